@@ -10,19 +10,22 @@
 The models map their inputs to known outputs, and every input changes them. With token ids x (pad 0
 first), E = 4, H = 8, C = 6:
   text_encoder       t_en [1, 4, N] = x * (1, 2, 3, 4) + 1000 (input_lengths - N) + 1000 text_mask
-  bert(_tT)          hidden_states [1, T, 8] = x * mask; pred_d_en [1, 6, T] = x * mask
+  bert(_tT)          hidden_states [1, T, 8] = (x + 1) * mask; pred_d_en [1, 6, T] = x * mask * (1, .., 6)
   ref_encoder        ref_s [1, 256] = mean(mel) + 0.1 (acoustic half) or + 0.2 (prosodic half)
   sampler(_tT)       s_pred [1, 256] = features + 0.1 noise_init + 0.01 sum of the four noises_aux
                      + 0.01 mean(embedding)
-  duration_predictor d_feat [1, N, 3] = x + mean(s); duration [1, N, 8]: +-20 logits so that token x
-                     lasts 1 + x mod 3 frames, + 100 text_mask (a masked token lasts every bin)
+  duration_predictor d_feat [1, N, 3] = x + mean(s) + 0.1 mean(d_en), x the first row of d_en;
+                     duration [1, N, 8]: +-20 logits so that token x lasts 1 + x mod 3 frames, + 100
+                     text_mask (a masked token lasts every bin)
   fused_f0n          F0_pred, N_pred [1, 2F] (frame means), har_source [1, 1, 300 F] =
                      mean(s) sin(2 pi 200 k / 24000)
   decoder_pre        x_pre [1, 512, 2F] = mean(asr) + 1000 mean(n_pred - F0_pred / 2) + 100 mean(ref)
+                     + 10 mean(f0_pred)
   decoder_upsample   waveform [1, 300 F] = har_source + mean(ref) + 1e-3 mean(x_pre)
 so a request of ids x lasts 300 * sum(1 + x mod 3) - 50 samples. The terms of input_lengths, the
 masks and n_pred vanish for the inputs the engine should give (lengths N, masks 0, the N curve), so
-a wrong one shows in the waveform.
+a wrong one shows in the waveform; the pads' mask shows through the BERT states, the style half
+each model is given through its mean, and the duration features through the pitch curve.
 
 With --wide it writes instead <out>/styletts2/ with the widths of the real models (text features
 512, BERT hidden 768 and duration features 512, duration-model features 640, decoder 512): beside
@@ -125,13 +128,15 @@ def bert(folder, name, t):
     nodes = [
         helper.make_node("Mul", ["tokens", "attention_mask"], ["masked"]),
         helper.make_node("Cast", ["masked"], ["x"], to=FLOAT),
-        helper.make_node("Unsqueeze", ["x", "last"], ["xl"]),
+        helper.make_node("Cast", ["attention_mask"], ["maskf"], to=FLOAT),
+        helper.make_node("Add", ["x", "maskf"], ["xm"]),
+        helper.make_node("Unsqueeze", ["xm", "last"], ["xl"]),
         helper.make_node("Mul", ["xl", "wide"], ["hidden_states"]),
         helper.make_node("Unsqueeze", ["x", "one"], ["x1"]),
         helper.make_node("Mul", ["x1", "rows"], ["pred_d_en"]),
     ]
     inits = [const("last", np.array([2], dtype=np.int64)), const("one", np.array([1], dtype=np.int64)),
-             const("wide", np.ones((1, 1, H), dtype=np.float32)), const("rows", np.ones((1, C, 1), dtype=np.float32))]
+             const("wide", np.ones((1, 1, H), dtype=np.float32)), const("rows", np.arange(1, C + 1, dtype=np.float32).reshape(1, C, 1))]
     model(folder, name, nodes, [vi("tokens", INT, [1, t]), vi("attention_mask", INT, [1, t])],
           [vi("hidden_states", FLOAT, [1, t, H]), vi("pred_d_en", FLOAT, [1, C, t])], inits,
           ("tokens", "hidden_states", 768, "ids"))
@@ -183,12 +188,15 @@ def duration_predictor(folder):
         helper.make_node("ReduceMean", ["s"], ["ms"], keepdims=0),
         helper.make_node("Unsqueeze", ["x", "last"], ["xl"]),
         helper.make_node("Mul", ["xl", "wide"], ["xw"]),
-        helper.make_node("Add", ["xw", "ms"], ["d_feat"]),
+        helper.make_node("Add", ["xw", "ms"], ["xs"]),
+        helper.make_node("ReduceMean", ["d_en"], ["md"], keepdims=0),
+        helper.make_node("Mul", ["md", "tenth"], ["mds"]),
+        helper.make_node("Add", ["xs", "mds"], ["d_feat"]),
     ]
     inits = [const("first", np.array(0, dtype=np.int64)), const("three", np.array(3.0, dtype=np.float32)),
              const("onef", np.array(1.0, dtype=np.float32)), const("last", np.array([2], dtype=np.int64)),
              const("bins", (np.arange(BINS) + 0.5).astype(np.float32)), const("twenty", np.array(20.0, dtype=np.float32)),
-             const("hundred", np.array(100.0, dtype=np.float32)),
+             const("hundred", np.array(100.0, dtype=np.float32)), const("tenth", np.array(0.1, dtype=np.float32)),
              const("wide", np.ones((1, 1, D), dtype=np.float32))]
     model(folder, "duration_predictor_fp16", nodes,
           [vi("d_en", FLOAT, [1, C, "N"]), vi("s", FLOAT, [1, 128]), vi("text_mask", FLOAT, [1, "N"])],
@@ -232,7 +240,10 @@ def decoder_pre(folder):
         helper.make_node("ReduceMean", ["ref"], ["mr"], keepdims=0),
         helper.make_node("Mul", ["mr", "hundred"], ["mrs"]),
         helper.make_node("Add", ["ma", "mns"], ["mb"]),
-        helper.make_node("Add", ["mb", "mrs"], ["m"]),
+        helper.make_node("Add", ["mb", "mrs"], ["mc"]),
+        helper.make_node("ReduceMean", ["f0_pred"], ["mf"], keepdims=0),
+        helper.make_node("Mul", ["mf", "ten"], ["mfs"]),
+        helper.make_node("Add", ["mc", "mfs"], ["m"]),
         helper.make_node("Shape", ["f0_pred"], ["fshape"]),
         helper.make_node("Slice", ["fshape", "one", "two"], ["f2"]),
         helper.make_node("Concat", ["lead", "f2"], ["outShape"], axis=0),
@@ -240,7 +251,8 @@ def decoder_pre(folder):
     ]
     inits = [const("one", np.array([1], dtype=np.int64)), const("two", np.array([2], dtype=np.int64)),
              const("lead", np.array([1, 512], dtype=np.int64)), const("half", np.array(0.5, dtype=np.float32)),
-             const("thousand", np.array(1000.0, dtype=np.float32)), const("hundred", np.array(100.0, dtype=np.float32))]
+             const("thousand", np.array(1000.0, dtype=np.float32)), const("hundred", np.array(100.0, dtype=np.float32)),
+             const("ten", np.array(10.0, dtype=np.float32))]
     model(folder, "decoder_pre_fp16", nodes,
           [vi("asr", FLOAT, [1, E, "F"]), vi("f0_pred", FLOAT, [1, "F2"]), vi("n_pred", FLOAT, [1, "F2"]),
            vi("ref", FLOAT, [1, 128])],

@@ -35,6 +35,9 @@ class KeychainSecretStore final : public SecretStore {
   // Lets a held store's queued calls run; does nothing the second time.
   void open();
 
+  // Whether a save is still waiting for the keyring.
+  bool savesPending() const { return savesWaiting_ > 0; }
+
   void readSecret(const std::string& account, Unlock unlock, Read done) override;
   void saveSecret(const std::string& value, const std::string& account, Saved done = {}) override;
 

@@ -19,6 +19,26 @@ class Pending : public ControllerTest {
     store.savePending(record);
     return record;
   }
+
+  // A new controller, in the first-run window (a practice take) or after it, whose uploads fail
+  // with `error`; a take is recorded and stopped.
+  void recordFailingTake(bool practice, const ServiceError& error) {
+    model_.reset();
+    onboarding = &noWindow_;
+    if (!practice) defaults.set("hasCompletedOnboarding", true);
+    cloud.answers["stream"] = {error};
+    cloud.answers["transcribe"] = {error};
+    model().toggleDictation();
+    scheduler.advance(Seconds(2));
+    EXPECT_EQ(recorder.practice, practice);
+    model().toggleDictation();
+  }
+
+ private:
+  struct NoWindow final : OnboardingWindow {
+    void show() override {}
+    void close() override {}
+  } noWindow_;
 };
 
 TEST_F(Pending, LeftoverTakesAreRestoredOldestFirstWithANotice) {
@@ -148,21 +168,9 @@ TEST_F(Pending, TranscribeAgainNeverPastesIntoThisProgramsOwnPanel) {
 // A practice take of the first-run window that fails is tried again there: it never waits to be
 // delivered later, to whatever is in front then. Outside it a failed take waits.
 TEST_F(Pending, AFailedPracticeTakeDoesNotWait) {
-  struct NoWindow final : OnboardingWindow {
-    void show() override {}
-    void close() override {}
-  } window;
   for (const bool practice : {true, false}) {
     SCOPED_TRACE(practice ? "practice" : "a take after the first run");
-    model_.reset();
-    onboarding = &window;
-    if (!practice) defaults.set("hasCompletedOnboarding", true);
-    cloud.answers["stream"] = {ServiceError::server("Upstream is down")};
-    cloud.answers["transcribe"] = {ServiceError::server("Upstream is down")};
-    model().toggleDictation();
-    scheduler.advance(Seconds(2));
-    EXPECT_EQ(recorder.practice, practice);
-    model().toggleDictation();
+    recordFailingTake(practice, ServiceError::server("Upstream is down"));
     scheduler.advance(Seconds(0.1));
     // While it is transcribed, its side record says what a kill would leave behind.
     audio->flush();
@@ -174,6 +182,23 @@ TEST_F(Pending, AFailedPracticeTakeDoesNotWait) {
     EXPECT_EQ(model().pendingQueue().size(), practice ? 0u : 1u);
     audio->flush();
     EXPECT_EQ(audio->loadAllPending().size(), practice ? 0u : 1u);
+    EXPECT_EQ(model().canRetryPending(), !practice);
+    model().discardPending();
+  }
+}
+
+// Offline, a failed take says what becomes of its recording: an ordinary one is kept for a retry,
+// a practice take is not kept and is simply recorded again.
+TEST_F(Pending, AnOfflineFailureSaysWhetherTheRecordingIsKept) {
+  for (const bool practice : {true, false}) {
+    SCOPED_TRACE(practice ? "practice" : "a take after the first run");
+    recordFailingTake(practice, ServiceError::unreachable("api.openai.com"));
+    scheduler.runAll();
+    EXPECT_EQ(model().phase(),
+              Phase::failure(practice ? "api.openai.com could not be reached. Check the internet connection. "
+                                        "Practice takes are not kept: record one again once you are online."
+                                      : "api.openai.com could not be reached. Check the internet connection. "
+                                        "The recording is kept: transcribe it again once you are online."));
     EXPECT_EQ(model().canRetryPending(), !practice);
     model().discardPending();
   }

@@ -28,6 +28,7 @@ std::string selectionPrompt(const std::string& instruction) {
 void AppModel::runProcessing(const AudioStore::Pending& take, std::function<void()> done, bool noteOnly) {
   auto run = runs_.start();
   run->done = std::move(done);
+  run->practice = take.practice;
   activeTranscriptionTask_ = run;
   processDictation(run, take, noteOnly);
 }

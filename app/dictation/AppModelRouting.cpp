@@ -22,21 +22,27 @@ void countLocalTranscription(UsageStatistics& usage) {
   usage.save();
 }
 
-// A failed upload keeps its take among the pending ones; offline, the user is told so. No key
-// while the keyring has not answered for it (a locked keyring waits for its unlock), or could not
-// give it, is no missing key: the user is told what holds it back.
-Failure uploadFailure(const ServiceError& error, const SettingsModel& settings) {
+// A failed upload keeps its take among the pending ones; offline, the user is told so. A practice
+// take of the first-run window is not kept (it is recorded again there), and says so instead. No
+// key while the keyring has not answered for it (a locked keyring waits for its unlock), or could
+// not give it, is no missing key: the user is told what holds it back.
+Failure uploadFailure(const ServiceError& error, const SettingsModel& settings, bool practice) {
   Failure failure = failureOf(error);
   if (error.kind() == ServiceError::Kind::unreachable) {
-    failure.message += " " + localized("The recording is kept: transcribe it again once you are online.");
+    failure.message += " " + (practice ? localized("Practice takes are not kept: record one again once you are online.")
+                                       : localized("The recording is kept: transcribe it again once you are online."));
   }
   if (error.kind() != ServiceError::Kind::noAPIKey) return failure;
   if (settings.keysPending()) {
-    failure.message = localized("The keyring is locked, so your API key can't be read. Unlock it, then transcribe "
-                                "the recording again: it is kept.");
+    failure.message = practice ? localized("The keyring is locked, so your API key can't be read. Unlock it, then "
+                                           "record the practice again.")
+                               : localized("The keyring is locked, so your API key can't be read. Unlock it, then "
+                                           "transcribe the recording again: it is kept.");
   } else if (const std::string& problem = settings.keyReadProblem(error.provider());
              !problem.empty()) {
-    failure.message = problem + " " + localized("The recording is kept: transcribe it again once the key can be read.");
+    failure.message = problem + " " +
+                      (practice ? localized("Practice takes are not kept: record one again once the key can be read.")
+                                : localized("The recording is kept: transcribe it again once the key can be read."));
   }
   return failure;
 }
@@ -292,10 +298,10 @@ void AppModel::transcribeInCloud(const std::shared_ptr<Run>& run, const std::fil
     *accumulated += piece;
     live_.setLiveText(*accumulated);
   };
-  handlers.finished = [this, step, waitRefused](Outcome<std::string> outcome) {
+  handlers.finished = [this, step, waitRefused, practice = run->practice](Outcome<std::string> outcome) {
     if (!outcome) {
       *waitRefused = outcome.error().asksToWaitLongerThan(OpenAIClient::kMaxRetryWaitSeconds);
-      return step(uploadFailure(outcome.error(), settings_));
+      return step(uploadFailure(outcome.error(), settings_, practice));
     }
     live_.setLiveText(outcome.value());
     step(outcome.value());
@@ -306,9 +312,9 @@ void AppModel::transcribeInCloud(const std::shared_ptr<Run>& run, const std::fil
 void AppModel::plainUpload(const std::shared_ptr<Run>& run, const std::filesystem::path& file,
                            const APITarget& target, const std::optional<std::string>& prompt, Then<std::string> done) {
   auto step = awaitStep<std::string>(run, std::move(done));
-  auto handler = [this, target, step](Outcome<std::string> outcome) {
+  auto handler = [this, target, step, practice = run->practice](Outcome<std::string> outcome) {
     x_.cloud.recordUsage(target, outcome.ok(), true);
-    if (!outcome) return step(uploadFailure(outcome.error(), settings_));
+    if (!outcome) return step(uploadFailure(outcome.error(), settings_, practice));
     step(outcome.value());
   };
   run->operation = target.provider == AIProvider::openRouter

@@ -96,6 +96,70 @@ TEST_F(Settings, OlderAndDamagedValuesAreReadAsTheirDefaultsOrTakenOver) {
   EXPECT_EQ(AppSettings::load(defaults).shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::control | ShortcutChoice::Modifiers::option, 49}));
 }
 
+// The stored types each key is read from (the alternatives of SettingsValue: Boolean 0, integer 1,
+// double 2, text 3, data 4, text list 5, dictionary 6, date 7).
+template <typename T>
+std::set<std::size_t> storedTypesOf(const SettingKey<T>& key) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return key.reading == SettingReading::lenient ? std::set<std::size_t>{0, 1, 2, 3} : std::set<std::size_t>{0};
+  } else if constexpr (std::is_same_v<T, double>) {
+    return {1, 2};
+  } else if constexpr (std::is_same_v<T, std::string> || std::is_enum_v<T>) {
+    return {3};
+  } else if constexpr (std::is_same_v<T, std::vector<std::string>> || std::is_same_v<T, std::set<std::string>>) {
+    return {5};
+  } else {
+    return {4};
+  }
+}
+
+// Every key read from the settings file, given a value of each type it is not stored as, reads as
+// its default: nothing is misread, and no other setting changes. Keys read in pairs get the other
+// one right.
+TEST(SettingsFile, AWrongTypedValueOfAnyKeyGivesItsDefault) {
+  struct Key {
+    std::string name;
+    std::set<std::size_t> storedAs;
+    std::vector<std::pair<std::string, SettingsValue>> beside;
+  };
+  std::vector<Key> table;
+  std::apply([&](const auto&... key) { (table.push_back({key.name, storedTypesOf(key), {}}), ...); },
+             settingkeys::all);
+  for (const auto& shortcut : {settingkeys::shortcut, settingkeys::paletteShortcut}) {
+    table.push_back({shortcut.keyCode, {1}, {{shortcut.modifiers, std::int64_t{8}}}});
+    table.push_back({shortcut.modifiers, {1}, {{shortcut.keyCode, std::int64_t{40}}}});
+  }
+  table.push_back({settingkeys::paletteOriginX, {1, 2}, {{settingkeys::paletteOriginY, 300.0}}});
+  table.push_back({settingkeys::paletteOriginY, {1, 2}, {{settingkeys::paletteOriginX, 300.0}}});
+  table.push_back({settingkeys::transcriptionSettings, {4}, {}});
+  table.push_back({settingkeys::legacyStreamResults, {0}, {}});
+  table.push_back({std::string(kCustomModesKey), {4}, {}});
+  table.push_back({std::string(kVoiceSnippetsKey), {4}, {}});
+  ASSERT_EQ(table.size(), 38u + 10u);
+
+  const std::vector<SettingsValue> values{true,
+                                          std::int64_t{1},
+                                          1.8e308,
+                                          std::string("1.8e308"),
+                                          SettingsData{R"({"includeTimes": true})"},
+                                          StringList{"tidy"},
+                                          StringMap{{"a", "b"}},
+                                          Date(std::chrono::seconds(86400))};
+  const AppSettings defaults = AppSettings::load(MemorySettingsStore{});
+  for (const auto& key : table) {
+    for (std::size_t type = 0; type < values.size(); ++type) {
+      if (key.storedAs.contains(type)) continue;
+      SCOPED_TRACE(key.name + " stored as type " + std::to_string(type));
+      MemorySettingsStore store;
+      for (const auto& [name, value] : key.beside) store.set(name, value);
+      store.set(key.name, values[type]);
+      AppSettings read = AppSettings::load(store);
+      read.customActionsUnreadable = read.snippetsUnreadable = false;  // kept aside when next saved
+      EXPECT_EQ(read, defaults);
+    }
+  }
+}
+
 TEST_F(Settings, ShortcutsAreWrittenInBothFormsWhereTheOlderCanSayIt) {
   model().setShortcut({ShortcutChoice::Modifiers::command | ShortcutChoice::Modifiers::option, 49});
   EXPECT_EQ(defaults.integerValue("shortcutModifiers"), 3);

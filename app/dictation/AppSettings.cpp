@@ -10,10 +10,11 @@
 namespace quillory {
 namespace {
 
-// The platform's Boolean reading: a Boolean, a number (non-zero) or a text such as "YES"/"true".
-bool platformBool(const SettingsStore& store, const char* key) {
+// The platform's Boolean reading: a Boolean, a number (non-zero) or a text such as "YES"/"true";
+// none for a value of another type.
+std::optional<bool> platformBool(const SettingsStore& store, const char* key) {
   const auto value = store.value(key);
-  if (!value) return false;
+  if (!value) return std::nullopt;
   if (const auto* b = std::get_if<bool>(&*value)) return *b;
   if (const auto* i = std::get_if<std::int64_t>(&*value)) return *i != 0;
   if (const auto* d = std::get_if<double>(&*value)) return *d != 0;
@@ -22,41 +23,7 @@ bool platformBool(const SettingsStore& store, const char* key) {
     const char c = (*s)[0];
     return c == 'y' || c == 'Y' || c == 't' || c == 'T' || (c >= '1' && c <= '9');
   }
-  return false;
-}
-
-// The platform's integer reading: an integer, a number (truncated) or a numeric text; else 0.
-std::int64_t platformInteger(const SettingsStore& store, const char* key) {
-  const auto value = store.value(key);
-  if (!value) return 0;
-  if (const auto* i = std::get_if<std::int64_t>(&*value)) return *i;
-  if (const auto* d = std::get_if<double>(&*value)) {
-    if (!(*d == *d)) return 0;
-    return static_cast<std::int64_t>(std::clamp(*d, -9.2e18, 9.2e18));
-  }
-  if (const auto* b = std::get_if<bool>(&*value)) return *b ? 1 : 0;
-  if (const auto* s = std::get_if<std::string>(&*value)) {
-    try {
-      return std::stoll(*s);
-    } catch (...) {
-      return 0;
-    }
-  }
-  return 0;
-}
-
-double platformDouble(const SettingsStore& store, const char* key) {
-  const auto value = store.value(key);
-  if (!value) return 0;
-  if (auto d = store.doubleValue(key)) return *d;
-  if (const auto* s = std::get_if<std::string>(&*value)) {
-    try {
-      return std::stod(*s);
-    } catch (...) {
-      return 0;
-    }
-  }
-  return 0;
+  return std::nullopt;
 }
 
 std::optional<nlohmann::json> jsonValue(const SettingsStore& store, const char* key) {
@@ -73,9 +40,13 @@ void writeJson(SettingsStore& store, const char* key, const nlohmann::json& valu
 
 ShortcutChoice readShortcut(const SettingsStore& store, const ShortcutKeys& keys, ShortcutChoice fallback) {
   if (store.contains(keys.keyCode)) {
-    const std::int64_t code = platformInteger(store, keys.keyCode);
-    return ShortcutChoice{{platformInteger(store, keys.modifiers)},
-                          static_cast<std::uint16_t>(std::clamp<std::int64_t>(code, 0, 65535))};
+    // Both are integers (no modifiers when that key is absent); either of another type keeps the
+    // shortcut as it is.
+    const auto code = store.integerValue(keys.keyCode);
+    const auto modifiers =
+        store.contains(keys.modifiers) ? store.integerValue(keys.modifiers) : std::optional<std::int64_t>(0);
+    if (!code || !modifiers) return fallback;
+    return ShortcutChoice{{*modifiers}, static_cast<std::uint16_t>(std::clamp<std::int64_t>(*code, 0, 65535))};
   }
   const auto modifier = store.stringValue(keys.legacyModifier);
   const auto key = store.stringValue(keys.legacyKey);
@@ -101,7 +72,7 @@ namespace settingcodec {
 
 void read(const SettingsStore& store, const char* key, SettingReading reading, bool& value) {
   if (reading == SettingReading::lenient) {
-    value = platformBool(store, key);
+    value = platformBool(store, key).value_or(value);
     return;
   }
   value = store.boolValue(key).value_or(value);
@@ -210,7 +181,10 @@ AppSettings AppSettings::load(const SettingsStore& store) {
   s.snippetsUnreadable = snippets.unreadable;
   s.paletteShortcut = readShortcut(store, keys::paletteShortcut, s.paletteShortcut);
   if (store.contains(keys::paletteOriginX)) {
-    s.paletteOrigin = std::pair{platformDouble(store, keys::paletteOriginX), platformDouble(store, keys::paletteOriginY)};
+    // Numbers both (y 0 when absent); either of another type: no saved position.
+    const auto x = store.doubleValue(keys::paletteOriginX);
+    const auto y = store.contains(keys::paletteOriginY) ? store.doubleValue(keys::paletteOriginY) : std::optional(0.0);
+    if (x && y) s.paletteOrigin = std::pair{*x, *y};
   }
   s.shortcut = readShortcut(store, keys::shortcut, s.shortcut);
   return s;

@@ -54,6 +54,7 @@ class ProcessingRun {
   ScheduledTask ticker;                       // the progress text
   int tickerCount = 0;
   bool keyringAsked = false;  // the keyring's unlock prompt was shown for this run
+  bool practice = false;      // a practice take of the first-run window: nothing of it is kept
   std::function<void()> abort;  // ends the waiting step with a cancellation
   std::function<void()> done;   // told once when the run has ended
 

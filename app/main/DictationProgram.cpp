@@ -169,6 +169,14 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
       parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost, pasteboard, windows, wayland)) {
   Parts& p = *parts_;
   p.audio.recoverInterruptedTakes();
+  // A terminal shows no text before the caret: the first take of a run into one is spaced from the
+  // newest note that went there.
+  p.writer.deliveredBefore = [&history = p.history](const std::string& application) -> std::optional<std::string> {
+    for (const Transcript& note : history.items()) {
+      if (note.delivery && note.delivery->bundleID == application) return note.text;
+    }
+    return std::nullopt;
+  };
   model_ = std::make_unique<AppModel>(AppModel::Services{
       .defaults = p.defaults,
       .keychain = p.secrets,
@@ -275,6 +283,10 @@ DictationProgram::~DictationProgram() {
   model_.reset();
   parts_->history.flush();
   parts_->recognizer.leaveDecodersToTheProcessEnd();
+}
+
+bool DictationProgram::settled() const {
+  return model_->phase() == Phase::idle() && !parts_->secrets.savesPending();
 }
 
 }  // namespace quillory

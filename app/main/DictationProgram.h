@@ -61,6 +61,9 @@ class DictationProgram {
   // Once the tray icon shows: the keychain answers the reads asked meanwhile, and the sound
   // server's library is opened on the worker for the first take.
   void ready();
+  // Whether ending the process now loses nothing (the notes are written as they change, the
+  // settings at once): no take is being recorded or made into a note, and no key waits to be saved.
+  bool settled() const;
 
  private:
   struct Parts;

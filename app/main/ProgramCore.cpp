@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QTimer>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "app/i18n/InterfaceLanguage.h"
@@ -275,9 +278,22 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
     // register GIO's bus connection type.
     program.ready();
   });
+  // The quit closed the windows (their last changes are saved as they close) and the handlers
+  // before this one wrote the notes and ran the update due at quit. What is left grows with the run,
+  // not with what must be kept: the windows' object trees, the models loaded, every library's
+  // teardown (1-2 s after a longer run). With nothing left to write, the process ends here.
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] {
+    settingsWindow.reset();  // before the controller its pages read
+    notesWindow.reset();     // commits the deletes that wait for their undo
+    onboarding.shutdown();
+    if (!program.settled()) return;
+    log.info("quit");
+    std::fflush(nullptr);
+    ::_exit(0);
+  });
   const int code = QGuiApplication::exec();
-  settingsWindow.reset();  // before the controller its pages read
-  notesWindow.reset();  // commits the deletes that wait for their undo
+  settingsWindow.reset();
+  notesWindow.reset();
   onboarding.shutdown();
   return code;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/i18n/Localized.h"
@@ -92,22 +93,26 @@ void HistoryStore::load() {
       state_.updatedAt = sink.updatedAt;
       unreadableRecords_ = static_cast<int>(sink.unreadableRecords);
       if (unreadableRecords_ == 0) {
+        writer_->onDisk(state_);
         takeInPendingNotes();
         return;
       }
     }
   }
   // A file that exists but cannot be read, or holds records that cannot be read, is never written
-  // over: move it aside (starting with what could be read), and say so. The notes that could be
-  // read are written back at once, so the next start finds them in the notes file.
-  keptAside_ = files::keepAside(file_);
+  // over before a copy of it is kept aside under another name (starting with what could be read),
+  // and the store says so. The file itself stays the notes file until the notes that could be read
+  // are written back in its place (at once), so a start whose write-back fails (a full disk) costs
+  // the next start nothing.
+  writer_->onDisk(state_);
+  keptAside_ = files::keepCopyAside(file_);
   if (!keptAside_) {
     writesBlocked_ = true;
     blockedNotice_ = localizedQ("The notes file %1 could not be read or moved aside; new notes are kept in %2 until it "
                                 "can be read.")
                          .arg(QString::fromStdString(file_.string()), shownPending);
     storageError_ = blockedNotice_;
-  } else if (unreadableRecords_ > 0) {
+  } else {
     writer_->schedule(state_);
   }
   takeInPendingNotes();
@@ -293,7 +298,43 @@ void HistoryStore::merge(const SyncedHistory& remote) {
 
 void HistoryStore::flush() {
   writer_->flush();
+  if (!writesBlocked_ && writer_->outcome().failed) {
+    // The program may end before a later change writes them: once more, and else the notes the
+    // notes file lacks go to the pending file, which is far smaller and read back at the next start.
+    writer_->schedule(state_);
+    writer_->flush();
+    keepUnsavedNotes();
+  }
   if (pendingWriter_) pendingWriter_->flush();
+}
+
+void HistoryStore::keepUnsavedNotes() {
+  const auto outcome = writer_->outcome();
+  if (!outcome.failed) return;
+  HistorySnapshot unsaved;
+  unsaved.updatedAt = state_.updatedAt;
+  const HistorySnapshot written = outcome.written.value_or(HistorySnapshot{});
+  // By id and content: a merge makes new copies of notes it leaves as they were.
+  std::unordered_map<Uuid, const Transcript*> writtenNotes;
+  for (const auto& note : *written.items) writtenNotes.emplace(note->id, note.get());
+  HistorySnapshot::Notes notes;
+  for (const auto& note : *state_.items) {
+    const auto found = writtenNotes.find(note->id);
+    if (found == writtenNotes.end() || (found->second != note.get() && !(*found->second == *note))) {
+      notes.push_back(note);
+    }
+  }
+  const std::unordered_set<Uuid> writtenTombstones(written.deleted->begin(), written.deleted->end());
+  std::vector<Uuid> deleted;
+  for (const auto& id : *state_.deleted) {
+    if (!writtenTombstones.contains(id)) deleted.push_back(id);
+  }
+  if (notes.empty() && deleted.empty()) return;
+  unsaved.items = std::make_shared<const HistorySnapshot::Notes>(std::move(notes));
+  unsaved.deleted = std::make_shared<const std::vector<Uuid>>(std::move(deleted));
+  if (!pendingWriter_) pendingWriter_ = makeWriter(pendingFile(), false);
+  pendingWriter_->schedule(std::move(unsaved));
+  pendingMerged_ = true;
 }
 
 void HistoryStore::scheduleWrite() {
@@ -306,15 +347,23 @@ void HistoryStore::scheduleWrite() {
 }
 
 void HistoryStore::setWriteResult(std::optional<std::string> error, bool toNotesFile) {
-  if (toNotesFile && !error && pendingMerged_) {
-    // Its notes are in the notes file now.
+  if (toNotesFile && error && !writesBlocked_) keepUnsavedNotes();
+  if (toNotesFile && !error && pendingMerged_ && !writer_->outcome().failed) {
+    // Its notes are in the notes file now; a write of it still under way ends first.
+    if (pendingWriter_) pendingWriter_->flush();
+    pendingWriter_.reset();
     std::error_code ignored;
     std::filesystem::remove(pendingFile(), ignored);
     pendingMerged_ = false;
   }
-  // While the notes file is blocked, a good write of the pending file leaves the notice standing.
-  const QString next = error ? localizedQ("The notes could not be saved: %1").arg(QString::fromStdString(*error))
-                             : (toNotesFile ? QString() : blockedNotice_);
+  // While the notes file is blocked, a good write of the pending file leaves the notice standing;
+  // while it fails, the pending file only holds what it lacks, and its failure stays the one told.
+  if (!toNotesFile && !writesBlocked_) return;
+  const QString failedFile = QString::fromStdString((toNotesFile ? file_ : pendingFile()).string());
+  const QString next =
+      error ? localizedQ("The notes could not be saved to %1: %2. They are kept, and saved again at the next change.")
+                  .arg(failedFile, QString::fromStdString(*error))
+            : (toNotesFile ? QString() : blockedNotice_);
   if (next == storageError_) return;
   storageError_ = std::move(next);
   emit storageStateChanged();

@@ -123,7 +123,8 @@ class HistoryStore final : public QObject {
   void flush();
 
   // The notes file existed but could not be read, or held notes or tombstones that could not be
-  // read; it was moved to keptAsidePath(). The store started with the notes that could be read.
+  // read; a copy was kept at keptAsidePath(). The store started with the notes that could be read,
+  // which replace the file once written back.
   bool unreadableFileKeptAside() const { return keptAside_.has_value(); }
   std::optional<std::filesystem::path> keptAsidePath() const { return keptAside_; }
   // Notes and tombstones of the file that could not be read and were left out.
@@ -159,6 +160,9 @@ class HistoryStore final : public QObject {
   void recordChange();
   void scheduleWrite();
   void setWriteResult(std::optional<std::string> error, bool toNotesFile);
+  // After a failed write of the notes file: the notes and tombstones it lacks go to the pending
+  // file (merged back at the next start), so that they outlast a quit before the next good write.
+  void keepUnsavedNotes();
   std::unique_ptr<HistoryWriter> makeWriter(const std::filesystem::path& file, bool toNotesFile);
   QString keptAsidePathText() const;
   Date now() const;
@@ -174,7 +178,9 @@ class HistoryStore final : public QObject {
   QString storageError_;
   QString blockedNotice_;  // why the notes file is not written, and where new notes are kept
   bool writesBlocked_ = false;  // the unreadable file is still in place: never write over it
-  bool pendingMerged_ = false;  // the pending file's notes are in memory: it goes once the notes file is written
+  // The pending file's notes are in memory (read at the start, or kept there after a failed write
+  // of the notes file): it goes once the notes file is written.
+  bool pendingMerged_ = false;
   mutable NoteHaystacks haystacks_;
   HistoryWriter::WriteFunction write_;
   std::unique_ptr<HistoryWriter> writer_;

@@ -22,6 +22,24 @@ using testing::at;
 
 Transcript note(const std::string& text, double created) { return Transcript::make(text, at(created), 1, "m"); }
 
+// A disk that takes a file of at most `room` bytes and fails larger ones as a full disk does, naming
+// the temporary file the write went to.
+HistoryWriter::WriteFunction diskWithRoomFor(std::size_t room) {
+  return [room](const std::filesystem::path& path, std::string_view bytes) {
+    if (bytes.size() > room) {
+      throw std::system_error(ENOSPC, std::generic_category(),
+                              "cannot write " + (path.parent_path() / ("." + path.filename().string() + ".tmp-1-2")).string());
+    }
+    files::writeAtomically(path, bytes);
+  };
+}
+
+std::vector<std::string> textsOf(const NoteSequence& notes) {
+  std::vector<std::string> texts;
+  for (const auto& each : notes) texts.push_back(each.text);
+  return texts;
+}
+
 class HistoryStoreTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -331,6 +349,96 @@ TEST_F(HistoryStoreTest, ANoteThatCannotBeReadIsLeftOutAndTheFileKeptAside) {
   store->add(note("fresh", 5));
   EXPECT_EQ(onDisk(*store)->items.size(), 2u);
   EXPECT_EQ(files::readFile(keptAside, error), damaged);
+}
+
+// The file with a damaged note stays the notes file until the readable notes are written back:
+// a full disk at the first start (and the next) costs nothing, and the copy kept aside is one file.
+TEST_F(HistoryStoreTest, ReadableNotesStayInTheNotesFileUntilTheirWriteBackSucceeds) {
+  std::filesystem::create_directories(file.parent_path());
+  SyncedHistory history{{note("first", 1), note("second", 2), note("third", 3)}, {}, at(4)};
+  json::Json value = history.toJson(DateForm::iso8601);
+  value["items"][1]["duration"] = "two seconds";
+  const std::string damaged = value.dump();
+  files::writeAtomically(file, damaged);
+  const std::vector<std::string> readable{"first", "third"};
+  std::optional<std::filesystem::path> keptAside;
+  for (const bool full : {true, true, false}) {
+    SCOPED_TRACE(full ? "full disk" : "room again");
+    auto store = makeStore(full ? diskWithRoomFor(0) : HistoryWriter::WriteFunction{});
+    EXPECT_EQ(textsOf(store->items()), readable);
+    EXPECT_EQ(store->unreadableRecordCount(), 1);
+    ASSERT_TRUE(store->keptAsidePath());
+    if (keptAside) EXPECT_EQ(*store->keptAsidePath(), *keptAside);
+    keptAside = store->keptAsidePath();
+    EXPECT_TRUE(store->loadNotice().contains(QString::fromStdString(keptAside->string())));
+    store->flush();
+    QCoreApplication::processEvents();
+    std::error_code error;
+    EXPECT_EQ(files::readFile(*keptAside, error), damaged);
+    if (full) {
+      EXPECT_EQ(files::readFile(file, error), damaged);
+      EXPECT_TRUE(store->storageError().contains("No space left on device")) << store->storageError().toStdString();
+    } else {
+      EXPECT_TRUE(store->storageError().isEmpty());
+    }
+  }
+  auto store = makeStore();
+  EXPECT_EQ(textsOf(store->items()), readable);
+  EXPECT_TRUE(store->loadNotice().isEmpty());
+  int unreadable = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    unreadable += entry.path().filename().string().starts_with("history.json.unreadable-") ? 1 : 0;
+  }
+  EXPECT_EQ(unreadable, 1);
+}
+
+// A note made while the notes file cannot be written stays in memory, is written again at the
+// next change, goes at quit to the small pending file when the disk takes that much, and is back
+// at the next start.
+TEST_F(HistoryStoreTest, ANoteMadeOnAFullDiskIsKeptUntilItCanBeWritten) {
+  std::filesystem::create_directories(file.parent_path());
+  files::writeAtomically(file, notesfile::encode(SyncedHistory{{note(std::string(8000, 'w'), 1)}, {}, at(1)}));
+  auto store = makeStore(diskWithRoomFor(4000));
+  store->add(note("made on a full disk", 2));
+  store->flush();  // as at quit: no event is handled before the program ends
+  std::error_code error;
+  const auto pending = files::readFile(store->pendingFile(), error);
+  ASSERT_TRUE(pending);
+  EXPECT_EQ(notesfile::decode(*pending)->history.items.size(), 1u);
+  EXPECT_EQ(notesfile::decode(*pending)->history.items.at(0).text, "made on a full disk");
+  QCoreApplication::processEvents();
+  const std::string message = store->storageError().toStdString();
+  EXPECT_NE(message.find(file.string() + ":"), std::string::npos) << message;
+  EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+  EXPECT_EQ(message.find(".tmp-"), std::string::npos) << message;
+
+  // The next start, still on a full disk, shows it; a second note joins it in the pending file.
+  store.reset();
+  store = makeStore(diskWithRoomFor(4000));
+  EXPECT_EQ(textsOf(store->items()), (std::vector<std::string>{"made on a full disk", std::string(8000, 'w')}));
+  store->add(note("second on a full disk", 3));
+  QCoreApplication::processEvents();
+  store->flush();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notesfile::decode(*files::readFile(store->pendingFile(), error))->history.items.size(), 2u);
+
+  // With room again, the next change writes every note to the notes file and the pending file goes.
+  std::atomic<std::size_t> room = 4000;
+  store.reset();
+  store = makeStore([&room](const std::filesystem::path& path, std::string_view bytes) {
+    diskWithRoomFor(room)(path, bytes);
+  });
+  ASSERT_EQ(store->count(), 3);
+  store->add(note("with room", 4));
+  QCoreApplication::processEvents();
+  room = 100000;
+  store->add(note("with room again", 5));
+  const auto saved = onDisk(*store);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->items.size(), 5u);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(std::filesystem::exists(store->pendingFile()));
+  EXPECT_TRUE(store->storageError().isEmpty());
 }
 
 TEST_F(HistoryStoreTest, OlderFileIsRewrittenInTheCurrentFormAtTheNextChange) {

@@ -1,6 +1,7 @@
 #include "app/notes-model/HistoryWriter.h"
 
 #include <exception>
+#include <system_error>
 
 #include "app/notes-model/NotesFile.h"
 #include "platform/files/AtomicFile.h"
@@ -40,6 +41,16 @@ void HistoryWriter::flush() {
   finished_.wait(guard, [&] { return done_ >= target; });
 }
 
+HistoryWriter::Outcome HistoryWriter::outcome() const {
+  std::lock_guard guard(lock_);
+  return outcome_;
+}
+
+void HistoryWriter::onDisk(HistorySnapshot snapshot) {
+  std::lock_guard guard(lock_);
+  outcome_.written = std::move(snapshot);
+}
+
 void HistoryWriter::run() {
   std::unique_lock guard(lock_);
   for (;;) {
@@ -53,9 +64,15 @@ void HistoryWriter::run() {
     std::optional<std::string> error;
     try {
       write_(file_, encodings_.encode(snapshot));
+    } catch (const std::system_error& failure) {
+      error = failure.code().message();
     } catch (const std::exception& failure) {
       error = failure.what();
     }
+    guard.lock();
+    outcome_.failed = error.has_value();
+    if (!error) outcome_.written = std::move(snapshot);
+    guard.unlock();
     if (onResult_) onResult_(std::move(error));
 
     guard.lock();

@@ -22,7 +22,8 @@ class HistoryWriter {
  public:
   // Writes bytes to the file; throws on failure. The default writes atomically.
   using WriteFunction = std::function<void(const std::filesystem::path&, std::string_view)>;
-  // Told on the writer thread after every write: nullopt on success, else what went wrong.
+  // Told on the writer thread after every write: nullopt on success, else what went wrong (for a
+  // system error, its reason alone: the caller names the file).
   using ResultHandler = std::function<void(std::optional<std::string> error)>;
 
   explicit HistoryWriter(std::filesystem::path file, ResultHandler onResult = {}, WriteFunction write = {});
@@ -39,6 +40,16 @@ class HistoryWriter {
 
   const std::filesystem::path& file() const { return file_; }
 
+  // What the file holds as far as this writer knows: the snapshot of the last write that
+  // succeeded (or the one named by onDisk), and whether the newest write failed. Any thread.
+  struct Outcome {
+    std::optional<HistorySnapshot> written;
+    bool failed = false;
+  };
+  Outcome outcome() const;
+  // The file already holds these notes (as read at the start).
+  void onDisk(HistorySnapshot snapshot);
+
  private:
   void run();
 
@@ -47,12 +58,13 @@ class HistoryWriter {
   notesfile::NoteEncodings encodings_;  // writer thread only
   WriteFunction write_;
 
-  std::mutex lock_;
+  mutable std::mutex lock_;
   std::condition_variable wake_;
   std::condition_variable finished_;
   std::optional<HistorySnapshot> pending_;
   std::uint64_t scheduled_ = 0;  // sequence number of the newest scheduled snapshot
   std::uint64_t done_ = 0;       // sequence number of the newest snapshot written or failed
+  Outcome outcome_;
   bool stopping_ = false;
   std::thread thread_;
 };

@@ -89,7 +89,11 @@ void HistoryWindowController::build(const std::optional<Uuid>& note) {
     }
   }
   paintWithCanvas(*window);
-  if (!frame_.restore(*window)) fitWindowOnScreen(*window);
+  if (frame_.restore(*window)) {
+    keepWindowOnScreen(*window);
+  } else {
+    fitWindowOnScreen(*window);
+  }
   frame_.follow(*window);
   connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
     if (!visible && window == window_.get()) closed();

@@ -35,8 +35,8 @@ class HistoryWindowController final : public QObject, public NotesWindow {
  public:
   static constexpr int kWidth = 1180;
   static constexpr int kHeight = 760;
-  static constexpr int kMinimumWidth = 980;
-  static constexpr int kMinimumHeight = 600;
+  static constexpr int kMinimumWidth = 760;
+  static constexpr int kMinimumHeight = 480;
 
   using Services = NotesWindow::Services;
 

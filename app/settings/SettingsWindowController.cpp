@@ -1,8 +1,6 @@
 #include "app/settings/SettingsWindowController.h"
 
-#include <QGuiApplication>
 #include <QQmlEngine>
-#include <QScreen>
 #include <QQuickView>
 
 #include "app/dictation/PermissionsModel.h"
@@ -16,8 +14,8 @@ namespace quillory {
 namespace {
 constexpr int kWidth = 940;
 constexpr int kHeight = 680;
-// Small enough for a 1280 x 720 screen with a panel; the sidebar and a page still fit beside each
-// other, and a page scrolls.
+// The sidebar and a page still fit beside each other, and a page scrolls; on a smaller work area
+// the window's least size is the area's (FitWindowOnScreen).
 constexpr int kMinimumWidth = 720;
 constexpr int kMinimumHeight = 480;
 // The largest window side Qt knows: no maximum.
@@ -64,16 +62,9 @@ void SettingsWindowController::build() {
                                        QUrl(QStringLiteral("qrc:/settings/SettingsView.qml")),
                                        {{"navigation", QVariant::fromValue<QObject*>(navigation_.data())}}, "settings");
   window_ = window;
-  // Unlike the first-run window, this one is resizable, and starts no larger than the screen.
+  // Unlike the first-run window, this one is resizable; shown, it is fitted into the work area.
   window->setMinimumSize({kMinimumWidth, kMinimumHeight});
   window->setMaximumSize({kUnbounded, kUnbounded});
-  QSize size(kWidth, kHeight);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    // Room for the title bar the window manager adds.
-    size = size.boundedTo(screen->availableGeometry().size() - QSize(0, 40))
-               .expandedTo({kMinimumWidth, kMinimumHeight});
-  }
-  window->resize(size);
   // A new interface language shows at once, sidebar titles included.
   connect(&context_.settings, &SettingsModel::uiLanguageChanged, window, [window, navigation = navigation_.data()] {
     window->engine()->retranslate();

@@ -662,10 +662,10 @@ TEST(SelectionWriterTest, AFollowingPasteWaitsForTheFieldToShowTheOneBefore) {
   EXPECT_EQ(verdicts, (std::vector<FieldChange>{FieldChange::Landed, FieldChange::Landed}));
 }
 
-// A terminal shows no text on the accessibility bus: a take pasted there follows the one pasted
-// there before, as if it had been read; another application, or a field that can be read, starts
-// afresh.
-TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheOneBefore) {
+// A terminal shows no text on the accessibility bus: a take pasted there follows the text last
+// delivered into the same application, as if it had been read, also across takes into other
+// applications and, through the notes, across a restart; a field that can be read decides by itself.
+TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheLastOneThere) {
   Rig rig;
   rig.frontmost.current->identifier = "foot";
   rig.accessibility.field.value.reset();
@@ -681,13 +681,36 @@ TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheOneBefor
   rig.frontmost.current->identifier = "org.example.Other";
   EXPECT_EQ(pasted("elsewhere"), "elsewhere");
   rig.frontmost.current->identifier = "foot";
-  EXPECT_EQ(pasted("back"), "back");  // the other application's paste came between
-  // A field that can be read decides by itself, and a later unread paste starts afresh.
+  EXPECT_EQ(pasted("back"), " back");  // the other application's paste came between
+  EXPECT_EQ(pasted("list: "), " list: ");
+  EXPECT_EQ(pasted("item"), "item");  // after white space
   rig.accessibility.field.value = "";
   rig.accessibility.field.selection = TextRange{0, 0};
   EXPECT_EQ(pasted("read"), "read");
   rig.accessibility.field.value.reset();
-  EXPECT_EQ(pasted("unread"), "unread");
+  EXPECT_EQ(pasted("unread"), " unread");
+
+  // The first take of a run into an application follows what was delivered there before it.
+  std::vector<std::string> asked;
+  Rig restarted;
+  restarted.writer.deliveredBefore = [&](const std::string& application) -> std::optional<std::string> {
+    asked.push_back(application);
+    if (application == "foot") return "ls -l";
+    if (application == "xterm") return "cd ";
+    return std::nullopt;
+  };
+  restarted.accessibility.field.value.reset();
+  auto pastedAfterRestart = [&](const char* application, const std::string& text) {
+    restarted.frontmost.current->identifier = application;
+    restarted.writer.pasteAndCheck(text, restarted.access.fieldSnapshot(), false, [](FieldChange) {});
+    restarted.clock.advance(Seconds(2));
+    return restarted.pasteboard.string().value_or("");
+  };
+  EXPECT_EQ(pastedAfterRestart("foot", "grep"), " grep");
+  EXPECT_EQ(pastedAfterRestart("xterm", "tmp"), "tmp");
+  EXPECT_EQ(pastedAfterRestart("org.example.Other", "new"), "new");
+  EXPECT_EQ(pastedAfterRestart("foot", "again"), " again");
+  EXPECT_EQ(asked, (std::vector<std::string>{"foot", "xterm", "org.example.Other"}));
 }
 
 TEST(SelectionWriterTest, ATerminalThatShowsNothingNewIsNotJudgedDropped) {

@@ -113,12 +113,15 @@ std::string SelectionWriter::spacedForCaret(const std::string& text, const std::
 }
 
 std::optional<FieldSnapshot> SelectionWriter::contextFor(const std::optional<FieldSnapshot>& before,
-                                                        const std::optional<std::string>& application) const {
-  if ((before && before->value) || !lastUnread_ || !application || lastUnread_->application != *application) {
-    return before;
+                                                        const std::optional<std::string>& application) {
+  if ((before && before->value) || !application) return before;
+  auto last = lastDelivered_.find(*application);
+  if (last == lastDelivered_.end()) {
+    const auto earlier = deliveredBefore ? deliveredBefore(*application) : std::nullopt;
+    last = lastDelivered_.emplace(*application, earlier.value_or(std::string())).first;
   }
-  const auto end = static_cast<std::int64_t>(text::utf16Length(lastUnread_->text));
-  return FieldSnapshot{.value = lastUnread_->text, .selectedRange = TextRange{end, 0}};
+  const auto end = static_cast<std::int64_t>(text::utf16Length(last->second));
+  return FieldSnapshot{.value = last->second, .selectedRange = TextRange{end, 0}};
 }
 
 std::shared_ptr<SelectionWriter::Poll> SelectionWriter::startPoll(const std::string& text,
@@ -160,13 +163,11 @@ void SelectionWriter::pasteAndCheck(const std::string& text, const std::optional
   auto poll = startPoll(text, before, std::move(done));
   const bool knowable = poll->watch || (before && (before->value || before->refusesText));
   const std::optional<std::string> application = inserter_.frontmostIdentifier();
-  const bool unread = !before || !before->value;
   std::string sent = spacedForCaret(text, contextFor(before, application));
-  lastUnread_.reset();
   inserter_.paste(sent, std::nullopt, restoreClipboard,
-                  [this, poll, knowable, unread, application, sent, unsent = std::move(unsent),
+                  [this, poll, knowable, application, sent, unsent = std::move(unsent),
                    onUnsent = std::move(onUnsent)](Insertion insertion) {
-                    if (insertion.keySent && unread && application) lastUnread_ = UnreadPaste{*application, sent};
+                    if (insertion.keySent && application) lastDelivered_[*application] = sent;
                     if (insertion.refused) return unsent(FieldChange::Refused);
                     if (!insertion.keySent && onUnsent) return onUnsent();
                     if (!insertion.keySent) return unsent(FieldChange::Unchanged);

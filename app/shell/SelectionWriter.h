@@ -6,6 +6,7 @@
 // which also catch text that lands in another element than the one with the focus.
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -81,9 +82,13 @@ class SelectionWriter {
   // The text with one space in front when the caret (no selection) follows a letter, a digit or
   // closing punctuation and the text itself starts with none of white space and such
   // punctuation; unchanged at the start of a field, after white space, or when the character
-  // before the caret cannot be read. A paste into a field that cannot be read follows the text
-  // last pasted into the same application's unread field.
+  // before the caret cannot be read. A paste into a field that cannot be read (a terminal)
+  // follows the text last delivered into the same application as if it stood before the caret.
   static std::string spacedForCaret(const std::string& text, const std::optional<FieldSnapshot>& before);
+
+  // The text last delivered into an application before this run (the newest note that went
+  // there), asked at the first paste of the run into a field of it that cannot be read.
+  std::function<std::optional<std::string>(const std::string& application)> deliveredBefore;
 
  private:
   struct Poll;
@@ -102,23 +107,17 @@ class SelectionWriter {
     bool restoreClipboard = false;
     std::function<void(FieldChange)> done;
   };
-  // The text last pasted into a field that could not be read, and the application that got it:
-  // the next paste into that application's unread field follows it as if it had been read there
-  // (a terminal shows no text on the accessibility bus), so back-to-back takes get their space.
-  struct UnreadPaste {
-    std::string application;
-    std::string text;
-  };
-  // `before`, or what the last unread paste left when the field cannot be read and the same
-  // application is in front.
+  // `before`, or, when the field cannot be read, what the text last delivered into the same
+  // application left before the caret.
   std::optional<FieldSnapshot> contextFor(const std::optional<FieldSnapshot>& before,
-                                          const std::optional<std::string>& application) const;
+                                          const std::optional<std::string>& application);
 
   AccessibilityAccess& access_;
   TextInserter& inserter_;
   std::deque<QueuedPaste> queued_;
   bool pasting_ = false;
-  std::optional<UnreadPaste> lastUnread_;
+  // The text last pasted into each application this run, by its identifier.
+  std::map<std::string, std::string> lastDelivered_;
 };
 
 }  // namespace quillory

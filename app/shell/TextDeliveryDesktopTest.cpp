@@ -129,6 +129,31 @@ TEST_F(TextDeliveryDesktopTest, ReplacingTheLastInsertionInPlace) {
   EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "Note: first try"; }));
 }
 
+// KWrite marks the panes around its text view focused too, and the first of them comes ahead of the
+// view in the tree. A program started after the field took the focus (so it heard no focus event)
+// still reads the text before the caret there: the first dictation is spaced from the word before
+// it, and one after a space gets none, whatever was pasted last.
+class KWriteLikeDeliveryDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {
+ protected:
+  KWriteLikeDeliveryDesktopTest() : DesktopDeliveryRig(testing::EditorProgram::kwriteLike()) {}
+  void SetUp() override { ASSERT_EQ(start(), ""); }
+  std::optional<FieldChange> dictate(const std::string& text) {
+    std::optional<FieldChange> change;
+    writer.pasteInFocus(text, false, [&](FieldChange c) { change = c; });
+    EXPECT_TRUE(testing::waitUntil([&] { return change.has_value(); }, 10));
+    return change;
+  }
+};
+
+TEST_F(KWriteLikeDeliveryDesktopTest, ADictationIsSpacedByTheTextBeforeTheCaret) {
+  editor.setText("hello there");
+  EXPECT_EQ(dictate("where there is"), FieldChange::Landed);
+  EXPECT_EQ(editor.text(), "hello there where there is");
+  editor.setText("friday ");
+  EXPECT_EQ(dictate("essentially"), FieldChange::Landed);
+  EXPECT_EQ(editor.text(), "friday essentially");
+}
+
 }  // namespace
 }  // namespace quillory
 

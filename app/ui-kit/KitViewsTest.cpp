@@ -372,8 +372,19 @@ TEST_F(KitViewsTest, MenuBarPanelInEachState) {
   auto child = [&](const char* name) { return view->findChild<QQuickItem*>(name); };
 
   status.notice = "No OpenAI API key: add one in Settings";
+  status.shortcut = "Ctrl+Alt+Space";
   emit status.changed();
   grab("panel-setup-notice");
+  // The notice ends before the shortcut's key cap begins.
+  {
+    QQuickItem* caption = child("readyCaption");
+    QQuickItem* cap = child("shortcutCap");
+    ASSERT_TRUE(caption && cap);
+    const double captionEnd = caption->mapToItem(view, QPointF(caption->width(), 0)).x();
+    const double capStart = cap->mapToItem(view, QPointF(0, 0)).x();
+    EXPECT_LE(captionEnd, capStart - 4) << "the notice runs under the key cap";
+  }
+  status.shortcut = "⌥ Space";
   status.notice.clear();
   emit status.changed();
   const QImage empty = grab("panel-empty");

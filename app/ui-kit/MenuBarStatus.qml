@@ -68,9 +68,11 @@ Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                             Text {
+                                objectName: "readyCaption"
                                 text: row.model ? row.model.readyCaption : ""
                                 textFormat: Text.PlainText
-                                width: Math.min(implicitWidth, ready.width - 120)
+                                // Up to 8 before the key cap: the orb, the dot and their gaps come first.
+                                width: Math.min(implicitWidth, ready.width - shortcutCap.width - 8 - 8 - 45)
                                 elide: Text.ElideRight
                                 font: Tokens.appFont(11.5, Font.Normal)
                                 color: Tokens.inkTertiary
@@ -79,6 +81,8 @@ Rectangle {
                     }
                 }
                 KeyCap {
+                    id: shortcutCap
+                    objectName: "shortcutCap"
                     x: ready.width - width - 8
                     y: (ready.height - height) / 2
                     text: row.status ? row.status.shortcutText : ""

@@ -2,12 +2,14 @@
 
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScreen>
 #include <QWindow>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
 
 #include "app/i18n/Localized.h"
+#include "app/ui-kit/FitWindowOnScreen.h"
 #include "app/ui-kit/FixedWindow.h"
 #include "app/ui-kit/Tokens.h"
 #include "app/ui-kit/UiKitModule.h"
@@ -97,9 +99,14 @@ void UpdateWindowController::fit() {
   const QSize size = contentSize();
   const QRect frame = window_->geometry();
   if (std::abs(size.width() - frame.width()) <= 0.5 && std::abs(size.height() - frame.height()) <= 0.5) return;
-  // The top edge and the horizontal centre stay; the window grows or shrinks downward and to both sides.
+  // The top edge and the horizontal centre stay; the window grows or shrinks downward and to both
+  // sides, within the work area (its notes scroll where they are taller).
   const int left = int(std::lround(frame.x() + frame.width() / 2.0 - size.width() / 2.0));
-  const QRect fitted(left, frame.top(), size.width(), size.height());
+  QRect fitted(left, frame.top(), size.width(), size.height());
+  if (const QScreen* screen = window_->screen()) {
+    const QMargins margins = window_->frameMargins();
+    fitted = keptInArea(screen->availableGeometry(), margins.isNull() ? kAssumedFrame : margins, fitted);
+  }
   if (resize_) resize_->stop();
   window_->setMinimumSize(QSize(0, 0));
   window_->setMaximumSize(QSize((1 << 24) - 1, (1 << 24) - 1));

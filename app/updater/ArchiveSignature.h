@@ -21,6 +21,10 @@ class ArchiveSignature {
  public:
   ArchiveSignature(const std::array<unsigned char, 32>& publicKey, const Release& release);
 
+  // Whether the release's signature is one at all (base64 of 64 bytes): an archive announced with
+  // any other can never pass check(), so it is not worth downloading.
+  bool wellFormed() const { return signature_.has_value(); }
+
   // The archive's next bytes.
   void add(std::string_view piece);
   std::int64_t received() const { return received_; }

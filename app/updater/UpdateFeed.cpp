@@ -178,6 +178,10 @@ void UpdateFeed::download(const Release& release, const std::filesystem::path& f
     done(Failure{QString::fromLocal8Bit(error.what()), false});
     return;
   }
+  if (!signature->wellFormed()) {
+    done(Failure{signatureMismatchMessage(), false});
+    return;
+  }
   auto saved = std::make_shared<QFile>(QString::fromStdString(file.string()));
   if (!saved->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
     done(Failure{localizedQ("Couldn't save the update: %1").arg(saved->errorString()), false});

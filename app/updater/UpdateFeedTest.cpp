@@ -16,6 +16,9 @@ namespace {
 using testing::MockReply;
 using testing::runUntil;
 
+// A signature of the right length (64 zero bytes), which only the check at the end refuses.
+const std::string kSixtyFourBytes = std::string(86, 'A') + "==";
+
 class UpdateFeedTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::startNetworkTests(); }
@@ -58,7 +61,7 @@ class UpdateFeedTest : public ::testing::Test {
     made.build = 120;
     made.url = "Quillory-1.2.zip";
     made.size = size;
-    made.signature = "c2ln";
+    made.signature = kSixtyFourBytes;
     return made;
   }
 
@@ -113,6 +116,24 @@ TEST_F(UpdateFeedTest, DownloadOfAHugeDeclaredSizeIsRefusedBeforeItStarts) {
   // The ceiling itself is still downloaded (and refused by its length, as any short archive).
   server.once("GET", "/feed/Quillory-1.2.zip", MockReply::json(200, "12345"));
   EXPECT_TRUE(downloaded(download(release(UpdateFeed::kMaxDownloadBytes))));
+}
+
+// A signature that cannot be one is refused before a byte of the archive is asked for.
+TEST_F(UpdateFeedTest, DownloadOfAnUnreadableSignatureIsRefusedBeforeItStarts) {
+  const std::string sixtyThreeBytes(84, 'A'), sixtyFiveBytes = std::string(87, 'A') + "=";
+  for (const std::string& signature : {std::string(), std::string("c2ln"), std::string("%%%"), sixtyThreeBytes,
+                                       sixtyFiveBytes, std::string(85, 'A') + "=!"}) {
+    SCOPED_TRACE(signature);
+    server.once("GET", "/feed/Quillory-1.2.zip", MockReply::json(200, "12345"));
+    Release announced = release(5);
+    announced.signature = signature;
+    EXPECT_EQ(failure(download(announced)), "The update's signature doesn't match. It was not installed.");
+    EXPECT_TRUE(server.requestsTo("/feed/Quillory-1.2.zip").isEmpty());
+    EXPECT_FALSE(saved());
+  }
+  // 64 bytes are downloaded (and the archive checked once it is whole).
+  EXPECT_TRUE(downloaded(download(release(5))));
+  EXPECT_EQ(server.requestsTo("/feed/Quillory-1.2.zip").size(), 1);
 }
 
 TEST_F(UpdateFeedTest, DownloadHoldsAtMostTheAnnouncedSize) {

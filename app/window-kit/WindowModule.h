@@ -5,13 +5,16 @@
 // module's own undefined symbols are the program's: its core module (app/main/ProgramStart.h)
 // exports them. When it cannot be opened, the loader's
 // words are logged, a notice tells the user, and no window shows. Once opened, and before any
-// window is made, the renderer the `SceneGraphSelection` chose is set. Main thread.
+// window is made, the renderer the `SceneGraphSelection` chose is set, and memory is given back
+// whenever the last window has closed (`MemoryTrim`). Main thread.
 #include <filesystem>
+#include <memory>
 
 #include "platform/library/LazyLibrary.h"
 
 namespace quillory {
 
+class MemoryTrim;
 class ProgramNotices;
 class SceneGraphSelection;
 class WindowKit;
@@ -26,6 +29,7 @@ class WindowModule {
                SceneGraphSelection* sceneGraph = nullptr);
   WindowModule(const WindowModule&) = delete;
   WindowModule& operator=(const WindowModule&) = delete;
+  ~WindowModule();
 
   // The kit, opening the module at the first call; null when it cannot be had (told once).
   WindowKit* kit();
@@ -35,6 +39,7 @@ class WindowModule {
   ProgramNotices& notices_;
   SceneGraphSelection* sceneGraph_;
   WindowKit* kit_ = nullptr;
+  std::unique_ptr<MemoryTrim> trim_;
   bool failed_ = false;
 };
 

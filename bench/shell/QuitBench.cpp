@@ -92,7 +92,8 @@ double quitMs(const QString& program, const QStringList& arguments, const char* 
 // The program's quit after SIGTERM against a bare Qt program's that owns a bus name: on the bare
 // harness (0); with a tray host, an unlocked GNOME Keyring holding the OpenAI key and a configured
 // profile (1); the same with the keyring locked again (2), whose unlock prompt nobody answers; and
-// on the bare harness after a take transcribed on the device, its decoder loaded (3).
+// on the bare harness after a take transcribed on the device, its decoder loaded (3); the same
+// with the settings window opened before the take and left open, as after a longer run (4).
 void BM_QuitAfterSigterm(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr || std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
     state.SkipWithError("run under scripts/with-test-services");
@@ -103,7 +104,7 @@ void BM_QuitAfterSigterm(benchmark::State& state) {
   quillory::testing::TrayHost host;
   QDBusConnection bus = QDBusConnection::sessionBus();
   pid_t keyring = 0;
-  if (form == 3) {
+  if (form >= 3) {
     std::ofstream(home.folder.path() / "config" / "Quillory" / "settings.json")
         << R"({"hasCompletedOnboarding": true, "transcriptionRoute": "local", "language": "en"})";
     const std::string speech = (home.folder.path() / "speech.wav").string();
@@ -146,9 +147,15 @@ void BM_QuitAfterSigterm(benchmark::State& state) {
                         "com.brindle.QuitBaseline", nullptr, false);
         },
         [&] {
-          const auto take = [&] { return takeOnTheDevice(home.folder.path()); };
+          const auto take = [&] {
+            if (form == 4) {
+              if (QProcess::execute(QStringLiteral(QUILLORY_PROGRAM), {}) != 0) return false;
+              waitUntil([] { return false; }, 3.0);  // the window is made and its pages ahead of use
+            }
+            return takeOnTheDevice(home.folder.path());
+          };
           return quitMs(QStringLiteral(QUILLORY_PROGRAM), {}, "com.brindle.Quillory",
-                        form == 1 || form == 2 ? &host : nullptr, true, form == 3 ? std::function<bool()>(take) : nullptr);
+                        form == 1 || form == 2 ? &host : nullptr, true, form >= 3 ? std::function<bool()>(take) : nullptr);
         });
     if (result.rounds == 0) {
       state.SkipWithError("a program did not come up or did not end well");
@@ -156,12 +163,13 @@ void BM_QuitAfterSigterm(benchmark::State& state) {
     }
     state.SetIterationTime(result.caseMs / 1000);
     static const char* const kForms[] = {"bare harness", "tray, keyring, configured profile",
-                                         "tray, locked keyring, configured profile", "after a take on the device"};
-    // After a take the recording, its note and the loaded model end with the program: 0.25 s at
-    // a bare quit of 4 ms, inside the 0.3 s a quit may take.
+                                         "tray, locked keyring, configured profile", "after a take on the device",
+                                         "after the settings window and a take"};
+    // Once its note is written, nothing of a run is taken down object by object: the windows and
+    // the loaded model end with the process, inside the 0.3 s a quit may take at any length of run.
     quillory::bench::reportPaired(state, result,
                                   std::string("quit after SIGTERM (") + kForms[form] +
-                                      "), time vs a bare Qt program's owning a bus name <= " + (form == 3 ? "60" : "15"),
+                                      "), time vs a bare Qt program's owning a bus name <= " + (form >= 3 ? "60" : "15"),
                                   "bare program");
   }
   if (form == 1 || form == 2) {
@@ -170,7 +178,7 @@ void BM_QuitAfterSigterm(benchmark::State& state) {
     if (keyring > 0) ::kill(keyring, SIGTERM);
   }
 }
-BENCHMARK(BM_QuitAfterSigterm)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuitAfterSigterm)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "textnorm/fst/Driver.h"
 #include "textnorm/fst/Engine.h"
 #include "textnorm/fst/GrammarArchive.h"
-#include "textnorm/fst/Pipelines.h"
+#include "textnorm/pipelines/Pipelines.h"
 #include "textnorm/fst/TaggedTokens.h"
 #include "textnorm/grammars/embedded/EmbeddedGrammars.h"
 

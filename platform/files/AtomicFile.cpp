@@ -201,23 +201,48 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path, st
   return readAndClose(fd, error);
 }
 
-std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path) {
+namespace {
+
+constexpr std::string_view kUnreadableMark = ".unreadable-";
+
+// Gives the file a second name "<name>.unreadable-<UTC time>[-n]" beside it; link never replaces
+// an existing file, unlike rename.
+std::optional<std::filesystem::path> linkAside(const std::filesystem::path& path) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  const std::string base = path.filename().string() + ".unreadable-" + stamp;
+  const std::string base = path.filename().string() + std::string(kUnreadableMark) + stamp;
   for (int attempt = 0; attempt < 100; ++attempt) {
     auto target = path.parent_path() / (attempt == 0 ? base : base + "-" + std::to_string(attempt));
-    // link + unlink never replaces an existing file, unlike rename.
-    if (::link(path.c_str(), target.c_str()) == 0) {
-      ::unlink(path.c_str());
-      return target;
-    }
+    if (::link(path.c_str(), target.c_str()) == 0) return target;
     if (errno != EEXIST) return std::nullopt;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path) {
+  auto target = linkAside(path);
+  if (target) ::unlink(path.c_str());
+  return target;
+}
+
+std::optional<std::filesystem::path> keepCopyAside(const std::filesystem::path& path) {
+  const std::string prefix = path.filename().string() + std::string(kUnreadableMark);
+  struct stat original {};
+  if (::lstat(path.c_str(), &original) != 0) return std::nullopt;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    struct stat other {};
+    if (it->path().filename().string().starts_with(prefix) && ::lstat(it->path().c_str(), &other) == 0 &&
+        other.st_dev == original.st_dev && other.st_ino == original.st_ino) {
+      return it->path();
+    }
+  }
+  return linkAside(path);
 }
 
 }  // namespace quillory::files

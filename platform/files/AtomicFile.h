@@ -45,5 +45,10 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path, st
 // "<name>.unreadable-<UTC time>[-n]" in the same folder, so that nothing overwrites it.
 // Returns the new path, or nullopt when the move failed.
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path);
+// Keeps the file under that name too, leaving it where it is (a second link, which takes no room
+// on a full disk), for a file that is replaced only once what could be read of it is written back.
+// A name of that form that is already the same file is reused, so that starts which never got as
+// far as replacing it keep one copy. Returns the kept name, or nullopt when no link could be made.
+std::optional<std::filesystem::path> keepCopyAside(const std::filesystem::path& path);
 
 }  // namespace quillory::files

@@ -150,6 +150,27 @@ TEST(AtomicFile, KeepAsideNeverOverwrites) {
   EXPECT_EQ(readFile(*second, ec), "broken 2");
 }
 
+// A copy kept aside leaves the file in place, is made once for the same file however often it is
+// asked for, and once more for a file written since.
+TEST(AtomicFile, KeepCopyAsideLeavesTheFileAndKeepsOneCopyOfIt) {
+  PrivateTempDir dir;
+  const auto file = dir.path() / "history.json";
+  writeAtomically(file, "broken 1");
+  const auto first = keepCopyAside(file);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(keepCopyAside(file), first);
+  std::error_code ec;
+  EXPECT_EQ(readFile(file, ec), "broken 1");
+  EXPECT_EQ(readFile(*first, ec), "broken 1");
+  writeAtomically(file, "broken 2");
+  const auto second = keepCopyAside(file);
+  ASSERT_TRUE(second);
+  EXPECT_NE(*second, *first);
+  EXPECT_EQ(readFile(*first, ec), "broken 1");
+  EXPECT_EQ(readFile(*second, ec), "broken 2");
+  EXPECT_FALSE(keepCopyAside(dir.path() / "absent.json"));
+}
+
 TEST(AtomicFile, RegularFilesOnlyAreReadAsOwn) {
   PrivateTempDir dir;
   writeAtomically(dir.path() / "marker", "abc");

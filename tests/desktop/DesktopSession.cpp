@@ -82,6 +82,10 @@ void stop(QProcess& process) {
 
 EditorProgram EditorProgram::qt() { return {QStringLiteral(QUILLORY_TEST_EDITOR), {}}; }
 
+EditorProgram EditorProgram::kwriteLike() {
+  return {QStringLiteral(QUILLORY_TEST_EDITOR), {QStringLiteral("--kwrite-like")}};
+}
+
 EditorProgram EditorProgram::gtk4() {
   return {QStringLiteral("/usr/bin/python3"), {QStringLiteral(QUILLORY_GTK_TEST_EDITOR)}};
 }

@@ -41,6 +41,9 @@ struct EditorProgram {
   QStringList arguments;
   // The small Qt editor of our own.
   static EditorProgram qt();
+  // Our Qt editor with its field in containers that also say they have the focus, ahead of the
+  // field in the tree, as KWrite's panes do.
+  static EditorProgram kwriteLike();
   // The same editor built with GTK 4 (tests/desktop/gtk-editor), its text view nested in a box
   // and a scrolled window, with a button below; "button" gives the button the focus.
   static EditorProgram gtk4();

@@ -1,12 +1,12 @@
 #include "textnorm/api/Entries.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/api/Nemo.h"
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/core/WrittenToSpoken.h"
-#include "textnorm/api/Nemo.h"
-#include "textnorm/fst/Pipelines.h"
 #include "textnorm/grammars/embedded/EmbeddedGrammars.h"
+#include "textnorm/pipelines/Pipelines.h"
 #include "textnorm/rules/CustomRules.h"
 
 #include <cstdlib>

@@ -29,14 +29,14 @@ TEST_F(English, OneExpressionTrimsAndTakesTheFirstClassOfItsChain) {
       {"  twenty five  ", "25"}, {"  no number here ", "no number here"}, {"   ", ""}, {"", ""},
       {"b two", "b2"}, {"twenty one.", "21 ."}, {"five five five one two three four", "555-1234"},
       {"seven eleven", "7-eleven"}, {"question mark", "?"}, {"five dollars", "$5"}, {"may fifth", "may 5"},
-      {"ten to five", "04:50"}, {"one half", "1/2"}, {"third", "3rd"}, {"one point five", "1.5"},
+      {"ten minutes to five", "04:50"}, {"one half", "1/2"}, {"third", "3rd"}, {"one point five", "1.5"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize(c.text), c.written) << c.text;
 }
 
 TEST_F(English, ACustomRuleBeatsEveryGrammar) {
   const char* spans[] = {"twenty five",       "question mark", "five dollars",       "five kilograms", "may fifth",
-                         "ten to five",       "example dot com", "three point one four", "one half",    "third",
+                         "ten minutes to five", "example dot com", "three point one four", "one half",    "third",
                          "seven eleven",      "b two",         "nine one one",       "nineteen ninety nine"};
   for (const char* span : spans) custom_rules::add_rule(span, std::string("<") + span + ">");
   for (const char* span : spans) {
@@ -62,6 +62,15 @@ TEST_F(English, SentencesRewriteTheLongestSpans) {
       {"meet me at half past ten p m", 16, "meet me at 10:30 p.m."},
       {"john dot smith at example dot com", 16, "john.smith@example.com"},
       {"go to example dot com", 16, "go to example.com"},
+      // "N to M" is a clock time only where a cue or a minutes word makes it one.
+      {"from nine to five", 16, "from 9 to 5"},
+      {"the vote was five to four", 16, "the vote was 5 to 4"},
+      {"in five to ten minutes", 16, "in 5 to 10 minutes"},
+      {"the ratio is one to three", 16, "the ratio is 1 to 3"},
+      {"at a quarter to six", 16, "at 05:45"},
+      {"meet me at five to four", 16, "meet me at 03:55"},
+      {"leave by ten to nine tonight", 16, "leave by 08:50 tonight"},
+      {"it is five minutes to four", 16, "it is 03:55"},
       {"the third quarter of nineteen ninety nine", 16, "the Q3 1999"},
       {"red ,  blue (red)", 16, "red , blue (red)"},
       {"a!b", 16, "a! b"},
@@ -84,8 +93,8 @@ TEST_F(English, SentenceOptions) {
       {"wait a SECOND", {false, true, false}, "wait a SECOND"},
       {"flight ten zero", {}, "flight 10 zero"},
       {"flight ten zero", {true, false, false}, "flight 100"},
-      {"ten to five", {}, "04:50"},
-      {"ten to five", {false, false, true}, "ten to five"},
+      {"at ten to five", {}, "at 04:50"},
+      {"at ten to five", {false, false, true}, "at ten to five"},
       {"ten to five p m", {false, false, true}, "04:50 p.m."},
   };
   for (const auto& c : cases) {

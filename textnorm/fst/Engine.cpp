@@ -350,7 +350,10 @@ class QuickSearch {
       layer.size = 0;
       for (int p = 0; p < count; ++p) {
         const Quick& from = previous_[p];
-        if (layer.size + from.count > layer.capacity || layer.nodeCount + from.count > layer.nodeCapacity) {
+        // Each of its arcs may add an entry, its node, and the entry to the work list when it
+        // has arcs that read nothing.
+        if (layer.size + from.count > layer.capacity || layer.nodeCount + from.count > layer.nodeCapacity ||
+            layer.waiting + from.count > layer.workCapacity) {
           layer = room(layer, from.count);
         }
         const StdArc* end = from.arcs + from.count;

@@ -146,6 +146,27 @@ TEST(Engine, TiesGoAsTheDepthFirstRelaxationOfTheCompositionLeavesThem) {
   }
 }
 
+TEST(Engine, ALayerWhoseStatesAllReadNothingNextIsQueuedWhole) {
+  // A binary tree read one byte a level: the layer after its last byte holds every leaf, and each
+  // leaf has an arc that reads nothing (to the final state, the leftmost leaf the cheapest).
+  constexpr int kDepth = 12;
+  constexpr int kLeaves = 1 << kDepth;
+  constexpr int kFinal = 2 * kLeaves - 1;
+  std::vector<std::tuple<int, int, int, float, int>> arcs;
+  for (int n = 0; n < kLeaves - 1; ++n) {
+    arcs.emplace_back(n, 'x', 0, 0.0f, 2 * n + 1);
+    arcs.emplace_back(n, 'x', 0, 0.0f, 2 * n + 2);
+  }
+  for (int leaf = 0; leaf < kLeaves; ++leaf) {
+    arcs.emplace_back(kLeaves - 1 + leaf, 0, 'a' + leaf % 26, static_cast<float>(leaf), kFinal);
+  }
+  const Fst tree = handMade(kFinal + 1, 0, arcs, {{kFinal, 0}});
+  const std::string text(kDepth, 'x');
+  EXPECT_EQ(testing::lazy_compose_reference(tree, text), "a"s);
+  EXPECT_EQ(engine::apply(tree, text), "a"s);
+  EXPECT_EQ(engine::apply(tree, text + "x"), std::nullopt);
+}
+
 TEST(Engine, PredecessorsThatLoopGiveNothing) {
   // The negative arc 2 -> 1 makes 1 the successor of 2 and 2 the successor of 1; the walk back
   // from 2 would never end.

@@ -1,8 +1,8 @@
 #include "textnorm/fst/GrammarSlots.h"
 
 #include "textnorm/fst/GrammarArchive.h"
-#include "textnorm/fst/Pipelines.h"
 #include "textnorm/fst/TestGrammars.h"
+#include "textnorm/pipelines/Pipelines.h"
 
 #include <gtest/gtest.h>
 

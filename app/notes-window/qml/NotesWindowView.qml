@@ -47,7 +47,8 @@ Rectangle {
         objectName: "sidebar"
         workspace: view.workspace
         host: view.host
-        width: 236
+        // Narrower on a small screen, so that the note beside the list keeps room to read.
+        width: view.width < 1000 ? 176 : 236
         anchors.top: parent.top
         anchors.bottom: parent.bottom
     }
@@ -83,7 +84,7 @@ Rectangle {
             objectName: "listPane"
             visible: !view.workspace.showsInsights
             workspace: view.workspace
-            width: 372
+            width: Math.round(Math.min(372, Math.max(232, panel.width * 0.4)))
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             anchors.margins: 1

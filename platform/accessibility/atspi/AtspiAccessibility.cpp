@@ -29,25 +29,32 @@ constexpr int kStartupTimeMs = 15000;
 constexpr int kDeliveryTimeoutMs = 250;
 constexpr int kSearchLimit = 4000;      // elements visited at most while looking for the focus
 
+bool hasText(AtspiAccessible* element) {
+  return static_cast<bool>(GObjectRef<AtspiText>(libatspi::atspi_accessible_get_text_iface(element)));
+}
+
 // Depth-first search for the focused element below `element`; with `showingOnly`, branches not
 // marked as showing are skipped (they cannot hold the keyboard focus where the toolkit marks
-// what is shown).
+// what is shown). KDE's text editor marks the panes around its text view focused too, ahead of
+// the view in the tree: below a focused element without text, a focused one with text wins.
 GObjectRef<AtspiAccessible> findFocused(AtspiAccessible* element, bool showingOnly, int& budget) {
   if (--budget < 0) return {};
-  if (hasState(element, ATSPI_STATE_FOCUSED)) return ref(element);
+  const bool focused = hasState(element, ATSPI_STATE_FOCUSED);
+  if (focused && hasText(element)) return ref(element);
+  GObjectRef<AtspiAccessible> below;
   Error error;
   const int count = libatspi::atspi_accessible_get_child_count(element, error.out());
-  if (error.failed()) return {};
-  for (int i = 0; i < count && budget > 0; ++i) {
+  for (int i = 0; !error.failed() && i < count && budget > 0 && !below; ++i) {
     Error childError;
     GObjectRef<AtspiAccessible> child(libatspi::atspi_accessible_get_child_at_index(element, i, childError.out()));
     if (!child) continue;
     if (showingOnly && !hasState(child.ptr, ATSPI_STATE_SHOWING) && !hasState(child.ptr, ATSPI_STATE_FOCUSED)) {
       continue;
     }
-    if (auto found = findFocused(child.ptr, showingOnly, budget)) return found;
+    below = findFocused(child.ptr, showingOnly, budget);
   }
-  return {};
+  if (focused && (!below || !hasText(below.ptr))) return ref(element);
+  return below;
 }
 
 // Whether the application's toolkit is Qt, whose bridge counts text offsets differently.

@@ -12,6 +12,8 @@
 #include "speech/tts/shared/RealModelChecks.h"
 #include "speech/models/ModelNames.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
+#include "speech/tts/chatterbox/ChatterboxPrefillRecorder.h"
+#include "speech/tts/chatterbox/ChatterboxTables.h"
 #include "speech/tts/chatterbox/ChatterboxToneAudio.h"
 
 namespace sonwick {
@@ -108,6 +110,42 @@ TEST_F(ChatterboxToneTest, SpeaksThePlannedTokensAndRepeatsBySeed) {
   const auto other = chatterbox.synthesize("Hi", "en", 0.5F, 0.8F, 2.0F, 0.05F, 1.0F, 8).samples;
   EXPECT_NE(other, audio.samples);
   expectSpeech(other, {3, 5, 7, 9, 11, 13, 15, 17}, 9, 8);
+}
+
+// Both guidance entries start with the voice's conditioning rows and end with two start rows;
+// between them the conditional entry has each text token's embedding plus its position, the
+// unconditioned one the position alone. Rows past them are zero.
+TEST_F(ChatterboxToneTest, ThePrefillEntriesDifferOnlyByTheTextEmbeddings) {
+  publish(5);
+  chatterboxtest::PrefillRecordingLoader loader;
+  ChatterboxManager chatterbox({.directory = hub_.cache(), .geometry = toneGeometry(), .loader = &loader});
+  chatterbox.synthesize("Hi", "en", 0.5F, 0.8F, 2.0F, 0.05F, 1.0F, 7);
+  ASSERT_TRUE(loader.embeds);
+  const auto& embeds = *loader.embeds;
+  ASSERT_EQ(embeds.shape(), (quillory::ml::Shape{2, 24, 4}));
+  const auto tables = ChatterboxTables::load(fixtures / "chatterbox-multilingual" / "tables" / "tables.safetensors");
+  // The start text token, "[en]", "hi", the full stop the text is given, the stop text token.
+  const std::vector<std::int64_t> ids = {255, 3, 50, 40, 0};
+  const auto at = [&](std::int64_t entry, std::int64_t row, std::int64_t column) {
+    return chatterboxtest::embedAt(embeds, entry, row, column);
+  };
+  for (std::int64_t entry = 0; entry < 2; ++entry) {
+    for (std::int64_t column = 0; column < 4; ++column) {
+      const std::string where = "entry " + std::to_string(entry) + " column " + std::to_string(column);
+      // The voice of plan 5: its first value is the plan, the rest zero.
+      EXPECT_EQ(at(entry, 0, column), column == 0 ? 5.0F : 0.0F) << where;
+      EXPECT_EQ(at(entry, 1, column), 0.0F) << where;
+      for (std::size_t i = 0; i < ids.size(); ++i) {
+        const float position = tables.textPos.row(static_cast<std::int64_t>(i))[column];
+        const float text = entry == 0 ? tables.textEmb.row(ids[i])[column] : 0.0F;
+        EXPECT_FLOAT_EQ(at(entry, 2 + static_cast<std::int64_t>(i), column), text + position) << where << " text " << i;
+      }
+      const float start = tables.speechEmb.row(32)[column] + tables.speechPos.row(0)[column];
+      EXPECT_FLOAT_EQ(at(entry, 7, column), start) << where;
+      EXPECT_FLOAT_EQ(at(entry, 8, column), start) << where;
+      for (std::int64_t row = 9; row < 24; ++row) EXPECT_EQ(at(entry, row, column), 0.0F) << where << " row " << row;
+    }
+  }
 }
 
 TEST_F(ChatterboxToneTest, PlansEndAsTheirTokensSay) {

@@ -13,7 +13,9 @@
 #include "speech/tts/shared/RealModelChecks.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
 #include "speech/tts/chatterbox/ChatterboxNanoTokenizer.h"
+#include "speech/tts/chatterbox/ChatterboxPrefillRecorder.h"
 #include "speech/tts/chatterbox/ChatterboxSampler.h"
+#include "speech/tts/chatterbox/SafetensorsFile.h"
 #include "speech/tts/chatterbox/ChatterboxToneAudio.h"
 #include "tests/support/ErrorMatchers.h"
 
@@ -30,6 +32,8 @@ TEST(ChatterboxNanoCapacity, RawValuesAndBudgets) {
   EXPECT_EQ(ChatterboxNanoCapacity::fromRawValue("standard"), Capacity::standard);
   EXPECT_EQ(ChatterboxNanoCapacity::fromRawValue("extended"), Capacity::extended);
   EXPECT_EQ(ChatterboxNanoCapacity::fromRawValue("Extended"), std::nullopt);
+  EXPECT_EQ(ChatterboxNanoCapacity::rawValue(Capacity::standard), "standard");
+  EXPECT_EQ(ChatterboxNanoCapacity::rawValue(Capacity::extended), "extended");
   EXPECT_EQ(ChatterboxNanoCapacity::fromRawValue(""), std::nullopt);
   const auto g = ChatterboxNanoGeometry::nano();
   EXPECT_EQ(g.generationBudget(Capacity::standard, 0), 497);
@@ -215,6 +219,72 @@ TEST(ChatterboxNanoModels, EachModelsComputeUnits) {
                                                        {flow, U::cpuAndGPU},
                                                        {vocoder, U::cpuAndGPU}}));
   }
+}
+
+// A cache missing one model or side file of the capacity is fetched again.
+TEST(ChatterboxNanoModels, ACacheMissingAFileIsFetchedAgain) {
+  for (const std::string missing : {"T3Nano-Decode-M1536-fp16-stateful.mlmodelc", "FlowMean-N1000-fp16.mlmodelc",
+                                    "tokenizer/vocab.json"}) {
+    SCOPED_TRACE(missing);
+    NanoTone tone(0, Capacity::extended);
+    ttstest::UnitsRecordingLoader loader;
+    ChatterboxNanoModels::downloadAndLoad(tone.hub.cache(), Capacity::extended, {}, loader, nanoToneGeometry());
+    const auto repository = tone.hub.cache() / "chatterbox-nano";
+    ASSERT_TRUE(fs::exists(repository / missing));
+    fs::remove_all(repository / missing);
+    ChatterboxNanoModels::downloadAndLoad(tone.hub.cache(), Capacity::extended, {}, loader, nanoToneGeometry());
+    EXPECT_TRUE(fs::exists(repository / missing));
+  }
+}
+
+// The prefill is given the voice's conditioning rows, each text token's embedding (no position
+// table), the start row, then zeros.
+TEST(ChatterboxNanoManager, ThePrefillRowsFollowTheirRule) {
+  NanoTone tone(5, Capacity::standard);
+  chatterboxtest::PrefillRecordingLoader loader;
+  ChatterboxNanoManager nano({Capacity::standard, tone.hub.cache(), nanoToneGeometry(), &loader});
+  nano.synthesize("Hi", 0.8F, 1000, 0.95F, 1.2F, 11);
+  ASSERT_TRUE(loader.embeds);
+  const auto& embeds = *loader.embeds;
+  ASSERT_EQ(embeds.shape(), (quillory::ml::Shape{1, 24, 4}));
+  const SafetensorsFile tables(nanoFixtures / "chatterbox-nano" / "tables" / "tables.safetensors");
+  const auto textEmb = tables.table("text_emb");
+  const auto speechEmb = tables.table("speech_emb");
+  // "H", "i" and the full stop the text is given, as bytes.
+  const std::vector<std::int64_t> ids = {72, 105, 46};
+  for (std::int64_t column = 0; column < 4; ++column) {
+    // The voice of plan 5: its first value is the plan, the rest zero.
+    EXPECT_EQ(chatterboxtest::embedAt(embeds, 0, 0, column), column == 0 ? 5.0F : 0.0F) << column;
+    EXPECT_EQ(chatterboxtest::embedAt(embeds, 0, 1, column), 0.0F) << column;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      EXPECT_EQ(chatterboxtest::embedAt(embeds, 0, 2 + static_cast<std::int64_t>(i), column), textEmb.row(ids[i])[column])
+          << column << " text " << i;
+    }
+    const auto start = 2 + static_cast<std::int64_t>(ids.size());
+    EXPECT_EQ(chatterboxtest::embedAt(embeds, 0, start, column), speechEmb.row(32)[column]) << column;
+    for (std::int64_t row = start + 1; row < 24; ++row) EXPECT_EQ(chatterboxtest::embedAt(embeds, 0, row, column), 0.0F) << row;
+  }
+}
+
+// Each size may be as small as 1; 0 is refused.
+TEST(ChatterboxNanoManager, GeometrySizesFrom1) {
+  using G = ChatterboxNanoGeometry;
+  for (int G::*size : {&G::hiddenSize, &G::textVocabSize, &G::prefillLength, &G::maxContext, &G::layerCount,
+                       &G::kvHeads, &G::headDim, &G::maxNewTokens, &G::flowTokenBucket}) {
+    ChatterboxNanoManagerConfig config{.geometry = nanoToneGeometry()};
+    config.geometry.*size = 1;
+    EXPECT_NO_THROW(config.validate());
+    config.geometry.*size = 0;
+    EXPECT_THROW(config.validate(), std::invalid_argument);
+  }
+  ChatterboxNanoManagerConfig config{.geometry = nanoToneGeometry()};
+  config.geometry.speechVocabSize = 1;
+  config.geometry.silenceToken = 0;
+  config.geometry.outputVocabSize = 3;
+  EXPECT_NO_THROW(config.validate());
+  config.geometry.speechVocabSize = 0;
+  config.geometry.outputVocabSize = 2;
+  EXPECT_THROW(config.validate(), std::invalid_argument);
 }
 
 std::vector<int> withSilence(std::vector<int> tokens) {

@@ -184,6 +184,8 @@ TEST(ChatterboxError, MessagesReadAsTheUserSeesThem) {
                "Generated 520 speech tokens but the usable budget is 466 \u2248 18.6 s of audio (the flow bucket "
                "minus the voice's prompt tokens); split the text or load ChatterboxNanoOutputCapacity.extended "
                "(Nano only)");
+  // The budget in seconds at 25 tokens a second.
+  EXPECT_NE(std::string(ChatterboxError::generationTooLong(600, 500).what()).find(" \u2248 20.0 s of audio"), std::string::npos);
   EXPECT_STREQ(ChatterboxError::textTooLong(221, 220).what(),
                "Text tokenizes to 221 BPE tokens but the usable budget is 220 (the prefill window minus the voice's "
                "conditioning); split the text");

@@ -76,6 +76,8 @@ TEST(LuxTtsEnglishNormalizer, ExpandsAbbreviationsAtWordBoundariesIgnoringCase) 
       {"co-op", "company-op"},
       {"etc", "et cetera"},
       {"btw", "by the way"},
+      {"Jr Maj Gen Drs Rev Lt Hon Sgt Capt Esq Ltd Col",
+       "junior major general doctors reverend lieutenant honorable sergeant captain esquire limited colonel"},
       {"first street", "first street"},  // "st" inside a word stays
       {"Hello there", "Hello there"},
   };

@@ -101,7 +101,7 @@ std::string LuxTtsG2p::appendPluralSuffix(std::string_view pronunciation) {
   if (std::u32string_view(U"sz\u0283\u0292").find(*last) != std::u32string_view::npos) {
     return std::string(pronunciation) + "\u026Az";
   }
-  if (std::u32string_view(U"ptkf\u03B8s\u0283").find(*last) != std::u32string_view::npos) {
+  if (std::u32string_view(U"ptkf\u03B8").find(*last) != std::u32string_view::npos) {
     return std::string(pronunciation) + "s";
   }
   return std::string(pronunciation) + "z";

@@ -294,6 +294,12 @@ TEST_F(LuxTtsG2pTest, FallsBackToStemsLettersAndCaseRuns) {
   EXPECT_EQ(LuxTtsG2p::appendPluralSuffix(""), "");
   EXPECT_EQ(LuxTtsG2p::appendPluralSuffix("f\u026A\u0283"), "f\u026A\u0283\u026Az");
   EXPECT_EQ(LuxTtsG2p::appendPluralSuffix("k\u00E6\u03B8"), "k\u00E6\u03B8s");
+  for (const char* voiceless : {"k\u00E6p", "k\u00E6t", "b\u028Ak", "k\u028Cf"}) {
+    EXPECT_EQ(LuxTtsG2p::appendPluralSuffix(voiceless), std::string(voiceless) + "s") << voiceless;
+  }
+  for (const char* sibilant : {"b\u028Cs", "b\u028Cz", "\u0261\u0251\u0292"}) {
+    EXPECT_EQ(LuxTtsG2p::appendPluralSuffix(sibilant), std::string(sibilant) + "\u026Az") << sibilant;
+  }
   EXPECT_EQ(LuxTtsG2p::appendPluralSuffix("d\u0254g"), "d\u0254gz");
   // Capitals with an apostrophe are split at case runs instead of spelled.
   EXPECT_EQ(g2p_->fallbackPronunciation("CAB'S"), "s\u02CCi\u02C8e\u026A b\u02C8i \u02C8\u025Bs");

@@ -18,6 +18,12 @@ TEST(LuxTtsSolver, EstimatesDurationWithTheCeilingOfTheGeneratedPart) {
   EXPECT_EQ(solver::featuresLength(200, 20, 30, 1.5), 400);
   EXPECT_EQ(solver::featuresLength(200, 20, 30, 0.7), 629);
   EXPECT_EQ(solver::featuresLength(7, 2, 1, 1.0), 11);
+  EXPECT_EQ(solver::featuresLength(7, 1, 1, 1.0), 14);
+  // Without prompt tokens or a speed above 0 there is no rate.
+  for (const auto& [tokens, speed] : std::initializer_list<std::pair<int, double>>{
+           {0, 1.0}, {-3, 1.0}, {20, 0.0}, {20, -1.0}, {20, std::nan("")}}) {
+    EXPECT_THROW(solver::featuresLength(200, tokens, 30, speed), std::invalid_argument) << tokens << " " << speed;
+  }
 }
 
 TEST(LuxTtsSolver, ShiftedScheduleRunsFromZeroToOne) {

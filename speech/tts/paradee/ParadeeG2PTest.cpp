@@ -80,6 +80,10 @@ TEST(ParadeeG2P, NumbersPunctuationAndLexicon) {
       // In-context pronunciation first (left n, right l), else the word alone.
       {"un de la", Language::spanish, "UND \u00F0e ELA"},
       {"(de) la", Language::spanish, "(de) LA"},
+      // A neighbour gives its context only where no mark stands between: "(un" takes the l of
+      // "la", "un" nothing from "(la".
+      {"(un la", Language::spanish, "(UNL NLA"},
+      {"un (la", Language::spanish, "UN (LA"},
       {"\u00ABhola\u00BB", Language::spanish, "\u201Cola\u201D"},
       {"\u2014 ?!", Language::spanish, "\u2014 ?!"},
       // Digits, a letter with boundary contexts, digits; the hyphen of a pronunciation goes.

@@ -266,6 +266,26 @@ TEST(ParadeeManager, EnglishThroughTheLexiconAndFallbacks) {
   EXPECT_FALSE(manager.synthesize("Hello. Hello!", Voice::afHeart, 1.0F, 3).empty());
 }
 
+// A model that fails to load leaves nothing to speak with, and the next initialisation loads again.
+TEST(ParadeeManager, AFailedLoadIsTriedAgain) {
+  Tone tone;
+  const fs::path acoustic = tone.hub.cache() / "paradee-8m-coreml" / "v1.3/int8" / "ParadeeAcoustic.mlmodelc";
+  bool failing = true;
+  const auto model = tone.acoustics["v1.3/int8"];
+  tone.loader.add(acoustic, [&](const ml::ModelConfiguration&) -> std::shared_ptr<ml::Model> {
+    if (failing) throw std::runtime_error("truncated");
+    return model;
+  });
+  auto manager = tone.manager();
+  EXPECT_EQ(paradeeError([&] { manager.initialize(std::set<Voice>{}); }).kind(), Kind::corruptedModel);
+  EXPECT_FALSE(manager.isAvailable());
+  EXPECT_EQ(paradeeError([&] { manager.synthesizePhonemes("a", Voice::afHeart); }).kind(), Kind::notInitialized);
+  failing = false;
+  manager.initialize(std::set<Voice>{});
+  EXPECT_TRUE(manager.isAvailable());
+  EXPECT_EQ(manager.synthesizePhonemes("a", Voice::afHeart).size(), 3U * 600U);
+}
+
 TEST(ParadeeManager, SplitsSentences) {
   const struct {
     const char* text;
@@ -277,6 +297,12 @@ TEST(ParadeeManager, SplitsSentences) {
       {"a\nb\r\nc", {"a", "b", "c"}},
       {"  Wait\u2026  then?  ", {"Wait\u2026", "then?"}},
       {" \n \n ", {}},
+      // Each stop ends a sentence before white space; other marks and plain spaces do not.
+      {"One two. Three four", {"One two.", "Three four"}},
+      {"a! b? c\u2026 d", {"a!", "b?", "c\u2026", "d"}},
+      {"\u0915\u0964 \u0916\u0965 \u0917", {"\u0915\u0964", "\u0916\u0965", "\u0917"}},
+      {"\u0915\u0965\u0916", {"\u0915\u0965", "\u0916"}},
+      {"a, b; c: d", {"a, b; c: d"}},
   };
   for (const auto& c : cases) EXPECT_EQ(ParadeeManager::splitSentences(c.text), c.sentences) << c.text;
 }

@@ -108,9 +108,13 @@ TEST(PocketTtsKVCacheState, PositionIsTheCommonTruncatedCounter) {
   };
   set({10.0f, 10.9f, 10.2f});
   EXPECT_EQ(state.currentPosition(), 10);
+  // Counters up to 9e18 are taken; the float after it is refused.
+  set({9.0e18f, 9.0e18f, 9.0e18f});
+  EXPECT_EQ(state.currentPosition(), 9000000202358128640LL);
   set({10, 10, 11});
   expectFailure([&] { state.currentPosition(); }, "PocketTTS KV cache layer positions are inconsistent");
-  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f}) {
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f,
+                    std::nextafter(9.0e18f, 1e30f), -std::nextafter(9.0e18f, 1e30f)}) {
     set({bad, bad, bad});
     expectFailure([&] { state.currentPosition(); }, "PocketTTS KV cache position counter is not a finite number");
   }

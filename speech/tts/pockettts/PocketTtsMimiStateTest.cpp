@@ -80,7 +80,9 @@ TEST_F(PocketTtsMimiDecoder, EachFrameGetsTheStateThePreviousOneLeft) {
 
   audioType = ElementType::float16;  // the same values in half precision read the same
   auto halfState = initial();
-  EXPECT_EQ(decodeMimiFrame(latent, halfState, model, keys)[3], 3.5f);
+  const auto half = decodeMimiFrame(latent, halfState, model, keys);
+  EXPECT_EQ(half[0], 0.5f);
+  EXPECT_EQ(half[3], 3.5f);
 }
 
 TEST_F(PocketTtsMimiDecoder, FailsWithoutAStateTensorOrOutput) {

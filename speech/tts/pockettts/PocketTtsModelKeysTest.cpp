@@ -44,7 +44,7 @@ TEST(PocketTtsLayerKeys, CombinedLayoutSortsByLayerAndCounterNumber) {
                                 {"new_cache_3_x", kCache},
                                 {"new_cache_+2_w", kCache},
                                 {"hidden", {1, 1, 1024}},
-                                {"new_position10", {1}},
+                                {"new_position19", {1}},
                                 {"new_cache_1_y", kCache},
                                 {"other", {2, 1, 512, 16, 32}},
                                 {"new_position2", {1}},
@@ -53,7 +53,7 @@ TEST(PocketTtsLayerKeys, CombinedLayoutSortsByLayerAndCounterNumber) {
   // new_cache_+2_w and new_cache_1_y are both layer 0 (key and value of one layer), so their text
   // decides; new_cache_5 has no layer and goes last.
   EXPECT_EQ(keys.cacheKeys, (Strings{"new_cache_+2_w", "new_cache_1_y", "new_cache_3_x", "new_cache_5"}));
-  EXPECT_EQ(keys.positionKeys, (Strings{"new_position2", "new_position7", "new_position10", "count"}));
+  EXPECT_EQ(keys.positionKeys, (Strings{"new_position2", "new_position7", "new_position19", "count"}));
   EXPECT_FALSE(keys.vCacheKeys);
   EXPECT_FALSE(keys.transformerOut);  // present, but not asked for
 }

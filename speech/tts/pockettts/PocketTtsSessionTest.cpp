@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <chrono>
 #include <thread>
 
@@ -157,20 +159,28 @@ TEST(PocketTtsSession, TheBudgetFollowsTheTextOrTheCacheRoom) {
 
 TEST(PocketTtsSession, FailuresEndTheStreamWithTheirError) {
   IOModels models;
-  auto backend = models.backend();
-  backend.flowModel = nullptr;
-  PocketTtsSession misconfigured(settings(models.mimi), backend);
-  misconfigured.enqueue("Hello.");
-  auto ending = drain(misconfigured);
-  EXPECT_TRUE(ending.frames.empty());
-  EXPECT_EQ(errorMessage(ending.error), "PocketTTS session misconfigured: IO models missing");
+  using Backend = PocketTtsSession::IOBackend;
+  const std::function<void(Backend&)> removals[] = {
+      [](Backend& b) { b.condModel = nullptr; },     [](Backend& b) { b.stepModel = nullptr; },
+      [](Backend& b) { b.flowModel = nullptr; },     [](Backend& b) { b.condLayerKeys.reset(); },
+      [](Backend& b) { b.flowlmLayerKeys.reset(); }, [](Backend& b) { b.voiceKVSnapshot.reset(); },
+  };
+  for (std::size_t i = 0; i < std::size(removals); ++i) {
+    auto backend = models.backend();
+    removals[i](backend);
+    PocketTtsSession misconfigured(settings(models.mimi), backend);
+    misconfigured.enqueue("Hello.");
+    auto ending = drain(misconfigured);
+    EXPECT_TRUE(ending.frames.empty()) << i;
+    EXPECT_EQ(errorMessage(ending.error), "PocketTTS session misconfigured: IO models missing") << i;
+  }
 
   // A model failing mid-chunk: the frames before it stay delivered.
   IOModels failing;
   failing.step->failAfter = 3;
   PocketTtsSession broken(settings(failing.mimi), failing.backend());
   broken.enqueue("Hello.");
-  ending = drain(broken);
+  const auto ending = drain(broken);
   EXPECT_EQ(ending.frames.size(), 3u);
   EXPECT_EQ(errorMessage(ending.error), "transformer failed");
   broken.enqueue("dropped");  // the input is closed

@@ -83,7 +83,7 @@ TEST(AudioPostProcessorTest, ChainAppliesOnlyWhatIsAsked) {
   auto input = tone(7000, 24000, 300);
   auto rumbleOnly = input;
   removeRumble(rumbleOnly, 24000, 80);
-  for (float amount : {0.0f, 3.0f}) {
+  for (float amount : {0.0f, 0.5f, 3.0f}) {
     auto chained = input;
     applyTtsPostProcessing(chained, 24000, amount, false);
     EXPECT_EQ(chained, rumbleOnly) << amount;

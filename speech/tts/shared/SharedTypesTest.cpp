@@ -24,6 +24,10 @@ TEST(SynthesisErrorsTest, Descriptions) {
   EXPECT_STREQ(KokoroAneError::modelNotLoaded("sys.dic").what(),
                "KokoroAne model 'sys.dic' not loaded. Call initialize() first.");
   EXPECT_EQ(KokoroAneError::modelNotLoaded("sys.dic").kind(), KokoroAneError::Kind::modelNotLoaded);
+  EXPECT_STREQ(KokoroAneError::voiceNotFound("af_x", "en", {"af_a", "af_b", "am_c"}).what(),
+               "KokoroAne voice 'af_x' is not available for the en variant. Available: af_a, af_b, am_c");
+  EXPECT_STREQ(KokoroAneError::voiceNotFound("af_x", "en", {}).what(),
+               "KokoroAne voice 'af_x' is not available for the en variant. Available: ");
 }
 
 TEST(TtsComputeUnitPresetTest, SpellingsAndUnits) {
@@ -39,6 +43,24 @@ TEST(TtsComputeUnitPresetTest, SpellingsAndUnits) {
       {"cpuOnly", TtsComputeUnitPreset::cpuOnly},      {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(fromCliValue(c.cli), c.expected) << c.cli;
+  // Every preset's stored and command-line names, and each spelling the command line accepts.
+  const struct {
+    TtsComputeUnitPreset preset;
+    const char* raw;
+    const char* cli;
+    std::vector<const char*> accepted;
+  } names[] = {
+      {TtsComputeUnitPreset::default_, "default", "default", {"default"}},
+      {TtsComputeUnitPreset::allAne, "allAne", "all-ane", {"all-ane", "ane", "neural-engine"}},
+      {TtsComputeUnitPreset::cpuAndGpu, "cpuAndGpu", "cpu-and-gpu", {"cpu-and-gpu", "cpuandgpu", "gpu"}},
+      {TtsComputeUnitPreset::cpuOnly, "cpuOnly", "cpu-only", {"cpu-only", "cpu", "cpuonly"}},
+      {TtsComputeUnitPreset::aneTailGpu, "aneTailGpu", "ane-tail-gpu", {"ane-tail-gpu", "anetailgpu", "m5"}},
+  };
+  for (const auto& n : names) {
+    EXPECT_EQ(rawValue(n.preset), n.raw);
+    EXPECT_EQ(cliValue(n.preset), n.cli);
+    for (const char* spelling : n.accepted) EXPECT_EQ(fromCliValue(spelling), n.preset) << spelling;
+  }
 
   EXPECT_EQ(fromRawValue("cpu-only"), std::nullopt);
   EXPECT_EQ(fromRawValue("cpuOnly"), TtsComputeUnitPreset::cpuOnly);

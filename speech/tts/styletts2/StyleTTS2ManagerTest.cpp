@@ -72,8 +72,9 @@ std::vector<float> expectedWaveform(const Ids& ids, double melMean, float alpha,
   StyleTTS2NoiseSource noise(seed);
   const auto init = noise.nextGaussianArray(256);
   const auto aux = noise.nextGaussianArray(1024);
-  // The BERT states the sampler is given: the ids over the bucket's 57 rows.
-  const double embeddingMean = std::accumulate(ids.begin(), ids.end(), 0.0) / 57;
+  // The BERT states the sampler is given: id + 1 on the unmasked rows of the bucket's 57.
+  const double idSum = std::accumulate(ids.begin(), ids.end(), 0.0);
+  const double embeddingMean = (idSum + double(ids.size())) / 57;
   std::vector<float> reference(256), predicted(256);
   for (std::size_t i = 0; i < 256; ++i) {
     reference[i] = static_cast<float>(melMean + (i < 128 ? 0.1 : 0.2));
@@ -91,8 +92,11 @@ std::vector<float> expectedWaveform(const Ids& ids, double melMean, float alpha,
   double shifted = perFrame[0];
   for (std::size_t f = 0; f + 1 < perFrame.size(); ++f) shifted += perFrame[f];
   const double asrMean = 2.5 * shifted / double(perFrame.size());
-  // The decoder's first half adds 100 times the mean of the acoustic style to its features.
-  const double preMean = asrMean + 100 * mean(ref);
+  // The duration features of a token: its id, the mean of the prosodic style and a tenth of the
+  // mean of the BERT rows, row c holding (c + 1) times the ids; the pitch curve is their frame mean.
+  const double f0Mean = shifted / double(perFrame.size()) + mean(s) + 0.1 * 3.5 * idSum / double(ids.size());
+  // The decoder's first half adds 100 times the mean of the acoustic style and 10 times the pitch.
+  const double preMean = asrMean + 100 * mean(ref) + 10 * f0Mean;
   std::vector<float> wave(perFrame.size() * 300 - 50);
   for (std::size_t k = 0; k < wave.size(); ++k) {
     wave[k] = static_cast<float>(std::sin(2 * M_PI * 200 * double(k) / 24000) * mean(s) + mean(ref) + 1e-3 * preMean);
@@ -373,6 +377,28 @@ TEST_F(StyleTTS2PaddedLexiconTest, ASingleChunkIsEncodedTrimmed) {
   auto manager = ready();
   const auto samples = manager->synthesize("hello pause", clip());
   EXPECT_EQ(samples.size(), static_cast<std::size_t>(frames(StyleTTS2TextCleaner::encode("h\u0259lo\u028A", true))) * 300 - 50);
+}
+
+// Words of 254 and 253 "b"s: with " a" after them the phoneme string is 256 or 255 characters.
+class StyleTTS2ChunkLimitTest : public StyleTTS2ManagerTest {
+ protected:
+  std::string lexicon() const override {
+    const auto bees = [](int count) {
+      std::string list = "[";
+      for (int i = 0; i < count; ++i) list += std::string(i ? "," : "") + "\"b\"";
+      return list + "]";
+    };
+    return R"({"lower": {"long": )" + bees(254) + R"(, "short": )" + bees(253) + R"(, "a": ["ə"]}, "caseSensitive": {}})";
+  }
+};
+
+TEST_F(StyleTTS2ChunkLimitTest, AChunkHoldsAt255CharactersAndIsCutAt256) {
+  auto manager = ready();
+  // Frames: the pad 1, "b" 3, the space 2, "ə" 3; each chunk's audio is 300 per frame less 50.
+  // 255 characters are one chunk of 1 + 253 x 3 + 2 + 3 = 765 frames.
+  EXPECT_EQ(manager->synthesize("short a", clip()).size(), 229450U);
+  // 256 are cut at the space: 1 + 254 x 3 = 763 frames, then the pad and "ə", 4 frames.
+  EXPECT_EQ(manager->synthesize("long a", clip()).size(), 228850U + 1150U);
 }
 
 // The words "$5 and 20%." is read as: the normalisation library reads amounts and percentages.

@@ -8,6 +8,7 @@
 #include "speech/tts/styletts2/StyleTTS2Constants.h"
 #include "speech/tts/styletts2/StyleTTS2Error.h"
 #include "speech/tts/styletts2/StyleTTS2GlueOps.h"
+#include "speech/tts/styletts2/StyleTTS2MultiArray.h"
 #include "speech/tts/styletts2/StyleTTS2NoiseSource.h"
 
 namespace sonwick {
@@ -16,10 +17,10 @@ namespace {
 namespace ml = quillory::ml;
 namespace c = StyleTTS2Constants;
 namespace glue = StyleTTS2GlueOps;
+using StyleTTS2MultiArray::extractFloats;
+using StyleTTS2MultiArray::makeFloat32;
+using StyleTTS2MultiArray::makeInt32;
 using Inputs = std::map<std::string, ml::MultiArray>;
-
-ml::MultiArray floats(std::span<const float> values, ml::Shape shape) { return ml::MultiArray::fromFloats(std::move(shape), values); }
-ml::MultiArray ints(std::span<const std::int32_t> values, ml::Shape shape) { return ml::MultiArray::fromInts(std::move(shape), values); }
 
 ml::DictionaryFeatureProvider predict(ml::Model& model, const std::string& stage, Inputs inputs) {
   try {
@@ -64,7 +65,7 @@ ml::MultiArray asInput(const ml::MultiArray& output, ml::Shape shape) {
     return ml::MultiArray::wrap(output.data(), output.storageBytes(), shape, ml::ElementType::float32,
                                 ml::MultiArray::denseStrides(shape), output.owner());
   }
-  return ml::MultiArray::fromFloats(std::move(shape), output.toFloats());
+  return makeFloat32(extractFloats(output), shape);
 }
 
 // A size the next stage relies on: `name` must hold exactly `expected` values.
@@ -112,13 +113,12 @@ std::vector<float> StyleTTS2Synthesizer::synthesize(std::span<const std::int32_t
   const auto textEncoder = store_->textEncoder();
   const std::vector<float> zerosN(un, 0.0F);
   const std::int32_t length[1] = {static_cast<std::int32_t>(n)};
-  const auto encoded = singleOutput(*textEncoder,
-                                    predict(*textEncoder, "text_encoder",
-                                            {{"tokens", ints(tokenIds, {1, n})},
-                                             {"input_lengths", ints(length, {1})},
-                                             {"text_mask", floats(zerosN, {1, n})}}),
-                                    "text_encoder")
-                           .toFloats();
+  const auto encoded = extractFloats(singleOutput(*textEncoder,
+                                                  predict(*textEncoder, "text_encoder",
+                                                          {{"tokens", makeInt32(tokenIds, {1, n})},
+                                                           {"input_lengths", makeInt32(length, {1})},
+                                                           {"text_mask", makeFloat32(zerosN, {1, n})}}),
+                                                  "text_encoder"));
   const auto e = wholeRows(encoded.size(), un, "text_encoder", "[1, E, " + std::to_string(n) + "]");
 
   // BERT over the padded token axis.
@@ -129,15 +129,16 @@ std::vector<float> StyleTTS2Synthesizer::synthesize(std::span<const std::int32_t
   std::fill_n(mask.begin(), n, 1);
   const auto bertOutputs = sortedOutputs(*bert,
                                          predict(*bert, "bert",
-                                                 {{"tokens", ints(padded, {1, t})}, {"attention_mask", ints(mask, {1, t})}}),
+                                                 {{"tokens", makeInt32(padded, {1, t})},
+                                                  {"attention_mask", makeInt32(mask, {1, t})}}),
                                          "bert", 2);
   const auto h = wholeRows(static_cast<std::size_t>(bertOutputs[0].count()), static_cast<std::size_t>(t), "bert.hidden",
                            "[1, " + std::to_string(t) + ", H]");
-  const auto& durationShape = bertOutputs[1].shape();
+  const auto& durationShape = StyleTTS2MultiArray::shape(bertOutputs[1]);
   if (durationShape.size() != 3 || durationShape[2] != t) {
     throw StyleTTS2Error::invalidTensorShape("bert.d_en", "[1, C, " + std::to_string(t) + "]", glue::shapeText(durationShape));
   }
-  const auto bertDurations = bertOutputs[1].toFloats();
+  const auto bertDurations = extractFloats(bertOutputs[1]);
   const auto channels = static_cast<std::size_t>(durationShape[1]);
   std::vector<float> dEn(channels * un);
   for (std::size_t ch = 0; ch < channels; ++ch) {
@@ -147,11 +148,8 @@ std::vector<float> StyleTTS2Synthesizer::synthesize(std::span<const std::int32_t
 
   // Reference style.
   const auto refEncoder = store_->refEncoder();
-  const auto refStyle = singleOutput(*refEncoder,
-                                     predict(*refEncoder, "ref_encoder",
-                                             {{"mel", floats(referenceMel, {1, 1, c::melNMels, referenceMelFrames})}}),
-                                     "ref_encoder")
-                            .toFloats();
+  const Inputs mel = {{"mel", makeFloat32(referenceMel, {1, 1, c::melNMels, referenceMelFrames})}};
+  const auto refStyle = extractFloats(singleOutput(*refEncoder, predict(*refEncoder, "ref_encoder", mel), "ref_encoder"));
   requireCount(refStyle.size(), c::styleDim, "ref_encoder", "[1, 256]");
 
   // Diffused style from seeded noise.
@@ -159,14 +157,12 @@ std::vector<float> StyleTTS2Synthesizer::synthesize(std::span<const std::int32_t
   const auto noiseInit = noise.nextGaussianArray(c::styleDim);
   const auto noisesAux = noise.nextGaussianArray(c::auxNoiseBlocks * c::styleDim);
   const auto sampler = store_->sampler(static_cast<int>(n));
-  const auto predicted = singleOutput(*sampler,
-                                      predict(*sampler, "fused_diffusion_sampler",
-                                              {{"noise_init", floats(noiseInit, {1, 1, c::styleDim})},
-                                               {"noises_aux", floats(noisesAux, {c::auxNoiseBlocks, 1, 1, c::styleDim})},
-                                               {"embedding", asInput(bertOutputs[0], {1, t, static_cast<std::int64_t>(h)})},
-                                               {"features", floats(refStyle, {1, c::styleDim})}}),
-                                      "fused_diffusion_sampler")
-                             .toFloats();
+  const Inputs diffusion = {{"noise_init", makeFloat32(noiseInit, {1, 1, c::styleDim})},
+                            {"noises_aux", makeFloat32(noisesAux, {c::auxNoiseBlocks, 1, 1, c::styleDim})},
+                            {"embedding", asInput(bertOutputs[0], {1, t, static_cast<std::int64_t>(h)})},
+                            {"features", makeFloat32(refStyle, {1, c::styleDim})}};
+  const auto predicted = extractFloats(
+      singleOutput(*sampler, predict(*sampler, "fused_diffusion_sampler", diffusion), "fused_diffusion_sampler"));
   requireCount(predicted.size(), c::styleDim, "fused_diffusion_sampler", "[1, 256]");
   const auto style = glue::blendStyle(predicted, refStyle, alpha, beta);
 
@@ -174,16 +170,16 @@ std::vector<float> StyleTTS2Synthesizer::synthesize(std::span<const std::int32_t
   const auto durationModel = store_->durationPredictor();
   const auto durationOutputs = sortedOutputs(*durationModel,
                                              predict(*durationModel, "duration_predictor",
-                                                     {{"d_en", floats(dEn, {1, static_cast<std::int64_t>(channels), n})},
-                                                      {"s", floats(style.s128, {1, c::refSplit})},
-                                                      {"text_mask", floats(zerosN, {1, n})}}),
+                                                     {{"d_en", makeFloat32(dEn, {1, static_cast<std::int64_t>(channels), n})},
+                                                      {"s", makeFloat32(style.s128, {1, c::refSplit})},
+                                                      {"text_mask", makeFloat32(zerosN, {1, n})}}),
                                              "duration_predictor", 2);
-  const auto tokenFeatures = durationOutputs[0].toFloats();
+  const auto tokenFeatures = extractFloats(durationOutputs[0]);
   const auto d = wholeRows(tokenFeatures.size(), un, "duration_predictor", "[1, " + std::to_string(n) + ", D]");
   const auto durations = glue::roundDurations(durationOutputs[1]);
   if (durations.size() != un) {
     throw StyleTTS2Error::invalidTensorShape("duration_logits", "[1, " + std::to_string(n) + ", C]",
-                                             glue::shapeText(durationOutputs[1].shape()));
+                                             glue::shapeText(StyleTTS2MultiArray::shape(durationOutputs[1])));
   }
   const auto alignment = glue::buildAlignmentMatrix(durations);
   const int frames = alignment.totalFrames;
@@ -202,7 +198,8 @@ std::vector<float> StyleTTS2Synthesizer::synthesize(std::span<const std::int32_t
   const auto f0n = store_->fusedF0nHarSource();
   const auto curves = sortedOutputs(*f0n,
                                     predict(*f0n, "fused_f0n_har_source",
-                                            {{"en", floats(en, {1, di, frames})}, {"s", floats(style.s128, {1, c::refSplit})}}),
+                                            {{"en", makeFloat32(en, {1, di, frames})},
+                                             {"s", makeFloat32(style.s128, {1, c::refSplit})}}),
                                     "fused_f0n_har_source", 3);
   const auto f0Length = curves[0].count();
   const auto noiseLength = curves[1].count();
@@ -212,21 +209,20 @@ std::vector<float> StyleTTS2Synthesizer::synthesize(std::span<const std::int32_t
   const auto pre = store_->decoderPre();
   const auto xPre = singleOutput(*pre,
                                  predict(*pre, "decoder_pre",
-                                         {{"asr", floats(asr, {1, ei, frames})},
+                                         {{"asr", makeFloat32(asr, {1, ei, frames})},
                                           {"f0_pred", asInput(curves[0], {1, f0Length})},
                                           {"n_pred", asInput(curves[1], {1, noiseLength})},
-                                          {"ref", floats(style.ref128, {1, c::refSplit})}}),
+                                          {"ref", makeFloat32(style.ref128, {1, c::refSplit})}}),
                                  "decoder_pre");
   requireCount(static_cast<std::size_t>(xPre.count()), static_cast<std::size_t>(c::decoderChannels) * 2 * static_cast<std::size_t>(frames),
                "decoder_pre", "[1, 512, " + std::to_string(2 * frames) + "]");
   const auto upsample = store_->decoderUpsample();
-  auto waveform = singleOutput(*upsample,
-                               predict(*upsample, "decoder_upsample",
-                                       {{"x_pre", asInput(xPre, {1, c::decoderChannels, 2 * frames})},
-                                        {"ref", floats(style.ref128, {1, c::refSplit})},
-                                        {"har_source", asInput(curves[2], {1, 1, harmonicLength})}}),
-                               "decoder_upsample")
-                      .toFloats();
+  auto waveform = extractFloats(singleOutput(*upsample,
+                                             predict(*upsample, "decoder_upsample",
+                                                     {{"x_pre", asInput(xPre, {1, c::decoderChannels, 2 * frames})},
+                                                      {"ref", makeFloat32(style.ref128, {1, c::refSplit})},
+                                                      {"har_source", asInput(curves[2], {1, 1, harmonicLength})}}),
+                                             "decoder_upsample"));
   waveform.resize(waveform.size() > static_cast<std::size_t>(c::tailTrimSamples) ? waveform.size() - c::tailTrimSamples : 0);
   return waveform;
 }

@@ -112,6 +112,18 @@ TEST_F(StyleTTS2SynthesizerTest, WorkingModelsGiveTrimmedAudio) {
   const auto samples = run(workingModels(), {0, 5, 9});
   ASSERT_EQ(samples.size(), 1750U);
   EXPECT_EQ(samples.front(), 0.25F);
+  // Curves in half precision reach the decoder as the same float32 values.
+  auto models = workingModels();
+  auto& curves = models["fused_f0n_har_source.mlmodelc"].answer;
+  curves = [inner = curves](const Features& in) {
+    auto out = inner(in);
+    for (auto& [name, value] : out) value = value.converted(ml::ElementType::float16);
+    return out;
+  };
+  const auto half = run(models, {0, 5, 9});
+  ASSERT_EQ(half.size(), 1750U);
+  EXPECT_EQ(half.front(), 0.25F);
+  EXPECT_EQ(half.back(), 0.25F);
 }
 
 TEST_F(StyleTTS2SynthesizerTest, ModelsThatBreakTheLayoutAreNamed) {

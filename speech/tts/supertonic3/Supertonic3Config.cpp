@@ -1,6 +1,7 @@
 #include "speech/tts/supertonic3/Supertonic3Config.h"
 
 #include "speech/tts/supertonic3/Supertonic3Error.h"
+#include "speech/tts/supertonic3/Supertonic3Latent.h"
 
 namespace sonwick {
 namespace {
@@ -20,6 +21,22 @@ int requireInteger(const json::Json& object, std::string_view key, int lowest, i
   return static_cast<int>(*value);
 }
 
+// Values each in range can still size a latent too large for one second of speech (a high rate
+// over a chunk of one sample and a wide latent); such a model could never speak.
+void requireOneSecond(const Supertonic3Config& config) {
+  const std::size_t chunk = static_cast<std::size_t>(config.ae.baseChunkSize) * config.ttl.chunkCompressFactor;
+  const std::size_t frames = (static_cast<std::size_t>(config.ae.sampleRate) + chunk - 1) / chunk;
+  const std::size_t rows = static_cast<std::size_t>(config.ttl.chunkCompressFactor) * config.ttl.latentDim;
+  if (frames > supertonic3MaxLatentValues / rows) {
+    throw Supertonic3Error::configLoadFailed(
+        "'sample_rate' " + std::to_string(config.ae.sampleRate) + ", 'base_chunk_size' " +
+        std::to_string(config.ae.baseChunkSize) + ", 'chunk_compress_factor' " +
+        std::to_string(config.ttl.chunkCompressFactor) + " and 'latent_dim' " + std::to_string(config.ttl.latentDim) +
+        " cannot produce one second of speech: " + std::to_string(frames) + " frames of " + std::to_string(rows) +
+        " rows exceed " + std::to_string(supertonic3MaxLatentValues) + " values");
+  }
+}
+
 constexpr std::array<std::string_view, 3> kQuantizationNames = {"int8", "int6", "int4"};
 
 }  // namespace
@@ -33,6 +50,7 @@ Supertonic3Config Supertonic3Config::decode(const json::Json& value) {
   config.ae.baseChunkSize = requireInteger(ae, "base_chunk_size", 1, maxBaseChunkSize);
   config.ttl.chunkCompressFactor = requireInteger(ttl, "chunk_compress_factor", 1, maxChunkCompressFactor);
   config.ttl.latentDim = requireInteger(ttl, "latent_dim", 1, maxLatentDim);
+  requireOneSecond(config);
   return config;
 }
 

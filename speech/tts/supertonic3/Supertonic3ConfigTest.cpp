@@ -106,6 +106,46 @@ TEST(Supertonic3ConfigTest, RefusesEachValueOutsideItsRangeNamingIt) {
   EXPECT_THROW(Supertonic3Config::decode(both), quillory::json::DecodeError);
 }
 
+TEST(Supertonic3ConfigTest, RefusesValuesThatTogetherCannotHoldOneSecond) {
+  // One second is ceil(rate / (chunk x compress)) frames of compress x latent rows; 2^24 values fit.
+  struct Case {
+    int rate, chunk, compress, latent;
+    const char* refusal;  // empty: accepted
+  } cases[] = {
+      {32768, 1, 1, 512, ""},
+      {32768, 1, 1, 513, "32768 frames of 513 rows exceed 16777216 values"},
+      {32769, 1, 1, 512, "32769 frames of 512 rows exceed 16777216 values"},
+      {32768, 2, 1, 1024, ""},
+      {32769, 2, 1, 1024, "16385 frames of 1024 rows exceed 16777216 values"},
+      {32768, 1, 2, 512, ""},
+      {32768, 1, 2, 513, "16384 frames of 1026 rows exceed 16777216 values"},
+      {192000, 1, 1, 1024, "192000 frames of 1024 rows exceed 16777216 values"},
+      {192000, 8192, 64, 1024, ""},
+  };
+  for (const auto& c : cases) {
+    const Json file = {{"ae", {{"sample_rate", c.rate}, {"base_chunk_size", c.chunk}}},
+                       {"ttl", {{"chunk_compress_factor", c.compress}, {"latent_dim", c.latent}}}};
+    const std::string label = std::to_string(c.rate) + "/" + std::to_string(c.chunk) + "/" +
+                              std::to_string(c.compress) + "/" + std::to_string(c.latent);
+    if (!*c.refusal) {
+      EXPECT_NO_THROW(Supertonic3Config::decode(file)) << label;
+      continue;
+    }
+    try {
+      Supertonic3Config::decode(file);
+      ADD_FAILURE() << label;
+    } catch (const Supertonic3Error& error) {
+      EXPECT_EQ(error.kind(), Supertonic3Error::Kind::configLoadFailed) << label;
+      EXPECT_EQ(std::string(error.what()),
+                "Supertonic3 tts.json load failed: 'sample_rate' " + std::to_string(c.rate) + ", 'base_chunk_size' " +
+                    std::to_string(c.chunk) + ", 'chunk_compress_factor' " + std::to_string(c.compress) +
+                    " and 'latent_dim' " + std::to_string(c.latent) + " cannot produce one second of speech: " +
+                    c.refusal)
+          << label;
+    }
+  }
+}
+
 TEST(Supertonic3ConfigTest, QuantizationsAndVectorEstimators) {
   using Q = Supertonic3Quantization;
   using VE = Supertonic3VectorEstimator;

@@ -286,6 +286,21 @@ TEST_F(Supertonic3ManagerTest, AnUnreadableIndexerLeavesTheManagerUnready) {
   EXPECT_FALSE(engine->isAvailable());
 }
 
+// "<en>Hi.</en>" is 12 scalars, 0.6 s at speed 1. A duration lasts at least 0.05 s, and a speed
+// below 0.05 counts as 0.05.
+TEST_F(Supertonic3ManagerTest, DurationAndSpeedHaveFloors) {
+  auto engine = manager();
+  engine->initialize();
+  const auto style = voice();
+  const struct {
+    float speed;
+    std::size_t samples;
+  } cases[] = {{10, 2646}, {12, 2205}, {13, 2205}, {100, 2205}, {0.05F, 529200}, {0.01F, 529200}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(engine->synthesize("Hi.", "en", style, 2, c.speed).samples.size(), c.samples) << c.speed;
+  }
+}
+
 TEST_F(Supertonic3ManagerTest, ConfigurationFallsBackToDefaults) {
   auto engine = manager();
   engine->initialize();
@@ -331,6 +346,16 @@ TEST_F(Supertonic3ManagerTest, AConfigurationValueOutOfRangeRefusesTheFolder) {
     });
     EXPECT_FALSE(engine->isAvailable()) << to;
   }
+  // Each value in range, but one second would need 192,000 frames of 1,024 rows.
+  std::ofstream(repository() / "tts.json")
+      << R"({"ae": {"sample_rate": 192000, "base_chunk_size": 1}, "ttl": {"chunk_compress_factor": 1, "latent_dim": 1024}})";
+  auto engine = manager();
+  expectError(Kind::configLoadFailed,
+              "Supertonic3 tts.json load failed: 'sample_rate' 192000, 'base_chunk_size' 1, 'chunk_compress_factor' 1 "
+              "and 'latent_dim' 1024 cannot produce one second of speech: 192000 frames of 1024 rows exceed 16777216 "
+              "values",
+              [&] { engine->initialize(); });
+  EXPECT_FALSE(engine->isAvailable());
 }
 
 TEST_F(Supertonic3ManagerTest, RefusesArgumentsOutOfRangeBeforeTheText) {

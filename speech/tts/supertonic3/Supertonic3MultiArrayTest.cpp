@@ -57,5 +57,21 @@ TEST(Supertonic3MultiArrayTest, ExtractAndConform) {
             "Supertonic3 vector_estimator tensor shape mismatch: expected [1, 144, 10], got count=1439");
 }
 
+// An output that is absent or holds no array is missing, named with its stage.
+TEST(Supertonic3MultiArrayTest, RequiredOutputsMustHoldAnArray) {
+  const ml::DictionaryFeatureProvider outputs({{"empty", ml::MultiArray()},
+                                               {"duration", makeFloat32(std::vector<float>{0.5F}, {1})}});
+  EXPECT_EQ(extractFloats(requireOutput(outputs, "duration_predictor", "duration")), (std::vector<float>{0.5F}));
+  for (const std::string name : {"empty", "absent"}) {
+    try {
+      requireOutput(outputs, "vocoder", name);
+      ADD_FAILURE() << name;
+    } catch (const Supertonic3Error& error) {
+      EXPECT_EQ(error.kind(), Supertonic3Error::Kind::inferenceFailed);
+      EXPECT_EQ(std::string(error.what()), "Supertonic3 vocoder inference failed: missing '" + name + "' output");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sonwick

@@ -4,7 +4,14 @@
 //   select <start> <end>  select a range (UTF-16 offsets)
 //   focus                 take the keyboard focus again
 // Each command is answered with "ok" on standard output.
+//
+// With "--kwrite-like" first, the field sits in two containers that say they have the focus
+// whenever it does, as KDE's text editor (KWrite, Kate) marks the panes around its text view:
+// the first element marked focused in the tree is then a container without text.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QVBoxLayout>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonArray>
@@ -15,16 +22,49 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace {
+
+class FocusPaneAccessible final : public QAccessibleWidget {
+ public:
+  explicit FocusPaneAccessible(QWidget* pane) : QAccessibleWidget(pane, QAccessible::Pane) {}
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    const QWidget* focus = QApplication::focusWidget();
+    state.focused = focus != nullptr && widget()->isAncestorOf(focus);
+    return state;
+  }
+};
+
+QAccessibleInterface* focusPaneFactory(const QString&, QObject* object) {
+  if (object->isWidgetType() && object->objectName() == QLatin1String("focus-pane")) {
+    return new FocusPaneAccessible(static_cast<QWidget*>(object));
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
   QApplication app(argc, argv);
   QApplication::setApplicationName("quillory-test-editor");
   QApplication::setDesktopFileName("quillory-test-editor");
-  const QString stateFile = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  const bool kwriteLike = argc > 1 && QByteArray(argv[1]) == "--kwrite-like";
+  const int stateArgument = kwriteLike ? 2 : 1;
+  const QString stateFile = argc > stateArgument ? QString::fromLocal8Bit(argv[stateArgument]) : QString();
 
+  QAccessible::installFactory(focusPaneFactory);
+  QWidget outer;
+  auto* inner = new QWidget(&outer);
+  outer.setObjectName(QStringLiteral("focus-pane"));
+  inner->setObjectName(QStringLiteral("focus-pane"));
+  (new QVBoxLayout(&outer))->addWidget(inner);
+  auto* innerLayout = new QVBoxLayout(inner);
   QPlainTextEdit editor;
-  editor.setWindowTitle("Quillory Test Editor");
-  editor.resize(500, 300);
+  QWidget& window = kwriteLike ? static_cast<QWidget&>(outer) : editor;
+  if (kwriteLike) innerLayout->addWidget(&editor);
+  window.setWindowTitle("Quillory Test Editor");
+  window.resize(500, 300);
   auto save = [&] {
     if (stateFile.isEmpty()) return;
     QSaveFile file(stateFile);
@@ -61,7 +101,7 @@ int main(int argc, char** argv) {
         cursor.setPosition(parts.value(2).toInt(), QTextCursor::KeepAnchor);
         editor.setTextCursor(cursor);
       } else if (line == "focus") {
-        editor.activateWindow();
+        window.activateWindow();
         editor.setFocus();
       }
       std::printf("ok\n");
@@ -69,8 +109,8 @@ int main(int argc, char** argv) {
     }
   });
 
-  editor.show();
-  editor.activateWindow();
+  window.show();
+  window.activateWindow();
   editor.setFocus();
   std::printf("ready\n");
   std::fflush(stdout);

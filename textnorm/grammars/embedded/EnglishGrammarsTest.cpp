@@ -4,7 +4,7 @@
 
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Engine.h"
-#include "textnorm/fst/Pipelines.h"
+#include "textnorm/pipelines/Pipelines.h"
 #include "textnorm/tn/en/Measure.h"
 #include "textnorm/tn/en/Whitelist.h"
 

@@ -2,7 +2,7 @@
 #include "textnorm/grammars/embedded/EmbeddedGrammars.h"
 
 #include "textnorm/fst/Engine.h"
-#include "textnorm/fst/Pipelines.h"
+#include "textnorm/pipelines/Pipelines.h"
 
 #include <gtest/gtest.h>
 

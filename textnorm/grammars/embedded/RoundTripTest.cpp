@@ -2,7 +2,7 @@
 // reader gives back the number the grammar said.
 #include "textnorm/grammars/embedded/EmbeddedGrammars.h"
 
-#include "textnorm/fst/Pipelines.h"
+#include "textnorm/pipelines/Pipelines.h"
 #include "textnorm/itn/hi/Cardinal.h"
 #include "textnorm/itn/ja/Cardinal.h"
 #include "textnorm/itn/zh/Cardinal.h"

@@ -1,14 +1,17 @@
 # Runs one grammar program at build time, through a cache of its outputs.
 #
-# A grammar program reads nothing but its own code: what it writes is fixed by its binary and by
-# the language it is asked for. So the outputs are kept under the SHA-256 of the binary and that
-# language, and a later build whose program is the same binary (another checkout, a fresh build
-# folder, a relink that changed nothing) copies them instead of running the program again, which
-# takes minutes and gigabytes for the largest languages.
+# A grammar program reads nothing but its own code and the shared libraries it loads (OpenFst,
+# ICU, zlib, the C++ runtime): what it writes is fixed by those. So the outputs are kept under a
+# key of the program's code and of every library the loader gives it, and a later build whose
+# program is the same (another checkout, another build folder, a relink that changed nothing)
+# copies them instead of running the program again, which takes minutes and gigabytes for the
+# largest languages. A relink that changed nothing leaves the outputs untouched, so nothing built
+# from them is built again.
 #
-# cmake -DPROGRAM=<binary> -DLANGUAGE=<lang or empty> -DMEMBERS_DIR=<dir> -DOUTPUTS=<a;b>
-#       -DCACHE_DIR=<dir or empty> [-DRUN_ENV=<NAME=value>] -P RunGrammarProgram.cmake
-# CACHE_DIR empty runs the program alone.
+# cmake -DPROGRAM=<binary> -DMEMBERS_DIR=<dir> -DOUTPUTS=<a;b> -DCACHE_DIR=<dir or empty>
+#       -P RunGrammarProgram.cmake
+# CACHE_DIR empty runs the program without a cache. Several builds may share one cache folder:
+# every read and change of it is made under its lock, and entries are stored whole.
 cmake_minimum_required(VERSION 3.21)
 
 foreach(required PROGRAM MEMBERS_DIR OUTPUTS)
@@ -19,21 +22,85 @@ endforeach()
 
 # At most this many entries stay in the cache; the least recently used go first.
 set(kept_entries 48)
+# How long a build waits for another to finish with the cache (a copy or store of a few
+# megabytes) before it runs the program without the cache.
+set(lock_seconds 600)
 
-set(arguments ${MEMBERS_DIR})
-if(LANGUAGE)
-  set(arguments ${LANGUAGE} ${MEMBERS_DIR})
+get_filename_component(program_name ${PROGRAM} NAME)
+# The key of the outputs now in MEMBERS_DIR, written once they are all in place.
+set(stamp ${MEMBERS_DIR}/${program_name}.key)
+
+# The program's code without its debugging sections (which name the folders it was built in,
+# and change nothing it does), or the whole file for a program that is not an object file.
+# Always binutils' objcopy, whatever the build's own tools: another tool lays out the stripped
+# file otherwise, and the key of the same program would differ between builds.
+function(program_code_hash out)
+  set(stripped ${MEMBERS_DIR}/${program_name}.code)
+  execute_process(COMMAND objcopy --strip-debug --remove-section=.note.gnu.build-id ${PROGRAM} ${stripped}
+                  RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+  if(failed)
+    file(SHA256 ${PROGRAM} hash)
+  else()
+    file(SHA256 ${stripped} hash)
+  endif()
+  file(REMOVE ${stripped})
+  set(${out} ${hash} PARENT_SCOPE)
+endfunction()
+
+# Every shared library the loader resolves for the program, by the hash of its file: an upgrade
+# of OpenFst or ICU is another program.
+function(library_hashes out)
+  execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE listing RESULT_VARIABLE failed ERROR_QUIET)
+  set(hashes "")
+  if(NOT failed)
+    string(REGEX MATCHALL "(=> )?/[^ \n]+ \\(0x" paths "${listing}")
+    foreach(line ${paths})
+      string(REGEX REPLACE "^(=> )?(/[^ ]+) \\(0x$" "\\2" path "${line}")
+      file(REAL_PATH ${path} resolved)
+      file(SHA256 ${resolved} hash)
+      get_filename_component(name ${path} NAME)
+      string(APPEND hashes "${name}=${hash}\n")
+    endforeach()
+  endif()
+  set(${out} "${hashes}" PARENT_SCOPE)
+endfunction()
+
+program_code_hash(code)
+library_hashes(libraries)
+# The key holds the outputs' names, not their folder, so that two builds share an entry.
+set(names "")
+foreach(output ${OUTPUTS})
+  get_filename_component(name ${output} NAME)
+  list(APPEND names ${name})
+endforeach()
+string(SHA256 key "${code}\n${libraries}${names}")
+
+set(current TRUE)
+if(EXISTS ${stamp})
+  file(READ ${stamp} stamped)
+  if(NOT stamped STREQUAL key)
+    set(current FALSE)
+  endif()
+else()
+  set(current FALSE)
 endif()
+foreach(output ${OUTPUTS})
+  if(NOT EXISTS ${output})
+    set(current FALSE)
+  endif()
+endforeach()
+if(current)
+  message(STATUS "Grammar members of ${program_name} are current")
+  return()
+endif()
+file(REMOVE ${stamp})
 
 function(run_program)
-  set(prefix "")
-  if(RUN_ENV)
-    set(prefix ${CMAKE_COMMAND} -E env ${RUN_ENV})
-  endif()
-  execute_process(COMMAND ${prefix} ${PROGRAM} ${arguments} RESULT_VARIABLE status)
+  execute_process(COMMAND ${PROGRAM} ${MEMBERS_DIR} RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "The grammar program ${PROGRAM} ${arguments} failed: ${status}")
+    message(FATAL_ERROR "The grammar program ${PROGRAM} ${MEMBERS_DIR} failed: ${status}")
   endif()
+  file(WRITE ${stamp} "${key}")
 endfunction()
 
 if(NOT CACHE_DIR)
@@ -41,61 +108,102 @@ if(NOT CACHE_DIR)
   return()
 endif()
 
-file(SHA256 ${PROGRAM} program_hash)
-string(SHA256 key "${program_hash} ${LANGUAGE}")
+# lock_cache(<got>): takes the cache's lock; <got> false when the folder cannot be written or
+# another build holds it for too long, and the build goes on as without a cache.
+macro(lock_cache got)
+  set(${got} FALSE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E make_directory ${CACHE_DIR} RESULT_VARIABLE made
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(made EQUAL 0)
+    file(LOCK ${CACHE_DIR}/.lock GUARD PROCESS TIMEOUT ${lock_seconds} RESULT_VARIABLE lock_failed)
+    if(NOT lock_failed)
+      set(${got} TRUE)
+    endif()
+  endif()
+endmacro()
+
 set(entry ${CACHE_DIR}/${key})
+lock_cache(locked)
+if(NOT locked)
+  message(WARNING "The grammar cache ${CACHE_DIR} cannot be used; ${program_name} runs without it")
+  run_program()
+  return()
+endif()
 
 set(complete TRUE)
-foreach(output ${OUTPUTS})
-  get_filename_component(name ${output} NAME)
+foreach(name ${names})
   if(NOT EXISTS ${entry}/${name})
     set(complete FALSE)
   endif()
 endforeach()
-
 if(complete)
+  # Marked as used first, so that a trim of a build after this one keeps it; copied beside the
+  # outputs, then put in place together, so that a failed copy leaves every output as it was.
+  file(TOUCH ${entry}/used)
+  set(copied TRUE)
   foreach(output ${OUTPUTS})
     get_filename_component(name ${output} NAME)
-    file(COPY_FILE ${entry}/${name} ${output}.part)
-    file(RENAME ${output}.part ${output})
+    file(COPY_FILE ${entry}/${name} ${output}.part RESULT copy_failed)
+    if(copy_failed)
+      set(copied FALSE)
+      message(WARNING "The grammar cache entry ${entry} could not be read: ${copy_failed}")
+      break()
+    endif()
   endforeach()
-  # Marked as used, so that the trimming below keeps it.
-  file(TOUCH ${entry}/used)
-  message(STATUS "Grammar members of ${PROGRAM} ${LANGUAGE} taken from ${entry}")
-  return()
+  file(LOCK ${CACHE_DIR}/.lock RELEASE)
+  if(copied)
+    foreach(output ${OUTPUTS})
+      file(RENAME ${output}.part ${output})
+    endforeach()
+    file(WRITE ${stamp} "${key}")
+    message(STATUS "Grammar members of ${program_name} taken from ${entry}")
+    return()
+  endif()
+  foreach(output ${OUTPUTS})
+    file(REMOVE ${output}.part)
+  endforeach()
+else()
+  file(LOCK ${CACHE_DIR}/.lock RELEASE)
 endif()
 
 run_program()
 
-# Stored whole or not at all: the entry is filled under a name of its own and renamed into place
-# (a rename onto an entry another build stored meanwhile fails, as that folder is not empty),
-# so a build that stops half way, or two builds storing the same entry, never leave a partial one.
-string(RANDOM LENGTH 12 suffix)
-set(staging ${CACHE_DIR}/.staging-${key}-${suffix})
-# A cache folder that cannot be written leaves the build as it would be without one.
-execute_process(COMMAND ${CMAKE_COMMAND} -E make_directory ${staging} RESULT_VARIABLE made
-                OUTPUT_QUIET ERROR_QUIET)
-if(NOT made EQUAL 0)
-  message(WARNING "The grammar cache ${CACHE_DIR} cannot be written; nothing stored")
+lock_cache(locked)
+if(NOT locked)
+  message(WARNING "The grammar cache ${CACHE_DIR} cannot be used; nothing stored")
   return()
 endif()
-foreach(output ${OUTPUTS})
-  get_filename_component(name ${output} NAME)
-  file(COPY_FILE ${output} ${staging}/${name} RESULT copy_failed)
-  if(copy_failed)
+# A staging folder is only ever filled under the lock: one found now is a killed build's.
+file(GLOB stale LIST_DIRECTORIES true ${CACHE_DIR}/.staging-*)
+if(stale)
+  file(REMOVE_RECURSE ${stale})
+endif()
+# Stored whole or not at all: the entry is filled under a name of its own and renamed into place,
+# so a build killed half way leaves no partial entry. An entry another build stored meanwhile is
+# kept.
+if(NOT EXISTS ${entry})
+  set(staging ${CACHE_DIR}/.staging-${key})
+  file(MAKE_DIRECTORY ${staging})
+  set(stored TRUE)
+  foreach(output ${OUTPUTS})
+    get_filename_component(name ${output} NAME)
+    file(COPY_FILE ${output} ${staging}/${name} RESULT copy_failed)
+    if(copy_failed)
+      set(stored FALSE)
+      message(WARNING "The grammar cache could not store ${name}: ${copy_failed}")
+      break()
+    endif()
+  endforeach()
+  if(stored)
+    file(TOUCH ${staging}/used)
+    file(RENAME ${staging} ${entry})
+  else()
     file(REMOVE_RECURSE ${staging})
-    message(WARNING "The grammar cache could not store ${name}: ${copy_failed}")
-    return()
   endif()
-endforeach()
-file(TOUCH ${staging}/used)
-file(RENAME ${staging} ${entry} RESULT rename_failed)
-if(rename_failed)
-  file(REMOVE_RECURSE ${staging})
 endif()
 
 file(GLOB entries LIST_DIRECTORIES true ${CACHE_DIR}/*)
-list(FILTER entries EXCLUDE REGEX "/\\.staging-")
+list(FILTER entries EXCLUDE REGEX "/\\.[^/]*$")
 list(LENGTH entries count)
 while(count GREATER kept_entries)
   set(oldest "")
@@ -111,3 +219,4 @@ while(count GREATER kept_entries)
   list(REMOVE_ITEM entries ${oldest})
   math(EXPR count "${count} - 1")
 endwhile()
+file(LOCK ${CACHE_DIR}/.lock RELEASE)

@@ -28,6 +28,11 @@ struct DecimalForm {
                                                 // 百 2, 千 3), 0 for any other character
 };
 
+// The decimal starting at scalar `at` of `chars`, without a sign word: the written decimal and
+// the index after it.
+std::optional<std::pair<std::string, std::size_t>> decimal_at(const ScalarText& chars, std::size_t at,
+                                                              const DecimalForm& form);
+
 // A decimal at the very start of `text`: the written decimal and the bytes it spans.
 std::optional<std::pair<std::string, std::size_t>> decimal_at_start(std::string_view text, const DecimalForm& form);
 

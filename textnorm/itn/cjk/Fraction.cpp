@@ -12,17 +12,16 @@ std::string rewrite_fractions(std::string_view text, const FractionForm& form) {
         if (around.before > around.floor && form.joiners.find(chars[around.before - 1]) != std::u32string_view::npos) {
           const std::size_t joiner = around.before - 1;
           const std::size_t wholeStart = chars.runStart(joiner, around.floor, form.numeral);
-          if (wholeStart < joiner) {
-            if (const auto whole = form.read(chars.scalars(wholeStart, joiner))) {
-              phrase.start = wholeStart;
-              phrase.text = std::to_string(*whole);
-              phrase.text += form.wholeSeparator;
-            }
+          // An empty run reads as no whole part.
+          if (const auto whole = form.read(chars.scalars(wholeStart, joiner))) {
+            phrase.start = wholeStart;
+            phrase.text = std::to_string(*whole);
+            phrase.text += form.wholeSeparator;
           }
         }
         phrase.text += std::to_string(*numerator) + "/" + std::to_string(*denominator);
         const std::size_t sign = form.minus.size();
-        if (sign > 0 && phrase.start >= around.floor + sign && chars.startsWith(phrase.start - sign, form.minus)) {
+        if (!form.minus.empty() && phrase.start >= around.floor + sign && chars.startsWith(phrase.start - sign, form.minus)) {
           phrase.start -= sign;
           phrase.text.insert(0, "-");
         }

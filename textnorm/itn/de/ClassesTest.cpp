@@ -52,6 +52,18 @@ TEST(GermanPunctuationAndWhitelist, Parse) {
                                   {"doktor \u0130zmir", kNone},
                                   {"\u0130 doktor", kNone},
                                   {"NUMMER", "Nr."},
+                                  // Every entry.
+                                  {"zum beispiel", "z.B."},
+                                  {"das heißt", "d.h."},
+                                  {"das heisst", "d.h."},
+                                  {"und so weiter", "usw."},
+                                  {"beziehungsweise", "bzw."},
+                                  {"doktor", "Dr."},
+                                  {"professor", "Prof."},
+                                  {"mister", "Mr."},
+                                  {"miss", "Ms."},
+                                  {"misses", "Mrs."},
+                                  {"nummer", "Nr."},
                               });
 }
 
@@ -189,6 +201,17 @@ TEST(GermanElectronic, Parse) {
                                    {"a unterstrich b at c", "a_b@c"},
                                    {"a bindestrich b at c", "a-b@c"},
                                    {"eins zwei drei at x", "123@x"},
+                                   // Two plain words between two separators belong to the sentence.
+                                   {"max muster at web punkt de", kNone},
+                                   {"max at web punkt de bitte", kNone},
+                                   {"m muster at web punkt de", "mmuster@web.de"},
+                                   {"max eins at \u00FC web", "max1@\u00FCweb"},
+                                   // A digit word is spelled, no separator, from null to neun.
+                                   {"max null muster at x", kNone},
+                                   {"max neun muster at x", kNone},
+                                   {"max neun at x", "max9@x"},
+                                   {"null eins eine ein zwei drei vier f\u00FCnf sechs sieben acht neun at x",
+                                    "011123456789@x"},
                                    {"zwei punkt null", "2.0"},
                                    {"punkt y", kNone},
                                    {"at y", kNone},
@@ -230,6 +253,10 @@ TEST(GermanTime, Parse) {
                              {"achtuhrdreißig", "08:30 Uhr"},
                              {"achtuhrdreißigcet", "08:30 Uhr cet"},
                              {"achtuhrsiebzig", kNone},
+                             {"achtuhrsechzig", kNone},
+                             {"achtuhrneunundfünfzig", "08:59 Uhr"},
+                             {"achtuhrsechzigcet", kNone},
+                             {"achtuhrneunundfünfzigcet", "08:59 Uhr cet"},
                              {"uhr", kNone},
                          });
   EXPECT_EQ(time::split_time_zone("c e t").tail, std::nullopt) << "the letters may not be all the words";

@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/de/Words.h"
+#include "textnorm/itn/en/AddressParts.h"
 
 #include <utility>
 
@@ -32,7 +33,16 @@ std::optional<std::string> parse(std::string_view span) {
   const auto words = quillory::text::splitAtWhiteSpace(t);
   if (words.size() < 3) return std::nullopt;
   std::string out;
-  for (const auto word : words) out += written(word);
+  en::AddressParts parts;
+  for (const auto word : words) {
+    const std::string_view symbol = written(word);
+    const bool digit = symbol.size() == 1 && symbol[0] >= '0' && symbol[0] <= '9';
+    const en::AddressWord kind = symbol == word ? en::spelled_or_plain(word)
+                                 : digit        ? en::AddressWord::spelled
+                                                : en::AddressWord::separator;
+    if (!parts.take(kind)) return std::nullopt;
+    out += symbol;
+  }
   return out;
 }
 

@@ -2,6 +2,7 @@
 #include "textnorm/itn/de/Decimal.h"
 #include "textnorm/itn/de/Fraction.h"
 #include "textnorm/itn/de/Ordinal.h"
+#include "textnorm/itn/de/Words.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,13 @@ TEST(GermanCardinal, Parse) {
   for (const auto& c : cases) EXPECT_EQ(cardinal::parse(c.span), c.written) << c.span;
 }
 
+TEST(GermanWords, JoinsARangeOfWords) {
+  const std::vector<std::string_view> words{"a", "b", "c"};
+  EXPECT_EQ(joined(words, 1, 3), "b c");
+  EXPECT_EQ(joined(words, 0, 1), "a");
+  EXPECT_EQ(joined(words, 2, 2), "");
+}
+
 TEST(GermanOrdinal, Parse) {
   const struct {
     const char* span;
@@ -133,6 +141,22 @@ TEST(GermanOrdinal, Parse) {
       {"neuntes", "neuntes"},    {"der zwanzigste", "der 20."}, {"beim hundertzwanzigsten", kNoNumber},
       {"beim hundertzwanzigste", "beim 120."}, {"der erste", kNoNumber}, {"hundertste", "100."},
       {"einhundertste", "100."}, {"zweitausendste", "2000."}, {"zwanzigsten", kNoNumber},      {"ersten", kNoNumber},
+      // Every small ordinal kept as a word, every article, every ending, and the least value written.
+      {"nullte", "nullte"}, {"nullter", "nullter"}, {"nulltem", "nulltem"}, {"nulltes", "nulltes"},
+      {"erste", "erste"}, {"erster", "erster"}, {"erstem", "erstem"}, {"erstes", "erstes"},
+      {"zweite", "zweite"}, {"zweiter", "zweiter"}, {"zweitem", "zweitem"}, {"zweites", "zweites"},
+      {"dritte", "dritte"}, {"dritter", "dritter"}, {"drittem", "drittem"}, {"drittes", "drittes"},
+      {"vierte", "vierte"}, {"vierter", "vierter"}, {"viertem", "viertem"}, {"viertes", "viertes"},
+      {"fünfte", "fünfte"}, {"fünfter", "fünfter"}, {"fünftem", "fünftem"}, {"fünftes", "fünftes"},
+      {"sechste", "sechste"}, {"sechster", "sechster"}, {"sechstem", "sechstem"}, {"sechstes", "sechstes"},
+      {"siebte", "siebte"}, {"siebter", "siebter"}, {"siebtem", "siebtem"}, {"siebtes", "siebtes"},
+      {"achte", "achte"}, {"achter", "achter"}, {"achtem", "achtem"}, {"achtes", "achtes"},
+      {"neunte", "neunte"}, {"neunter", "neunter"}, {"neuntem", "neuntem"}, {"neuntes", "neuntes"},
+      {"dem zwanzigste", "dem 20."}, {"der zwanzigste", "der 20."}, {"des zwanzigste", "des 20."}, {"die zwanzigste", "die 20."},
+      {"das zwanzigste", "das 20."}, {"den zwanzigste", "den 20."}, {"am zwanzigste", "am 20."}, {"im zwanzigste", "im 20."},
+      {"vom zwanzigste", "vom 20."}, {"zum zwanzigste", "zum 20."}, {"beim zwanzigste", "beim 20."}, {"zehntem", "10."},
+      {"zehntes", "10."}, {"zehnter", "10."}, {"zehnte", "10."}, {"der neunte", kNoNumber},
+      {"der zehnte", "der 10."},
       {"zum zehnten", kNoNumber},    {"im zehnten", kNoNumber},       {"am elften", kNoNumber},        {"die zwölfte", "die 12."},
       {"", kNoNumber},
   };
@@ -193,6 +217,18 @@ TEST(GermanFraction, Parse) {
       {"Fünf Achtel", "5/8"},
       {"drei vier", kNoNumber},
       {"", kNoNumber},
+      // Every denominator word.
+      {"drei nulltel", "3/0"}, {"drei halb", "3/2"}, {"drei halbe", "3/2"}, {"drei halbes", "3/2"},
+      {"drei halber", "3/2"}, {"drei halben", "3/2"}, {"drei halbem", "3/2"}, {"drei drittel", "3/3"},
+      {"drei drittels", "3/3"}, {"drei viertel", "3/4"}, {"drei viertels", "3/4"}, {"drei fünftel", "3/5"},
+      {"drei fünftels", "3/5"}, {"drei sechstel", "3/6"}, {"drei sechstels", "3/6"}, {"drei siebtel", "3/7"},
+      {"drei siebtels", "3/7"}, {"drei achtel", "3/8"}, {"drei achtels", "3/8"}, {"drei neuntel", "3/9"},
+      {"drei neuntels", "3/9"}, {"drei zehntel", "3/10"}, {"drei zehntels", "3/10"}, {"drei elftel", "3/11"},
+      {"drei elftels", "3/11"}, {"drei zwölftel", "3/12"}, {"drei zwölftels", "3/12"}, {"drei dreizehntel", "3/13"},
+      {"drei vierzehntel", "3/14"}, {"drei fünfzehntel", "3/15"}, {"drei sechzehntel", "3/16"}, {"drei siebzehntel", "3/17"},
+      {"drei achtzehntel", "3/18"}, {"drei neunzehntel", "3/19"}, {"drei zwanzigstel", "3/20"}, {"drei dreißigstel", "3/30"},
+      {"drei dreissigstel", "3/30"}, {"drei vierzigstel", "3/40"}, {"drei fünfzigstel", "3/50"}, {"drei sechzigstel", "3/60"},
+      {"drei siebzigstel", "3/70"}, {"drei achtzigstel", "3/80"}, {"drei neunzigstel", "3/90"}, {"drei hundertstel", "3/100"},
   };
   for (const auto& c : cases) EXPECT_EQ(fraction::parse(c.span), c.written) << c.span;
   EXPECT_EQ(fraction::parse_fraction_words(" drei  viertel "), "3/4") << "splits at any white space";

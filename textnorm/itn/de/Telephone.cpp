@@ -35,7 +35,7 @@ std::optional<std::string> parse(std::string_view span) {
   }
   const std::size_t n = digits.size();
   if (n <= 9) return digits.substr(0, n / 2) + "-" + digits.substr(n / 2);
-  const std::size_t middle = n == 12 ? 4 : (n - 4) / 2;
+  const std::size_t middle = (n - 4) / 2;
   return "(" + digits.substr(0, 4) + ") " + digits.substr(4, middle) + "-" + digits.substr(4 + middle);
 }
 

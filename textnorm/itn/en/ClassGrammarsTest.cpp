@@ -66,6 +66,8 @@ TEST(Cardinal, AviationReadingJoinsDigitGroups) {
       {"one twenty three", "123"}, {"one two three", "123"}, {"seventeen ninety", "1790"}, {"ten zero", "100"},
       {"twenty zero", "200"}, {"twenty three", "23"}, {"one hundred twenty", "120"}, {"twenty twenty four", "2024"},
       {"one apple", "-"}, {repeated("nineteen", 20), "-"},
+      // A tens word joins the units word after it (one to nine) and no larger one.
+      {"twenty nine", "29"}, {"twenty one", "21"}, {"twenty ten", "2010"}, {"twenty eleven", "2011"},
   });
 }
 
@@ -91,6 +93,13 @@ TEST(Ordinal, Table) {
       {"two hundredth", "200th"}, {"five millionth", "5000000th"}, {"two thousandth", "2000th"},
       {"one hundred and third", "-"}, {"twenty", "-"}, {"twenty twelfth", "-"}, {"one first", "-"},
       {"one hundred twelfth", "112th"}, {"", "-"},
+      // Every ordinal word.
+      {"fourth", "4th"}, {"fifth", "5th"}, {"sixth", "6th"}, {"seventh", "7th"}, {"eighth", "8th"}, {"ninth", "9th"},
+      {"tenth", "10th"}, {"fourteenth", "14th"}, {"fifteenth", "15th"}, {"sixteenth", "16th"},
+      {"seventeenth", "17th"}, {"eighteenth", "18th"}, {"nineteenth", "19th"}, {"twentieth", "20th"},
+      {"thirtieth", "30th"}, {"fortieth", "40th"}, {"fiftieth", "50th"}, {"sixtieth", "60th"}, {"seventieth", "70th"},
+      {"eightieth", "80th"}, {"ninetieth", "90th"}, {"thousandth", "1000th"}, {"millionth", "1000000th"},
+      {"billionth", "1000000000th"}, {"three billionth", "3000000000th"},
       {repeated("nine", 37, "billionth"), "-"},  // the product leaves 128 bits
   });
 }
@@ -136,6 +145,49 @@ TEST(Measure, Table) {
       {"two cubic meters", "2 m\u00B3"}, {"five meters per second", "5 m/s"}, {"fifty percent", "50 %"},
       {"two kilograms force per square centimeter", "2 kgf/cm\u00B2"}, {"fifty", "-"}, {"kilograms", "-"},
   });
+  // Every spoken unit after a number, and without its plural "s" alone.
+  const std::pair<const char*, const char*> units[] = {
+      {"kilo watt hours", "kWh"}, {"giga watt hours", "gWh"}, {"mega watt hours", "MWh"},
+      {"watt hours", "Wh"}, {"kilograms force", "kgf"}, {"astronomical units", "au"},
+      {"miles per hour", "mph"}, {"kilometers per hour", "km/h"}, {"square kilometers", "km\u00B2"},
+      {"square kilometer", "km\u00B2"}, {"square meters", "m\u00B2"}, {"square meter", "m\u00B2"},
+      {"square feet", "sq ft"}, {"square foot", "sq ft"}, {"square miles", "sq mi"},
+      {"square mile", "sq mi"}, {"cubic meters", "m\u00B3"}, {"cubic meter", "m\u00B3"},
+      {"cubic deci meters", "dm\u00B3"}, {"cubic decimeters", "dm\u00B3"}, {"peta bytes", "pb"},
+      {"petabytes", "pb"}, {"giga bytes", "gb"}, {"gigabytes", "gb"},
+      {"mega bytes", "mb"}, {"megabytes", "mb"}, {"kilo bytes", "kb"},
+      {"kilobytes", "kb"}, {"kilobits", "kb"}, {"bytes", "b"},
+      {"megawatts", "mW"}, {"megawatt", "mW"}, {"kilowatts", "kW"},
+      {"kilowatt", "kW"}, {"gigawatts", "gW"}, {"watts", "W"},
+      {"watt", "W"}, {"horsepower", "hp"}, {"gigabits per second", "gbps"},
+      {"gigabit per second", "gbps"}, {"megabits per second", "mbps"}, {"megabit per second", "mbps"},
+      {"degrees celsius", "\u00B0C"}, {"degree celsius", "\u00B0C"}, {"degrees fahrenheit", "\u00B0F"},
+      {"degree fahrenheit", "\u00B0F"}, {"kelvin", "K"}, {"megahertz", "mhz"},
+      {"kilohertz", "khz"}, {"hertz", "hz"}, {"milli volt", "mv"},
+      {"millivolts", "mv"}, {"volts", "v"}, {"volt", "v"},
+      {"mega siemens", "ms"}, {"micrometers", "\u03BCm"}, {"micrometer", "\u03BCm"},
+      {"nanometers", "nm"}, {"nanometer", "nm"}, {"millimeters", "mm"},
+      {"millimeter", "mm"}, {"centimeters", "cm"}, {"centimeter", "cm"},
+      {"kilometers", "km"}, {"kilometer", "km"}, {"meters", "m"},
+      {"meter", "m"}, {"feet", "ft"}, {"foot", "ft"},
+      {"miles", "mi"}, {"mile", "mi"}, {"ounces", "oz"},
+      {"ounce", "oz"}, {"kilograms", "kg"}, {"kilogram", "kg"},
+      {"grams", "g"}, {"gram", "g"}, {"kilo liters", "kl"},
+      {"milliliters", "ml"}, {"milliliter", "ml"}, {"liters", "l"},
+      {"liter", "l"}, {"c c", "cc"}, {"hectares", "ha"},
+      {"hectare", "ha"}, {"hours", "h"}, {"hour", "h"},
+      {"lumens", "lm"}, {"lumen", "lm"}, {"percent", "%"},
+  };
+  for (const auto& [spoken, written] : units) {
+    EXPECT_EQ(measure::parse(std::string("five ") + spoken).value_or("-"), std::string("5 ") + written) << spoken;
+    EXPECT_EQ(measure::unit_abbreviation(spoken).value_or("-"), written) << spoken;
+  }
+  // The unit words no spoken unit above names.
+  const std::pair<const char*, const char*> words[] = {
+      {"litre", "l"},  {"litres", "l"},  {"second", "s"}, {"seconds", "s"}, {"minute", "min"},
+      {"minutes", "min"}, {"decimeter", "dm"}, {"decimeters", "dm"}, {"deci meter", "dm"}, {"deci meters", "dm"},
+  };
+  for (const auto& [spoken, written] : words) EXPECT_EQ(measure::unit_abbreviation(spoken).value_or("-"), written) << spoken;
   EXPECT_EQ(measure::unit_abbreviation("bytes"), "b");
   EXPECT_EQ(measure::unit_abbreviation("minute"), "min");
   EXPECT_EQ(measure::unit_abbreviation("parsec"), std::nullopt);
@@ -170,6 +222,12 @@ TEST(Electronic, Table) {
       {"h t t p s colon slash slash example dot com", "https://example.com"},
       {"http colon slash slash example dot com slash docs", "http://example.com/docs"},
       {"g mail dot com", "gmail.com"}, {"one two three", "-"},
+      // Two plain words between two separators, or a letter that is a word before a plain word,
+      // belong to the sentence around the address; the rest after a domain is copied as spoken.
+      {"email john at example dot com", "-"}, {"a john at example dot com", "-"}, {"i john at example dot com", "-"},
+      {"a b at example dot com", "ab@example.com"}, {"john dot a smith at example dot com", "john.asmith@example.com"},
+      {"john at example dot com please", "john@example.com please"}, {"visit example dot com", "-"},
+      {"example dot com today", "example.com today"}, {"example dot com slash is", "example.com/ is"}, {"example dot m ail now", "example.mail now"},
       {"\u1E9E at example dot com", "\u00DF@example.com"},  // lower-casing shortens the capital sharp s
   });
 }
@@ -192,6 +250,16 @@ TEST(Date, Table) {
       {"may thirty one", "may 31"}, {"may one", "may 1"}, {"may zero", "-"},
       {"may twenty five twenty twenty", "may 25 2020"}, {"may one twenty twenty", "may 1 2020"}, {"may thirty", "may 30"},
       {"one thousand nine hundred", "1900"}, {"one hundred twenty", "-"},
+      // Every century before a decade, and every decade.
+      {"ten sixties", "1060s"}, {"eleven sixties", "1160s"}, {"twelve sixties", "1260s"}, {"thirteen sixties", "1360s"},
+      {"fourteen sixties", "1460s"}, {"fifteen sixties", "1560s"}, {"sixteen sixties", "1660s"},
+      {"seventeen sixties", "1760s"}, {"eighteen sixties", "1860s"}, {"nineteen sixties", "1960s"},
+      {"twenty sixties", "2060s"}, {"nine sixties", "-"}, {"twenties", "20s"}, {"thirties", "30s"}, {"forties", "40s"},
+      {"fifties", "50s"}, {"sixties", "60s"}, {"seventies", "70s"}, {"eighties", "80s"},
+      // Every century before a year's last two words.
+      {"eleven oh five", "1105"}, {"twelve oh five", "1205"}, {"thirteen oh five", "1305"}, {"fourteen oh five", "1405"},
+      {"fifteen oh five", "1505"}, {"sixteen oh five", "1605"}, {"seventeen oh five", "1705"},
+      {"eighteen oh five", "1805"}, {"twenty oh five", "2005"}, {"ten oh five", "-"},
   });
   EXPECT_EQ(date::parse_year("one hundred"), 100);
   EXPECT_EQ(date::parse_year("ninety nine"), std::nullopt);
@@ -214,8 +282,18 @@ TEST(Time, Table) {
       {"quarter past three", "03:15"}, {"half past ten p m", "10:30 p.m."}, {"quarter to one", "12:45"},
       {"quarter to five", "04:45"}, {"seven o'clock", "07:00"}, {"seven oclock", "07:00"},
       {"seven o'clock in the evening", "07:00 p.m."}, {"nine in the morning", "09:00 a.m."},
-      {"three in the afternoon", "03:00 p.m."}, {"ten to five", "04:50"}, {"twenty minutes to one", "12:40"},
-      {"sixty to five", "-"}, {"at ten to five p m", "at 04:50 p.m."}, {"five thirty", "05:30"},
+      {"three in the afternoon", "03:00 p.m."}, {"twenty minutes to one", "12:40"},
+      {"at sixty to five", "-"}, {"at ten to five p m", "at 04:50 p.m."},
+      {"at twenty five to five p m", "at 04:35 p.m."}, {"at the ten to five p m", "at the 04:50 p.m."}, {"five thirty", "05:30"},
+      // "N to M" is a time only with a time cue before it, a minutes word, a period, a zone or
+      // "o'clock"; otherwise it is a range, a score or a ratio.
+      {"ten to five", "-"}, {"at ten to five", "at 04:50"}, {"by ten to five", "by 04:50"},
+      {"until ten to five", "until 04:50"}, {"till ten to five", "till 04:50"}, {"before ten to five", "before 04:50"},
+      {"At Ten to five", "At 04:50"}, {"from ten to five", "-"}, {"was ten to five", "-"}, {"at at ten to five", "-"},
+      {"ten minute to five", "04:50"}, {"ten mins to five", "04:50"}, {"ten min to five", "04:50"},
+      {"at ten minutes to five", "at 04:50"}, {"ten to five o'clock", "04:50"}, {"ten to five oclock", "04:50"},
+      {"ten to five o clock", "04:50"}, {"ten to five gmt", "04:50 gmt"}, {"meet ten to five", "-"},
+      {"a quarter to six", "05:45"}, {"a quarter past six", "06:15"}, {"at a quarter to six", "-"},
       {"five oh five", "05:05"}, {"five forty five", "05:45"}, {"five seventy", "-"}, {"eleven fifteen", "-"},
       {"eleven fifteen a m", "11:15 a.m."}, {"ten oh five", "10:05"}, {"five", "-"}, {"five p m", "05:00 p.m."},
       {"five P M", "05:00 P.M."}, {"five pm gmt", "05:00 p.m. gmt"}, {"five thirty P M E S T", "05:30 P.M. EST"},
@@ -227,13 +305,14 @@ TEST(Time, Table) {
       {"ten past", "-"}, {"apple past four", "-"},
       // Minutes and hours at their limits and just past them, both periods in both cases, each zone.
       {"five fifty nine", "05:59"}, {"five sixty", "-"}, {"ten oh nine", "10:09"}, {"ten oh ten", "-"},
-      {"fifty nine to five", "04:01"}, {"ten to twenty four", "23:50"}, {"ten to twenty five", "-"},
+      {"at fifty nine to five", "at 04:01"}, {"at ten to twenty four", "at 23:50"}, {"at ten to twenty five", "-"},
+      {"fifty nine minutes to five", "04:01"}, {"sixty minutes to five", "-"}, {"ten minutes to one", "12:50"},
       {"five A M", "05:00 A.M."}, {"five am", "05:00 a.m."}, {"five PM", "05:00 P.M."},
       {"five e s t", "05:00 est"}, {"five pst", "05:00 pst"}, {"five c s t", "05:00 cst"}, {"five mst", "05:00 mst"},
       {"five G M T", "05:00 GMT"},
   });
   const auto small = [](std::string_view t) { return time::parse_with_options(t, true); };
-  check(small, {{"ten to five", "-"}, {"ten to five p m", "04:50 p.m."}, {"quarter past three", "03:15"},
+  check(small, {{"ten to five", "-"}, {"at ten to five", "-"}, {"ten to five p m", "04:50 p.m."}, {"quarter past three", "03:15"},
                 {"ten past four", "-"}, {"ten past four p m", "04:10 p.m."}});
 }
 
@@ -259,6 +338,7 @@ TEST(Telephone, Table) {
       {"one nine two dot one six eight dot x", "-"}, {"one nine two dot one six eight dot one", "192.168.1"},
       {"ssn is one two three four five six seven eight nine please", "-"},
       {"plus four four two zero apple", "-"}, {"plus ten five five", "105-5"},
+      {"five five five twenty one two three", "555-2123"},
       // A letter code keeps its blanks and never cuts a number before a scale word.
       {"nineteen hundred c e", "-"}, {"r t x four thousand", "-"}, {"four model x y", "4 model xy"}, {"four x y", "4xy"},
   });
@@ -269,6 +349,11 @@ TEST(Punctuation, Table) {
       {" Question Mark ", "?"}, {"question  mark", "-"}, {"the question mark", "-"}, {"dot", "."}, {"hash", "#"},
       {"back slash", "\\"}, {"pipe", "|"}, {"ellipsis", "..."},
   });
+  // Every spoken mark.
+  const std::pair<const char*, const char*> marks[] = {
+      {"exclamation point", "!"}, {"exclamation mark", "!"}, {"question mark", "?"}, {"open parenthesis", "("}, {"close parenthesis", ")"}, {"left parenthesis", "("}, {"right parenthesis", ")"}, {"open bracket", "["}, {"close bracket", "]"}, {"left bracket", "["}, {"right bracket", "]"}, {"open brace", "{"}, {"close brace", "}"}, {"left brace", "{"}, {"right brace", "}"}, {"double quote", "\""}, {"single quote", "'"}, {"forward slash", "/"}, {"back slash", "\\"}, {"period", "."}, {"dot", "."}, {"comma", ","}, {"colon", ":"}, {"semicolon", ";"}, {"hyphen", "-"}, {"dash", "-"}, {"ellipsis", "..."}, {"ampersand", "&"}, {"asterisk", "*"}, {"at sign", "@"}, {"hash", "#"}, {"percent", "%"}, {"plus", "+"}, {"equals", "="}, {"tilde", "~"}, {"underscore", "_"}, {"pipe", "|"}, {"slash", "/"}
+  };
+  for (const auto& [spoken, written] : marks) EXPECT_EQ(punctuation::parse(spoken), written) << spoken;
 }
 
 TEST(Whitelist, Table) {

@@ -1,6 +1,7 @@
 #include "textnorm/itn/en/Electronic.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -41,13 +42,27 @@ bool isStopWord(std::string_view word) {
   return words.count(word) != 0;
 }
 
-std::string userPart(std::string_view text) {
+bool isUserSeparator(std::string_view lower) {
+  return lower == "dot" || lower == "dash" || lower == "hyphen" || lower == "underscore";
+}
+
+AddressWord userWord(std::string_view lower) {
+  if (isUserSeparator(lower)) return AddressWord::separator;
+  if (lower == "a" || lower == "i") return AddressWord::spelledWord;
+  if (digitOf(lower, true)) return AddressWord::spelled;
+  return spelled_or_plain(lower);
+}
+
+// The user part of an e-mail address, or nothing when its words spell more than one.
+std::optional<std::string> userPart(std::string_view text) {
   std::string out;
   bool afterDot = false;
+  AddressParts parts;
   const auto words = quillory::text::splitAtWhiteSpace(text);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const auto word = words[i];
     const std::string lower = quillory::text::toLower(word);
+    if (!parts.take(userWord(lower))) return std::nullopt;
     if (const auto digit = digitOf(lower, true)) {
       if (afterDot) out += ' ';
       out += *digit;
@@ -60,7 +75,7 @@ std::string userPart(std::string_view text) {
         out += '.';
       }
       afterDot = false;
-    } else if (lower == "dash" || lower == "hyphen" || lower == "underscore") {
+    } else if (isUserSeparator(lower)) {
       out += lower == "underscore" ? '_' : '-';
       afterDot = false;
     } else {
@@ -77,6 +92,7 @@ std::string userPart(std::string_view text) {
 std::string convert_spoken_address(std::string_view text) {
   std::string out;
   const auto words = quillory::text::splitAtWhiteSpace(text);
+  AddressParts parts;
   const auto copyRest = [&](std::size_t from) {
     for (std::size_t i = from; i < words.size(); ++i) {
       if (!out.empty()) out += ' ';
@@ -91,17 +107,23 @@ std::string convert_spoken_address(std::string_view text) {
       break;
     }
     if (const auto symbol = addressSymbol(lower)) {
+      parts.take(AddressWord::separator);
       out += *symbol;
       continue;
     }
     const bool single = word.size() == 1 && (isLetter(word[0]) || isDigit(word[0]));
     const auto digit = digitOf(lower, false);
     if (single || digit) {
+      parts.take(AddressWord::spelled);
       const char c = digit ? *digit : word[0];
       if (isLetter(c) && i + 1 < words.size()) {
         const auto next = words[i + 1];
         const bool lettersOnly = next.size() >= 2 && std::all_of(next.begin(), next.end(), isLetter);
         if (lettersOnly && !addressSymbol(lowerAscii(next))) {
+          if (!parts.take(AddressWord::plain)) {
+            copyRest(i);
+            break;
+          }
           out += static_cast<char>(lowerAscii(std::string_view(&c, 1))[0]);
           out.append(next);
           ++i;
@@ -111,7 +133,7 @@ std::string convert_spoken_address(std::string_view text) {
       out += c;
       continue;
     }
-    if (!word.empty() && std::all_of(word.begin(), word.end(), isLetter)) {
+    if (!word.empty() && std::all_of(word.begin(), word.end(), isLetter) && parts.take(AddressWord::plain)) {
       out.append(word);
       continue;
     }
@@ -128,8 +150,9 @@ std::optional<std::string> parse(std::string_view text) {
   std::string trimmed = quillory::text::trimmed(text);
   if (trimmed.size() != lower.size()) trimmed = lower;
   if (const auto at = lower.find(" at "); at != std::string::npos && lower.find(" dot ", at + 4) != std::string::npos) {
-    return userPart(std::string_view(trimmed).substr(0, at)) + "@" +
-           convert_spoken_address(std::string_view(trimmed).substr(at + 4));
+    const auto user = userPart(std::string_view(trimmed).substr(0, at));
+    if (!user) return std::nullopt;
+    return *user + "@" + convert_spoken_address(std::string_view(trimmed).substr(at + 4));
   }
   struct Prefix {
     std::string_view spoken, written;

@@ -9,7 +9,8 @@ namespace textnorm::itn::en::electronic {
 
 std::optional<std::string> parse(std::string_view text);
 // The written form of a spoken host, path or domain; from the first plain word that is not part
-// of an address ("is", "the" ...) the rest is copied as spoken.
+// of an address ("is", "the" ..., or a second plain word between two separators) the rest is
+// copied as spoken.
 std::string convert_spoken_address(std::string_view text);
 
 }  // namespace textnorm::itn::en::electronic

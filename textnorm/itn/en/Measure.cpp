@@ -13,19 +13,12 @@ namespace {
 using tn::en::endsWith;
 using tn::en::startsWith;
 
-// The extra unit words, consulted when no unit ending names the word.
+// The unit words no unit ending names, consulted when none does.
 const std::unordered_map<std::string_view, std::string_view>& extraUnits() {
   static const std::unordered_map<std::string_view, std::string_view> table{
-      {"foot", "ft"},         {"feet", "ft"},          {"mile", "mi"},         {"miles", "mi"},
-      {"hour", "h"},          {"hours", "h"},          {"gram", "g"},          {"grams", "g"},
-      {"meter", "m"},         {"meters", "m"},         {"liter", "l"},         {"litre", "l"},
-      {"liters", "l"},        {"litres", "l"},         {"second", "s"},        {"seconds", "s"},
-      {"minute", "min"},      {"minutes", "min"},      {"kilogram", "kg"},     {"kilograms", "kg"},
-      {"hectare", "ha"},      {"hectares", "ha"},      {"kilometer", "km"},    {"kilometers", "km"},
-      {"decimeter", "dm"},    {"decimeters", "dm"},    {"deci meter", "dm"},   {"deci meters", "dm"},
-      {"nanometer", "nm"},    {"nanometers", "nm"},    {"centimeter", "cm"},   {"centimeters", "cm"},
-      {"millimeter", "mm"},   {"millimeters", "mm"},   {"micrometer", "\u03BCm"}, {"micrometers", "\u03BCm"},
-      {"milliliter", "ml"},   {"milliliters", "ml"},
+      {"litre", "l"},       {"litres", "l"},       {"second", "s"},      {"seconds", "s"},
+      {"minute", "min"},    {"minutes", "min"},    {"decimeter", "dm"},  {"decimeters", "dm"},
+      {"deci meter", "dm"}, {"deci meters", "dm"},
   };
   return table;
 }

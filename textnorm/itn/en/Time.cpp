@@ -29,7 +29,8 @@ std::optional<int64_t> hourWord(std::string_view word) {
 }
 
 bool isDigitWord(std::string_view word) {
-  return hourWord(word).value_or(10) < 10;
+  const auto hour = hourWord(word);
+  return hour && *hour < 10;
 }
 
 std::string stripped(std::string text, std::string_view prefix) {
@@ -48,29 +49,48 @@ struct Spoken {
   bool said() const { return period || zone; }
 };
 
+// A word before "ten to five" that makes it a time.
+bool isTimeCue(std::string_view word) {
+  static constexpr std::string_view kCues[] = {"at", "by", "until", "till", "before"};
+  return std::find(std::begin(kCues), std::end(kCues), word) != std::end(kCues);
+}
+
+// "ten to five" is a time only with a minutes word ("ten minutes to five"), a period, a zone or
+// "o'clock" (`clock`), or after a time cue ("at ten to five", which keeps the cue); otherwise it
+// is a range, a score or a ratio ("from nine to five", "five to four").
 std::optional<std::string> minutesTo(std::string_view words, std::string_view typed, const Spoken& spoken,
-                                     bool smallNumbersAsWords) {
+                                     bool smallNumbersAsWords, bool clock) {
   if (smallNumbersAsWords && !spoken.period) return std::nullopt;
   const auto at = words.find(" to ");
   if (at == std::string_view::npos || words.find(" to ", at + 1) != std::string_view::npos) return std::nullopt;
   std::string first(words.substr(0, at));
+  const std::size_t spokenLength = first.size();
   for (const std::string_view unit : {" min", " mins", " minute", " minutes"}) first = strippedEnd(first, unit);
+  const bool minutesWord = first.size() != spokenLength;
+  const bool sure = spoken.said() || clock;
   const auto h = value(words.substr(at + 4));
   if (!h || *h < 1 || *h > 24) return std::nullopt;
   const int64_t hour = *h == 1 ? 12 : *h - 1;
   if (const auto m = value(first)) {
-    if (*m < 1 || *m > 59) return std::nullopt;
+    if (*m < 1 || *m > 59 || !(sure || minutesWord)) return std::nullopt;
     return format_time(hour, 60 - *m, spoken.period, spoken.zone);
   }
-  if (!spoken.said()) return std::nullopt;
   const auto firstWords = quillory::text::splitAtWhiteSpace(first);
   if (firstWords.size() < 2) return std::nullopt;
-  const auto m = value(firstWords.back());
+  // The minutes are every word after a cue, or else the last word after any words in front.
+  const auto wordsFrom = [&](std::size_t i) { return std::string_view(first).substr(firstWords[i].data() - first.data()); };
+  std::size_t minutesFrom = firstWords.size() - 1;
+  if (isTimeCue(firstWords[0]) && value(wordsFrom(1))) {
+    minutesFrom = 1;
+  } else if (!sure) {
+    return std::nullopt;
+  }
+  const auto m = value(wordsFrom(minutesFrom));
   if (!m || *m < 1 || *m > 59) return std::nullopt;
   // The words in front, as the user typed them.
   const auto typedWords = quillory::text::splitAtWhiteSpace(typed);
   std::string prefix;
-  for (std::size_t i = 0; i + 1 < firstWords.size() && i < typedWords.size(); ++i) {
+  for (std::size_t i = 0; i < minutesFrom && i < typedWords.size(); ++i) {
     if (!prefix.empty()) prefix += ' ';
     prefix.append(typedWords[i]);
   }
@@ -176,9 +196,11 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
       break;
     }
   }
-  const std::string_view words = lower;
+  std::string_view words = lower;
+  // "a quarter past six" is "quarter past six".
+  if (startsWith(words, "a quarter ")) words.remove_prefix(2);
   if (words.size() >= 13 && startsWith(words, "quarter past ")) {
-    if (const auto h = value(stripped(lower, "quarter past "))) return format_time(*h, 15, spoken.period, spoken.zone);
+    if (const auto h = value(stripped(std::string(words), "quarter past "))) return format_time(*h, 15, spoken.period, spoken.zone);
   }
   if (words.size() >= 10 && startsWith(words, "half past ")) {
     if (const auto h = value(stripped(lower, "half past "))) return format_time(*h, 30, spoken.period, spoken.zone);
@@ -186,7 +208,9 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
   // "o'clock" as it is typed, or as a recogniser writes it ("o clock", whose "o" is no zero).
   for (const std::string_view ending : {" o'clock", " oclock", " o clock"}) {
     if (!endsWith(words, ending)) continue;
-    if (const auto h = value(strippedEnd(lower, ending))) return format_time(*h, 0, spoken.period, spoken.zone);
+    const std::string hour = strippedEnd(lower, ending);
+    if (const auto h = value(hour)) return format_time(*h, 0, spoken.period, spoken.zone);
+    if (auto written = minutesTo(hour, typed, spoken, smallNumbersAsWords, true)) return written;
   }
   if (auto written = minutesPast(words, spoken, smallNumbersAsWords)) return written;
   bool skipToGeneral = false;
@@ -197,7 +221,7 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
     skipToGeneral = true;
   }
   if (!skipToGeneral) {
-    if (auto written = minutesTo(words, typed, spoken, smallNumbersAsWords)) return written;
+    if (auto written = minutesTo(words, typed, spoken, smallNumbersAsWords, false)) return written;
   }
   return general(words, spoken);
 }

@@ -48,6 +48,9 @@ TEST(Cardinal, ClassGrammar) {
       {"un millón doscientos mil", "1200000"}, {"mil doscientos millones", "1200000000"},
       {"dos mil millones", "2000000000"}, {"tres billones", "3000000000000"}, {"un millardo", "1000000000"},
       {"dos cuatrillones", "2000000000000000000000000"}, {"dos mil billones", "2000000000000000"},
+      {"un millón", "1000000"}, {"dos millones", "2000000"}, {"dos millardos", "2000000000"}, {"un billón", "1000000000000"},
+      {"un trillón", "1000000000000000000"}, {"dos trillones", "2000000000000000000"},
+      {"un cuatrillón", "1000000000000000000000000"}, {"dos mil trillones", "2000000000000000000000"},
       {"menos cinco", "-5"}, {"menos cero", "-0"}, {"menos veinte", "-20"},
       {"entre cinco y diez", "entre 5 y 10"}, {"entre cinco y nada", "-"}, {"entre amigos", "-"},
       {", cinco", ", cinco"}, {", doce", ", 12"}, {", hola", "-"}, {"cinco y seis", "11"},
@@ -121,6 +124,11 @@ TEST(Date, Forms) {
       {"domingo veinte de julio", "domingo 20 de julio"}, {"el primero de enero", "el 1 de enero"},
       {"de enero", "-"}, {"cinco de setiembre", "-"}, {"Cinco De Mayo", "5 de mayo"},
       {"el cinco de mayo de nada", "-"}, {"hola de mayo", "-"},
+      // Every roman numeral of a century.
+      {"siglo mil", "siglo m"}, {"siglo novecientos", "siglo cm"}, {"siglo quinientos", "siglo d"},
+      {"siglo cuatrocientos", "siglo cd"}, {"siglo cien", "siglo c"}, {"siglo noventa", "siglo xc"},
+      {"siglo cincuenta", "siglo l"}, {"siglo cuarenta", "siglo xl"}, {"siglo diez", "siglo x"},
+      {"siglo nueve", "siglo ix"}, {"siglo cinco", "siglo v"}, {"siglo uno", "siglo i"},
   });
 }
 
@@ -131,6 +139,26 @@ TEST(Ordinal, Forms) {
       {"vigésimo primer", "21.ᵉʳ"}, {"décimo tercero", "13.º"}, {"(b) trigésimo segundo", "(b) 32.º"},
       {"(a) décimo", "(a) 10.º"}, {"(a) primero", "-"}, {"vigésimo uno", "-"}, {"centésima", "100.ª"},
       {"hola", "-"},
+      // Every ordinal word: alone, after a tens word, and the small ones kept as words.
+      {"décimo", "10.º"}, {"décima", "10.ª"}, {"undécimo", "11.º"}, {"undécima", "11.ª"},
+      {"decimoprimero", "11.º"}, {"decimoprimera", "11.ª"}, {"decimoprimer", "11.ᵉʳ"}, {"duodécimo", "12.º"},
+      {"duodécima", "12.ª"}, {"decimotercero", "13.º"}, {"decimotercera", "13.ª"}, {"decimocuarto", "14.º"},
+      {"decimoquinto", "15.º"}, {"decimosexto", "16.º"}, {"decimoséptimo", "17.º"}, {"decimoctavo", "18.º"},
+      {"decimonoveno", "19.º"}, {"vigésimo", "20.º"}, {"vigésima", "20.ª"}, {"vigesimosegundo", "22.º"},
+      {"vigesimosegunda", "22.ª"}, {"vigesimoctavo", "28.º"}, {"trigésimo", "30.º"}, {"trigésima", "30.ª"},
+      {"cuadragésimo", "40.º"}, {"quincuagésimo", "50.º"}, {"sexagésimo", "60.º"}, {"septuagésimo", "70.º"},
+      {"octogésimo", "80.º"}, {"nonagésimo", "90.º"}, {"centésimo", "100.º"}, {"centésima", "100.ª"},
+      {"trigésimo primero", "31.º"}, {"trigésimo primera", "31.ª"}, {"trigésimo primer", "31.ᵉʳ"}, {"trigésimo segundo", "32.º"},
+      {"trigésimo segunda", "32.ª"}, {"trigésimo tercero", "33.º"}, {"trigésimo tercera", "33.ª"}, {"trigésimo tercer", "33.ᵉʳ"},
+      {"trigésimo cuarto", "34.º"}, {"trigésimo cuarta", "34.ª"}, {"trigésimo quinto", "35.º"}, {"trigésimo quinta", "35.ª"},
+      {"trigésimo sexto", "36.º"}, {"trigésimo sexta", "36.ª"}, {"trigésimo séptimo", "37.º"}, {"trigésimo séptima", "37.ª"},
+      {"trigésimo octavo", "38.º"}, {"trigésimo octava", "38.ª"}, {"trigésimo noveno", "39.º"}, {"trigésimo novena", "39.ª"},
+      {"trigésimo undécimo", "41.º"}, {"trigésimo undécima", "41.ª"}, {"primero", "primero"}, {"primera", "primera"},
+      {"primer", "primer"}, {"segundo", "segundo"}, {"segunda", "segunda"}, {"tercero", "tercero"},
+      {"tercera", "tercera"}, {"tercer", "tercer"}, {"cuarto", "cuarto"}, {"cuarta", "cuarta"},
+      {"quinto", "quinto"}, {"quinta", "quinta"}, {"sexto", "sexto"}, {"sexta", "sexta"},
+      {"séptimo", "séptimo"}, {"séptima", "séptima"}, {"octavo", "octavo"}, {"octava", "octava"},
+      {"noveno", "noveno"}, {"novena", "novena"},
   });
 }
 
@@ -151,6 +179,22 @@ TEST(Electronic, Addresses) {
       {"ana dos arroba correo", "ana2@correo"}, {"hache te te pe dos puntos barra barra", "http://"},
       {"ana 5 arroba correo", "ana@correo"}, {"ana ñ arroba correo", "anañ@correo"},
       {"juan arroba correo punto com", "juan@correo.com"}, {"hola mundo feliz", "-"},
+      // Two plain words between two separators, or a letter that is a word before a plain word,
+      // belong to the sentence around the address.
+      {"mi juan arroba correo", "-"}, {"juan arroba correo punto com hoy", "-"}, {"a juan arroba correo", "-"},
+      {"e juan arroba correo", "-"}, {"o juan arroba correo", "-"}, {"u juan arroba correo", "-"},
+      {"y juan arroba correo", "-"}, {"a te arroba correo", "at@correo"}, {"jota perez arroba correo", "jperez@correo"},
+      {"juan arroba a correo", "juan@acorreo"}, {"ana punto a perez arroba correo", "ana.aperez@correo"},
+      {"ana arroba correo dos puntos ocho", "ana@correo:8"},
+      // Every spelled letter and mark.
+      {"ana te arroba correo", "anat@correo"}, {"ana pe arroba correo", "anap@correo"}, {"ana ce arroba correo", "anac@correo"},
+      {"ana de arroba correo", "anad@correo"}, {"ana ge arroba correo", "anag@correo"}, {"ana ka arroba correo", "anak@correo"},
+      {"ana cu arroba correo", "anaq@correo"}, {"ana ye arroba correo", "anay@correo"}, {"ana ese arroba correo", "anas@correo"},
+      {"ana efe arroba correo", "anaf@correo"}, {"ana ene arroba correo", "anan@correo"}, {"ana eme arroba correo", "anam@correo"},
+      {"ana ele arroba correo", "anal@correo"}, {"ana ere arroba correo", "anar@correo"}, {"ana jota arroba correo", "anaj@correo"},
+      {"ana zeta arroba correo", "anaz@correo"}, {"ana punto be arroba correo", "ana.be@correo"}, {"ana barra be arroba correo", "ana/be@correo"},
+      {"ana guion be arroba correo", "ana-be@correo"}, {"ana guión be arroba correo", "ana-be@correo"}, {"ana hache arroba correo", "anah@correo"},
+      {"ana equis arroba correo", "anax@correo"}, {"ana arroba correo signo igual b", "ana@correo=b"},
   });
 }
 
@@ -205,6 +249,20 @@ TEST(Fraction, Forms) {
       {"medio", "medio"}, {"Una Media", "una media"}, {"un tercio", "un tercio"}, {"menos medio", "-"},
       {"cuartos", "-"}, {"menos tres cuartos", "-3/4"}, {"un cuarentiunavo", "1/41"}, {"dos ciensieteavos", "2/107"},
       {"dos holaavos", "-"},
+      // Every denominator word.
+      {"dos medio", "2/2"}, {"dos media", "2/2"}, {"dos medios", "2/2"}, {"dos medias", "2/2"},
+      {"dos tercio", "2/3"}, {"dos tercios", "2/3"}, {"dos cuarto", "2/4"}, {"dos cuarta", "2/4"},
+      {"dos cuartos", "2/4"}, {"dos cuartas", "2/4"}, {"dos quinto", "2/5"}, {"dos quinta", "2/5"},
+      {"dos quintos", "2/5"}, {"dos quintas", "2/5"}, {"dos sexto", "2/6"}, {"dos sextos", "2/6"},
+      {"dos séptimo", "2/7"}, {"dos séptimos", "2/7"}, {"dos octavo", "2/8"}, {"dos octavos", "2/8"},
+      {"dos noveno", "2/9"}, {"dos novenos", "2/9"}, {"dos décimo", "2/10"}, {"dos décimos", "2/10"},
+      {"dos onceavo", "2/11"}, {"dos onceavos", "2/11"}, {"dos doceavo", "2/12"}, {"dos doceavos", "2/12"},
+      {"dos treceavo", "2/13"}, {"dos treceavos", "2/13"}, {"dos catorceavo", "2/14"}, {"dos catorceavos", "2/14"},
+      {"dos quinceavo", "2/15"}, {"dos quinceavos", "2/15"}, {"dos dieciseisavo", "2/16"}, {"dos dieciseisavos", "2/16"},
+      {"dos diecisieteavo", "2/17"}, {"dos diecisieteavos", "2/17"}, {"dos dieciochoavo", "2/18"}, {"dos dieciochoavos", "2/18"},
+      {"dos diecinueveavo", "2/19"}, {"dos diecinueveavos", "2/19"}, {"dos veinteavo", "2/20"}, {"dos veinteavos", "2/20"},
+      {"dos vigésimo", "2/20"}, {"dos vigésimos", "2/20"}, {"dos treintavo", "2/30"}, {"dos treintavos", "2/30"},
+      {"dos cuarentavo", "2/40"}, {"dos cuarentavos", "2/40"}, {"dos cincuentavo", "2/50"}, {"dos cincuentavos", "2/50"},
   });
 }
 
@@ -213,7 +271,7 @@ TEST(Telephone, Numbers) {
       {"cinco cinco cinco uno dos tres cuatro", "555-1234"}, {"nueve uno dos tres cuatro cinco seis siete", "9123-4567"},
       {"seis uno dos tres cuatro cinco seis siete ocho", "612-345-678"},
       {"uno dos tres cuatro cinco seis siete ocho nueve cero", "123-456-7890"}, {"uno dos", "12"},
-      {"doce treinta y cuatro", "1234"}, {"triple cinco uno dos tres cuatro", "555-1234"}, {"triple hola", "-"},
+      {"doce treinta y cuatro", "1234"}, {"doce treinta y cuatro cinco", "12345"}, {"triple cinco uno dos tres cuatro", "555-1234"}, {"triple hola", "-"},
       {"cinco y dos", "-"}, {"ciento veinte tres", "-"},
       {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
       {"más uno dos tres", "+1-23"}, {"más hola cinco", "-"}, {"más cuarenta", "-"},

@@ -1,6 +1,7 @@
 #include "textnorm/itn/es/Electronic.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/tn/en/Ascii.h"
 
@@ -16,10 +17,15 @@ std::size_t occurrences(std::string_view text, std::string_view needle) {
   return count;
 }
 
+using en::AddressParts;
+using en::AddressWord;
+
 struct MultiWord {
   std::vector<std::string_view> words;
   std::string_view written;
 };
+
+bool isSeparator(std::string_view written) { return written.size() == 1 && !tn::en::isLetter(written[0]); }
 
 std::optional<std::string_view> singleWord(std::string_view word) {
   static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
@@ -53,6 +59,7 @@ std::optional<std::string> parse(std::string_view text) {
       {{"i", "griega"}, "y"},
   };
   std::string out;
+  AddressParts parts;
   for (std::size_t i = 0; i < words.size();) {
     const MultiWord* matched = nullptr;
     for (const auto& rule : kMultiWords) {
@@ -65,16 +72,25 @@ std::optional<std::string> parse(std::string_view text) {
       }
     }
     if (matched != nullptr) {
+      parts.take(isSeparator(matched->written) ? AddressWord::separator : AddressWord::spelled);
       out += matched->written;
       i += matched->words.size();
       continue;
     }
     const std::string_view word = words[i++];
     if (const auto written = singleWord(word)) {
+      // The conjunctions and the preposition "a" are letters too.
+      const bool letterWord = word == "a" || word == "e" || word == "o" || word == "u" || word == "y";
+      const AddressWord kind = isSeparator(*written) ? AddressWord::separator
+                               : letterWord          ? AddressWord::spelledWord
+                                                     : AddressWord::spelled;
+      if (!parts.take(kind)) return std::nullopt;
       out += *written;
     } else if (const auto digit = cardinal::word_to_digit(word)) {
+      parts.take(AddressWord::spelled);
       out += static_cast<char>('0' + *digit);
     } else if (word.size() > 1) {
+      if (!parts.take(en::spelled_or_plain(word))) return std::nullopt;
       out += word;
     }
   }

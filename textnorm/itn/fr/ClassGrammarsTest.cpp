@@ -125,6 +125,11 @@ TEST(Electronic, SpelledAddresses) {
       {"jean tiret du bas dupont arobase exemple", "jean_dupont@exemple"}, {"un deux trois arobase x", "123@x"},
       {"arobase exemple", "-"}, {"jean arobase", "-"}, {"marie at maison", "marie@maison"},
       {"a tiret b arobase c sous-tiret d", "a-b@c_d"},
+      // Two plain words between two separators, or a letter that is a word before a plain word,
+      // belong to the sentence around the address.
+      {"mon jean arobase exemple", "-"}, {"jean arobase exemple point fr merci", "-"},
+      {"a jean arobase x", "-"}, {"\u00E0 jean arobase x", "-"}, {"y jean arobase x", "-"}, {"a b arobase x", "ab@x"},
+      {"jean arobase a b", "jean@ab"}, {"j dupont arobase x", "jdupont@x"}, {"jean point a dupont arobase x", "jean.adupont@x"},
   });
 }
 

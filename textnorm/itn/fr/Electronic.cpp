@@ -1,12 +1,13 @@
 #include "textnorm/itn/fr/Electronic.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/AddressParts.h"
 
 #include <unordered_map>
 
 namespace textnorm::itn::fr::electronic {
 
-std::string spell_part(std::string_view text) {
+std::optional<std::string> spell_part(std::string_view text) {
   static const std::unordered_map<std::string_view, std::string_view> kWords{
       {"un", "1"},   {"une", "1"},    {"zero", "0"},  {"zéro", "0"},  {"deux", "2"},  {"trois", "3"},
       {"quatre", "4"}, {"cinq", "5"}, {"six", "6"},   {"sept", "7"},  {"huit", "8"},  {"neuf", "9"},
@@ -14,13 +15,21 @@ std::string spell_part(std::string_view text) {
   };
   const auto words = quillory::text::splitAtWhiteSpace(text);
   std::string out;
+  en::AddressParts parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i] == "tiret" && i + 2 < words.size() && words[i + 1] == "du" && words[i + 2] == "bas") {
+      parts.take(en::AddressWord::separator);
       out.push_back('_');
       i += 2;
     } else if (const auto found = kWords.find(words[i]); found != kWords.end()) {
+      const bool digit = found->second[0] >= '0' && found->second[0] <= '9';
+      parts.take(digit ? en::AddressWord::spelled : en::AddressWord::separator);
       out += found->second;
     } else {
+      // "a", "à" and "y" are words of the sentence as well as letters.
+      const bool letterWord = words[i] == "a" || words[i] == "\u00E0" || words[i] == "y";
+      const en::AddressWord kind = letterWord ? en::AddressWord::spelledWord : en::spelled_or_plain(words[i]);
+      if (!parts.take(kind)) return std::nullopt;
       out += words[i];
     }
   }
@@ -36,10 +45,10 @@ std::optional<std::string> parse(std::string_view text) {
     width = 4;
   }
   if (at == std::string::npos) return std::nullopt;
-  const std::string local = spell_part(quillory::text::trimmed(std::string_view(s).substr(0, at)));
-  const std::string domain = spell_part(quillory::text::trimmed(std::string_view(s).substr(at + width)));
-  if (local.empty() || domain.empty()) return std::nullopt;
-  return local + "@" + domain;
+  const auto local = spell_part(quillory::text::trimmed(std::string_view(s).substr(0, at)));
+  const auto domain = spell_part(quillory::text::trimmed(std::string_view(s).substr(at + width)));
+  if (!local || !domain || local->empty() || domain->empty()) return std::nullopt;
+  return *local + "@" + *domain;
 }
 
 }  // namespace textnorm::itn::fr::electronic

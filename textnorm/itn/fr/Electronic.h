@@ -8,7 +8,8 @@ namespace textnorm::itn::fr::electronic {
 
 std::optional<std::string> parse(std::string_view text);
 // The words of one side of the address, each digit word, "point", "tiret", "sous-tiret",
-// "underscore" and "tiret du bas" written as its character, every other word as it stands.
-std::string spell_part(std::string_view text);
+// "underscore" and "tiret du bas" written as its character, every other word as it stands;
+// nothing when the words spell more than an address (two plain words between two separators).
+std::optional<std::string> spell_part(std::string_view text);
 
 }  // namespace textnorm::itn::fr::electronic

@@ -77,9 +77,15 @@ TEST(JapaneseCardinal, ReplacesEveryReadableRun) {
   for (const char* word : {"一緒", "一番", "一応", "一般", "一体", "一生", "一層", "一斉", "一瞬", "一旦", "一切",
                            "一気", "一概", "一致", "一定", "一方", "一部", "一覧", "一種", "一連", "一段", "一流",
                            "一見", "一言", "一括", "一律", "一同", "一貫", "統一", "唯一", "同一", "均一", "画一",
-                           "万一", "万が一", "八百屋", "百貨", "千差万別"}) {
+                           "万一", "万が一", "八百屋", "百貨", "千差万別", "一昨日", "一昨年", "一筋", "一帯",
+                           "一寸", "一先ず", "一休み", "七夕", "三味線", "万全", "万能", "万歳", "八百長", "一石二鳥"}) {
     EXPECT_EQ(cardinal::replace_kanji_numbers(word), word);
   }
+  // The same numerals inside a longer number, or before another character, read.
+  check(cardinal::replace_kanji_numbers, {
+      {"二昨日", "2昨日"}, {"十一昨日", "11昨日"}, {"八夕", "8夕"}, {"二味線", "2味線"}, {"一万全", "10,000全"},
+      {"九百長", "900長"}, {"二石二鳥", "2石2鳥"}, {"一石三鳥", "1石3鳥"},
+  });
 }
 
 TEST(JapaneseTime, WritesHoursAndMinutes) {
@@ -137,7 +143,9 @@ TEST(JapaneseDecimal, WritesDecimals) {
       {"十三点零零", "13.00"},
       {"一億点二", "100000000.2"},
       {"マイナス三点一四", "-3.14"},
-      {"十点五点六", "10.5点六"},
+      // Several dotted groups are one address: digits only are read whole, any other is left.
+      {"十点五点六", "十点五点六"}, {"一九二点一六八点零点一", "192.168.0.1"}, {"一点二点三です", "1.2.3です"},
+      {"一点二点", "1.2点"}, {"一点二点三点十", "一点二点三点十"}, {"三点五と一点二点三", "3.5と1.2.3"},
       {"一二点五", "一2.5"},
       {"三点", "三点"},
       {"点五", "点五"},
@@ -168,7 +176,9 @@ TEST(JapaneseDate, WritesDates) {
       {"二十一世紀", "21世紀"},
       {"九十年代", "90年代"},
       // Ranges.
-      {"五から十日", "5〜10日"},
+      {"五から十日", "5〜10日"}, {"一二から十日", "一二から10日"}, {"五から一二日", "五から一二日"},
+      // Every weekday.
+      {"火曜日", "(火)"}, {"水曜日", "(水)"}, {"木曜日", "(木)"}, {"金曜日", "(金)"}, {"土曜日", "(土)"}, {"日曜日", "(日)"},
       {"三から五月", "3〜5月"},
       {"九十から百年代", "90〜100年代"},
       {"五から十年", "五から10年"},
@@ -203,7 +213,8 @@ TEST(JapaneseOrdinal, WritesOrdinals) {
 
 TEST(JapanesePipeline, RunsThePassesInOrder) {
   // The ordinal pass reads 番目 before the cardinals leave 一番 (the most) as a word.
-  check(normalize_ja, {{"一番目", "1番目"}, {"一番好き", "一番好き"}, {"一緒に三時", "一緒に3時"}});
+  check(normalize_ja, {{"一番目", "1番目"}, {"一番好き", "一番好き"}, {"一緒に三時", "一緒に3時"},
+                       {"一昨日は三時に", "一昨日は3時に"}, {"一昨年", "一昨年"}});
   check(normalize_ja, {
       // Date before the final cardinals: the year is not grouped.
       {"二千二十四年三月五日月曜日", "2024年3月5日(月)"},

@@ -139,7 +139,8 @@ std::optional<std::string> formatRun(std::u32string_view run, std::string (*writ
 
 std::string plain(std::int64_t n) { return std::to_string(n); }
 
-// Words that a numeral character is part of.
+// Words that a numeral character is part of: a lone numeral before the character (or two) that
+// makes it a word whose numeral counts nothing ("零下", "一路", "一点点"; "一点" alone is a time).
 constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"一", U"共"},   {U"", U"一", U"些"},   {U"", U"一", U"起"},   {U"", U"一", U"样"},
     {U"", U"一", U"定"},   {U"", U"一", U"直"},   {U"", U"一", U"般"},   {U"", U"一", U"切"},
@@ -149,6 +150,14 @@ constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"百", U"分点"}, {U"", U"十", U"分"},   {U"", U"百", U"姓"},   {U"", U"百", U"货"},
     {U"", U"千万", U""},   {U"星期", U"一", U""}, {U"星期", U"二", U""}, {U"星期", U"三", U""},
     {U"星期", U"四", U""}, {U"星期", U"五", U""}, {U"星期", U"六", U""},
+    {U"", U"一", U"路"},   {U"", U"一", U"点点"}, {U"", U"一", U"再"},   {U"", U"一", U"味"},
+    {U"", U"一", U"贯"},   {U"", U"一", U"同"},   {U"", U"一", U"齐"},   {U"", U"一", U"概"},
+    {U"", U"一", U"并"},   {U"", U"一", U"流"},   {U"", U"一", U"生"},   {U"", U"一", U"心"},
+    {U"", U"一", U"旁"},   {U"", U"一", U"带"},   {U"", U"零", U"下"},   {U"", U"零", U"星"},
+    {U"", U"零", U"食"},   {U"", U"零", U"钱"},   {U"", U"零", U"件"},   {U"", U"零", U"售"},
+    {U"", U"零", U"碎"},   {U"", U"零", U"散"},   {U"", U"万", U"岁"},   {U"", U"万", U"物"},
+    {U"", U"万", U"分"},   {U"", U"四", U"周"},   {U"", U"四", U"处"},   {U"", U"三", U"明治"},
+    {U"", U"八", U"卦"},   {U"", U"十", U"足"},   {U"", U"百", U"科"},   {U"", U"百", U"合"},
 };
 
 }  // namespace

@@ -95,9 +95,17 @@ TEST(ChineseCardinal, ReplacesEveryReadableRun) {
   });
   for (const char* word : {"一共", "一些", "一起", "一样", "一定", "一直", "一般", "一切", "一下", "一旦", "一致",
                            "一向", "一律", "一边", "一会儿", "统一", "唯一", "之一", "万一", "万万", "百分点", "十分",
-                           "百姓", "百货", "千万", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"}) {
+                           "百姓", "百货", "千万", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六",
+                           "一路", "一点点", "一再", "一味", "一贯", "一同", "一齐", "一概", "一并", "一流", "一生",
+                           "一心", "一旁", "一带", "零下", "零星", "零食", "零钱", "零件", "零售", "零碎", "零散",
+                           "万岁", "万物", "万分", "四周", "四处", "三明治", "八卦", "十足", "百科", "百合"}) {
     EXPECT_EQ(cardinal::replace_zh_numbers(word), word);
   }
+  // The same numerals inside a longer number, or before another character, read.
+  check(cardinal::replace_zh_numbers, {
+      {"三十四周", "34周"}, {"两路", "2路"}, {"零上", "0上"}, {"十万岁", "10万岁"}, {"一点", "1点"},
+      {"五百科", "500科"}, {"二十足", "20足"},
+  });
 }
 
 TEST(ChineseDate, WritesDates) {
@@ -134,6 +142,9 @@ TEST(ChineseDecimal, WritesDecimals) {
       {"一二点五", "一2.5"},
       {"负点五", "负点五"},
       {"三点五和四点二", "3.5和4.2"},
+      // Several dotted groups are one address: digits only are read whole, any other is left.
+      {"一九二点一六八点零点一", "192.168.0.1"}, {"版本一点二点三", "版本1.2.3"}, {"一点二点", "1.2点"},
+      {"十点五点六", "十点五点六"}, {"一点二点十", "一点二点十"}, {"一点二點三", "1.2.3"}, {"负一点二点三", "负1.2.3"},
   });
   const auto parsed = decimal::parse_decimal("三点一四元");
   ASSERT_TRUE(parsed.has_value());
@@ -153,6 +164,10 @@ TEST(ChineseFraction, WritesFractions) {
       {"又四分之一", "又1/4"},
       {"三分之一和四分之三", "1/3和3/4"},
       {"百分之九十九", "99/100"},
+      // A hundredth with a decimal numerator is a percentage; one in a larger denominator is not.
+      {"增长了百分之五点二", "增长了5.2%"}, {"百分之零点五", "0.5%"}, {"百分之五十点二五个", "50.25%个"},
+      {"百分之五點二", "5.2%"}, {"百分之五", "5/100"}, {"百分之五点", "5/100点"}, {"百分之点五", "百分之点五"},
+      {"三百分之五点二", "5/300点二"}, {"百分之五点二和百分之三点一", "5.2%和3.1%"},
   });
 }
 
@@ -208,6 +223,8 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       {"三点十分五秒", "03:10:05"},
       {"三点一刻", "3点1刻"},
       {"三点钟", "3点钟"},
+      // A word's numeral is no hour; the same hour before one 点 is.
+      {"一点点", "一点点"}, {"一点", "1点"}, {"两点点", "2点点"},
       // Minutes said without 分, from 十 up to 59.
       {"三点十", "03:10"}, {"八点三十", "08:30"}, {"八点五十九", "08:59"}, {"八点六十", "八点六十"},
       {"三点五", "三点五"},
@@ -249,6 +266,9 @@ TEST(ChinesePipeline, RunsThePassesInOrder) {
       {"三千三百八十元五角八分", "¥3380.58"}, {"二十五元三毛", "¥25.3"}, {"二十五元三", "¥25三"},
       {"八点三十", "08:30"}, {"两千零五年", "2005年"}, {"六百三", "630"}, {"一共", "一共"},
       {"百分点", "百分点"}, {"几十万", "几十万"}, {"三点五千公里", "3,500公里"},
+      {"增长了百分之五点二", "增长了5.2%"}, {"地址是一九二点一六八点零点一", "地址是192.168.0.1"},
+      // A numeral that is part of a word stays as written beside the numbers that read.
+      {"零下五度", "零下5度"}, {"一点点", "一点点"}, {"一路平安", "一路平安"}, {"三明治两个", "三明治2个"},
   });
 }
 
@@ -262,6 +282,7 @@ TEST(ChinesePipeline, LongNumeralRunsStayLinear) {
   check(normalize_zh, {{run.c_str(), run.c_str()}});
   EXPECT_EQ(decimal::process(run + "点五"), allButLast + "1.5");
   EXPECT_EQ(fraction::process(run + "分之" + run), run + "分之" + run);
+  EXPECT_EQ(fraction::process("百分之" + run + "点五"), "百分之" + run + "点五");
   EXPECT_EQ(money::process(run + "元"), "¥" + run);
   EXPECT_EQ(time::process(run + "点" + run + "分钟"), run + "点" + run + "分钟");
   EXPECT_EQ(date::process(run + "月" + run + "日"), run + "月" + run + "日");

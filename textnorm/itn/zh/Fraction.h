@@ -1,6 +1,7 @@
 #pragma once
 // Spoken fractions: denominator, 分之, numerator, written numerator "/" denominator
-// ("三分之一" -> "1/3"), with a whole part joined by 又 ("三又四分之一" -> "3又1/4").
+// ("三分之一" -> "1/3"), with a whole part joined by 又 ("三又四分之一" -> "3又1/4"). A hundredth
+// whose numerator is a decimal is a percentage ("百分之五点二" -> "5.2%").
 #include <string>
 #include <string_view>
 

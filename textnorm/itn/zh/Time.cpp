@@ -57,6 +57,8 @@ class Scan {
 
   std::optional<Rewrite> clock(std::size_t mark, std::size_t rest) const {
     const std::size_t run = chars_.runStart(mark, rest, cardinal::is_numeral);
+    // "一点点" is a word ("a little"), no hour.
+    if (cardinal::in_word(chars_, run, mark)) return std::nullopt;
     const auto hour = number(run, mark);
     if (!hour) return std::nullopt;
     const std::string h = std::to_string(*hour);

@@ -144,6 +144,16 @@ TEST(KokoroAneEnglishPhonemizerTest, BritishNotation) {
       {"ɹˈɛd", "ɹˈɛd"},     {"fˈɑɹ", "fˈɑː"},  {"hˈɪɹ", "hˈɪə"},   {"mʌðəɹ", "mʌðə"},  {"kˈɑ", "kˈɒ"},
       {"kˈɑɹd", "kˈɑːd"},   {"ɹ", "ɹ"},        {"kæt", "kat"},      {"ɡO", "ɡQ"},       {"bᵻɾəɹ", "bɪtə"},
       {"ɛɹˈi", "ɛɹˈi"},     {"tʊɹ", "tʊə"},    {"bɔɹn", "bɔːn"},    {"kɑʔ", "kɒt"},     {"hAɹ", "hAɹ"},
+      // Each vowel the r lengthens or turns into a schwa, the "aw" and "eye" diphthongs too.
+      {"bɜɹd", "bɜːd"},     {"ðɛɹ", "ðɛː"},    {"fIɹ", "fIə"},      {"ˈWɹ", "ˈWə"},     {"pjʊɹ", "pjʊə"},
+      {"kɑɹˈ", "kɑːˈ"},     {"ɾ", "t"},        {"T", "t"},          {"ᵻ", "ɪ"},
+      // Before every vowel, past a stress mark too, the r stays.
+      {"fɑɹA", "fɒɹA"}, {"fɑɹI", "fɒɹI"}, {"fɑɹO", "fɒɹQ"}, {"fɑɹQ", "fɒɹQ"}, {"fɑɹW", "fɒɹW"},
+      {"fɑɹY", "fɒɹY"}, {"fɑɹa", "fɒɹa"}, {"fɑɹæ", "fɒɹa"}, {"fɑɹe", "fɒɹe"}, {"fɑɹi", "fɒɹi"},
+      {"fɑɹo", "fɒɹo"}, {"fɑɹu", "fɒɹu"}, {"fɑɹɑ", "fɒɹɒ"}, {"fɑɹɒ", "fɒɹɒ"}, {"fɑɹɔ", "fɒɹɔ"},
+      {"fɑɹə", "fɒɹə"}, {"fɑɹɛ", "fɒɹɛ"}, {"fɑɹɜ", "fɒɹɜ"}, {"fɑɹɪ", "fɒɹɪ"}, {"fɑɹʊ", "fɒɹʊ"},
+      {"fɑɹʌ", "fɒɹʌ"}, {"fɑɹᵊ", "fɒɹᵊ"}, {"fɑɹᵻ", "fɒɹɪ"}, {"fɑɹː", "fɒɹː"},
+      {"fɑɹˈi", "fɒɹˈi"},   {"fɑɹˌo", "fɒɹˌo"},
   };
   for (const auto& c : cases) EXPECT_EQ(Phonemizer::convertToBritish(c.american), c.british) << c.american;
 }
@@ -156,6 +166,12 @@ TEST(KokoroAneEnglishPhonemizerTest, Tokens) {
             (Strings{"'Cause", "'til", "'tis", "'twas", "'twere", "'", "twix"}));
   EXPECT_EQ(Phonemizer::lookupKey("Ca-fé's"), "café's");
   EXPECT_EQ(Phonemizer::lookupKey("--"), "");
+  // Decimal digits stay in a key, other numbers and symbols go. An apostrophe that ends the text
+  // is a token of its own.
+  EXPECT_EQ(Phonemizer::lookupKey("B2B x\u00B2!"), "b2bx");
+  EXPECT_EQ(Phonemizer::tokenize("it '"), (Strings{"it", "'"}));
+  EXPECT_EQ(Phonemizer::tokenize("'"), (Strings{"'"}));
+  EXPECT_EQ(Phonemizer::tokenize("'90s"), (Strings{"'", "90s"}));  // a digit starts no contraction
 }
 
 // The lexicon generated from the CMU dictionary, loaded as an engine loads it.

@@ -89,6 +89,17 @@ TEST(FrenchG2PTest, OverridesWinOverTheLexicon) {
   EXPECT_TRUE(rig.g2p.lookupWord("hache")->hAspire);
   EXPECT_FALSE(rig.g2p.lookupWord("homme")->hAspire);
   EXPECT_FALSE(rig.g2p.lookupWord("inconnu"));
+  // Every override.
+  const std::pair<const char*, const char*> overrides[] = {
+      {"est", "ɛ"},  {"fils", "fis"}, {"as", "a"},  {"plus", "ply"},  {"y", "i"},    {"eu", "y"},
+      {"tous", "tu"}, {"os", "ɔs"},   {"eus", "y"}, {"un", "œ̃"},      {"ai", "e"},   {"eut", "y"},
+      {"six", "sis"}, {"es", "ɛ"},    {"août", "ut"}, {"dix", "dis"}, {"ces", "se"}, {"pays", "pɛi"}};
+  for (const auto& [word, phonemes] : overrides) {
+    const auto found = rig.g2p.lookupWord(word);
+    ASSERT_TRUE(found) << word;
+    EXPECT_EQ(found->phonemes, phonemes) << word;
+    EXPECT_EQ(found->source, FrenchPhonology::WordLookup::Source::generated) << word;
+  }
 }
 
 TEST(FrenchG2PTest, FallbackErrorsAndCancellation) {

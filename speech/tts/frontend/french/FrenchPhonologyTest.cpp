@@ -82,12 +82,14 @@ TEST(FrenchWordsTest, CorrectionsOfGeneratedPhonemes) {
       {"kʁija", "", "kʁia"},
       {"kot", "côte", "koːt"},
       {"syʁ", "sûr", "syːʁ"},
+      {"ot", "ôte", "oːt"},          // the stress vowel first
       {"kɛt", "quête", "kɛt"},       // stress vowel not o or y
   };
   for (const auto& c : cases) EXPECT_EQ(fp::adjustGeneratedPhonemes(c.phonemes, c.written), c.expected) << c.phonemes;
   EXPECT_EQ(fp::stressVowelIndex(U"pəti"), 3);
   EXPECT_EQ(fp::stressVowelIndex(U"pɔʁtə"), 1);  // a final schwa is skipped
   EXPECT_EQ(fp::stressVowelIndex(U"ʒə"), 1);     // ... unless it is the only vowel
+  EXPECT_EQ(fp::stressVowelIndex(U"ɔtə"), 0);    // the vowel before it may be the first sound
   EXPECT_EQ(fp::stressVowelIndex(U"pst"), -1);
   EXPECT_EQ(fp::captureGroups("belle terre", "e(ll|rr)"), (std::vector<std::string>{"ll", "rr"}));
   EXPECT_TRUE(fp::captureGroups("belle", "e(ll").empty());

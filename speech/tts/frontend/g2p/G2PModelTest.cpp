@@ -152,6 +152,8 @@ TEST_F(G2PModelTest, LoadFailures) {
   }
   for (const char* invalid : {"[1]", R"({"grapheme_to_id": {"a": 1}})", R"({"grapheme_to_id": {"a": "1"}, "id_to_phoneme": {}})",
                               R"({"grapheme_to_id": {"a": 4294967296}, "id_to_phoneme": {}})",
+                              R"({"grapheme_to_id": {"a": 2147483648}, "id_to_phoneme": {}})",
+                              R"({"grapheme_to_id": {"a": -2147483649}, "id_to_phoneme": {}})",
                               R"({"grapheme_to_id": {}, "id_to_phoneme": {"1": 2}})"}) {
     writeVocabulary(invalid);
     try {
@@ -163,6 +165,14 @@ TEST_F(G2PModelTest, LoadFailures) {
   }
   writeVocabulary("{");
   EXPECT_THROW(model().ensureModelsAvailable(), quillory::json::DecodeError);
+  // Ids at each end of the 32-bit range are a vocabulary: what fails next is the missing model.
+  writeVocabulary(R"({"grapheme_to_id": {"a": 2147483647, "b": -2147483648}, "id_to_phoneme": {}})");
+  try {
+    model().ensureModelsAvailable();
+    ADD_FAILURE();
+  } catch (const G2PModelError& error) {
+    EXPECT_EQ(error.kind(), G2PModelError::Kind::modelLoadFailed);
+  }
 
   // The encoder's file is looked for first; a missing decoder has the vocabulary read again next time.
   writeVocabulary(vocabulary());
@@ -185,6 +195,23 @@ TEST_F(G2PModelTest, LoadFailures) {
   // A loader failure passes on as it is.
   fs::create_directories(kokoro() / "G2PDecoder.mlmodelc");
   EXPECT_THROW(partial.ensureModelsAvailable(), ml::ModelError);
+}
+
+// A decoder that fails to load is loaded again by the next word; a loader that gives no model
+// gives no phonemes.
+TEST_F(G2PModelTest, AFailedDecoderLoadIsTriedAgain) {
+  writeVocabulary(vocabulary());
+  auto pair = install([](std::int64_t step) { return step < 2 ? 5 : 2; });
+  int loads = 0;
+  loader.add(kokoro() / "G2PDecoder.mlmodelc", [&](const ml::ModelConfiguration&) -> std::shared_ptr<ml::Model> {
+    if (++loads == 1) throw ml::ModelError("truncated");
+    return pair.decoder;
+  });
+  auto g2p = model();
+  EXPECT_THROW(g2p.phonemize("a"), ml::ModelError);
+  EXPECT_EQ(g2p.phonemize("a"), (std::vector<std::string>{"æ"}));
+  loader.add(kokoro() / "G2PDecoder.mlmodelc", [](const ml::ModelConfiguration&) { return nullptr; });
+  EXPECT_EQ(model().phonemize("a"), std::nullopt);
 }
 
 // The generated ONNX models through the real loader.

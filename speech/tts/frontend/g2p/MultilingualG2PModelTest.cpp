@@ -131,6 +131,23 @@ TEST_F(MultilingualG2PFakeTest, Failures) {
   }
 }
 
+// The lowest byte id is byte 0; a decoder that fails to load is loaded again by the next word; a
+// loader that gives no model gives no phonemes.
+TEST_F(MultilingualG2PFakeTest, ByteEdgesAndAFailedDecoderLoad) {
+  int step = 0;
+  auto pair = install([&](std::int64_t) { return ++step == 1 ? 3 : step == 2 ? 'z' + 3 : 1; });
+  int loads = 0;
+  loader.add(kokoro() / "MultilingualG2PDecoder.mlmodelc", [&](const ml::ModelConfiguration&) -> std::shared_ptr<ml::Model> {
+    if (++loads == 1) throw ml::ModelError("truncated");
+    return pair.decoder;
+  });
+  auto g2p = model();
+  EXPECT_THROW(g2p.phonemize("q", Language::italian), ml::ModelError);
+  EXPECT_EQ(g2p.phonemize("q", Language::italian), (Symbols{{std::string(1, '\0'), "z"}}));
+  loader.add(kokoro() / "MultilingualG2PDecoder.mlmodelc", [](const ml::ModelConfiguration&) { return nullptr; });
+  EXPECT_EQ(model().phonemize("q", Language::italian), std::nullopt);
+}
+
 TEST(MultilingualG2PSharingTest, OwnTableKeyedAsTheEnglishOne) {
   quillory::files::PrivateTempDir dir("multilingual-shared");
   auto first = MultilingualG2PModel::shared(dir.path() / "." / "models");

@@ -27,6 +27,9 @@ TEST(JapaneseCutlet, NumberReadings) {
       {"1000", "せん"},
       {"1005", "せんご"},
       {"1234", "せんにひゃくさんじゅうよん"},
+      {"1010", "せんじゅう"},
+      {"1100", "せんひゃく"},
+      {"2001", "にせんいち"},
       {"3000", "さんぜん"},
       {"8000", "はっせん"},
       {"10000", "いちまん"},
@@ -53,6 +56,12 @@ TEST(JapaneseCutlet, NumberReadings) {
 TEST(JapaneseCutlet, TextPrePasses) {
   const std::vector<std::pair<std::string, std::string>> normalized = {
       {"3〜5", " さんから ご"},
+      // Either wave dash, with a digit on one side or the other.
+      {"3～5", " さんから ご"},
+      {"a〜5", "aから ご"},
+      {"a～5", "aから ご"},
+      {"3〜a", " さん〜a"},
+      {"3～a", " さん~a"},  // compatibility folding makes the full-width tilde "~"
       {"１２３", " ひゃくにじゅうさん"},
       {"12,000", " じゅうに, ゼロ"},
       // A wave dash before a non-ASCII digit turns into から; the digit itself is not read.
@@ -68,6 +77,8 @@ TEST(JapaneseCutlet, TextPrePasses) {
   const std::vector<std::pair<std::string, std::string>> halfwidth = {
       {"ｶﾞ", "ガ"},
       {"ＡｶﾞＢ", "ＡガＢ"},
+      {"\uFF61\uFF9F", "\u3002\u309A"},  // each end of the half-width block
+      {"\uFF60\uFFA0", "\uFF60\uFFA0"},
       {"～1", "〜1"},
       {"～a", "～a"},
       {"～", "～"},
@@ -126,6 +137,39 @@ TEST(JapaneseCutlet, KanaRules) {
   EXPECT_EQ(jc::voicedKana("あ"), std::nullopt);
 }
 
+// Every kana, two-kana combination and mark of the table read on its own; a small kana follows
+// one it makes no combination with, so it stands for the vowel it replaces.
+TEST(JapaneseCutlet, EveryKanaAndMark) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"ねぁ", "na"}, {"あ", "a"}, {"ねぃ", "ni"}, {"い", "i"}, {"ねぅ", "nɯ"}, {"う", "ɯ"}, {"ねぇ", "ne"}, {"え", "e"},
+      {"ねぉ", "no"}, {"お", "o"}, {"か", "ka"}, {"が", "ɡa"}, {"き", "kʲi"}, {"ぎ", "ɡʲi"}, {"く", "kɯ"}, {"ぐ", "ɡɯ"},
+      {"け", "ke"}, {"げ", "ɡe"}, {"こ", "ko"}, {"ご", "ɡo"}, {"さ", "sa"}, {"ざ", "ʣa"}, {"し", "ɕi"}, {"じ", "ʥi"},
+      {"す", "sɨ"}, {"ず", "zɨ"}, {"せ", "se"}, {"ぜ", "ʣe"}, {"そ", "so"}, {"ぞ", "ʣo"}, {"た", "ta"}, {"だ", "da"},
+      {"ち", "ʨi"}, {"ぢ", "ʥi"}, {"つ", "ʦɨ"}, {"づ", "zɨ"}, {"て", "te"}, {"で", "de"}, {"と", "to"}, {"ど", "do"},
+      {"な", "na"}, {"に", "ɲi"}, {"ぬ", "nɯ"}, {"ね", "ne"}, {"の", "no"}, {"は", "ha"}, {"ば", "ba"}, {"ぱ", "pa"},
+      {"ひ", "çi"}, {"び", "bʲi"}, {"ぴ", "pʲi"}, {"ふ", "ɸɯ"}, {"ぶ", "bɯ"}, {"ぷ", "pɯ"}, {"へ", "he"}, {"べ", "be"},
+      {"ぺ", "pe"}, {"ほ", "ho"}, {"ぼ", "bo"}, {"ぽ", "po"}, {"ま", "ma"}, {"み", "mʲi"}, {"む", "mɯ"}, {"め", "me"},
+      {"も", "mo"}, {"ねゃ", "nja"}, {"や", "ja"}, {"ねゅ", "njɯ"}, {"ゆ", "jɯ"}, {"ねょ", "njo"}, {"よ", "jo"}, {"ら", "ɾa"},
+      {"り", "ɾʲi"}, {"る", "ɾɯ"}, {"れ", "ɾe"}, {"ろ", "ɾo"}, {"ゎ", "βa"}, {"わ", "βa"}, {"ゐ", "i"}, {"ゑ", "e"},
+      {"を", "o"}, {"ゔ", "vɯ"}, {"ゕ", "ka"}, {"ゖ", "ke"}, {"ヷ", "va"}, {"ヸ", "vʲi"}, {"ヹ", "ve"}, {"ヺ", "vo"},
+      {"いぇ", "je"}, {"うぃ", "βi"}, {"うぇ", "βe"}, {"うぉ", "βo"}, {"きぇ", "kʲe"}, {"きゃ", "kʲa"}, {"きゅ", "kʲɨ"},
+      {"きょ", "kʲo"}, {"ぎゃ", "ɡʲa"}, {"ぎゅ", "ɡʲɨ"}, {"ぎょ", "ɡʲo"}, {"くぁ", "kᵝa"}, {"くぃ", "kᵝi"}, {"くぇ", "kᵝe"},
+      {"くぉ", "kᵝo"}, {"ぐぁ", "ɡᵝa"}, {"ぐぃ", "ɡᵝi"}, {"ぐぇ", "ɡᵝe"}, {"ぐぉ", "ɡᵝo"}, {"しぇ", "ɕe"}, {"しゃ", "ɕa"},
+      {"しゅ", "ɕɨ"}, {"しょ", "ɕo"}, {"じぇ", "ʥe"}, {"じゃ", "ʥa"}, {"じゅ", "ʥɨ"}, {"じょ", "ʥo"}, {"ちぇ", "ʨe"}, {"ちゃ", "ʨa"},
+      {"ちゅ", "ʨɨ"}, {"ちょ", "ʨo"}, {"ぢゃ", "ʥa"}, {"ぢゅ", "ʥɨ"}, {"ぢょ", "ʥo"}, {"つぁ", "ʦa"}, {"つぃ", "ʦʲi"}, {"つぇ", "ʦe"},
+      {"つぉ", "ʦo"}, {"てぃ", "tʲi"}, {"てゅ", "tʲɨ"}, {"でぃ", "dʲi"}, {"でゅ", "dʲɨ"}, {"とぅ", "tɯ"}, {"どぅ", "dɯ"},
+      {"にぇ", "ɲe"}, {"にゃ", "ɲa"}, {"にゅ", "ɲɨ"}, {"にょ", "ɲo"}, {"ひぇ", "çe"}, {"ひゃ", "ça"}, {"ひゅ", "çɨ"}, {"ひょ", "ço"},
+      {"びゃ", "bʲa"}, {"びゅ", "bʲɨ"}, {"びょ", "bʲo"}, {"ぴゃ", "pʲa"}, {"ぴゅ", "pʲɨ"}, {"ぴょ", "pʲo"}, {"ふぁ", "ɸa"},
+      {"ふぃ", "ɸʲi"}, {"ふぇ", "ɸe"}, {"ふぉ", "ɸo"}, {"ふゅ", "ɸʲɨ"}, {"ふょ", "ɸʲo"}, {"みゃ", "mʲa"}, {"みゅ", "mʲɨ"},
+      {"みょ", "mʲo"}, {"りゃ", "ɾʲa"}, {"りゅ", "ɾʲɨ"}, {"りょ", "ɾʲo"}, {"ゔぁ", "va"}, {"ゔぃ", "vʲi"}, {"ゔぇ", "ve"},
+      {"ゔぉ", "vo"}, {"ゔゅ", "bʲɨ"}, {"ゔょ", "bʲo"}, {"。", "."}, {"、", ","}, {"？", "?"}, {"！", "!"}, {"「", "“"},
+      {"」", "”"}, {"『", "“"}, {"』", "”"}, {"：", ":"}, {"；", ";"}, {"（", "("}, {"）", ")"}, {"《", "("}, {"》", ")"},
+      {"【", "["}, {"】", "]"}, {"・", " "}, {"，", ","}, {"～", "—"}, {"〜", "—"}, {"—", "—"}, {"«", "“"}, {"»", "”"},
+      {"\u309a", ""}, {"\u3099", ""},
+  };
+  for (const auto& [hira, phonemes] : cases) EXPECT_EQ(jc::wordPhonemes({"語", hira, 6}), phonemes) << hira;
+}
+
 TEST(JapaneseCutlet, WordPhonemesByCategory) {
   struct Case {
     jc::Word word;
@@ -170,6 +214,18 @@ TEST(JapaneseCutlet, MergingByTheWordListAndSpacing) {
   EXPECT_EQ(joined(jc::phonemeTokens({symbol("（"), kana("か"), symbol("）"), symbol("。"), kana("か")}, {})),
             "(ka).|ka|");
   EXPECT_EQ(joined(jc::phonemeTokens({kana("か"), symbol("・"), kana("か")}, {})), "ka| ka|");
+  // Every other opening and closing mark.
+  const std::pair<std::pair<const char*, const char*>, const char*> pairs[] = {
+      {{"『", "』"}, "ka|“ɲi”|ka|"}, {{"«", "»"}, "ka|“ɲi”|ka|"}, {{"【", "】"}, "ka|[ɲi]|ka|"},
+      {{"（", "，"}, "ka|(ɲi,|ka|"}, {{"「", "！"}, "ka|“ɲi!|ka|"}, {{"「", "？"}, "ka|“ɲi?|ka|"},
+      {{"「", "："}, "ka|“ɲi:|ka|"},
+      {{"「", "；"}, "ka|“ɲi|;|ka|"},  // a semicolon closes nothing
+  };
+  for (const auto& [marks, expected] : pairs) {
+    EXPECT_EQ(joined(jc::phonemeTokens({kana("か"), symbol(marks.first), kana("に"), symbol(marks.second), kana("か")}, {})),
+              expected)
+        << marks.first << marks.second;
+  }
   // A small tsu left over (before a small kana) vanishes from the tokens.
   EXPECT_EQ(joined(jc::phonemeTokens({{"っ", "っ", 3}}, {})), "|");
 }

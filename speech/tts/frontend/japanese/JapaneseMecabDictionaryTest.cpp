@@ -31,6 +31,12 @@ TEST(JapaneseMecabDictionary, HeaderChecksInTheirOrder) {
   putU32(noEntries, 12, 0);
   Bytes noRightContexts = lexiconBytes(102, 8, 16, 4);
   putU32(noRightContexts, 20, 0);
+  // Each other size of zero, at offsets 16 (left contexts), 24, 28 and 32 (the sections).
+  std::vector<Bytes> zeroSizes;
+  for (std::size_t offset : {16, 24, 28, 32}) {
+    zeroSizes.push_back(lexiconBytes(102, 8, 16, 4));
+    putU32(zeroSizes.back(), offset, 0);
+  }
   const std::vector<Case> cases = {
       {Bytes(71), "MeCab dictionary sys.dic is truncated"},
       {lexiconBytes(101, 8, 16, 4), "MeCab dictionary sys.dic has version 101, expected 102"},
@@ -40,6 +46,10 @@ TEST(JapaneseMecabDictionary, HeaderChecksInTheirOrder) {
       {lexiconBytes(102, 8, 16, 0), "MeCab dictionary sys.dic has an empty section"},
       {noEntries, "MeCab dictionary sys.dic has an empty section"},
       {noRightContexts, "MeCab dictionary sys.dic has an empty section"},
+      {zeroSizes[0], "MeCab dictionary sys.dic has an empty section"},
+      {zeroSizes[1], "MeCab dictionary sys.dic has an empty section"},
+      {zeroSizes[2], "MeCab dictionary sys.dic has an empty section"},
+      {zeroSizes[3], "MeCab dictionary sys.dic has an empty section"},
       {lexiconBytes(102, 8, 16, 4, 1), "MeCab dictionary sys.dic is 101 bytes, header implies 100"},
       {lexiconBytes(102, 8, 16, 4, -1), "MeCab dictionary sys.dic is 99 bytes, header implies 100"},
       {lexiconBytes(102, 8, 16, 4), ""},

@@ -62,6 +62,31 @@ TEST(MandarinG2P, GeneratedAssetsEndToEnd) {
     EXPECT_EQ(result.punctuationSources, c.sources) << c.text;
     EXPECT_EQ(g2p.phonemize(c.text), result.phonemes);
   }
+  // Every full-width and CJK mark between two words.
+  const std::pair<const char*, const char*> marks[] = {
+      {"好，好", "ㄏㄠ3, ㄏㄠ3"},
+      {"好、好", "ㄏㄠ3, ㄏㄠ3"},
+      {"好。好", "ㄏㄠ3. ㄏㄠ3"},
+      {"好．好", "ㄏㄠ3. ㄏㄠ3"},
+      {"好！好", "ㄏㄠ3! ㄏㄠ3"},
+      {"好？好", "ㄏㄠ3? ㄏㄠ3"},
+      {"好；好", "ㄏㄠ3; ㄏㄠ3"},
+      {"好：好", "ㄏㄠ3: ㄏㄠ3"},
+      {"好（好", "ㄏㄠ3 (ㄏㄠ3"},
+      {"好）好", "ㄏㄠ3) ㄏㄠ3"},
+      {"好／好", "ㄏㄠ3/ㄏㄠ3"},
+      {"好«好", "ㄏㄠ3 “ㄏㄠ3"},
+      {"好《好", "ㄏㄠ3 “ㄏㄠ3"},
+      {"好「好", "ㄏㄠ3 “ㄏㄠ3"},
+      {"好『好", "ㄏㄠ3 “ㄏㄠ3"},
+      {"好【好", "ㄏㄠ3 “ㄏㄠ3"},
+      {"好»好", "ㄏㄠ3” ㄏㄠ3"},
+      {"好》好", "ㄏㄠ3” ㄏㄠ3"},
+      {"好」好", "ㄏㄠ3” ㄏㄠ3"},
+      {"好』好", "ㄏㄠ3” ㄏㄠ3"},
+      {"好】好", "ㄏㄠ3” ㄏㄠ3"},
+  };
+  for (const auto& [text, phonemes] : marks) EXPECT_EQ(g2p.phonemize(text), phonemes) << text;
   EXPECT_EQ(failure(g2p, ""), "(empty input)");
   EXPECT_EQ(failure(g2p, " \t\r\n\u3000"), "(empty input)");
 }
@@ -100,8 +125,15 @@ TEST(MandarinG2P, CountsAndCallsOfThePolyphoneModel) {
 }
 
 TEST(MandarinG2P, HanDetection) {
-  for (const char* text : {"中", "〇", "\U00020000", "a中", "\U0003134F"}) EXPECT_TRUE(MandarinG2P::looksLikeHanzi(text)) << text;
-  for (const char* text : {"", "abc", "ㄅ", "かな", "，", "\U00031350"}) EXPECT_FALSE(MandarinG2P::looksLikeHanzi(text)) << text;
+  // Each end of every block of ideographs, and just past it.
+  for (const char* text : {"中", "〇", "\U00020000", "a中", "\U0003134F", "\u4E00", "\u9FFF", "\u3400", "\u4DBF", "\uF900",
+                           "\uFAFF", "\U0002FA1F", "\U00030000"}) {
+    EXPECT_TRUE(MandarinG2P::looksLikeHanzi(text)) << text;
+  }
+  for (const char* text : {"", "abc", "ㄅ", "かな", "，", "\U00031350", "\u4DFF", "\uA000", "\u33FF", "\u4DC0", "\uF8FF",
+                           "\uFB00", "\U0001FFFF", "\U0002FA20", "\U0002FFFF", "\u3006", "\u3008"}) {
+    EXPECT_FALSE(MandarinG2P::looksLikeHanzi(text)) << text;
+  }
 }
 
 // A small dictionary of the readings the segmentation tests use.

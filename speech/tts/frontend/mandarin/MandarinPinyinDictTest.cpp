@@ -51,6 +51,10 @@ TEST(MandarinPinyinDict, RecordsAndTheirEdges) {
                                                        u16(6) + "你好" + '\x00');
   EXPECT_EQ(phrases.at("中国"), (MandarinPinyinDict::Readings{"zhōng", "guó"}));
   EXPECT_TRUE(phrases.at("你好").empty());
+  // A key's length is two bytes, low byte first: 300 bytes of key.
+  const std::string longKey(300, 'a');
+  EXPECT_EQ(MandarinPinyinDict::parsePhrases(u16(300) + longKey + '\x01' + reading("a")).at(longKey),
+            (MandarinPinyinDict::Readings{"a"}));
   const auto singles = MandarinPinyinDict::parseSingles(u32(0x4E2D) + '\x01' + reading("zhōng") + u32(0x4E2D) + '\x02' +
                                                        reading("zhòng") + reading(""));
   EXPECT_EQ(singles.at(0x4E2D), (MandarinPinyinDict::Readings{"zhòng", ""}));

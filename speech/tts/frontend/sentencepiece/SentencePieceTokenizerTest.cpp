@@ -93,13 +93,20 @@ TEST(SentencePieceTokenizerTest, Segmentation) {
 
 TEST(SentencePieceTokenizerTest, ScoresFromTheModel) {
   SentencePieceTokenizer tokenizer(model(
-      {{"<unk>", 5, 2}, {"<br>", 7, 4}, {"ab", -3}, {"c", -8}, {"<0x41>", -1, 6}, {"<0xZZ>", -1, 6}}, true));
-  EXPECT_FLOAT_EQ(tokenizer.scores()[1], 0.3f);
-  EXPECT_EQ(tokenizer.scores(), (std::vector<float>{5, tokenizer.scores()[1], -3, -8, -1, -1}));
+      {{"<unk>", 5, 2}, {"<br>", 7, 4}, {"ab", -1.7f}, {"c", -8}, {"<0x41>", -1, 6}, {"<0xZZ>", -1, 6},
+       {"<0x42]", -1, 6}, {"[0x43>", -1, 6}},
+      true));
+  auto scores = tokenizer.scores();
+  EXPECT_FLOAT_EQ(scores.at(1), 0.3f);
+  scores.erase(scores.begin() + 1);
+  // Every byte of a score is read: the four of -1.7 all differ.
+  EXPECT_EQ(scores, (std::vector<float>{5, -1.7f, -8, -1, -1, -1, -1}));
   EXPECT_FLOAT_EQ(tokenizer.unknownScore(), -18);
   EXPECT_EQ(tokenizer.maxPieceLength(), 4u);
   EXPECT_EQ(tokenizer.unknownId(), 0);
   EXPECT_EQ(tokenizer.byteId(0x41), 4);
+  EXPECT_EQ(tokenizer.byteId(0x42), std::nullopt);  // a byte piece is named "<0x..>" exactly
+  EXPECT_EQ(tokenizer.byteId(0x43), std::nullopt);
   EXPECT_EQ(tokenizer.pieceId("<0x41>"), std::nullopt);
 
   SentencePieceTokenizer empty(Bytes{});
@@ -130,6 +137,12 @@ TEST(SentencePieceProtoTest, ReadsFieldsAndSkipsTheRest) {
   varint(trainer, 35 * 8 + 0);
   trainer.push_back(0);  // the last value holds
   lengthField(data, 2, trainer);
+  varint(data, 2 * 8 + 0);  // the trainer field with another wire type is skipped
+  varint(data, 1);
+  Bytes normalizer;  // so is another message, whatever its fields
+  varint(normalizer, 35 * 8 + 0);
+  normalizer.push_back(1);
+  lengthField(data, 3, normalizer);
   auto parsed = SentencePieceProto::parseModel(data);
   ASSERT_EQ(parsed.pieces.size(), 2u);
   EXPECT_EQ(parsed.pieces[0].piece, "x");

@@ -32,6 +32,8 @@ TEST(SpanishWordsTest, Words) {
       {"yo", "ʝˈo"},               {"mayo", "mˈaʝo"},             {"ley", "lˈA"},
       {"atleta", "atlˈeta"},       {"obtener", "ˌobtenˈeɾ"},      {"françois", "fɾˈankoɪs"},
       {"pst", "pst"},              {"h", ""},                     {"mente", "mˈɛnte"},
+      // A letter that is no Spanish letter, bare or accented, is dropped.
+      {"θcasa", "kˈasa"},          {"søl", "sl"},
       // c and g before each front vowel, accented ones too
       {"cénit", "θˈenit"},         {"cítrico", "θˈitɾiko"},       {"gélido", "xˈelido"},
       {"gíglico", "xˈiɡliko"},
@@ -42,6 +44,14 @@ TEST(SpanishWordsTest, Words) {
   EXPECT_EQ(SpanishG2P::spellAcronym("B"), "bˈe");
   EXPECT_EQ(SpanishG2P::spellAcronym("X"), "ˈekis");
   EXPECT_EQ(SpanishG2P::spellAcronym("éç"), "");
+  // Every letter's name.
+  const std::pair<const char*, const char*> letters[] = {
+      {"A", "ˈa"}, {"B", "bˈe"}, {"C", "θˈe"}, {"D", "dˈe"}, {"E", "ˈe"}, {"F", "ˈefe"}, {"G", "xˈe"},
+      {"H", "ˈaʧe"}, {"I", "ˈi"}, {"J", "xˈota"}, {"K", "kˈa"}, {"L", "ˈele"}, {"M", "ˈeme"}, {"N", "ˈene"},
+      {"Ñ", "ˈeɲe"}, {"O", "ˈo"}, {"P", "pˈe"}, {"Q", "kˈu"}, {"R", "ˈeɾe"}, {"S", "ˈese"}, {"T", "tˈe"},
+      {"U", "ˈu"}, {"V", "ˈube"}, {"W", "ˌubedˈoble"}, {"X", "ˈekis"}, {"Y", "ˌiɡɾiˈeɡa"}, {"Z", "θˈeta"},
+  };
+  for (const auto& [letter, phonemes] : letters) EXPECT_EQ(SpanishG2P::spellAcronym(letter), phonemes) << letter;
 }
 
 TEST(SpanishG2PTest, Sentences) {
@@ -79,8 +89,77 @@ TEST(SpanishG2PTest, Sentences) {
       {"apto", "ˈapːto"},
       {"rápidamente", "rˈapiðamˈente"},
       {"tengo hambre", "tˈɛŋɡo ˈambɾe"},
+      // n before each labial, d and g before each sound that softens them.
+      {"enfermo", "emfˈeɾmo"},
+      {"un beso", "ˈum bˈeso"},
+      {"la diosa", "la ðjˈosa"},
+      {"verdad rica", "beɾðˈad rˈika"},
+      {"lo guapo", "lo ɣwˈapo"},
+      {"lo grande", "lo ɣɾˈande"},
+      {"la dueña", "la ðwˈeɲa"},
   };
   for (const auto& c : cases) EXPECT_EQ(SpanishG2P::phonemize(c.text, KokoroAneLexicon::empty()), c.expected) << c.text;
+  // Every unstressed word and every word of secondary stress, before a stressed one.
+  const Case functionWords[] = {
+      {"de casa", "de kˈasa"},
+      {"la casa", "la kˈasa"},
+      {"el casa", "el kˈasa"},
+      {"en casa", "en kˈasa"},
+      {"que casa", "ke kˈasa"},
+      {"y casa", "i kˈasa"},
+      {"los casa", "los kˈasa"},
+      {"a casa", "a kˈasa"},
+      {"las casa", "las kˈasa"},
+      {"se casa", "se kˈasa"},
+      {"del casa", "del kˈasa"},
+      {"con casa", "kon kˈasa"},
+      {"su casa", "su kˈasa"},
+      {"por casa", "poɾ kˈasa"},
+      {"o casa", "o kˈasa"},
+      {"al casa", "al kˈasa"},
+      {"sus casa", "sus kˈasa"},
+      {"si casa", "si kˈasa"},
+      {"lo casa", "lo kˈasa"},
+      {"le casa", "le kˈasa"},
+      {"sin casa", "sin kˈasa"},
+      {"tras casa", "tɾas kˈasa"},
+      {"e casa", "e kˈasa"},
+      {"quien casa", "kjen kˈasa"},
+      {"u casa", "u kˈasa"},
+      {"nos casa", "nos kˈasa"},
+      {"mis casa", "mis kˈasa"},
+      {"me casa", "me kˈasa"},
+      {"te casa", "te kˈasa"},
+      {"mi casa", "mi kˈasa"},
+      {"tu casa", "tu kˈasa"},
+      {"tus casa", "tus kˈasa"},
+      {"les casa", "les kˈasa"},
+      {"os casa", "os kˈasa"},
+      {"para casa", "pˌaɾa kˈasa"},
+      {"como casa", "kˌomo kˈasa"},
+      {"entre casa", "ˌentɾe kˈasa"},
+      {"pero casa", "pˌeɾo kˈasa"},
+      {"cuando casa", "kwˌando kˈasa"},
+      {"sobre casa", "sˌoβɾe kˈasa"},
+      {"desde casa", "dˌesðe kˈasa"},
+      {"hacia casa", "ˌaθja kˈasa"},
+      {"hasta casa", "ˌasta kˈasa"},
+      {"quienes casa", "kjˌenes kˈasa"},
+      {"bajo casa", "bˌaxo kˈasa"},
+      {"aunque casa", "ˌWnke kˈasa"},
+      {"donde casa", "dˌonde kˈasa"},
+      {"mientras casa", "mjˌentɾas kˈasa"},
+      {"porque casa", "pˌoɾke kˈasa"},
+      {"nuestros casa", "nwˌestɾos kˈasa"},
+      {"nuestra casa", "nwˌestɾa kˈasa"},
+      {"nuestro casa", "nwˌestɾo kˈasa"},
+      {"nuestras casa", "nwˌestɾas kˈasa"},
+      {"ante casa", "ˌante kˈasa"},
+      {"cuanto casa", "kwˌanto kˈasa"},
+  };
+  for (const auto& c : functionWords) {
+    EXPECT_EQ(SpanishG2P::phonemize(c.text, KokoroAneLexicon::empty()), c.expected) << c.text;
+  }
 
   // A stressed word from the lexicon keeps its form but for its first phone, read in context;
   // unstressed words never consult it.

@@ -23,6 +23,9 @@ TEST(EnglishTextNormalizerTest, RomanNumeralsAndRules) {
       {"(xxi)", "(twenty one)"},
       {"i. one\nii. two", "one. one\ntwo. two"},
       {"(xl)", "(xl)"},
+      // Every unit of the numerals and the largest one.
+      {"(iii), (iv), (v), (vi), (vii), (viii), (ix), (x), (xxxix)",
+       "(three), (four), (five), (six), (seven), (eight), (nine), (ten), (thirty nine)"},
       {"(iiii) and (ii)", "(iiii) and (two)"},
       {"a(ii)", "a(ii)"},
       {"7:30 pm", "seven thirty p m"},
@@ -39,6 +42,10 @@ TEST(EnglishTextNormalizerTest, RomanNumeralsAndRules) {
       {"21th", "21th"},
       {"11st", "11st"},
       {"12th", "twelfth"},
+      {"2nd 3rd 4th 13th 22nd 23rd 111th 112th", "second third fourth thirteenth twenty second twenty third "
+                                                 "one hundred eleventh one hundred twelfth"},
+      {"2th 3th 4st 13rd 12nd", "2th 3th 4st 13rd 12nd"},
+      {"1000 1999", "one thousand nineteen ninety nine"},
       {"007", "zero zero seven"},
       {"1066", "ten sixty six"},
       {"2099", "twenty ninety nine"},

@@ -35,6 +35,7 @@ TEST(NemoTextNormalizerTest, LanguageCodes) {
   EXPECT_EQ(fromRawValue("zh"), Language::mandarin);
   EXPECT_EQ(fromRawValue("EN"), std::nullopt);
   EXPECT_EQ(fromRawValue("it"), std::nullopt);
+  EXPECT_EQ(fromRawValue(""), std::nullopt);
   for (auto language : {Language::english, Language::mandarin, Language::japanese, Language::french,
                         Language::spanish, Language::german, Language::hindi}) {
     EXPECT_EQ(fromRawValue(rawValue(language)), language);

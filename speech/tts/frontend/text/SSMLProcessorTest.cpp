@@ -33,6 +33,8 @@ TEST(SSMLProcessorTest, ElementsBecomeTheirSpokenText) {
       {"<sub\nalias=\"x\">y</sub>", "x"},
       {"<sub alias=\"a\" <sub alias=\"b\">x</sub>", "a"},
       {"<sub xalias=\"a\" alias = 'b'>y</sub>", "b"},
+      {"<sub _alias=\"a\" 1alias=\"b\" \u00E9alias=\"c\" alias=\"d\">y</sub>", "d"},  // each kind of word character
+      {"<sub \u0301alias=\"a\" alias=\"b\">y</sub>", "a"},  // a mark is looked through to the space
       // Unclosed elements stay; the search goes on after them.
       {"<say-as interpret-as=\"cardinal\"<say-as interpret-as=\"cardinal\"<sub alias=\"x\">y</sub>",
        "<say-as interpret-as=\"cardinal\"<say-as interpret-as=\"cardinal\"x"},
@@ -80,6 +82,8 @@ TEST(SSMLProcessorTest, PhonemeOverrides) {
       {"<phoneme ph=\"b\">two</phoneme> <phoneme ph=\"a\">one</phoneme>", {0, 1}},
       // A content that begins with a mark extends the character before the element.
       {"a<phoneme ph=\"x\">\u0301b</phoneme> <phoneme ph=\"y\">c</phoneme>", {0, 1}},
+      // ... and may make it no word character: an apostrophe with a mark.
+      {"x '<phoneme ph=\"1\">\u0301</phoneme> <phoneme ph=\"2\">b</phoneme>", {1, 1}},
   };
   for (const auto& c : cases) {
     std::vector<std::int64_t> indices;

@@ -17,6 +17,14 @@ TEST(ZeviziTextNormalizerTest, SymbolsRead) {
       {"  Good\n\tnight  ", "Good night"},
       {"“Quoted”", "\"Quoted\""},
       {"It’s ‘fine’ ‐ ok", "It's 'fine' - ok"},
+      // Every quote and dash that folds to its ASCII form.
+      {"a \u00AB \u00BB \u201C \u201D \u201E \u201F \u2033 \u2036 \u2039 \u203A \u275D \u275E \u2760 \u2E42 b",
+       "a \" \" \" \" \" \" \" \" \" \" \" \" \" \" b"},
+      {"a \u301D \u301E \u301F \uFF02 b", "a \" \" \" \" b"},
+      {"a ` \u00B4 \u02B9 \u02BB \u02BC \u2018 \u2019 \u201A \u201B \u2032 \u2035 \u275B \u275C \u275F \uFF07 b",
+       "a ' ' ' ' ' ' ' ' ' ' ' ' ' ' ' b"},
+      {"a \u2010 \u2011 \u2012 \u2015 b", "a - - - - b"},
+      {"a \u2013 \u2014 \u2016 \u2034 \u2037 b", "a \u2016 \u2034 \u2037 b"},
       {"aʺb", "aʺb"},
       {"Dvořák Ørsted", "Dvorák Ørsted"},
       {"Ìòýÿ ÀÑçü Āẖ", "Ioyy ÀÑçü Ah"},
@@ -53,11 +61,14 @@ TEST(ZeviziTextNormalizerTest, SymbolsRead) {
       {"N°5", "Number 5"},
       {"n.º 3", "number 3"},
       {"no.º", "no.º"},
+      {"º5", "º5"},
       {"No. 7", "No. 7"},
       {"25°C", "25 degrees Celsius"},
       {"25°Cx", "25 degrees Cx"},
       {"1°F", "1 degree Fahrenheit"},
       {"-1°", "-1 degree"},
+      {"5°x", "5 degrees x"},
+      {"5° C", "5 degrees C"},
       {"21°", "21 degrees"},
       {"1.1°", "1.1 degrees"},
       {"Wait...", "Wait."},
@@ -86,6 +97,8 @@ TEST(ZeviziTextNormalizerTest, NormalizeRewritesAndStripsClosingQuotes) {
             "It costs 5 million dollars, approximately now, or more,");
   EXPECT_EQ(tn::normalize("Write to me@example.com!"), "Write to me at example dot com!");
   EXPECT_EQ(tn::normalize(""), "");
+  EXPECT_EQ(tn::normalize("!'"), "!");
+  EXPECT_EQ(tn::normalize("a'"), "a'");
 }
 
 TEST(ZeviziTextNormalizerTest, TextPrompt) {

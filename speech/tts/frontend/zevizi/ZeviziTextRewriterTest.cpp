@@ -36,7 +36,7 @@ TEST(ZeviziNumbersTest, Numbers) {
               {"2100", "2 thousand 100"}, {"1,234,567", "1 million 234 thousand 567"}, {"1,5", "15"},
               {"999,999,999,999", "999 billion 999 million 999 thousand 999"}, {"1,000,000,000,000", nullptr},
               {"99999999999999999999", nullptr}, {"5kg", nullptr}, {"3.5%", nullptr}, {"3.14.15", nullptr},
-              {"3.140", "3 point 140"}, {"5.", "5."}, {"5...", "5..."}, {"5…", "5…"}, {"5,", "5,"},
+              {"3.140", "3 point 140"}, {"3.14,", "3 point 14,"}, {"5.", "5."}, {"5...", "5..."}, {"5…", "5…"}, {"5,", "5,"},
               {"12,000.", "12 thousand."}, {"1,500-page", "1 thousand 500-page"}, {"5-x", "5-x"}, {"5-5x", nullptr},
               // ranges
               {"10-20", "10 to 20"}, {"10-20.", "10 to 20."}, {"1-5", nullptr}, {"20-10", nullptr}, {"20-20", nullptr},
@@ -54,7 +54,13 @@ TEST(ZeviziNumbersTest, CurrencyAmounts) {
               {"-$5", "minus 5 dollars"}, {"-$5.25", "minus 5 point 25 dollars"}, {"$2bn", "2 billion dollars"},
               {"$5M", "5 million dollars"}, {"$5k,", "5 thousand dollars,"}, {"$2.5B", "2 point 5 billion dollars"},
               {"$xbn", nullptr}, {"¥1000.50", "1 thousand yen and 50 cents"}, {"¥1", "1 yen"},
-              {"1.50¢", "1 point 50 cents"}, {"5", nullptr}});
+              {"1.50¢", "1 point 50 cents"}, {"5", nullptr},
+              // Every scale a suffix names.
+              {"$5thousand", "5 thousand dollars"}, {"$5million", "5 million dollars"},
+              {"$5billion", "5 billion dollars"}, {"$5trillion", "5 trillion dollars"}, {"$5bn", "5 billion dollars"},
+              {"$5BN", "5 billion dollars"}, {"$5mn", "5 million dollars"}, {"$5tn", "5 trillion dollars"},
+              {"$5k", "5 thousand dollars"}, {"$5K", "5 thousand dollars"}, {"$5m", "5 million dollars"},
+              {"$5b", "5 billion dollars"}, {"$5B", "5 billion dollars"}, {"$5Tn", nullptr}});
 }
 
 TEST(ZeviziAddressesTest, IdentifierGroups) {
@@ -72,7 +78,7 @@ TEST(ZeviziAddressesTest, EmailAddresses) {
               {"me@example", nullptr}, {"@example.com", nullptr}, {"a_b-c@x.4g", "a underscore b dash c at x dot 4-G"},
               {"me@example.com?", "me at example dot com?"}, {"me@example.com…", "me at example dot com…"},
               {"me@example.com/", nullptr}, {"me@example.com.", "me at example dot com."},
-              {"mé@example.com", nullptr}, {"me@.com", nullptr}});
+              {"mé@example.com", nullptr}, {"me@.com", nullptr}, {"me@-x.com", "me at dash x dot com"}});
 }
 
 TEST(ZeviziAddressesTest, WebAddresses) {
@@ -109,6 +115,9 @@ TEST(ZeviziTextRewriterTest, Sentences) {
       {"05 12", "zero five, one two"},
       {"555 1234", "555 1 thousand 234"},
       {"1999 2000", "1999 2000"},
+      {"1999 2000 2001", "1999 2000 2001"},
+      {"555 123 4567", "five five five, one two three, four five six seven"},
+      {"+1 415 ABC", "plus one, four one five ABC"},  // a group of letters alone ends the number
       {"+1999 2000", "plus one nine nine nine, two zero zero zero"},
       {"I paid $5 million, then $5 billion.", "I paid 5 million dollars, then 5 billion dollars."},
       {"$5, million", "5 dollars, million"},
@@ -120,6 +129,8 @@ TEST(ZeviziTextRewriterTest, Sentences) {
       {"card ending in -4321.", "card ending in four three two one."},
       {"ended in -9X-4", "ended in nine X four"},
       {"Ends in -12", "Ends in one two"},
+      {"ending in -4", "ending in four"},
+      {"ending in -", "ending in -"},
       {"ending in 4321", "ending in 4 thousand 321"},
       {"ending in -XY", "ending in -XY"},
       {"Hmmm", "Hmmm"},

@@ -1,4 +1,4 @@
-#include "textnorm/fst/Pipelines.h"
+#include "textnorm/pipelines/Pipelines.h"
 
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"

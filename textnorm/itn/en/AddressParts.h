@@ -1,0 +1,52 @@
+#pragma once
+// Whether the words of a spoken e-mail or web address spell nothing but the address, in every
+// language that speaks one word by word. The parts of an address lie between its separators
+// ("john dot smith at example dot com": john, smith, example, com); a part is spelled letters and
+// digits ("j d smith", "user one") with at most one plain word among them. A second plain word in
+// one part is a word of the sentence around the address ("send it to john dot smith ...",
+// "... dot com please"), and so is a letter that is also a word of the language ("a" in "write to a
+// john ...") when a plain word follows it in the address's first part.
+#include <cstddef>
+#include <string_view>
+
+namespace textnorm::itn::en {
+
+enum class AddressWord {
+  separator,     // "dot", "at", "punto", "arroba" ...
+  spelled,       // a letter or a digit word
+  spelledWord,   // a letter that is also a word of the language ("a")
+  plain,         // any other word
+};
+
+// A word of one character ("j", "ñ") is a spelled letter, a longer one a plain word.
+AddressWord spelled_or_plain(std::string_view word);
+
+class AddressParts {
+ public:
+  // Takes the next word of the address; false when the words so far spell more than an address.
+  bool take(AddressWord word) {
+    const bool first = taken_++ == 0;
+    switch (word) {
+      case AddressWord::separator:
+        plain_ = letterWordFirst_ = false;
+        return true;
+      case AddressWord::spelledWord:
+        if (first) letterWordFirst_ = true;
+        return true;
+      case AddressWord::spelled:
+        return true;
+      case AddressWord::plain:
+        if (plain_ || letterWordFirst_) return false;
+        plain_ = true;
+        return true;
+    }
+    return false;
+  }
+
+ private:
+  std::size_t taken_ = 0;
+  bool plain_ = false;
+  bool letterWordFirst_ = false;
+};
+
+}  // namespace textnorm::itn::en
