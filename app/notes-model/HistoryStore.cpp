@@ -8,10 +8,14 @@
 #include "app/i18n/Localized.h"
 #include "app/notes-model/HistoryMerge.h"
 #include "app/notes-model/NotesFile.h"
+#include "platform/clock/qt/QtScheduler.h"
 #include "platform/files/AtomicFile.h"
 
 namespace quillory {
 namespace {
+
+// How long after a failed write of the notes file it is tried again, changed or not.
+constexpr Seconds kRetryDelay{60};
 
 std::shared_ptr<const Transcript> sharedNote(Transcript note) {
   return std::make_shared<const Transcript>(std::move(note));
@@ -25,7 +29,9 @@ HistoryStore::HistoryStore(Options options, QObject* parent)
     : QObject(parent),
       file_(options.file.empty() ? notesfile::defaultPath() : std::move(options.file)),
       clock_(options.clock != nullptr ? options.clock : &SystemClock::instance()),
-      write_(std::move(options.write)) {
+      write_(std::move(options.write)),
+      ownRetries_(options.retries != nullptr ? nullptr : std::make_unique<QtScheduler>()),
+      retries_(options.retries != nullptr ? options.retries : ownRetries_.get()) {
   std::error_code ignored;
   files::createPrivateFolders(file_.parent_path(), ignored);
   writer_ = makeWriter(file_, true);
@@ -36,6 +42,7 @@ HistoryStore::HistoryStore(Options options, QObject* parent)
 }
 
 HistoryStore::~HistoryStore() {
+  retry_.reset();
   pendingWriter_.reset();
   writer_.reset();
 }
@@ -347,7 +354,11 @@ void HistoryStore::scheduleWrite() {
 }
 
 void HistoryStore::setWriteResult(std::optional<std::string> error, bool toNotesFile) {
-  if (toNotesFile && error && !writesBlocked_) keepUnsavedNotes();
+  if (toNotesFile && error && !writesBlocked_) {
+    keepUnsavedNotes();
+    retry_ = ScheduledTask(*retries_, kRetryDelay, [this] { writer_->schedule(state_); });
+  }
+  if (toNotesFile && !error) retry_.reset();
   if (toNotesFile && !error && pendingMerged_ && !writer_->outcome().failed) {
     // Its notes are in the notes file now; a write of it still under way ends first.
     if (pendingWriter_) pendingWriter_->flush();
@@ -361,7 +372,7 @@ void HistoryStore::setWriteResult(std::optional<std::string> error, bool toNotes
   if (!toNotesFile && !writesBlocked_) return;
   const QString failedFile = QString::fromStdString((toNotesFile ? file_ : pendingFile()).string());
   const QString next =
-      error ? localizedQ("The notes could not be saved to %1: %2. They are kept, and saved again at the next change.")
+      error ? localizedQ("The notes could not be saved to %1: %2. They are kept, and saved again in a minute or at the next change.")
                   .arg(failedFile, QString::fromStdString(*error))
             : (toNotesFile ? QString() : blockedNotice_);
   if (next == storageError_) return;

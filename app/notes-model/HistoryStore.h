@@ -88,6 +88,7 @@ class HistoryStore final : public QObject {
     std::filesystem::path file;            // empty: the notes file in the application folder
     const Clock* clock = nullptr;          // null: the system clock
     HistoryWriter::WriteFunction write;    // empty: atomic file writes
+    Scheduler* retries = nullptr;          // where a failed write is tried again; null: the main thread's
   };
 
   explicit HistoryStore(QObject* parent = nullptr);
@@ -185,6 +186,9 @@ class HistoryStore final : public QObject {
   HistoryWriter::WriteFunction write_;
   std::unique_ptr<HistoryWriter> writer_;
   std::unique_ptr<HistoryWriter> pendingWriter_;  // made while writes to the notes file are blocked
+  std::unique_ptr<Scheduler> ownRetries_;
+  Scheduler* retries_;
+  ScheduledTask retry_;  // the next try of a write of the notes file that failed
 };
 
 }  // namespace quillory

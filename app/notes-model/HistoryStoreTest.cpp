@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <atomic>
 #include <set>
+#include <thread>
 #include <QSignalSpy>
 
 #include "app/notes-model/NoteFixtures.h"
@@ -54,6 +55,7 @@ class HistoryStoreTest : public ::testing::Test {
     options.file = file;
     options.clock = &clock;
     options.write = std::move(write);
+    options.retries = &clock;
     auto store = std::make_unique<HistoryStore>(std::move(options));
     store->onLocalChange = [this](const HistorySnapshot& snapshot) { localChanges.push_back(snapshot.copy()); };
     store->onDeleted = [this](const std::vector<Transcript>& notes) {
@@ -439,6 +441,29 @@ TEST_F(HistoryStoreTest, ANoteMadeOnAFullDiskIsKeptUntilItCanBeWritten) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(std::filesystem::exists(store->pendingFile()));
   EXPECT_TRUE(store->storageError().isEmpty());
+
+  // Without a change, a failed write is tried again a minute later, until it succeeds.
+  room = 4000;
+  store->add(note("on a full disk again", 6));
+  store->flush();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(store->storageError().isEmpty());
+  room = 100000;
+  // (flush() would try again itself, as at quit: the retry is waited for on the writer's thread.)
+  const auto settles = [&](int rounds) {
+    for (int i = 0; i < rounds && !store->storageError().isEmpty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      QCoreApplication::processEvents();
+    }
+    return store->storageError().isEmpty();
+  };
+  clock.advance(Seconds(59));
+  EXPECT_FALSE(settles(20));
+  clock.advance(Seconds(1));
+  EXPECT_TRUE(settles(1000));
+  EXPECT_EQ(onDisk(*store)->items.size(), 6u);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(std::filesystem::exists(store->pendingFile()));
 }
 
 TEST_F(HistoryStoreTest, OlderFileIsRewrittenInTheCurrentFormAtTheNextChange) {

@@ -9,9 +9,9 @@
 #include "textnorm/fst/Driver.h"
 #include "textnorm/fst/Engine.h"
 #include "textnorm/fst/GrammarArchive.h"
-#include "textnorm/pipelines/Pipelines.h"
 #include "textnorm/fst/TaggedTokens.h"
 #include "textnorm/grammars/embedded/EmbeddedGrammars.h"
+#include "textnorm/pipelines/Pipelines.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -253,9 +253,13 @@ void BM_FirstLoadOverBareRead(benchmark::State& state) {
 BENCHMARK(BM_FirstLoadOverBareRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A fresh process's peak resident memory (the grammars loaded, everything it holds) over one
-// case on `bytes` of a kind of text, and what the case added to what the process held before:
-// the whole normalisation, one classify application, or the plain layered search of it.
-int memoryChild(const std::string& what, const std::string& code, const std::string& kind, std::size_t bytes) {
+// case on `bytes` of a kind of text, what the case added to what the process held before, its
+// time and the bytes of its output: the whole normalisation, one classify application, or the
+// plain layered search of it, which is made (its arrays allocated) before the case as the
+// application's thread has its search from the load, and which then writes `outputBytes`, the
+// output the application returns and cannot do without.
+int memoryChild(const std::string& what, const std::string& code, const std::string& kind, std::size_t bytes,
+                std::size_t outputBytes) {
   const Language& l = language(code);
   const std::string text = textOf(kind, bytes, l);
   normalize("1", l);  // the grammars are loaded before the case begins
@@ -263,32 +267,46 @@ int memoryChild(const std::string& what, const std::string& code, const std::str
   std::optional<quillory::bench::PlainLayeredSearch> floor;
   if (what == "floor") floor.emplace(classify);
   const quillory::bench::PeakMemory peak;
+  std::size_t written = 0;
   const double milliseconds = quillory::bench::millisecondsOf([&] {
-    if (what == "normalize") benchmark::DoNotOptimize(normalize(text, l));
-    if (what == "apply") benchmark::DoNotOptimize(textnorm::fst::engine::apply(classify, text));
-    if (what == "floor") benchmark::DoNotOptimize(floor->cheapest(text));
+    if (what == "normalize") written = normalize(text, l).size();
+    if (what == "apply") written = textnorm::fst::engine::apply(classify, text).value_or("").size();
+    if (what == "floor") {
+      benchmark::DoNotOptimize(floor->cheapest(text));
+      std::string output(outputBytes, 'x');
+      benchmark::DoNotOptimize(output.data());
+      written = output.size();
+    }
   });
-  std::printf("%f %f %f\n", peak.peakMegabytes(), peak.addedPeakMegabytes(), milliseconds);
+  std::printf("%f %f %f %zu\n", peak.peakMegabytes(), peak.addedPeakMegabytes(), milliseconds, written);
   return 0;
 }
 
+// The memory a case adds is compared, not the process's peak: the loaded grammars (33 to 255 MiB)
+// would hide any difference.
 void BM_PeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& l : languages()) {
       for (const std::string kind : kKinds) {
-        const auto whole = quillory::bench::runChildCase({"normalize", l.code, kind, "102400"});
-        const auto application = quillory::bench::runChildCase({"apply", l.code, kind, "102400"});
-        const auto floor = quillory::bench::runChildCase({"floor", l.code, kind, "102400"});
-        if (!whole || !application || !floor || whole->size() < 2 || application->size() < 2 || floor->size() < 2) {
+        const auto whole = quillory::bench::runChildCase({"normalize", l.code, kind, "102400", "0"});
+        const auto application = quillory::bench::runChildCase({"apply", l.code, kind, "102400", "0"});
+        const bool applied = application && application->size() >= 4;
+        const auto floor = applied ? quillory::bench::runChildCase(
+                                         {"floor", l.code, kind, "102400",
+                                          std::to_string(static_cast<std::size_t>((*application)[3]))})
+                                   : std::nullopt;
+        if (!whole || !applied || !floor || whole->size() < 4 || floor->size() < 4) {
           state.SkipWithError("memory child failed");
           return;
         }
         std::printf("GOAL nemo_tn_fst %s peak memory at 100 KB of %s, added under 64 MB: %.1f MiB (the process %.1f MiB)\n",
                     l.code, kind.c_str(), (*whole)[1], (*whole)[0]);
-        std::printf("GOAL one %s classify application's peak memory at 100 KB of %s within 1.2x of the plain layered "
-                    "search: %.2fx (plain layered search %.1f MiB, case %.1f MiB; added %.1f and %.1f MiB)\n",
-                    l.code, kind.c_str(), (*application)[0] / (*floor)[0], (*floor)[0], (*application)[0], (*floor)[1],
-                    (*application)[1]);
+        const double floorAdded = (*floor)[1];
+        std::printf("GOAL one %s classify application's added memory at 100 KB of %s within 1.2x of the plain layered "
+                    "search writing its output: %.2fx (plain layered search %.2f MiB added, case %.2f MiB added, "
+                    "%.2f MiB more; output %.2f MiB)\n",
+                    l.code, kind.c_str(), (*application)[1] / floorAdded, (*floor)[1], (*application)[1],
+                    (*application)[1] - (*floor)[1], (*application)[3] / 1048576.0);
         std::fflush(stdout);
       }
     }
@@ -410,8 +428,9 @@ BENCHMARK(BM_EarlyStopOverFullScan)->Iterations(1)->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 6 && std::strcmp(argv[1], "--child") == 0) {
-    return memoryChild(argv[2], argv[3], argv[4], static_cast<std::size_t>(std::atol(argv[5])));
+  if (argc == 7 && std::strcmp(argv[1], "--child") == 0) {
+    return memoryChild(argv[2], argv[3], argv[4], static_cast<std::size_t>(std::atol(argv[5])),
+                       static_cast<std::size_t>(std::atol(argv[6])));
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

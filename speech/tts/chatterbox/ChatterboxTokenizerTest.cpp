@@ -27,6 +27,16 @@ TEST(ChatterboxTokenizer, CleansPunctuationInBothVariants) {
       {"\u00DFtra\u00DFe", "SStra\u00DFe.", "SStra\u00DFe."},
       {"\u201CHi\u201D \u2018x\u2019 a\u2014b\u2013c: d\u2026", "\"Hi\" 'x' a-b-c, d,", "\"Hi\" 'x' a-b-c, d,"},
       {"x ,y\t\n", "X,y.", "X,y."},
+      // A text that ends in a mark gets no full stop; the full-width and ideographic marks end
+      // only the multilingual text.
+      {"Hi!", "Hi!", "Hi!"},
+      {"Hi-", "Hi-", "Hi-"},
+      {"Hi,", "Hi,", "Hi,"},
+      {"Hi\u3001", "Hi\u3001", "Hi\u3001."},
+      {"Hi\uFF0C", "Hi\uFF0C", "Hi\uFF0C."},
+      {"Hi\uFF1F", "Hi\uFF1F", "Hi\uFF1F."},
+      {"Hi\uFF01", "Hi\uFF01", "Hi\uFF01."},
+      {"Hi\u2015", "Hi\u2015.", "Hi\u2015."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Tokenizer::normalizePunctuation(c.in), c.multilingual) << c.in;

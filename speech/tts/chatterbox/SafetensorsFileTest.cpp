@@ -123,7 +123,9 @@ TEST(SafetensorsFile, TablesDropLeadingOnesAndWidenHalves) {
 
 // Tables and a voice with the multilingual widths; each case breaks one rule.
 struct Shapes {
-  std::int64_t textRows = 2454, condCols = 1024, featRows = 300, featCols = 80, embedding = 192;
+  std::int64_t textRows = 2454, speechRows = 8194, textPosRows = 256, speechPosRows = 1024;
+  std::int64_t textCols = 1024, speechCols = 1024, textPosCols = 1024, speechPosCols = 1024;
+  std::int64_t condCols = 1024, featRows = 300, featCols = 80, embedding = 192;
   std::size_t promptTokens = 150;
 };
 
@@ -131,7 +133,8 @@ std::string validationFault(const Shapes& s) {
   const auto table = [](std::int64_t rows, std::int64_t cols) {
     return ChatterboxTables::Table{rows, cols, std::vector<float>(static_cast<std::size_t>(rows * cols))};
   };
-  ChatterboxTables tables{table(s.textRows, 1024), table(8194, 1024), table(256, 1024), table(1024, 1024)};
+  ChatterboxTables tables{table(s.textRows, s.textCols), table(s.speechRows, s.speechCols),
+                          table(s.textPosRows, s.textPosCols), table(s.speechPosRows, s.speechPosCols)};
   ChatterboxTables::Voice voice{table(34, s.condCols), std::vector<std::int32_t>(s.promptTokens),
                                 table(s.featRows, s.featCols), std::vector<float>(static_cast<std::size_t>(s.embedding))};
   try {
@@ -153,6 +156,16 @@ TEST(ChatterboxTables, ValidateChecksTablesBeforeTheVoice) {
   EXPECT_EQ(validationFault({.condCols = 768}), voiceFault);
   EXPECT_EQ(validationFault({.embedding = 191}), voiceFault);
   EXPECT_EQ(validationFault({.textRows = 2453, .featRows = 301}), tablesFault);
+  // Each table may hold more rows than the geometry needs, not fewer, and is exactly as wide.
+  for (const Shapes& more : {Shapes{.textRows = 2455}, Shapes{.speechRows = 8195}, Shapes{.textPosRows = 257},
+                             Shapes{.speechPosRows = 1025}}) {
+    EXPECT_EQ(validationFault(more), "");
+  }
+  for (const Shapes& fault :
+       {Shapes{.speechRows = 8193}, Shapes{.textPosRows = 255}, Shapes{.speechPosRows = 1023}, Shapes{.textCols = 1023},
+        Shapes{.speechCols = 1025}, Shapes{.textPosCols = 1023}, Shapes{.speechPosCols = 1025}}) {
+    EXPECT_EQ(validationFault(fault), tablesFault);
+  }
 }
 
 TEST(ChatterboxTables, LoadsAVoiceFile) {

@@ -71,6 +71,10 @@ TEST(LuxTtsContinuation, SpanLimitFromTheSlotsAndThePromptsPace) {
   EXPECT_EQ(cont::spanTokenLimit(100, 255, 1.0), 1);
   EXPECT_EQ(cont::spanTokenLimit(0, 0, 1.0), 102);
   EXPECT_EQ(cont::spanTokenLimit(200, 20, 0.0), 102);
+  // A faster speech fits more tokens in the frame budget, a slower one fewer.
+  EXPECT_EQ(cont::spanTokenLimit(200, 20, 2.0), 93);
+  EXPECT_EQ(cont::spanTokenLimit(200, 20, 0.5), 23);
+  EXPECT_EQ(cont::spanTokenLimit(200, 20, 3.0), 102);
 }
 
 TEST(LuxTtsContinuation, BalancedSpansPreferBreakTokensNearTheIdealCut) {

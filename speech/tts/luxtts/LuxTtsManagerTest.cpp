@@ -263,6 +263,15 @@ TEST_F(LuxTtsManagerTest, WarnsAboutALongPromptAndGoesOn) {
                       "LuxTTS prompt is 6.2 s; only the first 5.0 s condition the model while the whole transcript sets "
                       "the duration ratio \u2014 trim the clip and transcript to match"),
             messages.end());
+  // Five seconds exactly condition the model whole; one sample more is warned about.
+  for (const auto& [samples, warned] : {std::pair<std::size_t, bool>{120000, false}, {120001, true}}) {
+    quillory::ScopedLogCapture exact;
+    manager->synthesizeTokenIds(ids(10), prompt(samples), ids(60));
+    const auto said = exact.sink().messages();
+    EXPECT_EQ(std::any_of(said.begin(), said.end(), [](const std::string& m) { return m.starts_with("LuxTTS prompt is "); }),
+              warned)
+        << samples;
+  }
 }
 
 TEST_F(LuxTtsManagerTest, RedrawsSpuriousPausesAndKeepsTheCleanestPass) {

@@ -174,7 +174,15 @@ TEST_F(LuxTtsSynthesizerTest, ScalesQuietPromptsAndClipsTheOutput) {
 }
 
 TEST_F(LuxTtsSynthesizerTest, SameSeedSameAudioAndModelFailuresNameTheirStage) {
-  EXPECT_EQ(run(1, 2, 50 * 256).samples, run(1, 2, 50 * 256).samples);
+  const auto samples = run(1, 2, 50 * 256).samples;
+  EXPECT_EQ(run(1, 2, 50 * 256).samples, samples);
+  // The decoder's velocities must be single precision.
+  loader_.halfModel = "FmDecoder.mlmodelc";
+  expectError(Kind::inferenceFailed,
+              "LuxTTS inference failed at FmDecoder step 0: unexpected output layout: shape [1, 1024, 100] strides "
+              "[102400, 100, 1] dtype 65552 for 150\u00D7100 read",
+              [&] { run(1, 2, 50 * 256); });
+  loader_.halfModel.clear();
   loader_.failModel = "FmDecoder.mlmodelc";
   loader_.failAt = loader_.counts["FmDecoder.mlmodelc"] + 2;
   expectError(Kind::inferenceFailed, "LuxTTS inference failed at FmDecoder step 2: scripted failure", [&] { run(1, 2, 50 * 256); });

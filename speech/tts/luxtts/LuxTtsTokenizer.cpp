@@ -44,7 +44,8 @@ LuxTtsTokenizer LuxTtsTokenizer::parse(std::string_view text) {
     if (!idText.empty() && *begin == '+' && idText.size() > 1 && idText[1] != '-') ++begin;
     int id = 0;
     const auto parsed = std::from_chars(begin, end, id);
-    if (idText.empty() || begin == end || parsed.ec != std::errc() || parsed.ptr != end) {
+    // An empty id (no tab, or nothing after it) is no number either.
+    if (parsed.ec != std::errc() || parsed.ptr != end) {
       throw LuxTtsError::tokenizerFailed("malformed tokens.txt line: " + std::string(line));
     }
     const std::string token(line.substr(0, tab));

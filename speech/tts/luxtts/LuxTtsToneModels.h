@@ -64,6 +64,8 @@ class ScriptedLoader final : public ml::ModelLoader {
   mutable std::vector<ml::ComputeUnits> units;
   // Called with the vocoder's call number (from 0) and its audio, which it may change.
   std::function<void(int, std::vector<float>&)> vocoderScript;
+  // A model folder whose outputs are handed on in half precision.
+  std::string halfModel;
   // A model folder whose prediction number `failAt` (from 0) throws.
   std::string failModel;
   int failAt = -1;
@@ -83,6 +85,9 @@ inline ml::DictionaryFeatureProvider ScriptedModel::predict(const ml::FeaturePro
     std::vector<float> samples = audio.toFloats();
     owner_.vocoderScript(owner_.counts["vocoder script"]++, samples);
     outputs.set("audio", ml::MultiArray::fromFloats(audio.shape(), samples));
+  }
+  if (name_ == owner_.halfModel) {
+    for (const auto& [output, value] : outputs.features()) outputs.set(output, value.converted(ml::ElementType::float16));
   }
   return outputs;
 }

@@ -87,6 +87,10 @@ TEST(NeuTtsBpeTokenizer, MergesAddedTokensAndPatternsFromTheFile) {
     doc["pre_tokenizer"] = p.preTokenizer;
     EXPECT_EQ(tokenizer(doc).encode("hi there1"), p.ids) << p.preTokenizer.dump();
   }
+  // A file's pattern is read with Unicode line ends: "." matches no carriage return.
+  auto dots = document();
+  dots["pre_tokenizer"] = Json{{"type", "Split"}, {"pattern", Json{{"Regex", "."}}}, {"behavior", "Isolated"}};
+  EXPECT_EQ(tokenizer(dots).encode("h\ri\n"), (Ids{'h', 'i'}));
 }
 
 TEST(NeuTtsBpeTokenizer, KeysMatchUnderCanonicalEquivalence) {

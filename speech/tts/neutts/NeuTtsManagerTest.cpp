@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/log/Logger.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "speech/models/ModelNames.h"
 #include "speech/models/AssetDownloader.h"
 #include "speech/tts/neutts/NeuTtsPrompt.h"
 #include "speech/tts/neutts/NeuTtsSynthesizer.h"
@@ -237,6 +239,18 @@ TEST(NeuTtsManager, RequestFaults) {
     EXPECT_EQ(e.payload(), "49/48");
   }
   EXPECT_THROW(NeuTtsManager({tone.hub.cache(), {.prefillLength = 128, .maxContext = 128}}), std::invalid_argument);
+  // Each size may be as small as 1 (the window one shorter than the context); 0 is refused.
+  for (int NeuTtsGeometry::*size : {&NeuTtsGeometry::prefillLength, &NeuTtsGeometry::maxContext,
+                                    &NeuTtsGeometry::layerCount, &NeuTtsGeometry::kvHeads, &NeuTtsGeometry::headDim,
+                                    &NeuTtsGeometry::maxCodecCodes}) {
+    NeuTtsGeometry smallest = toneGeometry();
+    smallest.*size = 1;
+    if (size == &NeuTtsGeometry::maxContext) smallest.prefillLength = 0;
+    if (size != &NeuTtsGeometry::maxContext) EXPECT_NO_THROW(NeuTtsManager({tone.hub.cache(), smallest}));
+    smallest.*size = 0;
+    EXPECT_THROW(NeuTtsManager({tone.hub.cache(), smallest}), std::invalid_argument);
+  }
+  EXPECT_NO_THROW(NeuTtsManager({tone.hub.cache(), {.prefillLength = 1, .maxContext = 2}}));
   EXPECT_THROW(NeuTtsManager({tone.hub.cache(), toneGeometry(), nullptr}), std::invalid_argument);
 }
 
@@ -282,6 +296,105 @@ TEST(NeuTtsModels, DownloadsAndCacheChecks) {
     } catch (const quillory::ml::ModelError& e) {
       EXPECT_NE(std::string(e.what()).find(words), std::string::npos) << e.what();
     }
+  }
+}
+
+// Loads like ONNX Runtime; the model in folder `file` describes itself as `edit` makes it and
+// answers as `editOutputs` makes its answers.
+class EditingLoader final : public quillory::ml::ModelLoader {
+  class Edited final : public quillory::ml::Model {
+   public:
+    Edited(std::shared_ptr<quillory::ml::Model> inner, quillory::ml::ModelDescription description,
+           const EditingLoader& owner)
+        : inner_(std::move(inner)), description_(std::move(description)), owner_(owner) {}
+    const quillory::ml::ModelDescription& description() const override { return description_; }
+    const quillory::ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
+    quillory::ml::DictionaryFeatureProvider predict(const quillory::ml::FeatureProvider& inputs,
+                                                    const quillory::ml::PredictionOptions& options) override {
+      auto outputs = inner_->predict(inputs, options);
+      if (owner_.editOutputs) owner_.editOutputs(outputs);
+      return outputs;
+    }
+    using quillory::ml::Model::predict;
+
+   private:
+    std::shared_ptr<quillory::ml::Model> inner_;
+    quillory::ml::ModelDescription description_;
+    const EditingLoader& owner_;
+  };
+
+ public:
+  std::shared_ptr<quillory::ml::Model> load(const fs::path& location,
+                                            const quillory::ml::ModelConfiguration& config) const override {
+    auto model = quillory::ml::onnxLoader().load(location, config);
+    if (location.filename() != file) return model;
+    auto description = model->description();
+    if (edit) edit(description);
+    return std::make_shared<Edited>(model, std::move(description), *this);
+  }
+  std::string file;
+  std::function<void(quillory::ml::ModelDescription&)> edit;
+  std::function<void(quillory::ml::DictionaryFeatureProvider&)> editOutputs;
+};
+
+// A prefill cache output of no values, or a decode model without one layer's state, is refused.
+TEST(NeuTtsModels, CacheOutputsAndStatesAreCheckedOneByOne) {
+  using Description = quillory::ml::ModelDescription;
+  const auto drop = [](std::vector<quillory::ml::FeatureDescription>& features, const std::string& name) {
+    std::erase_if(features, [&](const auto& f) { return f.name == name; });
+  };
+  const struct {
+    std::string_view file;
+    std::function<void(Description&)> edit;
+    std::string words;
+  } cases[] = {
+      {ModelNames::NeuTts::prefillFile,
+       [](Description& d) {
+         for (auto& output : d.outputs) {
+           if (output.name == "kv_v") output.shape[0] = 0;
+         }
+       },
+       "output kv_v holds 0 values, expected "},
+      {ModelNames::NeuTts::decodeFile,
+       [&](Description& d) {
+         drop(d.inputs, "in_kv_v_1");
+         drop(d.outputs, "out_kv_v_1");
+       },
+       "state kv_v_1 must be float16 of "},
+      {ModelNames::NeuTts::decodeFile,
+       [&](Description& d) {
+         drop(d.inputs, "in_kv_k_0");
+         drop(d.outputs, "out_kv_k_0");
+       },
+       "state kv_k_0 must be float16 of "},
+  };
+  for (const auto& c : cases) {
+    Tone tone;
+    EditingLoader loader;
+    loader.file = std::string(c.file);
+    loader.edit = c.edit;
+    try {
+      NeuTtsManager({tone.hub.cache(), toneGeometry(), &loader}).initialize();
+      ADD_FAILURE() << c.words;
+    } catch (const quillory::ml::ModelError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+    }
+  }
+}
+
+// An output that holds no array is missing.
+TEST(NeuTtsManager, AnOutputWithoutAnArrayIsMissing) {
+  Tone tone;
+  EditingLoader loader;
+  loader.file = std::string(ModelNames::NeuTts::codecFile);
+  loader.editOutputs = [](quillory::ml::DictionaryFeatureProvider& outputs) { outputs.set("audio", {}); };
+  NeuTtsManager manager({tone.hub.cache(), toneGeometry(), &loader});
+  try {
+    manager.synthesize("hi", "emily", "neutral", 1.0F, 50, 1);
+    ADD_FAILURE() << "spoke without audio";
+  } catch (const NeuTtsSynthesizer::SynthesisError& e) {
+    EXPECT_EQ(e.kind(), SynthesisKind::missingOutput);
+    EXPECT_EQ(std::string(e.what()), "Model output 'audio' missing or has unexpected type");
   }
 }
 

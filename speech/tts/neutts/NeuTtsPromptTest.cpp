@@ -141,6 +141,14 @@ TEST(NeuTtsPrompt, SpeakerReferenceFiles) {
                           R"({"text": "x", "codes": [9223372036854775807]})"}) {
     EXPECT_THROW(NeuTtsPrompt::SpeakerReference::fromJson(bad), quillory::json::DecodeError) << bad;
   }
+  for (const char* notAnObject : {"[]", "{", "\"text\""}) {
+    try {
+      NeuTtsPrompt::SpeakerReference::fromJson(notAnObject);
+      ADD_FAILURE() << notAnObject;
+    } catch (const quillory::json::DecodeError& e) {
+      EXPECT_EQ(std::string(e.what()), "speaker reference is not a JSON object") << notAnObject;
+    }
+  }
 }
 
 }  // namespace

@@ -145,6 +145,19 @@ TEST(PocketTtsSession, TheBudgetFollowsTheTextOrTheCacheRoom) {
             "PocketTTS generation exhausted the KV cache before completing the text: conditioning ended at position "
             "492, capacity 512");
 
+  // An end of speech whose tail (5 frames after a word) fills the room of 20 exactly ends the
+  // chunk; one step later it does not.
+  for (const auto& [eosStep, fails] : {std::pair<int, bool>{15, false}, {16, true}}) {
+    IOModels fit;
+    fit.step->eos = [eosStep](int step) { return step >= eosStep ? 0.0f : -10.0f; };
+    PocketTtsSession fitted(settings(fit.mimi, 7, 480), fit.backend(480));
+    fitted.enqueue("Hi");
+    fitted.finish();
+    const auto end = drain(fitted);
+    EXPECT_EQ(end.frames.size(), 20u) << eosStep;
+    EXPECT_EQ(static_cast<bool>(end.error), fails) << eosStep;
+  }
+
   // Conditioning up to 512 exactly: no step, the same failure.
   IOModels exact;
   PocketTtsSession none(settings(exact.mimi, 7, 500), exact.backend(500));

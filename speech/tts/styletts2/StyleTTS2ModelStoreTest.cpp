@@ -107,6 +107,18 @@ TEST_F(StyleTTS2ModelStoreTest, BucketsLoadOnFirstNeedAndStay) {
   log_.sink().clear();
   StyleTTS2ResourceDownloader::ensureBucket(128, repository());
   EXPECT_EQ(infoLines("StyleTTS2ResourceDownloader"), (std::vector<std::string>{"Fetching StyleTTS2 bucket T=128 (1 bundles)"}));
+  // A bucket the hub cannot serve names itself.
+  fs::remove_all(repository() / "bert_fp16_t128.mlmodelc");
+  hub_.hub.control({{"rules", nlohmann::json::array({nlohmann::json{{"match", "bert_fp16_t128"}, {"status", 404}}})}});
+  try {
+    StyleTTS2ResourceDownloader::ensureBucket(128, repository());
+    ADD_FAILURE();
+  } catch (const StyleTTS2Error& error) {
+    EXPECT_EQ(error.kind(), Kind::downloadFailed);
+    EXPECT_EQ(std::string(error.what()).rfind("StyleTTS2 download failed: bucket T=128 \u2014 ", 0), 0U) << error.what();
+  }
+  hub_.hub.control({{"rules", nlohmann::json::array()}});
+  StyleTTS2ResourceDownloader::ensureBucket(128, repository());
   log_.sink().clear();
   StyleTTS2ResourceDownloader::ensureBucket(128, repository());
   EXPECT_TRUE(infoLines("StyleTTS2ResourceDownloader").empty());

@@ -10,9 +10,7 @@ namespace ml = quillory::ml;
 template <typename T>
 std::vector<float> converted(const ml::MultiArray& array) {
   const T* values = array.dataAs<const T>();
-  std::vector<float> out(static_cast<std::size_t>(array.count()));
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(values[i]);
-  return out;
+  return std::vector<float>(values, values + array.count());
 }
 
 }  // namespace
@@ -40,7 +38,8 @@ std::vector<float> extractFloats(const ml::MultiArray& array) {
     }
   }
   std::vector<float> out(static_cast<std::size_t>(array.count()));
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(array.value(static_cast<std::int64_t>(i)));
+  std::int64_t index = 0;
+  for (float& value : out) value = static_cast<float>(array.value(index++));
   return out;
 }
 

@@ -90,6 +90,18 @@ TEST(Supertonic3LatentTest, RejectsDurationsThatCannotBeSized) {
   EXPECT_EQ(latentMask({9, 0}, 3), (std::vector<float>{1, 1, 1, 0, 0, 0}));
 }
 
+TEST(Supertonic3LatentTest, AnItemLastsItsSamplesInWholeFrames) {
+  // Four samples a second and frames of two: 0, 1, 2 and 3 samples take 0, 1, 1 and 2 frames.
+  Supertonic3Config config;
+  config.ae.sampleRate = 4;
+  config.ae.baseChunkSize = 2;
+  config.ttl.chunkCompressFactor = 1;
+  config.ttl.latentDim = 1;
+  const auto latent = sampleNoisyLatent({0.125F, 0.25F, 0.5F, 0.75F}, config, counting());
+  EXPECT_EQ(latent.length, 2U);
+  EXPECT_EQ(latent.mask, (std::vector<float>{0, 0, 1, 0, 1, 0, 1, 1}));
+}
+
 TEST(Supertonic3LatentTest, RefusesALatentPastItsValueLimitBeforeDrawingNoise) {
   // The largest sizes a configuration may state: 65,536 channels of frames of 64 samples, so
   // 2^24 values are 256 frames, 16,384 samples at 192 kHz.

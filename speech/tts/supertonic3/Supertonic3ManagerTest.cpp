@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 
+#include "platform/log/Logger.h"
 #include "speech/diarization/ToneModelHub.h"
 #include "speech/runtime/SeededRandom.h"
 #include "speech/tts/supertonic3/Supertonic3Error.h"
@@ -150,6 +151,11 @@ TEST_F(Supertonic3ManagerTest, SpeaksChunksJoinedByPauses) {
     EXPECT_EQ(result.samples.size(), at);
     EXPECT_NEAR(result.duration, duration, 1e-3);
   }
+  // A pause of one sample exactly is kept; a shorter one is none.
+  const float oneSample = 1.0F / 44100.0F;
+  for (const auto& [silence, pause] : {std::pair<float, std::size_t>{oneSample, 1}, {std::nextafter(oneSample, 0.0F), 0}}) {
+    EXPECT_EQ(engine->synthesize(text, "en", style, 0, 1.05F, silence).samples.size(), 5 * 111300 + 4 * pause) << pause;
+  }
 }
 
 TEST_F(Supertonic3ManagerTest, NoiseComesFromTheInjectedSource) {
@@ -284,6 +290,21 @@ TEST_F(Supertonic3ManagerTest, AnUnreadableIndexerLeavesTheManagerUnready) {
               "Supertonic3 unicode_indexer.json load failed: expected a JSON array of integers",
               [&] { engine->initialize(); });
   EXPECT_FALSE(engine->isAvailable());
+}
+
+// What the user is told while the models load and a voice is fetched.
+TEST_F(Supertonic3ManagerTest, LoadingAndFetchingAreLogged) {
+  quillory::ScopedLogCapture capture;
+  manager()->initialize();
+  voice();
+  voice();
+  const auto messages = capture.sink().messages();
+  for (const std::string& line : {std::string("Downloading Supertonic-3 CoreML assets from HuggingFace\u2026"),
+                                  "Loading Supertonic-3 CoreML models from " + repository().string() + "\u2026",
+                                  std::string("Downloading Supertonic-3 voice M1 from HuggingFace\u2026"),
+                                  std::string("Supertonic-3 voice M1 found in cache")}) {
+    EXPECT_NE(std::find(messages.begin(), messages.end(), line), messages.end()) << line;
+  }
 }
 
 // "<en>Hi.</en>" is 12 scalars, 0.6 s at speed 1. A duration lasts at least 0.05 s, and a speed
@@ -423,10 +444,17 @@ TEST_F(Supertonic3ManagerTest, VariantsNeedTheirOwnEstimatorFiles) {
   EXPECT_EQ(loader_.units.back(), ml::ComputeUnits::cpuOnly);
 
   loader_.loaded.clear();
+  loader_.units.clear();
   auto base = manager(VE::fp16Dynamic(), fixedStream(), ml::ComputeUnits::all);
   base->initialize();
   EXPECT_EQ(loader_.loaded, (std::vector<std::string>{"TextEncoder_v2.mlmodelc", "DurationPredictor_v2.mlmodelc",
                                                        "Vocoder.mlmodelc", "VectorEstimator_v2.mlmodelc"}));
+  using U = ml::ComputeUnits;
+  EXPECT_EQ(loader_.units, (std::vector<U>{U::all, U::all, U::all, U::all}));
+  // With every unit allowed, the quantized dynamic estimator runs on the CPU and GPU alone.
+  loader_.units.clear();
+  manager(VE::dynamic(Q::int4), fixedStream(), U::all)->initialize();
+  EXPECT_EQ(loader_.units, (std::vector<U>{U::all, U::all, U::all, U::cpuAndGPU}));
 }
 
 TEST_F(Supertonic3ManagerTest, StoreBeforeAndAfterLoading) {

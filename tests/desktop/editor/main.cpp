@@ -5,9 +5,10 @@
 //   focus                 take the keyboard focus again
 // Each command is answered with "ok" on standard output.
 //
-// With "--kwrite-like" first, the field sits in two containers that say they have the focus
-// whenever it does, as KDE's text editor (KWrite, Kate) marks the panes around its text view:
-// the first element marked focused in the tree is then a container without text.
+// With "--kwrite-like" first, the field sits in panes that say they have the focus whenever it
+// does, beside a tab that says so too, ahead of it, as KDE's text editor (KWrite, Kate) marks the
+// panes around its text view and the document's tab: the first elements marked focused in the
+// tree are then a pane and a tab without text.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -24,21 +25,24 @@
 
 namespace {
 
+// A pane (or a tab) that says it has the focus while the focus is inside it (or its window).
 class FocusPaneAccessible final : public QAccessibleWidget {
  public:
-  explicit FocusPaneAccessible(QWidget* pane) : QAccessibleWidget(pane, QAccessible::Pane) {}
+  FocusPaneAccessible(QWidget* pane, QAccessible::Role role) : QAccessibleWidget(pane, role) {}
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     const QWidget* focus = QApplication::focusWidget();
-    state.focused = focus != nullptr && widget()->isAncestorOf(focus);
+    const QWidget* holder = role() == QAccessible::PageTab ? widget()->window() : widget();
+    state.focused = focus != nullptr && holder->isAncestorOf(focus);
     return state;
   }
 };
 
 QAccessibleInterface* focusPaneFactory(const QString&, QObject* object) {
-  if (object->isWidgetType() && object->objectName() == QLatin1String("focus-pane")) {
-    return new FocusPaneAccessible(static_cast<QWidget*>(object));
-  }
+  if (!object->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  if (object->objectName() == QLatin1String("focus-pane")) return new FocusPaneAccessible(widget, QAccessible::Pane);
+  if (object->objectName() == QLatin1String("focus-tab")) return new FocusPaneAccessible(widget, QAccessible::PageTab);
   return nullptr;
 }
 
@@ -54,11 +58,19 @@ int main(int argc, char** argv) {
   const QString stateFile = argc > stateArgument ? QString::fromLocal8Bit(argv[stateArgument]) : QString();
 
   QAccessible::installFactory(focusPaneFactory);
+  // outer pane > a plain box > (the tab, an inner pane > the field)
   QWidget outer;
-  auto* inner = new QWidget(&outer);
   outer.setObjectName(QStringLiteral("focus-pane"));
+  auto* box = new QWidget(&outer);
+  (new QVBoxLayout(&outer))->addWidget(box);
+  auto* tab = new QWidget(box);
+  tab->setObjectName(QStringLiteral("focus-tab"));
+  tab->setMinimumHeight(8);
+  auto* inner = new QWidget(box);
   inner->setObjectName(QStringLiteral("focus-pane"));
-  (new QVBoxLayout(&outer))->addWidget(inner);
+  auto* boxLayout = new QVBoxLayout(box);
+  boxLayout->addWidget(tab);
+  boxLayout->addWidget(inner);
   auto* innerLayout = new QVBoxLayout(inner);
   QPlainTextEdit editor;
   QWidget& window = kwriteLike ? static_cast<QWidget&>(outer) : editor;

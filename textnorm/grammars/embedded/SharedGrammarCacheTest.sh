@@ -3,6 +3,7 @@
 #  - more programs than the cache keeps, run by two builds at once in opposite orders, so that
 #    each build's hits are copied while the other stores and trims: no run fails, and every run
 #    leaves exactly its own program's members;
+#  - two builds that need one program at once run it once;
 #  - a staging folder a killed build left is removed by the next build that stores;
 #  - a program whose shared library changed runs again instead of being served the old members.
 #   SharedGrammarCacheTest.sh <cmake> <RunGrammarProgram.cmake> <C compiler>
@@ -89,6 +90,25 @@ wait $first || fail "the first of two builds failed"
 wait $second || fail "the second of two builds failed"
 entries=$(find "$cache" -mindepth 1 -maxdepth 1 -type d ! -name '.staging-*' | wc -l)
 [ "$entries" -le 48 ] || fail "the cache keeps $entries entries"
+
+# Two builds that need the same program at once run it once: the second takes the first's.
+cat >"$work/programs/slow" <<EOF
+#!/bin/sh
+echo run >>"$work/slow-runs"
+sleep 2
+echo slow >"\$1/x_classify.fst.gz"
+echo slow >"\$1/x_verbalize.fst.gz"
+EOF
+chmod +x "$work/programs/slow"
+run "$work/programs/slow" "$work/slow-first" >/dev/null &
+first=$!
+run "$work/programs/slow" "$work/slow-second" >/dev/null &
+second=$!
+wait $first || fail "the first build of one program failed"
+wait $second || fail "the second build of one program failed"
+[ "$(cat "$work/slow-first/x_verbalize.fst.gz") $(cat "$work/slow-second/x_verbalize.fst.gz")" = "slow slow" ] ||
+  fail "a build of one program lacks its members"
+[ "$(wc -l <"$work/slow-runs")" -eq 1 ] || fail "two builds ran one program $(wc -l <"$work/slow-runs") times"
 
 # A killed build's staging folder goes with the next store.
 mkdir -p "$cache/.staging-killed-000000000000"

@@ -60,6 +60,8 @@ TEST(FrenchWordsTest, CorrectionsOfGeneratedPhonemes) {
       {"ʁlɛ", "relais", "ʁlɛ"},      // l may follow a consonant
       {"tmo", "temo", "təmo"},
       {"tmo", "temmo", "tmo"},       // equal third and fourth letters
+      {"tm", "temm", "tm"},          // ... the fourth the last
+      {"tmo", "tem", "təmo"},        // three letters
       {"tmo", "eemo", "tmo"},        // a vowel first
       {"tmo", "tesmo", "tmo"},       // s third
       {"bel", "belle", "bɛl"},       // open e before a double consonant
@@ -141,6 +143,65 @@ TEST(FrenchPhonologyTest, TokensAndJoining) {
   EXPECT_EQ(fp::joinParts({{true, "a", false}, {true, "b", false}, {false, ",", false}, {true, "c", false},
                            {true, "", true}, {true, "d", false}, {false, "(", true}, {true, "e", false}}),
             "a b,c d (e");
+}
+
+// Every word read without stress and every word of secondary stress, before a stressed word.
+TEST(FrenchPhonologyTest, FunctionWordsAndSecondaryStress) {
+  const fp::Lookup ba = [](const std::string&) -> std::optional<WordLookup> { return WordLookup::generated("ba"); };
+  const char* unstressed[] = {
+      "de", "les", "la", "et", "le", "des", "à", "un", "est", "du", "en", "une", "que", "qui", "a", "il",
+      "pour", "dans", "plus", "sur", "au", "ce", "ou", "se", "qu", "leur", "aux", "par", "comme", "mais",
+      "autres", "vous", "ne", "tout", "y", "ils", "on", "leurs", "peu", "tous", "son", "elle", "cette", "car",
+      "ces", "sa", "autre", "elles", "toute", "ses", "chaque", "sans", "sous", "nous", "entre", "très", "nos",
+      "dont", "où", "vos", "tel", "quand", "lors", "vers", "eu", "toutes", "tels", "près", "non", "celles",
+      "furent", "me", "ceux", "notre", "quel", "cet", "telle", "quelle", "je", "ni", "mes", "chez", "ça",
+      "quant", "dès", "votre", "faut", "sommes", "l", "d", "j", "m", "n", "s", "t", "c", "jusqu", "lorsqu",
+      "puisqu", "te", "tu", "mon", "ma", "ton", "ta", "pas", "contre",
+  };
+  for (const char* word : unstressed) {
+    EXPECT_EQ(fp::phonemize(std::string(word) + " chat", KokoroAneLexicon::empty(), ba), "ba bˈa") << word;
+  }
+  const char* secondary[] = {
+      "avec", "aussi", "plusieurs", "cela", "ainsi", "beaucoup", "après", "plupart", "quelques", "encore",
+      "soit", "assez", "parmi", "toujours", "afin", "presque", "alors", "avant", "mieux", "durant", "tandis",
+      "rien", "depuis", "comment", "quelque", "néanmoins", "jamais", "loin", "autour", "toutefois", "lorsque",
+      "puisque", "lui",
+  };
+  for (const char* word : secondary) {
+    EXPECT_EQ(fp::phonemize(std::string(word) + " chat", KokoroAneLexicon::empty(), ba), "bˌa bˈa") << word;
+  }
+}
+
+// Every letter's name, and every word that links with z, t or n (its pronunciation ending in a
+// vowel, so that only the word decides; "trop" links with its p first).
+TEST(FrenchLiaisonTest, EveryLetterAndLinkingWord) {
+  const std::pair<const char*, const char*> letters[] = {
+      {"a", "ˈa"}, {"b", "bˈe"}, {"c", "sˈe"}, {"d", "dˈe"}, {"e", "ˈə"}, {"f", "ˈɛf"}, {"g", "ʒˈe"}, {"h", "ˈaʃ"},
+      {"i", "ˈi"}, {"j", "ʒˈi"}, {"k", "kˈa"}, {"l", "ˈɛl"}, {"m", "ˈɛm"}, {"n", "ˈɛn"}, {"o", "ˈo"}, {"p", "pˈe"},
+      {"q", "kˈy"}, {"r", "ˈɛʁ"}, {"s", "ˈɛs"}, {"t", "tˈe"}, {"u", "ˈy"}, {"v", "vˈe"}, {"w", "dubləvˈe"}, {"x", "ˈiks"},
+      {"y", "iɡʁˈɛk"}, {"z", "zˈɛd"},
+  };
+  for (const auto& [letter, phonemes] : letters) EXPECT_EQ(fp::spellLetters(letter), phonemes) << letter;
+  const char* linksWithZ[] = {
+      "plus", "nous", "vous", "sous", "dans", "pas", "mais", "très", "jamais", "trois", "moins", "puis",
+      "depuis", "alors", "toujours", "après", "dès", "chez", "assez",
+  };
+  for (const char* word : linksWithZ) {
+    EXPECT_EQ(fp::liaisonForm(word, "ba"), "baz") << word;
+  }
+  const char* linksWithT[] = {
+      "tout", "sont", "ont", "fait", "peut", "doit", "vont", "font", "dont", "quand", "grand", "petit",
+      "avant", "pendant", "devant", "était", "est", "soit", "furent", "sept", "huit", "vingt", "fort",
+  };
+  for (const char* word : linksWithT) {
+    EXPECT_EQ(fp::liaisonForm(word, "ba"), "bat") << word;
+  }
+  const char* linksWithN[] = {
+      "en", "on", "un", "bien", "son", "mon", "ton", "aucun", "rien", "bon", "certain", "plein", "lun",
+  };
+  for (const char* word : linksWithN) {
+    EXPECT_EQ(fp::liaisonForm(word, "b\u0251\u0303"), "b\u0251\u0303n") << word;
+  }
 }
 
 }  // namespace

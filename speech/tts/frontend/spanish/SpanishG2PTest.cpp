@@ -97,6 +97,7 @@ TEST(SpanishG2PTest, Sentences) {
       {"lo guapo", "lo ɣwˈapo"},
       {"lo grande", "lo ɣɾˈande"},
       {"la dueña", "la ðwˈeɲa"},
+      {"admirar", "ˌadmiɾˈaɾ"},  // before another consonant d stays
   };
   for (const auto& c : cases) EXPECT_EQ(SpanishG2P::phonemize(c.text, KokoroAneLexicon::empty()), c.expected) << c.text;
   // Every unstressed word and every word of secondary stress, before a stressed one.
@@ -181,7 +182,7 @@ TEST(SpanishG2PTest, Pieces) {
   using Tokens = std::vector<SpanishG2P::Token>;
   EXPECT_EQ(SpanishG2P::tokenize("ab1c, d_e"),
             (Tokens{{"ab", true}, {"c", true}, {",", false}, {"d", true}, {"e", true}}));
-  for (const char* yes : {"PP", "B", "PSG"}) EXPECT_TRUE(SpanishG2P::isAcronym(yes)) << yes;
+  for (const char* yes : {"PP", "B", "PSG", "BCDFG"}) EXPECT_TRUE(SpanishG2P::isAcronym(yes)) << yes;
   for (const char* no : {"A", "Y", "OTAN", "BBVA", "Pp", "ÑÉ", "BCDFGH", "pp"}) EXPECT_FALSE(SpanishG2P::isAcronym(no)) << no;
   EXPECT_EQ(SpanishG2P::applyAllophones("ˈabde", U'a', false), "ˈaβðe");
   EXPECT_EQ(SpanishG2P::applyAllophones("bˈada", std::nullopt, true), "bˈada");
