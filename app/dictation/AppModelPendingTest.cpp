@@ -20,14 +20,14 @@ class Pending : public ControllerTest {
     return record;
   }
 
-  // A new controller, in the first-run window (a practice take) or after it, whose uploads fail
-  // with `error`; a take is recorded and stopped.
-  void recordFailingTake(bool practice, const ServiceError& error) {
+  // A new controller, in the first-run window (a practice take) or after it, whose uploads answer
+  // `answer`; a take is recorded and stopped.
+  void recordTake(bool practice, const Outcome<std::string>& answer) {
     model_.reset();
     onboarding = &noWindow_;
     if (!practice) defaults.set("hasCompletedOnboarding", true);
-    cloud.answers["stream"] = {error};
-    cloud.answers["transcribe"] = {error};
+    cloud.answers["stream"] = {answer};
+    cloud.answers["transcribe"] = {answer};
     model().toggleDictation();
     scheduler.advance(Seconds(2));
     EXPECT_EQ(recorder.practice, practice);
@@ -169,7 +169,7 @@ TEST_F(Pending, TranscribeAgainNeverPastesIntoThisProgramsOwnPanel) {
 TEST_F(Pending, AFailedPracticeTakeDoesNotWait) {
   for (const bool practice : {true, false}) {
     SCOPED_TRACE(practice ? "practice" : "a take after the first run");
-    recordFailingTake(practice, ServiceError::server("Upstream is down"));
+    recordTake(practice, ServiceError::server("Upstream is down"));
     scheduler.advance(Seconds(0.1));
     // While it is transcribed, its side record says what a kill would leave behind.
     audio->flush();
@@ -191,7 +191,7 @@ TEST_F(Pending, AFailedPracticeTakeDoesNotWait) {
 TEST_F(Pending, AnOfflineFailureSaysWhetherTheRecordingIsKept) {
   for (const bool practice : {true, false}) {
     SCOPED_TRACE(practice ? "practice" : "a take after the first run");
-    recordFailingTake(practice, ServiceError::unreachable("api.openai.com"));
+    recordTake(practice, ServiceError::unreachable("api.openai.com"));
     scheduler.runAll();
     EXPECT_EQ(model().phase(),
               Phase::failure(practice ? "api.openai.com could not be reached. Check the internet connection. "
@@ -200,6 +200,21 @@ TEST_F(Pending, AnOfflineFailureSaysWhetherTheRecordingIsKept) {
                                         "The recording is kept: transcribe it again once you are online."));
     EXPECT_EQ(model().canRetryPending(), !practice);
     model().discardPending();
+  }
+}
+
+// A practice take is dictated into another application while the first-run window stays open
+// beside it, and that window invites the palette through its shortcut: the palette offered after
+// a dictation would cover the window (its "Done" among it), so it is offered after other takes only.
+TEST_F(Pending, APracticeTakeOffersNoPalette) {
+  for (const bool practice : {true, false}) {
+    SCOPED_TRACE(practice ? "practice" : "a take after the first run");
+    palette.shown.clear();
+    recordTake(practice, std::string("Practice words."));
+    scheduler.runAll();
+    ASSERT_FALSE(history->items().empty());
+    EXPECT_EQ(history->items().front().text, "Practice words.");
+    EXPECT_EQ(palette.shown.size(), practice ? 0u : 1u);
   }
 }
 

@@ -26,7 +26,8 @@
 namespace quillory::testing {
 
 // The accessibility bus's launcher as a desktop's session bus holds it, for a bus that has none:
-// it hands out the address of this desktop's accessibility bus and says accessibility is on.
+// it hands out the address of this desktop's accessibility bus and says whether accessibility is
+// on (at first it is), and tells a change as the launcher does (PropertiesChanged).
 class AccessibilityBusName final : public QDBusVirtualObject {
  public:
   explicit AccessibilityBusName(QString address) : address_(std::move(address)) {}
@@ -34,13 +35,23 @@ class AccessibilityBusName final : public QDBusVirtualObject {
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
     if (message.member() == "GetAddress") return connection.send(message.createReply(address_));
     if (message.interface() == "org.freedesktop.DBus.Properties" && message.member() == "Get") {
-      return connection.send(message.createReply(QVariant::fromValue(QDBusVariant(true))));
+      return connection.send(message.createReply(QVariant::fromValue(QDBusVariant(enabled_))));
     }
     return false;
+  }
+  // Turns accessibility (IsEnabled) on or off, as the desktop's settings do, and says so on `connection`.
+  void setEnabled(bool enabled, const QDBusConnection& connection) {
+    enabled_ = enabled;
+    QDBusMessage changed = QDBusMessage::createSignal("/org/a11y/bus", "org.freedesktop.DBus.Properties",
+                                                      "PropertiesChanged");
+    changed << QStringLiteral("org.a11y.Status") << QVariantMap{{QStringLiteral("IsEnabled"), enabled}}
+            << QStringList{};
+    connection.send(changed);
   }
 
  private:
   QString address_;
+  bool enabled_ = true;
 };
 
 class KeyringProgram {
@@ -108,7 +119,7 @@ class KeyringProgram {
   std::string launch() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display_);
-    environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    if (accessibilityAlwaysOn) environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     environment.insert("PULSE_SINK", "quillory_speakers");  // its cues stay out of its takes
     environment.insert("SSL_CERT_FILE", QString::fromStdString(TestCertificateFiles::shared().authority.string()));
     // Qt's warnings (QML's among them) on standard error, never in the journal: the tests read them.
@@ -147,7 +158,13 @@ class KeyringProgram {
   // This desktop's display, which the keyring takes out of this process's environment.
   const QString& display() const { return display_; }
 
+  // The desktop's accessibility turned on or off while the program runs (after `prepareEmpty`).
+  void setAccessibilityEnabled(bool enabled) { accessibilityBusName_->setEnabled(enabled, bus()); }
+
   QProcess process;
+  // Whether the program joins the accessibility bus whatever the desktop says (so that a test
+  // reads its windows); a test of following the desktop turns it off before `launch`.
+  bool accessibilityAlwaysOn = true;
   // What the program printed on standard error in every run so far (it is also passed on).
   QByteArray errorOutput;
 

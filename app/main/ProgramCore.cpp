@@ -24,6 +24,7 @@
 #include "app/shell/IntentBridge.h"
 #include "app/shell/QuitOnSignal.h"
 #include "app/shell/SystemShortcutService.h"
+#include "app/window-kit/AccessibilityRegistration.h"
 #include "app/window-kit/LazyWindows.h"
 #include "app/window-kit/SceneGraphSelection.h"
 #include "app/window-kit/WindowModule.h"
@@ -286,11 +287,15 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
     settingsWindow.reset();  // before the controller its pages read
     notesWindow.reset();     // commits the deletes that wait for their undo
     onboarding.shutdown();
+    program.history().flush();  // what the windows changed as they went
     if (!program.settled()) return;
     log.info("quit");
     std::fflush(nullptr);
     ::_exit(0);
   });
+  // Qt's accessibility bridge is made as the loop starts: made here, just before, it follows the
+  // desktop's accessibility.
+  const quillory::AccessibilityRegistration followsAccessibility;
   const int code = QGuiApplication::exec();
   settingsWindow.reset();
   notesWindow.reset();

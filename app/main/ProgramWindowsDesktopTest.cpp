@@ -65,8 +65,10 @@ class ProgramWindowsDesktopTest : public ::testing::Test, public testing::Deskto
 
   // A first start: an empty keyring, a settings file that only turns the palette shortcut on, and
   // a tray host on the program's bus; then the program, with its tray icon registered.
-  void launchFirstStart() {
+  // `accessibilityOn`: whether the desktop's accessibility is on when the program starts.
+  void launchFirstStart(bool accessibilityOn = true) {
     ASSERT_EQ(program.prepareEmpty(dir.path() / "home"), "");
+    if (!accessibilityOn) program.setAccessibilityEnabled(false);
     testing::KeyringProgram::writeSettings(R"("paletteShortcutEnabled": true)");
     // Keys and the pointer are driven on this desktop's display, which the keyring took out of the environment.
     qputenv("DISPLAY", program.display().toUtf8());
@@ -267,6 +269,20 @@ TEST_F(ProgramWindowsDesktopTest, EveryWindowOpensWithItsControlsAndNoQmlWarning
   expectControls("the command bar", {{"push button", "Speak the instruction"}});
   ASSERT_TRUE(keys.postKey(keys::kEscape, 0));
   testing::pumpEvents(1.0);  // what the last window prints arrives
+}
+
+// Accessibility turned on while the program runs (from the first-run window's button, or in the
+// desktop's settings) reaches the program at once: a screen reader finds the first-run window,
+// which was not on the accessibility bus while accessibility was off, without a restart.
+TEST_F(ProgramWindowsDesktopTest, AccessibilityTurnedOnLaterReachesTheProgramAtOnce) {
+  program.accessibilityAlwaysOn = false;
+  launchFirstStart(false);
+  if (HasFatalFailure()) return;
+  testing::pumpEvents(3.0);  // the first-run window shows meanwhile
+  EXPECT_FALSE(findShown("frame", "Welcome to Quillory")) << "on the accessibility bus while accessibility is off";
+  program.setAccessibilityEnabled(true);
+  EXPECT_TRUE(waitForShown("frame", "Welcome to Quillory", 10)) << "accessibility turned on did not reach the program";
+  expectControls("the welcome window", {{"push button", "Get started"}});
 }
 
 }  // namespace

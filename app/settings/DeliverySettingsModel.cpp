@@ -29,7 +29,9 @@ std::vector<AppDeliveryStats> DeliverySettingsModel::stats() const {
 }
 
 QString DeliverySettingsModel::summary(const AppDeliveryStats& stats) {
-  QStringList pieces{localizedQ("%1 arrived").arg(stats.checked)};
+  // Only the counts that happened: "0 arrived" beside unchecked pastes would read as a failure.
+  QStringList pieces;
+  if (stats.checked > 0) pieces.push_back(localizedQ("%1 arrived").arg(stats.checked));
   if (stats.pasted > 0) pieces.push_back(localizedQ("%1 unchecked").arg(stats.pasted));
   if (stats.copied > 0) pieces.push_back(localizedQ("%1 copied").arg(stats.copied));
   if (stats.dropped > 0) pieces.push_back(localizedQ("%1 didn't land").arg(stats.dropped));
@@ -53,7 +55,8 @@ QVariantList DeliverySettingsModel::appRows() const {
                                {"summary", summary(entry)},
                                {"icon", icon},
                                {"tint", tint},
-                               {"ratio", QStringLiteral("%1/%2").arg(entry.checked).arg(entry.total())}});
+                               // The text that went into the application, seen there or not.
+                               {"ratio", QStringLiteral("%1/%2").arg(entry.checked + entry.pasted).arg(entry.total())}});
   }
   return rows;
 }

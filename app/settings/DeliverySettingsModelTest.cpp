@@ -47,9 +47,12 @@ TEST_F(DeliverySettingsTest, RowsCountTheLastThirtyDaysPerApplication) {
   delivered("Console", "org.gnome.Terminal", Result::dropped);
   // Without a bundle identifier, a group of its own by name.
   delivered("Console", std::nullopt, Result::checked);
+  // An application that allows no reading back: pasted every time, none of it a failure.
+  delivered("KWrite", "org.kde.kwrite", Result::pasted);
+  delivered("KWrite", "org.kde.kwrite", Result::pasted);
 
   const QVariantList rows = page.appRows();
-  ASSERT_EQ(rows.size(), 4);
+  ASSERT_EQ(rows.size(), 5);
   // Equal totals by name (upper case first); larger totals first.
   EXPECT_EQ(row(page, 0)["title"], "Mail");
   EXPECT_EQ(row(page, 0)["summary"], "3 arrived");
@@ -57,8 +60,9 @@ TEST_F(DeliverySettingsTest, RowsCountTheLastThirtyDaysPerApplication) {
   EXPECT_EQ(row(page, 0)["icon"], "checkmark");
   EXPECT_EQ(row(page, 0)["tint"], "green");
   EXPECT_EQ(row(page, 1)["title"], "Notes");
-  EXPECT_EQ(row(page, 1)["summary"], "0 arrived · 1 unchecked · 2 copied");
-  EXPECT_EQ(row(page, 1)["ratio"], "0/3");
+  // The ratio counts the text pasted into the application, checked or not.
+  EXPECT_EQ(row(page, 1)["summary"], "1 unchecked · 2 copied");
+  EXPECT_EQ(row(page, 1)["ratio"], "1/3");
   EXPECT_EQ(row(page, 1)["icon"], "arrow.turn.down.right");
   EXPECT_EQ(row(page, 1)["tint"], "blue");
   EXPECT_EQ(row(page, 2)["title"], "Console");
@@ -66,7 +70,12 @@ TEST_F(DeliverySettingsTest, RowsCountTheLastThirtyDaysPerApplication) {
   EXPECT_EQ(row(page, 2)["summary"], "1 arrived · 1 didn't land");
   EXPECT_EQ(row(page, 2)["icon"], "exclamationmark.triangle.fill");
   EXPECT_EQ(row(page, 2)["tint"], "amber");
-  EXPECT_EQ(row(page, 3)["id"], "Console");
+  EXPECT_EQ(row(page, 3)["title"], "KWrite");
+  EXPECT_EQ(row(page, 3)["summary"], "2 unchecked");
+  EXPECT_EQ(row(page, 3)["ratio"], "2/2");
+  EXPECT_EQ(row(page, 3)["icon"], "arrow.turn.down.right");
+  EXPECT_EQ(row(page, 3)["tint"], "blue");
+  EXPECT_EQ(row(page, 4)["id"], "Console");
 
   // The window moves with the clock.
   scheduler.advance(Seconds(DeliverySettingsModel::kWindowSeconds));

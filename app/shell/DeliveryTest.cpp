@@ -660,8 +660,9 @@ TEST(SelectionWriterTest, AFollowingPasteWaitsForTheFieldToShowTheOneBefore) {
 }
 
 // A terminal shows no text on the accessibility bus: a take pasted there follows the text last
-// delivered into the same application, as if it had been read, also across takes into other
-// applications and, through the notes, across a restart; a field that can be read decides by itself.
+// delivered into the same application's unread field, as if it had been read, also across takes into
+// other applications and, through the notes, across a restart; a field that can be read decides by
+// itself, and what was pasted into it says nothing of the next unread one.
 TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheLastOneThere) {
   Rig rig;
   rig.frontmost.current->identifier = "foot";
@@ -685,7 +686,7 @@ TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheLastOneT
   rig.accessibility.field.selection = TextRange{0, 0};
   EXPECT_EQ(pasted("read"), "read");
   rig.accessibility.field.value.reset();
-  EXPECT_EQ(pasted("unread"), " unread");
+  EXPECT_EQ(pasted("unread"), "unread");  // a field that could be read does not speak for this one
 
   // The first take of a run into an application follows what was delivered there before it.
   std::vector<std::string> asked;

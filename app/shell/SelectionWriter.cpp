@@ -163,11 +163,13 @@ void SelectionWriter::pasteAndCheck(const std::string& text, const std::optional
   auto poll = startPoll(text, before, std::move(done));
   const bool knowable = poll->watch || (before && (before->value || before->refusesText));
   const std::optional<std::string> application = inserter_.frontmostIdentifier();
+  const bool unread = !before || !before->value;
   std::string sent = spacedForCaret(text, contextFor(before, application));
   inserter_.paste(sent, std::nullopt, restoreClipboard,
-                  [this, poll, knowable, application, sent, unsent = std::move(unsent),
+                  [this, poll, knowable, unread, application, sent, unsent = std::move(unsent),
                    onUnsent = std::move(onUnsent)](Insertion insertion) {
-                    if (insertion.keySent && application) lastDelivered_[*application] = sent;
+                    // A field that was read says nothing of what the next unread one follows.
+                    if (insertion.keySent && application) lastDelivered_[*application] = unread ? sent : std::string();
                     if (insertion.refused) return unsent(FieldChange::Refused);
                     if (!insertion.keySent && onUnsent) return onUnsent();
                     if (!insertion.keySent) return unsent(FieldChange::Unchanged);

@@ -83,7 +83,8 @@ class SelectionWriter {
   // closing punctuation and the text itself starts with none of white space and such
   // punctuation; unchanged at the start of a field, after white space, or when the character
   // before the caret cannot be read. A paste into a field that cannot be read (a terminal)
-  // follows the text last delivered into the same application as if it stood before the caret.
+  // follows the text last delivered into an unread field of the same application as if it stood
+  // before the caret.
   static std::string spacedForCaret(const std::string& text, const std::optional<FieldSnapshot>& before);
 
   // The text last delivered into an application before this run (the newest note that went
@@ -116,7 +117,8 @@ class SelectionWriter {
   TextInserter& inserter_;
   std::deque<QueuedPaste> queued_;
   bool pasting_ = false;
-  // The text last pasted into each application this run, by its identifier.
+  // The text last pasted into an unread field of each application this run, by its identifier
+  // (empty after a paste into a field that was read).
   std::map<std::string, std::string> lastDelivered_;
 };
 

@@ -1089,5 +1089,51 @@ Item {
   EXPECT_EQ(root->property("heard").toString(), "act ");
 }
 
+// The focus ring follows the focused control, and says nothing when that control goes away under
+// it (a page that is unloaded, the window that closes at quit).
+TEST_F(KitViewsTest, FocusFrameLetsTheFocusedControlGoQuietly) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg) warnings << text;
+  });
+  QQuickItem* root = load(R"(
+Item {
+    property alias pageShown: page.active
+    Loader {
+        id: page
+        anchors.fill: parent
+        sourceComponent: Item {
+            Rectangle { objectName: "field"; x: 20; y: 30; width: 80; height: 24; activeFocusOnTab: true; focus: true }
+        }
+    }
+    FocusFrame {}
+}
+)", {}, {300, 200});
+  ASSERT_NE(root, nullptr);
+  views.window().requestActivate();
+  QQuickItem* field = findItem(root, "field");
+  ASSERT_NE(field, nullptr);
+  field->forceActiveFocus(Qt::TabFocusReason);
+  settle(100);
+  QQuickItem* ring = findItem(root, "focusFrame");
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->isVisible());
+  EXPECT_EQ(ring->position(), QPointF(17, 27));
+  root->setProperty("pageShown", false);
+  settle(100);
+  EXPECT_FALSE(ring->isVisible());
+  // Focused again, then the whole view goes with its window's content, as at quit.
+  root->setProperty("pageShown", true);
+  settle(50);
+  findItem(root, "field")->forceActiveFocus(Qt::TabFocusReason);
+  settle(100);
+  EXPECT_TRUE(ring->isVisible());
+  views.unload();
+  settle(50);
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 }  // namespace
 }  // namespace quillory

@@ -52,9 +52,21 @@ void UpdateWindowController::build() {
     connect(root, &QQuickItem::implicitWidthChanged, this, &UpdateWindowController::scheduleFit);
     connect(root, &QQuickItem::implicitHeightChanged, this, &UpdateWindowController::scheduleFit);
   }
-  connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
-    if (!visible) updates_.windowClosed();
+  connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+    if (visible || window != window_.get()) return;
+    updates_.windowClosed();
+    release();
   });
+}
+
+void UpdateWindowController::release() {
+  if (resize_) resize_->stop();
+  // The next show builds a new window; the view goes first, later in the loop, then its model.
+  QQuickView* window = window_.release();
+  UpdateWindowModel* model = model_.release();
+  disconnect(window, nullptr, this, nullptr);
+  QObject::connect(window, &QObject::destroyed, [model] { delete model; });
+  window->deleteLater();
 }
 
 QSize UpdateWindowController::contentSize() const {

@@ -1,6 +1,6 @@
 #pragma once
-// The "Software Update" window: made on first use and kept for the life of the program (closing
-// only hides it). Its size is its content's: set when it is shown, and fitted again one turn after
+// The "Software Update" window: made when it is shown and let go when it closes, so that its view
+// and engine give their memory back (a check or an offer that shows it again makes it anew). Its size is its content's: set when it is shown, and fitted again one turn after
 // the content changes, keeping the top edge and the horizontal centre (animated unless motion is
 // reduced); it is centred on the screen each time it opens, not when it is shown again while
 // open. However it is closed (its close button, a button of its own, the controller), the update
@@ -45,6 +45,7 @@ class UpdateWindowController final : public QObject, public UpdateController::Wi
 
  private:
   void build();
+  void release();
   QSize contentSize() const;
   void scheduleFit();
   void fit();

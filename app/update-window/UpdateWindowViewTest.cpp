@@ -4,6 +4,7 @@
 // through the controller.
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QScreen>
 #include <QTest>
@@ -283,16 +284,25 @@ TEST_F(UpdateWindowViewTest, TheWindowFitsItsContentAndClosesThroughTheControlle
   OffscreenViews::settle(20);
   EXPECT_EQ(view->position(), split.topLeft() + QPoint(30, 20));
 
-  // Closed by its own button ("Not Now") or by the window's close: the controller hears it.
+  // Closed by its own button ("Not Now") or by the window's close: the controller hears it, and
+  // the window is let go (a new one shows next time).
+  QPointer<QQuickView> closing = view;
   window.model()->notNow();
   EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.window(), nullptr);
   EXPECT_FALSE(rig.updates->screen().has_value());
+  OffscreenViews::settle(20);
+  EXPECT_TRUE(closing.isNull()) << "the closed window is kept";
   rig.updates->check(true);  // the offer, shown again and centred
   EXPECT_TRUE(window.isVisible());
+  view = window.window();
+  ASSERT_NE(view, nullptr);
   EXPECT_NEAR(view->geometry().center().x(), area.center().x(), 2);
   rig.updates->skipThisVersion();
   rig.updates->check(true);
   rig.engine->answer(UpdateEngine::Failure{.message = "offline", .cancelled = false});
+  view = window.window();
+  ASSERT_NE(view, nullptr);
   view->close();
   EXPECT_EQ(rig.updates->phase().kind, Kind::idle);
   EXPECT_FALSE(rig.updates->screen().has_value());
@@ -300,6 +310,8 @@ TEST_F(UpdateWindowViewTest, TheWindowFitsItsContentAndClosesThroughTheControlle
   // While checking, Return does nothing and Escape cancels the check and closes the window.
   rig.updates->check(true);
   OffscreenViews::settle(50);
+  view = window.window();
+  ASSERT_NE(view, nullptr);
   QTest::keyClick(view, Qt::Key_Return);
   EXPECT_EQ(rig.updates->phase().kind, Kind::checking);
   QTest::keyClick(view, Qt::Key_Escape);

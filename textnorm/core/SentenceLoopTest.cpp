@@ -121,7 +121,7 @@ TEST(WrittenToSpoken, TheWrittenClosingStopIsGivenBackBeforeTheClosingMarks) {
 // No reading takes a mark or a blank beside it that it does not speak, so words keep their blanks.
 TEST(WrittenToSpoken, ReadingsKeepTheMarksBesideThem) {
   EXPECT_EQ(tn_normalize_sentence_with_max_span("World War II. 1988 (1988)", 16),
-            "World War second. nineteen eighty eight (nineteen eighty eight)");
+            "World War two. nineteen eighty eight (nineteen eighty eight)");
   EXPECT_EQ(tn_normalize_sentence_with_max_span("Call (555) 123-4567.", 16), "Call five five five, one two three, four five six seven.");
   EXPECT_EQ(tn_normalize_sentence_with_max_span("It ended. 555 1234 567 left", 16),
             "It ended. five five five, one two three four, five six seven left");

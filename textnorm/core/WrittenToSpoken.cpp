@@ -69,6 +69,18 @@ bool givesBackItsStop(const std::vector<Pretoken>& tokens, std::size_t start, co
   return en::whitelist::ends_phrase(tokens[end - 2].text + ".");
 }
 
+// The dot right after a reading that ends in a unit or street word written short ("5 min.",
+// "Main St.") is that word's: the reading takes it in, and it stays the sentence's full stop only
+// before a blank and a capitalised word (or, given back, at the end of the text).
+bool takesInItsDot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  const std::size_t end = match.end;
+  if (end >= tokens.size() || end == start || tokens[end].text != "." || !tokens[end].separator.empty()) return false;
+  if (!en::whitelist::is_shortened(tokens[end - 1].text)) return false;
+  const bool stopBeforeCapital = end + 1 < tokens.size() && !tokens[end + 1].separator.empty() &&
+                                 en::whitelist::begins_with_capital(tokens[end + 1].text);
+  return !stopBeforeCapital;
+}
+
 }  // namespace
 
 std::string with_closing_stop(std::string_view written, std::string spoken) {
@@ -105,6 +117,7 @@ std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size
   const SpanSearch search = [&](std::size_t start, std::size_t endLimit) {
     auto match = find_best_span(tokens, start, endLimit, tn_classify_span);
     if (match && givesBackItsStop(tokens, start, *match)) match->written += '.';
+    if (match && takesInItsDot(tokens, start, *match)) ++match->end;
     return match;
   };
   return with_closing_stop(quoted, run_sentence_loop(tokens, maxSpan, search, tn_classify_span));

@@ -92,6 +92,8 @@ TEST(ParadeeG2P, NumbersPunctuationAndLexicon) {
       {"rien", Language::french, ""},
       // Devanagari digits and the danda's space.
       {"\u0967\u0964x", Language::french, "\u02C8\u025B\u0303\u0964 X"},
+      {"\u0967\u0964 x", Language::french, "\u02C8\u025B\u0303\u0964 X"},  // one space, whether written or not
+      {"\u0967\u0965x", Language::french, "\u02C8\u025B\u0303\u0965 X"},
       // English languages speak no digits and have no percent word.
       {"5%", Language::americanEnglish, ""},
   };

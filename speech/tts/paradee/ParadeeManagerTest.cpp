@@ -227,6 +227,10 @@ TEST(ParadeeManager, VersionsVoicesAndLoadFaults) {
   EXPECT_EQ(std::string(paradeeError([&] { refused.initialize(std::set<Voice>{Voice::emAlex}); }).what()),
             "Paradee does not support compute units cpuAndGPU: the LSTMs abort on the GPU. Use .cpuOnly or "
             ".cpuAndNeuralEngine.");
+  auto all = gpu.manager(ParadeeVersion::v13, ml::ComputeUnits::all);
+  EXPECT_EQ(std::string(paradeeError([&] { all.initialize(std::set<Voice>{Voice::emAlex}); }).what()),
+            "Paradee does not support compute units all: the LSTMs abort on the GPU. Use .cpuOnly or "
+            ".cpuAndNeuralEngine.");
   EXPECT_FALSE(fs::exists(gpu.hub.cache() / "paradee-8m-coreml"));
 
   // A repository with a model folder missing is fetched again; a converter file without its
@@ -281,6 +285,15 @@ TEST(ParadeeManager, AFailedLoadIsTriedAgain) {
   manager.initialize(std::set<Voice>{});
   EXPECT_TRUE(manager.isAvailable());
   EXPECT_EQ(manager.synthesizePhonemes("a", Voice::afHeart).size(), 3U * 600U);
+
+  // So does a vocabulary that fails to load after both models did.
+  const fs::path vocab = tone.hub.cache() / "paradee-8m-coreml" / "v1.3/int8" / "vocab.json";
+  quillory::files::writeAtomically(vocab, "{");
+  auto second = tone.manager();
+  EXPECT_EQ(paradeeError([&] { second.initialize(std::set<Voice>{}); }).kind(), Kind::modelFileNotFound);
+  quillory::files::writeAtomically(vocab, vocabulary());
+  second.initialize(std::set<Voice>{});
+  EXPECT_EQ(second.synthesizePhonemes("a", Voice::afHeart).size(), 3U * 600U);
 }
 
 TEST(ParadeeManager, SplitsSentences) {

@@ -155,6 +155,24 @@ TEST(ParadeeSynthesisCore, ChunkFaults) {
             "Paradee CoreML prediction failed: output 'audio' has shape [1, 1801], expected 1\u00D71800");
   m.text.failNextPrediction("boom");
   EXPECT_EQ(std::string(chunkError(m, {0, 1, 0}, 1.0F).what()), "Paradee CoreML prediction failed: boom");
+
+  // An output that is missing, empty or of another type.
+  const auto outputError = [](const ml::DictionaryFeatureProvider& outputs) {
+    try {
+      core::readFloatOutput(outputs, "d", 1, 3);
+    } catch (const ParadeeError& e) {
+      return std::string(e.what());
+    }
+    return std::string("read");
+  };
+  ml::DictionaryFeatureProvider outputs;
+  EXPECT_EQ(outputError(outputs), "Paradee CoreML prediction failed: missing output 'd'");
+  outputs.set("d", ml::MultiArray());
+  EXPECT_EQ(outputError(outputs), "Paradee CoreML prediction failed: missing output 'd'");
+  outputs.set("d", ml::MultiArray({1, 3}, ml::ElementType::int32));
+  EXPECT_EQ(outputError(outputs), "Paradee CoreML prediction failed: output 'd' is not float32");
+  outputs.set("d", ml::MultiArray::fromFloats({1, 3}, std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(core::readFloatOutput(outputs, "d", 1, 3), (std::vector<float>{1, 2, 3}));
 }
 
 }  // namespace

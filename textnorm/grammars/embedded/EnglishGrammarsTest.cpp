@@ -281,7 +281,10 @@ TEST(EnglishGrammars, BothRoadsSpeakSentencesAlike) {
 TEST(EnglishGrammars, BothRoadsSpeakNumeralsCodesAndAddressesAlike) {
   const std::pair<const char*, const char*> sentences[] = {
       // Roman numerals: an ordinal after a capitalised word, a number after a section word.
-      {"World War II ended.", "World War second ended."},
+      {"World War II ended.", "World War two ended."},
+      {"World War I ended.", "World War one ended."},
+      {"World War II. 1988 (1988)", "World War two. nineteen eighty eight (nineteen eighty eight)"},
+      {"Since World War IV.", "Since World War four."},
       {"Henry VIII had six wives.", "Henry eighth had six wives."},
       {"Louis XIV built Versailles.", "Louis fourteenth built Versailles."},
       {"Queen Elizabeth II died in 2022.", "Queen Elizabeth second died in twenty twenty two."},
@@ -482,6 +485,61 @@ TEST(EnglishGrammars, AnAbbreviationThatEndsAPhraseKeepsTheSentenceItsStop) {
       {"I live in the U.S.A.", "I live in the USA."},
       {"He went to St. Louis at 5 p.m. with Mr. Li", "He went to saint Louis at five PM with mister Li"},
       {"Wait for it...", "Wait for it..."},
+      // A unit's or a street's dot likewise: dropped before a lower-case word or a mark.
+      {"Wait 5 min. before leaving.", "Wait five minutes before leaving."},
+      {"It takes 6 hrs. to get there.", "It takes six hours to get there."},
+      {"He is 5 ft. tall.", "He is five feet tall."},
+      {"Wait 5 min. Then go.", "Wait five minutes. Then go."},
+      {"Wait 5 min.", "Wait five minutes."},
+      {"Wait 2.5 sec., then go.", "Wait two point five seconds, then go."},
+      {"Visit 1600 Pennsylvania Ave., Washington today.", "Visit sixteen hundred Pennsylvania Avenue, Washington today."},
+      {"Meet at 123 Main St. and wait.", "Meet at one twenty three Main Street and wait."},
+      {"Meet at 123 Main St. Then wait.", "Meet at one twenty three Main Street. Then wait."},
+  };
+  for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
+}
+
+// "in" after a number is a unit only where the text makes it one: a decimal point, a hyphen, a
+// foot before it, sides joined by "x" or "by"; elsewhere it is the word ("2 in a row").
+TEST(EnglishGrammars, InchesOnlyInAUnitContext) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"He won 2 in a row.", "He won two in a row."},
+      {"About 1 in 3 adults", "About one in three adults"},
+      {"It ended 3-2 in overtime.", "It ended three-two in overtime."},
+      {"On 4 July 1976 in Boston.", "On the fourth of july nineteen seventy six in Boston."},
+      {"It is 15 in.", "It is fifteen in."},
+      {"A 2.5 in pipe.", "A two point five inches pipe."},
+      {"A 5-in screen.", "A five inch screen."},
+      {"It is 2 in x 4 in.", "It is two inches by four inches."},
+      {"It is 2 x 4 in.", "It is two by four inches."},
+      {"It is 2 by 4 in.", "It is two by four inches."},
+      {"It is 12 x 8 x 4 inches.", "It is twelve by eight by four inches."},
+      {"He is 5 ft 6 in tall.", "He is five feet six inches tall."},
+      {"He is 1 ft 1 in tall.", "He is one foot one inch tall."},
+      {"It is 5in wide.", "It is five inches wide."},
+      // The units that are no English words read after any number.
+      {"Add 5 oz of flour.", "Add five ounces of flour."},
+      {"Wait 5 min before leaving.", "Wait five minutes before leaving."},
+      {"Wait 5 sec and go.", "Wait five seconds and go."},
+      {"Meet at 5 am today.", "Meet at five AM today."},
+  };
+  for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
+}
+
+// Amounts with "bn" read as with "billion"; a date is never the first group of a telephone
+// number; "24/7" is a phrase, not a fraction.
+TEST(EnglishGrammars, ScalesDatesAndPhrases) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"It cost $1.5 bn.", "It cost one point five billion dollars."},
+      {"It cost $3 bn now.", "It cost three billion dollars now."},
+      {"It cost $1.5bn.", "It cost one point five billion dollars."},
+      {"It cost \xE2\x82\xAC" "2BN.", "It cost two billion euros."},
+      {"It cost $3 bnx.", "It cost three dollars bnx."},
+      {"Measured 2021-03-07 31 times.", "Measured march seventh twenty twenty one thirty one times."},
+      {"Call 555 123 4567 now.", "Call five five five, one two three, four five six seven now."},
+      {"Call (555) 123-4567 now.", "Call five five five, one two three, four five six seven now."},
+      {"Open 24/7 now.", "Open twenty four seven now."},
+      {"Take 24/8 now.", "Take twenty four eighths now."},
   };
   for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
 }

@@ -46,6 +46,9 @@ constexpr std::size_t kOrdinalLaterGroups = 6;  // the ordinals read every 64-bi
 // Of two readings of a piece that say it differently, the one that takes in the dot is this much
 // better ("p.m." rather than "p.m" and a full stop).
 constexpr float kWithItsDot = -0.001f;
+// Each blank between the sides of a measure ("2 x 4 in") or between feet and inches: more than two
+// readings of their own, so that the sides are read together.
+constexpr float kSidesWeight = 2 * kClassWeight - 0.3f;
 
 std::string padded(unsigned value, std::size_t width) {
   std::string text = std::to_string(value);
@@ -240,8 +243,8 @@ Fst scaledMoney(bool joined) {
                                              {"\xC2\xA3", "pounds"},  {"\xC2\xA5", "yen"}, {"\xE2\x82\xA9", "won"}};
   std::vector<Fst> scales;
   for (const char* scale : {"trillion", "billion", "million", "thousand"}) scales.push_back(bytes(scale));
-  for (const auto& [letter, scale] : {std::pair<const char*, const char*>{"b", "billion"}, {"k", "thousand"}, {"m", "million"},
-                                      {"t", "trillion"}}) {
+  for (const auto& [letter, scale] : {std::pair<const char*, const char*>{"b", "billion"}, {"bn", "billion"}, {"k", "thousand"},
+                                      {"m", "million"}, {"t", "trillion"}}) {
     scales.push_back(cross(anyCase(letter), bytes(scale)));
   }
   const Fst whole = wholeNumberSaid(plainWords);
@@ -411,49 +414,108 @@ Fst fraction() {
   return token("fraction", unite({one, weighted(other, kPluralWeight)}));
 }
 
+// The measure token's fields.
+std::string unitsField(std::string_view words) { return "units: \"" + std::string(words) + "\" preserve_order: true "; }
+Fst signedNumber(const Fst& said) {
+  const Fst sign = optional(chain({remove("-"), insert("negative: \"true\" ")}));
+  return chain({insert("cardinal { "), sign, field("integer", said), insert("} ")});
+}
+// "2.5": the digits after the point one by one.
+Fst pointedNumber() { return chain({compose(plus(anyDigit()), wholeNumber()), cross(".", " point "), spelledDigits()}); }
+
 Fst measure(bool joined) {
   // Attached ("5km") only for units of more than one letter and without a blank; after a blank
-  // ("5 km", a reading of two pieces) every unit.
-  // A unit of two words is a reading of two pieces attached too ("5sq ft"); "60/s" is "sixty per
-  // second".
-  Pairs singular, plural, spacedSingular, spacedPlural, per;
+  // ("5 km", a reading of two pieces) every unit, and a unit that is also a word ("in") only after a
+  // decimal number. A unit of two words is a reading of two pieces attached too ("5sq ft"); "60/s"
+  // is "sixty per second". A unit written short takes in the dot after it ("5 min."), which the
+  // post-process gives back as a full stop before a capital.
+  Pairs singular, plural, dottedSingular, dottedPlural, spacedSingular, spacedPlural, pointedOnly, hyphened, per;
   for (const auto& [key, unit] : words::measure::UNITS()) {
     const std::string written(key);
-    const auto units = [](std::string_view words) { return "units: \"" + std::string(words) + "\" preserve_order: true "; };
     const bool singleLetter = written.size() == 1 && std::string_view("mgtlLshCF").find(written[0]) != std::string_view::npos;
     const bool spaced = written.find(' ') != std::string::npos;
-    if (!joined) per.emplace_back("/" + written, units("per " + std::string(unit.singular)));
+    const bool shortened = words::whitelist::is_shortened(key);
+    if (!joined) per.emplace_back("/" + written, unitsField("per " + std::string(unit.singular)));
     if (joined && spaced) {
-      spacedSingular.emplace_back(written, units(unit.singular));
-      spacedPlural.emplace_back(written, units(unit.plural));
+      spacedSingular.emplace_back(written, unitsField(unit.singular));
+      spacedPlural.emplace_back(written, unitsField(unit.plural));
     }
     if (!joined && (singleLetter || spaced)) continue;
-    singular.emplace_back(written, units(unit.singular));
-    plural.emplace_back(written, units(unit.plural));
+    if (!joined && words::measure::is_also_a_word(key)) hyphened.emplace_back("-" + written, unitsField(unit.singular));
+    if (joined && words::measure::is_also_a_word(key)) {
+      pointedOnly.emplace_back(written, unitsField(unit.plural));
+      if (shortened) pointedOnly.emplace_back(written + ".", unitsField(std::string(unit.plural) + std::string(kStopMark)));
+      continue;
+    }
+    singular.emplace_back(written, unitsField(unit.singular));
+    plural.emplace_back(written, unitsField(unit.plural));
+    if (shortened) {
+      dottedSingular.emplace_back(written + ".", unitsField(std::string(unit.singular) + std::string(kStopMark)));
+      dottedPlural.emplace_back(written + ".", unitsField(std::string(unit.plural) + std::string(kStopMark)));
+    }
   }
   const Fst gap = joined ? remove(" ") : bytes("");
-  const Fst sign = optional(chain({remove("-"), insert("negative: \"true\" ")}));
-  const auto number = [&](const Fst& said) { return chain({insert("cardinal { "), sign, field("integer", said), insert("} ")}); };
-  const auto reading = [&](const Fst& said, const Pairs& units, const Pairs& attachedUnits) {
-    const Fst apart = chain({number(said), gap, mapOf(units)});
-    return attachedUnits.empty() ? apart : unite({apart, sequence({number(said), mapOf(attachedUnits)})});
+  const auto reading = [&](const Fst& said, const Pairs& units, const Pairs& dotted, const Pairs& attachedUnits) {
+    const Fst apart = chain({signedNumber(said), gap, unite({mapOf(units), weighted(mapOf(dotted), kWithItsDot)})});
+    return attachedUnits.empty() ? apart : unite({apart, sequence({signedNumber(said), mapOf(attachedUnits)})});
   };
-  // "2.5 km": the digits after the point one by one, the unit plural.
-  const Fst pointed = chain({compose(plus(anyDigit()), wholeNumber()), cross(".", " point "), spelledDigits()});
-  std::vector<Fst> readings{reading(cross("1", "one"), singular, spacedSingular),
-                            weighted(reading(unite({wholeNumber(), pointed}), plural, spacedPlural), kPluralWeight)};
-  if (!joined) readings.push_back(chain({insert("cardinal { "), field("integer", wholeNumber()), insert("} "), mapOf(per)}));
+  std::vector<Fst> readings{reading(cross("1", "one"), singular, dottedSingular, spacedSingular),
+                            weighted(reading(unite({wholeNumber(), pointedNumber()}), plural, dottedPlural, spacedPlural), kPluralWeight)};
+  if (joined) {
+    std::vector<Fst> pointedUnits;
+    for (const auto& [written, said] : pointedOnly) {
+      pointedUnits.push_back(weighted(cross(written, said), written.back() == '.' ? kWithItsDot : 0.0f));
+    }
+    readings.push_back(weighted(chain({signedNumber(pointedNumber()), gap, unite(pointedUnits)}), kPluralWeight));
+  } else {
+    readings.push_back(chain({insert("cardinal { "), field("integer", wholeNumber()), insert("} "), mapOf(per)}));
+    // "5-in": a unit that is also a word, made one by the hyphen, said as before a noun.
+    readings.push_back(chain({insert("cardinal { "), field("integer", wholeNumber()), insert("} "), mapOf(hyphened)}));
+  }
   return token("measure", unite(readings));
+}
+
+// A number and one unit after a blank, whatever else the unit may be: the side of "2 x 4 in", the
+// inches after feet.
+Fst spacedMeasure(std::string_view key) {
+  const auto& unit = words::measure::UNITS().at(key);
+  const Fst written = remove(" " + std::string(key));
+  return token("measure", unite({chain({signedNumber(cross("1", "one")), written, insert(unitsField(unit.singular))}),
+                                 weighted(chain({signedNumber(unite({wholeNumber(), pointedNumber()})), written,
+                                                 insert(unitsField(unit.plural))}),
+                                          kPluralWeight)}));
+}
+
+// "5 ft 6 in": the inches after feet.
+Fst feetAndInches() { return chain({spacedMeasure("ft"), weighted(remove(" "), kSidesWeight), spacedMeasure("in")}); }
+
+// Sides joined by "x" or "by" ("12 x 8 x 4" -> "twelve by eight by four", "2 x 4 in", "2 in x 4
+// in"): numbers, or numbers and their units; once one side has a unit, the last one has it too.
+Fst sides() {
+  const Fst by = chain({weighted(remove(" "), kSidesWeight), remove(unite({bytes("x"), bytes("X"), bytes("by")})), remove(" "),
+                        insert("tokens { name: \"by\" } ")});
+  const Fst bare = cardinal();
+  std::vector<Fst> units{measure(true)};
+  for (const auto& [key, unit] : words::measure::UNITS()) {
+    if (words::measure::is_also_a_word(key)) units.push_back(spacedMeasure(key));
+  }
+  // A side and its unit are two pieces read together, worth a reading of their own.
+  const Fst measured = weighted(unite(units), kClassWeight);
+  return unite({chain({bare, plus(sequence({by, bare}))}), chain({plus(sequence({unite({bare, measured}), by})), measured})});
 }
 
 // Telephone numbers of seven digits or more in groups: "(555) 123-4567" -> "five five five, one
 // two three, four five six seven", a leading "+" spoken "plus". Each blank inside the number is
 // worth a little more than a token of its own, so that the groups are read together.
 Fst telephone() {
+  // Groups joined by single marks, a bracket closed around its group's digits, the last group
+  // bare: "1988 (1988)" is no number.
   const Fst blank = weighted(remove(" "), kClassWeight - 0.01f);
-  const Fst separator = unite({remove(byte_of("()-.")), blank});
+  const Fst separator = unite({remove(byte_of("-.")), blank});
   const Fst group = spelledDigits();
-  const Fst number = chain({remove(star(byte_of("()"))), group, plus(sequence({plus(separator), insert(", "), group}))});
+  const Fst bracketed = chain({remove("("), group, remove(")")});
+  const Fst before = unite({sequence({group, separator}), sequence({bracketed, optional(separator)})});
+  const Fst number = sequence({plus(sequence({before, insert(", ")})), group});
   const Fst sevenDigits = chain({star(byte_except("0123456789")), anyDigit(), star(byte_except("0123456789")), anyDigit(),
                                  star(byte_except("0123456789")), anyDigit(), star(byte_except("0123456789")), anyDigit(),
                                  star(byte_except("0123456789")), anyDigit(), star(byte_except("0123456789")), anyDigit(),
@@ -569,7 +631,7 @@ Fst classifyTokens() {
   };
   return unite({name_token(), around(single, kClassWeight), around(joined, kJoinedWeight),
                 around(joinedReadings(false), kRangeWeight), around(joinedReadings(true), kJoinedRangeWeight),
-                around(unite({mixedFraction(), measure(true)}), kMixedWeight)});
+                around(unite({mixedFraction(), measure(true), feetAndInches(), sides()}), kMixedWeight)});
 }
 
 // The classify's marks taken out: a phrase-ending abbreviation's stop mark becomes its full stop

@@ -66,9 +66,14 @@ Fst romanNumeral(float blankWeight) {
   for (const auto word : words::roman::kSectionWords) sections.push_back(anyCase(word));
   const Fst blank = spokenBlank(blankWeight);
   const Fst name = sequence({upperLetter(), plus(byte_of(kLower))});
+  // The world wars are numbered: "World War II" -> "World War two" (its blank more beats "War second").
+  Pairs wars;
+  for (uint32_t v = 1; v <= 39; ++v) wars.emplace_back(words::roman::to_roman(v), words::number_to_words(v));
+  const std::string_view worldWar = words::roman::kWorldWar;
+  const Fst war = chain({bytes(worldWar.substr(0, 5)), blank, bytes(worldWar.substr(6, 3)), blank, mapOf(wars)});
   // A section word is also a capitalised word: its number reading is the one tried first.
   return nameToken(unite({weighted(chain({unite(sections), blank, mapOf(numbers)}), kFirstTried),
-                          chain({name, blank, mapOf(ordinals)})}));
+                          chain({name, blank, mapOf(ordinals)}), war}));
 }
 
 // The words of 1 to 10^digits - 1 without leading zeros, built from the words of each group
@@ -206,8 +211,16 @@ Fst address(float blankWeight) {
   const Fst wrongLong = chain({compose(sequence({nonZeroDigit(), upTo(1, digit)}), spelledDigits()), insert(" "), mapOf(wrongEndings)});
   for (const auto& [key, word] : words::address::directions()) directions.emplace_back(key, word);
   for (const auto& [key, word] : words::address::states()) states.emplace_back(key, word);
-  std::vector<Fst> suffix;
-  for (const auto& [key, word] : words::address::street_suffixes()) suffix.push_back(cross(anyCase(key), bytes(word)));
+  // A suffix written short takes in its dot ("Ave." -> "Avenue" and the stop mark), tried first;
+  // no place follows it.
+  std::vector<Fst> suffix, dottedSuffix;
+  for (const auto& [key, word] : words::address::street_suffixes()) {
+    suffix.push_back(cross(anyCase(key), bytes(word)));
+    if (words::whitelist::is_shortened(key)) {
+      dottedSuffix.push_back(weighted(cross(sequence({anyCase(key), bytes(".")}), bytes(std::string(word) + std::string(kStopMark))),
+                                      kFirstTried));
+    }
+  }
   const Fst blank = spokenBlank(blankWeight);
   const Fst capitalWord = sequence({upperLetter(), star(anyLetter())});
   const Fst nameWord =
@@ -219,7 +232,7 @@ Fst address(float blankWeight) {
   const Fst zipPlusFour = chain({zip, bytes("-"), compose(chain({digit, digit, digit, digit}), spelledDigits())});
   const Fst placeWord = unite({weighted(mapOf(states), kFirstTried), zip, zipPlusFour, capitalWord});
   const Fst place = chain({bytes(","), blank, placeWord, star(chain({optional(bytes(",")), blank, placeWord}))});
-  return nameToken(chain({houseNumber(), blank, street, unite(suffix), optional(place)}));
+  return nameToken(chain({houseNumber(), blank, street, unite({sequence({unite(suffix), optional(place)}), unite(dottedSuffix)})}));
 }
 
 }  // namespace textnorm::grammars::en

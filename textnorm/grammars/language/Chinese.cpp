@@ -44,6 +44,7 @@ Language chinese() {
   };
   l.compact = true;
   l.rangeWord = "到";
+  l.ratioWord = "比";
   l.negative = "-";
   l.minus = "负";
   l.groupMarks = {","};

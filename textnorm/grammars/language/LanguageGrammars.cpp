@@ -116,6 +116,7 @@ class Grammars {
     if (l_.compact) {
       readings.push_back(optimize(numberRange()));
       readings.push_back(optimize(telephone()));
+      if (!l_.ratioWord.empty()) readings.push_back(optimize(ratio()));
       const auto name = [](const Fst& characters) {
         return sequence({insert("tokens { name: \""), characters, insert("\" } ")});
       };
@@ -159,7 +160,7 @@ class Grammars {
     if (l_.yearFirst) {
       const Fst day = chain({readField("day"), optional(readField("weekday"))});
       tokens.push_back(wrapper("date", chain({unite({chain({readField("year"), readField("month"), optional(day)}),
-                                                      chain({readField("month"), day})}),
+                                                      readField("year"), chain({readField("month"), day})}),
                                                flag})));
     } else {
       const Fst dayMonth = chain({readField("day"), insert(l_.dayMonthJoin), readField("month")});
@@ -280,6 +281,12 @@ class Grammars {
                             token("decimal", sequence({sign, decimalBody()}))});
     const Fst dash = unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
     return chain({side, cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } ")), side});
+  }
+
+  // "3:1" -> 三比一; a time of the same text is the preferred reading ("12:30").
+  Fst ratio() const {
+    const Fst side = token("cardinal", field("integer", wholeNumber()));
+    return chain({side, cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side});
   }
 
   // Compact languages: digit groups joined by dashes, the first with a leading zero
@@ -423,7 +430,8 @@ class Grammars {
                                 field("month", sequence({month, insert(l_.monthSign)})), remove(s),
                                 field("day", sequence({day, insert(l_.daySign)}))}));
       }
-      return token("date", sequence({unite({chain({y, m, optional(d)}), chain({m, d}), unite(dashed)}), flag}));
+      // A year alone before its sign is a year too ("1998年" -> 一九九八年).
+      return token("date", sequence({unite({chain({y, m, optional(d)}), y, chain({m, d}), unite(dashed)}), flag}));
     }
     return wordedOrNumericDate(day, month, year, flag);
   }

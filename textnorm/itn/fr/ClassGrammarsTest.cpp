@@ -53,6 +53,24 @@ TEST(Cardinal, ReadsStandardBelgianAndSwissForms) {
   });
 }
 
+// Every scale word, singular and plural, and every word of a group.
+TEST(Cardinal, EveryScaleAndGroupWord) {
+  check(cardinal::parse, {
+      {"un million", "1000000"}, {"deux millions", "2000000"}, {"un milliard", "1000000000"},
+      {"deux milliards", "2000000000"}, {"un billion", "1000000000000"}, {"deux billions", "2000000000000"},
+      {"un billiard", "1000000000000000"}, {"deux billiards", "2000000000000000"},
+      {"un trillion", "1000000000000000000"}, {"deux trillions", "2000000000000000000"},
+      {"deux cent", "200"}, {"deux mille", "2000"},
+      {"mille un", "1001"}, {"mille une", "1001"}, {"mille deux", "1002"}, {"mille trois", "1003"},
+      {"mille quatre", "1004"}, {"mille cinq", "1005"}, {"mille six", "1006"}, {"mille sept", "1007"},
+      {"mille huit", "1008"}, {"mille neuf", "1009"}, {"mille dix", "1010"}, {"mille onze", "1011"},
+      {"mille douze", "1012"}, {"mille treize", "1013"}, {"mille quatorze", "1014"}, {"mille quinze", "1015"},
+      {"mille seize", "1016"}, {"mille trente", "1030"}, {"mille quarante", "1040"}, {"mille cinquante", "1050"},
+      {"mille soixante", "1060"}, {"mille septante", "1070"}, {"mille huitante", "1080"}, {"mille octante", "1080"},
+      {"mille nonante", "1090"}, {"mille zero", "1000"}, {"mille vingts", "1020"},
+  });
+}
+
 TEST(Cardinal, ReaderEdges) {
   const struct {
     const char* text;
@@ -81,6 +99,8 @@ TEST(Whitelist, WholeSpanEntries) {
   check(whitelist::parse, {
       {"Madame", "M\u1D50\u1D49"}, {"messieurs", "MM."}, {"docteur", "D\u02B3"},
       {"mademoiselles", "M\u02E1\u02E1\u1D49\u02E2"}, {"madame dupont", "-"},
+      {"docteures", "D\u02B3\u1D49\u02E2"}, {"monsieur", "M."}, {"mesdames", "M\u1D50\u1D49\u02E2"},
+      {"mademoiselle", "M\u02E1\u02E1\u1D49"},
   });
 }
 
@@ -89,13 +109,20 @@ TEST(Punctuation, WholeSpanNames) {
       {"point d'interrogation", "?"}, {"point dinterrogation", "?"}, {"Point Virgule", ";"},
       {"guillemet ouvrant", "\u00AB"}, {"barre oblique", "/"}, {"slash", "/"}, {"trait d'union", "-"},
       {"tiret", "-"}, {"égal", "="}, {"point", "."}, {"point final", "-"},
+      {"point d'exclamation", "!"}, {"point dexclamation", "!"}, {"guillemet fermant", "\u00BB"},
+      {"parenthèse ouvrante", "("}, {"parenthèse fermante", ")"}, {"crochet ouvrant", "["}, {"crochet fermant", "]"},
+      {"accolade ouvrante", "{"}, {"accolade fermante", "}"}, {"deux points", ":"}, {"virgule", ","},
+      {"arobase", "@"}, {"dièse", "#"}, {"pourcent", "%"}, {"plus", "+"}, {"astérisque", "*"},
   });
+  // "-" there stands for a refusal too: the dashes read apart.
+  for (const char* dash : {"tiret", "trait d'union"}) EXPECT_EQ(punctuation::parse(dash), std::optional<std::string>("-")) << dash;
 }
 
 TEST(Word, SpelledLetters) {
   check(word::parse, {
       {"erre esse té", "RST"}, {"a bé cé", "ABC"}, {"double vé i grec zède", "WYZ"}, {"i grec", "Y"},
-      {"bé", "-"}, {"a bé sept", "-"}, {"bé double", "-"},
+      {"bé", "-"}, {"a bé sept", "-"}, {"bé double", "-"}, {"a i", "AI"},
+      {"dé e effe gé hache", "DEFGH"}, {"ji ka elle emme enne", "JKLMN"}, {"o pé ku u vé ixe", "OPQUVX"},
   });
 }
 
@@ -125,6 +152,10 @@ TEST(Electronic, SpelledAddresses) {
       {"jean tiret du bas dupont arobase exemple", "jean_dupont@exemple"}, {"un deux trois arobase x", "123@x"},
       {"arobase exemple", "-"}, {"jean arobase", "-"}, {"marie at maison", "marie@maison"},
       {"a tiret b arobase c sous-tiret d", "a-b@c_d"},
+      {"zero une deux trois quatre arobase cinq six sept huit neuf", "01234@56789"},
+      {"zéro underscore a arobase b", "0_a@b"},
+      // A spelled digit is no separator: two plain words around it belong to the sentence.
+      {"jean zéro dupont arobase x", "-"}, {"jean neuf dupont arobase x", "-"}, {"jean zéro neuf arobase x", "jean09@x"},
       // Two plain words between two separators, or a letter that is a word before a plain word,
       // belong to the sentence around the address.
       {"mon jean arobase exemple", "-"}, {"jean arobase exemple point fr merci", "-"},
@@ -146,6 +177,11 @@ TEST(Ordinal, SuffixesStemsAndCenturies) {
       {"dix-neuvième siècle", "XIX\u1D49 siècle"}, {"vingt et unième siècle", "XXI\u1D49 siècle"},
       {"premier siècle", "-"}, {"ième siècle", "-"}, {"sept", "-"}, {"ième", "-"},
       {"trois mille neuf cent quatre-vingt-dix-neuvième siècle", "MMMCMXCIX\u1D49 siècle"},
+      // Every stem of the table.
+      {"dixième", "10\u1D49"}, {"douzième", "12\u1D49"}, {"treizième", "13\u1D49"}, {"quatorzième", "14\u1D49"},
+      {"quinzième", "15\u1D49"}, {"seizième", "16\u1D49"}, {"trentième", "30\u1D49"}, {"quarantième", "40\u1D49"},
+      {"cinquantième", "50\u1D49"}, {"soixantième", "60\u1D49"}, {"septième", "7\u1D49"}, {"huitième", "8\u1D49"},
+      {"milliardième", "1000000000\u1D49"}, {"millionième", "1000000\u1D49"},
       {"quatre millième siècle", "-"}, {"trillionième siècle", "-"},
   });
 }
@@ -156,6 +192,14 @@ TEST(Fraction, DenominatorsAndMixedNumbers) {
       {"deux tiers", "2/3"}, {"cinq centièmes", "5/100"}, {"un quatre-vingtième", "1/80"},
       {"onze seizièmes", "11/16"}, {"deux et demi", "2 1/2"}, {"deux et trois quarts", "2 3/4"},
       {"une et demie", "-"}, {"vingt et un centièmes", "20 1/100"}, {"cinquième", "-"}, {"deux millièmes", "-"},
+      // Every denominator word.
+      {"un quatrième", "1/4"}, {"un cinquième", "1/5"}, {"un sixième", "1/6"}, {"un septième", "1/7"},
+      {"un huitième", "1/8"}, {"un neuvième", "1/9"}, {"un dixième", "1/10"}, {"un onzième", "1/11"},
+      {"un douzième", "1/12"}, {"un treizième", "1/13"}, {"un quatorzième", "1/14"}, {"un quinzième", "1/15"},
+      {"un seizième", "1/16"}, {"un dix-septième", "1/17"}, {"un dix-huitième", "1/18"}, {"un dix-neuvième", "1/19"},
+      {"un vingtième", "1/20"}, {"un trentième", "1/30"}, {"un quarantième", "1/40"}, {"un cinquantième", "1/50"},
+      {"un soixantième", "1/60"}, {"un soixante-dixième", "1/70"}, {"un quatre-vingt-dixième", "1/90"}, {"un centième", "1/100"},
+      {"deux quarts", "2/4"}, {"deux demis", "2/2"},
   });
 }
 
@@ -188,6 +232,28 @@ TEST(Measure, UnitsRatesAndSpeeds) {
   });
 }
 
+// Every unit of the tables, each in the form the table writes it.
+TEST(Measure, EveryUnit) {
+  check(measure::parse, {
+      {"deux par kilomètre carré", "2 /km\u00B2"}, {"deux par mètre cube", "2 /m\u00B3"}, {"deux par kilomètre", "2 /km"},
+      {"deux par mètre", "2 /m"}, {"deux par seconde", "2 /s"}, {"deux par heure", "2 /h"}, {"deux par minute", "2 /min"},
+      {"deux par litre", "2 /l"}, {"un kilomètre par heure", "1 km/h"}, {"un kilomètre heure", "1 km/h"},
+      {"un mètre par seconde", "1 m/s"}, {"deux kilomètres carrés", "2 km\u00B2"}, {"un kilomètre carré", "1 km\u00B2"},
+      {"un mètre carré", "1 m\u00B2"}, {"deux centimètres carrés", "2 cm\u00B2"}, {"un centimètre carré", "1 cm\u00B2"},
+      {"deux mètres cubes", "2 m\u00B3"}, {"un mètre cube", "1 m\u00B3"}, {"un centimètre cube", "1 cm\u00B3"},
+      {"un mètre", "1 m"}, {"deux centimètres", "2 cm"}, {"un centimètre", "1 cm"}, {"deux millimètres", "2 mm"},
+      {"un millimètre", "1 mm"}, {"deux micromètres", "2 \u00B5m"}, {"un micromètre", "1 \u00B5m"},
+      {"deux kilogrammes", "2 kg"}, {"un kilogramme", "1 kg"}, {"deux grammes", "2 g"}, {"un gramme", "1 g"},
+      {"deux tonnes", "2 t"}, {"une tonne", "1 t"}, {"deux litres", "2 l"}, {"un litre", "1 l"},
+      {"deux millilitres", "2 ml"}, {"un millilitre", "1 ml"}, {"deux heures", "2 h"}, {"une heure", "1 h"},
+      {"deux minutes", "2 min"}, {"une minute", "1 min"}, {"deux secondes", "2 s"}, {"une seconde", "1 s"},
+      {"un degré celsius", "1 \u00B0C"}, {"deux degrés celsius", "2 \u00B0C"}, {"un degré", "1 \u00B0"},
+      {"un gigaoctet", "1 Go"}, {"deux mégaoctets", "2 Mo"}, {"un mégaoctet", "1 Mo"}, {"deux kilooctets", "2 Ko"},
+      {"un kilooctet", "1 Ko"}, {"deux kilowatts", "2 kW"}, {"un kilowatt", "1 kW"}, {"deux watts", "2 W"},
+      {"un watt", "1 W"},
+  });
+}
+
 TEST(Telephone, DigitsInPairs) {
   check(telephone::parse, {
       {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"},
@@ -197,6 +263,7 @@ TEST(Telephone, DigitsInPairs) {
       {"triple sept un deux trois", "77 71 23"}, {"un deux trois", "-"}, {"un deux trois quatre cinq", "-"},
       {"cent deux trois quatre cinq six", "-"}, {"double dix un deux trois quatre", "-"},
       {"un deux trois quatre cinq double", "-"},
+      {"quatre-vingt-dix-neuf un deux trois quatre cinq", "99 12 34 5"},
   });
 }
 

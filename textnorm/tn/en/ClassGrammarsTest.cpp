@@ -55,6 +55,14 @@ TEST(NumberWords, Builders) {
   EXPECT_EQ(number_to_words_and(2050), "two thousand fifty");
   EXPECT_EQ(number_to_words_and(123456), "one hundred twenty three thousand four hundred and fifty six");
   EXPECT_EQ(number_to_words_and(~uint128{0}).substr(0, 36), "three hundred forty undecillion two ");
+  // The largest 128-bit number reads; one more does not.
+  EXPECT_EQ(parseUint128("340282366920938463463374607431768211455"), ~uint128{0});
+  EXPECT_EQ(parseUint128("340282366920938463463374607431768211456"), std::nullopt);
+  EXPECT_EQ(parseInt64("-5"), -5);
+  EXPECT_EQ(parseInt64("-9223372036854775808"), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(parseInt64("-9223372036854775809"), std::nullopt);
+  EXPECT_EQ(parseInt64("9223372036854775807"), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(parseInt64("9223372036854775808"), std::nullopt);
   EXPECT_EQ(group_to_words(0), "");
   EXPECT_EQ(group_to_words(40), "forty");
   EXPECT_EQ(spell_digits("a0b7"), "zero seven");
@@ -92,7 +100,10 @@ TEST(ClassGrammars, TelephoneAndSerial) {
                            {"555 123 4567)", "-"}, {"() 555 1234", "-"}, {"555 - 123 4567", "-"}, {"555. 123 4567", "-"},
                            {"555  123 4567", "-"}, {"555 123+4567", "-"}, {"(555) (123) 4567", "five five five, one two three, four five six seven"},
                            {"((555)) 123 4567", "-"}, {"(55(5) 123 4567", "-"}, {"(555)) 123 4567", "-"},
-                           {"555 )123 4567", "-"}, {"(555 123) 4567", "-"}});
+                           {"555 )123 4567", "-"}, {"(555 123) 4567", "-"},
+                           // A date is no group of a telephone number.
+                           {"2021-03-07 31", "-"}, {"31 2021-03-07", "-"}, {"2021-03-07", "-"},
+                           {"2021-13-07 31", "two zero two one, one three, zero seven, three one"}});
   check(serial::parse, {{"AB-12", "AB-twelve"}, {"A123", "A one two three"}, {"A100", "A one hundred"},
                         {"4500", "four thousand five hundred"}, {"04500", "zero four five zero zero"},
                         {"60/s", "sixty per S"}, {"X2", "-"}, {"X3", "X three"}, {"A 1", "-"}, {"A,1", "-"},
@@ -148,7 +159,7 @@ TEST(ClassGrammars, Electronic) {
          {"192.168.0.1", "one nine two dot one six eight dot zero dot one"}, {"192.168.1", "-"},
          {"km/h", "km slash h"}, {"TCP/IP", "tcp slash ip"}, {"and/or", "-"}, {"AND/OR", "-"},
          {"big_cat-2@example.com", "big underscore cat dash two at example dot com"},
-         {"example.com.", "-"}, {"a b.com", "-"}, {"", "-"}, {"@x.com", "-"}, {"a@b@c", "-"},
+         {"example.com.", "-"}, {"a..com", "-"}, {"a b.com", "-"}, {"", "-"}, {"@x.com", "-"}, {"a@b@c", "-"},
          {"ftp://files.example.org", "FTP colon slash slash files dot example dot org"},
          {"nvidia.cudadeveloper.com", "nvidia dot cudadeveloper dot com"},
          {"me@cudadeveloper.com", "me at CUDA developer dot com"}, {"1.5", "-"}});
@@ -201,7 +212,9 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"$2.50 billion", "two point five zero billion dollars"}, {"$1.125", "one point one two five dollars"},
                        {"$.125", "point one two five dollars"}, {"$1.05", "one dollar five cents"},
                        {"$5.00", "five dollars"}, {"$0.00", "zero dollars"}, {"$0", "zero dollars"},
-                       {"$5.", "five dollars"}, {"$5. million", "five million dollars"}});
+                       {"$5.", "five dollars"}, {"$5. million", "five million dollars"},
+                       {"$1.5 bn", "one point five billion dollars"}, {"$3bn", "three billion dollars"},
+                       {"$3 BN", "three billion dollars"}, {"$3 bnx", "-"}, {"$bn", "-"}});
   EXPECT_EQ(money::verbalize_amount(5000), "five thousand");
   EXPECT_EQ(money::verbalize_amount(-3), "minus three");
   check(measure::parse, {{"5 km", "five kilometers"}, {"1 km", "one kilometer"}, {"5km", "five kilometers"},
@@ -214,14 +227,42 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"1995 s", "one thousand nine hundred and ninety five seconds"}, {"2.5 million km", "-"},
                          {"5 million km", "five million kilometers"}, {"5 xyz", "-"}, {"km", "-"}, {"+5 km", "-"},
                          {"10x20 m\xC2\xB2", "ten by twenty square meters"}, {"3X4 ft2", "three by four square feet"},
-                         {"10 x 20 m2", "-"}, {"1.5x", "one point five x"}, {"2x", "-"}, {"2.5-inch", "two point five inch"},
+                         {"10 x 20 m2", "-"}, {"1.5x", "one point five x"}, {"2x", "-"}, {"2.5-inch", "two point five inch"}, {"2.5a-inch", "-"},
+                         {"5 km\xC2\xB3", "five cubic kilometers"}, {"5 mm\xC2\xB3", "five cubic millimeters"},
+                         {"5 cm\xC2\xB3", "five cubic centimeters"}, {"5 m\xC2\xB3", "five cubic meters"},
                          {"1.5 km", "one point five kilometers"}, {"1.0 kg", "one point zero kilograms"},
                          {".5 km", "zero point five kilometers"}, {"-2.5 \xC2\xB0" "C", "minus two point five degrees Celsius"},
                          {"-1 km", "minus one kilometer"}, {"0 km", "zero kilometers"},
                          {"1,500 m/s", "one thousand five hundred meters per second"}, {"5 sq ft", "five square feet"},
                          {"5 kg/m", "five kilograms per meter"}, {"100/s", "one hundred per second"},
-                         {". km", "-"}, {"5. km", "-"}, {"-. km", "-"}});
+                         {". km", "-"}, {"5. km", "-"}, {"-. km", "-"},
+                         // "in" is a unit only after a decimal, with a hyphen or attached, after feet, or
+                         // between sides.
+                         {"2 in", "-"}, {"1 in", "-"}, {"2.5 in", "two point five inches"}, {"5in", "five inches"},
+                         {"5-in", "five inch"}, {"1-in", "one inch"}, {"5-in-", "-"}, {"x-in", "-"},
+                         {"5 ft 6 in", "five feet six inches"}, {"1 ft 1 in", "one foot one inch"},
+                         {"5 ft 6.5 in", "five feet six point five inches"}, {"5 km 6 in", "-"}, {"5 ft in", "-"},
+                         {"2 in x 4 in", "two inches by four inches"}, {"2 x 4 in", "two by four inches"},
+                         {"2 by 4 in", "two by four inches"}, {"12 x 8 x 4", "twelve by eight by four"},
+                         {"1 X 1 ft", "one by one foot"}, {"2 x 4 x", "-"}, {"x 4", "-"}, {"2 x", "-"}, {"2 x a", "-"},
+                         {"2 in x 4", "-"}, {"2 by", "-"}});
   EXPECT_EQ(measure::UNITS().size(), 57u);
+  // Every unit of the table but "in" (which needs a context), after a blank.
+  check(measure::parse, {{"2 mm", "two millimeters"}, {"2 cm", "two centimeters"}, {"2 m", "two meters"}, {"2 km", "two kilometers"},
+                         {"2 yd", "two yards"}, {"2 mi", "two miles"}, {"2 mg", "two milligrams"}, {"2 g", "two grams"},
+                         {"2 kg", "two kilograms"}, {"2 oz", "two ounces"}, {"2 ml", "two milliliters"}, {"2 gal", "two gallons"},
+                         {"2 min", "two minutes"}, {"2 KB", "two kilobytes"}, {"2 MB", "two megabytes"}, {"2 GB", "two gigabytes"},
+                         {"2 TB", "two terabytes"}, {"2 sq m", "two square meters"}, {"2 sq km", "two square kilometers"},
+                         {"2 mm\xC2\xB3", "two cubic millimeters"}, {"2 atm", "two atmospheres"}, {"2 ft", "two feet"},
+                         {"2 lb", "two pounds"}, {"2 lbs", "two pounds"}, {"2 t", "two tons"}, {"2 l", "two liters"},
+                         {"2 L", "two liters"}, {"2 km/h", "two kilometers per hour"}, {"2 kmh", "two kilometers per hour"},
+                         {"2 kph", "two kilometers per hour"}, {"2 mph", "two miles per hour"}, {"2 m/s", "two meters per second"},
+                         {"2 mbps", "two megabits per second"}, {"2 gbps", "two gigabits per second"},
+                         {"2 kbps", "two kilobits per second"}, {"2 s", "two seconds"}, {"2 sec", "two seconds"},
+                         {"2 h", "two hours"}, {"2 hr", "two hours"}, {"2 hrs", "two hours"}, {"2 \xC2\xB0", "two degrees"},
+                         {"2 \xC2\xB0" "C", "two degrees Celsius"}, {"2 \xC2\xB0" "F", "two degrees Fahrenheit"},
+                         {"2 F", "two degrees Fahrenheit"}, {"2 sq ft", "two square feet"}, {"2 Hz", "two hertz"},
+                         {"2 kHz", "two kilohertz"}, {"2 MHz", "two megahertz"}, {"2 GHz", "two gigahertz"}, {"2 %", "two percent"}});
 }
 
 TEST(ClassGrammars, Time) {
@@ -252,7 +293,8 @@ TEST(ClassGrammars, ClockAndDateLimits) {
                       {"3/15/5", "-"}, {"3/15/205", "-"}, {"1001", "ten oh one"}, {"2099", "twenty ninety nine"}, {"2101", "-"},
                       {"0999", "-"}, {"1Q2020", "the first quarter of twenty twenty"}, {"4Q20", "the fourth quarter of twenty"},
                       {"0Q2020", "-"}, {"2Q202", "-"}, {"1000s", "one thousands"}, {"0990s", "-"}, {"90s", "nineties"}, {"95s", "-"},
-                      {"44 AD", "forty four AD"}, {"44 a.d.", "forty four AD"}, {"44 BC", "forty four BC"}, {"44 CE", "-"}});
+                      {"44 AD", "forty four AD"}, {"44 a.d.", "forty four AD"}, {"44 BC", "forty four BC"}, {"44 CE", "-"},
+                      {"2024-01-05", "january fifth twenty twenty four"}, {"2024-12-05", "december fifth twenty twenty four"}});
   for (const auto& [year, spoken] : std::initializer_list<std::pair<uint32_t, const char*>>{
            {99, "ninety nine"}, {100, "one hundred"}, {909, "nine oh nine"}, {910, "nine ten"}, {999, "nine ninety nine"},
            {1900, "nineteen hundred"}, {2000, "two thousand"}, {2009, "two thousand nine"}, {2099, "twenty ninety nine"},
@@ -298,8 +340,11 @@ TEST(ClassGrammars, Roman) {
                        {"Chapter IV", "Chapter four"}, {"chapter iv", "chapter four"}, {"CHAPTER XL", "CHAPTER forty"},
                        {"Chapter IIII", "-"}, {"Chapter MMMM", "-"}, {"chapter xl", "-"}, {"Chapter IV.", "-"},
                        {"Henry VIII", "Henry eighth"}, {"Louis XIV", "Louis fourteenth"}, {"Henry V", "-"},
-                       {"World War II", "-"}, {"IV", "-"}, {"Louis XXXIX", "Louis thirty ninth"},
-                       {"Louis XL", "-"}, {"Washington DC", "-"}, {"Smith MD", "-"}, {"Size XL", "-"}});
+                       {"World War II", "World War two"}, {"World War I", "World War one"},
+                       {"World War XL", "-"}, {"World War ii", "-"}, {"World Cup II", "-"}, {"IV", "-"}, {"Louis XXXIX", "Louis thirty ninth"},
+                       {"Louis XL", "-"}, {"Jo II", "Jo second"}, {"J II", "-"}, {"Chapter V", "Chapter five"},
+                       {"Chapter VI", "Chapter six"}, {"Chapter IX", "Chapter nine"}, {"Chapter XC", "Chapter ninety"},
+                       {"Chapter CD", "Chapter four hundred"}, {"Chapter CM", "Chapter nine hundred"}, {"Chapter D", "Chapter five hundred"}, {"Washington DC", "-"}, {"Smith MD", "-"}, {"Size XL", "-"}});
   EXPECT_EQ(roman::roman_value("MCMXCIV"), 1994u);
   EXPECT_EQ(roman::roman_value("iv"), 4u);
   for (const char* no : {"IIII", "IC", "VX", "", "MMMM"}) EXPECT_EQ(roman::roman_value(no), std::nullopt) << no;
@@ -311,7 +356,7 @@ TEST(ClassGrammars, Roman) {
   } prepass[] = {
       {"i. apples\nii. pears", "one. apples\ntwo. pears"}, {"(iv)", "(four)"}, {"I. Introduction", "I. Introduction"},
       {"x. a", "x. a"}, {"x.", "x."}, {"i. apples ii. pears", "one. apples ii. pears"}, {"vivid", "vivid"},
-      {"see: ii) more", "see: two) more"}, {"ii. a, iv. b", "two. a, four. b"},
+      {"see: ii) more", "see: two) more"}, {"ii. a, iv. b", "two. a, four. b"}, {"a\rii. b", "a\rtwo. b"}, {"a(iv)", "a(iv)"}, {"ii", "ii"}, {" \t ii. b", " \t two. b"},
   };
   for (const auto& c : prepass) EXPECT_EQ(roman::spell_enumerators(c.text), c.spoken) << c.text;
 }
@@ -328,7 +373,8 @@ TEST(ClassGrammars, RangeAndMath) {
                        {"1990-95", "nineteen ninety to ninety five"}, {"1980s-1990s", "nineteen eighties to nineteen nineties"},
                        {"5-10", "five-ten"}, {"10-20", "ten-twenty"}, {"5 - 10", "five - ten"}, {"5 -10", "five -ten"},
                        {"5- 10", "five- ten"}, {"-5", "-"}, {"5-", "-"},
-                       {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}});
+                       {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}, {"1980s-1990", "-"},
+                       {"1990-105", "nineteen ninety to one hundred and five"}});
 }
 
 // Street kinds, company words, name suffixes, units, "etc." and the dotted halves of the day end a
@@ -342,13 +388,25 @@ TEST(ClassGrammars, PhraseEndingAbbreviations) {
   for (const char* other : {"a.m", "pm", "AM", "Etc.", "etc", "ave.", "Ave", "Mr.", "St.", "U.S.", ""}) {
     EXPECT_FALSE(whitelist::ends_phrase(other)) << other;
   }
+  // Units of two letters or more and street kinds written short; a street kind written whole is none.
+  for (const char* word : {"min", "hrs", "ft", "in", "km", "Ave", "ave", "ST", "Blvd", "Pkwy"}) EXPECT_TRUE(whitelist::is_shortened(word)) << word;
+  for (const char* word : {"Way", "way", "m", "s", "Main", "sq ft", "Avenue", ""}) EXPECT_FALSE(whitelist::is_shortened(word)) << word;
 }
 
 TEST(ClassGrammars, WhitelistAddressWord) {
+  // Every entry of the table.
+  check(whitelist::parse, {{"Dr", "doctor"}, {"Mrs.", "misses"}, {"Mrs", "misses"}, {"Mr", "mister"}, {"Ms.", "miss"},
+                           {"Ms", "miss"}, {"Prof.", "professor"}, {"Jr.", "junior"}, {"Sr.", "senior"}, {"Gen.", "general"},
+                           {"Gov.", "governor"}, {"Sgt.", "sergeant"}, {"Capt.", "captain"}, {"Lt.", "lieutenant"},
+                           {"Rev.", "reverend"}, {"e.g.", "for example"}, {"i.e.", "that is"}, {"etc.", "et cetera"},
+                           {"vs.", "versus"}, {"vs", "versus"}, {"ft.", "feet"}, {"oz.", "ounces"}, {"lb.", "pounds"},
+                           {"lbs.", "pounds"}, {"Ave.", "avenue"}, {"Blvd.", "boulevard"}, {"Dept.", "department"},
+                           {"Inc.", "incorporated"}, {"Corp.", "corporation"}, {"Ltd.", "limited"}, {"Co.", "company"},
+                           {"approx.", "approximately"}, {"ssn", "SSN"}});
   check(whitelist::parse, {{"Dr.", "doctor"}, {"dr.", "-"}, {" Mr. ", "mister"}, {"tv", "TV"}, {"TV", "-"},
-                           {"401(k)", "four oh one k"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
+                           {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
                            {"No. x", "-"}, {"No.5", "-"}, {"St. Louis", "saint Louis"}, {"St \xC3\x89loi", "saint \xC3\x89loi"},
-                           {"St. Paul Street", "-"}, {"St. louis", "-"}, {"U.S.A.", "USA"}, {"U.K.", "UK"}, {"U. S.", "US"},
+                           {"St. Paul Street", "-"}, {"St. louis", "-"}, {"St Zurich", "saint Zurich"}, {"St Anne", "saint Anne"}, {"U.S.A.", "USA"}, {"U.K.", "UK"}, {"U. S.", "US"},
                            {"A.", "-"}, {"Ph.D.", "-"}, {"USA", "-"}, {"", "-"},
                            // Each capital with its dot; only without blanks may the last dot be missing.
                            {"J. K.", "JK"}, {"U.S.A", "USA"}, {"U. S", "-"}, {"I. I", "-"}, {"U..S", "-"}, {"U.S.A..", "-"},
@@ -379,7 +437,30 @@ TEST(ClassGrammars, WhitelistAddressWord) {
                       {"iPhone15", "iPhone one five"}, {"MP3", "-"}, {"mp3", "mp three"}, {"#1", "hash one"},
                       {"a@b", "a at b"}, {"x=y", "x equal sign y"}, {"\xE2\x84\xA2", "trademark"}, {"$5", "dollar five"},
                       {"e-mail", "-"}, {"U.S.", "-"}, {"caf\xC3\xA9", "-"}, {"and/or", "-"}, {"AND/OR", "-"},
-                      {"two words", "-"}, {"ABC123", "-"}, {"word", "-"}, {"2024", "-"}, {"a|b", "a vertical bar b"}});
+                      {"two words", "-"}, {"ABC123", "-"}, {"word", "-"}, {"2024", "-"}, {"a|b", "a vertical bar b"},
+                      {"x1#", "x one hash"}, {"a/b", "a slash b"}, {"a%b", "a percent b"}, {"a*b", "a asterisk b"},
+                      {"a^b", "a circumflex b"}, {"a_b", "a underscore b"}, {"a~b", "a tilde b"}, {"a+b", "a plus b"},
+                      {"\xC2\xA3" "5", "pound five"}, {"\xC2\xA5" "5", "yen five"}, {"\xC2\xA7" "5", "section five"},
+                      {"\xC2\xA9" "a", "copyright a"}, {"\xC2\xAE" "a", "registered trademark a"}, {"5\xC2\xB0", "five degree"},
+                      {"5\xC2\xBA", "five degree"}, {"\xE2\x82\xA9" "5", "won five"}, {"\xE2\x82\xAC" "5", "euro five"}});
+  // Every state code, direction and street kind.
+  check(address::parse,
+        {{"5 Elm St, AL, AK, AZ, AR, CA, CO, CT, DE, FL, GA, HI, ID, IL, IN, IA, KS, KY, LA, ME, MD, MA, MI, MN, MS, MO",
+          "five Elm Street, Alabama, Alaska, Arizona, Arkansas, California, Colorado, Connecticut, Delaware, Florida, Georgia, "
+          "Hawaii, Idaho, Illinois, Indiana, Iowa, Kansas, Kentucky, Louisiana, Maine, Maryland, Massachusetts, Michigan, "
+          "Minnesota, Mississippi, Missouri"},
+         {"5 Elm St, MT, NE, NV, NH, NJ, NM, NY, NC, ND, OH, OK, OR, PA, RI, SC, SD, TN, TX, UT, VT, VA, WA, WV, WI, WY",
+          "five Elm Street, Montana, Nebraska, Nevada, New Hampshire, New Jersey, New Mexico, New York, North Carolina, "
+          "North Dakota, Ohio, Oklahoma, Oregon, Pennsylvania, Rhode Island, South Carolina, South Dakota, Tennessee, Texas, "
+          "Utah, Vermont, Virginia, Washington, West Virginia, Wisconsin, Wyoming"},
+         {"5 N Elm St", "five North Elm Street"}, {"5 S Elm St", "five South Elm Street"}, {"5 E Elm St", "five East Elm Street"},
+         {"5 W Elm St", "five West Elm Street"}, {"5 NE Elm St", "five Northeast Elm Street"},
+         {"5 NW Elm St", "five Northwest Elm Street"}, {"5 SE Elm St", "five Southeast Elm Street"},
+         {"5 SW Elm St", "five Southwest Elm Street"}, {"5 Elm Blvd", "five Elm Boulevard"}, {"5 Elm Rd", "five Elm Road"},
+         {"5 Elm Dr", "five Elm Drive"}, {"5 Elm Ln", "five Elm Lane"}, {"5 Elm Ct", "five Elm Court"},
+         {"5 Elm Pl", "five Elm Place"}, {"5 Elm Ter", "five Elm Terrace"}, {"5 Elm Cir", "five Elm Circle"},
+         {"5 Elm Pkwy", "five Elm Parkway"}, {"5 Elm Hwy", "five Elm Highway"}, {"5 Elm Expy", "five Elm Expressway"},
+         {"5 Elm Sq", "five Elm Square"}, {"5 Elm Trl", "five Elm Trail"}});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "textnorm/tn/en/Measure.h"
 
+#include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/NumberWords.h"
 
 #include <algorithm>
@@ -38,6 +39,10 @@ std::optional<std::string> decimalWithWord(const std::string& span) {
   }
   if (!allLetters(unit)) return std::nullopt;
   const auto point = number.find('.');
+  // "5-in": the hyphen makes a unit that is also a word one, said as before a noun.
+  if (is_also_a_word(unit) && allDigits(number) && parseUint128(number)) {
+    return wordsOf(number) + " " + std::string(UNITS().at(unit).singular);
+  }
   if (point == std::string::npos) return std::nullopt;
   const std::string integer = remove_commas(std::string_view(number).substr(0, point));
   const std::string fraction = number.substr(point + 1);
@@ -58,9 +63,12 @@ std::optional<std::string> dimensions(const std::string& span) {
   return wordsOf(left) + " by " + wordsOf(right) + " " + std::string(found->second);
 }
 
-std::optional<std::string> withUnit(std::string_view span, std::string_view key, const UnitInfo& unit) {
+// `inContext`: what stands around the span makes a unit that is also a word one.
+std::optional<std::string> withUnit(std::string_view span, std::string_view key, const UnitInfo& unit, bool inContext = false) {
   std::string number = trim(span.substr(0, span.size() - key.size()));
   if (number.empty()) return std::nullopt;
+  const bool spaced = span[span.size() - key.size() - 1] == ' ';
+  if (spaced && !inContext && is_also_a_word(key) && number.find('.') == std::string::npos) return std::nullopt;
   if (key == "s" && number.size() == 4 && allDigits(number) && *parseUint128(number) % 10 == 0) return std::nullopt;
   if (const auto space = number.find_last_of(" \t"); holdsWhiteSpace(number) && space != std::string::npos) {
     const std::string last = lowerAscii(trim(std::string_view(number).substr(space + 1)));
@@ -91,7 +99,49 @@ std::optional<std::string> withUnit(std::string_view span, std::string_view key,
   return sign + number_to_words_and(*value) + " " + std::string(*value == 1 ? unit.singular : unit.plural);
 }
 
+// "5 ft 6 in": the inches after feet.
+std::optional<std::string> feetAndInches(const std::string& span) {
+  if (!endsWith(span, " in")) return std::nullopt;
+  const std::string rest = trim(std::string_view(span).substr(0, span.size() - 3));
+  const auto blank = rest.find_last_of(' ');
+  if (blank == std::string::npos) return std::nullopt;
+  const std::string feet = rest.substr(0, blank);
+  if (!endsWith(feet, " ft")) return std::nullopt;
+  const auto feetWords = withUnit(feet, "ft", UNITS().at("ft"));
+  const auto inchWords = withUnit(rest.substr(blank + 1) + " in", "in", UNITS().at("in"), true);
+  if (!feetWords || !inchWords) return std::nullopt;
+  return *feetWords + " " + *inchWords;
+}
+
+bool isSideSeparator(std::string_view word) { return word == "x" || word == "X" || word == "by"; }
+
+// Sides joined by "x" or "by" ("12 x 8 x 4", "2 x 4 in", "2 in x 4 in"): each a number, or a number
+// and its unit; once one side has a unit, the last one has it too.
+std::optional<std::string> sides(const std::string& span) {
+  const auto parts = words(span);
+  std::string said;
+  std::size_t count = 0;
+  bool anyUnit = false, lastUnit = false;
+  for (std::size_t at = 0; at < parts.size(); ++count) {
+    if (count > 0) {
+      if (!isSideSeparator(parts[at]) || ++at == parts.size()) return std::nullopt;
+      said += " by ";
+    }
+    const std::string& number = parts[at++];
+    const auto unit = at < parts.size() ? UNITS().find(parts[at]) : UNITS().end();
+    lastUnit = unit != UNITS().end();
+    const auto side = lastUnit ? withUnit(number + " " + parts[at++], unit->first, unit->second, true) : cardinal::parse(number);
+    if (!side) return std::nullopt;
+    anyUnit = anyUnit || lastUnit;
+    said += *side;
+  }
+  if (count < 2 || (anyUnit && !lastUnit)) return std::nullopt;
+  return said;
+}
+
 }  // namespace
+
+bool is_also_a_word(std::string_view key) { return key == "in"; }
 
 const std::unordered_map<std::string_view, UnitInfo>& UNITS() {
   static const std::unordered_map<std::string_view, UnitInfo> units = [] {
@@ -145,6 +195,8 @@ std::optional<std::string> parse(std::string_view text) {
   if (span.empty()) return std::nullopt;
   if (auto spoken = decimalWithWord(span)) return spoken;
   if (auto spoken = dimensions(span)) return spoken;
+  if (auto spoken = feetAndInches(span)) return spoken;
+  if (auto spoken = sides(span)) return spoken;
   std::vector<std::pair<std::string_view, const UnitInfo*>> candidates;
   for (const auto& [key, info] : UNITS()) {
     if (unit_matches(span, key)) candidates.emplace_back(key, &info);

@@ -17,6 +17,11 @@ struct UnitInfo {
 // The unit table, keyed by the written unit (compared exactly).
 const std::unordered_map<std::string_view, UnitInfo>& UNITS();
 
+// A unit that is also an English word ("in"): after a blank it is a unit only after a decimal
+// number, after feet or between sides ("2 in a row" holds no measure); attached or with a hyphen
+// ("5in", "5-in") always.
+bool is_also_a_word(std::string_view key);
+
 std::optional<std::string> parse(std::string_view text);
 bool unit_matches(std::string_view span, std::string_view key);
 

@@ -26,6 +26,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kRates = 
     {"d", "day"}, {"sec", "second"}, {"min", "minute"}, {"mo", "month"}, {"yr", "year"}, {"wk", "week"}, {"hr", "hour"},
 }};
 
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kScaleWords = {{
+    {"trillion", "trillion"}, {"billion", "billion"}, {"million", "million"}, {"thousand", "thousand"}, {"bn", "billion"},
+}};
+
 bool digitsCommasPoints(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == ',' || c == '.'; });
 }
@@ -36,9 +40,11 @@ struct Scaled {
 };
 
 std::optional<Scaled> findScale(const std::string& amount) {
-  for (const auto word : {"trillion", "billion", "million", "thousand"}) {
-    if (endsWith(amount, word)) {
-      std::string number = trimEnd(std::string_view(amount).substr(0, amount.size() - std::string_view(word).size()));
+  // The words as written; "bn" in any case.
+  const std::string lowered = lowerAscii(amount);
+  for (const auto& [written, word] : kScaleWords) {
+    if (endsWith(written == "bn" ? lowered : amount, written)) {
+      std::string number = trimEnd(std::string_view(amount).substr(0, amount.size() - written.size()));
       if (digitsCommasPoints(number)) return Scaled{std::move(number), word};
     }
   }

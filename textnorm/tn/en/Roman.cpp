@@ -109,11 +109,16 @@ std::optional<uint32_t> small_roman_value(std::string_view text) {
 
 std::optional<std::string> parse(std::string_view span) {
   const std::string text = trim(span);
+  const auto allUpper = [](std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), isUpper); };
+  // The world wars are numbered, not ranked: "World War II" is "World War two".
+  if (startsWith(text, kWorldWar) && allUpper(std::string_view(text).substr(kWorldWar.size()))) {
+    const auto value = small_roman_value(std::string_view(text).substr(kWorldWar.size()));
+    return value ? std::optional<std::string>(text.substr(0, kWorldWar.size()) + number_to_words(*value)) : std::nullopt;
+  }
   const auto space = text.find(' ');
   if (space == std::string::npos) return std::nullopt;
   const std::string head = text.substr(0, space);
   const std::string tail = trim(std::string_view(text).substr(space + 1));
-  const auto allUpper = [](std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), isUpper); };
   const auto allLower = [](std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), isLower); };
   if (isSectionWord(head)) {
     std::optional<uint32_t> value;

@@ -13,6 +13,9 @@ namespace textnorm::tn::en::roman {
 // after any other capitalised word it is an ordinal ("Henry VIII" -> "Henry eighth").
 inline constexpr std::array<std::string_view, 6> kSectionWords = {"part", "class", "chapter", "article", "section", "paragraph"};
 
+// Before a numeral of 1 to 39 in capitals: a number ("World War I" -> "World War one").
+inline constexpr std::string_view kWorldWar = "World War ";
+
 // 1-3999 in canonical form ("IV", "MCMXCIV"); nothing for "IIII", "IC", "VX".
 std::optional<uint32_t> roman_value(std::string_view text);
 // The canonical numeral of 1-3999 in capitals ("XIV").

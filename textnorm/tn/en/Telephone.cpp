@@ -1,5 +1,6 @@
 #include "textnorm/tn/en/Telephone.h"
 
+#include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/NumberWords.h"
 
 #include <algorithm>
@@ -86,6 +87,10 @@ std::optional<std::string> parse(std::string_view span) {
   if (!isDigit(text.back()) || std::none_of(text.begin(), text.end(), isSeparator)) return std::nullopt;
   const bool international = text.front() == '+';
   if (!wellFormed(international ? std::string_view(text).substr(1) : std::string_view(text))) return std::nullopt;
+  // A date among the groups is a date ("2021-03-07 31" is a date and a number).
+  for (const auto& piece : words(text)) {
+    if (!allDigits(piece) && date::parse(piece)) return std::nullopt;
+  }
   const auto groups = split_digit_groups(international ? std::string_view(text).substr(1) : std::string_view(text));
   std::string out;
   for (std::size_t i = 0; i < groups.size(); ++i) {

@@ -1,7 +1,9 @@
 #include "textnorm/tn/en/Whitelist.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/tn/en/Address.h"
 #include "textnorm/tn/en/Cardinal.h"
+#include "textnorm/tn/en/Measure.h"
 #include "textnorm/tn/en/NumberWords.h"
 #include "textnorm/tn/en/Time.h"
 
@@ -23,7 +25,7 @@ const std::vector<Entry> kEntries = {
     {"lb.", "pounds", kEnds},  {"lbs.", "pounds", kEnds}, {"Ave.", "avenue", kEnds},  {"Blvd.", "boulevard", kEnds},
     {"Dept.", "department", kEnds}, {"Inc.", "incorporated", kEnds}, {"Corp.", "corporation", kEnds},
     {"Ltd.", "limited", kEnds}, {"Co.", "company", kEnds}, {"approx.", "approximately"}, {"tv", "TV"},
-    {"ssn", "SSN"},            {"401(k)", "four oh one k"},
+    {"ssn", "SSN"},            {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"},
 };
 
 const std::unordered_map<std::string_view, const Entry*>& byWritten() {
@@ -65,6 +67,12 @@ bool ends_phrase(std::string_view written) {
     if (half == written && endsWith(half, ".")) return true;
   }
   return false;
+}
+
+bool is_shortened(std::string_view word) {
+  if (word.size() >= 2 && allLetters(word) && measure::UNITS().count(word) != 0) return true;
+  const auto suffix = address::street_suffixes().find(lowerAscii(word));
+  return suffix != address::street_suffixes().end() && lowerAscii(suffix->second) != suffix->first;
 }
 
 bool is_capital(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && quillory::text::isUppercase(c)); }

@@ -21,6 +21,9 @@ const std::vector<Entry>& entries();
 // Whether a reading that took in `written`'s dot gives the dot back as the sentence's stop before
 // a capitalised word: a phrase-ending entry, or a half of the day ("p.m.").
 bool ends_phrase(std::string_view written);
+// A unit or a street kind written short ("min", "hrs", "Ave", "st"; not "Way"): a dot after it is
+// its own, and also the sentence's full stop only before a blank and a capitalised word.
+bool is_shortened(std::string_view word);
 // A capital letter: A-Z, or from U+00C0 on a letter of the Uppercase property ("\xC3\x89loi").
 bool is_capital(char32_t c);
 bool begins_with_capital(std::string_view text);
