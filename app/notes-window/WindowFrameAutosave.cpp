@@ -23,7 +23,13 @@ std::optional<QRect> WindowFrameAutosave::savedFrame() const {
     values[i] = parts[i].toInt(&ok);
     if (!ok) return std::nullopt;
   }
-  if (values[2] <= 0 || values[3] <= 0) return std::nullopt;
+  // What a window can be on X11: 32767 pixels a side, its corner no further out.
+  constexpr int kLargest = 32767;
+  const auto within = [](int value, int least) { return value >= least && value <= kLargest; };
+  if (!within(values[0], -kLargest) || !within(values[1], -kLargest) || !within(values[2], 1) ||
+      !within(values[3], 1)) {
+    return std::nullopt;
+  }
   return QRect(values[0], values[1], values[2], values[3]);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A window's frame kept between runs under a name, in the settings store ("NSWindow Frame
 // <name>", the position and size as "x y width height"): restored when the window is made and
-// saved on every move and resize while it lives. A stored frame that cannot be read, or that
-// would leave the window on no screen, is not restored. Main thread.
+// saved on every move and resize while it lives. A stored frame that cannot be read, is larger or
+// further out than a window can be, or would leave the window on no screen, is not restored. Main
+// thread.
 #include <QObject>
 #include <QPointer>
 #include <QRect>
