@@ -344,7 +344,7 @@ TEST_F(OpenAIClientStreamTest, RetryAfterIsWaitedBeforeTheNextRequest) {
   handlers.finished = [&](Outcome<Done> r) { chat.result = std::move(r); };
   auto op = client.streamChat(target(AIProvider::openAI, "gpt-x"), "s", "u", handlers);
   ASSERT_TRUE(runUntil([&] { return !waits.empty(); }));
-  EXPECT_THAT(waits, ElementsAre(7));
+  ASSERT_THAT(waits, ElementsAre(7));
   scheduler.advance(Seconds(6.9));
   runUntil([] { return false; }, 50);
   EXPECT_EQ(servers.http.requests().size(), 1);
@@ -371,7 +371,7 @@ TEST_F(OpenAIClientStreamTest, RetryAfterIsWaitedBeforeTheNextRequest) {
   ASSERT_TRUE(refused.result && !*refused.result);
   EXPECT_EQ(refused.result->error().description(), "Slow down");
   EXPECT_EQ(servers.http.requests().size(), 1);
-  EXPECT_EQ(waits.size(), 2u);
+  ASSERT_EQ(waits.size(), 2u);
 
   // A failed transcription stream is told only after the wait, so a second upload cannot follow at once.
   servers.http.once("POST", "/v1/audio/transcriptions", busy(503, "3"));

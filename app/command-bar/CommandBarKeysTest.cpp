@@ -115,6 +115,7 @@ TEST_F(CommandBarKeysTest, ResultKeysDeliverCopyRetryAndEdit) {
   toPreview();
   EXPECT_TRUE(press(kReturn, true));  // Ctrl+Return: below the selection
   host.clock.advance(Seconds(0.1));
+  ASSERT_FALSE(host.writes.empty());
   EXPECT_EQ(host.writes.back().how, "writeBelow");
 
   session = host.open({CommandBarSession::Target{CommandBarSession::TargetKind::selection, {}}, "Good morning team",

@@ -196,6 +196,7 @@ TEST_F(CommandBarSessionTest, ANewRequestOrEditCancelsTheRunningOneWhichNeverWri
   EXPECT_EQ(session->phase(), Phase::generating);
 
   session->edit();
+  ASSERT_FALSE(host.chats.empty());
   EXPECT_TRUE(host.chats.back().stream->cancelled);
   EXPECT_EQ(session->phase(), Phase::composing);
   EXPECT_EQ(session->focusToken(), 1);
@@ -205,6 +206,7 @@ TEST_F(CommandBarSessionTest, TranslateRefineAndRetryPickTheirRequests) {
   auto session = open();
   session->setTranslateLanguage("German");
   session->runItemWithID("translate");
+  ASSERT_FALSE(host.chats.empty());
   EXPECT_NE(host.chats.back().system.find("into German. Keep the meaning,             tone"), std::string::npos);
   EXPECT_EQ(session->requestLabel(), "Translate to German");
   answer(*session, "Guten Morgen Team");
@@ -231,12 +233,12 @@ TEST_F(CommandBarSessionTest, TranslateRefineAndRetryPickTheirRequests) {
   // one whose text is still streaming in is refined.
   const auto chats = host.chats.size();
   session->refineWith("formal");
-  EXPECT_EQ(host.chats.size(), chats);
+  ASSERT_EQ(host.chats.size(), chats);
   host.chats.back().stream->send("Mor");
   ASSERT_EQ(session->phase(), Phase::generating);
   ASSERT_FALSE(session->result().empty());
   session->refineWith("formal");
-  EXPECT_EQ(host.chats.size(), chats);
+  ASSERT_EQ(host.chats.size(), chats);
   EXPECT_FALSE(host.chats.back().stream->cancelled);
 }
 
@@ -416,6 +418,7 @@ TEST_F(CommandBarSessionTest, DeliveryAndShortcutGuardsHoldClauseByClause) {
   session->deliver(Placement::replace);
   host.clock.advance(Seconds(0.1));
   EXPECT_TRUE(host.writes.empty());
+  ASSERT_FALSE(host.chats.empty());
   EXPECT_FALSE(host.chats.back().stream->cancelled);
   host.chats.back().stream->send("good  MORNING team\n");
   host.chats.back().stream->finish();
@@ -535,6 +538,7 @@ TEST_F(CommandBarSessionTest, SpokenInstructionIsTranscribedAndRunOrDropped) {
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(session->instruction(), "Make it shorter");
   EXPECT_EQ(session->phase(), Phase::generating);
+  ASSERT_FALSE(host.chats.empty());
   EXPECT_EQ(host.chats.back().user, commandtext::envelope("Good morning team", "Make it shorter"));
 
   // Listening from a preview; nothing understood goes back to composing.

@@ -59,6 +59,7 @@ TEST_F(NoteEdits, ARewriteStartsFromTheDictatedTextAndCanBeReverted) {
 
   model().applyAction(shorter(), rewritten);
   scheduler.runAll();
+  ASSERT_FALSE(cloud.calls.empty());
   EXPECT_EQ(cloud.calls.back().user, "the first words");
   model().revertToDictation(rewritten);
   EXPECT_EQ(history->find(note.id)->text, "the first words");
@@ -130,6 +131,7 @@ TEST_F(NoteEdits, AFailedRewriteShowsTheErrorAndLeavesTheNote) {
   scheduler.runAll();
   EXPECT_EQ(model().phase(), Phase::failure("Add your OpenAI API key in Settings."));
   EXPECT_EQ(*history->find(note.id), note);
+  ASSERT_FALSE(cloud.usage.empty());
   EXPECT_EQ(cloud.usage.back().second, false);
 }
 

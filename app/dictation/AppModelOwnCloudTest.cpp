@@ -60,6 +60,7 @@ TEST_F(OwnCloud, LiveDeliveryRecordsAndUploadsAsUsual) {
   dictate();
   EXPECT_TRUE(live.made.empty());
   EXPECT_EQ(history->items().size(), 1u);
+  ASSERT_FALSE(cloud.calls.empty());
   EXPECT_EQ(cloud.calls.front().target.baseURL, servers.http.origin().toStdString() + "/api/ai/v1");
 }
 

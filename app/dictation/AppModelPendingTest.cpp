@@ -113,6 +113,7 @@ TEST_F(Pending, TranscribeAgainTakesTheWaitingTakeToTheApplicationBeforeThePanel
   EXPECT_TRUE(model().pendingQueue().empty());
   ASSERT_EQ(history->items().size(), 1u);
   EXPECT_EQ(desktop.pastes, 1);
+  ASSERT_FALSE(desktop.activations.empty());
   EXPECT_EQ(desktop.activations.front(), "org.gnome.TextEditor");
 }
 

@@ -50,9 +50,10 @@ TEST_F(Plans, AFirstPlanSendsOnlyTheTranscriptYetKeepsTheInstructionAsACorrectio
   EXPECT_EQ(first, true);
   EXPECT_TRUE(model().planning().empty());
   ASSERT_EQ(cloud.conversations.size(), 1u);
-  EXPECT_EQ(cloud.conversations[0].size(), 2u);
+  ASSERT_EQ(cloud.conversations[0].size(), 2u);
   EXPECT_EQ(cloud.conversations[0][1].second, "Transcript:\n<<<\nBuy milk and call Ann\n>>>");
   EXPECT_TRUE(cloud.jsonModes[0]);
+  ASSERT_FALSE(cloud.calls.empty());
   EXPECT_EQ(cloud.calls.back().target.model, model().cleanupTarget().model);
   ASSERT_EQ(cloud.usage.size(), 1u);
   EXPECT_TRUE(cloud.usage[0].second);
@@ -146,6 +147,7 @@ TEST_F(Plans, FailedRequestsLeaveThePlanAndRecordTheirError) {
     EXPECT_EQ(model().planErrors().at(n.id), c.error);
     EXPECT_EQ(plan(n.id), kept);
     EXPECT_TRUE(model().planning().empty());
+    ASSERT_FALSE(cloud.usage.empty());
     EXPECT_EQ(cloud.usage.back().second, c.requestSucceeded);
   }
 
@@ -176,7 +178,8 @@ TEST_F(Plans, RemovedTodosKeepTheirOptionsAndTheNextPlanStartsAfresh) {
   EXPECT_EQ(removed.options, (PlanOptions{true, true}));
 
   EXPECT_EQ(correct(n.id, "start over"), true);
-  EXPECT_EQ(cloud.conversations.back().size(), 2u);  // an empty plan is sent as none
+  ASSERT_FALSE(cloud.conversations.empty());
+  ASSERT_EQ(cloud.conversations.back().size(), 2u);  // an empty plan is sent as none
   EXPECT_TRUE(cloud.conversations.back()[0].second.ends_with("Errands and personal tasks get null."));
   EXPECT_TRUE(plan(n.id).history.empty());
   EXPECT_EQ(plan(n.id).options, (PlanOptions{true, true}));

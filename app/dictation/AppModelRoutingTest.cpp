@@ -16,6 +16,7 @@ TEST_F(Routing, OnTheDeviceTheSystemRecogniserStandsInForAModelThatIsNotDownload
   dictate();
   EXPECT_EQ(onDevice.systemCalls, 1);
   EXPECT_EQ(onDevice.languages, std::vector<std::string>{"en"});
+  ASSERT_FALSE(history->items().empty());
   EXPECT_EQ(history->items().front().text, "system words");
   EXPECT_EQ(history->items().front().model, "apple");
   EXPECT_EQ(usage->snapshot().localTranscriptions, 1);
@@ -59,6 +60,7 @@ TEST_F(Routing, HybridFallsBackToTheCloudButNotAfterTheUserCancelled) {
   onDevice.systemAnswer = Failure{"On-device transcription is unavailable for this language."};
   cloud.answers["stream"] = {std::string("from the cloud")};
   dictate();
+  ASSERT_FALSE(history->items().empty());
   EXPECT_EQ(history->items().front().text, "from the cloud");
   EXPECT_EQ(history->items().front().model, "gpt-4o-mini-transcribe");
   EXPECT_TRUE(onDevice.prepared.empty());  // the built-in recogniser needs no loading
@@ -83,6 +85,7 @@ TEST_F(Routing, AStreamThatFailsBeforeItsFirstWordsIsUploadedAgainAndStreamingSt
   cloud.answers["stream"] = {ServiceError::invalidResponse()};
   cloud.answers["transcribe"] = {std::string("plain upload")};
   dictate();
+  ASSERT_FALSE(history->items().empty());
   EXPECT_EQ(history->items().front().text, "plain upload");
   EXPECT_FALSE(model().streamingWorks());
   dictate();
@@ -121,6 +124,7 @@ TEST_F(Routing, WhisperIsNeverStreamedAndOpenRouterUsesItsOwnTarget) {
   dictate();
   EXPECT_EQ(cloud.count("stream"), 0u);
   ASSERT_EQ(cloud.count("transcribe"), 1u);
+  ASSERT_FALSE(cloud.usage.empty());
   EXPECT_EQ(cloud.usage.back(), std::pair(std::string("whisper-1"), true));
 
   model().setTranscriptionProvider(AIProvider::openRouter);
@@ -204,11 +208,13 @@ TEST_F(Routing, CleanUpChoosesTheModeAndItsPrompt) {
     dictate();
     if (c.system) {
       ASSERT_EQ(cloud.count("chat"), 1u);
+      ASSERT_FALSE(cloud.calls.empty());
       EXPECT_EQ(cloud.calls.back().system.rfind(*c.system, 0), 0u);
       EXPECT_EQ(cloud.calls.back().target.model, "gpt-4o-mini");
     } else {
       EXPECT_EQ(cloud.count("chat"), 0u);
     }
+    ASSERT_FALSE(history->items().empty());
     EXPECT_EQ(history->items().front().text, c.delivered);
   }
 }
@@ -219,9 +225,11 @@ TEST_F(Routing, ASpokenSelectionRewriteRewritesTheSelectedText) {
   cloud.answers["chat"] = {std::string("The former sentence.")};
   dictate();
   ASSERT_EQ(cloud.count("chat"), 1u);
+  ASSERT_FALSE(cloud.calls.empty());
   EXPECT_EQ(cloud.calls.back().user, "the old sentence");
   EXPECT_EQ(cloud.calls.back().system.rfind("Rewrite the selected text according to this request: make it formal\n", 0),
             0u);
+  ASSERT_FALSE(history->items().empty());
   EXPECT_EQ(history->items().front().text, "The former sentence.");
 }
 

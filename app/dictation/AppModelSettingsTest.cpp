@@ -383,6 +383,7 @@ TEST_F(SettingsSync, AnUnreadableListStaysOutOfThePushAndIsKeptAsideWhenReplaced
 TEST_F(Settings, TurningKeepAudioOffDeletesTheKeptRecordings) {
   model().setKeepAudio(true);
   dictate();
+  ASSERT_FALSE(history->items().empty());
   ASSERT_EQ(history->items().front().audioFiles.size(), 1u);
   const auto kept = audio->keptFile(history->items().front().audioFiles[0]);
   ASSERT_TRUE(kept && std::filesystem::exists(*kept));

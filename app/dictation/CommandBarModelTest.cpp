@@ -298,6 +298,7 @@ TEST_F(CommandBarTest, MoreOnAPastedDictationWorksOnThePasteAndRunsTheTypedInstr
   const auto& shown = lastShown();
   ASSERT_TRUE(model().lastInsertion());
   EXPECT_EQ(shown.opening.target, CommandBarTarget::lastDictation(*model().lastInsertion()));
+  ASSERT_FALSE(history->items().empty());
   EXPECT_EQ(shown.opening.text, history->items().front().text);
   EXPECT_EQ(shown.opening.bundleIdentifier, "org.gnome.TextEditor");
   EXPECT_EQ(shown.opening.appName, "Text Editor");
@@ -433,6 +434,7 @@ TEST_F(PalettePicks, PicksRunOneAfterAnotherOverTheNewestInsertion) {
   ASSERT_EQ(note.versions.size(), 2u);
   EXPECT_EQ(note.versions[0].text, "hello world");
   EXPECT_EQ(note.versions[1].text, "Hello, world.");
+  ASSERT_FALSE(cloud.calls.empty());
   EXPECT_EQ(cloud.calls.back().user, "<text>\nHello, world.\n</text>");
   EXPECT_EQ(cloud.calls.back().target.model, "gpt-4.1-mini");
   EXPECT_EQ(model().phase(), Phase::success());
@@ -446,6 +448,7 @@ TEST_F(PalettePicks, AFailedPickClosesThePaletteAndShowsTheError) {
   scheduler.runAll();
   EXPECT_EQ(model().phase(), Phase::failure("Overloaded"));
   EXPECT_GT(palette.dismissals, before);
+  ASSERT_FALSE(history->items().empty());
   EXPECT_EQ(history->items().front().text, "hello world");
 }
 

@@ -26,6 +26,7 @@ TEST_F(Delivery, ATargetThatCannotBeActivatedGetsTheTextOnTheClipboard) {
   scheduler.runAll();
   EXPECT_EQ(desktop.pastes, 0);
   EXPECT_EQ(desktop.board.string(), "hello world");
+  ASSERT_FALSE(history->items().empty());
   EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::copied);
   EXPECT_FALSE(model().lastInsertion());
 }
@@ -39,6 +40,7 @@ TEST_F(Delivery, AnApplicationThatNeverComesToTheFrontIsNotPastedInto) {
   scheduler.runAll();
   EXPECT_EQ(desktop.activations.size(), 1u);
   EXPECT_EQ(desktop.pastes, 0);
+  ASSERT_FALSE(history->items().empty());
   EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::copied);
   // The status names the application the note names.
   EXPECT_EQ(model().statusDetail(), history->items().front().delivery->appName + " was not in front — copied, press Ctrl+V");
@@ -68,6 +70,7 @@ TEST_F(Delivery, ARefusedTargetGetsNoPasteAndThePillSaysWhy) {
     dictate();
     EXPECT_EQ(desktop.pastes, 0);
     EXPECT_EQ(desktop.board.string(), "hello world");
+    ASSERT_FALSE(history->items().empty());
     EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::copied);
     EXPECT_FALSE(model().lastInsertion());
     EXPECT_EQ(model().statusDetail(), c.status);
@@ -148,6 +151,7 @@ TEST_F(Delivery, ThePasteIsCheckedOnlyOnceTheKeyIsOut) {
   desktop.pasteDelay = 0.4;
   dictate();
   EXPECT_EQ(desktop.pastes, 1);
+  ASSERT_FALSE(history->items().empty());
   EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::checked);
   EXPECT_FALSE(model().pasteDropped());
 }
@@ -237,6 +241,7 @@ TEST_F(Delivery, APasteTheFieldDidNotTakeIsPutBackOnTheClipboard) {
   EXPECT_EQ(desktop.board.string(), "hello world");
   EXPECT_TRUE(model().pasteDropped());
   EXPECT_FALSE(model().lastInsertion());
+  ASSERT_FALSE(history->items().empty());
   EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::dropped);
   EXPECT_EQ(model().statusText(), "Text Editor didn't take the paste — copied, press Ctrl+V");
 }
@@ -276,6 +281,7 @@ TEST_F(Delivery, TheVerdictOfThePasteIsToldAndRecorded) {
     model().toggleDictation();
     scheduler.advance(Seconds(1.85));  // transcribed, pasted and read back
     EXPECT_EQ(model().statusDetail(), c.status);
+    ASSERT_FALSE(history->items().empty());
     EXPECT_EQ(history->items().front().delivery->result, c.result);
     scheduler.runAll();
   }
@@ -300,6 +306,7 @@ TEST_F(Delivery, WhereTheClipboardTakesNothingTheStatusDoesNotSendTheUserToIt) {
     EXPECT_EQ(desktop.pastes, 0);
     EXPECT_FALSE(desktop.board.string());
     EXPECT_EQ(model().statusDetail(), "Couldn't use the clipboard — it's in your notes");
+    ASSERT_FALSE(history->items().empty());
     EXPECT_EQ(history->items().front().text, "hello world");
     // Neither delivered nor copied: the note records no delivery, and the pill shows no check.
     EXPECT_FALSE(history->items().front().delivery);
@@ -324,6 +331,7 @@ TEST_F(Delivery, WithNoApplicationKnownInFrontTheTextStaysOnTheClipboard) {
   EXPECT_TRUE(desktop.activations.empty());
   EXPECT_EQ(desktop.board.string(), "hello world");
   EXPECT_EQ(model().destination().bundleIdentifier, std::nullopt);
+  ASSERT_FALSE(history->items().empty());
   EXPECT_EQ(history->items().front().delivery, std::nullopt);
   EXPECT_EQ(model().statusDetail(), "No app was in front — copied, press Ctrl+V");
 }

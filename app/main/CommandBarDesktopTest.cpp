@@ -128,6 +128,7 @@ TEST_F(CommandBarDesktopTest, TypedInstructionReplacesTheSelectionInTheEditor) {
   EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "Hello everyone, see you soon."; }, 5)) << editor.text();
   EXPECT_NE(keep->outcome().kind, DeliveryOutcome::Kind::Copied);
   ASSERT_GE(history.count(), 1);
+  ASSERT_FALSE(history.items().empty());
   EXPECT_EQ(history.items()[0].text, "Hello everyone");
 }
 
@@ -167,6 +168,7 @@ TEST_F(CommandBarDesktopTest, PalettePickRewritesTheDictationInTheEditor) {
   palette.model()->pick(0);
   EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "Good morning, team."; }, 10)) << editor.text();
   EXPECT_TRUE(testing::waitUntil([&] { return !palette.isShown(); }, 5));
+  ASSERT_FALSE(history.items().empty());
   EXPECT_EQ(history.items()[0].text, "Good morning, team.");
 }
 

@@ -200,6 +200,7 @@ TEST_F(NotesWindowDesktopTest, AnAudioFileDroppedOnTheWindowBecomesANote) {
     return stages;
   };
   ASSERT_TRUE(testing::waitUntil([&] { return history.count() == 1; }, 30)) << "no note was made of the file: " << stage();
+  ASSERT_FALSE(history.items().empty());
   EXPECT_EQ(history.items().front().text, "Hello from the mock.");
   EXPECT_TRUE(testing::waitUntil(
       [&] { return notesWindow->workspace()->selection() == std::optional(history.items().front().id); }, 5))

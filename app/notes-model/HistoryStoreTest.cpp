@@ -98,7 +98,7 @@ TEST_F(HistoryStoreTest, AddWritesTheFileNotifiesAndKeepsTheNewest5000) {
     const NoteSequence before = store->items();
     store->add(note("newest", 99999));
     EXPECT_EQ(before.front().text, "old 0");  // a sequence taken earlier does not change
-    EXPECT_EQ(store->items().size(), 5000u);
+    ASSERT_EQ(store->items().size(), 5000u);
     EXPECT_EQ(store->items().front().text, "newest");
     EXPECT_EQ(store->items().back().text, "old 4998");
     EXPECT_TRUE(store->deleted().empty());
@@ -133,6 +133,7 @@ TEST_F(HistoryStoreTest, ReplaceAndStarChangeOnlyWhatDiffers) {
   Transcript edited = first;
   edited.text = "edited";
   store->replace(edited);
+  ASSERT_FALSE(store->items().empty());
   EXPECT_EQ(store->items()[0].text, "edited");
   EXPECT_EQ(store->items()[1].text, "twin");
 

@@ -117,7 +117,7 @@ TEST(RequestLog, KeepsTheNewestFiftyAcrossRestarts) {
     EXPECT_EQ(log.entries()[1].audioSeconds, std::nullopt);  // a clean-up
   }
   RequestLog reopened(defaults);
-  EXPECT_EQ(reopened.entries().size(), 50u);
+  ASSERT_EQ(reopened.entries().size(), 50u);
   EXPECT_EQ(reopened.entries().front().audioSeconds, 50.0);
 
   auto stored = json::parse(*defaults.dataValue("requestLog"));

@@ -29,7 +29,7 @@ TEST(InsightsModel, FiguresPlaceholdersAndTheChartScale) {
   EXPECT_EQ(value(3), "\u2013");
   EXPECT_EQ(insights.peak(), -1);
   EXPECT_EQ(insights.top(), 1);
-  EXPECT_EQ(insights.dayLabels().size(), 7);
+  ASSERT_EQ(insights.dayLabels().size(), 7);
   EXPECT_EQ(insights.dayLabels().back(), "Today");
   EXPECT_EQ(insights.dayLabels().front(), "Thu");
 

@@ -94,6 +94,7 @@ TEST(NoteActionBarModel, MenuActions) {
   rig.bar.makeTodos();
   rig.bar.copyAsMarkdown();
   EXPECT_EQ(rig.host.log, (std::vector<std::string>{"replan", "copy # " + note.autoTitle() + "\n\ncall the bank tomorrow morning"}));
+  ASSERT_FALSE(rig.workspace.toasts()->items().empty());
   EXPECT_EQ(rig.workspace.toasts()->items().front().message, "Copied as Markdown");
 }
 

@@ -110,6 +110,7 @@ TEST(NoteDetailModel, RestoreOriginalWithUndo) {
   rig.detail.restoreOriginal();
   EXPECT_EQ(rig.detail.text(), "dear anna thanks");
   EXPECT_EQ(labels(rig.detail.versionRows()), QStringList{"As dictated"});
+  ASSERT_FALSE(rig.workspace.toasts()->items().empty());
   EXPECT_EQ(rig.workspace.toasts()->items().front().message, "Restored the original dictation");
   rig.clock.advance(Seconds(2));
   ASSERT_TRUE(rig.workspace.undoNewest());
@@ -125,8 +126,10 @@ TEST(NoteDetailModel, SavingShowsTheLearnedWords) {
   rig.show("call priya");
   rig.host.learned = {"Priya", "Leeds"};
   rig.detail.save("call Priya in Leeds");
+  ASSERT_FALSE(rig.workspace.toasts()->items().empty());
   EXPECT_EQ(rig.workspace.toasts()->items().front().message, "Learned: Priya, Leeds");
   ASSERT_TRUE(rig.workspace.undoNewest());
+  ASSERT_FALSE(rig.host.log.empty());
   EXPECT_EQ(rig.host.log.back(), "forget");
 }
 

@@ -241,7 +241,9 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   EXPECT_TRUE(find("versions")->isVisible());
   grab("history");
   click("restore-1");
+  ASSERT_FALSE(host.log.empty());
   EXPECT_EQ(host.log.back(), "revert");
+  ASSERT_FALSE(workspace->toasts()->items().empty());
   EXPECT_EQ(workspace->toasts()->items().front().message, "Restored the original dictation");
 
   click("tab-text");
@@ -359,6 +361,7 @@ TEST_F(NotesWindowViewTest, TopBarAndReviewButtonsPressed) {
   const QQuickItem* reviewRow = find("actionRow-review");
   EXPECT_TRUE(reviewRow == nullptr || !reviewRow->isVisible());
   EXPECT_EQ(store->find(anna)->text, rewritten.text);
+  ASSERT_FALSE(workspace->toasts()->items().empty());
   EXPECT_EQ(workspace->toasts()->items().back().message, "Rewritten as More formal");
 
   press("deleteButton", "Delete (Ctrl+Delete)");
@@ -756,6 +759,7 @@ TEST_F(NotesWindowViewTest, NoteDetailControlsPressed) {
   host.log.clear();
   pressNamed("Restore");
   EXPECT_EQ(host.log, std::vector<std::string>{"revert"});
+  ASSERT_FALSE(workspace->toasts()->items().empty());
   EXPECT_EQ(workspace->toasts()->items().back().message, "Restored the original dictation");
   pressNamed("Cleaned up");
   EXPECT_TRUE(find("textTab")->isVisible());

@@ -183,7 +183,7 @@ TEST_F(NotesWorkspaceTest, KeyboardMovementAndPosition) {
   EXPECT_EQ(workspace->selectedRow(), 9);
   workspace->moveSelection(+1);  // at the end: stays, and is revealed again
   EXPECT_EQ(workspace->selectedRow(), 9);
-  EXPECT_EQ(revealed.size(), 3u);
+  ASSERT_EQ(revealed.size(), 3u);
   EXPECT_EQ(revealed[1], revealed[2]);
 
   workspace->moveSelection(-7);
@@ -279,6 +279,7 @@ TEST_F(NotesWorkspaceTest, InsertTellsWhereTheTextWent) {
   const QString id = QString::fromStdString(ids[0].string());
   host.lastApp = DictationDestination{"org.gnome.TextEditor", "Text Editor", std::nullopt};
   workspace->insertIntoLastApp(id);
+  ASSERT_FALSE(workspace->toasts()->items().empty());
   EXPECT_EQ(workspace->toasts()->items().front().message, "Inserted into Text Editor");
   host.trusted = false;
   workspace->insertIntoLastApp(id);
@@ -416,6 +417,7 @@ TEST_F(NotesWorkspaceTest, ImportsBecomeNotesAndFailuresKeepTheirCards) {
   // The finished import left with a toast and opened its note in all notes; the failed one stays.
   ASSERT_EQ(workspace.importJobs().size(), 1u);
   EXPECT_EQ(workspace.importJobs()[0]->name(), "silent");
+  ASSERT_FALSE(workspace.toasts()->items().empty());
   EXPECT_EQ(workspace.toasts()->items().front().message, "Transcribed “Interview”");
   EXPECT_EQ(workspace.scope(), NotesScope{});
   EXPECT_TRUE(workspace.query().isEmpty());

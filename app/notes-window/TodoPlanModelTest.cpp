@@ -162,6 +162,7 @@ TEST(TodoPlanModel, CorrectionsTypedAndSpoken) {
   rig.todos.speak();
   rig.host.setTake({.phase = Phase::transcribing, .continuing = note.id, .correctsPlan = true});
   EXPECT_TRUE(rig.todos.micDisabled());
+  ASSERT_FALSE(rig.host.log.empty());
   EXPECT_EQ(rig.host.log.back(), "dictate plan");
 }
 

@@ -44,7 +44,7 @@ struct LanguageSettingsModelTest : ::testing::Test {
 };
 
 TEST_F(LanguageSettingsModelTest, ExactlyTheStoredChoiceIsSelected) {
-  EXPECT_EQ(page.spokenRows().size(), 8);
+  ASSERT_EQ(page.spokenRows().size(), 8);
   EXPECT_EQ(page.spokenRows().front().toMap()["icon"], "wand.and.stars");
   EXPECT_EQ(selected(page.spokenRows()), QStringList{"auto"});
   EXPECT_TRUE(selected(page.pairRows()).isEmpty());

@@ -571,6 +571,7 @@ TEST_F(SettingsPageControlsTest, RecordingsPage) {
   ASSERT_TRUE(OffscreenViews::press(confirm));
   EXPECT_TRUE(values().keepAudio);
   EXPECT_FALSE(std::filesystem::exists(rig.controller.audio->audioFolder() / file));
+  ASSERT_FALSE(rig.controller.history->items().empty());
   EXPECT_TRUE(rig.controller.history->items().front().audioFiles.empty());
 
   press("Transcription options");

@@ -198,7 +198,7 @@ TEST_F(ShortcutSettingsTest, TheDesktopsShortcutNoticeShowsWhileItStands) {
   notices.post(QStringLiteral("accessibility"), QStringLiteral("The accessibility bus is not running."));
   EXPECT_EQ(wayland.desktopShortcutNotice(), "");
   const QString words = QStringLiteral("Bind the command \u201cquillory start-dictation\u201d to a key.");
-  EXPECT_EQ(wayland.modeRows().size(), 3);
+  ASSERT_EQ(wayland.modeRows().size(), 3);
   notices.post(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey), words);
   EXPECT_EQ(wayland.desktopShortcutNotice(), words);
   EXPECT_GE(changed.count(), 2);

@@ -152,6 +152,7 @@ TEST(TextInserterTest, WaitsForModifiersAtMost400ms) {
   rig.clock.advance(Seconds(1));
   ASSERT_EQ(rig.postedAt.size(), 2u);
   EXPECT_NEAR(rig.postedAt[1] - rig.postedAt[0], 0.4, 0.011);
+  ASSERT_FALSE(rig.keys.posted.empty());
   EXPECT_EQ(rig.keys.posted.back(), kPaste);  // Control alone, whatever is held
 }
 
@@ -232,6 +233,7 @@ TEST(TextInserterTest, UndoWithin30SecondsIntoTheSameApplication) {
     EXPECT_EQ(undone, c.undone) << c.age;
     EXPECT_EQ(rig.keys.posted.size(), c.undone ? 1u : 0u);
     if (c.undone) {
+      ASSERT_FALSE(rig.keys.posted.empty());
       EXPECT_EQ(rig.keys.posted[0], kUndo);
     }
   }
@@ -409,6 +411,7 @@ TEST(AccessibilityAccessTest, CaretRectangleInScreenCoordinates) {
   Rig rig;
   rig.accessibility.field.bounds = Rect{100, 200, 0, 17};  // a bare caret
   EXPECT_EQ(rig.access.caretRect(), (Rect{100, 683, 0, 17}));
+  ASSERT_FALSE(rig.accessibility.field.timeouts.empty());
   EXPECT_EQ(rig.accessibility.field.timeouts.back(), 0.25);
   rig.accessibility.field.bounds = Rect{100, 200, 0, 0};
   EXPECT_EQ(rig.access.caretRect(), std::nullopt);

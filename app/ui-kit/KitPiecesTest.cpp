@@ -111,7 +111,7 @@ TEST(RollingBarsTest, MenuBarMeterScrollsCurvedLevelsAndEmptiesOnPause) {
   EXPECT_NEAR(levelBarValue(0.185), 0.66, 0.01);
 
   RollingBars bars;
-  EXPECT_EQ(bars.samples().size(), 11u);  // before it is on screen
+  ASSERT_EQ(bars.samples().size(), 11u);  // before it is on screen
   bars.setCount(16);
   bars.appear();
   ASSERT_EQ(bars.samples().size(), 16u);

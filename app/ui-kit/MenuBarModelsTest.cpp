@@ -189,6 +189,7 @@ TEST_F(MenuBarPanelModelTest, KeyboardHighlightWrapsAndHoverTakesOver) {
   panel.moveHighlight(-1);
   EXPECT_EQ(panel.highlighted(), 2);
   EXPECT_TRUE(panel.sendHighlighted());
+  ASSERT_FALSE(host.log.empty());
   EXPECT_EQ(host.log.back(), "send three");
 
   // Hovering drops the keyboard highlight; Return then sends nothing.
@@ -250,6 +251,7 @@ TEST_F(MenuBarPanelModelTest, RowActionsNoticesAndDeleteAsksFirst) {
   host.learned = {"Quillory"};
   EXPECT_EQ(panel.learnedText(), "Learned: Quillory");
   panel.undoLearned();
+  ASSERT_FALSE(host.log.empty());
   EXPECT_EQ(host.log.back(), "forget Quillory");
 }
 

@@ -25,6 +25,8 @@ namespace ml = quillory::ml;
 
 const std::filesystem::path modelFolder = std::filesystem::path(QUILLORY_ONNX_FIXTURES) / "CacheLayers24.mlmodelc";
 constexpr int stepsPerRound = 40;
+// The fixture's caches: 24 layers of [1, 4, 256, 64] float16 keys and values, more than its file.
+const std::int64_t cacheBytes = ml::keyValueCacheBytes(24, 4 * 256 * 64, ml::ElementType::float16);
 
 ml::DictionaryFeatureProvider stepInput() {
   return ml::DictionaryFeatureProvider({{"x", ml::MultiArray::fromFloats({1, 32}, std::vector<float>(32, 0.5f))}});
@@ -77,7 +79,7 @@ class BareBindingLoop {
 
 void BM_StateStepAgainstBareBinding(benchmark::State& state) {
   auto model = ml::onnxLoader().load(modelFolder, {});
-  ml::ModelState cache(model);
+  ml::ModelState cache(model, cacheBytes);
   BareBindingLoop bare(model->description());
   const auto input = stepInput();
   for (int i = 0; i < 5; ++i) {  // warm both
@@ -103,7 +105,7 @@ void BM_StatePeakMemoryOverSteps(benchmark::State& state) {
   for (auto _ : state) {
     const quillory::bench::PeakMemory memory;
     auto model = ml::onnxLoader().load(modelFolder, {});
-    ml::ModelState cache(model);
+    ml::ModelState cache(model, cacheBytes);
     const auto input = stepInput();
     for (int i = 0; i < 10; ++i) benchmark::DoNotOptimize(model->predict(input, cache));
     const double after10 = memory.addedPeakMegabytes();

@@ -3,6 +3,8 @@
 // (window, transform, power: the limit the mel path can approach), in alternating rounds. Goal:
 // the library at 0.8x the bare loop's speed or better. The whole hour also reports what writing
 // a fresh buffer of the result's size costs alone, which a one-off caller of computeFlat pays.
+// The streaming recognisers call the front end through NemotronMelExtractor, once per chunk, each
+// chunk's tensor dropped before the next: its line runs that call over the whole hour.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -15,6 +17,7 @@
 
 #include "bench/support/PairedRuns.h"
 #include "speech/audio/AudioMelSpectrogram.h"
+#include "speech/streaming/nemotron/NemotronMelExtractor.h"
 
 namespace {
 
@@ -150,6 +153,24 @@ void BM_LogMelOneHour(benchmark::State& state) {
               quillory::bench::median(touches), kRounds);
 }
 
+void BM_LogMelThroughTheExtractor(benchmark::State& state) {
+  const auto whole = pieces(0);
+  const sonwick::NemotronMelExtractor extractor{std::make_shared<sonwick::AudioMelSpectrogram>(), 128, 160};
+  BareFftw bare;
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedRuns(
+        kRounds, [&] { bare.run(whole[0]); },
+        [&] {
+          const auto tensor = extractor.extract(whole[0]);
+          benchmark::DoNotOptimize(tensor.data());
+        });
+    state.SetIterationTime(result.caseMs / 1000);
+    quillory::bench::reportPaired(state, result,
+                                  "log-mel, one hour through the recognisers' extractor, speed vs bare FFTW >= 0.8",
+                                  "bare FFTW", true);
+  }
+}
+
 void BM_LogMelPieces(benchmark::State& state) {
   const auto parts = pieces(kPiece);
   sonwick::AudioMelSpectrogram mel;
@@ -176,5 +197,6 @@ void BM_LogMelPieces(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LogMelOneHour)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LogMelThroughTheExtractor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LogMelPieces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

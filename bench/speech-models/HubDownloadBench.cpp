@@ -13,6 +13,14 @@
 // case must do, which is to move the bytes and to hash them (a floor that handed each buffer read
 // to a hashing thread, under a mutex, was slower than the case). Beside it the benchmark prints
 // the hash alone and how the case compares with the slower of the plain transfer and the hash.
+//
+// The hashed download is also held, on a line of its own, to the goal first asked of it: 0.9x of
+// the plain transfer alone. One core cannot meet it. SHA-256 runs at about 1,420 MiB/s on one core
+// of this machine and the loopback transfer at about 1,970 MiB/s, so a download that hashes every
+// byte on one core ends no sooner than the hash does: at best 1,420 / 1,970 = 0.72x of the
+// transfer, whatever overlaps. The hash of one file is a chain (each block's state feeds the
+// next), so a second core cannot share it; only a hash other than the one the hub publishes
+// could. The line is printed so that the gap stays in view; the floor above is the goal held.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -236,7 +244,8 @@ double hashAlone() {
 
 // Argument 0: the download alone, against the plain transfer; 1: with the published SHA-256
 // checked as the bytes are written, as every model file the hub lists with its hash is, against
-// the plain transfer beside the hash of the same bytes. The hashed case also times the hash alone
+// the plain transfer beside the hash of the same bytes, and on a line of its own against the plain
+// transfer alone (the goal one core cannot meet, see above). The hashed case also times the hash alone
 // against the plain transfer in rounds of their own, prints both speeds, and the case's speed
 // against the slower of the two (the most that overlapping them can give).
 void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
@@ -246,6 +255,15 @@ void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
   if (plainTransfer(verified) < 0) return state.SkipWithError("the plain transfer was cut short or mis-hashed");
   downloadOnce(url, session, verified);  // both paths warm: connections, page cache, allocations
   for (auto _ : state) {
+    if (verified) {  // printed first, so that the counters keep the goal held
+      const auto againstTransfer = quillory::bench::pairedMeasures(
+          15, [] { return plainTransfer(); }, [&] { return downloadOnce(url, session, true); });
+      quillory::bench::reportPaired(state, againstTransfer,
+                                    "model download of 64 MiB on loopback with its SHA-256 checked, speed vs a plain "
+                                    "transfer >= 0.9 (out of reach of one hashing core: at most the hash's speed vs "
+                                    "the transfer's, below)",
+                                    "plain transfer", true);
+    }
     const auto result = quillory::bench::pairedMeasures(
         15, [&] { return plainTransfer(verified); }, [&] { return downloadOnce(url, session, verified); });
     if (result.rounds == 0) return state.SkipWithError("a plain transfer was cut short or mis-hashed");

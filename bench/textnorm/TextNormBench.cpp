@@ -86,8 +86,6 @@ std::string prose(std::size_t bytes, const Language& l) {
   return out;
 }
 
-std::string prose(std::size_t bytes) { return prose(bytes, language("en")); }
-
 std::string normalize(const std::string& text, const Language& l) {
   return textnorm::fst::normalize_lang(embedded_grammars(), text, l.code).value();
 }
@@ -162,7 +160,11 @@ std::string textOf(const std::string& kind, std::size_t bytes, const Language& l
   return out;
 }
 
-// One classify application against the plain layered search over the same grammar and text.
+// One classify application against the plain layered search over the same grammar and text,
+// which keeps the back-pointers of every state it reaches and prints its best path as the
+// application must: a search that only costs the text leaves out work no application can skip.
+// One search of the text before the rounds grows its store of back-pointers, as the
+// application's thread has grown its own in the calls before.
 void BM_ApplicationOverPlainLayeredSearch(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& l : languages()) {
@@ -170,8 +172,9 @@ void BM_ApplicationOverPlainLayeredSearch(benchmark::State& state) {
       quillory::bench::PlainLayeredSearch floor(classify);
       for (const std::string kind : kKinds) {
         const std::string text = textOf(kind, 10240, l);
+        benchmark::DoNotOptimize(floor.bestOutput(text));
         const auto result = quillory::bench::pairedRuns(
-            5, [&] { benchmark::DoNotOptimize(floor.cheapest(text)); },
+            5, [&] { benchmark::DoNotOptimize(floor.bestOutput(text)); },
             [&] { benchmark::DoNotOptimize(textnorm::fst::engine::apply(classify, text)); });
         quillory::bench::reportPaired(state, result, std::string("one ") + l.code + " classify application on 10 KB of " +
                                       kind + " within 1.2x of the plain layered search", "plain layered search");
@@ -283,7 +286,10 @@ int memoryChild(const std::string& what, const std::string& code, const std::str
 }
 
 // The memory a case adds is compared, not the process's peak: the loaded grammars (33 to 255 MiB)
-// would hide any difference.
+// would hide any difference. The floor here costs the text without a path and writes the output:
+// keeping every back-pointer (as the time's floor does) would hold more than the application,
+// which drops those no reading alive leads back to, and what the readings alive hold at the peak
+// is known only by the application's own compaction.
 void BM_PeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& l : languages()) {

@@ -71,7 +71,7 @@ TEST(AudioReader, ConvertsToAnotherRateAndChannelCount) {
   AudioReader reader(path);
   SampleConverter converter(reader, 16000, 1);
   const auto out = decodeAll(reader, converter);
-  EXPECT_EQ(out.size(), 16000u);
+  ASSERT_EQ(out.size(), 16000u);
   // Two channels mix down at equal power.
   EXPECT_NEAR(out[8000], std::sqrt(2.0) * 1000 / 32768, 1e-4);
 }

@@ -24,6 +24,9 @@ class FakeModel final : public Model {
 
   const ModelDescription& description() const override { return description_; }
   const ModelConfiguration& configuration() const override { return config_; }
+  // None unless a test sets the size of the file the fake stands for.
+  std::optional<std::int64_t> fileBytes() const override { return fileBytes_; }
+  void setFileBytes(std::int64_t bytes) { fileBytes_ = bytes; }
   DictionaryFeatureProvider predict(const FeatureProvider& inputs, const PredictionOptions& options = {}) override;
   // With a state: the handler sees "in_S" among the inputs and returns "out_S" (copied into the state).
   using Model::predict;
@@ -42,6 +45,7 @@ class FakeModel final : public Model {
   Handler handler_;
   std::vector<Features> recorded_;
   std::optional<std::string> failure_;
+  std::optional<std::int64_t> fileBytes_;
 };
 
 // Shorthand for a float32 feature description.

@@ -90,6 +90,10 @@ class Model {
   virtual ~Model() = default;
   virtual const ModelDescription& description() const = 0;
   virtual const ModelConfiguration& configuration() const = 0;
+  // The size of the file the model was read from, its weights included: what its states are held
+  // to (ModelState.h). None for a stand-in that was read from no file (a test's), whose states are
+  // not bounded.
+  virtual std::optional<std::int64_t> fileBytes() const { return std::nullopt; }
   // Runs the model once. Inputs of another element type than the model's are converted.
   virtual DictionaryFeatureProvider predict(const FeatureProvider& inputs, const PredictionOptions& options = {}) = 0;
   // Runs the model with the states it declares read from `state` and updated there (see

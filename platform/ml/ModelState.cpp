@@ -35,6 +35,10 @@ std::string stateErrorText(StateAccessError::Kind kind, const std::string& name,
 
 }  // namespace
 
+std::int64_t keyValueCacheBytes(std::int64_t layers, std::int64_t layerValues, ElementType type) {
+  return 2 * layers * layerValues * static_cast<std::int64_t>(elementSize(type));
+}
+
 std::int64_t StateDescription::count() const {
   std::int64_t n = 1;
   for (auto d : shape) n *= d;
@@ -65,14 +69,22 @@ std::vector<StateDescription> ModelState::declaredStates(const ModelDescription&
   return states;
 }
 
-ModelState::ModelState(std::shared_ptr<Model> source)
+ModelState::ModelState(std::shared_ptr<Model> source, std::int64_t engineBytes)
     : source_(std::move(source)), descriptions_(declaredStates(source_->description())) {
+  const std::optional<std::int64_t> fileBytes = source_->fileBytes();
+  const std::int64_t bound = fileBytes ? std::max(*fileBytes, engineBytes) : 0;
+  std::int64_t total = 0;
   for (const auto& d : descriptions_) {
     for (auto dimension : d.shape) {
       if (dimension < 0) throw ModelError("state '" + d.name + "' has no fixed shape");
     }
-    if (!MultiArray::denseBytes(d.shape, d.elementType)) {
-      throw ModelError("state '" + d.name + "' of shape " + shapeText(d.shape) + " is too large to hold");
+    const std::optional<std::int64_t> bytes = MultiArray::denseBytes(d.shape, d.elementType);
+    if (!bytes) throw ModelError("state '" + d.name + "' of shape " + shapeText(d.shape) + " is too large to hold");
+    if (fileBytes && (__builtin_add_overflow(total, *bytes, &total) || total > bound)) {
+      throw ModelError("state '" + d.name + "' of " + describe(d.elementType, d.shape) +
+                       " takes the model's states past the " + std::to_string(bound) + " bytes it may hold (" +
+                       std::to_string(*fileBytes) + " in its file, " + std::to_string(engineBytes) +
+                       " for its engine's widths)");
     }
   }
   slots_.resize(descriptions_.size());

@@ -58,6 +58,10 @@ class StateAccessError : public ModelError {
   std::int64_t actual_;
 };
 
+// The bytes of the key and value caches of `layers` layers, `layerValues` values of `type` each:
+// what a transformer engine's widths need of its model's states.
+std::int64_t keyValueCacheBytes(std::int64_t layers, std::int64_t layerValues, ElementType type);
+
 class ModelState {
   struct Plan;
 
@@ -67,8 +71,13 @@ class ModelState {
   static std::vector<StateDescription> declaredStates(const ModelDescription& description);
 
   // The states `source` declares, all zeros. Throws ModelError for a state without a fixed shape,
-  // or one whose element count or byte size overflows.
-  explicit ModelState(std::shared_ptr<Model> source);
+  // one whose element count or byte size overflows, or states larger together than the model may
+  // hold: a state's shape is read from the model's file, so a file of a hundred bytes could ask
+  // for any amount. They are held to the size of that file (`Model::fileBytes`, its weights
+  // included, which a real model's key/value caches stay well within), or to `engineBytes`, what
+  // the engine's own widths need (its layers, heads, context and head width), when that is more.
+  // Each state keeps two buffers of its size.
+  explicit ModelState(std::shared_ptr<Model> source, std::int64_t engineBytes = 0);
   ModelState(const ModelState& other);
   ModelState& operator=(const ModelState& other);
   ModelState(ModelState&&) noexcept = default;

@@ -1,5 +1,6 @@
 #include "platform/ml/ModelState.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -233,6 +234,68 @@ TEST(ModelState, RefusesStatesTooLargeToAddress) {
       ADD_FAILURE() << "no error";
     } catch (const ModelError& e) {
       EXPECT_EQ(e.what(), "state 's' of shape " + shapeText(c.shape) + " is too large to hold");
+    }
+  }
+}
+
+// A state's shape comes from the model's file, so a file of a hundred bytes may declare any
+// amount: the states are held to the file's size, or to the engine's widths where those are more,
+// and refused with the model's error before anything is allocated.
+TEST(ModelState, HoldsItsStatesToTheModelFileOrTheEngineWidths) {
+  struct Large {
+    const char* file;
+    std::int64_t fileBytes;
+    std::string declared;
+  } large[] = {
+      {"f32-67108864x4.onnx", 112, "float32 [67108864, 4]"},  // 1 GiB
+      {"f16-2097152x4x1024.onnx", 122, "float16 [2097152, 4, 1024]"},  // 16 GiB
+      {"f32-274877906944.onnx", 108, "float32 [274877906944]"},  // 1 TiB
+      {"f32-288230376151711744.onnx", 114, "float32 [288230376151711744]"},  // 1 EiB
+  };
+  for (const auto& c : large) {
+    SCOPED_TRACE(c.file);
+    const auto model = onnxLoader().load(fixtures / "LargeStates" / c.file, {});
+    EXPECT_EQ(model->fileBytes(), c.fileBytes);
+    const std::int64_t stateBytes = *MultiArray::denseBytes(model->description().input("in_s")->shape,
+                                                            model->description().input("in_s")->elementType);
+    for (const std::int64_t engineBytes : {std::int64_t{0}, stateBytes - 1}) {
+      const std::int64_t bound = std::max(c.fileBytes, engineBytes);
+      EXPECT_THAT([&] { ModelState state(model, engineBytes); },
+                  testing::ThrowsMessage<ModelError>(
+                      "state 's' of " + c.declared + " takes the model's states past the " + std::to_string(bound) +
+                      " bytes it may hold (" + std::to_string(c.fileBytes) + " in its file, " +
+                      std::to_string(engineBytes) + " for its engine's widths)"));
+    }
+  }
+
+  // The states together, in name order: the one that crosses the bound is named.
+  ModelDescription d;
+  declareState(d, "a", ElementType::float32, {2});
+  declareState(d, "b", ElementType::float32, {2});
+  declareState(d, "c", ElementType::float16, {1});
+  auto fake = std::make_shared<FakeModel>(d, [](const FakeModel::Features&) { return FakeModel::Features{}; });
+  EXPECT_EQ(ModelState(fake).states().size(), 3u);  // a stand-in without a file is not bounded
+  struct Bound {
+    std::int64_t fileBytes, engineBytes;
+    const char* refusal;  // null: made
+  } bounds[] = {
+      {18, 0, nullptr},
+      {17, 0, "state 'c' of float16 [1] takes the model's states past the 17 bytes it may hold (17 in its file, 0 for "
+              "its engine's widths)"},
+      {7, 0, "state 'a' of float32 [2] takes the model's states past the 7 bytes it may hold (7 in its file, 0 for its "
+             "engine's widths)"},
+      {0, 18, nullptr},
+      {16, 17, "state 'c' of float16 [1] takes the model's states past the 17 bytes it may hold (16 in its file, 17 "
+               "for its engine's widths)"},
+      {18, 1, nullptr},  // the larger of the two
+  };
+  for (const auto& b : bounds) {
+    SCOPED_TRACE(testing::Message() << b.fileBytes << " " << b.engineBytes);
+    fake->setFileBytes(b.fileBytes);
+    if (b.refusal) {
+      EXPECT_THAT([&] { ModelState state(fake, b.engineBytes); }, testing::ThrowsMessage<ModelError>(b.refusal));
+    } else {
+      EXPECT_EQ(ModelState(fake, b.engineBytes).value("c").count(), 1);
     }
   }
 }

@@ -34,8 +34,22 @@ void loadOnnxRuntime() {
 
 namespace {
 
-Ort::Env& environment() {
-  static Ort::Env env(ORT_LOGGING_LEVEL_ERROR, "quillory");
+// The runtime's environment, held by every session and released with the last of them, so that
+// it goes while the process runs, after the sessions and never before one: left to the exit
+// handlers, it was freed while a session that a thread still held kept its workers running.
+std::shared_ptr<Ort::Env> environment() {
+  struct Shared {
+    std::mutex mutex;
+    std::weak_ptr<Ort::Env> env;
+  };
+  // Never destroyed: a session released on another thread while the process exits still finds it.
+  static auto* const shared = new Shared;
+  std::lock_guard lock(shared->mutex);
+  std::shared_ptr<Ort::Env> env = shared->env.lock();
+  if (!env) {
+    env = std::make_shared<Ort::Env>(ORT_LOGGING_LEVEL_ERROR, "quillory");
+    shared->env = env;
+  }
   return env;
 }
 
@@ -124,7 +138,9 @@ bool bindsInPlace(const MultiArray& array, const FeatureDescription& output, std
 
 }  // namespace
 
+// The environment is the first member, so it is released after the session.
 struct OnnxModel::Session {
+  std::shared_ptr<Ort::Env> environment;
   Ort::Session session{nullptr};
   Ort::MemoryInfo memory{nullptr};  // the processor's memory, where every array handed to a run lies
   std::vector<std::string> inputNames;
@@ -142,7 +158,11 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, ModelConfiguration confi
   // Made only now: even an empty session is released through the runtime's function table.
   session_ = std::make_unique<Session>();
   try {
-    session_->session = Ort::Session(environment(), file.c_str(), programSessionOptions(config_));
+    session_->environment = environment();
+    session_->session = Ort::Session(*session_->environment, file.c_str(), programSessionOptions(config_));
+    std::error_code sizeError;
+    fileBytes_ = static_cast<std::int64_t>(std::filesystem::file_size(file, sizeError));
+    if (sizeError) throw ModelError("cannot read the size of model " + file.string() + ": " + sizeError.message());
     session_->memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
 
     Ort::AllocatorWithDefaultOptions allocator;
@@ -328,6 +348,7 @@ void compileModel(const std::filesystem::path& package, const std::filesystem::p
   if (error) throw ModelError("cannot create " + stagingFolder.string() + ": " + error.message());
   fs::remove(stagingFolder / compiledModelMarker, error);  // incomplete again until this compilation ends
   try {
+    const std::shared_ptr<Ort::Env> env = environment();
     for (const auto& [source, name] : graphs) {
       // The extended level leaves out the layout changes for this machine's processor, so the
       // saved graph stays valid on another; loading applies every optimisation again.
@@ -336,7 +357,7 @@ void compileModel(const std::filesystem::path& package, const std::filesystem::p
       options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_EXTENDED);
       const fs::path target = stagingFolder / name;
       options.SetOptimizedModelFilePath(target.c_str());
-      Ort::Session(environment(), source.c_str(), options);
+      Ort::Session(*env, source.c_str(), options);
       files::restrictToOwner(target);
     }
   } catch (const Ort::Exception& e) {

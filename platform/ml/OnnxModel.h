@@ -27,6 +27,7 @@ class OnnxModel final : public Model {
 
   const ModelDescription& description() const override { return description_; }
   const ModelConfiguration& configuration() const override { return config_; }
+  std::optional<std::int64_t> fileBytes() const override { return fileBytes_; }
   DictionaryFeatureProvider predict(const FeatureProvider& inputs, const PredictionOptions& options = {}) override;
   DictionaryFeatureProvider predict(const FeatureProvider& inputs, ModelState& state,
                                     const PredictionOptions& options = {}) override;
@@ -42,6 +43,7 @@ class OnnxModel final : public Model {
   std::unique_ptr<Session> session_;
   ModelDescription description_;
   ModelConfiguration config_;
+  std::int64_t fileBytes_ = 0;
 };
 
 }  // namespace quillory::ml

@@ -251,7 +251,7 @@ TEST(AudioMelSpectrogram, ChecksItsConfiguration) {
   const auto& fb = mel.getFilterbank();
   ASSERT_EQ(fb.size(), 128u);
   ASSERT_EQ(fb[0].size(), 257u);
-  EXPECT_EQ(mel.getHannWindow().size(), 400u);
+  ASSERT_EQ(mel.getHannWindow().size(), 400u);
   EXPECT_EQ(mel.getHannWindow()[0], 0.0f);
   AudioMelSpectrogram::Config noHop;
   noHop.hopLength = 0;

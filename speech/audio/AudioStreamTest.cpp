@@ -77,7 +77,7 @@ TEST(AudioStream, KeepsTheMostRecentAudio) {
   stream.write(ramp(40000));
   auto chunk = stream.readChunkIfAvailable();
   ASSERT_TRUE(chunk);
-  EXPECT_EQ(chunk->first.size(), 16000u);
+  ASSERT_EQ(chunk->first.size(), 16000u);
   EXPECT_EQ(chunk->first.front(), 24001.f);
   EXPECT_EQ(chunk->first.back(), 40000.f);
   EXPECT_DOUBLE_EQ(chunk->second, 1.5);

@@ -167,7 +167,7 @@ TEST(Speaker, JsonRoundTripAndStrictKeys) {
   const auto back = speakerFromJson(json);
   EXPECT_EQ(back.name, "Seven");
   EXPECT_EQ(back.currentEmbedding, s.currentEmbedding);
-  EXPECT_EQ(back.rawEmbeddings.size(), 1u);
+  ASSERT_EQ(back.rawEmbeddings.size(), 1u);
   EXPECT_EQ(back.rawEmbeddings[0].segmentId, s.rawEmbeddings[0].segmentId);
   EXPECT_TRUE(back.isPermanent);
   EXPECT_EQ(back.updateCount, s.updateCount);

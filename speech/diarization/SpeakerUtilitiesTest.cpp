@@ -68,7 +68,7 @@ TEST(SpeakerUtilities, HistoryListsAndMerging) {
   const auto first = list[1].segmentId;
   const auto full = U::addRawEmbedding(list, Uuid::random(), {0, 1}, t0, 50);
   ASSERT_TRUE(full);
-  EXPECT_EQ(full->updated.size(), 50u);
+  ASSERT_EQ(full->updated.size(), 50u);
   EXPECT_EQ(full->updated.front().segmentId, first);
   EXPECT_FALSE(U::addRawEmbedding({}, Uuid::random(), {1, 0}, t0, 50)->shouldRecalculate);
   const auto only = U::removeRawEmbedding({list[0]}, list[0].segmentId);

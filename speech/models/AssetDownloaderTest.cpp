@@ -34,6 +34,7 @@ TEST_F(AssetDownloaderTest, DataAndFileModes) {
                                    AssetDownloader::TransferMode::data(AssetDownloader::defaultDataWriter())};
   EXPECT_EQ(AssetDownloader::ensure(data, session, logger), data.destinationURL);
   EXPECT_EQ(readOrMissing(data.destinationURL), "{\"a\":1}");
+  ASSERT_FALSE(capture.sink().messages().empty());
   EXPECT_EQ(capture.sink().messages().front(), "Downloading lexicon…");
 
   // Present and skipIfExists: no request, whatever the file holds.

@@ -107,6 +107,7 @@ TEST_F(HFTreeListerTest, FollowsLinksAndStopsOnRepeats) {
   const auto files = HFTreeLister::listTree("O/r", "main", "", all, hub.fetch());
   EXPECT_EQ(files.size(), 2u);
   EXPECT_EQ(hub.fetched.size(), 2u);
+  ASSERT_FALSE(capture.sink().messages().empty());
   EXPECT_EQ(capture.sink().messages().back(),
             "Pagination cursor for repo root repeats http://hub/api/models/O/r/tree/main; stopping after 2 page(s).");
 }
@@ -178,6 +179,7 @@ TEST_F(HFTreeListerTest, ServerErrorsAndRateLimitsAreTriedAgain) {
   options.onRequestedWait = [&](double seconds) { told.push_back(seconds); };
   EXPECT_TRUE(HFTreeLister::listTree("O/r", "main", "", all, limited, options).empty());
   EXPECT_EQ(told, std::vector<double>{56.0});
+  ASSERT_FALSE(sleeper.sleeps().empty());
   EXPECT_EQ(sleeper.sleeps().back(), 56.0);
 
   // Five hundreds that do not pass fail as a transient failure after four attempts.
@@ -254,6 +256,7 @@ TEST_F(HFTreeListerTest, PagesStayOnTheConfiguredHost) {
       R"(<https://huggingface.co/api/models/O/r/tree/main?cursor=abc>; rel="next")"};
   hub.pages["https://mirror.example/hf/api/models/O/r/tree/main?cursor=abc"] = {R"([{"type":"file","path":"2","size":1}])"};
   EXPECT_EQ(HFTreeLister::listTree("O/r", "main", "", all, hub.fetch()).size(), 2u);
+  ASSERT_FALSE(hub.fetched.empty());
   EXPECT_EQ(hub.fetched.back(), "https://mirror.example/hf/api/models/O/r/tree/main?cursor=abc");
   EXPECT_EQ(HFTreeLister::onConfiguredHub("https://mirror.example/hf/api/x"), "https://mirror.example/hf/api/x");
 }

@@ -137,6 +137,7 @@ TEST_F(HubDownloadTest, ResumesWithRangeAndValidator) {
   EXPECT_EQ(requests[0]["headers"]["if-range"], mockEtag(body));
   EXPECT_FALSE(requests[0]["headers"].contains("authorization"));  // the token never leaves the hub's origin
   EXPECT_EQ(hub.requests()[0]["headers"]["authorization"], "Bearer secret-token");  // the hub itself gets it
+  ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), 1000);
   EXPECT_TRUE(logged("Resuming big.bin from byte 500 (attempt 1)"));
 

@@ -13,7 +13,7 @@ namespace sonwick {
 namespace {
 
 TEST(Language, KnowsTheCodesAndScripts) {
-  EXPECT_EQ(allLanguages().size(), 28u);
+  ASSERT_EQ(allLanguages().size(), 28u);
   EXPECT_EQ(allLanguages().front(), Language::english);
   EXPECT_EQ(allLanguages().back(), Language::greek);
   EXPECT_FALSE(languageFromRawValue("EN"));

@@ -88,6 +88,7 @@ TEST(PunctuationCommitLayer, CommitsJoinWithOneSpace) {
   pause.layer->processEOU();
   pause.layer->processPartialText("how are you");
   pause.clock.advance(Seconds(0.8));
+  ASSERT_FALSE(pause.updates.empty());
   ASSERT_EQ(pause.updates.back().lastCommitReason, CommitReason::debounceTimeout());
   EXPECT_EQ(pause.updates.back().committedText, "It works how are you");
   EXPECT_EQ(pause.updates.back().ghostText, "");
@@ -99,7 +100,7 @@ TEST(PunctuationCommitLayer, PauseTimerInVirtualTime) {
   l.clock.advance(Seconds(0.5));
   l.layer->processPartialText("hello there");  // re-arms: the first timer must do nothing
   l.clock.advance(Seconds(0.5));
-  EXPECT_EQ(l.updates.size(), 2u);
+  ASSERT_EQ(l.updates.size(), 2u);
   l.clock.advance(Seconds(0.3));
   ASSERT_EQ(l.updates.size(), 3u);
   EXPECT_EQ(l.updates[2].committedText, "hello there");
@@ -125,7 +126,7 @@ TEST(PunctuationCommitLayer, EmptyCommitsAndReset) {
   EXPECT_EQ(eou.lastCommitReason, CommitReason::endOfUtterance());
   EXPECT_EQ(eou.committedText, "");
   EXPECT_EQ(l.layer->manualCommit().lastCommitReason, CommitReason::manualCommit());
-  EXPECT_EQ(l.updates.size(), 2u);
+  ASSERT_EQ(l.updates.size(), 2u);
 
   l.layer->processPartialText("A. b");
   l.layer->processPartialText("c");

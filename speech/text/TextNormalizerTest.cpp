@@ -88,6 +88,7 @@ TEST(TextNormalizer, SentenceCallsPutTheShieldedWordsBack) {
   fake.answer = [](const std::string& text) { return "<" + text + ">"; };
   const TextNormalizer normalizer(fake.entries(), tagger());
   EXPECT_EQ(normalizer.normalizeSentence("a Dash and " + kE000), "<a Dash and " + kE000 + ">");
+  ASSERT_FALSE(fake.seen.empty());
   EXPECT_EQ(fake.seen.back(), "a " + kE001 + " and " + kE000);
   EXPECT_EQ(normalizer.normalizeSentence("x  dash", 3), "<x dash>");
   EXPECT_EQ(fake.seen[fake.seen.size() - 2], "options 0 3 0");

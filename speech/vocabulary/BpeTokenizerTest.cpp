@@ -52,7 +52,7 @@ TEST_F(BpeTokenizerTest, EncodesWithAndWithoutTheWordBoundary) {
 TEST_F(BpeTokenizerTest, MergeEntriesAndFallbackIds) {
   const auto bpe = BpeTokenizer::load(standard());
   // "  a b c" is the pair (a, "b c"); entries without a second piece take no rank.
-  EXPECT_EQ(bpe.merges().size(), 10u);
+  ASSERT_EQ(bpe.merges().size(), 10u);
   EXPECT_EQ(bpe.merges().back(), (std::pair<std::string, std::string>{"a", "b c"}));
   EXPECT_EQ(bpe.addedTokens().size(), 1u);
   const auto bare = BpeTokenizer::load(folderWith(R"({"model": {"type": "BPE", "vocab": {"a": 5}, "merges": []}})"));

@@ -143,6 +143,7 @@ TEST(CtcKeywordSpotterTest, ModelOutputsThatCannotBeReadFail) {
   EXPECT_EQ(message(),
             "ASR processing failed: Missing CTC head output from encoder model (expected ctc_head_raw_output or ctc_head_output)");
   // A four-dimensional mel output gives its length from dimension 2, whatever mel_length says.
+  ASSERT_FALSE(encoder->recordedInputs().empty());
   EXPECT_EQ(encoder->recordedInputs().back().at("mel_length").value(0), 1.0);
   encoderOut = {{"ctc_head_output", ml::MultiArray({1, 5}, ml::ElementType::float32)}};
   EXPECT_EQ(message(), "ASR processing failed: Unexpected CTC output rank: [1, 5]");

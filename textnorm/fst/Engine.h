@@ -28,7 +28,7 @@ namespace textnorm::fst::engine {
 // search) is compacted to what the current layer still leads back to once it holds at least this
 // many and has doubled since the last compaction (trebled, in the first search, when that one
 // kept more than two thirds).
-inline constexpr std::size_t kFewestToCompact = 1 << 19;
+inline constexpr std::size_t kFewestToCompact = 1 << 16;
 
 std::optional<std::string> apply(const Grammar& grammar, std::string_view text);
 

@@ -194,8 +194,8 @@ TEST(AudioProcessor, RecordsTheMicrophoneWithEnergyRecords) {
   processor.startRecordingLive(std::nullopt, [&](const std::vector<float>& b) { buffers.push_back(b.size()); });
   ASSERT_TRUE(input->push(std::vector<float>(1600, 0.001f)));
   ASSERT_TRUE(input->push(std::vector<float>(1600, 0.5f)));
-  EXPECT_EQ(processor.audioSamples().size(), 3200u);
-  EXPECT_EQ(processor.relativeEnergy().size(), 2u);
+  ASSERT_EQ(processor.audioSamples().size(), 3200u);
+  ASSERT_EQ(processor.relativeEnergy().size(), 2u);
   EXPECT_EQ(processor.relativeEnergy()[0], 0.0f);  // the first buffer has no reference
   EXPECT_GT(processor.relativeEnergy()[1], 0.5f);
   processor.setInputSuppressed(true);

@@ -62,7 +62,7 @@ TEST(ResultWriters, WriteSubtitlesAndJson) {
   json.write(result, "take");
   const auto parsed = nlohmann::json::parse(read(dir.path() / "take.json"));
   EXPECT_TRUE(parsed["seekTime"].is_null());
-  EXPECT_EQ(parsed["segments"].size(), 3u);
+  ASSERT_EQ(parsed["segments"].size(), 3u);
   EXPECT_FALSE(parsed["segments"][1].contains("words"));
 
   auto infinite = segment(0, 1, "x");

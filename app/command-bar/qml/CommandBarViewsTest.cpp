@@ -228,7 +228,7 @@ TEST_F(CommandBarViewsTest, EachControlPressedDoesItsOwnThing) {
   EXPECT_TRUE(find("transcribingRow")->isVisible());
   host.pendingTranscription({"make it short", ""});
   ASSERT_EQ(session->phase(), Phase::generating);
-  EXPECT_EQ(host.chats.size(), 1u);
+  ASSERT_EQ(host.chats.size(), 1u);
   EXPECT_FALSE(find("changesSwitch")->isVisible());
   host.chats.back().stream->send("Morning team");
   host.chats.back().stream->finish();
@@ -277,7 +277,7 @@ TEST_F(CommandBarViewsTest, EachControlPressedDoesItsOwnThing) {
   EXPECT_TRUE(find("tryAgain")->isVisible());
   const auto chats = host.chats.size();
   press("Try again");
-  EXPECT_EQ(host.chats.size(), chats + 1);
+  ASSERT_EQ(host.chats.size(), chats + 1);
   host.chats.back().stream->finish("The service answered with an error (500).");
   press("Edit the instruction");
   EXPECT_EQ(session->phase(), Phase::composing);
@@ -493,7 +493,7 @@ TEST_F(CommandBarViewsTest, PaletteControlsPressedDoTheirOwnThing) {
   EXPECT_EQ(mores.back(), std::nullopt);
 
   press("Rewrite");  // nothing typed: nothing is sent
-  EXPECT_EQ(mores.size(), 1u);
+  ASSERT_EQ(mores.size(), 1u);
   model.setCustomPrompt("  warmer ");
   press("Rewrite");
   ASSERT_EQ(mores.size(), 2u);

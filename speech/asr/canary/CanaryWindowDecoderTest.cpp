@@ -58,6 +58,7 @@ TEST(CanaryWindowDecoder, ThePreprocessorAlwaysSeesAFullZeroPaddedWindow) {
     const auto in = fake.preprocessor->recordedInputs().back();
     EXPECT_EQ(in.at("audio_length").value(0), c.length) << c.samples;
     EXPECT_EQ(maskSum(in.at("audio_signal")), 0.5f * float(c.length)) << c.samples;
+    ASSERT_FALSE(fake.encoder->recordedInputs().empty());
     EXPECT_EQ(fake.encoder->recordedInputs().back().at("features_length").value(0), c.length);
     const std::vector<std::string> warning{"Audio 240001 samples > 15 s window; truncating to 240000"};
     EXPECT_EQ(log.sink().messages(), c.warned ? warning : std::vector<std::string>{}) << c.samples;
@@ -70,6 +71,7 @@ TEST(CanaryWindowDecoder, TheEncoderLengthMarksTheValidFrames) {
   for (const auto& [length, valid] : cases) {
     const auto fake = testing::fakeCanary({.tokens = {}, .encoderLength = length});
     CanaryWindowDecoder(fake.models(), windowEnglishPrompt).decodeWindow(std::vector<float>(100));
+    ASSERT_FALSE(fake.decoder->recordedInputs().empty());
     EXPECT_EQ(maskSum(fake.decoder->recordedInputs().front().at("encoder_mask")), valid) << length.value_or(-1);
   }
 }

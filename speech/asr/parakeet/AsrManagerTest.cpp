@@ -186,6 +186,7 @@ TEST(AsrManagerInference, EncoderLadderPicksTheShortestFunctionThatFits) {
   EXPECT_EQ(cut.at("audio_length").value(0), 127840);
   EXPECT_EQ(f500->predictionCount(), 0);
   EXPECT_EQ(set.encoder->predictionCount(), 1);
+  ASSERT_FALSE(set.encoder->recordedInputs().empty());
   EXPECT_EQ(set.encoder->recordedInputs()[0].at("mel").shape(), (ml::Shape{1, 4, 1501}));
 
   ml::DictionaryFeatureProvider narrow({{"mel", ml::MultiArray({1, 128, 900}, ml::ElementType::float32)}});

@@ -220,7 +220,7 @@ TEST_F(ChunkProcessorToneTest, SeamGapProbesAtTheirLimits) {
     ASSERT_EQ(probes.size(), c.probes) << c.name;
     if (c.probes == 0) continue;
     EXPECT_EQ(probes[0].gapStartFrame, 1) << c.name;
-    EXPECT_EQ(probes[0].placements.size(), c.placements) << c.name;
+    ASSERT_EQ(probes[0].placements.size(), c.placements) << c.name;
     EXPECT_EQ(probes[0].placements.back().start, 0) << c.name;  // the margin window starts at the recording
   }
 

@@ -46,12 +46,12 @@ TEST_F(NemotronTranscribeLiteModelsTest, LoadsTheFolderWithItsTables) {
   const auto folder = copyFixture();
   EXPECT_EQ(folder, root_ / "nemotron-3.5-transcribe-lite");
   const auto models = Models::load(folder, ml::ComputeUnits::cpuAndNeuralEngine);
-  EXPECT_EQ(models.vocabulary.size(), 23862u);
+  ASSERT_EQ(models.vocabulary.size(), 23862u);
   EXPECT_EQ(models.vocabulary[11], "\u2581good");
   EXPECT_EQ(models.vocabulary[23861], "\u2581day");
-  EXPECT_EQ(models.melWindow.size(), 400u);
+  ASSERT_EQ(models.melWindow.size(), 400u);
   EXPECT_FLOAT_EQ(models.melWindow[0], 0.0f);
-  EXPECT_EQ(models.melFilterbank.size(), 32896u);
+  ASSERT_EQ(models.melFilterbank.size(), 32896u);
   EXPECT_EQ(models.melFilterbank[16], 1.0f);  // row 0 picks the 500 Hz bin
   EXPECT_EQ(models.encoder->configuration().computeUnits, ml::ComputeUnits::cpuAndNeuralEngine);
   EXPECT_EQ(models.ctcHead->configuration().computeUnits, ml::ComputeUnits::cpuAndNeuralEngine);

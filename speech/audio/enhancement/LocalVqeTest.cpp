@@ -96,9 +96,9 @@ TEST(LocalVqe, ReturnsExactlyAsManySamplesAsGoIn) {
   const auto mic = ramp(10000);
   auto stream = manager.makeStream();
   const auto first = stream->enhance(mic, std::vector<float>(10000, 0.f));
-  EXPECT_EQ(first.size(), 7936u);
+  ASSERT_EQ(first.size(), 7936u);
   const auto tail = stream->flush();
-  EXPECT_EQ(tail.size(), 2064u);
+  ASSERT_EQ(tail.size(), 2064u);
   // The one-frame lead-in is dropped, and the block state advances: sample j of the output is
   // mic[j + 256] plus the block number.
   EXPECT_FLOAT_EQ(first[0], mic[256]);

@@ -100,6 +100,7 @@ TEST(FsmnVad, LoadsCompiledModelsOrPackages) {
   EXPECT_EQ(loaded.scorer, models.scorer);
   EXPECT_EQ(loader.loadedConfigurations().at(0).computeUnits, ml::ComputeUnits::cpuOnly);
   EXPECT_EQ(loader.loadedConfigurations().at(1).computeUnits, ml::ComputeUnits::cpuAndNeuralEngine);
+  ASSERT_FALSE(capture.sink().messages().empty());
   EXPECT_EQ(capture.sink().messages().back(), "Loaded FSMN-VAD models");
 }
 

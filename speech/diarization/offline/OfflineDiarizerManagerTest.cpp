@@ -266,7 +266,7 @@ TEST(OfflineDiarizerManager, SpanEmbeddings) {
   const ArrayAudioSampleSource source(tonetest::render({{0, 0, 5}, {2, 5, 10}}, 10));
   const auto embeddings = manager.embedSpans(source, {{0, 1}, {6, 9}, {8, 15}});
   ASSERT_EQ(embeddings.size(), 3u);
-  EXPECT_EQ(embeddings[0].size(), 256u);
+  ASSERT_EQ(embeddings[0].size(), 256u);
   EXPECT_GT(embeddings[0][7], 0);
   EXPECT_EQ(embeddings[0][87], 0);
   EXPECT_GT(embeddings[1][87], 0);

@@ -88,6 +88,7 @@ TEST(StreamingChunkSize, GeometryAndTiming) {
   quillory::ScopedLogCapture log;
   StreamingEouConfig c = config(StreamingChunkSize::ms320);
   StreamingEouAsrManager manager(c);
+  ASSERT_FALSE(log.sink().messages().empty());
   EXPECT_EQ(log.sink().messages().back(), "Initialized with chunk size: 630ms, EOU debounce: 1280ms");
 }
 

@@ -33,5 +33,32 @@ TEST(NemotronMelExtractor, BinsMajorFramesPaddedToTheFrontEnd) {
   EXPECT_EQ(empty.toFloats(), std::vector<float>(128, 0.0f));
 }
 
+// A tensor still held keeps its values while the next chunk is extracted; once the caller lets go,
+// its storage takes the next chunk (a shorter one into the longer one's buffer, exactly as fresh).
+TEST(NemotronMelExtractor, WritesTheNextChunkIntoTheBufferOfADroppedTensor) {
+  auto tone = [](std::size_t n, double step) {
+    std::vector<float> samples(n);
+    for (std::size_t i = 0; i < n; ++i) samples[i] = static_cast<float>(0.3 * std::sin(step * static_cast<double>(i)));
+    return samples;
+  };
+  const auto shorter = tone(3000, 0.2), longer = tone(4800, 0.05);
+  const auto e = extractor(1);
+  std::vector<float> shorterValues;
+  const void* kept = nullptr;
+  {
+    const auto first = e.extract(shorter);
+    shorterValues = first.toFloats();
+    const auto second = e.extract(longer);
+    EXPECT_NE(second.data(), first.data());
+    EXPECT_EQ(first.toFloats(), shorterValues);
+    EXPECT_EQ(second.shape(), (quillory::ml::Shape{1, 128, 31}));
+    kept = second.data();
+  }
+  const auto third = e.extract(shorter);
+  EXPECT_EQ(third.data(), kept);
+  EXPECT_EQ(third.shape(), (quillory::ml::Shape{1, 128, 20}));
+  EXPECT_EQ(third.toFloats(), shorterValues);
+}
+
 }  // namespace
 }  // namespace sonwick

@@ -58,6 +58,7 @@ TEST(NemotronVocabulary, DropsOnlyStrayBlankEntries) {
   EXPECT_EQ(vocabulary.piece(12), std::nullopt);
   EXPECT_EQ(vocabulary.piece(1024), "<blank>");
   EXPECT_EQ(vocabulary.decode(std::vector<int>{12, 13}), "hi");
+  ASSERT_FALSE(log.sink().messages().empty());
   EXPECT_EQ(log.sink().messages().back(), file.string() + " has a stray '<blank>' entry at id 12; the id decodes to nothing");
 
   quillory::files::writeAtomically(file, R"({"12": "\u2581a", "1024": "<blank>"})");

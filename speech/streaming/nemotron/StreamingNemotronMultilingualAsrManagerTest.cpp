@@ -169,6 +169,7 @@ TEST(StreamingNemotronMultilingualAsrManager, EncodingAheadChangesNoToken) {
   const Outcome outAhead{text, timings};
   EXPECT_EQ(outAhead, run(inTurn.manager, audio));
   EXPECT_EQ(inTurn.loader.encodedAhead("encoder.mlmodelc"), 0);
+  ASSERT_FALSE(partialsAhead.empty());
   EXPECT_EQ(partialsAhead.back(), "hello world again");
   EXPECT_EQ(partialsAhead, partialsInTurn);
   EXPECT_EQ(ahead.manager.lastDecodeStats().tokenCount, 4);

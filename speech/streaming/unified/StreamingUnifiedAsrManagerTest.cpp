@@ -95,7 +95,7 @@ TEST(StreamingUnifiedAsrManager, TextAndTimingsDoNotDependOnBuffers) {
     }
     EXPECT_EQ(whole.timings[0].token, " one");
     EXPECT_FLOAT_EQ(whole.timings[0].confidence, 0.95f);
-    EXPECT_FALSE(partials.empty());
+    ASSERT_FALSE(partials.empty());
     EXPECT_EQ(partials.back(), kText);
     EXPECT_EQ(engine.finish(), kText);  // a second finish decodes nothing more
     EXPECT_TRUE(engine.consumeTokenTimings().empty());

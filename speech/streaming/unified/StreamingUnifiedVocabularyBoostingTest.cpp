@@ -174,6 +174,7 @@ TEST(StreamingUnifiedVocabularyBoosting, SegmentsAreCutRescoredAndCommitted) {
       }
     }
     if (c.keptSamples) {
+      ASSERT_FALSE(boosting->calls.empty());
       EXPECT_EQ(boosting->calls.back().samples, *c.keptSamples) << c.name;
     }
     if (c.firstTokenInKeptAudio) {

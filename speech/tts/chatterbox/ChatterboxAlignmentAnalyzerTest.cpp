@@ -31,6 +31,18 @@ TEST(ChatterboxAlignmentAnalyzer, ForbidsTheEndUntilTheTextIsNearlyRead) {
   EXPECT_TRUE(analyzer.complete());
 }
 
+TEST(ChatterboxAlignmentAnalyzer, AnEndIsForbiddenEarlyOnlyForTextsOfSixOrMore) {
+  // The first call sees column 0 only, so its peak is at 0: below S - 3 from S = 4 on, but a text
+  // of five columns or fewer is never held back.
+  const std::pair<int, float> cases[] = {{4, 0.0F}, {5, 0.0F}, {6, forbidden}, {7, forbidden}};
+  for (const auto& [columns, expected] : cases) {
+    ChatterboxAlignmentAnalyzer analyzer(1, 1 + columns, eos);
+    std::vector<float> logits(4, 0.0F);
+    analyzer.step(logits, {peakAt(1, columns, 0)}, 0);
+    EXPECT_EQ(logits[eos], expected) << columns;
+  }
+}
+
 TEST(ChatterboxAlignmentAnalyzer, IgnoresJumpsOutsideMinusThreeToSix) {
   ChatterboxAlignmentAnalyzer analyzer(0, 20, eos);
   std::vector<float> logits(4, 0.0F);

@@ -78,7 +78,7 @@ ChatterboxNanoSynthesizer::Result ChatterboxNanoSynthesizer::synthesize(const st
   result.prefillSeconds = nanoSeconds(clock);
 
   // 4. The key/value cache moves into the decode state.
-  ml::ModelState state(models_.decode);
+  ml::ModelState state(models_.decode, ml::keyValueCacheBytes(g.layerCount, g.layerCacheCount(), ml::ElementType::float16));
   {
     const std::int64_t layerCount = g.layerCacheCount();
     const auto keyValues = outputFloats(keys, "prefill", "kv_k", layerCount * g.layerCount, true);

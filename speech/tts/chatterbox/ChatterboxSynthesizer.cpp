@@ -111,7 +111,7 @@ ChatterboxSynthesizer::Result ChatterboxSynthesizer::synthesize(const std::strin
   const auto values = ChatterboxStages::requiredOutput(prefilled, "kv_v", prefillMissing);
 
   // 4. The key/value cache moves into the decode state, one layer buffer at a time.
-  ml::ModelState state(models_.decode);
+  ml::ModelState state(models_.decode, ml::keyValueCacheBytes(g.layerCount, g.layerCacheCount(), ml::ElementType::float16));
   {
     const std::int64_t layerCount = g.layerCacheCount();
     const auto keyValues = ChatterboxStages::outputFloats(keys, "prefill", "kv_k", layerCount * g.layerCount, true);

@@ -408,6 +408,7 @@ TEST_F(KokoroAneManagerTest, LanguageRoutes) {
   EXPECT_FALSE(KokoroAneManager::containsNonPhonemeCharacters(""));
   EXPECT_FALSE(KokoroAneManager::containsNonPhonemeCharacters("\u00ab\u02c8\u0303\u2026\u203a"));
   EXPECT_ANY_THROW(japanese->prepareInput("123"));
+  ASSERT_FALSE(normalized_.empty());
   EXPECT_EQ(normalized_.back(), (std::pair<std::string, std::string>{"ja", "123"}));
   EXPECT_EQ(KokoroAneManager::foldJapaneseText("\uFF76\uFF9E1\uFF5E2\uFF5E"), "\u30AC1\u301C2\uFF5E");
 
@@ -432,6 +433,7 @@ TEST_F(KokoroAneManagerTest, FrenchRouteNeedsLetters) {
   hub_.hub.addFile(kRepo, "fr_lexicon_cache.json", R"({"lower": {"oui": ["w", "i"]}, "caseSensitive": {}, "hAspire": []})");
   const auto french = manager(KokoroAneVariant::french);
   EXPECT_EQ(caught([&] { french->prepareInput("..."); }).message(), "G2P produced no phonemes for '...'.");
+  ASSERT_FALSE(normalized_.empty());
   EXPECT_EQ(normalized_.back().first, "fr");
   EXPECT_EQ(french->prepareInput("oui").phonemes, "w\u02c8i");
 }
@@ -565,6 +567,7 @@ TEST_F(KokoroAneMandarinTest, HanziGetPhonemesAndAPunctuationMapWhosePausesApply
   const auto kokoro = manager(KokoroAneVariant::mandarin);
   const auto prepared = kokoro->prepareInput("你好，世界");
   EXPECT_EQ(prepared.normalizedText, "你好，世界");
+  ASSERT_FALSE(normalized_.empty());
   EXPECT_EQ(normalized_.back().first, "zh");
   ASSERT_TRUE(prepared.punctuation);
   ASSERT_EQ(prepared.punctuation->size(), 1U);

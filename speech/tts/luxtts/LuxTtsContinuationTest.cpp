@@ -117,7 +117,7 @@ TEST(LuxTtsContinuation, PausesASpanAsksForAndWhetherItEndsAtOne) {
 TEST(LuxTtsContinuation, FitsPromptsAndCrossfadesSeams) {
   std::vector<float> prompt(2000, 1.0F);
   cont::fitPrompt(prompt, 10);
-  EXPECT_EQ(prompt.size(), 2560u);
+  ASSERT_EQ(prompt.size(), 2560u);
   EXPECT_EQ(prompt[2559], 0.0F);
   cont::fitPrompt(prompt, 1);
   EXPECT_EQ(prompt.size(), 256u);
@@ -143,7 +143,7 @@ TEST(LuxTtsContinuation, FitsPromptsAndCrossfadesSeams) {
   // Only as many samples as the accumulator holds are blended.
   out.assign(100, 0.0F);
   cont::appendCrossfaded(std::vector<float>(2000, 1.0F), out, 1440);
-  EXPECT_EQ(out.size(), 2000u);
+  ASSERT_EQ(out.size(), 2000u);
   EXPECT_EQ(out[0], 0.0F);
   EXPECT_EQ(out[99], 1.0F);
   EXPECT_NEAR(out[50], 50.0F / 99, 1e-6);

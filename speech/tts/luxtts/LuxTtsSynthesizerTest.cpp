@@ -101,6 +101,7 @@ TEST_F(LuxTtsSynthesizerTest, PicksTheSmallestVocoderThatHoldsTheFrames) {
   const std::pair<int, std::string> cases[] = {{94, "Vocoder282.mlmodelc"}, {283, "Vocoder555.mlmodelc"}};
   // 3 text tokens over 94 prompt frames: G = 282; 1 over 283: G = 283.
   EXPECT_EQ(run(1, 3, 94 * 256).generatedFrames, 282);
+  ASSERT_FALSE(loader_.calls.empty());
   EXPECT_EQ(loader_.calls.back().model, cases[0].second);
   EXPECT_EQ(loader_.calls.back().inputs.at("mel").shape(), (ml::Shape{1, 100, 282}));
   EXPECT_EQ(run(1, 1, 283 * 256).generatedFrames, 283);
@@ -151,6 +152,7 @@ TEST_F(LuxTtsSynthesizerTest, FillsTheModelTensorsAndStepsTheSchedule) {
   EXPECT_NEAR(mel[14], 0.5F, 1e-5);
   EXPECT_FLOAT_EQ(mel[15], -16.118095F);
   EXPECT_EQ(result.samples.size(), 14u * 512);
+  ASSERT_FALSE(capture.sink().messages().empty());
   EXPECT_EQ(capture.sink().messages().back(), "LuxTTS synth: prompt 10 frames, generated 15 frames (bucket 282), 7168 samples @48kHz");
 }
 
@@ -191,11 +193,12 @@ TEST_F(LuxTtsSynthesizerTest, SameSeedSameAudioAndModelFailuresNameTheirStage) {
 TEST_F(LuxTtsSynthesizerTest, StoreLoadsVocodersOnDemandAndForgetsModelsOnUnload) {
   EXPECT_EQ(loader_.loaded, (std::vector<std::string>{"gpu/TextEncoder.mlmodelc", "gpu/FmDecoder.mlmodelc"}));
   EXPECT_EQ(store_->vocoder(282), store_->vocoder(282));
+  ASSERT_FALSE(loader_.loaded.empty());
   EXPECT_EQ(loader_.loaded.back(), "vocoder/Vocoder282.mlmodelc");
   store_->vocoder(300);
   EXPECT_EQ(loader_.loaded.back(), "vocoder/Vocoder555.mlmodelc");
   store_->loadIfNeeded();  // loaded: nothing happens
-  EXPECT_EQ(loader_.loaded.size(), 4u);
+  ASSERT_EQ(loader_.loaded.size(), 4u);
   store_->unload();
   expectError(Kind::notInitialized, "LuxTTS is not initialized. Call initialize() first.", [&] { store_->textEncoder(); });
   expectError(Kind::notInitialized, "LuxTTS is not initialized. Call initialize() first.", [&] { store_->tokenizer(); });

@@ -192,7 +192,7 @@ NeuTtsSynthesizer::Result NeuTtsSynthesizer::synthesize(const std::string& text,
   result.prefillSeconds = secondsSince(clock);
 
   // The cache moves into a fresh decode state.
-  ml::ModelState state(models_.decode);
+  ml::ModelState state(models_.decode, ml::keyValueCacheBytes(g.layerCount, g.layerCacheCount(), ml::ElementType::float16));
   copyKvCache(keys, values, state);
 
   // Generation.

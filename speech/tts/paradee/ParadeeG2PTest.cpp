@@ -121,6 +121,7 @@ TEST(ParadeeG2P, ModelInputsAndBatches) {
   for (int i = 0; i < 65; ++i) many += "q ";
   c.g2p.phonemize(many, Language::french);
   EXPECT_EQ(c.model->predictionCount(), 3);
+  ASSERT_FALSE(c.model->recordedInputs().empty());
   EXPECT_EQ(c.model->recordedInputs().back().at("chars").shape()[0], 1);
 }
 
@@ -130,6 +131,7 @@ TEST(ParadeeG2P, EnglishWords) {
   EXPECT_EQ(c.g2p.englishWord("ab1", false), std::nullopt);
   EXPECT_EQ(c.g2p.englishWord("...", false), std::nullopt);
   EXPECT_EQ(c.g2p.englishWord("zed", true), "ZED");  // no British list: the model
+  ASSERT_FALSE(c.model->recordedInputs().empty());
   EXPECT_EQ(c.model->recordedInputs().back().at("chars").dataAs<std::int32_t>()[0], 5);  // <en-gb>
 }
 

@@ -164,11 +164,13 @@ TEST(ParadeeManager, SpeaksSpanishThroughTheConverterWithChunkSeeds) {
   ASSERT_EQ(audio.size(), 6 * 600 + chunk);
   EXPECT_EQ(std::vector<float>(audio.begin(), audio.begin() + 6 * 600), ParadeeSynthesisCore::noise(7, 6 * 600));
   EXPECT_EQ(std::vector<float>(audio.begin() + 6 * 600, audio.end()), ParadeeSynthesisCore::noise(8, chunk));
+  ASSERT_FALSE(tone.acoustics["v1.3/int8"]->recordedInputs().empty());
   EXPECT_EQ(tone.acoustics["v1.3/int8"]->recordedInputs().back().at("voice").dataAs<std::int32_t>()[0], 7);
   // Every voice of 1.3 reaches both models as its index.
   for (const auto voice : Paradee::allVoices) {
     manager.synthesizePhonemes("a", voice);
     for (const auto* model : {tone.texts["v1.3/int8"].get(), tone.acoustics["v1.3/int8"].get()}) {
+      ASSERT_FALSE(model->recordedInputs().empty());
       EXPECT_EQ(model->recordedInputs().back().at("voice").dataAs<std::int32_t>()[0], Paradee::voiceIndex(voice));
     }
   }
@@ -215,6 +217,7 @@ TEST(ParadeeManager, VersionsVoicesAndLoadFaults) {
   auto v10 = tone.manager(ParadeeVersion::v10);
   v10.initialize(std::set<Voice>{});
   EXPECT_EQ(v10.synthesizePhonemes("a", Voice::afHeart).size(), 3U * 600U);
+  ASSERT_FALSE(tone.texts["int8"]->recordedInputs().empty());
   EXPECT_FALSE(tone.texts["int8"]->recordedInputs().back().contains("voice"));
   v12.initialize(std::set<Voice>{});
   v12.synthesizePhonemes("a", Voice::bmFable);

@@ -70,6 +70,7 @@ TEST(PocketTtsFlowLM, StepPassesBosEmbOnlyToTheCombinedLayout) {
     auto keys = split ? PocketTtsLayerKeys::named(2, true) : combinedKeys(2, true);
     auto state = PocketTtsKVCacheState::empty(2, split);
     const auto step = flow::runFlowLMStep(sequence, bos, state, model, keys);
+    ASSERT_FALSE(model.calls.empty());
     EXPECT_EQ(model.calls[0].contains("bos_emb"), !split);
     EXPECT_EQ(step.transformerOut.value(0), 3.0f);  // the sequence reached the model
     EXPECT_EQ(step.eosLogit, 0.5f);
@@ -97,11 +98,12 @@ TEST(PocketTtsFlowLM, PrefillPutsTheVoiceBeforeTheText) {
   flow::CondModels perFrame{&step, &keys};
   quillory::ScopedLogCapture capture;
   auto state = flow::prefillKVCache(cloned, text, bos, perFrame);
-  EXPECT_EQ(step.calls.size(), 9u);
+  ASSERT_EQ(step.calls.size(), 9u);
   EXPECT_EQ(step.calls[0].at("conditioning").value(0), -1.0f);
   EXPECT_EQ(step.calls[1].at("conditioning").value(0), 1.0f);
   EXPECT_EQ(step.calls[4].at("conditioning").value(0), 9.0f);
   EXPECT_EQ(state.currentPosition(), 9);
+  ASSERT_FALSE(capture.sink().messages().empty());
   EXPECT_EQ(capture.sink().messages().back(), "KV cache prefilled to position 9");
 
   // Chunked: one prediction for the voice, one for the text.

@@ -74,6 +74,7 @@ TEST_F(PocketTtsMimiDecoder, EachFrameGetsTheStateThePreviousOneLeft) {
   EXPECT_EQ(first[0], 0.5f);
   EXPECT_EQ(second[0], 1.5f);
   EXPECT_EQ(second[1919], 1.5f + 1919);
+  ASSERT_FALSE(model.recordedInputs().empty());
   EXPECT_EQ(model.recordedInputs()[0].at("latent").shape(), (Shape{1, 32}));
   EXPECT_EQ(state.tensors.at("conv0_prev").toFloats(), (std::vector<float>{5, 5, 5}));
 

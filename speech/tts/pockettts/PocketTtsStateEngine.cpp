@@ -71,7 +71,11 @@ PocketTtsStateEngine::StateError PocketTtsStateEngine::StateError::missingOutput
 }
 
 PocketTtsStateEngine::PocketTtsStateEngine(PocketTtsStateModels models, int layers)
-    : models_(std::move(models)), state_(models_.generate), layers_(layers) {}
+    : models_(std::move(models)),
+      state_(models_.generate,
+             ml::keyValueCacheBytes(layers, std::int64_t{PocketTtsConstants::kvCacheMaxLen} * PocketTtsConstants::transformerDim,
+                                    ml::ElementType::float16)),
+      layers_(layers) {}
 
 void PocketTtsStateEngine::write(const std::string& name, std::span<const std::uint16_t> halves) {
   try {

@@ -100,6 +100,14 @@ TEST(PocketTtsTextChunker, LongSentencesSplitIntoClausesAndThenWords) {
   // A clause ending in a decimal number absorbs the next one when the pair fits.
   EXPECT_EQ(synth::splitLongSentence("It rose 3.5, then fell, and stayed down", limits(26)),
             (Strings{"It rose 3.5, then fell,", "and stayed down"}));
+  // The decimal clause goes with the one after it, not with the one before, and a comma marks
+  // a decimal as a period does.
+  const std::vector<std::pair<std::string, Strings>> decimals = {
+      {"Up a bit, then 3.5, and stayed there", {"Up a bit,", "then 3.5, and stayed there"}},
+      {"Up a bit, then 3,5, and stayed there", {"Up a bit,", "then 3,5, and stayed there"}},
+      {"Up a bit, then 35, and stayed there", {"Up a bit, then 35,", "and stayed there"}},
+  };
+  for (const auto& [sentence, expected] : decimals) EXPECT_EQ(synth::splitLongSentence(sentence, limits(30)), expected) << sentence;
 
   // A word that fits nowhere is cut between characters into the longest pieces that fit: ten
   // letters, with the eight blanks, the capital and the period of a short text. Nothing is dropped;

@@ -81,13 +81,14 @@ TEST_F(StyleTTS2ModelStoreTest, BucketsLoadOnFirstNeedAndStay) {
   log_.sink().clear();
   const auto t64 = store.bert(58);
   EXPECT_NE(t64, store.bert());
+  ASSERT_FALSE(loader_.loaded.empty());
   EXPECT_EQ(loader_.loaded.back(), "bert_fp16_t64.mlmodelc");
   EXPECT_EQ(loader_.units.back(), Units::all);
   EXPECT_EQ(infoLines("StyleTTS2ResourceDownloader"), (std::vector<std::string>{"Fetching StyleTTS2 bucket T=64 (2 bundles)"}));
   hub_.hub.control({{"clear_requests", true}});
   const auto loads = loader_.loaded.size();
   EXPECT_EQ(store.bert(60), t64);
-  EXPECT_EQ(loader_.loaded.size(), loads);
+  ASSERT_EQ(loader_.loaded.size(), loads);
   // The pair was fetched together: the sampler of the bucket loads without a fetch.
   store.sampler(64);
   EXPECT_EQ(fetches(), 0U);

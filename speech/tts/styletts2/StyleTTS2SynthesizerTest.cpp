@@ -110,7 +110,7 @@ class StyleTTS2SynthesizerTest : public ::testing::Test {
 TEST_F(StyleTTS2SynthesizerTest, WorkingModelsGiveTrimmedAudio) {
   // Three tokens of two frames: 1,800 samples less the tail.
   const auto samples = run(workingModels(), {0, 5, 9});
-  EXPECT_EQ(samples.size(), 1750U);
+  ASSERT_EQ(samples.size(), 1750U);
   EXPECT_EQ(samples.front(), 0.25F);
   // Curves in half precision reach the decoder as the same float32 values.
   auto models = workingModels();

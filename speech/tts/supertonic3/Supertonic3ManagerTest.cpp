@@ -439,6 +439,7 @@ TEST_F(Supertonic3ManagerTest, VariantsNeedTheirOwnEstimatorFiles) {
   dynamic->initialize();  // the dynamic file is missing: the repository is fetched again
   EXPECT_TRUE(fs::exists(repository() / "VectorEstimatorVariants" / "VectorEstimator_v2_int4.mlmodelc"));
   EXPECT_TRUE(fs::exists(repository() / "VectorEstimatorVariants" / "VectorEstimator_v2_L128_int4.mlmodelc"));
+  ASSERT_FALSE(loader_.loaded.empty());
   EXPECT_EQ(loader_.loaded.back(), "VectorEstimator_v2_int4.mlmodelc");
   EXPECT_EQ(loader_.units.back(), ml::ComputeUnits::cpuOnly);
 

@@ -184,7 +184,7 @@ TEST(JapaneseMecabDictionary, MatrixCostsAndCharacterCategories) {
   EXPECT_EQ(dictionary.connectionCost(0, 2), 0);
 
   const Dict& tiny = *tinyDictionary();
-  EXPECT_EQ(tiny.categoryNames().size(), 11u);
+  ASSERT_EQ(tiny.categoryNames().size(), 11u);
   EXPECT_EQ(tiny.categoryNames()[3], "SYMBOL");
   EXPECT_EQ(tiny.categoryNames()[6], "HIRAGANA");
   const Dict::CharInfo katakana = tiny.charInfo(U'ア');

@@ -120,6 +120,7 @@ TEST(MandarinG2P, CountsAndCallsOfThePolyphoneModel) {
   g2p.phonemize("ab, 行");
   ASSERT_EQ(fake->predictionCount(), 1);
   // The model sees the whole normalised text: a, b, the comma and the space come first.
+  ASSERT_FALSE(fake->recordedInputs().empty());
   EXPECT_EQ(fake->recordedInputs()[0].at("position_ids").value(0), 4);
 }
 

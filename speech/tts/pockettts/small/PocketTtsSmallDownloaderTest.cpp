@@ -89,6 +89,7 @@ TEST(PocketTtsSmallDownloader, ACompletePackIsUsedAndAMissingVoiceFetchesThePack
             expected);
   EXPECT_TRUE(hub.requests().empty());
   EXPECT_EQ(progress, 0);
+  ASSERT_FALSE(capture.sink().messages().empty());
   EXPECT_EQ(capture.sink().messages().back(), "PocketTTS zevizi-31m-en pack found in cache");
 
   fs::remove(expected / "constants_bin" / "default.safetensors");

@@ -111,7 +111,8 @@ PocketTtsSmallEngine::PocketTtsSmallEngine(PocketTtsSmallModels models,
           throw EngineError::perFrameModelMissing(models_.mimiPrecision);
         }
         return models_.stateSource;
-      }()) {
+      }(),
+             ml::keyValueCacheBytes(constants_->arch().numLayers, bufferValues(), ml::ElementType::float16)) {
   const auto& arch = constants_->arch();
   if (models_.mimiPrecision == PocketTtsSmallMimiPrecision::fp16Fused) {
     for (const auto& [name, shape] : constants_->state().mimiConvIO) convSpec_[name] = ml::Shape(shape.begin(), shape.end());
