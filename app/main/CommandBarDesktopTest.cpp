@@ -3,6 +3,7 @@
 // and the editor read back with the selection replaced; with the application of the text gone
 // meanwhile, the result is left on the clipboard and the bar reports it; after a dictation, an
 // action picked in the palette rewrites the dictated text in the editor.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include "tests/support/TestEnvironment.h"
 
 // Last: Xlib's macros would rename names in the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace quillory {
@@ -184,6 +186,32 @@ TEST_F(CommandBarDesktopTest, APaletteInAWaylandSessionIsNoWindowOfTheWindowMana
   EXPECT_TRUE(attributes.override_redirect);
   XCloseDisplay(display);
   unmanaged.dismiss(false);
+}
+
+// The palette is a window of the program's own: no taskbar or pager lists it.
+TEST_F(CommandBarDesktopTest, ThePaletteStaysOutOfTheTaskbarAndThePager) {
+  palette.show(PaletteSession{.text = "good morning team"});
+  ASSERT_TRUE(testing::waitUntil([&] { return palette.view()->isExposed(); }, 5));
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(display, static_cast<Window>(palette.view()->winId()),
+                               XInternAtom(display, "_NET_WM_STATE", False), 0, 1024, False, XA_ATOM, &type, &format,
+                               &count, &after, &data),
+            Success);
+  std::vector<std::string> states;
+  for (unsigned long i = 0; i < count; ++i) {
+    char* name = XGetAtomName(display, reinterpret_cast<Atom*>(data)[i]);
+    states.emplace_back(name);
+    XFree(name);
+  }
+  if (data) XFree(data);
+  XCloseDisplay(display);
+  EXPECT_THAT(states, ::testing::IsSupersetOf({"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}));
+  palette.dismiss(false);
 }
 
 // Dragged by its header, the palette follows the pointer; where it was left is remembered, and a

@@ -12,6 +12,7 @@
 
 #include "app/command-bar/qml/CommandBarViews.h"
 #include "app/shell/AccessibilityAccess.h"
+#include "app/ui-kit/OutOfTaskbar.h"
 #include "app/ui-kit/StatusPillWindow.h"
 #include "app/ui-kit/WindowShape.h"
 #include "app/windows/DesktopScreens.h"
@@ -129,6 +130,7 @@ void ActionPaletteWindow::show(PaletteSession session) {
   Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
   if (x_.unmanaged) flags |= Qt::X11BypassWindowManagerHint;
   view_->setFlags(flags);
+  OutOfTaskbar::keep(*view_);
   view_->setColor(Qt::transparent);
   view_->setTitle(QStringLiteral("Quillory"));
   view_->setResizeMode(QQuickView::SizeViewToRootObject);

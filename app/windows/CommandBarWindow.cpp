@@ -12,6 +12,7 @@
 #include "app/command-bar/CommandBarKeys.h"
 #include "app/command-bar/qml/CommandBarViews.h"
 #include "app/shell/AccessibilityAccess.h"
+#include "app/ui-kit/OutOfTaskbar.h"
 #include "app/ui-kit/WindowShape.h"
 #include "app/windows/DesktopScreens.h"
 
@@ -68,6 +69,7 @@ void CommandBarWindow::show(CommandBarOpening opening, std::optional<std::uint16
 
   view_ = std::make_unique<QQuickView>();
   view_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  OutOfTaskbar::keep(*view_);
   view_->setColor(Qt::transparent);
   view_->setTitle(QStringLiteral("Quillory"));
   view_->setResizeMode(QQuickView::SizeViewToRootObject);
