@@ -43,11 +43,13 @@ inline std::string startProgram(QProcess& program, QDBusConnection bus = QDBusCo
     return "the program never registered its bus name";
   }
   // The name is owned first of all; the program answers once it has started its loop, with its
-  // shortcuts in place.
+  // shortcuts in place. This process keeps answering while it waits: where a test of this program
+  // has shown a window of its own, it is an application on the accessibility bus, and a program
+  // starting on Wayland reads every application's windows there before it answers.
   const QDBusMessage answer = bus.call(
       QDBusMessage::createMethodCall("com.brindle.Quillory", "/com/brindle/Quillory", "com.brindle.Quillory.Shortcuts",
                                      "GetLatestNote"),
-      QDBus::Block, 15000);
+      QDBus::BlockWithGui, 15000);
   if (answer.type() == QDBusMessage::ErrorMessage) return "the program did not answer: " + answer.errorMessage().toStdString();
   pumpEvents(0.3);
   return {};
