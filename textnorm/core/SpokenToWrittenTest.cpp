@@ -6,14 +6,22 @@
 namespace textnorm {
 namespace {
 
+struct SentenceCase {
+  const char* language;
+  const char* text;
+  const char* written;
+};
+
+void expectSentences(std::initializer_list<SentenceCase> cases) {
+  for (const auto& c : cases) {
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(c.text, c.language, 16), c.written) << c.language << ": " << c.text;
+  }
+}
+
 // A spoken address is only the words that spell it: the words of the sentence around it keep
 // their blanks, before it and after it.
 TEST(SpokenAddressInASentence, TakesOnlyTheWordsThatSpellIt) {
-  const struct {
-    const char* language;
-    const char* text;
-    const char* written;
-  } cases[] = {
+  expectSentences({
       {"en", "send it to john dot smith at gmail dot com please", "send it to john.smith@gmail.com please"},
       {"en", "my email is john dot smith at gmail dot com", "my email is john.smith@gmail.com"},
       {"en", "please email john dot smith at gmail dot com today", "please email john.smith@gmail.com today"},
@@ -35,20 +43,13 @@ TEST(SpokenAddressInASentence, TakesOnlyTheWordsThatSpellIt) {
       {"es", "envíalo a juan punto a perez arroba gmail punto com por favor", "envíalo a juan.aperez@gmail.com por favor"},
       {"de", "schick es an hans punkt a müller at gmail punkt com bitte", "schick es an hans.amüller@gmail.com bitte"},
       {"fr", "envoie le à jean point a dupont arobase gmail point com merci", "envoie le à jean.adupont@gmail.com merci"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(normalize_sentence_with_max_span_lang(c.text, c.language, 16), c.written) << c.language << ": " << c.text;
-  }
+  });
 }
 
 // Words of the sentence next to a number stay words, and a number is read as what the words
 // around it make it.
 TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
-  const struct {
-    const char* language;
-    const char* text;
-    const char* written;
-  } cases[] = {
+  expectSentences({
       // The hour and minutes before a street name are a house number.
       {"en", "the shop is at one twenty three main street", "the shop is at 123 main street"},
       {"en", "i live at four fifty six oak avenue now", "i live at 456 oak avenue now"},
@@ -65,10 +66,7 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
       // "elle a" is "she has", not two spelled letters.
       {"fr", "elle a fini deuxième sur douze coureurs", "elle a fini 2ᵉ sur 12 coureurs"},
       {"fr", "il dit que elle a raison", "il dit que elle a raison"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(normalize_sentence_with_max_span_lang(c.text, c.language, 16), c.written) << c.language << ": " << c.text;
-  }
+  });
 }
 
 }  // namespace
