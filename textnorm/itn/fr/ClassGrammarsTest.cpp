@@ -122,6 +122,7 @@ TEST(Word, SpelledLetters) {
   check(word::parse, {
       {"erre esse té", "RST"}, {"a bé cé", "ABC"}, {"double vé i grec zède", "WYZ"}, {"i grec", "Y"},
       {"bé", "-"}, {"a bé sept", "-"}, {"bé double", "-"}, {"a i", "AI"},
+      {"elle a", "-"}, {"a elle", "-"}, {"elle elle a", "-"}, {"elle a bé", "LAB"}, {"a a", "-"},
       {"dé e effe gé hache", "DEFGH"}, {"ji ka elle emme enne", "JKLMN"}, {"o pé ku u vé ixe", "OPQUVX"},
   });
 }
