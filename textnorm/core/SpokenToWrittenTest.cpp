@@ -66,6 +66,10 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
       // "elle a" is "she has", not two spelled letters.
       {"fr", "elle a fini deuxième sur douze coureurs", "elle a fini 2ᵉ sur 12 coureurs"},
       {"fr", "il dit que elle a raison", "il dit que elle a raison"},
+      {"fr", "le train part à sept heures et quart", "le train part à 7 h 15"},
+      {"de", "ich wohne im einundzwanzigsten stock", "ich wohne im 21. stock"},
+      {"de", "zum zehnten mal und am zweiten tag", "zum 10. mal und am zweiten tag"},
+      {"de", "am zwanzigsten märz und am fünften", "am 20. Mär. und am fünften"},
   });
 }
 
