@@ -172,6 +172,9 @@ std::optional<std::string> parse(std::string_view text) {
   if (t.find(' ') != std::string_view::npos) {
     const auto words = quillory::text::splitAtWhiteSpace(t);
     if (std::none_of(words.begin(), words.end(), isTriggerWord)) return std::nullopt;
+    // "y" joins two number words; at either end it is the sentence's "and" ("a las nueve y
+    // cierra"), which the number must not swallow.
+    if (words.front() == "y" || words.back() == "y") return std::nullopt;
     const auto counted = std::count_if(words.begin(), words.end(), [](std::string_view w) { return w != "y"; });
     if (counted >= 4 && !has_hundreds_or_scale_word(t)) return std::nullopt;
   }

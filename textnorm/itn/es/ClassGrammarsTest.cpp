@@ -55,7 +55,8 @@ TEST(Cardinal, ClassGrammar) {
       {"entre cinco y diez", "entre 5 y 10"}, {"entre cinco y nada", "-"}, {"entre amigos", "-"},
       {", cinco", ", cinco"}, {", doce", ", 12"}, {", hola", "-"}, {"cinco y seis", "11"},
       {"dos tres", "-"}, {"cero cero", "-"}, {"veinte treinta cuarenta cincuenta", "-"},
-      {"veinte treinta cuarenta", "90"}, {"y", "-"}, {"hola", "-"}, {"", "-"}, {"   ", "-"}, {"5", "-"},
+      {"veinte treinta cuarenta", "90"}, {"y", "-"}, {"nueve y", "-"}, {"y nueve", "-"},
+      {"treinta y", "-"}, {"hola", "-"}, {"", "-"}, {"   ", "-"}, {"5", "-"},
   });
 }
 
