@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -39,10 +38,12 @@ struct Reshaped {
 std::vector<Reshaped> reshapedFilterbanks() {
   std::vector<Reshaped> banks{{"every other row, bins between them in no band", {}},
                               {"the rows reversed", {}},
-                              {"each row twice, one band empty", {}}};
+                              {"each row twice, one band empty", {}},
+                              {"the rows in order, the last band empty", {}}};
   for (int m = 0; m < 128; m += 2) banks[0].rows.push_back(m);
   for (int m = 127; m >= 0; --m) banks[1].rows.push_back(m);
   for (int m = 0; m < 128; ++m) banks[2].rows.push_back(m == 64 ? -1 : m / 2);
+  for (int m = 0; m < 128; ++m) banks[3].rows.push_back(m == 127 ? -1 : m);
   return banks;
 }
 
@@ -141,10 +142,12 @@ TEST(AudioMelSpectrogram, EnergiesAtTheEndsOfTheFloatRange) {
     for (std::size_t i = 0; i < past.mel.size(); ++i) ASSERT_EQ(past.mel[i], inf) << i;
     // No bin outside a band's own reaches it, in either way of summing the bands.
     for (const auto& bank : reshapedFilterbanks()) {
-      if (std::count(bank.rows.begin(), bank.rows.end(), -1) > 0) continue;  // an empty band stays at the floor
       SCOPED_TRACE(bank.name);
       const auto reshaped = AudioMelSpectrogram(withFilterbank(bank, withKernels(vector, plain))).computeFlat(deafening);
-      for (std::size_t i = 0; i < reshaped.mel.size(); ++i) ASSERT_EQ(reshaped.mel[i], inf) << i;
+      const auto frames = static_cast<std::size_t>(reshaped.numFrames);
+      for (std::size_t i = 0; i < reshaped.mel.size(); ++i) {
+        ASSERT_EQ(reshaped.mel[i], bank.rows[i / frames] < 0 ? -16.635532f : inf) << i;  // an empty band: the floor
+      }
     }
   }
 }
