@@ -244,18 +244,12 @@ TEST(RecordingEscapeMonitorTest, FiresOnceForTheSameKeySeenTwiceAndDebounces) {
   // Observed and taken: one cancel.
   EXPECT_TRUE(keys.press(keys::kEscape, keys::Shift));
   EXPECT_EQ(cancels, 1);
-  clock.advance(Seconds(0.1));
-  keys.press(keys::kEscape, 0);
-  EXPECT_EQ(cancels, 1);
-  clock.advance(Seconds(0.1));
-  keys.press(keys::kEscape, 0);
-  EXPECT_EQ(cancels, 2);
-  clock.advance(Seconds(0.149));
-  keys.press(keys::kEscape, 0);
-  EXPECT_EQ(cancels, 2);
-  clock.advance(Seconds(0.002));
-  keys.press(keys::kEscape, 0);
-  EXPECT_EQ(cancels, 3);
+  // Presses closer than 0.15 s to the last cancel are one.
+  for (const auto& [wait, counted] : {std::pair{0.1, 1}, {0.1, 2}, {0.149, 2}, {0.002, 3}}) {
+    clock.advance(Seconds(wait));
+    keys.press(keys::kEscape, 0);
+    EXPECT_EQ(cancels, counted) << wait;
+  }
   // Other keys pass.
   EXPECT_FALSE(keys.press(keys::kSpace, 0));
 
