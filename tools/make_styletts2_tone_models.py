@@ -5,7 +5,9 @@
                      laid out as the hub repository's "iteration_3/compiled" folder
   <out>/reference.wav 1 s of a 220 Hz tone at 24 kHz, 16-bit mono
   <out>/mel/         signal.f32 (12,000 samples at 24 kHz) and mel.f32 (80 x 41, band-major): the
-                     reference mel spectrogram computed in double precision from its formulas
+                     reference mel spectrogram computed in double precision from its formulas;
+                     quiet_signal.f32 and quiet_mel.f32 the same at 0.003 times the level, where
+                     the band energies of the noise lie around the floor added before the log
 
 The models map their inputs to known outputs, and every input changes them. With token ids x (pad 0
 first), E = 4, H = 8, C = 6:
@@ -322,17 +324,24 @@ def mel_reference(folder):
         w[(freqs < left) | (freqs > right)] = 0
         fb[m] = np.maximum(w, 0)
     p = n_fft // 2
-    xd = x.astype(np.float64)
-    padded = np.concatenate([xd[p:0:-1], xd, xd[-2:-p - 2:-1]])
-    frames = 1 + (len(padded) - n_fft) // hop
-    out = np.zeros((mels, frames))
-    for t in range(frames):
-        spectrum = np.fft.rfft(padded[t * hop:t * hop + n_fft] * window)
-        power = spectrum.real ** 2 + spectrum.imag ** 2
-        out[:, t] = (np.log(fb @ power + 1e-5) + 4) / 4
+
+    def spectrogram(signal):
+        xd = signal.astype(np.float64)
+        padded = np.concatenate([xd[p:0:-1], xd, xd[-2:-p - 2:-1]])
+        frames = 1 + (len(padded) - n_fft) // hop
+        out = np.zeros((mels, frames))
+        for t in range(frames):
+            spectrum = np.fft.rfft(padded[t * hop:t * hop + n_fft] * window)
+            power = spectrum.real ** 2 + spectrum.imag ** 2
+            out[:, t] = (np.log(fb @ power + 1e-5) + 4) / 4
+        return out
+
     os.makedirs(folder, exist_ok=True)
-    x.astype("<f4").tofile(os.path.join(folder, "signal.f32"))
-    out.astype("<f4").tofile(os.path.join(folder, "mel.f32"))
+    # The quiet copy puts the band energies of the noise around the 1e-5 added before the log.
+    quiet = (x * np.float32(0.003)).astype(np.float32)
+    for name, signal in (("", x), ("quiet_", quiet)):
+        signal.astype("<f4").tofile(os.path.join(folder, name + "signal.f32"))
+        spectrogram(signal).astype("<f4").tofile(os.path.join(folder, name + "mel.f32"))
 
 
 def bench_lexicon(path):

@@ -109,6 +109,50 @@ TEST(AudioMelSpectrogram, EnergiesAtTheEndsOfTheFloatRange) {
   }
 }
 
+// Bands that share bins only with their neighbours are summed in one pass over the bins, any
+// other filterbank band by band; either way a band made of one of the default filterbank's rows
+// has exactly that row's values, and a band with no weight the floor's logarithm.
+TEST(AudioMelSpectrogram, EveryFilterbankGivesEachBandTheValuesOfItsRow) {
+  const auto signal = readFloats("signal.f32");
+  struct Case {
+    const char* name;
+    std::vector<int> rows;  // the default row of each band, -1 for none
+  };
+  std::vector<Case> cases{{"every other row, bins between them in no band", {}},
+                          {"the rows reversed", {}},
+                          {"each row twice, one band empty", {}}};
+  for (int m = 0; m < 128; m += 2) cases[0].rows.push_back(m);
+  for (int m = 127; m >= 0; --m) cases[1].rows.push_back(m);
+  for (int m = 0; m < 128; ++m) cases[2].rows.push_back(m == 64 ? -1 : m / 2);
+  for (bool vector : {true, false}) {
+    AudioMelSpectrogram plain(withKernels(vector));
+    const auto expected = plain.computeFlat(signal);
+    const auto& rows = plain.getFilterbank();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (vector ? ", vector kernels" : ", portable loops"));
+      auto config = withKernels(vector);
+      config.nMels = static_cast<int>(c.rows.size());
+      config.filterbank.emplace();
+      for (int row : c.rows) {
+        if (row < 0) {
+          config.filterbank->insert(config.filterbank->end(), 257, 0.0f);
+        } else {
+          config.filterbank->insert(config.filterbank->end(), rows[row].begin(), rows[row].end());
+        }
+      }
+      const auto got = AudioMelSpectrogram(config).computeFlat(signal);
+      ASSERT_EQ(got.numFrames, 21);
+      ASSERT_EQ(got.mel.size(), c.rows.size() * 21);
+      for (std::size_t m = 0; m < c.rows.size(); ++m) {
+        for (std::size_t t = 0; t < 21; ++t) {
+          const float want = c.rows[m] < 0 ? -16.635532f : expected.mel[c.rows[m] * 21 + t];
+          ASSERT_EQ(got.mel[m * 21 + t], want) << "band " << m << " frame " << t;
+        }
+      }
+    }
+  }
+}
+
 TEST(AudioMelSpectrogram, CountsFramesAndPadsExactly) {
   std::vector<float> second(16000, 0.1f);
   AudioMelSpectrogram mel;

@@ -14,6 +14,7 @@
 #include "textnorm/itn/en/Time.h"
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/rules/CustomRules.h"
+#include "textnorm/tn/en/Address.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -35,6 +36,30 @@ bool isSmallNumberWord(std::string_view span) {
 
 bool isLoneSecond(std::string_view span) {
   return oneWord(span) && tn::en::lowerAscii(quillory::text::trimmed(span)) == "second";
+}
+
+constexpr std::uint8_t kTimePriority = 85;
+
+// Whether the tokens from `from` on name a street: one to three name words, then a street word
+// ("main street", "oak avenue"). A word of the sentence ("near the main street") or a number
+// before the street word makes it no street name.
+bool namesStreet(const std::vector<Pretoken>& tokens, std::size_t from) {
+  static const auto streetWords = [] {
+    std::vector<std::string> words;
+    for (const auto& [abbreviation, word] : tn::en::address::street_suffixes()) words.push_back(tn::en::lowerAscii(word));
+    return words;
+  }();
+  static constexpr std::string_view kSentenceWords[] = {"the", "a", "an", "and", "or", "to", "at", "in", "on", "of",
+                                                        "for", "by", "near", "from", "with", "is", "was"};
+  for (std::size_t k = from; k < tokens.size() && k <= from + 3; ++k) {
+    const std::string word = tn::en::lowerAscii(tokens[k].text);
+    if (k > from && std::find(streetWords.begin(), streetWords.end(), word) != streetWords.end()) return true;
+    const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isalpha(c); });
+    if (!letters || std::find(std::begin(kSentenceWords), std::end(kSentenceWords), word) != std::end(kSentenceWords)) {
+      return false;
+    }
+  }
+  return false;
 }
 
 // The longest span a match grows to past the span limit; no spoken number is that long.
@@ -84,7 +109,9 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
     }
   }
   if (auto written = itn::en::date::parse(span)) return ranked(std::move(written), kDatePriority);
-  if (auto written = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) return ranked(std::move(written), 85);
+  if (auto written = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) {
+    return ranked(std::move(written), kTimePriority);
+  }
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{itn::en::electronic::parse, 82},
                                           {itn::en::decimal::parse, 80},
                                           {itn::en::fraction::parse, 78}}) {
@@ -133,6 +160,14 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       }
       if (!outranked) break;
       match = search(tokens, start, j - 1);
+    }
+    // The hour and minutes before a street are the house's number ("one twenty three main street"
+    // is "123 main street"), read as "one twenty three" is read digit group by digit group.
+    if (match && match->priority == kTimePriority && namesStreet(tokens, match->end)) {
+      const std::string span = join_span(tokens, start, match->end);
+      if (auto number = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number_aviation)) {
+        match->written = std::move(*number);
+      }
     }
     return match;
   };

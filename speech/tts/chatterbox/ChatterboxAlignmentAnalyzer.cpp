@@ -5,6 +5,29 @@
 #include <limits>
 
 namespace sonwick {
+namespace {
+
+// Mean of the three heads over the first `length` keys of one query row; the heads lie
+// `headStride` apart, added left to right.
+std::vector<float> headMean(std::span<const float> a, std::size_t offset, std::size_t headStride, std::size_t length) {
+  std::vector<float> row(length);
+  for (std::size_t j = 0; j < length; ++j) {
+    row[j] = (a[offset + j] + a[offset + headStride + j] + a[offset + 2 * headStride + j]) / 3.0F;
+  }
+  return row;
+}
+
+}  // namespace
+
+std::vector<std::vector<float>> ChatterboxAlignmentAnalyzer::prefillRows(std::span<const float> attention,
+                                                                         std::size_t context, std::size_t length) {
+  return {headMean(attention, 0, 2 * context, length), headMean(attention, context, 2 * context, length)};
+}
+
+std::vector<float> ChatterboxAlignmentAnalyzer::decodeRow(std::span<const float> attention, std::size_t context,
+                                                          std::size_t length) {
+  return headMean(attention, 0, context, length);
+}
 
 ChatterboxAlignmentAnalyzer::ChatterboxAlignmentAnalyzer(int textStart, int textEnd, int eosIndex)
     : textStart_(textStart), textEnd_(textEnd), eosIndex_(eosIndex), columns_(textEnd - textStart) {

@@ -5,6 +5,7 @@
 // end of the text, returns to earlier text, or repeats a token twice in a row. One analyzer per
 // synthesis; not shared between threads.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <vector>
@@ -21,6 +22,13 @@ class ChatterboxAlignmentAnalyzer {
   // 0, 1, ..., at least textStart long), oldest first; `lastToken` the token fed to the model.
   void step(std::span<float> logits, const std::vector<std::vector<float>>& attention,
             std::optional<int> lastToken);
+
+  // The rows `step` takes, each the mean of the three alignment heads over the first `length`
+  // keys: the prefill's two query rows from its output of [3 heads][2 rows][context] values, and
+  // a decode step's one row from its [3 heads][context] values. The outputs hold at least that.
+  static std::vector<std::vector<float>> prefillRows(std::span<const float> attention, std::size_t context,
+                                                     std::size_t length);
+  static std::vector<float> decodeRow(std::span<const float> attention, std::size_t context, std::size_t length);
 
   int textPosition() const { return textPosition_; }
   bool complete() const { return complete_; }

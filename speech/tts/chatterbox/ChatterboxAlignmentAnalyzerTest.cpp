@@ -16,6 +16,27 @@ std::vector<float> peakAt(int start, int columns, int column, float value = 1.0F
   return row;
 }
 
+// Value i of the attention is 3 * 2^i, so each mean of three is the sum of the powers of two it
+// read: it names the head, row and key of every value.
+TEST(ChatterboxAlignmentAnalyzer, RowsAreTheMeansOfTheThreeHeadsOfEachQueryRow) {
+  constexpr std::size_t context = 4;
+  const auto powers = [](std::size_t count) {
+    std::vector<float> values(count);
+    for (std::size_t i = 0; i < count; ++i) values[i] = 3.0F * static_cast<float>(1U << i);
+    return values;
+  };
+  // [3 heads][2 rows][4 keys]: row 0 of head h starts at 8 h, row 1 at 8 h + 4.
+  const auto prefill = ChatterboxAlignmentAnalyzer::prefillRows(powers(24), context, 3);
+  const std::vector<std::vector<float>> prefillExpected{
+      {1 + 256 + 65536, 2 + 512 + 131072, 4 + 1024 + 262144},
+      {16 + 4096 + 1048576, 32 + 8192 + 2097152, 64 + 16384 + 4194304}};
+  EXPECT_EQ(prefill, prefillExpected);
+  // [3 heads][4 keys].
+  EXPECT_EQ(ChatterboxAlignmentAnalyzer::decodeRow(powers(12), context, 3),
+            (std::vector<float>{1 + 16 + 256, 2 + 32 + 512, 4 + 64 + 1024}));
+  EXPECT_EQ(ChatterboxAlignmentAnalyzer::decodeRow(powers(12), context, 4).back(), 8 + 128 + 2048);
+}
+
 TEST(ChatterboxAlignmentAnalyzer, ForbidsTheEndUntilTheTextIsNearlyRead) {
   // S = 10: the end is forbidden while the peak column is below 7.
   ChatterboxAlignmentAnalyzer analyzer(2, 12, eos);

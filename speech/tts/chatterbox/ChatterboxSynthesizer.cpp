@@ -24,17 +24,6 @@ void addRow(float* target, std::span<const float> a, std::span<const float> b) {
   for (std::size_t i = 0; i < a.size(); ++i) target[i] = a[i] + b[i];
 }
 
-// Mean of the three alignment heads over the first `length` keys of one query row; the heads
-// lie `headStride` apart.
-std::vector<float> alignmentRow(const std::vector<float>& a, std::size_t offset, std::size_t headStride,
-                                std::size_t length) {
-  std::vector<float> row(length);
-  for (std::size_t j = 0; j < length; ++j) {
-    row[j] = (a[offset + j] + a[offset + headStride + j] + a[offset + 2 * headStride + j]) / 3.0F;
-  }
-  return row;
-}
-
 }  // namespace
 
 void ChatterboxSynthesizer::checkArguments(float cfgWeight, const ChatterboxSampling& sampling) {
@@ -130,8 +119,8 @@ ChatterboxSynthesizer::Result ChatterboxSynthesizer::synthesize(const std::strin
   ChatterboxRandom random(seed);
   std::vector<float> logits = ChatterboxStages::outputFloats(prefillLogits, "prefill", "logits", static_cast<std::int64_t>(2 * vocab));
   const auto attention = ChatterboxStages::outputFloats(prefillAttention, "prefill", "align_attn", static_cast<std::int64_t>(6 * context));
-  std::vector<std::vector<float>> newRows{alignmentRow(attention, 0, 2 * context, static_cast<std::size_t>(h)),
-                                          alignmentRow(attention, context, 2 * context, static_cast<std::size_t>(h))};
+  std::vector<std::vector<float>> newRows =
+      ChatterboxAlignmentAnalyzer::prefillRows(attention, context, static_cast<std::size_t>(h));
   std::vector<int> generated{start};
   std::vector<int> speech;
   ml::MultiArray step({2, 1, g.hiddenSize}, ml::ElementType::float32);
@@ -166,7 +155,7 @@ ChatterboxSynthesizer::Result ChatterboxSynthesizer::synthesize(const std::strin
     const auto decodedAttention = ChatterboxStages::requiredOutput(decoded, "align_attn", decodeMissing);
     logits = ChatterboxStages::outputFloats(decodedLogits, "decode", "logits", static_cast<std::int64_t>(2 * vocab));
     const auto row = ChatterboxStages::outputFloats(decodedAttention, "decode", "align_attn", static_cast<std::int64_t>(3 * context));
-    newRows = {alignmentRow(row, 0, context, static_cast<std::size_t>(h + k))};
+    newRows = {ChatterboxAlignmentAnalyzer::decodeRow(row, context, static_cast<std::size_t>(h + k))};
     if (k == maxNew) break;
     token = select();
   }

@@ -310,10 +310,11 @@ TEST_F(PocketTtsStoreTest, EnglishClonesWithTheSharedEncoderFoundOnDisk) {
   auto s = store(PocketTtsLanguage::english2026Apr, Precision::fp16, Placement::gpu);
   s.loadIfNeeded();
   EXPECT_FALSE(s.isMimiEncoderAvailable());
-  // A pack-local encoder is never used for English, though it makes one available.
-  fs::create_directories(pack(PocketTtsLanguage::english2026Apr) / "mimi_encoderv3.mlmodelc");
+  // A pack-local encoder is never used for English, though it makes one available: a complete
+  // one stays in the pack while the encoder loads.
+  writeBytes(pack(PocketTtsLanguage::english2026Apr) / "mimi_encoderv3.mlmodelc" / "model.onnx",
+             std::string("\x08\x07", 2));  // a whole model message: its IR version alone
   EXPECT_TRUE(s.isMimiEncoderAvailable());
-  fs::remove(pack(PocketTtsLanguage::english2026Apr) / "mimi_encoderv3.mlmodelc");
   const fs::path shared = repositoryRoot() / "mimi_encoderv2.mlmodelc";
   fs::create_directories(shared);
   EXPECT_TRUE(s.isMimiEncoderAvailable());
@@ -333,6 +334,7 @@ TEST_F(PocketTtsStoreTest, EnglishClonesWithTheSharedEncoderFoundOnDisk) {
   s.loadMimiEncoderIfNeeded();
   s.loadMimiEncoderIfNeeded();
   EXPECT_EQ(loader_.loadedLocations().back(), shared);
+  EXPECT_EQ(loader_.loadedLocations().size(), 5u);  // the pack's four models and the shared encoder
   EXPECT_EQ(loader_.loadedConfigurations().back().computeUnits, ComputeUnits::cpuAndGPU);
   capture_.sink().clear();
   const auto voice = s.cloneVoice(std::vector<float>(24000, 0.1f));

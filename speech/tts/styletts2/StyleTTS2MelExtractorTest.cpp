@@ -17,18 +17,23 @@ std::vector<float> readFloats(const std::string& path) {
   return values;
 }
 
+// The loud signal and its quiet copy, whose band energies lie around the floor added before the
+// log (a floor taken as a maximum instead is off by up to log 2 there).
 TEST(StyleTTS2MelExtractorTest, MatchesTheNumpyReference) {
-  const auto signal = readFloats(std::string(STYLETTS2_FIXTURES) + "/mel/signal.f32");
-  const auto reference = readFloats(std::string(STYLETTS2_FIXTURES) + "/mel/mel.f32");
-  ASSERT_EQ(signal.size(), 12000U);
   const StyleTTS2MelExtractor extractor;
-  const auto mel = extractor.compute(signal);
-  ASSERT_EQ(mel.frames, 41);
-  ASSERT_EQ(mel.mel.size(), reference.size());
-  double worst = 0;
-  for (std::size_t i = 0; i < reference.size(); ++i) worst = std::max(worst, std::abs(double(mel.mel[i]) - reference[i]));
-  // Log values: single against double precision.
-  EXPECT_LT(worst, 2e-3);
+  for (const std::string name : {"", "quiet_"}) {
+    SCOPED_TRACE(name);
+    const auto signal = readFloats(std::string(STYLETTS2_FIXTURES) + "/mel/" + name + "signal.f32");
+    const auto reference = readFloats(std::string(STYLETTS2_FIXTURES) + "/mel/" + name + "mel.f32");
+    ASSERT_EQ(signal.size(), 12000U);
+    const auto mel = extractor.compute(signal);
+    ASSERT_EQ(mel.frames, 41);
+    ASSERT_EQ(mel.mel.size(), reference.size());
+    double worst = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i) worst = std::max(worst, std::abs(double(mel.mel[i]) - reference[i]));
+    // Log values: single against double precision.
+    EXPECT_LT(worst, 2e-3);
+  }
 }
 
 TEST(StyleTTS2MelExtractorTest, FrameCountsAndSilence) {

@@ -430,6 +430,16 @@ TEST_F(Supertonic3ManagerTest, VoiceStylesAreFetchedOneByOne) {
   EXPECT_TRUE(hub_.hub.requests().empty());
 }
 
+// A listing that no longer holds the voice finishes without fetching anything; the voice is
+// still missing, which is refused rather than handed on as a path.
+TEST_F(Supertonic3ManagerTest, AVoiceTheHubNoLongerHoldsIsRefusedAfterTheDownload) {
+  fs::remove(hub_.hub.root() / kRepo / "voice_styles" / "M2.json");
+  expectError(Kind::downloadFailed, "Supertonic3 download failed: voice M2 missing after download",
+              [&] { Supertonic3ResourceDownloader::downloadVoiceStyle(Supertonic3Voice::m2, hub_.cache()); });
+  EXPECT_FALSE(fs::exists(repository() / "voice_styles" / "M2.json"));
+  EXPECT_FALSE(hub_.hub.requests().empty());  // the listing was asked
+}
+
 TEST_F(Supertonic3ManagerTest, VariantsNeedTheirOwnEstimatorFiles) {
   auto bucketed = manager(VE::aneBucketed(Q::int4));
   bucketed->initialize();

@@ -156,7 +156,7 @@ std::string rewrite_runs_around(std::string_view text, std::u32string_view marke
     if (!written) continue;
     out += chars.bytes(copied, written->start);
     out += written->text;
-    copied = from = around.after;
+    copied = from = written->end.value_or(around.after);
   }
   out += chars.bytes(copied, chars.size());
   return out;

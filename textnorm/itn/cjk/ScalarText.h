@@ -80,15 +80,17 @@ struct RunsAround {
   std::size_t markerEnd;
   std::size_t after;
 };
-// What replaces the scalars [start, after) of an occurrence (`start` at or after its floor).
+// What replaces the scalars [start, end) of an occurrence (`start` at or after its floor); without
+// an end, the run after the marker ends it.
 struct Rewritten {
   std::size_t start;
   std::string text;
+  std::optional<std::size_t> end = std::nullopt;
 };
 using AroundRewrite = std::function<std::optional<Rewritten>(const ScalarText&, const RunsAround&)>;
 // Every occurrence of `marker` with a non-empty run of `in` characters on each side handed to
 // `rewrite`; an occurrence it gives nothing for is left alone, and the search goes on right after
-// its marker. After a rewrite the search goes on after the run it ended with.
+// its marker. After a rewrite the search goes on after what it replaced.
 std::string rewrite_runs_around(std::string_view text, std::u32string_view marker, CharClass in,
                                 const AroundRewrite& rewrite);
 

@@ -50,6 +50,9 @@ TEST(Cardinal, ReadsStandardBelgianAndSwissForms) {
       {"  Deux Cents  ", "200"},
       {"moins cinq", "-5"}, {"moins deux mille", "-2000"}, {"moins vingt et un", "-21"},
       {"moins vingt trois", "-"}, {"moins zero", "-"}, {"deux cents euros", "-"},
+      // "et" only before "un" or "onze" after a tens word or "mille".
+      {"quatre et sept", "-"}, {"vingt et deux", "-"}, {"cent et un", "-"}, {"mille et un", "1001"},
+      {"nonante et un", "91"}, {"vingt et", "-"}, {"et un mille", "-"}, {"trente et une", "31"},
   });
 }
 
@@ -122,6 +125,7 @@ TEST(Word, SpelledLetters) {
   check(word::parse, {
       {"erre esse té", "RST"}, {"a bé cé", "ABC"}, {"double vé i grec zède", "WYZ"}, {"i grec", "Y"},
       {"bé", "-"}, {"a bé sept", "-"}, {"bé double", "-"}, {"a i", "AI"},
+      {"elle a", "-"}, {"a elle", "-"}, {"elle elle a", "-"}, {"elle a bé", "LAB"}, {"a a", "-"},
       {"dé e effe gé hache", "DEFGH"}, {"ji ka elle emme enne", "JKLMN"}, {"o pé ku u vé ixe", "OPQUVX"},
   });
 }
@@ -276,7 +280,9 @@ TEST(Time, HoursMinutesNoonAndMidnight) {
       {"vingt-trois heures", "23 h"}, {"vingt-quatre heures", "-"}, {"onze heures du soir", "23 h"},
       {"midi moins cinquante-neuf", "11 h 01"}, {"minuit cinquante-neuf", "0 h 59"},
       {"huit heures et demie", "8 h 30"}, {"huit heures et demie du soir", "20 h 30"},
-      {"huit heures et trois quarts", "8 h 45"}, {"deux heures et quart", "-"},
+      {"huit heures et trois quarts", "8 h 45"}, {"deux heures et quart", "2 h 15"},
+      {"sept heures et quart du soir", "19 h 15"}, {"une heure et demie", "1 h 30"}, {"une heure et quart", "1 h 15"},
+      {"une heure et trois quarts", "1 h 45"}, {"vingt-quatre heures et quart", "-"}, {"heures et quart", "-"},
       {"trois heures moins le quart", "2 h 45"}, {"trois heures moins dix", "2 h 50"},
       {"trois heures moins soixante-dix", "-"}, {"midi", "12 h"}, {"minuit", "0 h"},
       {"midi moins le quart", "11 h 45"}, {"midi moins cinq", "11 h 55"}, {"midi moins soixante", "-"},

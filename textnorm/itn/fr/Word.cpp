@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace textnorm::itn::fr::word {
@@ -17,6 +18,11 @@ std::optional<std::string> parse(std::string_view text) {
   const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
   const auto words = quillory::text::splitAtWhiteSpace(t);
   if (words.size() < 2) return std::nullopt;
+  // "a" and "elle" are also words of every French sentence ("elle a fini"): a run of them alone
+  // is that sentence, not a spelling.
+  if (std::all_of(words.begin(), words.end(), [](std::string_view w) { return w == "a" || w == "elle"; })) {
+    return std::nullopt;
+  }
   std::string letters;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const bool hasNext = i + 1 < words.size();

@@ -1,5 +1,6 @@
 #pragma once
-// Runs of two or more spelled letter names written as capitals ("erre esse té" -> "RST").
+// Runs of two or more spelled letter names written as capitals ("erre esse té" -> "RST"); a run
+// of nothing but "a" and "elle", which are words too, stays as spoken ("elle a").
 #include <optional>
 #include <string>
 #include <string_view>

@@ -23,6 +23,10 @@ std::optional<std::pair<std::string, std::size_t>> parse_decimal_at(std::string_
   return cjk::decimal_at_start(text, kForm);
 }
 
+std::optional<std::pair<std::string, std::size_t>> decimal_at(const cjk::ScalarText& chars, std::size_t at) {
+  return cjk::decimal_at(chars, at, kForm);
+}
+
 std::string process(std::string_view text) { return cjk::rewrite_decimals(text, kForm); }
 
 }  // namespace textnorm::itn::ja::decimal

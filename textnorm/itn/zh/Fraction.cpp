@@ -34,7 +34,8 @@ std::string percentsWithDecimals(std::string_view text) {
 
 std::string process(std::string_view text) {
   static constexpr cjk::FractionForm kForm{
-      U"分之", cardinal::is_numeral, [](std::u32string_view run) { return cardinal::zh_to_number(run); }, U"又", "又", {}};
+      U"分之", cardinal::is_numeral, [](std::u32string_view run) { return cardinal::zh_to_number(run); }, U"又", "又", {},
+      decimal::decimal_at};
   return cjk::rewrite_fractions(percentsWithDecimals(text), kForm);
 }
 
