@@ -71,9 +71,13 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
       {"fr", "elle a fini deuxième sur douze coureurs", "elle a fini 2ᵉ sur 12 coureurs"},
       {"fr", "il dit que elle a raison", "il dit que elle a raison"},
       {"fr", "le train part à sept heures et quart", "le train part à 7 h 15"},
+      {"fr", "j'ai deux enfants de quatre et sept ans", "j'ai deux enfants de quatre et sept ans"},
+      {"fr", "il a trente et un ans", "il a 31 ans"},
       {"de", "ich wohne im einundzwanzigsten stock", "ich wohne im 21. stock"},
       {"de", "zum zehnten mal und am zweiten tag", "zum 10. mal und am zweiten tag"},
       {"de", "am zwanzigsten märz und am fünften", "am 20. Mär. und am fünften"},
+      {"de", "zwei kinder im alter von vier und sieben jahren", "zwei kinder im alter von vier und sieben jahren"},
+      {"de", "ich bin vier und zwanzig jahre alt", "ich bin 24 jahre alt"},
   });
 }
 
