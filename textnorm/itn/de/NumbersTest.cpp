@@ -53,6 +53,11 @@ TEST(GermanCardinal, WordsToNumber) {
       {"tausend", std::nullopt},    {"million", std::nullopt},       {"achtzehnhundert", 1800},
       {"tausendeins", 1001},        {"zwanzig und", std::nullopt},   {"minus fünf", std::nullopt},
       {"zwei millionen dreihunderttausend", 2300000},                {"null null", std::nullopt},
+      // "und" only before the tens of a unit or after "hundert" and "tausend"; no unit after a unit.
+      {"vier und sieben", std::nullopt}, {"zwei drei", std::nullopt}, {"zwanzig und fünf", std::nullopt},
+      {"hundert und fünf", 105}, {"tausend und eins", 1001}, {"hundert und", std::nullopt},
+      {"ein und und zwanzig", std::nullopt}, {"neun und neunzig", 99}, {"zehn und zwanzig", std::nullopt},
+      {"zwanzig drei", 23}, {"hundert drei", 103},
       {"eine billiarde", power(15)}, {"neun trillionen", 9 * power(18)}, {"", std::nullopt},
       {"zwei komma fünf", std::nullopt},
   };

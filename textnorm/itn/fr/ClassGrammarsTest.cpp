@@ -50,6 +50,9 @@ TEST(Cardinal, ReadsStandardBelgianAndSwissForms) {
       {"  Deux Cents  ", "200"},
       {"moins cinq", "-5"}, {"moins deux mille", "-2000"}, {"moins vingt et un", "-21"},
       {"moins vingt trois", "-"}, {"moins zero", "-"}, {"deux cents euros", "-"},
+      // "et" only before "un" or "onze" after a tens word or "mille".
+      {"quatre et sept", "-"}, {"vingt et deux", "-"}, {"cent et un", "-"}, {"mille et un", "1001"},
+      {"nonante et un", "91"}, {"vingt et", "-"}, {"et un mille", "-"}, {"trente et une", "31"},
   });
 }
 
