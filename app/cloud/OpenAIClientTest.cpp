@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/cloud/CloudTestFixture.h"
+#include "app/cloud/ServiceReply.h"
 
 namespace quillory {
 namespace {
@@ -107,6 +108,32 @@ TEST_F(OpenAIClientTest, ErrorMessagePrefersTheServicesOwnText) {
   EXPECT_EQ(OpenAIClient::errorMessage(400, R"({"object":"error","message":"Model not loaded","code":400})",
                                        AIProvider::openAI),
             "Model not loaded");
+}
+
+// A reply that is no HTTP response says so; a status the service sent is its message, and a
+// refusal for load or a failing server carries its wait.
+TEST(ServiceReplyTest, AFailingStatusIsTheServicesMessageUnlessThereIsNone) {
+  const std::vector<std::pair<QByteArray, QByteArray>> wait{{"Retry-After", "7"}};
+  const ServiceError none = failedStatusError(HttpResponse{0, R"({"error":{"message":"Bad key"}})", wait}, AIProvider::openAI);
+  EXPECT_EQ(none.kind(), ServiceError::Kind::invalidResponse);
+  struct Case {
+    int status;
+    ServiceError::Kind kind;
+    std::optional<double> retryAfter;
+  } cases[] = {
+      {1, ServiceError::Kind::server, std::nullopt},
+      {401, ServiceError::Kind::server, std::nullopt},
+      {428, ServiceError::Kind::server, std::nullopt},
+      {429, ServiceError::Kind::server, 7},
+      {499, ServiceError::Kind::server, std::nullopt},
+      {500, ServiceError::Kind::server, 7},
+  };
+  for (const auto& c : cases) {
+    const ServiceError error = failedStatusError(HttpResponse{c.status, R"({"error":{"message":"Bad key"}})", wait}, AIProvider::openAI);
+    EXPECT_EQ(error.kind(), c.kind) << c.status;
+    EXPECT_EQ(error.message(), "Bad key") << c.status;
+    EXPECT_EQ(error.retryAfterSeconds(), c.retryAfter) << c.status;
+  }
 }
 
 TEST_F(OpenAIClientTest, ASuccessfulStatusWithAnErrorBodyGivesTheServicesMessage) {

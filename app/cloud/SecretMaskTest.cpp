@@ -13,6 +13,8 @@ TEST(SecretMask, StoredSecretsNeverReachTheUsersText) {
   store.items["quillory-cloud-session"] = "session-token-abcdef";
   store.readSecret("quillory-cloud-session", SecretStore::Unlock::never, {});  // read, not saved: remembered all the same
   store.saveSecret("short", "openrouter-api-key");
+  store.saveSecret("Ab3xY9qZ", "quillory-cloud-login");  // the shortest masked
+  store.saveSecret("Qz7wR2k", "quillory-cloud-device");  // one shorter
 
   struct Case {
     ServiceError error;
@@ -26,6 +28,7 @@ TEST(SecretMask, StoredSecretsNeverReachTheUsersText) {
       {ServiceError::transport("sk-proj-Quoted0123456789XYZ"), "••••XYZ"},
       // Too short to be a key: ordinary words stay.
       {ServiceError::decoding("a short reply"), "a short reply"},
+      {ServiceError::decoding("Ab3xY9qZ then Qz7wR2k"), "•••• then Qz7wR2k"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.error.description(), c.shown);
   // The error itself keeps the server's text, for the log.

@@ -26,7 +26,8 @@ TEST(CloudSettingsModelTest, UsageRowsShowMinutesAndBars) {
   EXPECT_THAT(cloudUsageRows(usage(90, 600, 120, 100)),
               ElementsAre(UsageRow{"1 of 10 dictation minutes", 0.15, false},
                           UsageRow{"120 of 100 rewrites", 1.0, true}));
-  EXPECT_EQ(cloudUsageRows(usage(0, 0, 0, 0))[0], (UsageRow{"0 of 0 dictation minutes", 0, false}));
+  EXPECT_THAT(cloudUsageRows(usage(0, 0, 0, 0)), ElementsAre(UsageRow{"0 of 0 dictation minutes", 0, false},
+                                                             UsageRow{"0 of 0 rewrites", 0, false}));
   EXPECT_TRUE(cloudUsageRows(usage(570, 600))[0].amber);
   EXPECT_FALSE(cloudUsageRows(usage(540, 600))[0].amber);  // exactly 0.9 stays blue
   auto withImport = usage(60, 600);
@@ -37,6 +38,7 @@ TEST(CloudSettingsModelTest, UsageRowsShowMinutesAndBars) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1], (UsageRow{"5 of 50 import minutes", 0.1, false}));
   EXPECT_EQ(cloudUsageRows(usage(1e30, 60))[0].text, "9223372036854775807 of 1 dictation minutes");
+  EXPECT_EQ(cloudUsageRows(usage(0, 60, 1, 1))[1], (UsageRow{"1 of 1 rewrite", 1.0, true}));
 }
 
 class CloudSettingsPageTest : public testing::CloudTestFixture {};
@@ -110,6 +112,11 @@ TEST(TranscriptionOptionsModelTest, CardsFollowProviderModelAndDelivery) {
   page.selectDelivery(2);
   EXPECT_TRUE(page.showLiveCard());
   EXPECT_EQ(page.deliveryRows()[2].toMap()["selected"], true);
+  page.selectDelivery(0);
+  EXPECT_FALSE(page.showLiveCard());
+  const QVariantMap first = page.deliveryRows()[0].toMap();
+  EXPECT_EQ(first["selected"], true);
+  EXPECT_EQ(first["title"], "Finished transcript");
   host.provider = AIProvider::openRouter;
   host.live = false;
   EXPECT_FALSE(page.showRecordedAudioCard());
@@ -167,13 +174,16 @@ TEST(UsageStatisticsModelTest, CountersTotalsAndPrices) {
   EXPECT_TRUE(modelRows(fresh).empty());
 
   UsageSnapshot counts;
-  counts.byModel["OpenAI \xC2\xB7 gpt-4o-transcribe \xC2\xB7 transcription"] = {2, 2, 90, 0.009, 0};
+  counts.recordedSeconds = 330;
+  counts.byModel["OpenAI \xC2\xB7 gpt-4o-transcribe \xC2\xB7 transcription"] = {2, 2, 600, 0.009, 0};
   counts.byModel["OpenAI \xC2\xB7 gpt-4o-transcribe \xC2\xB7 cleanup"] = {1, 0, 0, 0, 1};
   const auto models = modelRows(counts);
   ASSERT_EQ(models.size(), 2u);
   EXPECT_EQ(models[0].label, "OpenAI \xC2\xB7 gpt-4o-transcribe \xC2\xB7 cleanup");
-  EXPECT_EQ(models[1].value, "2 requests \xC2\xB7 1.5 minutes \xC2\xB7 $0.0090 known estimate");
+  EXPECT_EQ(models[1].value, "2 requests \xC2\xB7 10.0 minutes \xC2\xB7 $0.0090 known estimate");
   const auto device = deviceRows(counts);
+  EXPECT_EQ(device[1].value, "5.5");
+  EXPECT_EQ(device[4].value, "10.0");
   EXPECT_EQ(device[2].value, "3");
   EXPECT_EQ(device[6].value, "$0.0090");
   EXPECT_EQ(device[7].value, "1");

@@ -118,6 +118,9 @@ TEST(SpokenLanguagesTest, CodesAndTheCodeSwitchingHint) {
   EXPECT_TRUE(languageCodes(" AUTO ").empty());
   EXPECT_THAT(languageCodes(",de,,\xE2\x80\x83" "EN ,auto,de,"), ElementsAre("de", "en", "de"));
   EXPECT_THAT(languageCodes("en\n"), ElementsAre("en\n"));  // a line break is not trimmed
+  // A space after a character of two, three or four bytes is trimmed whole.
+  EXPECT_THAT(languageCodes("\xC3\xA9 ,\xE2\x82\xAC ,x\xF0\x9F\x98\x80 "),
+              ElementsAre("\xC3\xA9", "\xE2\x82\xAC", "x\xF0\x9F\x98\x80"));
   EXPECT_FALSE(codeSwitchingHint("auto, en"));
   EXPECT_EQ(*codeSwitchingHint("de, fr, it"),
             "The speaker switches between German, French and IT, sometimes mid-sentence. Write "

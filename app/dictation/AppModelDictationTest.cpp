@@ -300,6 +300,18 @@ TEST_F(Dictation, HandsFreeStopEndsATakeAfterSilenceFollowingSpeech) {
   EXPECT_EQ(history->items().size(), 1u);
 }
 
+TEST_F(Dictation, WithHandsFreeStopOffSilenceAfterSpeechNeverEndsATake) {
+  defaults.set("stopAfterSilence", 0.0);
+  model().toggleDictation();
+  scheduler.runDue();
+  for (double t = 0; t < 12; t += 0.1) {
+    recorder.currentLevel = t > 1 && t < 1.5 ? 0.5f : 0.01f;
+    recorder.onElapsed(t);
+    scheduler.runDue();
+  }
+  EXPECT_TRUE(model().isCapturing());
+}
+
 }  // namespace
 }  // namespace quillory::testing
 

@@ -90,10 +90,32 @@ TEST_F(Settings, OlderAndDamagedValuesAreReadAsTheirDefaultsOrTakenOver) {
 
   defaults.set("shortcutKeyCode", std::int64_t{-4});
   EXPECT_EQ(AppSettings::load(defaults).shortcut.keyCode, 0);
+  defaults.remove("shortcutModifiers");  // a key code alone is a key without modifiers
+  EXPECT_EQ(AppSettings::load(defaults).shortcut, (ShortcutChoice{{0}, 0}));
   defaults.remove("shortcutKeyCode");
   defaults.set("shortcutModifier", std::string("command"));
   defaults.set("shortcutKey", std::string("q"));
   EXPECT_EQ(AppSettings::load(defaults).shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::control | ShortcutChoice::Modifiers::option, 49}));
+}
+
+// The Booleans read leniently take another program's numbers and texts: a text is true when it
+// starts with y, t or a digit other than 0.
+TEST(SettingsFile, LenientBooleansReadNumbersAndTexts) {
+  const std::vector<std::pair<SettingsValue, bool>> table{
+      {true, true},          {false, false},        {std::int64_t{2}, true}, {std::int64_t{0}, false},
+      {0.5, true},           {0.0, false},          {std::string("YES"), true}, {std::string("yes"), true},
+      {std::string("True"), true}, {std::string("t"), true}, {std::string("1"), true}, {std::string("9"), true},
+      {std::string("0"), false},   {std::string("no"), false}, {std::string("false"), false},
+      {std::string("Nope"), false}, {std::string(""), false}, {std::string("-1"), false}};
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    MemorySettingsStore store;
+    store.set("quietSpeech", table[row].first);
+    store.set("useCloud", table[row].first);
+    const AppSettings read = AppSettings::load(store);
+    EXPECT_EQ(read.quietSpeech, table[row].second);
+    EXPECT_EQ(read.useCloud, table[row].second);
+  }
 }
 
 // The stored types each key is read from (the alternatives of SettingsValue: Boolean 0, integer 1,
@@ -196,9 +218,10 @@ TEST_F(Settings, SettingsSurviveARestart) {
 
 TEST_F(Settings, AnotherProgramsEditIsTakenOverAndToldAndKeptRecordingsStay) {
   model().setKeepAudio(true);
-  int shortcutChanges = 0, languageChanges = 0, keepAudioOff = 0;
+  int shortcutChanges = 0, paletteShortcutChanges = 0, languageChanges = 0, keepAudioOff = 0;
   SettingsModel& settings = model().settingsModel();
   QObject::connect(&settings, &SettingsModel::shortcutChanged, [&] { ++shortcutChanges; });
+  QObject::connect(&settings, &SettingsModel::paletteShortcutChanged, [&] { ++paletteShortcutChanges; });
   QObject::connect(&settings, &SettingsModel::uiLanguageChanged, [&] { ++languageChanges; });
   QObject::connect(&settings, &SettingsModel::keepAudioTurnedOff, [&] { ++keepAudioOff; });
 
@@ -209,8 +232,12 @@ TEST_F(Settings, AnotherProgramsEditIsTakenOverAndToldAndKeptRecordingsStay) {
   EXPECT_EQ(model().settings().shortcut.keyCode, 15);
   EXPECT_FALSE(model().settings().keepAudio);
   EXPECT_EQ(shortcutChanges, 1);
+  EXPECT_EQ(paletteShortcutChanges, 0);
   EXPECT_EQ(languageChanges, 0);
   EXPECT_EQ(keepAudioOff, 0);  // a file edit never deletes recordings
+  defaults.changeElsewhere("paletteShortcutKeyCode", std::int64_t{15});
+  EXPECT_EQ(paletteShortcutChanges, 1);
+  EXPECT_EQ(shortcutChanges, 1);
 
   model().setVocabulary("Brindle");
   EXPECT_EQ(defaults.boolValue("autoPaste"), false);
@@ -337,6 +364,14 @@ TEST_F(SettingsSync, ABurstOfChangesGivesOnePushOfTheSnapshot) {
   model().setKeepAudio(true);
   scheduler.runAll();
   EXPECT_EQ(store.writeCalls(), writes + 1);
+}
+
+// The settings page shows the sync's state through the controller's stores.
+TEST_F(SettingsSync, TheSyncsChangesAreChangesOfTheStores) {
+  int storesChanges = 0;
+  QObject::connect(&model(), &AppModel::storesChanged, [&] { ++storesChanges; });
+  sync->setEnabled(!sync->isEnabled());
+  EXPECT_GT(storesChanges, 0);
 }
 
 TEST_F(SettingsSync, AReceivedValueIsAppliedAndNotPushedBack) {

@@ -250,6 +250,7 @@ class FakeDesktop final : public DeliveryDesktop {
   std::optional<RunningApplication> keyboardFocus;
   std::set<std::string> running{"org.gnome.TextEditor"};
   bool comesToFront = true;  // an activated application becomes frontmost
+  double frontDelay = 0;      // ... this long after it is activated
   bool trusted = true;
   std::optional<std::string> field = std::string("");
   std::optional<std::string> selection;
@@ -271,7 +272,9 @@ class FakeDesktop final : public DeliveryDesktop {
   bool activate(const std::string& identifier) override {
     activations.push_back(identifier);
     if (!running.count(identifier)) return false;
-    if (comesToFront) front = RunningApplication{2, identifier, identifier, 9};
+    auto toFront = [this, identifier] { front = RunningApplication{2, identifier, identifier, 9}; };
+    if (comesToFront && frontDelay == 0) toFront();
+    if (comesToFront && frontDelay > 0) scheduler_.schedule(Seconds(frontDelay), toFront);
     return true;
   }
   bool isTrusted() override { return trusted; }

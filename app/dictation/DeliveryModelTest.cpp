@@ -46,6 +46,26 @@ TEST_F(Delivery, AnApplicationThatNeverComesToTheFrontIsNotPastedInto) {
   EXPECT_EQ(model().statusDetail(), history->items().front().delivery->appName + " was not in front — copied, press Ctrl+V");
 }
 
+// An activated application is waited for a little over half a second before it counts as not
+// reached.
+TEST_F(Delivery, AnApplicationSlowToComeToTheFrontIsWaitedForUpToItsLimit) {
+  for (const auto& [delay, pasted] : {std::pair{0.55, true}, std::pair{0.65, false}}) {
+    SCOPED_TRACE(delay);
+    desktop.front = RunningApplication{1, "org.gnome.TextEditor", "Text Editor", 7};
+    desktop.pastes = 0;
+    model().toggleDictation();
+    scheduler.advance(Seconds(2));
+    model().toggleDictation();
+    desktop.front = RunningApplication{3, "org.other.App", "Other", 11};
+    desktop.frontDelay = delay;
+    scheduler.runAll();
+    EXPECT_EQ(desktop.pastes, pasted ? 1 : 0);
+    ASSERT_FALSE(history->items().empty());
+    EXPECT_EQ(history->items().front().delivery->result,
+              pasted ? Transcript::Delivery::Result::checked : Transcript::Delivery::Result::copied);
+  }
+}
+
 // Where the keys would land is judged right before the paste, whatever the window manager said
 // when the take began: no key goes out, the text stays on the clipboard, and the pill says why.
 TEST_F(Delivery, ARefusedTargetGetsNoPasteAndThePillSaysWhy) {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
 
@@ -25,11 +26,12 @@
 #include "platform/defaults/MemorySettingsStore.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/input/KeyCodes.h"
+#include "tests/desktop/CompositorSelection.h"
 #include "tests/desktop/DesktopSession.h"
+#include "tests/desktop/WindowStates.h"
 #include "tests/support/TestEnvironment.h"
 
 // Last: Xlib's macros would rename names in the headers above.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace quillory {
@@ -192,26 +194,53 @@ TEST_F(CommandBarDesktopTest, APaletteInAWaylandSessionIsNoWindowOfTheWindowMana
 TEST_F(CommandBarDesktopTest, ThePaletteStaysOutOfTheTaskbarAndThePager) {
   palette.show(PaletteSession{.text = "good morning team"});
   ASSERT_TRUE(testing::waitUntil([&] { return palette.view()->isExposed(); }, 5));
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  ASSERT_EQ(XGetWindowProperty(display, static_cast<Window>(palette.view()->winId()),
-                               XInternAtom(display, "_NET_WM_STATE", False), 0, 1024, False, XA_ATOM, &type, &format,
-                               &count, &after, &data),
-            Success);
-  std::vector<std::string> states;
-  for (unsigned long i = 0; i < count; ++i) {
-    char* name = XGetAtomName(display, reinterpret_cast<Atom*>(data)[i]);
-    states.emplace_back(name);
-    XFree(name);
-  }
-  if (data) XFree(data);
-  XCloseDisplay(display);
+  const std::vector<std::string> states = testing::windowStates(palette.view()->winId());
   EXPECT_THAT(states, ::testing::IsSupersetOf({"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}));
   palette.dismiss(false);
+}
+
+// Without a compositing manager the palette and the bar are plain panels, opaque and square, whose
+// window is left whole; once a manager holds its selection, the next ones are rounded glass cards
+// cut to their corners.
+TEST_F(CommandBarDesktopTest, ThePanelsArePlainWithoutACompositingManager) {
+  const auto shownPanel = [&](bool bar) -> QQuickView* {
+    if (bar) {
+      model->openCommandBar();
+      return this->bar.isShown() ? this->bar.view() : nullptr;
+    }
+    palette.show(PaletteSession{.text = "good morning team"});
+    return palette.isShown() ? palette.view() : nullptr;
+  };
+  const auto close = [&](bool bar) {
+    if (bar) {
+      this->bar.close();
+    } else {
+      palette.dismiss(false);
+    }
+  };
+  for (const bool bar : {false, true}) {
+    const char* name = bar ? "bar" : "palette";
+    QQuickView* view = shownPanel(bar);
+    ASSERT_NE(view, nullptr) << name;
+    ASSERT_TRUE(testing::waitUntil([&] { return view->isExposed(); }, 5)) << name;
+    EXPECT_FALSE(view->rootObject()->property("composited").toBool()) << name;
+    EXPECT_EQ(view->mask(), QRegion(QRect(QPoint(), view->size()))) << name;
+    close(bar);
+    {
+      testing::CompositorSelection compositor;
+      ASSERT_TRUE(compositor.held());
+      view = shownPanel(bar);
+      ASSERT_NE(view, nullptr) << name;
+      ASSERT_TRUE(testing::waitUntil([&] { return view->isExposed(); }, 5)) << name;
+      EXPECT_TRUE(view->rootObject()->property("composited").toBool()) << name;
+      const QRegion shape = view->mask();
+      EXPECT_EQ(shape.boundingRect(), QRect(QPoint(), view->size())) << name;
+      EXPECT_FALSE(shape.contains(QPoint(1, 1))) << name;
+      EXPECT_FALSE(shape.contains(QPoint(view->width() - 2, view->height() - 2))) << name;
+      EXPECT_TRUE(shape.contains(QPoint(view->width() / 2, 0))) << name;
+      close(bar);
+    }
+  }
 }
 
 // Dragged by its header, the palette follows the pointer; where it was left is remembered, and a
@@ -222,12 +251,6 @@ TEST_F(CommandBarDesktopTest, ThePaletteDraggedByItsHeaderOpensWhereItWasLeft) {
   ASSERT_TRUE(palette.isShown());
   QQuickView& view = *palette.view();
   ASSERT_TRUE(testing::waitUntil([&] { return view.isExposed(); }, 5));
-  // Cut to its rounded card: without a compositor no black corners show.
-  const QRegion shape = view.mask();
-  EXPECT_EQ(shape.boundingRect(), QRect(QPoint(), view.size()));
-  EXPECT_FALSE(shape.contains(QPoint(1, 1)));
-  EXPECT_FALSE(shape.contains(QPoint(view.width() - 2, view.height() - 2)));
-  EXPECT_TRUE(shape.contains(QPoint(view.width() / 2, 0)));
   const QPoint start = view.position();
   const QPointF press(150, 14);  // on the header row, away from its close button
   auto send = [&](QEvent::Type type, QPoint offset, Qt::MouseButton button, Qt::MouseButtons buttons) {

@@ -77,7 +77,7 @@ class NotesWindowViewTest : public ::testing::Test {
         Transcript::Delivery::Result::copied);
   }
 
-  void open(bool load = true) {
+  void open(bool load = true, QSizeF size = QSizeF(1180, 760)) {
     workspace = std::make_unique<NotesWorkspace>(NotesWorkspace::Services{
         .notes = *store,
         .scheduler = clock,
@@ -111,7 +111,7 @@ class NotesWindowViewTest : public ::testing::Test {
                        {"commandMenu", QVariant::fromValue<QObject*>(commandMenu.get())},
                        {"host", QVariant::fromValue<QObject*>(&host)},
                        {"importCardUrl", importCardUrl()}},
-                      QSizeF(1180, 760));
+                      size);
     ASSERT_NE(root, nullptr);
   }
 
@@ -582,6 +582,60 @@ TEST_F(NotesWindowViewTest, AnIdleWindowRunsNoAnimation) {
   testing::OffscreenViews::settle(300);
   EXPECT_TRUE(runningAnimations(root).contains("aiFrameTurning"));
   views.tokens().setReduceMotion(true);
+}
+
+// At the size the window has on an 800 x 600 screen: the action bar shows whole inside the note's
+// pane, a toast covers nothing of the note (its view ends above the toasts while they show, the
+// chips included, and reaches the foot again once they have gone), and the line being edited
+// scrolls clear of the bar as the caret moves down.
+TEST_F(NotesWindowViewTest, OnASmallScreenTheFootCoversNothingOfTheNote) {
+  std::string text;
+  for (int i = 0; i < 8; ++i) text += "This is a long dictated paragraph about the quarterly planning meeting and the budget. ";
+  Transcript note = add(text, minutes(5), "KWrite");
+  note.versions = {Revision{"a long dictated paragraph", "Dictated", note.createdAt},
+                   Revision{text, "Fix it up", note.createdAt}};
+  note.updatedAt = note.createdAt + minutes(1);
+  store->replace(note);
+  open(true, QSizeF(798, 530));
+  selectNote("This is a long");
+  const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+  QQuickItem* scroller = find("detailScroller");
+  QQuickItem* pane = find("detailPane");
+  ASSERT_TRUE(scroller != nullptr && pane != nullptr);
+  const QRectF paneRect = sceneRect(pane);
+  EXPECT_TRUE(paneRect.contains(sceneRect(find("actionBar")))) << "the bar is cut at the pane's edges";
+  EXPECT_DOUBLE_EQ(sceneRect(scroller).bottom(), paneRect.bottom());
+
+  // The chips scrolled to where the toast shows.
+  QQuickItem* chip = find("editedChip");
+  ASSERT_TRUE(chip != nullptr && chip->isVisible());
+  workspace->toasts()->show("Rewritten as Fix it up", "sparkles", QColor(Qt::black), [] {});
+  testing::OffscreenViews::settle(100);
+  const QRectF toast = sceneRect(find("toasts"));
+  ASSERT_GT(toast.height(), 0);
+  scroller->setProperty("contentY", sceneRect(chip).center().y() - toast.center().y());
+  testing::OffscreenViews::settle(30);
+  EXPECT_FALSE(sceneRect(scroller).intersects(toast)) << "the note's view runs under the toast";
+  EXPECT_LE(sceneRect(scroller).bottom() + 8, toast.top());
+  const QRectF shownChip = sceneRect(chip).intersected(sceneRect(scroller));
+  EXPECT_FALSE(shownChip.intersects(toast)) << "a toast over the chips";
+  grab("small-screen-toast");
+  while (!workspace->toasts()->items().empty()) workspace->toasts()->dismiss(workspace->toasts()->items().front().id);
+  testing::OffscreenViews::settle(50);
+  EXPECT_DOUBLE_EQ(sceneRect(scroller).bottom(), paneRect.bottom());
+
+  // Editing at the end of the text: the caret's line lies above the bar, inside the view.
+  scroller->setProperty("contentY", 0);
+  views.window().requestActivate();
+  click("editButton");
+  QQuickItem* editor = find("editor");
+  ASSERT_TRUE(editor != nullptr && editor->isVisible());
+  ASSERT_TRUE(testing::OffscreenViews::settleUntil([&] { return editor->hasActiveFocus(); }, 2000));
+  editor->setProperty("cursorPosition", editor->property("length"));
+  testing::OffscreenViews::settle(50);
+  const QRectF cursor = editor->mapRectToScene(editor->property("cursorRectangle").toRectF());
+  EXPECT_LE(cursor.bottom(), sceneRect(find("actionBar")).top()) << "the caret is under the bar";
+  EXPECT_GE(cursor.top(), sceneRect(scroller).top());
 }
 
 TEST_F(NotesWindowViewTest, LargestTextSize) {

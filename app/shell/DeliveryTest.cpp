@@ -273,6 +273,15 @@ TEST(TextInserterTest, ReplaceInsertionTouchesOnlyTheInsertedText) {
     rig.inserter.undoInsertion(**result, [](bool) {});
     EXPECT_EQ(rig.keys.posted, std::vector<Posted>(keys ? 1 : 2, kUndo));
   }
+  {  // an insertion of one character is selected and pasted over all the same
+    Rig rig;
+    rig.pastesOverSelection();
+    rig.accessibility.field.value = "Dear a";
+    rig.accessibility.field.selection = TextRange{6, 0};
+    rig.inserter.replaceInsertion(rig.insertion("a", 1), "b", false, [](auto) {});
+    EXPECT_EQ(rig.accessibility.field.value, "Dear b");
+    EXPECT_EQ(rig.keys.posted, std::vector<Posted>{kPaste});
+  }
   {  // the user typed after the insertion: the field is not touched; undo and paste instead
     Rig rig;
     rig.accessibility.field.value = "old and more";

@@ -41,5 +41,17 @@ TEST(ProgramNoticesTest, ANoticeGivenAtEveryStartIsNotifiedAtTheFirstOnly) {
   EXPECT_EQ(notified.size(), 4u);
 }
 
+// The tooltip wraps each notice at word boundaries; a line may be exactly as wide as allowed,
+// and a word wider than that stands alone.
+TEST(ProgramNoticesTest, TheTooltipWrapsEachNoticeAtWords) {
+  ProgramNotices notices([](const QString&, const QString&) {});
+  notices.post("shortcuts", "one two three four");
+  EXPECT_EQ(notices.tooltipText(10), "one two\nthree four");
+  EXPECT_EQ(notices.tooltipText(9), "one two\nthree\nfour");
+  notices.post("file", "a  unbreakable b");
+  EXPECT_EQ(notices.tooltipText(5), "one\ntwo\nthree\nfour\na\nunbreakable\nb");
+  EXPECT_EQ(notices.tooltipText(60), "one two three four\na unbreakable b");
+}
+
 }  // namespace
 }  // namespace quillory

@@ -42,6 +42,21 @@ struct PushToTalkRig {
   std::vector<double> toggles;  // seconds after start of each toggle
 };
 
+// A press of the shortcut, its repeats and its release are taken; a release or a repeat with no
+// press before it, and any key before the shortcut is watched, are not.
+TEST(PushToTalkTest, AnswersWhichKeyEventsItTakes) {
+  using Type = KeyEvent::Type;
+  PushToTalkRig rig(PushToTalkMode::hybrid);
+  EXPECT_FALSE(rig.monitor.handle({Type::Release, false}));
+  EXPECT_FALSE(rig.monitor.handle({Type::Press, true}));
+  EXPECT_TRUE(rig.monitor.handle({Type::Press, false}));
+  EXPECT_TRUE(rig.monitor.handle({Type::Press, true}));
+  EXPECT_TRUE(rig.monitor.handle({Type::Release, false}));
+  EXPECT_FALSE(rig.monitor.handle({Type::Release, false}));
+  rig.monitor.stop();
+  EXPECT_FALSE(rig.monitor.handle({Type::Press, false}));
+}
+
 TEST(PushToTalkTest, ModesReadTapsAndHolds) {
   struct Case {
     PushToTalkMode mode;
@@ -178,6 +193,8 @@ TEST(SilenceDetectorTest, FloorThresholdAndEnd) {
   EXPECT_FALSE(quiet.feed(0.02f, 0.0));
   EXPECT_FLOAT_EQ(*quiet.floor(), 0.02f);
   EXPECT_FALSE(quiet.heardSpeech());  // threshold 0.09, not 0.044
+  quiet.feed(0.09f, 0.1);  // at the threshold: not yet speech
+  EXPECT_FALSE(quiet.heardSpeech());
 
   SilenceDetector room(2, 1);
   room.feed(0.05f, 0.0);
@@ -227,12 +244,12 @@ TEST(RecordingEscapeMonitorTest, FiresOnceForTheSameKeySeenTwiceAndDebounces) {
   // Observed and taken: one cancel.
   EXPECT_TRUE(keys.press(keys::kEscape, keys::Shift));
   EXPECT_EQ(cancels, 1);
-  clock.advance(Seconds(0.1));
-  keys.press(keys::kEscape, 0);
-  EXPECT_EQ(cancels, 1);
-  clock.advance(Seconds(0.1));
-  keys.press(keys::kEscape, 0);
-  EXPECT_EQ(cancels, 2);
+  // Presses closer than 0.15 s to the last cancel are one.
+  for (const auto& [wait, counted] : {std::pair{0.1, 1}, {0.1, 2}, {0.149, 2}, {0.002, 3}}) {
+    clock.advance(Seconds(wait));
+    keys.press(keys::kEscape, 0);
+    EXPECT_EQ(cancels, counted) << wait;
+  }
   // Other keys pass.
   EXPECT_FALSE(keys.press(keys::kSpace, 0));
 
@@ -243,7 +260,7 @@ TEST(RecordingEscapeMonitorTest, FiresOnceForTheSameKeySeenTwiceAndDebounces) {
   EXPECT_TRUE(keys.observers.empty());
   clock.advance(Seconds(1));
   EXPECT_FALSE(keys.press(keys::kEscape, 0));
-  EXPECT_EQ(cancels, 2);
+  EXPECT_EQ(cancels, 3);
 }
 
 }  // namespace

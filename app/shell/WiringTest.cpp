@@ -217,8 +217,10 @@ TEST(WiringTest, ACombinationIsTriedWithoutDisturbingTheShortcutsInForce) {
   EXPECT_TRUE(rig.delegate.canTakeShortcut({ShortcutChoice::Modifiers::control, 2}));
   EXPECT_EQ(rig.keys.grabs.size(), 2u);  // the trial grabs are gone
   // The program's own shortcuts are not grabbed a second time: that would release them.
+  const auto tried = rig.keys.grabAttempts;
   EXPECT_TRUE(rig.delegate.canTakeShortcut(rig.model.shortcutValue));
   EXPECT_TRUE(rig.delegate.canTakeShortcut(rig.model.palette));
+  EXPECT_EQ(rig.keys.grabAttempts, tried);
   EXPECT_EQ(rig.keys.grabAttempts[1], attempts.at(1));
   EXPECT_EQ(rig.keys.grabAttempts[2], attempts.at(2));
   EXPECT_TRUE(rig.keys.press(49, keys::Option));
@@ -296,6 +298,20 @@ TEST(WiringTest, ReopenShowsSettingsOnlyWithoutVisibleWindows) {
   EXPECT_EQ(rig.settingsShown, 0);
   EXPECT_FALSE(rig.delegate.applicationShouldHandleReopen(false));
   EXPECT_EQ(rig.settingsShown, 1);
+}
+
+TEST(IntentBridgeTest, HandingOverTheModelRunsOnlyAStartThatWaited) {
+  WiringRig rig(PushToTalkMode::tapToToggle);
+  IntentBridge idle;
+  idle.attach(&rig.model);
+  EXPECT_EQ(rig.model.startsAtOnce, 0);
+  IntentBridge waiting;
+  waiting.startDictation();
+  waiting.attach(nullptr);  // no model yet: the start keeps waiting
+  EXPECT_TRUE(waiting.queuedStart());
+  waiting.attach(&rig.model);
+  EXPECT_EQ(rig.model.startsAtOnce, 1);
+  EXPECT_EQ(rig.model.toggles, 0);
 }
 
 TEST(MenuBarSceneTest, HandlersReRegisterOnlyWhatChanged) {

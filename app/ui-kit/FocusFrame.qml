@@ -16,7 +16,9 @@ Item {
                                   && target.width < frame.width && target.height < frame.height
 
     function place() {
-        if (!shows) return
+        // The handlers below may run before `shows` has followed a target that has just gone
+        // (the window losing the focus leaves none): the target is asked itself.
+        if (!shows || target === null) return
         const at = target.mapToItem(frame, 0, 0)
         ring.x = at.x - 3
         ring.y = at.y - 3

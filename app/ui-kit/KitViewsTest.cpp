@@ -885,6 +885,9 @@ TEST_F(KitViewsTest, AWindowShapedToItsCardLeavesOutTheRoundedCorners) {
   EXPECT_EQ(roundedRegion(QRect(0, 0, 30, 10), 99), roundedRegion(QRect(0, 0, 30, 10), 5));
   EXPECT_TRUE(roundedRegion(QRect(), 4).isEmpty());
   views.window().setMask(QRegion());
+  // Off X11 (here offscreen, as in a Wayland session) there is no compositing manager to ask:
+  // the desktop composites.
+  EXPECT_TRUE(desktopComposites());
 }
 
 // The orb's ring runs clockwise from 200°: the second AI colour at 290°, the third at 20°, the
@@ -1090,7 +1093,7 @@ Item {
 }
 
 // The focus ring follows the focused control, and says nothing when that control goes away under
-// it (a page that is unloaded, the window that closes at quit).
+// it (a page that is unloaded, the window that loses the focus as it closes at quit).
 TEST_F(KitViewsTest, FocusFrameLetsTheFocusedControlGoQuietly) {
   static QStringList warnings;
   warnings.clear();
@@ -1129,6 +1132,12 @@ Item {
   findItem(root, "field")->forceActiveFocus(Qt::TabFocusReason);
   settle(100);
   EXPECT_TRUE(ring->isVisible());
+  // The window loses the focus (as it does when it closes at quit): no item has it any more.
+  QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(&views.window(), &out);
+  settle(100);
+  EXPECT_EQ(views.window().activeFocusItem(), nullptr);
+  EXPECT_FALSE(ring->isVisible());
   views.unload();
   settle(50);
   qInstallMessageHandler(previous);

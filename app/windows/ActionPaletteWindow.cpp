@@ -134,14 +134,15 @@ void ActionPaletteWindow::show(PaletteSession session) {
   view_->setColor(Qt::transparent);
   view_->setTitle(QStringLiteral("Quillory"));
   view_->setResizeMode(QQuickView::SizeViewToRootObject);
-  view_->setInitialProperties({{"model", QVariant::fromValue<QObject*>(model_.get())}});
+  const bool layered = x_.wayland != nullptr && LayerSurface::isOffered(*x_.wayland);
+  view_->setInitialProperties({{"model", QVariant::fromValue<QObject*>(model_.get())},
+                               {"composited", layered || desktopComposites()}});
   view_->setSource(actionPaletteViewUrl());
   view_->installEventFilter(this);
   if (QQuickItem* card = view_->rootObject()) shapeToCard(*view_, *card, [card] { return card->property("cornerRadius").toDouble(); });
 
   const double w = 300;
   const double h = view_->rootObject() ? std::ceil(view_->rootObject()->implicitHeight()) : 200;
-  const bool layered = x_.wayland != nullptr && LayerSurface::isOffered(*x_.wayland);
   const auto screens = layered ? outputScreens(x_.wayland->outputs()) : desktopScreens();
   const double top = layered ? outputsTop(x_.wayland->outputs()) : desktopTopEdge();
   std::vector<Rect> frames;

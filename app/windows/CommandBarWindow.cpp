@@ -73,7 +73,8 @@ void CommandBarWindow::show(CommandBarOpening opening, std::optional<std::uint16
   view_->setColor(Qt::transparent);
   view_->setTitle(QStringLiteral("Quillory"));
   view_->setResizeMode(QQuickView::SizeViewToRootObject);
-  view_->setInitialProperties({{"session", QVariant::fromValue<QObject*>(session_.get())}});
+  view_->setInitialProperties({{"session", QVariant::fromValue<QObject*>(session_.get())},
+                               {"composited", desktopComposites()}});
   view_->setSource(commandBarViewUrl());
   view_->installEventFilter(this);
   if (QQuickItem* card = view_->rootObject()) shapeToCard(*view_, *card, [card] { return card->property("cornerRadius").toDouble(); });

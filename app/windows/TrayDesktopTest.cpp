@@ -1,8 +1,9 @@
 // The program itself and its tray window on the desktop harness: its tray icon and verbs; a click
-// on the icon opens the menu-bar panel, whose controls read back through AT-SPI with their roles
+// on the icon opens the menu-bar panel (kept out of the taskbar), whose controls read back through AT-SPI with their roles
 // and names, typing searches the stored notes, deleting asks first and Escape closes; a dictation
 // shows the status pill while the editor keeps the focus and the text still lands.
 #include <atspi/atspi.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -34,6 +35,7 @@
 #include "tests/desktop/AccessibleTree.h"
 #include "tests/desktop/DesktopSession.h"
 #include "tests/desktop/TrayHost.h"
+#include "tests/desktop/WindowStates.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quillory {
@@ -144,6 +146,9 @@ TEST(TrayDesktopTest, PopoverBuildsItsPanelAtTheFirstOpeningAndKeepsIt) {
   ASSERT_TRUE(testing::waitUntil([&] { return popover.isPresented(); }));
   EXPECT_EQ(popover.width(), 380);
   EXPECT_EQ(popover.height(), 200);  // the window follows the panel
+  // A window of the program's own: no taskbar or pager lists it.
+  EXPECT_THAT(testing::windowStates(popover.winId()),
+              ::testing::IsSupersetOf({"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}));
   ASSERT_NE(popover.panel(), nullptr);
   EXPECT_EQ(built, 1);
 

@@ -15,6 +15,14 @@
 // final state is read back. Every node is kept (dropping those no state leads back to is the
 // application's own work), in one array that a call only grows, so a text as long as one before
 // allocates nothing.
+//
+// `leastMemory` finds the same output and counts the least memory a search that prints it must
+// hold: the nodes some state still leads back to (five bytes each: the node before and the
+// byte), the bytes every such path shares from its start (written out: one byte each), the
+// output at the end, and the states of the largest layer in this layer and the next (a cost, a
+// node and a number: twelve bytes each). It learns which nodes are held by counting, for every
+// node, the states and nodes that lead to it, and the nodes that lead to it as the exclusive or
+// of their numbers, so that the one node a shared start leads to is known.
 #include "textnorm/fst/Grammar.h"
 
 #include <algorithm>
@@ -35,56 +43,86 @@ class PlainLayeredSearch {
 
   // The cheapest cost of a path that reads the whole text, or infinity.
   float cheapest(std::string_view text) {
-    const int end = search<false>(text);
+    const int end = search<kCost>(text);
     const float best = end < 0 ? kInfinity : states_[end].cost[now_] + grammar_.Final(end).Value();
-    clearLayer();
+    clearLayer<kCost>();
     return best;
   }
 
   // The bytes the cheapest path writes (nothing when there is none).
   std::string bestOutput(std::string_view text) {
-    const int end = search<true>(text);
-    std::string reversed;
-    if (end >= 0) {
-      for (int n = states_[end].node[now_]; n >= 0; n = path_[n].back) {
-        reversed.push_back(static_cast<char>(path_[n].byte));
-      }
-    }
-    clearLayer();
-    return std::string(reversed.rbegin(), reversed.rend());
+    const int end = search<kPath>(text);
+    std::string output = end >= 0 ? pathTo(states_[end].node[now_]) : std::string();
+    clearLayer<kPath>();
+    return output;
+  }
+
+  struct Least {
+    std::string output;
+    std::size_t bytes = 0;
+  };
+  // The bytes the cheapest path writes and the least memory that printing them holds.
+  Least leastMemory(std::string_view text) {
+    live_ = {};
+    const int end = search<kLive>(text);
+    Least least;
+    least.output = live_.shared;
+    if (end >= 0) least.output += pathTo(states_[end].node[now_]);
+    atLeast(least.output.size() - live_.shared.size());
+    least.bytes = live_.most + 2 * live_.widest * (sizeof(float) + 2 * sizeof(int));
+    clearLayer<kLive>();
+    return least;
   }
 
  private:
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  static constexpr int kStart = -1;    // the node of a path that has written nothing
+  static constexpr int kNothing = -2;  // with leastMemory: a state this layer has not reached
+  // What a search keeps: no path, every path's nodes, or the nodes states lead back to counted.
+  enum Keeps { kCost, kPath, kLive };
 
   // A grammar state: its cost and its path's node in the layer (`now_`) and the next, and its
   // arcs, sorted by the byte they read (those that read nothing first).
   struct State {
     float cost[2] = {kInfinity, kInfinity};
-    int node[2] = {-1, -1};
+    int node[2] = {kNothing, kNothing};
     const ::fst::StdArc* first = nullptr;
     const ::fst::StdArc* end = nullptr;
     bool readsNothing() const { return first != end && first->ilabel == 0; }
   };
-  // A byte a path wrote and the node of the byte before (-1: none).
+  // A byte a path wrote and the node of the byte before (kStart: none).
   struct Step {
     int back;
     unsigned char byte;
   };
+  // With leastMemory: for every node, the states and the nodes that lead back to it, and the
+  // exclusive or of those nodes' numbers.
+  struct Holders {
+    int states = 0, nodes = 0, nodesXor = 0;
+  };
+  // With leastMemory: the nodes held and those that start at no node (their exclusive or), the
+  // states at the start, the bytes all held paths share (written out), and the most bytes held.
+  struct Live {
+    std::size_t nodes = 0, roots = 0;
+    int rootsXor = 0, atStart = 0;
+    std::string shared;
+    std::size_t most = 0, widest = 0;
+  };
 
   // The layers over the whole text; the cheapest final state of the last (reached_ holds that
   // layer), or -1 when the text has no path.
-  template <bool kPath>
+  template <Keeps kKeeps>
   int search(std::string_view text) {
     const int start = grammar_.Start();
     reached_.clear();
     path_.clear();
+    if constexpr (kKeeps == kLive) holders_.clear();
     if (start < 0) return -1;
     now_ = 0;
     reach(reached_, start);
     states_[start].cost[now_] = 0;
-    states_[start].node[now_] = -1;
-    closeOverNothing<kPath>();
+    hold<kKeeps>(states_[start].node[now_], kStart);
+    closeOverNothing<kKeeps>();
     for (const char c : text) {
       const int byte = static_cast<unsigned char>(c);
       const int next = now_ ^ 1;
@@ -99,15 +137,15 @@ class PlainLayeredSearch {
           if (to.cost[next] == kInfinity) reach(reachedNext_, arc->nextstate);
           if (through < to.cost[next]) {
             to.cost[next] = through;
-            if (kPath) to.node[next] = written(from.node[now_], arc->olabel);
+            if (kKeeps != kCost) hold<kKeeps>(to.node[next], written<kKeeps>(from.node[now_], arc->olabel));
           }
         }
       }
-      clearLayer();
+      clearLayer<kKeeps>();
       reached_.swap(reachedNext_);
       now_ = next;
       if (reached_.empty()) return -1;
-      closeOverNothing<kPath>();
+      closeOverNothing<kKeeps>();
     }
     int best = -1;
     float bestCost = kInfinity;
@@ -121,8 +159,12 @@ class PlainLayeredSearch {
     return best;
   }
 
+  template <Keeps kKeeps>
   void clearLayer() {
-    for (const int s : reached_) states_[s].cost[now_] = kInfinity;
+    for (const int s : reached_) {
+      states_[s].cost[now_] = kInfinity;
+      if constexpr (kKeeps == kLive) hold<kLive>(states_[s].node[now_], kNothing);
+    }
   }
 
   // A state the layer `into` reaches for the first time, its arcs read.
@@ -134,17 +176,86 @@ class PlainLayeredSearch {
     states_[s].end = data.arcs + data.narcs;
   }
 
+  // The bytes of the path whose last node is `last`.
+  std::string pathTo(int last) const {
+    std::string reversed;
+    for (int n = last; n >= 0; n = path_[n].back) reversed.push_back(static_cast<char>(path_[n].byte));
+    return std::string(reversed.rbegin(), reversed.rend());
+  }
+
   // The node of a path that ended at node `from` and took an arc writing `label`'s low byte.
+  template <Keeps kKeeps>
   int written(int from, int label) {
     const auto byte = static_cast<unsigned char>(label);
     if (byte == 0) return from;
+    const int node = static_cast<int>(path_.size());
     path_.push_back(Step{from, byte});
-    return static_cast<int>(path_.size()) - 1;
+    if constexpr (kKeeps == kLive) {
+      holders_.emplace_back();
+      if (from == kStart) {
+        ++live_.roots;
+        live_.rootsXor ^= node;
+      } else {
+        ++holders_[from].nodes;
+        holders_[from].nodesXor ^= node;
+      }
+      ++live_.nodes;
+      atLeast(0);
+    }
+    return node;
+  }
+
+  // A state's node in a layer set to `node`; with leastMemory, the node it held let go of.
+  template <Keeps kKeeps>
+  void hold(int& held, int node) {
+    if constexpr (kKeeps == kLive) {
+      if (node == kStart) ++live_.atStart;
+      if (node >= 0) ++holders_[node].states;
+      if (held == kStart) --live_.atStart;
+      if (held >= 0) {
+        --holders_[held].states;
+        release(held);
+      }
+    }
+    held = node;
+  }
+
+  // With leastMemory: the node and those before it that nothing leads back to any more dropped.
+  void release(int node) {
+    while (node >= 0 && holders_[node].states == 0 && holders_[node].nodes == 0) {
+      --live_.nodes;
+      const int back = path_[node].back;
+      if (back == kStart) {
+        --live_.roots;
+        live_.rootsXor ^= node;
+      } else {
+        --holders_[back].nodes;
+        holders_[back].nodesXor ^= node;
+      }
+      node = back;
+    }
+  }
+
+  // With leastMemory: the nodes every held path starts with, while no state is at the start,
+  // written out, and what is held now counted with `more` bytes besides.
+  void writeOutShared() {
+    while (live_.atStart == 0 && live_.roots == 1) {
+      const int root = live_.rootsXor;
+      if (holders_[root].states != 0 || holders_[root].nodes != 1) break;
+      const int next = holders_[root].nodesXor;
+      live_.shared.push_back(static_cast<char>(path_[root].byte));
+      --live_.nodes;
+      live_.rootsXor = next;
+      path_[next].back = kStart;
+    }
+  }
+  void atLeast(std::size_t more) {
+    live_.most = std::max(live_.most, 5 * live_.nodes + live_.shared.size() + more);
   }
 
   // Only states with arcs that read nothing wait; a state waits in the ring at most once at a
   // time, so the ring never holds more than the grammar's states.
-  template <bool kPath>
+  template <Keeps kKeeps>
   void closeOverNothing() {
     std::size_t head = 0, tail = 0, waiting = 0;
     const auto push = [&](int s) {
@@ -168,9 +279,13 @@ class PlainLayeredSearch {
         if (through >= to.cost[now_]) continue;
         if (to.cost[now_] == kInfinity) reach(reached_, arc->nextstate);
         to.cost[now_] = through;
-        if (kPath) to.node[now_] = written(from.node[now_], arc->olabel);
+        if (kKeeps != kCost) hold<kKeeps>(to.node[now_], written<kKeeps>(from.node[now_], arc->olabel));
         if (!queued_[arc->nextstate] && to.readsNothing()) push(arc->nextstate);
       }
+    }
+    if constexpr (kKeeps == kLive) {
+      writeOutShared();
+      live_.widest = std::max(live_.widest, reached_.size());
     }
   }
 
@@ -180,7 +295,9 @@ class PlainLayeredSearch {
   std::vector<unsigned char> queued_;
   std::vector<int> ring_, reached_, reachedNext_;
   std::vector<Step> path_;  // with a path: its nodes
-  int now_ = 0;             // which of a state's two costs is this layer's
+  std::vector<Holders> holders_;  // with leastMemory: those of each node
+  Live live_;
+  int now_ = 0;  // which of a state's two costs is this layer's
 };
 
 }  // namespace quillory::bench

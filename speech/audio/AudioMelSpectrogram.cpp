@@ -93,43 +93,32 @@ void powersOfLanesPortable(const float* spectra, std::size_t stride, int bins, f
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same in AVX2 registers: eight bins of each spectrum squared, then the eight-by-eight block
-// turned so that a register holds one bin of every spectrum.
-// |X_k|^2 of the eight complex values at x, in the order k + 0, 1, 4, 5 | k + 2, 3, 6, 7: the real
-// and imaginary parts gathered apart, then re * re + im * im fused.
-[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256 powersOfEightBins(const float* x) {
-  const __m256 a = _mm256_loadu_ps(x), b = _mm256_loadu_ps(x + 8);
-  const __m256 re = _mm256_shuffle_ps(a, b, 0x88), im = _mm256_shuffle_ps(a, b, 0xdd);
+// The same in AVX2 registers, four bins of the eight spectra at a time.
+// |X_k|^2 of bins k ... k + 3 of two spectra (their complex values at a and b), in the order
+// a: k, k + 1, b: k, k + 1 | a: k + 2, k + 3, b: k + 2, k + 3: the real and imaginary parts
+// gathered apart, then re * re + im * im fused.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256 powersOfTwoSpectra(const float* a, const float* b) {
+  const __m256 x = _mm256_loadu_ps(a), y = _mm256_loadu_ps(b);
+  const __m256 re = _mm256_shuffle_ps(x, y, 0x88), im = _mm256_shuffle_ps(x, y, 0xdd);
   return _mm256_fmadd_ps(re, re, _mm256_mul_ps(im, im));
 }
 
 [[gnu::target("avx2,fma")]] void powersOfLanesAvx2(const float* spectra, std::size_t stride, int bins, float* power) {
   int k = 0;
-  for (; k + 8 <= bins; k += 8) {
+  for (; k + 4 <= bins; k += 4) {
     const float* x = spectra + 2 * k;
-    const __m256 p0 = powersOfEightBins(x), p1 = powersOfEightBins(x + stride);
-    const __m256 p2 = powersOfEightBins(x + 2 * stride), p3 = powersOfEightBins(x + 3 * stride);
-    const __m256 p4 = powersOfEightBins(x + 4 * stride), p5 = powersOfEightBins(x + 5 * stride);
-    const __m256 p6 = powersOfEightBins(x + 6 * stride), p7 = powersOfEightBins(x + 7 * stride);
-    const __m256 t0 = _mm256_unpacklo_ps(p0, p1), t1 = _mm256_unpackhi_ps(p0, p1);
-    const __m256 t2 = _mm256_unpacklo_ps(p2, p3), t3 = _mm256_unpackhi_ps(p2, p3);
-    const __m256 t4 = _mm256_unpacklo_ps(p4, p5), t5 = _mm256_unpackhi_ps(p4, p5);
-    const __m256 t6 = _mm256_unpacklo_ps(p6, p7), t7 = _mm256_unpackhi_ps(p6, p7);
-    // Frames 0-3 | the same frames of the bin four further, for bins k + 0, 1, 2, 3 (in u0 ... u3)
-    // and frames 4-7 alike (u4 ... u7); each pair's halves are joined into one bin's eight frames.
-    const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xee);
-    const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xee);
-    const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xee);
-    const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xee);
+    const __m256 p01 = powersOfTwoSpectra(x, x + stride), p23 = powersOfTwoSpectra(x + 2 * stride, x + 3 * stride);
+    const __m256 p45 = powersOfTwoSpectra(x + 4 * stride, x + 5 * stride);
+    const __m256 p67 = powersOfTwoSpectra(x + 6 * stride, x + 7 * stride);
+    // Bins k | k + 2 of spectra 0-3 and 4-7 (even), bins k + 1 | k + 3 alike (odd); the halves
+    // of each pair joined give one bin of all eight spectra.
+    const __m256 even0 = _mm256_shuffle_ps(p01, p23, 0x88), odd0 = _mm256_shuffle_ps(p01, p23, 0xdd);
+    const __m256 even4 = _mm256_shuffle_ps(p45, p67, 0x88), odd4 = _mm256_shuffle_ps(p45, p67, 0xdd);
     float* out = power + static_cast<std::size_t>(k) * kFrames;
-    _mm256_storeu_ps(out + 0 * kFrames, _mm256_permute2f128_ps(u0, u4, 0x20));
-    _mm256_storeu_ps(out + 1 * kFrames, _mm256_permute2f128_ps(u1, u5, 0x20));
-    _mm256_storeu_ps(out + 4 * kFrames, _mm256_permute2f128_ps(u2, u6, 0x20));
-    _mm256_storeu_ps(out + 5 * kFrames, _mm256_permute2f128_ps(u3, u7, 0x20));
-    _mm256_storeu_ps(out + 2 * kFrames, _mm256_permute2f128_ps(u0, u4, 0x31));
-    _mm256_storeu_ps(out + 3 * kFrames, _mm256_permute2f128_ps(u1, u5, 0x31));
-    _mm256_storeu_ps(out + 6 * kFrames, _mm256_permute2f128_ps(u2, u6, 0x31));
-    _mm256_storeu_ps(out + 7 * kFrames, _mm256_permute2f128_ps(u3, u7, 0x31));
+    _mm256_storeu_ps(out, _mm256_permute2f128_ps(even0, even4, 0x20));
+    _mm256_storeu_ps(out + kFrames, _mm256_permute2f128_ps(odd0, odd4, 0x20));
+    _mm256_storeu_ps(out + 2 * kFrames, _mm256_permute2f128_ps(even0, even4, 0x31));
+    _mm256_storeu_ps(out + 3 * kFrames, _mm256_permute2f128_ps(odd0, odd4, 0x31));
   }
   for (; k < bins; ++k) {
     for (int g = 0; g < kLanes; ++g) {
@@ -146,7 +135,8 @@ void powersOfLanesPortable(const float* spectra, std::size_t stride, int bins, f
 // spectrumStride floats), their power spectra (into power, bin k of frame g at
 // power[k * kFrames + g]), the filterbank (nMels rows of bins weights, band m non-zero from bin
 // first[m] to last[m]), the floored band energies (energies[m * kFrames + g]) and the log-mel
-// values, out[m * stride + g].
+// values, out[m * stride + g]. `chained`: the bands share bins only with their neighbours (see
+// AudioMelSpectrogram::bandsChained_).
 struct MelKernelArguments {
   const float* spectra;
   std::size_t spectrumStride;
@@ -154,6 +144,7 @@ struct MelKernelArguments {
   const float* filterbank;
   const int* first;
   const int* last;
+  bool chained;
   bool additive;
   float floor;
   float* power;
@@ -237,6 +228,12 @@ void melValuesPortable(const MelKernelArguments& a) {
 }
 
 #ifdef SONWICK_HAS_AVX2_LOG
+// A band's sum with the floor applied.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256 flooredAvx2(const MelKernelArguments& a, __m256 sum) {
+  const __m256 floors = _mm256_set1_ps(a.floor);
+  return a.additive ? _mm256_add_ps(sum, floors) : _mm256_max_ps(sum, floors);
+}
+
 // Band m's sums of both halves of the frames on from its bin first[m] + from, floored, into
 // energies.
 [[gnu::target("avx2,fma"), gnu::always_inline]] inline void finishBandAvx2(const MelKernelArguments& a, int m, int from,
@@ -248,18 +245,64 @@ void melValuesPortable(const MelKernelArguments& a) {
     low = _mm256_fmadd_ps(w, _mm256_loadu_ps(p), low);
     high = _mm256_fmadd_ps(w, _mm256_loadu_ps(p + kLanes), high);
   }
-  const __m256 floors = _mm256_set1_ps(a.floor);
   float* e = a.energies + m * kFrames;
-  _mm256_storeu_ps(e, a.additive ? _mm256_add_ps(low, floors) : _mm256_max_ps(low, floors));
-  _mm256_storeu_ps(e + kLanes, a.additive ? _mm256_add_ps(high, floors) : _mm256_max_ps(high, floors));
+  _mm256_storeu_ps(e, flooredAvx2(a, low));
+  _mm256_storeu_ps(e + kLanes, flooredAvx2(a, high));
 }
 
-// The same in AVX2 registers, with each weight's product and sum fused: four bands at a time on
-// registers of their own, each weight applied to both halves of the frames, then the
-// logarithms in a pass of their own, where no band's waits on another's.
+// The log-mel values of chained bands in one pass over the bins: each power row is read once for
+// the one or two bands it weighs (band m alone up to where band m + 1 begins, then both), and a
+// band's logarithms are taken as soon as its last bin is in, while the next band's sum goes on.
+// Every band's sum still runs over its bins in order with each product fused, so the values are
+// those of the four-bands-at-a-time kernel below.
+[[gnu::target("avx2,fma")]] void chainedBandValuesAvx2(const MelKernelArguments& a) {
+  const int bins = a.bins, nMels = a.nMels;
+  __m256 low = _mm256_setzero_ps(), high = low;  // band m's sums so far
+  __m256 nextLow = low, nextHigh = low;         // band m + 1's, over the bins the two share
+  int k = a.first[0];
+  for (int m = 0; m < nMels; ++m) {
+    const float* row = a.filterbank + static_cast<std::size_t>(m) * bins;
+    const bool hasNext = m + 1 < nMels;
+    const int last = a.last[m];
+    const int nextFirst = hasNext ? a.first[m + 1] : bins;
+    for (const int alone = std::min(last + 1, nextFirst); k < alone; ++k) {
+      const __m256 w = _mm256_set1_ps(row[k]);
+      const float* p = a.power + static_cast<std::size_t>(k) * kFrames;
+      low = _mm256_fmadd_ps(w, _mm256_loadu_ps(p), low);
+      high = _mm256_fmadd_ps(w, _mm256_loadu_ps(p + kLanes), high);
+    }
+    const float* nextRow = hasNext ? row + bins : row;
+    for (; k <= last; ++k) {
+      const __m256 w = _mm256_set1_ps(row[k]), v = _mm256_set1_ps(nextRow[k]);
+      const float* p = a.power + static_cast<std::size_t>(k) * kFrames;
+      const __m256 pLow = _mm256_loadu_ps(p), pHigh = _mm256_loadu_ps(p + kLanes);
+      low = _mm256_fmadd_ps(w, pLow, low);
+      high = _mm256_fmadd_ps(w, pHigh, high);
+      nextLow = _mm256_fmadd_ps(v, pLow, nextLow);
+      nextHigh = _mm256_fmadd_ps(v, pHigh, nextHigh);
+    }
+    float* out = a.out + m * a.stride;
+    _mm256_storeu_ps(out, vectorlog::lnAvx2(flooredAvx2(a, low)));
+    _mm256_storeu_ps(out + kLanes, vectorlog::lnAvx2(flooredAvx2(a, high)));
+    low = nextLow;
+    high = nextHigh;
+    nextLow = _mm256_setzero_ps();
+    nextHigh = nextLow;
+    k = std::max(k, nextFirst);
+  }
+}
+
+// The same in AVX2 registers, with each weight's product and sum fused: chained bands in one pass
+// over the bins, any others four bands at a time on registers of their own, each weight applied
+// to both halves of the frames, then the logarithms in a pass of their own, where no band's
+// waits on another's.
 [[gnu::target("avx2,fma")]] void melValuesAvx2(const MelKernelArguments& a) {
   powersOfLanesAvx2(a.spectra, a.spectrumStride, a.bins, a.power);
   powersOfLanesAvx2(a.spectra + kLanes * a.spectrumStride, a.spectrumStride, a.bins, a.power + kLanes);
+  if (a.chained) {
+    chainedBandValuesAvx2(a);
+    return;
+  }
   const int bins = a.bins, nMels = a.nMels;
   const float* const power = a.power;
   int m = 0;
@@ -459,6 +502,10 @@ AudioMelSpectrogram::AudioMelSpectrogram(Config c)
     while (last >= first && row[last] == 0.0f) --last;
     bandFirst_[m] = first;
     bandLast_[m] = last;
+    if (first > last || (m > 0 && (first < bandFirst_[m - 1] || last < bandLast_[m - 1])) ||
+        (m > 1 && first <= bandLast_[m - 2])) {
+      bandsChained_ = false;
+    }
   }
 
   powerSpec_.assign(static_cast<std::size_t>(bins) * kGroup, 0.0f);
@@ -504,7 +551,8 @@ void AudioMelSpectrogram::melValues(const float* spectra, float* power, float* e
   static const MelKernel forThisProcessor = melKernelForThisProcessor();
   const MelKernel kernel = vectorKernels_ ? forThisProcessor : melValuesPortable;
   kernel({spectra, spectrumStride(), nFFT_ / 2 + 1, nMels_, melFilterbankFlat_.data(), bandFirst_.data(),
-          bandLast_.data(), logFloorMode_ == LogFloorMode::additive, logFloor_, power, energies, out, stride});
+          bandLast_.data(), bandsChained_, logFloorMode_ == LogFloorMode::additive, logFloor_, power, energies, out,
+          stride});
 }
 
 AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> audio) const {

@@ -149,6 +149,10 @@ class AudioMelSpectrogram {
   std::vector<std::vector<float>> melFilterbank_;
   std::vector<float> melFilterbankFlat_;
   std::vector<int> bandFirst_, bandLast_;  // non-zero bin range of each band
+  // Every band has a weight, and each shares bins only with its neighbours: it begins and ends no
+  // earlier than the band before and after the one two before has ended (as triangular filters
+  // on rising centres do), so that one pass over the bins sums them all.
+  bool bandsChained_ = true;
   std::unique_ptr<Plan> plan_;
   std::vector<float> powerSpec_;  // kGroup power spectra, bin after bin
   std::vector<float> signal_;    // the pre-emphasised samples of a frame at an end of the audio

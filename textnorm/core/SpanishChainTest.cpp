@@ -20,7 +20,7 @@ TEST_F(Spanish, TheChainTakesTheFirstGrammarThatReadsTheText) {
       {"usted", "Ud."},                          // the whitelist before everything
       {"punto", "."},                            // punctuation before the address and decimal grammars
       {"las tres y cuarto", "las 3:15"},         // time before the fraction "tres y cuarto"
-      {"tres y cuarto", "3/4"},                  // no article: the fraction reads it
+      {"tres cuartos", "3/4"},                   // no article: the fraction reads it
       {"cinco de mayo", "5 de mayo"},            // the date before the cardinal
       {"cinco dólares", "$5"},
       {"cinco metros", "5 m"},

@@ -63,9 +63,21 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
       {"es", "la tienda abre a las nueve y cierra a las seis", "la tienda abre a las nueve y cierra a las seis"},
       {"es", "compré treinta y vendí veinte", "compré 30 y vendí 20"},
       {"es", "tengo treinta y un años", "tengo 31 años"},
+      // Nor is a number made of two numbers of the sentence, or of the article "un".
+      {"es", "tengo dos hijos de cuatro y siete años", "tengo dos hijos de cuatro y siete años"},
+      {"es", "los precios subieron un tres coma dos por ciento", "los precios subieron un 3,2 %"},
+      {"es", "escribe para un reembolso de veinte euros", "escribe para un reembolso de €20"},
       // "elle a" is "she has", not two spelled letters.
       {"fr", "elle a fini deuxième sur douze coureurs", "elle a fini 2ᵉ sur 12 coureurs"},
       {"fr", "il dit que elle a raison", "il dit que elle a raison"},
+      {"fr", "le train part à sept heures et quart", "le train part à 7 h 15"},
+      {"fr", "j'ai deux enfants de quatre et sept ans", "j'ai deux enfants de quatre et sept ans"},
+      {"fr", "il a trente et un ans", "il a 31 ans"},
+      {"de", "ich wohne im einundzwanzigsten stock", "ich wohne im 21. stock"},
+      {"de", "zum zehnten mal und am zweiten tag", "zum 10. mal und am zweiten tag"},
+      {"de", "am zwanzigsten märz und am fünften", "am 20. Mär. und am fünften"},
+      {"de", "zwei kinder im alter von vier und sieben jahren", "zwei kinder im alter von vier und sieben jahren"},
+      {"de", "ich bin vier und zwanzig jahre alt", "ich bin 24 jahre alt"},
   });
 }
 

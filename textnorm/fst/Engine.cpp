@@ -30,10 +30,8 @@ StateArcs arcsOf(const Grammar& grammar, int state) {
   ::fst::ArcIteratorData<StdArc> data;
   grammar.InitArcIterator(state, &data);
   StateArcs out{data.arcs, static_cast<int>(data.narcs), 0};
-  if (out.count == 0 || out.arcs[0].ilabel != 0) return out;
-  out.epsilons = static_cast<int>(std::upper_bound(out.arcs, out.arcs + out.count, 0,
-                                                   [](int label, const StdArc& a) { return label < a.ilabel; }) -
-                                  out.arcs);
+  // Counted one by one: a state has few of them, and whoever asks goes through them all.
+  while (out.epsilons < out.count && out.arcs[out.epsilons].ilabel == 0) ++out.epsilons;
   return out;
 }
 
@@ -292,13 +290,14 @@ class QuickSearch {
       call_ = 1;
     }
     done_ = 4 * call_ + 2;
-    compactAt_ = 0;
-    committed_.clear();
+    compactAt_ = settled_ = wholeKept_ = dropped_ = 0;
     Layer layer{current_.data(), static_cast<int>(current_.size()), 0, nodes_.blocks(), nodes_.capacity(), 0,
                 work_.data(), static_cast<int>(work_.size()), 0};
     const Outcome outcome = search(layer, text, output);
     for (int k = 0; k < layer.size; ++k) seen_[layer.entries[k].state].slot = kNone;
     nodes_.shrink(kNodesKeptBetweenCalls);
+    std::vector<std::string>().swap(committed_);
+    std::string().swap(trunk_);
     return outcome;
   }
 
@@ -367,7 +366,7 @@ class QuickSearch {
       }
       if (layer.size == 0) return Outcome::kNone;
       if (!close(layer)) return Outcome::kUndecided;
-      if (i + 1 < text.size()) layer = compactIfDue(layer);
+      if (i + 1 < text.size()) layer = compactIfDue(layer, i + 1, text.size() - i - 1);
     }
     int end = kNone;
     float best = kInfinity;
@@ -389,9 +388,16 @@ class QuickSearch {
     std::size_t length = 0;
     for (int n = layer.entries[end].node; n != kNoNode; n = NodeStore::backOf(layer.nodes, n)) ++length;
     if (committed_.empty() && length == 0) return Outcome::kNone;
-    output.swap(committed_);
-    output.resize(output.size() + length);
-    char* place = output.data() + output.size();
+    std::size_t size = length;
+    for (const std::string& piece : committed_) size += piece.size();
+    output.clear();
+    output.reserve(size);
+    for (std::string& piece : committed_) {
+      output += piece;
+      std::string().swap(piece);
+    }
+    output.resize(size);
+    char* place = output.data() + size;
     for (int n = layer.entries[end].node; n != kNoNode; n = NodeStore::backOf(layer.nodes, n)) {
       *--place = static_cast<char>(NodeStore::byteOf(layer.nodes, n));
     }
@@ -405,12 +411,15 @@ class QuickSearch {
     Seen& seen = seen_[state];
     int slot = seen.slot;
     if (slot == kNone) {
-      if (seen.mark != done_ && !acyclicFrom(state)) return false;
-      slot = layer.size++;
-      seen.slot = slot;
       ::fst::ArcIteratorData<StdArc> data;
       grammar_->InitArcIterator(state, &data);
       const bool epsilons = data.narcs > 0 && data.arcs[0].ilabel == 0;
+      if (seen.mark != done_) {
+        if (epsilons && !acyclicFrom(state)) return false;
+        seen.mark = done_;
+      }
+      slot = layer.size++;
+      seen.slot = slot;
       Quick& added = layer.entries[slot];
       added.arcs = data.arcs;
       added.hash = extended(fromHash, label);
@@ -520,22 +529,59 @@ class QuickSearch {
     return true;
   }
 
-  // Keeps the nodes the current layer leads back to, in their order, once the store has doubled
-  // (or trebled, below) since the last time. The bytes all of its paths share are written out and
-  // their nodes dropped.
-  [[gnu::noinline]] Layer compactIfDue(Layer layer) {
+  void commit(const std::string& bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+      if (committed_.empty() || committed_.back().size() == kCommittedPiece) {
+        committed_.emplace_back();
+        committed_.back().reserve(kCommittedPiece);
+      }
+      std::string& last = committed_.back();
+      const std::size_t taken = std::min(bytes.size() - at, kCommittedPiece - last.size());
+      last.append(bytes, at, taken);
+      at += taken;
+    }
+  }
+
+  // Keeps the nodes the current layer leads back to, in their order, once the store has grown by
+  // the fewest to compact and so far that, if the nodes written since are led back to in the share
+  // the last compaction kept, it holds half again as many as are led back to (at most three times
+  // what the last one kept: where nearly every node stays led back to, compacting frees little).
+  // Most nodes a compaction keeps are still led back to at the next (readings that stay alive),
+  // and most nodes written since are not: the next compacts the newer nodes alone, following the
+  // current layer's paths only as far as those go, until what the compactions kept has grown by
+  // half since the last compaction of the whole store (so that at most a third of it is no longer
+  // led back to). A compaction of the whole store also writes out the bytes all of its paths
+  // share and drops their nodes. None is made when the `left` bytes of the text after the `read`
+  // ones would write less than an eighth of the store at the rate so far: what it frees would
+  // hardly be used again.
+  [[gnu::noinline]] Layer compactIfDue(Layer layer, std::size_t read, std::size_t left) {
     const auto count = static_cast<std::size_t>(layer.nodeCount);
     if (count < kFewestToCompact || count < compactAt_) return layer;
-    nodes_.startCompaction(layer.nodeCount);
-    for (int k = 0; k < layer.size; ++k) nodes_.lead(layer.entries[k].node);
-    layer.nodeCount = nodes_.compact(&committed_);
+    if (8 * left * (dropped_ + count) < count * read) return layer;
+    const std::size_t from = 2 * settled_ >= 3 * wholeKept_ ? 0 : settled_ & ~std::size_t{63};
+    if (from == 0) {
+      nodes_.startCompaction(layer.nodeCount);
+      for (int k = 0; k < layer.size; ++k) nodes_.lead(layer.entries[k].node);
+      trunk_.clear();
+      layer.nodeCount = nodes_.compact(&trunk_);
+      commit(trunk_);
+      wholeKept_ = static_cast<std::size_t>(layer.nodeCount);
+    } else {
+      nodes_.startCompaction(layer.nodeCount, static_cast<int>(from));
+      for (int k = 0; k < layer.size; ++k) nodes_.leadPath(layer.entries[k].node);
+      layer.nodeCount = nodes_.compact(nullptr);
+    }
     for (int k = 0; k < layer.size; ++k) layer.entries[k].node = nodes_.moved(layer.entries[k].node);
     layer.nodes = nodes_.blocks();
     layer.nodeCapacity = nodes_.capacity();
-    // Where most nodes are still led back to (readings that stay alive), the next compaction
-    // would free little soon: it waits until the store has trebled instead of doubled.
-    const auto kept = static_cast<std::size_t>(layer.nodeCount);
-    compactAt_ = 3 * kept > 2 * count ? 3 * kept : 2 * kept;
+    settled_ = static_cast<std::size_t>(layer.nodeCount);
+    // Written d more of which a share g = freed / compacted are dropped again, the store holds 1.5
+    // times those led back to when settled + d = 1.5 (settled + (1 - g) d): d = settled / (3g - 1).
+    const std::size_t compacted = count - from, freed = count - settled_;
+    dropped_ += freed;
+    const std::size_t room =
+        3 * freed > compacted + compacted / 2 ? settled_ * compacted / (3 * freed - compacted) : 2 * settled_;
+    compactAt_ = settled_ + std::max(room, kFewestToCompact);
     return layer;
   }
 
@@ -550,8 +596,16 @@ class QuickSearch {
   };
   std::vector<Walk> walk_;
   NodeStore nodes_;
-  std::string committed_;  // what every path of the current layer writes before its first node
+  // What every path of the current layer writes before its first node, in pieces of a fixed size
+  // joined once at the end, so that no copy of it is left behind as it grows; and what one
+  // compaction writes out.
+  static constexpr std::size_t kCommittedPiece = 1 << 16;
+  std::vector<std::string> committed_;
+  std::string trunk_;
   std::size_t compactAt_ = 0;  // the store's size that makes a compaction due
+  std::size_t settled_ = 0;    // the nodes the last compaction kept
+  std::size_t wholeKept_ = 0;  // and those the last compaction of the whole store kept
+  std::size_t dropped_ = 0;    // the nodes the compactions dropped (or wrote out)
 };
 
 // The bytes as UTF-8, invalid sequences replaced; valid ones (nearly all) as they are, without a

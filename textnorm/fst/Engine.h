@@ -26,8 +26,8 @@ namespace textnorm::fst::engine {
 
 // The store of back-pointers (one per byte written, or per state of every layer in the ordered
 // search) is compacted to what the current layer still leads back to once it holds at least this
-// many and has doubled since the last compaction (trebled, in the first search, when that one
-// kept more than two thirds).
+// many and has doubled since the last compaction (grown by half, in the first search, which then
+// compacts the newer nodes alone and the whole store only once those it kept have grown by half).
 inline constexpr std::size_t kFewestToCompact = 1 << 16;
 
 std::optional<std::string> apply(const Grammar& grammar, std::string_view text);

@@ -34,15 +34,17 @@ void NodeStore::shrink(int count) {
   std::vector<int>().swap(before_);
 }
 
-void NodeStore::startCompaction(int count) {
+void NodeStore::startCompaction(int count, int from) {
   count_ = count;
-  const std::size_t words = (static_cast<std::size_t>(count) + 63) >> 6;
+  from_ = from;
+  firstWord_ = from >> 6;
+  const std::size_t words = ((static_cast<std::size_t>(count) + 63) >> 6) - static_cast<std::size_t>(firstWord_);
   live_.assign(words, 0);
   shared_.assign(words, 0);
   before_.resize(words);
   startRefs_ = 0;
   lastTrunk_ = kNoNode;
-  pathsLed_ = false;
+  pathsLed_ = from > 0;
 }
 
 QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
@@ -71,14 +73,13 @@ QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
     }
   }
   // The trunk: from the start's only successor, each node's only successor, up to and with the
-  // first node that two lead to. In index order, as a node comes after its back. The kept nodes
-  // are written from the first block on (never past one not yet read).
+  // first node that two lead to. In index order, as a node comes after its back.
   int tip = kNoNode, last = kNoNode;
   bool open = trunk != nullptr && !pathsLed_ && startRefs_ == 1;
   int* before = before_.data();
   if (pathsLed_) {
     // A back may come after its node: every 64's count is known before the first is moved.
-    int total = 0;
+    int total = from_;
     for (int w = 0; w < words; ++w) {
       before[w] = total;
       total += __builtin_popcountll(live[w]);
@@ -86,15 +87,23 @@ QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
   }
   const auto moved = [&](int node) {
     if (node == kNoNode || node == last) return kNoNode;
-    const int w = node >> 6;
+    if (node < from_) return node;
+    const int w = (node >> 6) - firstWord_;
     return before[w] + __builtin_popcountll(live[w] & ((std::uint64_t{1} << (node & 63)) - 1));
   };
-  int kept = 0, outBlock = -1, room = 0;
+  // The kept nodes are written from `from_` on, each where it is or before: never past one not
+  // yet read.
+  int kept = from_, outBlock = (from_ >> kBlockShift) - 1, room = 0;
   Block* out = nullptr;
+  if ((from_ & (kNodesPerBlock - 1)) != 0) {
+    out = blocks[++outBlock];
+    room = kNodesPerBlock - (from_ & (kNodesPerBlock - 1));
+  }
   for (int w = 0; w < words; ++w) {
     before[w] = kept;
-    const Block& block = *blocks[w >> (kBlockShift - 6)];
-    const int first = (w << 6) & (kNodesPerBlock - 1);
+    const int node0 = (w + firstWord_) << 6;
+    const Block& block = *blocks[node0 >> kBlockShift];
+    const int first = node0 & (kNodesPerBlock - 1);
     for (std::uint64_t bits = live[w]; bits != 0; bits &= bits - 1) {
       const int bit = __builtin_ctzll(bits);
       const int back = block.back[first + bit];
@@ -102,7 +111,7 @@ QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
       if (open && back == tip) {
         trunk->push_back(static_cast<char>(byte));
         live[w] &= ~(std::uint64_t{1} << bit);
-        tip = last = (w << 6) + bit;
+        tip = last = node0 + bit;
         open = !(shared[w] >> bit & 1);
         continue;
       }

@@ -5,7 +5,9 @@
 // are ever held at once; a compaction keeps the nodes that given nodes lead back to, in their
 // order, and frees the blocks past them. A compaction reads the store twice in order (marks from
 // the last node back to the first, then moves what is kept) and needs two bits a node and one
-// count for 64 beside it.
+// count for 64 beside it. A compaction of the newer nodes alone (those from a given node on,
+// which older nodes never lead back to) leaves the older ones as they are and follows the paths
+// led back to only as far as the newer nodes go, so that it reads the nodes it keeps and no others.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,11 +52,13 @@ class NodeStore {
   // Frees the blocks past those the first `count` nodes need, and the compaction's tables.
   void shrink(int count);
 
-  // A compaction of the first `count` nodes: `lead` (or `leadPath`) for every node a search state
-  // leads back to (kNoNode for a state at the start), then `compact`, then `moved` for each of
-  // those nodes. `lead` is for a store where every node's back comes before it; `leadPath`, for
-  // one where a back may come later, follows the path itself and allows no trunk.
-  void startCompaction(int count);
+  // A compaction of the first `count` nodes, or of those from `from` on (a multiple of 64, in a
+  // store where every node's back comes before it; the nodes before it stay where they are):
+  // `lead` (or `leadPath`) for every node a search state leads back to (kNoNode for a state at the
+  // start), then `compact`, then `moved` for each of those nodes. `lead` is for a whole store
+  // where every node's back comes before it; `leadPath`, for one where a back may come later or
+  // for the nodes from `from` on, follows the path itself and allows no trunk.
+  void startCompaction(int count, int from = 0);
   void lead(int node) {
     if (node == kNoNode) {
       ++startRefs_;
@@ -67,21 +71,23 @@ class NodeStore {
   }
   void leadPath(int node) {
     pathsLed_ = true;
-    for (int n = node; n != kNoNode; n = back(n)) {
-      std::uint64_t& live = live_[n >> 6];
+    for (int n = node; n >= from_; n = back(n)) {
+      std::uint64_t& live = live_[(n >> 6) - firstWord_];
       const std::uint64_t bit = std::uint64_t{1} << (n & 63);
       if (live & bit) return;
       live |= bit;
     }
   }
-  // Keeps the nodes led back to, in their order, and returns how many. With `trunk`, the nodes
-  // that every path led back to passes through, from the start up to where two paths part, are
-  // written to it (their bytes) and dropped instead.
+  // Keeps the nodes led back to, in their order, and returns the store's count of nodes after it
+  // (those before `from` and those kept). With `trunk`, in a compaction of the whole store, the
+  // nodes that every path led back to passes through, from the start up to where two paths part,
+  // are written to it (their bytes) and dropped instead.
   int compact(std::string* trunk);
   // Where a node led back to is now; kNoNode for a dropped trunk node (the path starts after it).
   int moved(int node) const {
     if (node == kNoNode || node == lastTrunk_) return kNoNode;
-    const int w = node >> 6;
+    if (node < from_) return node;
+    const int w = (node >> 6) - firstWord_;
     return before_[w] + __builtin_popcountll(live_[w] & ((std::uint64_t{1} << (node & 63)) - 1));
   }
 
@@ -89,7 +95,9 @@ class NodeStore {
   void freeBlocksPast(int count);
 
   std::vector<Block*> blocks_;
-  int count_ = 0;  // the nodes being compacted
+  int count_ = 0;  // the nodes being compacted are those from `from_` up to `count_`
+  int from_ = 0;
+  int firstWord_ = 0;  // the 64 of `from_`, the first the tables below hold
   std::vector<std::uint64_t> live_;    // led back to
   std::vector<std::uint64_t> shared_;  // led back to from two places or more
   std::vector<int> before_;            // nodes kept before each 64

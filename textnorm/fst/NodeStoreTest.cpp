@@ -152,5 +152,36 @@ TEST(NodeStore, PathsWhoseBacksComeLaterAreFollowedThemselves) {
   }
 }
 
+TEST(NodeStore, ACompactionOfTheNewerNodesLeavesTheOlderWhereTheyAre) {
+  // Older nodes: two chains from the start, only one of them led back to. Newer nodes: chains in
+  // threes, the first and second led back to and leading into the older led chain, the third
+  // into the older dead one and dropped. Every older node stays, led back to or not.
+  for (const int from : {64, 128, kBlock - 64, kBlock, kBlock + 64}) {
+    for (const int newer : {3, 64 * 3, kBlock + 1}) {
+      NodeStore store;
+      const int count = from + newer;
+      store.reserve(count);
+      for (int n = 0; n < from; ++n) store.set(n, n < 2 ? kNoNode : n - 2, 'a' + n % 26);
+      for (int n = from; n < count; ++n) store.set(n, n - from < 3 ? from - 2 + (n - from == 2) : n - 3, '0' + n % 10);
+      const auto lastOf = [&](int chain) { return from + chain + 3 * ((newer - 1 - chain) / 3); };
+      const int a = lastOf(0), b = lastOf(1);
+      const std::string pathA = pathTo(store, a), pathB = pathTo(store, b), older = pathTo(store, from - 1);
+      store.startCompaction(count, from);
+      store.leadPath(a);
+      store.leadPath(b);
+      const int kept = store.compact(nullptr);
+      const int keptNewer = (newer + 2) / 3 + (newer + 1) / 3;
+      EXPECT_EQ(kept, from + keptNewer) << from << " " << newer;
+      EXPECT_EQ(store.capacity(), (kept + kBlock - 1) / kBlock * kBlock) << from << " " << newer;
+      EXPECT_EQ(store.moved(from - 1), from - 1);
+      EXPECT_EQ(pathTo(store, from - 1), older) << "an older node led back to by nothing stays";
+      EXPECT_LT(store.moved(b), kept);
+      EXPECT_EQ(pathTo(store, store.moved(a)), pathA) << from << " " << newer;
+      EXPECT_EQ(pathTo(store, store.moved(b)), pathB) << from << " " << newer;
+      EXPECT_EQ(store.moved(kNoNode), kNoNode);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textnorm::fst::engine

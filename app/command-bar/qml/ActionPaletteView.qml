@@ -10,8 +10,12 @@ Item {
     id: paletteView
     required property QtObject model
     readonly property color quietFill: Tokens.primaryAt(0.06)
-    // The window is cut to this rounded card.
-    readonly property real cornerRadius: 14
+    // Whether the desktop blends the window with what lies below it. Without a compositor the
+    // card is an opaque panel with square corners: its translucent fill would show as flat grey,
+    // and the window's shape, which has no soft edge, would leave rounded corners jagged.
+    property bool composited: true
+    // The window is cut to this card.
+    readonly property real cornerRadius: composited ? 14 : 0
 
     width: 300
     implicitWidth: 300
@@ -22,9 +26,12 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: paletteView.cornerRadius
-        color: Tokens.glass
+        readonly property color edge: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
+        objectName: "card"
+        color: paletteView.composited ? Tokens.glass : Tokens.surfaceRaised
         border.width: 1
-        border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
+        // The outline lies over the window's transparent clear colour: opaque without a compositor.
+        border.color: paletteView.composited ? edge : Qt.tint(Tokens.surfaceRaised, edge)
     }
 
     // Dragging the header row (not its close button) moves the palette.

@@ -16,8 +16,12 @@ Item {
     readonly property color quietFill: Tokens.primaryAt(0.06)
     readonly property color highlightFill: Tokens.primaryAt(Tokens.increaseContrast ? 0.14 : 0.075)
     readonly property var gradientColors: Tokens.accentGradient
-    // The window is cut to this rounded card.
-    readonly property real cornerRadius: 16
+    // Whether the desktop blends the window with what lies below it. Without a compositor the
+    // card is an opaque panel with square corners: its translucent fill would show as flat grey,
+    // and the window's shape, which has no soft edge, would leave rounded corners jagged.
+    property bool composited: true
+    // The window is cut to this card.
+    readonly property real cornerRadius: composited ? 16 : 0
 
     width: 580
     implicitWidth: 580
@@ -31,9 +35,12 @@ Item {
         id: chrome
         anchors.fill: parent
         radius: bar.cornerRadius
-        color: Tokens.glass
+        readonly property color edge: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
+        objectName: "card"
+        color: bar.composited ? Tokens.glass : Tokens.surfaceRaised
         border.width: 1
-        border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
+        // The outline lies over the window's transparent clear colour: opaque without a compositor.
+        border.color: bar.composited ? edge : Qt.tint(Tokens.surfaceRaised, edge)
     }
 
     // The bar moves when dragged by its background.

@@ -426,6 +426,60 @@ TEST_F(CommandBarViewsTest, PanelsMoveWhenDraggedByTheirBackground) {
   }
 }
 
+// Without a compositor the desktop shows a window's pixels as they are, translucency dropped: both
+// panels' cards are then opaque to their square corners, outline included, light and dark. With
+// one, the corners are rounded and the glass lets the desktop through.
+TEST_F(CommandBarViewsTest, WithoutACompositorTheCardsAreOpaqueToTheirCorners) {
+  auto session = open(CommandBarSession::TargetKind::selection, "Good morning team");
+  ActionPaletteModel shown("Good morning team", TextAction::builtIns(), false, std::nullopt, {});
+  struct Case {
+    QUrl url;
+    QVariantMap properties;
+    double radius;
+  };
+  const Case cases[] = {
+      {commandBarViewUrl(), {{"session", QVariant::fromValue<QObject*>(session.get())}}, 16},
+      {actionPaletteViewUrl(), {{"model", QVariant::fromValue<QObject*>(&shown)}}, 14},
+  };
+  struct Look {
+    bool dark;
+    int fill;     // the grey of the card without a compositor
+    int outline;  // and of its outline
+  };
+  const Look looks[] = {{false, 255, 225}, {true, 17, 45}};
+  for (const auto& c : cases) {
+    for (const bool composited : {true, false}) {
+      for (const Look& look : looks) {
+        const std::string label = c.url.fileName().toStdString() + (composited ? " composited" : " alone") +
+                                  (look.dark ? " dark" : " light");
+        views.tokens().setDark(look.dark);
+        QVariantMap properties = c.properties;
+        properties["composited"] = composited;
+        QQuickItem* root = views.load(c.url, properties, {580, 400});
+        ASSERT_NE(root, nullptr) << label;
+        EXPECT_DOUBLE_EQ(root->property("cornerRadius").toDouble(), composited ? c.radius : 0) << label;
+        QQuickItem* card = find("card");
+        ASSERT_NE(card, nullptr) << label;
+        EXPECT_DOUBLE_EQ(card->property("radius").toDouble(), composited ? c.radius : 0) << label;
+        const QColor fill = card->property("color").value<QColor>();
+        const QColor outline = card->property("border").value<QObject*>()->property("color").value<QColor>();
+        if (composited) {
+          EXPECT_LT(fill.alpha(), 255) << label;
+          EXPECT_LT(outline.alpha(), 255) << label;
+        } else {
+          EXPECT_EQ(fill.alpha(), 255) << label;
+          EXPECT_NEAR(fill.red(), look.fill, 1) << label;
+          EXPECT_EQ(outline.alpha(), 255) << label;
+          EXPECT_NEAR(outline.red(), look.outline, 1) << label;
+          EXPECT_NEAR(outline.blue(), look.outline, 1) << label;
+        }
+        views.unload();
+      }
+    }
+  }
+  views.tokens().setDark(false);
+}
+
 TEST_F(CommandBarViewsTest, PaletteShowsItsStates) {
   std::vector<TextAction> actions;
   for (const auto& action : TextAction::builtIns()) {

@@ -11,10 +11,14 @@ Item {
     required property QtObject model      // NoteActionBarModel
     required property QtObject workspace
     readonly property string mode: model.mode
+    // The width the pane leaves the bar (0: any): a row wider than that is drawn smaller, whole,
+    // rather than cut at the pane's edges.
+    property real room: 0
     implicitWidth: row.item ? row.item.implicitWidth + 12 : 0
     implicitHeight: 48
     width: implicitWidth
     height: 48
+    scale: room > 0 && implicitWidth > room ? room / implicitWidth : 1
     Behavior on width { NumberAnimation { duration: Tokens.reduceMotion ? 150 : 260; easing.type: Tokens.reduceMotion ? Easing.InOutQuad : Easing.OutBack; easing.overshoot: 0.6 } }
 
     FloatingChrome {

@@ -17,6 +17,24 @@ Item {
     // How far above the pane's bottom edge the open rewrite picker reaches (0 while it is closed),
     // so the window keeps its toasts clear of it.
     readonly property real pickerReach: picker.visible ? foot.anchors.bottomMargin + foot.height : 0
+    // How far above the pane's bottom edge the note ends: the window's toasts lie in that band
+    // while they show, so that they cover nothing the user reads or clicks.
+    property real keepClearBelow: 0
+    // How far the floating foot (the action bar, and the picker while open) reaches into the
+    // note's view from its bottom edge.
+    readonly property real footOverView: Math.max(0, foot.anchors.bottomMargin + foot.height + 12 - keepClearBelow)
+
+    // The line being edited stays in view, clear of the floating foot, as the caret moves.
+    function keepCaretInView() {
+        if (!pane.editing || !editor.activeFocus) return
+        const caret = editor.mapToItem(scroller.contentItem, editor.cursorRectangle.x, editor.cursorRectangle.y)
+        const caretBottom = caret.y + editor.cursorRectangle.height
+        const shown = scroller.height - pane.footOverView
+        let y = scroller.contentY
+        if (caretBottom > y + shown) y = caretBottom - shown
+        if (caret.y < y) y = caret.y
+        scroller.contentY = Math.max(0, Math.min(y, scroller.contentHeight - scroller.height))
+    }
 
     // A newly selected note starts afresh.
     Connections {
@@ -113,6 +131,7 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
+            anchors.bottomMargin: pane.keepClearBelow
             contentHeight: body.implicitHeight + 40 + 150
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -446,6 +465,8 @@ Item {
                         Keys.onPressed: (event) => {
                             if (event.key === Qt.Key_Escape) { pane.editing = false; event.accepted = true }
                         }
+                        onCursorRectangleChanged: pane.keepCaretInView()
+                        onActiveFocusChanged: pane.keepCaretInView()
                     }
                 }
 
@@ -497,6 +518,7 @@ Item {
             }
             NoteActionBar {
                 objectName: "actionBar"
+                room: pane.width - 16
                 anchors.horizontalCenter: parent.horizontalCenter
                 model: pane.detail.actionBar
                 workspace: pane.workspace

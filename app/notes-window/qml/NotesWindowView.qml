@@ -104,6 +104,8 @@ Rectangle {
             visible: !view.workspace.showsInsights
             detail: view.detail
             workspace: view.workspace
+            // While toasts show, the note ends above them (8 points clear).
+            keepClearBelow: toasts.shown ? view.height - toasts.y - panel.anchors.bottomMargin - anchors.margins + 8 : 0
             anchors.left: divider.right
             anchors.right: parent.right
             anchors.top: parent.top
@@ -164,8 +166,11 @@ Rectangle {
         }
     }
 
-    // Above the note's action bar, and lifted over the rewrite picker while it is open.
+    // Above the note's action bar, and lifted over the rewrite picker while it is open; the note's
+    // text ends above them while they show.
     ToastStack {
+        id: toasts
+        readonly property bool shown: center !== null && center.items.length > 0
         objectName: "toasts"
         center: view.workspace.toasts
         anchors.right: parent.right

@@ -10,11 +10,13 @@
 #include <cmath>
 
 #include "app/shell/tray/MenuBarPopoverAccessible.h"
+#include "app/ui-kit/OutOfTaskbar.h"
 
 namespace quillory {
 
 MenuBarPopover::MenuBarPopover(PanelFactory makePanel) : makePanel_(std::move(makePanel)) {
   setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  OutOfTaskbar::keep(*this);
   setTitle(QStringLiteral("Quillory"));
   MenuBarPopoverAccessible::install();
   // Qt Quick looks the accessibility properties of its items up through a function that it

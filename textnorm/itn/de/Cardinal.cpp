@@ -138,8 +138,28 @@ std::string split_compounds(std::string_view text) {
 }
 
 std::optional<Int128> words_to_number(std::string_view text) {
-  const std::string split = replacedAll(replacedAll(split_compounds(text), " und ", " "), "  ", " ");
-  const auto words = quillory::text::splitAtWhiteSpace(split);
+  const std::string split = split_compounds(text);
+  std::vector<std::string_view> words;
+  // "und" joins a unit to the tens after it ("vier und zwanzig") or follows "hundert" or
+  // "tausend" ("hundert und fünf"), and a unit follows no unit: "vier und sieben" and "zwei drei"
+  // are two numbers of a sentence, not 11 and 5.
+  const auto isUnit = [](std::string_view word) {
+    const auto one = ones().find(word);
+    return one != ones().end() && one->second >= 1 && one->second <= 9;
+  };
+  const auto all = quillory::text::splitAtWhiteSpace(split);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const std::string_view word = all[i];
+    if (word == "und") {
+      const bool last = i + 1 == all.size();
+      const bool beforeTens = i > 0 && !last && isUnit(all[i - 1]) && tens().count(all[i + 1]) != 0;
+      const bool afterScale = i > 0 && !last && (all[i - 1] == "hundert" || all[i - 1] == "tausend");
+      if (!beforeTens && !afterScale) return std::nullopt;
+      continue;
+    }
+    if (!words.empty() && isUnit(word) && isUnit(words.back())) return std::nullopt;
+    words.push_back(word);
+  }
   if (words.empty()) return std::nullopt;
   if (words.size() == 1) {
     if (const auto one = ones().find(words[0]); one != ones().end()) {

@@ -53,6 +53,11 @@ TEST(GermanCardinal, WordsToNumber) {
       {"tausend", std::nullopt},    {"million", std::nullopt},       {"achtzehnhundert", 1800},
       {"tausendeins", 1001},        {"zwanzig und", std::nullopt},   {"minus fünf", std::nullopt},
       {"zwei millionen dreihunderttausend", 2300000},                {"null null", std::nullopt},
+      // "und" only before the tens of a unit or after "hundert" and "tausend"; no unit after a unit.
+      {"vier und sieben", std::nullopt}, {"zwei drei", std::nullopt}, {"zwanzig und fünf", std::nullopt},
+      {"hundert und fünf", 105}, {"tausend und eins", 1001}, {"hundert und", std::nullopt},
+      {"ein und und zwanzig", std::nullopt}, {"neun und neunzig", 99}, {"zehn und zwanzig", std::nullopt},
+      {"zwanzig drei", 23}, {"hundert drei", 103}, {"million drei", 1000003},
       {"eine billiarde", power(15)}, {"neun trillionen", 9 * power(18)}, {"", std::nullopt},
       {"zwei komma fünf", std::nullopt},
   };
@@ -140,7 +145,7 @@ TEST(GermanOrdinal, Parse) {
       {"zwölfte", "12."},        {"siebzehnte", "17."},       {"erste", "erste"},          {" Erste ", "erste"},
       {"neuntes", "neuntes"},    {"der zwanzigste", "der 20."}, {"beim hundertzwanzigsten", kNoNumber},
       {"beim hundertzwanzigste", "beim 120."}, {"der erste", kNoNumber}, {"hundertste", "100."},
-      {"einhundertste", "100."}, {"zweitausendste", "2000."}, {"zwanzigsten", kNoNumber},      {"ersten", kNoNumber},
+      {"einhundertste", "100."}, {"zweitausendste", "2000."}, {"zwanzigsten", "20."},      {"ersten", kNoNumber},
       // Every small ordinal kept as a word, every article, every ending, and the least value written.
       {"nullte", "nullte"}, {"nullter", "nullter"}, {"nulltem", "nulltem"}, {"nulltes", "nulltes"},
       {"erste", "erste"}, {"erster", "erster"}, {"erstem", "erstem"}, {"erstes", "erstes"},
@@ -157,7 +162,9 @@ TEST(GermanOrdinal, Parse) {
       {"vom zwanzigste", "vom 20."}, {"zum zwanzigste", "zum 20."}, {"beim zwanzigste", "beim 20."}, {"zehntem", "10."},
       {"zehntes", "10."}, {"zehnter", "10."}, {"zehnte", "10."}, {"der neunte", kNoNumber},
       {"der zehnte", "der 10."},
-      {"zum zehnten", kNoNumber},    {"im zehnten", kNoNumber},       {"am elften", kNoNumber},        {"die zwölfte", "die 12."},
+      {"zum zehnten", kNoNumber},    {"zehnten", "10."},       {"am elften", kNoNumber},
+      {"einundzwanzigsten", "21."}, {"hundertzwanzigsten", "120."}, {"zweiten", kNoNumber}, {"achten", kNoNumber}, {"neunten", kNoNumber},
+      {"hundertsten", "100."}, {"den hundertsten", kNoNumber},        {"die zwölfte", "die 12."},
       {"", kNoNumber},
   };
   for (const auto& c : cases) EXPECT_EQ(ordinal::parse(c.span), c.written) << c.span;

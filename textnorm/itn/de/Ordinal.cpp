@@ -19,7 +19,9 @@ constexpr std::array<std::string_view, 40> kSmallOrdinals = {
 constexpr std::array<std::string_view, 11> kArticles = {"dem ", "der ", "des ", "die ", "das ", "den ",
                                                         "am ",  "im ",  "vom ", "zum ", "beim "};
 
-constexpr std::array<std::string_view, 8> kSuffixes = {"stem", "stes", "ster", "ste", "tem", "tes", "ter", "te"};
+// The forms in -en are the ones running text says most ("im einundzwanzigsten Stock").
+constexpr std::array<std::string_view, 10> kSuffixes = {"stem", "stes", "ster", "sten", "ste",
+                                                        "tem",  "tes",  "ter",  "ten",  "te"};
 
 // "sech" is the stem of "sechste" and "sechsten": without it no form of six would read.
 constexpr std::pair<std::string_view, std::string_view> kStemCorrections[] = {
@@ -51,6 +53,9 @@ std::optional<std::string> parse(std::string_view span) {
   }
   for (const auto suffix : kSuffixes) {
     if (!ends_with(rest, suffix)) continue;
+    // An -en form is read alone: with its article ("am zwanzigsten") it would take the day of a
+    // date that the month after it makes ("am zwanzigsten märz").
+    if (!article.empty() && suffix.back() == 'n') return std::nullopt;
     const auto value = cardinal::words_to_number(corrected_stem(rest.substr(0, rest.size() - suffix.size())));
     if (!value || *value <= 9) continue;
     std::string written = to_digits(*value) + ".";

@@ -1,6 +1,8 @@
 #pragma once
 // German ordinals: "zwanzigste" -> "20.", "der einundzwanzigste" -> "der 21."; the ordinals of
-// null to neun are claimed but kept as words. Forms ending in n ("zwanzigsten") are not read.
+// null to neun are claimed but kept as words (those ending in n are not claimed: "zweiten").
+// Every ending is read, -en too, but that one only alone ("zwanzigsten" -> "20.", "im zwanzigsten"
+// is no ordinal: in a sentence its article stays a word and a month after it makes a date).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -116,10 +116,26 @@ std::optional<int128> words_to_number(std::string_view text) {
   int128 total = 0;
   int128 group = 0;
   bool anyWord = false;
+  // "y" joins a tens word to the unit after it ("treinta y uno"; at either end it is the
+  // sentence's "and": "a las nueve y cierra"), and a unit follows no unit but a digit after
+  // "veinte": "cuatro y siete" and "un tres" are two numbers of a sentence, not 11 and 4.
+  std::optional<int> lastUnit;
+  bool lastTens = false;
+  bool joined = false;
   // Every step is checked: a run such as thirteen times "mil" leaves 128 bits and reads as no
   // number.
   for (const auto word : quillory::text::splitAtWhiteSpace(rewritten)) {
-    if (word == "y") continue;
+    if (word == "y") {
+      if (!lastTens || joined) return std::nullopt;
+      joined = true;
+      continue;
+    }
+    const auto unit = lookup(units(), word);
+    if (joined && !(unit && *unit >= 1 && *unit <= 9)) return std::nullopt;
+    if (unit && lastUnit && !(lastTens && *unit <= 9)) return std::nullopt;
+    lastTens = lookup(tens(), word).has_value() || word == "veinte";
+    lastUnit = unit;
+    joined = false;
     anyWord = true;
     if (const auto scale = lookup(scales(), word)) {
       const auto scaled = checked_mul(std::max<int128>(group, 1), *scale);
@@ -142,7 +158,7 @@ std::optional<int128> words_to_number(std::string_view text) {
     if (!sum) return std::nullopt;
     group = *sum;
   }
-  if (!anyWord) return std::nullopt;
+  if (!anyWord || joined) return std::nullopt;
   const auto result = checked_add(total, group);
   if (!result) return std::nullopt;
   if (*result == 0 && trimmed != "cero") return std::nullopt;
@@ -168,13 +184,11 @@ std::optional<std::string> parse(std::string_view text) {
     if (!left || !right) return std::nullopt;
     return "entre " + written(*left) + " y " + written(*right);
   }
-  if (isDigitWord(t)) return std::string(t);
+  // "un" is the sentence's article as often as a number, and stays a word as the other digits do.
+  if (isDigitWord(t) || t == "un") return std::string(t);
   if (t.find(' ') != std::string_view::npos) {
     const auto words = quillory::text::splitAtWhiteSpace(t);
     if (std::none_of(words.begin(), words.end(), isTriggerWord)) return std::nullopt;
-    // "y" joins two number words; at either end it is the sentence's "and" ("a las nueve y
-    // cierra"), which the number must not swallow.
-    if (words.front() == "y" || words.back() == "y") return std::nullopt;
     const auto counted = std::count_if(words.begin(), words.end(), [](std::string_view w) { return w != "y"; });
     if (counted >= 4 && !has_hundreds_or_scale_word(t)) return std::nullopt;
   }

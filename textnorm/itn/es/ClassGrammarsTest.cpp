@@ -43,7 +43,7 @@ std::string value(std::string_view text) {
 
 TEST(Cardinal, ClassGrammar) {
   check(cardinal::parse, {
-      {"cinco", "cinco"}, {"Cinco", "cinco"}, {"cero", "cero"}, {"un", "1"}, {"diez", "10"}, {"veintiún", "21"},
+      {"cinco", "cinco"}, {"Cinco", "cinco"}, {"cero", "cero"}, {"un", "un"}, {"una", "una"}, {"diez", "10"}, {"veintiún", "21"},
       {"mil", "1000"}, {"mil novecientos noventa y nueve", "1999"}, {"doscientos treinta y cuatro mil", "234000"},
       {"un millón doscientos mil", "1200000"}, {"mil doscientos millones", "1200000000"},
       {"dos mil millones", "2000000000"}, {"tres billones", "3000000000000"}, {"un millardo", "1000000000"},
@@ -53,9 +53,12 @@ TEST(Cardinal, ClassGrammar) {
       {"un cuatrillón", "1000000000000000000000000"}, {"dos mil trillones", "2000000000000000000000"},
       {"menos cinco", "-5"}, {"menos cero", "-0"}, {"menos veinte", "-20"},
       {"entre cinco y diez", "entre 5 y 10"}, {"entre cinco y nada", "-"}, {"entre amigos", "-"},
-      {", cinco", ", cinco"}, {", doce", ", 12"}, {", hola", "-"}, {"cinco y seis", "11"},
+      {", cinco", ", cinco"}, {", doce", ", 12"}, {", hola", "-"}, {"cinco y seis", "-"}, {"cuatro y siete", "-"}, {"un tres", "-"}, {"treinta y uno", "31"},
+      {"veinte y dos", "22"}, {"treinta y diez", "-"}, {"treinta y y uno", "-"}, {"ciento y uno", "-"},
       {"dos tres", "-"}, {"cero cero", "-"}, {"veinte treinta cuarenta cincuenta", "-"},
-      {"veinte treinta cuarenta", "90"}, {"y", "-"}, {"nueve y", "-"}, {"y nueve", "-"},
+      {"veinte treinta cuarenta", "90"}, {"dieciocho", "18"}, {"diecinueve", "19"}, {"veintiséis", "26"},
+      {"veintisiete", "27"}, {"treinta", "30"}, {"cuarenta", "40"}, {"cincuenta", "50"}, {"sesenta", "60"},
+      {"setenta", "70"}, {"ochenta", "80"}, {"noventa", "90"}, {"dos diez", "-"}, {"diez quince", "-"}, {"y", "-"}, {"nueve y", "-"}, {"y nueve", "-"},
       {"treinta y", "-"}, {"hola", "-"}, {"", "-"}, {"   ", "-"}, {"5", "-"},
   });
 }
@@ -63,7 +66,10 @@ TEST(Cardinal, ClassGrammar) {
 TEST(Cardinal, WordsToNumber) {
   EXPECT_EQ(value("cero"), "0");
   EXPECT_EQ(value("cero cero"), "-");
-  EXPECT_EQ(value(" y cinco "), "5");
+  EXPECT_EQ(value(" y cinco "), "-");
+  EXPECT_EQ(value("noventa y nueve"), "99");
+  EXPECT_EQ(value("dos tres"), "-");
+  EXPECT_EQ(value("veintiún dos"), "-");
   EXPECT_EQ(value("millones"), "1000000");
   EXPECT_EQ(value("veinte cinco"), "25");
   EXPECT_EQ(value("dos mil trescientos"), "2300");
@@ -246,7 +252,7 @@ TEST(Decimal, Forms) {
 TEST(Fraction, Forms) {
   check(fraction::parse, {
       {"tres cuartos", "3/4"}, {"un quinto", "1/5"}, {"once doceavos", "11/12"}, {"un treintaiunavo", "1/31"},
-      {"dos cientodosavos", "2/102"}, {"dos y tres cuartos", "2 3/4"}, {"tres y cuarto", "3/4"},
+      {"dos cientodosavos", "2/102"}, {"dos y tres cuartos", "2 3/4"}, {"tres y cuarto", "-"},
       {"medio", "medio"}, {"Una Media", "una media"}, {"un tercio", "un tercio"}, {"menos medio", "-"},
       {"cuartos", "-"}, {"menos tres cuartos", "-3/4"}, {"un cuarentiunavo", "1/41"}, {"dos ciensieteavos", "2/107"},
       {"dos holaavos", "-"},
@@ -269,14 +275,16 @@ TEST(Fraction, Forms) {
 
 TEST(Telephone, Numbers) {
   check(telephone::parse, {
-      {"cinco cinco cinco uno dos tres cuatro", "555-1234"}, {"nueve uno dos tres cuatro cinco seis siete", "9123-4567"},
+      {"cinco cinco cinco uno dos tres cuatro", "555-1234"}, {"un tres", "-"}, {"uno tres", "13"},
+      {"cinco un dos", "-"}, {"nueve uno dos tres cuatro cinco seis siete", "9123-4567"},
       {"seis uno dos tres cuatro cinco seis siete ocho", "612-345-678"},
       {"uno dos tres cuatro cinco seis siete ocho nueve cero", "123-456-7890"}, {"uno dos", "12"},
       {"doce treinta y cuatro", "1234"}, {"doce treinta y cuatro cinco", "12345"}, {"triple cinco uno dos tres cuatro", "555-1234"}, {"triple hola", "-"},
       {"cinco y dos", "-"}, {"ciento veinte tres", "-"},
       {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
       {"más uno dos tres", "+1-23"}, {"más hola cinco", "-"}, {"más cuarenta", "-"},
-      {"más treinta y cuatro", "+30-4"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
+      {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "+9-6"},
+      {"noventa y nueve uno dos", "9912"}, {"diez y nueve uno", "-"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
       {"extensión cinco", "-"}, {"cinco", "-"}, {"Cinco Cinco", "55"}, {"más uno", "-"},
   });
 }

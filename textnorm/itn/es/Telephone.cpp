@@ -3,7 +3,6 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/es/Cardinal.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace textnorm::itn::es::telephone {
@@ -110,6 +109,10 @@ std::optional<std::string> parse(std::string_view text) {
       }
     }
     if (country && start >= end) return std::nullopt;
+  }
+  // Digits are said "uno"; "un" is the article before a noun ("un tres coma dos por ciento").
+  for (std::size_t i = start; i < end; ++i) {
+    if (words[i] == "un") return std::nullopt;
   }
   const auto digits = digitsOf(words, start, end);
   if (!digits) return std::nullopt;

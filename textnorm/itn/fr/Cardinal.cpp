@@ -3,7 +3,9 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/tn/en/Ascii.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace textnorm::itn::fr {
 
@@ -75,10 +77,22 @@ bool holdsScaleWordOrEt(std::string_view t) {
 }  // namespace
 
 std::optional<int128> words_to_number(std::string_view text) {
-  std::string cleaned = replaceAll(text, "-", " ");
-  cleaned = replaceAll(cleaned, " et ", " ");
-  cleaned = replaceAll(cleaned, "  ", " ");
-  const auto words = quillory::text::splitAtWhiteSpace(cleaned);
+  const std::string cleaned = replaceAll(text, "-", " ");
+  // "et" joins "un" or "onze" to the tens before it ("vingt et un", "soixante et onze") or to
+  // "mille"; anywhere else it is the sentence's "and" ("quatre et sept" is no 11).
+  static constexpr std::string_view kBeforeEt[] = {"vingt",   "trente",   "quarante", "cinquante", "soixante",
+                                                   "septante", "huitante", "octante",  "nonante",   "mille"};
+  const auto all = quillory::text::splitAtWhiteSpace(cleaned);
+  std::vector<std::string_view> words;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i] != "et") {
+      words.push_back(all[i]);
+      continue;
+    }
+    const bool afterTens = i > 0 && std::find(std::begin(kBeforeEt), std::end(kBeforeEt), all[i - 1]) != std::end(kBeforeEt);
+    const bool beforeOne = i + 1 < all.size() && (all[i + 1] == "un" || all[i + 1] == "une" || all[i + 1] == "onze");
+    if (!afterTens || !beforeOne) return std::nullopt;
+  }
   if (words.empty()) return std::nullopt;
   int128 total = 0;
   int128 group = 0;

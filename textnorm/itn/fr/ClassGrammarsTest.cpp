@@ -41,7 +41,7 @@ TEST(Cardinal, ReadsStandardBelgianAndSwissForms) {
   check(cardinal::parse, {
       {"vingt et un", "21"}, {"vingt-et-une", "21"}, {"soixante et onze", "71"},
       {"quatre-vingts", "80"}, {"quatre-vingt-dix-neuf", "99"}, {"soixante-dix", "70"}, {"soixante dix", "-"},
-      {"trois-vingts", "60"}, {"septante-cinq", "75"}, {"huitante", "80"}, {"octante", "80"}, {"nonante-neuf", "99"},
+      {"trois-vingts", "60"}, {"deux-vingts", "40"}, {"septante-cinq", "75"}, {"huitante", "80"}, {"octante", "80"}, {"nonante-neuf", "99"},
       {"deux cents", "200"}, {"deux mille vingt-trois", "2023"}, {"un million deux cent mille", "1200000"},
       {"trois milliards", "3000000000"}, {"un billion", "1000000000000"},
       {"quatre-vingt-dix-sept mille deux cent un", "97201"},
@@ -50,6 +50,9 @@ TEST(Cardinal, ReadsStandardBelgianAndSwissForms) {
       {"  Deux Cents  ", "200"},
       {"moins cinq", "-5"}, {"moins deux mille", "-2000"}, {"moins vingt et un", "-21"},
       {"moins vingt trois", "-"}, {"moins zero", "-"}, {"deux cents euros", "-"},
+      // "et" only before "un" or "onze" after a tens word or "mille".
+      {"quatre et sept", "-"}, {"vingt et deux", "-"}, {"cent et un", "-"}, {"mille et un", "1001"},
+      {"nonante et un", "91"}, {"vingt et", "-"}, {"et un mille", "-"}, {"trente et une", "31"},
   });
 }
 
@@ -122,7 +125,8 @@ TEST(Word, SpelledLetters) {
   check(word::parse, {
       {"erre esse té", "RST"}, {"a bé cé", "ABC"}, {"double vé i grec zède", "WYZ"}, {"i grec", "Y"},
       {"bé", "-"}, {"a bé sept", "-"}, {"bé double", "-"}, {"a i", "AI"},
-      {"elle a", "-"}, {"a elle", "-"}, {"elle elle a", "-"}, {"elle a bé", "LAB"}, {"a a", "-"},
+      {"elle a", "-"}, {"a elle", "-"}, {"elle elle a", "-"}, {"elle a bé", "LAB"}, {"a a", "-"}, {"bé grec", "-"},
+      {"double bé", "-"},
       {"dé e effe gé hache", "DEFGH"}, {"ji ka elle emme enne", "JKLMN"}, {"o pé ku u vé ixe", "OPQUVX"},
   });
 }
@@ -277,7 +281,9 @@ TEST(Time, HoursMinutesNoonAndMidnight) {
       {"vingt-trois heures", "23 h"}, {"vingt-quatre heures", "-"}, {"onze heures du soir", "23 h"},
       {"midi moins cinquante-neuf", "11 h 01"}, {"minuit cinquante-neuf", "0 h 59"},
       {"huit heures et demie", "8 h 30"}, {"huit heures et demie du soir", "20 h 30"},
-      {"huit heures et trois quarts", "8 h 45"}, {"deux heures et quart", "-"},
+      {"huit heures et trois quarts", "8 h 45"}, {"deux heures et quart", "2 h 15"},
+      {"sept heures et quart du soir", "19 h 15"}, {"une heure et demie", "1 h 30"}, {"une heure et quart", "1 h 15"},
+      {"une heure et trois quarts", "1 h 45"}, {"vingt-quatre heures et quart", "-"}, {"heures et quart", "-"},
       {"trois heures moins le quart", "2 h 45"}, {"trois heures moins dix", "2 h 50"},
       {"trois heures moins soixante-dix", "-"}, {"midi", "12 h"}, {"minuit", "0 h"},
       {"midi moins le quart", "11 h 45"}, {"midi moins cinq", "11 h 55"}, {"midi moins soixante", "-"},

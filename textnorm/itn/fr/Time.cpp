@@ -4,6 +4,8 @@
 #include "textnorm/itn/fr/Cardinal.h"
 #include "textnorm/tn/en/Ascii.h"
 
+#include <utility>
+
 namespace textnorm::itn::fr::time {
 namespace {
 
@@ -74,10 +76,14 @@ std::optional<std::string> parse(std::string_view text) {
     if (!hour) return std::nullopt;
     return en::to_decimal(*hour) + std::string(tail);
   };
-  constexpr std::string_view kHalf = " heures et demie";
-  constexpr std::string_view kThreeQuarters = " heures et trois quarts";
-  if (endsWith(s, kHalf)) return withHour(hourOf(sv.substr(0, s.size() - kHalf.size())), " h 30");
-  if (endsWith(s, kThreeQuarters)) return withHour(hourOf(sv.substr(0, s.size() - kThreeQuarters.size())), " h 45");
+  // "et quart" is said as often as "et demie"; "une heure" takes them as "deux heures" does.
+  static constexpr std::pair<std::string_view, std::string_view> kParts[] = {
+      {" heures et demie", " h 30"}, {" heures et quart", " h 15"}, {" heures et trois quarts", " h 45"},
+      {" heure et demie", " h 30"},  {" heure et quart", " h 15"},  {" heure et trois quarts", " h 45"},
+  };
+  for (const auto& [ending, minutes] : kParts) {
+    if (endsWith(s, ending)) return withHour(hourOf(sv.substr(0, s.size() - ending.size())), minutes);
+  }
   constexpr std::string_view kHours = " heures ";
   if (const auto at = s.find(kHours); at != std::string::npos) {
     const auto hour = hourOf(sv.substr(0, at));

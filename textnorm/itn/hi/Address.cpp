@@ -41,6 +41,7 @@ std::string process(std::string_view text) {
       pieces.emplace_back(w[c++]);
       continue;
     }
+    const std::size_t first = c;
     std::string merged(start->digits);
     ++c;
     if (start->comma) {
@@ -48,6 +49,7 @@ std::string process(std::string_view text) {
       continue;
     }
     bool closedByComma = false;
+    bool separated = false;
     while (c < n) {
       std::optional<Digits> next = digitsOf(w[c]);
       std::string_view joint;
@@ -59,6 +61,7 @@ std::string process(std::string_view text) {
         if (!next) break;
         joint = *mark;
         used = 2;
+        separated = true;
       }
       merged += joint;
       merged += next->digits;
@@ -67,6 +70,12 @@ std::string process(std::string_view text) {
         closedByComma = true;
         break;
       }
+    }
+    // Numbers side by side with no dash or slash between them are two numbers of the sentence
+    // ("मैच दो एक से", two-one); a run long enough for a telephone number is joined before this.
+    if (!separated) {
+      for (std::size_t k = first; k < c; ++k) pieces.emplace_back(w[k]);
+      continue;
     }
     pieces.push_back(closedByComma ? merged + "," : merged);
   }
