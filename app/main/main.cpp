@@ -39,6 +39,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland" : "xcb");
   }
 
+  // ONNX Runtime's usage reports stay off (platform/ml/OnnxModel.cpp). The core module that sets
+  // this is opened once the program's threads run, so the program sets it while it has only one.
+  if (!qEnvironmentVariableIsSet("ORT_DISABLE_TELEMETRY")) qputenv("ORT_DISABLE_TELEMETRY", "1");
+
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName("Quillory");
   QGuiApplication::setOrganizationName("Brindle");

@@ -885,6 +885,9 @@ TEST_F(KitViewsTest, AWindowShapedToItsCardLeavesOutTheRoundedCorners) {
   EXPECT_EQ(roundedRegion(QRect(0, 0, 30, 10), 99), roundedRegion(QRect(0, 0, 30, 10), 5));
   EXPECT_TRUE(roundedRegion(QRect(), 4).isEmpty());
   views.window().setMask(QRegion());
+  // Off X11 (here offscreen, as in a Wayland session) there is no compositing manager to ask:
+  // the desktop composites.
+  EXPECT_TRUE(desktopComposites());
 }
 
 // The orb's ring runs clockwise from 200°: the second AI colour at 290°, the third at 20°, the

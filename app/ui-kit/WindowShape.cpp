@@ -42,24 +42,25 @@ void shapeToCard(QWindow& window, QQuickItem& card, std::function<double()> radi
 }
 
 bool desktopComposites() {
+  // The offscreen platform offers the X11 interface too, without a connection.
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr) return true;
-  xcb_connection_t* connection = x11->connection();
-  // The screen the display's name points at (":0.1" is screen 1), as Qt opened it.
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection == nullptr) return true;
+  // The screen the display's name points at (":0.1" is screen 1), as Qt opened it; 0 when the
+  // name does not parse (a failed parse writes nothing).
   char* host = nullptr;
   int display = 0;
   int screen = 0;
-  if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) screen = 0;
+  xcb_parse_display(nullptr, &host, &display, &screen);
   free(host);
   const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
   const xcb_intern_atom_cookie_t atomCookie =
-      xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.c_str());
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str());
   xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection, atomCookie, nullptr);
-  // An atom no client has made yet is named by none: no manager has claimed it.
+  // No reply: the connection is gone, and nothing shows anyway.
   if (atom == nullptr) return false;
   const xcb_atom_t selection = atom->atom;
   free(atom);
-  if (selection == XCB_ATOM_NONE) return false;
   const xcb_get_selection_owner_cookie_t ownerCookie = xcb_get_selection_owner(connection, selection);
   xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(connection, ownerCookie, nullptr);
   if (owner == nullptr) return false;

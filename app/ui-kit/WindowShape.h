@@ -23,8 +23,8 @@ void shapeToCard(QWindow& window, QQuickItem& card, std::function<double()> radi
 // Whether the desktop draws windows through a compositor, so that a translucent window blends
 // with what lies below it: on X11, whether a compositing manager holds the selection
 // _NET_WM_CM_S<screen> of the display's screen (asked now: one may start or stop at any time);
-// a Wayland session always composites. Without one, X11 shows a window's colours as they are,
-// with their translucency dropped.
+// off X11 (a Wayland session, the offscreen platform) the desktop is taken to composite. Without
+// a compositing manager X11 shows a window's colours as they are, their translucency dropped.
 bool desktopComposites();
 
 }  // namespace quillory

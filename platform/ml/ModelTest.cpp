@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -39,6 +43,33 @@ TEST(OnnxModel, RunsTheSmokeModelAndDescribesIt) {
   const float x[] = {0.f, 1.5f, -2.f, 41.f};
   auto out = model->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x)}}));
   EXPECT_EQ(out.featureValue("y")->toFloats(), (std::vector<float>{1.f, 2.5f, -1.f, 42.f}));
+}
+
+long threadsOfThisProcess() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<long>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Loads and runs a model, releases it and ends the process, successfully when as many threads run
+// as before the load.
+[[noreturn]] void exitWithThreadsLeftByAModel() {
+  const long before = threadsOfThisProcess();
+  {
+    auto model = loadFixture("AddOne.mlmodelc");
+    const float x[] = {0.f, 1.f, 2.f, 3.f};
+    model->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x)}}));
+  }
+  const long after = threadsOfThisProcess();
+  std::fprintf(stderr, "threads before the model %ld, after it %ld\n", before, after);
+  std::exit(after == before ? 0 : 1);
+}
+
+// The runtime must leave no thread of its own running once its models are gone: one still running
+// when the process ends reads the runtime's memory while the exit handlers free it. Run in a process
+// of its own, in which the runtime has not been opened before.
+TEST(OnnxModel, LeavesNoThreadRunningOnceItsModelsAreReleased) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(exitWithThreadsLeftByAModel(), testing::ExitedWithCode(0), "threads before the model");
 }
 
 TEST(OnnxModel, HandlesElementTypesDynamicAxesConversionAndStrides) {

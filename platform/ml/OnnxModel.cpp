@@ -2,6 +2,7 @@
 
 #include <onnxruntime_cxx_api.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <span>
 #include <sstream>
@@ -33,6 +34,14 @@ void loadOnnxRuntime() {
 }
 
 namespace {
+
+// ONNX Runtime starts a usage-report service with its first environment unless this variable is
+// set: a thread of its own that lives until the runtime's exit handlers (where it still reads what
+// they free), keeps a database of events under ~/.cache/Microsoft, reads /etc/machine-id and sends
+// the events over HTTPS where it finds certificates. The program reports nothing, so it is set before the
+// runtime is opened, at static initialisation, while the process runs one thread (setenv is not
+// safe beside threads that read the environment); a value the user set stays.
+[[maybe_unused]] const bool runtimeReportsOff = ::setenv("ORT_DISABLE_TELEMETRY", "1", 0) == 0;
 
 // The runtime's environment, held by every session and released with the last of them, so that
 // it goes while the process runs, after the sessions and never before one: left to the exit

@@ -28,6 +28,40 @@ AudioMelSpectrogram::Config withKernels(bool vector, AudioMelSpectrogram::Config
   return config;
 }
 
+// Filterbanks made of the default one's rows: bands that share bins only with their neighbours
+// are summed in one pass over the bins, any others band by band.
+struct Reshaped {
+  const char* name;
+  std::vector<int> rows;  // the default row of each band, -1 for a band with no weight
+};
+
+std::vector<Reshaped> reshapedFilterbanks() {
+  std::vector<Reshaped> banks{{"every other row, bins between them in no band", {}},
+                              {"the rows reversed", {}},
+                              {"each row twice, one band empty", {}},
+                              {"the rows in order, the last band empty", {}}};
+  for (int m = 0; m < 128; m += 2) banks[0].rows.push_back(m);
+  for (int m = 127; m >= 0; --m) banks[1].rows.push_back(m);
+  for (int m = 0; m < 128; ++m) banks[2].rows.push_back(m == 64 ? -1 : m / 2);
+  for (int m = 0; m < 128; ++m) banks[3].rows.push_back(m == 127 ? -1 : m);
+  return banks;
+}
+
+AudioMelSpectrogram::Config withFilterbank(const Reshaped& bank, AudioMelSpectrogram::Config config) {
+  const AudioMelSpectrogram plain;
+  config.nMels = static_cast<int>(bank.rows.size());
+  config.filterbank.emplace();
+  for (int row : bank.rows) {
+    if (row < 0) {
+      config.filterbank->insert(config.filterbank->end(), 257, 0.0f);
+    } else {
+      config.filterbank->insert(config.filterbank->end(), plain.getFilterbank()[row].begin(),
+                                plain.getFilterbank()[row].end());
+    }
+  }
+  return config;
+}
+
 TEST(AudioMelSpectrogram, MatchesTheNumpyReference) {
   const auto signal = readFloats("signal.f32");
   ASSERT_EQ(signal.size(), 3200u);
@@ -106,46 +140,37 @@ TEST(AudioMelSpectrogram, EnergiesAtTheEndsOfTheFloatRange) {
     plain.preemph = 0;  // which would all but cancel the lowest band
     const auto past = AudioMelSpectrogram(withKernels(vector, plain)).computeFlat(deafening);
     for (std::size_t i = 0; i < past.mel.size(); ++i) ASSERT_EQ(past.mel[i], inf) << i;
+    // No bin outside a band's own reaches it, in either way of summing the bands.
+    for (const auto& bank : reshapedFilterbanks()) {
+      SCOPED_TRACE(bank.name);
+      const auto reshaped = AudioMelSpectrogram(withFilterbank(bank, withKernels(vector, plain))).computeFlat(deafening);
+      const auto frames = static_cast<std::size_t>(reshaped.numFrames);
+      for (std::size_t i = 0; i < reshaped.mel.size(); ++i) {
+        ASSERT_EQ(reshaped.mel[i], bank.rows[i / frames] < 0 ? -16.635532f : inf) << i;  // an empty band: the floor
+      }
+    }
   }
 }
 
-// Bands that share bins only with their neighbours are summed in one pass over the bins, any
-// other filterbank band by band; either way a band made of one of the default filterbank's rows
-// has exactly that row's values, and a band with no weight the floor's logarithm.
+// Whichever way its bands are summed, a band made of one of the default filterbank's rows has
+// exactly that row's values, and a band with no weight the floor's logarithm.
 TEST(AudioMelSpectrogram, EveryFilterbankGivesEachBandTheValuesOfItsRow) {
   const auto signal = readFloats("signal.f32");
-  struct Case {
-    const char* name;
-    std::vector<int> rows;  // the default row of each band, -1 for none
-  };
-  std::vector<Case> cases{{"every other row, bins between them in no band", {}},
-                          {"the rows reversed", {}},
-                          {"each row twice, one band empty", {}}};
-  for (int m = 0; m < 128; m += 2) cases[0].rows.push_back(m);
-  for (int m = 127; m >= 0; --m) cases[1].rows.push_back(m);
-  for (int m = 0; m < 128; ++m) cases[2].rows.push_back(m == 64 ? -1 : m / 2);
   for (bool vector : {true, false}) {
     AudioMelSpectrogram plain(withKernels(vector));
     const auto expected = plain.computeFlat(signal);
-    const auto& rows = plain.getFilterbank();
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (vector ? ", vector kernels" : ", portable loops"));
-      auto config = withKernels(vector);
-      config.nMels = static_cast<int>(c.rows.size());
-      config.filterbank.emplace();
-      for (int row : c.rows) {
-        if (row < 0) {
-          config.filterbank->insert(config.filterbank->end(), 257, 0.0f);
-        } else {
-          config.filterbank->insert(config.filterbank->end(), rows[row].begin(), rows[row].end());
-        }
-      }
-      const auto got = AudioMelSpectrogram(config).computeFlat(signal);
+    for (const auto& bank : reshapedFilterbanks()) {
+      SCOPED_TRACE(std::string(bank.name) + (vector ? ", vector kernels" : ", portable loops"));
+      AudioMelSpectrogram mel(withFilterbank(bank, withKernels(vector)));
+      ASSERT_EQ(mel.getFilterbank().size(), bank.rows.size());
+      const auto got = mel.computeFlat(signal);
       ASSERT_EQ(got.numFrames, 21);
-      ASSERT_EQ(got.mel.size(), c.rows.size() * 21);
-      for (std::size_t m = 0; m < c.rows.size(); ++m) {
+      ASSERT_EQ(got.mel.size(), bank.rows.size() * 21);
+      for (std::size_t m = 0; m < bank.rows.size(); ++m) {
+        const int row = bank.rows[m];
+        EXPECT_EQ(mel.getFilterbank()[m], row < 0 ? std::vector<float>(257, 0.0f) : plain.getFilterbank()[row]) << m;
         for (std::size_t t = 0; t < 21; ++t) {
-          const float want = c.rows[m] < 0 ? -16.635532f : expected.mel[c.rows[m] * 21 + t];
+          const float want = row < 0 ? -16.635532f : expected.mel[static_cast<std::size_t>(row) * 21 + t];
           ASSERT_EQ(got.mel[m * 21 + t], want) << "band " << m << " frame " << t;
         }
       }
@@ -162,6 +187,11 @@ TEST(AudioMelSpectrogram, CountsFramesAndPadsExactly) {
   // Fewer than W samples but more than W - hop: one frame with a zero tail.
   EXPECT_EQ(mel.compute(std::vector<float>(241, 0.1f)).melLength, 1);
   EXPECT_EQ(mel.compute(std::vector<float>(240, 0.1f)).melLength, 0);
+  // A window as long as an odd transform: one sample, centred, still makes a frame.
+  AudioMelSpectrogram::Config odd;
+  odd.nFFT = 401;
+  odd.winLength = 401;
+  EXPECT_EQ(AudioMelSpectrogram(odd).computeFlat(std::vector<float>(1, 0.1f)).melLength, 1);
 
   AudioMelSpectrogram::Config config;
   config.padTo = 8;
@@ -186,6 +216,18 @@ TEST(AudioMelSpectrogram, CountsFramesAndPadsExactly) {
                                                 AudioMelSpectrogram::PaddingMode::center, 40);
   EXPECT_EQ(longer.melLength, 40);
   EXPECT_FLOAT_EQ(longer.mel[39 * 128], std::log(5.9604645e-08f));
+}
+
+// The plain analysis windows every sample of its frames, the first too: under a flat window an
+// impulse there reaches every band.
+TEST(AudioMelSpectrogram, TheFirstSampleOfAFrameCounts) {
+  AudioMelSpectrogram::Config flat;
+  flat.window = std::vector<float>(400, 1.0f);
+  std::vector<float> impulse(400, 0.0f);
+  impulse[0] = 1.0f;
+  const auto r = AudioMelSpectrogram(flat).compute(impulse);
+  ASSERT_EQ(r.melLength, 1);
+  for (int m = 0; m < 128; ++m) EXPECT_GT(r.mel[0][m][0], -16.0f) << m;  // the floor alone: -16.64
 }
 
 TEST(AudioMelSpectrogram, AReusedBufferHoldsWhatAFreshOneWould) {

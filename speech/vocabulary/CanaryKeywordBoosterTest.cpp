@@ -8,6 +8,7 @@
 #include "speech/models/ModelHub.h"
 #include "speech/streaming/unified/UnifiedToneAudio.h"
 #include "speech/vocabulary/CtcToneFolder.h"
+#include "tests/support/SharedUntilTestsEnd.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace sonwick {
@@ -24,10 +25,14 @@ struct Settings {
   float insertScoreFloor = -5.0f;
 };
 
+auto& boosterCtcModels = quillory::testing::SharedUntilTestsEnd<CtcModels>::make(
+    [] { return CtcModels::loadDirect(ctcToneFolder, CtcModelVariant::ctc110m); });
+auto& boosterCanaryModels = quillory::testing::SharedUntilTestsEnd<CanaryModels>::make(
+    [] { return CanaryModels::load(testing::offlineToneFolder("canary-1b-v2"), CanaryPrecision::int4); });
+
 CanaryKeywordBooster booster(const Settings& settings = {}) {
-  static const CtcModels models = CtcModels::loadDirect(ctcToneFolder, CtcModelVariant::ctc110m);
   static const auto tokenizer = CtcTokenizer::load(ctcToneFolder);
-  return CanaryKeywordBooster(CtcKeywordSpotter(models, 1024), tokenizer, -10.0f, settings.minSimilarity,
+  return CanaryKeywordBooster(CtcKeywordSpotter(boosterCtcModels.get(), 1024), tokenizer, -10.0f, settings.minSimilarity,
                               settings.maxSimilarity, settings.insertOnMiss, settings.insertScoreFloor);
 }
 
@@ -150,9 +155,7 @@ TEST(CanaryKeywordBooster, NormalisingDropsPunctuationOnly) {
 TEST(CanaryKeywordBooster, ATermCanaryMissedIsInsertedWhereItWasSpoken) {
   auto audio = testing::toneFrames({{3, 2}, {4, 20}, {3, 24}}, 28, 1280);
   for (int k = 0; k < 4; ++k) testing::addTone(audio, std::vector{440.0, 700.0, 1100.0, 1800.0}[k], 6 + 3 * k, 3);
-  static const CanaryModels canaryModels =
-      CanaryModels::load(testing::offlineToneFolder("canary-1b-v2"), CanaryPrecision::int4);
-  CanaryManager canary(canaryModels, CanaryLanguage::english, CanaryLanguage::english, true);
+  CanaryManager canary(boosterCanaryModels.get(), CanaryLanguage::english, CanaryLanguage::english, true);
   const std::string transcript = canary.transcribe(audio);
   ASSERT_EQ(transcript, "day to day");
 

@@ -18,7 +18,7 @@ namespace {
 using testing::ToneModels;
 
 TEST(AudioStreamTranscriber, ConfirmsSegmentsOfALiveTake) {
-  static ToneModels models;
+  ToneModels models;
   auto input = std::make_shared<quillory::audio::FakeAudioInput>();
   input->format = {16000, 1};
   auto processor = std::make_shared<AudioProcessor>(input);
@@ -85,7 +85,7 @@ struct StreamRig {
 };
 
 TEST(AudioStreamTranscriber, APassNeedsMoreThanOneSecondOfNewAudio) {
-  static ToneModels models;
+  ToneModels models;
   std::vector<std::int64_t> passStarts;  // lastBufferSize at each poll
   StreamRig* rig = nullptr;
   ScriptedSleeper sleeper([&](int poll) {
@@ -122,7 +122,7 @@ class ScriptedSeeker final : public SegmentSeeker {
 // With two segments held back, a pass confirms what comes before them, but only segments ending
 // after the last confirmed end: a different segment ending just there is not confirmed.
 TEST(AudioStreamTranscriber, ConfirmsOnlySegmentsEndingAfterTheLastConfirmedEnd) {
-  static ToneModels models;
+  ToneModels models;
   auto segment = [](std::string text, float start, float end) {
     TranscriptionSegment s;
     s.text = std::move(text);
@@ -152,7 +152,7 @@ TEST(AudioStreamTranscriber, ConfirmsOnlySegmentsEndingAfterTheLastConfirmedEnd)
 // A shorter hypothesis at the same fallback count keeps the one it replaces; after a fallback
 // (the count truncated from the timings) the replaced text is dropped and the fallback logged.
 TEST(AudioStreamTranscriber, ProgressKeepsReplacedHypothesesOnlyWithinOneAttempt) {
-  static ToneModels models;
+  ToneModels models;
   sonwick::VirtualSleeper sleeper;
   StreamRig rig(models, sleeper);
   auto report = [](std::string text, double fallbacks) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/SharedUntilTestsEnd.h"
 #include "whisper/core/WhisperError.h"
 #include "whisper/pipeline/ToneModels.h"
 
@@ -15,10 +16,9 @@ namespace {
 
 using quillory::testing::throwsError;
 
-testing::ToneModels& decoderToneModels() {
-  static testing::ToneModels models;
-  return models;
-}
+auto& decoderModels = quillory::testing::SharedUntilTestsEnd<testing::ToneModels>::make([] { return testing::ToneModels(); });
+
+testing::ToneModels& decoderToneModels() { return decoderModels.get(); }
 
 TEST(TextDecoder, PreparesAndResetsItsInputs) {
   auto& decoder = *decoderToneModels().textDecoder;

@@ -9,6 +9,7 @@
 #include "platform/errors/DomainError.h"
 #include "platform/log/Logger.h"
 #include "whisper/core/Logging.h"
+#include "tests/support/SharedUntilTestsEnd.h"
 #include "whisper/pipeline/ToneModels.h"
 
 namespace murmel {
@@ -33,10 +34,9 @@ struct TaskRun {
   }
 };
 
-ToneModels& toneModels() {
-  static ToneModels models;
-  return models;
-}
+auto& taskToneModels = quillory::testing::SharedUntilTestsEnd<ToneModels>::make([] { return ToneModels(); });
+
+ToneModels& toneModels() { return taskToneModels.get(); }
 
 TEST(TranscribeTask, TonesBecomeTimedSegments) {
   TaskRun run(toneModels());
@@ -194,7 +194,7 @@ TEST(TranscribeTask, WordTimingsMoveTheSeekToTheLastTimedSegment) {
 }
 
 TEST(TranscribeTask, FlatLogitsFallBackThroughEveryTemperature) {
-  static ToneModels flat(true);
+  ToneModels flat(true);
   TaskRun run(flat);
   quillory::ScopedLogCapture capture;
   Logging::setLevel(LogLevel::debug);
@@ -227,7 +227,7 @@ TEST(TranscribeTask, FlatLogitsFallBackThroughEveryTemperature) {
 
 // The first sampled token falls back only when its log probability is below the threshold.
 TEST(TranscribeTask, TheFirstTokenTestIsStrict) {
-  static ToneModels flat(true);
+  ToneModels flat(true);
   TaskRun run(flat);
   DecodingOptions options;
   options.firstTokenLogProbThreshold.reset();
@@ -261,7 +261,7 @@ TEST(TranscribeTask, TheFirstTokenTestIsStrict) {
 // A window that never samples its end token stops at 223 tokens, prompt included, or at the
 // options' sample length when that is smaller.
 TEST(TranscribeTask, AWindowStopsAtItsTokenBudget) {
-  static ToneModels flat(true);
+  ToneModels flat(true);
   TaskRun run(flat);
   for (const auto& [sampleLength, most] : {std::pair<std::int64_t, std::size_t>{224, 223}, {300, 223}, {100, 101}}) {
     DecodingOptions options;

@@ -11,6 +11,7 @@
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/asr/sensevoice/OfflineToneAudio.h"
 #include "speech/audio/TestAudio.h"
+#include "tests/support/SharedUntilTestsEnd.h"
 
 namespace sonwick {
 namespace {
@@ -192,12 +193,12 @@ TEST(CanaryManager, AFailingWindowFailsTheWholeCall) {
 
 constexpr std::size_t frameSamples = 1280;  // the tone models' frame
 
+auto& canaryToneModels = quillory::testing::SharedUntilTestsEnd<CanaryModels>::make(
+    [] { return CanaryModels::load(testing::offlineToneFolder("canary-1b-v2"), CanaryPrecision::int4); });
+
 class CanaryToneTest : public ::testing::Test {
  protected:
-  static CanaryModels models() {
-    static const CanaryModels loaded = CanaryModels::load(testing::offlineToneFolder("canary-1b-v2"), CanaryPrecision::int4);
-    return loaded;
-  }
+  static CanaryModels models() { return canaryToneModels.get(); }
   static std::string expectedText(const std::vector<FrameTone>& tones, bool translated = false) {
     static const char* transcribed[] = {" good", " mor", "ning", " day", " to", "day"};
     static const char* german[] = {" gut", " Mor", "gen", " Tag", " heu", "te"};

@@ -5,6 +5,7 @@
 
 #include "speech/asr/cohere/CohereToneAudio.h"
 #include "speech/asr/cohere/CoherePipeline.h"
+#include "tests/support/SharedUntilTestsEnd.h"
 
 namespace sonwick {
 namespace {
@@ -20,17 +21,16 @@ const CoherePipeline& pipeline() {
   return instance;
 }
 
-const CoherePipeline::LoadedModels& toneModels(Variant variant = Variant::v3) {
-  static const std::map<Variant, CoherePipeline::LoadedModels> all = [] {
-    std::map<Variant, CoherePipeline::LoadedModels> models;
-    const auto folder = testing::cohereToneFolder();
-    for (const Variant v : {Variant::v3, Variant::v2, Variant::v1}) {
-      models[v] = CoherePipeline::loadModels(folder, folder, folder, v);
-    }
-    return models;
-  }();
-  return all.at(variant);
-}
+auto& cohereToneModels = quillory::testing::SharedUntilTestsEnd<std::map<Variant, CoherePipeline::LoadedModels>>::make([] {
+  std::map<Variant, CoherePipeline::LoadedModels> models;
+  const auto folder = testing::cohereToneFolder();
+  for (const Variant v : {Variant::v3, Variant::v2, Variant::v1}) {
+    models[v] = CoherePipeline::loadModels(folder, folder, folder, v);
+  }
+  return models;
+});
+
+const CoherePipeline::LoadedModels& toneModels(Variant variant = Variant::v3) { return cohereToneModels.get().at(variant); }
 
 // Counts the encoder's runs: one per window or piece.
 class CountingModel : public ml::Model {

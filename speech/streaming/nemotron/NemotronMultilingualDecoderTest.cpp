@@ -8,6 +8,7 @@
 #include "platform/log/Logger.h"
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/streaming/nemotron/SharedNemotronMultilingualModels.h"
+#include "tests/support/SharedUntilTestsEnd.h"
 
 namespace sonwick {
 namespace {
@@ -31,9 +32,11 @@ NemotronMultilingualStreamingConfig fixtureConfig() {
   return config;
 }
 
+auto& loadedDecoderModels = quillory::testing::SharedUntilTestsEnd<std::map<std::string, std::shared_ptr<ml::Model>>>::make(
+    [] { return std::map<std::string, std::shared_ptr<ml::Model>>(); });
+
 std::shared_ptr<ml::Model> load(const std::string& name) {
-  static std::map<std::string, std::shared_ptr<ml::Model>> loaded;
-  auto& model = loaded[name];
+  auto& model = loadedDecoderModels.get()[name];
   if (!model) model = ml::onnxLoader().load(fixture / (name + ".mlmodelc"), {});
   return model;
 }

@@ -5,6 +5,7 @@
 #include "speech/tts/frontend/mandarin/MandarinG2P.h"
 #include "speech/tts/frontend/mandarin/MandarinTestModels.h"
 #include "speech/tts/shared/KokoroAneError.h"
+#include "tests/support/SharedUntilTestsEnd.h"
 
 namespace sonwick {
 namespace {
@@ -23,10 +24,10 @@ MandarinG2P fixturePipeline(std::shared_ptr<const MandarinG2pwModel> model = nul
   return MandarinG2P(fixtureDict(), MandarinJiebaHmm(MandarinJiebaHmmTables::load(kFixtures)), std::move(model));
 }
 
-std::shared_ptr<const MandarinG2pwModel> tableModel() {
-  static const std::shared_ptr<const MandarinG2pwModel> model = MandarinG2pwModel::load(kFixtures);
-  return model;
-}
+auto& mandarinTableModel = quillory::testing::SharedUntilTestsEnd<std::shared_ptr<const MandarinG2pwModel>>::make(
+    [] { return MandarinG2pwModel::load(kFixtures); });
+
+std::shared_ptr<const MandarinG2pwModel> tableModel() { return mandarinTableModel.get(); }
 
 std::string failure(const MandarinG2P& g2p, const std::string& text) {
   try {
