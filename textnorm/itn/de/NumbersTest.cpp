@@ -57,7 +57,7 @@ TEST(GermanCardinal, WordsToNumber) {
       {"vier und sieben", std::nullopt}, {"zwei drei", std::nullopt}, {"zwanzig und fünf", std::nullopt},
       {"hundert und fünf", 105}, {"tausend und eins", 1001}, {"hundert und", std::nullopt},
       {"ein und und zwanzig", std::nullopt}, {"neun und neunzig", 99}, {"zehn und zwanzig", std::nullopt},
-      {"zwanzig drei", 23}, {"hundert drei", 103},
+      {"zwanzig drei", 23}, {"hundert drei", 103}, {"million drei", 1000003},
       {"eine billiarde", power(15)}, {"neun trillionen", 9 * power(18)}, {"", std::nullopt},
       {"zwei komma fünf", std::nullopt},
   };

@@ -117,8 +117,8 @@ std::optional<int128> words_to_number(std::string_view text) {
   int128 group = 0;
   bool anyWord = false;
   // "y" joins a tens word to the unit after it ("treinta y uno"; at either end it is the
-  // sentence's "and": "a las nueve y cierra"), and a unit follows no unit but "veinte": "cuatro y
-  // siete" and "un tres" are two numbers of a sentence, not 11 and 4.
+  // sentence's "and": "a las nueve y cierra"), and a unit follows no unit but a digit after
+  // "veinte": "cuatro y siete" and "un tres" are two numbers of a sentence, not 11 and 4.
   std::optional<int> lastUnit;
   bool lastTens = false;
   bool joined = false;
@@ -132,7 +132,7 @@ std::optional<int128> words_to_number(std::string_view text) {
     }
     const auto unit = lookup(units(), word);
     if (joined && !(unit && *unit >= 1 && *unit <= 9)) return std::nullopt;
-    if (unit && *unit <= 9 && lastUnit && !lastTens) return std::nullopt;
+    if (unit && lastUnit && !(lastTens && *unit <= 9)) return std::nullopt;
     lastTens = lookup(tens(), word).has_value() || word == "veinte";
     lastUnit = unit;
     joined = false;

@@ -56,7 +56,9 @@ TEST(Cardinal, ClassGrammar) {
       {", cinco", ", cinco"}, {", doce", ", 12"}, {", hola", "-"}, {"cinco y seis", "-"}, {"cuatro y siete", "-"}, {"un tres", "-"}, {"treinta y uno", "31"},
       {"veinte y dos", "22"}, {"treinta y diez", "-"}, {"treinta y y uno", "-"}, {"ciento y uno", "-"},
       {"dos tres", "-"}, {"cero cero", "-"}, {"veinte treinta cuarenta cincuenta", "-"},
-      {"veinte treinta cuarenta", "90"}, {"y", "-"}, {"nueve y", "-"}, {"y nueve", "-"},
+      {"veinte treinta cuarenta", "90"}, {"dieciocho", "18"}, {"diecinueve", "19"}, {"veintiséis", "26"},
+      {"veintisiete", "27"}, {"treinta", "30"}, {"cuarenta", "40"}, {"cincuenta", "50"}, {"sesenta", "60"},
+      {"setenta", "70"}, {"ochenta", "80"}, {"noventa", "90"}, {"dos diez", "-"}, {"diez quince", "-"}, {"y", "-"}, {"nueve y", "-"}, {"y nueve", "-"},
       {"treinta y", "-"}, {"hola", "-"}, {"", "-"}, {"   ", "-"}, {"5", "-"},
   });
 }
@@ -281,7 +283,8 @@ TEST(Telephone, Numbers) {
       {"cinco y dos", "-"}, {"ciento veinte tres", "-"},
       {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
       {"más uno dos tres", "+1-23"}, {"más hola cinco", "-"}, {"más cuarenta", "-"},
-      {"más treinta y cuatro", "-"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
+      {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "+9-6"},
+      {"noventa y nueve uno dos", "9912"}, {"diez y nueve uno", "-"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
       {"extensión cinco", "-"}, {"cinco", "-"}, {"Cinco Cinco", "55"}, {"más uno", "-"},
   });
 }

@@ -41,7 +41,7 @@ TEST(Cardinal, ReadsStandardBelgianAndSwissForms) {
   check(cardinal::parse, {
       {"vingt et un", "21"}, {"vingt-et-une", "21"}, {"soixante et onze", "71"},
       {"quatre-vingts", "80"}, {"quatre-vingt-dix-neuf", "99"}, {"soixante-dix", "70"}, {"soixante dix", "-"},
-      {"trois-vingts", "60"}, {"septante-cinq", "75"}, {"huitante", "80"}, {"octante", "80"}, {"nonante-neuf", "99"},
+      {"trois-vingts", "60"}, {"deux-vingts", "40"}, {"septante-cinq", "75"}, {"huitante", "80"}, {"octante", "80"}, {"nonante-neuf", "99"},
       {"deux cents", "200"}, {"deux mille vingt-trois", "2023"}, {"un million deux cent mille", "1200000"},
       {"trois milliards", "3000000000"}, {"un billion", "1000000000000"},
       {"quatre-vingt-dix-sept mille deux cent un", "97201"},
@@ -125,7 +125,8 @@ TEST(Word, SpelledLetters) {
   check(word::parse, {
       {"erre esse té", "RST"}, {"a bé cé", "ABC"}, {"double vé i grec zède", "WYZ"}, {"i grec", "Y"},
       {"bé", "-"}, {"a bé sept", "-"}, {"bé double", "-"}, {"a i", "AI"},
-      {"elle a", "-"}, {"a elle", "-"}, {"elle elle a", "-"}, {"elle a bé", "LAB"}, {"a a", "-"},
+      {"elle a", "-"}, {"a elle", "-"}, {"elle elle a", "-"}, {"elle a bé", "LAB"}, {"a a", "-"}, {"bé grec", "-"},
+      {"double bé", "-"},
       {"dé e effe gé hache", "DEFGH"}, {"ji ka elle emme enne", "JKLMN"}, {"o pé ku u vé ixe", "OPQUVX"},
   });
 }
