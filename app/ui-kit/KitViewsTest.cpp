@@ -874,7 +874,10 @@ TEST_F(KitViewsTest, AWindowShapedToItsCardLeavesOutTheRoundedCorners) {
   };
   check(QRect(10, 20, 100, 40), {{11, 21, false}, {108, 58, false}, {108, 21, false}, {11, 58, false},  // corners
                                  {60, 20, true}, {10, 40, true}, {109, 40, true}, {60, 59, true},       // edges
-                                 {14, 24, true}, {9, 40, false}, {60, 60, false}});
+                                 {14, 24, true}, {9, 40, false}, {60, 60, false},
+                                 // the right-hand corners' arcs reach the last column just above
+                                 // and below the straight part of the edge
+                                 {109, 31, true}, {109, 48, true}, {10, 31, true}, {10, 48, true}});
   card->setWidth(150);
   card->setX(30);
   check(QRect(30, 20, 150, 40), {{31, 21, false}, {178, 40, true}, {20, 40, false}});
