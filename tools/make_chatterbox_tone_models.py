@@ -14,7 +14,8 @@ The root receives "chatterbox-multilingual/" with the files of
   "logits" [2, V] a one-hot of 10 at PLANS[P][k]; "align_attn" [3, C] is (j + 1) / 1000 for
   keys j <= k + COND_ROWS and 0 past it, so the alignment walks one text token per step and
   never lingers long enough to end the speech;
-- the flow: "mel" [1, 80, M] holds, in every bin, the token of frame t // 2;
+- the flow: "mel" [1, 80, M] holds, in every bin, the token of frame t // 2, plus 1000 times the
+  sum of the tokens from "token_len" on (the padding, which must be zero);
 - the vocoder: "audio" [1, 480 M] = 0.5 sin(2 pi 10 mel[0, 0, t // 480] t / 24000 + phase_vec[1])
   + 0.001 noise[0, 0, t]: a tone whose pitch is ten times the token, in the request's phase.
 Beside them the side files: the tables (speech embedding in float16), the default voice (plan 0)
@@ -317,7 +318,17 @@ def flow(path, B=B, M=M):
         const("frames", np.array([1, 1, M], dtype=np.int64)),
         helper.make_node("Reshape", ["tokens_pair", "frames"], ["per_frame"]),
         const("mel_shape", np.array([1, 80, M], dtype=np.int64)),
-        helper.make_node("Expand", ["per_frame", "mel_shape"], ["mel"]),
+        helper.make_node("Expand", ["per_frame", "mel_shape"], ["mel_tokens"]),
+        # 1000 times the sum of the tokens from token_len on, in every bin: zero padding adds nothing.
+        helper.make_node("Cast", ["token_len"], ["length_f"], to=F32),
+        const("positions", np.arange(B, dtype=np.float32)),
+        helper.make_node("GreaterOrEqual", ["positions", "length_f"], ["past"]),
+        helper.make_node("Cast", ["past"], ["past_f"], to=F32),
+        helper.make_node("Mul", ["tokens_f", "past_f"], ["padding"]),
+        helper.make_node("ReduceSum", ["padding"], ["padding_sum"], keepdims=0),
+        const("loud", np.array(1000.0, dtype=np.float32)),
+        helper.make_node("Mul", ["padding_sum", "loud"], ["shift"]),
+        helper.make_node("Add", ["mel_tokens", "shift"], ["mel"]),
     ]
     graph = helper.make_graph(
         nodes, "chatterbox_flow",

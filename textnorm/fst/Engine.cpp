@@ -543,17 +543,14 @@ class QuickSearch {
   }
 
   // Keeps the nodes the current layer leads back to, in their order, once the store has grown by
-  // the fewest to compact and so far that, if the nodes written since are led back to in the share
-  // the last compaction kept, it holds half again as many as are led back to (at most three times
-  // what the last one kept: where nearly every node stays led back to, compacting frees little).
-  // Most nodes a compaction keeps are still led back to at the next (readings that stay alive),
-  // and most nodes written since are not: the next compacts the newer nodes alone, following the
-  // current layer's paths only as far as those go, until what the compactions kept has grown by
-  // half since the last compaction of the whole store (so that at most a third of it is no longer
-  // led back to). A compaction of the whole store also writes out the bytes all of its paths
-  // share and drops their nodes. None is made when the `left` bytes of the text after the `read`
-  // ones would write less than an eighth of the store at the rate so far: what it frees would
-  // hardly be used again.
+  // half since the last time (and by the fewest to compact). Most nodes a compaction keeps are
+  // still led back to at the next (readings that stay alive), and most nodes written since are
+  // not: the next compacts the newer nodes alone, following the current layer's paths only as far
+  // as those go, until what the compactions kept has grown by half since the last compaction of
+  // the whole store (so that at most a third of it is no longer led back to). A compaction of the
+  // whole store also writes out the bytes all of its paths share and drops their nodes. None is
+  // made when the `left` bytes of the text after the `read` ones would write less than an eighth
+  // of the store at the rate so far: what it frees would hardly be used again.
   [[gnu::noinline]] Layer compactIfDue(Layer layer, std::size_t read, std::size_t left) {
     const auto count = static_cast<std::size_t>(layer.nodeCount);
     if (count < kFewestToCompact || count < compactAt_) return layer;
@@ -575,13 +572,8 @@ class QuickSearch {
     layer.nodes = nodes_.blocks();
     layer.nodeCapacity = nodes_.capacity();
     settled_ = static_cast<std::size_t>(layer.nodeCount);
-    // Written d more of which a share g = freed / compacted are dropped again, the store holds 1.5
-    // times those led back to when settled + d = 1.5 (settled + (1 - g) d): d = settled / (3g - 1).
-    const std::size_t compacted = count - from, freed = count - settled_;
-    dropped_ += freed;
-    const std::size_t room =
-        3 * freed > compacted + compacted / 2 ? settled_ * compacted / (3 * freed - compacted) : 2 * settled_;
-    compactAt_ = settled_ + std::max(room, kFewestToCompact);
+    dropped_ += count - settled_;
+    compactAt_ = settled_ + std::max(settled_ / 2, kFewestToCompact);
     return layer;
   }
 

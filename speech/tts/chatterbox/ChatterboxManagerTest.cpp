@@ -309,6 +309,34 @@ TEST_F(ChatterboxToneTest, ASecondFailureAfterTheFetchIsThrown) {
   EXPECT_EQ(failure([&] { chatterbox.initialize(); }).payload(), "missing tensor 'text_emb'");
 }
 
+// Each size may be as small as its other rules allow; 0 is refused by the size rule itself.
+TEST(ChatterboxManagerConfig, GeometrySizesFrom1) {
+  using G = ChatterboxGeometry;
+  const std::string tooSmall = "Chatterbox geometry sizes must be at least 1";
+  for (int G::*size : {&G::hiddenSize, &G::textVocabSize, &G::outputVocabSize, &G::speechVocabSize,
+                       &G::prefillLength, &G::maxContext, &G::layerCount, &G::kvHeads, &G::headDim,
+                       &G::maxNewTokens, &G::flowTokenBucket}) {
+    ChatterboxManagerConfig config{.geometry = toneGeometry()};
+    config.geometry.*size = 0;
+    try {
+      config.validate();
+      ADD_FAILURE() << "a size of 0 accepted";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(std::string(error.what()), tooSmall);
+    }
+  }
+  for (int G::*size : {&G::hiddenSize, &G::speechVocabSize, &G::prefillLength, &G::maxContext, &G::layerCount,
+                       &G::kvHeads, &G::headDim, &G::maxNewTokens}) {
+    ChatterboxManagerConfig config{.geometry = toneGeometry()};
+    config.geometry.*size = 1;
+    EXPECT_NO_THROW(config.validate());
+  }
+  ChatterboxManagerConfig smallest{.geometry = toneGeometry()};
+  smallest.geometry.flowTokenBucket = 1;
+  smallest.geometry.melFrameBucket = 2;
+  EXPECT_NO_THROW(smallest.validate());
+}
+
 TEST_F(ChatterboxToneTest, ModelsOfAnotherGeometryAreRefused) {
   publish(0);
   auto chatterbox = manager(ChatterboxGeometry::multilingual());

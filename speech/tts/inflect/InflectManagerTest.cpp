@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numeric>
 
 #include "platform/log/Logger.h"
 #include "speech/tts/inflect/InflectError.h"
@@ -69,6 +70,18 @@ class InflectManagerTest : public ::testing::Test {
 TEST(InflectSymbolsTest, IdsBlanksAndPauses) {
   EXPECT_EQ(InflectManager::phonemeSymbols().size(), 178U);
   EXPECT_EQ(InflectManager::tokenIds("h\u0259\u02C8lo\u028A"), (Ids{50, 83, 156, 54, 57, 135}));
+  // Every symbol by its id: the pad and the punctuation, the letters, then the IPA run, whose first
+  // apostrophe takes the id of its second.
+  EXPECT_EQ(InflectManager::tokenIds("_;:,.!?\u00A1\u00BF\u2014\u2026\"\u00AB\u00BB\u201C\u201D "),
+            (Ids{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+  Ids letters(52);
+  std::iota(letters.begin(), letters.end(), 17);
+  EXPECT_EQ(InflectManager::tokenIds("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), letters);
+  Ids ipa(105);
+  std::iota(ipa.begin(), ipa.end(), 69);
+  ipa.insert(ipa.end(), {176, 175, 176, 177});
+  EXPECT_EQ(InflectManager::tokenIds("ɑɐɒæɓʙβɔɕçɗɖðʤəɘɚɛɜɝɞɟʄɡɠɢʛɦɧħɥʜɨɪʝɭɬɫɮʟɱɯɰŋɳɲɴøɵɸθœɶʘɹɺɾɻʀʁɽʂʃʈʧʉʊʋⱱʌɣɤʍχʎʏʑʐʒʔʡʕʢǀǁǂǃˈˌːˑʼʴʰʱʲʷˠˤ˞↓↑→↗↘'̩'ᵻ"),
+            ipa);
   EXPECT_EQ(InflectManager::intersperseBlank({50, 83}), (Ids{0, 50, 0, 83, 0}));
   EXPECT_EQ(InflectManager::intersperseBlank({}), (Ids{0}));
   // The apostrophe is listed twice and keeps its last id; unknown scalars are dropped.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
+#include "platform/ml/FakeModel.h"
+#include "speech/models/ModelNames.h"
 #include "speech/tts/inflect/InflectError.h"
 #include "speech/tts/inflect/InflectTestHub.h"
 #include "speech/tts/shared/RealModelChecks.h"
@@ -105,6 +108,47 @@ TEST_F(InflectModelStoreTest, AMissingFileFetchesTheRepositoryAgain) {
               [&] { mislabelled.loadIfNeeded(); });
 }
 
+
+// A declared width must be the variant's; only a flexible one (-1) stands for any. A width of 1
+// is a fixed width like another.
+TEST(InflectModelStoreShapes, FixedWidthsMustBeTheVariants) {
+  const auto feature = [](std::string name, ml::Shape shape) { return ml::floatFeature(std::move(name), std::move(shape)); };
+  struct Case {
+    std::int64_t tokens;
+    std::int64_t latent;
+    std::string error;
+  } cases[] = {{512, 128, ""},
+               {-1, -1, ""},
+               {1, 128, "Inflect model encoder.mlmodelc failed to load: input tokens is not [1, 512]"},
+               {512, 1, "Inflect model encoder.mlmodelc failed to load: output m_p does not have 128 channels"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tokens) + " " + std::to_string(c.latent));
+    quillory::files::PrivateTempDir root{"inflect-shapes"};
+    const fs::path folder = root.path() / "inflect-v2-coreml" / "nano";
+    for (const auto& name : ModelNames::Inflect::requiredModels()) fs::create_directories(folder / name);
+    ml::FakeModelLoader loader;
+    const ml::ModelDescription encoder{{feature("tokens", {1, c.tokens})}, {feature("m_p", {1, c.latent, 512})}, {}};
+    loader.add(folder / "encoder.mlmodelc",
+               [encoder](const ml::ModelConfiguration& config) { return std::make_shared<ml::FakeModel>(encoder, nullptr, config); });
+    for (const int bucket : ModelNames::Inflect::frameBuckets()) {
+      const ml::ModelDescription synthesizer{{feature("z_p", {1, c.latent, bucket})}, {}, {}};
+      loader.add(folder / ModelNames::Inflect::synthesizerFile(bucket), [synthesizer](const ml::ModelConfiguration& config) {
+        return std::make_shared<ml::FakeModel>(synthesizer, nullptr, config);
+      });
+    }
+    InflectModelStore store(InflectVariant::nano, root.path(), ml::ComputeUnits::cpuOnly, loader);
+    if (c.error.empty()) {
+      EXPECT_NO_THROW(store.loadIfNeeded());
+    } else {
+      try {
+        store.loadIfNeeded();
+        ADD_FAILURE() << "loaded";
+      } catch (const InflectError& error) {
+        EXPECT_EQ(std::string(error.what()), c.error);
+      }
+    }
+  }
+}
 
 // The real models' numbers.
 TEST(InflectConstants, TheRealModels) {

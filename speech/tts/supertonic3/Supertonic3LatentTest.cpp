@@ -78,6 +78,27 @@ TEST(Supertonic3LatentTest, NoiseIsTheCosineBranchOfBoxMuller) {
   EXPECT_GT(std::set<float>(first.noise.begin(), first.noise.end()).size(), first.noise.size() / 2);
 }
 
+// Each system draw is three fresh bytes: every byte of the 24 bits takes most of its values, and
+// no two of them move together (two bytes of random draws agree once in 256 draws).
+TEST(Supertonic3LatentTest, SystemDrawsAreThreeIndependentBytes) {
+  std::vector<std::uint32_t> draws(4096);
+  Supertonic3RandomBits::system().fill(draws);
+  std::set<std::uint32_t> seen[3];
+  int same[3] = {0, 0, 0};  // bytes 0 and 1, 1 and 2, 0 and 2 equal
+  for (const std::uint32_t d : draws) {
+    ASSERT_LT(d, 1U << 24);
+    const std::uint32_t bytes[3] = {d & 0xFF, (d >> 8) & 0xFF, d >> 16};
+    for (int b = 0; b < 3; ++b) seen[b].insert(bytes[b]);
+    same[0] += bytes[0] == bytes[1];
+    same[1] += bytes[1] == bytes[2];
+    same[2] += bytes[0] == bytes[2];
+  }
+  for (int b = 0; b < 3; ++b) {
+    EXPECT_GT(seen[b].size(), 200U) << "byte " << b;
+    EXPECT_LT(same[b], 64) << "pair " << b;
+  }
+}
+
 TEST(Supertonic3LatentTest, RejectsDurationsThatCannotBeSized) {
   for (const float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1e30F}) {
     try {

@@ -24,6 +24,14 @@ TEST(PocketTtsSmallModel, NamesRawValuesAndFolders) {
       {"7m", Model::english7m},             {"english_7m_2026-10", Model::english7m},
       {"ZEVIZI_31M", Model::zevizi31m},     {"zevizi-31m-en", Model::zevizi31m},
       {"2M-refl", Model::english2mRefl},    {"english 7m", std::nullopt},
+      // Every alias.
+      {"18m", Model::english18m},           {"english-18m", Model::english18m},
+      {"18m-refl", Model::english18mRefl},  {"english-18m-refl", Model::english18mRefl},
+      {"english-7m", Model::english7m},     {"7m-refl", Model::english7mRefl},
+      {"english-7m-refl", Model::english7mRefl}, {"2m", Model::english2m},
+      {"english-2m", Model::english2m},     {"english-2m-refl", Model::english2mRefl},
+      {"zevizi", Model::zevizi31m},         {"zevizi-31m", Model::zevizi31m},
+      {"zevizi31m", Model::zevizi31m},
       {"english-7m-2026", std::nullopt},    {"", std::nullopt},
   };
   for (const auto& [name, model] : names) EXPECT_EQ(PocketTtsSmallModelInfo::fromName(name), model) << name;
@@ -54,6 +62,9 @@ TEST(PocketTtsSmallDownloader, SkipRule) {
       {"pocket_state.mlmodelc/inner.mlmodelc/x", false},  // only the first compiled model counts
   };
   for (const auto& [path, skipped] : cases) EXPECT_EQ(PocketTtsSmallDownloader::shouldSkipFile(pack + path), skipped) << path;
+  // Paths of one component are read whole.
+  EXPECT_TRUE(PocketTtsSmallDownloader::shouldSkipFile(".DS_Store"));
+  EXPECT_FALSE(PocketTtsSmallDownloader::shouldSkipFile("pocket_state.mlmodelc"));
 }
 
 TEST(PocketTtsSmallDownloader, ACompletePackIsUsedAndAMissingVoiceFetchesThePack) {

@@ -76,9 +76,9 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
   // The fakes' rule: each input reaches an output. Prefill adds to the last value of layer 0's
   // key buffer (kDigest) (position + k + 1) * mean(row k) / 16 for each valid row k. Generate's
   // latent is latent_init + sequence / 2 + the voice (K0[0] + 2 V0[0] + 3 K1[0] + 4 V1[0]) + that
-  // digest, and its end-of-speech score the position. The decoder's samples 0, 1 and 2 are the
-  // phase index, latent[0] + 10 latent[1] and the frames its convolution state (or, fused, its
-  // Mimi state) counted since the last reset.
+  // digest, and its end-of-speech score the position. The decoder's samples 0, 1 and 2 are 100 +
+  // the phase index, latent[0] + 10 latent[1] and the frames its convolution state (or, fused, its
+  // Mimi state) counted since the last reset; the others the phase index.
   static constexpr std::int64_t kDigest = 150 * 4 - 1;
   static Features decode(const Features& in, const std::vector<float>& latent, const std::string& counter) {
     const auto phase = in.at("phase").toFloats();
@@ -86,6 +86,7 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
     auto conv = in.at("conv0_in").toFloats();
     for (auto& v : conv) v += 1;
     std::vector<float> audio(1920, index);
+    audio[0] = 100 + index;
     audio[1] = latent[0] + 10 * latent[1];
     audio[2] = static_cast<float>(in.at(counter).value(0));
     return Features{{"audio", ml::MultiArray::fromFloats({1, 1, 1920}, audio)},
@@ -189,14 +190,14 @@ TEST_F(PocketTtsSmallEngineTest, StepsRunThePhasesAndCarryTheConvolutionState) {
     step = engine.generateStep(std::vector<float>{1, 2, 3}, std::vector<float>{0.25f});
     phases.push_back(step.audio[0]);
   }
-  EXPECT_EQ(phases, (std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 4}));
+  EXPECT_EQ(phases, (std::vector<float>{100, 101, 102, 103, 104, 105, 106, 107, 104}));
   // A short latent_init is zero-filled, a long sequence cut.
   EXPECT_EQ(step.latent, (std::vector<float>{0.75f, 1.0f}));
   EXPECT_EQ(step.eos, 8.0f);
   EXPECT_EQ(engine.mimiFrame(), 9);
   engine.resetMimiState();
   EXPECT_EQ(engine.mimiFrame(), 0);
-  EXPECT_EQ(engine.generateStep({}, {}).audio[0], 0.0f);
+  EXPECT_EQ(engine.generateStep({}, {}).audio[0], 100.0f);
   EXPECT_EQ(engine.position(), 10.0f);  // the cache is not the Mimi state
 }
 
@@ -268,7 +269,7 @@ TEST_F(PocketTtsSmallEngineTest, SessionsSpeakEachTextFromAFreshMimiState) {
   for (std::size_t i = 0; i < frames.size(); ++i) {
     EXPECT_EQ(frames[i].utteranceIndex, static_cast<int>(i / 8));
     EXPECT_EQ(frames[i].frameIndex, static_cast<int>(i % 8));
-    EXPECT_EQ(frames[i].samples[0], static_cast<float>(i % 8)) << i;  // the Mimi phase of each text starts at 0
+    EXPECT_EQ(frames[i].samples[0], static_cast<float>(100 + i % 8)) << i;  // the Mimi phase of each text starts at 0
   }
   const auto messages = capture.sink().messages();
   EXPECT_NE(std::find(messages.begin(), messages.end(), "Small session enqueued 'wait,what's that', 1 chunk(s)"),
@@ -479,7 +480,7 @@ TEST_F(PocketTtsSmallEngineTest, TextVoiceAndStateReachTheSamplesOfBothDecoderPa
         const double ramp[3] = {0, 1 / 3.0, 2 / 3.0};
         const double gain[3] = {s == 0 ? ramp[0] : 1, s == 0 ? ramp[1] : 1, s == 0 ? ramp[2] : 1};
         const auto& samples = frames[i].samples;
-        EXPECT_NEAR(samples[0], s * gain[0], 1e-5) << i;
+        EXPECT_NEAR(samples[0], (100 + s) * gain[0], 1e-4) << i;
         EXPECT_NEAR(samples[1], (latent[0] + 10 * latent[1]) * gain[1], 1e-4) << i;
         EXPECT_NEAR(samples[2], s * gain[2], 1e-5) << i;
         EXPECT_EQ(samples[3], s) << i;

@@ -71,6 +71,16 @@ TEST(PocketTtsSmallArch, RefusesMissingOrMistypedKeys) {
   } catch (const DecodeError& error) {
     EXPECT_STREQ(error.what(), "member \"frame_size\" is 2147483647, outside 1 to 48000");
   }
+  // Past the range of an int on either side a value is no integer of ours.
+  for (const Json& value : {Json(-2147483649LL), Json(2147483648ULL), Json(-2147483649.0)}) {
+    whole["frame_size"] = value;
+    try {
+      PocketTtsSmallArch::fromJson(whole);
+      ADD_FAILURE() << "accepted " << value.dump();
+    } catch (const DecodeError& error) {
+      EXPECT_STREQ(error.what(), "member \"frame_size\" is not an integer") << value.dump();
+    }
+  }
 }
 
 TEST(PocketTtsSmallArch, EachValueIsHeldToItsRange) {
@@ -183,6 +193,8 @@ TEST(PocketTtsSmallStateInfo, ChecksTheRingBuffer) {
   EXPECT_EQ(info.mimiState.at("attn0_cache"), (std::vector<int>{2, 1, 8, 250, 64}));
   EXPECT_TRUE(info.mimiState.at("scalar").empty());
   EXPECT_FALSE(info.hasFusedGenerateDecode());
+  // The smallest cache and prefill are one position each.
+  EXPECT_EQ(PocketTtsSmallStateInfo::fromJson(stateJson(12, 4, 6, 1, 1)).kvCacheLen, 1);
 
   struct Case {
     int capacity, tokens, phases, kvLen, prefill;
