@@ -91,6 +91,7 @@ TEST_F(English, SentenceOptions) {
       {"wait a second", {}, "wait a 2nd"},
       {"wait a second", {false, true, false}, "wait a second"},
       {"wait a SECOND", {false, true, false}, "wait a SECOND"},
+      {"the first and the twentieth", {false, true, false}, "the 1st and the 20th"},
       {"flight ten zero", {}, "flight 10 zero"},
       {"flight ten zero", {true, false, false}, "flight 100"},
       {"at ten to five", {}, "at 04:50"},
