@@ -82,6 +82,18 @@ TEST(DesktopAppearanceTest, SettingsFilesOfGtkAndKde) {
   EXPECT_TRUE(p.dark);
   EXPECT_TRUE(p.reduceMotion);  // GTK's switch comes before KDE's speed
   EXPECT_FALSE(p.increaseContrast);
+
+  // KDE's own scheme sits in kdeglobals' [General] section, which an INI reader takes as its top level.
+  files::PrivateTempDir kdeOnly;
+  const QString kdeFolder = QString::fromStdString(kdeOnly.path().string());
+  QFile globals(kdeFolder + "/kdeglobals");
+  ASSERT_TRUE(globals.open(QIODevice::WriteOnly));
+  globals.write("[General]\nColorScheme=BreezeDark\n\n[KDE]\nAnimationDurationFactor=0\n");
+  globals.close();
+  const DesktopPreferences kdeScheme = resolveDesktopPreferences(settingsFileLookup(kdeFolder));
+  EXPECT_TRUE(kdeScheme.appearanceKnown);
+  EXPECT_TRUE(kdeScheme.dark);
+  EXPECT_TRUE(kdeScheme.reduceMotion);
 }
 
 class DesktopAppearancePortalTest : public testing::PortalBusTest {
