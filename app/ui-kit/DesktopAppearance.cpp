@@ -112,8 +112,8 @@ DesktopSettingLookup settingsFileLookup(const QString& configFolder) {
     }
     if (ns == QLatin1String(kKdeGeneral) || ns == QLatin1String(kKdeKde)) {
       QSettings globals(configFolder + "/kdeglobals", QSettings::IniFormat);
-      const QString group = ns == QLatin1String(kKdeGeneral) ? "General" : "KDE";
-      const QVariant value = globals.value(group + "/" + key);
+      // QSettings reads an INI file's [General] section as its top level.
+      const QVariant value = globals.value(ns == QLatin1String(kKdeGeneral) ? key : "KDE/" + key);
       if (value.isValid()) return value.toString();
     }
     return std::nullopt;

@@ -66,22 +66,32 @@ TEST(DesktopAppearanceTest, PreferencesFromTheDesktopsSettings) {
   }
 }
 
+// Writes a desktop's settings file.
+void writeFile(const QString& path, const char* text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(text);
+}
+
 TEST(DesktopAppearanceTest, SettingsFilesOfGtkAndKde) {
   files::PrivateTempDir dir;
   const QString folder = QString::fromStdString(dir.path().string());
   QDir(folder).mkpath("gtk-3.0");
-  QFile gtk(folder + "/gtk-3.0/settings.ini");
-  ASSERT_TRUE(gtk.open(QIODevice::WriteOnly));
-  gtk.write("[Settings]\ngtk-theme-name=Adwaita-dark\ngtk-enable-animations=0\n");
-  gtk.close();
-  QFile kde(folder + "/kdeglobals");
-  ASSERT_TRUE(kde.open(QIODevice::WriteOnly));
-  kde.write("[KDE]\nAnimationDurationFactor=0.5\n");
-  kde.close();
+  writeFile(folder + "/gtk-3.0/settings.ini", "[Settings]\ngtk-theme-name=Adwaita-dark\ngtk-enable-animations=0\n");
+  writeFile(folder + "/kdeglobals", "[KDE]\nAnimationDurationFactor=0.5\n");
   const DesktopPreferences p = resolveDesktopPreferences(settingsFileLookup(folder));
   EXPECT_TRUE(p.dark);
   EXPECT_TRUE(p.reduceMotion);  // GTK's switch comes before KDE's speed
   EXPECT_FALSE(p.increaseContrast);
+
+  // KDE's own scheme sits in kdeglobals' [General] section, which an INI reader takes as its top level.
+  files::PrivateTempDir kdeOnly;
+  const QString kdeFolder = QString::fromStdString(kdeOnly.path().string());
+  writeFile(kdeFolder + "/kdeglobals", "[General]\nColorScheme=BreezeDark\n\n[KDE]\nAnimationDurationFactor=0\n");
+  const DesktopPreferences kdeScheme = resolveDesktopPreferences(settingsFileLookup(kdeFolder));
+  EXPECT_TRUE(kdeScheme.appearanceKnown);
+  EXPECT_TRUE(kdeScheme.dark);
+  EXPECT_TRUE(kdeScheme.reduceMotion);
 }
 
 class DesktopAppearancePortalTest : public testing::PortalBusTest {

@@ -1,28 +1,17 @@
 #include "app/ui-kit/OutOfTaskbar.h"
 
-#include <xcb/xcb.h>
-
 #include <QEvent>
-#include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
+
+#include "app/ui-kit/XcbConnection.h"
 
 namespace quillory {
 namespace {
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(strlen(name)), name);
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-  if (reply == nullptr) return XCB_ATOM_NONE;
-  const xcb_atom_t atom = reply->atom;
-  free(reply);
-  return atom;
-}
 
 // Adds the two states to those the window's _NET_WM_STATE holds already.
 void addSkipStates(xcb_connection_t* connection, xcb_window_t window) {
@@ -56,10 +45,10 @@ OutOfTaskbar::OutOfTaskbar(QWindow& window) : QObject(&window) { window.installE
 bool OutOfTaskbar::eventFilter(QObject* watched, QEvent* event) {
   // The show event comes after the platform window is made and before it is mapped.
   if (event->type() != QEvent::Show) return false;
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = programXcbConnection();
   auto* window = qobject_cast<QWindow*>(watched);
-  if (x11 == nullptr || window == nullptr || window->handle() == nullptr) return false;
-  addSkipStates(x11->connection(), static_cast<xcb_window_t>(window->winId()));
+  if (connection == nullptr || window == nullptr || window->handle() == nullptr) return false;
+  addSkipStates(connection, static_cast<xcb_window_t>(window->winId()));
   return false;
 }
 

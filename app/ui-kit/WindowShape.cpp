@@ -1,15 +1,13 @@
 #include "app/ui-kit/WindowShape.h"
 
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
 #include <QQuickItem>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include "app/ui-kit/XcbConnection.h"
 
 namespace quillory {
 
@@ -42,9 +40,7 @@ void shapeToCard(QWindow& window, QQuickItem& card, std::function<double()> radi
 }
 
 bool desktopComposites() {
-  // The offscreen platform offers the X11 interface too, without a connection.
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  xcb_connection_t* connection = programXcbConnection();
   if (connection == nullptr) return true;
   // The screen the display's name points at (":0.1" is screen 1), as Qt opened it; 0 when the
   // name does not parse (a failed parse writes nothing).
@@ -53,14 +49,9 @@ bool desktopComposites() {
   int screen = 0;
   xcb_parse_display(nullptr, &host, &display, &screen);
   free(host);
-  const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
-  const xcb_intern_atom_cookie_t atomCookie =
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str());
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection, atomCookie, nullptr);
+  const xcb_atom_t selection = internAtom(connection, "_NET_WM_CM_S" + std::to_string(screen));
   // No reply: the connection is gone, and nothing shows anyway.
-  if (atom == nullptr) return false;
-  const xcb_atom_t selection = atom->atom;
-  free(atom);
+  if (selection == XCB_ATOM_NONE) return false;
   const xcb_get_selection_owner_cookie_t ownerCookie = xcb_get_selection_owner(connection, selection);
   xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(connection, ownerCookie, nullptr);
   if (owner == nullptr) return false;
