@@ -9,7 +9,9 @@
 #include "app/cloud/NetworkSession.h"
 #include "app/dictation/AppModelTestSupport.h"
 #include "app/main/ProgramServices.h"
+#include "platform/desktop/Autostart.h"
 #include "platform/recognizer/FakeSpeechRecognizer.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/mock-servers/MockServers.h"
 
 namespace quillory::testing {
@@ -58,6 +60,19 @@ TEST(DeviceRecognizersTest, WithoutAModelStoreNoModelIsInstalledAndATakeForOneFa
   ASSERT_TRUE(std::holds_alternative<Failure>(*told));
   EXPECT_EQ(std::get<Failure>(*told).message,
             "That model is not downloaded. Choose one in Settings \u203a On-device models.");
+}
+
+// Starting at login is on while the desktop's autostart entry is there.
+TEST(AutostartLoginItemTest, IsEnabledWhileTheAutostartEntryIsThere) {
+  ScopedHome home;
+  Autostart autostart("quillory", "Quillory", "/opt/quillory/quillory");
+  AutostartLoginItem item{autostart};
+  EXPECT_FALSE(item.isEnabled());
+  item.setEnabled(true);
+  EXPECT_TRUE(item.isEnabled());
+  EXPECT_TRUE(std::filesystem::is_regular_file(home.path() / ".config" / "autostart" / "quillory.desktop"));
+  item.setEnabled(false);
+  EXPECT_FALSE(item.isEnabled());
 }
 
 // The program's sessions on the realtime socket of the mock servers, through a whole take.
