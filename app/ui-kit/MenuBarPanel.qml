@@ -14,6 +14,10 @@ Rectangle {
     implicitHeight: column.implicitHeight
     height: implicitHeight
     color: Tokens.surfaceRaised
+    // The panel's window is a plain square that no desktop frames or shadows: an opaque hairline
+    // edge keeps it apart from a window of the same colour behind it.
+    border.width: 1
+    border.color: Qt.tint(Tokens.surfaceRaised, Tokens.hairline)
     Accessible.role: Accessible.Pane
     Accessible.name: "Quillory"
 
