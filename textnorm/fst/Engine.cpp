@@ -225,7 +225,7 @@ class LayeredSearch {
     if (count < kFewestToCompact || count < 2 * liveAfterCompaction_) return;
     nodes_.startCompaction(nodeCount_);
     // An entry's back may be a later entry of its own layer (an arc that reads nothing).
-    for (int k = previousBase_; k < nodeCount_; ++k) nodes_.leadPath(k);
+    for (int k = previousBase_; k < nodeCount_; ++k) nodes_.lead(k);
     nodeCount_ = nodes_.compact(nullptr);
     previousBase_ = nodes_.moved(previousBase_);
     liveAfterCompaction_ = nodeCount_;
@@ -283,6 +283,7 @@ class QuickSearch {
   // access to it went through thread-local addressing.
   [[gnu::noipa]] Outcome run(const Grammar& grammar, std::string_view text, std::string& output) {
     grammar_ = &grammar;
+    loaded_ = dynamic_cast<const LoadedGrammar*>(&grammar);
     const std::size_t states = grammar.NumStates();
     if (seen_.size() < states) seen_.resize(states);
     if (++call_ >= (1u << 30)) {
@@ -290,7 +291,7 @@ class QuickSearch {
       call_ = 1;
     }
     done_ = 4 * call_ + 2;
-    compactAt_ = settled_ = wholeKept_ = dropped_ = 0;
+    compactAt_ = settled_ = wholeAt_ = dropped_ = 0;
     Layer layer{current_.data(), static_cast<int>(current_.size()), 0, nodes_.blocks(), nodes_.capacity(), 0,
                 work_.data(), static_cast<int>(work_.size()), 0};
     const Outcome outcome = search(layer, text, output);
@@ -405,7 +406,10 @@ class QuickSearch {
   }
 
   // A relaxation into `state` of the current layer; false when the state is new and a cycle of
-  // arcs that read nothing is found from it. There is room for one more entry and its node.
+  // arcs that read nothing is found from it. With a loaded grammar it is enough that the state
+  // lies on no such cycle: the layer relaxes every arc that reads nothing of its states, so each
+  // state of a cycle they reach comes here new as well. There is room for one more entry and its
+  // node.
   [[gnu::always_inline]] bool offer(Layer& layer, int state, float through, std::uint64_t fromHash, bool tied,
                                     int fromNode, int label) {
     Seen& seen = seen_[state];
@@ -415,7 +419,7 @@ class QuickSearch {
       grammar_->InitArcIterator(state, &data);
       const bool epsilons = data.narcs > 0 && data.arcs[0].ilabel == 0;
       if (seen.mark != done_) {
-        if (epsilons && !acyclicFrom(state)) return false;
+        if (epsilons && (loaded_ != nullptr ? loaded_->onEpsilonCycle(state) : !acyclicFrom(state))) return false;
         seen.mark = done_;
       }
       slot = layer.size++;
@@ -505,8 +509,8 @@ class QuickSearch {
     return layer;
   }
 
-  // Whether the arcs that read nothing from `state` reach no cycle; the walk is made once a
-  // grammar state a call.
+  // Whether the arcs that read nothing from `state` reach no cycle, for a grammar whose loader did
+  // not find its cycles; the walk is made once a grammar state a call.
   [[gnu::noinline]] bool acyclicFrom(int state) {
     const std::uint32_t walking = done_ - 1;
     walk_.assign(1, Walk{state, 0, arcsOf(*grammar_, state)});
@@ -547,25 +551,30 @@ class QuickSearch {
   // still led back to at the next (readings that stay alive), and most nodes written since are
   // not: the next compacts the newer nodes alone, following the current layer's paths only as far
   // as those go, until what the compactions kept has grown by half since the last compaction of
-  // the whole store (so that at most a third of it is no longer led back to). A compaction of the
-  // whole store also writes out the bytes all of its paths share and drops their nodes. None is
-  // made when the `left` bytes of the text after the `read` ones would write less than an eighth
-  // of the store at the rate so far: what it frees would hardly be used again.
+  // the whole store (so that at most a third of it is no longer led back to). When that one found
+  // nearly all the nodes kept before it still led back to (under an eighth dropped), the older
+  // nodes are readings that stay alive, and the next waits until what is kept has tripled: it
+  // reads every node and would free next to nothing. A compaction of the whole store also writes
+  // out the bytes all of its paths share and drops their nodes. None is made when the `left`
+  // bytes of the text after the `read` ones would write less than an eighth of the store at the
+  // rate so far: what it frees would hardly be used again.
   [[gnu::noinline]] Layer compactIfDue(Layer layer, std::size_t read, std::size_t left) {
     const auto count = static_cast<std::size_t>(layer.nodeCount);
     if (count < kFewestToCompact || count < compactAt_) return layer;
     if (8 * left * (dropped_ + count) < count * read) return layer;
-    const std::size_t from = 2 * settled_ >= 3 * wholeKept_ ? 0 : settled_ & ~std::size_t{63};
+    const std::size_t from = settled_ >= wholeAt_ ? 0 : settled_ & ~std::size_t{63};
     if (from == 0) {
       nodes_.startCompaction(layer.nodeCount);
       for (int k = 0; k < layer.size; ++k) nodes_.lead(layer.entries[k].node);
       trunk_.clear();
       layer.nodeCount = nodes_.compact(&trunk_);
       commit(trunk_);
-      wholeKept_ = static_cast<std::size_t>(layer.nodeCount);
+      const auto kept = static_cast<std::size_t>(layer.nodeCount);
+      const std::size_t olderDropped = settled_ - static_cast<std::size_t>(nodes_.keptBefore(static_cast<int>(settled_)));
+      wholeAt_ = 8 * olderDropped < settled_ ? 3 * kept : (3 * kept + 1) / 2;
     } else {
       nodes_.startCompaction(layer.nodeCount, static_cast<int>(from));
-      for (int k = 0; k < layer.size; ++k) nodes_.leadPath(layer.entries[k].node);
+      for (int k = 0; k < layer.size; ++k) nodes_.lead(layer.entries[k].node);
       layer.nodeCount = nodes_.compact(nullptr);
     }
     for (int k = 0; k < layer.size; ++k) layer.entries[k].node = nodes_.moved(layer.entries[k].node);
@@ -578,6 +587,7 @@ class QuickSearch {
   }
 
   const Grammar* grammar_ = nullptr;
+  const LoadedGrammar* loaded_ = nullptr;  // the grammar, when its loader found its cycles
   std::vector<Seen> seen_;
   std::uint32_t call_ = 0, done_ = 0;  // `done_`: the mark of a state walked this call
   std::vector<Quick> current_, previous_;
@@ -596,7 +606,7 @@ class QuickSearch {
   std::string trunk_;
   std::size_t compactAt_ = 0;  // the store's size that makes a compaction due
   std::size_t settled_ = 0;    // the nodes the last compaction kept
-  std::size_t wholeKept_ = 0;  // and those the last compaction of the whole store kept
+  std::size_t wholeAt_ = 0;    // what they must have grown to for the next to compact the whole store
   std::size_t dropped_ = 0;    // the nodes the compactions dropped (or wrote out)
 };
 

@@ -1,11 +1,14 @@
 #include "textnorm/fst/Engine.h"
 
+#include "textnorm/fst/GrammarArchive.h"
 #include "textnorm/fst/LazyComposeReference.h"
 #include "textnorm/fst/TestGrammars.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <sstream>
 
 namespace textnorm::fst::engine {
 namespace {
@@ -88,6 +91,13 @@ Fst handMade(int states, int start, const std::vector<std::tuple<int, int, int, 
   return fst;
 }
 
+// The grammar as the loader reads it, its arcs in the order they have.
+std::unique_ptr<const Grammar> loaded(const Fst& grammar) {
+  std::ostringstream out;
+  grammar.Write(out, ::fst::FstWriteOptions("test"));
+  return read_fst_binary(out.str());
+}
+
 TEST(Engine, TiesGoAsTheDepthFirstRelaxationOfTheCompositionLeavesThem) {
   // Each grammar beside the plain lazy composition it stands for, and the path that wins.
   const struct {
@@ -143,6 +153,8 @@ TEST(Engine, TiesGoAsTheDepthFirstRelaxationOfTheCompositionLeavesThem) {
   for (const auto& c : cases) {
     EXPECT_EQ(testing::lazy_compose_reference(c.grammar, c.text), std::string(c.spoken)) << c.what;
     EXPECT_EQ(engine::apply(c.grammar, c.text), std::string(c.spoken)) << c.what;
+    // Loaded, where the loader tells which states lie on a cycle of arcs that read nothing.
+    EXPECT_EQ(engine::apply(*loaded(c.grammar), c.text), std::string(c.spoken)) << c.what << ", loaded";
   }
 }
 
