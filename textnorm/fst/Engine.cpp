@@ -290,12 +290,12 @@ class QuickSearch {
       for (Seen& s : seen_) s.mark = 0;
       call_ = 1;
     }
-    done_ = 4 * call_ + 2;
+    mark_ = 4 * call_;
+    visited_.clear();
     compactAt_ = settled_ = wholeAt_ = dropped_ = 0;
     Layer layer{current_.data(), static_cast<int>(current_.size()), 0, nodes_.blocks(), nodes_.capacity(), 0,
                 work_.data(), static_cast<int>(work_.size()), 0};
     const Outcome outcome = search(layer, text, output);
-    for (int k = 0; k < layer.size; ++k) seen_[layer.entries[k].state].slot = kNone;
     nodes_.shrink(kNodesKeptBetweenCalls);
     std::vector<std::string>().swap(committed_);
     std::string().swap(trunk_);
@@ -306,16 +306,28 @@ class QuickSearch {
   struct Quick {
     const StdArc* arcs;
     std::uint64_t hash;  // of the output of its cheapest path
-    int state;
+    int visit;           // its grammar state's place among those the call visited
     float distance;
     int count;
     int node;  // the last byte its cheapest path writes beyond what is written out (kNoNode: none)
     bool tied;
     bool queued;
   };
+  // A grammar state as the calls saw it: 4 * call + kWalking while its arcs that read nothing are
+  // walked, + kAcyclic once they reach no cycle, + kVisited once the call has visited it.
   struct Seen {
-    int slot = kNone;        // its entry in the current layer
-    std::uint32_t mark = 0;  // 4 * call + 1 while its arcs that read nothing are walked, + 2 once they reach no cycle
+    std::uint32_t mark = 0;
+    int visit = 0;  // with kVisited, its place in `visited_`
+  };
+  static constexpr std::uint32_t kWalking = 1, kAcyclic = 2, kVisited = 3;
+  // A grammar state the call has reached: its arcs, read from the grammar once a call rather than
+  // once a layer, and its entry in the current layer.
+  struct Visited {
+    const StdArc* arcs;
+    int count;
+    int slot;
+    int state;
+    bool epsilons;  // its first arcs read nothing
   };
   // The current layer, held in locals by the loops that relax it: its entries, the store of
   // nodes (one a byte written, its back the node of the byte before) and the entries waiting to
@@ -342,7 +354,7 @@ class QuickSearch {
     if (!offer(layer, grammar_->Start(), 0, 0, false, kNoNode, 0) || !close(layer)) return Outcome::kUndecided;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const int byte = static_cast<unsigned char>(text[i]);
-      for (int k = 0; k < layer.size; ++k) seen_[layer.entries[k].state].slot = kNone;
+      for (int k = 0; k < layer.size; ++k) visited_[layer.entries[k].visit].slot = kNone;
       current_.swap(previous_);
       layer.entries = current_.data();
       layer.capacity = static_cast<int>(current_.size());
@@ -374,7 +386,7 @@ class QuickSearch {
     bool tied = false;
     for (int k = 0; k < layer.size; ++k) {
       const Quick& e = layer.entries[k];
-      const float total = e.distance + grammar_->Final(e.state).Value();
+      const float total = e.distance + grammar_->Final(visited_[e.visit].state).Value();
       if (total < best) {
         best = total;
         end = k;
@@ -412,28 +424,23 @@ class QuickSearch {
   // node.
   [[gnu::always_inline]] bool offer(Layer& layer, int state, float through, std::uint64_t fromHash, bool tied,
                                     int fromNode, int label) {
-    Seen& seen = seen_[state];
-    int slot = seen.slot;
+    const Seen& seen = seen_[state];
+    if (seen.mark != mark_ + kVisited && !visit(state)) return false;
+    Visited& visited = visited_[seen.visit];
+    int slot = visited.slot;
     if (slot == kNone) {
-      ::fst::ArcIteratorData<StdArc> data;
-      grammar_->InitArcIterator(state, &data);
-      const bool epsilons = data.narcs > 0 && data.arcs[0].ilabel == 0;
-      if (seen.mark != done_) {
-        if (epsilons && (loaded_ != nullptr ? loaded_->onEpsilonCycle(state) : !acyclicFrom(state))) return false;
-        seen.mark = done_;
-      }
       slot = layer.size++;
-      seen.slot = slot;
+      visited.slot = slot;
       Quick& added = layer.entries[slot];
-      added.arcs = data.arcs;
+      added.arcs = visited.arcs;
       added.hash = extended(fromHash, label);
-      added.state = state;
+      added.visit = seen.visit;
       added.distance = through;
-      added.count = static_cast<int>(data.narcs);
+      added.count = visited.count;
       added.node = written(layer, fromNode, label);
       added.tied = tied;
-      added.queued = epsilons;
-      if (epsilons) layer.work[layer.waiting++] = slot;
+      added.queued = visited.epsilons;
+      if (visited.epsilons) layer.work[layer.waiting++] = slot;
       return true;
     }
     Quick& to = layer.entries[slot];
@@ -451,6 +458,21 @@ class QuickSearch {
       to.queued = true;
       layer.work[layer.waiting++] = slot;
     }
+    return true;
+  }
+
+  // The first relaxation into `state` this call: its arcs read, and false when they reach a cycle
+  // of arcs that read nothing.
+  [[gnu::noinline]] bool visit(int state) {
+    ::fst::ArcIteratorData<StdArc> data;
+    grammar_->InitArcIterator(state, &data);
+    const bool epsilons = data.narcs > 0 && data.arcs[0].ilabel == 0;
+    if (epsilons && seen_[state].mark != mark_ + kAcyclic &&
+        (loaded_ != nullptr ? loaded_->onEpsilonCycle(state) : !acyclicFrom(state))) {
+      return false;
+    }
+    seen_[state] = Seen{mark_ + kVisited, static_cast<int>(visited_.size())};
+    visited_.push_back(Visited{data.arcs, static_cast<int>(data.narcs), kNone, state, epsilons});
     return true;
   }
 
@@ -512,7 +534,7 @@ class QuickSearch {
   // Whether the arcs that read nothing from `state` reach no cycle, for a grammar whose loader did
   // not find its cycles; the walk is made once a grammar state a call.
   [[gnu::noinline]] bool acyclicFrom(int state) {
-    const std::uint32_t walking = done_ - 1;
+    const std::uint32_t walking = mark_ + kWalking, acyclic = mark_ + kAcyclic;
     walk_.assign(1, Walk{state, 0, arcsOf(*grammar_, state)});
     seen_[state].mark = walking;
     while (!walk_.empty()) {
@@ -520,14 +542,15 @@ class QuickSearch {
       if (top.position < top.out.epsilons) {
         const int t = top.out.arcs[top.position++].nextstate;
         if (seen_[t].mark == walking) return false;
-        if (seen_[t].mark != done_) {
+        // Walked or visited this call: known to reach no cycle.
+        if (seen_[t].mark < acyclic) {
           const StateArcs out = arcsOf(*grammar_, t);
-          seen_[t].mark = out.epsilons == 0 ? done_ : walking;
+          seen_[t].mark = out.epsilons == 0 ? acyclic : walking;
           if (out.epsilons > 0) walk_.push_back(Walk{t, 0, out});
         }
         continue;
       }
-      seen_[top.state].mark = done_;
+      seen_[top.state].mark = acyclic;
       walk_.pop_back();
     }
     return true;
@@ -589,7 +612,8 @@ class QuickSearch {
   const Grammar* grammar_ = nullptr;
   const LoadedGrammar* loaded_ = nullptr;  // the grammar, when its loader found its cycles
   std::vector<Seen> seen_;
-  std::uint32_t call_ = 0, done_ = 0;  // `done_`: the mark of a state walked this call
+  std::uint32_t call_ = 0, mark_ = 0;  // `mark_`: 4 * call
+  std::vector<Visited> visited_;
   std::vector<Quick> current_, previous_;
   std::vector<int> work_;
   struct Walk {
