@@ -1,5 +1,6 @@
 #include "textnorm/fst/Engine.h"
 
+#include "textnorm/fst/GrammarArchive.h"
 #include "textnorm/fst/NodeStore.h"
 #include "platform/text/Unicode.h"
 
@@ -283,19 +284,22 @@ class QuickSearch {
   // access to it went through thread-local addressing.
   [[gnu::noipa]] Outcome run(const Grammar& grammar, std::string_view text, std::string& output) {
     grammar_ = &grammar;
-    loaded_ = dynamic_cast<const LoadedGrammar*>(&grammar);
+    if (const auto* loaded = dynamic_cast<const LoadedGrammar*>(&grammar)) {
+      onCycle_ = &loaded->onEpsilonCycle();
+    } else {
+      // A grammar made in place: its cycles found for this call.
+      ownCycles_ = epsilon_cycles(grammar).onCycle;
+      onCycle_ = &ownCycles_;
+    }
     const std::size_t states = grammar.NumStates();
     if (seen_.size() < states) seen_.resize(states);
-    if (++call_ >= (1u << 30)) {
-      for (Seen& s : seen_) s.mark = 0;
-      call_ = 1;
-    }
-    mark_ = 4 * call_;
     visited_.clear();
     compactAt_ = settled_ = wholeAt_ = dropped_ = 0;
     Layer layer{current_.data(), static_cast<int>(current_.size()), 0, nodes_.blocks(), nodes_.capacity(), 0,
                 work_.data(), static_cast<int>(work_.size()), 0};
     const Outcome outcome = search(layer, text, output);
+    for (int k = 0; k < layer.size; ++k) seen_[layer.entries[k].state].slot = kNone;
+    for (const Visited& visited : visited_) seen_[visited.state].visit = kNone;
     nodes_.shrink(kNodesKeptBetweenCalls);
     std::vector<std::string>().swap(committed_);
     std::string().swap(trunk_);
@@ -306,26 +310,22 @@ class QuickSearch {
   struct Quick {
     const StdArc* arcs;
     std::uint64_t hash;  // of the output of its cheapest path
-    int visit;           // its grammar state's place among those the call visited
+    int state;
     float distance;
     int count;
     int node;  // the last byte its cheapest path writes beyond what is written out (kNoNode: none)
     bool tied;
     bool queued;
   };
-  // A grammar state as the calls saw it: 4 * call + kWalking while its arcs that read nothing are
-  // walked, + kAcyclic once they reach no cycle, + kVisited once the call has visited it.
   struct Seen {
-    std::uint32_t mark = 0;
-    int visit = 0;  // with kVisited, its place in `visited_`
+    int slot = kNone;   // its entry in the current layer
+    int visit = kNone;  // its place in `visited_`
   };
-  static constexpr std::uint32_t kWalking = 1, kAcyclic = 2, kVisited = 3;
   // A grammar state the call has reached: its arcs, read from the grammar once a call rather than
-  // once a layer, and its entry in the current layer.
+  // once a layer.
   struct Visited {
     const StdArc* arcs;
     int count;
-    int slot;
     int state;
     bool epsilons;  // its first arcs read nothing
   };
@@ -354,7 +354,7 @@ class QuickSearch {
     if (!offer(layer, grammar_->Start(), 0, 0, false, kNoNode, 0) || !close(layer)) return Outcome::kUndecided;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const int byte = static_cast<unsigned char>(text[i]);
-      for (int k = 0; k < layer.size; ++k) visited_[layer.entries[k].visit].slot = kNone;
+      for (int k = 0; k < layer.size; ++k) seen_[layer.entries[k].state].slot = kNone;
       current_.swap(previous_);
       layer.entries = current_.data();
       layer.capacity = static_cast<int>(current_.size());
@@ -386,7 +386,7 @@ class QuickSearch {
     bool tied = false;
     for (int k = 0; k < layer.size; ++k) {
       const Quick& e = layer.entries[k];
-      const float total = e.distance + grammar_->Final(visited_[e.visit].state).Value();
+      const float total = e.distance + grammar_->Final(e.state).Value();
       if (total < best) {
         best = total;
         end = k;
@@ -417,24 +417,22 @@ class QuickSearch {
     return Outcome::kFound;
   }
 
-  // A relaxation into `state` of the current layer; false when the state is new and a cycle of
-  // arcs that read nothing is found from it. With a loaded grammar it is enough that the state
-  // lies on no such cycle: the layer relaxes every arc that reads nothing of its states, so each
-  // state of a cycle they reach comes here new as well. There is room for one more entry and its
-  // node.
+  // A relaxation into `state` of the current layer; false when the state is new and lies on a
+  // cycle of arcs that read nothing (the layer relaxes every such arc of its states, so each state
+  // of a cycle they reach comes here new). There is room for one more entry and its node.
   [[gnu::always_inline]] bool offer(Layer& layer, int state, float through, std::uint64_t fromHash, bool tied,
                                     int fromNode, int label) {
-    const Seen& seen = seen_[state];
-    if (seen.mark != mark_ + kVisited && !visit(state)) return false;
-    Visited& visited = visited_[seen.visit];
-    int slot = visited.slot;
+    Seen& seen = seen_[state];
+    int slot = seen.slot;
     if (slot == kNone) {
+      if (seen.visit == kNone && !visit(state)) return false;
+      const Visited& visited = visited_[seen.visit];
       slot = layer.size++;
-      visited.slot = slot;
+      seen.slot = slot;
       Quick& added = layer.entries[slot];
       added.arcs = visited.arcs;
       added.hash = extended(fromHash, label);
-      added.visit = seen.visit;
+      added.state = state;
       added.distance = through;
       added.count = visited.count;
       added.node = written(layer, fromNode, label);
@@ -461,18 +459,15 @@ class QuickSearch {
     return true;
   }
 
-  // The first relaxation into `state` this call: its arcs read, and false when they reach a cycle
+  // The first relaxation into `state` this call: its arcs read, and false when it lies on a cycle
   // of arcs that read nothing.
   [[gnu::noinline]] bool visit(int state) {
     ::fst::ArcIteratorData<StdArc> data;
     grammar_->InitArcIterator(state, &data);
     const bool epsilons = data.narcs > 0 && data.arcs[0].ilabel == 0;
-    if (epsilons && seen_[state].mark != mark_ + kAcyclic &&
-        (loaded_ != nullptr ? loaded_->onEpsilonCycle(state) : !acyclicFrom(state))) {
-      return false;
-    }
-    seen_[state] = Seen{mark_ + kVisited, static_cast<int>(visited_.size())};
-    visited_.push_back(Visited{data.arcs, static_cast<int>(data.narcs), kNone, state, epsilons});
+    if (epsilons && !onCycle_->empty() && (*onCycle_)[state]) return false;
+    seen_[state].visit = static_cast<int>(visited_.size());
+    visited_.push_back(Visited{data.arcs, static_cast<int>(data.narcs), state, epsilons});
     return true;
   }
 
@@ -531,31 +526,6 @@ class QuickSearch {
     return layer;
   }
 
-  // Whether the arcs that read nothing from `state` reach no cycle, for a grammar whose loader did
-  // not find its cycles; the walk is made once a grammar state a call.
-  [[gnu::noinline]] bool acyclicFrom(int state) {
-    const std::uint32_t walking = mark_ + kWalking, acyclic = mark_ + kAcyclic;
-    walk_.assign(1, Walk{state, 0, arcsOf(*grammar_, state)});
-    seen_[state].mark = walking;
-    while (!walk_.empty()) {
-      Walk& top = walk_.back();
-      if (top.position < top.out.epsilons) {
-        const int t = top.out.arcs[top.position++].nextstate;
-        if (seen_[t].mark == walking) return false;
-        // Walked or visited this call: known to reach no cycle.
-        if (seen_[t].mark < acyclic) {
-          const StateArcs out = arcsOf(*grammar_, t);
-          seen_[t].mark = out.epsilons == 0 ? acyclic : walking;
-          if (out.epsilons > 0) walk_.push_back(Walk{t, 0, out});
-        }
-        continue;
-      }
-      seen_[top.state].mark = acyclic;
-      walk_.pop_back();
-    }
-    return true;
-  }
-
   void commit(const std::string& bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
       if (committed_.empty() || committed_.back().size() == kCommittedPiece) {
@@ -610,17 +580,12 @@ class QuickSearch {
   }
 
   const Grammar* grammar_ = nullptr;
-  const LoadedGrammar* loaded_ = nullptr;  // the grammar, when its loader found its cycles
+  const std::vector<bool>* onCycle_ = nullptr;  // the grammar's states on a cycle of arcs that read nothing
+  std::vector<bool> ownCycles_;                 // those of a grammar made in place
   std::vector<Seen> seen_;
-  std::uint32_t call_ = 0, mark_ = 0;  // `mark_`: 4 * call
   std::vector<Visited> visited_;
   std::vector<Quick> current_, previous_;
   std::vector<int> work_;
-  struct Walk {
-    int state, position;  // the next of its arcs that read nothing to follow
-    StateArcs out;
-  };
-  std::vector<Walk> walk_;
   NodeStore nodes_;
   // What every path of the current layer writes before its first node, in pieces of a fixed size
   // joined once at the end, so that no copy of it is left behind as it grows; and what one

@@ -20,7 +20,7 @@ class LoadedGrammar final : public Grammar {
  public:
   // `onCycle`: one flag a state, or empty when no state lies on such a cycle.
   LoadedGrammar(Grammar grammar, std::vector<bool> onCycle) : Grammar(std::move(grammar)), onCycle_(std::move(onCycle)) {}
-  bool onEpsilonCycle(int state) const { return !onCycle_.empty() && onCycle_[state]; }
+  const std::vector<bool>& onEpsilonCycle() const { return onCycle_; }
 
  private:
   std::vector<bool> onCycle_;

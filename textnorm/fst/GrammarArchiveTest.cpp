@@ -161,11 +161,11 @@ TEST(GrammarArchive, KnowsTheStatesOnCyclesOfArcsThatReadNothing) {
                                                     {0.0f, {}}}));
   const auto& loaded = dynamic_cast<const LoadedGrammar&>(*grammar);
   const bool expected[] = {false, true, true, true, false, false, false};
-  for (int s = 0; s < 7; ++s) EXPECT_EQ(loaded.onEpsilonCycle(s), expected[s]) << "state " << s;
+  ASSERT_EQ(loaded.onEpsilonCycle().size(), 7u);
+  for (int s = 0; s < 7; ++s) EXPECT_EQ(loaded.onEpsilonCycle()[s], expected[s]) << "state " << s;
   // Without any such cycle nothing is kept.
   const auto acyclic = read_fst_binary(rawBinary(0, {{kNotFinal, {{0, 'x', 0, 1}}}, {0.0f, {{'a', 'x', 0, 0}}}}));
-  EXPECT_FALSE(dynamic_cast<const LoadedGrammar&>(*acyclic).onEpsilonCycle(0));
-  EXPECT_TRUE(epsilon_cycles(*acyclic).onCycle.empty());
+  EXPECT_TRUE(dynamic_cast<const LoadedGrammar&>(*acyclic).onEpsilonCycle().empty());
 }
 
 }  // namespace
