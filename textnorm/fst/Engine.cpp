@@ -325,9 +325,9 @@ class QuickSearch {
   // once a layer.
   struct Visited {
     const StdArc* arcs;
-    int count;
     int state;
-    bool epsilons;  // its first arcs read nothing
+    unsigned count : 31;
+    unsigned epsilons : 1;  // its first arcs read nothing
   };
   // The current layer, held in locals by the loops that relax it: its entries, the store of
   // nodes (one a byte written, its back the node of the byte before) and the entries waiting to
@@ -434,7 +434,7 @@ class QuickSearch {
       added.hash = extended(fromHash, label);
       added.state = state;
       added.distance = through;
-      added.count = visited.count;
+      added.count = static_cast<int>(visited.count);
       added.node = written(layer, fromNode, label);
       added.tied = tied;
       added.queued = visited.epsilons;
@@ -467,7 +467,7 @@ class QuickSearch {
     const bool epsilons = data.narcs > 0 && data.arcs[0].ilabel == 0;
     if (epsilons && !onCycle_->empty() && (*onCycle_)[state]) return false;
     seen_[state].visit = static_cast<int>(visited_.size());
-    visited_.push_back(Visited{data.arcs, static_cast<int>(data.narcs), state, epsilons});
+    visited_.push_back(Visited{data.arcs, state, static_cast<unsigned>(data.narcs), epsilons});
     return true;
   }
 
