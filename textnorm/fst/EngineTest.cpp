@@ -139,10 +139,31 @@ TEST(Engine, TiesGoAsTheDepthFirstRelaxationOfTheCompositionLeavesThem) {
        handMade(4, 0, {{0, 'x', 'a', 0, 1}, {1, 0, 'b', 0, 3}, {0, 'x', 'c', 0, 2}, {2, 0, 'd', 0, 3}, {1, 0, 'e', 0, 2}},
                 {{2, 0}, {3, 0}}),
        "x", "c"},
+      // The composition numbers 6 while it expands 1 (after 1's arcs that read nothing, 3 and 4),
+      // and 7 only when it expands 2, which 0 found after 1.
+      {"final states of equal cost: one found past a group that read nothing, one from a later group",
+       handMade(8, 0, {{0, 'x', 'a', 0, 1}, {0, 'x', 'b', 0, 2}, {1, 0, 'c', 0, 3}, {3, 0, 'd', 0, 4}, {1, 'y', 'e', 0, 5},
+                       {5, 0, 'f', 0, 6}, {2, 'y', 'g', 0, 7}}, {{6, 0}, {7, 0}}),
+       "xy", "aef"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(testing::lazy_compose_reference(c.grammar, c.text), std::string(c.spoken)) << c.what;
     EXPECT_EQ(engine::apply(c.grammar, c.text), std::string(c.spoken)) << c.what;
+  }
+}
+
+TEST(Engine, TiedPathsOfLongTextsKeepTheirOrderThroughEachCompaction) {
+  // Each 'x' ties two arcs into 2 ('b' first), whose arc that reads nothing makes 1 cheaper than
+  // its own byte arc does: the best path into 1 comes from an entry of its layer made after it.
+  const Fst grammar = handMade(3, 0, {{0, 'x', 'a', 1, 1}, {0, 'x', 'b', 0, 2}, {0, 'x', 'd', 0, 2}, {2, 0, 'c', 0, 1},
+                                      {1, 0, 0, 0, 0}}, {{0, 0}});
+  EXPECT_EQ(testing::lazy_compose_reference(grammar, "xx"), "bcbc"s);
+  // Three nodes a byte and the start's: the second text is compacted once, when its store fills
+  // its first blocks exactly; the third, several times.
+  for (const std::size_t length : {std::size_t{2}, kFewestToCompact / 3 + 1, 2 * kFewestToCompact + 1}) {
+    std::string spoken;
+    for (std::size_t k = 0; k < length; ++k) spoken += "bc";
+    EXPECT_EQ(engine::apply(grammar, std::string(length, 'x')), spoken) << length;
   }
 }
 
