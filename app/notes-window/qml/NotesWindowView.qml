@@ -21,6 +21,9 @@ Rectangle {
     width: 1180
     height: 760
     color: Tokens.canvas
+    // While toasts show, the panel's pages (the note, Insights) end this far above its inner bottom
+    // edge, 8 points clear of them, so that a toast covers nothing the user reads.
+    readonly property real clearOfToasts: toasts.shown ? view.height - toasts.y - panel.anchors.bottomMargin - panel.border.width + 8 : 0
 
     Shortcut { sequence: "Ctrl+Z"; enabled: view.workspace.toasts.items.some(t => t.hasUndo); onActivated: view.workspace.undoNewest() }
     Shortcut { sequence: "Ctrl+,"; enabled: view.host !== null; onActivated: view.host.openSettings() }
@@ -76,6 +79,7 @@ Rectangle {
             visible: active
             anchors.fill: parent
             anchors.margins: 1
+            anchors.bottomMargin: anchors.margins + view.clearOfToasts
             sourceComponent: InsightsView { insights: view.insights }
         }
 
@@ -104,8 +108,7 @@ Rectangle {
             visible: !view.workspace.showsInsights
             detail: view.detail
             workspace: view.workspace
-            // While toasts show, the note ends above them (8 points clear).
-            keepClearBelow: toasts.shown ? view.height - toasts.y - panel.anchors.bottomMargin - anchors.margins + 8 : 0
+            keepClearBelow: view.clearOfToasts
             anchors.left: divider.right
             anchors.right: parent.right
             anchors.top: parent.top
