@@ -614,6 +614,14 @@ TEST_F(NotesWindowViewTest, OnASmallScreenTheFootCoversNothingOfTheNote) {
   open(true, QSizeF(798, 530));
   selectNote("This is a long");
   const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+  // The sidebar, narrower here, still shows each scope's title whole (the selected one in bold).
+  for (const char* kind : {"all", "starred", "todos", "recordings", "attention"}) {
+    QQuickItem* scope = find(QStringLiteral("scope-") + kind);
+    ASSERT_NE(scope, nullptr) << kind;
+    for (QQuickItem* label : scope->property("contentItem").value<QQuickItem*>()->childItems()) {
+      if (label->inherits("QQuickText")) EXPECT_FALSE(label->property("truncated").toBool()) << kind;
+    }
+  }
   QQuickItem* scroller = find("detailScroller");
   QQuickItem* pane = find("detailPane");
   ASSERT_TRUE(scroller != nullptr && pane != nullptr);

@@ -50,8 +50,9 @@ Rectangle {
         objectName: "sidebar"
         workspace: view.workspace
         host: view.host
-        // Narrower on a small screen, so that the note beside the list keeps room to read.
-        width: view.width < 1000 ? 176 : 236
+        // Narrower on a small screen, so that the note beside the list keeps room to read, though
+        // never so narrow that a scope's title is cut.
+        width: view.width < 1000 ? Math.min(236, Math.max(176, sidebar.scopesWidth)) : 236
         anchors.top: parent.top
         anchors.bottom: parent.bottom
     }
