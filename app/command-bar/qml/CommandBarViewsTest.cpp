@@ -472,6 +472,10 @@ TEST_F(CommandBarViewsTest, WithoutACompositorTheCardsAreOpaqueToTheirCorners) {
           EXPECT_EQ(outline.alpha(), 255) << label;
           EXPECT_NEAR(outline.red(), look.outline, 1) << label;
           EXPECT_NEAR(outline.blue(), look.outline, 1) << label;
+          // For a person to look at: the panel at the size its window takes.
+          root->setSize({root->implicitWidth(), std::ceil(root->implicitHeight())});
+          views.window().resize(root->size().toSize());
+          views.grab(QString::fromStdString(label).replace(' ', '-').remove(".qml"));
         }
         views.unload();
       }
