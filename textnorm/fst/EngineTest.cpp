@@ -123,6 +123,12 @@ TEST(Engine, TiesGoAsTheDepthFirstRelaxationOfTheCompositionLeavesThem) {
        handMade(5, 0, {{0, 0, 'a', 5, 1}, {0, 0, 'b', 0, 2}, {1, 0, 'c', 1, 2}, {2, 0, 'd', 0, 1}, {1, 0, 'e', 0, 3},
                        {0, 0, 'f', 3, 4}}, {{3, 0}, {4, 0}}),
        "", "f"},
+      // 2 lowers 1 (to 0) after 1 has passed its cost (5) on to 3, and 3 is then reached from 2
+      // at 3; 1 is not relaxed again.
+      {"a cycle of arcs that read nothing through the layer's first state: relaxed once too",
+       handMade(4, 0, {{0, 'x', 'a', 5, 1}, {0, 'x', 'b', 0, 2}, {1, 0, 'c', 0, 2}, {1, 0, 'd', 0, 3}, {2, 0, 'e', 0, 1},
+                       {2, 0, 'g', 3, 3}}, {{3, 0}}),
+       "x", "bg"},
       {"paths of equal cost that write the same bytes in other steps",
        handMade(5, 0, {{0, 0, 'a', 1, 1}, {0, 0, 0, 1, 2}, {1, 0, 0, 0, 3}, {2, 0, 'a', 0, 3}, {3, 'x', 'b', 0, 4},
                        {0, 'x', 'c', 2, 4}}, {{4, 0}}),
@@ -186,6 +192,15 @@ TEST(Engine, ALayerWhoseStatesAllReadNothingNextIsQueuedWhole) {
   EXPECT_EQ(testing::lazy_compose_reference(tree, text), "a"s);
   EXPECT_EQ(engine::apply(tree, text), "a"s);
   EXPECT_EQ(engine::apply(tree, text + "x"), std::nullopt);
+}
+
+TEST(Engine, StatesOfEarlierLayersAreNotRelaxedAgain) {
+  // Layer 0 holds 0 and 1 (its arc that reads nothing writes 'z' into final 6), layer 1 holds
+  // 2 and 3 (3's arc that reads nothing waits its turn), layer 2 only 5, dearer than 6 would be.
+  const Fst grammar = handMade(7, 0, {{0, 0, 0, 0, 1}, {1, 0, 'z', 0, 6}, {0, 'x', 'a', 0, 2}, {0, 'x', 0, 0, 3},
+                                      {3, 0, 0, 0, 4}, {2, 'y', 'b', 5, 5}}, {{5, 0}, {6, 0}});
+  EXPECT_EQ(testing::lazy_compose_reference(grammar, "xy"), "ab"s);
+  EXPECT_EQ(engine::apply(grammar, "xy"), "ab"s);
 }
 
 TEST(Engine, PredecessorsThatLoopGiveNothing) {
