@@ -195,7 +195,7 @@ TEST(Engine, ALayerWhoseStatesAllReadNothingNextIsQueuedWhole) {
 }
 
 TEST(Engine, StatesOfEarlierLayersAreNotRelaxedAgain) {
-  // Layer 0 holds 0 and 1 (its arc that reads nothing writes 'z' into final 6), layer 1 holds
+  // Layer 0 holds 0, 1 and 6 (1's arc that reads nothing writes 'z' into final 6), layer 1 holds
   // 2 and 3 (3's arc that reads nothing waits its turn), layer 2 only 5, dearer than 6 would be.
   const Fst grammar = handMade(7, 0, {{0, 0, 0, 0, 1}, {1, 0, 'z', 0, 6}, {0, 'x', 'a', 0, 2}, {0, 'x', 0, 0, 3},
                                       {3, 0, 0, 0, 4}, {2, 'y', 'b', 5, 5}}, {{5, 0}, {6, 0}});
