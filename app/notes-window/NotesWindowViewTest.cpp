@@ -512,6 +512,21 @@ TEST_F(NotesWindowViewTest, Insights) {
   click("tableButton");
   EXPECT_TRUE(find("table")->isVisible());
   grab("insights-table");
+
+  // As the note does, the page ends above toasts while they show (8 points clear), and reaches the
+  // panel's foot again once they have gone.
+  const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+  QQuickItem* page = find("insights");
+  const double foot = sceneRect(page).bottom();
+  workspace->toasts()->show("Imported 2 recordings", "checkmark.circle.fill", QColor(Qt::black), [] {});
+  testing::OffscreenViews::settle(100);
+  const QRectF toast = sceneRect(find("toasts"));
+  ASSERT_GT(toast.height(), 0);
+  EXPECT_LE(sceneRect(page).bottom() + 8, toast.top()) << "the page runs under the toast";
+  grab("insights-toast");
+  while (!workspace->toasts()->items().empty()) workspace->toasts()->dismiss(workspace->toasts()->items().front().id);
+  testing::OffscreenViews::settle(50);
+  EXPECT_DOUBLE_EQ(sceneRect(page).bottom(), foot);
   workspace->setScope(NotesScope{});  // choosing a scope, even the same one, hides the page
   EXPECT_FALSE(workspace->showsInsights());
 }
@@ -599,6 +614,14 @@ TEST_F(NotesWindowViewTest, OnASmallScreenTheFootCoversNothingOfTheNote) {
   open(true, QSizeF(798, 530));
   selectNote("This is a long");
   const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+  // The sidebar, narrower here, still shows each scope's title whole (the selected one in bold).
+  for (const char* kind : {"all", "starred", "todos", "recordings", "attention"}) {
+    QQuickItem* scope = find(QStringLiteral("scope-") + kind);
+    ASSERT_NE(scope, nullptr) << kind;
+    for (QQuickItem* label : scope->property("contentItem").value<QQuickItem*>()->childItems()) {
+      if (label->inherits("QQuickText")) EXPECT_FALSE(label->property("truncated").toBool()) << kind;
+    }
+  }
   QQuickItem* scroller = find("detailScroller");
   QQuickItem* pane = find("detailPane");
   ASSERT_TRUE(scroller != nullptr && pane != nullptr);

@@ -22,6 +22,7 @@
 #include "app/settings/SettingsFixtures.h"
 #include "app/settings/SettingsRig.h"
 #include "app/settings/TranscriptionRootModel.h"
+#include "app/updater/UpdateAvailability.h"
 #include "app/updater/UpdateController.h"
 #include "platform/audio/FakeAudioInput.h"
 #include "platform/clock/VirtualScheduler.h"
@@ -40,14 +41,14 @@ class SettingsRootPagesTest : public ::testing::Test {
 
   // Shows a section's root page in the window model and loads it offscreen; `visible` false makes
   // it hidden, as the window makes the sections it is not showing.
-  QQuickItem* show(SettingsSection section, bool visible = true) {
+  QQuickItem* show(SettingsSection section, bool visible = true, QSizeF size = {720, 660}) {
     rig.window().select(section);
     return rig.views.load(rig.window().rootUrl(),
                           {{"model", QVariant::fromValue(rig.window().rootModel())},
                            {"isRoot", true},
                            {"navigation", QVariant::fromValue<QObject*>(&rig.window())},
                            {"visible", visible}},
-                          {720, 660});
+                          size);
   }
   // The names of the page's items that are shown.
   std::vector<std::string> shownNames() {
@@ -69,6 +70,17 @@ class SettingsRootPagesTest : public ::testing::Test {
   bool shown(const char* name) {
     QQuickItem* item = child(name);
     return item != nullptr && item->isVisible();
+  }
+  // The shown texts below `item` that are cut short ("…" or lines left out).
+  static std::vector<std::string> cutTexts(QQuickItem* item) {
+    std::vector<std::string> cut;
+    if (!item->isVisible()) return cut;
+    if (item->inherits("QQuickText") && item->property("truncated").toBool())
+      cut.push_back(item->property("text").toString().toStdString());
+    for (QQuickItem* below : item->childItems()) {
+      for (std::string& text : cutTexts(below)) cut.push_back(std::move(text));
+    }
+    return cut;
   }
 
   // Before the rig: the pages the rig's window made watch its devices until the rig is gone.
@@ -387,11 +399,12 @@ TEST_F(SettingsRootPagesTest, AboutsUpdateCardBindsTheUpdatersSwitchesAndChecksB
   MemorySettingsStore defaults;
   defaults.set(updatekeys::kAutoInstall, true);
   // A copy run from a build tree: no engine, and the card says why.
+  const QString reason = UpdateAvailability::of(std::nullopt, "", "", "").reason;
   UpdateController updates(UpdateController::Services{
       .defaults = defaults,
       .scheduler = rig.controller.scheduler,
       .engine = nullptr,
-      .unavailableReason = "This copy runs from a build folder, so it cannot update itself.",
+      .unavailableReason = reason,
       .currentBuild = 7,
       .currentVersion = "",
       .feedHost = "",
@@ -399,11 +412,14 @@ TEST_F(SettingsRootPagesTest, AboutsUpdateCardBindsTheUpdatersSwitchesAndChecksB
   });
   updates.setWindow(&window);
   rig.extras.updates = &updates;
-  ASSERT_NE(show(SettingsSection::about), nullptr);
+  // At the width the page has in the window on an 800 x 600 screen, the reason shows whole.
+  ASSERT_NE(show(SettingsSection::about, true, {570, 527}), nullptr);
   ASSERT_TRUE(shown("softwareUpdateCard"));
   AboutRootModel* about = qobject_cast<AboutRootModel*>(rig.window().rootModel());
   ASSERT_NE(about, nullptr);
-  EXPECT_EQ(about->checkSubtitle(), "This copy runs from a build folder, so it cannot update itself.");
+  EXPECT_EQ(about->checkSubtitle(), reason);
+  testing::OffscreenViews::settle(50);
+  EXPECT_EQ(cutTexts(rig.views.item()), std::vector<std::string>{});
   // A copy without a short version shows a question mark.
   EXPECT_EQ(about->versionSubtitle(), "You have ?");
   grab("about-updates");
@@ -422,7 +438,7 @@ TEST_F(SettingsRootPagesTest, AboutsUpdateCardBindsTheUpdatersSwitchesAndChecksB
   QMetaObject::invokeMethod(child("checkForUpdates"), "clicked");
   EXPECT_EQ(window.shows, 1);
   EXPECT_EQ(updates.phase().kind, UpdateController::Phase::Kind::failed);
-  EXPECT_EQ(updates.phase().message, "This copy runs from a build folder, so it cannot update itself.");
+  EXPECT_EQ(updates.phase().message, reason);
 }
 
 TEST(AboutRootModelTest, TheCheckRowNamesTheFeedsHost) {

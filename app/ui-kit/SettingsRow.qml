@@ -16,6 +16,9 @@ Item {
     property color tileColor: Tokens.accent
     property color tint: Tokens.primary
     property bool trailingIsControl: false
+    // The subtitle stops at two lines (four at the largest text size), unless it says something the
+    // user must read whole, such as why the row's control is off.
+    property bool wholeSubtitle: false
     default property alias trailing: trailingArea.data
     readonly property bool hovering: hover.hovered
 
@@ -80,7 +83,7 @@ Item {
                 font: Tokens.appFont(12, Font.Normal)
                 color: Tokens.inkTertiary
                 wrapMode: Text.Wrap
-                maximumLineCount: Tokens.accessibilityTextSize ? 4 : 2
+                maximumLineCount: row.wholeSubtitle ? undefined : (Tokens.accessibilityTextSize ? 4 : 2)
                 elide: Text.ElideRight
             }
         }

@@ -453,7 +453,7 @@ TEST_F(HubDownloadTest, AFailedWriteEndsTheDownloadAndKeepsWhatCameBefore) {
   const struct {
     const char* name;
     RemoteFile file;
-    rlim_t limit;
+    int limit;  // the bytes the process may write
   } cases[] = {
       {"hashed, half way", listed, (1 << 20) + 1000},
       {"hashed, in the last block", listed, size - 1000},
@@ -467,7 +467,7 @@ TEST_F(HubDownloadTest, AFailedWriteEndsTheDownloadAndKeepsWhatCameBefore) {
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     rlimit capped = before;
-    capped.rlim_cur = c.limit;
+    capped.rlim_cur = static_cast<rlim_t>(c.limit);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &capped), 0);
     std::error_code error;
     try {

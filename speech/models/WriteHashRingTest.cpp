@@ -35,7 +35,9 @@ TEST(WriteHashRingTest, TheFileAndTheHashGetEveryByteOnceInOrder) {
       const auto take = std::min({rest.size(), std::size_t{16411}, WriteHashRing::kBlockSize - block.size()});
       block.append(rest.substr(0, take));
       rest.remove_prefix(take);
-      if (block.size() == WriteHashRing::kBlockSize) ASSERT_TRUE(ring.handOn());
+      if (block.size() == WriteHashRing::kBlockSize) {
+        ASSERT_TRUE(ring.handOn());
+      }
     }
     ASSERT_TRUE(ring.handOn());  // the last part-block
     ASSERT_TRUE(ring.drain());

@@ -97,6 +97,7 @@ TEST_F(English, SentenceOptions) {
       {"at ten to five", {}, "at 04:50"},
       {"at ten to five", {false, false, true}, "at ten to five"},
       {"ten to five p m", {false, false, true}, "04:50 p.m."},
+      {"i have twenty five cats", {false, false, true}, "i have 25 cats"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(english(c.text, 16, c.flags), c.written)
@@ -104,8 +105,26 @@ TEST_F(English, SentenceOptions) {
         << c.flags.smallNumbersAsWords;
   }
   EXPECT_EQ(classify_span("five", {true, false, true}), std::nullopt) << "a small number word is no cardinal in either reading";
-  EXPECT_EQ(classify_span("twenty five", {true, false, false})->second, 89);
-  EXPECT_EQ(classify_span("twenty five", {})->second, 70);
+}
+
+TEST_F(English, EachClassHasItsRank) {
+  custom_rules::add_rule("my rule", "R");
+  const struct {
+    const char* span;
+    EnglishFlags flags;
+    int rank;
+  } cases[] = {
+      {"my rule", {}, 110},         {"seven eleven", {}, 100}, {"question mark", {}, 98},
+      {"five dollars", {}, 95},     {"five kilograms", {}, 90}, {"twenty five", {true, false, false}, 89},
+      {"may fifth", {}, kDatePriority}, {"ten minutes to five", {}, 85}, {"example dot com", {}, 82},
+      {"one point five", {}, 80},   {"one half", {}, 78},      {"third", {}, 75},
+      {"twenty five", {}, 70},
+  };
+  for (const auto& c : cases) {
+    const auto classified = classify_span(c.span, c.flags);
+    ASSERT_TRUE(classified) << c.span;
+    EXPECT_EQ(classified->second, c.rank) << c.span;
+  }
 }
 
 TEST_F(English, ADateGivesUpItsLastTokenToAHigherRankedReading) {
@@ -123,6 +142,13 @@ TEST_F(English, ADateGivesUpItsLastTokenToAHigherRankedReading) {
   EXPECT_EQ(classify_span("twenty twenty one", {})->second, kDatePriority);
   EXPECT_EQ(english("in twenty twenty twenty one"), "in 2020 21");
   EXPECT_EQ(english("on the fifth of may fifth"), "on 5 may 5th");
+  // The readings looked at start with the date's last token and reach at most the span limit
+  // past it: a reading of that token alone is none after the date.
+  EXPECT_EQ(english("on may five dollars", 2), "on may $5");
+  EXPECT_EQ(english("on may five hundred dollars", 2), "on may 5 $100") << "the amount is longer than the span limit";
+  EXPECT_EQ(english("on may five hundred dollars", 3), "on may $500");
+  custom_rules::add_rule("fifth", "5TH");
+  EXPECT_EQ(english("on may fifth"), "on may 5");
 }
 
 TEST_F(English, ASpanLimitNeverCutsANumber) {

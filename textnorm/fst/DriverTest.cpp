@@ -64,8 +64,12 @@ TEST(Driver, TriesOfATokenAreCapped) {
   FieldList twelve;
   for (int i = 0; i < 12; ++i) twelve.emplace_back("k" + std::to_string(i), Val::ofText("v"));
   EXPECT_EQ(verbalize_token(testing::digitVerbalizer(), "tokens", Val::ofFields(twelve)), std::nullopt);
+  // A token counts itself and its fields: one field fewer than the limit is read, the limit not.
   FieldList huge;
-  for (std::size_t i = 0; i <= kLargestToken; ++i) huge.emplace_back("k", Val::ofText("v"));
+  for (std::size_t i = 0; i + 2 < kLargestToken; ++i) huge.emplace_back("k", Val::ofText("v"));
+  huge.emplace_back("k", Val::ofFields({}));
+  EXPECT_NE(verbalize_token(identity(), "tokens", Val::ofFields(huge)), std::nullopt);
+  huge.back().second.fields.emplace_back("k", Val::ofText("v"));
   EXPECT_EQ(verbalize_token(identity(), "tokens", Val::ofFields(huge)), std::nullopt);
 }
 

@@ -133,6 +133,12 @@ TEST(Engine, TiesGoAsTheDepthFirstRelaxationOfTheCompositionLeavesThem) {
        handMade(5, 0, {{0, 0, 'a', 5, 1}, {0, 0, 'b', 0, 2}, {1, 0, 'c', 1, 2}, {2, 0, 'd', 0, 1}, {1, 0, 'e', 0, 3},
                        {0, 0, 'f', 3, 4}}, {{3, 0}, {4, 0}}),
        "", "f"},
+      // 2 lowers 1 (to 0) after 1 has passed its cost (5) on to 3, and 3 is then reached from 2
+      // at 3; 1 is not relaxed again.
+      {"a cycle of arcs that read nothing through the layer's first state: relaxed once too",
+       handMade(4, 0, {{0, 'x', 'a', 5, 1}, {0, 'x', 'b', 0, 2}, {1, 0, 'c', 0, 2}, {1, 0, 'd', 0, 3}, {2, 0, 'e', 0, 1},
+                       {2, 0, 'g', 3, 3}}, {{3, 0}}),
+       "x", "bg"},
       {"paths of equal cost that write the same bytes in other steps",
        handMade(5, 0, {{0, 0, 'a', 1, 1}, {0, 0, 0, 1, 2}, {1, 0, 0, 0, 3}, {2, 0, 'a', 0, 3}, {3, 'x', 'b', 0, 4},
                        {0, 'x', 'c', 2, 4}}, {{4, 0}}),
@@ -149,12 +155,33 @@ TEST(Engine, TiesGoAsTheDepthFirstRelaxationOfTheCompositionLeavesThem) {
        handMade(4, 0, {{0, 'x', 'a', 0, 1}, {1, 0, 'b', 0, 3}, {0, 'x', 'c', 0, 2}, {2, 0, 'd', 0, 3}, {1, 0, 'e', 0, 2}},
                 {{2, 0}, {3, 0}}),
        "x", "c"},
+      // The composition numbers 6 while it expands 1 (after 1's arcs that read nothing, 3 and 4),
+      // and 7 only when it expands 2, which 0 found after 1.
+      {"final states of equal cost: one found past a group that read nothing, one from a later group",
+       handMade(8, 0, {{0, 'x', 'a', 0, 1}, {0, 'x', 'b', 0, 2}, {1, 0, 'c', 0, 3}, {3, 0, 'd', 0, 4}, {1, 'y', 'e', 0, 5},
+                       {5, 0, 'f', 0, 6}, {2, 'y', 'g', 0, 7}}, {{6, 0}, {7, 0}}),
+       "xy", "aef"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(testing::lazy_compose_reference(c.grammar, c.text), std::string(c.spoken)) << c.what;
     EXPECT_EQ(engine::apply(c.grammar, c.text), std::string(c.spoken)) << c.what;
     // Loaded, where the loader tells which states lie on a cycle of arcs that read nothing.
     EXPECT_EQ(engine::apply(*loaded(c.grammar), c.text), std::string(c.spoken)) << c.what << ", loaded";
+  }
+}
+
+TEST(Engine, TiedPathsOfLongTextsKeepTheirOrderThroughEachCompaction) {
+  // Each 'x' ties two arcs into 2 ('b' first), whose arc that reads nothing makes 1 cheaper than
+  // its own byte arc does: the best path into 1 comes from an entry of its layer made after it.
+  const Fst grammar = handMade(3, 0, {{0, 'x', 'a', 1, 1}, {0, 'x', 'b', 0, 2}, {0, 'x', 'd', 0, 2}, {2, 0, 'c', 0, 1},
+                                      {1, 0, 0, 0, 0}}, {{0, 0}});
+  EXPECT_EQ(testing::lazy_compose_reference(grammar, "xx"), "bcbc"s);
+  // Three nodes a byte and the start's: the second text is compacted once, when its store fills
+  // its first blocks exactly; the third, several times.
+  for (const std::size_t length : {std::size_t{2}, kFewestToCompact / 3 + 1, 2 * kFewestToCompact + 1}) {
+    std::string spoken;
+    for (std::size_t k = 0; k < length; ++k) spoken += "bc";
+    EXPECT_EQ(engine::apply(grammar, std::string(length, 'x')), spoken) << length;
   }
 }
 
@@ -177,6 +204,15 @@ TEST(Engine, ALayerWhoseStatesAllReadNothingNextIsQueuedWhole) {
   EXPECT_EQ(testing::lazy_compose_reference(tree, text), "a"s);
   EXPECT_EQ(engine::apply(tree, text), "a"s);
   EXPECT_EQ(engine::apply(tree, text + "x"), std::nullopt);
+}
+
+TEST(Engine, StatesOfEarlierLayersAreNotRelaxedAgain) {
+  // Layer 0 holds 0, 1 and 6 (1's arc that reads nothing writes 'z' into final 6), layer 1 holds
+  // 2 and 3 (3's arc that reads nothing waits its turn), layer 2 only 5, dearer than 6 would be.
+  const Fst grammar = handMade(7, 0, {{0, 0, 0, 0, 1}, {1, 0, 'z', 0, 6}, {0, 'x', 'a', 0, 2}, {0, 'x', 0, 0, 3},
+                                      {3, 0, 0, 0, 4}, {2, 'y', 'b', 5, 5}}, {{5, 0}, {6, 0}});
+  EXPECT_EQ(testing::lazy_compose_reference(grammar, "xy"), "ab"s);
+  EXPECT_EQ(engine::apply(grammar, "xy"), "ab"s);
 }
 
 TEST(Engine, PredecessorsThatLoopGiveNothing) {

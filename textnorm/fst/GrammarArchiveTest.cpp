@@ -4,6 +4,7 @@
 #include "textnorm/fst/TestGrammars.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <limits>
@@ -31,6 +32,15 @@ TEST(GrammarArchive, LoadsABuiltMemberAndRunsIt) {
             "tokens { name: \"I\" } tokens { name: \"have\" } tokens { cardinal { integer: \"two five\" } } "s);
 }
 
+// The bytes deflated with zlib's own header and trailer instead of gzip's.
+std::string zlibStream(const std::string& bytes) {
+  uLongf size = compressBound(bytes.size());
+  std::string out(size, '\0');
+  compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+  out.resize(size);
+  return out;
+}
+
 TEST(GrammarArchive, RefusesDamagedMembersWithTheirKindOfMessage) {
   const auto grammar = testing::identityGrammar();
   const auto good = grammars::gzip_member(grammar, "g.fst");
@@ -48,9 +58,12 @@ TEST(GrammarArchive, RefusesDamagedMembersWithTheirKindOfMessage) {
       {"ISIZE", badSize, "bundled grammar is valid gzip: incorrect length check"},
       {"cut short", good.substr(0, good.size() / 2), "bundled grammar is valid gzip: the member ends before its deflate stream does"},
       {"not gzip", "plain text", "bundled grammar is valid gzip: incorrect header check"},
+      {"a zlib stream", zlibStream(binary), "bundled grammar is valid gzip: incorrect header check"},
       {"trailing", good + "x", "bundled grammar is valid gzip: bytes follow the end of the member"},
       {"const", grammars::gzip(patchedBinary(grammar, "const", 2, 0), ""),
        "bundled grammar is valid OpenFST binary: the transducer type is \"const\", not \"vector\""},
+      {"no type", grammars::gzip(patchedBinary(grammar, "", 2, 0), ""),
+       "bundled grammar is valid OpenFST binary: the transducer type is \"\", not \"vector\""},
       {"version 1", grammars::gzip(patchedBinary(grammar, "vector", 1, 0), ""),
        "bundled grammar is valid OpenFST binary: version 1 is older than 2"},
       {"flags 8", grammars::gzip(patchedBinary(grammar, "vector", 2, 8), ""),

@@ -32,6 +32,7 @@ TEST(TaggedTokens, ReadsTheFormatAndToleratesItsFaults) {
       {"a: \"1\" \u00e9 b: \"2\"", {{"a", text("1")}}},
       {"a: \"1\" \u3042 b: \"2\"", {{"a", text("1")}}},
       {"key", {{"key", nested({})}}},
+      {"AZaz_09: \"v\"", {{"AZaz_09", text("v")}}},
       {"", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_tagged_tokens(c.input), c.expected) << c.input;

@@ -366,18 +366,22 @@ Item {
             Layout.fillWidth: true
             implicitHeight: footerRow.implicitHeight + 12
             color: "transparent"
-            // The bar's rounded bottom corners, squared at the top.
-            Rectangle {
+            // Inside the card's outline: square at the top, and at the bottom the card's corners
+            // (square too without a compositor). One shape, its top corners cut off by the clip,
+            // so that the tint lies once over every point.
+            Item {
+                objectName: "footerTint"
                 anchors.fill: parent
                 anchors.margins: 1
-                radius: 15
-                color: Tokens.primaryAt(0.036)
-            }
-            Rectangle {
-                x: 1
-                width: parent.width - 2
-                height: parent.height / 2
-                color: Tokens.primaryAt(0.036)
+                clip: true
+                Rectangle {
+                    objectName: "footerShape"
+                    y: -radius
+                    width: parent.width
+                    height: parent.height + radius
+                    radius: Math.max(0, bar.cornerRadius - 1)
+                    color: Tokens.primaryAt(0.036)
+                }
             }
             RowLayout {
                 id: footerRow

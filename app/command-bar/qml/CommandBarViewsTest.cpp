@@ -472,9 +472,51 @@ TEST_F(CommandBarViewsTest, WithoutACompositorTheCardsAreOpaqueToTheirCorners) {
           EXPECT_EQ(outline.alpha(), 255) << label;
           EXPECT_NEAR(outline.red(), look.outline, 1) << label;
           EXPECT_NEAR(outline.blue(), look.outline, 1) << label;
+          // For a person to look at: the panel at the size its window takes.
+          root->setSize({root->implicitWidth(), std::ceil(root->implicitHeight())});
+          views.window().resize(root->size().toSize());
+          views.grab(QString::fromStdString(label).replace(' ', '-').remove(".qml"));
         }
         views.unload();
       }
+    }
+  }
+  views.tokens().setDark(false);
+}
+
+// The footer's tint follows the card's bottom corners, rounded with a compositor and square
+// without one, and lies evenly over the whole strip, light and dark.
+TEST_F(CommandBarViewsTest, TheFooterTintFollowsTheCardsCorners) {
+  auto session = open(CommandBarSession::TargetKind::selection, "Good morning team");
+  for (const bool composited : {true, false}) {
+    for (const bool dark : {false, true}) {
+      const std::string label = std::string(composited ? "composited" : "alone") + (dark ? " dark" : " light");
+      views.tokens().setDark(dark);
+      QQuickItem* bar = views.load(commandBarViewUrl(),
+                                   {{"session", QVariant::fromValue<QObject*>(session.get())}, {"composited", composited}},
+                                   {580, 200});
+      ASSERT_NE(bar, nullptr) << label;
+      testing::OffscreenViews::settle(20);
+      views.window().resize(580, static_cast<int>(std::ceil(bar->implicitHeight())));
+      bar->setHeight(bar->implicitHeight());
+      QQuickItem* footer = find("footer");
+      ASSERT_TRUE(footer != nullptr && footer->isVisible()) << label;
+      const QRect strip = footer->mapRectToScene(footer->boundingRect()).toAlignedRect();
+      ASSERT_EQ(strip.bottom(), static_cast<int>(std::ceil(bar->implicitHeight())) - 1) << label;
+      const QImage image = views.grab(QString::fromStdString("footer-" + label).replace(' ', '-'));
+      const auto at = [&](int x, int y) { return image.pixelColor(x, y).name().toStdString(); };
+      const std::string tint = at(strip.center().x(), strip.bottom() - 3);
+      EXPECT_EQ(at(strip.center().x(), strip.top() + 2), tint) << label << ": the strip is tinted unevenly";
+      EXPECT_EQ(at(strip.left() + 3, strip.top() + 2), tint) << label;
+      // Inside the outline at the bottom corners: the tint where the card is square.
+      for (const int x : {strip.left() + 2, strip.right() - 2}) {
+        if (composited) {
+          EXPECT_NE(at(x, strip.bottom() - 2), tint) << label << ": the rounded card's corner is tinted";
+        } else {
+          EXPECT_EQ(at(x, strip.bottom() - 2), tint) << label << ": the square card's corner is left untinted";
+        }
+      }
+      views.unload();
     }
   }
   views.tokens().setDark(false);

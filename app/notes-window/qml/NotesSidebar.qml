@@ -17,6 +17,18 @@ Item {
         { kind: "attention", title: qsTranslate("Quillory", "Needs attention"), symbol: "exclamationmark.triangle.fill" }
     ]
 
+    // The width at which every scope's title shows whole beside its count (selected, so in bold):
+    // the window keeps the sidebar no narrower on a small screen.
+    readonly property real scopesWidth: {
+        let title = 0
+        for (const scope of sidebar.scopes) title = Math.max(title, titleMetrics.advanceWidth(scope.title))
+        const all = sidebar.workspace.counts["all"] || 0
+        const count = countMetrics.advanceWidth(all.toLocaleString(rowLook.locale, "f", 0))
+        return Math.ceil(24 + 10 + rowLook.symbolSize + 9 + title + 6 + count + 10)
+    }
+    FontMetrics { id: titleMetrics; font: rowLook.selectedFont }
+    FontMetrics { id: countMetrics; font: rowLook.countFont }
+
     // What every row draws with, worked out once: each call into the tokens from each row costs
     // the window's first frame.
     QtObject {

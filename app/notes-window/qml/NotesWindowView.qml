@@ -21,6 +21,9 @@ Rectangle {
     width: 1180
     height: 760
     color: Tokens.canvas
+    // While toasts show, the panel's pages (the note, Insights) end this far above its inner bottom
+    // edge, 8 points clear of them, so that a toast covers nothing the user reads.
+    readonly property real clearOfToasts: toasts.shown ? view.height - toasts.y - panel.anchors.bottomMargin - panel.border.width + 8 : 0
 
     Shortcut { sequence: "Ctrl+Z"; enabled: view.workspace.toasts.items.some(t => t.hasUndo); onActivated: view.workspace.undoNewest() }
     Shortcut { sequence: "Ctrl+,"; enabled: view.host !== null; onActivated: view.host.openSettings() }
@@ -47,8 +50,9 @@ Rectangle {
         objectName: "sidebar"
         workspace: view.workspace
         host: view.host
-        // Narrower on a small screen, so that the note beside the list keeps room to read.
-        width: view.width < 1000 ? 176 : 236
+        // Narrower on a small screen, so that the note beside the list keeps room to read, though
+        // never so narrow that a scope's title is cut.
+        width: view.width < 1000 ? Math.min(236, Math.max(176, sidebar.scopesWidth)) : 236
         anchors.top: parent.top
         anchors.bottom: parent.bottom
     }
@@ -76,6 +80,7 @@ Rectangle {
             visible: active
             anchors.fill: parent
             anchors.margins: 1
+            anchors.bottomMargin: anchors.margins + view.clearOfToasts
             sourceComponent: InsightsView { insights: view.insights }
         }
 
@@ -104,8 +109,7 @@ Rectangle {
             visible: !view.workspace.showsInsights
             detail: view.detail
             workspace: view.workspace
-            // While toasts show, the note ends above them (8 points clear).
-            keepClearBelow: toasts.shown ? view.height - toasts.y - panel.anchors.bottomMargin - anchors.margins + 8 : 0
+            keepClearBelow: view.clearOfToasts
             anchors.left: divider.right
             anchors.right: parent.right
             anchors.top: parent.top

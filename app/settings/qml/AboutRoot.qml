@@ -22,6 +22,8 @@ SettingsPageScaffold {
             switchEnabled: root.switchTarget !== null
             title: qsTranslate("Quillory", "Check for updates automatically")
             subtitle: root.model.checkSubtitle
+            // While the copy cannot update itself, this says why.
+            wholeSubtitle: true
             icon: "arrow.triangle.2.circlepath"
             tileStyle: "soft"
             tileColor: Tokens.primary

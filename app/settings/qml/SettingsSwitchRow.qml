@@ -14,6 +14,7 @@ ColumnLayout {
     property string icon
     property string tileStyle: "solid"
     property color tileColor: Tokens.accent
+    property bool wholeSubtitle: false
     // A hairline above the row whenever a row of the card is shown before it.
     property bool topDivider: switchRow.rowShownBefore()
     readonly property bool settingsCardRow: true
@@ -42,6 +43,7 @@ ColumnLayout {
         tileStyle: switchRow.tileStyle
         tileColor: switchRow.tileColor
         trailingIsControl: true
+        wholeSubtitle: switchRow.wholeSubtitle
         SettingsSwitch {
             id: toggle
             objectName: "switch-" + switchRow.key
