@@ -218,16 +218,15 @@ std::unique_ptr<const Grammar> load_embedded_fst(std::string_view member) {
 
 EpsilonCycles epsilon_cycles(const Grammar& grammar) {
   // Strongly connected components of the input-epsilon arcs (Tarjan, without recursion). A state
-  // lies on a cycle when its component has more than one state or an arc back to itself; a
-  // negative arc whose ends share a component lies on such a cycle.
+  // lies on a cycle when such an arc leads from it into its own component (in a component of more
+  // than one state every state has one); a negative arc whose ends share a component lies on a
+  // cycle. The arcs are read again in the order of the states, as they lie in memory.
   const int n = grammar.NumStates();
   constexpr int kUnseen = -1;
   std::vector<int> index(n, kUnseen), low(n, 0), component(n, kUnseen);
-  std::vector<bool> onStack(n, false), onCycle(n, false);
-  std::vector<int> stack, members;
+  std::vector<bool> onStack(n, false);
+  std::vector<int> stack;
   std::vector<std::pair<int, std::size_t>> frames;  // state, next arc to look at
-  EpsilonCycles cycles;
-  bool anyCycle = false;
   int counter = 0, components = 0;
   for (int root = 0; root < n; ++root) {
     if (index[root] != kUnseen) continue;
@@ -260,30 +259,27 @@ EpsilonCycles epsilon_cycles(const Grammar& grammar) {
       const int done = s;
       frames.pop_back();
       if (!frames.empty()) low[frames.back().first] = std::min(low[frames.back().first], low[done]);
-      if (low[done] != index[done]) continue;
-      members.clear();
-      int member;
-      do {
-        member = stack.back();
-        stack.pop_back();
-        onStack[member] = false;
-        component[member] = components;
-        members.push_back(member);
-      } while (member != done);
-      bool cyclic = members.size() > 1;
-      for (const int m : members) {
-        for (::fst::ArcIterator<Grammar> arcs(grammar, m); !arcs.Done(); arcs.Next()) {
-          const auto& arc = arcs.Value();
-          if (arc.ilabel != 0 || component[arc.nextstate] != components) continue;
-          cyclic = true;
-          if (arc.weight.Value() < 0) cycles.negative = true;
-        }
+      if (low[done] == index[done]) {
+        int member;
+        do {
+          member = stack.back();
+          stack.pop_back();
+          onStack[member] = false;
+          component[member] = components;
+        } while (member != done);
+        ++components;
       }
-      if (cyclic) {
-        anyCycle = true;
-        for (const int m : members) onCycle[m] = true;
-      }
-      ++components;
+    }
+  }
+  EpsilonCycles cycles;
+  std::vector<bool> onCycle(n, false);
+  bool anyCycle = false;
+  for (int s = 0; s < n; ++s) {
+    for (::fst::ArcIterator<Grammar> arcs(grammar, s); !arcs.Done(); arcs.Next()) {
+      const auto& arc = arcs.Value();
+      if (arc.ilabel != 0 || component[s] != component[arc.nextstate]) continue;
+      onCycle[s] = anyCycle = true;
+      if (arc.weight.Value() < 0) cycles.negative = true;
     }
   }
   if (anyCycle) cycles.onCycle = std::move(onCycle);
