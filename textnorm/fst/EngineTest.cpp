@@ -185,6 +185,17 @@ TEST(Engine, TiedPathsOfLongTextsKeepTheirOrderThroughEachCompaction) {
   }
 }
 
+TEST(Engine, ASearchKeepsNothingOfTheGrammarBefore) {
+  // The thread's search reads each state's arcs once a call: the same states of another grammar
+  // are read again.
+  const Fst x = handMade(3, 0, {{0, 'a', 'x', 0, 1}, {1, 0, 'z', 0, 2}}, {{2, 0}});
+  const Fst y = handMade(3, 0, {{0, 'a', 'y', 0, 2}, {2, 'b', 'w', 0, 1}}, {{1, 0}, {2, 0}});
+  EXPECT_EQ(engine::apply(x, "a"), "xz"s);
+  EXPECT_EQ(engine::apply(y, "ab"), "yw"s);
+  EXPECT_EQ(engine::apply(*loaded(x), "a"), "xz"s);
+  EXPECT_EQ(engine::apply(y, "a"), "y"s);
+}
+
 TEST(Engine, ALayerWhoseStatesAllReadNothingNextIsQueuedWhole) {
   // A binary tree read one byte a level: the layer after its last byte holds every leaf, and each
   // leaf has an arc that reads nothing (to the final state, the leftmost leaf the cheapest).
