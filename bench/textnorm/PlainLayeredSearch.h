@@ -2,7 +2,7 @@
 // The floor of one grammar application: the least a best path of a text through a grammar
 // costs, written plainly. One dense layer per byte (for every grammar state its cost in this
 // layer and the next and its arcs, side by side, and the list of the states the text reached,
-// each state's arcs read once a layer when the layer first reaches it), the arcs that read
+// each state's arcs read from the grammar once a search, when a layer first reaches it), the arcs that read
 // nothing relaxed from a first-in first-out ring of the states that have such arcs until no cost
 // falls, the next byte's arcs found by binary search in the grammar's sorted arcs, and at the end
 // the cheapest final cost. Everything a layer uses is allocated when it is made, for as many
@@ -88,6 +88,7 @@ class PlainLayeredSearch {
     int node[2] = {kNothing, kNothing};
     const ::fst::StdArc* first = nullptr;
     const ::fst::StdArc* end = nullptr;
+    unsigned search = 0;  // the search that read its arcs
     bool readsNothing() const { return first != end && first->ilabel == 0; }
   };
   // A byte a path wrote and the node of the byte before (kStart: none).
@@ -113,6 +114,7 @@ class PlainLayeredSearch {
   // layer), or -1 when the text has no path.
   template <Keeps kKeeps>
   int search(std::string_view text) {
+    ++searches_;
     const int start = grammar_.Start();
     reached_.clear();
     path_.clear();
@@ -167,13 +169,16 @@ class PlainLayeredSearch {
     }
   }
 
-  // A state the layer `into` reaches for the first time, its arcs read.
+  // A state the layer `into` reaches for the first time, its arcs read if the search has not yet.
   void reach(std::vector<int>& into, int s) {
     into.push_back(s);
+    State& state = states_[s];
+    if (state.search == searches_) return;
     ::fst::ArcIteratorData<::fst::StdArc> data;
     grammar_.InitArcIterator(s, &data);
-    states_[s].first = data.arcs;
-    states_[s].end = data.arcs + data.narcs;
+    state.first = data.arcs;
+    state.end = data.arcs + data.narcs;
+    state.search = searches_;
   }
 
   // The bytes of the path whose last node is `last`.
@@ -298,6 +303,7 @@ class PlainLayeredSearch {
   std::vector<Holders> holders_;  // with leastMemory: those of each node
   Live live_;
   int now_ = 0;  // which of a state's two costs is this layer's
+  unsigned searches_ = 0;
 };
 
 }  // namespace quillory::bench

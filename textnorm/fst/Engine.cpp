@@ -1,5 +1,6 @@
 #include "textnorm/fst/Engine.h"
 
+#include "textnorm/fst/GrammarArchive.h"
 #include "textnorm/fst/NodeStore.h"
 #include "platform/text/Unicode.h"
 
@@ -225,7 +226,7 @@ class LayeredSearch {
     if (count < kFewestToCompact || count < 2 * liveAfterCompaction_) return;
     nodes_.startCompaction(nodeCount_);
     // An entry's back may be a later entry of its own layer (an arc that reads nothing).
-    for (int k = previousBase_; k < nodeCount_; ++k) nodes_.leadPath(k);
+    for (int k = previousBase_; k < nodeCount_; ++k) nodes_.lead(k);
     nodeCount_ = nodes_.compact(nullptr);
     previousBase_ = nodes_.moved(previousBase_);
     liveAfterCompaction_ = nodeCount_;
@@ -283,18 +284,22 @@ class QuickSearch {
   // access to it went through thread-local addressing.
   [[gnu::noipa]] Outcome run(const Grammar& grammar, std::string_view text, std::string& output) {
     grammar_ = &grammar;
+    if (const auto* loaded = dynamic_cast<const LoadedGrammar*>(&grammar)) {
+      onCycle_ = &loaded->onEpsilonCycle();
+    } else {
+      // A grammar made in place: its cycles found for this call.
+      ownCycles_ = epsilon_cycles(grammar).onCycle;
+      onCycle_ = &ownCycles_;
+    }
     const std::size_t states = grammar.NumStates();
     if (seen_.size() < states) seen_.resize(states);
-    if (++call_ >= (1u << 30)) {
-      for (Seen& s : seen_) s.mark = 0;
-      call_ = 1;
-    }
-    done_ = 4 * call_ + 2;
-    compactAt_ = settled_ = wholeKept_ = dropped_ = 0;
+    visited_.clear();
+    compactAt_ = settled_ = wholeAt_ = dropped_ = 0;
     Layer layer{current_.data(), static_cast<int>(current_.size()), 0, nodes_.blocks(), nodes_.capacity(), 0,
                 work_.data(), static_cast<int>(work_.size()), 0};
     const Outcome outcome = search(layer, text, output);
     for (int k = 0; k < layer.size; ++k) seen_[layer.entries[k].state].slot = kNone;
+    for (const Visited& visited : visited_) seen_[visited.state].visit = kNone;
     nodes_.shrink(kNodesKeptBetweenCalls);
     std::vector<std::string>().swap(committed_);
     std::string().swap(trunk_);
@@ -313,8 +318,16 @@ class QuickSearch {
     bool queued;
   };
   struct Seen {
-    int slot = kNone;        // its entry in the current layer
-    std::uint32_t mark = 0;  // 4 * call + 1 while its arcs that read nothing are walked, + 2 once they reach no cycle
+    int slot = kNone;   // its entry in the current layer
+    int visit = kNone;  // its place in `visited_`
+  };
+  // A grammar state the call has reached: its arcs, read from the grammar once a call rather than
+  // once a layer.
+  struct Visited {
+    const StdArc* arcs;
+    int state;
+    unsigned count : 31;
+    unsigned epsilons : 1;  // its first arcs read nothing
   };
   // The current layer, held in locals by the loops that relax it: its entries, the store of
   // nodes (one a byte written, its back the node of the byte before) and the entries waiting to
@@ -404,32 +417,28 @@ class QuickSearch {
     return Outcome::kFound;
   }
 
-  // A relaxation into `state` of the current layer; false when the state is new and a cycle of
-  // arcs that read nothing is found from it. There is room for one more entry and its node.
+  // A relaxation into `state` of the current layer; false when the state is new and lies on a
+  // cycle of arcs that read nothing (the layer relaxes every such arc of its states, so each state
+  // of a cycle they reach comes here new). There is room for one more entry and its node.
   [[gnu::always_inline]] bool offer(Layer& layer, int state, float through, std::uint64_t fromHash, bool tied,
                                     int fromNode, int label) {
     Seen& seen = seen_[state];
     int slot = seen.slot;
     if (slot == kNone) {
-      ::fst::ArcIteratorData<StdArc> data;
-      grammar_->InitArcIterator(state, &data);
-      const bool epsilons = data.narcs > 0 && data.arcs[0].ilabel == 0;
-      if (seen.mark != done_) {
-        if (epsilons && !acyclicFrom(state)) return false;
-        seen.mark = done_;
-      }
+      if (seen.visit == kNone && !visit(state)) return false;
+      const Visited& visited = visited_[seen.visit];
       slot = layer.size++;
       seen.slot = slot;
       Quick& added = layer.entries[slot];
-      added.arcs = data.arcs;
+      added.arcs = visited.arcs;
       added.hash = extended(fromHash, label);
       added.state = state;
       added.distance = through;
-      added.count = static_cast<int>(data.narcs);
+      added.count = static_cast<int>(visited.count);
       added.node = written(layer, fromNode, label);
       added.tied = tied;
-      added.queued = epsilons;
-      if (epsilons) layer.work[layer.waiting++] = slot;
+      added.queued = visited.epsilons;
+      if (visited.epsilons) layer.work[layer.waiting++] = slot;
       return true;
     }
     Quick& to = layer.entries[slot];
@@ -447,6 +456,18 @@ class QuickSearch {
       to.queued = true;
       layer.work[layer.waiting++] = slot;
     }
+    return true;
+  }
+
+  // The first relaxation into `state` this call: its arcs read, and false when it lies on a cycle
+  // of arcs that read nothing.
+  [[gnu::noinline]] bool visit(int state) {
+    ::fst::ArcIteratorData<StdArc> data;
+    grammar_->InitArcIterator(state, &data);
+    const bool epsilons = data.narcs > 0 && data.arcs[0].ilabel == 0;
+    if (epsilons && !onCycle_->empty() && (*onCycle_)[state]) return false;
+    seen_[state].visit = static_cast<int>(visited_.size());
+    visited_.push_back(Visited{data.arcs, state, static_cast<unsigned>(data.narcs), epsilons});
     return true;
   }
 
@@ -505,30 +526,6 @@ class QuickSearch {
     return layer;
   }
 
-  // Whether the arcs that read nothing from `state` reach no cycle; the walk is made once a
-  // grammar state a call.
-  [[gnu::noinline]] bool acyclicFrom(int state) {
-    const std::uint32_t walking = done_ - 1;
-    walk_.assign(1, Walk{state, 0, arcsOf(*grammar_, state)});
-    seen_[state].mark = walking;
-    while (!walk_.empty()) {
-      Walk& top = walk_.back();
-      if (top.position < top.out.epsilons) {
-        const int t = top.out.arcs[top.position++].nextstate;
-        if (seen_[t].mark == walking) return false;
-        if (seen_[t].mark != done_) {
-          const StateArcs out = arcsOf(*grammar_, t);
-          seen_[t].mark = out.epsilons == 0 ? done_ : walking;
-          if (out.epsilons > 0) walk_.push_back(Walk{t, 0, out});
-        }
-        continue;
-      }
-      seen_[top.state].mark = done_;
-      walk_.pop_back();
-    }
-    return true;
-  }
-
   void commit(const std::string& bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
       if (committed_.empty() || committed_.back().size() == kCommittedPiece) {
@@ -547,25 +544,30 @@ class QuickSearch {
   // still led back to at the next (readings that stay alive), and most nodes written since are
   // not: the next compacts the newer nodes alone, following the current layer's paths only as far
   // as those go, until what the compactions kept has grown by half since the last compaction of
-  // the whole store (so that at most a third of it is no longer led back to). A compaction of the
-  // whole store also writes out the bytes all of its paths share and drops their nodes. None is
-  // made when the `left` bytes of the text after the `read` ones would write less than an eighth
-  // of the store at the rate so far: what it frees would hardly be used again.
+  // the whole store (so that at most a third of it is no longer led back to). When that one found
+  // nearly all the nodes kept before it still led back to (under an eighth dropped), the older
+  // nodes are readings that stay alive, and the next waits until what is kept has tripled: it
+  // reads every node and would free next to nothing. A compaction of the whole store also writes
+  // out the bytes all of its paths share and drops their nodes. None is made when the `left`
+  // bytes of the text after the `read` ones would write less than an eighth of the store at the
+  // rate so far: what it frees would hardly be used again.
   [[gnu::noinline]] Layer compactIfDue(Layer layer, std::size_t read, std::size_t left) {
     const auto count = static_cast<std::size_t>(layer.nodeCount);
     if (count < kFewestToCompact || count < compactAt_) return layer;
     if (8 * left * (dropped_ + count) < count * read) return layer;
-    const std::size_t from = 2 * settled_ >= 3 * wholeKept_ ? 0 : settled_ & ~std::size_t{63};
+    const std::size_t from = settled_ >= wholeAt_ ? 0 : settled_ & ~std::size_t{63};
     if (from == 0) {
       nodes_.startCompaction(layer.nodeCount);
       for (int k = 0; k < layer.size; ++k) nodes_.lead(layer.entries[k].node);
       trunk_.clear();
       layer.nodeCount = nodes_.compact(&trunk_);
       commit(trunk_);
-      wholeKept_ = static_cast<std::size_t>(layer.nodeCount);
+      const auto kept = static_cast<std::size_t>(layer.nodeCount);
+      const std::size_t olderDropped = settled_ - static_cast<std::size_t>(nodes_.keptBefore(static_cast<int>(settled_)));
+      wholeAt_ = 8 * olderDropped < settled_ ? 3 * kept : (3 * kept + 1) / 2;
     } else {
       nodes_.startCompaction(layer.nodeCount, static_cast<int>(from));
-      for (int k = 0; k < layer.size; ++k) nodes_.leadPath(layer.entries[k].node);
+      for (int k = 0; k < layer.size; ++k) nodes_.lead(layer.entries[k].node);
       layer.nodeCount = nodes_.compact(nullptr);
     }
     for (int k = 0; k < layer.size; ++k) layer.entries[k].node = nodes_.moved(layer.entries[k].node);
@@ -578,15 +580,12 @@ class QuickSearch {
   }
 
   const Grammar* grammar_ = nullptr;
+  const std::vector<bool>* onCycle_ = nullptr;  // the grammar's states on a cycle of arcs that read nothing
+  std::vector<bool> ownCycles_;                 // those of a grammar made in place
   std::vector<Seen> seen_;
-  std::uint32_t call_ = 0, done_ = 0;  // `done_`: the mark of a state walked this call
+  std::vector<Visited> visited_;
   std::vector<Quick> current_, previous_;
   std::vector<int> work_;
-  struct Walk {
-    int state, position;  // the next of its arcs that read nothing to follow
-    StateArcs out;
-  };
-  std::vector<Walk> walk_;
   NodeStore nodes_;
   // What every path of the current layer writes before its first node, in pieces of a fixed size
   // joined once at the end, so that no copy of it is left behind as it grows; and what one
@@ -596,7 +595,7 @@ class QuickSearch {
   std::string trunk_;
   std::size_t compactAt_ = 0;  // the store's size that makes a compaction due
   std::size_t settled_ = 0;    // the nodes the last compaction kept
-  std::size_t wholeKept_ = 0;  // and those the last compaction of the whole store kept
+  std::size_t wholeAt_ = 0;    // what they must have grown to for the next to compact the whole store
   std::size_t dropped_ = 0;    // the nodes the compactions dropped (or wrote out)
 };
 

@@ -27,7 +27,8 @@ namespace textnorm::fst::engine {
 // The store of back-pointers (one per byte written, or per state of every layer in the ordered
 // search) is compacted to what the current layer still leads back to once it holds at least this
 // many and has doubled since the last compaction (grown by half, in the first search, which then
-// compacts the newer nodes alone and the whole store only once those it kept have grown by half).
+// compacts the newer nodes alone and the whole store only once those it kept have grown by half,
+// or tripled when the last compaction of the whole store found the older nodes still led back to).
 inline constexpr std::size_t kFewestToCompact = 1 << 16;
 
 std::optional<std::string> apply(const Grammar& grammar, std::string_view text);

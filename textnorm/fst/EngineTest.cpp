@@ -1,11 +1,14 @@
 #include "textnorm/fst/Engine.h"
 
+#include "textnorm/fst/GrammarArchive.h"
 #include "textnorm/fst/LazyComposeReference.h"
 #include "textnorm/fst/TestGrammars.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <sstream>
 
 namespace textnorm::fst::engine {
 namespace {
@@ -88,6 +91,13 @@ Fst handMade(int states, int start, const std::vector<std::tuple<int, int, int, 
   return fst;
 }
 
+// The grammar as the loader reads it, its arcs in the order they have.
+std::unique_ptr<const Grammar> loaded(const Fst& grammar) {
+  std::ostringstream out;
+  grammar.Write(out, ::fst::FstWriteOptions("test"));
+  return read_fst_binary(out.str());
+}
+
 TEST(Engine, TiesGoAsTheDepthFirstRelaxationOfTheCompositionLeavesThem) {
   // Each grammar beside the plain lazy composition it stands for, and the path that wins.
   const struct {
@@ -155,6 +165,8 @@ TEST(Engine, TiesGoAsTheDepthFirstRelaxationOfTheCompositionLeavesThem) {
   for (const auto& c : cases) {
     EXPECT_EQ(testing::lazy_compose_reference(c.grammar, c.text), std::string(c.spoken)) << c.what;
     EXPECT_EQ(engine::apply(c.grammar, c.text), std::string(c.spoken)) << c.what;
+    // Loaded, where the loader tells which states lie on a cycle of arcs that read nothing.
+    EXPECT_EQ(engine::apply(*loaded(c.grammar), c.text), std::string(c.spoken)) << c.what << ", loaded";
   }
 }
 
@@ -171,6 +183,17 @@ TEST(Engine, TiedPathsOfLongTextsKeepTheirOrderThroughEachCompaction) {
     for (std::size_t k = 0; k < length; ++k) spoken += "bc";
     EXPECT_EQ(engine::apply(grammar, std::string(length, 'x')), spoken) << length;
   }
+}
+
+TEST(Engine, ASearchKeepsNothingOfTheGrammarBefore) {
+  // The thread's search reads each state's arcs once a call: the same states of another grammar
+  // are read again.
+  const Fst x = handMade(3, 0, {{0, 'a', 'x', 0, 1}, {1, 0, 'z', 0, 2}}, {{2, 0}});
+  const Fst y = handMade(3, 0, {{0, 'a', 'y', 0, 2}, {2, 'b', 'w', 0, 1}}, {{1, 0}, {2, 0}});
+  EXPECT_EQ(engine::apply(x, "a"), "xz"s);
+  EXPECT_EQ(engine::apply(y, "ab"), "yw"s);
+  EXPECT_EQ(engine::apply(*loaded(x), "a"), "xz"s);
+  EXPECT_EQ(engine::apply(y, "a"), "y"s);
 }
 
 TEST(Engine, ALayerWhoseStatesAllReadNothingNextIsQueuedWhole) {

@@ -6,10 +6,25 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace textnorm::fst {
 
 using Grammar = ::fst::StdVectorFst;
+
+// A grammar as the loader read it, with the states that lie on a cycle of arcs that read nothing,
+// found once as it was read so that a search need not walk them. Only ever handed out const: a
+// change to its arcs would leave that wrong.
+class LoadedGrammar final : public Grammar {
+ public:
+  // `onCycle`: one flag a state, or empty when no state lies on such a cycle.
+  LoadedGrammar(Grammar grammar, std::vector<bool> onCycle) : Grammar(std::move(grammar)), onCycle_(std::move(onCycle)) {}
+  const std::vector<bool>& onEpsilonCycle() const { return onCycle_; }
+
+ private:
+  std::vector<bool> onCycle_;
+};
 
 // A grammar member that cannot be decoded. The message starts with "bundled grammar is valid
 // gzip" or "bundled grammar is valid OpenFST binary", then says what was wrong.

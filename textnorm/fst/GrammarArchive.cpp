@@ -205,8 +205,9 @@ std::unique_ptr<const Grammar> read_fst_binary(std::string_view bytes) {
     grammar->ReserveArcs(state, arcs.size());
     for (const auto& arc : arcs) grammar->AddArc(state, arc);
   }
-  if (has_negative_epsilon_cycle(*grammar)) binaryFailure("a cycle of input-epsilon arcs may have a negative weight");
-  return grammar;
+  auto cycles = epsilon_cycles(*grammar);
+  if (cycles.negative) binaryFailure("a cycle of input-epsilon arcs may have a negative weight");
+  return std::make_unique<const LoadedGrammar>(std::move(*grammar), std::move(cycles.onCycle));
 }
 
 std::unique_ptr<const Grammar> load_embedded_fst(std::string_view member) {
@@ -215,9 +216,11 @@ std::unique_ptr<const Grammar> load_embedded_fst(std::string_view member) {
   return grammar;
 }
 
-bool has_negative_epsilon_cycle(const Grammar& grammar) {
-  // Strongly connected components of the input-epsilon arcs (Tarjan, without recursion); a
-  // negative arc whose ends share a component lies on such a cycle.
+EpsilonCycles epsilon_cycles(const Grammar& grammar) {
+  // Strongly connected components of the input-epsilon arcs (Tarjan, without recursion). A state
+  // lies on a cycle when such an arc leads from it into its own component (in a component of more
+  // than one state every state has one); a negative arc whose ends share a component lies on a
+  // cycle. The arcs are read again in the order of the states, as they lie in memory.
   const int n = grammar.NumStates();
   constexpr int kUnseen = -1;
   std::vector<int> index(n, kUnseen), low(n, 0), component(n, kUnseen);
@@ -268,14 +271,19 @@ bool has_negative_epsilon_cycle(const Grammar& grammar) {
       }
     }
   }
+  EpsilonCycles cycles;
+  std::vector<bool> onCycle(n, false);
+  bool anyCycle = false;
   for (int s = 0; s < n; ++s) {
     for (::fst::ArcIterator<Grammar> arcs(grammar, s); !arcs.Done(); arcs.Next()) {
       const auto& arc = arcs.Value();
-      if (arc.ilabel != 0) continue;
-      if (arc.weight.Value() < 0 && component[s] == component[arc.nextstate]) return true;
+      if (arc.ilabel != 0 || component[s] != component[arc.nextstate]) continue;
+      onCycle[s] = anyCycle = true;
+      if (arc.weight.Value() < 0) cycles.negative = true;
     }
   }
-  return false;
+  if (anyCycle) cycles.onCycle = std::move(onCycle);
+  return cycles;
 }
 
 }  // namespace textnorm::fst

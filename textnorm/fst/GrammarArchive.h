@@ -7,13 +7,15 @@
 // refuses what would make the engine misbehave: labels outside the byte range, arcs to states
 // that do not exist, weights that are not numbers, counts larger than the bytes left, and
 // cycles of input-epsilon arcs that may have a negative weight (their best path has no end).
-// Arcs stored out of input-label order are put in order, keeping the order of equal labels.
+// Arcs stored out of input-label order are put in order, keeping the order of equal labels. The
+// grammar comes back as a LoadedGrammar.
 #include "textnorm/fst/Grammar.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textnorm::fst {
 
@@ -28,8 +30,13 @@ std::unique_ptr<const Grammar> read_fst_binary(std::string_view bytes);
 // Both steps; the decompressed bytes are released before the grammar is returned.
 std::unique_ptr<const Grammar> load_embedded_fst(std::string_view member);
 
-// Whether some cycle made only of input-epsilon arcs holds an arc of negative weight (a cycle
-// whose total might be negative). Conservative: every such cycle is found.
-bool has_negative_epsilon_cycle(const Grammar& grammar);
+// The cycles made only of input-epsilon arcs: whether one holds an arc of negative weight (a cycle
+// whose total might be negative; conservative: every such cycle is found), and for every state
+// whether it lies on one (empty when none does).
+struct EpsilonCycles {
+  bool negative = false;
+  std::vector<bool> onCycle;
+};
+EpsilonCycles epsilon_cycles(const Grammar& grammar);
 
 }  // namespace textnorm::fst

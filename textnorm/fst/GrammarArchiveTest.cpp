@@ -161,5 +161,25 @@ TEST(GrammarArchive, RefusesWhatTheEngineCannotRun) {
   EXPECT_EQ(message(huge), prefix + "the number of states 1099511627776 does not fit the data");
 }
 
+TEST(GrammarArchive, KnowsTheStatesOnCyclesOfArcsThatReadNothing) {
+  constexpr float kNotFinal = std::numeric_limits<float>::infinity();
+  // 1 and 2 read nothing round in a circle, 3 back to itself; 0 only leads into the circle, and
+  // 4 and 5 go round reading bytes (5 with an arc that reads nothing out of it).
+  const auto grammar = read_fst_binary(rawBinary(0, {{kNotFinal, {{0, 'x', 0, 1}, {'a', 'x', 0, 4}, {0, 'y', 0, 3}}},
+                                                    {kNotFinal, {{0, 'x', 0, 2}}},
+                                                    {kNotFinal, {{0, 'x', 0, 1}}},
+                                                    {kNotFinal, {{0, 'x', 0, 3}}},
+                                                    {kNotFinal, {{'b', 'x', 0, 5}}},
+                                                    {kNotFinal, {{'c', 'x', 0, 4}, {0, 'x', 0, 6}}},
+                                                    {0.0f, {}}}));
+  const auto& loaded = dynamic_cast<const LoadedGrammar&>(*grammar);
+  const bool expected[] = {false, true, true, true, false, false, false};
+  ASSERT_EQ(loaded.onEpsilonCycle().size(), 7u);
+  for (int s = 0; s < 7; ++s) EXPECT_EQ(loaded.onEpsilonCycle()[s], expected[s]) << "state " << s;
+  // Without any such cycle nothing is kept.
+  const auto acyclic = read_fst_binary(rawBinary(0, {{kNotFinal, {{0, 'x', 0, 1}}}, {0.0f, {{'a', 'x', 0, 0}}}}));
+  EXPECT_TRUE(dynamic_cast<const LoadedGrammar&>(*acyclic).onEpsilonCycle().empty());
+}
+
 }  // namespace
 }  // namespace textnorm::fst

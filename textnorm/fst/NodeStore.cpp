@@ -44,46 +44,23 @@ void NodeStore::startCompaction(int count, int from) {
   before_.resize(words);
   startRefs_ = 0;
   lastTrunk_ = kNoNode;
-  pathsLed_ = from > 0;
 }
 
 QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
   const Blocks blocks = blocks_.data();
   const int words = static_cast<int>(live_.size());
-  // From the last node to the first (a node's back is always before it), so that a node is
-  // reached from all that lead to it before it leads on. Every node of a 64 that any node is
-  // led to is read, in order, and the bits are set without branches: which nodes are led to is
-  // as good as random, and a loop over only those would wait for each node's back before it could
-  // read the next. A 64 none of which is led to when its turn comes has none led to from itself.
   std::uint64_t* live = live_.data();
-  std::uint64_t* shared = shared_.data();
-  for (int w = words - 1; w >= 0 && !pathsLed_; --w) {
-    if (live[w] == 0) continue;
-    const int* backs = &blocks[w >> (kBlockShift - 6)]->back[(w << 6) & (kNodesPerBlock - 1)];
-    for (int bit = std::min(63, count_ - 1 - (w << 6)); bit >= 0; --bit) {
-      const std::uint64_t isLive = live[w] >> bit & 1;
-      const int back = backs[bit];
-      if (back == kNoNode) {
-        startRefs_ += static_cast<int>(isLive);
-        continue;
-      }
-      const std::uint64_t backBit = isLive << (back & 63);
-      shared[back >> 6] |= live[back >> 6] & backBit;
-      live[back >> 6] |= backBit;
-    }
-  }
+  const std::uint64_t* shared = shared_.data();
   // The trunk: from the start's only successor, each node's only successor, up to and with the
   // first node that two lead to. In index order, as a node comes after its back.
   int tip = kNoNode, last = kNoNode;
-  bool open = trunk != nullptr && !pathsLed_ && startRefs_ == 1;
+  bool open = trunk != nullptr && from_ == 0 && startRefs_ == 1;
+  // A back may come after its node: every 64's count is known before the first is moved.
   int* before = before_.data();
-  if (pathsLed_) {
-    // A back may come after its node: every 64's count is known before the first is moved.
-    int total = from_;
-    for (int w = 0; w < words; ++w) {
-      before[w] = total;
-      total += __builtin_popcountll(live[w]);
-    }
+  int total = from_;
+  for (int w = 0; w < words; ++w) {
+    before[w] = total;
+    total += __builtin_popcountll(live[w]);
   }
   const auto moved = [&](int node) {
     if (node == kNoNode || node == last) return kNoNode;

@@ -3,11 +3,11 @@
 // wrote and the node of the step before), kept in blocks of a fixed size, five bytes a node.
 // Growing allocates a block and moves nothing, so an index stays valid and no old and new buffer
 // are ever held at once; a compaction keeps the nodes that given nodes lead back to, in their
-// order, and frees the blocks past them. A compaction reads the store twice in order (marks from
-// the last node back to the first, then moves what is kept) and needs two bits a node and one
-// count for 64 beside it. A compaction of the newer nodes alone (those from a given node on,
-// which older nodes never lead back to) leaves the older ones as they are and follows the paths
-// led back to only as far as the newer nodes go, so that it reads the nodes it keeps and no others.
+// order, and frees the blocks past them. A compaction follows each path led back to until it meets
+// a node an earlier path marked, then moves what is kept in order: it reads the nodes it keeps and
+// no others, and needs two bits a node and one count for 64 beside it. A compaction of the newer
+// nodes alone (those from a given node on, which older nodes never lead back to) leaves the older
+// ones as they are and follows the paths only as far as the newer nodes go.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,29 +54,22 @@ class NodeStore {
 
   // A compaction of the first `count` nodes, or of those from `from` on (a multiple of 64, in a
   // store where every node's back comes before it; the nodes before it stay where they are):
-  // `lead` (or `leadPath`) for every node a search state leads back to (kNoNode for a state at the
-  // start), then `compact`, then `moved` for each of those nodes. `lead` is for a whole store
-  // where every node's back comes before it; `leadPath`, for one where a back may come later or
-  // for the nodes from `from` on, follows the path itself and allows no trunk.
+  // `lead` for every node a search state leads back to (kNoNode for a state at the start), then
+  // `compact`, then `moved` for each of those nodes. A back may come after its node only when no
+  // trunk is asked for.
   void startCompaction(int count, int from = 0);
   void lead(int node) {
-    if (node == kNoNode) {
-      ++startRefs_;
-      return;
-    }
-    const std::uint64_t bit = std::uint64_t{1} << (node & 63);
-    std::uint64_t& live = live_[node >> 6];
-    if (live & bit) shared_[node >> 6] |= bit;
-    live |= bit;
-  }
-  void leadPath(int node) {
-    pathsLed_ = true;
-    for (int n = node; n >= from_; n = back(n)) {
-      std::uint64_t& live = live_[(n >> 6) - firstWord_];
+    int n = node;
+    for (; n >= from_; n = back(n)) {
+      const int w = (n >> 6) - firstWord_;
       const std::uint64_t bit = std::uint64_t{1} << (n & 63);
-      if (live & bit) return;
-      live |= bit;
+      if (live_[w] & bit) {
+        shared_[w] |= bit;
+        return;
+      }
+      live_[w] |= bit;
     }
+    if (n == kNoNode) ++startRefs_;
   }
   // Keeps the nodes led back to, in their order, and returns the store's count of nodes after it
   // (those before `from` and those kept). With `trunk`, in a compaction of the whole store, the
@@ -84,8 +77,9 @@ class NodeStore {
   // are written to it (their bytes) and dropped instead.
   int compact(std::string* trunk);
   // Where a node led back to is now; kNoNode for a dropped trunk node (the path starts after it).
-  int moved(int node) const {
-    if (node == kNoNode || node == lastTrunk_) return kNoNode;
+  int moved(int node) const { return node == kNoNode || node == lastTrunk_ ? kNoNode : keptBefore(node); }
+  // After a compaction, the nodes it kept (not those it wrote out) of those before `node`.
+  int keptBefore(int node) const {
     if (node < from_) return node;
     const int w = (node >> 6) - firstWord_;
     return before_[w] + __builtin_popcountll(live_[w] & ((std::uint64_t{1} << (node & 63)) - 1));
@@ -103,7 +97,6 @@ class NodeStore {
   std::vector<int> before_;            // nodes kept before each 64
   int startRefs_ = 0;                  // states and nodes at the start of their path
   int lastTrunk_ = kNoNode;
-  bool pathsLed_ = false;
 };
 
 }  // namespace textnorm::fst::engine

@@ -140,9 +140,9 @@ TEST(NodeStore, PathsWhoseBacksComeLaterAreFollowedThemselves) {
     store.set(at + 150, at + 2, 'y');
     store.set(at + 199, at + 150, 'z');
     store.startCompaction(at + 200);
-    store.leadPath(at + 1);
-    store.leadPath(at + 199);
-    store.leadPath(at + 3);  // on a path led already
+    store.lead(at + 1);
+    store.lead(at + 199);
+    store.lead(at + 3);  // on a path led already
     std::string trunk;
     EXPECT_EQ(store.compact(&trunk), 6) << at;
     EXPECT_EQ(trunk, "") << at;
@@ -167,8 +167,8 @@ TEST(NodeStore, ACompactionOfTheNewerNodesLeavesTheOlderWhereTheyAre) {
       const int a = lastOf(0), b = lastOf(1);
       const std::string pathA = pathTo(store, a), pathB = pathTo(store, b), older = pathTo(store, from - 1);
       store.startCompaction(count, from);
-      store.leadPath(a);
-      store.leadPath(b);
+      store.lead(a);
+      store.lead(b);
       const int kept = store.compact(nullptr);
       const int keptNewer = (newer + 2) / 3 + (newer + 1) / 3;
       EXPECT_EQ(kept, from + keptNewer) << from << " " << newer;

@@ -251,7 +251,7 @@ std::string gzip(std::string_view data, const std::string& name) {
 }
 
 std::string gzip_member(const Fst& grammar, const std::string& name) {
-  if (fst::has_negative_epsilon_cycle(grammar)) {
+  if (fst::epsilon_cycles(grammar).negative) {
     throw std::invalid_argument("grammar \"" + name + "\" has a cycle of input-epsilon arcs that may weigh less than nothing");
   }
   return gzip(fst_binary(grammar), name);

@@ -53,7 +53,7 @@ TEST(GrammarBuilder, MembersRoundTripAndNegativeEpsilonCyclesAreRefused) {
   // An inserted word repeated at a negative weight: a cycle that reads nothing and costs less
   // each time round.
   const Fst cyclic = star(weighted(insert("x"), -1));
-  EXPECT_TRUE(fst::has_negative_epsilon_cycle(cyclic));
+  EXPECT_TRUE(fst::epsilon_cycles(cyclic).negative);
   EXPECT_THROW(gzip_member(cyclic, "cyclic.fst"), std::invalid_argument);
   EXPECT_NO_THROW(gzip_member(star(weighted(insert("x"), 1)), "positive.fst"));
 }
