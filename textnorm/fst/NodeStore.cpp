@@ -35,7 +35,6 @@ void NodeStore::shrink(int count) {
 }
 
 void NodeStore::startCompaction(int count, int from) {
-  count_ = count;
   from_ = from;
   firstWord_ = from >> 6;
   const std::size_t words = ((static_cast<std::size_t>(count) + 63) >> 6) - static_cast<std::size_t>(firstWord_);
@@ -62,12 +61,8 @@ QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
     before[w] = total;
     total += __builtin_popcountll(live[w]);
   }
-  const auto moved = [&](int node) {
-    if (node == kNoNode || node == last) return kNoNode;
-    if (node < from_) return node;
-    const int w = (node >> 6) - firstWord_;
-    return before[w] + __builtin_popcountll(live[w] & ((std::uint64_t{1} << (node & 63)) - 1));
-  };
+  // As `moved`, with the trunk written out so far.
+  const auto moved = [&](int node) { return node == kNoNode || node == last ? kNoNode : keptBefore(node); };
   // The kept nodes are written from `from_` on, each where it is or before: never past one not
   // yet read.
   int kept = from_, outBlock = (from_ >> kBlockShift) - 1, room = 0;

@@ -89,8 +89,7 @@ class NodeStore {
   void freeBlocksPast(int count);
 
   std::vector<Block*> blocks_;
-  int count_ = 0;  // the nodes being compacted are those from `from_` up to `count_`
-  int from_ = 0;
+  int from_ = 0;  // the nodes being compacted are those from `from_` on
   int firstWord_ = 0;  // the 64 of `from_`, the first the tables below hold
   std::vector<std::uint64_t> live_;    // led back to
   std::vector<std::uint64_t> shared_;  // led back to from two places or more
