@@ -176,6 +176,11 @@ TEST(GrammarArchive, KnowsTheStatesOnCyclesOfArcsThatReadNothing) {
   const bool expected[] = {false, true, true, true, false, false, false};
   ASSERT_EQ(loaded.onEpsilonCycle().size(), 7u);
   for (int s = 0; s < 7; ++s) EXPECT_EQ(loaded.onEpsilonCycle()[s], expected[s]) << "state " << s;
+  // A circle through the first state.
+  const auto throughFirst = read_fst_binary(rawBinary(0, {{kNotFinal, {{0, 'x', 0, 1}}},
+                                                         {kNotFinal, {{0, 'x', 0, 0}, {'a', 'x', 0, 2}}},
+                                                         {0.0f, {}}}));
+  EXPECT_EQ(dynamic_cast<const LoadedGrammar&>(*throughFirst).onEpsilonCycle(), (std::vector<bool>{true, true, false}));
   // Without any such cycle nothing is kept.
   const auto acyclic = read_fst_binary(rawBinary(0, {{kNotFinal, {{0, 'x', 0, 1}}}, {0.0f, {{'a', 'x', 0, 0}}}}));
   EXPECT_TRUE(dynamic_cast<const LoadedGrammar&>(*acyclic).onEpsilonCycle().empty());
