@@ -125,9 +125,12 @@ void BM_DriverOverApplications(benchmark::State& state) {
         if (bytes > 1024 && std::string(l.code) != "en") continue;
         const std::string text = prose(bytes, l);
         const Applications applications(text, l);
-        // A few milliseconds a round: as many rounds as the median needs to settle.
+        // A few milliseconds a round. The driver's share is a few percent, so the median is
+        // settled to a few tenths of a percent (up to 301 rounds, half a minute a line), not the
+        // percent that would leave a line within 1.05 to chance.
         const auto result = quillory::bench::pairedRuns(
-            quillory::bench::Settling{}, [&] { applications.run(); }, [&] { benchmark::DoNotOptimize(normalize(text, l)); });
+            quillory::bench::Settling{25, 301, 0.003, 30}, [&] { applications.run(); },
+            [&] { benchmark::DoNotOptimize(normalize(text, l)); });
         const std::string goal = std::string("nemo_tn_fst ") + l.code + " on " + std::to_string(bytes / 1024) +
                                  " KB, time outside the grammar applications under 5 % of them (ratio under 1.05)";
         quillory::bench::reportPaired(state, result, goal, "bare applications");

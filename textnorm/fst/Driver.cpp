@@ -3,6 +3,8 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/fst/Engine.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -25,6 +27,9 @@ constexpr std::array<std::uint8_t, 128> kMarkIndex = [] {
 // A scalar's place in kRepairedMarks, or kMarks for a scalar that is no repaired mark.
 std::size_t markIndex(char32_t c) { return c < 128 ? kMarkIndex[c] : kMarks; }
 
+// The marks a space before goes.
+bool dropsSpaceBefore(char32_t c) { return c == U'.' || c == U',' || c == U'!' || c == U'?' || c == U';' || c == U':'; }
+
 std::size_t fieldCount(const FieldList& fields) {
   std::size_t count = fields.size();
   for (const auto& field : fields) {
@@ -33,29 +38,17 @@ std::size_t fieldCount(const FieldList& fields) {
   return count;
 }
 
-// Appends the serialisation of a field in the order its lists were emitted: the first candidate
-// serialize_candidates offers.
-void appendEmitted(std::string& out, const std::string& key, const Val& value) {
-  switch (value.kind) {
-    case Val::Kind::text:
-      out.append(key).append(": \"").append(value.text).append("\" ");
-      return;
-    case Val::Kind::flag:
-      out.append(key).append(": true ");
-      return;
-    case Val::Kind::nested:
-      out.append(" ").append(key).append(" { ");
-      for (const auto& [innerKey, innerValue] : value.fields) appendEmitted(out, innerKey, innerValue);
-      out.append(" } ");
-      return;
-  }
-}
-
 // Appends `text`, a space only where the output does not already end in one.
 void appendCollapsed(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out.push_back(c);
+  std::size_t at = !out.empty() && out.back() == ' ' ? text.find_first_not_of(' ') : 0;
+  while (at < text.size()) {
+    const std::size_t space = text.find(' ', at);
+    if (space == std::string_view::npos) {
+      out.append(text, at);
+      return;
+    }
+    out.append(text, at, space + 1 - at);
+    at = text.find_first_not_of(' ', space + 1);
   }
 }
 
@@ -72,35 +65,40 @@ std::string replaceAll(std::string_view text, std::string_view from, std::string
 }
 
 // Where each repaired mark stands in a sequence, mark by mark: mark m's places, in order, are
-// at[start[m]] up to at[start[m + 1]].
+// at[start[m]] up to at[start[m + 1]]. Built from each place's mark (kMarks for none): one pass
+// over the sequence, then one over the marks it found.
 struct MarkPlaces {
   std::array<std::uint32_t, kMarks + 1> start{};
   std::vector<std::uint32_t> at;
 
-  template <class ScalarAt>
-  MarkPlaces(std::size_t size, ScalarAt scalarAt) {
+  template <class MarkAt>
+  MarkPlaces(std::size_t size, MarkAt markAt) {
+    std::vector<std::uint32_t> found;
     for (std::size_t i = 0; i < size; ++i) {
-      if (const std::size_t m = markIndex(scalarAt(i)); m < kMarks) ++start[m + 1];
+      if (const std::size_t m = markAt(i); m < kMarks) {
+        ++start[m + 1];
+        found.push_back(static_cast<std::uint32_t>(i));
+      }
     }
     for (std::size_t m = 0; m < kMarks; ++m) start[m + 1] += start[m];
-    at.resize(start[kMarks]);
+    at.resize(found.size());
     std::array<std::uint32_t, kMarks> next;
     std::copy_n(start.begin(), kMarks, next.begin());
-    for (std::size_t i = 0; i < size; ++i) {
-      if (const std::size_t m = markIndex(scalarAt(i)); m < kMarks) at[next[m]++] = static_cast<std::uint32_t>(i);
-    }
+    for (const std::uint32_t i : found) at[next[markAt(i)]++] = i;
   }
   const std::uint32_t* begin(std::size_t m) const { return at.data() + start[m]; }
   const std::uint32_t* end(std::size_t m) const { return at.data() + start[m + 1]; }
 };
 
-// One scalar of the text being repaired: where its bytes are, whether the repair took it out (a
-// space; a later mark may give it back) and the spaces the repair put after it.
+// One scalar of the text being repaired: where its bytes are, its place in kRepairedMarks,
+// whether the repair took it out (a space; a later mark may give it back) and the spaces the
+// repair put after it.
 struct Cell {
   char32_t scalar;
   std::uint32_t offset;
   std::uint32_t spaces;
   std::uint8_t length;
+  std::uint8_t mark;
   bool removed;
 };
 
@@ -114,19 +112,24 @@ bool reads(const Cell& cell, char32_t c) { return !cell.removed && cell.spaces =
 // spaces made one.
 std::string repairSpacing(std::string_view text, std::string_view reference) {
   const std::u32string in = quillory::text::scalars(reference);
-  const std::vector<quillory::text::ScalarAt> scalars = quillory::text::scalarsWithOffsets(text);
-  std::vector<Cell> cells;
-  cells.reserve(scalars.size());
-  for (std::size_t i = 0; i < scalars.size(); ++i) {
-    const auto& at = scalars[i];
-    if (at.scalar == U' ' && i + 1 < scalars.size() &&
-        std::u32string_view(U".,!?;:").find(scalars[i + 1].scalar) != std::u32string_view::npos) {
-      continue;
+  std::vector<Cell> cells(text.size());
+  std::size_t count = 0;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  for (std::int32_t i = 0; i < length;) {
+    const std::int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    const char32_t scalar = c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+    if (count > 0 && cells[count - 1].scalar == U' ' && dropsSpaceBefore(scalar)) {
+      --count;  // the space before this mark
     }
-    cells.push_back({at.scalar, static_cast<std::uint32_t>(at.offset), 0, static_cast<std::uint8_t>(at.length), false});
+    cells[count++] = {scalar, static_cast<std::uint32_t>(start), 0, static_cast<std::uint8_t>(i - start),
+                      static_cast<std::uint8_t>(markIndex(scalar)), false};
   }
-  const MarkPlaces inPlaces(in.size(), [&](std::size_t i) { return in[i]; });
-  const MarkPlaces outPlaces(cells.size(), [&](std::size_t i) { return cells[i].scalar; });
+  cells.resize(count);
+  const MarkPlaces inPlaces(in.size(), [&](std::size_t i) { return markIndex(in[i]); });
+  const MarkPlaces outPlaces(cells.size(), [&](std::size_t i) { return std::size_t{cells[i].mark}; });
   for (std::size_t m = 0; m < kMarks; ++m) {
     const auto cin = static_cast<std::size_t>(inPlaces.end(m) - inPlaces.begin(m));
     if (cin == 0) continue;
@@ -164,41 +167,45 @@ std::string repairSpacing(std::string_view text, std::string_view reference) {
       }
     }
   }
-  std::string out;
-  out.reserve(text.size() + 16);
+  // A cell writes its bytes (three for U+FFFD, which may stand for one) and at most one space.
+  std::string out(text.size() + 3 * cells.size(), '\0');
+  char* const first = out.data();
+  char* end = first;
   for (const Cell& cell : cells) {
     if (!cell.removed) {
       if (cell.scalar == U'\uFFFD') {
-        out += "\xEF\xBF\xBD";
+        end = std::copy_n("\xEF\xBF\xBD", 3, end);
       } else if (cell.length == 1) {
-        if (cell.scalar != U' ' || out.empty() || out.back() != ' ') out.push_back(static_cast<char>(cell.scalar));
+        if (cell.scalar != U' ' || end == first || end[-1] != ' ') *end++ = static_cast<char>(cell.scalar);
       } else {
-        out.append(text, cell.offset, cell.length);
+        end = std::copy_n(text.data() + cell.offset, cell.length, end);
       }
     }
-    if (cell.spaces > 0 && (out.empty() || out.back() != ' ')) out.push_back(' ');
+    if (cell.spaces > 0 && (end == first || end[-1] != ' ')) *end++ = ' ';
   }
+  out.resize(static_cast<std::size_t>(end - first));
   return out;
+}
+
+// The field's serialisations after the emitted one, until one has a path or kMostTries were
+// tried.
+std::optional<std::string> laterOrders(const Grammar& verbalize, const std::string& key, const Val& value) {
+  std::optional<std::string> spoken;
+  std::size_t tries = 0;
+  serialize_candidates({{key, value}}, [&](const std::string& candidate) {
+    if (tries++ == 0) return false;  // the emitted order, tried first
+    spoken = engine::apply(verbalize, candidate);
+    return spoken.has_value() || tries >= kMostTries;
+  });
+  return spoken;
 }
 
 }  // namespace
 
 std::optional<std::string> verbalize_token(const Grammar& verbalize, const std::string& key, const Val& value) {
   if (1 + (value.kind == Val::Kind::nested ? fieldCount(value.fields) : 0) > kLargestToken) return std::nullopt;
-  // The emitted order is the first candidate and nearly always taken: it is written straight
-  // into one string; the other orders are made only when it has no path.
-  std::string emitted;
-  emitted.reserve(128);
-  appendEmitted(emitted, key, value);
-  std::optional<std::string> spoken = engine::apply(verbalize, emitted);
-  if (spoken) return spoken;
-  std::size_t tries = 0;
-  serialize_candidates({{key, value}}, [&](const std::string& candidate) {
-    if (tries++ == 0) return false;  // the emitted order, tried above
-    spoken = engine::apply(verbalize, candidate);
-    return spoken.has_value() || tries >= kMostTries;
-  });
-  return spoken;
+  if (auto spoken = engine::apply(verbalize, emitted_serialization(key, value))) return spoken;
+  return laterOrders(verbalize, key, value);
 }
 
 std::string finish(const std::vector<std::string>& pieces, const Grammar* postprocess, std::string_view input,
@@ -226,9 +233,17 @@ std::string normalize(const Grammar& classify, const Grammar& verbalize, const G
   const auto tagged = engine::apply(classify, input);
   if (!tagged) return std::string(input);
   std::vector<std::string> pieces;
-  read_tagged_tokens(*tagged, [&](std::string&& key, Val&& value) {
-    auto spoken = verbalize_token(verbalize, key, value);
-    if (!spoken) spoken = spoken_values({{std::move(key), std::move(value)}});
+  // The emitted order is the first candidate and nearly always taken: it is written as the token
+  // is read. The token's lists are built only when it has no path.
+  read_tagged_tokens(*tagged, [&](const ReadToken& token) {
+    const bool offered = token.fields <= kLargestToken;
+    std::optional<std::string> spoken;
+    if (offered) spoken = engine::apply(verbalize, token.emitted);
+    if (!spoken) {
+      const FieldList fields = parse_tagged_tokens(token.text);
+      if (offered && !fields.empty()) spoken = laterOrders(verbalize, fields.front().first, fields.front().second);
+      if (!spoken) spoken = spoken_values(fields);
+    }
     pieces.push_back(std::move(*spoken));
   });
   return finish(pieces, postprocess, input, separator);

@@ -44,6 +44,37 @@ TEST(Driver, ALaterOrderIsTriedWhenTheEmittedOneHasNoPath) {
             "minus five"s);
 }
 
+TEST(Driver, ATokenWithoutAPathInItsEmittedOrderIsReadAgain) {
+  // The tagger writes integer before negative; the verbalizer takes negative first only.
+  const Fst minus = sequence({remove("-"), insert("tokens { cardinal { integer: \""), string_map("5\tfive"),
+                              insert("\" negative: \"true\" } } ")});
+  const Fst classify = classify_pieces(unite({weighted(minus, -1), name_token()}));
+  const Fst verbalize = optimize(unite({name_verbalizer(), sequence({read_syntax("tokens { cardinal { negative: \"true\" integer: \""),
+                                                                     insert("minus "), plus(byte_except("\"")),
+                                                                     read_syntax("\" } }"), remove(star(white_space()))})}));
+  EXPECT_EQ(normalize(classify, verbalize, nullptr, "it was -5 today", " "), "it was minus five today");
+}
+
+TEST(Driver, ATokenOverTheLargestIsSpokenAsItsValues) {
+  // A token of n fields (itself and n - 1 values); the verbalizer copies what it is offered.
+  const auto tagged = [](std::size_t n) {
+    std::string out = "tokens { ";
+    for (std::size_t i = 1; i < n; ++i) out += "a: \"v\" ";
+    return out + "} ";
+  };
+  for (const std::size_t n : {kLargestToken, kLargestToken + 1}) {
+    const Fst classify = classify_pieces(unite({weighted(cross("x", tagged(n)), -1), name_token()}));
+    const std::string spoken = normalize(classify, identity(), nullptr, "x", " ");
+    if (n <= kLargestToken) {
+      EXPECT_EQ(spoken.rfind("tokens { a: \"v\" a:", 0), 0u) << spoken;
+    } else {
+      std::string values = "v";
+      for (std::size_t i = 2; i < n; ++i) values += " v";
+      EXPECT_EQ(spoken, values);
+    }
+  }
+}
+
 TEST(Driver, TriesOfATokenAreCapped) {
   // Eight fields: the first order, the last order tried and the first order past the cap, each
   // the only one the verbalizer takes.

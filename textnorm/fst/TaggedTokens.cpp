@@ -8,6 +8,13 @@
 namespace textnorm::fst::driver {
 namespace {
 
+// The text being read, well-formed UTF-8 (its syntax is ASCII, so it is read byte by byte).
+struct ParserState {
+  std::string_view text;
+  std::size_t position = 0;
+  std::size_t depth = 0;
+};
+
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool isKeyCharacter(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
@@ -38,20 +45,18 @@ char32_t scalarAt(std::string_view text, std::size_t at, std::size_t& length) {
 void skipWhiteSpace(ParserState& state) {
   for (std::size_t length = 0; !atEnd(state); state.position += length) {
     length = 1;
-    if (current(state) == ' ') continue;  // the common case, without decoding
+    // The common cases, without decoding: a space, and printable ASCII, which is no white space.
+    const auto byte = static_cast<unsigned char>(current(state));
+    if (byte == ' ') continue;
+    if (byte > ' ' && byte < 0x80) return;
     if (!quillory::text::isWhiteSpace(scalarAt(state.text, state.position, length))) return;
   }
 }
 
-Val nestedFrom(ParserState& state) {
-  Val value = Val::ofFields(parse_fields(state));
-  skipWhiteSpace(state);
-  if (!atEnd(state) && current(state) == '}') ++state.position;
-  return value;
-}
+constexpr std::string_view kOrderKey = "preserve_order";
 
 bool hasOrderFlag(const FieldList& fields) {
-  return std::any_of(fields.begin(), fields.end(), [](const auto& field) { return field.first == "preserve_order"; });
+  return std::any_of(fields.begin(), fields.end(), [](const auto& field) { return field.first == kOrderKey; });
 }
 
 // Extends `prefix` by the fields of `order` from `at` on and hands each finished text to visit.
@@ -83,9 +88,44 @@ void collectValues(const FieldList& fields, std::vector<std::string>& out) {
   }
 }
 
-// Reads the fields of a list one by one, handing each to `take` as soon as it is read.
-template <class Take>
-void readFields(ParserState& state, Take&& take) {
+template <class Sink>
+void readFields(ParserState& state, Sink& sink);
+
+// Reads the value after a key: a text after a colon, else a nested list (braces optional).
+template <class Sink>
+void readValue(ParserState& state, std::string_view key, Sink& sink) {
+  skipWhiteSpace(state);
+  if (atEnd(state)) {
+    sink.open(key);
+    sink.close();
+    return;
+  }
+  if (current(state) == ':') {
+    ++state.position;
+    skipWhiteSpace(state);
+    if (!atEnd(state) && current(state) == '"') ++state.position;
+    const std::size_t start = state.position;
+    std::size_t end = state.text.find('"', start);
+    while (end != std::string_view::npos && end + 1 < state.text.size() && state.text[end + 1] != ' ') {
+      end = state.text.find('"', end + 1);
+    }
+    if (end == std::string_view::npos) end = state.text.size();
+    state.position = std::min(end + 1, state.text.size());
+    sink.text(key, state.text.substr(start, end - start));
+    return;
+  }
+  if (current(state) == '{') ++state.position;
+  sink.open(key);
+  readFields(state, sink);
+  skipWhiteSpace(state);
+  if (!atEnd(state) && current(state) == '}') ++state.position;
+  sink.close();
+}
+
+// Reads the fields of a list one by one into `sink`: its text(key, value), flag(key), and
+// open(key) ... close() around a nested list, each as soon as it is read.
+template <class Sink>
+void readFields(ParserState& state, Sink& sink) {
   if (state.depth >= kDeepestNesting) {
     state.position = state.text.size();
     return;
@@ -97,67 +137,167 @@ void readFields(ParserState& state, Take&& take) {
     const std::size_t keyStart = state.position;
     while (!atEnd(state) && isKeyCharacter(current(state))) ++state.position;
     if (state.position == keyStart) break;
-    std::string key(state.text.substr(keyStart, state.position - keyStart));
+    const std::string_view key = state.text.substr(keyStart, state.position - keyStart);
     skipWhiteSpace(state);
-    if (key == "preserve_order") {
+    if (key == kOrderKey) {
       if (!atEnd(state) && current(state) == ':') ++state.position;
       skipWhiteSpace(state);
       while (!atEnd(state) && isAsciiLetter(current(state))) ++state.position;
-      take(std::move(key), Val::flag());
+      sink.flag(key);
       continue;
     }
-    take(std::move(key), parse_value(state));
+    readValue(state, key, sink);
   }
   --state.depth;
 }
 
+// Builds the field lists of what is read.
+class ListBuilder {
+ public:
+  explicit ListBuilder(FieldList& root) : lists_{&root} {}
+  void text(std::string_view key, std::string_view value) {
+    lists_.back()->emplace_back(std::string(key), Val::ofText(std::string(value)));
+  }
+  void flag(std::string_view key) { lists_.back()->emplace_back(std::string(key), Val::flag()); }
+  void open(std::string_view key) {
+    FieldList& list = *lists_.back();
+    list.emplace_back(std::string(key), Val::ofFields({}));
+    // A nested list stays where it is while it is read: its parent takes no field until it closes.
+    FieldList& inner = list.back().second.fields;
+    inner.reserve(4);  // room for a token's usual fields, so the list seldom moves as it grows
+    lists_.push_back(&inner);
+  }
+  void close() { lists_.pop_back(); }
+
+ private:
+  std::vector<FieldList*> lists_;
+};
+
+// Writes what is read in the order it is read, as serialize_candidates writes its first
+// candidate, and counts the fields.
+class Emitter {
+ public:
+  explicit Emitter(std::string& out) : out_(out) {}
+  void text(std::string_view key, std::string_view value) {
+    out_.append(key).append(": \"").append(value).append("\" ");
+    ++fields_;
+  }
+  void flag(std::string_view key) {
+    out_.append(key).append(": true ");
+    ++fields_;
+  }
+  void open(std::string_view key) {
+    out_.append(" ").append(key).append(" { ");
+    ++fields_;
+  }
+  void close() { out_.append(" } "); }
+  std::size_t fields() const { return fields_; }
+  void restart() {
+    out_.clear();
+    fields_ = 0;
+  }
+
+ private:
+  std::string& out_;
+  std::size_t fields_ = 0;
+};
+
+// Hands each top-level field to `take` as soon as it is read, as text and emitted order.
+class TokenReader {
+ public:
+  TokenReader(const ParserState& state, const std::function<void(const ReadToken&)>& take)
+      : state_(state), take_(take), emitter_(emitted_) {}
+  TokenReader(const TokenReader&) = delete;
+  TokenReader& operator=(const TokenReader&) = delete;
+  void text(std::string_view key, std::string_view value) {
+    begin(key);
+    emitter_.text(key, value);
+    endAtTop();
+  }
+  void flag(std::string_view key) {
+    begin(key);
+    emitter_.flag(key);
+    endAtTop();
+  }
+  void open(std::string_view key) {
+    begin(key);
+    emitter_.open(key);
+    ++depth_;
+  }
+  void close() {
+    emitter_.close();
+    --depth_;
+    endAtTop();
+  }
+
+ private:
+  void begin(std::string_view key) {
+    if (depth_ > 0) return;
+    start_ = static_cast<std::size_t>(key.data() - state_.text.data());
+    emitter_.restart();
+  }
+  void endAtTop() {
+    if (depth_ > 0) return;
+    take_(ReadToken{state_.text.substr(start_, state_.position - start_), emitted_, emitter_.fields()});
+  }
+
+  const ParserState& state_;
+  const std::function<void(const ReadToken&)>& take_;
+  std::string emitted_;
+  Emitter emitter_;
+  std::size_t depth_ = 0;
+  std::size_t start_ = 0;
+};
+
+template <class Sink>
+void walk(const std::string& key, const Val& value, Sink& sink) {
+  switch (value.kind) {
+    case Val::Kind::text:
+      sink.text(key, value.text);
+      return;
+    case Val::Kind::flag:
+      sink.flag(key);
+      return;
+    case Val::Kind::nested:
+      sink.open(key);
+      for (const auto& [innerKey, innerValue] : value.fields) walk(innerKey, innerValue, sink);
+      sink.close();
+      return;
+  }
+}
+
+// The text to read: `text` itself when it is UTF-8, else a copy in `storage` in which bytes that
+// are no UTF-8 read as U+FFFD.
+std::string_view wellFormed(std::string_view text, std::string& storage) {
+  if (quillory::text::isValidUtf8(text)) return text;
+  for (const char32_t c : quillory::text::scalars(text)) quillory::text::appendUtf8(storage, c);
+  return storage;
+}
+
 }  // namespace
 
-FieldList parse_fields(ParserState& state) {
-  FieldList fields;
-  fields.reserve(4);  // room for a token's usual fields, so the list seldom moves as it grows
-  readFields(state, [&](std::string&& key, Val&& value) { fields.emplace_back(std::move(key), std::move(value)); });
-  return fields;
-}
-
-Val parse_value(ParserState& state) {
-  skipWhiteSpace(state);
-  if (atEnd(state)) return Val::ofFields({});
-  if (current(state) == ':') {
-    ++state.position;
-    skipWhiteSpace(state);
-    if (!atEnd(state) && current(state) == '"') ++state.position;
-    const std::size_t start = state.position;
-    std::size_t end = state.text.size();
-    for (std::size_t i = start; i < state.text.size(); ++i) {
-      if (state.text[i] == '"' && (i + 1 == state.text.size() || state.text[i + 1] == ' ')) {
-        end = i;
-        break;
-      }
-    }
-    state.position = std::min(end + 1, state.text.size());
-    return Val::ofText(std::string(state.text.substr(start, end - start)));
-  }
-  if (current(state) == '{') ++state.position;
-  return nestedFrom(state);
-}
-
-void read_tagged_tokens(std::string_view text, const std::function<void(std::string&&, Val&&)>& take) {
-  if (quillory::text::isValidUtf8(text)) {
-    ParserState state{text, 0, 0};
-    readFields(state, take);
-    return;
-  }
-  std::string wellFormed;
-  for (const char32_t c : quillory::text::scalars(text)) quillory::text::appendUtf8(wellFormed, c);
-  ParserState state{wellFormed, 0, 0};
-  readFields(state, take);
-}
-
 FieldList parse_tagged_tokens(std::string_view text) {
+  std::string storage;
+  ParserState state{wellFormed(text, storage)};
   FieldList fields;
-  read_tagged_tokens(text, [&](std::string&& key, Val&& value) { fields.emplace_back(std::move(key), std::move(value)); });
+  ListBuilder builder(fields);
+  readFields(state, builder);
   return fields;
+}
+
+void read_tagged_tokens(std::string_view text, const std::function<void(const ReadToken&)>& take) {
+  std::string storage;
+  ParserState state{wellFormed(text, storage)};
+  TokenReader reader(state, take);
+  readFields(state, reader);
+}
+
+std::string emitted_serialization(const std::string& key, const Val& value) {
+  std::string out;
+  out.reserve(128);
+  Emitter emitter(out);
+  walk(key, value, emitter);
+  return out;
 }
 
 bool serialize_candidates(const FieldList& fields, const std::function<bool(const std::string&)>& visit) {

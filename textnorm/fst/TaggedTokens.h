@@ -35,19 +35,23 @@ struct Val {
 // grammar output from exhausting the stack.
 inline constexpr std::size_t kDeepestNesting = 64;
 
-// The text being read, well-formed UTF-8 (its syntax is ASCII, so it is read byte by byte).
-struct ParserState {
-  std::string_view text;
-  std::size_t position = 0;
-  std::size_t depth = 0;
-};
-
-FieldList parse_fields(ParserState& state);
-Val parse_value(ParserState& state);
 FieldList parse_tagged_tokens(std::string_view text);
-// The same, handing each top-level field to `take` as soon as it is read, so that no list of
-// them all is held.
-void read_tagged_tokens(std::string_view text, const std::function<void(std::string&&, Val&&)>& take);
+
+// A top-level field as it was read: its text, its serialisation in the order it was written
+// (the candidate serialize_candidates offers first) and how many fields it holds, itself and
+// every nested one.
+struct ReadToken {
+  std::string_view text;
+  const std::string& emitted;
+  std::size_t fields;
+};
+// Reads the top-level fields one by one, handing each to `take` as soon as it is read, without
+// building its lists. Reading `text` again with parse_tagged_tokens gives the field itself.
+void read_tagged_tokens(std::string_view text, const std::function<void(const ReadToken&)>& take);
+
+// A field's serialisation in the order its lists hold: the first candidate serialize_candidates
+// offers.
+std::string emitted_serialization(const std::string& key, const Val& value);
 
 // Offers the candidate texts of a field list to `visit`, one at a time, in the order of every
 // admissible field order (all permutations, the given order first, unless the list carries

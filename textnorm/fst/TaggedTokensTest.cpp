@@ -8,11 +8,22 @@ namespace {
 Val text(std::string value) { return Val::ofText(std::move(value)); }
 Val nested(FieldList fields) { return Val::ofFields(std::move(fields)); }
 
-TEST(TaggedTokens, ReadsTheFormatAndToleratesItsFaults) {
-  const struct {
-    const char* input;
-    FieldList expected;
-  } cases[] = {
+std::vector<std::string> allCandidates(const FieldList& fields) {
+  std::vector<std::string> out;
+  serialize_candidates(fields, [&](const std::string& candidate) {
+    out.push_back(candidate);
+    return false;
+  });
+  return out;
+}
+
+struct ReadCase {
+  const char* input;
+  FieldList expected;
+};
+
+const std::vector<ReadCase>& readCases() {
+  static const std::vector<ReadCase> cases{
       {"tokens { cardinal { integer: \"twelve\" } }", {{"tokens", nested({{"cardinal", nested({{"integer", text("twelve")}})}})}}},
       {"tokens{name:\"I\"}tokens { name: \"have\" }",
        {{"tokens", nested({{"name", text("I\"}tokens { name: \"have")}})}}},
@@ -35,7 +46,45 @@ TEST(TaggedTokens, ReadsTheFormatAndToleratesItsFaults) {
       {"AZaz_09: \"v\"", {{"AZaz_09", text("v")}}},
       {"", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(parse_tagged_tokens(c.input), c.expected) << c.input;
+  return cases;
+}
+
+TEST(TaggedTokens, ReadsTheFormatAndToleratesItsFaults) {
+  for (const auto& c : readCases()) EXPECT_EQ(parse_tagged_tokens(c.input), c.expected) << c.input;
+}
+
+std::size_t fieldsIn(const Val& value) {
+  std::size_t count = 1;
+  for (const auto& field : value.fields) count += fieldsIn(field.second);
+  return count;
+}
+
+// Reading token by token gives each top-level field as the lists hold it: its text reads back
+// as the field alone, and its emitted order and field count are those of the field.
+TEST(TaggedTokens, ReadingTokenByTokenAgreesWithTheLists) {
+  std::string deep = "x: \"1\" ";
+  for (int i = 0; i < 100; ++i) deep += "a { ";
+  std::vector<std::string> inputs{deep, "tokens { a: \"1\" } tokens { b { c: \"2\" } } d: \"3\"",
+                                  "tokens { a: \"\xff\" } } b: \"2\""};
+  for (const auto& c : readCases()) inputs.emplace_back(c.input);
+  for (const auto& input : inputs) {
+    const FieldList fields = parse_tagged_tokens(input);
+    std::size_t at = 0;
+    read_tagged_tokens(input, [&](const ReadToken& token) {
+      ASSERT_LT(at, fields.size()) << input;
+      const auto& [key, value] = fields[at++];
+      EXPECT_EQ(parse_tagged_tokens(token.text), (FieldList{{key, value}})) << input;
+      EXPECT_EQ(token.emitted, emitted_serialization(key, value)) << input;
+      EXPECT_EQ(token.fields, fieldsIn(value)) << input;
+    });
+    EXPECT_EQ(at, fields.size()) << input;
+  }
+}
+
+TEST(TaggedTokens, TheEmittedSerialisationIsTheFirstCandidate) {
+  const Val money = nested({{"preserve_order", Val::flag()}, {"x", text("1")}, {"m", nested({{"y", text("2")}})}, {"e", nested({})}});
+  EXPECT_EQ(emitted_serialization("tokens", money), allCandidates({{"tokens", money}}).front());
+  EXPECT_EQ(emitted_serialization("name", text("a b")), "name: \"a b\" ");
 }
 
 TEST(TaggedTokens, DeepNestingStopsBeingRead) {
@@ -45,15 +94,6 @@ TEST(TaggedTokens, DeepNestingStopsBeingRead) {
   std::size_t depth = 0;
   for (const FieldList* level = &fields; !level->empty(); level = &level->front().second.fields) ++depth;
   EXPECT_EQ(depth, kDeepestNesting);
-}
-
-std::vector<std::string> allCandidates(const FieldList& fields) {
-  std::vector<std::string> out;
-  serialize_candidates(fields, [&](const std::string& candidate) {
-    out.push_back(candidate);
-    return false;
-  });
-  return out;
 }
 
 TEST(TaggedTokens, CandidatesComeInEveryOrderTheGivenOneFirst) {
