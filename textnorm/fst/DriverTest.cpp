@@ -155,6 +155,9 @@ TEST(Driver, FinishRepairsSpacingAgainstTheInput) {
       {{"a( -b"}, " ", "a(x-b", "a(-b"},
       // Bytes that are no UTF-8 read as U+FFFD.
       {{"a\xff b"}, " ", "a b", "a\xef\xbf\xbd b"},
+      // The last ASCII character and the first scalar past it are no marks (the sanitizer
+      // preset sees a look-up past the ASCII table).
+      {{"a\x7f -b\xc2\x80 -c"}, " ", "a\x7f-b\xc2\x80-c", "a\x7f-b\xc2\x80-c"},
   };
   for (const auto& c : cases) EXPECT_EQ(finish(c.pieces, nullptr, c.input, c.separator), c.expected) << c.input;
 }
