@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   read_tagged_tokens(text, [&](const ReadToken& token) {
     const auto again = parse_tagged_tokens(token.text);
     if (at >= fields.size() || again.size() != 1 || !(again.front() == fields[at]) ||
-        token.emitted != emitted_serialization(fields[at].first, fields[at].second)) {
+        token.emitted.serialisation != emitted_serialization(fields[at].first, fields[at].second).serialisation) {
       __builtin_trap();
     }
     ++at;

@@ -30,13 +30,8 @@ std::size_t markIndex(char32_t c) { return c < 128 ? kMarkIndex[c] : kMarks; }
 // The marks a space before goes.
 bool dropsSpaceBefore(char32_t c) { return c == U'.' || c == U',' || c == U'!' || c == U'?' || c == U';' || c == U':'; }
 
-std::size_t fieldCount(const FieldList& fields) {
-  std::size_t count = fields.size();
-  for (const auto& field : fields) {
-    if (field.second.kind == Val::Kind::nested) count += fieldCount(field.second.fields);
-  }
-  return count;
-}
+// Whether a token is offered to the verbalize grammar at all.
+bool offered(const Emitted& emitted) { return emitted.fields <= kLargestToken; }
 
 // Appends `text`, a space only where the output does not already end in one.
 void appendCollapsed(std::string& out, std::string_view text) {
@@ -203,8 +198,9 @@ std::optional<std::string> laterOrders(const Grammar& verbalize, const std::stri
 }  // namespace
 
 std::optional<std::string> verbalize_token(const Grammar& verbalize, const std::string& key, const Val& value) {
-  if (1 + (value.kind == Val::Kind::nested ? fieldCount(value.fields) : 0) > kLargestToken) return std::nullopt;
-  if (auto spoken = engine::apply(verbalize, emitted_serialization(key, value))) return spoken;
+  const Emitted emitted = emitted_serialization(key, value);
+  if (!offered(emitted)) return std::nullopt;
+  if (auto spoken = engine::apply(verbalize, emitted.serialisation)) return spoken;
   return laterOrders(verbalize, key, value);
 }
 
@@ -236,12 +232,11 @@ std::string normalize(const Grammar& classify, const Grammar& verbalize, const G
   // The emitted order is the first candidate and nearly always taken: it is written as the token
   // is read. The token's lists are built only when it has no path.
   read_tagged_tokens(*tagged, [&](const ReadToken& token) {
-    const bool offered = token.fields <= kLargestToken;
     std::optional<std::string> spoken;
-    if (offered) spoken = engine::apply(verbalize, token.emitted);
+    if (offered(token.emitted)) spoken = engine::apply(verbalize, token.emitted.serialisation);
     if (!spoken) {
       const FieldList fields = parse_tagged_tokens(token.text);
-      if (offered && !fields.empty()) spoken = laterOrders(verbalize, fields.front().first, fields.front().second);
+      if (offered(token.emitted) && !fields.empty()) spoken = laterOrders(verbalize, fields.front().first, fields.front().second);
       if (!spoken) spoken = spoken_values(fields);
     }
     pieces.push_back(std::move(*spoken));

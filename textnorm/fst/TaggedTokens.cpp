@@ -177,36 +177,36 @@ class ListBuilder {
 // candidate, and counts the fields.
 class Emitter {
  public:
-  explicit Emitter(std::string& out) : out_(out) {}
+  Emitter() { emitted_.serialisation.reserve(128); }
   void text(std::string_view key, std::string_view value) {
-    out_.append(key).append(": \"").append(value).append("\" ");
-    ++fields_;
+    emitted_.serialisation.append(key).append(": \"").append(value).append("\" ");
+    ++emitted_.fields;
   }
   void flag(std::string_view key) {
-    out_.append(key).append(": true ");
-    ++fields_;
+    emitted_.serialisation.append(key).append(": true ");
+    ++emitted_.fields;
   }
   void open(std::string_view key) {
-    out_.append(" ").append(key).append(" { ");
-    ++fields_;
+    emitted_.serialisation.append(" ").append(key).append(" { ");
+    ++emitted_.fields;
   }
-  void close() { out_.append(" } "); }
-  std::size_t fields() const { return fields_; }
+  void close() { emitted_.serialisation.append(" } "); }
+  const Emitted& emitted() const { return emitted_; }
+  Emitted taken() { return std::move(emitted_); }
   void restart() {
-    out_.clear();
-    fields_ = 0;
+    emitted_.serialisation.clear();
+    emitted_.fields = 0;
   }
 
  private:
-  std::string& out_;
-  std::size_t fields_ = 0;
+  Emitted emitted_;
 };
 
 // Hands each top-level field to `take` as soon as it is read, as text and emitted order.
 class TokenReader {
  public:
   TokenReader(const ParserState& state, const std::function<void(const ReadToken&)>& take)
-      : state_(state), take_(take), emitter_(emitted_) {}
+      : state_(state), take_(take) {}
   TokenReader(const TokenReader&) = delete;
   TokenReader& operator=(const TokenReader&) = delete;
   void text(std::string_view key, std::string_view value) {
@@ -238,12 +238,11 @@ class TokenReader {
   }
   void endAtTop() {
     if (depth_ > 0) return;
-    take_(ReadToken{state_.text.substr(start_, state_.position - start_), emitted_, emitter_.fields()});
+    take_(ReadToken{state_.text.substr(start_, state_.position - start_), emitter_.emitted()});
   }
 
   const ParserState& state_;
   const std::function<void(const ReadToken&)>& take_;
-  std::string emitted_;
   Emitter emitter_;
   std::size_t depth_ = 0;
   std::size_t start_ = 0;
@@ -292,12 +291,10 @@ void read_tagged_tokens(std::string_view text, const std::function<void(const Re
   readFields(state, reader);
 }
 
-std::string emitted_serialization(const std::string& key, const Val& value) {
-  std::string out;
-  out.reserve(128);
-  Emitter emitter(out);
+Emitted emitted_serialization(const std::string& key, const Val& value) {
+  Emitter emitter;
   walk(key, value, emitter);
-  return out;
+  return emitter.taken();
 }
 
 bool serialize_candidates(const FieldList& fields, const std::function<bool(const std::string&)>& visit) {

@@ -37,21 +37,22 @@ inline constexpr std::size_t kDeepestNesting = 64;
 
 FieldList parse_tagged_tokens(std::string_view text);
 
-// A top-level field as it was read: its text, its serialisation in the order it was written
-// (the candidate serialize_candidates offers first) and how many fields it holds, itself and
-// every nested one.
+// A field's serialisation in the order it was written (the candidate serialize_candidates offers
+// first), and how many fields it holds, itself and every nested one.
+struct Emitted {
+  std::string serialisation;
+  std::size_t fields = 0;
+};
+Emitted emitted_serialization(const std::string& key, const Val& value);
+
+// A top-level field as it was read: its text and its emitted serialisation.
 struct ReadToken {
   std::string_view text;
-  const std::string& emitted;
-  std::size_t fields;
+  const Emitted& emitted;
 };
 // Reads the top-level fields one by one, handing each to `take` as soon as it is read, without
 // building its lists. Reading `text` again with parse_tagged_tokens gives the field itself.
 void read_tagged_tokens(std::string_view text, const std::function<void(const ReadToken&)>& take);
-
-// A field's serialisation in the order its lists hold: the first candidate serialize_candidates
-// offers.
-std::string emitted_serialization(const std::string& key, const Val& value);
 
 // Offers the candidate texts of a field list to `visit`, one at a time, in the order of every
 // admissible field order (all permutations, the given order first, unless the list carries

@@ -74,8 +74,8 @@ TEST(TaggedTokens, ReadingTokenByTokenAgreesWithTheLists) {
       ASSERT_LT(at, fields.size()) << input;
       const auto& [key, value] = fields[at++];
       EXPECT_EQ(parse_tagged_tokens(token.text), (FieldList{{key, value}})) << input;
-      EXPECT_EQ(token.emitted, emitted_serialization(key, value)) << input;
-      EXPECT_EQ(token.fields, fieldsIn(value)) << input;
+      EXPECT_EQ(token.emitted.serialisation, emitted_serialization(key, value).serialisation) << input;
+      EXPECT_EQ(token.emitted.fields, fieldsIn(value)) << input;
     });
     EXPECT_EQ(at, fields.size()) << input;
   }
@@ -83,8 +83,8 @@ TEST(TaggedTokens, ReadingTokenByTokenAgreesWithTheLists) {
 
 TEST(TaggedTokens, TheEmittedSerialisationIsTheFirstCandidate) {
   const Val money = nested({{"preserve_order", Val::flag()}, {"x", text("1")}, {"m", nested({{"y", text("2")}})}, {"e", nested({})}});
-  EXPECT_EQ(emitted_serialization("tokens", money), allCandidates({{"tokens", money}}).front());
-  EXPECT_EQ(emitted_serialization("name", text("a b")), "name: \"a b\" ");
+  EXPECT_EQ(emitted_serialization("tokens", money).serialisation, allCandidates({{"tokens", money}}).front());
+  EXPECT_EQ(emitted_serialization("name", text("a b")).serialisation, "name: \"a b\" ");
 }
 
 TEST(TaggedTokens, DeepNestingStopsBeingRead) {
