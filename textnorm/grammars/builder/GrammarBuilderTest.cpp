@@ -33,6 +33,9 @@ TEST(GrammarBuilder, OperationsRelateTheTextsTheySay) {
       {"optional", sequence({optional(bytes("-")), bytes("1")}), "1", "1"},
       {"string map", digits, "2", "two"},
       {"string map, one column", digits, "3", "3"},
+      // Lines may end in CR LF: the CR belongs to neither column.
+      {"string map, CR LF", string_map("4\tfour\r\n5\r\n"), "4", "four"},
+      {"string map, CR LF, one column", string_map("4\tfour\r\n5\r\n"), "5", "5"},
       {"compose", compose(cross("a", "b"), cross("b", "c")), "a", "c"},
       {"invert", invert(cross("a", "b")), "b", "a"},
       {"project input", project_input(cross("a", "b")), "a", "a"},
