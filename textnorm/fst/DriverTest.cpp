@@ -135,6 +135,7 @@ TEST(Driver, FinishRepairsSpacingAgainstTheInput) {
       {{"x -b"}, " ", "a- b", "x- b"},
       {{"x -y"}, " ", "a- b", "x- y"},
       {{"x -y -z"}, " ", "a- b", "x -y -z"},
+      {{"a -b -c"}, " ", "x-b", "a-b -c"},
       // Neighbours are compared as whole characters.
       {{"\u00e9- b"}, " ", "\u00e9-b", "\u00e9-b"},
       {{"\u00e9- b"}, " ", "e-b-c", "\u00e9- b"},
