@@ -45,11 +45,44 @@ void NodeStore::startCompaction(int count, int from) {
   lastTrunk_ = kNoNode;
 }
 
+template <bool kForTrunk>
+void NodeStore::markBacks() {
+  const Blocks blocks = blocks_.data();
+  std::uint64_t* live = live_.data();
+  std::uint64_t* shared = shared_.data();
+  int starts = 0;
+  for (int w = static_cast<int>(live_.size()) - 1; w >= 0; --w) {
+    const int node0 = (w + firstWord_) << 6;
+    const int* backs = blocks[node0 >> kBlockShift]->back + (node0 & (kNodesPerBlock - 1));
+    for (std::uint64_t bits = live[w]; bits != 0; bits &= bits - 1) {
+      int back = backs[__builtin_ctzll(bits)];
+      while (back >= from_) {
+        const int to = (back >> 6) - firstWord_;
+        const std::uint64_t mark = std::uint64_t{1} << (back & 63);
+        const std::uint64_t was = live[to];
+        if constexpr (kForTrunk) shared[to] |= was & mark;
+        live[to] = was | mark;
+        if (to < w || (was & mark) != 0) break;
+        // Newly marked in this 64 or one the sweep has passed: its path followed now, down to
+        // where the sweep is.
+        back = backOf(blocks, back);
+      }
+      if constexpr (kForTrunk) starts += back == kNoNode;
+    }
+  }
+  startRefs_ += starts;
+}
+
 QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
   const Blocks blocks = blocks_.data();
   const int words = static_cast<int>(live_.size());
   std::uint64_t* live = live_.data();
   const std::uint64_t* shared = shared_.data();
+  if (trunk != nullptr) {
+    markBacks<true>();
+  } else {
+    markBacks<false>();
+  }
   // The trunk: from the start's only successor, each node's only successor, up to and with the
   // first node that two lead to. In index order, as a node comes after its back.
   int tip = kNoNode, last = kNoNode;
@@ -61,40 +94,31 @@ QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
     before[w] = total;
     total += __builtin_popcountll(live[w]);
   }
-  // As `moved`, with the trunk written out so far.
-  const auto moved = [&](int node) { return node == kNoNode || node == last ? kNoNode : keptBefore(node); };
+  // As `moved`, with the trunk written out so far (a node before `from_`, and so the start, stays).
+  const auto moved = [&](int node) { return node == last ? kNoNode : keptBefore(node); };
   // The kept nodes are written from `from_` on, each where it is or before: never past one not
   // yet read.
-  int kept = from_, outBlock = (from_ >> kBlockShift) - 1, room = 0;
-  Block* out = nullptr;
-  if ((from_ & (kNodesPerBlock - 1)) != 0) {
-    out = blocks[++outBlock];
-    room = kNodesPerBlock - (from_ & (kNodesPerBlock - 1));
-  }
+  int kept = from_;
   for (int w = 0; w < words; ++w) {
     before[w] = kept;
     const int node0 = (w + firstWord_) << 6;
     const Block& block = *blocks[node0 >> kBlockShift];
     const int first = node0 & (kNodesPerBlock - 1);
-    for (std::uint64_t bits = live[w]; bits != 0; bits &= bits - 1) {
+    std::uint64_t bits = live[w];
+    for (; open && bits != 0; bits &= bits - 1) {
       const int bit = __builtin_ctzll(bits);
-      const int back = block.back[first + bit];
-      const unsigned char byte = block.byte[first + bit];
-      if (open && back == tip) {
-        trunk->push_back(static_cast<char>(byte));
-        live[w] &= ~(std::uint64_t{1} << bit);
-        tip = last = node0 + bit;
-        open = !(shared[w] >> bit & 1);
+      if (block.back[first + bit] != tip) {
+        set(blocks, kept++, moved(block.back[first + bit]), block.byte[first + bit]);
         continue;
       }
-      if (room == 0) {
-        out = blocks[++outBlock];
-        room = kNodesPerBlock;
-      }
-      const int at = kNodesPerBlock - room--;
-      out->back[at] = moved(back);
-      out->byte[at] = byte;
-      ++kept;
+      trunk->push_back(static_cast<char>(block.byte[first + bit]));
+      live[w] &= ~(std::uint64_t{1} << bit);
+      tip = last = node0 + bit;
+      open = !(shared[w] >> bit & 1);
+    }
+    for (; bits != 0; bits &= bits - 1) {
+      const int bit = __builtin_ctzll(bits);
+      set(blocks, kept++, moved(block.back[first + bit]), block.byte[first + bit]);
     }
   }
   lastTrunk_ = last;

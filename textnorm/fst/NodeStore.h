@@ -3,10 +3,13 @@
 // wrote and the node of the step before), kept in blocks of a fixed size, five bytes a node.
 // Growing allocates a block and moves nothing, so an index stays valid and no old and new buffer
 // are ever held at once; a compaction keeps the nodes that given nodes lead back to, in their
-// order, and frees the blocks past them. A compaction follows each path led back to until it meets
-// a node an earlier path marked, then moves what is kept in order: it reads the nodes it keeps and
-// no others, and needs two bits a node and one count for 64 beside it. A compaction of the newer
-// nodes alone (those from a given node on, which older nodes never lead back to) leaves the older
+// order, and frees the blocks past them. A compaction marks what is led back to in one sweep from
+// the newest 64 nodes down, each marked node marking its back, then moves what is kept in order:
+// it reads the nodes it keeps and no others, and needs two bits a node and one count for 64 beside
+// it. A back nearly always lies in an earlier 64, which the sweep reaches later, so the nodes of
+// one 64 are read independently of each other, where following each path back would wait on every
+// load before the next; a back in the same 64, or after its node, is followed at once. A
+// compaction of the newer nodes alone (those from a given node on, which older nodes never lead back to) leaves the older
 // ones as they are and follows the paths only as far as the newer nodes go.
 #include <cstdint>
 #include <string>
@@ -59,17 +62,14 @@ class NodeStore {
   // trunk is asked for.
   void startCompaction(int count, int from = 0);
   void lead(int node) {
-    int n = node;
-    for (; n >= from_; n = back(n)) {
-      const int w = (n >> 6) - firstWord_;
-      const std::uint64_t bit = std::uint64_t{1} << (n & 63);
-      if (live_[w] & bit) {
-        shared_[w] |= bit;
-        return;
-      }
-      live_[w] |= bit;
+    if (node < from_) {
+      startRefs_ += node == kNoNode;
+      return;
     }
-    if (n == kNoNode) ++startRefs_;
+    const int w = (node >> 6) - firstWord_;
+    const std::uint64_t bit = std::uint64_t{1} << (node & 63);
+    shared_[w] |= live_[w] & bit;
+    live_[w] |= bit;
   }
   // Keeps the nodes led back to, in their order, and returns the store's count of nodes after it
   // (those before `from` and those kept). With `trunk`, in a compaction of the whole store, the
@@ -87,6 +87,10 @@ class NodeStore {
 
  private:
   void freeBlocksPast(int count);
+  // Marks every node a marked node leads back to; for a trunk, also those led back to twice, and
+  // counts the paths that reach the start.
+  template <bool kForTrunk>
+  void markBacks();
 
   std::vector<Block*> blocks_;
   int from_ = 0;  // the nodes being compacted are those from `from_` on

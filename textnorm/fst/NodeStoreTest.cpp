@@ -128,7 +128,9 @@ TEST(NodeStore, NoTrunkWhenTwoPathsStartApartOrNoneIsAsked) {
 }
 
 TEST(NodeStore, PathsWhoseBacksComeLaterAreFollowedThemselves) {
-  // 0 <- 3 <- 1 and 2 <- 4 <- 5 across a 64 and a block edge: a back after its node.
+  // 0 <- 3 <- 1 and 2 <- 4 <- 5 across a 64 and a block edge: a back after its node. Besides,
+  // backs after their nodes that only the path leads to: 4 <- 120 <- 5 (in a later 64) and
+  // 8 <- 6 (in the same 64).
   for (const int at : {0, 62, kBlock - 2}) {
     NodeStore store;
     store.reserve(at + 200);
@@ -139,16 +141,25 @@ TEST(NodeStore, PathsWhoseBacksComeLaterAreFollowedThemselves) {
     store.set(at + 2, kNoNode, 'x');
     store.set(at + 150, at + 2, 'y');
     store.set(at + 199, at + 150, 'z');
+    store.set(at + 4, kNoNode, 'p');
+    store.set(at + 120, at + 4, 'q');
+    store.set(at + 5, at + 120, 'r');
+    store.set(at + 8, kNoNode, 's');
+    store.set(at + 6, at + 8, 't');
     store.startCompaction(at + 200);
     store.lead(at + 1);
     store.lead(at + 199);
     store.lead(at + 3);  // on a path led already
+    store.lead(at + 5);
+    store.lead(at + 6);
     std::string trunk;
-    EXPECT_EQ(store.compact(&trunk), 6) << at;
+    EXPECT_EQ(store.compact(&trunk), 11) << at;
     EXPECT_EQ(trunk, "") << at;
     EXPECT_EQ(pathTo(store, store.moved(at + 1)), "abc") << at;
     EXPECT_EQ(pathTo(store, store.moved(at + 199)), "xyz") << at;
     EXPECT_EQ(pathTo(store, store.moved(at + 3)), "ab") << at;
+    EXPECT_EQ(pathTo(store, store.moved(at + 5)), "pqr") << at;
+    EXPECT_EQ(pathTo(store, store.moved(at + 6)), "st") << at;
   }
 }
 
