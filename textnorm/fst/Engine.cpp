@@ -294,7 +294,8 @@ class QuickSearch {
     const std::size_t states = grammar.NumStates();
     if (seen_.size() < states) seen_.resize(states);
     visited_.clear();
-    compactAt_ = settled_ = wholeAt_ = dropped_ = 0;
+    settled_ = wholeAt_ = dropped_ = 0;
+    compactAt_ = kFewestToCompact;
     Layer layer{current_.data(), static_cast<int>(current_.size()), 0, nodes_.blocks(), nodes_.capacity(), 0,
                 work_.data(), static_cast<int>(work_.size()), 0};
     const Outcome outcome = search(layer, text, output);
@@ -379,7 +380,9 @@ class QuickSearch {
       }
       if (layer.size == 0) return Outcome::kNone;
       if (!close(layer)) return Outcome::kUndecided;
-      if (i + 1 < text.size()) layer = compactIfDue(layer, i + 1, text.size() - i - 1);
+      if (static_cast<std::size_t>(layer.nodeCount) >= compactAt_ && i + 1 < text.size()) {
+        layer = compactIfDue(layer, i + 1, text.size() - i - 1);
+      }
     }
     int end = kNone;
     float best = kInfinity;
@@ -540,7 +543,8 @@ class QuickSearch {
   }
 
   // Keeps the nodes the current layer leads back to, in their order, once the store has grown by
-  // half since the last time (and by the fewest to compact). Most nodes a compaction keeps are
+  // half since the last time and by the fewest to compact (`compactAt_`, which the search checks
+  // before the call). Most nodes a compaction keeps are
   // still led back to at the next (readings that stay alive), and most nodes written since are
   // not: the next compacts the newer nodes alone, following the current layer's paths only as far
   // as those go, until what the compactions kept has grown by half since the last compaction of
@@ -553,7 +557,6 @@ class QuickSearch {
   // rate so far: what it frees would hardly be used again.
   [[gnu::noinline]] Layer compactIfDue(Layer layer, std::size_t read, std::size_t left) {
     const auto count = static_cast<std::size_t>(layer.nodeCount);
-    if (count < kFewestToCompact || count < compactAt_) return layer;
     if (8 * left * (dropped_ + count) < count * read) return layer;
     const std::size_t from = settled_ >= wholeAt_ ? 0 : settled_ & ~std::size_t{63};
     if (from == 0) {
