@@ -41,6 +41,7 @@ TEST(NodeStore, ACompactionKeepsEveryPathLedBackToAndOnlyThose) {
   for (const auto& c : cases) {
     NodeStore store;
     store.reserve(c.count);
+    EXPECT_EQ(store.capacity(), (c.count + kBlock - 1) / kBlock * kBlock) << c.what << ": no block past those asked for";
     for (int n = 0; n < c.count; ++n) store.set(n, n < c.ways ? kNoNode : n - c.ways, 'a' + n % 26);
     std::vector<int> ends;
     std::vector<std::string> paths;
