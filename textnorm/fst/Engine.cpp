@@ -544,17 +544,17 @@ class QuickSearch {
 
   // Keeps the nodes the current layer leads back to, in their order, once the store has grown by
   // half since the last time and by the fewest to compact (`compactAt_`, which the search checks
-  // before the call). Most nodes a compaction keeps are
-  // still led back to at the next (readings that stay alive), and most nodes written since are
-  // not: the next compacts the newer nodes alone, following the current layer's paths only as far
-  // as those go, until what the compactions kept has grown by half since the last compaction of
-  // the whole store (so that at most a third of it is no longer led back to). When that one found
-  // nearly all the nodes kept before it still led back to (under an eighth dropped), the older
-  // nodes are readings that stay alive, and the next waits until what is kept has tripled: it
-  // reads every node and would free next to nothing. A compaction of the whole store also writes
-  // out the bytes all of its paths share and drops their nodes. None is made when the `left`
-  // bytes of the text after the `read` ones would write less than an eighth of the store at the
-  // rate so far: what it frees would hardly be used again.
+  // before the call). Most nodes a compaction keeps are still led back to at the next (readings
+  // that stay alive), and most nodes written since are not: the next compacts the newer nodes
+  // alone, following the current layer's paths only as far as those go, until what the
+  // compactions kept has grown by half since the last compaction of the whole store (so that at
+  // most a third of it is no longer led back to). When that one found nearly all the nodes kept
+  // before it still led back to (under an eighth dropped), the older nodes are readings that
+  // stay alive, and the next waits until what is kept has tripled: it reads every node and would
+  // free next to nothing. A compaction of the whole store also writes out the bytes all of its
+  // paths share and drops their nodes. None is made when the `left` bytes of the text after the
+  // `read` ones would write less than an eighth of the store at the rate so far: what it frees
+  // would hardly be used again.
   [[gnu::noinline]] Layer compactIfDue(Layer layer, std::size_t read, std::size_t left) {
     const auto count = static_cast<std::size_t>(layer.nodeCount);
     if (8 * left * (dropped_ + count) < count * read) return layer;

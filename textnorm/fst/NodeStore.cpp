@@ -104,11 +104,12 @@ QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
     const int node0 = (w + firstWord_) << 6;
     const Block& block = *blocks[node0 >> kBlockShift];
     const int first = node0 & (kNodesPerBlock - 1);
+    const auto keep = [&](int bit) { set(blocks, kept++, moved(block.back[first + bit]), block.byte[first + bit]); };
     std::uint64_t bits = live[w];
     for (; open && bits != 0; bits &= bits - 1) {
       const int bit = __builtin_ctzll(bits);
       if (block.back[first + bit] != tip) {
-        set(blocks, kept++, moved(block.back[first + bit]), block.byte[first + bit]);
+        keep(bit);
         continue;
       }
       trunk->push_back(static_cast<char>(block.byte[first + bit]));
@@ -116,10 +117,7 @@ QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
       tip = last = node0 + bit;
       open = !(shared[w] >> bit & 1);
     }
-    for (; bits != 0; bits &= bits - 1) {
-      const int bit = __builtin_ctzll(bits);
-      set(blocks, kept++, moved(block.back[first + bit]), block.byte[first + bit]);
-    }
+    for (; bits != 0; bits &= bits - 1) keep(__builtin_ctzll(bits));
   }
   lastTrunk_ = last;
   freeBlocksPast(kept);

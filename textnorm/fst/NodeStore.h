@@ -9,8 +9,9 @@
 // it. A back nearly always lies in an earlier 64, which the sweep reaches later, so the nodes of
 // one 64 are read independently of each other, where following each path back would wait on every
 // load before the next; a back in the same 64, or after its node, is followed at once. A
-// compaction of the newer nodes alone (those from a given node on, which older nodes never lead back to) leaves the older
-// ones as they are and follows the paths only as far as the newer nodes go.
+// compaction of the newer nodes alone (those from a given node on, which older nodes never lead
+// back to) leaves the older ones as they are and follows the paths only as far as the newer nodes
+// go.
 #include <cstdint>
 #include <string>
 #include <vector>
