@@ -41,6 +41,19 @@ std::string zlibStream(const std::string& bytes) {
   return out;
 }
 
+TEST(GrammarArchive, SkipsTheSymbolTablesAWrittenGrammarCarries) {
+  auto grammar = testing::identityGrammar();
+  ::fst::SymbolTable in("in"), out("out");
+  for (const char* symbol : {"<eps>", "a", "b"}) in.AddSymbol(symbol);
+  for (const char* symbol : {"<eps>", "x"}) out.AddSymbol(symbol);
+  grammar.SetInputSymbols(&in);
+  grammar.SetOutputSymbols(&out);
+  const auto plain = read_fst_binary(grammars::fst_binary(testing::identityGrammar()));
+  const auto withSymbols = read_fst_binary(grammars::fst_binary(grammar));
+  EXPECT_EQ(withSymbols->NumStates(), plain->NumStates());
+  EXPECT_EQ(engine::apply(*withSymbols, "ab"), engine::apply(*plain, "ab"));
+}
+
 TEST(GrammarArchive, RefusesDamagedMembersWithTheirKindOfMessage) {
   const auto grammar = testing::identityGrammar();
   const auto good = grammars::gzip_member(grammar, "g.fst");

@@ -35,6 +35,7 @@ const std::vector<ReadCase>& readCases() {
       {"preserve_order x: \"1\"", {{"preserve_order", Val::flag()}}},
       {"a: \"1\" } b: \"2\"", {{"a", text("1")}}},
       {"a: \"1\" - b: \"2\"", {{"a", text("1")}}},
+      {"a { b: \"1\" - c: \"2\" } d: \"3\"", {{"a", nested({{"b", text("1")}})}}},
       {"\u00A0key\u3000: \"v\"", {{"key", text("v")}}},
       // Values keep their characters; bytes that are no UTF-8 read as U+FFFD, and a character
       // that is no white space (U+00E9, U+3042) ends a list like any other.
