@@ -491,6 +491,12 @@ TEST(SpokenTables, EveryMember) {
       {"two billionths", "2/1000000000"}, {"two millionths", "2/1000000"}, {"two thousandths", "2/1000"}, {"two hundredths", "2/100"},
       {"two tenths", "2/10"}, {"two twentieths", "2/20"}, {"two sixths", "2/6"}, {"two sevenths", "2/7"}, {"two ninths", "2/9"},
   });
+  check(money::parse, {
+      {"five twenty dollars", "$520"}, {"five ten dollars", "$510"}, {"five nine dollars", "$59"}, {"five ninety nine dollars", "$599"},
+      {"five one hundred dollars", "$5100"}, {"ninety nine hundred dollars", "$9900"}, {"one hundred hundred dollars", "-"},
+      {"oh twenty dollars", "-"}, {"o twenty dollars", "-"}, {"zero twenty dollars", "-"}, {"fives", "-"},
+  });
+  check(word::parse, {{"fives", "-"}, {"five!", "5 !"}, {"five\u00E9", "-"}, {"x", "-"}, {"!", "-"}});
   // "double" and "triple" take the one digit word after them and no more.
   check(telephone::parse, {
       {"double five one two three four five", "551-2345"}, {"triple five one two three four", "555-1234"},
