@@ -160,7 +160,6 @@ std::optional<std::string> spokenAddress(std::string_view text) {
       return std::string(prefix.written) + *rest;
     }
   }
-  if (lower.find(" dot ") == std::string::npos) return std::nullopt;
   return convert_spoken_address(trimmed);
 }
 
