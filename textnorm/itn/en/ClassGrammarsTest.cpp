@@ -498,6 +498,8 @@ TEST(SpokenTables, EveryMember) {
   check(money::parse, {
       {"five twenty dollars", "$520"}, {"five ten dollars", "$510"}, {"five nine dollars", "$59"}, {"five ninety nine dollars", "$599"},
       {"five one hundred dollars", "$5100"}, {"ninety nine hundred dollars", "$9900"}, {"one hundred hundred dollars", "-"},
+      {"five dollars and cents", "-"}, {"five dollars and cent", "-"}, {"five dollars and twenty", "-"},
+      {"five dollars and one cent", "$5.01"}, {"five dollar and one cent", "$5.01"}, {"five united states dollars and one cent", "$5.01"},
       {"oh twenty dollars", "-"}, {"o twenty dollars", "-"}, {"zero twenty dollars", "-"}, {"fives", "-"},
   });
   check(word::parse, {{"fives", "-"}, {"five!", "5 !"}, {"five\u00E9", "-"}, {"x", "-"}, {"!", "-"}});

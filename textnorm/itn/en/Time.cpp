@@ -130,7 +130,6 @@ std::optional<std::string> general(std::string_view words, const Spoken& spoken)
   } else if (parts.size() == 3 && (parts[1] == "twenty" || parts[1] == "thirty" || parts[1] == "forty" || parts[1] == "fifty") &&
              isDigitWord(parts[2])) {
     m = value(std::string(parts[1]) + " " + std::string(parts[2]));
-    if (m && *m >= 60) return std::nullopt;
   }
   if (!m) return std::nullopt;
   if (!spoken.said() && *h >= 10 && *m >= 10 && *m <= 99) return std::nullopt;
