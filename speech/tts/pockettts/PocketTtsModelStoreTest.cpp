@@ -52,6 +52,23 @@ class PocketTtsStoreTest : public ::testing::Test {
   }
   fs::path repositoryRoot() const { return base_.path() / "Models" / "pocket-tts"; }
 
+  // A Mimi encoder at `location` whose conditioning frame f holds f in every value.
+  void addEncoder(const fs::path& location) {
+    ml::ModelDescription encoder;
+    encoder.inputs.push_back(ml::floatFeature("audio", {1, 1, 240000}));
+    encoder.outputs.push_back(ml::floatFeature("conditioning", {1, 125, 1024}));
+    loader_.add(location, [encoder](const ml::ModelConfiguration& c) {
+      return std::make_shared<ml::FakeModel>(
+          encoder,
+          [](const ml::FakeModel::Features&) {
+            std::vector<float> frames(125 * 1024);
+            for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<float>(i / 1024);
+            return ml::FakeModel::Features{{"conditioning", ml::MultiArray::fromFloats({1, 125, 1024}, frames)}};
+          },
+          c);
+    });
+  }
+
   void writePack(PocketTtsLanguage language, Precision precision, Placement placement) {
     const fs::path folder = pack(language);
     const fs::path constants = folder / "constants_bin";
@@ -318,19 +335,7 @@ TEST_F(PocketTtsStoreTest, EnglishClonesWithTheSharedEncoderFoundOnDisk) {
   const fs::path shared = repositoryRoot() / "mimi_encoderv2.mlmodelc";
   fs::create_directories(shared);
   EXPECT_TRUE(s.isMimiEncoderAvailable());
-  ml::ModelDescription encoder;
-  encoder.inputs.push_back(ml::floatFeature("audio", {1, 1, 240000}));
-  encoder.outputs.push_back(ml::floatFeature("conditioning", {1, 125, 1024}));
-  loader_.add(shared, [encoder](const ml::ModelConfiguration& c) {
-    return std::make_shared<ml::FakeModel>(
-        encoder,
-        [](const ml::FakeModel::Features&) {
-          std::vector<float> frames(125 * 1024);
-          for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<float>(i / 1024);
-          return ml::FakeModel::Features{{"conditioning", ml::MultiArray::fromFloats({1, 125, 1024}, frames)}};
-        },
-        c);
-  });
+  addEncoder(shared);
   s.loadMimiEncoderIfNeeded();
   s.loadMimiEncoderIfNeeded();
   EXPECT_EQ(loader_.loadedLocations().back(), shared);
@@ -353,19 +358,7 @@ TEST_F(PocketTtsStoreTest, APackLocalEncoderClonesWithoutTheSpeakerProjection) {
   writeBytes(pack(PocketTtsLanguage::german24L) / "constants_bin" / "speaker_proj_weight.bin", ones);
   const fs::path local = pack(PocketTtsLanguage::german24L) / "mimi_encoderv3.mlmodelc";
   writeBytes(local / "model.onnx", std::string("\x08\x07", 2));
-  ml::ModelDescription encoder;
-  encoder.inputs.push_back(ml::floatFeature("audio", {1, 1, 240000}));
-  encoder.outputs.push_back(ml::floatFeature("conditioning", {1, 125, 1024}));
-  loader_.add(local, [encoder](const ml::ModelConfiguration& c) {
-    return std::make_shared<ml::FakeModel>(
-        encoder,
-        [](const ml::FakeModel::Features&) {
-          std::vector<float> frames(125 * 1024);
-          for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<float>(i / 1024);
-          return ml::FakeModel::Features{{"conditioning", ml::MultiArray::fromFloats({1, 125, 1024}, frames)}};
-        },
-        c);
-  });
+  addEncoder(local);
   auto s = store(PocketTtsLanguage::german24L, Precision::fp16, Placement::gpu);
   s.loadIfNeeded();
   ASSERT_TRUE(s.loadSpeakerProjection());
