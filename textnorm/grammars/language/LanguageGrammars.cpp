@@ -29,6 +29,9 @@ constexpr char kEndsOther = '\xF8', kEndsDigit = '\xF9', kEndsLetter = '\xFA', k
 constexpr char kSign = '\xFC';    // a minus sign, never after a digit ("3-5" is no minus five)
 constexpr char kDollar = '\xFD';  // a "$" before its amount, never after a letter ("NZ$")
 constexpr char kLetter = '\xFE';  // a letter, never after a unit ("10ms" holds no metre)
+// The start of a reading that begins with a digit, never after one that ends in a digit: a run of
+// digits is never parted between two readings ("10-20元" is no "10-2" and "0元").
+constexpr char kDigitStart = '\xF7';
 const std::string kAsciiLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 const std::string kDigitBytes = "0123456789";
 
@@ -63,6 +66,13 @@ Fst endMarked(const Fst& readings, char letterEnd = kEndsLetter) {
                 sequence({compose(endingIn(byte_except(kDigitBytes + kAsciiLetters)), readings), insert(markText(kEndsOther))})});
 }
 
+// The token readings with a mark before those whose text starts with a digit.
+Fst startMarked(const Fst& readings) {
+  const Fst rest = star(byte_except(""));
+  return unite({sequence({insert(markText(kDigitStart)), compose(sequence({byte_of(kDigitBytes), rest}), readings)}),
+                compose(sequence({byte_except(kDigitBytes), rest}), readings)});
+}
+
 // Copies the classify output without its marks, refusing a mark that stands after what it may
 // not: one state per kind of end (other, digit, letter, unit).
 Fst contextFilter() {
@@ -76,8 +86,8 @@ Fst contextFilter() {
       const auto end = ends.find(c);
       if (end != std::string::npos) {
         filter.AddArc(s, ::fst::StdArc(b, 0, ::fst::TropicalWeight::One(), static_cast<int>(end)));
-      } else if (c == kSign || c == kDollar || c == kLetter) {
-        const char refused = c == kSign ? kEndsDigit : c == kDollar ? kEndsLetter : kEndsUnit;
+      } else if (c == kSign || c == kDigitStart || c == kDollar || c == kLetter) {
+        const char refused = c == kSign || c == kDigitStart ? kEndsDigit : c == kDollar ? kEndsLetter : kEndsUnit;
         if (ends[static_cast<std::size_t>(s)] != refused) filter.AddArc(s, ::fst::StdArc(b, 0, ::fst::TropicalWeight::One(), s));
       } else {
         filter.AddArc(s, ::fst::StdArc(b, b, ::fst::TropicalWeight::One(), s));
@@ -115,7 +125,7 @@ class Grammars {
     const Fst measures = scored(weighted(optimize(measure()), kMeasurePreference));
     if (l_.compact) {
       readings.push_back(optimize(numberRange()));
-      readings.push_back(optimize(telephone()));
+      readings.push_back(weighted(optimize(telephone()), kDatePreference));
       if (!l_.ratioWord.empty()) readings.push_back(optimize(ratio()));
       const auto name = [](const Fst& characters) {
         return sequence({insert("tokens { name: \""), characters, insert("\" } ")});
@@ -126,9 +136,10 @@ class Grammars {
         if (kAsciiLetters.find(c) == std::string::npos) otherAscii += c;
       }
       const Fst names = unite({sequence({insert(markText(kLetter)), name(letters)}), name(unite({byte_of(otherAscii), wideCharacter()}))});
-      const Fst tokens = unite({endMarked(scored(unite(readings))), endMarked(measures, kEndsUnit), endMarked(names)});
+      const Fst tokens = startMarked(unite({endMarked(scored(unite(readings))), endMarked(measures, kEndsUnit), endMarked(names)}));
       return optimize(compose(star(tokens), contextFilter()));
     }
+    readings.push_back(weighted(optimize(telephone()), kDatePreference));
     const Fst classes = unite({scored(unite(readings)), measures});
     std::vector<Fst> each;
     for (const auto& mark : l_.marks) each.push_back(bytes(mark));
@@ -166,7 +177,8 @@ class Grammars {
       const Fst dayMonth = chain({readField("day"), insert(l_.dayMonthJoin), readField("month")});
       tokens.push_back(wrapper("date", chain({dayMonth, optional(sequence({insert(l_.monthYearJoin), readField("year")})), flag})));
     }
-    tokens.push_back(wrapper("time", chain({readField("hours"), optional(sequence({space, readField("minutes")})), flag})));
+    tokens.push_back(wrapper("time", chain({readField("hours"), optional(sequence({space, readField("minutes")})),
+                                            optional(sequence({space, readField("seconds")})), flag})));
     return optimize(unite(tokens));
   }
 
@@ -274,30 +286,53 @@ class Grammars {
   }
 
   // Compact languages: two numbers with a dash or a wave between them ("3-5", "1.5～2", "-5-3")
-  // are a range, the range word said between them.
+  // are a range, the range word said between them; the second may carry the unit or currency of
+  // both ("100-200元", "3-5km"). Two times are a range of times ("9:00〜17:00"), and a number
+  // before a year with its sign a range of years ("2022-2023年").
   Fst numberRange() const {
     const Fst sign = optional(sequence({minusSign(), negativeField()}));
     const Fst side = unite({token("cardinal", sequence({sign, field("integer", wholeNumber())})),
                             token("decimal", sequence({sign, decimalBody()}))});
     const Fst dash = unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
-    return chain({side, cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } ")), side});
+    const Fst word = cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } "));
+    Pairs years;
+    for (unsigned y = 1000; y <= 2999; ++y) years.emplace_back(std::to_string(y), l_.year(y));
+    const Fst year = mapOf(years);
+    const Fst flag = insert("preserve_order: true ");
+    const Fst firstYear = token("date", sequence({field("year", year), flag}));
+    const Fst lastYear = token("date", sequence({field("year", sequence({year, bytes(l_.yearSign)})), flag}));
+    return unite({chain({side, word, unite({side, money(), measure()})}), chain({time(), word, time()}),
+                  chain({firstYear, word, lastYear})});
   }
 
-  // "3:1" -> 三比一; a time of the same text is the preferred reading ("12:30").
+  // "3:1" -> 三比一, "3:2:1" -> 三比二比一; a time of the same text is the preferred reading
+  // ("12:30", "12:30:15").
   Fst ratio() const {
     const Fst side = token("cardinal", field("integer", wholeNumber()));
-    return chain({side, cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side});
+    return chain({side, plus(chain({cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side}))});
   }
 
-  // Compact languages: digit groups joined by dashes, the first with a leading zero
-  // ("010-64035547") or three groups or more ("090-1234-5678", "1-2-3"), are a number such as a
-  // telephone number, its digits said one by one.
+  // A number in the shape of a telephone number, its digits said one by one. Compact languages:
+  // digit groups joined by dashes, the first with a leading zero ("010-64035547") or three groups
+  // or more ("090-1234-5678", "1-2-3"), and a mobile number (a run of the language's length that
+  // starts as one does: "13912345678"). Other languages: an area code with its leading zero and
+  // groups of two digits or more after blanks ("030 1234567").
   Fst telephone() const {
     const Fst digits = plus(anyDigit());
+    if (!l_.compact) {
+      const Fst group = sequence({remove(plus(bytes(" "))), insert(sep_), compose(sequence({anyDigit(), digits}), spelledDigits())});
+      const Fst area = compose(sequence({bytes("0"), digits}), spelledDigits());
+      return token("cardinal", field("integer", sequence({area, plus(group)})));
+    }
     const Fst more = sequence({bytes("-"), digits});
     const Fst shape = unite({chain({bytes("0"), star(anyDigit()), plus(more)}), chain({digits, more, plus(more)})});
     const Fst said = sequence({spelledDigits(), plus(sequence({remove("-"), spelledDigits()}))});
-    return token("cardinal", field("integer", compose(shape, said)));
+    std::vector<Fst> mobiles;
+    for (const auto& start : l_.mobileStarts) {
+      if (start.size() < l_.mobileDigits) mobiles.push_back(sequence({bytes(start), repeat(anyDigit(), static_cast<unsigned>(l_.mobileDigits - start.size()))}));
+    }
+    const Fst mobile = mobiles.empty() ? none() : compose(unite(mobiles), spelledDigits());
+    return token("cardinal", field("integer", unite({compose(shape, said), mobile})));
   }
 
   Fst fractionDigits() const {
@@ -481,9 +516,20 @@ class Grammars {
                                  unite({remove(":00"), l_.hourSigns.empty() ? none() : sequence({remove(unite(signs)), optional(remove("00"))})})});
     const Fst withMinute = chain({field("hours", mapOf(withMinutes)), mark, field("minutes", mapOf(minutes))});
     const Fst hourAlone = l_.hourSigns.empty() ? none() : chain({field("hours", mapOf(alone)), blank(), remove(unite(signs))});
+    // "13:10:36": hours, minutes (00 among them) and seconds; ":00" seconds are not said.
+    Fst withSeconds = none();
+    if (l_.seconds) {
+      Pairs minutesOrNone{{"00", l_.minutes(0)}}, seconds;
+      for (unsigned m = 1; m < 60; ++m) {
+        minutesOrNone.emplace_back(padded(m, 2), l_.minutes(m));
+        seconds.emplace_back(padded(m, 2), l_.seconds(m));
+      }
+      withSeconds = chain({field("hours", mapOf(withMinutes)), remove(":"), field("minutes", mapOf(minutesOrNone)), remove(":"),
+                           unite({remove("00"), field("seconds", mapOf(seconds))})});
+    }
     // "10:30 Uhr": a sign after the time is not said again.
     const Fst after = l_.hourSigns.empty() ? bytes("") : optional(sequence({blank(), remove(unite(signs))}));
-    return token("time", sequence({unite({sequence({unite({onTheHour, withMinute}), after}), hourAlone}), flag}));
+    return token("time", sequence({unite({sequence({unite({onTheHour, withMinute, withSeconds}), after}), hourAlone}), flag}));
   }
 
   const Language& l_;
