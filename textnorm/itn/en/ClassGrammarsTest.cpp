@@ -1,5 +1,6 @@
 // The English spoken-to-written class grammars against the examples and edge cases of their
 // definitions: one table per grammar, "-" standing for "not of this class".
+#include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
@@ -216,20 +217,62 @@ TEST(Electronic, Table) {
   check(electronic::parse, {
       {"John At Example Dot Com", "John@Example.Com"}, {"j d smith at example dot com", "jdsmith@example.com"},
       {"j o e at example dot com", "j0e@example.com"}, {"user underscore one at mail dot com", "user_1@mail.com"},
-      {"john dot smith at example dot com", "john.smith@example.com"}, {"j smith at m ail dot example", "jsmith@mail.example"},
-      {"meet me at noon", "-"}, {"example dot com", "example.com"}, {"example dot com is great", "example.com is great"},
-      {"go to example dot com", "-"}, {"w w w dot example dot com", "www.example.com"},
+      {"john dot smith at example dot com", "john.smith@example.com"},
+      {"j smith at m ail dot example dot org", "jsmith@mail.example.org"}, {"ann dash lee at x dot com", "ann-lee@x.com"},
+      {"meet me at noon", "-"}, {"example dot com", "example.com"}, {"go to example dot com", "-"},
+      {"w w w dot example dot com", "www.example.com"}, {"w w w. example dot com", "www.example.com"},
+      {"w w w . example dot com", "www.example.com"}, {"w w w dot example", "www.example"},
       {"h t t p s colon slash slash example dot com", "https://example.com"},
+      {"h t t p colon slash slash example dot com", "http://example.com"},
+      {"https colon slash slash example", "https://example"},
       {"http colon slash slash example dot com slash docs", "http://example.com/docs"},
-      {"g mail dot com", "gmail.com"}, {"one two three", "-"},
-      // Two plain words between two separators, or a letter that is a word before a plain word,
-      // belong to the sentence around the address; the rest after a domain is copied as spoken.
+      {"example dot com slash docs dash one", "example.com/docs-1"}, {"example dot com slash", "example.com/"},
+      {"g mail dot com", "gmail.com"}, {"one two three", "-"}, {"b b c dot co dot u k", "bbc.co.uk"},
+      {"\u1E9E at example dot com", "\u00DF@example.com"},  // lower-casing shortens the capital sharp s
+      // Four numbers from 0 to 255 are an IP address.
+      {"one two seven dot zero dot zero dot one", "127.0.0.1"}, {"two five five dot two five five dot oh dot nine", "255.255.0.9"},
+      {"two five six dot one dot one dot one", "-"}, {"one dot two dot three", "-"}, {"one dot two dot three dot four dot five", "-"},
+      {"one two three four dot one dot one dot one", "-"}, {"one dot two dot three dot four slash x", "1.2.3.4/x"},
+      // An address is whole: a name, "at" and a domain with a known ending, or a start of its own.
+      {"john at example", "-"}, {"john at example dot", "-"}, {"at example dot com", "-"}, {"john at dot com", "-"},
+      {"example dot", "-"}, {"dot com", "-"}, {"example dot zz", "-"}, {"w w w dot", "-"},
+      {"h t t p s colon slash slash", "-"}, {"john at example dot com slash x", "-"}, {"john dot at example dot com", "-"},
+      // Every word of the span spells the address: two plain words between two separators, a
+      // letter that is a word before a plain word, a word of the sentence ("at" twice, "it"),
+      // or a start that comes after other words belong to the sentence.
       {"email john at example dot com", "-"}, {"a john at example dot com", "-"}, {"i john at example dot com", "-"},
       {"a b at example dot com", "ab@example.com"}, {"john dot a smith at example dot com", "john.asmith@example.com"},
-      {"john at example dot com please", "john@example.com please"}, {"visit example dot com", "-"},
-      {"example dot com today", "example.com today"}, {"example dot com slash is", "example.com/ is"}, {"example dot m ail now", "example.mail now"},
-      {"\u1E9E at example dot com", "\u00DF@example.com"},  // lower-casing shortens the capital sharp s
+      {"john at example dot com please", "-"}, {"visit example dot com", "-"}, {"example dot com today", "-"},
+      {"example dot com slash is", "-"}, {"example dot com is great", "-"}, {"look at this dot it", "-"},
+      {"me at j smith at gmail dot com", "-"}, {"me at example dot com", "-"}, {"us at example dot com", "-"},
+      {"you at example dot com", "-"}, {"him at example dot com", "-"}, {"her at example dot com", "-"},
+      {"them at example dot com", "-"}, {"to j at example dot com", "-"}, {"x is at example dot com", "-"},
+      {"visit w w w dot example dot com", "-"}, {"open h t t p s colon slash slash example dot com", "-"},
+      {"w w w dot example dot com w w w dot x dot com", "-"}, {"john at example dot com dot", "-"},
+      {"one two seven dot zero dot zero dot one in", "-"}, {"example dot com o'clock", "-"},
   });
+}
+
+// The endings a domain may have: every generic one, the country codes, spelled or said, in any case.
+TEST(Electronic, KnownEndings) {
+  check(electronic::parse, {
+      {"x dot com", "x.com"}, {"x dot org", "x.org"}, {"x dot net", "x.net"}, {"x dot edu", "x.edu"},
+      {"x dot gov", "x.gov"}, {"x dot info", "x.info"}, {"x dot biz", "x.biz"}, {"x dot io", "x.io"},
+      {"x dot app", "x.app"}, {"x dot dev", "x.dev"}, {"x dot uk", "x.uk"}, {"x dot u k", "x.uk"},
+      {"x dot de", "x.de"}, {"x dot fr", "x.fr"}, {"x dot c h", "x.ch"}, {"X Dot COM", "X.COM"},
+      {"x dot zz", "-"}, {"x dot comm", "-"}, {"x dot co", "x.co"}, {"x dot c", "-"},
+  });
+  EXPECT_TRUE(is_known_ending("ES"));
+  EXPECT_FALSE(is_known_ending("museum1"));
+  EXPECT_FALSE(is_whole_address("a@b.com:80")) << "a mark in the host";
+  EXPECT_FALSE(is_whole_address("a@b..com")) << "an empty label";
+  EXPECT_FALSE(is_whole_address(".a@b.com"));
+  EXPECT_FALSE(is_whole_address("a.@b.com"));
+  EXPECT_TRUE(is_whole_address("a.b@b.com"));
+  EXPECT_FALSE(is_whole_address("a/b@b.com"));
+  EXPECT_FALSE(is_whole_address("https://www.x.com://y"));
+  EXPECT_TRUE(is_whole_address("https://www.x.com/y"));
+  EXPECT_TRUE(is_whole_address("www.m\u00FCller.de"));
 }
 
 TEST(Date, Table) {
@@ -287,7 +330,8 @@ TEST(Time, Table) {
       {"at twenty five to five p m", "at 04:35 p.m."}, {"at the ten to five p m", "at the 04:50 p.m."}, {"five thirty", "05:30"},
       // "N to M" is a time only with a time cue before it, a minutes word, a period, a zone or
       // "o'clock"; otherwise it is a range, a score or a ratio.
-      {"ten to five", "-"}, {"at ten to five", "at 04:50"}, {"by ten to five", "by 04:50"},
+      {"ten to five", "-"}, {"at ten to five", "at 04:50"}, {"by ten to five", "-"},
+      {"by ten to five p m", "by 04:50 p.m."}, {"by seven to two", "-"},
       {"until ten to five", "until 04:50"}, {"till ten to five", "till 04:50"}, {"before ten to five", "before 04:50"},
       {"At Ten to five", "At 04:50"}, {"from ten to five", "-"}, {"was ten to five", "-"}, {"at at ten to five", "-"},
       {"ten minute to five", "04:50"}, {"ten mins to five", "04:50"}, {"ten min to five", "04:50"},

@@ -49,9 +49,10 @@ struct Spoken {
   bool said() const { return period || zone; }
 };
 
-// A word before "ten to five" that makes it a time.
+// A word before "ten to five" that makes it a time. "by" is none: a vote or a score is won "by
+// seven to two".
 bool isTimeCue(std::string_view word) {
-  static constexpr std::string_view kCues[] = {"at", "by", "until", "till", "before"};
+  static constexpr std::string_view kCues[] = {"at", "until", "till", "before"};
   return std::find(std::begin(kCues), std::end(kCues), word) != std::end(kCues);
 }
 

@@ -56,7 +56,12 @@ TEST(Cardinal, ClassGrammar) {
       {", cinco", ", cinco"}, {", doce", ", 12"}, {", hola", "-"}, {"cinco y seis", "-"}, {"cuatro y siete", "-"}, {"un tres", "-"}, {"treinta y uno", "31"},
       {"veinte y dos", "22"}, {"treinta y diez", "-"}, {"treinta y y uno", "-"}, {"ciento y uno", "-"},
       {"dos tres", "-"}, {"cero cero", "-"}, {"veinte treinta cuarenta cincuenta", "-"},
-      {"veinte treinta cuarenta", "90"}, {"dieciocho", "18"}, {"diecinueve", "19"}, {"veintiséis", "26"},
+      {"veinte treinta cuarenta", "-"},
+      // The words of a group fall in place: hundreds, tens, units; a scale opens a new group.
+      {"tres cincuenta", "-"}, {"treinta quince", "-"}, {"veinte treinta", "-"}, {"doce treinta", "-"},
+      {"cinco cien", "-"}, {"cien doscientos", "-"}, {"ciento cincuenta", "150"}, {"doscientos veinte", "220"},
+      {"ciento quince", "115"}, {"cien tres", "103"}, {"mil cincuenta", "1050"}, {"tres mil cuarenta y dos", "3042"},
+      {"un millón treinta", "1000030"}, {"treinta y dos mil cien", "32100"}, {"dieciocho", "18"}, {"diecinueve", "19"}, {"veintiséis", "26"},
       {"veintisiete", "27"}, {"treinta", "30"}, {"cuarenta", "40"}, {"cincuenta", "50"}, {"sesenta", "60"},
       {"setenta", "70"}, {"ochenta", "80"}, {"noventa", "90"}, {"dos diez", "-"}, {"diez quince", "-"}, {"y", "-"}, {"nueve y", "-"}, {"y nueve", "-"},
       {"treinta y", "-"}, {"hola", "-"}, {"", "-"}, {"   ", "-"}, {"5", "-"},
@@ -115,6 +120,14 @@ TEST(Time, Forms) {
       {"las nueve de la mañana u t c menos cinco", "las 9:00 a.m. UTC-5"}, {"tres y cuarto", "-"},
       {"las quince y diez", "las 15:10"}, {"Las Tres Y Cuarto", "las 3:15"}, {"las ocho a eme de la tarde", "-"},
       {"las hola y cuarto", "-"}, {"las tres sesenta", "-"}, {"las ", "-"},
+      // Minutes at the limit and just past it on every path, and a tens word after the hour is
+      // its minutes, never part of it.
+      {"las tres cincuenta y nueve", "las 3:59"}, {"las tres cincuenta", "las 3:50"}, {"las tres cincuenta y", "-"},
+      {"las tres y cincuenta y nueve", "las 3:59"}, {"las tres con cincuenta y nueve", "las 3:59"},
+      {"las tres con sesenta", "-"}, {"las tres y uno", "las 3:01"}, {"las tres uno", "las 3:01"},
+      {"las tres cero", "-"}, {"las tres menos cincuenta y nueve", "las 2:01"},
+      {"cincuenta y nueve para las tres", "las 2:01"}, {"las veinte cuarenta", "las 20:40"},
+      {"las dos y cuarto de la tarde", "las 2:15 p.m."}, {"las siete de la mañana y media", "-"},
   });
   EXPECT_EQ(time::format_time("las", 3, 0, std::nullopt, std::string("UTC+2")), "las 3 UTC+2");
 }
@@ -180,28 +193,28 @@ TEST(Whitelist, Phrases) {
 
 TEST(Electronic, Addresses) {
   check(electronic::parse, {
-      {"Juan ARROBA Correo", "juan@correo"}, {"punto com", "-"}, {"a punto b punto c", "a.b.c"},
-      {"arroba uno", "-"}, {"ana arroba doble ve", "ana@w"}, {"ana arroba i griega", "ana@y"},
-      {"ana arroba signo igual", "ana@="}, {"ana arroba signo de", "ana@signod"},
-      {"ana dos arroba correo", "ana2@correo"}, {"hache te te pe dos puntos barra barra", "http://"},
-      {"ana 5 arroba correo", "ana@correo"}, {"ana ñ arroba correo", "anañ@correo"},
+      {"Juan ARROBA Correo Punto Com", "juan@correo.com"}, {"punto com", "-"}, {"a punto b punto c", "-"}, {"a punto b punto de", "-"}, {"a punto b punto es", "a.b.es"},
+      {"arroba uno", "-"}, {"ana arroba doble ve punto com", "ana@w.com"}, {"ana arroba i griega punto com", "ana@y.com"},
+      {"ana arroba signo igual", "-"}, {"ana arroba signo de punto com", "ana@signod.com"},
+      {"ana dos arroba correo punto com", "ana2@correo.com"}, {"hache te te pe dos puntos barra barra", "-"}, {"hache te te pe dos puntos barra barra ejemplo punto com", "http://ejemplo.com"},
+      {"ana 5 arroba correo punto com", "-"}, {"ana ñ arroba correo punto com", "anañ@correo.com"},
       {"juan arroba correo punto com", "juan@correo.com"}, {"hola mundo feliz", "-"},
       // Two plain words between two separators, or a letter that is a word before a plain word,
       // belong to the sentence around the address.
-      {"mi juan arroba correo", "-"}, {"juan arroba correo punto com hoy", "-"}, {"a juan arroba correo", "-"},
-      {"e juan arroba correo", "-"}, {"o juan arroba correo", "-"}, {"u juan arroba correo", "-"},
-      {"y juan arroba correo", "-"}, {"a te arroba correo", "at@correo"}, {"jota perez arroba correo", "jperez@correo"},
-      {"juan arroba a correo", "juan@acorreo"}, {"ana punto a perez arroba correo", "ana.aperez@correo"},
-      {"ana arroba correo dos puntos ocho", "ana@correo:8"},
+      {"mi juan arroba correo punto com", "-"}, {"juan arroba correo punto com hoy", "-"}, {"a juan arroba correo punto com", "-"},
+      {"e juan arroba correo punto com", "-"}, {"o juan arroba correo punto com", "-"}, {"u juan arroba correo punto com", "-"},
+      {"y juan arroba correo punto com", "-"}, {"a te arroba correo punto com", "at@correo.com"}, {"jota perez arroba correo punto com", "jperez@correo.com"},
+      {"juan arroba a correo punto com", "juan@acorreo.com"}, {"ana punto a perez arroba correo punto com", "ana.aperez@correo.com"},
+      {"ana arroba correo dos puntos ocho", "-"},
       // Every spelled letter and mark.
-      {"ana te arroba correo", "anat@correo"}, {"ana pe arroba correo", "anap@correo"}, {"ana ce arroba correo", "anac@correo"},
-      {"ana de arroba correo", "anad@correo"}, {"ana ge arroba correo", "anag@correo"}, {"ana ka arroba correo", "anak@correo"},
-      {"ana cu arroba correo", "anaq@correo"}, {"ana ye arroba correo", "anay@correo"}, {"ana ese arroba correo", "anas@correo"},
-      {"ana efe arroba correo", "anaf@correo"}, {"ana ene arroba correo", "anan@correo"}, {"ana eme arroba correo", "anam@correo"},
-      {"ana ele arroba correo", "anal@correo"}, {"ana ere arroba correo", "anar@correo"}, {"ana jota arroba correo", "anaj@correo"},
-      {"ana zeta arroba correo", "anaz@correo"}, {"ana punto be arroba correo", "ana.be@correo"}, {"ana barra be arroba correo", "ana/be@correo"},
-      {"ana guion be arroba correo", "ana-be@correo"}, {"ana guión be arroba correo", "ana-be@correo"}, {"ana hache arroba correo", "anah@correo"},
-      {"ana equis arroba correo", "anax@correo"}, {"ana arroba correo signo igual b", "ana@correo=b"},
+      {"ana te arroba correo punto com", "anat@correo.com"}, {"ana pe arroba correo punto com", "anap@correo.com"}, {"ana ce arroba correo punto com", "anac@correo.com"},
+      {"ana de arroba correo punto com", "anad@correo.com"}, {"ana ge arroba correo punto com", "anag@correo.com"}, {"ana ka arroba correo punto com", "anak@correo.com"},
+      {"ana cu arroba correo punto com", "anaq@correo.com"}, {"ana ye arroba correo punto com", "anay@correo.com"}, {"ana ese arroba correo punto com", "anas@correo.com"},
+      {"ana efe arroba correo punto com", "anaf@correo.com"}, {"ana ene arroba correo punto com", "anan@correo.com"}, {"ana eme arroba correo punto com", "anam@correo.com"},
+      {"ana ele arroba correo punto com", "anal@correo.com"}, {"ana ere arroba correo punto com", "anar@correo.com"}, {"ana jota arroba correo punto com", "anaj@correo.com"},
+      {"ana zeta arroba correo punto com", "anaz@correo.com"}, {"ana punto be arroba correo punto com", "ana.be@correo.com"}, {"ana barra be arroba correo punto com", "-"}, {"ejemplo punto com barra be", "ejemplo.com/be"}, {"ejemplo punto com barra ese barra", "ejemplo.com/s/"},
+      {"ana guion be arroba correo punto com", "ana-be@correo.com"}, {"ana guión be arroba correo punto com", "ana-be@correo.com"}, {"ana hache arroba correo punto com", "anah@correo.com"},
+      {"ana equis arroba correo punto com", "anax@correo.com"}, {"ana arroba correo signo igual b", "-"}, {"w w w punto x punto com barra signo de interrogación a signo igual b", "www.x.com/?a=b"},
   });
 }
 

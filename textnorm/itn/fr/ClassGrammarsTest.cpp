@@ -153,19 +153,27 @@ TEST(Decimal, CommaGroupsAndScales) {
 
 TEST(Electronic, SpelledAddresses) {
   check(electronic::parse, {
-      {"jean arobase exemple", "jean@exemple"}, {"jean point dupont arobase exemple", "jean.dupont@exemple"},
-      {"jean tiret du bas dupont arobase exemple", "jean_dupont@exemple"}, {"un deux trois arobase x", "123@x"},
-      {"arobase exemple", "-"}, {"jean arobase", "-"}, {"marie at maison", "marie@maison"},
-      {"a tiret b arobase c sous-tiret d", "a-b@c_d"},
-      {"zero une deux trois quatre arobase cinq six sept huit neuf", "01234@56789"},
-      {"zéro underscore a arobase b", "0_a@b"},
+      {"jean arobase exemple point fr", "jean@exemple.fr"}, {"jean point dupont arobase exemple point fr", "jean.dupont@exemple.fr"},
+      {"jean tiret du bas dupont arobase exemple point fr", "jean_dupont@exemple.fr"}, {"un deux trois arobase x point fr", "123@x.fr"},
+      {"jean arobase exemple", "-"}, {"arobase exemple point fr", "-"}, {"jean arobase", "-"},
+      {"marie at maison point com", "marie@maison.com"}, {"a tiret b arobase c sous-tiret d point fr", "a-b@c_d.fr"},
+      {"zero une deux trois quatre arobase cinq six sept huit neuf point com", "01234@56789.com"},
+      {"zéro underscore a arobase b point fr", "0_a@b.fr"},
+      // Web addresses say two separators at least: "point" is a word of many sentences.
+      {"w w w point exemple point fr", "www.exemple.fr"}, {"exemple point fr", "-"}, {"un point de vue", "-"},
+      {"h t t p s deux points slash slash exemple point fr", "https://exemple.fr"},
+      {"exemple point fr slash page", "exemple.fr/page"}, {"w w w point exemple", "-"},
+      {"un neuf deux point un six huit point zéro point un", "192.168.0.1"},
+      {"est w w w point exemple point fr", "-"}, {"w w w point exemple point fr merci", "-"},
       // A spelled digit is no separator: two plain words around it belong to the sentence.
-      {"jean zéro dupont arobase x", "-"}, {"jean neuf dupont arobase x", "-"}, {"jean zéro neuf arobase x", "jean09@x"},
+      {"jean zéro dupont arobase x point fr", "-"}, {"jean neuf dupont arobase x point fr", "-"},
+      {"jean zéro neuf arobase x point fr", "jean09@x.fr"},
       // Two plain words between two separators, or a letter that is a word before a plain word,
       // belong to the sentence around the address.
-      {"mon jean arobase exemple", "-"}, {"jean arobase exemple point fr merci", "-"},
-      {"a jean arobase x", "-"}, {"\u00E0 jean arobase x", "-"}, {"y jean arobase x", "-"}, {"a b arobase x", "ab@x"},
-      {"jean arobase a b", "jean@ab"}, {"j dupont arobase x", "jdupont@x"}, {"jean point a dupont arobase x", "jean.adupont@x"},
+      {"mon jean arobase exemple point fr", "-"}, {"jean arobase exemple point fr merci", "-"},
+      {"a jean arobase x point fr", "-"}, {"\u00E0 jean arobase x point fr", "-"}, {"y jean arobase x point fr", "-"},
+      {"a b arobase x point fr", "ab@x.fr"}, {"jean arobase a b point fr", "jean@ab.fr"},
+      {"j dupont arobase x point fr", "jdupont@x.fr"}, {"jean point a dupont arobase x point fr", "jean.adupont@x.fr"},
   });
 }
 
