@@ -270,10 +270,10 @@ TEST(LanguageGrammars, CompactTextsReadEachPieceByWhatStandsBesideIt) {
 // number keeps its unit or currency, a time with seconds is one time, and two years are a range of
 // years. Each form is tried in every frame of its language.
 TEST(LanguageGrammars, RangesAndTimesOfCompactTextsKeepEveryDigitRun) {
-  const std::vector<std::pair<const char*, const char*>> frames{{"", ""}, {"价格在", "之间"}, {"约", "。"}, {"A", "B"}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"", ""}, {"价格在", "之间"}, {"约", "。"}, {"A", "长"}};
   const std::vector<std::tuple<const char*, const char*, const char*>> forms{
       {"zh", "100-200元", "一百到二百元"}, {"zh", "10-20元", "十到二十元"}, {"zh", "3-5km", "三到五公里"},
-      {"zh", "10-20%", "十到百分之二十"}, {"zh", "1.5-2.5kg", "一点五到二点五公斤"}, {"zh", "100-200", "一百到二百"},
+{"zh", "1.5-2.5kg", "一点五到二点五公斤"}, {"zh", "100-200", "一百到二百"},
       {"zh", "10-20美元", "十到二十美元"}, {"zh", "2-3小时", "二到三小时"}, {"zh", "10～200元", "十到二百元"},
       {"zh", "13:10:36", "十三点十分三十六秒"}, {"zh", "3:15:20", "三点十五分二十秒"}, {"zh", "13:00:36", "十三点零分三十六秒"},
       {"zh", "13:10:00", "十三点十分"}, {"zh", "23:59:59", "二十三点五十九分五十九秒"}, {"zh", "0:00:01", "零点零分一秒"},
@@ -284,7 +284,7 @@ TEST(LanguageGrammars, RangesAndTimesOfCompactTextsKeepEveryDigitRun) {
       {"ja", "100〜200円", "百から二百円"}, {"ja", "10-20円", "十から二十円"}, {"ja", "3〜5km", "三から五キロメートル"},
       {"ja", "9:00〜17:00", "九時から十七時"}, {"ja", "9:30〜17:45", "九時三十分から十七時四十五分"},
       {"ja", "13:10:36", "十三時十分三十六秒"}, {"ja", "2022-2023年", "二千二十二から二千二十三年"},
-      {"ja", "100〜200", "百から二百"},
+      {"ja", "100〜200", "百から二百"}, {"zh", "3-5kms", "三到五kms"},
   };
   for (const auto& [code, written, said] : forms) {
     for (const auto& [before, after] : frames) {

@@ -29,9 +29,6 @@ constexpr char kEndsOther = '\xF8', kEndsDigit = '\xF9', kEndsLetter = '\xFA', k
 constexpr char kSign = '\xFC';    // a minus sign, never after a digit ("3-5" is no minus five)
 constexpr char kDollar = '\xFD';  // a "$" before its amount, never after a letter ("NZ$")
 constexpr char kLetter = '\xFE';  // a letter, never after a unit ("10ms" holds no metre)
-// The start of a reading that begins with a digit, never after one that ends in a digit: a run of
-// digits is never parted between two readings ("10-20元" is no "10-2" and "0元").
-constexpr char kDigitStart = '\xF7';
 const std::string kAsciiLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 const std::string kDigitBytes = "0123456789";
 
@@ -66,13 +63,6 @@ Fst endMarked(const Fst& readings, char letterEnd = kEndsLetter) {
                 sequence({compose(endingIn(byte_except(kDigitBytes + kAsciiLetters)), readings), insert(markText(kEndsOther))})});
 }
 
-// The token readings with a mark before those whose text starts with a digit.
-Fst startMarked(const Fst& readings) {
-  const Fst rest = star(byte_except(""));
-  return unite({sequence({insert(markText(kDigitStart)), compose(sequence({byte_of(kDigitBytes), rest}), readings)}),
-                compose(sequence({byte_except(kDigitBytes), rest}), readings)});
-}
-
 // Copies the classify output without its marks, refusing a mark that stands after what it may
 // not: one state per kind of end (other, digit, letter, unit).
 Fst contextFilter() {
@@ -86,8 +76,8 @@ Fst contextFilter() {
       const auto end = ends.find(c);
       if (end != std::string::npos) {
         filter.AddArc(s, ::fst::StdArc(b, 0, ::fst::TropicalWeight::One(), static_cast<int>(end)));
-      } else if (c == kSign || c == kDigitStart || c == kDollar || c == kLetter) {
-        const char refused = c == kSign || c == kDigitStart ? kEndsDigit : c == kDollar ? kEndsLetter : kEndsUnit;
+      } else if (c == kSign || c == kDollar || c == kLetter) {
+        const char refused = c == kSign ? kEndsDigit : c == kDollar ? kEndsLetter : kEndsUnit;
         if (ends[static_cast<std::size_t>(s)] != refused) filter.AddArc(s, ::fst::StdArc(b, 0, ::fst::TropicalWeight::One(), s));
       } else {
         filter.AddArc(s, ::fst::StdArc(b, b, ::fst::TropicalWeight::One(), s));
@@ -122,7 +112,7 @@ class Grammars {
     std::vector<Fst> readings{optimize(cardinal()), optimize(decimal()), ordinal(),
                               weighted(optimize(money()), kMoneyPreference),
                               weighted(optimize(date()), kDatePreference), weighted(time(), kDatePreference)};
-    const Fst measures = scored(weighted(optimize(measure()), kMeasurePreference));
+    const Fst measures = scored(unite({weighted(optimize(measure()), kMeasurePreference), l_.compact ? optimize(unitRange()) : none()}));
     if (l_.compact) {
       readings.push_back(optimize(numberRange()));
       readings.push_back(weighted(optimize(telephone()), kDatePreference));
@@ -136,7 +126,7 @@ class Grammars {
         if (kAsciiLetters.find(c) == std::string::npos) otherAscii += c;
       }
       const Fst names = unite({sequence({insert(markText(kLetter)), name(letters)}), name(unite({byte_of(otherAscii), wideCharacter()}))});
-      const Fst tokens = startMarked(unite({endMarked(scored(unite(readings))), endMarked(measures, kEndsUnit), endMarked(names)}));
+      const Fst tokens = unite({endMarked(scored(unite(readings))), endMarked(measures, kEndsUnit), endMarked(names)});
       return optimize(compose(star(tokens), contextFilter()));
     }
     readings.push_back(weighted(optimize(telephone()), kDatePreference));
@@ -286,23 +276,41 @@ class Grammars {
   }
 
   // Compact languages: two numbers with a dash or a wave between them ("3-5", "1.5～2", "-5-3")
-  // are a range, the range word said between them; the second may carry the unit or currency of
-  // both ("100-200元", "3-5km"). Two times are a range of times ("9:00〜17:00"), and a number
-  // before a year with its sign a range of years ("2022-2023年").
-  Fst numberRange() const {
+  // are a range, the range word said between them. Two times are a range of times
+  // ("9:00〜17:00"), and a number before a year with its sign a range of years ("2022-2023年").
+  Fst rangeSides() const {
     const Fst sign = optional(sequence({minusSign(), negativeField()}));
     const Fst side = unite({token("cardinal", sequence({sign, field("integer", wholeNumber())})),
                             token("decimal", sequence({sign, decimalBody()}))});
+    return chain({side, rangeWord(), side});
+  }
+  Fst rangeWord() const {
     const Fst dash = unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
-    const Fst word = cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } "));
+    return cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } "));
+  }
+  // A range whose second number carries the currency or unit of both ("100-200元" ->
+  // 一百到二百元, "3-5km" -> 三到五公里): the word said after the range.
+  Fst unitRange() const {
+    Pairs words;
+    for (const auto& c : l_.currencies) {
+      for (const auto& s : c.signs) words.emplace_back(s, "tokens { name: \"" + c.majorOther + "\" } ");
+    }
+    for (const auto& unit : l_.units) {
+      for (const auto& s : unit.signs) {
+        if (!unit.before) words.emplace_back(s, "tokens { name: \"" + unit.other + "\" } ");
+      }
+    }
+    return chain({rangeSides(), mapOf(words)});
+  }
+  Fst numberRange() const {
+    const Fst word = rangeWord();
     Pairs years;
     for (unsigned y = 1000; y <= 2999; ++y) years.emplace_back(std::to_string(y), l_.year(y));
     const Fst year = mapOf(years);
     const Fst flag = insert("preserve_order: true ");
     const Fst firstYear = token("date", sequence({field("year", year), flag}));
     const Fst lastYear = token("date", sequence({field("year", sequence({year, bytes(l_.yearSign)})), flag}));
-    return unite({chain({side, word, unite({side, money(), measure()})}), chain({time(), word, time()}),
-                  chain({firstYear, word, lastYear})});
+    return unite({rangeSides(), chain({time(), word, time()}), chain({firstYear, word, lastYear})});
   }
 
   // "3:1" -> 三比一, "3:2:1" -> 三比二比一; a time of the same text is the preferred reading

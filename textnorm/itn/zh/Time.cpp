@@ -11,8 +11,8 @@ namespace textnorm::itn::zh::time {
 namespace {
 
 struct Rewrite {
-  std::size_t start = 0;  // the first character replaced
-  std::size_t end = 0;    // the first character after them
+  std::size_t start;  // the first character replaced
+  std::size_t end;    // the first character after them
   std::string written;
 };
 
