@@ -99,14 +99,6 @@ std::optional<int> word_to_digit(std::string_view word) {
   return std::nullopt;
 }
 
-bool has_hundreds_or_scale_word(std::string_view text) {
-  for (const auto word : quillory::text::splitAtWhiteSpace(text)) {
-    if (hundreds().count(word) != 0) return true;
-    if (scales().count(word) != 0 && !startsWith(word, "MIL_")) return true;
-  }
-  return false;
-}
-
 std::optional<int128> words_to_number(std::string_view text) {
   const std::string trimmed = quillory::text::trimmed(text);
   if (trimmed.empty()) return std::nullopt;
@@ -196,8 +188,6 @@ std::optional<std::string> parse(std::string_view text) {
   if (t.find(' ') != std::string_view::npos) {
     const auto words = quillory::text::splitAtWhiteSpace(t);
     if (std::none_of(words.begin(), words.end(), isTriggerWord)) return std::nullopt;
-    const auto counted = std::count_if(words.begin(), words.end(), [](std::string_view w) { return w != "y"; });
-    if (counted >= 4 && !has_hundreds_or_scale_word(t)) return std::nullopt;
   }
   const bool negative = startsWith(t, "menos ");
   const auto value = words_to_number(negative ? t.substr(6) : t);

@@ -33,7 +33,8 @@ std::string roman(int value) {
 
 std::optional<cardinal::int128> parse_day(std::string_view text) {
   const std::string t = trimmed(text);
-  if (t == "un" || t == "uno" || t == "una" || t == "primer" || t == "primero") return 1;
+  // "un", "uno" and "una" are the cardinal's.
+  if (t == "primer" || t == "primero") return 1;
   return cardinal::words_to_number(t);
 }
 
