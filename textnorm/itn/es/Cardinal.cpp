@@ -127,6 +127,8 @@ std::optional<int128> words_to_number(std::string_view text) {
       continue;
     }
     const auto unit = lookup(units(), word);
+    // "cero" is a number alone: after other number words it is a second number ("treinta cero").
+    if (unit == 0 && anyWord) return std::nullopt;
     if (joined && !(unit && *unit >= 1 && *unit <= 9)) return std::nullopt;
     if (unit && lastUnit && !(lastTens && *unit <= 9)) return std::nullopt;
     lastTens = lookup(tens(), word).has_value() || word == "veinte";

@@ -58,6 +58,7 @@ TEST(Cardinal, ClassGrammar) {
       {"dos tres", "-"}, {"cero cero", "-"}, {"veinte treinta cuarenta cincuenta", "-"},
       {"veinte treinta cuarenta", "-"},
       // The words of a group fall in place: hundreds, tens, units; a scale opens a new group.
+      {"dos cero", "-"}, {"quince cero", "-"}, {"veinte cero", "-"}, {"treinta cero", "-"}, {"mil cero", "-"}, {"cero", "cero"},
       {"tres cincuenta", "-"}, {"treinta quince", "-"}, {"veinte treinta", "-"}, {"doce treinta", "-"},
       {"cinco cien", "-"}, {"cien doscientos", "-"}, {"ciento cincuenta", "150"}, {"doscientos veinte", "220"},
       {"ciento quince", "115"}, {"cien tres", "103"}, {"mil cincuenta", "1050"}, {"tres mil cuarenta y dos", "3042"},
@@ -264,7 +265,7 @@ TEST(Decimal, Forms) {
       {"dos mil millones", "2000 millones"}, {"dos mil cuatrillones", "2000 cuatrillones"},
       {"dos coma cinco cuatrillones", "2,5 cuatrillones"}, {"dos coma cinco millones", "2,5 millones"},
       {"doscientos cincuenta millones", "250 millones"}, {"dos mil", "-"}, {"millones", "-"},
-      {"dos coma ciento treinta y dos", "2,132"}, {"dos coma treinta cinco tres", "2,3053"}, {"dos coma ciento cinco tres", "2,1053"},
+      {"dos coma ciento treinta y dos", "2,132"}, {"dos coma treinta cinco tres", "2,3053"}, {"dos coma ciento cero", "2,1000"}, {"dos coma cero", "2,0"}, {"dos coma ciento cinco tres", "2,1053"},
       {"dos coma treinta", "2,30"}, {"dos coma ciento", "2,100"}, {"dos coma ciento treinta", "2,130"}, {"dos coma treinta y", "-"}, {"dos coma veintiuna", "-"},
   });
 }
