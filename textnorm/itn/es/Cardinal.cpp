@@ -109,14 +109,12 @@ std::optional<int128> words_to_number(std::string_view text) {
   int128 group = 0;
   bool anyWord = false;
   // "y" joins a tens word to the unit after it ("treinta y uno"; at either end it is the
-  // sentence's "and": "a las nueve y cierra"), and a unit follows no unit but a digit after
-  // "veinte": "cuatro y siete" and "un tres" are two numbers of a sentence, not 11 and 4.
-  std::optional<int> lastUnit;
+  // sentence's "and": "a las nueve y cierra"): "cuatro y siete" is two numbers of a sentence.
   bool lastTens = false;
   bool joined = false;
   // The words of a group fall in place: a hundred, then a tens word or a unit from ten, then a
-  // unit below ten ("tres cincuenta" and "treinta quince" are two numbers). `below` is the
-  // value the next word of the group must stay under.
+  // unit below ten ("tres cincuenta", "treinta quince" and "un tres" are two numbers). `below`
+  // is the value the next word of the group must stay under.
   int below = 1000;
   // Every step is checked: a run such as thirteen times "mil" leaves 128 bits and reads as no
   // number.
@@ -130,9 +128,7 @@ std::optional<int128> words_to_number(std::string_view text) {
     // "cero" is a number alone: after other number words it is a second number ("treinta cero").
     if (unit == 0 && anyWord) return std::nullopt;
     if (joined && !(unit && *unit >= 1 && *unit <= 9)) return std::nullopt;
-    if (unit && lastUnit && !(lastTens && *unit <= 9)) return std::nullopt;
     lastTens = lookup(tens(), word).has_value() || word == "veinte";
-    lastUnit = unit;
     joined = false;
     anyWord = true;
     if (const auto scale = lookup(scales(), word)) {
