@@ -5,6 +5,8 @@
 #include "app/dictation/SettingsModel.h"
 #include "app/i18n/Localized.h"
 #include "app/notes-model/HistoryStore.h"
+#include "app/onboarding/ShortcutHint.h"
+#include "app/shell/ProgramNotices.h"
 #include "app/ui-kit/DictationStatus.h"
 #include "platform/audio/AudioInput.h"
 
@@ -27,13 +29,15 @@ QString stateName(PracticeChecklist::CheckState state) {
 }  // namespace
 
 PracticeChecklist::PracticeChecklist(DictationStatus& dictation, HistoryStore& history, SettingsModel& settings,
-                                     audio::AudioInput* input, Clock& clock, QObject* parent)
+                                     audio::AudioInput* input, Clock& clock, const ProgramNotices* notices,
+                                     QObject* parent)
     : QObject(parent),
       dictation_(dictation),
       history_(history),
       settings_(settings),
       input_(input),
       clock_(clock),
+      notices_(notices),
       lastPhase_(dictation.phase()) {
   for (const Transcript& note : history_.items()) knownNotes_.insert(note.id);
   microphoneDetail_ = readMicrophoneDetail();
@@ -44,6 +48,7 @@ PracticeChecklist::PracticeChecklist(DictationStatus& dictation, HistoryStore& h
   connect(&settings_, &SettingsModel::paletteShortcutChanged, this, &PracticeChecklist::changed);
   connect(&settings_, &SettingsModel::paletteShortcutEnabledChanged, this, &PracticeChecklist::changed);
   connect(&settings_, &SettingsModel::uiLanguageChanged, this, &PracticeChecklist::changed);
+  if (notices_) connect(notices_, &ProgramNotices::changed, this, &PracticeChecklist::changed);
 }
 
 void PracticeChecklist::phaseChanged() {
@@ -114,9 +119,15 @@ QString PracticeChecklist::latencyDetail() const {
 
 QString PracticeChecklist::deliveryDetail(const std::optional<Transcript::Delivery>& delivery) const {
   if (!delivery) {
+    const ShortcutHint record = recordShortcutHint(settings_, notices_);
+    if (record.isCommand()) {
+      return localizedQ("Click into a text field in another app — a text editor, your chat, your mail — and run "
+                        "“%1” to dictate there.")
+          .arg(record.keys);
+    }
     return localizedQ("Click into a text field in another app — a text editor, your chat, your mail — and press "
                       "%1 to dictate there.")
-        .arg(QString::fromStdString(settings_.values().shortcut.keyNames()));
+        .arg(record.keys);
   }
   const QString app = QString::fromStdString(delivery->appName);
   switch (delivery->result) {
@@ -157,12 +168,15 @@ std::vector<PracticeChecklist::Check> PracticeChecklist::checkList() const {
   list.push_back({localizedQ("It lands in another app"), landed, deliveryDetail(delivery)});
 
   if (settings_.values().paletteShortcutEnabled) {
-    const QString palette = QString::fromStdString(settings_.values().paletteShortcut.keyNames());
+    const ShortcutHint palette = paletteShortcutHint(settings_, notices_);
     const bool rewrote = rewroteInCommandBar();
-    list.push_back({localizedQ("Change it with %1").arg(palette), rewrote ? CheckState::done : CheckState::pending,
-                    rewrote ? localizedQ("Rewritten in the Command bar")
-                            : localizedQ("Select what you dictated, press %1, and type “make it friendlier”.")
-                                  .arg(palette)});
+    QString invitation = palette.isCommand()
+                             ? localizedQ("Select what you dictated, run “%1”, and type “make it friendlier”.")
+                             : localizedQ("Select what you dictated, press %1, and type “make it friendlier”.");
+    list.push_back({palette.isCommand() ? localizedQ("Change it in the Command bar")
+                                        : localizedQ("Change it with %1").arg(palette.keys),
+                    rewrote ? CheckState::done : CheckState::pending,
+                    rewrote ? localizedQ("Rewritten in the Command bar") : invitation.arg(palette.keys)});
   }
   return list;
 }

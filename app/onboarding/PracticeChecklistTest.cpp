@@ -6,6 +6,7 @@
 #include "app/notes-model/HistoryStore.h"
 #include "app/onboarding/OnboardingTestRig.h"
 #include "app/onboarding/TryItModel.h"
+#include "app/shell/ProgramNotices.h"
 
 namespace quillory {
 namespace {
@@ -142,6 +143,45 @@ TEST_F(PracticeChecklistTest, PaletteCheckInvitesWithTheShortcut) {
   EXPECT_EQ(check(3).title, "Change it with Alt+S");
   EXPECT_EQ(check(3).state, State::pending);
   EXPECT_EQ(check(3).detail, "Select what you dictated, press Alt+S, and type “make it friendlier”.");
+}
+
+// Where the desktop gives no shortcuts (or another program holds one), the checks invite with the
+// command that works there, each shortcut on its own, and with the keys again once it works.
+TEST_F(PracticeChecklistTest, ChecksInviteWithWhatWorksOnThisDesktop) {
+  rig.controller.model();
+  rig.settings().setPaletteShortcutEnabled(true);
+  PracticeChecklist card(rig.dictation, *rig.controller.history, rig.settings(), &rig.input, rig.controller.scheduler,
+                         &rig.notices);
+  const QString pressRecord = QStringLiteral(
+      "Click into a text field in another app — a text editor, your chat, your mail — and press Ctrl+Alt+Space to "
+      "dictate there.");
+  const QString runRecord = QStringLiteral(
+      "Click into a text field in another app — a text editor, your chat, your mail — and run “quillory "
+      "start-dictation” to dictate there.");
+  const QString pressPalette = QStringLiteral("Select what you dictated, press Alt+S, and type “make it friendlier”.");
+  const QString runPalette =
+      QStringLiteral("Select what you dictated, run “quillory command-bar”, and type “make it friendlier”.");
+  const struct {
+    const char* notice;  // null: none
+    QString record;
+    const char* paletteTitle;
+    QString palette;
+  } cases[] = {
+      {nullptr, pressRecord, "Change it with Alt+S", pressPalette},
+      {ProgramNotices::kDesktopShortcutsKey, runRecord, "Change it in the Command bar", runPalette},
+      {ProgramNotices::kRecordShortcutKey, runRecord, "Change it with Alt+S", pressPalette},
+      {ProgramNotices::kPaletteShortcutKey, pressRecord, "Change it in the Command bar", runPalette},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notice ? c.notice : "none");
+    if (c.notice) rig.notices.post(QString::fromLatin1(c.notice), QStringLiteral("It does not work here."));
+    const auto checks = card.checkList();
+    EXPECT_EQ(checks.at(2).detail, c.record);
+    EXPECT_EQ(checks.at(3).title, c.paletteTitle);
+    EXPECT_EQ(checks.at(3).detail, c.palette);
+    if (c.notice) rig.notices.clear(QString::fromLatin1(c.notice));
+    EXPECT_EQ(card.checkList().at(2).detail, pressRecord);
+  }
 }
 
 TEST(TryItModelTest, TranscriptComesFromTheNewestNoteOnSuccessOnly) {
