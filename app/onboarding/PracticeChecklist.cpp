@@ -1,6 +1,7 @@
 #include "app/onboarding/PracticeChecklist.h"
 
 #include <QVariantMap>
+#include <utility>
 
 #include "app/dictation/SettingsModel.h"
 #include "app/i18n/Localized.h"
@@ -38,7 +39,8 @@ PracticeChecklist::PracticeChecklist(DictationStatus& dictation, HistoryStore& h
       input_(input),
       clock_(clock),
       notices_(notices),
-      lastPhase_(dictation.phase()) {
+      lastPhase_(dictation.phase()),
+      lastFailures_(dictation.failureCount()) {
   for (const Transcript& note : history_.items()) knownNotes_.insert(note.id);
   microphoneDetail_ = readMicrophoneDetail();
   connect(&dictation_, &DictationStatus::phaseChanged, this, &PracticeChecklist::phaseChanged);
@@ -53,9 +55,20 @@ PracticeChecklist::PracticeChecklist(DictationStatus& dictation, HistoryStore& h
 
 void PracticeChecklist::phaseChanged() {
   const QString phase = dictation_.phase();
-  if (phase == lastPhase_) return;
-  lastPhase_ = phase;
-  if (phase == QLatin1String("recording")) {
+  // A failure straight after another (a take that could not start) is a new failure all the same.
+  const int failures = dictation_.failureCount();
+  if (phase == lastPhase_ && failures == lastFailures_) return;
+  lastFailures_ = failures;
+  const QString before = std::exchange(lastPhase_, phase);
+  if (phase == QLatin1String("failure") && before != QLatin1String("recording") &&
+      before != QLatin1String("transcribing")) {
+    // The take failed before it recorded anything (no microphone, a sound server that refused):
+    // whatever an earlier take showed, the microphone does not hear the user now, and the device
+    // named before may be gone.
+    captureFailure_ = dictation_.failureMessage();
+    microphoneDetail_ = readMicrophoneDetail();
+  } else if (phase == QLatin1String("recording")) {
+    captureFailure_.reset();
     peak_ = 0;
     // The default microphone may have changed since the card came on screen.
     microphoneDetail_ = readMicrophoneDetail();
@@ -146,7 +159,10 @@ std::vector<PracticeChecklist::Check> PracticeChecklist::checkList() const {
   std::vector<Check> list;
   Check heard{localizedQ("The microphone hears you"), CheckState::pending, microphoneDetail_};
   if (heardTake_) heard.state = peak_ > kHeardLevel ? CheckState::done : CheckState::warning;
-  if (heard.state == CheckState::warning) {
+  if (captureFailure_) {
+    heard.state = CheckState::warning;
+    heard.detail = localizedQ("Nothing was recorded: %1").arg(*captureFailure_);
+  } else if (heard.state == CheckState::warning) {
     heard.detail = localizedQ("That was very quiet — move closer, or pick another microphone in Settings.");
   }
   list.push_back(heard);

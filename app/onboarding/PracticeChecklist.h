@@ -70,11 +70,14 @@ class PracticeChecklist final : public QObject {
   Clock& clock_;
   const ProgramNotices* notices_;
   QString lastPhase_;
+  int lastFailures_ = 0;
   float peak_ = 0;
   bool heardTake_ = false;
   std::optional<SteadyTime> transcribingSince_;
   std::optional<double> latency_;
   std::unordered_set<Uuid> knownNotes_;
+  // Why the last take could not start recording, until the next one records.
+  std::optional<QString> captureFailure_;
   QString microphoneDetail_;
 };
 

@@ -98,6 +98,43 @@ TEST_F(PracticeChecklistTest, FailedTakeCountsAsHeardButNotAsText) {
   EXPECT_EQ(check(1).detail, "Text 0.5 s after you stopped");
 }
 
+// A take that fails before it records (the microphone was removed) turns a ticked microphone check
+// into a warning with the reason, whatever an earlier take showed, and names no device that is
+// gone; a failure after recording leaves it as it was, and the next take that records counts anew.
+TEST_F(PracticeChecklistTest, ATakeThatCannotRecordWarnsOnTheMicrophone) {
+  checklist();
+  take({0.5}, 1);
+  ASSERT_EQ(check(0).state, State::done);
+  ASSERT_EQ(check(0).detail, "Desk microphone");
+
+  rig.input.devices.clear();
+  rig.input.defaultDevice.reset();
+  const QString gone = QStringLiteral("No microphone was found. Connect one, or choose it in your desktop's sound settings.");
+  for (const char* before : {"idle", "success", "failure"}) {
+    SCOPED_TRACE(before);
+    take({0.5}, 1);
+    ASSERT_EQ(check(0).state, State::done);
+    rig.dictation.setPhase(before, QStringLiteral("earlier"));
+    rig.dictation.setPhase("failure", gone);
+    EXPECT_EQ(check(0).state, State::warning);
+    EXPECT_EQ(check(0).detail, "Nothing was recorded: " + gone);
+    EXPECT_EQ(check(1).state, State::done);  // the earlier text stays measured
+  }
+  // A failure once the take recorded is about something else.
+  take({0.5}, 1, "failure");
+  EXPECT_EQ(check(0).state, State::done);
+  EXPECT_EQ(check(0).detail, "Using the default microphone");
+
+  rig.input.devices = {{9, "USB headset", audio::Transport::Usb}};
+  rig.input.defaultDevice = 9;
+  rig.dictation.setPhase("idle");
+  rig.dictation.setPhase("failure", gone);
+  ASSERT_EQ(check(0).state, State::warning);
+  take({0.5}, 1);
+  EXPECT_EQ(check(0).state, State::done);
+  EXPECT_EQ(check(0).detail, "USB headset");
+}
+
 TEST_F(PracticeChecklistTest, DeliveryAndRewriteCountOnlyNewNotes) {
   rig.controller.model();
   note(3, Result::checked);  // before the card: never counts

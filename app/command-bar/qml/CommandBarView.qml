@@ -739,6 +739,7 @@ Item {
                     model: [{ code: "EN", language: "English" }, { code: "DE", language: "German" }]
                     AbstractButton {
                         Accessible.onPressAction: if (enabled) clicked()
+                        Accessible.onToggleAction: if (enabled) clicked()
                         required property var modelData
                         readonly property bool selected: bar.session.translateLanguage === modelData.language
                         implicitWidth: chipText.implicitWidth + 12
