@@ -95,6 +95,12 @@ TEST_F(OnboardingViewTest, TheKeyFieldShowsWithoutScrolling) {
     QQuickItem* field = OffscreenViews::findItem(
         find(provider == std::string("openAI") ? "openAIKeyField" : "openRouterKeyField"), QStringLiteral("keyEntry"));
     ASSERT_NE(field, nullptr) << provider;
+    // Named once for whose key it is, as its eye button is.
+    const QString name = provider == std::string("openAI") ? "OpenAI API key" : "OpenRouter API key";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), name);
+    QQuickItem* reveal = OffscreenViews::findItem(field->parentItem()->parentItem(), QStringLiteral("revealButton"));
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(reveal)->text(QAccessible::Name), "Show " + name);
     const QRectF shown = field->mapRectToItem(scroller, field->boundingRect());
     EXPECT_GE(shown.top(), 0) << provider;
     EXPECT_LE(shown.bottom(), scroller->height()) << provider;
