@@ -486,8 +486,8 @@ std::unique_ptr<FocusedElement> AtspiAccessibility::focusedElement(std::optional
   libatspi::atspi_set_timeout(timeout, kStartupTimeMs);
   const std::optional<int> pid = frontmostPid_ ? frontmostPid_() : std::nullopt;
   GObjectRef<AtspiAccessible> app = findApplication(pid);
-  // An application that does not answer (hung, stopped) is not searched call by call.
-  if (!app || atspi::isSilent(app.ptr) || !atspi::answers(app.ptr)) return nullptr;
+  // An application that just let a call run out its time (hung, stopped) is not searched call by call.
+  if (!app || atspi::isSilent(app.ptr)) return nullptr;
   const bool qt = isQt(app.ptr);
   // States change without the cache being told in time; ask the application afresh.
   libatspi::atspi_accessible_clear_cache(app.ptr);

@@ -55,7 +55,8 @@ GObjectRef<AtspiAccessible> ref(AtspiAccessible* element) {
 namespace {
 
 // How long an application that did not answer is left alone when it says nothing meanwhile.
-constexpr auto kSilentFor = std::chrono::seconds(10);
+// Short: an application that was only slow once is read again soon.
+constexpr auto kSilentFor = std::chrono::seconds(3);
 
 // By bus name, when the application last failed to answer. Main thread, as every call here.
 std::map<std::string, std::chrono::steady_clock::time_point>& silent() {
