@@ -11,10 +11,19 @@
 
 namespace quillory::files {
 
-PrivateTempDir::PrivateTempDir(std::string_view prefix) {
+namespace {
+
+std::filesystem::path temporaryFolder() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = (base != nullptr && base[0] == '/') ? base : "/tmp";
-  pattern += "/" + std::string(prefix) + "-XXXXXX";
+  return (base != nullptr && base[0] == '/') ? base : "/tmp";
+}
+
+}  // namespace
+
+PrivateTempDir::PrivateTempDir(std::string_view prefix) : PrivateTempDir(prefix, temporaryFolder()) {}
+
+PrivateTempDir::PrivateTempDir(std::string_view prefix, const std::filesystem::path& parent) {
+  std::string pattern = (parent / (std::string(prefix) + "-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::system_error(errno, std::generic_category(), "cannot create a temporary folder");
   }
