@@ -150,12 +150,9 @@ std::optional<std::string> spokenAddress(std::string_view text) {
   struct Prefix {
     std::string_view spoken, written;
   };
-  static constexpr Prefix kPrefixes[] = {
-      {"h t t p s colon slash slash ", "https://"}, {"h t t p colon slash slash ", "http://"},
-      {"https colon slash slash ", "https://"},     {"http colon slash slash ", "http://"},
-      {"w w w dot ", "www."},                       {"w w w. ", "www."},
-      {"w w w . ", "www."},
-  };
+  // A start the words read alike ("h t t p s colon slash slash", "w w w dot") needs no entry; a
+  // recogniser's "w w w." does.
+  static constexpr Prefix kPrefixes[] = {{"w w w. ", "www."}, {"w w w . ", "www."}};
   for (const auto& prefix : kPrefixes) {
     if (startsWith(lower, prefix.spoken)) {
       const auto rest = convert_spoken_address(std::string_view(trimmed).substr(prefix.spoken.size()));
@@ -163,7 +160,6 @@ std::optional<std::string> spokenAddress(std::string_view text) {
       return std::string(prefix.written) + *rest;
     }
   }
-  if (lower.find(" dot ") == std::string::npos) return std::nullopt;
   return convert_spoken_address(trimmed);
 }
 

@@ -182,7 +182,7 @@ std::optional<std::string> parse(std::string_view text) {
     if (const auto value = words_to_number(rest)) return ", " + written(*value);
     return std::nullopt;
   }
-  if (t.size() >= 6 && startsWith(t, "entre ") && t.find(" y ") != std::string_view::npos) {
+  if (startsWith(t, "entre ") && t.find(" y ") != std::string_view::npos) {
     const std::string_view inner = t.substr(6);
     const auto cut = inner.find(" y ");
     if (cut == std::string_view::npos) return std::nullopt;
