@@ -69,18 +69,12 @@ AudioRecorder::AudioRecorder(audio::AudioInput& input, Scheduler& scheduler, Pos
                            std::function<void(bool, const std::string&)> onFinished) {
       return std::make_unique<audio::CompressedRecorder>(
           input_, url, audio::EncoderSettings::compressedTake(), std::move(onFinished),
-          memoryFolder_ ? memoryFolder_->path() : std::filesystem::path());
+          memoryFolder_);
     };
   }
 }
 
-void AudioRecorder::keepRefusedTakesIn(const std::filesystem::path& memoryFolder) {
-  try {
-    memoryFolder_ = std::make_unique<files::PrivateTempDir>("quillory-takes", memoryFolder);
-  } catch (const std::system_error& error) {
-    log().error(std::string("no folder for takes in memory: ") + error.what());
-  }
-}
+void AudioRecorder::keepRefusedTakesIn(const std::filesystem::path& memoryFolder) { memoryFolder_ = memoryFolder; }
 
 AudioRecorder::~AudioRecorder() {
   meterTimer_.reset();

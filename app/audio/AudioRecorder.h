@@ -17,7 +17,6 @@
 #include "platform/clock/Clock.h"
 #include "platform/concurrency/LifetimeGuard.h"
 #include "platform/concurrency/WorkerPool.h"
-#include "platform/files/PrivateTempDir.h"
 
 namespace quillory {
 
@@ -53,8 +52,8 @@ class AudioRecorder : public QObject {
   static void warmUp(audio::AudioInput& input);
 
   // Where a compressed take goes on when the takes folder's disk refuses it (full, or failing): a
-  // private folder made in `memoryFolder`, a file system in memory (tmpfs). Without one, such a
-  // take ends with the disk's failure.
+  // private folder of its own made in `memoryFolder`, a file system in memory (tmpfs). Without
+  // one, such a take ends with the disk's failure.
   void keepRefusedTakesIn(const std::filesystem::path& memoryFolder);
 
   // Starts a take; with `onAudio` a live take; `practice` names its file as the first-run
@@ -117,7 +116,7 @@ class AudioRecorder : public QObject {
   std::uint64_t takeSerial_ = 0;
   std::uint64_t finishingSerial_ = 0;
   std::optional<std::filesystem::path> unfinishedTake_;
-  std::unique_ptr<files::PrivateTempDir> memoryFolder_;
+  std::filesystem::path memoryFolder_;
   std::optional<std::filesystem::path> finishedRecording_;  // the stopped take's file, once finished
   std::unique_ptr<LiveAudioCapture> liveCapture_;
   ScheduledTask meterTimer_;

@@ -229,8 +229,10 @@ std::optional<std::pair<std::string, std::string>> AudioStore::savedTranscript(c
 void AudioStore::removePending(const Pending& record) {
   std::error_code ignored;
   if (files::isPlainFileName(record.file)) {
-    fs::remove(fileOf(record), ignored);
-    outside_.erase(record.file);
+    const fs::path file = fileOf(record);
+    fs::remove(file, ignored);
+    // A take kept in memory had a folder of its own there.
+    if (outside_.erase(record.file) > 0) fs::remove(file.parent_path(), ignored);
   } else {
     log().error("refused to delete a pending file whose name is not a plain file name");
   }

@@ -1,5 +1,7 @@
 #include "platform/audio/CompressedRecorder.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <exception>
 #include <vector>
@@ -48,7 +50,7 @@ CompressedRecorder::CompressedRecorder(AudioInput& input, std::filesystem::path 
                                        EncoderSettings settings, FinishHandler onFinished,
                                        std::filesystem::path spareFolder)
     : file_(std::move(file)), settings_(settings), onFinished_(std::move(onFinished)),
-      queue_(std::make_unique<SerialQueue>("brindle-record")), spare_(std::move(spareFolder)) {
+      queue_(std::make_unique<SerialQueue>("brindle-record")), spareParent_(std::move(spareFolder)) {
   stream_ = input.openDefault(
       [this](const float* samples, std::size_t frames) { receive(samples, frames); },
       [this](const std::string& message) {
@@ -85,8 +87,13 @@ void CompressedRecorder::openFile(CaptureFormat format, const EncoderSettings& s
 }
 
 bool CompressedRecorder::moveToSpare(const std::string& why) {
-  if (spare_.empty() || inSpare_ || journal_.empty()) return false;
+  if (spareParent_.empty() || inSpare_ || journal_.empty()) return false;
   try {
+    // A folder of the take's own: made by mkdtemp (mode 0700), so that nobody else's file in a
+    // shared memory folder is ever written.
+    std::string pattern = (spareParent_ / "quillory-take-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return false;
+    spare_ = pattern;
     writer_.reset();  // what it still held is lost with the disk's refusal
     journalLock_.reset();
     const auto journal = spare_ / journal_.filename();
@@ -148,7 +155,7 @@ void CompressedRecorder::completeFile() {
     int failing = std::uncaught_exceptions();
     ~DropJournal() {
       // A disk that refused the completion leaves the journal to be moved into the spare folder.
-      if (std::uncaught_exceptions() > failing && !recorder.inSpare_ && !recorder.spare_.empty()) return;
+      if (std::uncaught_exceptions() > failing && !recorder.inSpare_ && !recorder.spareParent_.empty()) return;
       std::error_code ignored;
       std::filesystem::remove(recorder.journal_, ignored);
       if (!recorder.spareHead_.empty()) std::filesystem::remove(recorder.spareHead_, ignored);
@@ -165,7 +172,9 @@ void CompressedRecorder::completeFile() {
       // The disk took the journal but not the file: completed in memory.
       std::error_code ignored;
       std::filesystem::remove(file_, ignored);
-      if (spare_.empty()) throw;
+      std::string pattern = (spareParent_ / "quillory-take-XXXXXX").string();
+      if (spareParent_.empty() || ::mkdtemp(pattern.data()) == nullptr) throw;
+      spare_ = pattern;
       std::lock_guard lock(keptMutex_);
       keptBecause_ = error.what();
     }

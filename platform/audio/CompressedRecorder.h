@@ -14,9 +14,9 @@
 // Stopping completes the ".m4a" from the journal and removes both journals.
 //
 // A take whose folder's disk refuses it (full, or failing: the file cannot be made, a write or the
-// completion fails) goes on in a spare folder in memory when one is given: the journal's complete
-// frames are copied there and the journals on the disk go, the encoder goes on there, and the take
-// is completed there; recording() then names that file and keptInMemoryBecause() why.
+// completion fails) goes on in memory when a spare folder is given: in a folder of its own made
+// there, the journal's complete frames are copied, the journals on the disk go, the encoder goes
+// on, and the take is completed; recording() then names that file and keptInMemoryBecause() why.
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -67,8 +67,8 @@ class CompressedRecorder final : public TakeRecorder {
   // Opens the device; the file is created on the recorder's queue once record() has started the
   // microphone, which waits for no encoder. Throws AudioDeviceError (NoMicrophoneError); a
   // file that cannot be created (nor, with `spareFolder`, be made there) ends the recording
-  // through the finish handler. `spareFolder`: a folder in memory (tmpfs) for the take that its
-  // own folder's disk refuses; empty: none.
+  // through the finish handler. `spareFolder`: a folder in memory (tmpfs, may be shared) where a
+  // take that its own folder's disk refuses gets a folder of its own; empty: none.
   CompressedRecorder(AudioInput& input, std::filesystem::path file, EncoderSettings settings,
                      FinishHandler onFinished, std::filesystem::path spareFolder = {});
   ~CompressedRecorder() override;
@@ -118,7 +118,8 @@ class CompressedRecorder final : public TakeRecorder {
   PowerMeter meter_;
   std::atomic<bool> paused_{true};
   bool finished_ = false;  // on the queue
-  std::filesystem::path spare_;
+  std::filesystem::path spareParent_;
+  std::filesystem::path spare_;      // on the queue: the take's own folder there, once made
   std::filesystem::path spareHead_;  // in the spare folder: the frames the disk took before it refused
   bool inSpare_ = false;             // on the queue: journal_ is in the spare folder
   std::int64_t headSamples_ = 0;     // on the queue: samples per channel the head holds

@@ -91,7 +91,8 @@ TEST(CompressedRecorderTest, ATakeTheDiskRefusesIsKeptInMemory) {
     recorder.stop();
     ASSERT_TRUE(finished.wait());
     EXPECT_TRUE(finished.outcome->first) << finished.outcome->second;
-    EXPECT_EQ(recorder.recording(), memory.path() / "take.m4a");
+    EXPECT_EQ(recorder.recording().filename(), "take.m4a");
+    EXPECT_EQ(recorder.recording().parent_path().parent_path(), memory.path());
     EXPECT_NE(recorder.keptInMemoryBecause().find("No space left on device"), std::string::npos)
         << recorder.keptInMemoryBecause();
     EXPECT_NEAR(readAudioFile(recorder.recording()).duration(), 4.0, 0.05);
@@ -99,7 +100,9 @@ TEST(CompressedRecorderTest, ATakeTheDiskRefusesIsKeptInMemory) {
       EXPECT_EQ(entry.path().filename(), ".filler");
     }
     std::vector<std::string> inMemory;
-    for (const auto& entry : std::filesystem::directory_iterator(memory.path())) inMemory.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(memory.path())) {
+      if (entry.is_regular_file()) inMemory.push_back(entry.path().filename());
+    }
     EXPECT_EQ(inMemory, std::vector<std::string>{"take.m4a"});
   }
 }

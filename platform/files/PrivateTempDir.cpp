@@ -11,19 +11,10 @@
 
 namespace quillory::files {
 
-namespace {
-
-std::filesystem::path temporaryFolder() {
+PrivateTempDir::PrivateTempDir(std::string_view prefix) {
   const char* base = std::getenv("TMPDIR");
-  return (base != nullptr && base[0] == '/') ? base : "/tmp";
-}
-
-}  // namespace
-
-PrivateTempDir::PrivateTempDir(std::string_view prefix) : PrivateTempDir(prefix, temporaryFolder()) {}
-
-PrivateTempDir::PrivateTempDir(std::string_view prefix, const std::filesystem::path& parent) {
-  std::string pattern = (parent / (std::string(prefix) + "-XXXXXX")).string();
+  std::string pattern = (base != nullptr && base[0] == '/') ? base : "/tmp";
+  pattern += "/" + std::string(prefix) + "-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::system_error(errno, std::generic_category(), "cannot create a temporary folder");
   }

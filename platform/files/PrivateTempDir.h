@@ -10,8 +10,6 @@ class PrivateTempDir {
  public:
   // Creates "<$TMPDIR or /tmp>/<prefix>-XXXXXX". Throws std::system_error on failure.
   explicit PrivateTempDir(std::string_view prefix = "quillory");
-  // Creates "<parent>/<prefix>-XXXXXX".
-  PrivateTempDir(std::string_view prefix, const std::filesystem::path& parent);
   ~PrivateTempDir();
   PrivateTempDir(const PrivateTempDir&) = delete;
   PrivateTempDir& operator=(const PrivateTempDir&) = delete;
