@@ -18,6 +18,30 @@ void expectSentences(std::initializer_list<SentenceCase> cases) {
   }
 }
 
+// Each language code goes to its own driver through every entry; any other code, the empty one
+// and the upper-cased ones too, is English.
+TEST(LanguageCodes, GoToTheirOwnDrivers) {
+  const struct {
+    const char* language;
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"en", "twenty five", "25"}, {"", "twenty five", "25"}, {"xx", "twenty five", "25"}, {"EN", "twenty five", "25"},
+      {"de", "fünfundzwanzig euro", "€25"}, {"DE", "fünfundzwanzig euro", "fünfundzwanzig euro"},
+      {"es", "veinticinco euros", "€25"}, {"ES", "veinticinco euros", "veinticinco euros"},
+      {"fr", "vingt-cinq euros", "25 \u20AC"}, {"FR", "vingt-cinq euros", "vingt-cinq euros"},
+      {"hi", "\u092A\u091A\u094D\u091A\u0940\u0938", "\u0968\u096B"}, {"ja", "\u4E8C\u5341\u4E94", "25"},
+      {"zh", "\u4E8C\u5341\u4E94", "25"}, {"en", "\u4E8C\u5341\u4E94", "\u4E8C\u5341\u4E94"},
+      {"de", "twenty five", "twenty five"}, {"es", "twenty five", "twenty five"}, {"fr", "twenty five", "twenty five"},
+  };
+  NormalizeOptions options;
+  for (const auto& c : cases) {
+    EXPECT_EQ(normalize_with_lang(c.text, c.language), c.written) << "input: " << c.language << " " << c.text;
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(c.text, c.language, 16), c.written) << c.language << " " << c.text;
+    EXPECT_EQ(normalize_sentence_lang_with_options(c.text, c.language, options), c.written) << c.language << " " << c.text;
+  }
+}
+
 // A spoken address is only the words that spell it: the words of the sentence around it keep
 // their blanks, before it and after it.
 TEST(SpokenAddressInASentence, TakesOnlyTheWordsThatSpellIt) {

@@ -172,7 +172,8 @@ TEST(Electronic, SpelledAddresses) {
       // belong to the sentence around the address.
       {"mon jean arobase exemple point fr", "-"}, {"jean arobase exemple point fr merci", "-"},
       {"a jean arobase x point fr", "-"}, {"\u00E0 jean arobase x point fr", "-"}, {"y jean arobase x point fr", "-"},
-      {"a b arobase x point fr", "ab@x.fr"}, {"jean arobase a b point fr", "jean@ab.fr"},
+      {"a b arobase x point fr", "ab@x.fr"}, {"jean arobase a b point fr", "jean@ab.fr"}, {"jean arobase x du bas point fr", "-"}, {"jean tiret du point fr", "-"},
+      {"jean tiret du bas", "-"}, {"jean arobase x tiret du", "-"},
       {"j dupont arobase x point fr", "jdupont@x.fr"}, {"jean point a dupont arobase x point fr", "jean.adupont@x.fr"},
   });
 }
@@ -193,7 +194,8 @@ TEST(Ordinal, SuffixesStemsAndCenturies) {
       // Every stem of the table.
       {"dixième", "10\u1D49"}, {"douzième", "12\u1D49"}, {"treizième", "13\u1D49"}, {"quatorzième", "14\u1D49"},
       {"quinzième", "15\u1D49"}, {"seizième", "16\u1D49"}, {"trentième", "30\u1D49"}, {"quarantième", "40\u1D49"},
-      {"cinquantième", "50\u1D49"}, {"soixantième", "60\u1D49"}, {"septième", "7\u1D49"}, {"huitième", "8\u1D49"},
+      {"cinquantième", "50\u1D49"}, {"soixantième", "60\u1D49"}, {"septième", "7\u1D49"}, {"huitième", "8\u1D49"}, {"millionième", "1000000\u1D49"}, {"milliardième", "1000000000\u1D49"},
+      {"centième siècle", "Cᵉ siècle"}, {"ième siècle", "-"}, {"x siècle", "-"}, {" siècle", "-"}, {"mièm", "-"}, {"deux", "-"},
       {"milliardième", "1000000000\u1D49"}, {"millionième", "1000000\u1D49"},
       {"quatre millième siècle", "-"}, {"trillionième siècle", "-"},
   });
