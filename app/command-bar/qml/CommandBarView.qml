@@ -37,7 +37,9 @@ Item {
         radius: bar.cornerRadius
         readonly property color edge: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
         objectName: "card"
-        color: bar.composited ? Tokens.glass : Tokens.surfaceRaised
+        // Opaque with a compositor too: nothing blurs what lies behind, and text over the desktop
+        // seen through would be hard to read.
+        color: Tokens.surfaceRaised
         border.width: 1
         // The outline lies over the window's transparent clear colour: opaque without a compositor.
         border.color: bar.composited ? edge : Qt.tint(Tokens.surfaceRaised, edge)
