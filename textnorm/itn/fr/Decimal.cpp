@@ -27,7 +27,7 @@ std::string groupedFromLeft(const std::string& digits) {
   if (digits.size() < 4) return digits;
   std::string out;
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && i % 3 == 0) out.push_back(' ');
+    if (i != 0 && i % 3 == 0) out.push_back(' ');
     out.push_back(digits[i]);
   }
   return out;
