@@ -92,6 +92,11 @@ struct Language {
   std::function<std::string(unsigned hours, bool alone)> hours;
   std::function<std::string(unsigned minutes)> minutes;
   std::vector<std::string> hourSigns;  // "h", "Uhr", "時"...: written after the hours
+  // Where set: seconds 1 to 59 said, for times written with them ("13:10:36").
+  std::function<std::string(unsigned seconds)> seconds;
+  // Compact languages: a mobile number is a run of this many digits that starts with one of these.
+  std::vector<std::string> mobileStarts;
+  std::size_t mobileDigits = 0;
 };
 
 // The classify and verbalize grammars of the language.
