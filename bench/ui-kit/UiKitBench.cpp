@@ -191,19 +191,29 @@ struct TrayBus {
   }
 };
 
+// The program's side of the tray: its delegate, and the bus it shares with the tray host.
+struct TrayProgram {
+  TrayBus tray;
+  FakeGlobalKeys keys;
+  FakeFrontmost frontmost;
+  AppDelegate delegate{keys, store().clock, frontmost, [] { return true; }, ShellHooks{}};
+  TrayProgram() {
+    registerDBusMenuTypes();
+    registerIconPixmapTypes();
+  }
+  bool connected() const { return tray.program.isConnected() && tray.host.isConnected(); }
+};
+
 // From the host's click (Activate sent over the bus) to the first frame drawn with the panel in
 // it, against a bare view of a plain rectangle of the panel's size shown by a bare object's
 // Activate over the same bus, in alternating rounds (goal: at most 2x); the first opening of the
 // process (making the window included) on its own; and the memory before the first opening and
 // after a hundred openings.
 void BM_TrayClickToFirstFrame(benchmark::State& state) {
-  TrayBus tray;
-  if (!tray.program.isConnected() || !tray.host.isConnected()) return state.SkipWithError("no private session bus");
-  registerDBusMenuTypes();
-  registerIconPixmapTypes();
-  FakeGlobalKeys keys;
-  FakeFrontmost frontmost;
-  AppDelegate delegate(keys, store().clock, frontmost, [] { return true; }, ShellHooks{});
+  TrayProgram program;
+  if (!program.connected()) return state.SkipWithError("no private session bus");
+  TrayBus& tray = program.tray;
+  AppDelegate& delegate = program.delegate;
   std::optional<MenuBarPopover> made;
   std::optional<PanelPopover> panel;
   double makingMs = 0;
@@ -328,13 +338,10 @@ class FreshBareItem final : public QObject {
 // (its QML, models and the kit's faces) is most of it, and the panel is built afresh for every
 // opening by design.
 void BM_TrayClickToFirstFrameOfAWindowMadeAnew(benchmark::State& state) {
-  TrayBus tray;
-  if (!tray.program.isConnected() || !tray.host.isConnected()) return state.SkipWithError("no private session bus");
-  registerDBusMenuTypes();
-  registerIconPixmapTypes();
-  FakeGlobalKeys keys;
-  FakeFrontmost frontmost;
-  AppDelegate delegate(keys, store().clock, frontmost, [] { return true; }, ShellHooks{});
+  TrayProgram program;
+  if (!program.connected()) return state.SkipWithError("no private session bus");
+  TrayBus& tray = program.tray;
+  AppDelegate& delegate = program.delegate;
   QElapsedTimer clicked;
   std::atomic<qint64> swapped{-1};
   const auto watch = [&](QQuickWindow& window) {
