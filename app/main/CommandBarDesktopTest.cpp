@@ -219,7 +219,7 @@ TEST_F(CommandBarDesktopTest, ThePaletteStaysOutOfTheTaskbarAndThePager) {
 }
 
 // Without a compositing manager the palette and the bar are plain panels, opaque and square, whose
-// window is left whole; once a manager holds its selection, the next ones are rounded glass cards
+// window is left whole; once a manager holds its selection, the next ones are rounded cards
 // cut to their corners.
 TEST_F(CommandBarDesktopTest, ThePanelsArePlainWithoutACompositingManager) {
   const auto shownPanel = [&](bool bar) -> QQuickView* {

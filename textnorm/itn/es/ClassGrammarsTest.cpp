@@ -296,7 +296,7 @@ TEST(Fraction, Forms) {
 
 TEST(Telephone, Numbers) {
   check(telephone::parse, {
-      {"cinco cinco cinco uno dos tres cuatro", "555-1234"}, {"un tres", "-"}, {"uno tres", "13"},
+      {"cinco cinco cinco uno dos tres cuatro", "555-1234"}, {"cinco cinco cinco uno dos tres cuatro hola", "-"}, {"hola cinco cinco cinco uno dos tres cuatro", "-"}, {"un tres", "-"}, {"uno tres", "13"},
       {"cinco un dos", "-"}, {"nueve uno dos tres cuatro cinco seis siete", "9123-4567"},
       {"seis uno dos tres cuatro cinco seis siete ocho", "612-345-678"},
       {"uno dos tres cuatro cinco seis siete ocho nueve cero", "123-456-7890"}, {"uno dos", "12"},
