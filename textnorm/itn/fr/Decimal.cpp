@@ -65,7 +65,7 @@ std::optional<std::string> parse_plain(std::string_view text) {
   for (const auto word : quillory::text::splitAtWhiteSpace(fraction)) {
     if (const auto digit = fractionDigit(word)) {
       digits.push_back(*digit);
-    } else if (const auto value = cardinal::words_to_number(word); value && *value >= 0) {
+    } else if (const auto value = cardinal::words_to_number(word)) {
       digits += en::to_decimal(*value);
     } else {
       return std::nullopt;
