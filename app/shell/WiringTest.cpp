@@ -208,6 +208,45 @@ TEST(WiringTest, APaletteShortcutNoticeNamesOnlyARealCauseAndGoesWithIt) {
   EXPECT_TRUE(notices.texts().empty()) << notices.texts().join('\n').toStdString();
 }
 
+// A key code of no key (the settings file may hold any number up to 65535) is said to be no key,
+// for either shortcut, and not blamed on another program; a key code of a key is grabbed.
+TEST(WiringTest, AKeyCodeOfNoKeyIsToldAsSuch) {
+  ProgramNotices notices([](const QString&, const QString&) {});
+  VirtualScheduler clock;
+  FakeGlobalKeys keys;
+  FakeFrontmost frontmost;
+  FakeModel model;
+  model.mode = PushToTalkMode::tapToToggle;
+  model.paletteEnabled = true;
+  ShellHooks hooks;
+  hooks.notices = &notices;
+  AppDelegate delegate{keys, clock, frontmost, [] { return true; }, hooks};
+  const ShortcutChoice::Modifiers ctrlAlt = ShortcutChoice::Modifiers::control | ShortcutChoice::Modifiers::option;
+  const struct {
+    std::uint16_t keyCode;
+    bool isKey;
+  } rows[] = {{65535, false}, {127, false}, {52, false}, {10, false}, {93, false},
+              {126, true},    {0, true},    {51, true},  {53, true},  {105, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.keyCode);
+    model.shortcutValue = ShortcutChoice{ctrlAlt, row.keyCode};
+    model.palette = ShortcutChoice{ShortcutChoice::Modifiers::shift | ShortcutChoice::Modifiers::option, row.keyCode};
+    delegate.configure(&model);
+    EXPECT_EQ(delegate.recordHotKey().isRegistered(), row.isKey);
+    EXPECT_EQ(delegate.paletteHotKey().isRegistered(), row.isKey);
+    if (row.isKey) {
+      EXPECT_TRUE(notices.texts().empty()) << notices.texts().join('\n').toStdString();
+      continue;
+    }
+    const QString code = QStringLiteral("key code %1, which is no key").arg(row.keyCode);
+    EXPECT_TRUE(notices.text("record-shortcut").contains(code)) << notices.text("record-shortcut").toStdString();
+    EXPECT_TRUE(notices.text("record-shortcut").contains("\"shortcutKeyCode\""));
+    EXPECT_TRUE(notices.text("palette-shortcut").contains(code)) << notices.text("palette-shortcut").toStdString();
+    EXPECT_TRUE(notices.text("palette-shortcut").contains("\"paletteShortcutKeyCode\""));
+    EXPECT_FALSE(notices.texts().join(' ').contains("Another program"));
+  }
+}
+
 TEST(WiringTest, ACombinationIsTriedWithoutDisturbingTheShortcutsInForce) {
   WiringRig rig(PushToTalkMode::tapToToggle);
   rig.configure();

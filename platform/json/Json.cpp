@@ -1,6 +1,8 @@
 #include "platform/json/Json.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace quillory::json {
@@ -49,7 +51,55 @@ bool nestsTooDeep(std::string_view text) {
   return false;
 }
 
+bool isNumberCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The text with every number that overflows a double replaced by null; nullopt when there is none.
+// Numbers inside strings are left alone. Malformed text stays malformed.
+std::optional<std::string> hugeNumbersAsNull(std::string_view text) {
+  std::optional<std::string> out;
+  std::size_t copied = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) continue;
+    std::size_t end = i;
+    while (end < text.size() && isNumberCharacter(text[end])) ++end;
+    const std::string token(text.substr(i, end - i));
+    errno = 0;
+    char* parsedEnd = nullptr;
+    const double value = std::strtod(token.c_str(), &parsedEnd);
+    if (errno == ERANGE && std::isinf(value)) {
+      if (!out) out.emplace();
+      out->append(text.substr(copied, i - copied));
+      out->append("null");
+      copied = end;
+    }
+    i = end - 1;
+  }
+  if (out) out->append(text.substr(copied));
+  return out;
+}
+
 }  // namespace
+
+std::optional<Json> parseKeepingHugeNumbers(std::string_view text) {
+  if (auto replaced = hugeNumbersAsNull(text)) return parse(*replaced);
+  return parse(text);
+}
 
 std::optional<Json> parse(std::string_view text) {
   if (nestsTooDeep(text)) return std::nullopt;
