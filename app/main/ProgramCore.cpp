@@ -117,8 +117,9 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
   });
 
   // Told once, not at every start.
-  quillory::ProgramNotices notices(quillory::showDesktopNotification,
-                                   quillory::paths::appConfigDir() / "notices-said");
+  quillory::ProgramNotices notices(
+      [](const QString& summary, const QString& body) { quillory::showDesktopNotification(summary, body); },
+      quillory::paths::appConfigDir() / "notices-said");
   // Every window comes from the windows' module, opened at the first one shown.
   quillory::WindowModule windows(quillory::LazyLibrary::runningProgramFolder(), notices, &sceneGraph);
 
@@ -290,6 +291,7 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
     notesWindow.reset();     // commits the deletes that wait for their undo
     onboarding.shutdown();
     program.history().flush();  // what the windows changed as they went
+    program.reportUnsavedAtQuit();
     if (!program.settled()) return;
     log.info("quit");
     std::fflush(nullptr);

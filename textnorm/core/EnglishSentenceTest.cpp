@@ -69,7 +69,7 @@ TEST_F(English, SentencesRewriteTheLongestSpans) {
       {"the ratio is one to three", 16, "the ratio is 1 to 3"},
       {"at a quarter to six", 16, "at 05:45"},
       {"meet me at five to four", 16, "meet me at 03:55"},
-      {"leave by ten to nine tonight", 16, "leave by 08:50 tonight"},
+      {"leave by ten minutes to nine tonight", 16, "leave by 08:50 tonight"},
       {"it is five minutes to four", 16, "it is 03:55"},
       {"the third quarter of nineteen ninety nine", 16, "the Q3 1999"},
       {"red ,  blue (red)", 16, "red , blue (red)"},
@@ -77,6 +77,32 @@ TEST_F(English, SentencesRewriteTheLongestSpans) {
       {"  \t ", 16, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(english(c.text, c.span), c.written) << c.text << " / " << c.span;
+}
+
+// "N to M" after "by" is a count or a score; with a time word it is a clock time, and after
+// "at", "until", "till" or "before" it is one too.
+TEST_F(English, ByNToMIsATimeOnlyWithATimeWord) {
+  const struct {
+    const char* before;
+    const char* after;
+  } frames[] = {{"the bill was approved ", ""}, {"we won ", " today"}, {"did the court rule ", "?"}, {"", ""}, {"it was ", ", sadly"}};
+  const struct {
+    const char* spoken;
+    const char* written;
+  } forms[] = {
+      {"by seven to two", "by 7 to 2"}, {"by two to one", "by 2 to 1"}, {"by five to four", "by 5 to 4"},
+      {"by ten to five", "by 10 to 5"}, {"by twenty to three", "by 20 to 3"},
+      {"by ten minutes to five", "by 04:50"}, {"by ten to five p m", "by 04:50 p.m."},
+      {"by ten to five o'clock", "by 04:50"}, {"by ten to five gmt", "by 04:50 gmt"},
+      {"at ten to five", "at 04:50"}, {"until ten to five", "until 04:50"}, {"till ten to five", "till 04:50"},
+      {"before ten to five", "before 04:50"},
+  };
+  for (const auto& frame : frames) {
+    for (const auto& form : forms) {
+      const std::string text = std::string(frame.before) + form.spoken + frame.after;
+      EXPECT_EQ(english(text), std::string(frame.before) + form.written + frame.after) << text;
+    }
+  }
 }
 
 TEST_F(English, SentenceOptions) {

@@ -122,6 +122,10 @@ std::optional<int128> words_to_number(std::string_view text) {
   std::optional<int> lastUnit;
   bool lastTens = false;
   bool joined = false;
+  // The words of a group fall in place: a hundred, then a tens word or a unit from ten, then a
+  // unit below ten ("tres cincuenta" and "treinta quince" are two numbers). `below` is the
+  // value the next word of the group must stay under.
+  int below = 1000;
   // Every step is checked: a run such as thirteen times "mil" leaves 128 bits and reads as no
   // number.
   for (const auto word : quillory::text::splitAtWhiteSpace(rewritten)) {
@@ -138,6 +142,7 @@ std::optional<int128> words_to_number(std::string_view text) {
     joined = false;
     anyWord = true;
     if (const auto scale = lookup(scales(), word)) {
+      below = 1000;
       const auto scaled = checked_mul(std::max<int128>(group, 1), *scale);
       if (!scaled) return std::nullopt;
       if (*scale == 1000) {
@@ -154,6 +159,8 @@ std::optional<int128> words_to_number(std::string_view text) {
     if (!value) value = lookup(tens(), word);
     if (!value) value = lookup(hundreds(), word);
     if (!value) return std::nullopt;
+    if (*value >= below) return std::nullopt;
+    below = *value >= 100 ? 100 : *value >= 30 || *value == 20 ? 10 : 1;
     const auto sum = checked_add(group, *value);
     if (!sum) return std::nullopt;
     group = *sum;
@@ -175,7 +182,7 @@ std::optional<std::string> parse(std::string_view text) {
     if (const auto value = words_to_number(rest)) return ", " + written(*value);
     return std::nullopt;
   }
-  if (t.size() >= 6 && startsWith(t, "entre ") && t.find(" y ") != std::string_view::npos) {
+  if (startsWith(t, "entre ") && t.find(" y ") != std::string_view::npos) {
     const std::string_view inner = t.substr(6);
     const auto cut = inner.find(" y ");
     if (cut == std::string_view::npos) return std::nullopt;

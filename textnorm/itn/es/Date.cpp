@@ -65,7 +65,7 @@ std::optional<std::string> parse(std::string_view text) {
     const std::string head = trimmed(t.substr(0, t.size() - ending.size()));
     std::string_view leading;
     std::string rest = head;
-    if (head.size() >= 3 && startsWith(head, "el ")) {
+    if (startsWith(head, "el ")) {
       leading = "el";
       rest = trimmed(std::string_view(head).substr(3));
     } else {

@@ -90,7 +90,7 @@ std::optional<std::string> parse(std::string_view text) {
   }
   std::string_view t = lowered;
   std::string sign;
-  if (t.size() > 5 && startsWith(t, "menos ")) {
+  if (startsWith(t, "menos ")) {
     sign = "-";
     t.remove_prefix(6);
   }
