@@ -138,18 +138,26 @@ TEST(WiringTest, PaletteShortcutStaysApartFromTheRecordShortcut) {
   EXPECT_TRUE(rig.delegate.paletteHotKey().isRegistered());
 }
 
-TEST(WiringTest, AShortcutAnotherProgramHoldsIsToldOnceAndClearedWhenTaken) {
+// A delegate in tap-to-toggle mode whose notices are kept, with what it sent.
+struct NoticeRig {
+  NoticeRig() { model.mode = PushToTalkMode::tapToToggle; }
   std::vector<QString> notified;
-  ProgramNotices notices([&](const QString&, const QString& body) { notified.push_back(body); });
+  ProgramNotices notices{[this](const QString&, const QString& body) { notified.push_back(body); }};
   VirtualScheduler clock;
   FakeGlobalKeys keys;
   FakeFrontmost frontmost;
   FakeModel model;
-  model.mode = PushToTalkMode::tapToToggle;
+  AppDelegate delegate{keys, clock, frontmost, [] { return true; }, [this] {
+                         ShellHooks hooks;
+                         hooks.notices = &notices;
+                         return hooks;
+                       }()};
+};
+
+TEST(WiringTest, AShortcutAnotherProgramHoldsIsToldOnceAndClearedWhenTaken) {
+  NoticeRig rig;
+  auto& [notified, notices, clock, keys, frontmost, model, delegate] = rig;
   model.shortcutValue = ShortcutChoice{ShortcutChoice::Modifiers::control | ShortcutChoice::Modifiers::option, 49};
-  ShellHooks hooks;
-  hooks.notices = &notices;
-  AppDelegate delegate{keys, clock, frontmost, [] { return true; }, hooks};
 
   keys.refuseId[1] = 10;  // the X server refuses the record shortcut's grab
   delegate.configure(&model);
@@ -175,15 +183,8 @@ TEST(WiringTest, AShortcutAnotherProgramHoldsIsToldOnceAndClearedWhenTaken) {
 // The palette shortcut's notice: another program's hold is told and goes when the switch is
 // turned off; a desktop that gives no shortcuts at all blames no other program.
 TEST(WiringTest, APaletteShortcutNoticeNamesOnlyARealCauseAndGoesWithIt) {
-  ProgramNotices notices([](const QString&, const QString&) {});
-  VirtualScheduler clock;
-  FakeGlobalKeys keys;
-  FakeFrontmost frontmost;
-  FakeModel model;
-  model.mode = PushToTalkMode::tapToToggle;
-  ShellHooks hooks;
-  hooks.notices = &notices;
-  AppDelegate delegate{keys, clock, frontmost, [] { return true; }, hooks};
+  NoticeRig rig;
+  auto& [notified, notices, clock, keys, frontmost, model, delegate] = rig;
   const QString key = QStringLiteral("palette-shortcut");
 
   keys.refuseId[2] = 10;  // another program holds the palette's keys
@@ -211,16 +212,9 @@ TEST(WiringTest, APaletteShortcutNoticeNamesOnlyARealCauseAndGoesWithIt) {
 // A key code of no key (the settings file may hold any number up to 65535) is said to be no key,
 // for either shortcut, and not blamed on another program; a key code of a key is grabbed.
 TEST(WiringTest, AKeyCodeOfNoKeyIsToldAsSuch) {
-  ProgramNotices notices([](const QString&, const QString&) {});
-  VirtualScheduler clock;
-  FakeGlobalKeys keys;
-  FakeFrontmost frontmost;
-  FakeModel model;
-  model.mode = PushToTalkMode::tapToToggle;
+  NoticeRig rig;
+  auto& [notified, notices, clock, keys, frontmost, model, delegate] = rig;
   model.paletteEnabled = true;
-  ShellHooks hooks;
-  hooks.notices = &notices;
-  AppDelegate delegate{keys, clock, frontmost, [] { return true; }, hooks};
   const ShortcutChoice::Modifiers ctrlAlt = ShortcutChoice::Modifiers::control | ShortcutChoice::Modifiers::option;
   const struct {
     std::uint16_t keyCode;
