@@ -228,6 +228,7 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
       .openAccessibilitySettings = quillory::desktopAccessibilitySettings(),
       .openSoundSettings = quillory::desktopSoundSettings(),
       .openAddress = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
+      .notices = &notices,
   });
   settingsContext.shortcutKeyboard = &delegate;
   settingsContext.notices = &notices;

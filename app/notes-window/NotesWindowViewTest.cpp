@@ -608,7 +608,8 @@ TEST_F(NotesWindowViewTest, AnIdleWindowRunsNoAnimation) {
 TEST_F(NotesWindowViewTest, OnASmallScreenTheFootCoversNothingOfTheNote) {
   std::string text;
   for (int i = 0; i < 8; ++i) text += "This is a long dictated paragraph about the quarterly planning meeting and the budget. ";
-  Transcript note = add(text, minutes(5), "KWrite");
+  // An application whose name fills the row's meta line.
+  Transcript note = add(text, minutes(5), "LibreOffice Writer Document Recovery");
   note.versions = {Revision{"a long dictated paragraph", "Dictated", note.createdAt},
                    Revision{text, "Fix it up", note.createdAt}};
   note.updatedAt = note.createdAt + minutes(1);
@@ -629,6 +630,12 @@ TEST_F(NotesWindowViewTest, OnASmallScreenTheFootCoversNothingOfTheNote) {
   ASSERT_TRUE(scroller != nullptr && pane != nullptr);
   const QRectF paneRect = sceneRect(pane);
   EXPECT_TRUE(paneRect.contains(sceneRect(find("actionBar")))) << "the bar is cut at the pane's edges";
+  // The list row's style chip shows whole inside the list, its meta line giving way.
+  QQuickItem* style = find("styleChip");
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style->property("text").toString(), "Fix it up");
+  EXPECT_LE(sceneRect(style).right(), sceneRect(find("notesList")).right()) << "the style is cut at the list's edge";
+  EXPECT_FALSE(testing::OffscreenViews::findItem(style, "label")->property("truncated").toBool());
   EXPECT_DOUBLE_EQ(sceneRect(scroller).bottom(), paneRect.bottom());
 
   // The chips scrolled to where the toast shows.

@@ -130,7 +130,7 @@ void AppDelegate::registerPaletteShortcut() {
   // A notice of a palette shortcut that is not asked for any more goes with it.
   const ShortcutChoice palette = app_ ? app_->paletteShortcut() : ShortcutChoice{};
   if (!app_ || !app_->paletteShortcutEnabled() || palette == app_->shortcut()) {
-    if (hooks_.notices) hooks_.notices->clear(QStringLiteral("palette-shortcut"));
+    if (hooks_.notices) hooks_.notices->clear(QString::fromLatin1(ProgramNotices::kPaletteShortcutKey));
     return;
   }
   QPointer<ShellModel> weak = app_;
@@ -142,7 +142,7 @@ void AppDelegate::registerPaletteShortcut() {
 
 void AppDelegate::grab(HotKeyController& controller, const ShortcutChoice& shortcut) {
   const bool record = &controller == &recordHotKey_;
-  const QString key = record ? QStringLiteral("record-shortcut") : QStringLiteral("palette-shortcut");
+  const QString key = QString::fromLatin1(record ? ProgramNotices::kRecordShortcutKey : ProgramNotices::kPaletteShortcutKey);
   // A key code of no key (the settings file may hold any number) is not another program's doing.
   if (!keys::keysymForKeyCode(shortcut.keyCode)) {
     hotKeyLog().info("shortcut key code " + std::to_string(shortcut.keyCode) + " is no key");

@@ -30,6 +30,8 @@ TEST_F(English, OneExpressionTrimsAndTakesTheFirstClassOfItsChain) {
       {"b two", "b2"}, {"twenty one.", "21 ."}, {"five five five one two three four", "555-1234"},
       {"seven eleven", "7-eleven"}, {"question mark", "?"}, {"five dollars", "$5"}, {"may fifth", "may 5"},
       {"ten minutes to five", "04:50"}, {"one half", "1/2"}, {"third", "3rd"}, {"one point five", "1.5"},
+      // Times come before dates in the chain: "twelve oh five" is a time, and as a year 1205.
+      {"twelve oh five", "12:05"}, {"twelve oh five b c", "1205BC"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize(c.text), c.written) << c.text;
 }
@@ -103,6 +105,52 @@ TEST_F(English, ByNToMIsATimeOnlyWithATimeWord) {
       EXPECT_EQ(english(text), std::string(frame.before) + form.written + frame.after) << text;
     }
   }
+}
+
+// An hour and minutes before one to three name words and a street word are the house's number;
+// a word of the sentence, a number, or a fourth name word before the street word leaves the time.
+TEST_F(English, ATimeBeforeAStreetNameIsTheHouseNumber) {
+  for (const char* word : {"the", "a", "an", "and", "or", "to", "at", "in", "on", "of", "for", "by", "near", "from",
+                           "with", "is", "was"}) {
+    const std::string text = std::string("meet at four fifty ") + word + " oak street";
+    EXPECT_EQ(english(text), std::string("meet at 04:50 ") + word + " oak street") << text;
+  }
+  const struct {
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"meet at four fifty oak street", "meet at 450 oak street"},
+      {"meet at four fifty old oak street", "meet at 450 old oak street"},
+      {"meet at four fifty big old oak street", "meet at 450 big old oak street"},
+      {"meet at four fifty very big old oak street", "meet at 04:50 very big old oak street"},
+      {"meet at four fifty street", "meet at 04:50 street"},
+      {"meet at four fifty oak avenue", "meet at 450 oak avenue"},
+      {"meet at four fifty oak road", "meet at 450 oak road"},
+      {"meet at four fifty oak lane", "meet at 450 oak lane"},
+      {"meet at four fifty oak", "meet at 04:50 oak"},
+      {"meet at four fifty", "meet at 04:50"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(english(c.text), c.written) << c.text;
+}
+
+// With small numbers kept as words, every word from zero to twelve alone stays a word, with a
+// mark after it too; thirteen and the words in a longer number do not.
+TEST_F(English, SmallNumberWordsStayWords) {
+  const EnglishFlags small{false, false, true};
+  for (const char* word : {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+                           "eleven", "twelve"}) {
+    EXPECT_EQ(english(std::string("i saw ") + word + " cats", 16, small), std::string("i saw ") + word + " cats") << word;
+    EXPECT_EQ(classify_span(std::string(word) + ".", small), std::nullopt) << word;
+    EXPECT_EQ(classify_span(std::string("Twelve"), small), std::nullopt) << word;
+  }
+  EXPECT_EQ(english("i saw thirteen cats", 16, small), "i saw 13 cats");
+  EXPECT_EQ(english("i saw twenty one cats", 16, small), "i saw 21 cats");
+  EXPECT_EQ(english("i saw five hundred cats", 16, small), "i saw 500 cats");
+  EXPECT_EQ(english("i saw five cats", 16, {}), "i saw 5 cats");
+  EXPECT_EQ(english("wait a second", 16, {false, true, false}), "wait a second");
+  EXPECT_EQ(english("wait a second.", 16, {false, true, false}), "wait a second.");
+  EXPECT_EQ(english("the second one", 16, {false, true, false}), "the second 1");
+  EXPECT_EQ(english("one second", 16, {false, true, false}), "1 second");
 }
 
 TEST_F(English, SentenceOptions) {

@@ -18,6 +18,30 @@ void expectSentences(std::initializer_list<SentenceCase> cases) {
   }
 }
 
+// Each language code goes to its own driver through every entry; any other code, the empty one
+// and the upper-cased ones too, is English.
+TEST(LanguageCodes, GoToTheirOwnDrivers) {
+  const struct {
+    const char* language;
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"en", "twenty five", "25"}, {"", "twenty five", "25"}, {"xx", "twenty five", "25"}, {"EN", "twenty five", "25"},
+      {"de", "fünfundzwanzig euro", "€25"}, {"DE", "fünfundzwanzig euro", "fünfundzwanzig euro"},
+      {"es", "veinticinco euros", "€25"}, {"ES", "veinticinco euros", "veinticinco euros"},
+      {"fr", "vingt-cinq euros", "25 \u20AC"}, {"FR", "vingt-cinq euros", "vingt-cinq euros"},
+      {"hi", "\u092A\u091A\u094D\u091A\u0940\u0938", "\u0968\u096B"}, {"ja", "\u4E8C\u5341\u4E94", "25"},
+      {"zh", "\u4E8C\u5341\u4E94", "25"}, {"en", "\u4E8C\u5341\u4E94", "\u4E8C\u5341\u4E94"},
+      {"de", "twenty five", "twenty five"}, {"es", "twenty five", "twenty five"}, {"fr", "twenty five", "twenty five"},
+  };
+  NormalizeOptions options;
+  for (const auto& c : cases) {
+    EXPECT_EQ(normalize_with_lang(c.text, c.language), c.written) << "input: " << c.language << " " << c.text;
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(c.text, c.language, 16), c.written) << c.language << " " << c.text;
+    EXPECT_EQ(normalize_sentence_lang_with_options(c.text, c.language, options), c.written) << c.language << " " << c.text;
+  }
+}
+
 // A spoken address is only the words that spell it: the words of the sentence around it keep
 // their blanks, before it and after it.
 TEST(SpokenAddressInASentence, TakesOnlyTheWordsThatSpellIt) {
@@ -112,6 +136,14 @@ TEST(SpanishTimeInASentence, EveryFormInEveryFrame) {
                {{"las tres cincuenta y nueve", "las 3:59"}, {"las tres cincuenta", "las 3:50"},
                 {"las doce y treinta y cinco", "las 12:35"}, {"las tres y cuarto", "las 3:15"},
                 {"las once cincuenta y uno", "las 11:51"}, {"la una cuarenta", "la 1:40"}});
+}
+
+// A telephone number is the digit words that say it, wherever the sentence puts it.
+TEST(SpanishTelephoneInASentence, EveryFormInEveryFrame) {
+  expectFramed("es", {{"llama al ", " hoy"}, {"", ""}, {"mi número es ", "."}, {"", " por favor"}},
+               {{"cinco cinco cinco uno dos tres cuatro", "555-1234"},
+                {"seis uno dos tres cuatro cinco seis siete ocho", "612-345-678"},
+                {"triple cinco uno dos tres cuatro", "555-1234"}});
 }
 
 // A word that can be a separator ("at", "dot", "punto", "o") is one only inside a whole address;

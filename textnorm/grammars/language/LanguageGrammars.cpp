@@ -4,8 +4,11 @@
 // token, so that of two readings of the same bytes the one with fewer tokens wins.
 #include "textnorm/grammars/language/Language.h"
 
+#include "textnorm/grammars/builder/OpenFstAlgorithms.h"
 #include "textnorm/grammars/builder/TokenParts.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,8 @@ constexpr float kMoneyPreference = -0.02f;
 constexpr float kMeasurePreference = -0.01f;
 // The plural reading of a unit or currency gives way to the singular one for exactly 1.
 constexpr float kPluralWeight = 0.001f;
+// A count before a plain word gives way to any class that reads the same bytes ("1 km").
+constexpr float kCountedNounWeight = 0.05f;
 
 // The pieces of a compact text are not parted by white space, so what stands beside a reading
 // decides whether it holds. The classify writes marks beside its tokens (bytes no UTF-8 text
@@ -112,10 +117,10 @@ class Grammars {
     std::vector<Fst> readings{optimize(cardinal()), optimize(decimal()), ordinal(),
                               weighted(optimize(money()), kMoneyPreference),
                               weighted(optimize(date()), kDatePreference), weighted(time(), kDatePreference)};
-    const Fst measures = scored(weighted(optimize(measure()), kMeasurePreference));
+    const Fst measures = scored(unite({weighted(optimize(measure()), kMeasurePreference), l_.compact ? optimize(unitRange()) : none()}));
     if (l_.compact) {
       readings.push_back(optimize(numberRange()));
-      readings.push_back(optimize(telephone()));
+      readings.push_back(weighted(optimize(telephone()), kDatePreference));
       if (!l_.ratioWord.empty()) readings.push_back(optimize(ratio()));
       const auto name = [](const Fst& characters) {
         return sequence({insert("tokens { name: \""), characters, insert("\" } ")});
@@ -129,6 +134,8 @@ class Grammars {
       const Fst tokens = unite({endMarked(scored(unite(readings))), endMarked(measures, kEndsUnit), endMarked(names)});
       return optimize(compose(star(tokens), contextFilter()));
     }
+    readings.push_back(weighted(optimize(telephone()), kDatePreference));
+    if (l_.counted.any()) readings.push_back(weighted(countedNoun(), kCountedNounWeight));
     const Fst classes = unite({scored(unite(readings)), measures});
     std::vector<Fst> each;
     for (const auto& mark : l_.marks) each.push_back(bytes(mark));
@@ -166,7 +173,8 @@ class Grammars {
       const Fst dayMonth = chain({readField("day"), insert(l_.dayMonthJoin), readField("month")});
       tokens.push_back(wrapper("date", chain({dayMonth, optional(sequence({insert(l_.monthYearJoin), readField("year")})), flag})));
     }
-    tokens.push_back(wrapper("time", chain({readField("hours"), optional(sequence({space, readField("minutes")})), flag})));
+    tokens.push_back(wrapper("time", chain({readField("hours"), optional(sequence({space, readField("minutes")})),
+                                            optional(sequence({space, readField("seconds")})), flag})));
     return optimize(unite(tokens));
   }
 
@@ -248,6 +256,90 @@ class Grammars {
   std::string spoken(unsigned v) const { return spell(l_.numbering, v); }
   std::string oneBeforeNoun() const { return l_.one.empty() ? spoken(1) : l_.one; }
 
+  // The gender of a noun a count agrees with, told from its first word ("kilómetros por hora");
+  // none where the language's counts agree with no noun or the word is no noun ("por ciento").
+  enum Gender { kNoGender, kMasculine, kFeminine };
+  Gender genderOf(const std::string& noun) const {
+    const CountedNouns& c = l_.counted;
+    if (!c.any()) return kNoGender;
+    const std::string word = noun.substr(0, noun.find(' '));
+    const auto listed = [&](const std::vector<std::string>& words) { return std::find(words.begin(), words.end(), word) != words.end(); };
+    if (listed(c.notNouns)) return kNoGender;
+    if (listed(c.masculineNouns)) return kMasculine;
+    if (listed(c.feminineNouns)) return kFeminine;
+    for (const auto& ending : c.feminineEndings) {
+      if (word.size() >= ending.size() && word.compare(word.size() - ending.size(), ending.size(), ending) == 0) return kFeminine;
+    }
+    return kMasculine;
+  }
+
+  // `amount`'s words with a last word of one said as before a noun of `gender` ("veintiuno" ->
+  // "veintiún", "treinta y uno" -> "treinta y una").
+  Fst agreeing(const Fst& amount, Gender gender) const {
+    if (gender == kNoGender) return amount;
+    std::vector<Fst> said;
+    for (const auto& [word, before] : gender == kMasculine ? l_.counted.masculine : l_.counted.feminine) said.push_back(cross(word, before));
+    const Fst any = star(byte_except(""));
+    const Fst lastWord = sequence({optional(sequence({any, bytes(" ")})), unite(said)});
+    return optimize(compose(amount, unite({any, weighted(lastWord, -0.001f)})));
+  }
+
+  // A count of one before a noun of `gender`.
+  Fst countOfOne(Gender gender) const { return agreeing(cross("1", gender == kNoGender ? oneBeforeNoun() : spoken(1)), gender); }
+
+  // Any amount before a noun of `gender`, built once a gender.
+  const Fst& countBefore(Gender gender) const {
+    Fst& built = countBefore_[gender];
+    if (built.NumStates() == 0) built = agreeing(amountBeforeNoun(), gender);
+    return built;
+  }
+
+  static Fst minus(const Fst& words, const Fst& without) {
+    Fst out;
+    ::fst::Difference(optimize(words), optimize(without), &out);
+    return optimize(out);
+  }
+
+  // A count before the plain word it counts, agreeing with it: "21 años" -> "veintiún años",
+  // "1 casa" -> "una casa". A word of lower-case letters is the noun, unless it is one a number
+  // stands before without counting it; after a count of more than one it is plural or listed.
+  Fst countedNoun() const {
+    const CountedNouns& c = l_.counted;
+    std::string latinTails;
+    for (const char b : range(0xA0, 0xBF)) {
+      if (b != '\xB7') latinTails += b;  // U+00F7 is no letter
+    }
+    const Fst letter = unite({byte_of(range('a', 'z')), sequence({bytes("\xC3"), byte_of(latinTails)})});
+    const auto listing = [](const std::vector<std::string>& a, const std::vector<std::string>& b = {}) {
+      std::vector<Fst> words{none()};
+      for (const auto* list : {&a, &b}) {
+        for (const auto& word : *list) words.push_back(bytes(word));
+      }
+      return unite(words);
+    };
+    std::vector<Fst> endings;
+    for (const auto& ending : c.feminineEndings) endings.push_back(bytes(ending));
+    const Fst word = plus(letter);
+    const Fst listed = listing(c.masculineNouns, c.feminineNouns);
+    const Fst byEnding = sequence({star(letter), unite(endings)});
+    const Fst nouns = minus(word, listing(c.notNouns));
+    const Fst plurals = minus(unite({sequence({star(letter), bytes("s")}), listed}), listing(c.notNouns));
+    const std::array<std::pair<Gender, Fst>, 2> genders{{
+        {kMasculine, unite({minus(minus(word, byEnding), listed), listing(c.masculineNouns)})},
+        {kFeminine, unite({minus(byEnding, listed), listing(c.feminineNouns)})},
+    }};
+    const Fst notOne = unite({byte_of("023456789"), sequence({byte_except(""), plus(byte_except(""))})});
+    const auto named = [](const Fst& noun) { return chain({insert("tokens { name: \""), noun, insert("\" } ")}); };
+    std::vector<Fst> readings;
+    for (const auto& [gender, gendered] : genders) {
+      const Fst one = token("cardinal", field("integer", countOfOne(gender)));
+      const Fst many = token("cardinal", field("integer", compose(notOne, countBefore(gender))));
+      readings.push_back(chain({one, remove(" "), named(compose(optimize(gendered), nouns))}));
+      readings.push_back(chain({many, remove(" "), named(compose(optimize(gendered), plurals))}));
+    }
+    return unite(readings);
+  }
+
   // An amount before a currency or unit: "un million" becomes "un million de".
   Fst amountBeforeNoun() const {
     if (l_.scaleWords.empty()) return wholeNumber();
@@ -274,30 +366,71 @@ class Grammars {
   }
 
   // Compact languages: two numbers with a dash or a wave between them ("3-5", "1.5～2", "-5-3")
-  // are a range, the range word said between them.
-  Fst numberRange() const {
+  // are a range, the range word said between them. Two times are a range of times
+  // ("9:00〜17:00"), and a number before a year with its sign a range of years ("2022-2023年").
+  Fst rangeSides() const {
     const Fst sign = optional(sequence({minusSign(), negativeField()}));
     const Fst side = unite({token("cardinal", sequence({sign, field("integer", wholeNumber())})),
                             token("decimal", sequence({sign, decimalBody()}))});
+    return chain({side, rangeWord(), side});
+  }
+  Fst rangeWord() const {
     const Fst dash = unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
-    return chain({side, cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } ")), side});
+    return cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } "));
+  }
+  // A range whose second number carries the currency or unit of both ("100-200元" ->
+  // 一百到二百元, "3-5km" -> 三到五公里): the word said after the range.
+  Fst unitRange() const {
+    Pairs words;
+    for (const auto& c : l_.currencies) {
+      for (const auto& s : c.signs) words.emplace_back(s, "tokens { name: \"" + c.majorOther + "\" } ");
+    }
+    for (const auto& unit : l_.units) {
+      for (const auto& s : unit.signs) {
+        if (!unit.before) words.emplace_back(s, "tokens { name: \"" + unit.other + "\" } ");
+      }
+    }
+    return chain({rangeSides(), mapOf(words)});
+  }
+  Fst numberRange() const {
+    const Fst word = rangeWord();
+    Pairs years;
+    for (unsigned y = 1000; y <= 2999; ++y) years.emplace_back(std::to_string(y), l_.year(y));
+    const Fst year = mapOf(years);
+    const Fst flag = insert("preserve_order: true ");
+    const Fst firstYear = token("date", sequence({field("year", year), flag}));
+    const Fst lastYear = token("date", sequence({field("year", sequence({year, bytes(l_.yearSign)})), flag}));
+    return unite({rangeSides(), chain({time(), word, time()}), chain({firstYear, word, lastYear})});
   }
 
-  // "3:1" -> 三比一; a time of the same text is the preferred reading ("12:30").
+  // "3:1" -> 三比一, "3:2:1" -> 三比二比一; a time of the same text is the preferred reading
+  // ("12:30", "12:30:15").
   Fst ratio() const {
     const Fst side = token("cardinal", field("integer", wholeNumber()));
-    return chain({side, cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side});
+    return chain({side, plus(chain({cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side}))});
   }
 
-  // Compact languages: digit groups joined by dashes, the first with a leading zero
-  // ("010-64035547") or three groups or more ("090-1234-5678", "1-2-3"), are a number such as a
-  // telephone number, its digits said one by one.
+  // A number in the shape of a telephone number, its digits said one by one. Compact languages:
+  // digit groups joined by dashes, the first with a leading zero ("010-64035547") or three groups
+  // or more ("090-1234-5678", "1-2-3"), and a mobile number (a run of the language's length that
+  // starts as one does: "13912345678"). Other languages: an area code with its leading zero and
+  // groups of two digits or more after blanks ("030 1234567").
   Fst telephone() const {
     const Fst digits = plus(anyDigit());
+    if (!l_.compact) {
+      const Fst group = sequence({remove(plus(bytes(" "))), insert(sep_), compose(sequence({anyDigit(), digits}), spelledDigits())});
+      const Fst area = compose(sequence({bytes("0"), digits}), spelledDigits());
+      return token("cardinal", field("integer", sequence({area, plus(group)})));
+    }
     const Fst more = sequence({bytes("-"), digits});
     const Fst shape = unite({chain({bytes("0"), star(anyDigit()), plus(more)}), chain({digits, more, plus(more)})});
     const Fst said = sequence({spelledDigits(), plus(sequence({remove("-"), spelledDigits()}))});
-    return token("cardinal", field("integer", compose(shape, said)));
+    std::vector<Fst> mobiles;
+    for (const auto& start : l_.mobileStarts) {
+      if (start.size() < l_.mobileDigits) mobiles.push_back(sequence({bytes(start), repeat(anyDigit(), static_cast<unsigned>(l_.mobileDigits - start.size()))}));
+    }
+    const Fst mobile = mobiles.empty() ? none() : compose(unite(mobiles), spelledDigits());
+    return token("cardinal", field("integer", unite({compose(shape, said), mobile})));
   }
 
   Fst fractionDigits() const {
@@ -348,8 +481,11 @@ class Grammars {
         const auto minor = [&](const Fst& value, const std::string& name) {
           return chain({remove(byte_of(l_.decimalMarks)), field("fractional_part", value), insert("currency_min: \"" + name + "\" ")});
         };
-        const Fst majors = unite({major(cross("1", oneBeforeNoun()), c.majorOne), weighted(major(amountBeforeNoun(), c.majorOther), kPluralWeight)});
-        const Fst minorsRead = unite({minor(cross("01", oneBeforeNoun()), c.minorOne), weighted(minor(mapOf(minors), c.minorOther), kPluralWeight)});
+        const Gender majorGender = genderOf(c.majorOther), minorGender = genderOf(c.minorOther);
+        const Fst majors = unite({major(countOfOne(majorGender), c.majorOne),
+                                  weighted(major(countBefore(majorGender), c.majorOther), kPluralWeight)});
+        const Fst minorsRead = unite({minor(sequence({remove("0"), countOfOne(minorGender)}), c.minorOne),
+                                      weighted(minor(agreeing(mapOf(minors), minorGender), c.minorOther), kPluralWeight)});
         amount = unite({sequence({majors, noMinor}), sequence({majors, minorsRead}), sequence({remove("0"), minorsRead})});
       }
       std::vector<Fst> before, after;
@@ -365,30 +501,39 @@ class Grammars {
   }
 
   Fst measure() const {
-    Pairs one, other, before;
+    // The units said after their number, by the gender their count agrees with.
+    std::array<Pairs, 3> one, other;
+    Pairs before;
     for (const auto& unit : l_.units) {
+      const Gender gender = genderOf(unit.other);
       for (const auto& s : unit.signs) {
         if (unit.before) {
           before.emplace_back(s, "units: \"" + unit.one + "\" ");
           continue;
         }
-        one.emplace_back(s, "units: \"" + unit.one + "\" preserve_order: true ");
-        other.emplace_back(s, "units: \"" + unit.other + "\" preserve_order: true ");
+        one[gender].emplace_back(s, "units: \"" + unit.one + "\" preserve_order: true ");
+        other[gender].emplace_back(s, "units: \"" + unit.other + "\" preserve_order: true ");
       }
     }
-    if (one.empty()) return none();
-    const Fst cardinalOne = chain({insert("cardinal { "), field("integer", cross("1", oneBeforeNoun())), insert("} ")});
-    const Fst cardinalOther = chain({insert("cardinal { "), optional(sequence({minusSign(), negativeField()})),
-                                     field("integer", amountBeforeNoun()), insert("} ")});
+    const auto cardinalOf = [&](const Fst& amount) {
+      return chain({insert("cardinal { "), optional(sequence({minusSign(), negativeField()})), field("integer", amount), insert("} ")});
+    };
     const Fst decimalAmount = chain({insert("decimal { "), optional(sequence({minusSign(), negativeField()})), decimalBody(), insert("} ")});
-    std::vector<Fst> readings{sequence({cardinalOne, blank(), mapOf(one)}),
-                              weighted(sequence({unite({cardinalOther, decimalAmount}), blank(), mapOf(other)}), kPluralWeight)};
+    std::vector<Fst> readings;
+    for (const Gender gender : {kNoGender, kMasculine, kFeminine}) {
+      if (one[gender].empty()) continue;
+      const Fst cardinalOne = chain({insert("cardinal { "), field("integer", countOfOne(gender)), insert("} ")});
+      readings.push_back(sequence({cardinalOne, blank(), mapOf(one[gender])}));
+      readings.push_back(weighted(sequence({unite({cardinalOf(countBefore(gender)), decimalAmount}), blank(), mapOf(other[gender])}),
+                                  kPluralWeight));
+    }
     // A unit said before its number is written after it ("50%" -> "百分之五十"): the field goes
     // first in the token, which keeps its order.
     for (const auto& [sign, said] : before) {
-      readings.push_back(compose(sequence({unite({cardinalOther, decimalAmount}), remove(sign)}),
+      readings.push_back(compose(sequence({unite({cardinalOf(amountBeforeNoun()), decimalAmount}), remove(sign)}),
                                  sequence({insert(said), star(byte_except("")), insert("preserve_order: true ")})));
     }
+    if (readings.empty()) return none();
     return token("measure", unite(readings));
   }
 
@@ -481,15 +626,27 @@ class Grammars {
                                  unite({remove(":00"), l_.hourSigns.empty() ? none() : sequence({remove(unite(signs)), optional(remove("00"))})})});
     const Fst withMinute = chain({field("hours", mapOf(withMinutes)), mark, field("minutes", mapOf(minutes))});
     const Fst hourAlone = l_.hourSigns.empty() ? none() : chain({field("hours", mapOf(alone)), blank(), remove(unite(signs))});
+    // "13:10:36": hours, minutes (00 among them) and seconds; ":00" seconds are not said.
+    Fst withSeconds = none();
+    if (l_.seconds) {
+      Pairs minutesOrNone{{"00", l_.minutes(0)}}, seconds;
+      for (unsigned m = 1; m < 60; ++m) {
+        minutesOrNone.emplace_back(padded(m, 2), l_.minutes(m));
+        seconds.emplace_back(padded(m, 2), l_.seconds(m));
+      }
+      withSeconds = chain({field("hours", mapOf(withMinutes)), remove(":"), field("minutes", mapOf(minutesOrNone)), remove(":"),
+                           unite({remove("00"), field("seconds", mapOf(seconds))})});
+    }
     // "10:30 Uhr": a sign after the time is not said again.
     const Fst after = l_.hourSigns.empty() ? bytes("") : optional(sequence({blank(), remove(unite(signs))}));
-    return token("time", sequence({unite({sequence({unite({onTheHour, withMinute}), after}), hourAlone}), flag}));
+    return token("time", sequence({unite({sequence({unite({onTheHour, withMinute, withSeconds}), after}), hourAlone}), flag}));
   }
 
   const Language& l_;
   std::string sep_;
   mutable Fst number_;
   mutable Fst wholeNumber_;
+  mutable std::array<Fst, 3> countBefore_;
   unsigned maxDigits_ = 0;
 };
 

@@ -508,6 +508,8 @@ TEST(SpokenTables, EveryMember) {
       {"double five one two three four five", "551-2345"}, {"triple five one two three four", "555-1234"},
       {"double five one two three four five six", "551-23456"}, {"one double five two three four five", "155-2345"},
       {"one two triple five three four", "125-5534"},
+      {"five five five one two ten", "555-1210"}, {"five five five one two ninety nine", "555-1299"}, {"five five five one two nine", "-"},
+      {"five five five one two one hundred", "-"}, {"five five five one two double", "-"}, {"double", "-"},
   });
   check(decimal::parse, {
       {"one point five trillion", "1.5 trillion"}, {"one point five billion", "1.5 billion"}, {"one point five million", "1.5 million"},

@@ -58,6 +58,7 @@ TEST(Cardinal, ClassGrammar) {
       {"dos tres", "-"}, {"cero cero", "-"}, {"veinte treinta cuarenta cincuenta", "-"},
       {"veinte treinta cuarenta", "-"},
       // The words of a group fall in place: hundreds, tens, units; a scale opens a new group.
+      {"dos cero", "-"}, {"quince cero", "-"}, {"veinte cero", "-"}, {"treinta cero", "-"}, {"mil cero", "-"}, {"cero", "cero"},
       {"tres cincuenta", "-"}, {"treinta quince", "-"}, {"veinte treinta", "-"}, {"doce treinta", "-"},
       {"cinco cien", "-"}, {"cien doscientos", "-"}, {"ciento cincuenta", "150"}, {"doscientos veinte", "220"},
       {"ciento quince", "115"}, {"cien tres", "103"}, {"mil cincuenta", "1050"}, {"tres mil cuarenta y dos", "3042"},
@@ -122,6 +123,8 @@ TEST(Time, Forms) {
       {"las hola y cuarto", "-"}, {"las tres sesenta", "-"}, {"las ", "-"},
       // Minutes at the limit and just past it on every path, and a tens word after the hour is
       // its minutes, never part of it.
+      {"las tres menos media", "las 2:30"}, {"media para las tres", "las 2:30"}, {"las tres menos un cuarto", "las 2:45"},
+      {"un cuarto para las tres", "las 2:45"}, {"las tres menos cuarto", "las 2:45"},
       {"las tres cincuenta y nueve", "las 3:59"}, {"las tres cincuenta", "las 3:50"}, {"las tres cincuenta y", "-"},
       {"las tres y cincuenta y nueve", "las 3:59"}, {"las tres con cincuenta y nueve", "las 3:59"},
       {"las tres con sesenta", "-"}, {"las tres y uno", "las 3:01"}, {"las tres uno", "las 3:01"},
@@ -141,7 +144,8 @@ TEST(Date, Forms) {
       {"antes de cristo", "-"}, {"primero de mayo de dos mil", "1 de mayo de 2000"},
       {"cinco de mayo de dos mil veinte", "5 de mayo de 2020"},
       {"treinta y dos de enero de mil", "32 de enero de 1000"}, {"el cinco de mayo de dos mil", "-"},
-      {"domingo veinte de julio", "domingo 20 de julio"}, {"el primero de enero", "el 1 de enero"},
+      {"domingo veinte de julio", "domingo 20 de julio"}, {"el primero de enero", "el 1 de enero"}, {"primer de mayo", "1 de mayo"}, {"el primer de mayo", "el 1 de mayo"}, {"el uno de mayo", "el 1 de mayo"},
+      {"una de mayo", "1 de mayo"}, {"un de mayo", "1 de mayo"}, {"primero de mayo", "1 de mayo"}, {"segundo de mayo", "-"},
       {"de enero", "-"}, {"cinco de setiembre", "-"}, {"Cinco De Mayo", "5 de mayo"},
       {"el cinco de mayo de nada", "-"}, {"hola de mayo", "-"},
       // Every roman numeral of a century.
@@ -188,6 +192,8 @@ TEST(Whitelist, Phrases) {
       {"doctores", "-"}, {"el señor, gracias", "el Sr., gracias"}, {"(doctor)", "-"},
       {"usted y el doctor", "usted y el Dr."}, {"mi señora.", "mi Sra.."}, {"ustedes", "Uds."},
       {"doctoral doctor", "doctoral Dr."}, {"nada", "-"},
+      {"doctor pérez", "Dr. pérez"}, {"señor gómez", "Sr. gómez"}, {"señora", "Sra."}, {"señorita", "Srta."},
+      {"por ejemplo", "p.ej."}, {"etcétera", "etc."}, {"usted", "Ud."}, {"doctor", "Dr."}, {"señor", "Sr."},
   });
 }
 
@@ -205,7 +211,8 @@ TEST(Electronic, Addresses) {
       {"e juan arroba correo punto com", "-"}, {"o juan arroba correo punto com", "-"}, {"u juan arroba correo punto com", "-"},
       {"y juan arroba correo punto com", "-"}, {"a te arroba correo punto com", "at@correo.com"}, {"jota perez arroba correo punto com", "jperez@correo.com"},
       {"juan arroba a correo punto com", "juan@acorreo.com"}, {"ana punto a perez arroba correo punto com", "ana.aperez@correo.com"},
-      {"ana arroba correo dos puntos ocho", "-"},
+      {"ana arroba correo dos puntos ocho", "-"}, {"ana arroba uve ve punto com", "-"}, {"ana arroba tres puntos punto com", "ana@3puntos.com"},
+      {"ana arroba i latina punto com", "ana@ilatina.com"}, {"ana arroba signo mas punto com", "-"},
       // Every spelled letter and mark.
       {"ana te arroba correo punto com", "anat@correo.com"}, {"ana pe arroba correo punto com", "anap@correo.com"}, {"ana ce arroba correo punto com", "anac@correo.com"},
       {"ana de arroba correo punto com", "anad@correo.com"}, {"ana ge arroba correo punto com", "anag@correo.com"}, {"ana ka arroba correo punto com", "anak@correo.com"},
@@ -258,7 +265,8 @@ TEST(Decimal, Forms) {
       {"dos mil millones", "2000 millones"}, {"dos mil cuatrillones", "2000 cuatrillones"},
       {"dos coma cinco cuatrillones", "2,5 cuatrillones"}, {"dos coma cinco millones", "2,5 millones"},
       {"doscientos cincuenta millones", "250 millones"}, {"dos mil", "-"}, {"millones", "-"},
-      {"dos coma ciento treinta y dos", "2,132"}, {"dos coma veintiuna", "-"},
+      {"dos coma ciento treinta y dos", "2,132"}, {"dos coma treinta cinco tres", "2,3053"}, {"dos coma ciento cero", "2,1000"}, {"dos coma cero", "2,0"}, {"dos coma ciento cinco tres", "2,1053"},
+      {"dos coma treinta", "2,30"}, {"dos coma ciento", "2,100"}, {"dos coma ciento treinta", "2,130"}, {"dos coma treinta y", "-"}, {"dos coma veintiuna", "-"},
   });
 }
 
@@ -288,7 +296,7 @@ TEST(Fraction, Forms) {
 
 TEST(Telephone, Numbers) {
   check(telephone::parse, {
-      {"cinco cinco cinco uno dos tres cuatro", "555-1234"}, {"un tres", "-"}, {"uno tres", "13"},
+      {"cinco cinco cinco uno dos tres cuatro", "555-1234"}, {"cinco cinco cinco uno dos tres cuatro hola", "-"}, {"hola cinco cinco cinco uno dos tres cuatro", "-"}, {"un tres", "-"}, {"uno tres", "13"},
       {"cinco un dos", "-"}, {"nueve uno dos tres cuatro cinco seis siete", "9123-4567"},
       {"seis uno dos tres cuatro cinco seis siete ocho", "612-345-678"},
       {"uno dos tres cuatro cinco seis siete ocho nueve cero", "123-456-7890"}, {"uno dos", "12"},
@@ -296,7 +304,7 @@ TEST(Telephone, Numbers) {
       {"cinco y dos", "-"}, {"ciento veinte tres", "-"},
       {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
       {"más uno dos tres", "+1-23"}, {"más hola cinco", "-"}, {"más cuarenta", "-"},
-      {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "+9-6"},
+{"más treinta y cuatro triple cinco uno dos", "+34-55512"}, {"más treinta y cuatro hola cinco", "-"},       {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "+9-6"},
       {"noventa y nueve uno dos", "9912"}, {"diez y nueve uno", "-"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
       {"extensión cinco", "-"}, {"cinco", "-"}, {"Cinco Cinco", "55"}, {"más uno", "-"},
   });

@@ -51,10 +51,8 @@ std::optional<int> digit_value(std::string_view word) {
 
 std::pair<std::string, std::string_view> split_scale_suffix(std::string_view text) {
   std::string t = trimmed(text);
-  if (t.size() >= 7) {
-    if (const auto scale = longestScaleEnding(t); !scale.empty()) {
-      return {trimmed(std::string_view(t).substr(0, t.size() - scale.size())), scale};
-    }
+  if (const auto scale = longestScaleEnding(t); !scale.empty()) {
+    return {trimmed(std::string_view(t).substr(0, t.size() - scale.size())), scale};
   }
   return {std::move(t), {}};
 }

@@ -49,7 +49,7 @@ std::optional<int> avoDenominator(std::string_view word) {
   if (startsWith(stem, "ciento")) {
     if (const auto d = decimal::digit_value(stem.substr(6))) return 100 + *d;
   }
-  if (stem.size() >= 5 && startsWith(stem, "cien")) {
+  if (startsWith(stem, "cien")) {
     if (const auto d = decimal::digit_value(stem.substr(4))) return 100 + *d;
   }
   return std::nullopt;

@@ -177,6 +177,39 @@ TEST(HindiPasses, Time) {
   EXPECT_EQ(time::format_clock(7, std::nullopt, 9), "७:००:०९");
 }
 
+// Every spoken form of every unit, currency and month, with what it is written as.
+TEST(HindiPasses, EveryMemberOfTheSpokenTables) {
+  const std::pair<const char*, const char*> units[] = {
+      {"वर्गसेंटीमीटर", "cm²"}, {"वर्ग सेंटीमीटर", "cm²"}, {"क्यूबिकमिलीमीटर", "mm³"}, {"क्यूबिक मिलीमीटर", "mm³"},
+      {"घन मिलीमीटर", "mm³"}, {"वर्ग माइक्रोमीटर", "µm²"}, {"घन फीट", "ft³"}, {"घनफीट", "ft³"},
+      {"किलोमीटर प्रति घंटा", "km/h"}, {"मील प्रति घंटा", "mi/h"}, {"मीट्रिक टन", "t"}, {"मिलीमीटर", "mm"},
+      {"मिलिग्राम", "mg"}, {"माइक्रॉन", "µm"}, {"सेल्सियस", "°C"}, {"डेसिग्राम", "dg"}, {"कैल्विन", "K"},
+      {"किलोमीटर", "km"}, {"हेक्टेयर", "ha"}, {"ऐंपीयर", "A"}, {"गैलन", "gal"}, {"महीने", "mo"}, {"महीना", "mo"},
+      {"दर्जन", "doz"}, {"लीटर", "L"}, {"पिंट", "pt"}, {"ग्राम", "g"}, {"इंच", "in"}, {"फुट", "ft"}, {"एकड़", "ac"},
+      {"किग्रा", "kg"}, {"किलोग्राम", "kg"}, {"किलो", "kg"}, {"मीटर", "m"}, {"वर्ष", "yr"}, {"घंटे", "h"}, {"घंटा", "h"},
+  };
+  for (const auto& [spoken, symbol] : units) {
+    EXPECT_EQ(measure::process(std::string("पाँच ") + spoken + " दूर"), std::string("५ ") + symbol + " दूर") << spoken;
+  }
+  const std::pair<const char*, const char*> currencies[] = {
+      {"अल्जीरियाई दिनार", "دج"}, {"बेलारूसी रूबल", "br"}, {"चीनी युआन", "元"}, {"आर्मेनियाई ड्राम", "֏"},
+      {"अरूबान फ्लोरिन", "ƒ"}, {"त्रिनिदाद और टोबैगो डॉलर", "tt$"}, {"तुर्की लिरा", "₺"}, {"युगांडा शिलिंग", "ush"},
+      {"यूक्रेनी ग्रिव्ना", "₴"}, {"वेनेजुएलन बोलिवार", "bs."}, {"साइप्रस पाउंड", "cyp"}, {"बहरीन दिरहम", ".د.ب"},
+      {"अजरबैजानी मनात", "₼"}, {"बुरुंडी फ्रैंक", "fbu"}, {"कैमन आइलैंड्स डॉलर", "ci$"}, {"लिलांगेनी", "l"},
+      {"बिटकॉइन", "₿"}, {"वॉन", "₩"}, {"लीरा", "₺"}, {"यूरो", "€"}, {"डॉलर", "$"}, {"रुपये", "₹"}, {"रुपए", "₹"},
+      {"रुपिया", "₹"}, {"रुपेया", "₹"}, {"पैसे", "p"}, {"पैसा", "p"},
+  };
+  for (const auto& [spoken, symbol] : currencies) {
+    EXPECT_EQ(money::process(std::string("कुल पचास ") + spoken + " दो"), std::string("कुल ") + symbol + "५० दो") << spoken;
+  }
+  for (const char* month : {"जनवरी", "फरवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर",
+                            "अक्टूबर", "नवंबर", "दिसंबर"}) {
+    EXPECT_EQ(date::process(std::string("दस ") + month + " को"), std::string("१० ") + month + " को") << month;
+  }
+  // The English digit words of a telephone number.
+  EXPECT_EQ(telephone::process("zero one two three four five six seven eight nine"), "०१२३४५६७८९");
+}
+
 TEST(HindiPasses, Money) {
   expectPass(money::process, {
                                  {"पांच रुपये", "₹५"},
@@ -272,7 +305,7 @@ TEST(HindiPasses, Ordinal) {
                                    {"मैं पांचवीं", "मैं ५वीं"},
                                    {"अठाहरवीं", "१८वीं"},
                                    {"शून्यवां", "०वां"},
-                                   {"वां", "वां"},
+                                   {"वां", "वां"}, {"सौ वां", "सौ वां"}, {"पांच वीं", "पांच वीं"},
                                    {"पहला", "पहला"},
                                    {"पांचवां,", "पांचवां,"},
                                    // The second ordinal's words never reach into the first's piece.
