@@ -209,6 +209,10 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
     if (popover && popover->isVisible()) popover->close();
   };
   quillory::SettingsContext settingsContext = program.settingsContext();
+  // The first-run window shows its practice take itself: no pill over it while it is in front.
+  pill.statusShownInWindow = [&permissions = settingsContext.permissions] {
+    return permissions.isOnboardingShown() && QGuiApplication::focusWindow() != nullptr;
+  };
   // Checks on its schedule, shows the Software Update window, and installs a staged update when the
   // program quits.
   updates = makeUpdateController(*settingsContext.defaults, scheduler);

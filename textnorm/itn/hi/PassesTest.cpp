@@ -91,7 +91,8 @@ TEST(HindiPasses, Measure) {
                                    {"पाँच किलोमीटर", "५ km"},
                                    {"पाँच किलोमीटर प्रति घंटा", "५ km/h"},
                                    {"साढ़े तीन किलोमीटर", "३.५ km"},
-                                   {"पौने दो सौ ग्राम", "१७५ g"},
+                                   {"पौने दो सौ ग्राम", "१७५ g"}, {"पौने दो मीटर", "१.७५ m"}, {"सवा दो मीटर", "२.२५ m"},
+                                   {"डेढ़ मीटर", "१.५ m"}, {"ढाई मीटर", "२.५ m"},
                                    {"ढाई लीटर", "२.५ L"},
                                    {"दो दशमलव पाँच मीटर", "२.५ m"},
                                    {"दस बाई बारह फुट", "१०x१२ ft"},
@@ -125,6 +126,23 @@ TEST(HindiPasses, ADimensionWithoutEndCostsNoStack) {
   const std::string written = measure::process(text);
   // The right part stops after 64 words; the rest is read from there on.
   EXPECT_EQ(written.substr(0, written.find(' ')), "१०x६४००");
+}
+
+// A bare pair of an hour (1 to 24) and minutes (10 to 59) is a time, each limit at and just past
+// it; the pair takes its two words and no more, in any frame.
+TEST(HindiPasses, BareHourMinutePairs) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"मैं ", " को आया"}, {"घर ", " तक"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"पांच दस", "५:१०"},    {"पांच नौ", "पांच नौ"},       {"पांच उनसठ", "५:५९"},  {"पांच साठ", "पांच साठ"},
+      {"एक बीस", "१:२०"},     {"शून्य बीस", "शून्य बीस"},   {"चौबीस तीस", "२४:३०"}, {"पच्चीस तीस", "पच्चीस तीस"},
+      {"बारह पैंतालीस", "१२:४५"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(time::process(text), std::string(before) + written + after) << text;
+    }
+  }
 }
 
 TEST(HindiPasses, Time) {

@@ -56,6 +56,16 @@ TEST(ChineseCardinal, ReadsNumerals) {
       {"", "-"}, {"点", "-"}, {"廿", "-"}, {"5", "-"},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(valueOf(text), value) << "text: " << text;
+  // Every numeral character with its financial and traditional forms, alone and before a unit.
+  const std::pair<const char*, const char*> characters[] = {
+      {"零", "0"}, {"〇", "0"}, {"一", "1"}, {"壹", "1"}, {"二", "2"}, {"两", "2"}, {"兩", "2"}, {"贰", "2"},
+      {"貳", "2"}, {"三", "3"}, {"叁", "3"}, {"參", "3"}, {"四", "4"}, {"肆", "4"}, {"五", "5"}, {"伍", "5"},
+      {"六", "6"}, {"陆", "6"}, {"陸", "6"}, {"七", "7"}, {"柒", "7"}, {"八", "8"}, {"捌", "8"}, {"九", "9"},
+      {"玖", "9"}, {"伍拾", "50"}, {"陆佰", "600"}, {"陸仟", "6000"}, {"柒萬", "70000"}, {"捌億", "800000000"},
+      {"玖拾玖", "99"}, {"兩百", "200"}, {"四十", "40"}, {"五百", "500"}, {"六千", "6000"}, {"七万", "70000"},
+      {"八亿", "800000000"}, {"肆拾", "40"},
+  };
+  for (const auto& [text, value] : characters) EXPECT_EQ(valueOf(text), value) << "text: " << text;
 }
 
 TEST(ChineseCardinal, FormatsRuns) {

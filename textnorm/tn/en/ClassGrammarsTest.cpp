@@ -136,7 +136,9 @@ TEST(ClassGrammars, Date) {
                       {"Q1 2021", "-"}, {"5Q2020", "-"},
                       {"44 b.c.", "forty four BC"}, {"1066 AD", "ten sixty six AD"},
                       {"1984", "nineteen eighty four"}, {"1990", "nineteen ninety"}, {"1000", "-"}, {"1900", "-"}, {"2000", "-"}, {"2100", "-"},
-                      {"2001", "two thousand one"}, {"999", "-"}, {"", "-"}});
+                      {"2001", "two thousand one"}, {"999", "-"}, {"", "-"},
+                      {"'08", "oh eight"}, {"'00", "oh oh"}, {"'09", "oh nine"}, {"'10", "ten"}, {"'99", "ninety nine"},
+                      {"'8", "-"}, {"'008", "-"}, {"08", "-"}, {"'0a", "-"}, {"'a8", "-"}, {"\"08", "-"}});
   EXPECT_EQ(date::verbalize_year(2001), "two thousand one");
   EXPECT_EQ(date::verbalize_year(2010), "twenty ten");
   EXPECT_EQ(date::verbalize_year(1000), "one thousand");
@@ -379,7 +381,9 @@ TEST(ClassGrammars, RangeAndMath) {
                       {"3*4=12", "three times four equals twelve"}, {"y=-3", "y equals minus three"}});
   check(range::parse, {{"5+3", "five plus three"}, {"5+", "-"}, {"a+b", "-"}, {"1,000+500", "one thousand plus five hundred"},
                        {"100x200", "one hundred x two hundred"}, {"100X200", "-"}, {"$5-$10", "five dollars to ten dollars"},
-                       {"$5-10", "-"}, {"9:00-17:00", "nine o'clock to seventeen o'clock"}, {"5-10 km", "five to ten kilometers"},
+                       {"$5-10", "five to ten dollars"}, {"$1-2", "one to two dollars"}, {"$5-10m", "five to ten million dollars"},
+                       {"$5.5-10", "-"}, {"$x-10", "-"}, {"$5-x", "-"}, {"$-10", "-"}, {"$5-10 km", "-"}, {"5-$10", "-"},
+                       {"$99999999999999999999-1", "-"}, {"9:00-17:00", "nine o'clock to seventeen o'clock"}, {"5-10 km", "five to ten kilometers"},
                        {"5 km-10 km", "-"}, {"1990-2000", "nineteen ninety to two thousand"},
                        {"1990-2005", "nineteen ninety to two thousand five"}, {"2001-2", "two thousand one to two"},
                        {"1990-95", "nineteen ninety to ninety five"}, {"1980s-1990s", "nineteen eighties to nineteen nineties"},
@@ -416,7 +420,7 @@ TEST(ClassGrammars, WhitelistAddressWord) {
                            {"Inc.", "incorporated"}, {"Corp.", "corporation"}, {"Ltd.", "limited"}, {"Co.", "company"},
                            {"approx.", "approximately"}, {"ssn", "SSN"}});
   check(whitelist::parse, {{"Dr.", "doctor"}, {"dr.", "-"}, {" Mr. ", "mister"}, {"tv", "TV"}, {"TV", "-"},
-                           {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
+                           {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"9/11", "nine eleven"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
                            {"No. x", "-"}, {"No.5", "-"}, {"St. Louis", "saint Louis"}, {"St \xC3\x89loi", "saint \xC3\x89loi"},
                            {"St. Paul Street", "-"}, {"St. louis", "-"}, {"St Zurich", "saint Zurich"}, {"St Anne", "saint Anne"}, {"U.S.A.", "USA"}, {"U.K.", "UK"}, {"U. S.", "US"},
                            {"A.", "-"}, {"Ph.D.", "-"}, {"USA", "-"}, {"", "-"},
