@@ -93,8 +93,10 @@ class SelectionWriter {
 
  private:
   struct Poll;
+  // `atSelection`: the text goes in place of the selection `before` holds, and only a field that
+  // then reads so tells that it landed.
   std::shared_ptr<Poll> startPoll(const std::string& text, const std::optional<FieldSnapshot>& before,
-                                  std::function<void(FieldChange)> done);
+                                  bool atSelection, std::function<void(FieldChange)> done);
   void schedulePoll(std::shared_ptr<Poll> poll);
   void pollStep(std::shared_ptr<Poll> poll);
 
