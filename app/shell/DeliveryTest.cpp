@@ -823,6 +823,31 @@ TEST(SelectionWriterTest, AFollowingPasteWaitsForTheFieldToShowTheOneBefore) {
   EXPECT_EQ(verdicts, (std::vector<FieldChange>{FieldChange::Landed, FieldChange::Landed}));
 }
 
+// A paste into a terminal is judged at once; the next one waits until the terminal has fetched
+// the text before, or the text before would be replaced by it.
+TEST(SelectionWriterTest, APasteIntoATerminalWaitsForTheOneBeforeToBeFetched) {
+  Rig rig;
+  rig.frontmost.current->identifier = "XTerm";
+  rig.accessibility.field.value.reset();
+  rig.accessibility.followsInsertions = false;  // xterm says nothing on the accessibility bus
+  rig.targetFetches = false;
+  std::vector<std::pair<double, std::string>> fetched;
+  rig.onKey = [&](const Posted&) {
+    rig.clock.schedule(Seconds(0.3), [&] {
+      rig.pasteboard.fetchByPeer();
+      fetched.emplace_back(Seconds(rig.clock.now() - rig.start).count(), rig.pasteboard.primary.value_or(""));
+    });
+  };
+  rig.writer.pasteInFocus("one.", false, nullptr);
+  rig.writer.pasteInFocus("two", false, nullptr);
+  rig.clock.advance(Seconds(2));
+  ASSERT_EQ(fetched.size(), 2u);
+  EXPECT_EQ(fetched[0].second, "one.");
+  EXPECT_EQ(fetched[1].second, " two");
+  ASSERT_EQ(rig.postedAt.size(), 2u);
+  EXPECT_GE(rig.postedAt[1], 0.3);
+}
+
 // A terminal shows no text on the accessibility bus: a take pasted there follows the text last
 // delivered into the same application's unread field, as if it had been read, also across takes into
 // other applications and, through the notes, across a restart; a field that can be read decides by

@@ -271,6 +271,12 @@ void SelectionWriter::pasteNextInFocus() {
     return;
   }
   pasting_ = true;
+  // The text before stays on offer until the application has fetched it: a paste into a field that
+  // cannot be read is judged at once, and the next one would replace the text before it was read.
+  if (inserter_.awaitsFetch()) {
+    access_.services().scheduler.schedule(Seconds(kFetchStep), [this] { pasteNextInFocus(); });
+    return;
+  }
   QueuedPaste next = std::move(queued_.front());
   queued_.pop_front();
   pasteAndCheck(next.text, access_.fieldSnapshot(), next.restoreClipboard,
