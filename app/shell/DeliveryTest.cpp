@@ -974,12 +974,18 @@ TEST(SelectionWriterTest, WriteBelowABareCaretPostsRightArrowFirst) {
   EXPECT_EQ(rig.keys.posted.size(), 2u);
   EXPECT_EQ(rig.pasteboard.string(), "\n\nmore");
 
+  // After a selection the text goes in at its end, spaced from the word after it, and the field
+  // read back confirms it there.
   Rig selected;
   selected.accessibility.field.value = "abc";
   selected.accessibility.field.selection = TextRange{0, 2};
-  selected.writer.write("more", false, [](DeliveryOutcome) {});
-  EXPECT_EQ(selected.accessibility.field.selection, (TextRange{2, 0}));
+  selected.pastesOverSelection();
+  std::optional<DeliveryOutcome> outcome;
+  selected.writer.write("more", false, [&](DeliveryOutcome o) { outcome = o; });
   EXPECT_EQ(selected.keys.posted, std::vector<Posted>{kPaste});
+  selected.clock.advance(Seconds(2));
+  EXPECT_EQ(selected.accessibility.field.value, "ab\n\nmore c");
+  EXPECT_EQ(outcome, DeliveryOutcome::pasted(true));
 }
 
 TEST(RewriteEngineTest, DeliverKeepsTheLastInsertionUpToDate) {

@@ -384,20 +384,26 @@ void SelectionWriter::write(const std::string& text, bool restoreClipboard, std:
     done(DeliveryOutcome::copied());
     return;
   }
-  const auto snapshot = access_.fieldSnapshot();
-  auto pasteBelow = [this, text, snapshot, restoreClipboard, done = std::move(done)]() mutable {
-    paste("\n\n" + text, snapshot, restoreClipboard, std::move(done));
+  auto snapshot = access_.fieldSnapshot();
+  auto pasteBelow = [this, text, restoreClipboard, done = std::move(done)](std::optional<FieldSnapshot> at) mutable {
+    paste("\n\n" + text, at, restoreClipboard, std::move(done));
   };
   if (snapshot && snapshot->selectedRange && snapshot->selectedRange->length >= 1) {
     const auto& range = *snapshot->selectedRange;
     if (access_.setSelectedRange(range.location + range.length, 0)) {
-      pasteBelow();
+      // The text goes in at the end of the selection.
+      snapshot->selectedRange = TextRange{range.location + range.length, 0};
+      pasteBelow(snapshot);
       return;
     }
   }
-  inserter_.waitForModifierRelease([this, pasteBelow = std::move(pasteBelow)]() mutable {
+  // Where the arrow leaves the caret differs between toolkits: the field is read back for the
+  // text alone.
+  if (snapshot) snapshot->selectedRange.reset();
+  inserter_.waitForModifierRelease([this, snapshot, pasteBelow = std::move(pasteBelow)]() mutable {
     access_.services().keys.postKey(keys::kRightArrow, 0);
-    access_.services().scheduler.schedule(Seconds(kArrowPause), std::move(pasteBelow));
+    access_.services().scheduler.schedule(Seconds(kArrowPause),
+                                          [snapshot, pasteBelow = std::move(pasteBelow)]() mutable { pasteBelow(snapshot); });
   });
 }
 
