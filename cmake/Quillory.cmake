@@ -248,3 +248,18 @@ function(quillory_soname var library)
   endif()
   set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
+
+# quillory_top_level_domains(<target> <file name>)
+#   Writes the top-level domains of Debian's publicsuffix list (tools/make_top_level_domains.py)
+#   as <file name> in the target's generated folder, which the target's sources include.
+function(quillory_top_level_domains target name)
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  add_custom_command(
+    OUTPUT ${generated}/${name}
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3
+            ${PROJECT_SOURCE_DIR}/tools/make_top_level_domains.py ${generated}/${name}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_top_level_domains.py
+    COMMENT "Top-level domains from the public suffix list")
+  target_sources(${target} PRIVATE ${generated}/${name})
+  target_include_directories(${target} PRIVATE ${generated})
+endfunction()

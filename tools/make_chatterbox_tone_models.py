@@ -11,9 +11,11 @@ The root receives "chatterbox-multilingual/" with the files of
   "input_len" in every element and "kv_v" (float16) holds P; "align_attn" [3, 2, C] is ones;
 - the decode model, stateful over "kv_k_<layer>" and "kv_v_<layer>" (float16, read as in_*,
   written back unchanged as out_*): k = cur_len - kv_k + 1 is the step, P = kv_v the plan, and
-  "logits" [2, V] a one-hot of 10 at PLANS[P][k]; "align_attn" [3, C] is (j + 1) / 1000 for
-  keys j <= k + COND_ROWS and 0 past it, so the alignment walks one text token per step and
-  never lingers long enough to end the speech;
+  "logits" [2, V] a one-hot of 10 at PLANS[P][k], and 20 at token 1 as well unless both entries
+  of "inputs_embeds" are one row of the speech embedding plus row k of the speech positions (the
+  Nano model: one row of its speech embedding), so that a wrong input changes the speech;
+  "align_attn" [3, C] is (j + 1) / 1000 for keys j <= k + COND_ROWS and 0 past it, so the
+  alignment walks one text token per step and never lingers long enough to end the speech;
 - the flow: "mel" [1, 80, M] holds, in every bin, the token of frame t // 2, plus 1000 times the
   sum of the tokens from "token_len" on (the padding, which must be zero);
 - the vocoder: "audio" [1, 480 M] = 0.5 sin(2 pi 10 mel[0, 0, t // 480] t / 24000 + phase_vec[1])
@@ -66,7 +68,7 @@ STOP = START + 1
 COND_ROWS = 2
 PROMPT = [1, 2, 3]
 NANO_TEXT_VOCAB = 300  # the byte alphabet, three merges and "[STOP]"
-PLAN_LENGTH = 32
+PLAN_LENGTH = 48  # more steps than the context leaves after a full prefill
 WIDE = {
     "hiddenSize": 1024, "textVocabSize": 2454, "outputVocabSize": 8194, "speechVocabSize": 6561,
     "prefillLength": 256, "maxContext": 1024, "layerCount": 2, "kvHeads": 16, "headDim": 64,
@@ -105,6 +107,7 @@ PLANS = [
     [3] * PLAN_LENGTH,                                         # 6: one token over and over
     padded(list(range(1, 15)) + [STOP], STOP),                 # 7: 14 tokens: the Nano budget
     padded(list(range(1, 16)) + [STOP], STOP),                 # 8: 15 tokens, one past it
+    [3] + [34 + i % 2 for i in range(PLAN_LENGTH - 1)],        # 9: one speech token, then never ends
 ]
 
 
@@ -119,8 +122,8 @@ def first_value(source, out, nodes, tag):
     ]
 
 
-def planned_logits(plan, step, nodes, batch=2):
-    """"logits" [batch, V]: a one-hot of 10 at PLANS[plan][step] (both [1] float32)."""
+def planned_logits(plan, step, nodes, batch=2, out="logits"):
+    """`out` [batch, V]: a one-hot of 10 at PLANS[plan][step] (both [1] float32)."""
     nodes += [
         const("step_lo", np.array(0.0, dtype=np.float32)),
         const("step_hi", np.array(PLAN_LENGTH - 1, dtype=np.float32)),
@@ -136,7 +139,7 @@ def planned_logits(plan, step, nodes, batch=2):
         const("onehot_values", np.array([0.0, 10.0], dtype=np.float32)),
         helper.make_node("OneHot", ["token", "depth", "onehot_values"], ["onehot"]),  # [1, V]
         const("logit_shape", np.array([batch, V], dtype=np.int64)),
-        helper.make_node("Expand", ["onehot", "logit_shape"], ["logits"]),
+        helper.make_node("Expand", ["onehot", "logit_shape"], [out]),
     ]
 
 
@@ -173,6 +176,48 @@ def prefill(path, batch=2, wide=False):
     save(graph, path)
 
 
+def checked_step_input(step, nodes, batch, nano):
+    """Appends "unlike" [1] float32: 0 when every entry of "inputs_embeds" is one and the same row
+    of the speech embedding (plus, in the multilingual model, row `step` of the speech positions),
+    else 1. The decode logits then ask for token 1 instead of the plan's, so a wrong row, position
+    or entry changes the speech."""
+    values = table_values(nano)
+    speech = values["speech_emb"].astype(np.float32)
+    nodes += [
+        const("row_shape", np.array([batch, 1, H], dtype=np.int64)),
+        helper.make_node("Reshape", ["inputs_embeds", "row_shape"], ["given"]),  # [batch, 1, H]
+    ]
+    given = "given"
+    if not nano:
+        nodes += [
+            const("speech_pos", values["speech_pos_emb"]),
+            helper.make_node("Cast", [step], ["pos_i"], to=TensorProto.INT64),
+            helper.make_node("Gather", ["speech_pos", "pos_i"], ["pos_row"]),  # [1, H]
+            helper.make_node("Sub", ["given", "pos_row"], ["given_emb"]),
+        ]
+        given = "given_emb"
+    nodes += [
+        const("speech_rows", speech.reshape(1, V, H)),
+        helper.make_node("Sub", [given, "speech_rows"], ["row_diff"]),  # [batch, V, H]
+        helper.make_node("Abs", ["row_diff"], ["row_abs"]),
+        const("axis_h", np.array([2], dtype=np.int64)),
+        helper.make_node("ReduceSum", ["row_abs", "axis_h"], ["row_dist"], keepdims=0),  # [batch, V]
+        helper.make_node("ReduceMin", ["row_dist"], ["nearest"], axes=[1], keepdims=0),  # [batch]
+        helper.make_node("ReduceMax", ["nearest"], ["farthest"], axes=[0], keepdims=1),  # [1]
+        const("entry0", np.array([0], dtype=np.int64)),
+        helper.make_node("Gather", ["given", "entry0"], ["first_entry"]),
+        helper.make_node("Sub", ["given", "first_entry"], ["entry_diff"]),
+        helper.make_node("Abs", ["entry_diff"], ["entry_abs"]),
+        helper.make_node("ReduceSum", ["entry_abs"], ["entry_dist"], keepdims=1),
+        const("entry_shape", np.array([1], dtype=np.int64)),
+        helper.make_node("Reshape", ["entry_dist", "entry_shape"], ["entry_dist1"]),
+        helper.make_node("Add", ["farthest", "entry_dist1"], ["input_dist"]),
+        const("input_tolerance", np.array([1e-4], dtype=np.float32)),
+        helper.make_node("Greater", ["input_dist", "input_tolerance"], ["unlike_b"]),
+        helper.make_node("Cast", ["unlike_b"], ["unlike"], to=F32),
+    ]
+
+
 def decode(path, batch=2):
     """The multilingual decode model (batch 2, with "align_attn") or the Nano one (batch 1)."""
     cache = [batch] + CACHE[1:]
@@ -185,7 +230,15 @@ def decode(path, batch=2):
         const("one", np.array([1.0], dtype=np.float32)),
         helper.make_node("Add", ["back", "one"], ["step"]),
     ]
-    planned_logits("plan", "step", nodes, batch)
+    planned_logits("plan", "step", nodes, batch, "planned_logits")
+    checked_step_input("step", nodes, batch, nano=batch == 1)
+    token1 = np.zeros([1, V], dtype=np.float32)
+    token1[0, 1] = 20.0
+    nodes += [
+        const("token1", token1),
+        helper.make_node("Mul", ["token1", "unlike"], ["wrong_input"]),
+        helper.make_node("Add", ["planned_logits", "wrong_input"], ["logits"]),
+    ]
     inputs = [value("inputs_embeds", F32, [batch, 1, H]), value("cur_len", I32, [1])]
     outputs = [value("logits", F32, [batch, V])]
     if batch == 2:
@@ -392,19 +445,23 @@ def safetensors(path, tensors):
         out.write(struct.pack("<q", len(text)) + text + data)
 
 
-def tables(path, nano=False):
+def table_values(nano=False):
+    """The tables' values: the same on every call, so that the decode model can check its input."""
     rng = np.random.default_rng(5)
     def table(rows):
         return (rng.standard_normal([rows, H]) * 0.1).astype(np.float32)
     text_rows = NANO_TEXT_VOCAB if nano else GEOMETRY["textVocabSize"]
-    tensors = {
-        "text_emb": ("F32", [text_rows, H], table(text_rows)),
-        "speech_emb": ("F16", [V, H], table(V).astype(np.float16)),
-    }
+    values = {"text_emb": table(text_rows), "speech_emb": table(V).astype(np.float16)}
     if not nano:
-        tensors["text_pos_emb"] = ("F32", [P, H], table(P))
-        tensors["speech_pos_emb"] = ("F32", [C, H], table(C))
-    safetensors(path, tensors)
+        values["text_pos_emb"] = table(P)
+        values["speech_pos_emb"] = table(C)
+    return values
+
+
+def tables(path, nano=False):
+    types = {"speech_emb": "F16"}
+    safetensors(path, {name: (types.get(name, "F32"), list(array.shape), array)
+                       for name, array in table_values(nano).items()})
 
 
 def voice(path, plan):

@@ -13,6 +13,7 @@
 #include "app/cloud/CloudAccount.h"
 #include "app/cloud/KeychainSecretStore.h"
 #include "app/main/KeyringChanges.h"
+#include "app/main/StorageNotices.h"
 #include "app/cloud/NetworkSession.h"
 #include "app/cloud/OpenRouterCatalog.h"
 #include "app/main/ProgramServices.h"
@@ -38,6 +39,7 @@
 #include "platform/desktop/Autostart.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/files/Paths.h"
+#include "platform/notifications/DesktopNotification.h"
 #include "platform/keychain/secret-service/SecretServiceKeychain.h"
 #include "platform/recognizer/pocketsphinx/PocketSphinxRecognizer.h"
 #include "platform/sync/FolderSyncStore.h"
@@ -228,6 +230,7 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
   if (const QString notice = p.history.loadNotice(); !notice.isEmpty()) {
     notices.post(QStringLiteral("kept-aside-notes"), notice);
   }
+  storageNotices_ = std::make_unique<StorageNotices>(p.history, p.defaults, notices, scheduler_);
   // Notes kept beside an unreadable notes file are merged once it reads: the notice goes then.
   QObject::connect(&p.history, &HistoryStore::storageStateChanged, &notices, [&p, &notices] {
     if (p.history.loadNotice().isEmpty()) notices.clear(QStringLiteral("kept-aside-notes"));
@@ -250,6 +253,13 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
                             "once it can be read.")
                      .arg(kept.join(QStringLiteral(", "))));
   });
+}
+
+void DictationProgram::reportUnsavedAtQuit() {
+  if (!storageNotices_) return;
+  if (const QString unsaved = storageNotices_->atQuit(); !unsaved.isEmpty()) {
+    showDesktopNotification(localizedQ("Quillory"), unsaved, NotificationDelivery::beforeExit);
+  }
 }
 
 AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
@@ -284,6 +294,7 @@ SettingsContext DictationProgram::settingsContext() {
 }
 
 DictationProgram::~DictationProgram() {
+  storageNotices_.reset();
   model_.reset();
   parts_->history.flush();
   parts_->recognizer.leaveDecodersToTheProcessEnd();

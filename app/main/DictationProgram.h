@@ -14,6 +14,7 @@ class QNetworkAccessManager;
 namespace quillory {
 
 class KeyringChanges;
+class StorageNotices;
 
 namespace audio {
 class AudioOutput;
@@ -56,8 +57,12 @@ class DictationProgram {
   // What the settings window's pages read and write.
   SettingsContext settingsContext();
   // Tells the notices of the settings and notes files that could not be read at start (kept
-  // aside, or notes left out), and of synced notes that could not be read, whenever that happens.
+  // aside, or notes left out), of synced notes that could not be read, and of notes and settings
+  // that cannot be saved, whenever that happens.
   void reportStorageTo(ProgramNotices& notices);
+  // After the notes' last flush at quit: tells the user, in a desktop notification sent before the
+  // process ends, of the notes and settings that could not be saved.
+  void reportUnsavedAtQuit();
   // Once the tray icon shows: the keychain answers the reads asked meanwhile, and the sound
   // server's library is opened on the worker for the first take.
   void ready();
@@ -71,6 +76,7 @@ class DictationProgram {
   std::unique_ptr<Parts> parts_;
   std::unique_ptr<AppModel> model_;
   std::unique_ptr<KeyringChanges> keyringChanges_;
+  std::unique_ptr<StorageNotices> storageNotices_;
 };
 
 }  // namespace quillory

@@ -116,8 +116,9 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
   });
 
   // Told once, not at every start.
-  quillory::ProgramNotices notices(quillory::showDesktopNotification,
-                                   quillory::paths::appConfigDir() / "notices-said");
+  quillory::ProgramNotices notices(
+      [](const QString& summary, const QString& body) { quillory::showDesktopNotification(summary, body); },
+      quillory::paths::appConfigDir() / "notices-said");
   // Every window comes from the windows' module, opened at the first one shown.
   quillory::WindowModule windows(quillory::LazyLibrary::runningProgramFolder(), notices, &sceneGraph);
 
@@ -226,6 +227,7 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
       .openAccessibilitySettings = quillory::desktopAccessibilitySettings(),
       .openSoundSettings = quillory::desktopSoundSettings(),
       .openAddress = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
+      .notices = &notices,
   });
   settingsContext.shortcutKeyboard = &delegate;
   settingsContext.notices = &notices;
@@ -288,6 +290,7 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
     notesWindow.reset();     // commits the deletes that wait for their undo
     onboarding.shutdown();
     program.history().flush();  // what the windows changed as they went
+    program.reportUnsavedAtQuit();
     if (!program.settled()) return;
     log.info("quit");
     std::fflush(nullptr);

@@ -8,6 +8,8 @@
 
 #include <QProcess>
 
+#include <signal.h>
+
 #include "app/main/ProgramDictation.h"
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
 #include "platform/accessibility/atspi/AtspiFrontmost.h"
@@ -148,6 +150,40 @@ TEST_F(NativeWaylandDictationDesktopTest, TheFirstTakeStopsAtTheSecondPressAndTa
   testing::pumpEvents(0.5);
   const std::string second = text::trimmed(testing::runCommand(quillory, {QStringLiteral("latest-note")}).toStdString());
   EXPECT_EQ(terminal.received(), first + " " + second);
+  program.terminate();
+  EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
+}
+
+// An accessible application that hangs (stopped with SIGSTOP) while the program starts: the
+// program answers at once, and a `quillory start-dictation` sent right after its bus name
+// appears starts a take that the next one stops, which becomes a note; nothing waits on the
+// application that does not answer. (The program of SetUp gives the seat its keyboard, so that
+// the editor's window is activated; the start under test is the next one.)
+TEST_F(WaylandDictationDesktopTest, AStoppedApplicationHoldsUpNeitherTheStartNorTheShortcut) {
+  testing::TestEditor editor(testing::EditorProgram::gtk4());
+  std::string problem;
+  ASSERT_TRUE(editor.start(problem)) << problem;
+  {
+    AtspiFrontmost accessible;
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return accessible.frontmost() && accessible.frontmost()->pid == editor.pid(); }, 10));
+  }
+  program.terminate();
+  ASSERT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
+  ASSERT_EQ(::kill(static_cast<pid_t>(editor.pid()), SIGSTOP), 0);
+  struct Resume {
+    pid_t pid;
+    ~Resume() { ::kill(pid, SIGCONT); }
+  } resume{static_cast<pid_t>(editor.pid())};
+
+  program.start(quillory, {});
+  ASSERT_TRUE(program.waitForStarted(5000));
+  ASSERT_TRUE(testing::waitUntil(
+      [] { return QDBusConnection::sessionBus().interface()->isServiceRegistered("com.brindle.Quillory").value(); },
+      15));
+  EXPECT_TRUE(dictate()) << "a press was not answered while an application hangs";
+  EXPECT_TRUE(testing::waitUntil([] { return testing::notesFile().find("\"text\"") != std::string::npos; }, 40))
+      << "the take made no note";
   program.terminate();
   EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -128,13 +129,32 @@ void HistoryStore::load() {
 void HistoryStore::takeInPendingNotes() {
   std::error_code error;
   const auto bytes = files::readFile(pendingFile(), error);
-  if (!bytes) return;
-  const auto decoded = notesfile::decode(*bytes);
-  if (!decoded || decoded->unreadableRecords > 0) {
-    // Never written over: it may hold the only copy of notes.
-    files::keepAside(pendingFile());
+  if (!bytes && error == std::errc::no_such_file_or_directory) return;
+  const QString shownPending = QString::fromStdString(pendingFile().string());
+  if (!bytes) {
+    // Nothing says its notes are damaged: left as it is, never written over nor removed.
+    pendingHeld_ = true;
+    pendingNotice_ = localizedQ("The notes kept in %1 could not be read (%2). The file is left as it is.")
+                         .arg(shownPending, QString::fromStdString(error.message()));
     return;
   }
+  const auto decoded = notesfile::decode(*bytes);
+  if (!decoded || decoded->unreadableRecords > 0) {
+    // As for the notes file: what reads is taken in, and a copy of the file as it was is kept
+    // aside before anything replaces it. Without a copy, nothing ever replaces or removes it.
+    const auto keptAside = files::keepCopyAside(pendingFile());
+    pendingHeld_ = !keptAside;
+    const QString where = keptAside ? localizedQ("The file was kept at %1.").arg(QString::fromStdString(keptAside->string()))
+                                    : localizedQ("It could not be copied aside, so it is left as it is and not written over.");
+    pendingNotice_ =
+        (decoded ? localizedN("%n note kept in %1 could not be read and was left out.",
+                              "%n notes kept in %1 could not be read and were left out.", int(decoded->unreadableRecords))
+                 : localizedQ("The notes kept in %1 could not be read."))
+            .arg(shownPending) +
+        QLatin1Char(' ') + where;
+    if (!decoded) return;
+  }
+  pendingAtStart_ = HistorySnapshot::from(decoded->history);
   state_ = HistorySnapshot::from(mergeHistories(state_.copy(), decoded->history, kItemLimit, std::nullopt));
   pendingMerged_ = true;
   if (!writesBlocked_) writer_->schedule(state_);
@@ -169,13 +189,18 @@ bool HistoryStore::notesFileReadsAgain() {
 }
 
 QString HistoryStore::loadNotice() const {
-  if (!keptAside_) return blockedNotice_;
-  const QString path = QString::fromStdString(keptAside_->string());
-  if (unreadableRecords_ == 0) return localizedQ("The notes file could not be read. It was kept at %1.").arg(path);
-  return localizedN("%n note could not be read and was left out. The notes file was kept at %1.",
-                    "%n notes could not be read and were left out. The notes file was kept at %1.",
-                    int(unreadableRecords_))
-      .arg(path);
+  QString notice = blockedNotice_;
+  if (keptAside_) {
+    const QString path = QString::fromStdString(keptAside_->string());
+    notice = unreadableRecords_ == 0
+                 ? localizedQ("The notes file could not be read. It was kept at %1.").arg(path)
+                 : localizedN("%n note could not be read and was left out. The notes file was kept at %1.",
+                              "%n notes could not be read and were left out. The notes file was kept at %1.",
+                              int(unreadableRecords_))
+                       .arg(path);
+  }
+  if (pendingNotice_.isEmpty()) return notice;
+  return notice.isEmpty() ? pendingNotice_ : notice + QLatin1Char(' ') + pendingNotice_;
 }
 
 std::optional<std::size_t> HistoryStore::indexOf(const Uuid& id) const {
@@ -315,37 +340,75 @@ void HistoryStore::flush() {
   if (pendingWriter_) pendingWriter_->flush();
 }
 
-void HistoryStore::keepUnsavedNotes() {
-  const auto outcome = writer_->outcome();
-  if (!outcome.failed) return;
-  HistorySnapshot unsaved;
-  unsaved.updatedAt = state_.updatedAt;
-  const HistorySnapshot written = outcome.written.value_or(HistorySnapshot{});
+HistorySnapshot HistoryStore::unsavedSince(std::initializer_list<const HistorySnapshot*> onDisk) const {
   // By id and content: a merge makes new copies of notes it leaves as they were.
-  std::unordered_map<Uuid, const Transcript*> writtenNotes;
-  for (const auto& note : *written.items) writtenNotes.emplace(note->id, note.get());
+  std::unordered_map<Uuid, std::vector<const Transcript*>> writtenNotes;
+  std::unordered_set<Uuid> writtenTombstones;
+  for (const HistorySnapshot* written : onDisk) {
+    for (const auto& note : *written->items) writtenNotes[note->id].push_back(note.get());
+    writtenTombstones.insert(written->deleted->begin(), written->deleted->end());
+  }
   HistorySnapshot::Notes notes;
   for (const auto& note : *state_.items) {
     const auto found = writtenNotes.find(note->id);
-    if (found == writtenNotes.end() || (found->second != note.get() && !(*found->second == *note))) {
-      notes.push_back(note);
-    }
+    const bool written = found != writtenNotes.end() &&
+                         std::any_of(found->second.begin(), found->second.end(), [&](const Transcript* kept) {
+                           return kept == note.get() || *kept == *note;
+                         });
+    if (!written) notes.push_back(note);
   }
-  const std::unordered_set<Uuid> writtenTombstones(written.deleted->begin(), written.deleted->end());
   std::vector<Uuid> deleted;
   for (const auto& id : *state_.deleted) {
     if (!writtenTombstones.contains(id)) deleted.push_back(id);
   }
-  if (notes.empty() && deleted.empty()) return;
+  HistorySnapshot unsaved;
+  unsaved.updatedAt = state_.updatedAt;
   unsaved.items = std::make_shared<const HistorySnapshot::Notes>(std::move(notes));
   unsaved.deleted = std::make_shared<const std::vector<Uuid>>(std::move(deleted));
+  return unsaved;
+}
+
+void HistoryStore::keepUnsavedNotes() {
+  const auto outcome = writer_->outcome();
+  if (!outcome.failed) return;
+  const HistorySnapshot written = outcome.written.value_or(HistorySnapshot{});
+  HistorySnapshot unsaved = unsavedSince({&written});
+  if (unsaved.items->empty() && unsaved.deleted->empty()) return;
+  if (pendingHeld_) return;  // it holds notes that are nowhere else
   if (!pendingWriter_) pendingWriter_ = makeWriter(pendingFile(), false);
   pendingWriter_->schedule(std::move(unsaved));
   pendingMerged_ = true;
 }
 
+QString HistoryStore::unsavedNotice() const {
+  const auto notesFile = writer_->outcome();
+  if (!writesBlocked_ && !notesFile.failed) return {};
+  std::optional<HistoryWriter::Outcome> pending;
+  if (pendingWriter_) pending = pendingWriter_->outcome();
+  // The pending file holds what the notes file lacks (all of the notes while the notes file cannot
+  // be read).
+  if (pending && !pending->failed) return {};
+  const HistorySnapshot inNotesFile = writesBlocked_ ? HistorySnapshot{} : notesFile.written.value_or(HistorySnapshot{});
+  const HistorySnapshot inPendingFile =
+      pending && pending->written ? *pending->written : (pendingHeld_ ? pendingAtStart_ : HistorySnapshot{});
+  const HistorySnapshot unsaved = unsavedSince({&inNotesFile, &inPendingFile});
+  if (unsaved.items->empty() && unsaved.deleted->empty()) return {};
+  const bool toNotesFile = !writesBlocked_ && notesFile.failed;
+  const QString failedFile = QString::fromStdString((toNotesFile ? file_ : pendingFile()).string());
+  const std::string& reason = pending && pending->failed ? pending->failure : notesFile.failure;
+  const QString why = reason.empty() ? failedFile : failedFile + QStringLiteral(": ") + QString::fromStdString(reason);
+  if (unsaved.items->empty()) {
+    return localizedQ("Quillory quit without saving the notes you deleted (%1); they come back at the next start.")
+        .arg(why);
+  }
+  return localizedN("Quillory quit without saving %n note (%1); it is lost.",
+                    "Quillory quit without saving %n notes (%1); they are lost.", int(unsaved.items->size()))
+      .arg(why);
+}
+
 void HistoryStore::scheduleWrite() {
   if (writesBlocked_ && !notesFileReadsAgain()) {
+    if (pendingHeld_) return;  // kept in memory only: the pending file holds notes that are nowhere else
     if (!pendingWriter_) pendingWriter_ = makeWriter(pendingFile(), false);
     pendingWriter_->schedule(state_);
     return;
@@ -364,7 +427,7 @@ void HistoryStore::setWriteResult(std::optional<std::string> error, bool toNotes
     if (pendingWriter_) pendingWriter_->flush();
     pendingWriter_.reset();
     std::error_code ignored;
-    std::filesystem::remove(pendingFile(), ignored);
+    if (!pendingHeld_) std::filesystem::remove(pendingFile(), ignored);
     pendingMerged_ = false;
   }
   // While the notes file is blocked, a good write of the pending file leaves the notice standing;

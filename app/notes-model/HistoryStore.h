@@ -131,15 +131,20 @@ class HistoryStore final : public QObject {
   // Notes and tombstones of the file that could not be read and were left out.
   int unreadableRecordCount() const { return unreadableRecords_; }
   // What to tell the user once about a file kept aside, or left in place because it could not be
-  // read at all (no permission, an I/O error); empty when all was read.
+  // read at all (no permission, an I/O error), the notes file or the pending file; empty when all
+  // was read.
   QString loadNotice() const;
   // Where the notes made while the notes file cannot be read are kept: beside it, until it can be
   // read again, when they are merged into it. Notes found there at start are shown, and merged
-  // as soon as the notes file reads.
+  // as soon as the notes file reads; one that holds notes that cannot be read is read as the
+  // notes file is, and replaced only once a copy of it is kept aside.
   std::filesystem::path pendingFile() const;
   // Why the notes are not being saved to the notes file (a failed write, or an unreadable file
   // that could not be moved aside, whose notes go to pendingFile()); empty while saving works.
   const QString& storageError() const { return storageError_; }
+  // After flush() at quit: the notes (or deletions) that are in neither the notes file nor the
+  // pending file, as what to tell the user, naming the file and why; empty when all are on disk.
+  QString unsavedNotice() const;
 
   std::function<void(const HistorySnapshot&)> onLocalChange;
   std::function<void(const std::vector<Transcript>&)> onDeleted;
@@ -164,6 +169,8 @@ class HistoryStore final : public QObject {
   // After a failed write of the notes file: the notes and tombstones it lacks go to the pending
   // file (merged back at the next start), so that they outlast a quit before the next good write.
   void keepUnsavedNotes();
+  // The notes and tombstones held that none of the snapshots on disk has.
+  HistorySnapshot unsavedSince(std::initializer_list<const HistorySnapshot*> onDisk) const;
   std::unique_ptr<HistoryWriter> makeWriter(const std::filesystem::path& file, bool toNotesFile);
   QString keptAsidePathText() const;
   Date now() const;
@@ -179,6 +186,11 @@ class HistoryStore final : public QObject {
   QString storageError_;
   QString blockedNotice_;  // why the notes file is not written, and where new notes are kept
   bool writesBlocked_ = false;  // the unreadable file is still in place: never write over it
+  // The pending file holds notes that could not be read and no copy of it could be kept aside (or
+  // it cannot be read at all): it is never replaced nor removed.
+  bool pendingHeld_ = false;
+  QString pendingNotice_;  // what could not be read of the pending file, and where it was kept
+  HistorySnapshot pendingAtStart_;  // the notes of the pending file that could be read at the start
   // The pending file's notes are in memory (read at the start, or kept there after a failed write
   // of the notes file): it goes once the notes file is written.
   bool pendingMerged_ = false;

@@ -15,6 +15,7 @@
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
+#include "tests/support/SmallFileSystem.h"
 
 namespace quillory {
 namespace {
@@ -464,6 +465,117 @@ TEST_F(HistoryStoreTest, ANoteMadeOnAFullDiskIsKeptUntilItCanBeWritten) {
   EXPECT_EQ(onDisk(*store)->items.size(), 6u);
   QCoreApplication::processEvents();
   EXPECT_FALSE(std::filesystem::exists(store->pendingFile()));
+}
+
+// On a real disk with no room at all, with room for the small pending file only, and with room:
+// a note made then is on disk after the quit's flush, or the store says which notes it could not
+// save, naming the file and why.
+TEST_F(HistoryStoreTest, NotesThatNoFileTakesAtQuitAreNamed) {
+  struct Case {
+    const char* name;
+    std::uint64_t free;
+    bool inPending;
+    bool lost;
+  };
+  for (const Case& c : {Case{"no room", 0, false, true}, Case{"room for the pending file", 48 << 10, true, false},
+                        Case{"room", 400 << 10, false, false}}) {
+    SCOPED_TRACE(c.name);
+    testing::SmallFileSystem disk(testing::SmallFileSystem::Kind::tmpfs, 512 << 10);
+    if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();
+    file = disk.path() / "Brindle" / "history.json";
+    std::filesystem::create_directories(file.parent_path());
+    files::writeAtomically(file, notesfile::encode(SyncedHistory{{note(std::string(100 << 10, 'w'), 1)}, {}, at(1)}));
+    disk.leaveFree(c.free);
+    auto store = makeStore();
+    store->add(note("made on a full disk", 2));
+    store->flush();  // as at quit: no event is handled before the program ends
+    const std::string told = store->unsavedNotice().toStdString();
+    if (c.lost) {
+      EXPECT_NE(told.find("1 note"), std::string::npos) << told;
+      EXPECT_NE(told.find(file.string()), std::string::npos) << told;
+      EXPECT_NE(told.find("No space left on device"), std::string::npos) << told;
+    } else {
+      EXPECT_EQ(told, "");
+    }
+    EXPECT_EQ(std::filesystem::exists(store->pendingFile()), c.inPending);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store->storageError().isEmpty(), c.free > (200 << 10)) << store->storageError().toStdString();
+    store.reset();
+    disk.freeRoom();
+    store = makeStore();
+    EXPECT_EQ(store->count(), c.lost ? 1 : 2);
+    EXPECT_EQ(store->unsavedNotice(), "");
+  }
+}
+
+// A pending file with notes that cannot be read gives up those that can, as the notes file does,
+// and says so; it is replaced only once a copy of it is kept aside (a link, or where the disk has
+// no hard links a copy), and where neither can be made it is never replaced nor removed.
+TEST_F(HistoryStoreTest, ADamagedPendingFileGivesUpWhatReadsAndIsKeptUntilACopyIsAside) {
+  using testing::SmallFileSystem;
+  struct Case {
+    const char* name;
+    SmallFileSystem::Kind kind;
+    bool fullAtStart;  // no room for a copy
+    bool wholeFileUnreadable;
+  };
+  for (const Case& c : {Case{"tmpfs, one bad note", SmallFileSystem::Kind::tmpfs, false, false},
+                        Case{"tmpfs, full, not JSON", SmallFileSystem::Kind::tmpfs, true, true},
+                        Case{"FAT, one bad note", SmallFileSystem::Kind::fat, false, false},
+                        Case{"FAT, not JSON", SmallFileSystem::Kind::fat, false, true},
+                        Case{"FAT, full, one bad note", SmallFileSystem::Kind::fat, true, false}}) {
+    SCOPED_TRACE(c.name);
+    SmallFileSystem disk(c.kind, 2 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();
+    file = disk.path() / "Brindle" / "history.json";
+    std::filesystem::create_directories(file.parent_path());
+    files::writeAtomically(file, notesfile::encode(SyncedHistory{{note("in the file", 1)}, {}, at(1)}));
+    json::Json value = SyncedHistory{{note("pending, readable", 2), note("pending, damaged", 3)}, {}, at(3)}.toJson(DateForm::iso8601);
+    value["items"][1]["duration"] = "two seconds";
+    const std::string damaged = c.wholeFileUnreadable ? std::string("{\"items\": [") : value.dump();
+    const auto pending = file.parent_path() / "history.pending.json";
+    files::writeAtomically(pending, damaged);
+    if (c.fullAtStart) disk.leaveFree(0);
+
+    auto store = makeStore();
+    std::vector<std::string> shown{"in the file"};
+    if (!c.wholeFileUnreadable) shown.insert(shown.begin(), "pending, readable");
+    EXPECT_EQ(textsOf(store->items()), shown);
+    const QString notice = store->loadNotice();
+    EXPECT_TRUE(notice.contains(QString::fromStdString(pending.string()))) << notice.toStdString();
+    const bool copied = !(c.fullAtStart && c.kind == SmallFileSystem::Kind::fat);
+    std::optional<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+      if (entry.path().filename().string().starts_with("history.pending.json.unreadable-")) kept = entry.path();
+    }
+    std::error_code error;
+    ASSERT_EQ(kept.has_value(), copied);
+    if (kept) {
+      EXPECT_EQ(files::readFile(*kept, error), damaged);
+      EXPECT_TRUE(notice.contains(QString::fromStdString(kept->string()))) << notice.toStdString();
+    }
+
+    // A note made on a full disk, then room again: the notes file takes every note that reads,
+    // and the pending file goes only when a copy of it is kept.
+    disk.leaveFree(0);
+    store->add(note("made on a full disk", 4));
+    store->flush();
+    QCoreApplication::processEvents();
+    if (!copied) {
+      EXPECT_EQ(files::readFile(pending, error), damaged);
+    }
+    disk.freeRoom();
+    store->add(note("made with room", 5));
+    const auto saved = onDisk(*store);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->items.size(), shown.size() + 2);
+    QCoreApplication::processEvents();
+    if (copied) {
+      EXPECT_FALSE(std::filesystem::exists(pending));
+    } else {
+      EXPECT_EQ(files::readFile(pending, error), damaged);
+    }
+  }
 }
 
 TEST_F(HistoryStoreTest, OlderFileIsRewrittenInTheCurrentFormAtTheNextChange) {

@@ -71,6 +71,7 @@ void HistoryWriter::run() {
     }
     guard.lock();
     outcome_.failed = error.has_value();
+    outcome_.failure = error.value_or(std::string());
     if (!error) outcome_.written = std::move(snapshot);
     guard.unlock();
     if (onResult_) onResult_(std::move(error));

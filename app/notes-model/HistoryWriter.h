@@ -45,6 +45,7 @@ class HistoryWriter {
   struct Outcome {
     std::optional<HistorySnapshot> written;
     bool failed = false;
+    std::string failure;  // why the newest write failed, as the result handler was told
   };
   Outcome outcome() const;
   // The file already holds these notes (as read at the start).

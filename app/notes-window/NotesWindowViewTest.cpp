@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 #include <thread>
 
 #include "app/audio/AudioPlayback.h"
@@ -24,6 +25,7 @@
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/FakeAudioOutput.h"
 #include "platform/clock/VirtualScheduler.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
 
@@ -606,7 +608,8 @@ TEST_F(NotesWindowViewTest, AnIdleWindowRunsNoAnimation) {
 TEST_F(NotesWindowViewTest, OnASmallScreenTheFootCoversNothingOfTheNote) {
   std::string text;
   for (int i = 0; i < 8; ++i) text += "This is a long dictated paragraph about the quarterly planning meeting and the budget. ";
-  Transcript note = add(text, minutes(5), "KWrite");
+  // An application whose name fills the row's meta line.
+  Transcript note = add(text, minutes(5), "LibreOffice Writer Document Recovery");
   note.versions = {Revision{"a long dictated paragraph", "Dictated", note.createdAt},
                    Revision{text, "Fix it up", note.createdAt}};
   note.updatedAt = note.createdAt + minutes(1);
@@ -627,6 +630,12 @@ TEST_F(NotesWindowViewTest, OnASmallScreenTheFootCoversNothingOfTheNote) {
   ASSERT_TRUE(scroller != nullptr && pane != nullptr);
   const QRectF paneRect = sceneRect(pane);
   EXPECT_TRUE(paneRect.contains(sceneRect(find("actionBar")))) << "the bar is cut at the pane's edges";
+  // The list row's style chip shows whole inside the list, its meta line giving way.
+  QQuickItem* style = find("styleChip");
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style->property("text").toString(), "Fix it up");
+  EXPECT_LE(sceneRect(style).right(), sceneRect(find("notesList")).right()) << "the style is cut at the list's edge";
+  EXPECT_FALSE(testing::OffscreenViews::findItem(style, "label")->property("truncated").toBool());
   EXPECT_DOUBLE_EQ(sceneRect(scroller).bottom(), paneRect.bottom());
 
   // The chips scrolled to where the toast shows.
@@ -659,6 +668,51 @@ TEST_F(NotesWindowViewTest, OnASmallScreenTheFootCoversNothingOfTheNote) {
   const QRectF cursor = editor->mapRectToScene(editor->property("cursorRectangle").toRectF());
   EXPECT_LE(cursor.bottom(), sceneRect(find("actionBar")).top()) << "the caret is under the bar";
   EXPECT_GE(cursor.top(), sceneRect(scroller).top());
+}
+
+// Notes that cannot be saved (a full disk) are said above the panes, whole, at the size the window
+// has on an 800 x 600 screen, with the file and the reason; the panes start below it, and it goes
+// once a write succeeds.
+TEST_F(NotesWindowViewTest, NotesThatAreNotSavedAreSaidAboveThePanes) {
+  std::atomic<bool> full = true;
+  HistoryStore::Options options;
+  options.file = folder.path() / "Brindle" / "history.json";
+  options.clock = &clock;
+  options.retries = &clock;
+  options.write = [&full](const std::filesystem::path& path, std::string_view bytes) {
+    if (full) throw std::system_error(ENOSPC, std::generic_category(), "cannot write");
+    files::writeAtomically(path, bytes);
+  };
+  store = std::make_unique<HistoryStore>(std::move(options));
+  addSampleNotes();
+  store->flush();
+  QCoreApplication::processEvents();
+  open(true, QSizeF(798, 530));
+  selectNote("Call the plumber");
+  QQuickItem* notice = find("storageNotice");
+  ASSERT_NE(notice, nullptr);
+  testing::OffscreenViews::settle(50);
+  EXPECT_TRUE(notice->isVisible());
+  const QString said = notice->property("text").toString();
+  EXPECT_TRUE(said.contains(QString::fromStdString((folder.path() / "Brindle" / "history.json").string()) +
+                            ": No space left on device"))
+      << said.toStdString();
+  const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+  for (const char* pane : {"listPane", "detailPane"}) {
+    EXPECT_GE(sceneRect(find(pane)).top(), sceneRect(notice).bottom()) << pane;
+  }
+  for (QQuickItem* label : notice->childItems()) {
+    if (label->inherits("QQuickText")) EXPECT_FALSE(label->property("truncated").toBool());
+  }
+  grab("notes-not-saved-small-screen");
+
+  full = false;
+  add("Saved at last", minutes(1));
+  store->flush();
+  QCoreApplication::processEvents();
+  testing::OffscreenViews::settle(50);
+  EXPECT_FALSE(notice->isVisible());
+  EXPECT_EQ(notice->height(), 0);  // the panes reach the top again
 }
 
 TEST_F(NotesWindowViewTest, LargestTextSize) {

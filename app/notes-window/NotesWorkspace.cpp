@@ -32,6 +32,7 @@ NotesWorkspace::NotesWorkspace(Services services, QObject* parent)
     };
   }
   if (!services_.calendar) services_.calendar = [] { return Calendar::system(); };
+  connect(&services_.notes, &HistoryStore::storageStateChanged, this, &NotesWorkspace::storageChanged);
   if (services_.host) {
     connect(services_.host, &NotesWindowHost::rewritingChanged, this, &NotesWorkspace::rewritesChanged);
     connect(services_.host, &NotesWindowHost::rewriteFailed, this, &NotesWorkspace::rewriteFailed);

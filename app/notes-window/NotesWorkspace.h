@@ -74,6 +74,9 @@ class NotesWorkspace final : public QObject {
   Q_PROPERTY(bool reviewComparing READ reviewComparing NOTIFY reviewChanged)
   // The import cards' models, oldest import first.
   Q_PROPERTY(QVariantList imports READ importsForView NOTIFY importsChanged)
+  // Why the notes are not being saved (a full disk, an unreadable notes file), in the notes
+  // store's words; empty while saving works.
+  Q_PROPERTY(QString storageError READ storageError NOTIFY storageChanged)
 
  public:
   static constexpr double kSearchDelay = 0.060;
@@ -133,6 +136,7 @@ class NotesWorkspace final : public QObject {
   const std::optional<Uuid>& reveal() const { return reveal_; }
   int searchFocusRequest() const { return searchFocusRequest_; }
   ToastCenter* toasts() { return &toasts_; }
+  QString storageError() const { return services_.notes.storageError(); }
   Scheduler& scheduler() const { return services_.scheduler; }
   bool hasPendingDelete(const Uuid& id) const { return pendingDeletes_.contains(id); }
 
@@ -226,6 +230,7 @@ class NotesWorkspace final : public QObject {
   void importsChanged();
   void rewriteOpenChanged();
   void reviewChanged();
+  void storageChanged();
 
  private:
   struct Index {

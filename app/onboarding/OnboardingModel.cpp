@@ -8,7 +8,9 @@
 #include "app/i18n/Localized.h"
 #include "app/notes-model/RawValueEnum.h"
 #include "app/notes-model/SettingsEnums.h"
+#include "app/onboarding/ShortcutHint.h"
 #include "app/settings/ProviderPicker.h"
+#include "app/shell/ProgramNotices.h"
 #include "platform/accessibility/Accessibility.h"
 
 namespace quillory {
@@ -38,10 +40,11 @@ OnboardingModel::OnboardingModel(Services services, QObject* parent)
   connect(&services_.settings, &SettingsModel::uiLanguageChanged, this, &OnboardingModel::changed);
   connect(&services_.microphone, &MicrophoneCheck::statusChanged, this, &OnboardingModel::changed);
   connect(&services_.microphone, &MicrophoneCheck::levelChanged, this, &OnboardingModel::micLevelChanged);
+  if (services_.notices) connect(services_.notices, &ProgramNotices::changed, this, &OnboardingModel::changed);
   if (shownStep_ == OnboardingStep::microphone) services_.microphone.listen();
   if (shownStep_ == OnboardingStep::tryIt) {
     tryIt_ = std::make_unique<TryItModel>(services_.dictation, services_.history, services_.settings,
-                                          services_.input, services_.clock);
+                                          services_.input, services_.clock, services_.notices);
   }
   refreshPermissions();
 }
@@ -180,15 +183,35 @@ QString OnboardingModel::openRouterKey() const { return QString::fromStdString(s
 QVariantMap OnboardingModel::accessibilityRow() const {
   if (accessibilityOn_) {
     return row(localizedQ("Accessibility is on"), localizedQ("Quillory can paste into other apps and check it"),
-               "checkmark", "green", localizedQ("You're set — Quillory can paste for you."));
+               "checkmark", "green", localizedQ("You're set — Quillory can paste for you and check that it arrived."));
   }
-  return row(localizedQ("Accessibility is off"), localizedQ("Needed to paste into other apps and check it"),
+  // Without the bus nothing can be pasted: the text is left on the clipboard. With the bus and the
+  // toolkits told to keep to themselves, the paste still goes out, but many applications (Qt's
+  // among them) cannot be read to check it or to space it against the words around the caret.
+  if (!services_.accessibility.isTrusted()) {
+    return row(localizedQ("Accessibility is off"), localizedQ("Needed to paste into other apps and check it"),
+               "hand.raised.fill", "amber",
+               localizedQ("Without it, Quillory leaves each transcript on the clipboard, so you paste it yourself "
+                          "with Ctrl+V."));
+  }
+  return row(localizedQ("Accessibility is off"), localizedQ("Needed to check what arrives in other apps"),
              "hand.raised.fill", "amber",
-             localizedQ("Without it, Quillory still copies the transcript, so you can paste it yourself with Ctrl+V."));
+             localizedQ("Without it, Quillory still pastes your transcript, but many apps (KDE's and other Qt apps "
+                        "among them) can't be read: there it can't check that the text arrived, nor space it "
+                        "against the words around the caret."));
 }
 
-QString OnboardingModel::shortcutText() const {
-  return QString::fromStdString(services_.settings.values().shortcut.keyNames());
+QString OnboardingModel::shortcutText() const { return recordShortcutHint(services_.settings, services_.notices).keys; }
+
+QString OnboardingModel::shortcutTitle() const {
+  return recordShortcutHint(services_.settings, services_.notices).isCommand() ? localizedQ("Learn the command")
+                                                                               : localizedQ("Learn the shortcut");
+}
+
+QString OnboardingModel::shortcutSubtitle() const {
+  const ShortcutHint hint = recordShortcutHint(services_.settings, services_.notices);
+  if (hint.isCommand()) return hint.notice;
+  return localizedQ("Press this from any app to start or stop dictating — no need to open Quillory first.");
 }
 
 void OnboardingModel::goTo(int index) { services_.permissions.setOnboardingStepIndex(index); }
@@ -276,7 +299,7 @@ void OnboardingModel::stepMaybeChanged() {
     if (step == OnboardingStep::microphone) services_.microphone.listen();
     if (step == OnboardingStep::tryIt) {
       tryIt_ = std::make_unique<TryItModel>(services_.dictation, services_.history, services_.settings,
-                                            services_.input, services_.clock);
+                                            services_.input, services_.clock, services_.notices);
     }
     refreshPermissions();
     return;

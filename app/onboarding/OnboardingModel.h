@@ -24,6 +24,7 @@ namespace quillory {
 
 class Accessibility;
 class PermissionsModel;
+class ProgramNotices;
 
 enum class OnboardingStep { welcome = 0, microphone = 1, transcription = 2, accessibility = 3, tryIt = 4 };
 
@@ -59,6 +60,8 @@ class OnboardingModel final : public QObject {
   Q_PROPERTY(bool accessibilityOn READ accessibilityOn NOTIFY changed)
   Q_PROPERTY(QVariantMap accessibilityRow READ accessibilityRow NOTIFY changed)
   Q_PROPERTY(QString shortcutText READ shortcutText NOTIFY changed)
+  Q_PROPERTY(QString shortcutTitle READ shortcutTitle NOTIFY changed)
+  Q_PROPERTY(QString shortcutSubtitle READ shortcutSubtitle NOTIFY changed)
   // --- try it: the step's model while it is shown, else null
   Q_PROPERTY(QObject* tryIt READ tryIt NOTIFY changed)
 
@@ -77,6 +80,9 @@ class OnboardingModel final : public QObject {
     std::function<void()> openSoundSettings;
     // Hands an https address to the default browser.
     std::function<void(const QString&)> openAddress;
+    // The program's notices: where the desktop gives no shortcut, or another program holds it,
+    // the step shows what starts a dictation instead. Null: the shortcut is taken to work.
+    ProgramNotices* notices = nullptr;
   };
 
   static constexpr int kStepCount = 5;
@@ -118,7 +124,11 @@ class OnboardingModel final : public QObject {
 
   bool accessibilityOn() const { return accessibilityOn_; }
   QVariantMap accessibilityRow() const;
+  // The key cap: the record shortcut's keys, or the command to run where they do not work on
+  // this desktop; the heading above it says which, and how.
   QString shortcutText() const;
+  QString shortcutTitle() const;
+  QString shortcutSubtitle() const;
 
   QObject* tryIt() const { return tryIt_.get(); }
   TryItModel* tryItModel() const { return tryIt_.get(); }

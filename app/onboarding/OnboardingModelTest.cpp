@@ -7,6 +7,7 @@
 #include "app/dictation/PermissionsModel.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/onboarding/OnboardingTestRig.h"
+#include "app/shell/ProgramNotices.h"
 
 namespace quillory {
 namespace {
@@ -223,7 +224,33 @@ TEST_F(OnboardingModelTest, AccessibilityIsTurnedOnForTheSessionThenSentToTheDes
   model.refreshPermissions();
   EXPECT_EQ(model.primaryTitle(), "Continue");
   EXPECT_FALSE(model.showsSkipThisStep());
-  EXPECT_EQ(model.accessibilityRow()["footer"], "You're set — Quillory can paste for you.");
+  EXPECT_EQ(model.accessibilityRow()["footer"], "You're set — Quillory can paste for you and check that it arrived.");
+}
+
+// What the step says happens without accessibility is what the delivery does: with the bus but
+// the toolkits told to keep to themselves the text is still pasted (unchecked where the
+// application cannot be read); without the bus it stays on the clipboard.
+TEST_F(OnboardingModelTest, AccessibilityOffSaysWhatHappensWithoutIt) {
+  const struct {
+    bool bus;
+    const char* subtitle;
+    const char* footerHas;
+    const char* footerLacks;
+  } cases[] = {{true, "Needed to check what arrives in other apps", "still pastes", "clipboard"},
+               {false, "Needed to paste into other apps and check it", "on the clipboard", "pastes"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bus);
+    rig.accessibility.trusted = c.bus;
+    rig.accessibility.toolkitsOn = false;
+    OnboardingModel& model = rig.model();
+    rig.goTo(OnboardingStep::accessibility);
+    model.refreshPermissions();
+    const QVariantMap row = model.accessibilityRow();
+    EXPECT_EQ(row["title"], "Accessibility is off");
+    EXPECT_EQ(row["subtitle"], c.subtitle);
+    EXPECT_TRUE(row["footer"].toString().contains(c.footerHas)) << row["footer"].toString().toStdString();
+    EXPECT_FALSE(row["footer"].toString().contains(c.footerLacks)) << row["footer"].toString().toStdString();
+  }
 }
 
 TEST_F(OnboardingModelTest, AccessibilityWithoutDesktopSettingsOffersToTurnItOnAgain) {
@@ -258,6 +285,43 @@ TEST_F(OnboardingModelTest, ShortcutTextFollowsTheSetting) {
   EXPECT_EQ(model.shortcutText(), "Ctrl+Alt+Space");
   rig.settings().setShortcut(ShortcutChoice{ShortcutChoice::Modifiers{}, 49});
   EXPECT_EQ(model.shortcutText(), "Space");
+}
+
+// Where the record shortcut does not work (the desktop gives no global shortcuts, as sway's and
+// weston's portals, or another program holds the keys), the step shows the command to run and the
+// program's notice that says how, and the key cap again once the notice is gone; the desktop's
+// notice goes before the other program's.
+TEST_F(OnboardingModelTest, TheShortcutStepShowsWhatWorksOnThisDesktop) {
+  const QString desktop = QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey);
+  const QString held = QString::fromLatin1(ProgramNotices::kRecordShortcutKey);
+  const QString noShortcuts = QStringLiteral("This desktop offers Quillory no global shortcuts. Bind it.");
+  const QString heldByOther = QStringLiteral("Another program already uses Ctrl+Alt+Space.");
+  const QString usual = QStringLiteral("Press this from any app to start or stop dictating — no need to open Quillory first.");
+  const struct {
+    std::vector<std::pair<QString, QString>> notices;
+    const char* cap;
+    const char* title;
+    QString subtitle;
+  } cases[] = {
+      {{}, "Ctrl+Alt+Space", "Learn the shortcut", usual},
+      {{{desktop, noShortcuts}}, "quillory start-dictation", "Learn the command", noShortcuts},
+      {{{held, heldByOther}}, "quillory start-dictation", "Learn the command", heldByOther},
+      {{{held, heldByOther}, {desktop, noShortcuts}}, "quillory start-dictation", "Learn the command", noShortcuts},
+      {{{QStringLiteral("palette-shortcut"), heldByOther}}, "Ctrl+Alt+Space", "Learn the shortcut", usual},
+  };
+  OnboardingModel& model = rig.model();
+  rig.goTo(OnboardingStep::accessibility);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cap + std::string(" ") + std::to_string(c.notices.size()));
+    QSignalSpy changed(&model, &OnboardingModel::changed);
+    for (const auto& [key, text] : c.notices) rig.notices.post(key, text);
+    EXPECT_EQ(changed.isEmpty(), c.notices.empty());
+    EXPECT_EQ(model.shortcutText(), c.cap);
+    EXPECT_EQ(model.shortcutTitle(), c.title);
+    EXPECT_EQ(model.shortcutSubtitle(), c.subtitle);
+    for (const auto& [key, text] : c.notices) rig.notices.clear(key);
+    EXPECT_EQ(model.shortcutText(), "Ctrl+Alt+Space");
+  }
 }
 
 }  // namespace

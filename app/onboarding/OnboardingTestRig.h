@@ -8,6 +8,7 @@
 
 #include "app/dictation/ControllerRig.h"
 #include "app/onboarding/OnboardingModel.h"
+#include "app/shell/ProgramNotices.h"
 #include "app/ui-kit/FakeDictationStatus.h"
 #include "platform/accessibility/FakeAccessibility.h"
 #include "platform/audio/FakeAudioInput.h"
@@ -38,6 +39,7 @@ struct OnboardingTestRig {
           .openSoundSettings = hasSoundSettings ? std::function<void()>([this] { ++soundSettingsOpened; })
                                                 : std::function<void()>(),
           .openAddress = [this](const QString& address) { opened.push_back(address); },
+          .notices = &notices,
       });
     }
     return *model_;
@@ -54,6 +56,7 @@ struct OnboardingTestRig {
   FakeAccessibility accessibility;
   audio::FakeAudioInput input;
   FakeDictationStatus dictation;
+  ProgramNotices notices{[](const QString&, const QString&) {}};
   // Posted work runs at once: the fake input delivers on the test's own thread.
   MicrophoneCheck microphone{input, controller.scheduler, [](std::function<void()> work) { work(); }};
   bool hasAccessibilitySettings = true;

@@ -10,6 +10,7 @@
 #include "app/notes-model/HistoryStore.h"
 #include "app/onboarding/OnboardingTestRig.h"
 #include "app/onboarding/OnboardingWindowController.h"
+#include "app/shell/ProgramNotices.h"
 #include "app/ui-kit/Tokens.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
 
@@ -21,10 +22,10 @@ using testing::OffscreenViews;
 class OnboardingViewTest : public ::testing::Test {
  protected:
   OnboardingViewTest() { registerOnboardingViews(); }
-  QQuickItem* show(OnboardingStep step) {
+  QQuickItem* show(OnboardingStep step, QSizeF size = QSizeF(420, 640)) {
     rig.goTo(step);
     QQuickItem* root = views.load(QUrl(QStringLiteral("qrc:/onboarding/OnboardingView.qml")),
-                                  {{"model", QVariant::fromValue<QObject*>(&rig.model())}}, QSizeF(420, 640));
+                                  {{"model", QVariant::fromValue<QObject*>(&rig.model())}}, size);
     OffscreenViews::settle(450);
     return root;
   }
@@ -94,6 +95,12 @@ TEST_F(OnboardingViewTest, TheKeyFieldShowsWithoutScrolling) {
     QQuickItem* field = OffscreenViews::findItem(
         find(provider == std::string("openAI") ? "openAIKeyField" : "openRouterKeyField"), QStringLiteral("keyEntry"));
     ASSERT_NE(field, nullptr) << provider;
+    // Named once for whose key it is, as its eye button is.
+    const QString name = provider == std::string("openAI") ? "OpenAI API key" : "OpenRouter API key";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), name);
+    QQuickItem* reveal = OffscreenViews::findItem(field->parentItem()->parentItem(), QStringLiteral("revealButton"));
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(reveal)->text(QAccessible::Name), "Show " + name);
     const QRectF shown = field->mapRectToItem(scroller, field->boundingRect());
     EXPECT_GE(shown.top(), 0) << provider;
     EXPECT_LE(shown.bottom(), scroller->height()) << provider;
@@ -162,6 +169,27 @@ TEST_F(OnboardingViewTest, RouteCardsAndProviderRowsPressed) {
     // OpenRouter's host is fixed; OpenAI's may be any compatible one.
     EXPECT_EQ(find("endpointSection")->isVisible(), r.keyField == std::string("openAIKeyField")) << r.row;
   }
+}
+
+// A screen reader may toggle a route card instead of pressing it: the card is chosen all the same,
+// and toggling the chosen card again keeps it chosen.
+TEST_F(OnboardingViewTest, RouteCardsToggled) {
+  show(OnboardingStep::transcription);
+  for (const auto& [card, route] : {std::pair{"localCard", "local"}, std::pair{"cloudCard", "cloud"},
+                                    std::pair{"cloudCard", "cloud"}}) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(find(card));
+    ASSERT_TRUE(face != nullptr && face->actionInterface() != nullptr) << card;
+    ASSERT_TRUE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction())) << card;
+    face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    OffscreenViews::settle(50);
+    EXPECT_EQ(rig.model().route(), route) << card;
+    EXPECT_TRUE(face->state().checked) << card;
+  }
+  rig.settings().setApiKey("");
+  QAccessible::queryAccessibleInterface(find("localCard"))->actionInterface()->doAction(
+      QAccessibleActionInterface::toggleAction());
+  OffscreenViews::settle(50);
+  EXPECT_TRUE(find("primaryButton")->isEnabled());
 }
 
 // A user of another OpenAI-compatible host types its address on the route step, as on the API
@@ -265,6 +293,20 @@ TEST_F(OnboardingViewTest, AccessibilityStepOffAndOn) {
   OffscreenViews::settle(50);
   EXPECT_EQ(find("primaryButton")->property("text").toString(), "Continue");
   grabAll("accessibility-on");
+  // Where the desktop gives no shortcuts, the command to bind instead, whole at every text size.
+  rig.notices.post(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey),
+                   QStringLiteral("This desktop offers Quillory no global shortcuts. To dictate with a key, bind the "
+                                  "command “quillory start-dictation” to it in your desktop's keyboard shortcut "
+                                  "settings."));
+  OffscreenViews::settle(50);
+  QQuickItem* cap = find("shortcutCap");
+  EXPECT_EQ(OffscreenViews::findItem(cap, "shortcutCapText")->property("text").toString(), "quillory start-dictation");
+  grabAll("accessibility-no-shortcuts");
+  views.tokens().setTextScale(2);
+  OffscreenViews::settle(100);
+  EXPECT_LE(cap->width(), find("stepLoader")->width());
+  EXPECT_FALSE(OffscreenViews::findItem(cap, "shortcutCapText")->property("truncated").toBool());
+  views.tokens().setTextScale(1);
 }
 
 TEST_F(OnboardingViewTest, TryItStepThroughATake) {
@@ -305,6 +347,42 @@ TEST_F(OnboardingViewTest, TryItStepThroughATake) {
   EXPECT_FALSE(message->property("truncated").toBool());
   EXPECT_GE(failure->parentItem()->height(), failure->height());
   grabAll("try-it-failure-long");
+}
+
+// What was heard comes into view once the take succeeds, at the window's height on each screen
+// size it is shown on (the work area of 800x600 and 1024x600 gives it 538), and a screen reader
+// reads it by its text; a second take's text comes into view again after the user scrolled up.
+TEST_F(OnboardingViewTest, TheTranscriptComesIntoViewAndIsNamed) {
+  for (const double height : {538.0, 640.0}) {
+    rig.settings().setPaletteShortcutEnabled(true);
+    show(OnboardingStep::tryIt, QSizeF(420, height));
+    QQuickItem* scroller = find("stepScroller");
+    const auto takeSays = [&](const std::string& text) {
+      rig.dictation.setPhase("recording");
+      rig.dictation.setPhase("transcribing");
+      Transcript note = Transcript::make(text, rig.controller.scheduler.wallNow(), 3, "whisper-1");
+      note.delivery = Transcript::Delivery{.appName = "Text Editor", .result = Transcript::Delivery::Result::checked};
+      rig.controller.history->add(note);
+      rig.dictation.setPhase("success");
+      rig.dictation.setPhase("idle");
+      OffscreenViews::settle(450);
+    };
+    for (const std::string text : {"Meet me at the station at nine.", "And bring the tickets, please."}) {
+      takeSays(text);
+      QQuickItem* card = find("youSaid");
+      ASSERT_TRUE(card->isVisible()) << height;
+      const QRectF shown = card->mapRectToItem(scroller, card->boundingRect());
+      EXPECT_GE(shown.top(), 0) << height << " " << text;
+      EXPECT_LE(shown.bottom(), scroller->height() + 0.5) << height << " " << text;
+      QQuickItem* named = OffscreenViews::findNamed(views.item(), QString::fromStdString(text));
+      ASSERT_NE(named, nullptr) << text;
+      EXPECT_EQ(QAccessible::queryAccessibleInterface(named)->role(), QAccessible::StaticText);
+      views.grab(QStringLiteral("try-it-heard-%1").arg(height));
+      // The user scrolls back up to the button.
+      scroller->property("contentItem").value<QObject*>()->setProperty("contentY", 0);
+      OffscreenViews::settle(50);
+    }
+  }
 }
 
 TEST_F(OnboardingViewTest, PracticeChecklistLosesItsModelQuietly) {

@@ -1,10 +1,13 @@
 #include "app/onboarding/PracticeChecklist.h"
 
 #include <QVariantMap>
+#include <utility>
 
 #include "app/dictation/SettingsModel.h"
 #include "app/i18n/Localized.h"
 #include "app/notes-model/HistoryStore.h"
+#include "app/onboarding/ShortcutHint.h"
+#include "app/shell/ProgramNotices.h"
 #include "app/ui-kit/DictationStatus.h"
 #include "platform/audio/AudioInput.h"
 
@@ -27,14 +30,17 @@ QString stateName(PracticeChecklist::CheckState state) {
 }  // namespace
 
 PracticeChecklist::PracticeChecklist(DictationStatus& dictation, HistoryStore& history, SettingsModel& settings,
-                                     audio::AudioInput* input, Clock& clock, QObject* parent)
+                                     audio::AudioInput* input, Clock& clock, const ProgramNotices* notices,
+                                     QObject* parent)
     : QObject(parent),
       dictation_(dictation),
       history_(history),
       settings_(settings),
       input_(input),
       clock_(clock),
-      lastPhase_(dictation.phase()) {
+      notices_(notices),
+      lastPhase_(dictation.phase()),
+      lastFailures_(dictation.failureCount()) {
   for (const Transcript& note : history_.items()) knownNotes_.insert(note.id);
   microphoneDetail_ = readMicrophoneDetail();
   connect(&dictation_, &DictationStatus::phaseChanged, this, &PracticeChecklist::phaseChanged);
@@ -44,13 +50,25 @@ PracticeChecklist::PracticeChecklist(DictationStatus& dictation, HistoryStore& h
   connect(&settings_, &SettingsModel::paletteShortcutChanged, this, &PracticeChecklist::changed);
   connect(&settings_, &SettingsModel::paletteShortcutEnabledChanged, this, &PracticeChecklist::changed);
   connect(&settings_, &SettingsModel::uiLanguageChanged, this, &PracticeChecklist::changed);
+  if (notices_) connect(notices_, &ProgramNotices::changed, this, &PracticeChecklist::changed);
 }
 
 void PracticeChecklist::phaseChanged() {
   const QString phase = dictation_.phase();
-  if (phase == lastPhase_) return;
-  lastPhase_ = phase;
-  if (phase == QLatin1String("recording")) {
+  // A failure straight after another (a take that could not start) is a new failure all the same.
+  const int failures = dictation_.failureCount();
+  if (phase == lastPhase_ && failures == lastFailures_) return;
+  lastFailures_ = failures;
+  const QString before = std::exchange(lastPhase_, phase);
+  if (phase == QLatin1String("failure") && before != QLatin1String("recording") &&
+      before != QLatin1String("transcribing")) {
+    // The take failed before it recorded anything (no microphone, a sound server that refused):
+    // whatever an earlier take showed, the microphone does not hear the user now, and the device
+    // named before may be gone.
+    captureFailure_ = dictation_.failureMessage();
+    microphoneDetail_ = readMicrophoneDetail();
+  } else if (phase == QLatin1String("recording")) {
+    captureFailure_.reset();
     peak_ = 0;
     // The default microphone may have changed since the card came on screen.
     microphoneDetail_ = readMicrophoneDetail();
@@ -114,9 +132,15 @@ QString PracticeChecklist::latencyDetail() const {
 
 QString PracticeChecklist::deliveryDetail(const std::optional<Transcript::Delivery>& delivery) const {
   if (!delivery) {
+    const ShortcutHint record = recordShortcutHint(settings_, notices_);
+    if (record.isCommand()) {
+      return localizedQ("Click into a text field in another app — a text editor, your chat, your mail — and run "
+                        "“%1” to dictate there.")
+          .arg(record.keys);
+    }
     return localizedQ("Click into a text field in another app — a text editor, your chat, your mail — and press "
                       "%1 to dictate there.")
-        .arg(QString::fromStdString(settings_.values().shortcut.keyNames()));
+        .arg(record.keys);
   }
   const QString app = QString::fromStdString(delivery->appName);
   switch (delivery->result) {
@@ -135,7 +159,10 @@ std::vector<PracticeChecklist::Check> PracticeChecklist::checkList() const {
   std::vector<Check> list;
   Check heard{localizedQ("The microphone hears you"), CheckState::pending, microphoneDetail_};
   if (heardTake_) heard.state = peak_ > kHeardLevel ? CheckState::done : CheckState::warning;
-  if (heard.state == CheckState::warning) {
+  if (captureFailure_) {
+    heard.state = CheckState::warning;
+    heard.detail = localizedQ("Nothing was recorded: %1").arg(*captureFailure_);
+  } else if (heard.state == CheckState::warning) {
     heard.detail = localizedQ("That was very quiet — move closer, or pick another microphone in Settings.");
   }
   list.push_back(heard);
@@ -157,12 +184,15 @@ std::vector<PracticeChecklist::Check> PracticeChecklist::checkList() const {
   list.push_back({localizedQ("It lands in another app"), landed, deliveryDetail(delivery)});
 
   if (settings_.values().paletteShortcutEnabled) {
-    const QString palette = QString::fromStdString(settings_.values().paletteShortcut.keyNames());
+    const ShortcutHint palette = paletteShortcutHint(settings_, notices_);
     const bool rewrote = rewroteInCommandBar();
-    list.push_back({localizedQ("Change it with %1").arg(palette), rewrote ? CheckState::done : CheckState::pending,
-                    rewrote ? localizedQ("Rewritten in the Command bar")
-                            : localizedQ("Select what you dictated, press %1, and type “make it friendlier”.")
-                                  .arg(palette)});
+    QString invitation = palette.isCommand()
+                             ? localizedQ("Select what you dictated, run “%1”, and type “make it friendlier”.")
+                             : localizedQ("Select what you dictated, press %1, and type “make it friendlier”.");
+    list.push_back({palette.isCommand() ? localizedQ("Change it in the Command bar")
+                                        : localizedQ("Change it with %1").arg(palette.keys),
+                    rewrote ? CheckState::done : CheckState::pending,
+                    rewrote ? localizedQ("Rewritten in the Command bar") : invitation.arg(palette.keys)});
   }
   return list;
 }

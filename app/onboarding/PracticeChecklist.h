@@ -22,6 +22,7 @@ class AudioInput;
 
 class DictationStatus;
 class HistoryStore;
+class ProgramNotices;
 class SettingsModel;
 
 class PracticeChecklist final : public QObject {
@@ -38,9 +39,11 @@ class PracticeChecklist final : public QObject {
   };
 
   // Remembers the notes that exist now: only notes added later count as practice. `input` names
-  // the default microphone; null gives the generic text.
+  // the default microphone; null gives the generic text. `notices` say where the shortcuts do not
+  // work on this desktop, so that the checks name what does (null: the shortcuts work).
   PracticeChecklist(DictationStatus& dictation, HistoryStore& history, SettingsModel& settings,
-                    audio::AudioInput* input, Clock& clock, QObject* parent = nullptr);
+                    audio::AudioInput* input, Clock& clock, const ProgramNotices* notices = nullptr,
+                    QObject* parent = nullptr);
 
   std::vector<Check> checkList() const;
   QVariantList checks() const;
@@ -65,12 +68,16 @@ class PracticeChecklist final : public QObject {
   SettingsModel& settings_;
   audio::AudioInput* input_;
   Clock& clock_;
+  const ProgramNotices* notices_;
   QString lastPhase_;
+  int lastFailures_ = 0;
   float peak_ = 0;
   bool heardTake_ = false;
   std::optional<SteadyTime> transcribingSince_;
   std::optional<double> latency_;
   std::unordered_set<Uuid> knownNotes_;
+  // Why the last take could not start recording, until the next one records.
+  std::optional<QString> captureFailure_;
   QString microphoneDetail_;
 };
 

@@ -6,6 +6,7 @@
 #include "app/notes-model/HistoryStore.h"
 #include "app/onboarding/OnboardingTestRig.h"
 #include "app/onboarding/TryItModel.h"
+#include "app/shell/ProgramNotices.h"
 
 namespace quillory {
 namespace {
@@ -97,6 +98,43 @@ TEST_F(PracticeChecklistTest, FailedTakeCountsAsHeardButNotAsText) {
   EXPECT_EQ(check(1).detail, "Text 0.5 s after you stopped");
 }
 
+// A take that fails before it records (the microphone was removed) turns a ticked microphone check
+// into a warning with the reason, whatever an earlier take showed, and names no device that is
+// gone; a failure after recording leaves it as it was, and the next take that records counts anew.
+TEST_F(PracticeChecklistTest, ATakeThatCannotRecordWarnsOnTheMicrophone) {
+  checklist();
+  take({0.5}, 1);
+  ASSERT_EQ(check(0).state, State::done);
+  ASSERT_EQ(check(0).detail, "Desk microphone");
+
+  rig.input.devices.clear();
+  rig.input.defaultDevice.reset();
+  const QString gone = QStringLiteral("No microphone was found. Connect one, or choose it in your desktop's sound settings.");
+  for (const char* before : {"idle", "success", "failure"}) {
+    SCOPED_TRACE(before);
+    take({0.5}, 1);
+    ASSERT_EQ(check(0).state, State::done);
+    rig.dictation.setPhase(before, QStringLiteral("earlier"));
+    rig.dictation.setPhase("failure", gone);
+    EXPECT_EQ(check(0).state, State::warning);
+    EXPECT_EQ(check(0).detail, "Nothing was recorded: " + gone);
+    EXPECT_EQ(check(1).state, State::done);  // the earlier text stays measured
+  }
+  // A failure once the take recorded is about something else.
+  take({0.5}, 1, "failure");
+  EXPECT_EQ(check(0).state, State::done);
+  EXPECT_EQ(check(0).detail, "Using the default microphone");
+
+  rig.input.devices = {{9, "USB headset", audio::Transport::Usb}};
+  rig.input.defaultDevice = 9;
+  rig.dictation.setPhase("idle");
+  rig.dictation.setPhase("failure", gone);
+  ASSERT_EQ(check(0).state, State::warning);
+  take({0.5}, 1);
+  EXPECT_EQ(check(0).state, State::done);
+  EXPECT_EQ(check(0).detail, "USB headset");
+}
+
 TEST_F(PracticeChecklistTest, DeliveryAndRewriteCountOnlyNewNotes) {
   rig.controller.model();
   note(3, Result::checked);  // before the card: never counts
@@ -142,6 +180,45 @@ TEST_F(PracticeChecklistTest, PaletteCheckInvitesWithTheShortcut) {
   EXPECT_EQ(check(3).title, "Change it with Alt+S");
   EXPECT_EQ(check(3).state, State::pending);
   EXPECT_EQ(check(3).detail, "Select what you dictated, press Alt+S, and type “make it friendlier”.");
+}
+
+// Where the desktop gives no shortcuts (or another program holds one), the checks invite with the
+// command that works there, each shortcut on its own, and with the keys again once it works.
+TEST_F(PracticeChecklistTest, ChecksInviteWithWhatWorksOnThisDesktop) {
+  rig.controller.model();
+  rig.settings().setPaletteShortcutEnabled(true);
+  PracticeChecklist card(rig.dictation, *rig.controller.history, rig.settings(), &rig.input, rig.controller.scheduler,
+                         &rig.notices);
+  const QString pressRecord = QStringLiteral(
+      "Click into a text field in another app — a text editor, your chat, your mail — and press Ctrl+Alt+Space to "
+      "dictate there.");
+  const QString runRecord = QStringLiteral(
+      "Click into a text field in another app — a text editor, your chat, your mail — and run “quillory "
+      "start-dictation” to dictate there.");
+  const QString pressPalette = QStringLiteral("Select what you dictated, press Alt+S, and type “make it friendlier”.");
+  const QString runPalette =
+      QStringLiteral("Select what you dictated, run “quillory command-bar”, and type “make it friendlier”.");
+  const struct {
+    const char* notice;  // null: none
+    QString record;
+    const char* paletteTitle;
+    QString palette;
+  } cases[] = {
+      {nullptr, pressRecord, "Change it with Alt+S", pressPalette},
+      {ProgramNotices::kDesktopShortcutsKey, runRecord, "Change it in the Command bar", runPalette},
+      {ProgramNotices::kRecordShortcutKey, runRecord, "Change it with Alt+S", pressPalette},
+      {ProgramNotices::kPaletteShortcutKey, pressRecord, "Change it in the Command bar", runPalette},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notice ? c.notice : "none");
+    if (c.notice) rig.notices.post(QString::fromLatin1(c.notice), QStringLiteral("It does not work here."));
+    const auto checks = card.checkList();
+    EXPECT_EQ(checks.at(2).detail, c.record);
+    EXPECT_EQ(checks.at(3).title, c.paletteTitle);
+    EXPECT_EQ(checks.at(3).detail, c.palette);
+    if (c.notice) rig.notices.clear(QString::fromLatin1(c.notice));
+    EXPECT_EQ(card.checkList().at(2).detail, pressRecord);
+  }
 }
 
 TEST(TryItModelTest, TranscriptComesFromTheNewestNoteOnSuccessOnly) {

@@ -7,12 +7,12 @@
 namespace quillory {
 
 TryItModel::TryItModel(DictationStatus& dictation, HistoryStore& history, SettingsModel& settings,
-                       audio::AudioInput* input, Clock& clock, QObject* parent)
+                       audio::AudioInput* input, Clock& clock, const ProgramNotices* notices, QObject* parent)
     : QObject(parent),
       dictation_(dictation),
       history_(history),
       lastPhase_(dictation.phase()),
-      checklist_(dictation, history, settings, input, clock) {
+      checklist_(dictation, history, settings, input, clock, notices) {
   connect(&dictation_, &DictationStatus::phaseChanged, this, &TryItModel::phaseChanged);
   connect(&dictation_, &DictationStatus::changed, this, &TryItModel::changed);
 }

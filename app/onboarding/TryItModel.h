@@ -26,8 +26,9 @@ class TryItModel final : public QObject {
   Q_PROPERTY(QString transcribingText READ transcribingText NOTIFY changed)
 
  public:
+  // `notices` tell the checklist where the shortcuts do not work (null: they do).
   TryItModel(DictationStatus& dictation, HistoryStore& history, SettingsModel& settings, audio::AudioInput* input,
-             Clock& clock, QObject* parent = nullptr);
+             Clock& clock, const ProgramNotices* notices = nullptr, QObject* parent = nullptr);
 
   QObject* dictationObject() const;
   QObject* checklistObject() { return &checklist_; }

@@ -5,7 +5,8 @@
 
 namespace quillory {
 
-AdvancedRootModel::AdvancedRootModel(SettingsModel& settings, QObject* parent) : QObject(parent), settings_(settings) {
+AdvancedRootModel::AdvancedRootModel(SettingsModel& settings, bool ownCloud, QObject* parent)
+    : QObject(parent), settings_(settings), ownCloud_(ownCloud) {
   connect(&settings_, &SettingsModel::settingsChanged, this, &AdvancedRootModel::changed);
 }
 
@@ -20,6 +21,11 @@ QString AdvancedRootModel::apiKeyStatus() const {
 
 QString AdvancedRootModel::apiKeyBadge() const {
   return settings_.apiKey().empty() && settings_.openRouterKey().empty() ? localizedQ("Required") : QString();
+}
+
+QString AdvancedRootModel::apiKeysFooter() const {
+  return ownCloud_ ? localizedQ("Only needed when you use your own OpenAI or OpenRouter account instead of Quillory Cloud.")
+                   : localizedQ("Needed for the cloud route, with your own OpenAI or OpenRouter account.");
 }
 
 }  // namespace quillory

@@ -14,6 +14,7 @@
 #include "app/dictation/AppModel.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/notes-model/CloudSync.h"
+#include "app/settings/PrivacyDataRootModel.h"
 #include "app/settings/SettingsFixtures.h"
 #include "app/settings/SettingsRig.h"
 #include "platform/files/PrivateTempDir.h"
@@ -77,6 +78,10 @@ TEST_F(DataAndStylePagesViewTest, SyncPageInEachState) {
   syncStore = std::make_unique<FolderSyncStore>(rig.controller.defaults);
   rig.controller.sync = std::make_unique<CloudSync>(*syncStore, rig.controller.defaults, rig.controller.scheduler);
   app();
+  // Privacy & Data names the sync folder as a place of the notes only while sync works.
+  PrivacyDataRootModel privacy(rig.controller.model().settingsModel(), *rig.controller.history, *rig.controller.audio,
+                               rig.controller.sync.get());
+  EXPECT_EQ(privacy.storedNotesDetail(), "Kept on this device");
   ASSERT_NE(push("sync"), nullptr);
   QObject* model = pageModel();
   grab("sync-no-folder");
@@ -97,6 +102,7 @@ TEST_F(DataAndStylePagesViewTest, SyncPageInEachState) {
   EXPECT_EQ(settled("outcomeSymbol", "name").toString(), "checkmark");
   EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity").toDouble(), 1);
   grab("sync-up-to-date");
+  EXPECT_EQ(privacy.storedNotesDetail(), "Kept on this device and in your sync folder");
   rig.controller.scheduler.advance(Seconds(2.98));
   EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity").toDouble(), 1);
   rig.controller.scheduler.advance(Seconds(0.02));
@@ -106,6 +112,7 @@ TEST_F(DataAndStylePagesViewTest, SyncPageInEachState) {
   EXPECT_FALSE(enabled("syncNowButton"));
   EXPECT_DOUBLE_EQ(settled("syncNowButton", "opacity").toDouble(), 0.5);  // dimmed while sync is off
   grab("sync-off");
+  EXPECT_EQ(privacy.storedNotesDetail(), "Kept on this device");
   rig.controller.sync->finishPushes();  // the notes pushed into the folder, before it goes
 }
 

@@ -32,6 +32,13 @@ QString PrivacyDataRootModel::syncSymbol() const { return sync_ != nullptr ? syn
 
 QString PrivacyDataRootModel::storedNotesCount() const { return QString::number(history_.items().size()); }
 
+QString PrivacyDataRootModel::storedNotesDetail() const {
+  if (sync_ != nullptr && sync_->status().kind == CloudSync::Status::Kind::synced) {
+    return localizedQ("Kept on this device and in your sync folder");
+  }
+  return localizedQ("Kept on this device");
+}
+
 QString PrivacyDataRootModel::recordingsSummary() const {
   if (!settings_.keepAudio()) return localizedQ("Off");
   return recordingsSizeText(audio_.keptAudioBytes());

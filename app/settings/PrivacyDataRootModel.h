@@ -22,6 +22,7 @@ class PrivacyDataRootModel final : public QObject {
   Q_PROPERTY(QString syncDetail READ syncDetail NOTIFY changed)
   Q_PROPERTY(QString syncSymbol READ syncSymbol NOTIFY changed)
   Q_PROPERTY(QString storedNotesCount READ storedNotesCount NOTIFY changed)
+  Q_PROPERTY(QString storedNotesDetail READ storedNotesDetail NOTIFY changed)
   Q_PROPERTY(QString recordingsSummary READ recordingsSummary NOTIFY changed)
 
  public:
@@ -34,6 +35,8 @@ class PrivacyDataRootModel final : public QObject {
   QString syncDetail() const;
   QString syncSymbol() const;
   QString storedNotesCount() const;
+  // Where the notes are kept: in the sync folder too only while sync works.
+  QString storedNotesDetail() const;
   QString recordingsSummary() const;
 
  signals:

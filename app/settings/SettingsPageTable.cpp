@@ -16,6 +16,7 @@
 #include "app/settings/ModelSettingsModel.h"
 #include "app/settings/OpenRouterModelPickerModel.h"
 #include "app/settings/AboutRootModel.h"
+#include "app/cloud/CloudAccount.h"
 #include "app/settings/AdvancedRootModel.h"
 #include "app/settings/AudioSettingsModel.h"
 #include "app/settings/CleanupSettingsModel.h"
@@ -111,7 +112,7 @@ std::unique_ptr<QObject> makeAbout(SettingsContext& c, SettingsWindowModel&, con
 }
 
 std::unique_ptr<QObject> makeAdvanced(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
-  return std::make_unique<AdvancedRootModel>(c.settings);
+  return std::make_unique<AdvancedRootModel>(c.settings, c.cloudAccount != nullptr && c.cloudAccount->client());
 }
 
 std::unique_ptr<QObject> makeTranscriptionOptions(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {

@@ -318,6 +318,10 @@ TEST_F(SettingsRootPagesTest, AdvancedKeyStatusAndPrivacyDataValues) {
   }
   ASSERT_NE(show(SettingsSection::advanced), nullptr);
   grab("advanced");
+  // Quillory Cloud is the other way only in a build that has its server.
+  EXPECT_EQ(advanced.apiKeysFooter(), "Needed for the cloud route, with your own OpenAI or OpenRouter account.");
+  EXPECT_EQ(AdvancedRootModel(settings(), true).apiKeysFooter(),
+            "Only needed when you use your own OpenAI or OpenRouter account instead of Quillory Cloud.");
 
   for (const auto& [bytes, text] : std::initializer_list<std::pair<std::int64_t, QString>>{
            {0, "0 KB"}, {400, "1 KB"}, {12'300, "12 KB"}, {3'450'000, "3.5 MB"}, {2'048'000'000, "2048.0 MB"}}) {

@@ -129,7 +129,7 @@ void AppDelegate::registerPaletteShortcut() {
   // A notice of a palette shortcut that is not asked for any more goes with it.
   const ShortcutChoice palette = app_ ? app_->paletteShortcut() : ShortcutChoice{};
   if (!app_ || !app_->paletteShortcutEnabled() || palette == app_->shortcut()) {
-    if (hooks_.notices) hooks_.notices->clear(QStringLiteral("palette-shortcut"));
+    if (hooks_.notices) hooks_.notices->clear(QString::fromLatin1(ProgramNotices::kPaletteShortcutKey));
     return;
   }
   QPointer<ShellModel> weak = app_;
@@ -141,7 +141,7 @@ void AppDelegate::registerPaletteShortcut() {
 
 void AppDelegate::grab(HotKeyController& controller, const ShortcutChoice& shortcut) {
   const bool record = &controller == &recordHotKey_;
-  const QString key = record ? QStringLiteral("record-shortcut") : QStringLiteral("palette-shortcut");
+  const QString key = QString::fromLatin1(record ? ProgramNotices::kRecordShortcutKey : ProgramNotices::kPaletteShortcutKey);
   if (controller.registerShortcut(shortcut.modifiers.rawValue, shortcut.keyCode)) {
     if (hooks_.notices) hooks_.notices->clear(key);
     return;

@@ -22,6 +22,9 @@ class ProgramNotices final : public QObject {
   // The notice that the desktop gives the program no global shortcuts (none offered, or refused)
   // and what to bind instead; the settings window's shortcut page shows it too.
   static constexpr const char* kDesktopShortcutsKey = "desktop-shortcuts";
+  // The notices that another program holds the record or the palette shortcut.
+  static constexpr const char* kRecordShortcutKey = "record-shortcut";
+  static constexpr const char* kPaletteShortcutKey = "palette-shortcut";
 
   // `memory`: the file that keeps the text last sent under each key (none: each run sends its own).
   explicit ProgramNotices(Notify notify, std::filesystem::path memory = {}, QObject* parent = nullptr);

@@ -1,5 +1,5 @@
-// A tinted card under the menu bar's status row: a symbol, one or two lines of text and its own
-// buttons at the trailing edge.
+// A tinted card (under the menu bar's status row, above the notes window's panes): a symbol, one
+// or two lines of text (maximumLines) and its own buttons at the trailing edge.
 import QtQuick
 import Quillory.UiKit
 
@@ -8,6 +8,7 @@ Rectangle {
     property string symbol
     property color tint: Tokens.warning
     property string text
+    property int maximumLines: 2
     default property alias actions: actionRow.data
     implicitHeight: Math.max(label.implicitHeight, actionRow.implicitHeight) + 12
     radius: 10
@@ -35,7 +36,7 @@ Rectangle {
         text: notice.text
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        maximumLineCount: 2
+        maximumLineCount: notice.maximumLines
         elide: Text.ElideRight
         font: Tokens.appFont(12.5, Font.Normal)
         color: Tokens.inkSecondary

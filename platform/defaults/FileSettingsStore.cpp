@@ -296,9 +296,17 @@ void FileSettingsStore::persistLocked() {
     writeError_.reset();
     watchFolder();
   } catch (const std::system_error& failure) {
-    writeError_ = std::string("The settings could not be saved: ") + failure.what();
+    // The reason alone: what failed names the temporary file the write went to.
+    writeError_ = "The settings could not be saved to " + path_.string() + ": " + failure.code().message();
     log().error(*writeError_);
   }
+}
+
+bool FileSettingsStore::saveAgain() {
+  std::lock_guard lock(mutex_);
+  if (!writeError_) return true;
+  if (writable_) persistLocked();
+  return !writeError_;
 }
 
 }  // namespace quillory

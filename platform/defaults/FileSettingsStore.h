@@ -43,8 +43,13 @@ class FileSettingsStore final : public SettingsStore {
   const std::filesystem::path& path() const { return path_; }
   // Where an unreadable settings file was moved when this store was opened.
   std::optional<std::filesystem::path> keptAsidePath() const;
-  // The last failure to write the file, cleared by the next successful write.
+  // The last failure to write the file, naming it and why (a full disk: "No space left on
+  // device"), cleared by the next successful write. The values stay in memory meanwhile, and each
+  // change tries the write again.
   std::optional<std::string> lastWriteError() const;
+  // After a failed write: writes the values held again, without a change. Returns whether the
+  // file now holds them (true when nothing failed).
+  bool saveAgain();
 
   std::optional<SettingsValue> value(std::string_view key) const override;
 

@@ -10,6 +10,7 @@
 #include "platform/files/PrivateTempDir.h"
 #include "platform/json/Json.h"
 #include "platform/log/Logger.h"
+#include "tests/support/SmallFileSystem.h"
 
 namespace quillory {
 namespace {
@@ -177,6 +178,40 @@ TEST(FileSettingsStore, FailedWriteKeepsTheValueAndSaysWhy) {
   EXPECT_NE(store.lastWriteError()->find("could not be saved"), std::string::npos);
   ASSERT_FALSE(capture.sink().records().empty());
   EXPECT_EQ(capture.sink().records().back().level, LogLevel::Error);
+}
+
+// On a real full disk, with nothing free and with less free than the file takes: the value is
+// kept in memory, the error names settings.json (not the temporary file) and the disk's reason,
+// and a write tried again once there is room saves it.
+TEST(FileSettingsStore, AChangeOnAFullDiskIsKeptNamedAndSavedAgain) {
+  ScopedLogCapture capture;
+  for (const std::uint64_t free : {std::uint64_t{0}, std::uint64_t{2048}}) {
+    SCOPED_TRACE(free);
+    testing::SmallFileSystem disk(testing::SmallFileSystem::Kind::tmpfs, 256 << 10);
+    if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();
+    const auto file = disk.path() / "Quillory" / "settings.json";
+    fs::create_directories(file.parent_path());
+    {
+      FileSettingsStore store(file);
+      store.set("words", StringList(400, "vocabulary"));
+    }
+    disk.leaveFree(free);
+    FileSettingsStore store(file);
+    store.set("autoPaste", true);
+    EXPECT_EQ(store.boolValue("autoPaste"), true);
+    ASSERT_TRUE(store.lastWriteError());
+    const std::string& error = *store.lastWriteError();
+    EXPECT_NE(error.find(file.string() + ": No space left on device"), std::string::npos) << error;
+    EXPECT_EQ(error.find(".tmp-"), std::string::npos) << error;
+    EXPECT_FALSE(store.saveAgain());
+    EXPECT_FALSE(FileSettingsStore(file).contains("autoPaste"));
+
+    disk.freeRoom();
+    EXPECT_TRUE(store.saveAgain());
+    EXPECT_FALSE(store.lastWriteError());
+    EXPECT_EQ(FileSettingsStore(file).boolValue("autoPaste"), true);
+    EXPECT_EQ(FileSettingsStore(file).stringListValue("words")->size(), 400u);
+  }
 }
 
 // What another program writes while the store is open: read when told, and never overwritten.

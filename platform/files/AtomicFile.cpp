@@ -205,8 +205,46 @@ namespace {
 
 constexpr std::string_view kUnreadableMark = ".unreadable-";
 
+// Copies the file to `target`, which must not exist yet. Returns 0, or the errno of the failure
+// (EEXIST: the name is taken); a copy that fails half way is removed.
+int copyTo(const std::filesystem::path& path, const std::filesystem::path& target) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) return errno;
+  const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    const int saved = errno;
+    ::close(in);
+    return saved;
+  }
+  int failure = 0;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failure = errno;
+    if (got <= 0) break;
+    for (ssize_t done = 0; failure == 0 && done < got;) {
+      const ssize_t written = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) failure = errno;
+      else done += written;
+    }
+    if (failure != 0) break;
+  }
+  if (failure == 0 && ::fsync(out) != 0) failure = errno;
+  if (::close(out) != 0 && failure == 0) failure = errno;
+  ::close(in);
+  if (failure != 0) {
+    ::unlink(target.c_str());
+    return failure;
+  }
+  syncFolder(target.parent_path());
+  return 0;
+}
+
 // Gives the file a second name "<name>.unreadable-<UTC time>[-n]" beside it; link never replaces
-// an existing file, unlike rename.
+// an existing file, unlike rename. Where the file system has no hard links (FAT, exFAT, many FUSE
+// mounts) or refuses this one, the file is copied to that name instead.
 std::optional<std::filesystem::path> linkAside(const std::filesystem::path& path) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
@@ -214,12 +252,28 @@ std::optional<std::filesystem::path> linkAside(const std::filesystem::path& path
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
   const std::string base = path.filename().string() + std::string(kUnreadableMark) + stamp;
+  bool copying = false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     auto target = path.parent_path() / (attempt == 0 ? base : base + "-" + std::to_string(attempt));
-    if (::link(path.c_str(), target.c_str()) == 0) return target;
-    if (errno != EEXIST) return std::nullopt;
+    if (!copying) {
+      if (::link(path.c_str(), target.c_str()) == 0) return target;
+      if (errno == EEXIST) continue;
+      copying = true;
+    }
+    const int failure = copyTo(path, target);
+    if (failure == 0) return target;
+    if (failure != EEXIST) return std::nullopt;
   }
   return std::nullopt;
+}
+
+// Whether the two files hold the same bytes.
+bool sameContent(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  const auto first = readRegularFile(a, error);
+  if (!first) return false;
+  const auto second = readRegularFile(b, error);
+  return second && *first == *second;
 }
 
 }  // namespace
@@ -237,8 +291,10 @@ std::optional<std::filesystem::path> keepCopyAside(const std::filesystem::path& 
   std::error_code ec;
   for (std::filesystem::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     struct stat other {};
-    if (it->path().filename().string().starts_with(prefix) && ::lstat(it->path().c_str(), &other) == 0 &&
-        other.st_dev == original.st_dev && other.st_ino == original.st_ino) {
+    if (!it->path().filename().string().starts_with(prefix) || ::lstat(it->path().c_str(), &other) != 0) continue;
+    if (other.st_dev == original.st_dev && other.st_ino == original.st_ino) return it->path();
+    // A copy made where no link could be: the same bytes are the same file kept.
+    if (S_ISREG(other.st_mode) && other.st_size == original.st_size && sameContent(path, it->path())) {
       return it->path();
     }
   }

@@ -45,10 +45,12 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path, st
 // "<name>.unreadable-<UTC time>[-n]" in the same folder, so that nothing overwrites it.
 // Returns the new path, or nullopt when the move failed.
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path);
-// Keeps the file under that name too, leaving it where it is (a second link, which takes no room
-// on a full disk), for a file that is replaced only once what could be read of it is written back.
-// A name of that form that is already the same file is reused, so that starts which never got as
-// far as replacing it keep one copy. Returns the kept name, or nullopt when no link could be made.
+// Keeps the file under that name too, leaving it where it is, for a file that is replaced only
+// once what could be read of it is written back: a second link, which takes no room on a full
+// disk, or where the file system has no hard links (FAT, exFAT, many FUSE mounts), a copy. A name
+// of that form that is already the same file, or a copy of the same bytes, is reused, so that
+// starts which never got as far as replacing it keep one copy. Returns the kept name, or nullopt
+// when neither a link nor a copy could be made.
 std::optional<std::filesystem::path> keepCopyAside(const std::filesystem::path& path);
 
 }  // namespace quillory::files

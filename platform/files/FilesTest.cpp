@@ -13,6 +13,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/files/SafePath.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quillory::files {
@@ -169,6 +170,52 @@ TEST(AtomicFile, KeepCopyAsideLeavesTheFileAndKeepsOneCopyOfIt) {
   EXPECT_EQ(readFile(*first, ec), "broken 1");
   EXPECT_EQ(readFile(*second, ec), "broken 2");
   EXPECT_FALSE(keepCopyAside(dir.path() / "absent.json"));
+}
+
+// Kept aside on a file system with hard links (a tmpfs) and on one without (FAT through FUSE,
+// where link() fails with EPERM): a link or a copy, one per file however often it is asked for,
+// the file moved or left as asked, and on a full disk a link still, where a copy cannot be made
+// and leaves nothing behind.
+TEST(AtomicFile, KeptAsideWithOrWithoutHardLinks) {
+  using testing::SmallFileSystem;
+  for (const auto kind : {SmallFileSystem::Kind::tmpfs, SmallFileSystem::Kind::fat}) {
+    const bool fat = kind == SmallFileSystem::Kind::fat;
+    SCOPED_TRACE(fat ? "FAT" : "tmpfs");
+    SmallFileSystem disk(kind, 2 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();
+    const auto folder = disk.path() / "Brindle";
+    fs::create_directory(folder);
+    const auto file = folder / "history.json";
+    const std::string damaged(3000, 'd');
+    writeAtomically(file, damaged);
+    std::error_code ec;
+
+    const auto copy = keepCopyAside(file);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(keepCopyAside(file), copy);
+    EXPECT_EQ(readFile(file, ec), damaged);
+    EXPECT_EQ(readFile(*copy, ec), damaged);
+    writeAtomically(file, "other");
+    const auto second = keepCopyAside(file);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, copy);
+    EXPECT_EQ(readFile(*second, ec), "other");
+
+    const auto moved = keepAside(file);
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(readFile(*moved, ec), "other");
+
+    // A full disk: a link takes no room, a copy does.
+    writeAtomically(file, std::string(3000, 'e'));
+    const auto before = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    EXPECT_EQ(disk.leaveFree(0), 0u);
+    const auto onFullDisk = keepCopyAside(file);
+    EXPECT_EQ(onFullDisk.has_value(), !fat);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), before + (fat ? 0 : 1));
+    EXPECT_EQ(keepAside(file).has_value(), !fat);
+    EXPECT_EQ(fs::exists(file), fat);
+  }
 }
 
 TEST(AtomicFile, RegularFilesOnlyAreReadAsOwn) {

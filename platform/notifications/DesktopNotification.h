@@ -6,6 +6,12 @@
 
 namespace quillory {
 
-void showDesktopNotification(const QString& summary, const QString& body);
+enum class NotificationDelivery {
+  queued,      // handed to the bus connection, which sends it as the event loop runs
+  beforeExit,  // sent now, waiting up to two seconds for the service: the process ends next
+};
+
+void showDesktopNotification(const QString& summary, const QString& body,
+                             NotificationDelivery delivery = NotificationDelivery::queued);
 
 }  // namespace quillory

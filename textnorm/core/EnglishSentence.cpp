@@ -143,7 +143,6 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                              const EnglishSpanSearch& search) {
   const std::string trimmed = quillory::text::trimmed(text);
   if (trimmed.empty()) return "";
-  maxSpan = std::max<std::size_t>(maxSpan, 1);
   const auto tokens = pretokenize(trimmed);
   const std::size_t n = tokens.size();
   // A date of two or more tokens whose last token starts a reading ranked above dates (money, a

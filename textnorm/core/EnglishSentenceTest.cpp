@@ -69,7 +69,7 @@ TEST_F(English, SentencesRewriteTheLongestSpans) {
       {"the ratio is one to three", 16, "the ratio is 1 to 3"},
       {"at a quarter to six", 16, "at 05:45"},
       {"meet me at five to four", 16, "meet me at 03:55"},
-      {"leave by ten to nine tonight", 16, "leave by 08:50 tonight"},
+      {"leave by ten minutes to nine tonight", 16, "leave by 08:50 tonight"},
       {"it is five minutes to four", 16, "it is 03:55"},
       {"the third quarter of nineteen ninety nine", 16, "the Q3 1999"},
       {"red ,  blue (red)", 16, "red , blue (red)"},
@@ -77,6 +77,78 @@ TEST_F(English, SentencesRewriteTheLongestSpans) {
       {"  \t ", 16, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(english(c.text, c.span), c.written) << c.text << " / " << c.span;
+}
+
+// "N to M" after "by" is a count or a score; with a time word it is a clock time, and after
+// "at", "until", "till" or "before" it is one too.
+TEST_F(English, ByNToMIsATimeOnlyWithATimeWord) {
+  const struct {
+    const char* before;
+    const char* after;
+  } frames[] = {{"the bill was approved ", ""}, {"we won ", " today"}, {"did the court rule ", "?"}, {"", ""}, {"it was ", ", sadly"}};
+  const struct {
+    const char* spoken;
+    const char* written;
+  } forms[] = {
+      {"by seven to two", "by 7 to 2"}, {"by two to one", "by 2 to 1"}, {"by five to four", "by 5 to 4"},
+      {"by ten to five", "by 10 to 5"}, {"by twenty to three", "by 20 to 3"},
+      {"by ten minutes to five", "by 04:50"}, {"by ten to five p m", "by 04:50 p.m."},
+      {"by ten to five o'clock", "by 04:50"}, {"by ten to five gmt", "by 04:50 gmt"},
+      {"at ten to five", "at 04:50"}, {"until ten to five", "until 04:50"}, {"till ten to five", "till 04:50"},
+      {"before ten to five", "before 04:50"},
+  };
+  for (const auto& frame : frames) {
+    for (const auto& form : forms) {
+      const std::string text = std::string(frame.before) + form.spoken + frame.after;
+      EXPECT_EQ(english(text), std::string(frame.before) + form.written + frame.after) << text;
+    }
+  }
+}
+
+// An hour and minutes before one to three name words and a street word are the house's number;
+// a word of the sentence, a number, or a fourth name word before the street word leaves the time.
+TEST_F(English, ATimeBeforeAStreetNameIsTheHouseNumber) {
+  for (const char* word : {"the", "a", "an", "and", "or", "to", "at", "in", "on", "of", "for", "by", "near", "from",
+                           "with", "is", "was"}) {
+    const std::string text = std::string("meet at four fifty ") + word + " oak street";
+    EXPECT_EQ(english(text), std::string("meet at 04:50 ") + word + " oak street") << text;
+  }
+  const struct {
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"meet at four fifty oak street", "meet at 450 oak street"},
+      {"meet at four fifty old oak street", "meet at 450 old oak street"},
+      {"meet at four fifty big old oak street", "meet at 450 big old oak street"},
+      {"meet at four fifty very big old oak street", "meet at 04:50 very big old oak street"},
+      {"meet at four fifty street", "meet at 04:50 street"},
+      {"meet at four fifty oak avenue", "meet at 450 oak avenue"},
+      {"meet at four fifty oak road", "meet at 450 oak road"},
+      {"meet at four fifty oak lane", "meet at 450 oak lane"},
+      {"meet at four fifty oak", "meet at 04:50 oak"},
+      {"meet at four fifty", "meet at 04:50"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(english(c.text), c.written) << c.text;
+}
+
+// With small numbers kept as words, every word from zero to twelve alone stays a word, with a
+// mark after it too; thirteen and the words in a longer number do not.
+TEST_F(English, SmallNumberWordsStayWords) {
+  const EnglishFlags small{false, false, true};
+  for (const char* word : {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+                           "eleven", "twelve"}) {
+    EXPECT_EQ(english(std::string("i saw ") + word + " cats", 16, small), std::string("i saw ") + word + " cats") << word;
+    EXPECT_EQ(classify_span(std::string(word) + ".", small), std::nullopt) << word;
+    EXPECT_EQ(classify_span(std::string("Twelve"), small), std::nullopt) << word;
+  }
+  EXPECT_EQ(english("i saw thirteen cats", 16, small), "i saw 13 cats");
+  EXPECT_EQ(english("i saw twenty one cats", 16, small), "i saw 21 cats");
+  EXPECT_EQ(english("i saw five hundred cats", 16, small), "i saw 500 cats");
+  EXPECT_EQ(english("i saw five cats", 16, {}), "i saw 5 cats");
+  EXPECT_EQ(english("wait a second", 16, {false, true, false}), "wait a second");
+  EXPECT_EQ(english("wait a second.", 16, {false, true, false}), "wait a second.");
+  EXPECT_EQ(english("the second one", 16, {false, true, false}), "the second 1");
+  EXPECT_EQ(english("one second", 16, {false, true, false}), "1 second");
 }
 
 TEST_F(English, SentenceOptions) {

@@ -59,6 +59,8 @@ TEST(FrenchChain, OneExpressionWithRetryAndTwoWordRule) {
       {"maison Ans", "maison Ans"},
       {"vingt grands chats", "vingt grands chats"},
       {"vingt chats !", "vingt chats !"},
+      {"dix chats", "10 chats"}, {"neuf chats", "neuf chats"}, {"onze Chats", "11 Chats"}, {"dix", "10"},
+      {"dix grands chats", "dix grands chats"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_with_lang(c.text, "fr"), c.written) << c.text;
 }

@@ -32,6 +32,22 @@ TEST(Pretoken, CutsWordsAtTheirMarks) {
   for (const auto& c : cases) EXPECT_EQ(joinedTokens(c.text), c.tokens) << c.text;
 }
 
+// Every mark that is cut off a word's edges, and every one cut out of its inside.
+TEST(Pretoken, EveryEdgeAndInnerMark) {
+  for (const char* mark : {"!", "\"", "(", ")", ",", ".", ":", ";", "?", "[", "]", "`", "{", "}", "\u2032", "\u2033"}) {
+    const std::string m = mark;
+    EXPECT_EQ(joinedTokens(m + "x" + m + " y"), "[|" + m + "][|x][|" + m + "][ |y]") << mark;
+  }
+  for (const char* mark : {"!", "'", "(", ")", "?", "[", "]", "{", "}", "\u00A7", "\u2013"}) {
+    const std::string m = mark;
+    EXPECT_EQ(joinedTokens("a" + m + "b"), "[|a][|" + m + "][|b]") << mark;
+  }
+  for (const char* kept : {"a-b", "a,b", "a.b", "a:b", "a;b", "a\"b", "a`b", "a/b", "a@b"}) {
+    EXPECT_EQ(joinedTokens(kept), std::string("[|") + kept + "]") << kept;
+  }
+  EXPECT_EQ(joinedTokens("!?"), "[|!][|?]") << "a word of marks only is cut into each";
+}
+
 TEST(Pretoken, JoiningAttachedPiecesSpacesThemAfterClosingMarks) {
   const struct {
     const char* output;
@@ -41,6 +57,10 @@ TEST(Pretoken, JoiningAttachedPiecesSpacesThemAfterClosingMarks) {
   } cases[] = {
       {"a", " ", "b", "a b"}, {"a!", "", "b", "a! b"}, {"(a)", "", "b", "(a) b"}, {"a.", "", "b", "a.b"},
       {"a?", "", ",", "a?,"}, {"a\xE2\x80\x93", "", "5", "a\xE2\x80\x93 5"}, {"", "", "b", "b"}, {"a]", "", "Z", "a] Z"},
+      {"a?", "", "b", "a? b"}, {"a}", "", "b", "a} b"}, {"\xE2\x80\x93", "", "5", "\xE2\x80\x93 5"},
+      {"\x80\x93", "", "5", "\x80\x93" "5"}, {"a)", "", "", "a)"}, {"a)", "", "-", "a)-"}, {"a,", "", "b", "a,b"},
+      {"a)", "", "z", "a) z"}, {"a)", "", "A", "a) A"}, {"a)", "", "0", "a) 0"}, {"a)", "", "9", "a) 9"},
+      {"a)", "", "{", "a){"}, {"a)", "", "@", "a)@"}, {"a)", "", "[", "a)["}, {"a)", "", "`", "a)`"},
   };
   for (const auto& c : cases) {
     std::string output = c.output;
@@ -77,6 +97,13 @@ TEST(SentenceLoop, MarksAfterDigitsAndFullStops) {
   // A lone mark after a digit goes back to the loop when the shorter span reads the same.
   EXPECT_EQ(loop("got 5, ok", 16, classify), "got five, ok");
   EXPECT_EQ(loop("got 9; ok", 16, classify), "got nine; ok") << "the shorter span reads differently: kept";
+  // Every lone mark after a digit, and none other.
+  const auto marks = table({{"5!", "five"}, {"5,", "five"}, {"5.", "five"}, {"5:", "five"}, {"5;", "five"},
+                            {"5?", "five"}, {"5-", "five"}, {"5", "five"}});
+  for (const char* mark : {"!", ",", ".", ":", ";", "?"}) {
+    EXPECT_EQ(loop(std::string("got 5") + mark + " ok", 16, marks), std::string("got five") + mark + " ok") << mark;
+  }
+  EXPECT_EQ(loop("got 5- ok", 16, marks), "got five ok") << "no lone mark: the reading keeps it";
   // After a rewrite that ends in ".", a lone attached "." is dropped, an ellipsis is not.
   EXPECT_EQ(loop("it is x.", 16, classify), "it is end.");
   EXPECT_EQ(loop("it is x..", 16, classify), "it is end...");
@@ -116,6 +143,24 @@ TEST(WrittenToSpoken, TheWrittenClosingStopIsGivenBackBeforeTheClosingMarks) {
       {"Ave.\t\n", "avenue", "avenue."},
   };
   for (const auto& c : cases) EXPECT_EQ(with_closing_stop(c.written, c.spoken), c.given) << c.written << " " << c.spoken;
+}
+
+// The dot of an abbreviation that ends a phrase is the sentence's stop again before a capitalised
+// word; a reading that ends in its own dot, a title's dot and a lower-case word after it take none.
+TEST(WrittenToSpoken, AnAbbreviationGivesBackTheStopBeforeACapital) {
+  const struct {
+    const char* input;
+    const char* written;
+  } cases[] = {
+      {"Turn at 5th Ave. Then go", "Turn at fifth avenue. Then go"}, {"Turn at 5th Ave. then go", "Turn at fifth avenue then go"}, {"I met Mr. Smith today", "I met mister Smith today"},
+      {"It took 5 min. Then we left", "It took five minutes. Then we left"}, {"It took 5 min. then we left", "It took five minutes then we left"}, {"Apple Inc. Then go", "Apple incorporated. Then go"}, {"We won 5 vs. Then go", "We won five versus Then go"}, {"It is No. Then go", "It is No. Then go"},
+      {"Buy milk etc. Then go", "Buy milk et cetera. Then go"}, {"We met at 5 p.m. Then we left", "We met at five PM. Then we left"}, {"We met at 5 a.m. Then we left", "We met at five AM. Then we left"},
+      {"Smith et al. Then go", "Smith et al. Then go"}, {"at 5 o'clock. Then go", "at five o'clock. Then go"}, {"Dept. Then go", "department. Then go"}, {"Ask John Smith Jr. Then go", "Ask John Smith junior. Then go"}, {"Turn at 5th Ave.", "Turn at fifth avenue."},
+      {"It took 5 min.", "It took five minutes."}, {"Turn at 5th Ave.Then go", "Turn at fifth ave dot then go"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tn_normalize_sentence_with_max_span(c.input, 16), c.written) << "input: " << c.input;
+  }
 }
 
 // No reading takes a mark or a blank beside it that it does not speak, so words keep their blanks.

@@ -18,6 +18,30 @@ void expectSentences(std::initializer_list<SentenceCase> cases) {
   }
 }
 
+// Each language code goes to its own driver through every entry; any other code, the empty one
+// and the upper-cased ones too, is English.
+TEST(LanguageCodes, GoToTheirOwnDrivers) {
+  const struct {
+    const char* language;
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"en", "twenty five", "25"}, {"", "twenty five", "25"}, {"xx", "twenty five", "25"}, {"EN", "twenty five", "25"},
+      {"de", "fünfundzwanzig euro", "€25"}, {"DE", "fünfundzwanzig euro", "fünfundzwanzig euro"},
+      {"es", "veinticinco euros", "€25"}, {"ES", "veinticinco euros", "veinticinco euros"},
+      {"fr", "vingt-cinq euros", "25 \u20AC"}, {"FR", "vingt-cinq euros", "vingt-cinq euros"},
+      {"hi", "\u092A\u091A\u094D\u091A\u0940\u0938", "\u0968\u096B"}, {"ja", "\u4E8C\u5341\u4E94", "25"},
+      {"zh", "\u4E8C\u5341\u4E94", "25"}, {"en", "\u4E8C\u5341\u4E94", "\u4E8C\u5341\u4E94"},
+      {"de", "twenty five", "twenty five"}, {"es", "twenty five", "twenty five"}, {"fr", "twenty five", "twenty five"},
+  };
+  NormalizeOptions options;
+  for (const auto& c : cases) {
+    EXPECT_EQ(normalize_with_lang(c.text, c.language), c.written) << "input: " << c.language << " " << c.text;
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(c.text, c.language, 16), c.written) << c.language << " " << c.text;
+    EXPECT_EQ(normalize_sentence_lang_with_options(c.text, c.language, options), c.written) << c.language << " " << c.text;
+  }
+}
+
 // A spoken address is only the words that spell it: the words of the sentence around it keep
 // their blanks, before it and after it.
 TEST(SpokenAddressInASentence, TakesOnlyTheWordsThatSpellIt) {
@@ -43,6 +67,92 @@ TEST(SpokenAddressInASentence, TakesOnlyTheWordsThatSpellIt) {
       {"es", "envíalo a juan punto a perez arroba gmail punto com por favor", "envíalo a juan.aperez@gmail.com por favor"},
       {"de", "schick es an hans punkt a müller at gmail punkt com bitte", "schick es an hans.amüller@gmail.com bitte"},
       {"fr", "envoie le à jean point a dupont arobase gmail point com merci", "envoie le à jean.adupont@gmail.com merci"},
+  });
+}
+
+struct Frame {
+  const char* before;
+  const char* after;
+};
+struct Form {
+  const char* spoken;
+  const char* written;
+};
+
+// Every form in every frame: the words of the frame come back as they were said, and the form
+// as its written form.
+void expectFramed(const char* language, std::initializer_list<Frame> frames, std::initializer_list<Form> forms) {
+  for (const auto& frame : frames) {
+    for (const auto& form : forms) {
+      const std::string text = std::string(frame.before) + form.spoken + frame.after;
+      const std::string written = std::string(frame.before) + form.written + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16), written) << language << ": " << text;
+    }
+  }
+}
+
+// A web, e-mail or IP address in a sentence is the words that spell it and no more, in every
+// place a sentence puts it.
+TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
+  expectFramed("en",
+               {{"visit ", " today"}, {"type ", " in the address bar"}, {"", " please"}, {"", ""}, {"my site is ", "."},
+                {"is it ", "?"}, {"email me at ", " now"}, {"open ", ", then wait"}},
+               {{"w w w dot bbc dot co dot uk slash news", "www.bbc.co.uk/news"},
+                {"one two seven dot zero dot zero dot one", "127.0.0.1"},
+                {"one nine two dot one six eight dot one dot one", "192.168.1.1"},
+                {"h t t p s colon slash slash example dot com", "https://example.com"},
+                {"http colon slash slash example dot org slash docs", "http://example.org/docs"},
+                {"example dot com", "example.com"},
+                {"j smith at gmail dot com", "jsmith@gmail.com"},
+                {"john dot smith at example dot co dot uk", "john.smith@example.co.uk"}});
+  expectFramed("es",
+               {{"visita ", " hoy"}, {"escribe ", " en la barra de direcciones"}, {"", " por favor"}, {"", ""},
+                {"la página es ", "."}, {"mi correo es ", ", gracias"}},
+               {{"w w w punto ejemplo punto com", "www.ejemplo.com"},
+                {"hache te te pe ese dos puntos barra barra ejemplo punto com", "https://ejemplo.com"},
+                {"uno nueve dos punto uno seis ocho punto uno punto uno", "192.168.1.1"},
+                {"ana arroba correo punto es", "ana@correo.es"},
+                {"juan punto perez arroba gmail punto com", "juan.perez@gmail.com"}});
+  expectFramed("de",
+               {{"besuche ", " heute"}, {"gib ", " in die adressleiste ein"}, {"", " bitte"}, {"", ""},
+                {"die seite ist ", "."}, {"ist es ", "?"}},
+               {{"w w w punkt beispiel punkt de", "www.beispiel.de"},
+                {"h t t p s doppelpunkt slash slash beispiel punkt de", "https://beispiel.de"},
+                {"eins neun zwei punkt eins sechs acht punkt eins punkt eins", "192.168.1.1"},
+                {"anna at firma punkt de", "anna@firma.de"},
+                {"max punkt muster at web punkt de", "max.muster@web.de"}});
+  expectFramed("fr",
+               {{"visitez ", " aujourd'hui"}, {"tapez ", " dans la barre d'adresse"}, {"", " merci"}, {"", ""},
+                {"le site est ", "."}, {"c'est ", " ?"}},
+               {{"w w w point exemple point fr", "www.exemple.fr"},
+                {"h t t p s deux points slash slash exemple point fr", "https://exemple.fr"},
+                {"un neuf deux point un six huit point un point un", "192.168.1.1"},
+                {"jean point dupont arobase gmail point com", "jean.dupont@gmail.com"}});
+}
+
+// A Spanish hour is one number word; the tens after it are the minutes.
+TEST(SpanishTimeInASentence, EveryFormInEveryFrame) {
+  expectFramed("es", {{"llego a ", " hoy"}, {"", ""}, {"son ", "."}, {"abre a ", " y cierra tarde"}},
+               {{"las tres cincuenta y nueve", "las 3:59"}, {"las tres cincuenta", "las 3:50"},
+                {"las doce y treinta y cinco", "las 12:35"}, {"las tres y cuarto", "las 3:15"},
+                {"las once cincuenta y uno", "las 11:51"}, {"la una cuarenta", "la 1:40"}});
+}
+
+// A word that can be a separator ("at", "dot", "punto", "o") is one only inside a whole address;
+// outside one, a spoken mark is the mark.
+TEST(SpokenAddressInASentence, NeedsAWholeAddress) {
+  expectSentences({
+      {"en", "email me at j smith at gmail dot com", "email me at jsmith@gmail.com"},
+      {"en", "look at this dot it moved", "look at this . it moved"},
+      {"en", "put a dot at the end", "put a . at the end"},
+      {"en", "we met at the cafe dot later", "we met at the cafe . later"},
+      {"en", "write to ann at example dot com or to bob at example dot org",
+       "write to ann@example.com or to bob@example.org"},
+      {"es", "ana arroba correo punto es o luis arroba web punto es", "ana@correo.es o luis@web.es"},
+      {"es", "el punto es que no", "el . es que no"},
+      {"de", "der punkt ist at home", "der . ist at home"},
+      {"fr", "c'est un point de vue", "c'est un . de vue"},
+      {"fr", "jean arobase exemple point fr ou marie arobase web point fr", "jean@exemple.fr ou marie@web.fr"},
   });
 }
 

@@ -13,6 +13,7 @@
 #include "textnorm/tn/en/Money.h"
 #include "textnorm/tn/en/Ordinal.h"
 #include "textnorm/tn/en/Range.h"
+#include "textnorm/tn/en/Ratio.h"
 #include "textnorm/tn/en/Roman.h"
 #include "textnorm/tn/en/Serial.h"
 #include "textnorm/tn/en/Telephone.h"
@@ -29,17 +30,17 @@ namespace {
 using ClassGrammar = std::optional<std::string> (*)(std::string_view);
 namespace en = tn::en;
 
-constexpr std::array<ClassGrammar, 14> kExpressionClasses = {
-    en::whitelist::parse, en::math::parse,     en::roman::parse,      en::money::parse,    en::measure::parse,
-    en::date::parse,      en::time::parse,     en::fraction::parse,   en::electronic::parse, en::range::parse,
-    en::telephone::parse, en::ordinal::parse,  en::decimal::parse,    en::cardinal::parse,
+constexpr std::array<ClassGrammar, 15> kExpressionClasses = {
+    en::whitelist::parse, en::math::parse,      en::roman::parse,    en::money::parse,       en::measure::parse,
+    en::date::parse,      en::time::parse,      en::ratio::parse,    en::fraction::parse,    en::electronic::parse,
+    en::range::parse,     en::telephone::parse, en::ordinal::parse,  en::decimal::parse,     en::cardinal::parse,
 };
 
-constexpr std::array<ClassGrammar, 17> kSpanClasses = {
-    en::whitelist::parse, en::math::parse,     en::roman::parse,      en::money::parse,     en::measure::parse,
-    en::address::parse,   en::date::parse,     en::time::parse,       en::fraction::parse,  en::electronic::parse,
-    en::range::parse,     en::telephone::parse, en::ordinal::parse,   en::decimal::parse,   en::cardinal::parse,
-    en::serial::parse,    en::word::parse,
+constexpr std::array<ClassGrammar, 18> kSpanClasses = {
+    en::whitelist::parse, en::math::parse,      en::roman::parse,    en::money::parse,       en::measure::parse,
+    en::address::parse,   en::date::parse,      en::time::parse,     en::ratio::parse,       en::fraction::parse,
+    en::electronic::parse, en::range::parse,    en::telephone::parse, en::ordinal::parse,    en::decimal::parse,
+    en::cardinal::parse,  en::serial::parse,    en::word::parse,
 };
 
 template <std::size_t N>

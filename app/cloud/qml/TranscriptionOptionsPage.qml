@@ -13,6 +13,7 @@ SettingsPageScaffold {
     // A selectable row with a check mark shown while selected.
     component ChoiceRow: AbstractButton {
         Accessible.onPressAction: if (choice.enabled) choice.clicked()  // a screen reader's press
+        Accessible.onToggleAction: if (choice.enabled) choice.clicked()  // or its toggle, on a radio button
         id: choice
         property string title
         property string symbol

@@ -399,11 +399,15 @@ Item {
                     emphasized: true
                 }
                 Text {
+                    objectName: "entryDetail"
                     visible: footerRow.entry !== null && footerRow.entry !== undefined
                     Layout.fillWidth: true
                     Layout.minimumWidth: 0
                     text: footerRow.entry ? footerRow.entry.detail : ""
                     textFormat: Text.PlainText
+                    // An action's description is two sentences: the footer grows a line for it.
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 3
                     elide: Text.ElideRight
                     font: Tokens.textStyle("caption")
                     color: Tokens.inkSecondary
@@ -739,6 +743,7 @@ Item {
                     model: [{ code: "EN", language: "English" }, { code: "DE", language: "German" }]
                     AbstractButton {
                         Accessible.onPressAction: if (enabled) clicked()
+                        Accessible.onToggleAction: if (enabled) clicked()
                         required property var modelData
                         readonly property bool selected: bar.session.translateLanguage === modelData.language
                         implicitWidth: chipText.implicitWidth + 12

@@ -522,6 +522,26 @@ TEST_F(CommandBarViewsTest, TheFooterTintFollowsTheCardsCorners) {
   views.tokens().setDark(false);
 }
 
+// The highlighted action's description shows whole in the footer at every width the bar takes,
+// the footer growing for it, and the session's texts are not cut.
+TEST_F(CommandBarViewsTest, TheFooterShowsTheWholeDescription) {
+  auto session = open(CommandBarSession::TargetKind::selection, "Good morning team");
+  for (const int width : {420, 580, 760}) {
+    QQuickItem* bar = views.load(commandBarViewUrl(), {{"session", QVariant::fromValue<QObject*>(session.get())}},
+                                 {double(width), 400});
+    ASSERT_NE(bar, nullptr);
+    testing::OffscreenViews::settle(20);
+    QQuickItem* detail = find("entryDetail");
+    ASSERT_TRUE(detail != nullptr && detail->isVisible()) << width;
+    EXPECT_FALSE(detail->property("text").toString().isEmpty()) << width;
+    EXPECT_FALSE(detail->property("truncated").toBool()) << width << ": " << detail->property("text").toString().toStdString();
+    QQuickItem* footer = find("footer");
+    EXPECT_GE(footer->height() + 0.5, detail->height()) << width;
+    views.grab(QStringLiteral("footer-description-%1").arg(width));
+    views.unload();
+  }
+}
+
 TEST_F(CommandBarViewsTest, PaletteShowsItsStates) {
   std::vector<TextAction> actions;
   for (const auto& action : TextAction::builtIns()) {

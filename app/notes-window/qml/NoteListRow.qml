@@ -77,6 +77,9 @@ Rectangle {
         // Below the excerpt, or the title when there is none (the row's own test: a hidden row's
         // texts are not visible either).
         y: (row.snippet.length > 0 ? snippetLines.y + snippetLines.height : titleLine.y + titleLine.height) + 4
+        // The style, the to-dos and the dot after it stay whole inside the row: the meta line gives way.
+        width: Math.max(0, Math.min(implicitWidth, row.textWidth - (extras.item ? extras.item.implicitWidth + 6 : 0)))
+        elide: Text.ElideRight
         text: row.meta
         textFormat: Text.PlainText
         font: row.look.metaFont
@@ -93,7 +96,7 @@ Rectangle {
             spacing: 6
             Loader {
                 active: row.style.length > 0
-                sourceComponent: Chip { text: row.style }
+                sourceComponent: Chip { objectName: "styleChip"; text: row.style }
             }
             Text {
                 visible: row.todosTotal > 0

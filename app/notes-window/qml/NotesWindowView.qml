@@ -84,13 +84,28 @@ Rectangle {
             sourceComponent: InsightsView { insights: view.insights }
         }
 
+        // Notes that are not being saved: said above the panes for as long as it lasts.
+        Notice {
+            id: storageNotice
+            objectName: "storageNotice"
+            visible: view.workspace.storageError.length > 0
+            symbol: "exclamationmark.triangle"
+            text: view.workspace.storageError
+            maximumLines: 4
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: visible ? 8 : 0
+            height: visible ? implicitHeight : 0
+        }
+
         NotesListPane {
             id: list
             objectName: "listPane"
             visible: !view.workspace.showsInsights
             workspace: view.workspace
             width: Math.round(Math.min(372, Math.max(232, panel.width * 0.4)))
-            anchors.top: parent.top
+            anchors.top: storageNotice.bottom
             anchors.bottom: parent.bottom
             anchors.margins: 1
         }
@@ -98,7 +113,7 @@ Rectangle {
             id: divider
             visible: !view.workspace.showsInsights
             anchors.left: list.right
-            anchors.top: parent.top
+            anchors.top: storageNotice.bottom
             anchors.bottom: parent.bottom
             width: 1
             color: Tokens.hairline
@@ -112,7 +127,7 @@ Rectangle {
             keepClearBelow: view.clearOfToasts
             anchors.left: divider.right
             anchors.right: parent.right
-            anchors.top: parent.top
+            anchors.top: storageNotice.bottom
             anchors.bottom: parent.bottom
             anchors.margins: 1
         }

@@ -14,7 +14,7 @@ ColumnLayout {
         icon: "arrow.down.doc.fill"
         tint: Tokens.accentAmber
         title: qsTranslate("Quillory", "Accessibility access")
-        subtitle: qsTranslate("Quillory", "To paste your transcript into the app you were using and check that it arrived, the desktop's accessibility support must be on.")
+        subtitle: qsTranslate("Quillory", "To check that your transcript arrived in the app you were using, and to space it against the words around the caret, the desktop's accessibility support must be on.")
     }
     CardSection {
         footer: step.model.accessibilityRow.footer
@@ -29,25 +29,34 @@ ColumnLayout {
     StepHeading {
         icon: "keyboard.fill"
         tint: Tokens.inkTertiary
-        title: qsTranslate("Quillory", "Learn the shortcut")
-        subtitle: qsTranslate("Quillory", "Press this from any app to start or stop dictating — no need to open Quillory first.")
+        objectName: "shortcutHeading"
+        title: step.model.shortcutTitle
+        subtitle: step.model.shortcutSubtitle
     }
     RowLayout {
         Layout.fillWidth: true
         Item { Layout.fillWidth: true }
         Rectangle {
             objectName: "shortcutCap"
-            implicitWidth: capText.implicitWidth + 32
-            implicitHeight: capText.implicitHeight + 24
+            // A command is longer than keys: at a large text size it wraps inside the cap.
+            Layout.maximumWidth: step.width
+            implicitWidth: Math.min(capText.implicitWidth, step.width - 32) + 32
+            implicitHeight: capText.height + 24
             radius: 10
             color: Tokens.primaryAt(0.06)
             Text {
                 id: capText
+                objectName: "shortcutCapText"
                 anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width - 32)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
                 text: step.model.shortcutText
                 textFormat: Text.PlainText
                 font: Tokens.textScale, Tokens.appFont(20, Font.Bold)
                 color: Tokens.primary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
         Item { Layout.fillWidth: true }

@@ -179,5 +179,16 @@ AppShell {
     Component { id: microphoneStep; MicrophoneStep { model: root.model } }
     Component { id: transcriptionStep; TranscriptionStep { model: root.model } }
     Component { id: accessibilityStep; AccessibilityStep { model: root.model } }
-    Component { id: tryItStep; TryItStep { model: root.model } }
+    Component { id: tryItStep; TryItStep { model: root.model; onReveal: (item) => root.reveal(item) } }
+
+    // Scrolls the step so that the whole item shows, its top first where it is taller than the view.
+    function reveal(item) {
+        const flick = scroller.contentItem
+        const top = item.mapToItem(flick.contentItem, 0, 0).y
+        const bottom = top + item.height + 12
+        let y = flick.contentY
+        if (bottom > y + flick.height) y = bottom - flick.height
+        if (top < y) y = top
+        flick.contentY = Math.max(0, Math.min(y, flick.contentHeight - flick.height))
+    }
 }

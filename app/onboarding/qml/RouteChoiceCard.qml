@@ -27,6 +27,8 @@ RadioButton {
     Accessible.checkable: true
     Accessible.checked: isSelected
     Accessible.onPressAction: if (card.enabled) card.clicked()
+    // A screen reader may toggle a radio button rather than press it: either chooses the card.
+    Accessible.onToggleAction: if (card.enabled) card.clicked()
 
     background: Rectangle {
         radius: 14

@@ -9,6 +9,15 @@ ColumnLayout {
     id: step
     required property QtObject model
     readonly property QtObject tryIt: model.tryIt
+    // Asks the window to scroll the item into view.
+    signal reveal(Item item)
+    // The transcript is brought into view as it arrives, and again as the layout settles around
+    // it for a moment after (the checks above it grow once the note is stored).
+    function revealTranscript() {
+        settling.restart()
+        step.reveal(youSaid)
+    }
+    Timer { id: settling; interval: 1000 }
     readonly property QtObject dictation: tryIt ? tryIt.dictation : null
     Layout.fillWidth: true
     spacing: 16
@@ -115,12 +124,18 @@ ColumnLayout {
         }
     }
     CardSection {
+        id: youSaid
         objectName: "youSaid"
         visible: step.tryIt !== null && step.tryIt.showsTranscript
         title: qsTranslate("Quillory", "You said")
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 200 : 340; easing.type: Easing.InOutQuad } }
+        // What was heard comes into view as it arrives, below the fold or not.
+        onVisibleChanged: if (visible) Qt.callLater(step.revealTranscript)
+        onYChanged: if (visible && settling.running) step.reveal(youSaid)
+        onHeightChanged: if (visible && settling.running) step.reveal(youSaid)
         Text {
+            objectName: "transcript"
             Layout.fillWidth: true
             Layout.margins: 16
             text: step.tryIt ? step.tryIt.lastTranscript : ""
@@ -128,6 +143,9 @@ ColumnLayout {
             wrapMode: Text.Wrap
             font: Tokens.textScale, Tokens.textStyle("body")
             color: Tokens.primary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            onTextChanged: if (youSaid.visible) Qt.callLater(step.revealTranscript)
         }
     }
 }

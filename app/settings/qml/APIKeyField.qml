@@ -12,6 +12,8 @@ ColumnLayout {
     property string placeholder
     property string key
     property bool reveal: false
+    // The field's spoken name: the label alone where it names the service already.
+    readonly property string spokenName: label.indexOf(service) >= 0 ? label : service + " " + label
     signal edited(string key)
     Layout.fillWidth: true
     Layout.margins: 16
@@ -33,7 +35,7 @@ ColumnLayout {
         // Qt Quick gives a masked field no accessible name, whatever it is told: the group around
         // it carries the name, so that a screen reader tells the two key fields apart.
         Accessible.role: Accessible.Grouping
-        Accessible.name: field.service + " " + field.label
+        Accessible.name: field.spokenName
         radius: 10
         color: Tokens.primaryAt(0.06)
         RowLayout {
@@ -55,7 +57,7 @@ ColumnLayout {
                 background: null
                 padding: 0
                 selectByMouse: true
-                Accessible.name: field.service + " " + field.label
+                Accessible.name: field.spokenName
                 onTextEdited: field.edited(text)
             }
             IconButton {
@@ -63,8 +65,8 @@ ColumnLayout {
                 size: 30
                 systemName: field.reveal ? "eye.slash" : "eye"
                 // Named for whose key it shows: the page has one for each.
-                help: field.reveal ? qsTranslate("Quillory", "Hide %1 %2").arg(field.service).arg(field.label)
-                                   : qsTranslate("Quillory", "Show %1 %2").arg(field.service).arg(field.label)
+                help: field.reveal ? qsTranslate("Quillory", "Hide %1").arg(field.spokenName)
+                                   : qsTranslate("Quillory", "Show %1").arg(field.spokenName)
                 focusPolicy: Qt.NoFocus
                 onClicked: field.reveal = !field.reveal
             }

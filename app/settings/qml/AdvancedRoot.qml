@@ -10,7 +10,7 @@ SettingsPageScaffold {
     CardSection {
         objectName: "apiKeysCard"
         visible: apiKeys.listed
-        footer: qsTranslate("Quillory", "Only needed when you use your own OpenAI or OpenRouter account instead of Quillory Cloud.")
+        footer: root.model.apiKeysFooter
         SettingsLinkRow {
             id: apiKeys
             objectName: "apiKeysRow"

@@ -34,7 +34,7 @@ SettingsPageScaffold {
             navigation: root.navigation
             destination: "notes"
             title: qsTranslate("Quillory", "Stored notes")
-            subtitle: qsTranslate("Quillory", "Kept on this device and in your sync folder")
+            subtitle: root.model.storedNotesDetail
             icon: "tray.full.fill"
             tileColor: Tokens.violet
             value: root.model.storedNotesCount

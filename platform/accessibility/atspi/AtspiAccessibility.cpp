@@ -25,7 +25,10 @@ using atspi::isOwn;
 using atspi::ref;
 
 constexpr int kDefaultTimeoutMs = 800;  // the library's own default for a call
-constexpr int kStartupTimeMs = 15000;
+// The library gives an application it has just learnt of this long on top of each bound. It learns
+// of every application at this program's start, so a hung one would hold up the first calls of
+// the start and of the shortcut for 15 s: none is given.
+constexpr int kStartupTimeMs = 0;
 constexpr int kDeliveryTimeoutMs = 250;
 constexpr int kSearchLimit = 4000;      // elements visited at most while looking for the focus
 
@@ -308,6 +311,7 @@ struct AtspiAccessibility::Listeners {
 
   static void onFocus(AtspiEvent* event, void* data) {
     auto* self = static_cast<Listeners*>(data);
+    if (event->source != nullptr) atspi::heardFrom(event->source);
     if (event->source != nullptr && event->detail1 == 1) {
       if (isOwn(event->source)) {
         // The focus is in one of this program's windows, which are never asked about.
@@ -322,6 +326,7 @@ struct AtspiAccessibility::Listeners {
 
   static void onInsert(AtspiEvent* event, void* data) {
     auto* self = static_cast<Listeners*>(data);
+    if (event->source != nullptr) atspi::heardFrom(event->source);
     if (!self->watches.empty() && event->source != nullptr && G_VALUE_TYPE(&event->any_data) == G_TYPE_STRING) {
       const gchar* text = gobject::g_value_get_string(&event->any_data);
       const std::string bus = busName(event->source);
@@ -478,7 +483,8 @@ std::unique_ptr<FocusedElement> AtspiAccessibility::focusedElement(std::optional
   libatspi::atspi_set_timeout(timeout, kStartupTimeMs);
   const std::optional<int> pid = frontmostPid_ ? frontmostPid_() : std::nullopt;
   GObjectRef<AtspiAccessible> app = findApplication(pid);
-  if (!app) return nullptr;
+  // An application that just let a call run out its time (hung, stopped) is not searched call by call.
+  if (!app || atspi::isSilent(app.ptr)) return nullptr;
   const bool qt = isQt(app.ptr);
   // States change without the cache being told in time; ask the application afresh.
   libatspi::atspi_accessible_clear_cache(app.ptr);

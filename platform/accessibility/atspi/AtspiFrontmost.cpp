@@ -102,6 +102,7 @@ struct AtspiFrontmost::Listeners {
 
   static void onWindow(AtspiEvent* event, void* data) {
     auto* self = static_cast<Listeners*>(data);
+    if (event->source != nullptr) atspi::heardFrom(event->source);
     if (event->source != nullptr && event->type != nullptr) {
       const std::string_view type(event->type);
       if (atspi::isOwn(event->source)) {
@@ -163,19 +164,27 @@ struct AtspiFrontmost::Listeners {
     gobject::g_object_unref(listener);
   }
 
+  // Asks every application for its windows, each call within a short bound: the library would
+  // otherwise give every application it has just learnt of (at this program's start, all of them)
+  // 15 s to answer, and a hung one would hold up the start and the shortcut that long. One that
+  // does not answer is skipped until it is heard from again.
   std::optional<RunningApplication> scan() {
+    constexpr int kScanTimeoutMs = 250;
+    constexpr int kDefaultTimeoutMs = 800;
+    libatspi::atspi_set_timeout(kScanTimeoutMs, 0);
+    std::optional<RunningApplication> found;
     GObjectRef<AtspiAccessible> desktop(libatspi::atspi_get_desktop(0));
-    if (!desktop) return std::nullopt;
     Error error;
-    const int apps = libatspi::atspi_accessible_get_child_count(desktop.ptr, error.out());
-    for (int i = 0; i < apps; ++i) {
+    const int apps = desktop ? libatspi::atspi_accessible_get_child_count(desktop.ptr, error.out()) : 0;
+    for (int i = 0; i < apps && !found; ++i) {
       Error appError;
       GObjectRef<AtspiAccessible> app(libatspi::atspi_accessible_get_child_at_index(desktop.ptr, i, appError.out()));
       // This program's windows are not asked about: one of them in front reports its activation.
-      if (!app || atspi::isOwn(app.ptr)) continue;
-      if (auto title = activeWindowTitle(app.ptr)) return describe(app.ptr, std::move(*title));
+      if (!app || atspi::isOwn(app.ptr) || atspi::isSilent(app.ptr) || !atspi::answers(app.ptr)) continue;
+      if (auto title = activeWindowTitle(app.ptr)) found = describe(app.ptr, std::move(*title));
     }
-    return std::nullopt;
+    libatspi::atspi_set_timeout(kDefaultTimeoutMs, 0);
+    return found;
   }
 
   AtspiEventListener* listener = nullptr;

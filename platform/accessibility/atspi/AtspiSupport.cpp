@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 
 #include "platform/accessibility/atspi/AtspiLibrary.h"
@@ -50,6 +51,38 @@ GObjectRef<AtspiAccessible> ref(AtspiAccessible* element) {
   // In parentheses: GLib's macro of the same name would call the linked function.
   return GObjectRef<AtspiAccessible>(static_cast<AtspiAccessible*>((gobject::g_object_ref)(element)));
 }
+
+namespace {
+
+// How long an application that did not answer is left alone when it says nothing meanwhile.
+// Short: an application that was only slow once is read again soon.
+constexpr auto kSilentFor = std::chrono::seconds(3);
+
+// By bus name, when the application last failed to answer. Main thread, as every call here.
+std::map<std::string, std::chrono::steady_clock::time_point>& silent() {
+  static std::map<std::string, std::chrono::steady_clock::time_point> since;
+  return since;
+}
+
+}  // namespace
+
+bool isSilent(AtspiAccessible* element) {
+  auto found = silent().find(busName(element));
+  if (found == silent().end()) return false;
+  if (std::chrono::steady_clock::now() - found->second < kSilentFor) return true;
+  silent().erase(found);
+  return false;
+}
+
+bool answers(AtspiAccessible* element) {
+  Error error;
+  libatspi::atspi_accessible_get_child_count(element, error.out());
+  if (!error.failed()) return true;
+  if (std::string bus = busName(element); !bus.empty()) silent()[bus] = std::chrono::steady_clock::now();
+  return false;
+}
+
+void heardFrom(AtspiAccessible* element) { silent().erase(busName(element)); }
 
 bool hasActiveWindow(AtspiAccessible* app) {
   Error error;

@@ -51,4 +51,14 @@ GObjectRef<AtspiAccessible> ref(AtspiAccessible* element);
 // Whether one of the application's windows is the active one of the desktop.
 bool hasActiveWindow(AtspiAccessible* app);
 
+// Applications that did not answer a call in its time (a hung or stopped process): nothing more is
+// asked of them until they are heard from again (any event of theirs) or a while has passed, so
+// that one application that does not answer costs the program one bound, not one per call.
+// Each takes an element of the application; one without a bus name is never silent.
+bool isSilent(AtspiAccessible* element);
+// Whether the application answers a call within the bound in force (its number of children);
+// one that does not is silent from then on.
+bool answers(AtspiAccessible* element);
+void heardFrom(AtspiAccessible* element);
+
 }  // namespace quillory::atspi

@@ -52,6 +52,27 @@ TEST(ChatterboxAlignmentAnalyzer, ForbidsTheEndUntilTheTextIsNearlyRead) {
   EXPECT_TRUE(analyzer.complete());
 }
 
+TEST(ChatterboxAlignmentAnalyzer, TheEarlyEndFollowsTheStepsPeakNotTheTextPosition) {
+  // S = 10, an end is forbidden below column 7. After eight steps the position is 0 (peaks at 0)
+  // or 7 (peaks walking up); a last peak seven columns away is a jump the position ignores, so
+  // the peak and the position then lie on either side of column 7.
+  const struct {
+    bool walkUp;
+    int lastPeak;
+    float expected;
+  } cases[] = {{false, 7, 0.0F}, {true, 0, forbidden}};
+  for (const auto& c : cases) {
+    ChatterboxAlignmentAnalyzer analyzer(0, 10, eos);
+    std::vector<float> logits(4, 0.0F);
+    for (int call = 0; call <= 7; ++call) analyzer.step(logits, {peakAt(0, 10, c.walkUp ? call : 0)}, call);
+    const int position = analyzer.textPosition();
+    std::fill(logits.begin(), logits.end(), 0.0F);
+    analyzer.step(logits, {peakAt(0, 10, c.lastPeak)}, 50);
+    EXPECT_EQ(analyzer.textPosition(), position) << c.lastPeak;
+    EXPECT_EQ(logits[eos], c.expected) << c.lastPeak;
+  }
+}
+
 TEST(ChatterboxAlignmentAnalyzer, AnEndIsForbiddenEarlyOnlyForTextsOfSixOrMore) {
   // The first call sees column 0 only, so its peak is at 0: below S - 3 from S = 4 on, but a text
   // of five columns or fewer is never held back.

@@ -202,6 +202,18 @@ TEST_F(ChatterboxToneTest, BudgetsFailAtTheirBoundaries) {
   }
 }
 
+TEST_F(ChatterboxToneTest, TheDecodeLoopStopsAtTheContextOrTheTokenLimitWhicheverComesFirst) {
+  // Plan 9 speaks one token and never ends. A full window (h = 24) leaves 64 - 1 - 24 = 39 steps.
+  publish(9);
+  for (const auto& [maxNewTokens, steps] : {std::pair{38, 38}, {39, 39}, {40, 39}, {1000, 39}}) {
+    SCOPED_TRACE(maxNewTokens);
+    auto geometry = toneGeometry();
+    geometry.maxNewTokens = maxNewTokens;
+    expectSpeech(manager(geometry).synthesize("abcdfgjklmnopqsu", "en", 0.5F, 0.8F, 2.0F, 0.05F, 1.0F, 3).samples, {3},
+                 steps, 3);
+  }
+}
+
 TEST_F(ChatterboxToneTest, TextAndLanguageAreCheckedFirst) {
   publish(0);
   auto chatterbox = manager();

@@ -112,6 +112,14 @@ TEST(ChatterboxNanoTokenizer, FaultsNameTheFile) {
   EXPECT_EQ(fault(R"({"a": 4})", "{}", 4), "vocab id 4 for 'a' outside 0..<4");
   EXPECT_EQ(fault(R"({"a": 3})", R"({"[x]": 4})", 4), "added-token id 4 for '[x]' outside 0..<4");
   EXPECT_EQ(fault(R"({"a": 3})", R"({"[x]": 3})", 4), "");
+  // Both ends of the table and just past them, for vocabulary and added-token ids alike.
+  for (const std::int64_t id : {-1, 0, 3, 4}) {
+    const std::string n = std::to_string(id);
+    const bool inside = id >= 0 && id < 4;
+    EXPECT_EQ(fault(R"({"a": )" + n + "}", "{}", 4), inside ? "" : "vocab id " + n + " for 'a' outside 0..<4");
+    EXPECT_EQ(fault(R"({"a": 0})", R"({"[x]": )" + n + "}", 4),
+              inside ? "" : "added-token id " + n + " for '[x]' outside 0..<4");
+  }
 }
 
 // Over many seeds, the token is the one the cumulative `probabilities` put the first draw in.
@@ -316,6 +324,20 @@ TEST(ChatterboxNanoManager, SpeaksPlansWithinTheCapacitysBudget) {
       EXPECT_EQ(tone.manager->synthesize("Hi", 0.8F, 1000, 0.95F, 1.2F, 11).samples, audio.samples);
       EXPECT_NE(tone.manager->synthesize("Hi", 0.8F, 1000, 0.95F, 1.2F, 12).samples, audio.samples);
     }
+  }
+}
+
+TEST(ChatterboxNanoManager, TheDecodeLoopStopsAtTheContextOrTheTokenLimitWhicheverComesFirst) {
+  // Plan 9 speaks one token and never ends. A full window (2 + 21 + 1 = 24 rows) leaves
+  // 64 - 1 - 24 = 39 steps of context.
+  for (const auto& [maxNewTokens, steps] : {std::pair{38, 38}, {39, 39}, {40, 39}, {1000, 39}}) {
+    SCOPED_TRACE(maxNewTokens);
+    NanoTone tone(9, Capacity::standard);
+    auto geometry = nanoToneGeometry();
+    geometry.maxNewTokens = maxNewTokens;
+    tone.manager.emplace(ChatterboxNanoManagerConfig{Capacity::standard, tone.hub.cache(), geometry});
+    expectSpeech(tone.manager->synthesize("abcdefgjklmnopqsuvwx", 0.8F, 1000, 0.95F, 1.2F, 5).samples, withSilence({3}),
+                 steps, 5);
   }
 }
 

@@ -147,5 +147,29 @@ TEST(ChatterboxTokenizer, LoadFaultsAndIdChecks) {
   EXPECT_EQ(checkFault(R"({"model": {"vocab": {"a": 0, "[UNK]": 0}}})", 1), "");
 }
 
+TEST(ChatterboxTokenizer, EveryKindOfIdIsCheckedAtBothEndsOfTheTable) {
+  // A table of 4 ids: 0 and 3 are in it, -1 and 4 are not; for the vocabulary, the added tokens
+  // and "[UNK]" alike.
+  const auto check = [](const std::string& json) {
+    try {
+      Tokenizer::fromJson(json).validate(4);
+      return std::string();
+    } catch (const ChatterboxError& e) {
+      return e.payload();
+    }
+  };
+  for (const std::int64_t id : {-1, 0, 3, 4}) {
+    const std::string n = std::to_string(id);
+    const bool inside = id >= 0 && id < 4;
+    EXPECT_EQ(check(R"({"model": {"vocab": {"a": )" + n + R"(, "[UNK]": 0}}})"),
+              inside ? "" : "tokenizer vocab id " + n + " for 'a' outside 0..<4");
+    EXPECT_EQ(check(R"({"model": {"vocab": {"[UNK]": 0}}, "added_tokens": [{"content": "[x]", "id": )" + n + "}]}"),
+              inside ? "" : "tokenizer added-token id " + n + " for '[x]' outside 0..<4");
+    // An "[UNK]" outside the table is named as the vocabulary entry it also is.
+    EXPECT_EQ(check(R"({"model": {"vocab": {"[UNK]": )" + n + "}}}"),
+              inside ? "" : "tokenizer vocab id " + n + " for '[UNK]' outside 0..<4");
+  }
+}
+
 }  // namespace
 }  // namespace sonwick

@@ -5,6 +5,7 @@
 #include "speech/tts/pockettts/PocketTtsComputeUnits.h"
 #include "speech/tts/shared/RealModelChecks.h"
 #include "speech/tts/pockettts/PocketTtsFlowLM.h"
+#include "speech/tts/pockettts/PocketTtsResourceDownloader.h"
 #include "speech/tts/pockettts/PocketTtsVoiceCloner.h"
 
 namespace sonwick {
@@ -16,19 +17,20 @@ TEST(PocketTtsLanguage, PacksTable) {
     std::string raw, folder;
     int layers;
     float temperature;
+    bool cloningBackfills;
   };
   const std::vector<Row> rows = {
-      {PocketTtsLanguage::english, "english", "v2.1/english_2026-10", 6, 0.3f},
-      {PocketTtsLanguage::english2026Apr, "english_2026-04", "v2.1/english", 6, 0.7f},
-      {PocketTtsLanguage::french24L, "french_24l", "v2.1/french_24l", 24, 0.7f},
-      {PocketTtsLanguage::german, "german", "v2.1/german", 6, 0.7f},
-      {PocketTtsLanguage::german24L, "german_24l", "v2.1/german_24l", 24, 0.7f},
-      {PocketTtsLanguage::italian, "italian", "v2.1/italian", 6, 0.7f},
-      {PocketTtsLanguage::italian24L, "italian_24l", "v2.1/italian_24l", 24, 0.7f},
-      {PocketTtsLanguage::portuguese, "portuguese", "v2.1/portuguese", 6, 0.7f},
-      {PocketTtsLanguage::portuguese24L, "portuguese_24l", "v2.1/portuguese_24l", 24, 0.7f},
-      {PocketTtsLanguage::spanish, "spanish", "v2.1/spanish", 6, 0.7f},
-      {PocketTtsLanguage::spanish24L, "spanish_24l", "v2.1/spanish_24l", 24, 0.7f},
+      {PocketTtsLanguage::english, "english", "v2.1/english_2026-10", 6, 0.3f, true},
+      {PocketTtsLanguage::english2026Apr, "english_2026-04", "v2.1/english", 6, 0.7f, false},
+      {PocketTtsLanguage::french24L, "french_24l", "v2.1/french_24l", 24, 0.7f, true},
+      {PocketTtsLanguage::german, "german", "v2.1/german", 6, 0.7f, false},
+      {PocketTtsLanguage::german24L, "german_24l", "v2.1/german_24l", 24, 0.7f, true},
+      {PocketTtsLanguage::italian, "italian", "v2.1/italian", 6, 0.7f, false},
+      {PocketTtsLanguage::italian24L, "italian_24l", "v2.1/italian_24l", 24, 0.7f, true},
+      {PocketTtsLanguage::portuguese, "portuguese", "v2.1/portuguese", 6, 0.7f, false},
+      {PocketTtsLanguage::portuguese24L, "portuguese_24l", "v2.1/portuguese_24l", 24, 0.7f, true},
+      {PocketTtsLanguage::spanish, "spanish", "v2.1/spanish", 6, 0.7f, false},
+      {PocketTtsLanguage::spanish24L, "spanish_24l", "v2.1/spanish_24l", 24, 0.7f, true},
   };
   ASSERT_EQ(allPocketTtsLanguages.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -40,6 +42,7 @@ TEST(PocketTtsLanguage, PacksTable) {
     EXPECT_EQ(repoSubdirectory(row.language), row.folder);
     EXPECT_EQ(transformerLayers(row.language), row.layers);
     EXPECT_EQ(defaultTemperature(row.language), row.temperature);
+    EXPECT_EQ(PocketTtsResourceDownloader::takesCloningBackfills(row.language), row.cloningBackfills);
   }
   for (const char* raw : {"English", "french", "english_2026-10", ""}) EXPECT_FALSE(pocketTtsLanguage(raw)) << raw;
 }

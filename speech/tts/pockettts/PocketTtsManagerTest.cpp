@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <functional>
 #include <limits>
 #include <span>
@@ -290,6 +291,26 @@ TEST_F(PocketTtsManagerTest, StreamsAreContinuousSinesAcrossFramesAndChunks) {
     }
     EXPECT_GE(chunks, 1);
     EXPECT_EQ(frames.front().utteranceIndex.has_value(), placement == Placement::aneState);
+  }
+}
+
+TEST_F(PocketTtsManagerTest, LongTextsStreamInChunksOfThePreferredSizeOnEveryPath) {
+  // Twelve short sentences fit the budget of 512 tokens whole; chunks of at most 50 tokens
+  // (about three of these sentences) take four.
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "Guten Morgen. ";
+  for (const auto placement : {Placement::gpu, Placement::ane, Placement::aneState}) {
+    SCOPED_TRACE(static_cast<int>(placement));
+    auto m = manager(placement);
+    m.initialize();
+    const auto frames = drain(*m.synthesizeStreaming(text, with(std::nullopt, 0.0f, 512)));
+    ASSERT_FALSE(frames.empty());
+    std::set<int> chunks;
+    for (const auto& frame : frames) {
+      EXPECT_EQ(frame.chunkCount, 4);
+      chunks.insert(frame.chunkIndex);
+    }
+    EXPECT_EQ(chunks.size(), 4u);
   }
 }
 

@@ -52,6 +52,23 @@ class PocketTtsStoreTest : public ::testing::Test {
   }
   fs::path repositoryRoot() const { return base_.path() / "Models" / "pocket-tts"; }
 
+  // A Mimi encoder at `location` whose conditioning frame f holds f in every value.
+  void addEncoder(const fs::path& location) {
+    ml::ModelDescription encoder;
+    encoder.inputs.push_back(ml::floatFeature("audio", {1, 1, 240000}));
+    encoder.outputs.push_back(ml::floatFeature("conditioning", {1, 125, 1024}));
+    loader_.add(location, [encoder](const ml::ModelConfiguration& c) {
+      return std::make_shared<ml::FakeModel>(
+          encoder,
+          [](const ml::FakeModel::Features&) {
+            std::vector<float> frames(125 * 1024);
+            for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<float>(i / 1024);
+            return ml::FakeModel::Features{{"conditioning", ml::MultiArray::fromFloats({1, 125, 1024}, frames)}};
+          },
+          c);
+    });
+  }
+
   void writePack(PocketTtsLanguage language, Precision precision, Placement placement) {
     const fs::path folder = pack(language);
     const fs::path constants = folder / "constants_bin";
@@ -318,19 +335,7 @@ TEST_F(PocketTtsStoreTest, EnglishClonesWithTheSharedEncoderFoundOnDisk) {
   const fs::path shared = repositoryRoot() / "mimi_encoderv2.mlmodelc";
   fs::create_directories(shared);
   EXPECT_TRUE(s.isMimiEncoderAvailable());
-  ml::ModelDescription encoder;
-  encoder.inputs.push_back(ml::floatFeature("audio", {1, 1, 240000}));
-  encoder.outputs.push_back(ml::floatFeature("conditioning", {1, 125, 1024}));
-  loader_.add(shared, [encoder](const ml::ModelConfiguration& c) {
-    return std::make_shared<ml::FakeModel>(
-        encoder,
-        [](const ml::FakeModel::Features&) {
-          std::vector<float> frames(125 * 1024);
-          for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<float>(i / 1024);
-          return ml::FakeModel::Features{{"conditioning", ml::MultiArray::fromFloats({1, 125, 1024}, frames)}};
-        },
-        c);
-  });
+  addEncoder(shared);
   s.loadMimiEncoderIfNeeded();
   s.loadMimiEncoderIfNeeded();
   EXPECT_EQ(loader_.loadedLocations().back(), shared);
@@ -342,6 +347,27 @@ TEST_F(PocketTtsStoreTest, EnglishClonesWithTheSharedEncoderFoundOnDisk) {
   ASSERT_EQ(voice.audioPrompt.size(), 13u * 1024);
   EXPECT_EQ(voice.audioPrompt.back(), 12.0f);  // no projection for this pack
   for (const auto& record : capture_.sink().records()) EXPECT_NE(record.level, quillory::LogLevel::Warning);
+}
+
+TEST_F(PocketTtsStoreTest, APackLocalEncoderClonesWithoutTheSpeakerProjection) {
+  // german_24l with both projection files: the shared encoder's conditioning would be projected,
+  // the pack's own encoder's is used as it stands.
+  writePack(PocketTtsLanguage::german24L, Precision::fp16, Placement::gpu);
+  const std::string ones = floatBytes(std::vector<float>(32768, 1.0f));
+  writeBytes(repositoryRoot() / "encoder_recover_pinv.bin", ones);
+  writeBytes(pack(PocketTtsLanguage::german24L) / "constants_bin" / "speaker_proj_weight.bin", ones);
+  const fs::path local = pack(PocketTtsLanguage::german24L) / "mimi_encoderv3.mlmodelc";
+  writeBytes(local / "model.onnx", std::string("\x08\x07", 2));
+  addEncoder(local);
+  auto s = store(PocketTtsLanguage::german24L, Precision::fp16, Placement::gpu);
+  s.loadIfNeeded();
+  ASSERT_TRUE(s.loadSpeakerProjection());
+  s.loadMimiEncoderIfNeeded();
+  EXPECT_EQ(loader_.loadedLocations().back(), local);
+  const auto voice = s.cloneVoice(std::vector<float>(24000, 0.1f));
+  ASSERT_EQ(voice.audioPrompt.size(), 13u * 1024);
+  EXPECT_EQ(voice.audioPrompt.front(), 0.0f);
+  EXPECT_EQ(voice.audioPrompt.back(), 12.0f);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 
 #include <chrono>
 #include <thread>
 
 #include "platform/log/Logger.h"
+#include "speech/tts/pockettts/PocketTtsLoadedVoice.h"
+#include "speech/tts/pockettts/PocketTtsStreamingGenerator.h"
 #include "speech/tts/pockettts/PocketTtsTestModels.h"
 #include "speech/tts/pockettts/PocketTtsTextPreparation.h"
 
@@ -200,29 +203,85 @@ TEST(PocketTtsSession, FailuresEndTheStreamWithTheirError) {
 }
 
 TEST(PocketTtsSession, CancelAndAConsumerThatStopsEndTheStreamNormally) {
-  IOModels models;
-  models.step->eos = [](int) { return -10.0f; };
-  PocketTtsSession session(settings(models.mimi), models.backend());
-  session.enqueue("a b c d e f g h i j k l m n o p q r s t");  // 275 frames unless stopped
-  auto stream = session.frames();
-  ASSERT_TRUE(stream->next());
-  session.cancel();
-  int rest = 0;
-  while (stream->next()) ++rest;  // ends without an error
-  EXPECT_LT(rest, 274);
-  session.cancel();  // returns at once
-
+  {
+    IOModels models;
+    PocketTtsSession session(settings(models.mimi), models.backend());
+    session.enqueue("a b c d e f g h i j k l m n o p q r s t");
+    auto stream = session.frames();
+    ASSERT_TRUE(stream->next());
+    session.cancel();
+    const std::size_t calls = models.step->calls.size();
+    while (stream->next()) {
+    }  // ends without an error
+    session.cancel();  // returns at once
+    EXPECT_EQ(models.step->calls.size(), calls);  // nothing ran after the first cancel
+  }
+  // The producer is held in its fourth step until the consumer has let go, so that it cannot have
+  // run on whatever the threads' speed: the step under way completes and no other follows (275
+  // steps unless stopped).
   IOModels other;
+  std::promise<void> go;
+  other.step->eos = [held = go.get_future().share()](int step) {
+    if (step == 3) held.wait();
+    return -10.0f;
+  };
   auto consumer = std::make_unique<PocketTtsSession>(settings(other.mimi), other.backend());
   consumer->enqueue("a b c d e f g h i j k l m n o p q r s t");
   {
     auto frames = consumer->frames();
     ASSERT_TRUE(frames->next());
   }  // the consumer lets go
-  const auto started = std::chrono::steady_clock::now();
+  go.set_value();
   consumer->cancel();
-  EXPECT_LT(other.step->calls.size(), 275u);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_LE(other.step->calls.size(), 4u);
+}
+
+TEST(PocketTtsSessionPump, AStopOrAConsumerThatLetGoCancels) {
+  PocketTtsSessionPump pump("pump-test");
+  std::stop_source stop;
+  auto frames = pump.frames();
+  EXPECT_FALSE(pump.cancelled(stop.get_token()));
+  stop.request_stop();
+  EXPECT_TRUE(pump.cancelled(stop.get_token()));
+  frames.reset();
+  EXPECT_TRUE(pump.cancelled(std::stop_source().get_token()));
+}
+
+// The streaming request's producer, run on the test's thread: its fourth step asks for a stop, or
+// ends the stream as a consumer that gives up does; either way no step follows.
+TEST(PocketTtsStreamingGenerator, AStopOrAConsumerThatEndsTheStreamStopsIt) {
+  for (const bool byStop : {true, false}) {
+    SCOPED_TRACE(byStop);
+    IOModels models;
+    PocketTtsStreamingGenerator generator;
+    generator.constants = constants();
+    generator.voice = std::make_shared<const PocketTtsLoadedVoice>(PocketTtsVoiceData{});
+    generator.chunks = {{"a b c d e f g h i j", false}, {"k l m n o p q r s t", false}};
+    generator.condModel = models.cond;
+    generator.condPrefillModel = models.cond;
+    generator.stepModel = models.step;
+    generator.flowModel = models.flow;
+    generator.mimiModel = models.mimi;
+    generator.condLayerKeys = combinedKeys(1, false);
+    generator.flowlmLayerKeys = combinedKeys(1, true);
+    generator.mimiKeys = mimiKeys();
+    generator.mimiState = startState();
+    PocketTtsSession::FrameStream frames;
+    std::stop_source stop;
+    models.step->eos = [&](int step) {
+      if (step == 3) {
+        if (byStop) {
+          stop.request_stop();
+        } else {
+          frames.terminate();
+        }
+      }
+      return -10.0f;
+    };
+    generator.run(frames, stop.get_token());
+    EXPECT_EQ(models.step->calls.size(), 4u);
+    EXPECT_TRUE(frames.isFinished());
+  }
 }
 
 TEST(PocketTtsSession, EqualSeedsGiveEqualFramesAndBothBackEndsDrawTheSameNoise) {

@@ -130,6 +130,26 @@ TEST(PocketTtsStateEngine, PrefillFeedsRowsInChunksOf256AndFollowsThePosition) {
   EXPECT_EQ(following.position(), 7.0f);
 }
 
+TEST(PocketTtsStateEngine, PrefillChunksAtEachBoundary) {
+  // Rows asked for -> the rows of each prediction; 512 fills the cache exactly.
+  const std::pair<int, std::vector<float>> cases[] = {
+      {0, {}}, {1, {1}}, {2, {2}}, {255, {255}}, {256, {256}}, {257, {256, 1}}, {511, {256, 255}}, {512, {256, 256}}};
+  for (const auto& [count, chunks] : cases) {
+    SCOPED_TRACE(count);
+    StateModels models;
+    PocketTtsStateEngine engine(models.make(), kLayers);
+    engine.prefill(rows(count), count);
+    std::vector<float> fed;
+    for (const auto& input : models.prefillInputs) fed.push_back(input.at("valid_len").value(0));
+    EXPECT_EQ(fed, chunks);
+    EXPECT_EQ(engine.position(), static_cast<float>(count));
+    if (count > 0) {
+      const auto& last = models.prefillInputs.back().at("conditioning");
+      EXPECT_EQ(last.value(static_cast<std::int64_t>(chunks.back() - 1) * 1024), static_cast<float>(count));
+    }
+  }
+}
+
 TEST(PocketTtsStateEngine, CapacityIsCheckedBeforeAnyPrediction) {
   StateModels models;
   PocketTtsStateEngine engine(models.make(), kLayers);

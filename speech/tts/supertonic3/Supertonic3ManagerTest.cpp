@@ -379,6 +379,39 @@ TEST_F(Supertonic3ManagerTest, AConfigurationValueOutOfRangeRefusesTheFolder) {
   EXPECT_FALSE(engine->isAvailable());
 }
 
+TEST_F(Supertonic3ManagerTest, TheBucketedEstimatorRefusesAConfigurationWhoseSecondPassesItsLargestBucket) {
+  manager()->initialize();  // the repository is in the cache, so its tts.json stays as written
+  // 192000 Hz over chunks of c x f samples: 512 frames a second fit the largest bucket, 514 do not;
+  // a dynamic estimator takes any of them.
+  struct Case {
+    int chunk, compress;
+    std::string refusal;  // empty: accepted
+  } cases[] = {
+      {375, 1, ""},
+      {374, 1, "'base_chunk_size' 374 and 'chunk_compress_factor' 1 need 514 latent frames"},
+      {25, 15, ""},
+      {1, 6, "'base_chunk_size' 1 and 'chunk_compress_factor' 6 need 32000 latent frames"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.chunk) + "x" + std::to_string(c.compress));
+    std::ofstream(repository() / "tts.json") << R"({"ae": {"sample_rate": 192000, "base_chunk_size": )" << c.chunk
+                                             << R"(}, "ttl": {"chunk_compress_factor": )" << c.compress
+                                             << R"(, "latent_dim": 24}})";
+    auto bucketed = manager(VE::defaultOption());
+    if (c.refusal.empty()) {
+      EXPECT_NO_THROW(bucketed->initialize());
+    } else {
+      expectError(Kind::configLoadFailed,
+                  "Supertonic3 tts.json load failed: 'sample_rate' 192000, " + c.refusal +
+                      " for one second of speech, more than the largest ANE bucket 512; use a dynamic VectorEstimator",
+                  [&] { bucketed->initialize(); });
+      EXPECT_FALSE(bucketed->isAvailable());
+    }
+    auto dynamic = manager();
+    EXPECT_NO_THROW(dynamic->initialize());
+  }
+}
+
 TEST_F(Supertonic3ManagerTest, RefusesArgumentsOutOfRangeBeforeTheText) {
   auto engine = manager();
   const auto style = voice();

@@ -20,6 +20,21 @@ std::string variantFile(Supertonic3Quantization q, std::optional<int> bucket) {
   return names::vectorEstimatorFile(std::string(Supertonic3Quantizations::rawValue(q)), bucket);
 }
 
+// The bucketed estimators take latents of the largest bucket's frames at most: a configuration
+// whose second of speech needs more could never speak a sentence with them.
+void requireOneSecondInBuckets(const Supertonic3Config& config) {
+  const std::int64_t chunk = static_cast<std::int64_t>(config.ae.baseChunkSize) * config.ttl.chunkCompressFactor;
+  const std::int64_t frames = (config.ae.sampleRate + chunk - 1) / chunk;
+  const int largest = names::aneBuckets().back();
+  if (frames <= largest) return;
+  throw Supertonic3Error::configLoadFailed(
+      "'sample_rate' " + std::to_string(config.ae.sampleRate) + ", 'base_chunk_size' " +
+      std::to_string(config.ae.baseChunkSize) + " and 'chunk_compress_factor' " +
+      std::to_string(config.ttl.chunkCompressFactor) + " need " + std::to_string(frames) +
+      " latent frames for one second of speech, more than the largest ANE bucket " + std::to_string(largest) +
+      "; use a dynamic VectorEstimator");
+}
+
 }  // namespace
 
 Supertonic3ModelStore::Supertonic3ModelStore(std::optional<fs::path> directory, ml::ComputeUnits computeUnits,
@@ -43,7 +58,9 @@ void Supertonic3ModelStore::loadIfNeeded() {
       if (!bytes) throw std::runtime_error(error.message());
       const auto json = quillory::json::parse(*bytes);
       if (!json) throw quillory::json::DecodeError("malformed JSON");
-      config_ = Supertonic3Config::decode(*json);
+      const auto decoded = Supertonic3Config::decode(*json);
+      if (bucketed) requireOneSecondInBuckets(decoded);
+      config_ = decoded;
     } catch (const Supertonic3Error&) {
       throw;  // a value out of range: the folder is refused
     } catch (const std::exception& error) {

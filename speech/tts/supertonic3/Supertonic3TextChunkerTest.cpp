@@ -75,6 +75,16 @@ TEST(Supertonic3TextChunkerTest, AbbreviationsDoNotEndSentences) {
       {run, 12, {"Mr. Mr. Mr.", "Mr. Mr. Mr.", "Mr. Mr. Mr.", "Mr. Mr. Mr.", "Al.", "Be."}},
   };
   for (const auto& c : cases) EXPECT_EQ(chunkText(c.text, c.maxLength), c.expected) << c.text;
+  // Every abbreviation keeps "Al." in its sentence, which is then cut between words; a word that is
+  // none ends its sentence, and "Al. Be." is packed into one chunk.
+  for (const std::string abbreviation : {"Dr.", "Mr.", "Mrs.", "Ms.", "Prof.", "Sr.", "Jr.", "St.", "Ave.", "Rd.",
+                                         "Blvd.", "Dept.", "Inc.", "Ltd.", "Co.", "Corp.", "etc.", "vs.", "i.e.",
+                                         "e.g.", "Ph.D."}) {
+    const std::string first = "Yes " + abbreviation;
+    EXPECT_EQ(chunkText(first + " Al. Be.", static_cast<int>(first.size())), (Chunks{first, "Al.", "Be."}))
+        << abbreviation;
+  }
+  EXPECT_EQ(chunkText("Yes Blv. Al. Be.", 8), (Chunks{"Yes Blv.", "Al. Be."}));
 }
 
 TEST(Supertonic3TextChunkerTest, ChunkLimitFollowsTheLanguage) {

@@ -526,6 +526,47 @@ TEST(EnglishGrammars, InchesOnlyInAUnitContext) {
   for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
 }
 
+// "N:M" is a clock time where a clock writes it (hours 0 to 23, minutes of two digits 00 to 59)
+// or with a half of the day after it; any other whole numbers joined by ":" are a ratio. Each
+// form in each frame, through both roads.
+TEST(EnglishGrammars, AColonIsATimeWhereAClockWritesItElseARatio) {
+  struct Form {
+    const char* written;
+    const char* alone;     // in a frame without a half of the day
+    const char* afternoon;  // with " p.m." after it; nullptr: not a time then either
+  };
+  const Form forms[] = {
+      // Ratios: minutes of one digit, numbers no clock has, three numbers.
+      {"3:2", "three to two", "three oh two PM"},
+      {"16:9", "sixteen to nine", "sixteen oh nine PM"},
+      {"1:1", "one to one", "one oh one PM"},
+      {"10:0", "ten to zero", "ten PM"},
+      {"0:5", "zero to five", "zero oh five PM"},
+      {"12:60", "twelve to sixty", nullptr},
+      {"24:30", "twenty four to thirty", nullptr},
+      {"100:1", "one hundred to one", nullptr},
+      {"1:2:3", "one to two to three", nullptr},
+      // Times, at each limit.
+      {"10:30", "ten thirty", "ten thirty PM"},
+      {"9:05", "nine oh five", "nine oh five PM"},
+      {"23:59", "twenty three fifty nine", "twenty three fifty nine PM"},
+      {"0:00", "zero o'clock", "zero PM"},
+      {"12:10", "twelve ten", "twelve ten PM"},
+      {"12:09", "twelve oh nine", "twelve oh nine PM"},
+      // Neither: a leading zero is no side of a ratio.
+      {"24:00", "24:00", nullptr},
+  };
+  const std::pair<const char*, const char*> frames[] = {
+      {"The ratio was ", "."}, {"at ", ""}, {"Mix ", " well"}, {"", ""}, {"", " it is."}, {"It was ", ", not more."},
+  };
+  for (const auto& form : forms) {
+    for (const auto& [before, after] : frames) {
+      expectBothRoadsSay(std::string(before) + form.written + after, std::string(before) + form.alone + after);
+    }
+    if (form.afternoon) expectBothRoadsSay(std::string("at ") + form.written + " p.m. today", std::string("at ") + form.afternoon + " today");
+  }
+}
+
 // Amounts with "bn" read as with "billion"; a date is never the first group of a telephone
 // number; "24/7" is a phrase, not a fraction.
 TEST(EnglishGrammars, ScalesDatesAndPhrases) {

@@ -214,6 +214,70 @@ TEST(LanguageGrammars, SpeakSentences) {
   }
 }
 
+// A Spanish count that ends in one agrees with the noun after it, a unit's or a currency's too:
+// "un" ("veintiún") before a masculine noun, "una" before a feminine one (by its ending, or listed
+// where the ending misleads: "días", "veces"); before no noun it is said as counted. Each form in
+// each frame.
+TEST(LanguageGrammars, SpanishCountsEndingInOneAgreeWithTheirNoun) {
+  struct Form {
+    const char *written, *counted, *masculine, *feminine;
+  };
+  const Form forms[] = {
+      {"1", "uno", "un", "una"},
+      {"21", "veintiuno", "veintiún", "veintiuna"},
+      {"31", "treinta y uno", "treinta y un", "treinta y una"},
+      {"91", "noventa y uno", "noventa y un", "noventa y una"},
+      {"101", "ciento uno", "ciento un", "ciento una"},
+      {"1001", "mil uno", "mil un", "mil una"},
+      {"1.021", "mil veintiuno", "mil veintiún", "mil veintiuna"},
+      {"1.000.001", "un millón uno", "un millón un", "un millón una"},
+      // Counts that do not end in one are said alike before any noun.
+      {"11", "once", "once", "once"},
+      {"111", "ciento once", "ciento once", "ciento once"},
+      {"25", "veinticinco", "veinticinco", "veinticinco"},
+      {"21000", "veintiún mil", "veintiún mil", "veintiún mil"},
+  };
+  enum Slot { kCounted, kMasculine, kFeminine };
+  struct Frame {
+    const char *before, *one, *many, *after;  // the noun after a count of one and of more
+    const char *saidOne, *saidMany;           // the noun as said
+    Slot slot;
+  };
+  const Frame frames[] = {
+      {"Tengo ", "año", "años", ".", "año", "años", kMasculine},
+      {"Hace ", "día", "días", " ya.", "día", "días", kMasculine},
+      {"Son ", "persona", "personas", ".", "persona", "personas", kFeminine},
+      {"", "canción", "canciones", " suenan", "canción", "canciones", kFeminine},
+      {"Lo vi ", "vez", "veces", ".", "vez", "veces", kFeminine},
+      {"Pesa ", "kg", "kg", ".", "kilogramo", "kilogramos", kMasculine},
+      {"Pesa ", "t", "t", " hoy.", "tonelada", "toneladas", kFeminine},
+      {"Cuesta ", "€", "€", ".", "euro", "euros", kMasculine},
+      {"Cuesta ", "£", "£", ".", "libra", "libras", kFeminine},
+      // No noun after the count: a mark, a word that is no noun, a capital.
+      {"Tengo ", "", "", ".", "", "", kCounted},
+      {"El ", "es", "es", " mío.", "es", "es", kCounted},
+      {"Ganó ", "a", "a", " cero.", "a", "a", kCounted},
+      {"Vi ", "Años", "Años", ".", "Años", "Años", kCounted},
+  };
+  for (const auto& form : forms) {
+    const bool one = std::string(form.written) == "1";
+    for (const auto& frame : frames) {
+      const std::string noun = one ? frame.one : frame.many, said = one ? frame.saidOne : frame.saidMany;
+      const std::string count = frame.slot == kCounted ? form.counted : frame.slot == kMasculine ? form.masculine : form.feminine;
+      const std::string gap = noun.empty() ? "" : " ";
+      EXPECT_EQ(spoken(frame.before + std::string(form.written) + gap + noun + frame.after, "es"),
+                frame.before + count + gap + said + frame.after)
+          << form.written << " " << noun;
+    }
+  }
+  // A count of more than one counts only a plural or a listed noun; hours are feminine.
+  EXPECT_EQ(spoken("Los 21 llegaron.", "es"), "Los veintiuno llegaron.");
+  EXPECT_EQ(spoken("Son 21 mil.", "es"), "Son veintiún mil.");
+  EXPECT_EQ(spoken("A las 21:30 llega.", "es"), "A las veintiuna y treinta llega.");
+  EXPECT_EQ(spoken("Es 0,21 €.", "es"), "Es veintiún céntimos.");
+  EXPECT_EQ(spoken("Es 0,01 €.", "es"), "Es un céntimo.");
+}
+
 TEST(LanguageGrammars, TokensFollowTheSyntaxOfEachLanguage) {
   auto& grammars = embedded_grammars();
   EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::ES_CLASSIFY), "-5"),

@@ -111,16 +111,35 @@ if(NOT CACHE_DIR)
   return()
 endif()
 
+# writable(<file> <ok>): whether this build may write <file> (made when missing). file(LOCK) and
+# file(TOUCH) stop the build on a file they cannot open for writing, whatever RESULT_VARIABLE
+# says, so a cache on a read-only mount or made by another user is found out first.
+function(writable file ok)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E touch ${file} RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+  if(failed)
+    set(${ok} FALSE PARENT_SCOPE)
+  else()
+    set(${ok} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
 # lock_cache(<got>): takes the cache's lock; <got> false when the folder cannot be written or
 # another build holds it for too long, and the build goes on as without a cache.
 macro(lock_cache got)
   set(${got} FALSE)
+  set(cache_refusal "it cannot be written")
   execute_process(COMMAND ${CMAKE_COMMAND} -E make_directory ${CACHE_DIR} RESULT_VARIABLE made
                   OUTPUT_QUIET ERROR_QUIET)
-  if(made EQUAL 0)
-    file(LOCK ${CACHE_DIR}/.lock GUARD PROCESS TIMEOUT ${lock_seconds} RESULT_VARIABLE lock_failed)
-    if(NOT lock_failed)
-      set(${got} TRUE)
+  execute_process(COMMAND test -w ${CACHE_DIR} RESULT_VARIABLE folder_refused OUTPUT_QUIET ERROR_QUIET)
+  if(made EQUAL 0 AND folder_refused EQUAL 0)
+    writable(${CACHE_DIR}/.lock lock_writable)
+    if(lock_writable)
+      file(LOCK ${CACHE_DIR}/.lock GUARD PROCESS TIMEOUT ${lock_seconds} RESULT_VARIABLE lock_failed)
+      if(lock_failed)
+        set(cache_refusal "another build holds its lock")
+      else()
+        set(${got} TRUE)
+      endif()
     endif()
   endif()
 endmacro()
@@ -128,11 +147,12 @@ endmacro()
 set(entry ${CACHE_DIR}/${key})
 
 # take_from_cache(<taken> <usable>): copies the entry's members into place when it is complete.
-# <usable> false when the cache cannot be locked.
+# <usable> false when the cache cannot be locked, and cache_refusal then says why.
 function(take_from_cache taken usable)
   set(${taken} FALSE PARENT_SCOPE)
   lock_cache(locked)
   set(${usable} ${locked} PARENT_SCOPE)
+  set(cache_refusal "${cache_refusal}" PARENT_SCOPE)
   if(NOT locked)
     return()
   endif()
@@ -142,9 +162,10 @@ function(take_from_cache taken usable)
       return()
     endif()
   endforeach()
-  # Marked as used first, so that a trim of a build after this one keeps it; copied beside the
-  # outputs, then put in place together, so that a failed copy leaves every output as it was.
-  file(TOUCH ${entry}/used)
+  # Marked as used first, so that a trim of a build after this one keeps it (an entry another
+  # user stored stays unmarked); copied beside the outputs, then put in place together, so that a
+  # failed copy leaves every output as it was.
+  writable(${entry}/used marked)
   foreach(output ${OUTPUTS})
     get_filename_component(name ${output} NAME)
     file(COPY_FILE ${entry}/${name} ${output}.part RESULT copy_failed)
@@ -171,14 +192,19 @@ if(taken)
   return()
 endif()
 if(NOT usable)
-  message(WARNING "The grammar cache ${CACHE_DIR} cannot be used; ${program_name} runs without it")
+  message(NOTICE "The grammar cache ${CACHE_DIR} cannot be used (${cache_refusal}); ${program_name} runs without it")
   run_program()
   return()
 endif()
 # A build that runs the same program holds its running lock: this one waits for it and takes
-# what it stored, rather than running the program (minutes and gigabytes) a second time.
+# what it stored, rather than running the program (minutes and gigabytes) a second time. A
+# running lock another user left is no one's to wait on.
 set(running ${CACHE_DIR}/.running-${key})
-file(LOCK ${running} GUARD PROCESS TIMEOUT ${run_wait_seconds} RESULT_VARIABLE running_failed)
+writable(${running} running_writable)
+set(running_failed TRUE)
+if(running_writable)
+  file(LOCK ${running} GUARD PROCESS TIMEOUT ${run_wait_seconds} RESULT_VARIABLE running_failed)
+endif()
 if(NOT running_failed)
   take_from_cache(taken usable)
   if(taken)
@@ -191,7 +217,7 @@ run_program()
 
 lock_cache(locked)
 if(NOT locked)
-  message(WARNING "The grammar cache ${CACHE_DIR} cannot be used; nothing stored")
+  message(NOTICE "The grammar cache ${CACHE_DIR} cannot be used (${cache_refusal}); nothing stored")
   return()
 endif()
 # The running lock files of entries now stored are no one's to wait on (a killed build's among

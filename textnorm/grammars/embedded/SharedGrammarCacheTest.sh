@@ -5,7 +5,9 @@
 #    leaves exactly its own program's members;
 #  - two builds that need one program at once run it once;
 #  - a staging folder a killed build left is removed by the next build that stores;
-#  - a program whose shared library changed runs again instead of being served the old members.
+#  - a program whose shared library changed runs again instead of being served the old members;
+#  - a filled cache that cannot be written (a read-only mount, another user's) is skipped with one
+#    line saying so, and an entry another user stored in this user's cache is still taken.
 #   SharedGrammarCacheTest.sh <cmake> <RunGrammarProgram.cmake> <C compiler>
 set -euo pipefail
 cmake=$1
@@ -150,4 +152,64 @@ run "$work/linked/program" "$work/linked/before" >/dev/null
 "$cc" -shared -fPIC -DWORD='"new"' -o "$work/linked/libword.so" "$work/linked/word.c"
 run "$work/linked/program" "$work/linked/after" >/dev/null
 [ "$(cat "$work/linked/after/x_classify.fst.gz")" = new ] || fail "a changed library was served the old members"
+
+# A cache the build cannot write is skipped with one line, the program run as without a cache:
+# on a read-only mount of a filled cache, and made by root for an ordinary user. Both need root
+# (a mount, another user).
+# unusable <label> <runner...>: one step of the stand-in program "fresh" against $unusable_cache
+# through <runner>, into a members folder of its own; it runs the program and says so once.
+unusable() {
+  local label=$1
+  shift
+  local members=$work/unusable-$label
+  mkdir -p "$members"
+  chown "${owner:-0}" "$members"
+  local before
+  before=$(cd "$filled" && find . -printf '%p %s %T@\n' | sort)
+  if ! "$@" "$cmake" -DPROGRAM="$work/programs/fresh" -DMEMBERS_DIR="$members" \
+    "-DOUTPUTS=$members/x_classify.fst.gz;$members/x_verbalize.fst.gz" -DCACHE_DIR="$unusable_cache" -P "$work/script.cmake" \
+    >"$work/$label.log" 2>&1; then
+    cat "$work/$label.log" >&2
+    fail "$label: a cache that cannot be written failed the step"
+  fi
+  [ "$(cat "$members/x_verbalize.fst.gz")" = fresh ] || fail "$label: the program's members are missing"
+  [ "$(grep -c 'cannot be used' "$work/$label.log")" -eq 1 ] || { cat "$work/$label.log" >&2; fail "$label: not one line saying the cache is skipped"; }
+  [ "$(grep -c . "$work/$label.log")" -eq 1 ] || { cat "$work/$label.log" >&2; fail "$label: more than one line"; }
+  [ "$(cd "$filled" && find . -printf '%p %s %T@\n' | sort)" = "$before" ] || fail "$label: the cache changed"
+}
+cp "$script" "$work/script.cmake"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "skipped: a read-only mount and another user's cache need root"
+else
+  # A cache filled with the program's entry by root.
+  filled=$work/filled
+  mkdir -p "$work/filling"
+  "$cmake" -DPROGRAM="$work/programs/fresh" -DMEMBERS_DIR="$work/filling" \
+    "-DOUTPUTS=$work/filling/x_classify.fst.gz;$work/filling/x_verbalize.fst.gz" -DCACHE_DIR="$filled" -P "$script" >/dev/null
+  [ -n "$(find "$filled" -mindepth 1 -maxdepth 1 -type d)" ] || fail "the cache to mount was not filled"
+  readonly_mount=$work/readonly
+  mkdir -p "$readonly_mount"
+  if unshare --mount true 2>/dev/null; then
+    unusable_cache=$readonly_mount
+    unusable read-only unshare --mount --propagation private sh -c \
+      "mount --bind '$filled' '$readonly_mount' && mount -o remount,ro,bind '$readonly_mount' && exec \"\$@\"" mounted
+  else
+    echo "skipped: no mount namespace for a read-only mount"
+  fi
+  # Root's cache used by nobody (uid 65534), who can read but not write it.
+  chmod 755 "$work" "$work/programs"
+  unusable_cache=$filled
+  owner=65534 unusable another-user setpriv --reuid=65534 --regid=65534 --clear-groups
+  # Root's entry in nobody's own cache is taken, though nobody cannot mark it as used.
+  own=$work/own-cache
+  mkdir -p "$own"
+  cp -a "$filled"/. "$own"/
+  chown 65534 "$own" "$own/.lock"
+  mkdir -p "$work/own"
+  chown 65534 "$work/own"
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$cmake" -DPROGRAM="$work/programs/fresh" -DMEMBERS_DIR="$work/own" \
+    "-DOUTPUTS=$work/own/x_classify.fst.gz;$work/own/x_verbalize.fst.gz" -DCACHE_DIR="$own" -P "$work/script.cmake" \
+    >"$work/own.log" 2>&1 || { cat "$work/own.log" >&2; fail "another user's entry in the cache failed the step"; }
+  grep -q "taken from" "$work/own.log" || { cat "$work/own.log" >&2; fail "another user's entry was not taken"; }
+fi
 echo "the shared grammar cache held"

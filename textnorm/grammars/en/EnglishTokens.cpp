@@ -39,6 +39,8 @@ constexpr float kMixedWeight = 2 * kClassWeight - 0.2f;  // past the plural weig
 constexpr float kRangeWeight = kJoinedWeight - 0.005f;
 constexpr float kRangeStep = -0.0005f;  // the kinds of range, the first that reads both sides winning
 constexpr float kJoinedRangeWeight = kRangeWeight - 0.5f;
+// A ratio gives way to a time of the same text.
+constexpr float kBelowTime = 0.01f;
 // The plural reading of a unit or currency gives way to the singular one for exactly 1.
 constexpr float kPluralWeight = 0.1f;
 constexpr std::size_t kLaterGroups = 5;  // up to the quadrillions
@@ -264,14 +266,17 @@ Fst time(bool joined) {
     hours.emplace_back(std::to_string(h), plainWords(h));
     if (h < 10) hours.emplace_back(padded(h, 2), plainWords(h));
   }
-  Pairs minutes;
+  Pairs minutes, oneDigitMinutes;
   for (unsigned m = 1; m < 60; ++m) {
     minutes.emplace_back(padded(m, 2), m < 10 ? "oh " + plainWords(m) : plainWords(m));
-    if (m < 10) minutes.emplace_back(std::to_string(m), "oh " + plainWords(m));
+    if (m < 10) oneDigitMinutes.emplace_back(std::to_string(m), "oh " + plainWords(m));
   }
   const Fst hour = field("hours", mapOf(hours));
-  const Fst minute = unite({sequence({remove(":"), field("minutes", mapOf(minutes))}), remove(unite({bytes(":00"), bytes(":0")}))});
+  // A clock writes its minutes with two digits: "3:2" alone is a ratio, a time only with a half of
+  // the day or a zone after it.
+  const Fst minute = unite({sequence({remove(":"), field("minutes", mapOf(minutes))}), remove(":00")});
   if (!joined) return token("time", sequence({hour, minute}));
+  const Fst anyMinute = unite({minute, sequence({remove(":"), field("minutes", mapOf(oneDigitMinutes))}), remove(":0")});
   // The halves of the hand-written time grammar and their capitals; "p.m." is read with its dot,
   // which gives the sentence its stop back when the half ends the reading before a capitalised word.
   std::vector<Fst> halves, lastHalves;
@@ -297,8 +302,18 @@ Fst time(bool joined) {
     zones.push_back(cross(unite({anyCase(name), anyCase(dotted)}), bytes(upper)));
   }
   const Fst zone = sequence({unite({weighted(remove(" "), kClassWeight - 0.01f), bytes("")}), field("zone", unite(zones))});
-  return token("time", unite({chain({hour, minute, lastSuffix}), chain({hour, lastSuffix}), chain({hour, minute, suffix, zone}),
-                              chain({hour, suffix, zone}), chain({hour, minute, zone})}));
+  return token("time", unite({chain({hour, anyMinute, lastSuffix}), chain({hour, lastSuffix}), chain({hour, anyMinute, suffix, zone}),
+                              chain({hour, suffix, zone}), chain({hour, anyMinute, zone})}));
+}
+
+// Whole numbers joined by ":" ("3:2", "16:9", "1:2:3"), "to" said between them, as the
+// hand-written ratio grammar reads them: no side with a leading zero ("24:00"), and a time of
+// the same text the better reading ("10:30").
+Fst ratio() {
+  const Fst written = unite({bytes("0"), sequence({byte_of("123456789"), star(anyDigit())})});
+  const Fst side = token("cardinal", field("integer", compose(written, cardinalWords())));
+  const Fst to = sequence({remove(":"), insert("tokens { name: \"to\" } ")});
+  return chain({side, plus(sequence({to, side}))});
 }
 
 Fst date() {
@@ -621,8 +636,8 @@ Fst ordinalWords() {
 }
 
 Fst classifyTokens() {
-  const Fst single = unite({cardinal(), ordinal(), decimal(), money(), scaledMoney(false), time(false), date(), fraction(),
-                            measure(false), letteredTelephone(), electronic(), abbreviation()});
+  const Fst single = unite({cardinal(), ordinal(), decimal(), money(), scaledMoney(false), time(false),
+                            weighted(ratio(), kBelowTime), date(), fraction(), measure(false), letteredTelephone(), electronic(), abbreviation()});
   // The blanks of an address outweigh any reading of its pieces: a ZIP code beside it is its own.
   const Fst joined = unite({time(true), scaledMoney(true), telephone(), wordedDate(), romanNumeral(kClassWeight - 0.01f),
                             address(2 * kClassWeight), joinedAbbreviation(kClassWeight - 0.01f, cardinal())});

@@ -23,6 +23,19 @@ struct Unit {
   bool before = false;  // said before the number ("百分之五十")
 };
 
+// A count whose last word is one agrees with the noun after it ("veintiún años", "una casa",
+// "treinta y una personas"): how that word is said before a masculine and a feminine noun, and
+// how a noun's gender is told from its ending, with the nouns whose ending misleads.
+struct CountedNouns {
+  std::vector<std::pair<std::string, std::string>> masculine, feminine;  // {"veintiuno", "veintiún"}...
+  std::vector<std::string> feminineEndings;                 // "a", "as", "ción"...: the rest is masculine
+  std::vector<std::string> masculineNouns, feminineNouns;   // whatever they end in ("días", "mano", "mil")
+  // Words a number stands before without counting them ("de", "es", "más"). After a count of more
+  // than one only a plural ("-s") or a listed noun is counted.
+  std::vector<std::string> notNouns;
+  bool any() const { return !masculine.empty(); }
+};
+
 struct Language {
   std::string code;
   Numbering numbering;
@@ -43,6 +56,7 @@ struct Language {
   bool fractionAsNumber = false;        // the digits after the mark as one number, else one by one
   std::vector<std::string> digitNames;  // what the digits 0 to 9 are called one by one
   std::string one;                      // 1 before a noun ("un euro", "ein Euro"); empty: as counted
+  CountedNouns counted;                 // none: a count is said alike before every noun
   // Marks that may stand after a number as tokens of their own.
   std::vector<std::string> marks{",", ".", "!", "?", ";", ":"};
   // Marks of the language's own script that the post-process joins to the word before them.

@@ -4,8 +4,11 @@
 // token, so that of two readings of the same bytes the one with fewer tokens wins.
 #include "textnorm/grammars/language/Language.h"
 
+#include "textnorm/grammars/builder/OpenFstAlgorithms.h"
 #include "textnorm/grammars/builder/TokenParts.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,8 @@ constexpr float kMoneyPreference = -0.02f;
 constexpr float kMeasurePreference = -0.01f;
 // The plural reading of a unit or currency gives way to the singular one for exactly 1.
 constexpr float kPluralWeight = 0.001f;
+// A count before a plain word gives way to any class that reads the same bytes ("1 km").
+constexpr float kCountedNounWeight = 0.05f;
 
 // The pieces of a compact text are not parted by white space, so what stands beside a reading
 // decides whether it holds. The classify writes marks beside its tokens (bytes no UTF-8 text
@@ -129,6 +134,7 @@ class Grammars {
       const Fst tokens = unite({endMarked(scored(unite(readings))), endMarked(measures, kEndsUnit), endMarked(names)});
       return optimize(compose(star(tokens), contextFilter()));
     }
+    if (l_.counted.any()) readings.push_back(weighted(countedNoun(), kCountedNounWeight));
     const Fst classes = unite({scored(unite(readings)), measures});
     std::vector<Fst> each;
     for (const auto& mark : l_.marks) each.push_back(bytes(mark));
@@ -248,6 +254,90 @@ class Grammars {
   std::string spoken(unsigned v) const { return spell(l_.numbering, v); }
   std::string oneBeforeNoun() const { return l_.one.empty() ? spoken(1) : l_.one; }
 
+  // The gender of a noun a count agrees with, told from its first word ("kilómetros por hora");
+  // none where the language's counts agree with no noun or the word is no noun ("por ciento").
+  enum Gender { kNoGender, kMasculine, kFeminine };
+  Gender genderOf(const std::string& noun) const {
+    const CountedNouns& c = l_.counted;
+    if (!c.any()) return kNoGender;
+    const std::string word = noun.substr(0, noun.find(' '));
+    const auto listed = [&](const std::vector<std::string>& words) { return std::find(words.begin(), words.end(), word) != words.end(); };
+    if (listed(c.notNouns)) return kNoGender;
+    if (listed(c.masculineNouns)) return kMasculine;
+    if (listed(c.feminineNouns)) return kFeminine;
+    for (const auto& ending : c.feminineEndings) {
+      if (word.size() >= ending.size() && word.compare(word.size() - ending.size(), ending.size(), ending) == 0) return kFeminine;
+    }
+    return kMasculine;
+  }
+
+  // `amount`'s words with a last word of one said as before a noun of `gender` ("veintiuno" ->
+  // "veintiún", "treinta y uno" -> "treinta y una").
+  Fst agreeing(const Fst& amount, Gender gender) const {
+    if (gender == kNoGender) return amount;
+    std::vector<Fst> said;
+    for (const auto& [word, before] : gender == kMasculine ? l_.counted.masculine : l_.counted.feminine) said.push_back(cross(word, before));
+    const Fst any = star(byte_except(""));
+    const Fst lastWord = sequence({optional(sequence({any, bytes(" ")})), unite(said)});
+    return optimize(compose(amount, unite({any, weighted(lastWord, -0.001f)})));
+  }
+
+  // A count of one before a noun of `gender`.
+  Fst countOfOne(Gender gender) const { return agreeing(cross("1", gender == kNoGender ? oneBeforeNoun() : spoken(1)), gender); }
+
+  // Any amount before a noun of `gender`, built once a gender.
+  const Fst& countBefore(Gender gender) const {
+    Fst& built = countBefore_[gender];
+    if (built.NumStates() == 0) built = agreeing(amountBeforeNoun(), gender);
+    return built;
+  }
+
+  static Fst minus(const Fst& words, const Fst& without) {
+    Fst out;
+    ::fst::Difference(optimize(words), optimize(without), &out);
+    return optimize(out);
+  }
+
+  // A count before the plain word it counts, agreeing with it: "21 años" -> "veintiún años",
+  // "1 casa" -> "una casa". A word of lower-case letters is the noun, unless it is one a number
+  // stands before without counting it; after a count of more than one it is plural or listed.
+  Fst countedNoun() const {
+    const CountedNouns& c = l_.counted;
+    std::string latinTails;
+    for (const char b : range(0xA0, 0xBF)) {
+      if (b != '\xB7') latinTails += b;  // U+00F7 is no letter
+    }
+    const Fst letter = unite({byte_of(range('a', 'z')), sequence({bytes("\xC3"), byte_of(latinTails)})});
+    const auto listing = [](const std::vector<std::string>& a, const std::vector<std::string>& b = {}) {
+      std::vector<Fst> words{none()};
+      for (const auto* list : {&a, &b}) {
+        for (const auto& word : *list) words.push_back(bytes(word));
+      }
+      return unite(words);
+    };
+    std::vector<Fst> endings;
+    for (const auto& ending : c.feminineEndings) endings.push_back(bytes(ending));
+    const Fst word = plus(letter);
+    const Fst listed = listing(c.masculineNouns, c.feminineNouns);
+    const Fst byEnding = sequence({star(letter), unite(endings)});
+    const Fst nouns = minus(word, listing(c.notNouns));
+    const Fst plurals = minus(unite({sequence({star(letter), bytes("s")}), listed}), listing(c.notNouns));
+    const std::array<std::pair<Gender, Fst>, 2> genders{{
+        {kMasculine, unite({minus(minus(word, byEnding), listed), listing(c.masculineNouns)})},
+        {kFeminine, unite({minus(byEnding, listed), listing(c.feminineNouns)})},
+    }};
+    const Fst notOne = unite({byte_of("023456789"), sequence({byte_except(""), plus(byte_except(""))})});
+    const auto named = [](const Fst& noun) { return chain({insert("tokens { name: \""), noun, insert("\" } ")}); };
+    std::vector<Fst> readings;
+    for (const auto& [gender, gendered] : genders) {
+      const Fst one = token("cardinal", field("integer", countOfOne(gender)));
+      const Fst many = token("cardinal", field("integer", compose(notOne, countBefore(gender))));
+      readings.push_back(chain({one, remove(" "), named(compose(optimize(gendered), nouns))}));
+      readings.push_back(chain({many, remove(" "), named(compose(optimize(gendered), plurals))}));
+    }
+    return unite(readings);
+  }
+
   // An amount before a currency or unit: "un million" becomes "un million de".
   Fst amountBeforeNoun() const {
     if (l_.scaleWords.empty()) return wholeNumber();
@@ -348,8 +438,11 @@ class Grammars {
         const auto minor = [&](const Fst& value, const std::string& name) {
           return chain({remove(byte_of(l_.decimalMarks)), field("fractional_part", value), insert("currency_min: \"" + name + "\" ")});
         };
-        const Fst majors = unite({major(cross("1", oneBeforeNoun()), c.majorOne), weighted(major(amountBeforeNoun(), c.majorOther), kPluralWeight)});
-        const Fst minorsRead = unite({minor(cross("01", oneBeforeNoun()), c.minorOne), weighted(minor(mapOf(minors), c.minorOther), kPluralWeight)});
+        const Gender majorGender = genderOf(c.majorOther), minorGender = genderOf(c.minorOther);
+        const Fst majors = unite({major(countOfOne(majorGender), c.majorOne),
+                                  weighted(major(countBefore(majorGender), c.majorOther), kPluralWeight)});
+        const Fst minorsRead = unite({minor(sequence({remove("0"), countOfOne(minorGender)}), c.minorOne),
+                                      weighted(minor(agreeing(mapOf(minors), minorGender), c.minorOther), kPluralWeight)});
         amount = unite({sequence({majors, noMinor}), sequence({majors, minorsRead}), sequence({remove("0"), minorsRead})});
       }
       std::vector<Fst> before, after;
@@ -365,30 +458,39 @@ class Grammars {
   }
 
   Fst measure() const {
-    Pairs one, other, before;
+    // The units said after their number, by the gender their count agrees with.
+    std::array<Pairs, 3> one, other;
+    Pairs before;
     for (const auto& unit : l_.units) {
+      const Gender gender = genderOf(unit.other);
       for (const auto& s : unit.signs) {
         if (unit.before) {
           before.emplace_back(s, "units: \"" + unit.one + "\" ");
           continue;
         }
-        one.emplace_back(s, "units: \"" + unit.one + "\" preserve_order: true ");
-        other.emplace_back(s, "units: \"" + unit.other + "\" preserve_order: true ");
+        one[gender].emplace_back(s, "units: \"" + unit.one + "\" preserve_order: true ");
+        other[gender].emplace_back(s, "units: \"" + unit.other + "\" preserve_order: true ");
       }
     }
-    if (one.empty()) return none();
-    const Fst cardinalOne = chain({insert("cardinal { "), field("integer", cross("1", oneBeforeNoun())), insert("} ")});
-    const Fst cardinalOther = chain({insert("cardinal { "), optional(sequence({minusSign(), negativeField()})),
-                                     field("integer", amountBeforeNoun()), insert("} ")});
+    const auto cardinalOf = [&](const Fst& amount) {
+      return chain({insert("cardinal { "), optional(sequence({minusSign(), negativeField()})), field("integer", amount), insert("} ")});
+    };
     const Fst decimalAmount = chain({insert("decimal { "), optional(sequence({minusSign(), negativeField()})), decimalBody(), insert("} ")});
-    std::vector<Fst> readings{sequence({cardinalOne, blank(), mapOf(one)}),
-                              weighted(sequence({unite({cardinalOther, decimalAmount}), blank(), mapOf(other)}), kPluralWeight)};
+    std::vector<Fst> readings;
+    for (const Gender gender : {kNoGender, kMasculine, kFeminine}) {
+      if (one[gender].empty()) continue;
+      const Fst cardinalOne = chain({insert("cardinal { "), field("integer", countOfOne(gender)), insert("} ")});
+      readings.push_back(sequence({cardinalOne, blank(), mapOf(one[gender])}));
+      readings.push_back(weighted(sequence({unite({cardinalOf(countBefore(gender)), decimalAmount}), blank(), mapOf(other[gender])}),
+                                  kPluralWeight));
+    }
     // A unit said before its number is written after it ("50%" -> "百分之五十"): the field goes
     // first in the token, which keeps its order.
     for (const auto& [sign, said] : before) {
-      readings.push_back(compose(sequence({unite({cardinalOther, decimalAmount}), remove(sign)}),
+      readings.push_back(compose(sequence({unite({cardinalOf(amountBeforeNoun()), decimalAmount}), remove(sign)}),
                                  sequence({insert(said), star(byte_except("")), insert("preserve_order: true ")})));
     }
+    if (readings.empty()) return none();
     return token("measure", unite(readings));
   }
 
@@ -490,6 +592,7 @@ class Grammars {
   std::string sep_;
   mutable Fst number_;
   mutable Fst wholeNumber_;
+  mutable std::array<Fst, 3> countBefore_;
   unsigned maxDigits_ = 0;
 };
 

@@ -73,6 +73,31 @@ Language spanish() {
     return index == 2 && above.index == 3 ? std::string(" millones") : std::string();
   };
   l.one = "un";
+  // "veintiún años", "un año", "treinta y una personas": a count that ends in one agrees with its
+  // noun.
+  l.counted.masculine = {{"uno", "un"}, {"veintiuno", "veintiún"}};
+  l.counted.feminine = {{"uno", "una"}, {"veintiuno", "veintiuna"}};
+  l.counted.feminineEndings = {"a", "as", "ción", "ciones", "sión", "siones", "dad", "dades", "tad", "tades", "tud", "tudes",
+                               "umbre", "umbres"};
+  l.counted.masculineNouns = {"día", "días", "mapa", "mapas", "problema", "problemas", "programa", "programas", "sistema",
+                              "sistemas", "tema", "temas", "idioma", "idiomas", "clima", "climas", "planeta", "planetas",
+                              "poema", "poemas", "mil"};
+  l.counted.feminineNouns = {"mano", "manos", "foto", "fotos", "moto", "motos", "radio", "radios", "vez", "veces", "flor",
+                             "flores", "mujer", "mujeres", "noche", "noches", "gente", "parte", "partes", "clase", "clases",
+                             "calle", "calles", "llave", "llaves", "nave", "naves", "nube", "nubes", "fuente", "fuentes",
+                             "muerte", "muertes", "suerte", "leche", "carne", "carnes", "sangre", "tarde", "tardes", "torre",
+                             "torres", "mente", "mentes", "frase", "frases", "base", "bases", "fase", "fases", "red", "redes",
+                             "pared", "paredes", "sed", "ley", "leyes", "imagen", "imágenes", "razón", "razones", "canción",
+                             "canciones", "región", "regiones", "opinión", "opiniones", "piel", "miel", "sal", "cárcel",
+                             "señal", "señales", "catedral", "catedrales", "luz", "luces", "voz", "voces", "paz", "cruz",
+                             "cruces", "nariz", "raíz", "raíces", "vejez", "niñez", "fe", "ave", "aves"};
+  l.counted.notNouns = {"a", "al", "de", "del", "y", "e", "o", "u", "ni", "que", "en", "con", "por", "para", "sin", "sobre",
+                        "entre", "hasta", "desde", "hacia", "según", "contra", "tras", "es", "son", "era", "eran", "fue",
+                        "fueron", "será", "serán", "está", "están", "estaba", "estaban", "hay", "ha", "han", "había",
+                        "habían", "más", "menos", "como", "pero", "sino", "si", "no", "ya", "se", "lo", "la", "los",
+                        "las", "el", "le", "les", "me", "te", "nos", "os", "su", "sus", "mi", "mis", "tu", "tus", "un",
+                        "una", "unos", "unas", "pues", "después", "antes", "además", "entonces", "apenas", "casi",
+                        "cuando", "donde", "aunque", "porque", "mientras", "vs"};
   l.scaleWords = {"millón", "millones", "billón", "billones"};
   l.ofWord = "de";
   l.minus = "menos";
@@ -112,8 +137,10 @@ Language spanish() {
   l.dateMarks = "/-.";
   l.dayMonthJoin = " de ";
   l.monthYearJoin = " de ";
-  // "a las 10:30": the article is the writer's.
-  l.hours = [](unsigned h, bool) { return h == 0 ? std::string("cero") : h == 1 ? std::string("una") : group(h, false); };
+  // "a las 10:30": the article is the writer's; the hours are feminine ("las veintiuna").
+  l.hours = [](unsigned h, bool) {
+    return h == 0 ? std::string("cero") : h == 1 ? std::string("una") : h == 21 ? std::string("veintiuna") : group(h, false);
+  };
   l.minutes = [](unsigned m) { return "y " + group(m, false); };
   l.hourSigns = {"h"};
   return l;

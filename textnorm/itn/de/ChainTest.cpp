@@ -34,7 +34,8 @@ TEST_F(GermanChain, OffersTheSpanToTheClassesInOrder) {
       {"zehn zehn", "1010"},                   // a year pair
       {"fünf euro", "€5"},
       {"fünf kilometer", "5 km"},
-      {"zwei punkt null", "2.0"},              // electronic before the number classes
+      {"eins punkt zwei punkt drei punkt vier", "1.2.3.4"},  // electronic before the number classes
+      {"zwei punkt null", std::nullopt},       // no whole address
       {"zwanzigste", "20."},
       {"drei viertel", "3/4"},
       {"eine million", "1 million"},           // the decimal grammar before the cardinal

@@ -1,4 +1,6 @@
+#include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Date.h"
+#include "textnorm/itn/de/Decimal.h"
 #include "textnorm/itn/de/Electronic.h"
 #include "textnorm/itn/de/Measure.h"
 #include "textnorm/itn/de/Money.h"
@@ -6,9 +8,11 @@
 #include "textnorm/itn/de/Telephone.h"
 #include "textnorm/itn/de/Time.h"
 #include "textnorm/itn/de/Whitelist.h"
+#include "textnorm/itn/de/Words.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -168,7 +172,15 @@ TEST(GermanDate, Parse) {
                              {"januar zweitausend", "Jan. 2000"},
                              {"märz neunzehn neunzig", "Mär. 1990"},
                              {"maizweitausend", kNone},
-                             {"neunzehnhundertachtziger", "1900 achtziger"},
+                             {"neunzehnhundertachtziger", "1980er"},
+                             {"neunzehn achtziger", "1980er"},
+                             {"zweitausendzwanziger", "2020er"},
+                             {"neun achtziger", kNone},
+                             {"neunzehnhundertfünfzig achtziger", kNone},
+                             {"hundert achtziger", kNone},
+                             {"zehntausend achtziger", kNone},
+                             {"neunundneunzig achtziger", "9980er"},
+                             {"zehn achtziger", "1080er"},
                              {"achtziger", kNone},
                              {"zwanziger", kNone},
                              {"zweitausendvierundzwanzig", "2024"},
@@ -194,25 +206,36 @@ TEST(GermanDate, Parse) {
 
 TEST(GermanElectronic, Parse) {
   expectAll(electronic::parse, {
-                                   {"x punkt y at z", "x.y@z"},
-                                   {"X Punkt Y At Z", "x.y@z"},
-                                   {"x doppelpunkt y", "x:y"},
-                                   {"x at y slash z", "x@y/z"},
-                                   {"a unterstrich b at c", "a_b@c"},
-                                   {"a bindestrich b at c", "a-b@c"},
-                                   {"eins zwei drei at x", "123@x"},
-                                   // Two plain words between two separators belong to the sentence.
+                                   {"x punkt y at z punkt de", "x.y@z.de"},
+                                   {"X Punkt Y At Z Punkt DE", "x.y@z.de"},
+                                   {"h t t p s doppelpunkt slash slash x punkt de", "https://x.de"},
+                                   {"x doppelpunkt y", kNone},
+                                   {"x at y slash z", kNone},
+                                   {"x punkt de slash z", "x.de/z"},
+                                   {"w w w punkt beispiel punkt de", "www.beispiel.de"},
+                                   {"w w w punkt beispiel", "www.beispiel"},
+                                   {"eins neun zwei punkt eins sechs acht punkt null punkt eins", "192.168.0.1"},
+                                   {"a unterstrich b at c punkt com", "a_b@c.com"},
+                                   {"a bindestrich b at c punkt com", "a-b@c.com"},
+                                   {"a tilde b at c punkt com", "a~b@c.com"},
+                                   {"x punkt de slash fragezeichen a gleichheitszeichen b", "x.de/?a=b"},
+                                   {"eins zwei drei at x punkt de", "123@x.de"},
+                                   {"max at web", kNone},
+                                   {"max at web punkt zz", kNone},
+                                   // Two plain words between two separators belong to the sentence,
+                                   // and so do the words before a "w w w".
                                    {"max muster at web punkt de", kNone},
                                    {"max at web punkt de bitte", kNone},
+                                   {"ist w w w punkt beispiel punkt de", kNone},
                                    {"m muster at web punkt de", "mmuster@web.de"},
-                                   {"max eins at \u00FC web", "max1@\u00FCweb"},
+                                   {"max eins at \u00FC web punkt de", "max1@\u00FCweb.de"},
                                    // A digit word is spelled, no separator, from null to neun.
-                                   {"max null muster at x", kNone},
-                                   {"max neun muster at x", kNone},
-                                   {"max neun at x", "max9@x"},
-                                   {"null eins eine ein zwei drei vier f\u00FCnf sechs sieben acht neun at x",
-                                    "011123456789@x"},
-                                   {"zwei punkt null", "2.0"},
+                                   {"max null muster at x punkt de", kNone},
+                                   {"max neun muster at x punkt de", kNone},
+                                   {"max neun at x punkt de", "max9@x.de"},
+                                   {"null eins eine ein zwei drei vier f\u00FCnf sechs sieben acht neun at x punkt de",
+                                    "011123456789@x.de"},
+                                   {"zwei punkt null", kNone},
                                    {"punkt y", kNone},
                                    {"at y", kNone},
                                    {"x at", kNone},
@@ -264,6 +287,43 @@ TEST(GermanTime, Parse) {
   EXPECT_EQ(time::split_time_zone("acht uhr e").tail, std::nullopt) << "at least two letters";
   EXPECT_EQ(time::split_day_period("abends").text, "");
   EXPECT_EQ(time::parse_time_number(" eine "), Int128(1));
+}
+
+struct Row {
+  std::string input;
+  const char* written;  // "-": the grammar declines
+};
+
+void check(const std::function<std::optional<std::string>(std::string_view)>& parse, std::initializer_list<Row> rows) {
+  for (const auto& c : rows) EXPECT_EQ(parse(c.input).value_or("-"), c.written) << "input: " << c.input;
+}
+
+// Every member of the spoken tables the grammars read, with its written form.
+TEST(GermanSpokenTables, EveryMember) {
+  check([](std::string_view t) -> std::optional<std::string> {
+    const auto value = cardinal::words_to_number(t);
+    if (!value) return std::nullopt;
+    return to_digits(*value);
+  }, {{"zweihundert", "200"}, {"zweitausend", "2000"}, {"eine million", "1000000"}, {"zwei millionen", "2000000"}, {"eine milliarde", "1000000000"}, {"zwei milliarden", "2000000000"}, {"eine billion", "1000000000000"}, {"zwei billionen", "2000000000000"}, {"eine billiarde", "1000000000000000"}, {"zwei billiarden", "2000000000000000"}, {"eine trillion", "1000000000000000000"}, {"zwei trillionen", "2000000000000000000"}, {"dreizehn", "13"}, {"vierzehn", "14"}, {"fünfzehn", "15"}, {"sechzehn", "16"}, {"siebzehn", "17"}, {"achtzehn", "18"}, {"neunzehn", "19"}, {"zwölf", "12"}, {"elf", "11"}, {"zehn", "10"}, {"einundzwanzig", "21"}, {"zweiunddreißig", "32"}, {"zweiunddreissig", "32"}, {"dreiundvierzig", "43"}, {"vierundfünfzig", "54"}, {"fünfundsechzig", "65"}, {"sechsundsiebzig", "76"}, {"siebenundachtzig", "87"}, {"achtundneunzig", "98"}, {"null", "-"}, {"eins", "1"}, {"einer", "1"}, {"eine", "1"}, {"neun", "9"}, {"zwei", "2"}, {"drei", "3"}, {"vier", "4"}, {"fünf", "5"}, {"sechs", "6"}, {"sieben", "7"}, {"acht", "8"}});
+  check(date::parse, {{"dritter januar", "3. Jan."}, {"dritter februar", "3. Feb."}, {"dritter märz", "3. Mär."}, {"dritter april", "3. Apr."}, {"dritter mai", "3. Mai"}, {"dritter juni", "3. Jun."}, {"dritter juli", "3. Jul."}, {"dritter august", "3. Aug."}, {"dritter september", "3. Sep."}, {"dritter oktober", "3. Okt."}, {"dritter november", "3. Nov."}, {"dritter dezember", "3. Dez."}, {"dritter januar zweitausend", "3. Jan. 2000"}, {"dritter februar zweitausend", "3. Feb. 2000"}, {"dritter märz zweitausend", "3. Mär. 2000"}, {"dritter april zweitausend", "3. Apr. 2000"}, {"dritter mai zweitausend", "3. Mai 2000"}, {"dritter juni zweitausend", "3. Jun. 2000"}, {"dritter juli zweitausend", "3. Jul. 2000"}, {"dritter august zweitausend", "3. Aug. 2000"}, {"dritter september zweitausend", "3. Sep. 2000"}, {"dritter oktober zweitausend", "3. Okt. 2000"}, {"dritter november zweitausend", "3. Nov. 2000"}, {"dritter dezember zweitausend", "3. Dez. 2000"}, {"januar zweitausend", "Jan. 2000"}, {"februar zweitausend", "Feb. 2000"}, {"märz zweitausend", "Mär. 2000"}, {"april zweitausend", "Apr. 2000"}, {"mai zweitausend", "Mai 2000"}, {"juni zweitausend", "Jun. 2000"}, {"juli zweitausend", "Jul. 2000"}, {"august zweitausend", "Aug. 2000"}, {"september zweitausend", "Sep. 2000"}, {"oktober zweitausend", "Okt. 2000"}, {"november zweitausend", "Nov. 2000"}, {"dezember zweitausend", "Dez. 2000"}, {"neunzehnzwanziger", "1920er"}, {"neunzehndreißiger", "1930er"}, {"neunzehnvierziger", "1940er"}, {"neunzehnfünfziger", "1950er"}, {"neunzehnsechziger", "1960er"}, {"neunzehnsiebziger", "1970er"}, {"neunzehnachtziger", "1980er"}, {"neunzehnneunziger", "1990er"}});
+  check(measure::parse, {{"fünf kilowattstunden", "5 kwh"}, {"fünf kilowattstunde", "5 kwh"}, {"fünf mikrometer", "5 μm"}, {"fünf millimeter", "5 mm"}, {"fünf zentimeter", "5 cm"}, {"fünf kilometer", "5 km"}, {"fünf millivolt", "5 mv"}, {"fünf milliliter", "5 ml"}, {"fünf kilogramm", "5 kg"}, {"fünf milligramm", "5 mg"}, {"fünf meter", "5 m"}, {"fünf gramm", "5 g"}, {"fünf tonnen", "5 t"}, {"fünf tonne", "5 t"}, {"fünf liter", "5 l"}, {"fünf stunden", "5 h"}, {"fünf stunde", "5 h"}, {"fünf minuten", "5 min"}, {"fünf minute", "5 min"}, {"fünf sekunden", "5 s"}, {"fünf sekunde", "5 s"}, {"fünf hertz", "5 hz"}, {"fünf volt", "5 v"}, {"fünf watt", "5 w"}, {"fünf fuß", "5 ft"}, {"fünf fuss", "5 ft"}, {"fünf prozent", "5 %"}, {"fünf quadrat kilometer", "5 km²"}, {"fünf quadrat meter", "5 m²"}, {"fünf kubik zentimeter", "5 cm³"}, {"fünf kubik meter", "5 m³"}, {"fünf kilometer pro stunde", "5 km/h"}, {"fünf meter pro sekunde", "5 m/s"}, {"sechs millionen meter", "6 millionen m"}, {"sechs million meter", "6 million m"}, {"sechs milliarden meter", "6 milliarden m"}, {"sechs milliarde meter", "6 milliarde m"}});
+  check(money::parse, {{"fünf dollar", "$5"}, {"fünf dollars", "$5"}, {"fünf euro", "€5"}, {"fünf euros", "€5"}, {"fünf pfund", "£5"}, {"fünf euro und zehn cent", "€5,10"}, {"fünf dollar zehn cents", "$5,10"}, {"fünf pfund und zehn pence", "£5,10"}, {"fünf pfund und ein penny", "£5,01"}, {"fünf millionen euro", "€5 millionen"}, {"fünf million euro", "€5 million"}, {"fünf milliarden euro", "€5 milliarden"}, {"fünf milliarde euro", "€5 milliarde"}, {"fünf billionen euro", "€5 billionen"}, {"fünf billion euro", "€5 billion"}, {"fünf komma null euro", "€5,0"}, {"fünf komma eins euro", "€5,1"}, {"fünf komma ein euro", "€5,1"}, {"fünf komma zwei euro", "€5,2"}, {"fünf komma drei euro", "€5,3"}, {"fünf komma vier euro", "€5,4"}, {"fünf komma fünf euro", "€5,5"}, {"fünf komma sechs euro", "€5,6"}, {"fünf komma sieben euro", "€5,7"}, {"fünf komma acht euro", "€5,8"}, {"fünf komma neun euro", "€5,9"}});
+  check(punctuation::parse, {{"fragezeichen", "?"}, {"ausrufezeichen", "!"}, {"doppelpunkt", ":"}, {"semikolon", ";"}, {"punkt", "."}, {"komma", ","}, {"bindestrich", "-"}, {"gedankenstrich", "—"}, {"anführungszeichen", "\""}});
+  check(time::parse, {{"acht uhr nachts", "8 Uhr nachts"}, {"acht uhr mittags", "8 Uhr mittags"}, {"acht uhr morgens", "8 Uhr morgens"}, {"acht uhr abends", "8 Uhr abends"}, {"neun uhr e s t", "9 Uhr est"}, {"neun uhr p s t", "9 Uhr pst"}, {"neun uhr c s t", "9 Uhr cst"}, {"neun uhr m s t", "9 Uhr mst"}, {"neun uhr c e t", "9 Uhr cet"}, {"neun uhr g m t", "9 Uhr gmt"}, {"neun uhr u t c", "9 Uhr utc"}, {"neun uhr m e z", "9 Uhr mez"}, {"neun uhr Z e t", "9 Uhr zet"}});
+  // The limits: minutes "vor" an hour up to 59, hundredths up to 99, and a signal word from
+  // ten bytes on.
+  check(time::parse, {{"neunundfünfzig vor drei", "02:01 Uhr"}, {"sechzig vor drei", "-"}, {"eins vor drei", "02:59 Uhr"},
+                      {"zehn vor eins", "00:50 Uhr"}, {"zehn vor null", "-"}, {"zehn vor vierundzwanzig", "23:50 Uhr"},
+                      {"zehn nach drei", "03:10 Uhr"}, {"neunundfünfzig nach drei", "03:59 Uhr"}, {"sechzig nach drei", "-"},
+                      {"viertel vor drei", "02:45 Uhr"}, {"viertel nach drei", "03:15 Uhr"}, {"halb drei", "02:30 Uhr"},
+                      {"drei uhr neunundfünfzig", "03:59 Uhr"}, {"dreiundzwanzig uhr", "23 Uhr"}, {"vierundzwanzig uhr", "24 Uhr"},
+                      {"fünfundzwanzig uhr", "-"}, {"fünfundzwanzig uhr zehn", "-"}, {"fünfundzwanziguhr", "-"}, {"zehn nach fünfundzwanzig", "-"}, {"zehn vor fünfundzwanzig", "-"}, {"halb fünfundzwanzig", "-"}, {"viertel vor fünfundzwanzig", "-"}, {"viertel nach fünfundzwanzig", "-"}, {"fünfundzwanzig uhr zehn minuten fünf sekunden", "-"}, {"zehn uhr sechzig minuten fünf sekunden", "-"}, {"zehn uhr zehn minuten sechzig sekunden", "-"}, {"zehn uhr zehn minuten neunundfünfzig sekunden", "10:10:59 Uhr"}, {"achtuhrsechzig c e t", "-"}, {"halb vierundzwanzig", "23:30 Uhr"}});
+  check(money::parse, {{"fünf euro neunundneunzig cent", "€5,99"}, {"fünf euro hundert cent", "-"},
+                       {"fünf euro und neunundneunzig cent", "€5,99"}, {"fünf euro und hundert cent", "€5 und 100 cent"},
+                       {"fünf euro neunundneunzig", "€5,99"}, {"fünf euro hundert", "-"}});
+  check(cardinal::parse, {{"einhundert zwei", "102"}, {"einhundertzwei drei", "-"}, {"zwei drei", "-"},
+                          {"hundert zwei", "102"}, {"tausend zwei", "1002"}, {"zwei und drei", "-"}});
+  check(decimal::parse, {{"zwei komma fünf millionen", "2,5 millionen"}, {"zwei komma fünf million", "2,5 million"}, {"zwei komma fünf milliarden", "2,5 milliarden"}, {"zwei komma fünf milliarde", "2,5 milliarde"}, {"zwei komma fünf billionen", "2,5 billionen"}, {"zwei komma fünf billion", "2,5 billion"}, {"zwei komma fünf billiarden", "2,5 billiarden"}, {"zwei komma fünf billiarde", "2,5 billiarde"}, {"zwei komma fünf trillionen", "2,5 trillionen"}, {"zwei komma fünf trillion", "2,5 trillion"}, {"zwei komma fünf tausend", "2,5 tausend"}, {"drei millionen", "3 millionen"}, {"drei million", "3 million"}, {"drei milliarden", "3 milliarden"}, {"drei milliarde", "3 milliarde"}, {"drei billionen", "3 billionen"}, {"drei billion", "3 billion"}, {"drei billiarden", "-"}, {"drei billiarde", "-"}, {"drei trillionen", "-"}, {"drei trillion", "-"}, {"drei tausend", "-"}, {"null komma null", "0,0"}, {"null komma eins", "0,1"}, {"null komma ein", "0,1"}, {"null komma zwei", "0,2"}, {"null komma drei", "0,3"}, {"null komma vier", "0,4"}, {"null komma fünf", "0,5"}, {"null komma sechs", "0,6"}, {"null komma sieben", "0,7"}, {"null komma acht", "0,8"}, {"null komma neun", "0,9"}});
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ constexpr std::pair<std::string_view, std::string_view> kMonths[] = {
     {"september", "Sep."}, {"oktober", "Okt."}, {"november", "Nov."}, {"dezember", "Dez."},
 };
 
-constexpr std::array<std::string_view, 8> kDecades = {"achtziger", "siebziger", "sechziger", "fünfziger",
-                                                      "vierziger", "dreißiger", "zwanziger", "neunziger"};
+constexpr std::pair<std::string_view, int> kDecades[] = {
+    {"zwanziger", 20}, {"dreißiger", 30}, {"vierziger", 40}, {"fünfziger", 50},
+    {"sechziger", 60}, {"siebziger", 70}, {"achtziger", 80}, {"neunziger", 90}};
 
 constexpr std::array<std::string_view, 4> kLongDayEndings = {"ster", "sten", "stem", "stes"};
 constexpr std::array<std::string_view, 5> kShortDayEndings = {"ste", "ter", "ten", "tem", "tes"};
@@ -88,15 +89,15 @@ std::optional<std::string> parse(std::string_view span) {
     }
     break;
   }
-  if (ends_with(t, "er") && t.size() > 8) {
-    for (const auto decade : kDecades) {
-      if (!ends_with(t, decade)) continue;
-      const std::string number = trimmed(view.substr(0, t.size() - decade.size()));
-      if (number.empty()) return std::nullopt;
-      const auto value = cardinal::words_to_number(number);
-      if (!value) return std::nullopt;
-      return to_digits(*value) + " " + std::string(decade);
-    }
+  // A decade of a century ("neunzehnhundertachtziger", "neunzehn achtziger") is written with
+  // its year: "1980er".
+  for (const auto& [decade, tens] : kDecades) {
+    if (!ends_with(t, decade)) continue;
+    const auto century = cardinal::words_to_number(trimmed(view.substr(0, t.size() - decade.size())));
+    if (!century) return std::nullopt;
+    const Int128 hundreds = *century < 100 ? *century * 100 : *century;
+    if (hundreds < 1000 || hundreds > 9900 || hundreds % 100 != 0) return std::nullopt;
+    return to_digits(hundreds + tens) + "er";
   }
   if (const auto year = parse_year(t)) return to_digits(*year);
   return std::nullopt;

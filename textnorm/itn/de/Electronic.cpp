@@ -43,6 +43,7 @@ std::optional<std::string> parse(std::string_view span) {
     if (!parts.take(kind)) return std::nullopt;
     out += symbol;
   }
+  if (!en::is_whole_address(out)) return std::nullopt;
   return out;
 }
 

@@ -20,6 +20,10 @@ std::optional<Int128> number(std::string_view text) { return cardinal::words_to_
 // The hour before h: (h + 23) mod 24.
 Int128 hourBefore(Int128 h) { return (h % 24 + 23) % 24; }
 
+// A clock reads hours from 0 to 24 and minutes and seconds from 0 to 59.
+bool isHour(const std::optional<Int128>& h) { return h && *h >= 0 && *h <= 24; }
+bool isMinute(const std::optional<Int128>& m) { return m && *m >= 0 && *m < 60; }
+
 std::string clock(Int128 hours, Int128 minutes) { return two_digits(hours) + ":" + two_digits(minutes) + " Uhr"; }
 
 void append(std::string& written, const std::optional<std::string>& tail) {
@@ -48,7 +52,7 @@ std::optional<std::string> withSeconds(std::string_view t) {
   const auto h = parse_time_number(text.substr(0, uhr));
   const auto m = parse_time_number(afterUhr.substr(0, word));
   const auto s = parse_time_number(afterMinutes.substr(0, seconds));
-  if (!h || !m || !s) return std::nullopt;
+  if (!isHour(h) || !isMinute(m) || !isMinute(s)) return std::nullopt;
   std::string written = two_digits(*h) + ":" + two_digits(*m) + ":" + two_digits(*s) + " Uhr";
   append(written, zoned.tail);
   return written;
@@ -57,16 +61,15 @@ std::optional<std::string> withSeconds(std::string_view t) {
 std::optional<std::string> halfHour(std::string_view t) {
   if (!starts_with(t, "halb ")) return std::nullopt;
   const auto h = number(t.substr(5));
-  if (!h) return std::nullopt;
+  if (!isHour(h)) return std::nullopt;
   return clock(hourBefore(*h), 30);
 }
 
 std::optional<std::string> quarter(std::string_view t) {
-  if (t.size() <= 11) return std::nullopt;
   if (starts_with(t, "viertel vor ")) {
     const Split period = split_day_period(t.substr(12));
     const auto h = number(period.text);
-    if (!h) return std::nullopt;
+    if (!isHour(h)) return std::nullopt;
     std::string written = clock(hourBefore(*h), 45);
     append(written, period.tail);
     return written;
@@ -75,7 +78,7 @@ std::optional<std::string> quarter(std::string_view t) {
     const Split period = split_day_period(t.substr(13));
     const Split zoned = split_time_zone(period.text);
     const auto h = number(zoned.text);
-    if (!h) return std::nullopt;
+    if (!isHour(h)) return std::nullopt;
     std::string written = clock(*h, 15);
     append(written, period.tail);
     append(written, zoned.tail);
@@ -89,14 +92,14 @@ std::optional<std::string> beforeOrAfter(std::string_view t) {
     const auto m = number(t.substr(0, vor));
     const auto h = number(t.substr(vor + 5));
     // Sixty minutes or more before the hour would write negative minutes.
-    if (!m || !h || *m >= 60) return std::nullopt;
+    if (!isMinute(m) || !isHour(h)) return std::nullopt;
     return clock(hourBefore(*h), 60 - *m);
   }
   if (const std::size_t nach = t.find(" nach "); nach != std::string_view::npos) {
     const auto m = number(t.substr(0, nach));
     const Split zoned = split_time_zone(t.substr(nach + 6));
     const auto h = number(zoned.text);
-    if (!m || !h) return std::nullopt;
+    if (!isMinute(m) || !isHour(h)) return std::nullopt;
     std::string written = clock(*h, *m);
     append(written, zoned.tail);
     return written;
@@ -110,14 +113,14 @@ std::optional<std::string> compact(std::string_view t) {
   const std::size_t uhr = text.find("uhr");
   if (uhr == std::string_view::npos || contains(text, " uhr")) return std::nullopt;
   const auto h = cardinal::words_to_number(text.substr(0, uhr));
-  if (!h) return std::nullopt;
+  if (!isHour(h)) return std::nullopt;
   const std::string_view after = text.substr(uhr + 3);
   if (after.empty()) {
     std::string written = to_digits(*h) + " Uhr";
     append(written, zoned.tail);
     return written;
   }
-  if (const auto m = cardinal::words_to_number(after); m && *m < 60) {
+  if (const auto m = cardinal::words_to_number(after); isMinute(m)) {
     std::string written = clock(*h, *m);
     append(written, zoned.tail);
     return written;
@@ -125,7 +128,7 @@ std::optional<std::string> compact(std::string_view t) {
   for (const auto zone : kZones) {
     if (!ends_with(after, zone)) continue;
     const auto m = cardinal::words_to_number(after.substr(0, after.size() - zone.size()));
-    if (m && *m < 60) return clock(*h, *m) + " " + std::string(zone);
+    if (isMinute(m)) return clock(*h, *m) + " " + std::string(zone);
     break;
   }
   return std::nullopt;
@@ -140,13 +143,13 @@ std::optional<std::string> spoken(std::string_view t) {
   const std::string hourText = trimmed(text.substr(0, uhr));
   const std::string minuteText = trimmed(text.substr(uhr + 4));
   const auto h = hourText == "null" ? std::optional<Int128>(0) : parse_time_number(hourText);
-  if (!h) return std::nullopt;
+  if (!isHour(h)) return std::nullopt;
   std::string written;
   if (minuteText.empty()) {
     written = to_digits(*h) + " Uhr";
   } else {
     const auto m = minuteText == "null" ? std::optional<Int128>(0) : parse_time_number(minuteText);
-    if (!m || *m >= 60) return std::nullopt;
+    if (!isMinute(m)) return std::nullopt;
     written = clock(*h, *m);
   }
   append(written, period.tail);
@@ -169,10 +172,8 @@ Split split_time_zone(std::string_view text) {
 }
 
 Split split_day_period(std::string_view text) {
-  if (text.size() >= 6) {
-    for (const auto period : kDayPeriods) {
-      if (ends_with(text, period)) return {trimmed(text.substr(0, text.size() - period.size())), std::string(period)};
-    }
+  for (const auto period : kDayPeriods) {
+    if (ends_with(text, period)) return {trimmed(text.substr(0, text.size() - period.size())), std::string(period)};
   }
   return {std::string(text), std::nullopt};
 }

@@ -1,11 +1,110 @@
 #include "textnorm/itn/en/AddressParts.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace textnorm::itn::en {
+namespace {
+
+using tn::en::isDigit;
+using tn::en::startsWith;
+
+const std::unordered_set<std::string>& countryCodes() {
+  static const std::unordered_set<std::string> codes = [] {
+    static constexpr std::string_view kTopLevelDomains[] = {
+#include "TopLevelDomains.inc"
+    };
+    std::unordered_set<std::string> twoLetters;
+    for (const auto domain : kTopLevelDomains) {
+      if (domain.size() == 2) twoLetters.insert(tn::en::lowerAscii(domain));
+    }
+    return twoLetters;
+  }();
+  return codes;
+}
+
+std::vector<std::string_view> split(std::string_view text, char mark) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t from = 0;;) {
+    const auto at = text.find(mark, from);
+    pieces.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    if (at == std::string_view::npos) return pieces;
+    from = at + 1;
+  }
+}
+
+// A host label: letters (of any script), digits, "-" and "_", and not empty.
+bool isLabel(std::string_view label) {
+  if (label.empty()) return false;
+  return std::none_of(label.begin(), label.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 && !tn::en::isLetter(c) && !isDigit(c) && c != '-' && c != '_';
+  });
+}
+
+// The labels of the host before any path.
+std::optional<std::vector<std::string_view>> hostLabels(std::string_view address) {
+  const auto labels = split(address.substr(0, address.find('/')), '.');
+  if (!std::all_of(labels.begin(), labels.end(), isLabel)) return std::nullopt;
+  return labels;
+}
+
+bool isDomain(std::string_view address) {
+  const auto labels = hostLabels(address);
+  return labels && labels->size() >= 2 && is_known_ending(labels->back());
+}
+
+bool isIpAddress(std::string_view address) {
+  const auto labels = hostLabels(address);
+  if (!labels || labels->size() != 4) return false;
+  return std::all_of(labels->begin(), labels->end(), [](std::string_view label) {
+    return label.size() <= 3 && std::all_of(label.begin(), label.end(), isDigit) && std::stoi(std::string(label)) <= 255;
+  });
+}
+
+}  // namespace
 
 AddressWord spelled_or_plain(std::string_view word) {
   return quillory::text::graphemeCount(word) == 1 ? AddressWord::spelled : AddressWord::plain;
+}
+
+bool is_known_ending(std::string_view label) {
+  static constexpr std::string_view kGeneric[] = {"com", "org", "net", "edu", "gov", "info", "biz", "io", "app", "dev"};
+  const std::string lower = tn::en::lowerAscii(label);
+  return countryCodes().count(lower) != 0 || std::find(std::begin(kGeneric), std::end(kGeneric), lower) != std::end(kGeneric);
+}
+
+bool is_whole_address(std::string_view written) {
+  const std::string lower = tn::en::lowerAscii(written);
+  std::string_view rest = lower;
+  if (const auto at = rest.find('@'); at != std::string_view::npos) {
+    const auto user = rest.substr(0, at);
+    const auto domain = rest.substr(at + 1);
+    const bool userWhole = !user.empty() && user.front() != '.' && user.back() != '.';
+    return userWhole && user.find_first_of("/:") == std::string_view::npos &&
+           domain.find('/') == std::string_view::npos && isDomain(domain);
+  }
+  bool started = false;
+  for (const std::string_view scheme : {"https://", "http://"}) {
+    if (startsWith(rest, scheme)) {
+      rest.remove_prefix(scheme.size());
+      started = true;
+      break;
+    }
+  }
+  if (startsWith(rest, "www.")) {
+    rest.remove_prefix(4);
+    started = true;
+  }
+  if (rest.find("www.") != std::string_view::npos || rest.find("://") != std::string_view::npos) return false;
+  if (started) return hostLabels(rest).has_value();
+  return isDomain(rest) || isIpAddress(rest);
 }
 
 }  // namespace textnorm::itn::en

@@ -6,6 +6,10 @@
 // one part is a word of the sentence around the address ("send it to john dot smith ...",
 // "... dot com please"), and so is a letter that is also a word of the language ("a" in "write to a
 // john ...") when a plain word follows it in the address's first part.
+//
+// The words that spell an address must also make a whole one (`is_whole_address`), so that a
+// span of the sentence holding an address and words beside it ("visit w w w dot ...", "look at
+// this dot ...") is no address: the sentence loop then finds the address alone.
 #include <cstddef>
 #include <string_view>
 
@@ -20,6 +24,17 @@ enum class AddressWord {
 
 // A word of one character ("j", "ñ") is a spelled letter, a longer one a plain word.
 AddressWord spelled_or_plain(std::string_view word);
+
+// Whether the last label of a host is a known ending: a country code (the two-letter top-level
+// domains) or one of the generic endings people say ("com", "org", "net" ...), in any case.
+bool is_known_ending(std::string_view label);
+
+// Whether a written address is whole: a name, one "@" and a domain of two labels or more ending
+// in a known ending; or a web address that starts with "http://", "https://" or "www." and has a
+// host after it; or a domain of two labels or more with a known ending; or four numbers from 0
+// to 255 (an IP address). A web address or domain may go on with a path after "/". A "www." or
+// "://" anywhere but at the start, an empty label, or a host with another mark makes no address.
+bool is_whole_address(std::string_view written);
 
 class AddressParts {
  public:

@@ -1,5 +1,6 @@
 // The English spoken-to-written class grammars against the examples and edge cases of their
 // definitions: one table per grammar, "-" standing for "not of this class".
+#include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
@@ -216,20 +217,62 @@ TEST(Electronic, Table) {
   check(electronic::parse, {
       {"John At Example Dot Com", "John@Example.Com"}, {"j d smith at example dot com", "jdsmith@example.com"},
       {"j o e at example dot com", "j0e@example.com"}, {"user underscore one at mail dot com", "user_1@mail.com"},
-      {"john dot smith at example dot com", "john.smith@example.com"}, {"j smith at m ail dot example", "jsmith@mail.example"},
-      {"meet me at noon", "-"}, {"example dot com", "example.com"}, {"example dot com is great", "example.com is great"},
-      {"go to example dot com", "-"}, {"w w w dot example dot com", "www.example.com"},
+      {"john dot smith at example dot com", "john.smith@example.com"},
+      {"j smith at m ail dot example dot org", "jsmith@mail.example.org"}, {"ann dash lee at x dot com", "ann-lee@x.com"},
+      {"meet me at noon", "-"}, {"example dot com", "example.com"}, {"go to example dot com", "-"},
+      {"w w w dot example dot com", "www.example.com"}, {"w w w. example dot com", "www.example.com"},
+      {"w w w . example dot com", "www.example.com"}, {"w w w dot example", "www.example"},
       {"h t t p s colon slash slash example dot com", "https://example.com"},
+      {"h t t p colon slash slash example dot com", "http://example.com"},
+      {"https colon slash slash example", "https://example"},
       {"http colon slash slash example dot com slash docs", "http://example.com/docs"},
-      {"g mail dot com", "gmail.com"}, {"one two three", "-"},
-      // Two plain words between two separators, or a letter that is a word before a plain word,
-      // belong to the sentence around the address; the rest after a domain is copied as spoken.
+      {"example dot com slash docs dash one", "example.com/docs-1"}, {"example dot com slash", "example.com/"},
+      {"g mail dot com", "gmail.com"}, {"one two three", "-"}, {"b b c dot co dot u k", "bbc.co.uk"},
+      {"\u1E9E at example dot com", "\u00DF@example.com"},  // lower-casing shortens the capital sharp s
+      // Four numbers from 0 to 255 are an IP address.
+      {"one two seven dot zero dot zero dot one", "127.0.0.1"}, {"two five five dot two five five dot oh dot nine", "255.255.0.9"},
+      {"two five six dot one dot one dot one", "-"}, {"one dot two dot three", "-"}, {"one dot two dot three dot four dot five", "-"},
+      {"one two three four dot one dot one dot one", "-"}, {"one dot two dot three dot four slash x", "1.2.3.4/x"},
+      // An address is whole: a name, "at" and a domain with a known ending, or a start of its own.
+      {"john at example", "-"}, {"john at example dot", "-"}, {"at example dot com", "-"}, {"john at dot com", "-"},
+      {"example dot", "-"}, {"dot com", "-"}, {"example dot zz", "-"}, {"w w w dot", "-"},
+      {"h t t p s colon slash slash", "-"}, {"john at example dot com slash x", "-"}, {"john dot at example dot com", "-"},
+      // Every word of the span spells the address: two plain words between two separators, a
+      // letter that is a word before a plain word, a word of the sentence ("at" twice, "it"),
+      // or a start that comes after other words belong to the sentence.
       {"email john at example dot com", "-"}, {"a john at example dot com", "-"}, {"i john at example dot com", "-"},
       {"a b at example dot com", "ab@example.com"}, {"john dot a smith at example dot com", "john.asmith@example.com"},
-      {"john at example dot com please", "john@example.com please"}, {"visit example dot com", "-"},
-      {"example dot com today", "example.com today"}, {"example dot com slash is", "example.com/ is"}, {"example dot m ail now", "example.mail now"},
-      {"\u1E9E at example dot com", "\u00DF@example.com"},  // lower-casing shortens the capital sharp s
+      {"john at example dot com please", "-"}, {"visit example dot com", "-"}, {"example dot com today", "-"},
+      {"example dot com slash is", "-"}, {"example dot com is great", "-"}, {"look at this dot it", "-"},
+      {"me at j smith at gmail dot com", "-"}, {"me at example dot com", "-"}, {"us at example dot com", "-"},
+      {"you at example dot com", "-"}, {"him at example dot com", "-"}, {"her at example dot com", "-"},
+      {"them at example dot com", "-"}, {"to j at example dot com", "-"}, {"x is at example dot com", "-"},
+      {"visit w w w dot example dot com", "-"}, {"open h t t p s colon slash slash example dot com", "-"},
+      {"w w w dot example dot com w w w dot x dot com", "-"}, {"john at example dot com dot", "-"},
+      {"one two seven dot zero dot zero dot one in", "-"}, {"example dot com o'clock", "-"},
   });
+}
+
+// The endings a domain may have: every generic one, the country codes, spelled or said, in any case.
+TEST(Electronic, KnownEndings) {
+  check(electronic::parse, {
+      {"x dot com", "x.com"}, {"x dot org", "x.org"}, {"x dot net", "x.net"}, {"x dot edu", "x.edu"},
+      {"x dot gov", "x.gov"}, {"x dot info", "x.info"}, {"x dot biz", "x.biz"}, {"x dot io", "x.io"},
+      {"x dot app", "x.app"}, {"x dot dev", "x.dev"}, {"x dot uk", "x.uk"}, {"x dot u k", "x.uk"},
+      {"x dot de", "x.de"}, {"x dot fr", "x.fr"}, {"x dot c h", "x.ch"}, {"X Dot COM", "X.COM"},
+      {"x dot zz", "-"}, {"x dot comm", "-"}, {"x dot co", "x.co"}, {"x dot c", "-"},
+  });
+  EXPECT_TRUE(is_known_ending("ES"));
+  EXPECT_FALSE(is_known_ending("museum1"));
+  EXPECT_FALSE(is_whole_address("a@b.com:80")) << "a mark in the host";
+  EXPECT_FALSE(is_whole_address("a@b..com")) << "an empty label";
+  EXPECT_FALSE(is_whole_address(".a@b.com"));
+  EXPECT_FALSE(is_whole_address("a.@b.com"));
+  EXPECT_TRUE(is_whole_address("a.b@b.com"));
+  EXPECT_FALSE(is_whole_address("a/b@b.com"));
+  EXPECT_FALSE(is_whole_address("https://www.x.com://y"));
+  EXPECT_TRUE(is_whole_address("https://www.x.com/y"));
+  EXPECT_TRUE(is_whole_address("www.m\u00FCller.de"));
 }
 
 TEST(Date, Table) {
@@ -287,7 +330,8 @@ TEST(Time, Table) {
       {"at twenty five to five p m", "at 04:35 p.m."}, {"at the ten to five p m", "at the 04:50 p.m."}, {"five thirty", "05:30"},
       // "N to M" is a time only with a time cue before it, a minutes word, a period, a zone or
       // "o'clock"; otherwise it is a range, a score or a ratio.
-      {"ten to five", "-"}, {"at ten to five", "at 04:50"}, {"by ten to five", "by 04:50"},
+      {"ten to five", "-"}, {"at ten to five", "at 04:50"}, {"by ten to five", "-"},
+      {"by ten to five p m", "by 04:50 p.m."}, {"by seven to two", "-"},
       {"until ten to five", "until 04:50"}, {"till ten to five", "till 04:50"}, {"before ten to five", "before 04:50"},
       {"At Ten to five", "At 04:50"}, {"from ten to five", "-"}, {"was ten to five", "-"}, {"at at ten to five", "-"},
       {"ten minute to five", "04:50"}, {"ten mins to five", "04:50"}, {"ten min to five", "04:50"},
@@ -362,6 +406,116 @@ TEST(Whitelist, Table) {
       {"mister and misses smith", "mr. and mrs. smith"}, {"doctors", "dr.s"}, {"doctor doctor", "dr. doctor"},
       {"good morning", "-"}, {"s and p five hundred index", "S&P 500 index"},
       {"for example the doctor", "e.g. the dr."}, {"Doctor Smith", "Dr. Smith"},
+  });
+}
+
+// Every member of the spoken tables the grammars read, with its written form.
+TEST(SpokenTables, EveryMember) {
+  const auto standard = [](std::string_view t) { return cardinal::parse_signed(t, cardinal::words_to_number); };
+  check(standard, {
+      {"two hundred", "200"}, {"two thousand", "2000"}, {"three million", "3000000"}, {"four billion", "4000000000"},
+      {"five trillion", "5000000000000"}, {"six quadrillion", "6000000000000000"}, {"seven quintillion", "7000000000000000000"},
+      {"eight sextillion", "8000000000000000000000"}, {"nine lakh", "900000"}, {"two crore", "20000000"},
+      {"ten", "10"}, {"eleven", "11"}, {"thirteen", "13"}, {"fourteen", "14"}, {"fifteen", "15"}, {"sixteen", "16"},
+      {"seventeen", "17"}, {"eighteen", "18"}, {"nineteen", "19"}, {"twenty two", "22"}, {"thirty three", "33"},
+      {"forty four", "44"}, {"fifty five", "55"}, {"sixty six", "66"}, {"seventy seven", "77"}, {"eighty eight", "88"},
+      {"ninety nine", "99"}, {"one hundred one", "101"}, {"three hundred three", "303"}, {"four hundred four", "404"},
+      {"five hundred five", "505"}, {"six hundred six", "606"}, {"seven hundred seven", "707"}, {"eight hundred eight", "808"},
+      {"nine hundred nine", "909"},
+  });
+  check(date::parse, {
+      {"january fifth", "january 5"}, {"february fifth", "february 5"}, {"march fifth", "march 5"}, {"april fifth", "april 5"},
+      {"may fifth", "may 5"}, {"june fifth", "june 5"}, {"july fifth", "july 5"}, {"august fifth", "august 5"},
+      {"september fifth", "september 5"}, {"october fifth", "october 5"}, {"november fifth", "november 5"}, {"december fifth", "december 5"},
+      {"decembers fifth", "-"},
+  });
+  EXPECT_TRUE(date::month_name("December"));
+  EXPECT_FALSE(date::month_name("decembre"));
+  const auto time = [](std::string_view t) { return time::parse_with_options(t, false); };
+  check(time, {
+      // Every hour word, and the one-word minutes from 10 to 59, just under and just past.
+      {"one fifteen", "01:15"}, {"two fifteen", "02:15"}, {"three fifteen", "03:15"}, {"four fifteen", "04:15"},
+      {"five fifteen", "05:15"}, {"six fifteen", "06:15"}, {"seven fifteen", "07:15"}, {"eight fifteen", "08:15"},
+      {"nine fifteen", "09:15"}, {"ten fifteen", "-"}, {"ten fifteen p m", "10:15 p.m."}, {"eleven fifteen p m", "11:15 p.m."},
+      {"twelve fifteen p m", "12:15 p.m."}, {"thirteen fifteen p m", "-"}, {"five ten", "05:10"}, {"five nine", "-"},
+      {"five fifty", "05:50"}, {"five sixty", "-"}, {"five fifty nine", "05:59"}, {"five twenty one", "05:21"},
+      {"five thirty one", "05:31"}, {"five forty one", "05:41"}, {"five sixty one", "-"}, {"five fifty ten", "-"},
+      {"five oh nine", "05:09"}, {"five oh ten", "-"}, {"five o one", "05:01"}, {"nine ten", "09:10"}, {"ten ten", "-"},
+      {"ten oh nine", "10:09"}, {"ten nine", "-"},
+      // Every zone, spelled and said, every period and every phrase of the day.
+      {"five p m g m t", "05:00 p.m. gmt"}, {"five p m gmt", "05:00 p.m. gmt"}, {"five p m e s t", "05:00 p.m. est"}, {"five p m est", "05:00 p.m. est"},
+      {"five p m p s t", "05:00 p.m. pst"}, {"five p m pst", "05:00 p.m. pst"}, {"five p m c s t", "05:00 p.m. cst"}, {"five p m cst", "05:00 p.m. cst"},
+      {"five p m m s t", "05:00 p.m. mst"}, {"five p m mst", "05:00 p.m. mst"}, {"five a m", "05:00 a.m."}, {"five am", "05:00 a.m."}, {"five pm", "05:00 p.m."},
+      {"FIVE AM", "05:00 A.M."}, {"five in the morning", "05:00 a.m."}, {"five in the afternoon", "05:00 p.m."}, {"five in the evening", "05:00 p.m."},
+      {"in the morning", "-"}, {"five thirty in the evening", "05:30 p.m."},
+      // Minutes to and past an hour at their limits.
+      {"at fifty nine to five", "at 04:01"}, {"at one to five", "at 04:59"}, {"at zero to five", "-"},
+      {"at ten to twenty four", "at 23:50"}, {"at ten to twenty five", "-"}, {"at ten to one", "at 12:50"}, {"at ten to zero", "-"},
+      {"quarter past twelve", "12:15"}, {"half past twelve", "12:30"}, {"quarter to twelve", "11:45"}, {"quarter to", "-"},
+      {"half past", "-"}, {"quarter past", "-"},
+  });
+  check(telephone::parse, {
+      {"r x five", "RX 5"}, {"a m d seven", "AMD 7"}, {"c p u one", "CPU 1"}, {"g p u two", "GPU 2"}, {"u s b three", "USB 3"},
+      {"h d m i two", "HDMI 2"}, {"g t x one", "GTX 1"}, {"r t x one", "RTX 1"}, {"x y z one", "xyz 1"},
+  });
+  check(whitelist::parse, {
+      {"l g a eleven fifty", "LGA 1150"}, {"p c i e x eight", "PCIe x8"}, {"s and p five hundred", "S&P 500"}, {"seven eleven", "7-eleven"},
+      {"cat five e", "CAT5e"}, {"c u d n n", "cuDNN"}, {"r t x", "RTX"}, {"for example", "e.g."}, {"doctor", "dr."},
+      {"misses", "mrs."}, {"mister", "mr."}, {"saint", "st."},
+      // A whole-span entry is never read inside a longer span.
+      {"the p c i e x eight slot", "-"}, {"the l g a eleven fifty socket", "the LGA 1150 socket"}, {"the cat five e cable", "-"},
+      {"my c u d n n", "-"},
+  });
+  check(electronic::parse, {
+      {"x or at example dot com", "-"}, {"x an at example dot com", "-"}, {"x is at example dot com", "-"},
+      {"x in at example dot com", "-"}, {"x on at example dot com", "-"}, {"x to at example dot com", "-"},
+      {"x of at example dot com", "-"}, {"x by at example dot com", "-"}, {"x as at example dot com", "-"},
+      {"x it at example dot com", "-"}, {"x be at example dot com", "-"}, {"x do at example dot com", "-"},
+      {"x and at example dot com", "-"}, {"x the at example dot com", "-"}, {"x for at example dot com", "-"},
+      {"x but at example dot com", "-"}, {"x not at example dot com", "-"}, {"x are at example dot com", "-"},
+      {"x was at example dot com", "-"}, {"x has at example dot com", "-"}, {"x had at example dot com", "-"},
+      {"x did at example dot com", "-"}, {"x may at example dot com", "-"}, {"x can at example dot com", "-"},
+      {"x with at example dot com", "-"}, {"x from at example dot com", "-"}, {"x this at example dot com", "-"},
+      {"x that at example dot com", "-"}, {"x were at example dot com", "-"}, {"x been at example dot com", "-"},
+      {"x have at example dot com", "-"}, {"x does at example dot com", "-"}, {"x will at example dot com", "-"},
+      {"x would at example dot com", "-"}, {"x could at example dot com", "-"}, {"x might at example dot com", "-"},
+      {"x shall at example dot com", "-"}, {"x should at example dot com", "-"}, {"x me at example dot com", "-"},
+      {"x us at example dot com", "-"}, {"x you at example dot com", "-"}, {"x him at example dot com", "-"},
+      {"x her at example dot com", "-"}, {"x them at example dot com", "-"}, {"x john at example dot com", "xjohn@example.com"},
+      {"x dash y dot com", "x-y.com"}, {"x hyphen y dot com", "x-y.com"}, {"x slash y dot com", "-"}, {"x colon y dot com", "-"},
+      {"x underscore y at example dot com", "x_y@example.com"}, {"x hyphen y at example dot com", "x-y@example.com"},
+      {"x dash y at example dot com", "x-y@example.com"}, {"zero at example dot com", "0@example.com"}, {"oh at example dot com", "0@example.com"},
+      {"o at example dot com", "0@example.com"}, {"x dot zero dot com", "x.0.com"}, {"x dot oh dot com", "x.0.com"}, {"x dot o dot com", "x.o.com"},
+  });
+  // A digit run up to the largest 128-bit value, and one past it.
+  check(standard, {{"one seven zero one four one one eight three four six zero four six nine two three one seven three one six eight seven three zero three seven one five eight eight four one zero five seven two seven", "170141183460469231731687303715884105727"}, {"one seven zero one four one one eight three four six zero four six nine two three one seven three one six eight seven three zero three seven one five eight eight four one zero five seven two eight", "-"}});
+  check(fraction::parse, {{"one third", "1/3"}, {"one fourth", "1/4"}, {"one fifth", "1/5"}, {"one sixth", "1/6"}, {"one seventh", "1/7"}, {"one eighth", "1/8"}, {"one ninth", "1/9"}, {"one tenth", "1/10"}, {"one eleventh", "1/11"}, {"one twelfth", "1/12"}, {"one thirteenth", "1/13"}, {"one fourteenth", "1/14"}, {"one fifteenth", "1/15"}, {"one sixteenth", "1/16"}, {"one seventeenth", "1/17"}, {"one eighteenth", "1/18"}, {"one nineteenth", "1/19"}, {"one twentieth", "1/20"}, {"one thirtieth", "1/30"}, {"one fortieth", "1/40"}, {"one fiftieth", "1/50"}, {"one sixtieth", "1/60"}, {"one seventieth", "1/70"}, {"one eightieth", "1/80"}, {"one ninetieth", "1/90"}, {"one half", "1/2"}, {"two halves", "2/2"}, {"one quarter", "1/4"}, {"two quarters", "2/4"}});
+  check(electronic::parse, {{"one dot two dot three dot 4", "1.2.3.4"}, {"x dot 5 dot com", "x.5.com"}});
+  check(fraction::parse, {
+      {"two billionths", "2/1000000000"}, {"two millionths", "2/1000000"}, {"two thousandths", "2/1000"}, {"two hundredths", "2/100"},
+      {"two tenths", "2/10"}, {"two twentieths", "2/20"}, {"two sixths", "2/6"}, {"two sevenths", "2/7"}, {"two ninths", "2/9"},
+  });
+  check(money::parse, {
+      {"five twenty dollars", "$520"}, {"five ten dollars", "$510"}, {"five nine dollars", "$59"}, {"five ninety nine dollars", "$599"},
+      {"five one hundred dollars", "$5100"}, {"ninety nine hundred dollars", "$9900"}, {"one hundred hundred dollars", "-"},
+      {"five dollars and cents", "-"}, {"five dollars and cent", "-"}, {"five dollars and twenty", "-"},
+      {"five dollars and one cent", "$5.01"}, {"five dollar and one cent", "$5.01"}, {"five united states dollars and one cent", "$5.01"},
+      {"oh twenty dollars", "-"}, {"o twenty dollars", "-"}, {"zero twenty dollars", "-"}, {"fives", "-"},
+  });
+  check(word::parse, {{"fives", "-"}, {"five!", "5 !"}, {"five\u00E9", "-"}, {"x", "-"}, {"!", "-"}});
+  // "double" and "triple" take the one digit word after them and no more.
+  check(telephone::parse, {
+      {"double five one two three four five", "551-2345"}, {"triple five one two three four", "555-1234"},
+      {"double five one two three four five six", "551-23456"}, {"one double five two three four five", "155-2345"},
+      {"one two triple five three four", "125-5534"},
+  });
+  check(decimal::parse, {
+      {"one point five trillion", "1.5 trillion"}, {"one point five billion", "1.5 billion"}, {"one point five million", "1.5 million"},
+      {"one point five thousand", "1.5 thousand"},
+  });
+  check(money::parse, {
+      {"five trillion won", "\u20A95 trillion"}, {"five billion yen", "\u00A55 billion"}, {"five million yuan", "5 million yuan"}, {"five trillion dollars", "$5 trillion"},
+      {"five billion dollars", "$5 billion"}, {"five million dollars", "$5 million"},
   });
 }
 

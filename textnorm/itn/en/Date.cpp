@@ -192,13 +192,13 @@ bool month_name(std::string_view word) {
 std::optional<int64_t> parse_year(std::string_view text) {
   const auto words = tn::en::words(text);
   if (words.empty()) return std::nullopt;
-  if (text.size() >= 12 && startsWith(text, "two thousand")) {
+  if (startsWith(text, "two thousand")) {
     std::string rest = tn::en::trim(text.substr(12));
     while (startsWith(rest, "and ")) rest = tn::en::trim(rest.substr(4));
     if (rest.empty()) return 2000;
     return yearOf(2000, value(rest));
   }
-  if (text.size() >= 12 && startsWith(text, "one thousand")) {
+  if (startsWith(text, "one thousand")) {
     const std::string rest = tn::en::trim(text.substr(12));
     if (rest.empty()) return 1000;
     return yearOf(1000, value(rest));

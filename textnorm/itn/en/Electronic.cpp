@@ -38,6 +38,8 @@ bool isStopWord(std::string_view word) {
       "and",  "the",  "for",  "but",  "not",   "are",   "was",   "has",   "had",   "did",    "may",    "can",  "with",
       "from", "this", "that", "were", "been",  "have",  "does",  "will",  "would", "could",  "might",  "shall",
       "should",
+      // The pronouns an "at" follows in a sentence ("email me at ...").
+      "me", "us", "you", "him", "her", "them",
   };
   return words.count(word) != 0;
 }
@@ -62,6 +64,7 @@ std::optional<std::string> userPart(std::string_view text) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     const auto word = words[i];
     const std::string lower = quillory::text::toLower(word);
+    if (lower.size() >= 2 && isStopWord(lower)) return std::nullopt;
     if (!parts.take(userWord(lower))) return std::nullopt;
     if (const auto digit = digitOf(lower, true)) {
       if (afterDot) out += ' ';
@@ -89,23 +92,14 @@ std::optional<std::string> userPart(std::string_view text) {
 
 }  // namespace
 
-std::string convert_spoken_address(std::string_view text) {
+std::optional<std::string> convert_spoken_address(std::string_view text) {
   std::string out;
   const auto words = quillory::text::splitAtWhiteSpace(text);
   AddressParts parts;
-  const auto copyRest = [&](std::size_t from) {
-    for (std::size_t i = from; i < words.size(); ++i) {
-      if (!out.empty()) out += ' ';
-      out.append(words[i]);
-    }
-  };
   for (std::size_t i = 0; i < words.size(); ++i) {
     const auto word = words[i];
     const std::string lower = quillory::text::toLower(word);
-    if (word.size() >= 2 && isStopWord(lower)) {
-      copyRest(i);
-      break;
-    }
+    if (word.size() >= 2 && isStopWord(lower)) return std::nullopt;
     if (const auto symbol = addressSymbol(lower)) {
       parts.take(AddressWord::separator);
       out += *symbol;
@@ -119,11 +113,8 @@ std::string convert_spoken_address(std::string_view text) {
       if (isLetter(c) && i + 1 < words.size()) {
         const auto next = words[i + 1];
         const bool lettersOnly = next.size() >= 2 && std::all_of(next.begin(), next.end(), isLetter);
-        if (lettersOnly && !addressSymbol(lowerAscii(next))) {
-          if (!parts.take(AddressWord::plain)) {
-            copyRest(i);
-            break;
-          }
+        if (lettersOnly && !addressSymbol(lowerAscii(next)) && !isStopWord(lowerAscii(next))) {
+          if (!parts.take(AddressWord::plain)) return std::nullopt;
           out += static_cast<char>(lowerAscii(std::string_view(&c, 1))[0]);
           out.append(next);
           ++i;
@@ -133,46 +124,51 @@ std::string convert_spoken_address(std::string_view text) {
       out += c;
       continue;
     }
-    if (!word.empty() && std::all_of(word.begin(), word.end(), isLetter) && parts.take(AddressWord::plain)) {
-      out.append(word);
-      continue;
+    if (word.empty() || !std::all_of(word.begin(), word.end(), isLetter) || !parts.take(AddressWord::plain)) {
+      return std::nullopt;
     }
-    copyRest(i);
-    break;
+    out.append(word);
   }
   return out;
 }
 
-std::optional<std::string> parse(std::string_view text) {
+namespace {
+
+// The written form of every word of the span, or nothing when one is no address word.
+std::optional<std::string> spokenAddress(std::string_view text) {
   const std::string lower = quillory::text::toLower(quillory::text::trimmed(text));
   // Words are taken from the text as spoken, at the places found in its lower-cased form; when
   // lower-casing changed the length, the lower-cased text stands in for it.
   std::string trimmed = quillory::text::trimmed(text);
   if (trimmed.size() != lower.size()) trimmed = lower;
-  if (const auto at = lower.find(" at "); at != std::string::npos && lower.find(" dot ", at + 4) != std::string::npos) {
+  if (const auto at = lower.find(" at "); at != std::string::npos) {
     const auto user = userPart(std::string_view(trimmed).substr(0, at));
-    if (!user) return std::nullopt;
-    return *user + "@" + convert_spoken_address(std::string_view(trimmed).substr(at + 4));
+    const auto domain = convert_spoken_address(std::string_view(trimmed).substr(at + 4));
+    if (!user || !domain) return std::nullopt;
+    return *user + "@" + *domain;
   }
   struct Prefix {
     std::string_view spoken, written;
   };
-  static constexpr Prefix kPrefixes[] = {
-      {"h t t p s colon slash slash ", "https://"}, {"h t t p colon slash slash ", "http://"},
-      {"https colon slash slash ", "https://"},     {"http colon slash slash ", "http://"},
-      {"w w w dot ", "www."},                       {"w w w. ", "www."},
-      {"w w w . ", "www."},
-  };
+  // A start the words read alike ("h t t p s colon slash slash", "w w w dot") needs no entry; a
+  // recogniser's "w w w." does.
+  static constexpr Prefix kPrefixes[] = {{"w w w. ", "www."}, {"w w w . ", "www."}};
   for (const auto& prefix : kPrefixes) {
     if (startsWith(lower, prefix.spoken)) {
-      return std::string(prefix.written) + convert_spoken_address(std::string_view(trimmed).substr(prefix.spoken.size()));
+      const auto rest = convert_spoken_address(std::string_view(trimmed).substr(prefix.spoken.size()));
+      if (!rest) return std::nullopt;
+      return std::string(prefix.written) + *rest;
     }
   }
-  if (lower.find(" dot ") != std::string::npos) {
-    std::string converted = convert_spoken_address(trimmed);
-    if (converted.find('.') != std::string::npos) return converted;
-  }
-  return std::nullopt;
+  return convert_spoken_address(trimmed);
+}
+
+}  // namespace
+
+std::optional<std::string> parse(std::string_view text) {
+  const auto address = spokenAddress(text);
+  if (!address || !is_whole_address(*address)) return std::nullopt;
+  return address;
 }
 
 }  // namespace textnorm::itn::en::electronic

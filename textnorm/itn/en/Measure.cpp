@@ -26,7 +26,7 @@ const std::unordered_map<std::string_view, std::string_view>& extraUnits() {
 // A number text: a decimal when it holds "point", else a cardinal.
 std::optional<std::string> readNumber(std::string_view text) {
   const std::string number = quillory::text::trimmed(text);
-  if (number.find(" point ") != std::string::npos || (number.size() > 5 && startsWith(number, "point "))) {
+  if (number.find(" point ") != std::string::npos || (startsWith(number, "point "))) {
     return decimal::parse(number);
   }
   const auto value = cardinal::words_to_number(number);
@@ -98,12 +98,11 @@ std::optional<std::pair<std::string, std::string>> parse_number_with_unit(std::s
   bool negative = false;
   std::string_view number;
   std::string unit;
-  const bool longEnough = text.size() > 5;
-  if (longEnough && startsWith(text, "minus ")) {
+  if (startsWith(text, "minus ")) {
     text.remove_prefix(6);
     negative = true;
   }
-  if (longEnough && text.size() > 14 && endsWith(text, " miles per hour")) {
+  if (endsWith(text, " miles per hour")) {
     unit = "mph";
     number = text.substr(0, text.size() - 15);
   } else if (const auto square = text.find(" square "); square != std::string_view::npos) {
@@ -136,23 +135,19 @@ std::optional<std::pair<std::string, std::string>> parse_number_with_unit(std::s
 std::optional<std::string> parse(std::string_view text) {
   const std::string lower = quillory::text::trimmed(quillory::text::toLower(text));
   const std::string_view n = lower;
-  if (n.size() > 14) {
-    std::optional<std::string> compound;
-    bool matched = false;
-    if (endsWith(n, " miles per hour")) {
-      matched = true;
-      if (const auto value = readNumber(n.substr(0, n.size() - 15))) compound = *value + " mph";
-    } else if (n.size() >= 38 && endsWith(n, " kilograms force per square centimeter")) {
-      matched = true;
-      const std::string_view ending = " kilograms force per square centimeter";
-      if (const auto value = readNumber(n.substr(0, n.size() - ending.size()))) compound = *value + " kgf/cm\u00B2";
-    }
-    if (compound) return compound;
-    if (!matched) {
-      if (auto per = perForm(n)) return per;
-    }
-  } else if (auto per = perForm(n)) {
-    return per;
+  std::optional<std::string> compound;
+  bool matched = false;
+  if (endsWith(n, " miles per hour")) {
+    matched = true;
+    if (const auto value = readNumber(n.substr(0, n.size() - 15))) compound = *value + " mph";
+  } else if (endsWith(n, " kilograms force per square centimeter")) {
+    matched = true;
+    const std::string_view ending = " kilograms force per square centimeter";
+    if (const auto value = readNumber(n.substr(0, n.size() - ending.size()))) compound = *value + " kgf/cm\u00B2";
+  }
+  if (compound) return compound;
+  if (!matched) {
+    if (auto per = perForm(n)) return per;
   }
   const auto general = parse_number_with_unit(n);
   if (!general) return std::nullopt;

@@ -84,7 +84,7 @@ std::optional<std::string> addressPath(std::string_view t) {
 std::optional<std::string> socialSecurityPath(std::string_view span, std::string_view t) {
   const auto p = t.find("ssn");
   std::string rest = quillory::text::trimmed(t.substr(p + 3));
-  if (rest.size() > 2 && startsWith(rest, "is ")) rest.erase(0, 3);
+  if (startsWith(rest, "is ")) rest.erase(0, 3);
   // The word as spoken, from the span at the same place; this holds while lower-casing keeps the
   // byte length of what comes before it, which is checked.
   const std::string spanLower = quillory::text::toLower(span);

@@ -49,9 +49,10 @@ struct Spoken {
   bool said() const { return period || zone; }
 };
 
-// A word before "ten to five" that makes it a time.
+// A word before "ten to five" that makes it a time. "by" is none: a vote or a score is won "by
+// seven to two".
 bool isTimeCue(std::string_view word) {
-  static constexpr std::string_view kCues[] = {"at", "by", "until", "till", "before"};
+  static constexpr std::string_view kCues[] = {"at", "until", "till", "before"};
   return std::find(std::begin(kCues), std::end(kCues), word) != std::end(kCues);
 }
 
@@ -129,7 +130,6 @@ std::optional<std::string> general(std::string_view words, const Spoken& spoken)
   } else if (parts.size() == 3 && (parts[1] == "twenty" || parts[1] == "thirty" || parts[1] == "forty" || parts[1] == "fifty") &&
              isDigitWord(parts[2])) {
     m = value(std::string(parts[1]) + " " + std::string(parts[2]));
-    if (m && *m >= 60) return std::nullopt;
   }
   if (!m) return std::nullopt;
   if (!spoken.said() && *h >= 10 && *m >= 10 && *m <= 99) return std::nullopt;
@@ -163,7 +163,6 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
   static constexpr std::string_view kZones[] = {"g m t", "gmt", "e s t", "est", "p s t",
                                                 "pst",   "c s t", "cst", "m s t", "mst"};
   for (const auto zone : kZones) {
-    if (lower.size() < 5 && zone.size() != 3) continue;
     if (!endsWith(lower, zone)) continue;
     std::string written(sameLength ? std::string_view(typed).substr(typed.size() - zone.size()) : zone);
     written.erase(std::remove(written.begin(), written.end(), ' '), written.end());
@@ -186,11 +185,10 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
   if (!periodFound) {
     const struct {
       std::string_view ending;
-      std::size_t minimum;
       std::string_view marker;
-    } kPhrases[] = {{" in the morning", 15, "a.m."}, {" in the afternoon", 17, "p.m."}, {" in the evening", 15, "p.m."}};
+    } kPhrases[] = {{" in the morning", "a.m."}, {" in the afternoon", "p.m."}, {" in the evening", "p.m."}};
     for (const auto& phrase : kPhrases) {
-      if (lower.size() < phrase.minimum || !endsWith(lower, phrase.ending)) continue;
+      if (!endsWith(lower, phrase.ending)) continue;
       spoken.period = std::string(phrase.marker);
       cut(phrase.ending.size());
       break;
@@ -199,10 +197,10 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
   std::string_view words = lower;
   // "a quarter past six" is "quarter past six".
   if (startsWith(words, "a quarter ")) words.remove_prefix(2);
-  if (words.size() >= 13 && startsWith(words, "quarter past ")) {
+  if (startsWith(words, "quarter past ")) {
     if (const auto h = value(stripped(std::string(words), "quarter past "))) return format_time(*h, 15, spoken.period, spoken.zone);
   }
-  if (words.size() >= 10 && startsWith(words, "half past ")) {
+  if (startsWith(words, "half past ")) {
     if (const auto h = value(stripped(lower, "half past "))) return format_time(*h, 30, spoken.period, spoken.zone);
   }
   // "o'clock" as it is typed, or as a recogniser writes it ("o clock", whose "o" is no zero).
@@ -214,7 +212,7 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
   }
   if (auto written = minutesPast(words, spoken, smallNumbersAsWords)) return written;
   bool skipToGeneral = false;
-  if (words.size() >= 11 && startsWith(words, "quarter to ")) {
+  if (startsWith(words, "quarter to ")) {
     if (const auto h = value(words.substr(11))) {
       return format_time(*h == 1 ? 12 : *h - 1, 45, spoken.period, spoken.zone);
     }

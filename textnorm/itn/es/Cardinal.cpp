@@ -99,14 +99,6 @@ std::optional<int> word_to_digit(std::string_view word) {
   return std::nullopt;
 }
 
-bool has_hundreds_or_scale_word(std::string_view text) {
-  for (const auto word : quillory::text::splitAtWhiteSpace(text)) {
-    if (hundreds().count(word) != 0) return true;
-    if (scales().count(word) != 0 && !startsWith(word, "MIL_")) return true;
-  }
-  return false;
-}
-
 std::optional<int128> words_to_number(std::string_view text) {
   const std::string trimmed = quillory::text::trimmed(text);
   if (trimmed.empty()) return std::nullopt;
@@ -117,11 +109,13 @@ std::optional<int128> words_to_number(std::string_view text) {
   int128 group = 0;
   bool anyWord = false;
   // "y" joins a tens word to the unit after it ("treinta y uno"; at either end it is the
-  // sentence's "and": "a las nueve y cierra"), and a unit follows no unit but a digit after
-  // "veinte": "cuatro y siete" and "un tres" are two numbers of a sentence, not 11 and 4.
-  std::optional<int> lastUnit;
+  // sentence's "and": "a las nueve y cierra"): "cuatro y siete" is two numbers of a sentence.
   bool lastTens = false;
   bool joined = false;
+  // The words of a group fall in place: a hundred, then a tens word or a unit from ten, then a
+  // unit below ten ("tres cincuenta", "treinta quince" and "un tres" are two numbers). `below`
+  // is the value the next word of the group must stay under.
+  int below = 1000;
   // Every step is checked: a run such as thirteen times "mil" leaves 128 bits and reads as no
   // number.
   for (const auto word : quillory::text::splitAtWhiteSpace(rewritten)) {
@@ -131,13 +125,14 @@ std::optional<int128> words_to_number(std::string_view text) {
       continue;
     }
     const auto unit = lookup(units(), word);
+    // "cero" is a number alone: after other number words it is a second number ("treinta cero").
+    if (unit == 0 && anyWord) return std::nullopt;
     if (joined && !(unit && *unit >= 1 && *unit <= 9)) return std::nullopt;
-    if (unit && lastUnit && !(lastTens && *unit <= 9)) return std::nullopt;
     lastTens = lookup(tens(), word).has_value() || word == "veinte";
-    lastUnit = unit;
     joined = false;
     anyWord = true;
     if (const auto scale = lookup(scales(), word)) {
+      below = 1000;
       const auto scaled = checked_mul(std::max<int128>(group, 1), *scale);
       if (!scaled) return std::nullopt;
       if (*scale == 1000) {
@@ -154,6 +149,8 @@ std::optional<int128> words_to_number(std::string_view text) {
     if (!value) value = lookup(tens(), word);
     if (!value) value = lookup(hundreds(), word);
     if (!value) return std::nullopt;
+    if (*value >= below) return std::nullopt;
+    below = *value >= 100 ? 100 : *value >= 30 || *value == 20 ? 10 : 1;
     const auto sum = checked_add(group, *value);
     if (!sum) return std::nullopt;
     group = *sum;
@@ -175,7 +172,7 @@ std::optional<std::string> parse(std::string_view text) {
     if (const auto value = words_to_number(rest)) return ", " + written(*value);
     return std::nullopt;
   }
-  if (t.size() >= 6 && startsWith(t, "entre ") && t.find(" y ") != std::string_view::npos) {
+  if (startsWith(t, "entre ") && t.find(" y ") != std::string_view::npos) {
     const std::string_view inner = t.substr(6);
     const auto cut = inner.find(" y ");
     if (cut == std::string_view::npos) return std::nullopt;
@@ -189,8 +186,6 @@ std::optional<std::string> parse(std::string_view text) {
   if (t.find(' ') != std::string_view::npos) {
     const auto words = quillory::text::splitAtWhiteSpace(t);
     if (std::none_of(words.begin(), words.end(), isTriggerWord)) return std::nullopt;
-    const auto counted = std::count_if(words.begin(), words.end(), [](std::string_view w) { return w != "y"; });
-    if (counted >= 4 && !has_hundreds_or_scale_word(t)) return std::nullopt;
   }
   const bool negative = startsWith(t, "menos ");
   const auto value = words_to_number(negative ? t.substr(6) : t);

@@ -16,8 +16,6 @@ using textnorm::itn::en::int128;
 std::optional<int128> words_to_number(std::string_view text);
 // "cero" 0, "un"/"uno"/"una" 1 .. "nueve" 9; exact match of the whole word.
 std::optional<int> word_to_digit(std::string_view word);
-// Whether any word of the text is a hundred word or a scale word.
-bool has_hundreds_or_scale_word(std::string_view text);
 // Exact values of one word of the tables: "cero" .. "veintinueve", "treinta" .. "noventa", "cien"
 // .. "novecientas".
 std::optional<int> unit_value(std::string_view word);

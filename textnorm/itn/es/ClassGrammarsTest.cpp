@@ -56,7 +56,13 @@ TEST(Cardinal, ClassGrammar) {
       {", cinco", ", cinco"}, {", doce", ", 12"}, {", hola", "-"}, {"cinco y seis", "-"}, {"cuatro y siete", "-"}, {"un tres", "-"}, {"treinta y uno", "31"},
       {"veinte y dos", "22"}, {"treinta y diez", "-"}, {"treinta y y uno", "-"}, {"ciento y uno", "-"},
       {"dos tres", "-"}, {"cero cero", "-"}, {"veinte treinta cuarenta cincuenta", "-"},
-      {"veinte treinta cuarenta", "90"}, {"dieciocho", "18"}, {"diecinueve", "19"}, {"veintiséis", "26"},
+      {"veinte treinta cuarenta", "-"},
+      // The words of a group fall in place: hundreds, tens, units; a scale opens a new group.
+      {"dos cero", "-"}, {"quince cero", "-"}, {"veinte cero", "-"}, {"treinta cero", "-"}, {"mil cero", "-"}, {"cero", "cero"},
+      {"tres cincuenta", "-"}, {"treinta quince", "-"}, {"veinte treinta", "-"}, {"doce treinta", "-"},
+      {"cinco cien", "-"}, {"cien doscientos", "-"}, {"ciento cincuenta", "150"}, {"doscientos veinte", "220"},
+      {"ciento quince", "115"}, {"cien tres", "103"}, {"mil cincuenta", "1050"}, {"tres mil cuarenta y dos", "3042"},
+      {"un millón treinta", "1000030"}, {"treinta y dos mil cien", "32100"}, {"dieciocho", "18"}, {"diecinueve", "19"}, {"veintiséis", "26"},
       {"veintisiete", "27"}, {"treinta", "30"}, {"cuarenta", "40"}, {"cincuenta", "50"}, {"sesenta", "60"},
       {"setenta", "70"}, {"ochenta", "80"}, {"noventa", "90"}, {"dos diez", "-"}, {"diez quince", "-"}, {"y", "-"}, {"nueve y", "-"}, {"y nueve", "-"},
       {"treinta y", "-"}, {"hola", "-"}, {"", "-"}, {"   ", "-"}, {"5", "-"},
@@ -115,6 +121,16 @@ TEST(Time, Forms) {
       {"las nueve de la mañana u t c menos cinco", "las 9:00 a.m. UTC-5"}, {"tres y cuarto", "-"},
       {"las quince y diez", "las 15:10"}, {"Las Tres Y Cuarto", "las 3:15"}, {"las ocho a eme de la tarde", "-"},
       {"las hola y cuarto", "-"}, {"las tres sesenta", "-"}, {"las ", "-"},
+      // Minutes at the limit and just past it on every path, and a tens word after the hour is
+      // its minutes, never part of it.
+      {"las tres menos media", "las 2:30"}, {"media para las tres", "las 2:30"}, {"las tres menos un cuarto", "las 2:45"},
+      {"un cuarto para las tres", "las 2:45"}, {"las tres menos cuarto", "las 2:45"},
+      {"las tres cincuenta y nueve", "las 3:59"}, {"las tres cincuenta", "las 3:50"}, {"las tres cincuenta y", "-"},
+      {"las tres y cincuenta y nueve", "las 3:59"}, {"las tres con cincuenta y nueve", "las 3:59"},
+      {"las tres con sesenta", "-"}, {"las tres y uno", "las 3:01"}, {"las tres uno", "las 3:01"},
+      {"las tres cero", "-"}, {"las tres menos cincuenta y nueve", "las 2:01"},
+      {"cincuenta y nueve para las tres", "las 2:01"}, {"las veinte cuarenta", "las 20:40"},
+      {"las dos y cuarto de la tarde", "las 2:15 p.m."}, {"las siete de la mañana y media", "-"},
   });
   EXPECT_EQ(time::format_time("las", 3, 0, std::nullopt, std::string("UTC+2")), "las 3 UTC+2");
 }
@@ -128,7 +144,8 @@ TEST(Date, Forms) {
       {"antes de cristo", "-"}, {"primero de mayo de dos mil", "1 de mayo de 2000"},
       {"cinco de mayo de dos mil veinte", "5 de mayo de 2020"},
       {"treinta y dos de enero de mil", "32 de enero de 1000"}, {"el cinco de mayo de dos mil", "-"},
-      {"domingo veinte de julio", "domingo 20 de julio"}, {"el primero de enero", "el 1 de enero"},
+      {"domingo veinte de julio", "domingo 20 de julio"}, {"el primero de enero", "el 1 de enero"}, {"primer de mayo", "1 de mayo"}, {"el primer de mayo", "el 1 de mayo"}, {"el uno de mayo", "el 1 de mayo"},
+      {"una de mayo", "1 de mayo"}, {"un de mayo", "1 de mayo"}, {"primero de mayo", "1 de mayo"}, {"segundo de mayo", "-"},
       {"de enero", "-"}, {"cinco de setiembre", "-"}, {"Cinco De Mayo", "5 de mayo"},
       {"el cinco de mayo de nada", "-"}, {"hola de mayo", "-"},
       // Every roman numeral of a century.
@@ -175,33 +192,36 @@ TEST(Whitelist, Phrases) {
       {"doctores", "-"}, {"el señor, gracias", "el Sr., gracias"}, {"(doctor)", "-"},
       {"usted y el doctor", "usted y el Dr."}, {"mi señora.", "mi Sra.."}, {"ustedes", "Uds."},
       {"doctoral doctor", "doctoral Dr."}, {"nada", "-"},
+      {"doctor pérez", "Dr. pérez"}, {"señor gómez", "Sr. gómez"}, {"señora", "Sra."}, {"señorita", "Srta."},
+      {"por ejemplo", "p.ej."}, {"etcétera", "etc."}, {"usted", "Ud."}, {"doctor", "Dr."}, {"señor", "Sr."},
   });
 }
 
 TEST(Electronic, Addresses) {
   check(electronic::parse, {
-      {"Juan ARROBA Correo", "juan@correo"}, {"punto com", "-"}, {"a punto b punto c", "a.b.c"},
-      {"arroba uno", "-"}, {"ana arroba doble ve", "ana@w"}, {"ana arroba i griega", "ana@y"},
-      {"ana arroba signo igual", "ana@="}, {"ana arroba signo de", "ana@signod"},
-      {"ana dos arroba correo", "ana2@correo"}, {"hache te te pe dos puntos barra barra", "http://"},
-      {"ana 5 arroba correo", "ana@correo"}, {"ana ñ arroba correo", "anañ@correo"},
+      {"Juan ARROBA Correo Punto Com", "juan@correo.com"}, {"punto com", "-"}, {"a punto b punto c", "-"}, {"a punto b punto de", "-"}, {"a punto b punto es", "a.b.es"},
+      {"arroba uno", "-"}, {"ana arroba doble ve punto com", "ana@w.com"}, {"ana arroba i griega punto com", "ana@y.com"},
+      {"ana arroba signo igual", "-"}, {"ana arroba signo de punto com", "ana@signod.com"},
+      {"ana dos arroba correo punto com", "ana2@correo.com"}, {"hache te te pe dos puntos barra barra", "-"}, {"hache te te pe dos puntos barra barra ejemplo punto com", "http://ejemplo.com"},
+      {"ana 5 arroba correo punto com", "-"}, {"ana ñ arroba correo punto com", "anañ@correo.com"},
       {"juan arroba correo punto com", "juan@correo.com"}, {"hola mundo feliz", "-"},
       // Two plain words between two separators, or a letter that is a word before a plain word,
       // belong to the sentence around the address.
-      {"mi juan arroba correo", "-"}, {"juan arroba correo punto com hoy", "-"}, {"a juan arroba correo", "-"},
-      {"e juan arroba correo", "-"}, {"o juan arroba correo", "-"}, {"u juan arroba correo", "-"},
-      {"y juan arroba correo", "-"}, {"a te arroba correo", "at@correo"}, {"jota perez arroba correo", "jperez@correo"},
-      {"juan arroba a correo", "juan@acorreo"}, {"ana punto a perez arroba correo", "ana.aperez@correo"},
-      {"ana arroba correo dos puntos ocho", "ana@correo:8"},
+      {"mi juan arroba correo punto com", "-"}, {"juan arroba correo punto com hoy", "-"}, {"a juan arroba correo punto com", "-"},
+      {"e juan arroba correo punto com", "-"}, {"o juan arroba correo punto com", "-"}, {"u juan arroba correo punto com", "-"},
+      {"y juan arroba correo punto com", "-"}, {"a te arroba correo punto com", "at@correo.com"}, {"jota perez arroba correo punto com", "jperez@correo.com"},
+      {"juan arroba a correo punto com", "juan@acorreo.com"}, {"ana punto a perez arroba correo punto com", "ana.aperez@correo.com"},
+      {"ana arroba correo dos puntos ocho", "-"}, {"ana arroba uve ve punto com", "-"}, {"ana arroba tres puntos punto com", "ana@3puntos.com"},
+      {"ana arroba i latina punto com", "ana@ilatina.com"}, {"ana arroba signo mas punto com", "-"},
       // Every spelled letter and mark.
-      {"ana te arroba correo", "anat@correo"}, {"ana pe arroba correo", "anap@correo"}, {"ana ce arroba correo", "anac@correo"},
-      {"ana de arroba correo", "anad@correo"}, {"ana ge arroba correo", "anag@correo"}, {"ana ka arroba correo", "anak@correo"},
-      {"ana cu arroba correo", "anaq@correo"}, {"ana ye arroba correo", "anay@correo"}, {"ana ese arroba correo", "anas@correo"},
-      {"ana efe arroba correo", "anaf@correo"}, {"ana ene arroba correo", "anan@correo"}, {"ana eme arroba correo", "anam@correo"},
-      {"ana ele arroba correo", "anal@correo"}, {"ana ere arroba correo", "anar@correo"}, {"ana jota arroba correo", "anaj@correo"},
-      {"ana zeta arroba correo", "anaz@correo"}, {"ana punto be arroba correo", "ana.be@correo"}, {"ana barra be arroba correo", "ana/be@correo"},
-      {"ana guion be arroba correo", "ana-be@correo"}, {"ana guión be arroba correo", "ana-be@correo"}, {"ana hache arroba correo", "anah@correo"},
-      {"ana equis arroba correo", "anax@correo"}, {"ana arroba correo signo igual b", "ana@correo=b"},
+      {"ana te arroba correo punto com", "anat@correo.com"}, {"ana pe arroba correo punto com", "anap@correo.com"}, {"ana ce arroba correo punto com", "anac@correo.com"},
+      {"ana de arroba correo punto com", "anad@correo.com"}, {"ana ge arroba correo punto com", "anag@correo.com"}, {"ana ka arroba correo punto com", "anak@correo.com"},
+      {"ana cu arroba correo punto com", "anaq@correo.com"}, {"ana ye arroba correo punto com", "anay@correo.com"}, {"ana ese arroba correo punto com", "anas@correo.com"},
+      {"ana efe arroba correo punto com", "anaf@correo.com"}, {"ana ene arroba correo punto com", "anan@correo.com"}, {"ana eme arroba correo punto com", "anam@correo.com"},
+      {"ana ele arroba correo punto com", "anal@correo.com"}, {"ana ere arroba correo punto com", "anar@correo.com"}, {"ana jota arroba correo punto com", "anaj@correo.com"},
+      {"ana zeta arroba correo punto com", "anaz@correo.com"}, {"ana punto be arroba correo punto com", "ana.be@correo.com"}, {"ana barra be arroba correo punto com", "-"}, {"ejemplo punto com barra be", "ejemplo.com/be"}, {"ejemplo punto com barra ese barra", "ejemplo.com/s/"},
+      {"ana guion be arroba correo punto com", "ana-be@correo.com"}, {"ana guión be arroba correo punto com", "ana-be@correo.com"}, {"ana hache arroba correo punto com", "anah@correo.com"},
+      {"ana equis arroba correo punto com", "anax@correo.com"}, {"ana arroba correo signo igual b", "-"}, {"w w w punto x punto com barra signo de interrogación a signo igual b", "www.x.com/?a=b"},
   });
 }
 
@@ -245,7 +265,8 @@ TEST(Decimal, Forms) {
       {"dos mil millones", "2000 millones"}, {"dos mil cuatrillones", "2000 cuatrillones"},
       {"dos coma cinco cuatrillones", "2,5 cuatrillones"}, {"dos coma cinco millones", "2,5 millones"},
       {"doscientos cincuenta millones", "250 millones"}, {"dos mil", "-"}, {"millones", "-"},
-      {"dos coma ciento treinta y dos", "2,132"}, {"dos coma veintiuna", "-"},
+      {"dos coma ciento treinta y dos", "2,132"}, {"dos coma treinta cinco tres", "2,3053"}, {"dos coma ciento cero", "2,1000"}, {"dos coma cero", "2,0"}, {"dos coma ciento cinco tres", "2,1053"},
+      {"dos coma treinta", "2,30"}, {"dos coma ciento", "2,100"}, {"dos coma ciento treinta", "2,130"}, {"dos coma treinta y", "-"}, {"dos coma veintiuna", "-"},
   });
 }
 
@@ -283,10 +304,25 @@ TEST(Telephone, Numbers) {
       {"cinco y dos", "-"}, {"ciento veinte tres", "-"},
       {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
       {"más uno dos tres", "+1-23"}, {"más hola cinco", "-"}, {"más cuarenta", "-"},
-      {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "+9-6"},
+{"más treinta y cuatro triple cinco uno dos", "+34-55512"}, {"más treinta y cuatro hola cinco", "-"},       {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "+9-6"},
       {"noventa y nueve uno dos", "9912"}, {"diez y nueve uno", "-"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
       {"extensión cinco", "-"}, {"cinco", "-"}, {"Cinco Cinco", "55"}, {"más uno", "-"},
   });
+}
+
+// Every member of the spoken tables the grammars read, with its written form.
+TEST(SpokenTables, EveryMember) {
+  const auto number = [](std::string_view t) -> std::optional<std::string> {
+    const auto value = cardinal::words_to_number(t);
+    if (!value) return std::nullopt;
+    return en::to_decimal(*value);
+  };
+  check(number, {{"cero", "0"}, {"uno", "1"}, {"un", "1"}, {"una", "1"}, {"dos", "2"}, {"tres", "3"}, {"cuatro", "4"}, {"cinco", "5"}, {"seis", "6"}, {"siete", "7"}, {"ocho", "8"}, {"nueve", "9"}, {"diez", "10"}, {"once", "11"}, {"doce", "12"}, {"trece", "13"}, {"catorce", "14"}, {"quince", "15"}, {"dieciséis", "16"}, {"diecisiete", "17"}, {"dieciocho", "18"}, {"diecinueve", "19"}, {"veinte", "20"}, {"veintiún", "21"}, {"veintiuno", "21"}, {"veintiuna", "21"}, {"veintidós", "22"}, {"veintitrés", "23"}, {"veinticuatro", "24"}, {"veinticinco", "25"}, {"veintiséis", "26"}, {"veintisiete", "27"}, {"veintiocho", "28"}, {"veintinueve", "29"}, {"treinta", "30"}, {"cuarenta", "40"}, {"cincuenta", "50"}, {"sesenta", "60"}, {"setenta", "70"}, {"ochenta", "80"}, {"noventa", "90"}, {"cien", "100"}, {"ciento uno", "101"}, {"doscientos", "200"}, {"doscientas", "200"}, {"trescientos", "300"}, {"trescientas", "300"}, {"cuatrocientos", "400"}, {"cuatrocientas", "400"}, {"quinientos", "500"}, {"quinientas", "500"}, {"seiscientos", "600"}, {"seiscientas", "600"}, {"setecientos", "700"}, {"setecientas", "700"}, {"ochocientos", "800"}, {"ochocientas", "800"}, {"novecientos", "900"}, {"novecientas", "900"}, {"dos mil", "2000"}, {"un millón", "1000000"}, {"dos millones", "2000000"}, {"un millardo", "1000000000"}, {"dos millardos", "2000000000"}, {"un billón", "1000000000000"}, {"dos billones", "2000000000000"}, {"un trillón", "1000000000000000000"}, {"dos trillones", "2000000000000000000"}, {"un cuatrillón", "1000000000000000000000000"}, {"dos cuatrillones", "2000000000000000000000000"}, {"dos mil millones", "2000000000"}, {"dos mil billones", "2000000000000000"}, {"dos mil trillones", "2000000000000000000000"}});
+  check(date::parse, {{"cinco de enero", "5 de enero"}, {"cinco de febrero", "5 de febrero"}, {"cinco de marzo", "5 de marzo"}, {"cinco de abril", "5 de abril"}, {"cinco de mayo", "5 de mayo"}, {"cinco de junio", "5 de junio"}, {"cinco de julio", "5 de julio"}, {"cinco de agosto", "5 de agosto"}, {"cinco de septiembre", "5 de septiembre"}, {"cinco de octubre", "5 de octubre"}, {"cinco de noviembre", "5 de noviembre"}, {"cinco de diciembre", "5 de diciembre"}, {"lunes tres de mayo", "lunes 3 de mayo"}, {"martes tres de mayo", "martes 3 de mayo"}, {"miércoles tres de mayo", "miércoles 3 de mayo"}, {"jueves tres de mayo", "jueves 3 de mayo"}, {"viernes tres de mayo", "viernes 3 de mayo"}, {"sábado tres de mayo", "sábado 3 de mayo"}, {"domingo tres de mayo", "domingo 3 de mayo"}, {"tres de enero de mil", "3 de enero de 1000"}, {"tres de febrero de mil", "3 de febrero de 1000"}, {"tres de marzo de mil", "3 de marzo de 1000"}, {"tres de abril de mil", "3 de abril de 1000"}, {"tres de mayo de mil", "3 de mayo de 1000"}, {"tres de junio de mil", "3 de junio de 1000"}, {"tres de julio de mil", "3 de julio de 1000"}, {"tres de agosto de mil", "3 de agosto de 1000"}, {"tres de septiembre de mil", "3 de septiembre de 1000"}, {"tres de octubre de mil", "3 de octubre de 1000"}, {"tres de noviembre de mil", "3 de noviembre de 1000"}, {"tres de diciembre de mil", "3 de diciembre de 1000"}});
+  check(measure::parse, {{"siete kilómetros por hora", "7 kph"}, {"siete kilómetro por hora", "7 kph"}, {"siete millas por hora", "7 mph"}, {"siete milla por hora", "7 mph"}, {"siete metros por hora", "7 m/h"}, {"siete metro por hora", "7 m/h"}, {"siete metros cúbicos", "7 m³"}, {"siete metro cúbico", "7 m³"}, {"siete kilómetros", "7 km"}, {"siete kilómetro", "7 km"}, {"siete centímetros", "7 cm"}, {"siete centímetro", "7 cm"}, {"siete milímetros", "7 mm"}, {"siete milímetro", "7 mm"}, {"siete metros", "7 m"}, {"siete metro", "7 m"}, {"siete kilogramos", "7 kg"}, {"siete kilogramo", "7 kg"}, {"siete kilos", "7 kg"}, {"siete kilo", "7 kg"}, {"siete gramos", "7 g"}, {"siete gramo", "7 g"}, {"siete mililitros", "7 ml"}, {"siete mililitro", "7 ml"}, {"siete litros", "7 l"}, {"siete litro", "7 l"}, {"siete horas", "7 h"}, {"siete hora", "7 h"}, {"siete segundos", "7 s"}, {"siete segundo", "7 s"}, {"siete minutos", "7 min"}, {"siete minuto", "7 min"}, {"siete grados farenheit", "7 ° F"}, {"siete grado farenheit", "7 ° F"}, {"siete grados celsius", "7 ° C"}, {"siete grado celsius", "7 ° C"}, {"siete grados", "7 °"}, {"siete grado", "7 °"}, {"siete por ciento", "7 %"}, {"siete porciento", "7 %"}, {"siete millas", "7 mi"}, {"siete milla", "7 mi"}});
+  check(money::parse, {{"siete dólares estadounidenses", "US$7"}, {"siete dólares americanos", "US$7"}, {"siete pesos mexicanos", "Mex$7"}, {"siete peso mexicano", "Mex$7"}, {"siete dólar", "$7"}, {"siete dólares", "$7"}, {"siete euro", "€7"}, {"siete euros", "€7"}, {"siete peso", "$7"}, {"siete pesos", "$7"}, {"siete yen", "¥7"}, {"siete yenes", "¥7"}, {"siete peseta", "₧7"}, {"siete pesetas", "₧7"}, {"siete colón", "₡7"}, {"siete colones", "₡7"}, {"siete won", "₩7"}, {"siete wones", "₩7"}, {"siete quetzal", "q7"}, {"siete quetzales", "q7"}});
+  check(money::parse, {{"siete dólares con diez centavos", "$7,10"}, {"siete dólares con diez centavo", "$7,10"}, {"siete dólares con diez céntimos", "$7,10"}, {"siete dólares con diez céntimo", "$7,10"}, {"siete euros con diez centavos", "€7,10"}, {"siete euros con diez céntimos", "€7,10"}, {"siete euros con diez céntimo", "€7,10"}, {"siete euros con diez centavo", "€7,10"}, {"siete pesos con diez centavos", "$7,10"}, {"siete pesos con diez centavo", "$7,10"}, {"siete yenes con diez centavos", "¥7,10"}, {"siete yenes con diez centavo", "¥7,10"}, {"siete wones con diez chon", "₩7,10"}, {"siete wones con diez chones", "₩7,10"}, {"siete pesos mexicanos con diez centavos", "Mex$7,10"}, {"siete peso mexicano con diez centavo", "Mex$7,10"}, {"siete dólares estadounidenses con diez centavos", "US$7,10"}, {"siete dólares americanos con diez centavo", "US$7,10"}, {"diez centavos", "$0,10"}, {"diez centavo", "$0,10"}, {"diez céntimos", "€0,10"}, {"diez céntimo", "€0,10"}, {"diez chon", "₩0,10"}, {"diez chones", "₩0,10"}});
+  check(punctuation::parse, {{"signo de interrogación", "?"}, {"signo de exclamación", "!"}, {"dos puntos", ":"}, {"punto y coma", ";"}, {"punto", "."}, {"coma", ","}, {"guión", "-"}});
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ std::string roman(int value) {
 
 std::optional<cardinal::int128> parse_day(std::string_view text) {
   const std::string t = trimmed(text);
-  if (t == "un" || t == "uno" || t == "una" || t == "primer" || t == "primero") return 1;
+  // "un", "uno" and "una" are the cardinal's.
+  if (t == "primer" || t == "primero") return 1;
   return cardinal::words_to_number(t);
 }
 
@@ -45,7 +46,7 @@ std::optional<std::string> parse(std::string_view text) {
     if (n && *n >= 1 && *n <= 3999) return "siglo " + roman(static_cast<int>(*n));
   }
   constexpr std::string_view kBeforeChrist = " antes de cristo";
-  if (t.size() >= 16 && endsWith(t, kBeforeChrist)) {
+  if (endsWith(t, kBeforeChrist)) {
     if (const auto n = cardinal::words_to_number(t.substr(0, t.size() - kBeforeChrist.size()))) {
       return to_decimal(*n) + " a. c.";
     }
@@ -65,7 +66,7 @@ std::optional<std::string> parse(std::string_view text) {
     const std::string head = trimmed(t.substr(0, t.size() - ending.size()));
     std::string_view leading;
     std::string rest = head;
-    if (head.size() >= 3 && startsWith(head, "el ")) {
+    if (startsWith(head, "el ")) {
       leading = "el";
       rest = trimmed(std::string_view(head).substr(3));
     } else {

@@ -51,10 +51,8 @@ std::optional<int> digit_value(std::string_view word) {
 
 std::pair<std::string, std::string_view> split_scale_suffix(std::string_view text) {
   std::string t = trimmed(text);
-  if (t.size() >= 7) {
-    if (const auto scale = longestScaleEnding(t); !scale.empty()) {
-      return {trimmed(std::string_view(t).substr(0, t.size() - scale.size())), scale};
-    }
+  if (const auto scale = longestScaleEnding(t); !scale.empty()) {
+    return {trimmed(std::string_view(t).substr(0, t.size() - scale.size())), scale};
   }
   return {std::move(t), {}};
 }
@@ -106,13 +104,13 @@ std::optional<std::string> parse(std::string_view text) {
   const std::string lowered = trimmed(quillory::text::toLower(text));
   std::string_view t = lowered;
   std::string sign;
-  if (t.size() >= 6 && startsWith(t, "menos ")) {
+  if (startsWith(t, "menos ")) {
     sign = "-";
     t.remove_prefix(6);
   }
   if (auto written = withSeparator(t, " coma ", ",")) return sign + *written;
   if (auto written = withSeparator(t, " punto ", ".")) return sign + *written;
-  if (t.size() >= 6 && startsWith(t, "punto ")) {
+  if (startsWith(t, "punto ")) {
     if (const auto digits = fraction_digits(trimmed(t.substr(6)))) return sign + "." + *digits;
   }
   const auto tokens = quillory::text::splitAtWhiteSpace(t);

@@ -92,8 +92,11 @@ std::optional<std::string> parse(std::string_view text) {
     } else if (word.size() > 1) {
       if (!parts.take(en::spelled_or_plain(word))) return std::nullopt;
       out += word;
+    } else {
+      return std::nullopt;
     }
   }
+  if (!en::is_whole_address(out)) return std::nullopt;
   return out;
 }
 

@@ -49,7 +49,7 @@ std::optional<int> avoDenominator(std::string_view word) {
   if (startsWith(stem, "ciento")) {
     if (const auto d = decimal::digit_value(stem.substr(6))) return 100 + *d;
   }
-  if (stem.size() >= 5 && startsWith(stem, "cien")) {
+  if (startsWith(stem, "cien")) {
     if (const auto d = decimal::digit_value(stem.substr(4))) return 100 + *d;
   }
   return std::nullopt;
@@ -90,7 +90,7 @@ std::optional<std::string> parse(std::string_view text) {
   }
   std::string_view t = lowered;
   std::string sign;
-  if (t.size() > 5 && startsWith(t, "menos ")) {
+  if (startsWith(t, "menos ")) {
     sign = "-";
     t.remove_prefix(6);
   }

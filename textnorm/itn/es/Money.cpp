@@ -4,6 +4,7 @@
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/tn/en/Ascii.h"
 
+#include <iterator>
 #include <vector>
 
 namespace textnorm::itn::es::money {
@@ -53,8 +54,8 @@ std::optional<int> fractionDigit(std::string_view word) {
   static constexpr std::string_view kDigits[] = {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis",
                                                  "siete", "ocho", "nueve"};
   if (word == "un") return 1;
-  for (int d = 0; d < 10; ++d) {
-    if (word == kDigits[d]) return d;
+  for (std::size_t d = 0; d < std::size(kDigits); ++d) {
+    if (word == kDigits[d]) return static_cast<int>(d);
   }
   return std::nullopt;
 }

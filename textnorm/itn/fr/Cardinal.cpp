@@ -148,7 +148,7 @@ std::optional<std::string> parse(std::string_view text) {
   if (isLoneDigit(t)) return std::nullopt;
   if (t == "zero") return t;
   if (t.empty()) return std::nullopt;
-  const bool negative = t.size() >= 6 && startsWith(t, "moins ");
+  const bool negative = startsWith(t, "moins ");
   if (t.find(' ') != std::string::npos) {
     const bool oneSpace = t.find(' ') == t.rfind(' ');
     if (!holdsScaleWordOrEt(t) && !(negative && oneSpace)) return std::nullopt;

@@ -153,19 +153,28 @@ TEST(Decimal, CommaGroupsAndScales) {
 
 TEST(Electronic, SpelledAddresses) {
   check(electronic::parse, {
-      {"jean arobase exemple", "jean@exemple"}, {"jean point dupont arobase exemple", "jean.dupont@exemple"},
-      {"jean tiret du bas dupont arobase exemple", "jean_dupont@exemple"}, {"un deux trois arobase x", "123@x"},
-      {"arobase exemple", "-"}, {"jean arobase", "-"}, {"marie at maison", "marie@maison"},
-      {"a tiret b arobase c sous-tiret d", "a-b@c_d"},
-      {"zero une deux trois quatre arobase cinq six sept huit neuf", "01234@56789"},
-      {"zéro underscore a arobase b", "0_a@b"},
+      {"jean arobase exemple point fr", "jean@exemple.fr"}, {"jean point dupont arobase exemple point fr", "jean.dupont@exemple.fr"},
+      {"jean tiret du bas dupont arobase exemple point fr", "jean_dupont@exemple.fr"}, {"un deux trois arobase x point fr", "123@x.fr"},
+      {"jean arobase exemple", "-"}, {"arobase exemple point fr", "-"}, {"jean arobase", "-"},
+      {"marie at maison point com", "marie@maison.com"}, {"a tiret b arobase c sous-tiret d point fr", "a-b@c_d.fr"},
+      {"zero une deux trois quatre arobase cinq six sept huit neuf point com", "01234@56789.com"},
+      {"zéro underscore a arobase b point fr", "0_a@b.fr"},
+      // Web addresses say two separators at least: "point" is a word of many sentences.
+      {"w w w point exemple point fr", "www.exemple.fr"}, {"exemple point fr", "-"}, {"un point de vue", "-"},
+      {"h t t p s deux points slash slash exemple point fr", "https://exemple.fr"},
+      {"exemple point fr slash page", "exemple.fr/page"}, {"w w w point exemple", "-"},
+      {"un neuf deux point un six huit point zéro point un", "192.168.0.1"},
+      {"est w w w point exemple point fr", "-"}, {"w w w point exemple point fr merci", "-"},
       // A spelled digit is no separator: two plain words around it belong to the sentence.
-      {"jean zéro dupont arobase x", "-"}, {"jean neuf dupont arobase x", "-"}, {"jean zéro neuf arobase x", "jean09@x"},
+      {"jean zéro dupont arobase x point fr", "-"}, {"jean neuf dupont arobase x point fr", "-"},
+      {"jean zéro neuf arobase x point fr", "jean09@x.fr"},
       // Two plain words between two separators, or a letter that is a word before a plain word,
       // belong to the sentence around the address.
-      {"mon jean arobase exemple", "-"}, {"jean arobase exemple point fr merci", "-"},
-      {"a jean arobase x", "-"}, {"\u00E0 jean arobase x", "-"}, {"y jean arobase x", "-"}, {"a b arobase x", "ab@x"},
-      {"jean arobase a b", "jean@ab"}, {"j dupont arobase x", "jdupont@x"}, {"jean point a dupont arobase x", "jean.adupont@x"},
+      {"mon jean arobase exemple point fr", "-"}, {"jean arobase exemple point fr merci", "-"},
+      {"a jean arobase x point fr", "-"}, {"\u00E0 jean arobase x point fr", "-"}, {"y jean arobase x point fr", "-"},
+      {"a b arobase x point fr", "ab@x.fr"}, {"jean arobase a b point fr", "jean@ab.fr"}, {"jean arobase x du bas point fr", "-"}, {"jean tiret du point fr", "-"},
+      {"jean tiret du bas", "-"}, {"jean arobase x tiret du", "-"},
+      {"j dupont arobase x point fr", "jdupont@x.fr"}, {"jean point a dupont arobase x point fr", "jean.adupont@x.fr"},
   });
 }
 
@@ -185,7 +194,8 @@ TEST(Ordinal, SuffixesStemsAndCenturies) {
       // Every stem of the table.
       {"dixième", "10\u1D49"}, {"douzième", "12\u1D49"}, {"treizième", "13\u1D49"}, {"quatorzième", "14\u1D49"},
       {"quinzième", "15\u1D49"}, {"seizième", "16\u1D49"}, {"trentième", "30\u1D49"}, {"quarantième", "40\u1D49"},
-      {"cinquantième", "50\u1D49"}, {"soixantième", "60\u1D49"}, {"septième", "7\u1D49"}, {"huitième", "8\u1D49"},
+      {"cinquantième", "50\u1D49"}, {"soixantième", "60\u1D49"}, {"septième", "7\u1D49"}, {"huitième", "8\u1D49"}, {"millionième", "1000000\u1D49"}, {"milliardième", "1000000000\u1D49"},
+      {"centième siècle", "Cᵉ siècle"}, {"ième siècle", "-"}, {"x siècle", "-"}, {" siècle", "-"}, {"mièm", "-"}, {"deux", "-"},
       {"milliardième", "1000000000\u1D49"}, {"millionième", "1000000\u1D49"},
       {"quatre millième siècle", "-"}, {"trillionième siècle", "-"},
   });
@@ -289,6 +299,19 @@ TEST(Time, HoursMinutesNoonAndMidnight) {
       {"midi moins le quart", "11 h 45"}, {"midi moins cinq", "11 h 55"}, {"midi moins soixante", "-"},
       {"midi et demie", "-"}, {"minuit dix", "0 h 10"}, {"minuit soixante", "-"}, {"minuit et quart", "-"},
   });
+}
+
+// Every member of the spoken tables the grammars read, with its written form.
+TEST(SpokenTables, EveryMember) {
+  check([](std::string_view t) -> std::optional<std::string> {
+    const auto value = cardinal::words_to_number(t);
+    if (!value) return std::nullopt;
+    return en::to_decimal(*value);
+  }, {{"deux cents", "200"}, {"deux cent", "200"}, {"deux mille", "2000"}, {"un million", "1000000"}, {"deux millions", "2000000"}, {"un milliard", "1000000000"}, {"deux milliards", "2000000000"}, {"un billion", "1000000000000"}, {"deux billions", "2000000000000"}, {"un billiard", "1000000000000000"}, {"deux billiards", "2000000000000000"}, {"un trillion", "1000000000000000000"}, {"deux trillions", "2000000000000000000"}, {"dix", "10"}, {"onze", "11"}, {"douze", "12"}, {"treize", "13"}, {"quatorze", "14"}, {"quinze", "15"}, {"seize", "16"}, {"trente", "30"}, {"quarante", "40"}, {"cinquante", "50"}, {"soixante", "60"}, {"septante", "70"}, {"huitante", "80"}, {"octante", "80"}, {"nonante", "90"}, {"zero", "-"}, {"zéro", "-"}, {"une", "1"}, {"neuf", "9"}, {"dix-sept", "17"}, {"vingt", "20"}, {"quatre-vingts", "80"}, {"quatre-vingt-dix", "90"}, {"soixante-dix", "70"}, {"vingt et un", "21"}});
+  check(date::parse, {{"trois janvier", "3 janvier"}, {"trois février", "3 février"}, {"trois mars", "3 mars"}, {"trois avril", "3 avril"}, {"trois mai", "3 mai"}, {"trois juin", "3 juin"}, {"trois juillet", "3 juillet"}, {"trois août", "3 août"}, {"trois septembre", "3 septembre"}, {"trois octobre", "3 octobre"}, {"trois novembre", "3 novembre"}, {"trois décembre", "3 décembre"}, {"trois janvier deux mille", "3 janvier 2000"}, {"trois février deux mille", "3 février 2000"}, {"trois mars deux mille", "3 mars 2000"}, {"trois avril deux mille", "3 avril 2000"}, {"trois mai deux mille", "3 mai 2000"}, {"trois juin deux mille", "3 juin 2000"}, {"trois juillet deux mille", "3 juillet 2000"}, {"trois août deux mille", "3 août 2000"}, {"trois septembre deux mille", "3 septembre 2000"}, {"trois octobre deux mille", "3 octobre 2000"}, {"trois novembre deux mille", "3 novembre 2000"}, {"trois décembre deux mille", "3 décembre 2000"}});
+  check(money::parse, {{"sept euros", "7 €"}, {"sept euro", "7 €"}, {"sept dollars", "7 $"}, {"sept dollar", "7 $"}, {"sept livres", "7 £"}, {"sept livre", "7 £"}, {"sept francs suisses", "7 CHF"}, {"sept franc suisse", "7 CHF"}, {"sept wons", "7 ₩"}, {"sept won", "7 ₩"}, {"sept yens", "7 ¥"}, {"sept yen", "7 ¥"}, {"sept euros et dix centimes", "7,10 €"}, {"sept euros et un centime", "7,01 €"}, {"sept francs suisses et dix centimes", "7,10 CHF"}, {"sept livres et dix pence", "7,10 £"}, {"dix centimes", "0,10 €"}, {"sept trillions d'euros", "7 trillions d'euros"}, {"sept trillion d'euros", "7 trillion d'euros"}, {"sept billiards d'euros", "7 billiards d'euros"}, {"sept billiard d'euros", "7 billiard d'euros"}, {"sept billions d'euros", "7 billions d'euros"}, {"sept billion d'euros", "7 billion d'euros"}, {"sept milliards d'euros", "7 milliards d'euros"}, {"sept milliard d'euros", "7 milliard d'euros"}, {"sept millions d'euros", "7 millions d'euros"}, {"sept million d'euros", "7 million d'euros"}});
+  check(measure::parse, {{"six kilomètres", "6 km"}, {"six kilomètre", "6 km"}, {"six mètres", "6 m"}, {"six mètre", "6 m"}, {"six centimètres", "6 cm"}, {"six centimètre", "6 cm"}, {"six millimètres", "6 mm"}, {"six millimètre", "6 mm"}, {"six micromètres", "6 µm"}, {"six micromètre", "6 µm"}, {"six kilogrammes", "6 kg"}, {"six kilogramme", "6 kg"}, {"six grammes", "6 g"}, {"six gramme", "6 g"}, {"six tonnes", "6 t"}, {"six tonne", "6 t"}, {"six litres", "6 l"}, {"six litre", "6 l"}, {"six millilitres", "6 ml"}, {"six millilitre", "6 ml"}, {"six heures", "6 h"}, {"six heure", "6 h"}, {"six minutes", "6 min"}, {"six minute", "6 min"}, {"six secondes", "6 s"}, {"six seconde", "6 s"}, {"six degrés celsius", "6 °C"}, {"six degré celsius", "6 °C"}, {"six degrés", "6 °"}, {"six degré", "6 °"}, {"six gigaoctets", "6 Go"}, {"six gigaoctet", "6 Go"}, {"six mégaoctets", "6 Mo"}, {"six mégaoctet", "6 Mo"}, {"six kilooctets", "6 Ko"}, {"six kilooctet", "6 Ko"}, {"six kilowatts", "6 kW"}, {"six kilowatt", "6 kW"}, {"six watts", "6 W"}, {"six watt", "6 W"}, {"six pour cent", "6 %"}, {"six pourcent", "6 %"}, {"six kilomètres carrés", "6 km²"}, {"six kilomètre carré", "6 km²"}, {"six mètres carrés", "6 m²"}, {"six mètre carré", "6 m²"}, {"six centimètres carrés", "6 cm²"}, {"six centimètre carré", "6 cm²"}, {"six mètres cubes", "6 m³"}, {"six mètre cube", "6 m³"}, {"six centimètres cubes", "6 cm³"}, {"six centimètre cube", "6 cm³"}, {"six kilomètres par heure", "6 km/h"}, {"six kilomètre par heure", "6 km/h"}, {"six kilomètres heure", "6 km/h"}, {"six kilomètre heure", "6 km/h"}, {"six mètres par seconde", "6 m/s"}, {"six mètre par seconde", "6 m/s"}, {"six par kilomètre carré", "6 /km²"}, {"six par mètre carré", "6 /m²"}, {"six par mètre cube", "6 /m³"}, {"six par kilomètre", "6 /km"}, {"six par mètre", "6 /m"}, {"six par seconde", "6 /s"}, {"six par heure", "6 /h"}, {"six par minute", "6 /min"}, {"six par litre", "6 /l"}});
+  check(punctuation::parse, {{"point d'interrogation", "?"}, {"point dinterrogation", "?"}, {"point d'exclamation", "!"}, {"point dexclamation", "!"}, {"guillemet ouvrant", "«"}, {"guillemet fermant", "»"}, {"parenthèse ouvrante", "("}, {"parenthèse fermante", ")"}, {"crochet ouvrant", "["}, {"crochet fermant", "]"}, {"accolade ouvrante", "{"}, {"accolade fermante", "}"}, {"deux points", ":"}, {"point virgule", ";"}, {"trait d'union", "-"}, {"barre oblique", "/"}, {"point", "."}, {"virgule", ","}, {"tiret", "-"}, {"arobase", "@"}, {"dièse", "#"}, {"pourcent", "%"}, {"plus", "+"}, {"égal", "="}, {"astérisque", "*"}, {"slash", "/"}});
 }
 
 }  // namespace

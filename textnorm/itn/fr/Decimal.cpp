@@ -45,13 +45,13 @@ std::optional<int128> parse_integer(std::string_view text) {
 std::optional<std::string> parse_plain(std::string_view text) {
   std::string_view p = text;
   std::string sign;
-  if (p.size() >= 6 && startsWith(p, "moins ")) {
+  if (startsWith(p, "moins ")) {
     sign = "-";
     p.remove_prefix(6);
   }
   std::string integerDigits;
   std::string_view fraction;
-  if (p.size() >= 8 && startsWith(p, "virgule ")) {
+  if (startsWith(p, "virgule ")) {
     fraction = p.substr(8);
   } else {
     const auto at = p.find(" virgule ");

@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/AddressParts.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace textnorm::itn::fr::electronic {
@@ -11,7 +12,7 @@ std::optional<std::string> spell_part(std::string_view text) {
   static const std::unordered_map<std::string_view, std::string_view> kWords{
       {"un", "1"},   {"une", "1"},    {"zero", "0"},  {"zéro", "0"},  {"deux", "2"},  {"trois", "3"},
       {"quatre", "4"}, {"cinq", "5"}, {"six", "6"},   {"sept", "7"},  {"huit", "8"},  {"neuf", "9"},
-      {"point", "."}, {"tiret", "-"}, {"sous-tiret", "_"}, {"underscore", "_"},
+      {"point", "."}, {"tiret", "-"}, {"sous-tiret", "_"}, {"underscore", "_"}, {"slash", "/"},
   };
   const auto words = quillory::text::splitAtWhiteSpace(text);
   std::string out;
@@ -21,6 +22,10 @@ std::optional<std::string> spell_part(std::string_view text) {
       parts.take(en::AddressWord::separator);
       out.push_back('_');
       i += 2;
+    } else if (words[i] == "deux" && i + 1 < words.size() && words[i + 1] == "points") {
+      parts.take(en::AddressWord::separator);
+      out.push_back(':');
+      ++i;
     } else if (const auto found = kWords.find(words[i]); found != kWords.end()) {
       const bool digit = found->second[0] >= '0' && found->second[0] <= '9';
       parts.take(digit ? en::AddressWord::spelled : en::AddressWord::separator);
@@ -44,11 +49,22 @@ std::optional<std::string> parse(std::string_view text) {
     at = s.find(" at ");
     width = 4;
   }
-  if (at == std::string::npos) return std::nullopt;
-  const auto local = spell_part(quillory::text::trimmed(std::string_view(s).substr(0, at)));
-  const auto domain = spell_part(quillory::text::trimmed(std::string_view(s).substr(at + width)));
-  if (!local || !domain || local->empty() || domain->empty()) return std::nullopt;
-  return *local + "@" + *domain;
+  std::optional<std::string> address;
+  if (at == std::string::npos) {
+    // "point" is a word of many sentences ("un point de vue"): a web address without "@" says
+    // two of its separators at least ("w w w point exemple point fr").
+    address = spell_part(s);
+    if (!address || std::count_if(address->begin(), address->end(), [](char c) { return c == '.' || c == '/'; }) < 2) {
+      return std::nullopt;
+    }
+  } else {
+    const auto local = spell_part(quillory::text::trimmed(std::string_view(s).substr(0, at)));
+    const auto domain = spell_part(quillory::text::trimmed(std::string_view(s).substr(at + width)));
+    if (!local || !domain) return std::nullopt;
+    address = *local + "@" + *domain;
+  }
+  if (!en::is_whole_address(*address)) return std::nullopt;
+  return address;
 }
 
 }  // namespace textnorm::itn::fr::electronic

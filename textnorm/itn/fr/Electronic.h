@@ -1,5 +1,7 @@
 #pragma once
-// Spelled French e-mail addresses ("jean point dupont arobase exemple" -> "jean.dupont@exemple").
+// Spelled French e-mail and web addresses ("jean point dupont arobase exemple point fr" ->
+// "jean.dupont@exemple.fr", "w w w point exemple point fr" -> "www.exemple.fr"): every word of the
+// span spells the address, and the address is whole (`en::is_whole_address`).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,7 +10,7 @@ namespace textnorm::itn::fr::electronic {
 
 std::optional<std::string> parse(std::string_view text);
 // The words of one side of the address, each digit word, "point", "tiret", "sous-tiret",
-// "underscore" and "tiret du bas" written as its character, every other word as it stands;
+// "underscore", "slash", "deux points" and "tiret du bas" written as its character, every other word as it stands;
 // nothing when the words spell more than an address (two plain words between two separators).
 std::optional<std::string> spell_part(std::string_view text);
 

@@ -19,13 +19,13 @@ constexpr std::string_view kIeme = "ième";
 constexpr int kLargestRoman = 3999;
 
 std::string_view stemCardinal(std::string_view piece) {
+  // A stem that is its cardinal already ("dix", "vingt", "sept", "huit", "cent", "million") has
+  // no entry.
   static const std::unordered_map<std::string_view, std::string_view> kStems{
-      {"quatr", "quatre"},   {"cinqu", "cinq"},       {"neuv", "neuf"},          {"dix", "dix"},
-      {"onz", "onze"},       {"douz", "douze"},       {"treiz", "treize"},       {"quatorz", "quatorze"},
-      {"quinz", "quinze"},   {"seiz", "seize"},       {"vingt", "vingt"},        {"trent", "trente"},
-      {"quarant", "quarante"}, {"cinquant", "cinquante"}, {"soixant", "soixante"}, {"sept", "sept"},
-      {"huit", "huit"},      {"cent", "cent"},        {"mill", "mille"},         {"million", "million"},
-      {"milliard", "milliard"},
+      {"quatr", "quatre"},   {"cinqu", "cinq"},       {"neuv", "neuf"},          {"onz", "onze"},
+      {"douz", "douze"},     {"treiz", "treize"},     {"quatorz", "quatorze"},   {"quinz", "quinze"},
+      {"seiz", "seize"},     {"trent", "trente"},     {"quarant", "quarante"},   {"cinquant", "cinquante"},
+      {"soixant", "soixante"}, {"mill", "mille"},
   };
   const auto found = kStems.find(piece);
   return found == kStems.end() ? piece : found->second;
@@ -92,9 +92,9 @@ std::optional<std::string> stem_to_cardinal(std::string_view stem) {
 std::optional<std::string> parse(std::string_view text) {
   const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
   const std::size_t n = t.size();
-  if (n >= 8 && endsWith(t, kSiecle)) {
+  if (endsWith(t, kSiecle)) {
     const std::size_t tail = kIeme.size() + kSiecle.size();
-    if (n < tail || !endsWith(std::string_view(t).substr(0, n - kSiecle.size()), kIeme)) return std::nullopt;
+    if (!endsWith(std::string_view(t).substr(0, n - kSiecle.size()), kIeme)) return std::nullopt;
     const std::string stem = numberPart(std::string_view(t).substr(0, n - tail));
     if (stem.empty()) return std::nullopt;
     // Roman numerals stop at 3999; past that a century would be written with a run of "M" as
@@ -103,7 +103,6 @@ std::optional<std::string> parse(std::string_view text) {
     if (!value || *value > kLargestRoman) return std::nullopt;
     return roman(*value) + std::string(kSuperE) + std::string(kSiecle);
   }
-  if (n <= 4) return std::nullopt;
   for (const auto& suffix : kSuffixes) {
     if (t == suffix.word) return std::to_string(suffix.value) + std::string(suffix.written);
   }

@@ -54,7 +54,7 @@ std::optional<std::string> parse(std::string_view text) {
     if (!before) return std::nullopt;
     return minutesTo(11, *before);
   }
-  if (t.size() >= 6 && startsWith(t, "minuit")) {
+  if (startsWith(t, "minuit")) {
     if (t == "minuit") return "0 h";
     if (!startsWith(t, "minuit ")) return std::nullopt;
     const auto minutes = read(view.substr(7));

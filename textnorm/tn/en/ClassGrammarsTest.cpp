@@ -12,6 +12,7 @@
 #include "textnorm/tn/en/NumberWords.h"
 #include "textnorm/tn/en/Ordinal.h"
 #include "textnorm/tn/en/Range.h"
+#include "textnorm/tn/en/Ratio.h"
 #include "textnorm/tn/en/Roman.h"
 #include "textnorm/tn/en/Serial.h"
 #include "textnorm/tn/en/Telephone.h"
@@ -276,6 +277,17 @@ TEST(ClassGrammars, Time) {
                       {"1:02:03 pm", "one hour two minutes and three seconds PM"},
                       {"1:01:01", "one hour one minute and one second"},
                       {"0:30:15", "zero hours thirty minutes and fifteen seconds"}, {"14:30 pm", "fourteen thirty PM"}});
+  // Minutes and seconds of one digit (or three) only with a half of the day or a zone.
+  check(time::parse, {{"9:5", "-"}, {"9:5 pm", "nine oh five PM"}, {"9:5 EST", "nine oh five EST"}, {"9:005", "-"},
+                      {"1:2:03", "-"}, {"1:02:3", "-"}, {"1:2:3 am", "one hour two minutes and three seconds AM"},
+                      {"10:0", "-"}, {"10:0 pm", "ten PM"}, {"9: 05", "nine oh five"}});
+}
+
+TEST(ClassGrammars, Ratio) {
+  check(ratio::parse, {{"3:2", "three to two"}, {"16:9", "sixteen to nine"}, {"1:2:3", "one to two to three"},
+                       {"0:1", "zero to one"}, {"100:1", "one hundred to one"}, {"12:60", "twelve to sixty"},
+                       {"24:00", "-"}, {"05:1", "-"}, {"3:", "-"}, {":3", "-"}, {"3::2", "-"}, {"3", "-"}, {"a:b", "-"},
+                       {"1,000:1", "-"}, {"-3:2", "-"}, {"3:2x", "-"}, {" 3:2 ", "three to two"}});
 }
 
 // The limits of each reading and the case just past them.

@@ -62,15 +62,21 @@ std::optional<std::string> parse(std::string_view span) {
   std::string words;
   if (text.find(':') != std::string::npos) {
     std::vector<uint32_t> fields;
+    // A clock writes its minutes and seconds with two digits; "3:2" or "16:9" is a time only with
+    // a half of the day or a zone after it, else a ratio.
+    bool clockShaped = true;
     std::size_t start = 0;
     while (true) {
       const auto colon = text.find(':', start);
-      const auto field = parse_number(std::string_view(text).substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+      const auto written = std::string_view(text).substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+      const auto field = parse_number(written);
       if (!field) return std::nullopt;
+      if (!fields.empty() && trim(written).size() != 2) clockShaped = false;
       fields.push_back(*field);
       if (colon == std::string::npos) break;
       start = colon + 1;
     }
+    if (!clockShaped && !half && !zone) return std::nullopt;
     if (fields.size() == 2) {
       if (fields[0] > 23 || fields[1] > 59) return std::nullopt;
       words = clock_words(fields[0], fields[1], !half);

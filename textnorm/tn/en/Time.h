@@ -1,6 +1,8 @@
 #pragma once
 // Clock times: "12:30" -> "twelve thirty", "3:05 pm" -> "three oh five PM", "10:00" -> "ten
 // o'clock", "10 a.m. EST" -> "ten AM EST", "1:02:03" -> "one hour two minutes and three seconds".
+// Minutes and seconds of one digit are a time only with a half of the day or a zone ("9:5 pm");
+// "3:2" alone is a ratio.
 #include <cstdint>
 #include <optional>
 #include <array>
