@@ -1,6 +1,9 @@
 #include "app/audio/AudioRecorder.h"
 
 #include "app/i18n/Localized.h"
+
+#include <cerrno>
+#include <system_error>
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/CompressedRecorder.h"
 #include "platform/audio/Metering.h"
@@ -40,8 +43,16 @@ AudioError microphoneFailed(const std::string& detail) {
   return AudioError::server(localized("The microphone could not be started."));
 }
 
-AudioError recordingFailed(const std::string& detail) {
+AudioError recordingFailed(const std::string& detail, const std::filesystem::path& folder) {
   log().error("recording: " + detail);
+  // A disk that refuses the take is named as such, not as the microphone.
+  for (const int disk : {ENOSPC, EDQUOT, EROFS, EIO}) {
+    const std::string reason = std::generic_category().message(disk);
+    if (detail.find(reason) == std::string::npos) continue;
+    return AudioError::server(localizedQ("Recording stopped because the take could not be written to %1: %2.")
+                                  .arg(QString::fromStdString(folder.string()), QString::fromStdString(reason))
+                                  .toStdString());
+  }
   return AudioError::server(localized("Recording stopped because the microphone or the encoder failed."));
 }
 
@@ -57,10 +68,13 @@ AudioRecorder::AudioRecorder(audio::AudioInput& input, Scheduler& scheduler, Pos
     makeRecorder_ = [this](const std::filesystem::path& url,
                            std::function<void(bool, const std::string&)> onFinished) {
       return std::make_unique<audio::CompressedRecorder>(
-          input_, url, audio::EncoderSettings::compressedTake(), std::move(onFinished));
+          input_, url, audio::EncoderSettings::compressedTake(), std::move(onFinished),
+          memoryFolder_);
     };
   }
 }
+
+void AudioRecorder::keepRefusedTakesIn(const std::filesystem::path& memoryFolder) { memoryFolder_ = memoryFolder; }
 
 AudioRecorder::~AudioRecorder() {
   meterTimer_.reset();
@@ -194,8 +208,9 @@ void AudioRecorder::stop(std::function<void(StopResult)> done) {
     std::filesystem::path url = recorder_->url();
     stopRecorderAndWait([this, duration, url, done](bool success, std::optional<AudioError> error) {
       resetState();
-      if (success && duration > kMinimumTake) return done(recordedTake(url, duration));
-      if (!unfinishedTake_ || *unfinishedTake_ != url) removeQuietly(url);
+      const std::filesystem::path recording = finishedRecording_.value_or(url);
+      if (success && duration > kMinimumTake) return done(recordedTake(recording, duration));
+      if (!unfinishedTake_ || *unfinishedTake_ != recording) removeQuietly(recording);
       done(error.value_or(AudioError::emptyRecording()));
     });
     return;
@@ -206,6 +221,7 @@ void AudioRecorder::stop(std::function<void(StopResult)> done) {
 void AudioRecorder::stopRecorderAndWait(
     std::function<void(bool success, std::optional<AudioError>)> done) {
   stopContinuation_ = std::move(done);
+  finishedRecording_.reset();
   finishing_ = std::move(recorder_);
   finishingSerial_ = takeSerial_;
   finishing_->stop();
@@ -231,11 +247,20 @@ void AudioRecorder::recorderFinished(std::uint64_t serial, bool success, const s
     auto continuation = std::move(stopContinuation_);
     stopContinuation_ = nullptr;
     stopWatchdog_.reset();
+    finishedRecording_ = finishing_->recording();
+    const std::string keptBecause = finishing_->keptInMemoryBecause();
     finishing_.reset();
+    if (success && onTakeKeptInMemory) {
+      onTakeKeptInMemory(keptBecause.empty()
+                             ? QString()
+                             : localizedQ("The take could not be written to %1 (%2), so Quillory kept it in memory "
+                                          "to transcribe it.")
+                                   .arg(QString::fromStdString(tempFolder_.string()), QString::fromStdString(keptBecause)));
+    }
     if (success) return continuation(true, std::nullopt);
-    return continuation(false, recordingFailed(failure));
+    return continuation(false, recordingFailed(failure, tempFolder_));
   }
-  if (!success && recorder_ && serial == takeSerial_) failRecording(recordingFailed(failure));
+  if (!success && recorder_ && serial == takeSerial_) failRecording(recordingFailed(failure, tempFolder_));
 }
 
 void AudioRecorder::failRecording(const AudioError& error) {

@@ -51,6 +51,11 @@ class AudioRecorder : public QObject {
   // Primes the sound system (connects once and reads the default input); failures are ignored.
   static void warmUp(audio::AudioInput& input);
 
+  // Where a compressed take goes on when the takes folder's disk refuses it (full, or failing): a
+  // private folder of its own made in `memoryFolder`, a file system in memory (tmpfs). Without
+  // one, such a take ends with the disk's failure.
+  void keepRefusedTakesIn(const std::filesystem::path& memoryFolder);
+
   // Starts a take; with `onAudio` a live take; `practice` names its file as the first-run
   // window's practice. Fails with the error to show.
   std::optional<AudioError> start(LiveAudioCapture::ChunkHandler onAudio = nullptr, bool practice = false);
@@ -74,6 +79,10 @@ class AudioRecorder : public QObject {
 
   std::function<void(const AudioError&)> onRecordingFailure;
   std::function<void()> onPauseStateChanged;
+  // After each compressed take that stopped well, before it is handed over: when the takes
+  // folder's disk refused it and it was kept in memory, what to tell the user (naming the folder
+  // and the disk's reason), else empty.
+  std::function<void(const QString&)> onTakeKeptInMemory;
 
  signals:
   void changed();
@@ -107,6 +116,8 @@ class AudioRecorder : public QObject {
   std::uint64_t takeSerial_ = 0;
   std::uint64_t finishingSerial_ = 0;
   std::optional<std::filesystem::path> unfinishedTake_;
+  std::filesystem::path memoryFolder_;
+  std::optional<std::filesystem::path> finishedRecording_;  // the stopped take's file, once finished
   std::unique_ptr<LiveAudioCapture> liveCapture_;
   ScheduledTask meterTimer_;
   std::optional<SteadyTime> startedAt_;

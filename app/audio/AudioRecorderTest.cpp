@@ -12,6 +12,7 @@
 #include "platform/audio/FakeAudioInput.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
+#include "tests/support/SmallFileSystem.h"
 
 namespace quillory {
 namespace {
@@ -132,6 +133,71 @@ TEST_F(RecorderTest, CompressedTakeIsAnAacFileWithItsWallClockDuration) {
   EXPECT_NEAR(info->duration, 1.2, 0.1);
   EXPECT_FALSE(r.isRecording());
   EXPECT_EQ(r.level(), 0);
+}
+
+// With the takes folder on a full disk, from the start or two seconds in: with a folder in memory
+// the take is handed over whole from there and the user is told why, naming the folder and the
+// disk; the store keeps it under its name for the run. Without one, the take ends with the disk
+// named, not the microphone.
+TEST_F(RecorderTest, ATakeTheTakesFolderCannotHoldIsKeptInMemoryOrEndsNamingTheDisk) {
+  struct Case {
+    const char* name;
+    bool inMemory;
+    bool fillsAfterTwoSeconds;
+  };
+  for (const Case& c : {Case{"full from the start", true, false}, Case{"fills two seconds in", true, true},
+                        Case{"no memory folder", false, false}}) {
+    SCOPED_TRACE(c.name);
+    testing::SmallFileSystem disk(testing::SmallFileSystem::Kind::tmpfs, 2 << 20);
+    testing::SmallFileSystem memory(testing::SmallFileSystem::Kind::tmpfs, 8 << 20);
+    if (!disk.mounted() || !memory.mounted()) GTEST_SKIP() << disk.skipReason() << memory.skipReason();
+    const auto pending = disk.path() / "Pending";
+    std::filesystem::create_directory(pending);
+    if (!c.fillsAfterTwoSeconds) disk.leaveFree(0);
+    recorder = std::make_unique<AudioRecorder>(input, scheduler, work.poster(), pending);
+    if (c.inMemory) recorder->keepRefusedTakesIn(memory.path());
+    QString told = "not told";
+    recorder->onTakeKeptInMemory = [&told](const QString& text) { told = text; };
+    std::optional<AudioError> failed;
+    recorder->onRecordingFailure = [&failed](const AudioError& error) { failed = error; };
+    ASSERT_FALSE(recorder->start());
+    input.push(sine(48000, 2));
+    if (c.fillsAfterTwoSeconds) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      disk.leaveFree(0);
+    }
+    input.push(sine(48000, 2));
+    scheduler.advance(Seconds(4));
+    if (!c.inMemory) {
+      EXPECT_TRUE(work.runUntil([&] { return failed.has_value(); }));
+      ASSERT_TRUE(failed);
+      EXPECT_EQ(failed->description(), "Recording stopped because the take could not be written to " + pending.string() +
+                                           ": No space left on device.");
+      EXPECT_FALSE(recorder->isRecording());
+      continue;
+    }
+    auto result = stopAndWait();
+    ASSERT_TRUE(std::holds_alternative<AudioStore::Pending>(result));
+    const auto take = std::get<AudioStore::Pending>(result);
+    EXPECT_EQ(std::filesystem::path(take.file).parent_path().parent_path(), memory.path());
+    // Within a few frames: the encoder that goes on in memory starts with its own priming frame.
+    EXPECT_NEAR(audio::readAudioFile(take.file).duration(), 4.0, 0.08);
+    EXPECT_TRUE(told.startsWith(QString::fromStdString("The take could not be written to " + pending.string() + " (")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("No space left on device")) << told.toStdString();
+    EXPECT_FALSE(failed);
+
+    AudioStore store(disk.path());
+    AudioStore::Pending kept;
+    kept.file = store.adoptTake(take.file).value_or("");
+    EXPECT_EQ(kept.file, std::filesystem::path(take.file).filename());
+    // The room the take's journals gave back may take it: in Pending, else where it is.
+    EXPECT_EQ(store.fileOf(kept), std::filesystem::exists(take.file) ? take.file : (store.pendingFolder() / kept.file).string());
+    EXPECT_NEAR(audio::readAudioFile(store.fileOf(kept)).duration(), 4.0, 0.08);
+    store.removePending(kept);
+    EXPECT_FALSE(std::filesystem::exists(store.fileOf(kept)));
+    recorder.reset();
+  }
 }
 
 TEST_F(RecorderTest, TakesOfHalfASecondOrLessAreDiscarded) {

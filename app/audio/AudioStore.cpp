@@ -154,12 +154,21 @@ std::optional<std::string> AudioStore::adoptTake(const fs::path& take) {
   files::restrictToOwner(partial);
   if (!error) fs::rename(partial, destination, error);
   if (error) {
+    const std::string reason = error.message();
     fs::remove(partial, error);
-    log().error("cannot store a take in Pending");
-    return std::nullopt;
+    log().error("cannot store a take in Pending: " + reason);
+    // Kept where it is for this run (a take held in memory while the disk is full), by its name.
+    if (!fs::is_regular_file(take, error) || fs::exists(destination, error)) return std::nullopt;
+    outside_[name] = take;
+    return name;
   }
   fs::remove(take, error);
   return name;
+}
+
+fs::path AudioStore::fileOf(const Pending& record) const {
+  if (const auto found = outside_.find(record.file); found != outside_.end()) return found->second;
+  return pendingFolder_ / record.file;
 }
 
 void AudioStore::savePending(const Pending& record) {
@@ -220,7 +229,10 @@ std::optional<std::pair<std::string, std::string>> AudioStore::savedTranscript(c
 void AudioStore::removePending(const Pending& record) {
   std::error_code ignored;
   if (files::isPlainFileName(record.file)) {
-    fs::remove(pendingFolder_ / record.file, ignored);
+    const fs::path file = fileOf(record);
+    fs::remove(file, ignored);
+    // A take kept in memory had a folder of its own there.
+    if (outside_.erase(record.file) > 0) fs::remove(file.parent_path(), ignored);
   } else {
     log().error("refused to delete a pending file whose name is not a plain file name");
   }
@@ -378,7 +390,7 @@ std::optional<std::string> AudioStore::keepRecording(const Pending& record, cons
                                                      const std::string& suffix) {
   if (!files::isPlainFileName(record.file) || !files::isPlainFileName(suffix)) return std::nullopt;
   std::string extension = fs::path(record.file).extension().string();
-  return copyInto(pendingFolder_ / record.file, noteId.string() + "-" + suffix + extension);
+  return copyInto(fileOf(record), noteId.string() + "-" + suffix + extension);
 }
 
 std::optional<std::string> AudioStore::keepImportedMedia(const fs::path& source, const Uuid& noteId) {

@@ -82,9 +82,13 @@ class AudioStore {
   const std::filesystem::path& audioFolder() const { return audioFolder_; }
 
   // Moves a finished take into Pending under its own name (copying when a move is not possible)
-  // and returns that name; nullopt when it could not be stored (the file is then left where it
-  // was).
+  // and returns that name. A take that cannot be stored there (a full disk: one the recorder kept
+  // in memory) is left where it is and known by that name for the rest of the run (fileOf());
+  // nullopt when there is no such file or its name is not a plain file name.
   std::optional<std::string> adoptTake(const std::filesystem::path& take);
+  // Where the recording of a pending take is: in Pending, or where a take that could not be stored
+  // was left.
+  std::filesystem::path fileOf(const Pending& record) const;
   // Queues the side record's write and returns at once.
   void savePending(const Pending& record);
   std::vector<Pending> loadAllPending();
@@ -130,6 +134,8 @@ class AudioStore {
   WriteFunction write_;
   // Side records saved (a value) or removed (nullopt) in this run, or loaded from disk.
   std::unordered_map<Uuid, std::optional<Pending>> known_;
+  // Takes of this run that could not be stored in Pending, by name: where they are.
+  std::unordered_map<std::string, std::filesystem::path> outside_;
   WorkerPool worker_{"audio-store"};
 };
 

@@ -258,7 +258,7 @@ void AppModel::keepStoppedTake(AudioStore::Pending take) {
   take.purpose = continuing_ ? capturePurpose_ : std::nullopt;
   take.recordedAt = x_.scheduler.wallNow();
   take.practice = recordingPractice_;
-  // A take that cannot be moved into the store stays where the recorder left it.
+  // A take that cannot be moved into the store (a full disk) stays where the recorder left it.
   const std::filesystem::path recording = take.file;
   take.file = x_.audio.adoptTake(recording).value_or(recording.filename().string());
   x_.audio.savePending(take);

@@ -208,7 +208,7 @@ void AppModel::transcribe(const std::shared_ptr<Run>& run, const AudioStore::Pen
                               .toStdString()});
     }
   }
-  const auto file = x_.audio.pendingFolder() / take.file;
+  const auto file = x_.audio.fileOf(take);
   APITarget target = transcriptionTarget();
   target.audioDuration = take.duration;
   const auto prompt = transcriptionPrompt(take.target);

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QThreadPool>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "app/audio/AudioRecorder.h"
 #include "app/audio/CueSounds.h"
@@ -171,6 +174,14 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
       parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost, pasteboard, windows, wayland)) {
   Parts& p = *parts_;
   p.audio.recoverInterruptedTakes();
+  // A take the disk refuses goes on in memory: the shared-memory file system, else the session's
+  // runtime folder (both tmpfs).
+  std::error_code ignored;
+  if (std::filesystem::is_directory("/dev/shm", ignored) && ::access("/dev/shm", W_OK) == 0) {
+    p.recorder.keepRefusedTakesIn("/dev/shm");
+  } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+    p.recorder.keepRefusedTakesIn(runtime);
+  }
   // A terminal shows no text before the caret: the first take of a run into one is spaced from the
   // newest note that went there before this run. The take's own note is stored, naming its
   // target, before it is pasted: it is no text before the caret.
@@ -231,6 +242,10 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
     notices.post(QStringLiteral("kept-aside-notes"), notice);
   }
   storageNotices_ = std::make_unique<StorageNotices>(p.history, p.defaults, notices, scheduler_);
+  p.recorder.onTakeKeptInMemory = [&notices](const QString& text) {
+    if (text.isEmpty()) return notices.clear(QStringLiteral("take-in-memory"));
+    notices.post(QStringLiteral("take-in-memory"), text);
+  };
   // Notes kept beside an unreadable notes file are merged once it reads: the notice goes then.
   QObject::connect(&p.history, &HistoryStore::storageStateChanged, &notices, [&p, &notices] {
     if (p.history.loadNotice().isEmpty()) notices.clear(QStringLiteral("kept-aside-notes"));

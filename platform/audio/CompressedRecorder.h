@@ -12,6 +12,11 @@
 // written as it is, on the capturing thread, to the take's sample journal ("<name>.pcm", a
 // PcmJournal, samplesJournalOf() names it): a kill loses no more than the buffer in flight.
 // Stopping completes the ".m4a" from the journal and removes both journals.
+//
+// A take whose folder's disk refuses it (full, or failing: the file cannot be made, a write or the
+// completion fails) goes on in memory when a spare folder is given: in a folder of its own made
+// there, the journal's complete frames are copied, the journals on the disk go, the encoder goes
+// on, and the take is completed; recording() then names that file and keptInMemoryBecause() why.
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -19,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioFileWriter.h"
 #include "platform/audio/AudioInput.h"
@@ -50,15 +56,21 @@ class TakeRecorder {
   // Deletes the file (after what stop() still completes); errors ignored.
   virtual void deleteRecording() = 0;
   virtual const std::filesystem::path& url() const = 0;
+  // Once the finish handler ran: the file that holds the take, url() unless its disk refused it
+  // and it was kept in memory; then why (the disk's failure), else empty.
+  virtual std::filesystem::path recording() const { return url(); }
+  virtual std::string keptInMemoryBecause() const { return {}; }
 };
 
 class CompressedRecorder final : public TakeRecorder {
  public:
   // Opens the device; the file is created on the recorder's queue once record() has started the
   // microphone, which waits for no encoder. Throws AudioDeviceError (NoMicrophoneError); a
-  // file that cannot be created ends the recording through the finish handler.
+  // file that cannot be created (nor, with `spareFolder`, be made there) ends the recording
+  // through the finish handler. `spareFolder`: a folder in memory (tmpfs, may be shared) where a
+  // take that its own folder's disk refuses gets a folder of its own; empty: none.
   CompressedRecorder(AudioInput& input, std::filesystem::path file, EncoderSettings settings,
-                     FinishHandler onFinished);
+                     FinishHandler onFinished, std::filesystem::path spareFolder = {});
   ~CompressedRecorder() override;
 
   bool record() override;
@@ -67,6 +79,8 @@ class CompressedRecorder final : public TakeRecorder {
   float averagePowerDb() override;
   void deleteRecording() override;
   const std::filesystem::path& url() const override { return file_; }
+  std::filesystem::path recording() const override;
+  std::string keptInMemoryBecause() const override;
 
   // The journal of a take recorded into `file` (its name with ".aac").
   static std::filesystem::path journalOf(const std::filesystem::path& file);
@@ -82,6 +96,12 @@ class CompressedRecorder final : public TakeRecorder {
   void finish(bool success, const std::string& failure);
   // Closes the writer and, from a journal, writes the file. On the queue.
   void completeFile();
+  // Goes on in the spare folder after the disk refused the take (`why`): the journal's complete
+  // frames copied there, the journals on the disk removed, a new writer. False without a spare
+  // folder, once there already, or when that fails too. On the queue.
+  bool moveToSpare(const std::string& why);
+  // Hands converted samples to the writer, past those the spare folder's head already holds.
+  void feed(const std::vector<float>& converted);
 
   std::filesystem::path file_;
   EncoderSettings settings_;
@@ -98,6 +118,15 @@ class CompressedRecorder final : public TakeRecorder {
   PowerMeter meter_;
   std::atomic<bool> paused_{true};
   bool finished_ = false;  // on the queue
+  std::filesystem::path spareParent_;
+  std::filesystem::path spare_;      // on the queue: the take's own folder there, once made
+  std::filesystem::path spareHead_;  // in the spare folder: the frames the disk took before it refused
+  bool inSpare_ = false;             // on the queue: journal_ is in the spare folder
+  std::int64_t headSamples_ = 0;     // on the queue: samples per channel the head holds
+  std::int64_t fedFrames_ = 0;       // on the queue: samples per channel fed before the current ones
+  mutable std::mutex keptMutex_;
+  std::filesystem::path recorded_;   // set before the finish handler runs
+  std::string keptBecause_;
 };
 
 }  // namespace quillory::audio

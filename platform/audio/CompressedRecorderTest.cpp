@@ -4,11 +4,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/CompressedRecorder.h"
 #include "platform/audio/FakeAudioInput.h"
 #include "platform/files/PrivateTempDir.h"
+#include "tests/support/SmallFileSystem.h"
 
 namespace quillory::audio {
 namespace {
@@ -56,6 +58,53 @@ TEST(CompressedRecorderTest, AFileThatCannotBeMadeEndsTheTakeThroughTheFinishHan
   ASSERT_TRUE(finished.wait());
   EXPECT_FALSE(finished.outcome->first);
   EXPECT_NE(finished.outcome->second.find("could not be created"), std::string::npos) << finished.outcome->second;
+}
+
+// A take whose folder's disk is full from the start, or fills two seconds in, or has room for the
+// journal but not for the completed file, goes on in memory: every second is in the file the
+// recorder names, the disk refusal is said, and nothing of it is left on the full disk.
+TEST(CompressedRecorderTest, ATakeTheDiskRefusesIsKeptInMemory) {
+  struct Case {
+    const char* name;
+    std::uint64_t freeAtStart;
+    bool fillsAfterTwoSeconds;
+  };
+  for (const Case& c : {Case{"full from the start", 0, false}, Case{"fills two seconds in", 1 << 20, true},
+                        Case{"no room for the completed file", 40 << 10, false}}) {
+    SCOPED_TRACE(c.name);
+    testing::SmallFileSystem disk(testing::SmallFileSystem::Kind::tmpfs, 2 << 20);
+    testing::SmallFileSystem memory(testing::SmallFileSystem::Kind::tmpfs, 8 << 20);
+    if (!disk.mounted() || !memory.mounted()) GTEST_SKIP() << disk.skipReason() << memory.skipReason();
+    disk.leaveFree(c.freeAtStart);
+    FakeAudioInput input;
+    Finished finished;
+    const auto file = disk.path() / "take.m4a";
+    CompressedRecorder recorder(input, file, EncoderSettings::compressedTake(), finished.handler(), memory.path());
+    ASSERT_TRUE(recorder.record());
+    for (int second = 0; second < 4; ++second) {
+      if (second == 2 && c.fillsAfterTwoSeconds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first two are on the disk
+        disk.leaveFree(0);
+      }
+      for (int part = 0; part < 10; ++part) ASSERT_TRUE(input.push(std::vector<float>(4800, 0.25f)));
+    }
+    recorder.stop();
+    ASSERT_TRUE(finished.wait());
+    EXPECT_TRUE(finished.outcome->first) << finished.outcome->second;
+    EXPECT_EQ(recorder.recording().filename(), "take.m4a");
+    EXPECT_EQ(recorder.recording().parent_path().parent_path(), memory.path());
+    EXPECT_NE(recorder.keptInMemoryBecause().find("No space left on device"), std::string::npos)
+        << recorder.keptInMemoryBecause();
+    EXPECT_NEAR(readAudioFile(recorder.recording()).duration(), 4.0, 0.05);
+    for (const auto& entry : std::filesystem::directory_iterator(disk.path())) {
+      EXPECT_EQ(entry.path().filename(), ".filler");
+    }
+    std::vector<std::string> inMemory;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(memory.path())) {
+      if (entry.is_regular_file()) inMemory.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(inMemory, std::vector<std::string>{"take.m4a"});
+  }
 }
 
 }  // namespace

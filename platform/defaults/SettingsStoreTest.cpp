@@ -194,6 +194,7 @@ TEST(FileSettingsStore, AChangeOnAFullDiskIsKeptNamedAndSavedAgain) {
     {
       FileSettingsStore store(file);
       store.set("words", StringList(400, "vocabulary"));
+      EXPECT_TRUE(store.saveAgain());  // nothing failed: nothing to write
     }
     disk.leaveFree(free);
     FileSettingsStore store(file);

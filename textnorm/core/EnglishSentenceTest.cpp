@@ -30,6 +30,8 @@ TEST_F(English, OneExpressionTrimsAndTakesTheFirstClassOfItsChain) {
       {"b two", "b2"}, {"twenty one.", "21 ."}, {"five five five one two three four", "555-1234"},
       {"seven eleven", "7-eleven"}, {"question mark", "?"}, {"five dollars", "$5"}, {"may fifth", "may 5"},
       {"ten minutes to five", "04:50"}, {"one half", "1/2"}, {"third", "3rd"}, {"one point five", "1.5"},
+      // Times come before dates in the chain: "twelve oh five" is a time, and as a year 1205.
+      {"twelve oh five", "12:05"}, {"twelve oh five b c", "1205BC"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize(c.text), c.written) << c.text;
 }

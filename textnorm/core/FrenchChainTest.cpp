@@ -73,6 +73,8 @@ TEST(FrenchChain, TrailingMarkSplit) {
   } cases[] = {
       {"a !", "a", "!"}, {"a?", "a", "?"}, {" a  .", "a", "."}, {"a\u2026", "a", "\u2026"},
       {"!", "-", ""}, {" !", "-", ""}, {"a", "-", ""}, {"a!?", "a!", "?"},
+      {"a,", "a", ","}, {"a;", "a", ";"}, {"a:", "a", ":"}, {"a-", "-", ""}, {"a)", "-", ""}, {"\u2026", "-", ""},
+      {"a \t.", "a", "."}, {"\t a\n?", "a", "?"},
   };
   for (const auto& c : cases) {
     const auto split = split_trailing_punctuation(c.text);

@@ -2,6 +2,8 @@
 
 #include "platform/text/Unicode.h"
 
+#include <algorithm>
+
 namespace textnorm {
 namespace {
 
@@ -30,8 +32,8 @@ std::vector<Pretoken> pretokenize(std::string_view text) {
       tokens.push_back({utf8(piece), firstOfWord && !firstWord ? " " : ""});
       firstOfWord = false;
     };
-    std::size_t begin = 0, end = w.size();
-    while (begin < end && isEdge(w[begin])) ++begin;
+    std::size_t begin = static_cast<std::size_t>(std::find_if_not(w.begin(), w.end(), isEdge) - w.begin());
+    std::size_t end = w.size();
     if (begin == end) {
       for (std::size_t i = 0; i < w.size(); ++i) add(std::u32string_view(w).substr(i, 1));
     } else {

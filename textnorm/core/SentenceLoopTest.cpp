@@ -46,6 +46,9 @@ TEST(Pretoken, EveryEdgeAndInnerMark) {
     EXPECT_EQ(joinedTokens(kept), std::string("[|") + kept + "]") << kept;
   }
   EXPECT_EQ(joinedTokens("!?"), "[|!][|?]") << "a word of marks only is cut into each";
+  EXPECT_EQ(joinedTokens("a' b"), "[|a][|'][ |b]") << "an inner mark at the end leaves no empty piece";
+  EXPECT_EQ(joinedTokens("'a"), "[|'][|a]");
+  EXPECT_EQ(joinedTokens("(a')"), "[|(][|a][|'][|)]");
 }
 
 TEST(Pretoken, JoiningAttachedPiecesSpacesThemAfterClosingMarks) {
@@ -60,7 +63,8 @@ TEST(Pretoken, JoiningAttachedPiecesSpacesThemAfterClosingMarks) {
       {"a?", "", "b", "a? b"}, {"a}", "", "b", "a} b"}, {"\xE2\x80\x93", "", "5", "\xE2\x80\x93 5"},
       {"\x80\x93", "", "5", "\x80\x93" "5"}, {"a)", "", "", "a)"}, {"a)", "", "-", "a)-"}, {"a,", "", "b", "a,b"},
       {"a)", "", "z", "a) z"}, {"a)", "", "A", "a) A"}, {"a)", "", "0", "a) 0"}, {"a)", "", "9", "a) 9"},
-      {"a)", "", "{", "a){"}, {"a)", "", "@", "a)@"}, {"a)", "", "[", "a)["}, {"a)", "", "`", "a)`"},
+      {"a)", "", "{", "a){"}, {"a)", "", "@", "a)@"}, {"a)", "", "[", "a)["}, {"a)", "", "`", "a)`"}, {"a)", "", "a", "a) a"}, {"a)", "", "Z", "a) Z"},
+      {"a)", "", "/", "a)/"}, {"a)", "", ":", "a):"},
   };
   for (const auto& c : cases) {
     std::string output = c.output;

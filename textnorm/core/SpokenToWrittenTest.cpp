@@ -138,6 +138,14 @@ TEST(SpanishTimeInASentence, EveryFormInEveryFrame) {
                 {"las once cincuenta y uno", "las 11:51"}, {"la una cuarenta", "la 1:40"}});
 }
 
+// A telephone number is the digit words that say it, wherever the sentence puts it.
+TEST(SpanishTelephoneInASentence, EveryFormInEveryFrame) {
+  expectFramed("es", {{"llama al ", " hoy"}, {"", ""}, {"mi número es ", "."}, {"", " por favor"}},
+               {{"cinco cinco cinco uno dos tres cuatro", "555-1234"},
+                {"seis uno dos tres cuatro cinco seis siete ocho", "612-345-678"},
+                {"triple cinco uno dos tres cuatro", "555-1234"}});
+}
+
 // A word that can be a separator ("at", "dot", "punto", "o") is one only inside a whole address;
 // outside one, a spoken mark is the mark.
 TEST(SpokenAddressInASentence, NeedsAWholeAddress) {

@@ -72,6 +72,14 @@ TEST(ChatterboxTokenizer, EncodesTagsSpacesAndMergedPieces) {
             (std::vector<std::int64_t>{70, 15, 27, 71, 10}));
 }
 
+TEST(ChatterboxTokenizer, WhiteSpaceOtherThanTheSpaceIsDroppedBetweenPieces) {
+  const auto tokenizer = Tokenizer::fromJson(document(standardAdded));
+  for (const std::string space : {"\t", "\n", "\f", "\r", "\u2028", "\u2029", "\u1680"}) {
+    EXPECT_EQ(tokenizer.encode("a" + space + "b", "en"), (std::vector<std::int64_t>{3, 10, 11})) << space;
+  }
+  EXPECT_EQ(tokenizer.encode("a\u00A0b", "en"), (std::vector<std::int64_t>{3, 10, 2, 11}));  // NFKD: a space
+}
+
 TEST(ChatterboxTokenizer, KeysMatchUnderCanonicalEquivalence) {
   // The text is decomposed (e + U+0301) before merging; the file may spell the merged key and the
   // merge either way, and both spellings are one key.

@@ -57,6 +57,7 @@ TEST(SafetensorsFile, RefusesBadHeadersAndEntries) {
       {safetensors(R"({"x":3})", data), "t.safetensors: entry x"},
       // An end exactly at the end of the file, and a shape that does not fit the bytes, parse.
       {safetensors(entry("F32", "[7]", "[0,8]"), data), ""},
+      {safetensors(entry("F32", "[0]", "[8,8]"), data), ""},  // an empty tensor at the end
       {safetensors(R"({"__metadata__":"anything"})"), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(parseFault(c.bytes), c.message) << c.bytes.substr(8);

@@ -10,6 +10,7 @@
 #include "speech/runtime/ArgumentRange.h"
 #include "speech/runtime/StringUtils.h"
 #include "speech/tts/frontend/g2p/G2PModel.h"
+#include "speech/tts/frontend/japanese/JapaneseCutlet.h"
 #include "speech/tts/frontend/spanish/SpanishG2P.h"
 #include "speech/tts/frontend/text/EnglishTextNormalizer.h"
 #include "speech/tts/kokoro/KokoroAneConstants.h"
@@ -49,8 +50,6 @@ bool inPhonemeSet(char32_t c) {
   return (c >= 0x20 && c <= 0x7E && !(c >= U'0' && c <= U'9')) || c == 0xAB || c == 0xBB || (c >= 0xC0 && c <= 0x3FF) ||
          (c >= 0x1D00 && c <= 0x1DBF) || (c >= 0x2010 && c <= 0x2027) || (c >= 0x2039 && c <= 0x203A);
 }
-
-bool isDigitsOnly(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 }  // namespace
 
@@ -222,27 +221,9 @@ bool KokoroAneManager::containsNonPhonemeCharacters(const std::string& input) {
   return false;
 }
 
+// The Japanese front end's own pre-pass: the engine follows its rule rather than a copy of it.
 std::string KokoroAneManager::foldJapaneseText(const std::string& input) {
-  const std::u32string scalars = text::scalars(input);
-  std::string out;
-  std::string run;
-  const auto flush = [&] {
-    if (!run.empty()) out += text::nfkc(run);
-    run.clear();
-  };
-  for (std::size_t i = 0; i < scalars.size(); ++i) {
-    const char32_t c = scalars[i];
-    if (c >= 0xFF61 && c <= 0xFF9F) {  // half-width katakana and their marks
-      text::appendUtf8(run, c);
-      continue;
-    }
-    flush();
-    const bool numericRange = c == 0xFF5E && i > 0 && i + 1 < scalars.size() && isDigitsOnly(scalars[i - 1]) &&
-                              isDigitsOnly(scalars[i + 1]);
-    text::appendUtf8(out, numericRange ? U'\u301C' : c);
-  }
-  flush();
-  return out;
+  return JapaneseCutlet::normalizeHalfwidthKana(input);
 }
 
 KokoroAnePreparedInput KokoroAneManager::prepareInput(const std::string& input, std::stop_token stop) {

@@ -410,7 +410,22 @@ TEST_F(KokoroAneManagerTest, LanguageRoutes) {
   EXPECT_ANY_THROW(japanese->prepareInput("123"));
   ASSERT_FALSE(normalized_.empty());
   EXPECT_EQ(normalized_.back(), (std::pair<std::string, std::string>{"ja", "123"}));
-  EXPECT_EQ(KokoroAneManager::foldJapaneseText("\uFF76\uFF9E1\uFF5E2\uFF5E"), "\u30AC1\u301C2\uFF5E");
+  // The front end's pre-pass: half-width runs composed, a full-width tilde before a decimal digit of
+  // any script made a wave dash, every other scalar kept.
+  const std::pair<const char*, const char*> folds[] = {
+      {"\uFF76\uFF9E1\uFF5E2\uFF5E", "\u30AC1\u301C2\uFF5E"},
+      {"\uFF5E1", "\u301C1"},
+      {"1\uFF5E", "1\uFF5E"},
+      {"1\uFF5Ea", "1\uFF5Ea"},
+      {"a\uFF5E\uFF11", "a\u301C\uFF11"},
+      {"\uFF5E\u0663", "\u301C\u0663"},
+      {"\uFF5E\uFF5E9", "\uFF5E\u301C9"},
+      {"\uFF61\uFF9F", "\u3002\u309A"},
+      {"\uFF60\uFFA0", "\uFF60\uFFA0"},
+  };
+  for (const auto& [text, folded] : folds) EXPECT_EQ(KokoroAneManager::foldJapaneseText(text), folded) << text;
+  EXPECT_ANY_THROW(japanese->prepareInput("\uFF76\uFF5E1"));
+  EXPECT_EQ(normalized_.back(), (std::pair<std::string, std::string>{"ja", "\u30AB\u301C1"}));  // the folded text
 
   // Mandarin: text without Chinese characters after normalisation is taken as phonemes.
   const auto mandarin = manager(KokoroAneVariant::mandarin);
@@ -477,6 +492,17 @@ TEST_F(KokoroAneManagerTest, EnglishOverridesRebuildThePhonemizer) {
   const auto result = kokoro->synthesizeDetailed("hello");
   EXPECT_EQ(result.phonemes, "Ta");
   EXPECT_EQ(result.normalizedText, "hello");
+}
+
+TEST_F(KokoroAneManagerTest, AnEnglishLexiconPublishedAfterAFirstCallWithoutOneIsUsed) {
+  // The first call finds no lexicon and speaks through the overrides alone (the tone repository
+  // has no G2P to fall back on), without keeping that phonemizer; the next finds the lexicon.
+  const auto kokoro = manager();
+  kokoro->setEnglishCustomLexicon({{"hello", "abe"}});
+  EXPECT_EQ(kokoro->phonemes("hello"), "abe");
+  hub_.hub.addFile(kRepo, "us_lexicon_cache.json", R"({"lower": {"cat": ["k", "\u00E6", "t"]}, "caseSensitive": {}})");
+  EXPECT_EQ(kokoro->phonemes("cat"), "k\u00E6t");
+  EXPECT_EQ(kokoro->phonemes("hello"), "abe");  // the overrides still come first
 }
 
 TEST_F(KokoroAneManagerTest, TheNormalisedTextIsTheNormalisersNotTheCallers) {

@@ -274,6 +274,8 @@ TEST_F(LuxTtsG2pTest, FallsBackToStemsLettersAndCaseRuns) {
       {"bus's", "b\u02C8\u028Cs\u026Az"},
       {"dogs'", "d\u02C8\u0254gz"},
       {"cat\u2019s", "k\u02C8\u00E6ts"},
+      {"bus\u2019s", "b\u02C8\u028Cs\u026Az"},  // a typographic apostrophe is a straight one
+      {"dogs\u2019", "d\u02C8\u0254gz"},
       {"zzb", "z\u02CCiz\u02CCib\u02C8i"},
       {"ABZ", "\u02CCe\u026Ab\u02CCiz\u02C8i"},
       {"iPhone", "\u02C8a\u026A f\u02C8o\u028An"},

@@ -88,7 +88,7 @@ std::string vocabulary() {
   for (char c = 'A'; c <= 'Z'; ++c) vocab[std::string(1, c)] = c - 'A' + 1;
   int id = 30;
   for (const char* symbol : {" ", ".", "o", "l", "a", "d", "s", "h", "\u0259", "\u02C8", "T", "t", "\u028A", "i", "z",
-                             "I", "k", "n", "m", "e", "r", "w", "\u027E", "\u00F0"}) {
+                             "I", "k", "n", "m", "e", "r", "w", "\u027E", "\u00F0", "\u0294"}) {
     vocab[symbol] = id++;
   }
   return vocab.dump();
@@ -123,7 +123,7 @@ struct Tone {
   void publishEnglish() {
     hub.publish(kKokoro, g2pFixtures / "english" / "kokoro");
     hub.hub.addFile(kKokoro, "us_lexicon_cache.json",
-                    R"({"lower": {"hello": ["h", "\u0259", "\u02C8", "l", "o", "\u028A"], "water": ["w", "a", "\u027E", "e", "r"]}, "caseSensitive": {}})");
+                    R"({"lower": {"hello": ["h", "\u0259", "\u02C8", "l", "o", "\u028A"], "water": ["w", "a", "\u027E", "e", "r"], "hat": ["h", "a", "\u0294"]}, "caseSensitive": {}})");
     hub.hub.addFile(kKokoro, "gb_lexicon_cache.json", R"({"lower": {"hello": ["h", "e", "l", "o"]}, "caseSensitive": {}})");
   }
   ParadeeManager manager(ParadeeVersion version = ParadeeVersion::v13,
@@ -261,8 +261,9 @@ TEST(ParadeeManager, EnglishThroughTheLexiconAndFallbacks) {
   tone.publishEnglish();
   auto manager = tone.manager();
   manager.initialize(std::set<Voice>{Voice::afHeart});
-  // The flap becomes T; a lexicon miss goes to the converter's English lookup first.
-  EXPECT_EQ(manager.phonemes("Hello water", Voice::afHeart), "h\u0259\u02C8lo\u028A waTer");
+  // The flap becomes T and the glottal stop t; a lexicon miss goes to the converter's English lookup
+  // first.
+  EXPECT_EQ(manager.phonemes("Hello water hat", Voice::afHeart), "h\u0259\u02C8lo\u028A waTer hat");
   EXPECT_EQ(manager.phonemes("zzyzx", Voice::amPuck), "zIzIks");
   // British: its lexicon is fetched at first use.
   EXPECT_EQ(manager.phonemes("hello", Voice::bfIsabella), "helo");

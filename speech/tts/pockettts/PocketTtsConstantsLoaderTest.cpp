@@ -74,6 +74,13 @@ TEST(PocketTtsSafetensors, RefusesWhatDoesNotFitTheFile) {
        "v.safetensors: bad offsets for 'a'"},
       {"offset beyond 64 bits", safetensors(tensor + "[0,1e300]}}"), Kind::malformed,
        "v.safetensors: bad offsets for 'a'"},
+      // A whole number written as a decimal counts from -2^63 up to just below 2^63.
+      {"offset -2^63 as a decimal", safetensors(tensor + "[-9223372036854775808.0,2]}}", std::string(4, '\0')),
+       Kind::invalidSize, "v.safetensors: negative offset for 'a'", 0, std::numeric_limits<std::int64_t>::min()},
+      {"offset below -2^63", safetensors(tensor + "[-9223372036854777856.0,2]}}"), Kind::malformed,
+       "v.safetensors: bad offsets for 'a'"},
+      {"offset 2^63 as a decimal", safetensors(tensor + "[0,9223372036854775808.0]}}"), Kind::malformed,
+       "v.safetensors: bad offsets for 'a'"},
       {"negative span", safetensors(tensor + "[10,4]}}", std::string(16, '\0')), Kind::invalidSize,
        "v.safetensors: negative span for 'a'", 10, 4},
       {"begin before the data", safetensors(tensor + "[-4,2]}}", std::string(4, '\0')), Kind::invalidSize,

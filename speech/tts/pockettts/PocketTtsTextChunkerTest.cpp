@@ -29,6 +29,9 @@ TEST(PocketTtsTextChunker, SentencesEndAtTerminatorsButNotAtAbbreviationsInitial
       {"Is it? Stop! Now.", Language::english, {"Is it?", "Stop!", "Now."}},
       {"(He left.) Then he came back.", Language::english, {"(He left.)", "Then he came back."}},
       {"J. R. R. Tolkien wrote books. Done", Language::english, {"J. R. R. Tolkien wrote books.", "Done"}},
+      // An initial is one upper-case scalar of up to four bytes; a lower-case one ends the sentence.
+      {"\u00C9. Zola wrote. \U0001D400. B came. \U0001D41A. b came.", Language::english,
+       {"\u00C9. Zola wrote.", "\U0001D400. B came.", "\U0001D41A.", "b came."}},
       {"Use e.g. this one.", Language::english, {"Use e.g. this one."}},
       {"Use e.g. this one.", Language::french24L, {"Use e.g.", "this one."}},
       {"M. Dupont arrive. Il part.", Language::english, {"M. Dupont arrive.", "Il part."}},

@@ -189,6 +189,19 @@ TEST(Measure, Table) {
       {"minutes", "min"}, {"decimeter", "dm"}, {"decimeters", "dm"}, {"deci meter", "dm"}, {"deci meters", "dm"},
   };
   for (const auto& [spoken, written] : words) EXPECT_EQ(measure::unit_abbreviation(spoken).value_or("-"), written) << spoken;
+  // A unit said without its plural "s".
+  const std::pair<const char*, const char*> singulars[] = {
+      {"kilo watt hour", "kWh"}, {"watt hour", "Wh"}, {"astronomical unit", "au"},
+      {"peta byte", "pb"}, {"gigabyte", "gb"}, {"kilobit", "kb"}, {"byte", "b"}, {"gigawatt", "gW"},
+      {"gigabit per second", "gbps"}, {"degree celsius", "\u00B0C"}, {"millivolt", "mv"}, {"lumen", "lm"},
+      {"hectare", "ha"}, {"liter", "l"}, {"hour", "h"}, {"mile", "mi"}, {"kilo liter", "kl"},
+  };
+  for (const auto& [spoken, written] : singulars) {
+    EXPECT_EQ(measure::unit_abbreviation(spoken).value_or("-"), std::string_view(written)) << spoken;
+  }
+  EXPECT_EQ(measure::parse("minus sixty miles per hour"), "-60 mph");
+  EXPECT_EQ(measure::parse("sixty miles per hour"), "60 mph");
+  EXPECT_EQ(measure::parse("banana miles per hour"), std::nullopt);
   EXPECT_EQ(measure::unit_abbreviation("bytes"), "b");
   EXPECT_EQ(measure::unit_abbreviation("minute"), "min");
   EXPECT_EQ(measure::unit_abbreviation("parsec"), std::nullopt);
@@ -503,11 +516,17 @@ TEST(SpokenTables, EveryMember) {
       {"oh twenty dollars", "-"}, {"o twenty dollars", "-"}, {"zero twenty dollars", "-"}, {"fives", "-"},
   });
   check(word::parse, {{"fives", "-"}, {"five!", "5 !"}, {"five\u00E9", "-"}, {"x", "-"}, {"!", "-"}});
+  check(date::parse, {{"zero twenty b c", "-"}, {"one twenty b c", "120BC"}, {"ninety nine twenty b c", "-"},
+                      {"one hundred twenty b c", "120BC"}, {"nineteen ninety nine a d", "1999AD"}});
+  check(telephone::parse, {{"twenty twenty five five five", "-"}, {"nineteen twenty five five five", "-"},
+                           {"five five five, one two three four", "-"}, {"five five five point one two three four", "-"}});
   // "double" and "triple" take the one digit word after them and no more.
   check(telephone::parse, {
       {"double five one two three four five", "551-2345"}, {"triple five one two three four", "555-1234"},
       {"double five one two three four five six", "551-23456"}, {"one double five two three four five", "155-2345"},
       {"one two triple five three four", "125-5534"},
+      {"five five five one two ten", "555-1210"}, {"five five five one two ninety nine", "555-1299"}, {"five five five one two nine", "-"},
+      {"five five five one two one hundred", "-"}, {"five five five one two double", "-"}, {"double", "-"},
   });
   check(decimal::parse, {
       {"one point five trillion", "1.5 trillion"}, {"one point five billion", "1.5 billion"}, {"one point five million", "1.5 million"},

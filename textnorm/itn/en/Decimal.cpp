@@ -66,7 +66,7 @@ std::optional<std::string> parse(std::string_view text) {
   if (const auto scale = trailingScale(lower); !scale.empty()) {
     const std::string number = quillory::text::trimmed(std::string_view(lower).substr(0, lower.size() - scale.size()));
     const std::string written =
-        trimmed.size() >= scale.size() ? trimmed.substr(trimmed.size() - scale.size()) : std::string(scale);
+        trimmed.size() == lower.size() ? trimmed.substr(trimmed.size() - scale.size()) : std::string(scale);
     if (number.find(" point ") != std::string::npos) {
       if (auto decimal = parse_point_words(number)) return *decimal + " " + written;
     } else if (const auto value = cardinal::words_to_number(number)) {

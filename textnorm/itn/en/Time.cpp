@@ -132,8 +132,8 @@ std::optional<std::string> general(std::string_view words, const Spoken& spoken)
     m = value(std::string(parts[1]) + " " + std::string(parts[2]));
   }
   if (!m) return std::nullopt;
-  if (!spoken.said() && *h >= 10 && *m >= 10 && *m <= 99) return std::nullopt;
-  if (*m > 59) return std::nullopt;
+  // Every path above keeps the minutes under 60.
+  if (!spoken.said() && *h >= 10 && *m >= 10) return std::nullopt;
   return format_time(*h, *m, spoken.period, spoken.zone);
 }
 

@@ -23,7 +23,7 @@ std::optional<std::string> parse(std::string_view text) {
       }
     }
   }
-  if (text.size() > 1 && std::ispunct(static_cast<unsigned char>(text.back())) &&
+  if (!text.empty() && std::ispunct(static_cast<unsigned char>(text.back())) &&
       static_cast<unsigned char>(text.back()) < 0x80) {
     if (const auto number = cardinal::parse_signed(text.substr(0, text.size() - 1), cardinal::words_to_number)) {
       return *number + " " + text.back();

@@ -27,7 +27,7 @@ std::string groupedFromLeft(const std::string& digits) {
   if (digits.size() < 4) return digits;
   std::string out;
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && i % 3 == 0) out.push_back(' ');
+    if (i != 0 && i % 3 == 0) out.push_back(' ');
     out.push_back(digits[i]);
   }
   return out;
@@ -65,7 +65,7 @@ std::optional<std::string> parse_plain(std::string_view text) {
   for (const auto word : quillory::text::splitAtWhiteSpace(fraction)) {
     if (const auto digit = fractionDigit(word)) {
       digits.push_back(*digit);
-    } else if (const auto value = cardinal::words_to_number(word); value && *value >= 0) {
+    } else if (const auto value = cardinal::words_to_number(word)) {
       digits += en::to_decimal(*value);
     } else {
       return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -27,7 +28,7 @@ std::optional<std::string> spell_part(std::string_view text) {
       out.push_back(':');
       ++i;
     } else if (const auto found = kWords.find(words[i]); found != kWords.end()) {
-      const bool digit = found->second[0] >= '0' && found->second[0] <= '9';
+      const bool digit = tn::en::isDigit(found->second.front());
       parts.take(digit ? en::AddressWord::spelled : en::AddressWord::separator);
       out += found->second;
     } else {

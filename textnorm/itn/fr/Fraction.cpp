@@ -38,10 +38,7 @@ std::optional<Denominator> denominator(std::string_view word) {
   return std::nullopt;
 }
 
-std::optional<int128> numerator(std::string_view text) {
-  if (text == "un" || text == "une") return int128(1);
-  return cardinal::words_to_number(text);
-}
+std::optional<int128> numerator(std::string_view text) { return cardinal::words_to_number(text); }
 
 }  // namespace
 

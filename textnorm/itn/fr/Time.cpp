@@ -91,9 +91,8 @@ std::optional<std::string> parse(std::string_view text) {
     if (!hour || !minutes || *minutes >= 60) return std::nullopt;
     return en::to_decimal(*hour) + " h " + twoDigits(*minutes);
   }
-  if (endsWith(s, " heures")) return withHour(hourOf(sv.substr(0, s.size() - 7)), " h");
-  if (endsWith(s, " heure")) {
-    return withHour(hourOf(sv.substr(0, s.size() - 6)), " h");
+  for (const std::string_view ending : {" heures", " heure"}) {
+    if (endsWith(s, ending)) return withHour(hourOf(sv.substr(0, s.size() - ending.size())), " h");
   }
   return std::nullopt;
 }

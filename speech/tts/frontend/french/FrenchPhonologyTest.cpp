@@ -125,6 +125,8 @@ TEST(FrenchLiaisonTest, LiaisonForms) {
       {"mon", "mɔ̃", "mɔ̃n"},           {"bien", "bjɛ̃n", "bjɛ̃n"},       {"l'un", "lœ̃", "lœ̃n"},
       {"grand", "ɡʁˈɑ̃", "ɡʁˈɑ̃t"},       {"", "le", "le"},             {"les", "ˈ", "ˈ"},
       {"chat", "ʃa", "ʃa"},
+      // Each verb ending that links with t.
+      {"savaient", "savɛ", "savɛt"}, {"eut", "y", "yt"},      {"font", "fɔ̃", "fɔ̃t"},
       // The linking words whose spelling would keep the final s silent.
       {"plus", "ply", "plyz"},      {"vous", "vu", "vuz"},        {"sous", "su", "suz"},
       {"mais", "mɛ", "mɛz"},        {"très", "tʁɛ", "tʁɛz"},      {"jamais", "ʒamɛ", "ʒamɛz"},

@@ -125,6 +125,19 @@ TEST(MandarinG2P, CountsAndCallsOfThePolyphoneModel) {
   EXPECT_EQ(fake->recordedInputs()[0].at("position_ids").value(0), 4);
 }
 
+TEST(MandarinG2P, DictReadingsAreTheDictionarysForEveryTargetInsideTheText) {
+  // 行 (háng, xíng) twice around a letter the dictionary lacks; positions before, past and at the
+  // end of the text are skipped.
+  const auto g2p = fixturePipeline();
+  const auto found = g2p.dict().singles.find(U'\u884C');
+  ASSERT_NE(found, g2p.dict().singles.end());
+  ASSERT_GE(found->second.size(), 2u);
+  std::vector<Syllable> readings;
+  for (const auto& reading : found->second) readings.push_back(MandarinPinyinNormalizer::normalize(reading));
+  const std::vector<std::string> chars{"\u884C", "a", "\u884C"};
+  EXPECT_EQ(g2p.collectDictReadings({-1, 0, 1, 2, 3, 4}, chars), (MandarinG2pwModel::DictReadings{{0, readings}, {2, readings}}));
+}
+
 TEST(MandarinG2P, HanDetection) {
   // Each end of every block of ideographs, and just past it.
   for (const char* text : {"中", "〇", "\U00020000", "a中", "\U0003134F", "\u4E00", "\u9FFF", "\u3400", "\u4DBF", "\uF900",

@@ -62,6 +62,11 @@ TEST(SpanishG2PTest, Sentences) {
   const Case cases[] = {
       {"Hola, ¿cómo estás?", "ˈola, ¿kˈomo estˈas?"},
       {"«Hola»", "“ˈola”"},
+      // Each opening mark joins the word after it.
+      {"y ¡para!", "i ¡pˈaɾa!"},
+      {"y ¿para?", "i ¿pˈaɾa?"},
+      {"y (para)", "i (pˈaɾa)"},
+      {"y “para”", "i “pˈaɾa”"},
       {"un vaso de agua", "ˈum bˈaso ðe ˈaɣwa"},
       {"ciudad antigua", "θjuðˈað antˈiɣwa"},
       {"en Madrid", "en maðɾˈid"},
