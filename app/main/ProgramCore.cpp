@@ -32,6 +32,7 @@
 #include "app/windows/AppModelPanelHost.h"
 #include "app/windows/AppModelStatus.h"
 #include "app/shell/ProgramNotices.h"
+#include "app/dictation/RefusedShortcutNotices.h"
 #include "app/shell/tray/StatusItem.h"
 #include "app/ui-kit/DesktopAppearance.h"
 #include "app/settings/AppVersion.h"
@@ -208,6 +209,10 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
     if (popover && popover->isVisible()) popover->close();
   };
   quillory::SettingsContext settingsContext = program.settingsContext();
+  // The first-run window shows its practice take itself: no pill over it while it is in front.
+  pill.statusShownInWindow = [&permissions = settingsContext.permissions] {
+    return permissions.isOnboardingShown() && QGuiApplication::focusWindow() != nullptr;
+  };
   // Checks on its schedule, shows the Software Update window, and installs a staged update when the
   // program quits.
   updates = makeUpdateController(*settingsContext.defaults, scheduler);
@@ -259,6 +264,7 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
   item.setOpenNotes([showNotes] { showNotes(std::nullopt); });
   item.setNotices(&notices);
   program.reportStorageTo(notices);
+  quillory::reportRefusedShortcuts(program.model().settingsModel(), notices);
   item.show();
   log.info("started");
   // Once the program is ready: the keychain answers the reads asked meanwhile, and the accessibility

@@ -39,7 +39,7 @@ void StatusPillController::start(DictationStatus& status) {
 }
 
 void StatusPillController::phaseChanged() {
-  if (!app_ || !app_->showsStatusPill() || app_->continuing()) {
+  if (!app_ || !app_->showsStatusPill() || app_->continuing() || (statusShownInWindow && statusShownInWindow())) {
     hide();
     return;
   }

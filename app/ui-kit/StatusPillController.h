@@ -49,6 +49,11 @@ class StatusPillController final : public QObject {
   // Follows the status from now on.
   void start(DictationStatus& status);
 
+  // Whether a window of the program's own that shows the dictation's status itself is the active
+  // one (the first-run window's try-it step): the pill then stays away, as it would cover that
+  // window where it needs its place most (its "Done" on a small screen). Asked at each phase.
+  std::function<bool()> statusShownInWindow;
+
   PillWindow* window() const { return panel_.get(); }
   bool anchoredToCaret() const { return anchoredToCaret_; }
 

@@ -129,6 +129,27 @@ TEST_F(StatusPillControllerTest, SettingOffOrContinuedNoteKeepsThePillAway) {
   EXPECT_FALSE(shown());
 }
 
+// While the program's own window that shows the take is active, the pill stays away, a failure's
+// hold included; at the next take away from it the pill is back.
+TEST_F(StatusPillControllerTest, AWindowShowingTheTakeKeepsThePillAway) {
+  bool windowShows = true;
+  controller.statusShownInWindow = [&] { return windowShows; };
+  for (const char* phase : {"recording", "transcribing", "failure", "idle"}) {
+    status.setPhase(phase, QStringLiteral("No microphone was found."));
+    advance(0.1);
+    EXPECT_FALSE(shown()) << phase;
+  }
+  EXPECT_EQ(log.made, 0);
+  windowShows = false;
+  status.setPhase("failure", QStringLiteral("No microphone was found."));
+  clock.runDue();
+  EXPECT_TRUE(shown());
+  windowShows = true;
+  status.setPhase("recording");
+  clock.runDue();
+  EXPECT_FALSE(shown());
+}
+
 TEST_F(StatusPillControllerTest, RecordingAgainDuringAHoldKeepsThePillInPlace) {
   caretNow = Rect{100, 300, 2, 16};  // no caret captured: asked now
   status.setPhase("recording");

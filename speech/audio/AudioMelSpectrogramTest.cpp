@@ -218,16 +218,46 @@ TEST(AudioMelSpectrogram, CountsFramesAndPadsExactly) {
   EXPECT_FLOAT_EQ(longer.mel[39 * 128], std::log(5.9604645e-08f));
 }
 
-// The plain analysis windows every sample of its frames, the first too: under a flat window an
-// impulse there reaches every band.
+// Every analysis windows each sample of its frames, the first too. Under a flat window and without
+// pre-emphasis (which would carry an impulse into the next sample as well) an impulse has the same
+// power at every bin wherever it sits in a frame: the frame that holds it as its first sample gives
+// the values of the frame before, which holds it a hop later, and neither is the floor. The flat
+// paths window a frame from the audio when it lies wholly inside it past its first sample, and
+// from a padded copy otherwise: the impulse is put first in the frame at the audio's first sample,
+// in the first and the last frame wholly inside, and in a frame that reaches past the end.
 TEST(AudioMelSpectrogram, TheFirstSampleOfAFrameCounts) {
   AudioMelSpectrogram::Config flat;
   flat.window = std::vector<float>(400, 1.0f);
+  flat.preemph = 0;
+  flat.hopLength = 100;
+  constexpr long kSamples = 4000;
+  constexpr float kFloor = -16.635532f;
+  // The flat paths' frame t begins at audio sample 100 t - 200 (the window centred in the padded
+  // transform): frame 2 at the first sample, frames 3 and 38 the first and last wholly inside.
+  for (bool vector : {true, false}) {
+    AudioMelSpectrogram mel(withKernels(vector, flat));
+    for (int frame : {2, 3, 38, 39}) {
+      SCOPED_TRACE(::testing::Message() << (vector ? "vector kernels" : "portable loops") << ", frame " << frame);
+      std::vector<float> impulse(kSamples, 0.0f);
+      impulse[static_cast<std::size_t>(frame * 100 - 200)] = 1.0f;
+      const auto bandMajor = mel.computeFlat(impulse);
+      const auto frameMajor = mel.computeFlatTransposed(impulse);
+      ASSERT_EQ(bandMajor.melLength, 42);
+      ASSERT_EQ(frameMajor.melLength, 42);
+      for (int m = 0; m < 128; ++m) {
+        const float first = bandMajor.mel[m * 42 + frame];
+        EXPECT_GT(first, kFloor + 1) << m;
+        EXPECT_NEAR(first, bandMajor.mel[m * 42 + frame - 1], 1e-4f) << m;
+        EXPECT_EQ(frameMajor.mel[frame * 128 + m], first) << m;
+      }
+    }
+  }
+  // The plain analysis has no padding: its frame 0 begins at the first sample.
   std::vector<float> impulse(400, 0.0f);
   impulse[0] = 1.0f;
   const auto r = AudioMelSpectrogram(flat).compute(impulse);
   ASSERT_EQ(r.melLength, 1);
-  for (int m = 0; m < 128; ++m) EXPECT_GT(r.mel[0][m][0], -16.0f) << m;  // the floor alone: -16.64
+  for (int m = 0; m < 128; ++m) EXPECT_GT(r.mel[0][m][0], kFloor + 1) << m;
 }
 
 TEST(AudioMelSpectrogram, AReusedBufferHoldsWhatAFreshOneWould) {

@@ -28,7 +28,8 @@ Item {
         radius: paletteView.cornerRadius
         readonly property color edge: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
         objectName: "card"
-        color: paletteView.composited ? Tokens.glass : Tokens.surfaceRaised
+        // Opaque with a compositor too: nothing blurs what lies behind.
+        color: Tokens.surfaceRaised
         border.width: 1
         // The outline lies over the window's transparent clear colour: opaque without a compositor.
         border.color: paletteView.composited ? edge : Qt.tint(Tokens.surfaceRaised, edge)

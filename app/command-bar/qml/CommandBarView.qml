@@ -37,7 +37,9 @@ Item {
         radius: bar.cornerRadius
         readonly property color edge: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
         objectName: "card"
-        color: bar.composited ? Tokens.glass : Tokens.surfaceRaised
+        // Opaque with a compositor too: nothing blurs what lies behind, and text over the desktop
+        // seen through would be hard to read.
+        color: Tokens.surfaceRaised
         border.width: 1
         // The outline lies over the window's transparent clear colour: opaque without a compositor.
         border.color: bar.composited ? edge : Qt.tint(Tokens.surfaceRaised, edge)
@@ -364,7 +366,10 @@ Item {
             objectName: "footer"
             visible: !bar.delivered
             Layout.fillWidth: true
-            implicitHeight: footerRow.implicitHeight + 12
+            // Room for a description of two lines whatever is highlighted, so that the bar keeps
+            // its height as the highlight moves.
+            implicitHeight: Math.max(footerRow.implicitHeight, 2 * captionMetrics.lineSpacing) + 12
+            FontMetrics { id: captionMetrics; font: Tokens.textStyle("caption") }
             color: "transparent"
             // Inside the card's outline: square at the top, and at the bottom the card's corners
             // (square too without a compositor). One shape, its top corners cut off by the clip,
@@ -407,7 +412,7 @@ Item {
                     textFormat: Text.PlainText
                     // An action's description is two sentences: the footer grows a line for it.
                     wrapMode: Text.WordWrap
-                    maximumLineCount: 3
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     font: Tokens.textStyle("caption")
                     color: Tokens.inkSecondary

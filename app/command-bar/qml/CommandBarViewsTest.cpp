@@ -428,7 +428,8 @@ TEST_F(CommandBarViewsTest, PanelsMoveWhenDraggedByTheirBackground) {
 
 // Without a compositor the desktop shows a window's pixels as they are, translucency dropped: both
 // panels' cards are then opaque to their square corners, outline included, light and dark. With
-// one, the corners are rounded and the glass lets the desktop through.
+// one, the corners are rounded and the outline lets the desktop through, but the card does not:
+// nothing blurs what lies behind it.
 TEST_F(CommandBarViewsTest, WithoutACompositorTheCardsAreOpaqueToTheirCorners) {
   auto session = open(CommandBarSession::TargetKind::selection, "Good morning team");
   ActionPaletteModel shown("Good morning team", TextAction::builtIns(), false, std::nullopt, {});
@@ -463,12 +464,11 @@ TEST_F(CommandBarViewsTest, WithoutACompositorTheCardsAreOpaqueToTheirCorners) {
         EXPECT_DOUBLE_EQ(card->property("radius").toDouble(), composited ? c.radius : 0) << label;
         const QColor fill = card->property("color").value<QColor>();
         const QColor outline = card->property("border").value<QObject*>()->property("color").value<QColor>();
+        EXPECT_EQ(fill.alpha(), 255) << label;
+        EXPECT_NEAR(fill.red(), look.fill, 1) << label;
         if (composited) {
-          EXPECT_LT(fill.alpha(), 255) << label;
           EXPECT_LT(outline.alpha(), 255) << label;
         } else {
-          EXPECT_EQ(fill.alpha(), 255) << label;
-          EXPECT_NEAR(fill.red(), look.fill, 1) << label;
           EXPECT_EQ(outline.alpha(), 255) << label;
           EXPECT_NEAR(outline.red(), look.outline, 1) << label;
           EXPECT_NEAR(outline.blue(), look.outline, 1) << label;

@@ -26,8 +26,11 @@ TEST_P(CardinalTable, SaysEveryNumberAsTheTableDoes) {
   const std::string code = GetParam();
   std::ifstream table(std::string(QUILLORY_FIXTURES) + "/textnorm/cardinals_" + code + ".tsv");
   ASSERT_TRUE(table) << code;
-  // Where the grammars follow the readers of spoken text rather than the table.
-  const std::map<std::string, std::string> differences{{"zh 1000000000000", "一万亿"}};
+  // Where the grammars follow the readers of spoken text rather than the table, and the table's
+  // numbers in the shape of a Chinese mobile number, said digit by digit.
+  const std::map<std::string, std::string> differences{{"zh 1000000000000", "一万亿"},
+                                                       {"zh 14801312870", "一四八零一三一二八七零"},
+                                                       {"zh 18316303908", "一八三一六三零三九零八"}};
   std::string line;
   int rows = 0, wrong = 0;
   while (std::getline(table, line)) {
@@ -278,6 +281,32 @@ TEST(LanguageGrammars, SpanishCountsEndingInOneAgreeWithTheirNoun) {
   EXPECT_EQ(spoken("Es 0,01 €.", "es"), "Es un céntimo.");
 }
 
+// A German range of days before one month: the first day is a day of that month too, each
+// joining word or mark said; a range of days before no month keeps its numbers.
+TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"5. bis 7.", "fünften bis siebten"},
+      {"5.-7.", "fünften bis siebten"},
+      {"5. - 7.", "fünften bis siebten"},
+      {"1.\xE2\x80\x93" "3.", "ersten bis dritten"},
+      {"1. und 2.", "ersten und zweiten"},
+      {"30. bis 31.", "dreißigsten bis einunddreißigsten"},
+  };
+  const std::pair<const char*, const char*> frames[] = {
+      {"vom ", " Juni"}, {"Vom ", " Juni 2024 an."}, {"Am ", " März."}, {"", " Mai ist zu."},
+  };
+  const std::map<std::string, std::string> months{{" Juni", " Juni"}, {" Juni 2024 an.", " Juni zweitausendvierundzwanzig an."},
+                                                  {" März.", " März."}, {" Mai ist zu.", " Mai ist zu."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(spoken(before + std::string(written) + after, "de"), before + std::string(said) + months.at(after)) << written;
+    }
+  }
+  EXPECT_EQ(spoken("Kapitel 5. bis 7. lesen", "de"), "Kapitel fünf. bis sieben. lesen");
+  EXPECT_EQ(spoken("vom 5. oder 7. Juni", "de"), "vom fünf. oder siebten Juni");
+  EXPECT_EQ(spoken("vom 32. bis 7. Juni", "de"), "vom zweiunddreißig. bis siebten Juni");
+}
+
 TEST(LanguageGrammars, TokensFollowTheSyntaxOfEachLanguage) {
   auto& grammars = embedded_grammars();
   EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::ES_CLASSIFY), "-5"),
@@ -325,6 +354,67 @@ TEST(LanguageGrammars, CompactTextsReadEachPieceByWhatStandsBesideIt) {
   // A text of other languages is cut at its blanks: there a minus after a digit is never a sign.
   EXPECT_EQ(spoken("-0123", "de"), "minus null eins zwei drei");
   EXPECT_EQ(spoken("3-5", "de"), "3-5");
+}
+
+// Compact texts: a run of digits is never parted between two readings, so a range's second
+// number keeps its unit or currency, a time with seconds is one time, and two years are a range of
+// years. Each form is tried in every frame of its language.
+TEST(LanguageGrammars, RangesAndTimesOfCompactTextsKeepEveryDigitRun) {
+  const std::vector<std::pair<const char*, const char*>> frames{{"", ""}, {"价格在", "之间"}, {"约", "。"}, {"A", "长"}};
+  const std::vector<std::tuple<const char*, const char*, const char*>> forms{
+      {"zh", "100-200元", "一百到二百元"}, {"zh", "10-20元", "十到二十元"}, {"zh", "3-5km", "三到五公里"},
+{"zh", "1.5-2.5kg", "一点五到二点五公斤"}, {"zh", "100-200", "一百到二百"},
+      {"zh", "10-20美元", "十到二十美元"}, {"zh", "2-3小时", "二到三小时"}, {"zh", "10～200元", "十到二百元"},
+      {"zh", "13:10:36", "十三点十分三十六秒"}, {"zh", "3:15:20", "三点十五分二十秒"}, {"zh", "13:00:36", "十三点零分三十六秒"},
+      {"zh", "13:10:00", "十三点十分"}, {"zh", "23:59:59", "二十三点五十九分五十九秒"}, {"zh", "0:00:01", "零点零分一秒"},
+      {"zh", "12:30:60", "十二比三十比六十"}, {"zh", "12:60:30", "十二比六十比三十"}, {"zh", "3:2:1", "三比二比一"},
+      {"zh", "9:00-17:00", "九点零分到十七点零分"}, {"zh", "9:30～17:45", "九点三十分到十七点四十五分"},
+      {"zh", "2022-2023年", "二零二二到二零二三年"}, {"zh", "1999-2000年", "一九九九到二零零零年"},
+      {"zh", "3:1", "三比一"}, {"zh", "13:10", "十三点十分"},
+      {"ja", "100〜200円", "百から二百円"}, {"ja", "10-20円", "十から二十円"}, {"ja", "3〜5km", "三から五キロメートル"},
+      {"ja", "9:00〜17:00", "九時から十七時"}, {"ja", "9:30〜17:45", "九時三十分から十七時四十五分"},
+      {"ja", "13:10:36", "十三時十分三十六秒"}, {"ja", "2022-2023年", "二千二十二から二千二十三年"},
+      {"ja", "100〜200", "百から二百"}, {"zh", "3-5kms", "三到五kms"},
+  };
+  for (const auto& [code, written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      const std::string text = std::string(before) + written + after;
+      EXPECT_EQ(spoken(text, code), std::string(before) + said + after) << code << ": " << text;
+    }
+  }
+}
+
+// A long run of digits in the shape of a telephone number is said digit by digit: a Chinese
+// mobile number (eleven digits from 13 to 19), and in the languages that part their words with
+// blanks an area code with its leading zero and the groups after it.
+TEST(LanguageGrammars, TelephoneShapedDigitRunsAreSaidDigitByDigit) {
+  const std::vector<std::pair<const char*, const char*>> frames{{"", ""}, {"我的手机是", "，请回电"}, {"打", "。"}};
+  const std::vector<std::pair<const char*, const char*>> mobiles{
+      {"13912345678", "一三九一二三四五六七八"}, {"13012345678", "一三零一二三四五六七八"},
+      {"14012345678", "一四零一二三四五六七八"}, {"15012345678", "一五零一二三四五六七八"},
+      {"16012345678", "一六零一二三四五六七八"}, {"17012345678", "一七零一二三四五六七八"},
+      {"18012345678", "一八零一二三四五六七八"}, {"19012345678", "一九零一二三四五六七八"},
+      // Another start, one digit fewer or more: a number.
+      {"12012345678", "一百二十亿一千二百三十四万五千六百七十八"}, {"1391234567", "十三亿九千一百二十三万四千五百六十七"},
+      {"139123456789", "一千三百九十一亿二千三百四十五万六千七百八十九"},
+  };
+  for (const auto& [written, said] : mobiles) {
+    for (const auto& [before, after] : frames) {
+      const std::string text = std::string(before) + written + after;
+      EXPECT_EQ(spoken(text, "zh"), std::string(before) + said + after) << text;
+    }
+  }
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"de", "Ruf mich unter 030 1234567 an.", "Ruf mich unter null drei null eins zwei drei vier fünf sechs sieben an."},
+      {"de", "Tel. 0711 12 34 56", "Tel. null sieben eins eins eins zwei drei vier fünf sechs"},
+      {"es", "Llama al 091 234 567 hoy.", "Llama al cero nueve uno dos tres cuatro cinco seis siete hoy."},
+      {"fr", "Appelle le 01 23 45 67 89.", "Appelle le zéro un deux trois quatre cinq six sept huit neuf."},
+      {"it", "Chiama lo 06 1234567.", "Chiama lo zero sei uno due tre quattro cinque sei sette."},
+      // Without the leading zero: numbers; a group of two digits is the least after it.
+      {"de", "Es waren 30 1234567 Leute.", "Es waren dreißig eine Million zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig Leute."},
+      {"de", "Zahl 030 15", "Zahl null drei null eins fünf"},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {

@@ -48,10 +48,14 @@ TEST(RoundTrip, HindiReaderGivesBackEveryNumberTheGrammarSays) {
   EXPECT_EQ(wrong, 0);
 }
 
+// Eleven digits from 13 to 19 are a Chinese mobile number, said digit by digit.
+bool chineseMobile(std::int64_t n) { return n >= 13000000000 && n <= 19999999999; }
+
 TEST(RoundTrip, JapaneseAndChineseReadersGiveBackEveryNumberTheGrammarsSay) {
   for (const char* code : {"ja", "zh"}) {
     int wrong = 0;
     for (const std::int64_t n : numbers()) {
+      if (std::string(code) == "zh" && chineseMobile(n)) continue;
       const std::string said = fst::normalize_lang(embedded_grammars(), std::to_string(n), code).value();
       const auto read = std::string(code) == "ja" ? itn::ja::cardinal::kanji_to_number(said) : itn::zh::cardinal::zh_to_number(said);
       if (read != n && ++wrong <= 10) ADD_FAILURE() << code << " " << n << ": " << said;

@@ -85,6 +85,10 @@ Language chinese() {
   l.daySign = "日";
   l.hours = [spell = l.numbering](unsigned h, bool alone) { return lang::spell(spell, h) + "点" + (alone ? "零分" : ""); };
   l.minutes = [spell = l.numbering](unsigned m) { return lang::spell(spell, m) + "分"; };
+  l.seconds = [spell = l.numbering](unsigned s) { return lang::spell(spell, s) + "秒"; };
+  // Mobile numbers: eleven digits from 13 to 19.
+  l.mobileStarts = {"13", "14", "15", "16", "17", "18", "19"};
+  l.mobileDigits = 11;
   return l;
 }
 

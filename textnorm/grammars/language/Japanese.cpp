@@ -78,6 +78,7 @@ Language japanese() {
                 {"金", "金曜日"}, {"土", "土曜日"}, {"日", "日曜日"}};
   l.hours = [spell = l.numbering](unsigned h, bool) { return lang::spell(spell, h) + "時"; };
   l.minutes = [spell = l.numbering](unsigned m) { return lang::spell(spell, m) + "分"; };
+  l.seconds = [spell = l.numbering](unsigned s) { return lang::spell(spell, s) + "秒"; };
   return l;
 }
 

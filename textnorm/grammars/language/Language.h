@@ -84,6 +84,9 @@ struct Language {
   std::string dateMarks;            // between the numbers of a numeric date
   bool yearFirst = false;           // 2024年3月5日 / 2024-03-05
   std::string dayMonthJoin, monthYearJoin;  // said between the parts of a date
+  // Written between two days before one month ("5. bis 7. Juni", "5.-7. Juni") and how each is
+  // said: the first day is then a day of that month too.
+  std::vector<std::pair<std::string, std::string>> dayRanges;
   std::string yearSign, monthSign, daySign; // 年, 月, 日 in the written and the spoken date
   // Weekdays written in brackets after a date ("(火)") and how each is said.
   std::vector<std::pair<std::string, std::string>> weekdays;
@@ -92,6 +95,11 @@ struct Language {
   std::function<std::string(unsigned hours, bool alone)> hours;
   std::function<std::string(unsigned minutes)> minutes;
   std::vector<std::string> hourSigns;  // "h", "Uhr", "時"...: written after the hours
+  // Where set: seconds 1 to 59 said, for times written with them ("13:10:36").
+  std::function<std::string(unsigned seconds)> seconds;
+  // Compact languages: a mobile number is a run of this many digits that starts with one of these.
+  std::vector<std::string> mobileStarts;
+  std::size_t mobileDigits = 0;
 };
 
 // The classify and verbalize grammars of the language.

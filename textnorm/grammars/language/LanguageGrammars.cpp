@@ -117,10 +117,10 @@ class Grammars {
     std::vector<Fst> readings{optimize(cardinal()), optimize(decimal()), ordinal(),
                               weighted(optimize(money()), kMoneyPreference),
                               weighted(optimize(date()), kDatePreference), weighted(time(), kDatePreference)};
-    const Fst measures = scored(weighted(optimize(measure()), kMeasurePreference));
+    const Fst measures = scored(unite({weighted(optimize(measure()), kMeasurePreference), l_.compact ? optimize(unitRange()) : none()}));
     if (l_.compact) {
       readings.push_back(optimize(numberRange()));
-      readings.push_back(optimize(telephone()));
+      readings.push_back(weighted(optimize(telephone()), kDatePreference));
       if (!l_.ratioWord.empty()) readings.push_back(optimize(ratio()));
       const auto name = [](const Fst& characters) {
         return sequence({insert("tokens { name: \""), characters, insert("\" } ")});
@@ -134,6 +134,7 @@ class Grammars {
       const Fst tokens = unite({endMarked(scored(unite(readings))), endMarked(measures, kEndsUnit), endMarked(names)});
       return optimize(compose(star(tokens), contextFilter()));
     }
+    readings.push_back(weighted(optimize(telephone()), kDatePreference));
     if (l_.counted.any()) readings.push_back(weighted(countedNoun(), kCountedNounWeight));
     const Fst classes = unite({scored(unite(readings)), measures});
     std::vector<Fst> each;
@@ -172,7 +173,8 @@ class Grammars {
       const Fst dayMonth = chain({readField("day"), insert(l_.dayMonthJoin), readField("month")});
       tokens.push_back(wrapper("date", chain({dayMonth, optional(sequence({insert(l_.monthYearJoin), readField("year")})), flag})));
     }
-    tokens.push_back(wrapper("time", chain({readField("hours"), optional(sequence({space, readField("minutes")})), flag})));
+    tokens.push_back(wrapper("time", chain({readField("hours"), optional(sequence({space, readField("minutes")})),
+                                            optional(sequence({space, readField("seconds")})), flag})));
     return optimize(unite(tokens));
   }
 
@@ -364,30 +366,71 @@ class Grammars {
   }
 
   // Compact languages: two numbers with a dash or a wave between them ("3-5", "1.5～2", "-5-3")
-  // are a range, the range word said between them.
-  Fst numberRange() const {
+  // are a range, the range word said between them. Two times are a range of times
+  // ("9:00〜17:00"), and a number before a year with its sign a range of years ("2022-2023年").
+  Fst rangeSides() const {
     const Fst sign = optional(sequence({minusSign(), negativeField()}));
     const Fst side = unite({token("cardinal", sequence({sign, field("integer", wholeNumber())})),
                             token("decimal", sequence({sign, decimalBody()}))});
+    return chain({side, rangeWord(), side});
+  }
+  Fst rangeWord() const {
     const Fst dash = unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
-    return chain({side, cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } ")), side});
+    return cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } "));
+  }
+  // A range whose second number carries the currency or unit of both ("100-200元" ->
+  // 一百到二百元, "3-5km" -> 三到五公里): the word said after the range.
+  Fst unitRange() const {
+    Pairs words;
+    for (const auto& c : l_.currencies) {
+      for (const auto& s : c.signs) words.emplace_back(s, "tokens { name: \"" + c.majorOther + "\" } ");
+    }
+    for (const auto& unit : l_.units) {
+      for (const auto& s : unit.signs) {
+        if (!unit.before) words.emplace_back(s, "tokens { name: \"" + unit.other + "\" } ");
+      }
+    }
+    return chain({rangeSides(), mapOf(words)});
+  }
+  Fst numberRange() const {
+    const Fst word = rangeWord();
+    Pairs years;
+    for (unsigned y = 1000; y <= 2999; ++y) years.emplace_back(std::to_string(y), l_.year(y));
+    const Fst year = mapOf(years);
+    const Fst flag = insert("preserve_order: true ");
+    const Fst firstYear = token("date", sequence({field("year", year), flag}));
+    const Fst lastYear = token("date", sequence({field("year", sequence({year, bytes(l_.yearSign)})), flag}));
+    return unite({rangeSides(), chain({time(), word, time()}), chain({firstYear, word, lastYear})});
   }
 
-  // "3:1" -> 三比一; a time of the same text is the preferred reading ("12:30").
+  // "3:1" -> 三比一, "3:2:1" -> 三比二比一; a time of the same text is the preferred reading
+  // ("12:30", "12:30:15").
   Fst ratio() const {
     const Fst side = token("cardinal", field("integer", wholeNumber()));
-    return chain({side, cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side});
+    return chain({side, plus(chain({cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side}))});
   }
 
-  // Compact languages: digit groups joined by dashes, the first with a leading zero
-  // ("010-64035547") or three groups or more ("090-1234-5678", "1-2-3"), are a number such as a
-  // telephone number, its digits said one by one.
+  // A number in the shape of a telephone number, its digits said one by one. Compact languages:
+  // digit groups joined by dashes, the first with a leading zero ("010-64035547") or three groups
+  // or more ("090-1234-5678", "1-2-3"), and a mobile number (a run of the language's length that
+  // starts as one does: "13912345678"). Other languages: an area code with its leading zero and
+  // groups of two digits or more after blanks ("030 1234567").
   Fst telephone() const {
     const Fst digits = plus(anyDigit());
+    if (!l_.compact) {
+      const Fst group = sequence({remove(plus(bytes(" "))), insert(sep_), compose(sequence({anyDigit(), digits}), spelledDigits())});
+      const Fst area = compose(sequence({bytes("0"), digits}), spelledDigits());
+      return token("cardinal", field("integer", sequence({area, plus(group)})));
+    }
     const Fst more = sequence({bytes("-"), digits});
     const Fst shape = unite({chain({bytes("0"), star(anyDigit()), plus(more)}), chain({digits, more, plus(more)})});
     const Fst said = sequence({spelledDigits(), plus(sequence({remove("-"), spelledDigits()}))});
-    return token("cardinal", field("integer", compose(shape, said)));
+    std::vector<Fst> mobiles;
+    for (const auto& start : l_.mobileStarts) {
+      if (start.size() < l_.mobileDigits) mobiles.push_back(sequence({bytes(start), repeat(anyDigit(), static_cast<unsigned>(l_.mobileDigits - start.size()))}));
+    }
+    const Fst mobile = mobiles.empty() ? none() : compose(unite(mobiles), spelledDigits());
+    return token("cardinal", field("integer", unite({compose(shape, said), mobile})));
   }
 
   Fst fractionDigits() const {
@@ -561,7 +604,17 @@ class Grammars {
     const Fst yearWord = l_.monthYearJoin == " " ? bytes("") : optional(sequence({remove(l_.monthYearJoin.substr(1)), blank()}));
     const Fst worded = chain({field("day", sequence({day, optional(remove("."))})), blank(), joinWord, field("month", monthName()),
                               optional(chain({blank(), yearWord, field("year", year)}))});
-    return token("date", sequence({unite({unite(numeric), worded}), flag}));
+    const Fst dates = token("date", sequence({unite({unite(numeric), worded}), flag}));
+    if (l_.dayRanges.empty()) return dates;
+    // "5. bis 7. Juni": the first day said as the second, a word between them with its blanks, a
+    // mark with or without.
+    std::vector<Fst> joins;
+    for (const auto& [written, said] : l_.dayRanges) {
+      const Fst gap = written[0] >= 'a' && written[0] <= 'z' ? remove(" ") : optional(remove(" "));
+      joins.push_back(chain({gap, remove(written), gap, insert("tokens { name: \"" + said + "\" } ")}));
+    }
+    const Fst firstDay = token("ordinal", field("integer", sequence({day, remove(".")})));
+    return unite({dates, chain({firstDay, unite(joins), token("date", sequence({worded, flag}))})});
   }
 
   Fst time() const {
@@ -583,9 +636,20 @@ class Grammars {
                                  unite({remove(":00"), l_.hourSigns.empty() ? none() : sequence({remove(unite(signs)), optional(remove("00"))})})});
     const Fst withMinute = chain({field("hours", mapOf(withMinutes)), mark, field("minutes", mapOf(minutes))});
     const Fst hourAlone = l_.hourSigns.empty() ? none() : chain({field("hours", mapOf(alone)), blank(), remove(unite(signs))});
+    // "13:10:36": hours, minutes (00 among them) and seconds; ":00" seconds are not said.
+    Fst withSeconds = none();
+    if (l_.seconds) {
+      Pairs minutesOrNone{{"00", l_.minutes(0)}}, seconds;
+      for (unsigned m = 1; m < 60; ++m) {
+        minutesOrNone.emplace_back(padded(m, 2), l_.minutes(m));
+        seconds.emplace_back(padded(m, 2), l_.seconds(m));
+      }
+      withSeconds = chain({field("hours", mapOf(withMinutes)), remove(":"), field("minutes", mapOf(minutesOrNone)), remove(":"),
+                           unite({remove("00"), field("seconds", mapOf(seconds))})});
+    }
     // "10:30 Uhr": a sign after the time is not said again.
     const Fst after = l_.hourSigns.empty() ? bytes("") : optional(sequence({blank(), remove(unite(signs))}));
-    return token("time", sequence({unite({sequence({unite({onTheHour, withMinute}), after}), hourAlone}), flag}));
+    return token("time", sequence({unite({sequence({unite({onTheHour, withMinute, withSeconds}), after}), hourAlone}), flag}));
   }
 
   const Language& l_;

@@ -1,6 +1,12 @@
-// The scalar view's byte bookkeeping and the checked arithmetic the readers accumulate through.
+// The scalar view's byte bookkeeping, the checked arithmetic the readers accumulate through, and
+// the decimal, fraction and numeral-word rules both languages share, over a small form of ASCII
+// characters: digits, the units T (ten), H (hundred) and K (thousand), the point "p", the
+// fraction marker "d", the joiner "+" and the sign words "neg" and "m-".
 #include "textnorm/itn/cjk/CheckedInt.h"
+#include "textnorm/itn/cjk/Decimal.h"
+#include "textnorm/itn/cjk/Fraction.h"
 #include "textnorm/itn/cjk/Grouping.h"
+#include "textnorm/itn/cjk/NumeralWord.h"
 #include "textnorm/itn/cjk/ScalarText.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +90,113 @@ TEST(ScalarText, RewritesRunsAfterAndAroundMarkers) {
   };
   EXPECT_EQ(rewrite_runs_around("1-2-3 0-4 -5 6-", U"-", isDigit, swapped), "2..1-3 0-4 -5 6-");
   EXPECT_EQ(rewrite_runs_around("0-1-2", U"-", isDigit, swapped), "0-2..1");
+}
+
+bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isNumeral(char32_t c) { return isAsciiDigit(c) || c == U'T' || c == U'H' || c == U'K'; }
+std::optional<int> asciiValue(char32_t c) { return isAsciiDigit(c) ? std::optional<int>(c - U'0') : std::nullopt; }
+// Plain digits of up to eighteen, as the readers decline runs too long to read.
+std::optional<std::int64_t> readDigits(std::u32string_view run) {
+  if (run.empty() || run.size() > 18) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char32_t c : run) {
+    if (!isAsciiDigit(c)) return std::nullopt;
+    value = value * 10 + (c - U'0');
+  }
+  return value;
+}
+int places(char32_t c) { return c == U'T' ? 1 : c == U'H' ? 2 : c == U'K' ? 3 : 0; }
+
+constexpr DecimalForm kDecimal{isNumeral, [](char32_t c) { return c == U'p'; }, isAsciiDigit, asciiValue, readDigits,
+                               format_with_commas, {U"neg", U"m-"}, places};
+
+std::optional<std::pair<std::string, std::size_t>> decimalAt(const ScalarText& chars, std::size_t at) {
+  return decimal_at(chars, at, kDecimal);
+}
+
+TEST(CjkDecimal, ReadsDecimalsAddressesAndUnitsAfterThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"3p14", "3.14"}, {"1234p5", "1,234.5"}, {"neg3p5", "-3.5"}, {"m-3p5", "-3.5"}, {"ne3p5", "ne3.5"},
+      {"xyz3p5", "xyz3.5"}, {"p5", "p5"}, {"3p", "3p"}, {"3px", "3px"}, {"T3p5", "T3.5"},
+      // A unit after the digits moves the point by its places and is taken in.
+      {"3p5Kx", "3,500x"}, {"3p5T", "35"}, {"3p50T", "35.0"}, {"3p25T", "32.5"}, {"3p123H", "312.3"}, {"3p5x", "3.5x"},
+      // Past 64 bits the shift has no value, and the decimal from the next character on is read.
+      {"999999999999999999p9T", "9999,999,999,999,999,999"},
+      // Three dotted groups or more are an address, written whole, or left when a group holds a unit.
+      {"1p2", "1.2"}, {"1p2p3", "1.2.3"}, {"192p168p0p1", "192.168.0.1"}, {"1Tp5p6", "1Tp5p6"}, {"neg1p2p3", "neg1.2.3"},
+      {"1p2p", "1.2p"},
+  };
+  for (const auto& [text, written] : cases) EXPECT_EQ(rewrite_decimals(text, kDecimal), written) << text;
+  const auto start = decimal_at_start("3p14 and", kDecimal);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->first, "3.14");
+  EXPECT_EQ(start->second, 4u);
+  EXPECT_FALSE(decimal_at_start("1p2p3", kDecimal));
+  EXPECT_FALSE(decimal_at_start("x3p1", kDecimal));
+}
+
+TEST(CjkFraction, ReadsFractionsWithWholePartsSignsAndDecimals) {
+  static constexpr FractionForm kForm{U"d", isNumeral, readDigits, U"+", " ", U"neg", decimalAt};
+  const std::pair<const char*, const char*> cases[] = {
+      {"3d1", "1/3"}, {"2+3d1", "2 1/3"}, {"neg3d1", "-1/3"}, {"neg2+3d1", "-2 1/3"}, {"x3d1", "x1/3"}, {"eg3d1", "eg1/3"},
+      {"+3d1", "+1/3"}, {"d1", "d1"}, {"3d", "3d"}, {"3Td1", "3Td1"},
+      // A decimal on either side is read whole.
+      {"2p5d1", "1/2.5"}, {"3d5p2", "5.2/3"}, {"2p5d1p5", "1.5/2.5"}, {"p5d1", "p1/5"},
+      {"3d1 4d3", "1/3 3/4"}, {"3d1neg4d3", "1/3-3/4"},
+  };
+  for (const auto& [text, written] : cases) EXPECT_EQ(rewrite_fractions(text, kForm), written) << text;
+  static constexpr FractionForm kUnsigned{U"d", isNumeral, readDigits, U"+", "+", {}, decimalAt};
+  EXPECT_EQ(rewrite_fractions("neg2+3d1", kUnsigned), "neg2+1/3");
+}
+
+TEST(CjkNumeralWord, AWordNeedsItsRunAndEveryCharacterBesideIt) {
+  static constexpr NumeralWord kWords[] = {{U"", U"1", U"x"}, {U"a", U"1", U""}, {U"ab", U"12", U"cd"}};
+  const struct {
+    const char* text;
+    std::size_t from, to;
+    bool inWord;
+  } cases[] = {
+      {"1x", 0, 1, true},    {"1y", 0, 1, false},  {"a1", 1, 2, true},      {"1", 0, 1, false},
+      {"b1", 1, 2, false},   {"ab12cd", 2, 4, true}, {"b12cd", 1, 3, false}, {"ab12c", 2, 4, false},
+      {"ab13cd", 2, 4, false}, {"zab12cd", 3, 5, true}, {"2x", 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    const ScalarText chars(c.text);
+    EXPECT_EQ(in_numeral_word(chars, c.from, c.to, kWords), c.inWord) << c.text;
+  }
+  EXPECT_FALSE(in_numeral_word(ScalarText("1x"), 0, 1, kWords, 0));
+}
+
+TEST(CjkGrouping, ReadsOneUnitOfAGroup) {
+  const auto isK = [](char32_t c) { return c == U'K'; };
+  const struct {
+    std::u32string_view chars;
+    std::size_t from;
+    bool reads;
+    std::int64_t value;
+    std::size_t after;
+  } cases[] = {
+      {U"K5", 0, true, 1000, 1}, {U"3K5", 0, true, 3000, 2}, {U"5", 0, true, 0, 0}, {U"", 0, true, 0, 0},
+      {U"23K", 0, false, 0, 0},  {U"xK", 0, false, 0, 0},    {U"13K", 1, true, 3000, 3},
+      // The view ends the search, whatever stands after it.
+      {std::u32string_view(U"5xK").substr(0, 1), 0, true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::size_t p = c.from;
+    std::int64_t value = 0;
+    EXPECT_EQ(read_unit(c.chars, p, isK, 1000, asciiValue, value), c.reads);
+    if (!c.reads) continue;
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(p, c.after);
+  }
+  EXPECT_EQ(format_with_commas(0), "0");
+  EXPECT_EQ(format_with_commas(7), "7");
+  EXPECT_EQ(format_with_commas(-1), "-1");
+  EXPECT_EQ(format_with_commas(123456), "123,456");
+  EXPECT_EQ(format_with_commas(std::numeric_limits<std::int64_t>::min()), "-9,223,372,036,854,775,808");
+  EXPECT_EQ(format_with_commas(std::numeric_limits<std::int64_t>::max()), "9,223,372,036,854,775,807");
+  EXPECT_EQ(ascii_digits(U"3x0T9", asciiValue), "309");
+  EXPECT_EQ(ascii_digits(U"", asciiValue), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 
@@ -121,6 +122,30 @@ std::int64_t lowestScale(const std::string_view* first, const std::string_view* 
 
 constexpr std::string_view kDigits[] = {"०", "१", "२", "३", "४", "५", "६", "७", "८", "९"};
 
+// Number words that are also common words: "दो" is two and the imperative "give".
+bool isCommonWord(std::string_view word) { return word == "दो"; }
+
+// Words that end the clause of a verb before them or stand beside a verb rather than a count: the
+// particles after an imperative ("दे दो ना") and the object pronouns of an inverted order
+// ("दो मुझे"). "और" and "या" join a number to the next one ("दो या तीन").
+bool endsClause(std::string_view word) {
+  constexpr std::string_view kWords[] = {"ना",  "न",    "जी",   "तो",  "भी",    "यार",   "और",   "या",
+                                         "मुझे", "हमें", "उसे", "उन्हें", "इसे", "इन्हें", "तुम्हें", "आपको"};
+  return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
+}
+
+// Whether a lone common word at `at` stands in number context: beside another number word (over
+// a mark too: "दो, तीन"), or before a word it may count that is no particle or pronoun.
+bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
+  const std::size_t n = cores.size();
+  const auto numberAt = [&](std::size_t k) { return k < n && cardinal::is_numberish(cores[k]); };
+  if ((at > 0 && numberAt(at - 1)) || numberAt(at + 1)) return true;
+  if (at + 1 == n || !marks[at].empty()) return false;
+  const std::string_view next = cores[at + 1];
+  if (next == "और" || next == "या") return numberAt(at + 2);
+  return !endsClause(next);
+}
+
 }  // namespace
 
 bool is_fraction_word(std::string_view word) {
@@ -227,6 +252,7 @@ std::string process(std::string_view text) {
     if (is_numberish(cores[i])) {
       for (std::size_t e = std::min(n, i + kWindow); e > i && !taken; --e) {
         if (is_fraction_word(cores[i]) && e - i < 2) continue;
+        if (e - i == 1 && isCommonWord(cores[i]) && !countsHere(cores, marks, i)) break;
         if (const auto value = words_to_number(cores.data() + i, cores.data() + e)) {
           pieces.push_back(to_devanagari(*value) + std::string(marks[e - 1]));
           i = e;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 
 namespace textnorm::itn::hi::cardinal {
@@ -100,6 +101,49 @@ TEST(HindiCardinal, ProcessRewritesEveryRun) {
       {"निन्यानवे सौ हजार लाख करोड़ अरब", "९९०००००००००० १००००००००००००००००"},
   };
   for (const auto& c : cases) EXPECT_EQ(process(c.text), c.written) << c.text;
+}
+
+// "दो" is two and also the imperative "give": alone it is a number only in number context (beside
+// another number word, or before a word it may count), where any other number word is one anywhere.
+TEST(HindiCardinal, ACommonWordIsANumberOnlyInNumberContext) {
+  struct Frame {
+    const char* before;
+    const char* after;
+    bool counts;  // whether "दो" is read in this frame
+  };
+  const Frame frames[] = {
+      {"मुझे पानी ", "", false},     {"दे ", ",", false},          {"पानी ", ". अब", false},
+      {"दे ", " ना", false},         {"", " न", false},            {"", " जी", false},
+      {"", " तो सही", false},        {"", " भी", false},           {"", " यार", false},
+      {"", " मुझे", false},          {"", " हमें", false},         {"", " उसे", false},
+      {"", " उन्हें", false},        {"", " इसे", false},          {"", " इन्हें", false},
+      {"", " तुम्हें", false},       {"", " आपको", false},         {"पानी ", " और जाओ", false},
+      {"", " या नहीं", false},       {"", " किताबें", true},       {"", " लोग आए", true},
+      {"", " और तीन", true},         {"", " या तीन लोग", true},    {"एक ", "", true},
+      {"", " तीन", true},            {"एक, ", "", true},           {"", ", तीन", true},
+  };
+  struct Form {
+    const char* word;
+    const char* digit;
+    bool common;
+  };
+  const Form forms[] = {{"दो", "२", true}, {"चार", "४", false}};
+  const auto written = [](std::string text) {
+    // The other number words of a frame are read too.
+    for (const auto& [word, digit] : {std::pair{"एक", "१"}, std::pair{"तीन", "३"}}) {
+      for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at)) text.replace(at, std::strlen(word), digit);
+    }
+    return text;
+  };
+  for (const auto& frame : frames) {
+    for (const auto& form : forms) {
+      const std::string text = std::string(frame.before) + form.word + frame.after;
+      const bool read = frame.counts || !form.common;
+      EXPECT_EQ(process(text), written(frame.before) + (read ? form.digit : form.word) + written(frame.after)) << text;
+    }
+  }
+  // In a run it is a number wherever the run stands.
+  EXPECT_EQ(process("मुझे दो सौ दो"), "मुझे २०२");
 }
 
 TEST(HindiCardinal, ATextOfScaleWordsCostsNoStack) {

@@ -91,7 +91,8 @@ TEST(HindiPasses, Measure) {
                                    {"पाँच किलोमीटर", "५ km"},
                                    {"पाँच किलोमीटर प्रति घंटा", "५ km/h"},
                                    {"साढ़े तीन किलोमीटर", "३.५ km"},
-                                   {"पौने दो सौ ग्राम", "१७५ g"},
+                                   {"पौने दो सौ ग्राम", "१७५ g"}, {"पौने दो मीटर", "१.७५ m"}, {"सवा दो मीटर", "२.२५ m"},
+                                   {"डेढ़ मीटर", "१.५ m"}, {"ढाई मीटर", "२.५ m"},
                                    {"ढाई लीटर", "२.५ L"},
                                    {"दो दशमलव पाँच मीटर", "२.५ m"},
                                    {"दस बाई बारह फुट", "१०x१२ ft"},
@@ -125,6 +126,23 @@ TEST(HindiPasses, ADimensionWithoutEndCostsNoStack) {
   const std::string written = measure::process(text);
   // The right part stops after 64 words; the rest is read from there on.
   EXPECT_EQ(written.substr(0, written.find(' ')), "१०x६४००");
+}
+
+// A bare pair of an hour (1 to 24) and minutes (10 to 59) is a time, each limit at and just past
+// it; the pair takes its two words and no more, in any frame.
+TEST(HindiPasses, BareHourMinutePairs) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"मैं ", " को आया"}, {"घर ", " तक"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"पांच दस", "५:१०"},    {"पांच नौ", "पांच नौ"},       {"पांच उनसठ", "५:५९"},  {"पांच साठ", "पांच साठ"},
+      {"एक बीस", "१:२०"},     {"शून्य बीस", "शून्य बीस"},   {"चौबीस तीस", "२४:३०"}, {"पच्चीस तीस", "पच्चीस तीस"},
+      {"बारह पैंतालीस", "१२:४५"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(time::process(text), std::string(before) + written + after) << text;
+    }
+  }
 }
 
 TEST(HindiPasses, Time) {
@@ -175,6 +193,39 @@ TEST(HindiPasses, Time) {
   EXPECT_EQ(time::pad2(5), "०५");
   EXPECT_EQ(time::pad2(120), "१२०");
   EXPECT_EQ(time::format_clock(7, std::nullopt, 9), "७:००:०९");
+}
+
+// Every spoken form of every unit, currency and month, with what it is written as.
+TEST(HindiPasses, EveryMemberOfTheSpokenTables) {
+  const std::pair<const char*, const char*> units[] = {
+      {"वर्गसेंटीमीटर", "cm²"}, {"वर्ग सेंटीमीटर", "cm²"}, {"क्यूबिकमिलीमीटर", "mm³"}, {"क्यूबिक मिलीमीटर", "mm³"},
+      {"घन मिलीमीटर", "mm³"}, {"वर्ग माइक्रोमीटर", "µm²"}, {"घन फीट", "ft³"}, {"घनफीट", "ft³"},
+      {"किलोमीटर प्रति घंटा", "km/h"}, {"मील प्रति घंटा", "mi/h"}, {"मीट्रिक टन", "t"}, {"मिलीमीटर", "mm"},
+      {"मिलिग्राम", "mg"}, {"माइक्रॉन", "µm"}, {"सेल्सियस", "°C"}, {"डेसिग्राम", "dg"}, {"कैल्विन", "K"},
+      {"किलोमीटर", "km"}, {"हेक्टेयर", "ha"}, {"ऐंपीयर", "A"}, {"गैलन", "gal"}, {"महीने", "mo"}, {"महीना", "mo"},
+      {"दर्जन", "doz"}, {"लीटर", "L"}, {"पिंट", "pt"}, {"ग्राम", "g"}, {"इंच", "in"}, {"फुट", "ft"}, {"एकड़", "ac"},
+      {"किग्रा", "kg"}, {"किलोग्राम", "kg"}, {"किलो", "kg"}, {"मीटर", "m"}, {"वर्ष", "yr"}, {"घंटे", "h"}, {"घंटा", "h"},
+  };
+  for (const auto& [spoken, symbol] : units) {
+    EXPECT_EQ(measure::process(std::string("पाँच ") + spoken + " दूर"), std::string("५ ") + symbol + " दूर") << spoken;
+  }
+  const std::pair<const char*, const char*> currencies[] = {
+      {"अल्जीरियाई दिनार", "دج"}, {"बेलारूसी रूबल", "br"}, {"चीनी युआन", "元"}, {"आर्मेनियाई ड्राम", "֏"},
+      {"अरूबान फ्लोरिन", "ƒ"}, {"त्रिनिदाद और टोबैगो डॉलर", "tt$"}, {"तुर्की लिरा", "₺"}, {"युगांडा शिलिंग", "ush"},
+      {"यूक्रेनी ग्रिव्ना", "₴"}, {"वेनेजुएलन बोलिवार", "bs."}, {"साइप्रस पाउंड", "cyp"}, {"बहरीन दिरहम", ".د.ب"},
+      {"अजरबैजानी मनात", "₼"}, {"बुरुंडी फ्रैंक", "fbu"}, {"कैमन आइलैंड्स डॉलर", "ci$"}, {"लिलांगेनी", "l"},
+      {"बिटकॉइन", "₿"}, {"वॉन", "₩"}, {"लीरा", "₺"}, {"यूरो", "€"}, {"डॉलर", "$"}, {"रुपये", "₹"}, {"रुपए", "₹"},
+      {"रुपिया", "₹"}, {"रुपेया", "₹"}, {"पैसे", "p"}, {"पैसा", "p"},
+  };
+  for (const auto& [spoken, symbol] : currencies) {
+    EXPECT_EQ(money::process(std::string("कुल पचास ") + spoken + " दो"), std::string("कुल ") + symbol + "५० दो") << spoken;
+  }
+  for (const char* month : {"जनवरी", "फरवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर",
+                            "अक्टूबर", "नवंबर", "दिसंबर"}) {
+    EXPECT_EQ(date::process(std::string("दस ") + month + " को"), std::string("१० ") + month + " को") << month;
+  }
+  // The English digit words of a telephone number.
+  EXPECT_EQ(telephone::process("zero one two three four five six seven eight nine"), "०१२३४५६७८९");
 }
 
 TEST(HindiPasses, Money) {
@@ -272,7 +323,7 @@ TEST(HindiPasses, Ordinal) {
                                    {"मैं पांचवीं", "मैं ५वीं"},
                                    {"अठाहरवीं", "१८वीं"},
                                    {"शून्यवां", "०वां"},
-                                   {"वां", "वां"},
+                                   {"वां", "वां"}, {"सौ वां", "सौ वां"}, {"पांच वीं", "पांच वीं"},
                                    {"पहला", "पहला"},
                                    {"पांचवां,", "पांचवां,"},
                                    // The second ordinal's words never reach into the first's piece.

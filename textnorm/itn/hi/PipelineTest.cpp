@@ -19,6 +19,8 @@ TEST(HindiPipeline, NuktaLettersComeBackAsTheyCame) {
       // Both forms: decomposed.
       {kGhaPre + "ल दो ह" + kZaDec + "ार", kGhaDec + "ल २०००"},
       {"दो ह" + kZaPre + "ार " + kZaDec, "२००० " + kZaDec},
+      // A base letter with no nukta after it stays that letter.
+      {kGhaPre + "ल गाना", kGhaPre + "ल गाना"}, {kGhaPre + "ग", kGhaPre + "ग"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_hi(c.text), c.written) << c.text;
 }

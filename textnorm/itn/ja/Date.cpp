@@ -3,17 +3,16 @@
 #include "textnorm/itn/cjk/ScalarText.h"
 #include "textnorm/itn/ja/Cardinal.h"
 
-#include <array>
 #include <utility>
 
 namespace textnorm::itn::ja::date {
 namespace {
 
 std::string shortenWeekdays(std::string_view text) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kWeekdays{{
+  static constexpr std::pair<std::string_view, std::string_view> kWeekdays[] = {
       {"月曜日", "(月)"}, {"火曜日", "(火)"}, {"水曜日", "(水)"}, {"木曜日", "(木)"},
       {"金曜日", "(金)"}, {"土曜日", "(土)"}, {"日曜日", "(日)"},
-  }};
+  };
   std::string out(text);
   for (const auto& [word, shortForm] : kWeekdays) out = cjk::replace_all(out, word, shortForm);
   return out;

@@ -45,6 +45,14 @@ TEST(JapaneseCardinal, ReadsKanjiNumerals) {
       {"", "-"}, {"三つ", "-"}, {"3", "-"},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(valueOf(text), value) << "text: " << text;
+  // Every numeral character, a digit alone and before a unit, a unit after a digit.
+  const std::pair<const char*, const char*> characters[] = {
+      {"〇", "0"}, {"零", "0"}, {"一", "1"}, {"二", "2"}, {"三", "3"}, {"四", "4"}, {"五", "5"}, {"六", "6"},
+      {"七", "7"}, {"八", "8"}, {"九", "9"}, {"九百", "900"}, {"四十", "40"}, {"六十七", "67"}, {"八百", "800"},
+      {"九十九", "99"}, {"五千", "5000"}, {"七万", "70000"}, {"八億", "800000000"}, {"六兆", "6000000000000"},
+      {"四百四十四", "444"},
+  };
+  for (const auto& [text, value] : characters) EXPECT_EQ(valueOf(text), value) << "text: " << text;
   EXPECT_EQ(cardinal::parse_group(U"九千九百九十九").value_or(-1), 9999);
   EXPECT_FALSE(cardinal::parse_group(U"万").has_value());
 }

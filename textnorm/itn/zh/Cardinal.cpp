@@ -3,6 +3,7 @@
 #include "textnorm/itn/cjk/CheckedInt.h"
 #include "textnorm/itn/cjk/NumeralWord.h"
 #include "textnorm/itn/cjk/ScalarText.h"
+#include "textnorm/itn/zh/NumeralDictionary.h"
 
 #include "platform/text/Unicode.h"
 
@@ -165,7 +166,7 @@ constexpr cjk::NumeralWord kNumeralWords[] = {
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   // 几 makes the numeral beside it no number: "几十万", "十几个".
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
-  return cjk::in_numeral_word(chars, from, to, kNumeralWords);
+  return cjk::in_numeral_word(chars, from, to, kNumeralWords) || in_numeral_dictionary_word(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

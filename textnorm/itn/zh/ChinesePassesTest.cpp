@@ -56,6 +56,16 @@ TEST(ChineseCardinal, ReadsNumerals) {
       {"", "-"}, {"点", "-"}, {"廿", "-"}, {"5", "-"},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(valueOf(text), value) << "text: " << text;
+  // Every numeral character with its financial and traditional forms, alone and before a unit.
+  const std::pair<const char*, const char*> characters[] = {
+      {"零", "0"}, {"〇", "0"}, {"一", "1"}, {"壹", "1"}, {"二", "2"}, {"两", "2"}, {"兩", "2"}, {"贰", "2"},
+      {"貳", "2"}, {"三", "3"}, {"叁", "3"}, {"參", "3"}, {"四", "4"}, {"肆", "4"}, {"五", "5"}, {"伍", "5"},
+      {"六", "6"}, {"陆", "6"}, {"陸", "6"}, {"七", "7"}, {"柒", "7"}, {"八", "8"}, {"捌", "8"}, {"九", "9"},
+      {"玖", "9"}, {"伍拾", "50"}, {"陆佰", "600"}, {"陸仟", "6000"}, {"柒萬", "70000"}, {"捌億", "800000000"},
+      {"玖拾玖", "99"}, {"兩百", "200"}, {"四十", "40"}, {"五百", "500"}, {"六千", "6000"}, {"七万", "70000"},
+      {"八亿", "800000000"}, {"肆拾", "40"},
+  };
+  for (const auto& [text, value] : characters) EXPECT_EQ(valueOf(text), value) << "text: " << text;
 }
 
 TEST(ChineseCardinal, FormatsRuns) {
@@ -106,6 +116,32 @@ TEST(ChineseCardinal, ReplacesEveryReadableRun) {
       {"三十四周", "34周"}, {"两路", "2路"}, {"零上", "0上"}, {"十万岁", "10万岁"}, {"一点", "1点"},
       {"五百科", "500科"}, {"二十足", "20足"},
   });
+}
+
+// A numeral inside a word of the dictionary stays as written, in any frame, where a numeral that
+// counts (a number before a counting character) reads; none of these words is in the table above.
+TEST(ChineseCardinal, NumeralsInsideDictionaryWordsStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他", "地说"}, {"真是", "。"}, {"好", "啊"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一心一意", "一心一意"}, {"十全十美", "十全十美"}, {"一石二鸟", "一石二鸟"}, {"七上八下", "七上八下"},
+      {"七夕节", "七夕节"}, {"一点一点", "一点一点"}, {"三心二意", "三心二意"}, {"五颜六色", "五颜六色"},
+      {"四面八方", "四面八方"}, {"一模一样", "一模一样"}, {"千军万马", "千军万马"}, {"一年一度", "一年一度"},
+      {"一面之交", "一面之交"}, {"三角形", "三角形"}, {"百度", "百度"}, {"此地无银三百两", "此地无银三百两"},
+      {"五峰土家族自治县", "五峰土家族自治县"}, {"不管三七二十一", "不管三七二十一"}, {"乱七八糟", "乱七八糟"},
+      // Numbers before what they count, in the dictionary too.
+      {"三年", "3年"}, {"五公里", "5公里"}, {"两个", "2个"}, {"一百个", "100个"}, {"近三年", "近3年"},
+      {"十二本", "12本"}, {"七十", "70"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(cardinal::replace_zh_numbers(text), std::string(before) + written + after) << text;
+    }
+  }
+  // A word never starts or ends inside a numeral run: the run reads, and so does the numeral the
+  // word would have kept.
+  check(cardinal::replace_zh_numbers, {{"三十一石二鸟", "31石2鸟"}, {"七夕节十", "七夕节10"}, {"二十七夕节", "27夕节"}});
+  check(normalize_zh, {{"一心一意地工作了三年", "一心一意地工作了3年"}, {"七点一刻过七夕节", "07:15过七夕节"}});
 }
 
 TEST(ChineseDate, WritesDates) {
@@ -232,7 +268,8 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       {"三点十分", "03:10"},
       {"三点零五分", "03:05"},
       {"三点十分五秒", "03:10:05"},
-      {"三点一刻", "3点1刻"},
+      // Quarters: 一刻 15 minutes, 两刻 30, 三刻 45; past them the words stay a count.
+      {"三点一刻", "03:15"}, {"三点两刻", "03:30"}, {"七点三刻", "07:45"}, {"三点四刻", "3点4刻"},
       {"三点钟", "3点钟"},
       // A word's numeral is no hour; the same hour before one 点 is.
       {"一点点", "一点点"}, {"一点", "1点"}, {"两点点", "2点点"},

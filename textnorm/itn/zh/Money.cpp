@@ -99,8 +99,8 @@ std::string rewriteCurrency(std::string_view text, std::u32string_view word, std
     const std::size_t at = chars.find(word, from);
     if (at == chars.size()) break;
     from = at + word.size();
-    if (word == U"元" && at > 0 && (chars[at - 1] == U'公' || chars[at - 1] == U'纪')) continue;
     const std::size_t run = chars.runStart(at, copied, isAmountChar);
+    // No amount before the word: "公元", "纪元" stay as they are.
     if (run == at) continue;
     out += chars.bytes(copied, run);
     out += symbol;

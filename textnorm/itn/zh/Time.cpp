@@ -11,8 +11,8 @@ namespace textnorm::itn::zh::time {
 namespace {
 
 struct Rewrite {
-  std::size_t start = 0;  // the first character replaced
-  std::size_t end = 0;    // the first character after them
+  std::size_t start;  // the first character replaced
+  std::size_t end;    // the first character after them
   std::string written;
 };
 
@@ -75,7 +75,11 @@ class Scan {
         if (seconds && is(secondsEnd, U'秒')) return Rewrite{run, secondsEnd + 1, hm + ":" + twoDigits(*seconds)};
         return Rewrite{run, minutesEnd + 1, hm};
       }
-      if (minutes && is(minutesEnd, U'刻')) return Rewrite{run, minutesEnd + 1, h + "点" + std::to_string(*minutes) + "刻"};
+      if (minutes && is(minutesEnd, U'刻')) {
+        // A quarter of an hour each: "七点一刻" is 07:15; four or more are no clock time.
+        if (*minutes >= 1 && *minutes <= 3) return Rewrite{run, minutesEnd + 1, twoDigits(*hour) + ":" + twoDigits(*minutes * 15)};
+        return Rewrite{run, minutesEnd + 1, h + "点" + std::to_string(*minutes) + "刻"};
+      }
       // Minutes said without 分 ("八点三十"): a run with a unit in it is no decimal's digits.
       if (minutes && *minutes < 60 && hasUnit(next, minutesEnd)) {
         return Rewrite{run, minutesEnd, twoDigits(*hour) + ":" + twoDigits(*minutes)};

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Writes textnorm/itn/zh/NumeralWordList.inc: the words of Debian's python3-jieba dictionary
+(MIT licence) that hold a numeral character and are no number, sorted by their UTF-8 bytes.
+
+A word is kept when a numeral in it counts nothing ("一心一意", "七夕节", "统一", "三明治"). A word
+that is numerals alone ("十五", "一百万") is a number, and so is a word of one numeral run followed
+by a counting character, one that follows ten or more different numeral runs in the dictionary
+("三年", "一个", "五公里", "近三年": 年, 个, 公 stand after numbers of every kind), unless jieba tags it
+an idiom or fixed expression (i, l: "一面之交"), a name ("百度", "三星") or, when it is longer than
+the run and that character, a noun ("三角形", "八路军", "三年级"). Words of two numeral runs or more
+are idioms ("一心一意", "七上八下").
+Words rarer than three in jieba's counts, and words longer than eight characters, are left out.
+
+  tools/make_zh_numeral_words.py [--dict /usr/lib/python3/dist-packages/jieba/dict.txt] [--out FILE]
+"""
+import argparse
+import collections
+import pathlib
+
+NUMERALS = set("零〇一二三四五六七八九十百千万亿两壹贰叁肆伍陆柒捌玖拾佰仟萬億兩貳參陸")
+COUNTING_RUNS = 10
+MIN_COUNT = 3
+MAX_CHARS = 8
+
+
+def leading_run(word):
+    i = 0
+    while i < len(word) and word[i] in NUMERALS:
+        i += 1
+    return i
+
+
+def runs(word):
+    return sum(1 for i, c in enumerate(word) if c in NUMERALS and (i == 0 or word[i - 1] not in NUMERALS))
+
+
+NAMES = ("n", "nz", "nr", "nrt", "nt")
+NOUNS = NAMES + ("ns", "j", "b")
+
+
+def is_number(word, tag, counting):
+    """Whether the numeral of a word of one numeral run counts something: the run is followed by a
+    counting character and the word is no idiom, no name of that one character ("百度", "二楼") and,
+    longer, no noun ("三角形", "八路军", "三年级")."""
+    if runs(word) != 1 or tag in ("i", "l"):
+        return False
+    start = next(i for i, c in enumerate(word) if c in NUMERALS)
+    end = start + leading_run(word[start:])
+    if end == len(word) or word[end] not in counting:
+        return False
+    if start == 0 and end + 1 == len(word):
+        return tag not in NAMES
+    return tag not in NOUNS
+
+
+def main():
+    here = pathlib.Path(__file__).resolve().parent.parent
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--dict", default="/usr/lib/python3/dist-packages/jieba/dict.txt")
+    parser.add_argument("--out", default=str(here / "textnorm/itn/zh/NumeralWordList.inc"))
+    args = parser.parse_args()
+    entries = []
+    for line in open(args.dict, encoding="utf-8"):
+        word, count, tag = line.split()
+        entries.append((word, int(count), tag))
+    followers = collections.defaultdict(set)
+    for word, _, _ in entries:
+        n = leading_run(word)
+        if 0 < n < len(word):
+            followers[word[n]].add(word[:n])
+    counting = {c for c, before in followers.items() if len(before) >= COUNTING_RUNS}
+    kept = set()
+    for word, count, tag in entries:
+        if count < MIN_COUNT or len(word) > MAX_CHARS or len(word) < 2:
+            continue
+        if not any(c in NUMERALS for c in word) or all(c in NUMERALS for c in word):
+            continue
+        if is_number(word, tag, counting):
+            continue
+        kept.add(word)
+    words = sorted(kept, key=lambda w: w.encode("utf-8"))
+    with open(args.out, "w", encoding="utf-8") as out:
+        out.write("// Made by tools/make_zh_numeral_words.py from python3-jieba's dictionary; do not edit.\n")
+        for word in words:
+            out.write(f'"{word}",\n')
+    print(f"{len(words)} words, {len(counting)} counting characters")
+
+
+if __name__ == "__main__":
+    main()
