@@ -74,6 +74,43 @@ TEST(NumberWords, Builders) {
   for (const char* no : {"1 00", "1 0000", "1 ab0"}) EXPECT_FALSE(tn::looks_like_grouped_number(no)) << no;
 }
 
+// Every member of the number-word tables, spelled out: the ones and teens, the tens, each
+// hundred, each scale of the short and the long reading, and the plural of each decade.
+TEST(NumberWords, EveryWordOfTheTables) {
+  const char* const ones[] = {"zero",    "one",     "two",       "three",    "four",     "five",    "six",
+                              "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
+                              "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
+  for (int n = 0; n < 20; ++n) EXPECT_EQ(number_to_words(n), ones[n]) << n;
+  const char* const tens[] = {"twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+  for (int t = 2; t <= 9; ++t) {
+    EXPECT_EQ(number_to_words(10 * t), tens[t - 2]) << t;
+    EXPECT_EQ(number_to_words(10 * t + 7), std::string(tens[t - 2]) + " seven") << t;
+  }
+  for (int h = 1; h <= 9; ++h) {
+    EXPECT_EQ(number_to_words_and(static_cast<uint128>(100 * h + 1)), std::string(ones[h]) + " hundred and one") << h;
+    EXPECT_EQ(number_to_words_and(static_cast<uint128>(100 * h + 99)), std::string(ones[h]) + " hundred and ninety nine") << h;
+    EXPECT_EQ(number_to_words(100 * h + 10), std::string(ones[h]) + " hundred ten") << h;
+  }
+  const char* const scales[] = {"thousand", "million", "billion", "trillion", "quadrillion", "quintillion"};
+  int64_t scale = 1000;
+  for (const char* word : scales) {
+    EXPECT_EQ(number_to_words(scale), std::string("one ") + word) << word;
+    EXPECT_EQ(number_to_words(2 * scale + 1), std::string("two ") + word + " one") << word;
+    if (scale <= INT64_MAX / 1000) scale *= 1000;
+  }
+  const char* const longScales[] = {"sextillion", "septillion", "octillion", "nonillion", "decillion", "undecillion"};
+  uint128 big = static_cast<uint128>(1000000000000000000ULL) * 1000;
+  for (const char* word : longScales) {
+    EXPECT_EQ(number_to_words_and(big), std::string("one ") + word) << word;
+    big *= 1000;
+  }
+  const std::pair<const char*, const char*> decades[] = {
+      {"10s", "tens"},      {"20s", "twenties"}, {"30s", "thirties"}, {"40s", "forties"},  {"50s", "fifties"},
+      {"60s", "sixties"},   {"70s", "seventies"}, {"80s", "eighties"}, {"90s", "nineties"}, {"1970s", "nineteen seventies"},
+      {"1900s", "nineteen hundreds"}, {"2000s", "two thousands"}, {"'70s", "seventies"}};
+  for (const auto& [written, said] : decades) EXPECT_EQ(date::parse(written), said) << written;
+}
+
 TEST(ClassGrammars, Cardinal) {
   check(cardinal::parse, {{"0", "zero"}, {"-0", "minus zero"}, {"1,234", "one thousand two hundred and thirty four"},
                           {"1234", "one thousand two hundred and thirty four"}, {"12345", "one two three four five"},
