@@ -159,6 +159,25 @@ TEST_F(CommandBarDesktopTest, WithTheEditorGoneTheResultIsLeftOnTheClipboard) {
   EXPECT_TRUE(bar.view()->isVisible());  // the report shows until the bar closes by itself
 }
 
+// Closed by the window manager, as its close button closes it, the bar closes as on Escape: the
+// session is abandoned and the view and session go at once, not at the next opening.
+TEST_F(CommandBarDesktopTest, ClosedByTheWindowManagerTheBarLetsItsViewGo) {
+  editor.setText("Good morning team");
+  testing::pumpEvents(0.3);
+  model->openCommandBar();
+  ASSERT_TRUE(bar.isShown());
+  int abandoned = 0;
+  bar.session()->onAbandon = [&] { ++abandoned; };
+  const std::weak_ptr<CommandBarSession> session = bar.session()->shared_from_this();
+  ASSERT_TRUE(testing::waitUntil([&] { return bar.view()->isExposed(); }, 5));
+  bar.view()->close();
+  EXPECT_TRUE(testing::waitUntil([&] { return bar.view() == nullptr; }, 5));
+  EXPECT_FALSE(bar.isShown());
+  EXPECT_EQ(bar.session(), nullptr);
+  EXPECT_TRUE(session.expired());
+  EXPECT_EQ(abandoned, 1);
+}
+
 TEST_F(CommandBarDesktopTest, PalettePickRewritesTheDictationInTheEditor) {
   const Transcript note = pastedDictation("good morning team");
   cloud.answers["streamChat"].push_back(std::string("Good morning, team."));

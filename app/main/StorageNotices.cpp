@@ -25,7 +25,7 @@ void StorageNotices::notesChanged() {
   const QString key = QString::fromLatin1(kNotesKey);
   const QString& error = notes_.storageError();
   // A notes file that cannot be read is told by its load notice, which says where notes go.
-  if (error.isEmpty() || error == notes_.loadNotice()) return notices_.clear(key);
+  if (error.isEmpty() || notes_.loadNotice().contains(error)) return notices_.clear(key);
   notices_.post(key, error);
 }
 

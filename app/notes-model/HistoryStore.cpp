@@ -393,9 +393,9 @@ QString HistoryStore::unsavedNotice() const {
       pending && pending->written ? *pending->written : (pendingHeld_ ? pendingAtStart_ : HistorySnapshot{});
   const HistorySnapshot unsaved = unsavedSince({&inNotesFile, &inPendingFile});
   if (unsaved.items->empty() && unsaved.deleted->empty()) return {};
-  const bool toNotesFile = !writesBlocked_ && notesFile.failed;
-  const QString failedFile = QString::fromStdString((toNotesFile ? file_ : pendingFile()).string());
-  const std::string& reason = pending && pending->failed ? pending->failure : notesFile.failure;
+  // Here the notes file's write failed (unless it is blocked), and so did the pending file's, if any.
+  const QString failedFile = QString::fromStdString((writesBlocked_ ? pendingFile() : file_).string());
+  const std::string& reason = pending ? pending->failure : notesFile.failure;
   const QString why = reason.empty() ? failedFile : failedFile + QStringLiteral(": ") + QString::fromStdString(reason);
   if (unsaved.items->empty()) {
     return localizedQ("Quillory quit without saving the notes you deleted (%1); they come back at the next start.")

@@ -314,6 +314,25 @@ TEST_F(HistoryStoreTest, NotesKeptWhileTheFileWasUnreadableAreMergedOnceItReads)
   }
 }
 
+// A notes file that could not be read at the start and then reads with one note that does not is
+// still never written over: new notes keep going to the pending file.
+TEST_F(HistoryStoreTest, ANotesFileThatReadsAgainWithADamagedNoteIsStillNotWrittenOver) {
+  std::filesystem::create_directories(file);
+  auto store = makeStore();
+  store->add(note("made while unreadable", 2));
+  store->flush();
+  std::filesystem::remove_all(file);
+  json::Json value = SyncedHistory{{note("first", 1), note("damaged", 3)}, {}, at(3)}.toJson(DateForm::iso8601);
+  value["items"][1]["duration"] = "two seconds";
+  const std::string damaged = value.dump();
+  files::writeAtomically(file, damaged);
+  store->add(note("made once it reads", 4));
+  store->flush();
+  std::error_code error;
+  EXPECT_EQ(files::readFile(file, error), damaged);
+  EXPECT_EQ(notesfile::decode(*files::readFile(store->pendingFile(), error))->history.items.size(), 2u);
+}
+
 // One note of the wrong form costs that note only: the others load, the file is kept aside as it
 // was, and the store says how many were left out.
 TEST_F(HistoryStoreTest, ANoteThatCannotBeReadIsLeftOutAndTheFileKeptAside) {
@@ -415,10 +434,15 @@ TEST_F(HistoryStoreTest, ANoteMadeOnAFullDiskIsKeptUntilItCanBeWritten) {
   EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
   EXPECT_EQ(message.find(".tmp-"), std::string::npos) << message;
 
-  // The next start, still on a full disk, shows it; a second note joins it in the pending file.
+  // The next start, still on a full disk, shows it, with nothing to tell of the pending file and no
+  // copy of it; a second note joins it in the pending file.
   store.reset();
   store = makeStore(diskWithRoomFor(4000));
   EXPECT_EQ(textsOf(store->items()), (std::vector<std::string>{"made on a full disk", std::string(8000, 'w')}));
+  EXPECT_EQ(store->loadNotice(), "");
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    EXPECT_EQ(entry.path().string().find(".unreadable-"), std::string::npos) << entry.path();
+  }
   store->add(note("second on a full disk", 3));
   QCoreApplication::processEvents();
   store->flush();

@@ -8,7 +8,7 @@
 #include "app/notes-window/HistoryWindowController.h"
 #include "app/onboarding/OnboardingWindowController.h"
 #include "app/settings/SettingsWindowController.h"
-#include "app/shell/tray/MenuBarPopover.h"
+#include "app/shell/tray/TrayPanelWindow.h"
 #include "app/ui-kit/LayerShellPillWindow.h"
 #include "app/ui-kit/MenuBarPanelItem.h"
 #include "app/ui-kit/StatusPillWindow.h"
@@ -20,19 +20,6 @@
 
 namespace quillory {
 namespace {
-
-// The tray icon's window as the icon sees it.
-class TrayPopoverWindow final : public TrayPopover {
- public:
-  explicit TrayPopoverWindow(MenuBarPopover::PanelFactory makePanel) : popover_(std::move(makePanel)) {}
-  void popUp(const QPoint& near) override { popover_.popUp(near); }
-  void hide() override { popover_.hide(); }
-  bool isVisible() const override { return popover_.isVisible(); }
-  void close() override { popover_.close(); }
-
- private:
-  MenuBarPopover popover_;
-};
 
 class ProgramWindowKit final : public WindowKit {
  public:
@@ -81,7 +68,7 @@ class ProgramWindowKit final : public WindowKit {
 
   std::unique_ptr<TrayPopover> makeTrayPopover(HistoryStore& notes, DictationStatus& status, PanelHost& host,
                                                const Clock& clock) override {
-    return std::make_unique<TrayPopoverWindow>([&notes, &status, &host, &clock](QQmlEngine& engine,
+    return std::make_unique<TrayPanelWindow>([&notes, &status, &host, &clock](QQmlEngine& engine,
                                                                                  QQuickItem* parent) {
       return makeMenuBarPanel(engine, parent, notes, status, host, clock);
     });

@@ -81,6 +81,14 @@ void CommandBarWindow::show(CommandBarOpening opening, std::optional<std::uint16
   connect(view_.get(), &QWindow::activeChanged, this, [this] {
     if (view_ && !view_->isActive()) lostFocus();
   });
+  // Closed by the window manager (or hidden by anything but a delivery): the bar closes, and its
+  // view and session go, later in the loop than the view's own signal.
+  connect(view_.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+    if (visible || delivering_) return;
+    QMetaObject::invokeMethod(this, [this] {
+      if (view_ && !view_->isVisible() && !delivering_) close();
+    }, Qt::QueuedConnection);
+  });
   connect(session_.get(), &CommandBarSession::changed, this, [this] {
     if (fitQueued_) return;
     fitQueued_ = true;

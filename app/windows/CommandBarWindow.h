@@ -4,8 +4,9 @@
 // pointer), keeps its height equal to the content's with the anchored edge still, takes the
 // keyboard while open and hands every key to the bar's key map first. Holding the shortcut that
 // opened it speaks an instruction (the key state read from the display). It closes on Escape,
-// when it loses the focus in the phases where nothing runs, and a moment after a delivery. A
-// session closed without a delivery runs its abandon hook. Main thread.
+// when it loses the focus in the phases where nothing runs, when the window manager closes it,
+// and a moment after a delivery; its view and session go as it closes, and each showing makes
+// them anew. A session closed without a delivery runs its abandon hook. Main thread.
 #include <QObject>
 #include <QPointer>
 #include <QQuickView>

@@ -27,6 +27,7 @@
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/NotesFile.h"
 #include "app/shell/tray/MenuBarPopover.h"
+#include "app/shell/tray/TrayPanelWindow.h"
 #include "platform/desktop/x11/X11Frontmost.h"
 #include "platform/files/Paths.h"
 #include "platform/input/KeyCodes.h"
@@ -173,6 +174,40 @@ TEST(TrayDesktopTest, PopoverBuildsItsPanelAtTheFirstOpeningAndKeepsIt) {
   EXPECT_EQ(built, 1);  // the second click only shows it
   EXPECT_EQ(popover.panel(), made.data());
   EXPECT_EQ(described->childCount(), 1);
+}
+
+// The program holds its tray window through TrayPanelWindow: each opening makes a window with a
+// panel of its own, and the window goes once it has left the screen, however it left it.
+TEST(TrayDesktopTest, TheProgramsTrayWindowIsMadeForEachOpeningAndLetGoAfter) {
+  ASSERT_EQ(testing::desktopProblem(), "");
+  int built = 0;
+  TrayPanelWindow tray([&](QQmlEngine& engine, QQuickItem* parent) {
+    ++built;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nItem { width: 380; height: 200 }", QUrl());
+    auto* panel = qobject_cast<QQuickItem*>(component.create());
+    panel->setParentItem(parent);
+    return panel;
+  });
+  EXPECT_EQ(tray.window(), nullptr);
+  EXPECT_FALSE(tray.isVisible());
+  tray.hide();  // nothing to hide
+  for (const bool byClose : {false, true}) {
+    tray.popUp(QPoint(200, 20));
+    ASSERT_NE(tray.window(), nullptr);
+    QPointer<MenuBarPopover> window = tray.window();
+    ASSERT_TRUE(testing::waitUntil([&] { return window->isPresented(); }));
+    EXPECT_TRUE(tray.isVisible());
+    if (byClose) {
+      tray.close();
+    } else {
+      tray.hide();
+    }
+    EXPECT_FALSE(tray.isVisible());
+    EXPECT_EQ(tray.window(), nullptr) << byClose;
+    EXPECT_TRUE(testing::waitUntil([&] { return window.isNull(); })) << byClose;
+  }
+  EXPECT_EQ(built, 2);
 }
 
 using testing::find;

@@ -4,22 +4,20 @@
 // and closed as a user closes them (the window manager's close, which the harness's X server
 // carries without one): the notes window ("Open Quillory"), the settings window ("Settings…") and
 // Software Update ("Check for Updates…") from the tray menu, the tray icon's panel (its click, and
-// a second click closes it), and the action palette from `quillory command-bar`. Its resident
+// a second click closes it), and the command bar from `quillory command-bar`. Its resident
 // size is read at rest before, after one round of every window and after a second round.
 //
-// The goal is stated against a bare Qt Quick program in the same state, not against idle: the
-// program at rest has loaded no Qt Quick at all (its windows are a module opened at the first
-// one), so after any Qt Quick window it maps Qt Quick's, QML's and the Controls' code and keeps
-// their type registries, however little of its own it keeps; against idle, most of a window's
-// cost is Qt Quick's own, and no trim gives mapped code back. The bare program
-// (`BareQuickProgram.cpp`) owns a bus name at rest, as the start benchmark's does, opens a Qt
-// Quick Controls view in an engine of its own as many times as the program opens windows,
-// deletes each, and trims as the program does: the least a program that has shown Qt Quick
-// windows holds. Goals: the program's resident size after every window at most twice the bare
-// program's after as many (its windows show far more: the kit's fonts and pictures, notes,
-// several engines' types, and it keeps the panel's and the palette's views for their next
-// opening); and after a second round no more than 10 % above the first (nothing kept per
-// opening). Each one's growth over its own idle size is printed beside them.
+// The goal is stated against the program's own idle size: its resident size after every window
+// at most twice its size at rest, and after a second round no more than 10 % above the first
+// (nothing kept per opening). A window closed lets its view, engine and scene go (the tray panel,
+// the command bar and the Software Update window are made anew at each opening), so what stays is
+// Qt Quick's, QML's and the Controls' code, mapped at the first window and never given back, the
+// heap's own pages, and the windows' module. A bare Qt Quick program in the same state is
+// measured beside it for scale (`BareQuickProgram.cpp`): it owns a bus name at rest, as the start
+// benchmark's does, opens a Qt Quick Controls view in an engine of its own as many times as the
+// program opens windows, deletes each, and trims as the program does; the program's windows show
+// far more (the kit's fonts and pictures, notes, several engines' types). Each one's growth over
+// its own idle size is printed beside them.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -282,11 +280,13 @@ void BM_MemoryAfterTheWindows(benchmark::State& state) {
     state.counters["after_twice_MiB"] = program->afterTwice;
     state.counters["bare_idle_MiB"] = bare->idle;
     state.counters["bare_after_once_MiB"] = bare->afterOnce;
-    std::printf("GOAL resident memory after every window was opened and closed, at most 2x a bare Qt Quick program's "
-                "after as many windows: %.2fx (program %.1f MiB, idle %.1f MiB, +%.1f; bare %.1f MiB, idle %.1f MiB, "
-                "+%.1f; the program's growth %.2fx the bare one's, its size %.2fx its idle)\n",
-                program->afterOnce / bare->afterOnce, program->afterOnce, program->idle, grown, bare->afterOnce,
-                bare->idle, bareGrown, grown / bareGrown, program->afterOnce / program->idle);
+    std::printf("GOAL resident memory after every window was opened and closed, at most 2x the program's idle: "
+                "%.2fx (%.1f MiB, idle %.1f MiB, +%.1f)\n",
+                program->afterOnce / program->idle, program->afterOnce, program->idle, grown);
+    std::printf("A bare Qt Quick program after as many windows: %.1f MiB, idle %.1f MiB, +%.1f (%.2fx its idle); the "
+                "program %.2fx its size, its growth %.2fx the bare one's\n",
+                bare->afterOnce, bare->idle, bareGrown, bare->afterOnce / bare->idle, program->afterOnce / bare->afterOnce,
+                grown / bareGrown);
     std::printf("GOAL resident memory after a second round of every window no more than after one (+10 %%): %.2fx "
                 "(%.1f MiB against %.1f MiB; bare %.1f against %.1f MiB)\n",
                 program->afterTwice / program->afterOnce, program->afterTwice, program->afterOnce, bare->afterTwice,

@@ -2,7 +2,10 @@
 // from round to round), each against a bare FFTW loop over the same frames
 // (window, transform, power: the limit the mel path can approach), in alternating rounds. Goal:
 // the library at 0.8x the bare loop's speed or better. The whole hour also reports what writing
-// a fresh buffer of the result's size costs alone, which a one-off caller of computeFlat pays.
+// a fresh buffer of the result's size costs alone, which a one-off caller pays, and is held to
+// the goal with a result made afresh by each call (computeFlat on a new extractor, and
+// computeFlatTransposed, as the offline diarizers call it): the kernel's work of handing out
+// its memory counts in the case.
 // The streaming recognisers call the front end through NemotronMelExtractor, once per chunk, each
 // chunk's tensor dropped before the next: its line runs that call over the whole hour.
 #include <benchmark/benchmark.h>
@@ -153,6 +156,30 @@ void BM_LogMelOneHour(benchmark::State& state) {
               quillory::bench::median(touches), kRounds);
 }
 
+// A result made afresh by every call, as a one-off caller gets it: computeFlat on a new
+// extractor's first call, and computeFlatTransposed, which the offline diarizers call once per
+// recording. The case pays for the memory of its result, which the bare loop does not write.
+void BM_LogMelFreshResult(benchmark::State& state) {
+  const auto whole = pieces(0);
+  const bool transposed = state.range(0) == 1;
+  BareFftw bare;
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedRuns(
+        kRounds, [&] { bare.run(whole[0]); },
+        [&] {
+          sonwick::AudioMelSpectrogram mel;
+          const auto fresh = transposed ? mel.computeFlatTransposed(whole[0]) : mel.computeFlat(whole[0]);
+          benchmark::DoNotOptimize(fresh.mel.data());
+        });
+    state.SetIterationTime(result.caseMs / 1000);
+    quillory::bench::reportPaired(state, result,
+                                  std::string("log-mel, one hour into a fresh result (") +
+                                      (transposed ? "computeFlatTransposed" : "computeFlat on a new extractor") +
+                                      "), speed vs bare FFTW >= 0.8",
+                                  "bare FFTW", true);
+  }
+}
+
 void BM_LogMelThroughTheExtractor(benchmark::State& state) {
   const auto whole = pieces(0);
   const sonwick::NemotronMelExtractor extractor{std::make_shared<sonwick::AudioMelSpectrogram>(), 128, 160};
@@ -197,6 +224,7 @@ void BM_LogMelPieces(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LogMelOneHour)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LogMelFreshResult)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LogMelThroughTheExtractor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LogMelPieces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

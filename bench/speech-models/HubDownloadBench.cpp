@@ -8,11 +8,14 @@
 //
 // The download that checks the SHA-256 must hash every byte besides moving it, and SHA-256 on
 // one core runs at about the speed of a loopback transfer: held to a transfer that does not hash,
-// its goal would ask for a hash at no cost. Its floor is the plain transfer with a second thread
-// hashing the same bytes from memory meanwhile, the two never waiting on each other: the least the
-// case must do, which is to move the bytes and to hash them (a floor that handed each buffer read
-// to a hashing thread, under a mutex, was slower than the case). Beside it the benchmark prints
-// the hash alone and how the case compares with the slower of the plain transfer and the hash.
+// its goal would ask for a hash at no cost. It is held to two floors. The first is the plain
+// transfer with a second thread hashing the same bytes from memory meanwhile, the two never
+// waiting on each other: the least the case must do, which is to move the bytes and to hash them
+// (a floor that handed each buffer read to a hashing thread, under a mutex, was slower than the
+// case). The second is the slower of the plain transfer and the hash, each timed alone in the
+// round: what the case would take if the two overlapped at no cost at all, so that the slower
+// one alone set its pace. On a busy machine the first floor itself falls short of the second:
+// running side by side, the two share the processors this process is given.
 //
 // The hashed download is also held, on a line of its own, to the goal first asked of it: 0.9x of
 // the plain transfer alone. One core cannot meet it. SHA-256 runs at about 1,420 MiB/s on one core
@@ -20,7 +23,7 @@
 // byte on one core ends no sooner than the hash does: at best 1,420 / 1,970 = 0.72x of the
 // transfer, whatever overlaps. The hash of one file is a chain (each block's state feeds the
 // next), so a second core cannot share it; only a hash other than the one the hub publishes
-// could. The line is printed so that the gap stays in view; the floor above is the goal held.
+// could. The line is printed so that the gap stays in view; the floors above are the goals held.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -244,10 +247,10 @@ double hashAlone() {
 
 // Argument 0: the download alone, against the plain transfer; 1: with the published SHA-256
 // checked as the bytes are written, as every model file the hub lists with its hash is, against
-// the plain transfer beside the hash of the same bytes, and on a line of its own against the plain
-// transfer alone (the goal one core cannot meet, see above). The hashed case also times the hash alone
-// against the plain transfer in rounds of their own, prints both speeds, and the case's speed
-// against the slower of the two (the most that overlapping them can give).
+// the plain transfer beside the hash of the same bytes, against the slower of the plain transfer
+// and the hash alone (the most that overlapping them can give; both speeds printed beside it),
+// and on a line of its own against the plain transfer alone (the goal one core cannot meet, see
+// above).
 void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
   const bool verified = state.range(0) == 1;
   quillory::net::CurlSession session;
@@ -275,16 +278,30 @@ void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
                                   verified ? "plain transfer and hash" : "plain transfer", true);
     state.SetBytesProcessed(kSize);
     if (!verified) continue;
-    const auto hashing = quillory::bench::pairedMeasures(15, [] { return plainTransfer(); }, [] { return hashAlone(); });
+    // Each round's baseline is the plain transfer and the hash alone, one after the other, and
+    // counts the slower of the two: what overlapping them perfectly would take.
+    std::vector<double> transfers, hashes;
+    const auto slower = quillory::bench::pairedMeasures(
+        15,
+        [&] {
+          const double transfer = plainTransfer();
+          const double hash = hashAlone();
+          transfers.push_back(transfer);
+          hashes.push_back(hash);
+          return transfer < 0 ? -1.0 : std::max(transfer, hash);
+        },
+        [&] { return downloadOnce(url, session, true); });
+    if (slower.rounds == 0) return state.SkipWithError("a plain transfer was cut short");
     const double mib = static_cast<double>(kSize) / (1 << 20);
-    const double bound = std::max(hashing.caseMs, hashing.baselineMs);
-    state.counters["hash_alone_ms"] = hashing.caseMs;
-    std::printf("SHA-256 of 64 MiB alone on one core: %.1f ms (%.0f MiB/s); the plain transfer beside it: %.1f ms "
-                "(%.0f MiB/s); hash speed vs plain transfer %.2fx (median of %d paired rounds)\n"
-                "The hashed download vs the slower of the two (%.1f ms): %.2fx\n",
-                hashing.caseMs, mib / hashing.caseMs * 1000, hashing.baselineMs, mib / hashing.baselineMs * 1000,
-                1.0 / hashing.ratio, hashing.rounds, bound, bound / result.caseMs);
-    std::fflush(stdout);
+    const double transferMs = quillory::bench::median(transfers), hashMs = quillory::bench::median(hashes);
+    state.counters["hash_alone_ms"] = hashMs;
+    std::printf("SHA-256 of 64 MiB alone on one core: %.1f ms (%.0f MiB/s); the plain transfer alone: %.1f ms "
+                "(%.0f MiB/s)\n",
+                hashMs, mib / hashMs * 1000, transferMs, mib / transferMs * 1000);
+    quillory::bench::reportPaired(state, slower,
+                                  "model download of 64 MiB on loopback with its SHA-256 checked, speed vs the "
+                                  "slower of a plain transfer and the hash alone >= 0.9",
+                                  "slower of the two", true);
   }
 }
 BENCHMARK(BM_DownloadAgainstPlainTransfer)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

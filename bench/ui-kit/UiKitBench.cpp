@@ -1,6 +1,7 @@
 // The menu-bar panel's costs: one keystroke of note search over a full store (5,000 notes), the
-// time from a tray click to the panel's first frame, and the program's memory after the panel
-// has been opened and closed many times. Drawn on the X display when there is one, by the
+// time from a tray click to the panel's first frame (a window shown again, and a window made anew
+// as the program makes it for each opening), and the memory after the panel has been opened and
+// closed many times. Drawn on the X display when there is one, by the
 // renderer the program would choose there (bench/support/ProgramRenderer.h). The click is the
 // tray host's: Activate on the program's StatusNotifierItem, sent over a private session bus.
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include "app/shell/tray/DBusMenuLayout.h"
 #include "app/shell/tray/IconPixmap.h"
 #include "app/shell/tray/StatusItem.h"
+#include "app/shell/tray/TrayPanelWindow.h"
 #include "app/shell/tray/TrayPopover.h"
 #include "bench/support/FrameTiming.h"
 #include "bench/support/ProgramRenderer.h"
@@ -189,19 +191,29 @@ struct TrayBus {
   }
 };
 
+// The program's side of the tray: its delegate, and the bus it shares with the tray host.
+struct TrayProgram {
+  TrayBus tray;
+  FakeGlobalKeys keys;
+  FakeFrontmost frontmost;
+  AppDelegate delegate{keys, store().clock, frontmost, [] { return true; }, ShellHooks{}};
+  TrayProgram() {
+    registerDBusMenuTypes();
+    registerIconPixmapTypes();
+  }
+  bool connected() const { return tray.program.isConnected() && tray.host.isConnected(); }
+};
+
 // From the host's click (Activate sent over the bus) to the first frame drawn with the panel in
 // it, against a bare view of a plain rectangle of the panel's size shown by a bare object's
 // Activate over the same bus, in alternating rounds (goal: at most 2x); the first opening of the
 // process (making the window included) on its own; and the memory before the first opening and
 // after a hundred openings.
 void BM_TrayClickToFirstFrame(benchmark::State& state) {
-  TrayBus tray;
-  if (!tray.program.isConnected() || !tray.host.isConnected()) return state.SkipWithError("no private session bus");
-  registerDBusMenuTypes();
-  registerIconPixmapTypes();
-  FakeGlobalKeys keys;
-  FakeFrontmost frontmost;
-  AppDelegate delegate(keys, store().clock, frontmost, [] { return true; }, ShellHooks{});
+  TrayProgram program;
+  if (!program.connected()) return state.SkipWithError("no private session bus");
+  TrayBus& tray = program.tray;
+  AppDelegate& delegate = program.delegate;
   std::optional<MenuBarPopover> made;
   std::optional<PanelPopover> panel;
   double makingMs = 0;
@@ -289,6 +301,104 @@ void BM_TrayClickToFirstFrame(benchmark::State& state) {
   std::printf("tray click, first opening of the process: %.1f ms (making the window %.1f ms)\n", first, makingMs);
 }
 BENCHMARK(BM_TrayClickToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The baseline's tray item for a window made at each opening: a bare view of a plain rectangle,
+// made by Activate and deleted once hidden.
+class FreshBareItem final : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
+ public:
+  explicit FreshBareItem(std::function<void(QQuickView&)> made) : made_(std::move(made)) {}
+  QQuickView* view() const { return view_.get(); }
+  void release() { view_.reset(); }
+ public slots:
+  void Activate(int, int) {
+    view_ = std::make_unique<QQuickView>();
+    QQmlComponent plain(view_->engine());
+    plain.setData("import QtQuick\nRectangle { anchors.fill: parent; color: \"white\" }", QUrl());
+    auto* rectangle = qobject_cast<QQuickItem*>(plain.create());
+    rectangle->setParentItem(view_->contentItem());
+    rectangle->setParent(view_->contentItem());
+    view_->resize(380, 400);
+    view_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    made_(*view_);
+    view_->show();
+  }
+
+ private:
+  std::function<void(QQuickView&)> made_;
+  std::unique_ptr<QQuickView> view_;
+};
+
+// The tray window as the program holds it (TrayPanelWindow): every opening after the first makes
+// the window and its panel anew, since the last one was let go when it closed. From the host's
+// click to the new window's first frame, against a bare view of a plain rectangle made by a bare
+// object's Activate over the same bus, in alternating rounds; the process's first opening, which
+// loads the engine's and the kit's types, is left out. A measure, not a goal: building the panel
+// (its QML, models and the kit's faces) is most of it, and the panel is built afresh for every
+// opening by design.
+void BM_TrayClickToFirstFrameOfAWindowMadeAnew(benchmark::State& state) {
+  TrayProgram program;
+  if (!program.connected()) return state.SkipWithError("no private session bus");
+  TrayBus& tray = program.tray;
+  AppDelegate& delegate = program.delegate;
+  QElapsedTimer clicked;
+  std::atomic<qint64> swapped{-1};
+  const auto watch = [&](QQuickWindow& window) {
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+      if (swapped < 0) swapped = clicked.nsecsElapsed();
+    }, Qt::DirectConnection);
+  };
+  TrayPanelWindow panel([&](QQmlEngine& engine, QQuickItem* parent) {
+    watch(*parent->window());
+    return makeMenuBarPanel(engine, parent, store().notes, store().status, store().host, store().clock);
+  });
+  StatusItem item(delegate, nullptr, [&]() -> TrayPopover* { return &panel; }, tray.program);
+  item.show();
+  FreshBareItem bare(watch);
+  tray.program.registerObject("/FreshBareItem", &bare, QDBusConnection::ExportAllSlots);
+  const auto settle = [] {
+    for (int i = 0; i < 5; ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  };
+  const auto untilSwapped = [&](const QString& path) {
+    swapped = -1;
+    clicked.start();
+    tray.click(path);
+    while (swapped < 0 && clicked.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return swapped < 0 ? -1.0 : double(swapped) / 1e6;
+  };
+  const auto openPanel = [&] {
+    const double ms = untilSwapped("/StatusNotifierItem");
+    panel.hide();
+    settle();
+    return ms;
+  };
+  const auto showBare = [&] {
+    const double ms = untilSwapped("/FreshBareItem");
+    bare.release();
+    settle();
+    return ms;
+  };
+  const double first = openPanel();
+  showBare();
+  if (first < 0 || panel.window() != nullptr) return state.SkipWithError("the panel did not show, or was kept");
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedMeasures(20, showBare, openPanel);
+    if (result.rounds == 0) return state.SkipWithError("a window did not show");
+    state.SetIterationTime(result.caseMs / 1000);
+    state.counters["ratio"] = result.ratio;
+    state.counters["baseline_ms"] = result.baselineMs;
+    state.counters["case_ms"] = result.caseMs;
+    std::printf("tray click (Activate over D-Bus) to the first frame of a panel window made anew: %.1f ms, %.2fx a "
+                "bare view made anew by Activate over the same bus (%.1f ms; median of %d paired rounds)\n",
+                result.caseMs, result.ratio, result.baselineMs, result.rounds);
+  }
+  state.counters["first_open_ms"] = first;
+}
+BENCHMARK(BM_TrayClickToFirstFrameOfAWindowMadeAnew)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace quillory

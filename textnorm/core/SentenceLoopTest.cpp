@@ -46,6 +46,9 @@ TEST(Pretoken, EveryEdgeAndInnerMark) {
     EXPECT_EQ(joinedTokens(kept), std::string("[|") + kept + "]") << kept;
   }
   EXPECT_EQ(joinedTokens("!?"), "[|!][|?]") << "a word of marks only is cut into each";
+  EXPECT_EQ(joinedTokens("a' b"), "[|a][|'][ |b]") << "an inner mark at the end leaves no empty piece";
+  EXPECT_EQ(joinedTokens("'a"), "[|'][|a]");
+  EXPECT_EQ(joinedTokens("(a')"), "[|(][|a][|'][|)]");
 }
 
 TEST(Pretoken, JoiningAttachedPiecesSpacesThemAfterClosingMarks) {

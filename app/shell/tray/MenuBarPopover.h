@@ -8,7 +8,8 @@
 // (MenuBarPopoverAccessible). The report of
 // each change is made on a later turn of the event loop, never inside the window event that
 // caused it. It closes when it loses the focus and on an Escape
-// that the panel leaves alone. The window's height follows the panel.
+// that the panel leaves alone. The window's height follows the panel. The program makes one for
+// each opening and lets it go after (TrayPanelWindow).
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickView>

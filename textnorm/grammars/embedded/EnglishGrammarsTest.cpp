@@ -567,6 +567,41 @@ TEST(EnglishGrammars, AColonIsATimeWhereAClockWritesItElseARatio) {
   }
 }
 
+// A currency written before the first amount of a range alone is said once, after the second;
+// a year written short after an apostrophe is a year; "9/11" is a name, as "24/7" is. Each form in
+// each frame, through both roads.
+TEST(EnglishGrammars, OneCurrencyForARangeShortYearsAndNamedNumbers) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"$5-10", "five to ten dollars"},
+      {"$1-2", "one to two dollars"},
+      {"\xE2\x82\xAC" "5-10", "five to ten euros"},
+      {"\xC2\xA3" "1-2", "one to two pounds"},
+      {"\xC2\xA5" "100-200", "one hundred to two hundred yen"},
+      {"\xE2\x82\xA9" "5-1", "five to one won"},
+      {"$5-10.50", "five to ten dollars fifty cents"},
+      {"$1,000-2,000", "one thousand to two thousand dollars"},
+      {"$1005-2000", "one thousand and five to two thousand dollars"},
+      {"$5-10m", "five to ten million dollars"},
+      {"$5-10 million", "five to ten million dollars"},
+      {"$5-$10", "five dollars to ten dollars"},
+      {"'08", "oh eight"},
+      {"'99", "ninety nine"},
+      {"'10", "ten"},
+      {"'00", "oh oh"},
+      {"'01", "oh one"},
+      {"9/11", "nine eleven"},
+      {"9/12", "nine twelfths"},
+  };
+  const std::pair<const char*, const char*> frames[] = {
+      {"It costs ", "."}, {"", ""}, {"", " was it."}, {"Bring ", " now"}, {"(", ")"}, {"It was ", ", not more."},
+  };
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+    }
+  }
+}
+
 // Amounts with "bn" read as with "billion"; a date is never the first group of a telephone
 // number; "24/7" is a phrase, not a fraction.
 TEST(EnglishGrammars, ScalesDatesAndPhrases) {

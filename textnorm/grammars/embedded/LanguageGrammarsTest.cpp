@@ -281,6 +281,32 @@ TEST(LanguageGrammars, SpanishCountsEndingInOneAgreeWithTheirNoun) {
   EXPECT_EQ(spoken("Es 0,01 €.", "es"), "Es un céntimo.");
 }
 
+// A German range of days before one month: the first day is a day of that month too, each
+// joining word or mark said; a range of days before no month keeps its numbers.
+TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"5. bis 7.", "fünften bis siebten"},
+      {"5.-7.", "fünften bis siebten"},
+      {"5. - 7.", "fünften bis siebten"},
+      {"1.\xE2\x80\x93" "3.", "ersten bis dritten"},
+      {"1. und 2.", "ersten und zweiten"},
+      {"30. bis 31.", "dreißigsten bis einunddreißigsten"},
+  };
+  const std::pair<const char*, const char*> frames[] = {
+      {"vom ", " Juni"}, {"Vom ", " Juni 2024 an."}, {"Am ", " März."}, {"", " Mai ist zu."},
+  };
+  const std::map<std::string, std::string> months{{" Juni", " Juni"}, {" Juni 2024 an.", " Juni zweitausendvierundzwanzig an."},
+                                                  {" März.", " März."}, {" Mai ist zu.", " Mai ist zu."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(spoken(before + std::string(written) + after, "de"), before + std::string(said) + months.at(after)) << written;
+    }
+  }
+  EXPECT_EQ(spoken("Kapitel 5. bis 7. lesen", "de"), "Kapitel fünf. bis sieben. lesen");
+  EXPECT_EQ(spoken("vom 5. oder 7. Juni", "de"), "vom fünf. oder siebten Juni");
+  EXPECT_EQ(spoken("vom 32. bis 7. Juni", "de"), "vom zweiunddreißig. bis siebten Juni");
+}
+
 TEST(LanguageGrammars, TokensFollowTheSyntaxOfEachLanguage) {
   auto& grammars = embedded_grammars();
   EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::ES_CLASSIFY), "-5"),

@@ -184,6 +184,20 @@ Fst decimal() {
   return unite({token("decimal", body), token("decimal", chain({remove("-"), insert("negative: \"true\" "), body}))});
 }
 
+// The whole amount of money the hand-written money reading says: "1005" -> "one thousand and
+// five"; from ten thousand on, the thousands and above plainly, the last group as below them
+// ("$2,000,000", "$12,345" -> "twelve thousand three hundred and forty five dollars").
+Fst wholeAmount() {
+  Pairs majors;
+  for (unsigned v = 1; v < 10000; ++v) {
+    const std::string spoken = words::money::verbalize_amount(v);
+    majors.emplace_back(std::to_string(v), spoken);
+    if (v >= 1000) majors.emplace_back(std::to_string(v / 1000) + "," + padded(v % 1000, 3), spoken);
+  }
+  const auto last = [](unsigned v) { return v >= 100 ? andWords(v) : "and " + plainWords(v); };
+  return unite({mapOf(majors), groupedNumber(true, last), groupedNumber(false, last)});
+}
+
 Fst money() {
   struct Currency {
     const char *symbol, *majorOne, *majorOther, *minorOne, *minorOther;
@@ -193,21 +207,12 @@ Fst money() {
       {"\xE2\x82\xAC", "euro", "euros", "cent", "cents"},  {"\xC2\xA3", "pound", "pounds", "penny", "pence"},
       {"\xC2\xA5", "yen", "yen", "sen", "sen"},            {"\xE2\x82\xA9", "won", "won", "jeon", "jeon"},
   };
-  Pairs majors;
-  for (unsigned v = 1; v < 10000; ++v) {
-    const std::string spoken = words::money::verbalize_amount(v);
-    majors.emplace_back(std::to_string(v), spoken);
-    if (v >= 1000) majors.emplace_back(std::to_string(v / 1000) + "," + padded(v % 1000, 3), spoken);
-  }
   Pairs minors;
   for (unsigned v = 1; v < 100; ++v) {
     minors.emplace_back("." + padded(v, 2), plainWords(v));
     if (v % 10 == 0) minors.emplace_back("." + std::to_string(v / 10), plainWords(v));
   }
-  // From ten thousand on: the thousands and above plainly, the last group as the money reading
-  // says it ("$2,000,000", "$12,345" -> "twelve thousand three hundred and forty five dollars").
-  const auto last = [](unsigned v) { return v >= 100 ? andWords(v) : "and " + plainWords(v); };
-  const Fst majorAmount = unite({mapOf(majors), groupedNumber(true, last), groupedNumber(false, last)});
+  const Fst majorAmount = wholeAmount();
   const Fst minorAmount = mapOf(minors);
   // A full stop after the amount ends the sentence: it is a token of its own ("$5." -> "five dollars.").
   const Fst noMinor = remove(unite({bytes(""), bytes(".0"), bytes(".00")}));
@@ -346,7 +351,8 @@ Fst date() {
                              insert("preserve_order: true ")}));
     numeric.push_back(chain({field("year", mapOf(years)), sep, month, sep, day}));
   }
-  // Decades: "1990s", "'90s", "80s", as the hand-written date grammar says them.
+  // Decades: "1990s", "'90s", "80s", and years written short ("'08"), as the hand-written date
+  // grammar says them.
   Pairs decades;
   for (unsigned y = 10; y <= 9990; y += 10) {
     if (y >= 100 && y < 1000) continue;
@@ -354,6 +360,7 @@ Fst date() {
       if (const auto said = words::date::parse(text)) decades.emplace_back(text, *said);
     }
   }
+  for (unsigned y = 0; y < 100; ++y) decades.emplace_back("'" + padded(y, 2), *words::date::parse("'" + padded(y, 2)));
   return unite({weighted(token("date", unite(numeric)), kNumericDateWeight - kClassWeight), token("date", field("year", mapOf(decades))),
                 weighted(token("date", field("year", mapOf(bareYears))), kYearWeight - kClassWeight)});
 }
@@ -577,11 +584,22 @@ Fst joinedReadings(bool joined) {
   }
   const Fst decade = token("date", field("year", mapOf(decades)));
   const Fst times = unite({time(false), time(true)});
+  // "$5-10": the currency written before the first amount alone is said once, after the second.
+  const auto oneCurrency = [&](const Fst& second) {
+    std::vector<Fst> amounts;
+    for (const char* symbol : {"$", "\xC2\xA3", "\xC2\xA5", "\xE2\x82\xA9", "\xE2\x82\xAC"}) {
+      const Fst secondWithSymbol = compose(sequence({insert(symbol), star(byte_except(""))}), second);
+      amounts.push_back(chain({remove(symbol), token("cardinal", field("integer", wholeAmount())), to, secondWithSymbol}));
+    }
+    return weighted(unite(amounts), 5 * kRangeStep);
+  };
   std::vector<Fst> readings;
   if (joined) {
     readings.push_back(chain({number, to, measure(true)}));
+    readings.push_back(oneCurrency(scaledMoney(true)));
   } else {
     readings.push_back(weighted(chain({money(), to, money()}), 5 * kRangeStep));
+    readings.push_back(oneCurrency(unite({money(), scaledMoney(false)})));
     readings.push_back(weighted(chain({times, to, times}), 4 * kRangeStep));
     readings.push_back(weighted(chain({number, to, measure(false)}), 3 * kRangeStep));
     readings.push_back(weighted(chain({decade, to, decade}), 2 * kRangeStep));

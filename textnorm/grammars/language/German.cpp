@@ -82,6 +82,7 @@ Language german() {
   };
   l.dateMarks = ".";
   l.dayMonthJoin = " ";
+  l.dayRanges = {{"bis", "bis"}, {"und", "und"}, {"-", "bis"}, {"\xE2\x80\x93", "bis"}};
   l.monthYearJoin = " ";
   l.hours = [](unsigned h, bool) { return (h == 1 ? std::string("ein") : group(h, true)) + " Uhr"; };
   l.minutes = [](unsigned m) { return group(m, true); };

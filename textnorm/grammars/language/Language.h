@@ -84,6 +84,9 @@ struct Language {
   std::string dateMarks;            // between the numbers of a numeric date
   bool yearFirst = false;           // 2024年3月5日 / 2024-03-05
   std::string dayMonthJoin, monthYearJoin;  // said between the parts of a date
+  // Written between two days before one month ("5. bis 7. Juni", "5.-7. Juni") and how each is
+  // said: the first day is then a day of that month too.
+  std::vector<std::pair<std::string, std::string>> dayRanges;
   std::string yearSign, monthSign, daySign; // 年, 月, 日 in the written and the spoken date
   // Weekdays written in brackets after a date ("(火)") and how each is said.
   std::vector<std::pair<std::string, std::string>> weekdays;

@@ -604,7 +604,17 @@ class Grammars {
     const Fst yearWord = l_.monthYearJoin == " " ? bytes("") : optional(sequence({remove(l_.monthYearJoin.substr(1)), blank()}));
     const Fst worded = chain({field("day", sequence({day, optional(remove("."))})), blank(), joinWord, field("month", monthName()),
                               optional(chain({blank(), yearWord, field("year", year)}))});
-    return token("date", sequence({unite({unite(numeric), worded}), flag}));
+    const Fst dates = token("date", sequence({unite({unite(numeric), worded}), flag}));
+    if (l_.dayRanges.empty()) return dates;
+    // "5. bis 7. Juni": the first day said as the second, a word between them with its blanks, a
+    // mark with or without.
+    std::vector<Fst> joins;
+    for (const auto& [written, said] : l_.dayRanges) {
+      const Fst gap = written[0] >= 'a' && written[0] <= 'z' ? remove(" ") : optional(remove(" "));
+      joins.push_back(chain({gap, remove(written), gap, insert("tokens { name: \"" + said + "\" } ")}));
+    }
+    const Fst firstDay = token("ordinal", field("integer", sequence({day, remove(".")})));
+    return unite({dates, chain({firstDay, unite(joins), token("date", sequence({worded, flag}))})});
   }
 
   Fst time() const {

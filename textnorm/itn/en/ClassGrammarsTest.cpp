@@ -189,6 +189,19 @@ TEST(Measure, Table) {
       {"minutes", "min"}, {"decimeter", "dm"}, {"decimeters", "dm"}, {"deci meter", "dm"}, {"deci meters", "dm"},
   };
   for (const auto& [spoken, written] : words) EXPECT_EQ(measure::unit_abbreviation(spoken).value_or("-"), written) << spoken;
+  // A unit said without its plural "s".
+  const std::pair<const char*, const char*> singulars[] = {
+      {"kilo watt hour", "kWh"}, {"watt hour", "Wh"}, {"astronomical unit", "au"},
+      {"peta byte", "pb"}, {"gigabyte", "gb"}, {"kilobit", "kb"}, {"byte", "b"}, {"gigawatt", "gW"},
+      {"gigabit per second", "gbps"}, {"degree celsius", "\u00B0C"}, {"millivolt", "mv"}, {"lumen", "lm"},
+      {"hectare", "ha"}, {"liter", "l"}, {"hour", "h"}, {"mile", "mi"}, {"kilo liter", "kl"},
+  };
+  for (const auto& [spoken, written] : singulars) {
+    EXPECT_EQ(measure::unit_abbreviation(spoken).value_or("-"), std::string_view(written)) << spoken;
+  }
+  EXPECT_EQ(measure::parse("minus sixty miles per hour"), "-60 mph");
+  EXPECT_EQ(measure::parse("sixty miles per hour"), "60 mph");
+  EXPECT_EQ(measure::parse("banana miles per hour"), std::nullopt);
   EXPECT_EQ(measure::unit_abbreviation("bytes"), "b");
   EXPECT_EQ(measure::unit_abbreviation("minute"), "min");
   EXPECT_EQ(measure::unit_abbreviation("parsec"), std::nullopt);
@@ -503,6 +516,16 @@ TEST(SpokenTables, EveryMember) {
       {"oh twenty dollars", "-"}, {"o twenty dollars", "-"}, {"zero twenty dollars", "-"}, {"fives", "-"},
   });
   check(word::parse, {{"fives", "-"}, {"five!", "5 !"}, {"five\u00E9", "-"}, {"x", "-"}, {"!", "-"}});
+  check(time, {{"one p m", "01:00 p.m."}, {"zero p m", "-"}, {"twenty four p m", "-"}, {"twenty five p m", "-"}, {"one", "-"}});
+  check(telephone::parse, {{"one nine two dot double twenty dot one", "192.2020.1"}, {"one nine two dot double one dot one", "192.11.1"},
+                           {"one nine two dot double dot one", "-"}});
+  EXPECT_TRUE(is_whole_address("www.\u4E00.com")) << "a letter with the byte 0x80";
+  EXPECT_TRUE(is_whole_address("\u03C0@\u4E00.com"));
+  EXPECT_FALSE(is_whole_address("www.a\x7F.com")) << "a control character";
+  check(date::parse, {{"zero twenty b c", "-"}, {"one twenty b c", "120BC"}, {"ninety nine twenty b c", "-"},
+                      {"one hundred twenty b c", "120BC"}, {"nineteen ninety nine a d", "1999AD"}});
+  check(telephone::parse, {{"twenty twenty five five five", "-"}, {"nineteen twenty five five five", "-"},
+                           {"five five five, one two three four", "-"}, {"five five five point one two three four", "-"}});
   // "double" and "triple" take the one digit word after them and no more.
   check(telephone::parse, {
       {"double five one two three four five", "551-2345"}, {"triple five one two three four", "555-1234"},

@@ -136,11 +136,9 @@ std::optional<std::string> parse(std::string_view text) {
   const std::string lower = quillory::text::trimmed(quillory::text::toLower(text));
   const std::string_view n = lower;
   std::optional<std::string> compound;
-  bool matched = false;
-  if (endsWith(n, " miles per hour")) {
-    matched = true;
-    if (const auto value = readNumber(n.substr(0, n.size() - 15))) compound = *value + " mph";
-  } else if (endsWith(n, " kilograms force per square centimeter")) {
+  // "miles per hour" is no rate of miles per hour unit: the general reading below writes "mph".
+  bool matched = endsWith(n, " miles per hour");
+  if (!matched && endsWith(n, " kilograms force per square centimeter")) {
     matched = true;
     const std::string_view ending = " kilograms force per square centimeter";
     if (const auto value = readNumber(n.substr(0, n.size() - ending.size()))) compound = *value + " kgf/cm\u00B2";

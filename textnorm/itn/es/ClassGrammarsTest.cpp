@@ -238,7 +238,9 @@ TEST(Money, Stages) {
       {"cinco dólares cincuenta", "$5,50"}, {"cinco dólares con cincuenta", "$5,50"},
       {"cinco dólares con hola", "-"}, {"cincuenta centavos", "$0,50"}, {"cinco céntimos", "€0,05"},
       {"diez chones", "₩0,10"}, {"5 dólares", "-"}, {"cinco dólares con ciento cincuenta centavos", "$5,150"},
-      {"cinco dólares con cinco centavos", "$5,05"}, {"cinco dólares con cero centavos", "$5,00"}, {"veinte pesos mexicanos", "Mex$20"},
+      {"cinco dólares con cinco centavos", "$5,05"}, {"cinco dólares diez centavos", "$5,10"}, {"cinco euros diez céntimos", "€5,10"},
+      {"cinco wones diez chones", "₩5,10"}, {"cinco euros diez", "€5,10"}, {"mil euros", "€1000"}, {"un millón euros", "€1000000"},
+      {"un millón de euros", "€1 millón"}, {"cinco dólares con cero centavos", "$5,00"}, {"veinte pesos mexicanos", "Mex$20"},
   });
 }
 
@@ -265,7 +267,7 @@ TEST(Decimal, Forms) {
       {"dos mil millones", "2000 millones"}, {"dos mil cuatrillones", "2000 cuatrillones"},
       {"dos coma cinco cuatrillones", "2,5 cuatrillones"}, {"dos coma cinco millones", "2,5 millones"},
       {"doscientos cincuenta millones", "250 millones"}, {"dos mil", "-"}, {"millones", "-"},
-      {"dos coma ciento treinta y dos", "2,132"}, {"dos coma treinta cinco tres", "2,3053"}, {"dos coma ciento cero", "2,1000"}, {"dos coma cero", "2,0"}, {"dos coma ciento cinco tres", "2,1053"},
+      {"dos coma ciento treinta y dos", "2,132"}, {"dos coma treinta cinco tres", "2,3053"}, {"dos coma ciento cero", "2,1000"}, {"dos coma ciento uno", "2,101"}, {"dos coma ciento nueve", "2,109"}, {"dos coma cero", "2,0"}, {"dos coma ciento cinco tres", "2,1053"},
       {"dos coma treinta", "2,30"}, {"dos coma ciento", "2,100"}, {"dos coma ciento treinta", "2,130"}, {"dos coma treinta y", "-"}, {"dos coma veintiuna", "-"},
   });
 }
@@ -304,7 +306,8 @@ TEST(Telephone, Numbers) {
       {"cinco y dos", "-"}, {"ciento veinte tres", "-"},
       {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
       {"más uno dos tres", "+1-23"}, {"más hola cinco", "-"}, {"más cuarenta", "-"},
-{"más treinta y cuatro triple cinco uno dos", "+34-55512"}, {"más treinta y cuatro hola cinco", "-"},       {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "+9-6"},
+{"más treinta y cuatro triple cinco uno dos", "+34-55512"}, {"más treinta y cuatro doce tres cuatro cinco seis", "+34-123456"}, {"más treinta y cuatro un dos tres", "-"},
+      {"más treinta y cuatro dos tres cuatro un", "-"}, {"más treinta y cuatro hola cinco", "-"},       {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "+9-6"},
       {"noventa y nueve uno dos", "9912"}, {"diez y nueve uno", "-"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
       {"extensión cinco", "-"}, {"cinco", "-"}, {"Cinco Cinco", "55"}, {"más uno", "-"},
   });

@@ -68,17 +68,9 @@ std::optional<std::string> words_to_fraction(std::string_view text) {
     denominator = avoDenominator(last);
   }
   if (!denominator) return std::nullopt;
-  std::string numeratorWords;
-  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (i > 0) numeratorWords += ' ';
-    numeratorWords += tokens[i];
-  }
-  std::optional<cardinal::int128> numerator;
-  if (numeratorWords == "un" || numeratorWords == "una" || numeratorWords == "uno") {
-    numerator = 1;
-  } else {
-    numerator = cardinal::words_to_number(numeratorWords);
-  }
+  // The words before the denominator ("un", "una" and "uno" are the cardinal's 1).
+  const std::string numeratorWords(text.substr(0, static_cast<std::size_t>(last.data() - text.data())));
+  const auto numerator = cardinal::words_to_number(numeratorWords);
   if (!numerator) return std::nullopt;
   return en::to_decimal(*numerator) + "/" + std::to_string(*denominator);
 }

@@ -129,8 +129,9 @@ std::optional<std::string> largePlain(std::string_view t) {
       for (const auto scale : kScales) hasScale = hasScale || q.find(scale) != std::string::npos;
       if (q.empty() || !hasScale) continue;
       const auto n = words_to_number(q);
+      // A number with one of these words is a thousand or more.
       if (!n) return std::nullopt;
-      if (*n >= 1000) return std::string(row.symbol) + to_decimal(*n);
+      return std::string(row.symbol) + to_decimal(*n);
     }
   }
   return std::nullopt;

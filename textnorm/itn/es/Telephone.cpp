@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/es/Cardinal.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace textnorm::itn::es::telephone {
@@ -111,9 +112,7 @@ std::optional<std::string> parse(std::string_view text) {
     if (country && start >= end) return std::nullopt;
   }
   // Digits are said "uno"; "un" is the article before a noun ("un tres coma dos por ciento").
-  for (std::size_t i = start; i < end; ++i) {
-    if (words[i] == "un") return std::nullopt;
-  }
+  if (std::find(words.begin() + start, words.begin() + end, "un") != words.begin() + end) return std::nullopt;
   const auto digits = digitsOf(words, start, end);
   if (!digits) return std::nullopt;
   std::string out;

@@ -85,6 +85,14 @@ std::optional<std::string> numericDate(std::string_view text) {
   return "the " + day_ordinal(*first) + " of " + *month_by_number(*second) + " " + *year;
 }
 
+// A year written short after an apostrophe: "'99" -> "ninety nine", "'08" -> "oh eight", "'00"
+// -> "oh oh".
+std::optional<std::string> apostropheYear(std::string_view text) {
+  if (text.size() != 3 || text.front() != '\'' || !allDigits(text.substr(1))) return std::nullopt;
+  if (text[1] != '0') return number_to_words(*parseUint32(text.substr(1)));
+  return "oh " + (text[2] == '0' ? std::string("oh") : number_to_words(text[2] - '0'));
+}
+
 std::optional<std::string> quarter(std::string_view text) {
   const auto q = text.find_first_of("Qq");
   if (q == std::string_view::npos) return std::nullopt;
@@ -223,6 +231,7 @@ std::optional<std::string> parse(std::string_view span) {
   if (auto written = parse_written_date(text)) return written;
   if (auto numeric = numericDate(text)) return numeric;
   if (auto spoken = quarter(text)) return spoken;
+  if (auto spoken = apostropheYear(text)) return spoken;
   if (auto spoken = era(text)) return spoken;
   if (text.size() == 4 && allDigits(text)) {
     const auto year = *parseUint32(text);

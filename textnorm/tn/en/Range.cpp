@@ -10,11 +10,12 @@
 namespace textnorm::tn::en::range {
 namespace {
 
-bool beginsWithCurrency(std::string_view side) {
-  for (const auto symbol : {"$", "\xC2\xA3", "\xC2\xA5", "\xE2\x82\xA9", "\xE2\x82\xAC"}) {
-    if (startsWith(side, symbol)) return true;
+// The currency symbol a side begins with, or nothing.
+std::optional<std::string_view> currencyOf(std::string_view side) {
+  for (const std::string_view symbol : {"$", "\xC2\xA3", "\xC2\xA5", "\xE2\x82\xA9", "\xE2\x82\xAC"}) {
+    if (startsWith(side, symbol)) return symbol;
   }
-  return false;
+  return std::nullopt;
 }
 
 bool isDecade(std::string_view side) {
@@ -59,8 +60,14 @@ std::optional<std::string> parse(std::string_view span) {
   const auto dash = sides(text, '-');
   if (!dash) return std::nullopt;
   const auto& [left, right] = *dash;
-  if (beginsWithCurrency(left) && beginsWithCurrency(right)) {
-    return joinedBy(money::parse(left), " to ", money::parse(right));
+  if (const auto currency = currencyOf(left)) {
+    if (currencyOf(right)) return joinedBy(money::parse(left), " to ", money::parse(right));
+    // "$5-10": the currency written once before the first amount is said once, after the second.
+    const std::string first = left.substr(currency->size());
+    if (!money::is_valid_amount(first) || !allDigits(remove_commas(first))) return std::nullopt;
+    const auto amount = parseInt64(remove_commas(first));
+    if (!amount) return std::nullopt;
+    return joinedBy(money::verbalize_amount(*amount), " to ", money::parse(std::string(*currency) + right));
   }
   if (auto spoken = joinedBy(time::parse(left), " to ", time::parse(right))) return spoken;
   if (const auto measure = measure::parse(right)) return joinedBy(cardinal::parse(left), " to ", measure);

@@ -25,7 +25,7 @@ const std::vector<Entry> kEntries = {
     {"lb.", "pounds", kEnds},  {"lbs.", "pounds", kEnds}, {"Ave.", "avenue", kEnds},  {"Blvd.", "boulevard", kEnds},
     {"Dept.", "department", kEnds}, {"Inc.", "incorporated", kEnds}, {"Corp.", "corporation", kEnds},
     {"Ltd.", "limited", kEnds}, {"Co.", "company", kEnds}, {"approx.", "approximately"}, {"tv", "TV"},
-    {"ssn", "SSN"},            {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"},
+    {"ssn", "SSN"},            {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"9/11", "nine eleven"},
 };
 
 const std::unordered_map<std::string_view, const Entry*>& byWritten() {
