@@ -111,5 +111,28 @@ TEST(CompressedRecorderTest, ATakeTheDiskRefusesIsKeptInMemory) {
   }
 }
 
+// With the folder in memory full too, the take that the disk refuses two seconds in ends, saying
+// why, and what the disk took stays readable.
+TEST(CompressedRecorderTest, WithNoRoomInMemoryEitherTheTakeEndsSayingWhy) {
+  testing::SmallFileSystem disk(testing::SmallFileSystem::Kind::tmpfs, 2 << 20);
+  testing::SmallFileSystem memory(testing::SmallFileSystem::Kind::tmpfs, 1 << 20);
+  if (!disk.mounted() || !memory.mounted()) GTEST_SKIP() << disk.skipReason() << memory.skipReason();
+  memory.leaveFree(0);
+  FakeAudioInput input;
+  Finished finished;
+  CompressedRecorder recorder(input, disk.path() / "take.m4a", EncoderSettings::compressedTake(), finished.handler(),
+                              memory.path());
+  ASSERT_TRUE(recorder.record());
+  for (int part = 0; part < 20; ++part) ASSERT_TRUE(input.push(std::vector<float>(4800, 0.25f)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  disk.leaveFree(0);
+  for (int part = 0; part < 20; ++part) input.push(std::vector<float>(4800, 0.25f));
+  ASSERT_TRUE(finished.wait());
+  EXPECT_FALSE(finished.outcome->first);
+  EXPECT_NE(finished.outcome->second.find("No space left on device"), std::string::npos) << finished.outcome->second;
+  EXPECT_EQ(recorder.recording(), disk.path() / "take.m4a");
+  EXPECT_EQ(recorder.keptInMemoryBecause(), "");
+}
+
 }  // namespace
 }  // namespace quillory::audio
