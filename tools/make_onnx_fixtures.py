@@ -215,9 +215,11 @@ def cache_layers(out, layers=24, shape=(1, 4, 256, 64)):
 
 def large_states(out):
     """Models of a single state "s" passed through (out_s = in_s) whose declared shapes ask for far
-    more memory than their files of about a hundred bytes hold: 1 GiB, 16 GiB, 1 TiB and 1 EiB."""
+    more memory than their files of about a hundred bytes hold: 1 GiB, 16 GiB, 1 TiB and 1 EiB; and
+    one of no elements whose other two dimensions multiply past 64 bits."""
     for name, elem, shape in [("f32-67108864x4", F32, [1 << 26, 4]), ("f16-2097152x4x1024", F16, [1 << 21, 4, 1024]),
-                              ("f32-274877906944", F32, [1 << 38]), ("f32-288230376151711744", F32, [1 << 58])]:
+                              ("f32-274877906944", F32, [1 << 38]), ("f32-288230376151711744", F32, [1 << 58]),
+                              ("f16-4611686018427387904x4611686018427387904x0", F16, [1 << 62, 1 << 62, 0])]:
         graph = helper.make_graph([helper.make_node("Identity", ["in_s"], ["out_s"])], "s",
                                   [value("in_s", elem, shape)], [value("out_s", elem, shape)])
         save(graph, os.path.join(out, "LargeStates", name + ".onnx"))

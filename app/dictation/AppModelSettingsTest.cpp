@@ -1,5 +1,11 @@
 // Settings read with their defaults and older forms, written back, and pushed once after a burst.
+#include <fstream>
+
 #include "app/dictation/AppModelTestSupport.h"
+#include "app/dictation/RefusedShortcutNotices.h"
+#include "app/shell/ProgramNotices.h"
+#include "platform/defaults/FileSettingsStore.h"
+#include "platform/files/PrivateTempDir.h"
 
 namespace quillory::testing {
 namespace {
@@ -91,7 +97,9 @@ TEST_F(Settings, OlderAndDamagedValuesAreReadAsTheirDefaultsOrTakenOver) {
   defaults.set("shortcutKeyCode", std::int64_t{-4});
   EXPECT_EQ(AppSettings::load(defaults).shortcut.keyCode, 0);
   defaults.remove("shortcutModifiers");  // a key code alone is a key without modifiers
-  EXPECT_EQ(AppSettings::load(defaults).shortcut, (ShortcutChoice{{0}, 0}));
+  EXPECT_EQ(AppSettings::load(defaults).refusedShortcut, (ShortcutChoice{{0}, 0}));  // A alone types text
+  defaults.set("shortcutKeyCode", std::int64_t{122});
+  EXPECT_EQ(AppSettings::load(defaults).shortcut, (ShortcutChoice{{0}, 122}));  // F1 alone does not
   defaults.remove("shortcutKeyCode");
   defaults.set("shortcutModifier", std::string("command"));
   defaults.set("shortcutKey", std::string("q"));
@@ -135,51 +143,140 @@ std::set<std::size_t> storedTypesOf(const SettingKey<T>& key) {
   }
 }
 
-// Every key read from the settings file, given a value of each type it is not stored as, reads as
-// its default: nothing is misread, and no other setting changes. Keys read in pairs get the other
-// one right.
+// Every key read from the settings file, given a value of each type it is not stored as, or of a
+// form the store cannot read at all (null, a list of numbers, an object, a number past the range of
+// a double), reads as its default: nothing is misread, and the rest of the file still counts.
+// Keys read in pairs get the other one right.
 TEST(SettingsFile, AWrongTypedValueOfAnyKeyGivesItsDefault) {
   struct Key {
     std::string name;
     std::set<std::size_t> storedAs;
-    std::vector<std::pair<std::string, SettingsValue>> beside;
+    std::vector<std::pair<std::string, std::string>> beside;  // key, JSON text
   };
   std::vector<Key> table;
   std::apply([&](const auto&... key) { (table.push_back({key.name, storedTypesOf(key), {}}), ...); },
              settingkeys::all);
   for (const auto& shortcut : {settingkeys::shortcut, settingkeys::paletteShortcut}) {
-    table.push_back({shortcut.keyCode, {1}, {{shortcut.modifiers, std::int64_t{8}}}});
-    table.push_back({shortcut.modifiers, {1}, {{shortcut.keyCode, std::int64_t{40}}}});
+    table.push_back({shortcut.keyCode, {1}, {{shortcut.modifiers, "8"}}});
+    table.push_back({shortcut.modifiers, {1}, {{shortcut.keyCode, "40"}}});
   }
-  table.push_back({settingkeys::paletteOriginX, {1, 2}, {{settingkeys::paletteOriginY, 300.0}}});
-  table.push_back({settingkeys::paletteOriginY, {1, 2}, {{settingkeys::paletteOriginX, 300.0}}});
+  table.push_back({settingkeys::paletteOriginX, {1, 2}, {{settingkeys::paletteOriginY, "300.0"}}});
+  table.push_back({settingkeys::paletteOriginY, {1, 2}, {{settingkeys::paletteOriginX, "300.0"}}});
   table.push_back({settingkeys::transcriptionSettings, {4}, {}});
   table.push_back({settingkeys::legacyStreamResults, {0}, {}});
   table.push_back({std::string(kCustomModesKey), {4}, {}});
   table.push_back({std::string(kVoiceSnippetsKey), {4}, {}});
   ASSERT_EQ(table.size(), 38u + 10u);
 
-  const std::vector<SettingsValue> values{true,
-                                          std::int64_t{1},
-                                          1.8e308,
-                                          std::string("1.8e308"),
-                                          SettingsData{R"({"includeTimes": true})"},
-                                          StringList{"tidy"},
-                                          StringMap{{"a", "b"}},
-                                          Date(std::chrono::seconds(86400))};
-  const AppSettings defaults = AppSettings::load(MemorySettingsStore{});
+  // By the stored type they decode to (the alternatives of SettingsValue), then the forms that
+  // decode to none.
+  constexpr std::size_t kUnreadable = 99;
+  const std::vector<std::pair<std::size_t, std::string>> values{
+      {0, "true"},
+      {1, "1"},
+      {2, "0.5"},
+      {3, "\"1.8e308\""},
+      {4, R"({"$data": "eyJpbmNsdWRlVGltZXMiOiB0cnVlfQ=="})"},  // {"includeTimes": true}
+      {5, R"(["tidy"])"},
+      {6, R"({"$dict": {"a": "b"}})"},
+      {7, R"({"$date": 86400})"},
+      {kUnreadable, "null"},
+      {kUnreadable, "[6]"},
+      {kUnreadable, R"({"a": 1})"},
+      {kUnreadable, "1.8e308"},
+      {kUnreadable, "-1e400"},
+  };
+  files::PrivateTempDir folder("wrong-typed-settings");
+  const auto path = folder.path() / "settings.json";
   for (const auto& key : table) {
-    for (std::size_t type = 0; type < values.size(); ++type) {
+    // One more setting in the same file, which must still be read.
+    const bool other = key.name == settingkeys::restoreClipboard.name;
+    const std::string bystander = other ? settingkeys::showsStatusPill.name : settingkeys::restoreClipboard.name;
+    AppSettings expected = AppSettings::load(MemorySettingsStore{});
+    (other ? expected.showsStatusPill : expected.restoreClipboard) = !(other ? expected.showsStatusPill : expected.restoreClipboard);
+    for (const auto& [type, text] : values) {
       if (key.storedAs.contains(type)) continue;
-      SCOPED_TRACE(key.name + " stored as type " + std::to_string(type));
-      MemorySettingsStore store;
-      for (const auto& [name, value] : key.beside) store.set(name, value);
-      store.set(key.name, values[type]);
+      SCOPED_TRACE(key.name + " = " + text);
+      std::string file = "{\n  \"" + key.name + "\": " + text + ",\n  \"" + bystander + "\": " +
+                         (other ? (expected.showsStatusPill ? "true" : "false")
+                                : (expected.restoreClipboard ? "true" : "false"));
+      for (const auto& [name, value] : key.beside) file += ",\n  \"" + name + "\": " + value;
+      std::ofstream(path, std::ios::trunc) << file << "\n}\n";
+      FileSettingsStore store(path);
+      EXPECT_FALSE(store.keptAsidePath());
       AppSettings read = AppSettings::load(store);
       read.customActionsUnreadable = read.snippetsUnreadable = false;  // kept aside when next saved
-      EXPECT_EQ(read, defaults);
+      EXPECT_EQ(read, expected);
     }
   }
+}
+
+// Neither shortcut is ever a key that types text without a modifier, whatever the file says: the
+// default stays, and the stored shortcut is named for the notice. Keys that do not type text, and
+// the same keys with any one modifier, are taken.
+TEST(SettingsFile, AShortcutThatTypesTextKeepsTheDefault) {
+  struct Row {
+    std::int64_t modifiers;
+    int keyCode;
+    bool typesText;
+  } rows[] = {
+      {0, 36, true},   {0, 49, true},   {0, 0, true},    {0, 50, true},   {0, 51, true},  {0, 48, true},
+      {0, 117, true},  {0, 76, true},   {0, 82, true},   {0, 92, true},   {0, 65, true},  {16, 36, true},
+      {0, 52, false},  {0, 53, false},  {0, 122, false}, {0, 105, false}, {0, 123, false}, {0, 71, false},
+      {0, 90, false},  {0, 116, false}, {1, 36, false},  {2, 49, false},  {4, 0, false},  {8, 36, false},
+  };
+  files::PrivateTempDir folder("text-shortcuts");
+  const auto path = folder.path() / "settings.json";
+  const AppSettings defaults = AppSettings::load(MemorySettingsStore{});
+  for (const auto& row : rows) {
+    for (const auto& keys : {settingkeys::shortcut, settingkeys::paletteShortcut}) {
+      SCOPED_TRACE(std::string(keys.keyCode) + " " + std::to_string(row.modifiers) + "+" + std::to_string(row.keyCode));
+      std::ofstream(path, std::ios::trunc) << ("{\"" + std::string(keys.modifiers) + "\": " + std::to_string(row.modifiers) +
+                                       ", \"" + keys.keyCode + "\": " + std::to_string(row.keyCode) + "}");
+      FileSettingsStore store(path);
+      const AppSettings read = AppSettings::load(store);
+      const bool record = keys.keyCode == settingkeys::shortcut.keyCode;
+      const ShortcutChoice stored{{row.modifiers}, static_cast<std::uint16_t>(row.keyCode)};
+      EXPECT_EQ(stored.typesText(), row.typesText);
+      EXPECT_EQ(record ? read.shortcut : read.paletteShortcut,
+                row.typesText ? (record ? defaults.shortcut : defaults.paletteShortcut) : stored);
+      EXPECT_EQ(record ? read.refusedShortcut : read.refusedPaletteShortcut,
+                row.typesText ? std::optional(stored) : std::nullopt);
+      EXPECT_EQ(record ? read.paletteShortcut : read.shortcut, record ? defaults.paletteShortcut : defaults.shortcut);
+    }
+  }
+}
+
+// A shortcut refused for typing text is told, for each shortcut under its own key, with what stays
+// in force; the notice goes once another program writes a usable one into the file.
+TEST(SettingsFile, ARefusedShortcutIsToldUntilTheFileHoldsAUsableOne) {
+  files::PrivateTempDir folder("refused-shortcut");
+  const auto path = folder.path() / "settings.json";
+  std::ofstream(path) << R"({"shortcutModifiers": 0, "shortcutKeyCode": 36, "paletteShortcutModifiers": 16,)"
+                      << R"( "paletteShortcutKeyCode": 49, "paletteShortcutEnabled": true})";
+  FileSettingsStore store(path);
+  MemorySecretStore keychain;
+  VirtualScheduler scheduler;
+  SettingsModel settings(store, keychain, scheduler);
+  int sent = 0;
+  ProgramNotices notices([&](const QString&, const QString&) { ++sent; });
+  reportRefusedShortcuts(settings, notices);
+  const QString record = notices.text("refused-shortcut");
+  EXPECT_TRUE(record.contains("asks for Return as the record shortcut")) << record.toStdString();
+  EXPECT_TRUE(record.contains("so Quillory keeps Ctrl+Alt+Space")) << record.toStdString();
+  EXPECT_TRUE(record.contains("\"shortcutKeyCode\"")) << record.toStdString();
+  const QString palette = notices.text("refused-palette-shortcut");
+  EXPECT_TRUE(palette.contains("asks for Space as the palette shortcut")) << palette.toStdString();
+  EXPECT_TRUE(palette.contains("so Quillory keeps Alt+S")) << palette.toStdString();
+  EXPECT_TRUE(palette.contains("\"paletteShortcutKeyCode\"")) << palette.toStdString();
+  EXPECT_EQ(sent, 2);
+
+  std::ofstream(path, std::ios::trunc) << R"({"shortcutModifiers": 4, "shortcutKeyCode": 36, "paletteShortcutModifiers": 16,)"
+                                       << R"( "paletteShortcutKeyCode": 49, "paletteShortcutEnabled": true})";
+  store.processNotifications();
+  EXPECT_EQ(settings.values().shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::control, 36}));
+  EXPECT_EQ(notices.text("refused-shortcut"), "");
+  EXPECT_NE(notices.text("refused-palette-shortcut"), "");
 }
 
 TEST_F(Settings, ShortcutsAreWrittenInBothFormsWhereTheOlderCanSayIt) {
@@ -226,16 +323,16 @@ TEST_F(Settings, AnotherProgramsEditIsTakenOverAndToldAndKeptRecordingsStay) {
   QObject::connect(&settings, &SettingsModel::keepAudioTurnedOff, [&] { ++keepAudioOff; });
 
   defaults.changeElsewhere("autoPaste", false);
-  defaults.changeElsewhere("shortcutKeyCode", std::int64_t{15});
+  defaults.changeElsewhere("shortcutKeyCode", std::int64_t{122});  // F1, with no modifiers
   defaults.changeElsewhere("keepAudio", false);
   EXPECT_FALSE(model().settings().autoPaste);
-  EXPECT_EQ(model().settings().shortcut.keyCode, 15);
+  EXPECT_EQ(model().settings().shortcut.keyCode, 122);
   EXPECT_FALSE(model().settings().keepAudio);
   EXPECT_EQ(shortcutChanges, 1);
   EXPECT_EQ(paletteShortcutChanges, 0);
   EXPECT_EQ(languageChanges, 0);
   EXPECT_EQ(keepAudioOff, 0);  // a file edit never deletes recordings
-  defaults.changeElsewhere("paletteShortcutKeyCode", std::int64_t{15});
+  defaults.changeElsewhere("paletteShortcutKeyCode", std::int64_t{120});  // F2
   EXPECT_EQ(paletteShortcutChanges, 1);
   EXPECT_EQ(shortcutChanges, 1);
 
@@ -395,6 +492,19 @@ TEST_F(SettingsSync, AReceivedValueIsAppliedAndNotPushedBack) {
   EXPECT_FALSE(model().settings().autoPaste);
   EXPECT_EQ(model().settings().shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::command, 2}));
   EXPECT_EQ(store.writeCalls(), writes);
+
+  // A shortcut that types text is not taken from another computer either; one that does not is.
+  for (const auto& [modifiers, keyCode, taken] : {std::tuple{0, 36, false}, std::tuple{0, 49, false},
+                                                  std::tuple{0, 122, true}, std::tuple{4, 36, true}}) {
+    SCOPED_TRACE(keyCode);
+    const ShortcutChoice before = model().settings().shortcut;
+    SyncedSettings shortcut;
+    shortcut.shortcutModifiers = modifiers;
+    shortcut.shortcutKeyCode = keyCode;
+    model().applySyncedSettings(shortcut);
+    const ShortcutChoice sent{{modifiers}, static_cast<std::uint16_t>(keyCode)};
+    EXPECT_EQ(model().settings().shortcut, taken ? sent : before);
+  }
 }
 
 // Modes that cannot be read are neither pushed as an empty list nor overwritten unseen.

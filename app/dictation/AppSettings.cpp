@@ -38,14 +38,16 @@ void writeJson(SettingsStore& store, const char* key, const nlohmann::json& valu
 
 }  // namespace
 
-ShortcutChoice readShortcut(const SettingsStore& store, const ShortcutKeys& keys, ShortcutChoice fallback) {
-  if (store.contains(keys.keyCode)) {
-    // Both are integers (no modifiers when that key is absent); either of another type keeps the
-    // shortcut as it is.
+namespace {
+
+std::optional<ShortcutChoice> storedShortcut(const SettingsStore& store, const ShortcutKeys& keys) {
+  if (store.holdsEntry(keys.keyCode)) {
+    // Both are integers (no modifiers when that key is absent); either of another type, also one
+    // the store cannot read at all (null, a list of numbers, an object), keeps the shortcut.
     const auto code = store.integerValue(keys.keyCode);
     const auto modifiers =
-        store.contains(keys.modifiers) ? store.integerValue(keys.modifiers) : std::optional<std::int64_t>(0);
-    if (!code || !modifiers) return fallback;
+        store.holdsEntry(keys.modifiers) ? store.integerValue(keys.modifiers) : std::optional<std::int64_t>(0);
+    if (!code || !modifiers) return std::nullopt;
     return ShortcutChoice{{*modifiers}, static_cast<std::uint16_t>(std::clamp<std::int64_t>(*code, 0, 65535))};
   }
   const auto modifier = store.stringValue(keys.legacyModifier);
@@ -53,7 +55,15 @@ ShortcutChoice readShortcut(const SettingsStore& store, const ShortcutKeys& keys
   if (modifier && key) {
     if (auto legacy = shortcutFromLegacy(*modifier, *key)) return ShortcutChoice{{legacy->modifiers}, legacy->keyCode};
   }
-  return fallback;
+  return std::nullopt;
+}
+
+}  // namespace
+
+ShortcutReading readShortcut(const SettingsStore& store, const ShortcutKeys& keys) {
+  auto stored = storedShortcut(store, keys);
+  if (stored && stored->typesText()) return {std::nullopt, stored};
+  return {stored, std::nullopt};
 }
 
 void writeShortcut(SettingsStore& store, const ShortcutKeys& keys, const ShortcutChoice& shortcut) {
@@ -179,14 +189,18 @@ AppSettings AppSettings::load(const SettingsStore& store) {
   auto snippets = loadVoiceSnippets(store);
   s.snippets = std::move(snippets.items);
   s.snippetsUnreadable = snippets.unreadable;
-  s.paletteShortcut = readShortcut(store, keys::paletteShortcut, s.paletteShortcut);
-  if (store.contains(keys::paletteOriginX)) {
+  const ShortcutReading palette = readShortcut(store, keys::paletteShortcut);
+  s.paletteShortcut = palette.shortcut.value_or(s.paletteShortcut);
+  s.refusedPaletteShortcut = palette.refused;
+  if (store.holdsEntry(keys::paletteOriginX)) {
     // Numbers both (y 0 when absent); either of another type: no saved position.
     const auto x = store.doubleValue(keys::paletteOriginX);
-    const auto y = store.contains(keys::paletteOriginY) ? store.doubleValue(keys::paletteOriginY) : std::optional(0.0);
+    const auto y = store.holdsEntry(keys::paletteOriginY) ? store.doubleValue(keys::paletteOriginY) : std::optional(0.0);
     if (x && y) s.paletteOrigin = std::pair{*x, *y};
   }
-  s.shortcut = readShortcut(store, keys::shortcut, s.shortcut);
+  const ShortcutReading record = readShortcut(store, keys::shortcut);
+  s.shortcut = record.shortcut.value_or(s.shortcut);
+  s.refusedShortcut = record.refused;
   return s;
 }
 

@@ -70,10 +70,13 @@ struct AppSettings {
   PalettePlacement palettePlacement = PalettePlacement::caret;
   bool paletteShortcutEnabled = false;
   ShortcutChoice paletteShortcut{ShortcutChoice::Modifiers::option, 1};
+  // A shortcut the settings file holds that types text, so the default stays in force.
+  std::optional<ShortcutChoice> refusedPaletteShortcut;
   std::optional<std::pair<double, double>> paletteOrigin;
   // Ctrl+Alt+Space: Alt+Space opens the window menu on GNOME, Xfce and Openbox and KRunner on
   // KDE Plasma; none of them binds Ctrl+Alt+Space.
   ShortcutChoice shortcut{ShortcutChoice::Modifiers::control | ShortcutChoice::Modifiers::option, 49};
+  std::optional<ShortcutChoice> refusedShortcut;
   PushToTalkMode pushToTalkMode = PushToTalkMode::tapToToggle;
 
   // Reads every setting; an absent, mistyped or undecodable value gives its default.
@@ -217,7 +220,15 @@ void write(SettingsStore& store, const char* key, E value) {
 }
 }  // namespace settingcodec
 
-ShortcutChoice readShortcut(const SettingsStore& store, const ShortcutKeys& keys, ShortcutChoice fallback);
+// A shortcut as stored: from the integer pair when the key code is there (both integers, the
+// modifiers none when absent), else from the older pair, else none. A value present but of another
+// type, or a shortcut that types text, gives none.
+struct ShortcutReading {
+  std::optional<ShortcutChoice> shortcut;
+  // The stored shortcut left out because it types text (`ShortcutChoice::typesText`).
+  std::optional<ShortcutChoice> refused;
+};
+ShortcutReading readShortcut(const SettingsStore& store, const ShortcutKeys& keys);
 void writeShortcut(SettingsStore& store, const ShortcutKeys& keys, const ShortcutChoice& shortcut);
 
 }  // namespace quillory

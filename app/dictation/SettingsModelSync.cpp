@@ -82,7 +82,8 @@ void SettingsModel::applySyncedSettings(const SyncedSettings& r) {
       shortcut = ShortcutChoice{{legacy->modifiers}, legacy->keyCode};
     }
   }
-  if (shortcut && *shortcut != s_.shortcut) setShortcut(*shortcut);
+  // A shortcut that types text is never taken for the whole desktop, from another computer either.
+  if (shortcut && !shortcut->typesText() && *shortcut != s_.shortcut) setShortcut(*shortcut);
   isApplyingRemote_ = false;
 }
 

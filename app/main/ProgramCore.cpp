@@ -32,6 +32,7 @@
 #include "app/windows/AppModelPanelHost.h"
 #include "app/windows/AppModelStatus.h"
 #include "app/shell/ProgramNotices.h"
+#include "app/dictation/RefusedShortcutNotices.h"
 #include "app/shell/tray/StatusItem.h"
 #include "app/ui-kit/DesktopAppearance.h"
 #include "app/settings/AppVersion.h"
@@ -263,6 +264,7 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
   item.setOpenNotes([showNotes] { showNotes(std::nullopt); });
   item.setNotices(&notices);
   program.reportStorageTo(notices);
+  quillory::reportRefusedShortcuts(program.model().settingsModel(), notices);
   item.show();
   log.info("started");
   // Once the program is ready: the keychain answers the reads asked meanwhile, and the accessibility

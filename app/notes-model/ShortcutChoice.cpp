@@ -1,5 +1,8 @@
 #include "app/notes-model/ShortcutChoice.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/notes-model/KeyNames.h"
 
 namespace quillory {
@@ -28,6 +31,16 @@ bool ShortcutChoice::isMenuKey() const {
   if (modifiers - Modifiers::shift != Modifiers::option) return false;
   const std::string name = keyName(keyCode);
   return name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'));
+}
+
+bool ShortcutChoice::typesText() const {
+  constexpr std::int64_t named = Modifiers::commandBit | Modifiers::optionBit | Modifiers::controlBit | Modifiers::shiftBit;
+  if ((modifiers.rawValue & named) != 0) return false;
+  constexpr std::uint16_t kLastMainKey = 51;  // Delete, after the character keys, Return, Tab and Space
+  constexpr std::uint16_t kForwardDelete = 117;
+  constexpr std::uint16_t keypad[] = {65, 67, 69, 75, 76, 78, 81, 82, 83, 84, 85, 86, 87, 88, 89, 91, 92};
+  return keyCode <= kLastMainKey || keyCode == kForwardDelete ||
+         std::find(std::begin(keypad), std::end(keypad), keyCode) != std::end(keypad);
 }
 
 const std::unordered_set<ShortcutChoice>& ShortcutChoice::systemReserved() {

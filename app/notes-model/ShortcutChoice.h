@@ -55,6 +55,11 @@ struct ShortcutChoice {
   // (Alt+F opens File, Alt+S Mousepad's Search), which a global shortcut takes from them.
   bool isMenuKey() const;
 
+  // A key that types or erases text (a letter, digit or punctuation key, Space, Return, Tab,
+  // Delete, Forward Delete, a keypad key) with none of Ctrl, Alt, Shift and Super: taken from the
+  // whole desktop, it would stop that key working in every application, so it is never grabbed.
+  bool typesText() const;
+
   // Combinations the desktop itself uses; the shortcut recorder refuses them. Membership needs
   // the exact modifier set.
   static const std::unordered_set<ShortcutChoice>& systemReserved();

@@ -7,6 +7,7 @@
 #include "app/shell/ProgramNotices.h"
 #include "platform/desktop/Frontmost.h"
 #include "platform/input/GlobalKeys.h"
+#include "platform/input/KeyCodes.h"
 
 namespace quillory {
 namespace {
@@ -142,6 +143,20 @@ void AppDelegate::registerPaletteShortcut() {
 void AppDelegate::grab(HotKeyController& controller, const ShortcutChoice& shortcut) {
   const bool record = &controller == &recordHotKey_;
   const QString key = QString::fromLatin1(record ? ProgramNotices::kRecordShortcutKey : ProgramNotices::kPaletteShortcutKey);
+  // A key code of no key (the settings file may hold any number) is not another program's doing.
+  if (!keys::keysymForKeyCode(shortcut.keyCode)) {
+    hotKeyLog().info("shortcut key code " + std::to_string(shortcut.keyCode) + " is no key");
+    if (!hooks_.notices) return;
+    hooks_.notices->post(
+        key, record ? localizedQ("Quillory's record shortcut names key code %1, which is no key, so it does not work. "
+                                 "Change \"shortcutKeyCode\" in ~/.config/Quillory/settings.json, or bind \"quillory "
+                                 "start-dictation\" to a key in your desktop's keyboard settings.")
+                          .arg(shortcut.keyCode)
+                    : localizedQ("Quillory's palette shortcut names key code %1, which is no key, so it does not work. "
+                                 "Change \"paletteShortcutKeyCode\" in ~/.config/Quillory/settings.json.")
+                          .arg(shortcut.keyCode));
+    return;
+  }
   if (controller.registerShortcut(shortcut.modifiers.rawValue, shortcut.keyCode)) {
     if (hooks_.notices) hooks_.notices->clear(key);
     return;

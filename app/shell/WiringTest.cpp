@@ -138,18 +138,26 @@ TEST(WiringTest, PaletteShortcutStaysApartFromTheRecordShortcut) {
   EXPECT_TRUE(rig.delegate.paletteHotKey().isRegistered());
 }
 
-TEST(WiringTest, AShortcutAnotherProgramHoldsIsToldOnceAndClearedWhenTaken) {
+// A delegate in tap-to-toggle mode whose notices are kept, with what it sent.
+struct NoticeRig {
+  NoticeRig() { model.mode = PushToTalkMode::tapToToggle; }
   std::vector<QString> notified;
-  ProgramNotices notices([&](const QString&, const QString& body) { notified.push_back(body); });
+  ProgramNotices notices{[this](const QString&, const QString& body) { notified.push_back(body); }};
   VirtualScheduler clock;
   FakeGlobalKeys keys;
   FakeFrontmost frontmost;
   FakeModel model;
-  model.mode = PushToTalkMode::tapToToggle;
+  AppDelegate delegate{keys, clock, frontmost, [] { return true; }, [this] {
+                         ShellHooks hooks;
+                         hooks.notices = &notices;
+                         return hooks;
+                       }()};
+};
+
+TEST(WiringTest, AShortcutAnotherProgramHoldsIsToldOnceAndClearedWhenTaken) {
+  NoticeRig rig;
+  auto& [notified, notices, clock, keys, frontmost, model, delegate] = rig;
   model.shortcutValue = ShortcutChoice{ShortcutChoice::Modifiers::control | ShortcutChoice::Modifiers::option, 49};
-  ShellHooks hooks;
-  hooks.notices = &notices;
-  AppDelegate delegate{keys, clock, frontmost, [] { return true; }, hooks};
 
   keys.refuseId[1] = 10;  // the X server refuses the record shortcut's grab
   delegate.configure(&model);
@@ -175,15 +183,8 @@ TEST(WiringTest, AShortcutAnotherProgramHoldsIsToldOnceAndClearedWhenTaken) {
 // The palette shortcut's notice: another program's hold is told and goes when the switch is
 // turned off; a desktop that gives no shortcuts at all blames no other program.
 TEST(WiringTest, APaletteShortcutNoticeNamesOnlyARealCauseAndGoesWithIt) {
-  ProgramNotices notices([](const QString&, const QString&) {});
-  VirtualScheduler clock;
-  FakeGlobalKeys keys;
-  FakeFrontmost frontmost;
-  FakeModel model;
-  model.mode = PushToTalkMode::tapToToggle;
-  ShellHooks hooks;
-  hooks.notices = &notices;
-  AppDelegate delegate{keys, clock, frontmost, [] { return true; }, hooks};
+  NoticeRig rig;
+  auto& [notified, notices, clock, keys, frontmost, model, delegate] = rig;
   const QString key = QStringLiteral("palette-shortcut");
 
   keys.refuseId[2] = 10;  // another program holds the palette's keys
@@ -206,6 +207,38 @@ TEST(WiringTest, APaletteShortcutNoticeNamesOnlyARealCauseAndGoesWithIt) {
   delegate.registerRecordShortcut(model.shortcutValue);
   EXPECT_FALSE(delegate.paletteHotKey().isRegistered());
   EXPECT_TRUE(notices.texts().empty()) << notices.texts().join('\n').toStdString();
+}
+
+// A key code of no key (the settings file may hold any number up to 65535) is said to be no key,
+// for either shortcut, and not blamed on another program; a key code of a key is grabbed.
+TEST(WiringTest, AKeyCodeOfNoKeyIsToldAsSuch) {
+  NoticeRig rig;
+  auto& [notified, notices, clock, keys, frontmost, model, delegate] = rig;
+  model.paletteEnabled = true;
+  const ShortcutChoice::Modifiers ctrlAlt = ShortcutChoice::Modifiers::control | ShortcutChoice::Modifiers::option;
+  const struct {
+    std::uint16_t keyCode;
+    bool isKey;
+  } rows[] = {{65535, false}, {127, false}, {52, false}, {10, false}, {93, false},
+              {126, true},    {0, true},    {51, true},  {53, true},  {105, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.keyCode);
+    model.shortcutValue = ShortcutChoice{ctrlAlt, row.keyCode};
+    model.palette = ShortcutChoice{ShortcutChoice::Modifiers::shift | ShortcutChoice::Modifiers::option, row.keyCode};
+    delegate.configure(&model);
+    EXPECT_EQ(delegate.recordHotKey().isRegistered(), row.isKey);
+    EXPECT_EQ(delegate.paletteHotKey().isRegistered(), row.isKey);
+    if (row.isKey) {
+      EXPECT_TRUE(notices.texts().empty()) << notices.texts().join('\n').toStdString();
+      continue;
+    }
+    const QString code = QStringLiteral("key code %1, which is no key").arg(row.keyCode);
+    EXPECT_TRUE(notices.text("record-shortcut").contains(code)) << notices.text("record-shortcut").toStdString();
+    EXPECT_TRUE(notices.text("record-shortcut").contains("\"shortcutKeyCode\""));
+    EXPECT_TRUE(notices.text("palette-shortcut").contains(code)) << notices.text("palette-shortcut").toStdString();
+    EXPECT_TRUE(notices.text("palette-shortcut").contains("\"paletteShortcutKeyCode\""));
+    EXPECT_FALSE(notices.texts().join(' ').contains("Another program"));
+  }
 }
 
 TEST(WiringTest, ACombinationIsTriedWithoutDisturbingTheShortcutsInForce) {

@@ -104,7 +104,8 @@ struct Contents {
 };
 
 std::optional<Contents> parseContents(const std::string& text) {
-  std::optional<Json> parsed = json::parse(text);
+  // A number too large for a double is one unreadable value, not an unreadable file.
+  std::optional<Json> parsed = json::parseKeepingHugeNumbers(text);
   if (!parsed || !parsed->is_object()) return std::nullopt;
   Contents contents;
   for (const auto& [key, entry] : parsed->items()) {
@@ -240,6 +241,11 @@ std::optional<SettingsValue> FileSettingsStore::value(std::string_view key) cons
   std::lock_guard lock(mutex_);
   if (auto found = values_.find(key); found != values_.end()) return found->second;
   return std::nullopt;
+}
+
+bool FileSettingsStore::holdsEntry(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  return values_.contains(key) || foreign_.contains(key);
 }
 
 bool FileSettingsStore::store(std::string_view key, std::optional<SettingsValue> value) {

@@ -52,6 +52,7 @@ class FileSettingsStore final : public SettingsStore {
   bool saveAgain();
 
   std::optional<SettingsValue> value(std::string_view key) const override;
+  bool holdsEntry(std::string_view key) const override;
 
   // A descriptor that becomes readable when the settings folder changed; the same for the
   // store's life. -1 when change notification is not possible.

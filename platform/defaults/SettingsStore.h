@@ -52,6 +52,9 @@ class SettingsStore {
   std::optional<std::string> keepAside(std::string_view key);
 
   bool contains(std::string_view key) const { return value(key).has_value(); }
+  // Whether the key holds anything, also a value of a form the store cannot read (which `value`
+  // gives as absent): a reader tells "not set" from "set to something unusable" by it.
+  virtual bool holdsEntry(std::string_view key) const { return contains(key); }
   std::optional<bool> boolValue(std::string_view key) const;
   std::optional<std::int64_t> integerValue(std::string_view key) const;
   std::optional<double> doubleValue(std::string_view key) const;  // also reads an integer

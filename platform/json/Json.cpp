@@ -1,6 +1,8 @@
 #include "platform/json/Json.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace quillory::json {
@@ -22,11 +24,10 @@ const Json& required(const Json& object, std::string_view key) {
   throw DecodeError("member \"" + std::string(key) + "\" has the wrong type");
 }
 
-// Whether the text opens more than kDepthLimit arrays and objects at once. Brackets inside
-// strings do not count. For malformed text the answer may be off, but only past the point where
-// the parser stops anyway.
-bool nestsTooDeep(std::string_view text) {
-  int depth = 0;
+// Calls `visit(i)` for each character of the text outside strings (quotes included); `visit`
+// answers the index to go on from, or text.size() to stop.
+template <typename Visit>
+void scanOutsideStrings(std::string_view text, Visit visit) {
   bool inString = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -40,16 +41,68 @@ bool nestsTooDeep(std::string_view text) {
     }
     if (c == '"') {
       inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kDepthLimit) return true;
+      continue;
+    }
+    i = visit(i);
+  }
+}
+
+// Whether the text opens more than kDepthLimit arrays and objects at once. Brackets inside
+// strings do not count. For malformed text the answer may be off, but only past the point where
+// the parser stops anyway.
+bool nestsTooDeep(std::string_view text) {
+  int depth = 0;
+  bool tooDeep = false;
+  scanOutsideStrings(text, [&](std::size_t i) {
+    const char c = text[i];
+    if (c == '[' || c == '{') {
+      if (++depth > kDepthLimit) {
+        tooDeep = true;
+        return text.size();
+      }
     } else if (c == ']' || c == '}') {
       --depth;
     }
-  }
-  return false;
+    return i;
+  });
+  return tooDeep;
+}
+
+bool isNumberCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The text with every number that overflows a double replaced by null; nullopt when there is none.
+// Numbers inside strings are left alone. Malformed text stays malformed.
+std::optional<std::string> hugeNumbersAsNull(std::string_view text) {
+  std::optional<std::string> out;
+  std::size_t copied = 0;
+  scanOutsideStrings(text, [&](std::size_t i) {
+    const char c = text[i];
+    if (c != '-' && (c < '0' || c > '9')) return i;
+    std::size_t end = i;
+    while (end < text.size() && isNumberCharacter(text[end])) ++end;
+    const std::string token(text.substr(i, end - i));
+    errno = 0;
+    const double value = std::strtod(token.c_str(), nullptr);
+    if (errno == ERANGE && std::isinf(value)) {
+      if (!out) out.emplace();
+      out->append(text.substr(copied, i - copied));
+      out->append("null");
+      copied = end;
+    }
+    return end - 1;
+  });
+  if (out) out->append(text.substr(copied));
+  return out;
 }
 
 }  // namespace
+
+std::optional<Json> parseKeepingHugeNumbers(std::string_view text) {
+  if (auto replaced = hugeNumbersAsNull(text)) return parse(*replaced);
+  return parse(text);
+}
 
 std::optional<Json> parse(std::string_view text) {
   if (nestsTooDeep(text)) return std::nullopt;

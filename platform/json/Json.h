@@ -30,6 +30,11 @@ inline constexpr int kDepthLimit = 512;
 // of throwing. Every JSON text that comes from outside is parsed here (or read by JsonReader).
 std::optional<Json> parse(std::string_view text);
 
+// What `parseKeepingHugeNumbers` makes of a number beyond the range of a double (1.8e308): null.
+// parse refuses the whole text for one; a store of many independent values (the settings file)
+// takes it as one unreadable value and keeps the rest.
+std::optional<Json> parseKeepingHugeNumbers(std::string_view text);
+
 // A number with a whole value that fits in 64 bits (an integer, or a float without a fraction);
 // none for anything else.
 std::optional<std::int64_t> wholeInteger(const Json& value);

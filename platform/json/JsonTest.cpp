@@ -60,6 +60,34 @@ TEST(Json, NestingBeyondTheLimitIsRefusedByBothReaders) {
   EXPECT_TRUE(readWhole(inText));
 }
 
+// A number past the range of a double makes the text unreadable to parse, and is one null value
+// to parseKeepingHugeNumbers, wherever it stands; the largest double, numbers that only lose
+// precision or underflow, and numbers inside texts stay as they are.
+TEST(Json, HugeNumbersAreNullWhereTheyAreKept) {
+  const std::string digits400 = "[" + std::string(400, '9') + "]";
+  const struct {
+    std::string text;
+    std::string kept;
+    bool parses;
+  } cases[] = {
+      {R"({"a": 1.8e308, "b": 2})", R"({"a":null,"b":2})", false},
+      {R"({"a": -1.8e308})", R"({"a":null})", false},
+      {R"([1e400, "1e400", [2E+999]])", R"([null,"1e400",[null]])", false},
+      {digits400, "[null]", false},
+      {"1.7976931348623157e308", "1.7976931348623157e+308", true},
+      {"1e-400", "0.0", true},
+      {R"({"k\"1e999": 3})", R"({"k\"1e999":3})", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto value = parseKeepingHugeNumbers(c.text);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->dump(), c.kept);
+    EXPECT_EQ(parse(c.text).has_value(), c.parses);
+  }
+  EXPECT_FALSE(parseKeepingHugeNumbers(R"({"a": 1.8e308,})"));  // malformed stays malformed
+}
+
 // The streaming reader accepts exactly what json::parse accepts, and reads the same values.
 TEST(JsonReader, AgreesWithParseOnValidAndDamagedText) {
   const char* texts[] = {

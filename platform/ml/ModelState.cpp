@@ -40,9 +40,9 @@ std::int64_t keyValueCacheBytes(std::int64_t layers, std::int64_t layerValues, E
 }
 
 std::int64_t StateDescription::count() const {
-  std::int64_t n = 1;
-  for (auto d : shape) n *= d;
-  return n;
+  const auto n = MultiArray::elementCount(shape);
+  if (!n) throw ModelError("state '" + name + "' of shape " + shapeText(shape) + " is too large to hold");
+  return *n;
 }
 
 StateAccessError::StateAccessError(Kind kind, std::string name, std::int64_t expected, std::int64_t actual)

@@ -205,7 +205,8 @@ TEST(ModelState, RawAccessChecksTypeAndCountAndNamesTheState) {
 }
 
 // A declared shape whose element count, a stride or the byte size overflows is refused when
-// the state is made, before anything is sized by it.
+// the state is made, before anything is sized by it, whatever the order of its dimensions: a zero
+// makes the count 0, but the runtime and the strides still multiply the others.
 TEST(ModelState, RefusesStatesTooLargeToAddress) {
   constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
   struct Case {
@@ -217,6 +218,11 @@ TEST(ModelState, RefusesStatesTooLargeToAddress) {
       {{3037000500, 3037000500}, ElementType::float32, std::nullopt},  // count wraps negative
       {{3037000499, 3037000499}, ElementType::float16, std::nullopt},  // count fits, bytes do not
       {{0, std::int64_t(1) << 62, 4}, ElementType::float16, std::nullopt},  // no elements, a stride overflows
+      {{8675403428970627076, 31084746153944419, 0}, ElementType::float16, std::nullopt},  // zero last
+      {{std::int64_t(1) << 62, std::int64_t(1) << 62, 0}, ElementType::float16, std::nullopt},
+      {{std::int64_t(1) << 62, 0, 2}, ElementType::float32, std::nullopt},  // the others just past 2^63 - 1
+      {{std::int64_t(1) << 61, 0, 3}, ElementType::float32, 0},  // the others just fit
+      {{max, 0, 1}, ElementType::float16, 0},
       {{(std::int64_t(1) << 61) - 1}, ElementType::float32, max - 3},
       {{std::int64_t(1) << 61}, ElementType::float32, std::nullopt},
       {{max, 0}, ElementType::float64, 0},
@@ -225,10 +231,19 @@ TEST(ModelState, RefusesStatesTooLargeToAddress) {
   for (const auto& c : cases) {
     SCOPED_TRACE(shapeText(c.shape));
     EXPECT_EQ(MultiArray::denseBytes(c.shape, c.type), c.bytes);
-    if (c.bytes) continue;
-    EXPECT_THROW(MultiArray(c.shape, c.type), std::invalid_argument);
+    const Shape reversed(c.shape.rbegin(), c.shape.rend());
+    EXPECT_EQ(MultiArray::denseBytes(reversed, c.type), c.bytes);
     ModelDescription d;
     declareState(d, "s", c.type, c.shape);
+    if (c.bytes) {
+      EXPECT_EQ(MultiArray::elementCount(c.shape), *c.bytes / static_cast<std::int64_t>(elementSize(c.type)));
+      if (*c.bytes > 64) continue;  // held only by a real allocation
+      ModelState state(std::make_shared<FakeModel>(d, [](const FakeModel::Features&) { return FakeModel::Features{}; }));
+      EXPECT_EQ(state.states().at(0).count(), *MultiArray::elementCount(c.shape));
+      EXPECT_EQ(state.value("s").count(), *MultiArray::elementCount(c.shape));
+      continue;
+    }
+    EXPECT_THROW(MultiArray(c.shape, c.type), std::invalid_argument);
     try {
       ModelState state(std::make_shared<FakeModel>(d, [](const FakeModel::Features&) { return FakeModel::Features{}; }));
       ADD_FAILURE() << "no error";
@@ -252,6 +267,14 @@ TEST(ModelState, HoldsItsStatesToTheModelFileOrTheEngineWidths) {
       {"f32-274877906944.onnx", 108, "float32 [274877906944]"},  // 1 TiB
       {"f32-288230376151711744.onnx", 114, "float32 [288230376151711744]"},  // 1 EiB
   };
+  // No elements, and two dimensions whose product is past 64 bits: the model's own error, not the
+  // runtime's overflow once it sizes them.
+  {
+    const auto model = onnxLoader().load(fixtures / "LargeStates" / "f16-4611686018427387904x4611686018427387904x0.onnx", {});
+    EXPECT_THAT([&] { ModelState state(model); },
+                testing::ThrowsMessage<ModelError>("state 's' of shape [4611686018427387904, 4611686018427387904, 0] is "
+                                                   "too large to hold"));
+  }
   for (const auto& c : large) {
     SCOPED_TRACE(c.file);
     const auto model = onnxLoader().load(fixtures / "LargeStates" / c.file, {});

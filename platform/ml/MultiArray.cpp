@@ -57,26 +57,36 @@ void writeElement(std::byte* p, ElementType type, double value) {
   }
 }
 
-// The dense row-major strides of `shape`, each the product of the dimensions after it, and in
-// `count` the product of all; none when a dimension is negative or a product overflows.
-std::optional<Shape> checkedStrides(const Shape& shape, std::int64_t& count) {
+// The dense row-major strides of `shape`, each the product of the dimensions after it; none when
+// the shape has no element count.
+std::optional<Shape> checkedStrides(const Shape& shape) {
+  if (!MultiArray::elementCount(shape)) return std::nullopt;
   Shape strides(shape.size());
   std::int64_t product = 1;
   for (std::size_t i = shape.size(); i-- > 0;) {
     strides[i] = product;
-    if (shape[i] < 0 || __builtin_mul_overflow(product, shape[i], &product)) return std::nullopt;
+    product *= shape[i];  // no larger than the product of the non-zero dimensions, which fits
   }
-  count = product;
   return strides;
 }
 
 }  // namespace
 
+std::optional<std::int64_t> MultiArray::elementCount(const Shape& shape) {
+  // The product of the non-zero dimensions bounds every partial product, in whatever order.
+  std::int64_t magnitude = 1;
+  bool empty = false;
+  for (const auto d : shape) {
+    if (d < 0 || (d > 0 && __builtin_mul_overflow(magnitude, d, &magnitude))) return std::nullopt;
+    empty = empty || d == 0;
+  }
+  return empty ? 0 : magnitude;
+}
+
 std::optional<std::int64_t> MultiArray::denseBytes(const Shape& shape, ElementType type) {
-  std::int64_t count = 0;
+  const auto count = elementCount(shape);
   std::int64_t bytes = 0;
-  if (!checkedStrides(shape, count) ||
-      __builtin_mul_overflow(count, static_cast<std::int64_t>(elementSize(type)), &bytes)) {
+  if (!count || __builtin_mul_overflow(*count, static_cast<std::int64_t>(elementSize(type)), &bytes)) {
     return std::nullopt;
   }
   return bytes;
@@ -130,8 +140,7 @@ MultiArray MultiArray::wrap(void* data, std::size_t storageBytes, Shape shape, E
 }
 
 Shape MultiArray::denseStrides(const Shape& shape) {
-  std::int64_t count = 0;
-  auto strides = checkedStrides(shape, count);
+  auto strides = checkedStrides(shape);
   if (!strides) throw std::invalid_argument("the multi-array shape is too large to address");
   return std::move(*strides);
 }
@@ -148,11 +157,8 @@ bool MultiArray::isContiguous() const {
   return true;
 }
 
-std::int64_t MultiArray::count() const {
-  std::int64_t n = 1;
-  for (auto d : shape_) n *= d;
-  return n;
-}
+// Every array's shape passed denseBytes, so it has a count.
+std::int64_t MultiArray::count() const { return *elementCount(shape_); }
 
 std::size_t MultiArray::byteOffset(std::int64_t linearIndex) const {
   std::int64_t offset = 0;

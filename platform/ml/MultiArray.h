@@ -34,9 +34,14 @@ class MultiArray {
   static MultiArray wrap(void* data, std::size_t storageBytes, Shape shape, ElementType type, Shape strides,
                          std::shared_ptr<void> owner);
 
-  // The byte size of a dense array of this shape; none when a dimension is negative or its
-  // element count, a stride or the byte size overflows a signed 64-bit integer. Every array made
-  // or wrapped passes, so its count and offsets never overflow.
+  // The number of elements of a shape; none when a dimension is negative or the product of its
+  // non-zero dimensions overflows a signed 64-bit integer. A zero makes the count 0, but the
+  // others must still fit: strides, offsets and the model runtime multiply the dimensions in
+  // their own order. Every element count taken from a shape is taken here.
+  static std::optional<std::int64_t> elementCount(const Shape& shape);
+  // The byte size of a dense array of this shape; none when the shape has no element count or
+  // the byte size overflows. Every array made or wrapped passes, so its count, strides and
+  // offsets never overflow.
   static std::optional<std::int64_t> denseBytes(const Shape& shape, ElementType type);
   // Throws std::invalid_argument for a shape `denseBytes` refuses.
   static Shape denseStrides(const Shape& shape);

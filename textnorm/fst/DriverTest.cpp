@@ -76,20 +76,21 @@ TEST(Driver, ATokenOverTheLargestIsSpokenAsItsValues) {
 }
 
 TEST(Driver, TriesOfATokenAreCapped) {
-  // Eight fields: the first order, the last order tried and the first order past the cap, each
-  // the only one the verbalizer takes.
+  // Eight fields: the first order, the last order tried (the 5,040th, all orders of seven fields)
+  // and the first order past the cap, each the only one the verbalizer takes.
+  constexpr std::size_t kCap = 5040;
   FieldList eight;
   for (int i = 0; i < 8; ++i) eight.emplace_back("k" + std::to_string(i), Val::ofText("v"));
   std::vector<std::string> orders;
   serialize_candidates({{"tokens", Val::ofFields(eight)}}, [&](const std::string& candidate) {
     orders.push_back(candidate);
-    return orders.size() > kMostTries;
+    return orders.size() > kCap;
   });
-  ASSERT_EQ(orders.size(), kMostTries + 1);
-  for (const std::size_t taken : {std::size_t{0}, kMostTries - 1}) {
+  ASSERT_EQ(orders.size(), kCap + 1);
+  for (const std::size_t taken : {std::size_t{0}, kCap - 1}) {
     EXPECT_EQ(verbalize_token(cross(orders[taken], "said"), "tokens", Val::ofFields(eight)), "said"s) << taken;
   }
-  EXPECT_EQ(verbalize_token(cross(orders[kMostTries], "said"), "tokens", Val::ofFields(eight)), std::nullopt);
+  EXPECT_EQ(verbalize_token(cross(orders[kCap], "said"), "tokens", Val::ofFields(eight)), std::nullopt);
 
   // Twelve fields and a verbalizer that takes no order: 5,040 tries, then nothing.
   FieldList twelve;

@@ -36,7 +36,7 @@ enum class Slot {
   ZH_CLASSIFY,
   ZH_VERBALIZE,
 };
-inline constexpr std::size_t kSlotCount = 18;
+inline constexpr std::size_t kSlotCount = static_cast<std::size_t>(Slot::ZH_VERBALIZE) + 1;
 
 // One gzip member per slot; an empty member means the slot has no grammar (a language without
 // a post-process stage).

@@ -14,8 +14,7 @@ LocalVqeStream::LocalVqeStream(std::shared_ptr<ml::Model> model, int samplesPerC
   const auto* mic = d.input("mic");
   const auto* ref = d.input("ref");
   if (!mic || !ref) throw LocalVqeError::modelLoadingFailed("model lacks 'mic'/'ref' inputs");
-  std::int64_t product = 1;
-  for (auto dim : mic->shape) product *= dim;
+  const std::int64_t product = ml::MultiArray::elementCount(mic->shape).value_or(-1);
   if (product != samplesPerCall_ || ref->shape != mic->shape) {
     throw LocalVqeError::modelLoadingFailed("model consumes " + std::to_string(product) + " samples per call, expected " +
                                             std::to_string(samplesPerCall_));

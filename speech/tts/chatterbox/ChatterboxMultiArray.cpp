@@ -11,8 +11,7 @@ namespace ml = quillory::ml;
 std::vector<float> readFloats(const ml::MultiArray& array) {
   const auto& shape = array.shape();
   const auto& strides = array.strides();
-  std::int64_t count = 1;
-  for (const auto d : shape) count *= d;
+  const std::int64_t count = array.count();
   const std::int64_t inner = shape.empty() ? 1 : shape.back();
   if (strides.empty() || strides.back() != 1) {
     std::string list = "[";

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 namespace sonwick::KokoroAneArrays {
 
@@ -21,9 +22,9 @@ void floatsFromHalves(const std::uint16_t* in, float* out, std::int64_t count) {
 // An aligned buffer whose slack is zero; its data too unless the caller overwrites all of it at
 // once (the copies below), so that a large output is not written twice.
 MultiArray allocate(const Shape& shape, ElementType type, bool zeroData) {
-  std::int64_t count = 1;
-  for (const auto dim : shape) count *= dim;
-  const std::size_t data = ml::elementSize(type) * static_cast<std::size_t>(count);
+  const auto dataBytes = ml::MultiArray::denseBytes(shape, type);
+  if (!dataBytes) throw std::invalid_argument("the multi-array shape is too large to address");
+  const auto data = static_cast<std::size_t>(*dataBytes);
   const std::size_t bytes = data + slackBytes;
   const std::size_t rounded = (bytes + alignment - 1) / alignment * alignment;
   void* buffer = std::aligned_alloc(alignment, rounded);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 #include <set>
 
 #include "platform/errors/DomainError.h"
@@ -51,9 +52,9 @@ MultiArray half(const MultiArray& array) { return A::convertToFloat16(array.shap
 MultiArray single(const MultiArray& array) { return A::convertToFloat32(array.shape(), array); }
 
 MultiArray filled(const Shape& shape, ElementType type, float value) {
-  std::int64_t count = 1;
-  for (const auto dim : shape) count *= dim;
-  const std::vector<float> values(static_cast<std::size_t>(count), value);
+  const auto count = ml::MultiArray::elementCount(shape);
+  if (!count) throw std::invalid_argument("the multi-array shape is too large to address");
+  const std::vector<float> values(static_cast<std::size_t>(*count), value);
   return type == ElementType::float16 ? A::makeFloat16Array(shape, values) : A::makeFloat32Array(shape, values);
 }
 

@@ -32,12 +32,10 @@ std::string samplePath(std::string_view speaker) { return "samples/" + std::stri
 
 // The element count of a fully known shape; -1 when a dimension is fixed only at run time.
 std::int64_t knownCount(const ml::Shape& shape) {
-  std::int64_t count = 1;
-  for (const auto d : shape) {
-    if (d < 0) return -1;
-    count *= d;
-  }
-  return count;
+  if (std::any_of(shape.begin(), shape.end(), [](auto d) { return d < 0; })) return -1;
+  const auto count = ml::MultiArray::elementCount(shape);
+  if (!count) throw ml::ModelError("a shape of " + std::to_string(shape.size()) + " dimensions is too large to hold");
+  return *count;
 }
 
 void expectCount(const ml::Model& model, std::string_view file, const std::string& feature, std::int64_t count) {

@@ -9,14 +9,9 @@ namespace {
 
 // The element count of a shape; invalidTensorShape for negative or overflowing dimensions.
 std::int64_t elementCount(const Shape& shape, const std::string& name) {
-  std::int64_t product = 1;
-  for (const std::int64_t dim : shape) {
-    if (dim < 0 || (dim > 0 && product > INT64_MAX / dim)) {
-      throw Supertonic3Error::invalidTensorShape(name, "a shape that can be allocated", bracketed(shape));
-    }
-    product *= dim;
-  }
-  return product;
+  const auto count = MultiArray::elementCount(shape);
+  if (!count) throw Supertonic3Error::invalidTensorShape(name, "a shape that can be allocated", bracketed(shape));
+  return *count;
 }
 
 template <typename T>

@@ -74,6 +74,43 @@ TEST(NumberWords, Builders) {
   for (const char* no : {"1 00", "1 0000", "1 ab0"}) EXPECT_FALSE(tn::looks_like_grouped_number(no)) << no;
 }
 
+// Every member of the number-word tables, spelled out: the ones and teens, the tens, each
+// hundred, each scale of the short and the long reading, and the plural of each decade.
+TEST(NumberWords, EveryWordOfTheTables) {
+  const char* const ones[] = {"zero",    "one",     "two",       "three",    "four",     "five",    "six",
+                              "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
+                              "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
+  for (int n = 0; n < 20; ++n) EXPECT_EQ(number_to_words(n), ones[n]) << n;
+  const char* const tens[] = {"twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+  for (int t = 2; t <= 9; ++t) {
+    EXPECT_EQ(number_to_words(10 * t), tens[t - 2]) << t;
+    EXPECT_EQ(number_to_words(10 * t + 7), std::string(tens[t - 2]) + " seven") << t;
+  }
+  for (int h = 1; h <= 9; ++h) {
+    EXPECT_EQ(number_to_words_and(static_cast<uint128>(100 * h + 1)), std::string(ones[h]) + " hundred and one") << h;
+    EXPECT_EQ(number_to_words_and(static_cast<uint128>(100 * h + 99)), std::string(ones[h]) + " hundred and ninety nine") << h;
+    EXPECT_EQ(number_to_words(100 * h + 10), std::string(ones[h]) + " hundred ten") << h;
+  }
+  const char* const scales[] = {"thousand", "million", "billion", "trillion", "quadrillion", "quintillion"};
+  int64_t scale = 1000;
+  for (const char* word : scales) {
+    EXPECT_EQ(number_to_words(scale), std::string("one ") + word) << word;
+    EXPECT_EQ(number_to_words(2 * scale + 1), std::string("two ") + word + " one") << word;
+    if (scale <= INT64_MAX / 1000) scale *= 1000;
+  }
+  const char* const longScales[] = {"sextillion", "septillion", "octillion", "nonillion", "decillion", "undecillion"};
+  uint128 big = static_cast<uint128>(1000000000000000000ULL) * 1000;
+  for (const char* word : longScales) {
+    EXPECT_EQ(number_to_words_and(big), std::string("one ") + word) << word;
+    big *= 1000;
+  }
+  const std::pair<const char*, const char*> decades[] = {
+      {"10s", "tens"},      {"20s", "twenties"}, {"30s", "thirties"}, {"40s", "forties"},  {"50s", "fifties"},
+      {"60s", "sixties"},   {"70s", "seventies"}, {"80s", "eighties"}, {"90s", "nineties"}, {"1970s", "nineteen seventies"},
+      {"1900s", "nineteen hundreds"}, {"2000s", "two thousands"}, {"'70s", "seventies"}};
+  for (const auto& [written, said] : decades) EXPECT_EQ(date::parse(written), said) << written;
+}
+
 TEST(ClassGrammars, Cardinal) {
   check(cardinal::parse, {{"0", "zero"}, {"-0", "minus zero"}, {"1,234", "one thousand two hundred and thirty four"},
                           {"1234", "one thousand two hundred and thirty four"}, {"12345", "one two three four five"},
@@ -285,6 +322,19 @@ TEST(ClassGrammars, Time) {
                       {"10:0", "-"}, {"10:0 pm", "ten PM"}, {"9: 05", "nine oh five"}});
 }
 
+// Every area and volume word after two sides, spelled out.
+TEST(ClassGrammars, EveryAreaAndVolumeWord) {
+  const std::pair<const char*, const char*> words[] = {
+      {"m2", "square meters"},       {"m\xC2\xB2", "square meters"},       {"m3", "cubic meters"},
+      {"m\xC2\xB3", "cubic meters"},  {"km2", "square kilometers"},        {"km\xC2\xB2", "square kilometers"},
+      {"cm2", "square centimeters"}, {"cm\xC2\xB2", "square centimeters"}, {"mm2", "square millimeters"},
+      {"mm\xC2\xB2", "square millimeters"}, {"ft2", "square feet"},        {"km3", "cubic kilometers"},
+      {"km\xC2\xB3", "cubic kilometers"}};
+  for (const auto& [written, said] : words) {
+    EXPECT_EQ(measure::parse(std::string("3x4 ") + written), std::string("three by four ") + said) << written;
+  }
+}
+
 TEST(ClassGrammars, Ratio) {
   check(ratio::parse, {{"3:2", "three to two"}, {"16:9", "sixteen to nine"}, {"1:2:3", "one to two to three"},
                        {"0:1", "zero to one"}, {"100:1", "one hundred to one"}, {"12:60", "twelve to sixty"},
@@ -299,7 +349,7 @@ TEST(ClassGrammars, ClockAndDateLimits) {
                       {"23:59:59", "twenty three hours fifty nine minutes and fifty nine seconds"}, {"24:00:00", "-"},
                       {"1:60:00", "-"}, {"1:00:60", "-"}, {"2:02:02", "two hours two minutes and two seconds"},
                       {"23 pm", "twenty three PM"}, {"24 pm", "-"}, {"10.59 pm", "ten fifty nine PM"}, {"10.60 pm", "-"},
-                      {"24.00 pm", "-"}, {"10.30", "-"}, {"9", "-"}});
+                      {"24.00 pm", "-"}, {"10.30", "-"}, {"9", "-"}, {"10.x pm", "-"}, {"x.30 pm", "-"}, {"x pm", "-"}});
   check(date::parse, {{"March 31", "march thirty first"}, {"March 32", "-"}, {"March 0", "-"}, {"31 March", "the thirty first of march"},
                       {"32 March", "-"}, {"12/31/2020", "december thirty first twenty twenty"}, {"12/32/2020", "-"},
                       {"31/12/2020", "the thirty first of december twenty twenty"}, {"32/12/2020", "-"},
@@ -359,6 +409,14 @@ TEST(ClassGrammars, Roman) {
                        {"Louis XL", "-"}, {"Jo II", "Jo second"}, {"J II", "-"}, {"Chapter V", "Chapter five"},
                        {"Chapter VI", "Chapter six"}, {"Chapter IX", "Chapter nine"}, {"Chapter XC", "Chapter ninety"},
                        {"Chapter CD", "Chapter four hundred"}, {"Chapter CM", "Chapter nine hundred"}, {"Chapter D", "Chapter five hundred"}, {"Washington DC", "-"}, {"Smith MD", "-"}, {"Size XL", "-"}});
+  // Every numeral of the table, both ways.
+  const std::pair<uint32_t, const char*> numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
+                                                       {90, "XC"},  {50, "L"},   {40, "XL"}, {10, "X"},   {9, "IX"},
+                                                       {5, "V"},    {4, "IV"},   {1, "I"}};
+  for (const auto& [value, numeral] : numerals) {
+    EXPECT_EQ(roman::roman_value(numeral), value) << numeral;
+    EXPECT_EQ(roman::to_roman(value), numeral) << value;
+  }
   EXPECT_EQ(roman::roman_value("MCMXCIV"), 1994u);
   EXPECT_EQ(roman::roman_value("iv"), 4u);
   for (const char* no : {"IIII", "IC", "VX", "", "MMMM"}) EXPECT_EQ(roman::roman_value(no), std::nullopt) << no;
@@ -389,7 +447,7 @@ TEST(ClassGrammars, RangeAndMath) {
                        {"1990-95", "nineteen ninety to ninety five"}, {"1980s-1990s", "nineteen eighties to nineteen nineties"},
                        {"5-10", "five-ten"}, {"10-20", "ten-twenty"}, {"5 - 10", "five - ten"}, {"5 -10", "five -ten"},
                        {"5- 10", "five- ten"}, {"-5", "-"}, {"5-", "-"},
-                       {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}, {"1980s-1990", "-"},
+                       {"'80s-'90s", "eighties to nineties"}, {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}, {"1980s-1990", "-"},
                        {"1990-105", "nineteen ninety to one hundred and five"}});
 }
 

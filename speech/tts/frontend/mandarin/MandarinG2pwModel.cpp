@@ -32,8 +32,7 @@ std::string shapeText(const Shape& shape) {
 
 template <typename T>
 MultiArray multiArray(const std::vector<T>& values, const Shape& shape) {
-  std::int64_t product = 1;
-  for (const auto dimension : shape) product *= dimension;
+  const std::int64_t product = MultiArray::elementCount(shape).value_or(-1);
   if (product != static_cast<std::int64_t>(values.size())) {
     throw MandarinG2pwModel::InferenceError::shapeMismatch("expected " + std::to_string(product) + " elements for shape " +
                                                            shapeText(shape) + ", got " + std::to_string(values.size()));

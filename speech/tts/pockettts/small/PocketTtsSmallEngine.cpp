@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
 #include "speech/tts/pockettts/PocketTtsConstants.h"
 
@@ -15,9 +14,9 @@ namespace {
 
 using EngineError = PocketTtsSmallEngine::EngineError;
 
-std::int64_t product(const std::vector<std::int64_t>& shape) {
-  return std::accumulate(shape.begin(), shape.end(), std::int64_t{1}, std::multiplies<>());
-}
+// The element count of a shape a model file or the constants declare; -1 for one without a count
+// (a dimension fixed only at run time, or too large), which matches no expected count.
+std::int64_t product(const std::vector<std::int64_t>& shape) { return ml::MultiArray::elementCount(shape).value_or(-1); }
 
 ml::MultiArray floats(const ml::Shape& shape, std::span<const float> values) {
   ml::MultiArray array(shape, ml::ElementType::float32);
