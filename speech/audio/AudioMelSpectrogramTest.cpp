@@ -391,9 +391,34 @@ TEST(AudioMelSpectrogram, ChecksItsConfiguration) {
   ASSERT_EQ(fb[0].size(), 257u);
   ASSERT_EQ(mel.getHannWindow().size(), 400u);
   EXPECT_EQ(mel.getHannWindow()[0], 0.0f);
-  AudioMelSpectrogram::Config noHop;
-  noHop.hopLength = 0;
-  EXPECT_THROW((AudioMelSpectrogram(noHop)), std::invalid_argument);
+  // Each bound taken, and just past it refused.
+  using Config = AudioMelSpectrogram::Config;
+  const struct {
+    const char* name;
+    void (*set)(Config&, int);
+    int least;
+  } bounds[] = {
+      {"hop", [](Config& c, int v) { c.hopLength = v; }, 1},
+      {"bands", [](Config& c, int v) { c.nMels = v; }, 1},
+      {"sample rate", [](Config& c, int v) { c.sampleRate = v; }, 1},
+      {"periodic window", [](Config& c, int v) {
+         c.windowPeriodic = true;
+         c.winLength = v;
+       }, 1},
+      {"symmetric window", [](Config& c, int v) { c.winLength = v; }, 2},
+  };
+  for (const auto& bound : bounds) {
+    Config taken, past;
+    bound.set(taken, bound.least);
+    bound.set(past, bound.least - 1);
+    EXPECT_NO_THROW((AudioMelSpectrogram(taken))) << bound.name;
+    EXPECT_THROW((AudioMelSpectrogram(past)), std::invalid_argument) << bound.name;
+  }
+  Config whole, longer;
+  whole.winLength = whole.nFFT;
+  longer.winLength = longer.nFFT + 1;
+  EXPECT_NO_THROW((AudioMelSpectrogram(whole)));
+  EXPECT_THROW((AudioMelSpectrogram(longer)), std::invalid_argument);
   AudioMelSpectrogram::Config wrong;
   wrong.window = std::vector<float>(10, 1.0f);
   EXPECT_THROW((AudioMelSpectrogram(wrong)), std::invalid_argument);
