@@ -388,7 +388,7 @@ TEST(Telephone, Table) {
       {"My SSN is one two three four five six seven eight nine", "my SSN is 123-45-6789"},
       {"ssn one two three four five six seven eight nine", "ssn is 123-45-6789"},
       {"My SSN is one two three four five six seven eight", "-"}, {"r t x four zero nine zero", "RTX 4090"},
-      {"g t x ten eighty", "GTX 1080"}, {"one a two b", "1a2b"}, {"good morning", "-"},
+      {"g t x ten eighty", "GTX 1080"}, {"r t x twenty eighty", "RTX 2080"}, {"r t x thirty ninety", "RTX 3090"}, {"one a two b", "1a2b"}, {"good morning", "-"},
       // Every word is part of the number, or the words are no telephone number at all.
       {"call me at five five five one two three four", "-"}, {"order number five five five one two three four please", "-"},
       {"five five five apple one two three four", "-"}, {"ten past four", "-"},
