@@ -388,7 +388,9 @@ QString HistoryStore::unsavedNotice() const {
   // The pending file holds what the notes file lacks (all of the notes while the notes file cannot
   // be read).
   if (pending && !pending->failed) return {};
-  const HistorySnapshot inNotesFile = writesBlocked_ ? HistorySnapshot{} : notesFile.written.value_or(HistorySnapshot{});
+  // A notes file left in place (it could not be read, or not copied aside) still holds what was
+  // read from it.
+  const HistorySnapshot inNotesFile = notesFile.written.value_or(HistorySnapshot{});
   const HistorySnapshot inPendingFile =
       pending && pending->written ? *pending->written : (pendingHeld_ ? pendingAtStart_ : HistorySnapshot{});
   const HistorySnapshot unsaved = unsavedSince({&inNotesFile, &inPendingFile});
@@ -420,6 +422,14 @@ void HistoryStore::setWriteResult(std::optional<std::string> error, bool toNotes
   if (toNotesFile && error && !writesBlocked_) {
     keepUnsavedNotes();
     retry_ = ScheduledTask(*retries_, kRetryDelay, [this] { writer_->schedule(state_); });
+  }
+  if (!toNotesFile && writesBlocked_) {
+    // The pending file holds every note while the notes file is blocked: tried again as it is.
+    if (error) {
+      retry_ = ScheduledTask(*retries_, kRetryDelay, [this] { scheduleWrite(); });
+    } else {
+      retry_.reset();
+    }
   }
   if (toNotesFile && !error) retry_.reset();
   if (toNotesFile && !error && pendingMerged_ && !writer_->outcome().failed) {

@@ -532,6 +532,61 @@ TEST_F(HistoryStoreTest, NotesThatNoFileTakesAtQuitAreNamed) {
   }
 }
 
+// While the notes file is left in place (it cannot be read, or not copied aside), every note goes
+// to the pending file: a write of it that fails is tried again in a minute, as the store says, and
+// at quit only what neither file holds is told as lost, not the notes read from the notes file.
+TEST_F(HistoryStoreTest, WhileTheNotesFileIsLeftInPlaceThePendingFileIsRetriedAndOnlyWhatNoFileHoldsIsLost) {
+  using testing::SmallFileSystem;
+  struct Case {
+    const char* name;
+    SmallFileSystem::Kind kind;
+    bool notesFileIsAFolder;  // else a file with a damaged note, too large to be copied aside
+    std::size_t readFromTheNotesFile;
+  };
+  for (const Case& c : {Case{"tmpfs, a folder in its place", SmallFileSystem::Kind::tmpfs, true, 0},
+                        Case{"FAT, no room for a copy", SmallFileSystem::Kind::fat, false, 40}}) {
+    SCOPED_TRACE(c.name);
+    SmallFileSystem disk(c.kind, 2 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();
+    file = disk.path() / "Brindle" / "history.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::string before;
+    if (c.notesFileIsAFolder) {
+      std::filesystem::create_directories(file);
+    } else {
+      SyncedHistory notes;
+      for (int i = 0; i <= int(c.readFromTheNotesFile); ++i) notes.items.push_back(note(std::string(2000, 'n'), i + 1));
+      json::Json value = notes.toJson(DateForm::iso8601);
+      value["items"][0]["duration"] = "two seconds";
+      before = value.dump();
+      files::writeAtomically(file, before);
+    }
+    disk.leaveFree(before.size() / 2);
+    auto store = makeStore();
+    ASSERT_EQ(store->count(), c.readFromTheNotesFile);
+    disk.leaveFree(0);
+    store->add(note("made on a full disk", 100));
+    store->flush();
+    QCoreApplication::processEvents();
+    const std::string told = store->unsavedNotice().toStdString();
+    EXPECT_NE(told.find("without saving 1 note"), std::string::npos) << told;
+    EXPECT_NE(told.find(store->pendingFile().string()), std::string::npos) << told;
+
+    disk.freeRoom();
+    clock.advance(Seconds(61));
+    store->flush();
+    QCoreApplication::processEvents();
+    std::error_code error;
+    const auto pending = files::readFile(store->pendingFile(), error);
+    ASSERT_TRUE(pending) << error.message();
+    const auto decoded = notesfile::decode(*pending);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->history.items.size(), c.readFromTheNotesFile + 1);
+    EXPECT_EQ(store->unsavedNotice(), "");
+    if (!c.notesFileIsAFolder) EXPECT_EQ(files::readFile(file, error), before);
+  }
+}
+
 // A pending file with notes that cannot be read gives up those that can, as the notes file does,
 // and says so; it is replaced only once a copy of it is kept aside (a link, or where the disk has
 // no hard links a copy), and where neither can be made it is never replaced nor removed.

@@ -178,6 +178,14 @@ void FileSettingsStore::refreshLocked(std::vector<std::string>& changed) {
   }
   diskUnreadable_ = false;
   diskText_ = std::move(text);
+  for (const auto& key : unsaved_) {
+    contents->foreign.erase(key);
+    if (auto held = values_.find(key); held != values_.end()) {
+      contents->values.insert_or_assign(key, held->second);
+    } else {
+      contents->values.erase(key);
+    }
+  }
   for (const auto& [key, value] : values_) {
     auto found = contents->values.find(key);
     if (found == contents->values.end() || !(found->second == value)) changed.push_back(key);
@@ -269,7 +277,10 @@ bool FileSettingsStore::store(std::string_view key, std::optional<SettingsValue>
     } else {
       values_.emplace(std::string(key), std::move(*value));
     }
-    if (changed) persistLocked();
+    if (changed) {
+      unsaved_.emplace(key);
+      persistLocked();
+    }
   }
   // The key itself is told by set() or remove() when this change is what it holds now.
   if (changed) std::erase(external, std::string(key));
@@ -300,6 +311,7 @@ void FileSettingsStore::persistLocked() {
     files::writeAtomically(path_, text);
     diskText_ = std::move(text);
     writeError_.reset();
+    unsaved_.clear();
     watchFolder();
   } catch (const std::system_error& failure) {
     // The reason alone: what failed names the temporary file the write went to.
@@ -309,10 +321,17 @@ void FileSettingsStore::persistLocked() {
 }
 
 bool FileSettingsStore::saveAgain() {
-  std::lock_guard lock(mutex_);
-  if (!writeError_) return true;
-  if (writable_) persistLocked();
-  return !writeError_;
+  std::vector<std::string> external;
+  bool saved = true;
+  {
+    std::lock_guard lock(mutex_);
+    if (!writeError_) return true;
+    refreshLocked(external);
+    if (writable_) persistLocked();
+    saved = !writeError_;
+  }
+  notifyExternalChanges(external);
+  return saved;
 }
 
 }  // namespace quillory

@@ -12,7 +12,7 @@
 //
 // Other processes (an editor, a settings tool) may change the file while the store is open. Each
 // change first reads the file again and takes over what others wrote, so that no stale value is
-// written over theirs. Their changes are also seen through inotify: wait for
+// written over theirs; a key changed here whose write failed (a full disk) keeps the value held. Their changes are also seen through inotify: wait for
 // notificationHandle() to become readable (a SettingsFileNotifier does that on the Qt event loop)
 // and call processNotifications(), which tells observers the keys that changed. A file that
 // another process left unparseable is kept aside before the next write; a removed file is
@@ -21,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,8 @@ class FileSettingsStore final : public SettingsStore {
   // device"), cleared by the next successful write. The values stay in memory meanwhile, and each
   // change tries the write again.
   std::optional<std::string> lastWriteError() const;
-  // After a failed write: writes the values held again, without a change. Returns whether the
-  // file now holds them (true when nothing failed).
+  // After a failed write: reads the file again as a change does, then writes the values held,
+  // without a change. Returns whether the file now holds them (true when nothing failed).
   bool saveAgain();
 
   std::optional<SettingsValue> value(std::string_view key) const override;
@@ -79,6 +80,9 @@ class FileSettingsStore final : public SettingsStore {
   std::map<std::string, std::string, std::less<>> foreign_;
   // The file's text as this store last read or wrote it.
   std::optional<std::string> diskText_;
+  // The keys changed here since the last write that succeeded: what another process writes
+  // meanwhile is taken over for every other key, and these keep the value held.
+  std::set<std::string, std::less<>> unsaved_;
   // Another process left the file unparseable: it is kept aside before the next write.
   bool diskUnreadable_ = false;
   int inotify_ = -1;

@@ -215,6 +215,49 @@ TEST(FileSettingsStore, AChangeOnAFullDiskIsKeptNamedAndSavedAgain) {
   }
 }
 
+// A change that a full disk kept in memory, and another program that writes the file before it is
+// saved: the other program's values are taken for every key but the one changed here, whether the
+// store is told of its write first or not, and whatever takes the change to disk (the write again,
+// a change of another key).
+TEST(FileSettingsStore, AChangeKeptOnAFullDiskOutlivesAnotherProgramsWrite) {
+  struct Case {
+    const char* name;
+    bool told;            // the store reads the other program's write when told of it
+    bool byAnotherChange; // else by the write again
+    bool removed;         // the change kept was a removal
+  };
+  for (const Case& c : {Case{"write again, not told", false, false, false}, Case{"write again, told", true, false, false},
+                        Case{"another change, told", true, true, false}, Case{"another change, not told", false, true, false},
+                        Case{"a removal, told", true, false, true}}) {
+    SCOPED_TRACE(c.name);
+    testing::SmallFileSystem disk(testing::SmallFileSystem::Kind::tmpfs, 256 << 10);
+    if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();
+    const auto file = disk.path() / "settings.json";
+    FileSettingsStore store(file);
+    store.set("language", std::string("en"));
+    disk.leaveFree(0);
+    if (c.removed) {
+      store.remove("language");
+    } else {
+      store.set("language", std::string("de"));
+    }
+    ASSERT_TRUE(store.lastWriteError());
+    disk.freeRoom();
+    files::writeAtomically(file, R"({"language": "en", "autoPaste": true})");
+    if (c.told) store.processNotifications();
+    if (c.byAnotherChange) {
+      store.set("sound", true);
+    } else {
+      EXPECT_TRUE(store.saveAgain());
+    }
+    EXPECT_FALSE(store.lastWriteError());
+    FileSettingsStore reread(file);
+    EXPECT_EQ(reread.stringValue("language"), c.removed ? std::nullopt : std::optional<std::string>("de"));
+    EXPECT_EQ(reread.boolValue("autoPaste"), true);
+    EXPECT_EQ(reread.boolValue("sound"), c.byAnotherChange ? std::optional<bool>(true) : std::nullopt);
+  }
+}
+
 // What another program writes while the store is open: read when told, and never overwritten.
 class SettingsFileEditedElsewhere : public ::testing::Test {
  protected:
