@@ -168,15 +168,12 @@ void CompressedRecorder::completeFile() {
     try {
       remuxAudioFile(journal_, file_);
       return;
-    } catch (const AudioFileError& error) {
-      // The disk took the journal but not the file: completed in memory.
+    } catch (const AudioFileError&) {
+      // The disk took the journal but not the file: nothing of the file is left there, and with a
+      // spare folder the journal goes there and the take is completed in memory.
       std::error_code ignored;
       std::filesystem::remove(file_, ignored);
-      std::string pattern = (spareParent_ / "quillory-take-XXXXXX").string();
-      if (spareParent_.empty() || ::mkdtemp(pattern.data()) == nullptr) throw;
-      spare_ = pattern;
-      std::lock_guard lock(keptMutex_);
-      keptBecause_ = error.what();
+      throw;
     }
   }
   const auto source = spareHead_.empty() ? journal_ : spareHead_;

@@ -67,10 +67,12 @@ TEST(CompressedRecorderTest, ATakeTheDiskRefusesIsKeptInMemory) {
   struct Case {
     const char* name;
     std::uint64_t freeAtStart;
-    bool fillsAfterTwoSeconds;
+    int fillsAfterSecond;      // -1: never; 4: just before the stop, leaving a few KiB
+    const char* refused;       // which write the disk refused
   };
-  for (const Case& c : {Case{"full from the start", 0, false}, Case{"fills two seconds in", 1 << 20, true},
-                        Case{"no room for the completed file", 40 << 10, false}}) {
+  for (const Case& c : {Case{"full from the start", 0, -1, "cannot write the sound"},
+                        Case{"fills two seconds in", 1 << 20, 2, "cannot write the sound"},
+                        Case{"no room for the completed file", 1 << 20, 4, "cannot complete the file"}}) {
     SCOPED_TRACE(c.name);
     testing::SmallFileSystem disk(testing::SmallFileSystem::Kind::tmpfs, 2 << 20);
     testing::SmallFileSystem memory(testing::SmallFileSystem::Kind::tmpfs, 8 << 20);
@@ -81,11 +83,12 @@ TEST(CompressedRecorderTest, ATakeTheDiskRefusesIsKeptInMemory) {
     const auto file = disk.path() / "take.m4a";
     CompressedRecorder recorder(input, file, EncoderSettings::compressedTake(), finished.handler(), memory.path());
     ASSERT_TRUE(recorder.record());
-    for (int second = 0; second < 4; ++second) {
-      if (second == 2 && c.fillsAfterTwoSeconds) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first two are on the disk
-        disk.leaveFree(0);
+    for (int second = 0; second <= 4; ++second) {
+      if (second == c.fillsAfterSecond) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // what came before is on the disk
+        disk.leaveFree(second == 4 ? 8 << 10 : 0);
       }
+      if (second == 4) break;
       for (int part = 0; part < 10; ++part) ASSERT_TRUE(input.push(std::vector<float>(4800, 0.25f)));
     }
     recorder.stop();
@@ -95,6 +98,7 @@ TEST(CompressedRecorderTest, ATakeTheDiskRefusesIsKeptInMemory) {
     EXPECT_EQ(recorder.recording().parent_path().parent_path(), memory.path());
     EXPECT_NE(recorder.keptInMemoryBecause().find("No space left on device"), std::string::npos)
         << recorder.keptInMemoryBecause();
+    EXPECT_NE(recorder.keptInMemoryBecause().find(c.refused), std::string::npos) << recorder.keptInMemoryBecause();
     EXPECT_NEAR(readAudioFile(recorder.recording()).duration(), 4.0, 0.05);
     for (const auto& entry : std::filesystem::directory_iterator(disk.path())) {
       EXPECT_EQ(entry.path().filename(), ".filler");
@@ -105,6 +109,29 @@ TEST(CompressedRecorderTest, ATakeTheDiskRefusesIsKeptInMemory) {
     }
     EXPECT_EQ(inMemory, std::vector<std::string>{"take.m4a"});
   }
+}
+
+// With the folder in memory full too, the take that the disk refuses two seconds in ends, saying
+// why, and what the disk took stays readable.
+TEST(CompressedRecorderTest, WithNoRoomInMemoryEitherTheTakeEndsSayingWhy) {
+  testing::SmallFileSystem disk(testing::SmallFileSystem::Kind::tmpfs, 2 << 20);
+  testing::SmallFileSystem memory(testing::SmallFileSystem::Kind::tmpfs, 1 << 20);
+  if (!disk.mounted() || !memory.mounted()) GTEST_SKIP() << disk.skipReason() << memory.skipReason();
+  memory.leaveFree(0);
+  FakeAudioInput input;
+  Finished finished;
+  CompressedRecorder recorder(input, disk.path() / "take.m4a", EncoderSettings::compressedTake(), finished.handler(),
+                              memory.path());
+  ASSERT_TRUE(recorder.record());
+  for (int part = 0; part < 20; ++part) ASSERT_TRUE(input.push(std::vector<float>(4800, 0.25f)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  disk.leaveFree(0);
+  for (int part = 0; part < 20; ++part) input.push(std::vector<float>(4800, 0.25f));
+  ASSERT_TRUE(finished.wait());
+  EXPECT_FALSE(finished.outcome->first);
+  EXPECT_NE(finished.outcome->second.find("No space left on device"), std::string::npos) << finished.outcome->second;
+  EXPECT_EQ(recorder.recording(), disk.path() / "take.m4a");
+  EXPECT_EQ(recorder.keptInMemoryBecause(), "");
 }
 
 }  // namespace

@@ -403,6 +403,11 @@ long lineStartAtOrBefore(const float* row, long frame) {
 
 namespace detail {
 
+// A one-off result is asked for huge pages too: on a virtual machine each small page's first
+// write costs a fault the host takes part in, so an hour's 184 MB result written afresh took
+// 170-210 ms in small pages (with or without MADV_POPULATE_WRITE ahead of it: 120-130 ms) and
+// about 20 ms in huge ones. When the kernel had to compact memory for them first, huge pages cost
+// about what small ones do (226 ms against 210 ms for the same result).
 void* allocateLargeBuffer(std::size_t bytes) {
   if (bytes >= 4 * kHugePageBytes) {
     const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;

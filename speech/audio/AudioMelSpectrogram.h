@@ -81,7 +81,8 @@ class AudioMelSpectrogram {
   };
 
   // Throws std::invalid_argument outside hop >= 1, 1 <= winLength <= nFFT (>= 2 for a
-  // symmetric window), nMels >= 1, or for a window or filterbank of the wrong size.
+  // symmetric window), nMels >= 1, sampleRate >= 1, or for a window or filterbank of the wrong
+  // size.
   AudioMelSpectrogram();
   explicit AudioMelSpectrogram(Config config);
   ~AudioMelSpectrogram();

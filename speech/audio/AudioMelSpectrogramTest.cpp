@@ -260,6 +260,28 @@ TEST(AudioMelSpectrogram, TheFirstSampleOfAFrameCounts) {
   for (int m = 0; m < 128; ++m) EXPECT_GT(r.mel[0][m][0], kFloor + 1) << m;
 }
 
+// Audio handed in already padded is analysed as the centre-padded path pads it: N/2 zeros on
+// both sides of a signal give, frame for frame, what the signal alone gives centre-padded, and the
+// frames begin at the padded signal's first sample, not one past it. Only the frames that reach
+// past the signal's end differ: there the handed-in zeros are audio, the first of them
+// pre-emphasised against the signal's last sample, where the centre padding stays zero.
+TEST(AudioMelSpectrogram, PrePaddedAudioGivesTheCentrePaddedFrames) {
+  std::vector<float> signal(4000);
+  for (std::size_t i = 0; i < signal.size(); ++i) signal[i] = 0.3f * std::sin(0.043f * static_cast<float>(i * (i % 7 + 1)));
+  std::vector<float> padded(256, 0.0f);
+  padded.insert(padded.end(), signal.begin(), signal.end());
+  padded.insert(padded.end(), 256, 0.0f);
+  AudioMelSpectrogram mel;
+  const auto centred = mel.computeFlatTransposed(signal);
+  const auto given = mel.computeFlatTransposed(padded, 0, AudioMelSpectrogram::PaddingMode::prePadded);
+  ASSERT_EQ(centred.melLength, 26);
+  ASSERT_EQ(given.melLength, 26);
+  // Frame t covers padded samples [160 t + 56, 160 t + 456); the signal ends at 4256.
+  for (int t = 0; t <= 23; ++t) {
+    for (int m = 0; m < 128; ++m) ASSERT_NEAR(given.mel[t * 128 + m], centred.mel[t * 128 + m], 1e-5f) << t << " " << m;
+  }
+}
+
 TEST(AudioMelSpectrogram, AReusedBufferHoldsWhatAFreshOneWould) {
   std::vector<float> signal(16000);
   for (std::size_t i = 0; i < signal.size(); ++i) signal[i] = 0.4f * std::sin(0.031f * static_cast<float>(i));
@@ -369,9 +391,34 @@ TEST(AudioMelSpectrogram, ChecksItsConfiguration) {
   ASSERT_EQ(fb[0].size(), 257u);
   ASSERT_EQ(mel.getHannWindow().size(), 400u);
   EXPECT_EQ(mel.getHannWindow()[0], 0.0f);
-  AudioMelSpectrogram::Config noHop;
-  noHop.hopLength = 0;
-  EXPECT_THROW((AudioMelSpectrogram(noHop)), std::invalid_argument);
+  // Each bound taken, and just past it refused.
+  using Config = AudioMelSpectrogram::Config;
+  const struct {
+    const char* name;
+    void (*set)(Config&, int);
+    int least;
+  } bounds[] = {
+      {"hop", [](Config& c, int v) { c.hopLength = v; }, 1},
+      {"bands", [](Config& c, int v) { c.nMels = v; }, 1},
+      {"sample rate", [](Config& c, int v) { c.sampleRate = v; }, 1},
+      {"periodic window", [](Config& c, int v) {
+         c.windowPeriodic = true;
+         c.winLength = v;
+       }, 1},
+      {"symmetric window", [](Config& c, int v) { c.winLength = v; }, 2},
+  };
+  for (const auto& bound : bounds) {
+    Config taken, past;
+    bound.set(taken, bound.least);
+    bound.set(past, bound.least - 1);
+    EXPECT_NO_THROW((AudioMelSpectrogram(taken))) << bound.name;
+    EXPECT_THROW((AudioMelSpectrogram(past)), std::invalid_argument) << bound.name;
+  }
+  Config whole, longer;
+  whole.winLength = whole.nFFT;
+  longer.winLength = longer.nFFT + 1;
+  EXPECT_NO_THROW((AudioMelSpectrogram(whole)));
+  EXPECT_THROW((AudioMelSpectrogram(longer)), std::invalid_argument);
   AudioMelSpectrogram::Config wrong;
   wrong.window = std::vector<float>(10, 1.0f);
   EXPECT_THROW((AudioMelSpectrogram(wrong)), std::invalid_argument);

@@ -388,7 +388,7 @@ TEST(Telephone, Table) {
       {"My SSN is one two three four five six seven eight nine", "my SSN is 123-45-6789"},
       {"ssn one two three four five six seven eight nine", "ssn is 123-45-6789"},
       {"My SSN is one two three four five six seven eight", "-"}, {"r t x four zero nine zero", "RTX 4090"},
-      {"g t x ten eighty", "GTX 1080"}, {"one a two b", "1a2b"}, {"good morning", "-"},
+      {"g t x ten eighty", "GTX 1080"}, {"r t x twenty eighty", "RTX 2080"}, {"r t x thirty ninety", "RTX 3090"}, {"one a two b", "1a2b"}, {"good morning", "-"},
       // Every word is part of the number, or the words are no telephone number at all.
       {"call me at five five five one two three four", "-"}, {"order number five five five one two three four please", "-"},
       {"five five five apple one two three four", "-"}, {"ten past four", "-"},
@@ -516,6 +516,12 @@ TEST(SpokenTables, EveryMember) {
       {"oh twenty dollars", "-"}, {"o twenty dollars", "-"}, {"zero twenty dollars", "-"}, {"fives", "-"},
   });
   check(word::parse, {{"fives", "-"}, {"five!", "5 !"}, {"five\u00E9", "-"}, {"x", "-"}, {"!", "-"}});
+  check(time, {{"one p m", "01:00 p.m."}, {"zero p m", "-"}, {"twenty four p m", "-"}, {"twenty five p m", "-"}, {"one", "-"}});
+  check(telephone::parse, {{"one nine two dot double twenty dot one", "192.2020.1"}, {"one nine two dot double one dot one", "192.11.1"},
+                           {"one nine two dot double dot one", "-"}});
+  EXPECT_TRUE(is_whole_address("www.\u4E00.com")) << "a letter with the byte 0x80";
+  EXPECT_TRUE(is_whole_address("\u03C0@\u4E00.com"));
+  EXPECT_FALSE(is_whole_address("www.a\x7F.com")) << "a control character";
   check(date::parse, {{"zero twenty b c", "-"}, {"one twenty b c", "120BC"}, {"ninety nine twenty b c", "-"},
                       {"one hundred twenty b c", "120BC"}, {"nineteen ninety nine a d", "1999AD"}});
   check(telephone::parse, {{"twenty twenty five five five", "-"}, {"nineteen twenty five five five", "-"},

@@ -129,11 +129,9 @@ std::optional<std::string> dollarsAndCents(std::string_view lower) {
   for (const std::string_view separator : {" united states dollars and ", " dollar and ", " dollars and "}) {
     const auto at = lower.find(separator);
     if (at == std::string_view::npos) continue;
-    const std::size_t after = lower.size() - at - separator.size();
-    const bool centsEnd = endsWith(lower, " cents") && after >= 6;
-    const bool centEnd = endsWith(lower, " cent") && after >= 5;
-    if (!centsEnd && !centEnd) continue;
-    std::string centWords(lower.substr(at + separator.size()));
+    const std::string_view rest = lower.substr(at + separator.size());
+    if (!endsWith(rest, " cents") && !endsWith(rest, " cent")) continue;
+    std::string centWords(rest);
     if (endsWith(centWords, " cents")) centWords = withoutEnd(centWords, " cents");
     if (endsWith(centWords, " cent")) centWords = withoutEnd(centWords, " cent");
     return written(lower.substr(0, at), centWords);

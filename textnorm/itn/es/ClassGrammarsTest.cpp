@@ -219,7 +219,8 @@ TEST(Electronic, Addresses) {
       {"ana cu arroba correo punto com", "anaq@correo.com"}, {"ana ye arroba correo punto com", "anay@correo.com"}, {"ana ese arroba correo punto com", "anas@correo.com"},
       {"ana efe arroba correo punto com", "anaf@correo.com"}, {"ana ene arroba correo punto com", "anan@correo.com"}, {"ana eme arroba correo punto com", "anam@correo.com"},
       {"ana ele arroba correo punto com", "anal@correo.com"}, {"ana ere arroba correo punto com", "anar@correo.com"}, {"ana jota arroba correo punto com", "anaj@correo.com"},
-      {"ana zeta arroba correo punto com", "anaz@correo.com"}, {"ana punto be arroba correo punto com", "ana.be@correo.com"}, {"ana barra be arroba correo punto com", "-"}, {"ejemplo punto com barra be", "ejemplo.com/be"}, {"ejemplo punto com barra ese barra", "ejemplo.com/s/"},
+      {"ana zeta arroba correo punto com", "anaz@correo.com"}, {"ana punto be arroba correo punto com", "ana.be@correo.com"}, {"ana barra be arroba correo punto com", "-"}, {"ejemplo punto com barra be", "ejemplo.com/be"}, {"ejemplo punto com barra doble ve", "ejemplo.com/w"},
+      {"ejemplo punto com barra i griega", "ejemplo.com/y"}, {"ejemplo punto com barra ese barra", "ejemplo.com/s/"},
       {"ana guion be arroba correo punto com", "ana-be@correo.com"}, {"ana guión be arroba correo punto com", "ana-be@correo.com"}, {"ana hache arroba correo punto com", "anah@correo.com"},
       {"ana equis arroba correo punto com", "anax@correo.com"}, {"ana arroba correo signo igual b", "-"}, {"w w w punto x punto com barra signo de interrogación a signo igual b", "www.x.com/?a=b"},
   });

@@ -84,7 +84,7 @@ std::optional<std::string> halves(std::string_view body, const std::string& sign
       }
       if (!endsWith(body, name)) continue;
       const std::string p = trimmed(before(body, name.size()));
-      if (p.size() >= 8 && (endsWith(p, " y medio") || endsWith(p, " y media"))) {
+      if (endsWith(p, " y medio") || endsWith(p, " y media")) {
         const auto n = words_to_number(trimmed(std::string_view(p).substr(0, p.size() - 8)));
         if (!n) return std::nullopt;
         return sign + to_decimal(*n) + " 1/2 " + std::string(unit.written);

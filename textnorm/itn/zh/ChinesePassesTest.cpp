@@ -131,6 +131,8 @@ TEST(ChineseCardinal, NumeralsInsideDictionaryWordsStay) {
       // Numbers before what they count, in the dictionary too.
       {"三年", "3年"}, {"五公里", "5公里"}, {"两个", "2个"}, {"一百个", "100个"}, {"近三年", "近3年"},
       {"十二本", "12本"}, {"七十", "70"},
+      // Runs as long as the longest word and longer are looked up no further.
+      {"一千二百三十四万", "1,234万"}, {"一千二百三十四万五千六百", "12,345,600"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {
@@ -240,7 +242,7 @@ TEST(ChineseMoney, WritesSymbolAndAmount) {
       {"美元汇率", "美元汇率"},
       {"三点五万美元", "US$3.5万"},
       {"三万元", "¥3万"},
-      {"三万零元", "¥3万"},
+      {"三万零元", "¥3万"}, {"三万零五元", "¥30005"},
       {"三万五千元", "¥35000"},
       {"一千二百三十四元", "¥1234"},
       {"三亿元", "¥300000000"},

@@ -158,6 +158,7 @@ TEST(ClassGrammars, Date) {
   check(date::parse, {{"May. 5", "-"}, {"June. 5", "-"}, {"Jan. 5", "january fifth"}, {"Sept. 5", "september fifth"},
                       {"1st March", "the first of march"}, {"March 1st", "march first"},
                       {"the 5th March 2020", "the fifth of march twenty twenty"}, {"the 5th of March", "-"},
+                      {"the March 5", "-"}, {"the 5 May", "the fifth of may"},
                       {"Jan 5, 2020", "january fifth, twenty twenty"}, {"Jan 5 2020", "january fifth twenty twenty"},
                       {"January 5, 2020", "january fifth, twenty twenty"},
                       {"5 March 2021", "the fifth of march twenty twenty one"}, {"32/01/2020", "-"},
@@ -322,6 +323,19 @@ TEST(ClassGrammars, Time) {
                       {"10:0", "-"}, {"10:0 pm", "ten PM"}, {"9: 05", "nine oh five"}});
 }
 
+// Every area and volume word after two sides, spelled out.
+TEST(ClassGrammars, EveryAreaAndVolumeWord) {
+  const std::pair<const char*, const char*> words[] = {
+      {"m2", "square meters"},       {"m\xC2\xB2", "square meters"},       {"m3", "cubic meters"},
+      {"m\xC2\xB3", "cubic meters"},  {"km2", "square kilometers"},        {"km\xC2\xB2", "square kilometers"},
+      {"cm2", "square centimeters"}, {"cm\xC2\xB2", "square centimeters"}, {"mm2", "square millimeters"},
+      {"mm\xC2\xB2", "square millimeters"}, {"ft2", "square feet"},        {"km3", "cubic kilometers"},
+      {"km\xC2\xB3", "cubic kilometers"}};
+  for (const auto& [written, said] : words) {
+    EXPECT_EQ(measure::parse(std::string("3x4 ") + written), std::string("three by four ") + said) << written;
+  }
+}
+
 TEST(ClassGrammars, Ratio) {
   check(ratio::parse, {{"3:2", "three to two"}, {"16:9", "sixteen to nine"}, {"1:2:3", "one to two to three"},
                        {"0:1", "zero to one"}, {"100:1", "one hundred to one"}, {"12:60", "twelve to sixty"},
@@ -336,7 +350,7 @@ TEST(ClassGrammars, ClockAndDateLimits) {
                       {"23:59:59", "twenty three hours fifty nine minutes and fifty nine seconds"}, {"24:00:00", "-"},
                       {"1:60:00", "-"}, {"1:00:60", "-"}, {"2:02:02", "two hours two minutes and two seconds"},
                       {"23 pm", "twenty three PM"}, {"24 pm", "-"}, {"10.59 pm", "ten fifty nine PM"}, {"10.60 pm", "-"},
-                      {"24.00 pm", "-"}, {"10.30", "-"}, {"9", "-"}});
+                      {"24.00 pm", "-"}, {"10.30", "-"}, {"9", "-"}, {"10.x pm", "-"}, {"x.30 pm", "-"}, {"x pm", "-"}});
   check(date::parse, {{"March 31", "march thirty first"}, {"March 32", "-"}, {"March 0", "-"}, {"31 March", "the thirty first of march"},
                       {"32 March", "-"}, {"12/31/2020", "december thirty first twenty twenty"}, {"12/32/2020", "-"},
                       {"31/12/2020", "the thirty first of december twenty twenty"}, {"32/12/2020", "-"},
@@ -396,6 +410,14 @@ TEST(ClassGrammars, Roman) {
                        {"Louis XL", "-"}, {"Jo II", "Jo second"}, {"J II", "-"}, {"Chapter V", "Chapter five"},
                        {"Chapter VI", "Chapter six"}, {"Chapter IX", "Chapter nine"}, {"Chapter XC", "Chapter ninety"},
                        {"Chapter CD", "Chapter four hundred"}, {"Chapter CM", "Chapter nine hundred"}, {"Chapter D", "Chapter five hundred"}, {"Washington DC", "-"}, {"Smith MD", "-"}, {"Size XL", "-"}});
+  // Every numeral of the table, both ways.
+  const std::pair<uint32_t, const char*> numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
+                                                       {90, "XC"},  {50, "L"},   {40, "XL"}, {10, "X"},   {9, "IX"},
+                                                       {5, "V"},    {4, "IV"},   {1, "I"}};
+  for (const auto& [value, numeral] : numerals) {
+    EXPECT_EQ(roman::roman_value(numeral), value) << numeral;
+    EXPECT_EQ(roman::to_roman(value), numeral) << value;
+  }
   EXPECT_EQ(roman::roman_value("MCMXCIV"), 1994u);
   EXPECT_EQ(roman::roman_value("iv"), 4u);
   for (const char* no : {"IIII", "IC", "VX", "", "MMMM"}) EXPECT_EQ(roman::roman_value(no), std::nullopt) << no;
@@ -426,7 +448,7 @@ TEST(ClassGrammars, RangeAndMath) {
                        {"1990-95", "nineteen ninety to ninety five"}, {"1980s-1990s", "nineteen eighties to nineteen nineties"},
                        {"5-10", "five-ten"}, {"10-20", "ten-twenty"}, {"5 - 10", "five - ten"}, {"5 -10", "five -ten"},
                        {"5- 10", "five- ten"}, {"-5", "-"}, {"5-", "-"},
-                       {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}, {"1980s-1990", "-"},
+                       {"'80s-'90s", "eighties to nineties"}, {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}, {"1980s-1990", "-"},
                        {"1990-105", "nineteen ninety to one hundred and five"}});
 }
 
@@ -490,7 +512,7 @@ TEST(ClassGrammars, WhitelistAddressWord) {
                       {"iPhone15", "iPhone one five"}, {"MP3", "-"}, {"mp3", "mp three"}, {"#1", "hash one"},
                       {"a@b", "a at b"}, {"x=y", "x equal sign y"}, {"\xE2\x84\xA2", "trademark"}, {"$5", "dollar five"},
                       {"e-mail", "-"}, {"U.S.", "-"}, {"caf\xC3\xA9", "-"}, {"and/or", "-"}, {"AND/OR", "-"},
-                      {"two words", "-"}, {"ABC123", "-"}, {"word", "-"}, {"2024", "-"}, {"a|b", "a vertical bar b"},
+                      {"two words", "-"}, {"R &D", "-"}, {"x1 #", "-"}, {"ABC123", "-"}, {"word", "-"}, {"2024", "-"}, {"a|b", "a vertical bar b"},
                       {"x1#", "x one hash"}, {"a/b", "a slash b"}, {"a%b", "a percent b"}, {"a*b", "a asterisk b"},
                       {"a^b", "a circumflex b"}, {"a_b", "a underscore b"}, {"a~b", "a tilde b"}, {"a+b", "a plus b"},
                       {"\xC2\xA3" "5", "pound five"}, {"\xC2\xA5" "5", "yen five"}, {"\xC2\xA7" "5", "section five"},
