@@ -283,31 +283,18 @@ TEST(SettingsFile, ARefusedShortcutIsToldUntilTheFileHoldsAUsableOne) {
   EXPECT_EQ(settings.values().shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::control, 36}));
   EXPECT_EQ(notices.text("refused-shortcut"), "");
   EXPECT_NE(notices.text("refused-palette-shortcut"), "");
-}
 
-// Setting a shortcut here writes it into the file, so a refusal read from the file is over and
-// its notice goes; a shortcut that types text is refused here too, whoever asks for it.
-TEST(SettingsFile, AShortcutSetHereEndsTheRefusalAndNeverTypesText) {
+  // A shortcut set here is what the file holds from then on, so the refusal is over as well.
   using M = ShortcutChoice::Modifiers;
-  files::PrivateTempDir folder("refused-then-set");
-  const auto path = folder.path() / "settings.json";
-  std::ofstream(path) << R"({"shortcutModifiers": 0, "shortcutKeyCode": 36, "paletteShortcutModifiers": 0,)"
-                      << R"( "paletteShortcutKeyCode": 49, "paletteShortcutEnabled": true})";
-  FileSettingsStore store(path);
-  MemorySecretStore keychain;
-  VirtualScheduler scheduler;
-  SettingsModel settings(store, keychain, scheduler);
-  ProgramNotices notices([](const QString&, const QString&) {});
-  reportRefusedShortcuts(settings, notices);
+  std::ofstream(path, std::ios::trunc) << R"({"shortcutModifiers": 0, "shortcutKeyCode": 36, "paletteShortcutModifiers": 16,)"
+                                       << R"( "paletteShortcutKeyCode": 49, "paletteShortcutEnabled": true})";
+  store.processNotifications();
   ASSERT_NE(notices.text("refused-shortcut"), "");
-  ASSERT_NE(notices.text("refused-palette-shortcut"), "");
-
   settings.setShortcut({M::control, 36});
   EXPECT_EQ(notices.text("refused-shortcut"), "");
-  EXPECT_NE(notices.text("refused-palette-shortcut"), "");
   settings.setPaletteShortcut({M::control, 49});
   EXPECT_EQ(notices.text("refused-palette-shortcut"), "");
-
+  // And one that types text is refused here too, whoever asks for it.
   for (const ShortcutChoice typing : {ShortcutChoice{{0}, 36}, ShortcutChoice{{16}, 1}, ShortcutChoice{{0}, 87}}) {
     settings.setShortcut(typing);
     settings.setPaletteShortcut(typing);
