@@ -639,6 +639,17 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"lazy dog", {8, 0}, "…and", "…and"},                 // or starts with an ellipsis
       {"lazy\u00a0", {5, 0}, " dog", "dog"},                // after a no-break space
       {"lazy\r\n", {6, 0}, " dog", "dog"},                  // at the start of a Windows line
+      {"say \"hi\"", {8, 0}, "then", " then"},              // after a closing straight quote
+      {"it's 'hi'", {9, 0}, "then", " then"},               // or a closing single one
+      {"say \"", {5, 0}, "hi", "hi"},                       // after an opening straight quote
+      {"say\"so\"", {3, 0}, "then", " then "},              // before an opening straight quote
+      {"'tis", {0, 0}, "say", "say "},                      // before an apostrophe word
+      {"then", {0, 0}, "he said \"no\"", "he said \"no\" "},  // a take that ends with a quote
+      {"dog", {3, 0}, "\u2019tis so", " \u2019tis so"},      // a take that starts with ’tis
+      {"你好", {2, 0}, "世界", "世界"},                      // Chinese after Chinese
+      {"世界", {0, 0}, "你好", "你好"},                      // and before it
+      {"こんにちは", {5, 0}, "世界", "世界"},                // Japanese
+      {"你好", {2, 0}, "world", " world"},                  // Latin after Chinese
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -849,9 +860,9 @@ TEST(SelectionWriterTest, APasteIntoATerminalWaitsForTheOneBeforeToBeFetched) {
 }
 
 // A terminal shows no text on the accessibility bus: a take pasted there follows the text last
-// delivered into the same application's unread field, as if it had been read, also across takes into
-// other applications and, through the notes, across a restart; a field that can be read decides by
-// itself, and what was pasted into it says nothing of the next unread one.
+// delivered into the same application (into a field read or not), as if it had been read, also
+// across takes into other applications and, through the notes, across a restart; a field that can
+// be read decides by itself.
 TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheLastOneThere) {
   Rig rig;
   rig.frontmost.current->identifier = "foot";
@@ -875,7 +886,7 @@ TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheLastOneT
   rig.accessibility.field.selection = TextRange{0, 0};
   EXPECT_EQ(pasted("read"), "read");
   rig.accessibility.field.value.reset();
-  EXPECT_EQ(pasted("unread"), "unread");  // a field that could be read does not speak for this one
+  EXPECT_EQ(pasted("unread"), " unread");  // the field read the last time speaks for this one too
 
   // The first take of a run into an application follows what was delivered there before it.
   std::vector<std::string> asked;
