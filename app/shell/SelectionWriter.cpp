@@ -203,7 +203,10 @@ std::string SelectionWriter::spacedForCaret(const std::string& text, const std::
   if (!isLineBreak(first)) {
     // None at the start of the field or of a line, nor after a space; one after a word.
     if (left < 0 || isLineBreak(left) || isHorizontalSpace(left)) front.clear();
-    else if (leftEndsWord) front = (attachesLeft(first) && !elides) || (writtenUnspaced(left) && writtenUnspaced(first)) ? "" : " ";
+    else if (leftEndsWord) {
+      const bool joins = (attachesLeft(first) && !elides) || (writtenUnspaced(left) && writtenUnspaced(first));
+      front = joins ? "" : " ";
+    }
   }
   std::string back = text.substr(trail);
   // Before the end of the field or of a line the take keeps its own; where the text after the
