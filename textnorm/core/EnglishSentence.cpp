@@ -62,13 +62,9 @@ bool namesStreet(const std::vector<Pretoken>& tokens, std::size_t from) {
   return false;
 }
 
-bool cutsAddressNumber(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written,
-                       const EnglishFlags& flags) {
-  return cuts_address_number(tokens, end, written, [&](std::string_view span) -> std::optional<std::string> {
-    auto classified = classify_span(span, flags);
-    if (!classified) return std::nullopt;
-    return std::move(classified->first);
-  });
+bool cutsAddressNumber(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written) {
+  return cuts_address_number(tokens, end, written,
+                             [](std::string_view word) { return itn::en::cardinal::words_to_number(word).has_value(); });
 }
 
 // A match that reaches the span limit grows past it (`grown_past_limit`).
@@ -146,7 +142,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
     auto match = search(tokens, start, endLimit);
     if (match && match->end == endLimit && endLimit < n) match = grown(tokens, start, std::move(*match), flags);
-    while (match && cutsAddressNumber(tokens, match->end, match->written, flags)) match = search(tokens, start, match->end - 1);
+    while (match && cutsAddressNumber(tokens, match->end, match->written)) match = search(tokens, start, match->end - 1);
     while (match && match->priority == kDatePriority && match->end - start >= 2) {
       const std::size_t j = match->end;
       bool outranked = false;

@@ -31,13 +31,12 @@ bool isAttachedStop(const std::vector<Pretoken>& tokens, std::size_t i) {
 }  // namespace
 
 bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written,
-                         const SpanClassifier& classify) {
-  if (end >= tokens.size() || written.empty() || !endsWithDigit(std::string(written)) || tokens[end].separator.empty() ||
-      !itn::en::is_whole_address(written)) {
+                         const NumberWordTest& isNumberWord) {
+  if (!isNumberWord || end >= tokens.size() || written.empty() || !endsWithDigit(std::string(written)) ||
+      tokens[end].separator.empty() || !itn::en::is_whole_address(written)) {
     return false;
   }
-  const auto next = classify(tokens[end].text);
-  return next && !next->empty() && next->front() >= '0' && next->front() <= '9';
+  return isNumberWord(quillory::text::toLower(tokens[end].text));
 }
 
 bool acceptable(std::string_view written, std::string_view span) {
@@ -69,7 +68,8 @@ SpanMatch grown_past_limit(const std::vector<Pretoken>& tokens, std::size_t star
   return match;
 }
 
-std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify) {
+std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify,
+                              const NumberWordTest& isNumberWord) {
   const auto readFrom = [&](std::size_t start) {
     return [&, start](std::size_t end) -> std::optional<SpanMatch> {
       const std::string span = join_span(tokens, start, end);
@@ -85,7 +85,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (match && match->end == endLimit && endLimit < tokens.size()) {
           match = grown_past_limit(tokens, start, std::move(*match), readFrom(start));
         }
-        while (match && cuts_address_number(tokens, match->end, match->written, classify)) {
+        while (match && cuts_address_number(tokens, match->end, match->written, isNumberWord)) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }
         return match;
