@@ -15,7 +15,8 @@ input and output names and data types, "vocab.json" and the default voice; "ANE"
 - KokoroAlignment: "en" and "asr" [1, 1, F] expand "t_en" by "pred_dur" (CumSum, compare, MatMul),
   F the sum of the durations;
 - KokoroProsody_v2: "F0" [1, 2F] = 100 + 10 x id Hz, two values per frame; "N" [1, 2F] = id / 100;
-- KokoroNoise_v2: "x_source_0" and "x_source_1" [1, 1, 2F] = the F0 curve;
+- KokoroNoise_v2: "x_source_0" and "x_source_1" [1, 1, 2F] = the F0 curve (the vocoder adds 1 to
+  the whole of its output when they are not the F0 curve it is given);
 - KokoroVocoder: "x_pre" [1, 600 F], frame f a sine (amplitude 0.5, phase restarting at each frame)
   at the F0 of the frame (its first value), so a silenced frame is silent;
 - KokoroTail_v2: "audio" = "x_pre".
@@ -238,7 +239,24 @@ def vocoder(path, amplitude):
         const("amp", np.array(amplitude, dtype=np.float32)),
         helper.make_node("Mul", ["wave", "amp"], ["scaled"]),
         const("row", np.array([1, -1], dtype=np.int64)),
-        helper.make_node("Reshape", ["scaled", "row"], ["planned"]),
+        helper.make_node("Reshape", ["scaled", "row"], ["sine"]),
+    ]
+    # Both sources are the F0 curve the vocoder is given (the noise stage's rule): any value of
+    # theirs apart from it lifts the whole output by 1.
+    for k in (0, 1):
+        nodes += [
+            helper.make_node("Cast", ["x_source_%d" % k], ["src%d" % k], to=F32),
+            helper.make_node("Reshape", ["src%d" % k, "row"], ["src%d_row" % k]),
+            helper.make_node("Sub", ["f0", "src%d_row" % k], ["src%d_diff" % k]),
+            helper.make_node("Abs", ["src%d_diff" % k], ["src%d_abs" % k]),
+            helper.make_node("ReduceSum", ["src%d_abs" % k], ["src%d_gap" % k], keepdims=0),
+        ]
+    nodes += [
+        helper.make_node("Add", ["src0_gap", "src1_gap"], ["src_gap"]),
+        const("src_none", np.array(0.0, dtype=np.float32)),
+        helper.make_node("Greater", ["src_gap", "src_none"], ["src_off_b"]),
+        helper.make_node("Cast", ["src_off_b"], ["src_off"], to=F32),
+        helper.make_node("Add", ["sine", "src_off"], ["planned"]),
     ]
     if WIDE:
         wide_tie("x_pre_w", "hz", True, 512, 3, nodes)

@@ -10,7 +10,9 @@ The root receives the files of "Tarnvale/supertonic-3-coreml" in the compiled-mo
 - the vector estimators (base, "dyn-<q>" and the ANE buckets 128, 256 and 512 of each
   quantization): "denoised_latent" = x + (target - x) / (total_step - current_step), where the
   target is TARGET in every channel of each frame the latent mask holds and 0 past it, so that
-  running the steps 0 ... total - 1 lands exactly on the target whatever the noise;
+  running the steps 0 ... total - 1 lands exactly on the target whatever the noise; a frame the
+  mask holds whose noise at step 0 is zero in every channel (a frame of padding) moves every frame
+  by 100 as well, so that a mask that marks padding as speech shows in the audio;
 - Vocoder: "wav" [1, 3072 T], frame t a sine of TONE_HZ (phase restarting at each frame) scaled by
   the mean over the channels of latent frame t.
 With --wide the models also carry two or more layers of random weights at the widths of the real
@@ -122,7 +124,23 @@ def vector_estimator(path, frames):
         helper.make_node("Sub", ["target", "noisy_latent"], ["towards"]),
         helper.make_node("Sub", ["total_step", "current_step"], ["remaining"]),
         helper.make_node("Div", ["towards", "remaining"], ["move"]),
-        helper.make_node("Add", ["noisy_latent", "move"], ["stepped" if WIDE else "denoised_latent"]),
+        helper.make_node("Add", ["noisy_latent", "move"], ["planned"]),
+        helper.make_node("Abs", ["noisy_latent"], ["magnitude"]),
+        const("channel_axis", np.array([1], dtype=np.int64)),
+        helper.make_node("ReduceSum", ["magnitude", "channel_axis"], ["frame_energy"], keepdims=1),
+        const("nothing", np.array(0.0, dtype=np.float32)),
+        helper.make_node("Equal", ["frame_energy", "nothing"], ["silent_b"]),
+        helper.make_node("Cast", ["silent_b"], ["silent"], to=F32),
+        helper.make_node("Mul", ["silent", "latent_mask"], ["padding_as_speech"]),
+        helper.make_node("ReduceSum", ["padding_as_speech"], ["padded_speech"], keepdims=0),
+        helper.make_node("Equal", ["current_step", "nothing"], ["first_b"]),
+        helper.make_node("Cast", ["first_b"], ["first"], to=F32),
+        helper.make_node("Mul", ["padded_speech", "first"], ["wrong_count"]),
+        helper.make_node("Greater", ["wrong_count", "nothing"], ["wrong_b"]),
+        helper.make_node("Cast", ["wrong_b"], ["wrong"], to=F32),
+        const("far", np.array(100.0, dtype=np.float32)),
+        helper.make_node("Mul", ["wrong", "far"], ["wrong_shift"]),
+        helper.make_node("Add", ["planned", "wrong_shift"], ["stepped" if WIDE else "denoised_latent"]),
     ]
     if WIDE:
         nodes += [

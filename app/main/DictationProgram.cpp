@@ -183,10 +183,14 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
     p.recorder.keepRefusedTakesIn(runtime);
   }
   // A terminal shows no text before the caret: the first take of a run into one is spaced from the
-  // newest note that went there.
-  p.writer.deliveredBefore = [&history = p.history](const std::string& application) -> std::optional<std::string> {
+  // newest note that went there before this run. The take's own note is stored, naming its
+  // target, before it is pasted: it is no text before the caret.
+  p.writer.deliveredBefore = [&history = p.history, started = scheduler.wallNow()](
+                                 const std::string& application) -> std::optional<std::string> {
+    using Result = Transcript::Delivery::Result;
     for (const Transcript& note : history.items()) {
-      if (note.delivery && note.delivery->bundleID == application) return note.text;
+      if (!note.delivery || note.delivery->bundleID != application || note.delivery->date >= started) continue;
+      if (note.delivery->result == Result::pasted || note.delivery->result == Result::checked) return note.text;
     }
     return std::nullopt;
   };

@@ -111,7 +111,8 @@ TEST_F(WaylandDictationDesktopTest, ATerminalWithoutAccessibilityGetsTheTextWith
   const std::string note = text::trimmed(testing::runCommand(quillory, {QStringLiteral("latest-note")}).toStdString());
   ASSERT_FALSE(note.empty());
   // Control+Shift+V pasted the text; a Control+V would have arrived as the byte 0x16.
-  EXPECT_EQ(text::trimmed(terminal.received()), note);
+  // Exactly the note: the first take into an empty prompt gets no space in front.
+  EXPECT_EQ(terminal.received(), note);
   EXPECT_EQ(editor.text().find(note), std::string::npos) << "the text went to the editor";
   // The note names the terminal; nothing can read its screen back, so the paste stays unchecked.
   const std::string notes = testing::notesOnceTheyHold("\"foot\"");
@@ -148,7 +149,7 @@ TEST_F(NativeWaylandDictationDesktopTest, TheFirstTakeStopsAtTheSecondPressAndTa
       << "the second take did not arrive";
   testing::pumpEvents(0.5);
   const std::string second = text::trimmed(testing::runCommand(quillory, {QStringLiteral("latest-note")}).toStdString());
-  EXPECT_EQ(text::trimmed(terminal.received()), first + " " + second);
+  EXPECT_EQ(terminal.received(), first + " " + second);
   program.terminate();
   EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
 }

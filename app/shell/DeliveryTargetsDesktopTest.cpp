@@ -159,5 +159,18 @@ TEST_F(TerminalDeliveryDesktopTest, XtermGetsTheTextThroughShiftInsertAndTheDeli
       << "received: " << terminal.received();
 }
 
+// The first take of a run into xterm goes in as it is; the next one, however soon, a space after
+// it, once xterm has read the one before.
+TEST_F(TerminalDeliveryDesktopTest, TakesIntoXtermFollowTheLastOneThere) {
+  for (int take = 0; take < 2; ++take) {
+    std::optional<FieldChange> change;
+    writer.pasteInFocus("Hello from the mock.", false, [&](FieldChange c) { change = c; });
+    ASSERT_TRUE(testing::waitUntil([&] { return change.has_value(); }, 10));
+    EXPECT_EQ(change, FieldChange::Unreadable);
+  }
+  testing::waitUntil([&] { return terminal.received() == "Hello from the mock. Hello from the mock."; });
+  EXPECT_EQ(terminal.received(), "Hello from the mock. Hello from the mock.");
+}
+
 }  // namespace
 }  // namespace quillory

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "app/shell/RewriteEngine.h"
 #include "app/shell/FakeShellModel.h"
 #include "platform/accessibility/FakeAccessibility.h"
@@ -526,7 +528,7 @@ TEST(SelectionWriterTest, PasteCheckFollowsWhatTheApplicationReportsInserted) {
   const std::vector<Case> cases = {
       {"the text lands in an element other than the focused document",
        [](Rig& r) { r.accessibility.field.value = "Page title"; },
-       [](Rig& r) { r.accessibility.reportInsertion("dictated words"); }, FieldChange::Landed, 0.075},
+       [](Rig& r) { r.accessibility.reportInsertion(*r.pasteboard.string()); }, FieldChange::Landed, 0.075},
       {"the application reports it in pieces", [](Rig& r) { r.accessibility.field.value = std::nullopt; },
        [](Rig& r) {
          r.accessibility.reportInsertion("dictated ");
@@ -585,6 +587,7 @@ TEST(SelectionWriterTest, AfterAPasteTheFieldIsReadOnceTheApplicationFetchedTheT
     Rig rig;
     rig.targetFetches = false;
     rig.accessibility.field.value = "Dear Sam,";
+    rig.accessibility.field.selection = TextRange{9, 0};
     rig.onKey = [&](const Posted&) {
       if (!c.fetchAt) return;
       rig.clock.schedule(Seconds(*c.fetchAt), [&rig] {
@@ -614,6 +617,7 @@ TEST(SelectionWriterTest, AfterAPasteTheFieldIsReadOnceTheApplicationFetchedTheT
   }
 }
 
+// What counts as a word before the caret, and what does not.
 TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
   struct Case {
     std::string field;
@@ -622,21 +626,19 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
     std::string pasted;
   };
   const std::vector<Case> cases = {
-      {"", {0, 0}, "omega", "omega"},                       // start of the field
-      {"lazy dog", {8, 0}, "omega", " omega"},              // after a letter
       {"year 2024", {9, 0}, "was", " was"},                 // after a digit
-      {"Done.", {5, 0}, "Next", " Next"},                   // after a full stop
       {"(aside)", {7, 0}, "then", " then"},                 // after a closing bracket
       {"“quoted”", {8, 0}, "then", " then"},                // after a closing quote
       {"café", {4, 0}, "au lait", " au lait"},              // a letter outside ASCII
-      {"lazy dog ", {9, 0}, "omega", "omega"},              // after a space
-      {"line\n", {5, 0}, "omega", "omega"},                 // at the start of a line
+      {"wait…", {5, 0}, "no", " no"},                       // after an ellipsis
       {"say (", {5, 0}, "omega", "omega"},                  // after an opening bracket
       {"😀", {2, 0}, "omega", "omega"},                      // after a symbol
-      {"lazydog", {4, 0}, "omega", " omega"},               // the caret inside the text
       {"lazy dog", {5, 3}, "cat", "cat"},                   // a selection is replaced as it is
-      {"lazy dog", {8, 0}, ", then", ", then"},             // the dictation starts with punctuation
-      {"lazy dog", {8, 0}, "\n\nmore", "\n\nmore"},         // or with white space
+      {"lazy dog", {8, 0}, "\n\nmore", "\n\nmore"},         // a take that starts a new line
+      {"lazy dog", {8, 0}, "(aside)", " (aside)"},          // a take that opens a bracket
+      {"lazy dog", {8, 0}, "…and", "…and"},                 // or starts with an ellipsis
+      {"lazy\u00a0", {5, 0}, " dog", "dog"},                // after a no-break space
+      {"lazy\r\n", {6, 0}, " dog", "dog"},                  // at the start of a Windows line
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -646,6 +648,156 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
     EXPECT_EQ(rig.pasteboard.string(), c.pasted) << c.field;
   }
   EXPECT_EQ(SelectionWriter::spacedForCaret("omega", std::nullopt), "omega");  // nothing read
+}
+
+// The rule as a whole: the take gets exactly one space from a word before the caret and one to a
+// word after it, none at the start of the field or of a line, and none before punctuation. Where
+// the field cannot be read (an editor without accessibility, a terminal), the text last delivered
+// there stands before the caret and nothing is known of what follows it: the take keeps its own end.
+TEST(SelectionWriterTest, ATakeMeetsTheTextAroundTheCaretByOneRule) {
+  enum class Before { Nothing, Letter, Space, Punctuation, Newline };
+  enum class After { Nothing, Letter, Space, Punctuation };
+  struct Side {
+    const char* what;
+    std::string text;
+  };
+  const std::map<Before, Side> befores = {{Before::Nothing, {"nothing", ""}},
+                                          {Before::Letter, {"a letter", "friday"}},
+                                          {Before::Space, {"a space", "friday "}},
+                                          {Before::Punctuation, {"punctuation", "friday."}},
+                                          {Before::Newline, {"a newline", "friday\n"}}};
+  const std::map<After, Side> afters = {{After::Nothing, {"nothing", ""}},
+                                        {After::Letter, {"a letter", "afternoon"}},
+                                        {After::Space, {"a space", " afternoon"}},
+                                        {After::Punctuation, {"punctuation", ", later"}}};
+  struct Take {
+    const char* what;
+    std::string text;
+    std::string words;     // the take without its own spaces at either end
+    bool punctuationFirst;
+    std::string ownEnd;    // its own spaces at the end
+  };
+  const Take takes[] = {
+      {"letters", "Hello from the mock", "Hello from the mock", false, ""},
+      {"ending with a full stop", "Hello from the mock.", "Hello from the mock.", false, ""},
+      {"starting with punctuation", ", said he", ", said he", true, ""},
+      {"starting with a space", " Hello from the mock", "Hello from the mock", false, ""},
+      {"starting with two spaces", "  Hello from the mock", "Hello from the mock", false, ""},
+      {"ending with a space", "Hello from the mock. ", "Hello from the mock.", false, " "},
+  };
+  // The spaces in front: one after a word or a sentence, unless the take starts with punctuation.
+  auto front = [](Before before, const Take& take) {
+    return (before == Before::Letter || before == Before::Punctuation) && !take.punctuationFirst ? " " : "";
+  };
+  // The spaces behind, where the text after the caret is known.
+  auto back = [](After after, const Take& take) -> std::string {
+    switch (after) {
+      case After::Nothing: return take.ownEnd;
+      case After::Letter: return " ";
+      case After::Space:
+      case After::Punctuation: return "";
+    }
+    return {};
+  };
+  enum class Reached { Readable, Unreadable, Terminal };
+  for (const Reached reached : {Reached::Readable, Reached::Unreadable, Reached::Terminal}) {
+    for (const auto& [beforeKind, before] : befores) {
+      for (const auto& [afterKind, after] : afters) {
+        if (reached != Reached::Readable && afterKind != After::Nothing) continue;  // nothing is read after it
+        for (const Take& take : takes) {
+          SCOPED_TRACE(std::string(reached == Reached::Readable     ? "readable"
+                                   : reached == Reached::Unreadable ? "unreadable"
+                                                                    : "terminal") +
+                       ": before the caret " + before.what + ", after it " + after.what + ", a take " + take.what);
+          Rig rig;
+          const std::string sent = front(beforeKind, take) + take.words + back(afterKind, take);
+          if (reached == Reached::Readable) {
+            rig.accessibility.field.value = before.text + after.text;
+            rig.accessibility.field.selection = TextRange{static_cast<std::int64_t>(before.text.size()), 0};
+            rig.pastesOverSelection();
+          } else {
+            // What was delivered there before this run stands before the caret.
+            rig.frontmost.current->identifier = reached == Reached::Terminal ? "XTerm" : "org.example.Editor";
+            rig.accessibility.field.value.reset();
+            rig.writer.deliveredBefore = [&](const std::string&) -> std::optional<std::string> {
+              if (beforeKind == Before::Nothing) return std::nullopt;
+              return before.text;
+            };
+          }
+          std::optional<FieldChange> verdict;
+          rig.writer.pasteAndCheck(take.text, rig.access.fieldSnapshot(), false, [&](FieldChange f) { verdict = f; });
+          rig.clock.advance(Seconds(2));
+          const auto pasted = reached == Reached::Terminal ? rig.pasteboard.primary : rig.pasteboard.string();
+          EXPECT_EQ(pasted, sent);
+          if (reached == Reached::Readable) {
+            EXPECT_EQ(rig.accessibility.field.value, before.text + sent + after.text);
+            EXPECT_EQ(verdict, FieldChange::Landed);
+          } else {
+            EXPECT_EQ(verdict, FieldChange::Unreadable);
+          }
+        }
+      }
+    }
+  }
+}
+
+// A read-back confirms a paste only where the field reads as the text put in place of what the
+// caret held, spacing included: the same words elsewhere in it (an earlier take, the text pasted at
+// another place than the caret read) are no proof, and neither is an insertion the application
+// reports while the field shows another change.
+TEST(SelectionWriterTest, APasteIsConfirmedOnlyWhereTheFieldReadsAsMeant) {
+  struct Case {
+    const char* what;
+    std::string field;
+    TextRange caret;
+    // The field after the paste, from the text pasted; none: it pastes over the selection.
+    std::function<std::string(const std::string& pasted)> after;
+    bool reportsInsertion;
+    FieldChange expected;
+  };
+  const std::string earlier = "hello there Hello from the mock.";
+  const Case cases[] = {
+      {"pasted at the caret", earlier, {32, 0}, nullptr, false, FieldChange::Landed},
+      {"pasted at the caret, and reported", earlier, {32, 0}, nullptr, true, FieldChange::Landed},
+      {"pasted at the end, the caret read where the take before began", earlier, {12, 0},
+       [&](const std::string& pasted) { return earlier + pasted; }, false, FieldChange::Changed},
+      {"the same, and the insertion reported", earlier, {12, 0},
+       [&](const std::string& pasted) { return earlier + pasted; }, true, FieldChange::Changed},
+      {"a space of the take dropped", "friday", {6, 0},
+       [](const std::string&) { return std::string("fridayHello from the mock."); }, false, FieldChange::Changed},
+      {"a space doubled", "friday ", {7, 0},
+       [](const std::string&) { return std::string("friday  Hello from the mock."); }, false, FieldChange::Changed},
+      {"the space at the end of a line shown as a no-break space", "friday", {6, 0},
+       [](const std::string&) { return std::string("friday\u00a0Hello from the mock."); }, false, FieldChange::Landed},
+      {"a line break shown as CR LF", "friday\n", {7, 0},
+       [](const std::string&) { return std::string("friday\r\nHello from the mock."); }, false, FieldChange::Landed},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.accessibility.field.value = c.field;
+    rig.accessibility.field.selection = c.caret;
+    if (c.after) {
+      rig.onKey = [&](const Posted&) {
+        const std::string pasted = rig.pasteboard.string().value_or("");
+        rig.accessibility.field.value = c.after(pasted);
+        if (c.reportsInsertion) rig.accessibility.reportInsertion(pasted);
+      };
+    } else {
+      rig.pastesOverSelection();
+      if (c.reportsInsertion) {
+        auto paste = rig.onKey;
+        rig.onKey = [&rig, paste](const Posted& key) {
+          paste(key);
+          rig.accessibility.reportInsertion(rig.pasteboard.string().value_or(""));
+        };
+      }
+    }
+    std::optional<FieldChange> verdict;
+    rig.writer.pasteAndCheck("Hello from the mock.", rig.access.fieldSnapshot(), false,
+                             [&](FieldChange f) { verdict = f; });
+    rig.clock.advance(Seconds(2));
+    EXPECT_EQ(verdict, c.expected) << c.what;
+  }
 }
 
 TEST(SelectionWriterTest, AFollowingPasteWaitsForTheFieldToShowTheOneBefore) {
@@ -669,6 +821,31 @@ TEST(SelectionWriterTest, AFollowingPasteWaitsForTheFieldToShowTheOneBefore) {
   EXPECT_EQ(pasted, (std::vector<std::string>{"to shoot", " whether"}));
   EXPECT_EQ(rig.accessibility.field.value, "to shoot whether");
   EXPECT_EQ(verdicts, (std::vector<FieldChange>{FieldChange::Landed, FieldChange::Landed}));
+}
+
+// A paste into a terminal is judged at once; the next one waits until the terminal has fetched
+// the text before, or the text before would be replaced by it.
+TEST(SelectionWriterTest, APasteIntoATerminalWaitsForTheOneBeforeToBeFetched) {
+  Rig rig;
+  rig.frontmost.current->identifier = "XTerm";
+  rig.accessibility.field.value.reset();
+  rig.accessibility.followsInsertions = false;  // xterm says nothing on the accessibility bus
+  rig.targetFetches = false;
+  std::vector<std::pair<double, std::string>> fetched;
+  rig.onKey = [&](const Posted&) {
+    rig.clock.schedule(Seconds(0.3), [&] {
+      rig.pasteboard.fetchByPeer();
+      fetched.emplace_back(Seconds(rig.clock.now() - rig.start).count(), rig.pasteboard.primary.value_or(""));
+    });
+  };
+  rig.writer.pasteInFocus("one.", false, nullptr);
+  rig.writer.pasteInFocus("two", false, nullptr);
+  rig.clock.advance(Seconds(2));
+  ASSERT_EQ(fetched.size(), 2u);
+  EXPECT_EQ(fetched[0].second, "one.");
+  EXPECT_EQ(fetched[1].second, " two");
+  ASSERT_EQ(rig.postedAt.size(), 2u);
+  EXPECT_GE(rig.postedAt[1], 0.3);
 }
 
 // A terminal shows no text on the accessibility bus: a take pasted there follows the text last
@@ -797,12 +974,18 @@ TEST(SelectionWriterTest, WriteBelowABareCaretPostsRightArrowFirst) {
   EXPECT_EQ(rig.keys.posted.size(), 2u);
   EXPECT_EQ(rig.pasteboard.string(), "\n\nmore");
 
+  // After a selection the text goes in at its end, spaced from the word after it, and the field
+  // read back confirms it there.
   Rig selected;
   selected.accessibility.field.value = "abc";
   selected.accessibility.field.selection = TextRange{0, 2};
-  selected.writer.write("more", false, [](DeliveryOutcome) {});
-  EXPECT_EQ(selected.accessibility.field.selection, (TextRange{2, 0}));
+  selected.pastesOverSelection();
+  std::optional<DeliveryOutcome> outcome;
+  selected.writer.write("more", false, [&](DeliveryOutcome o) { outcome = o; });
   EXPECT_EQ(selected.keys.posted, std::vector<Posted>{kPaste});
+  selected.clock.advance(Seconds(2));
+  EXPECT_EQ(selected.accessibility.field.value, "ab\n\nmore c");
+  EXPECT_EQ(outcome, DeliveryOutcome::pasted(true));
 }
 
 TEST(RewriteEngineTest, DeliverKeepsTheLastInsertionUpToDate) {

@@ -19,9 +19,8 @@ bool isLineBreak(UChar32 c) {
   return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
-// Characters after which a dictation needs a space: they end a word or a sentence.
-bool endsWord(UChar32 c) {
-  if (u_isalnum(c)) return true;
+// Punctuation that belongs to the word before it: no space goes in front of it.
+bool attachesLeft(UChar32 c) {
   switch (u_charType(c)) {
     case U_END_PUNCTUATION:    // ) ] }
     case U_FINAL_PUNCTUATION:  // ’ ” »
@@ -31,11 +30,66 @@ bool endsWord(UChar32 c) {
   return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == 0x2026;
 }
 
+// Characters that end a word or a sentence: a word that follows them needs a space.
+bool endsWord(UChar32 c) { return u_isalnum(c) || attachesLeft(c); }
+
+// Characters that start a word: text that ends a word needs a space in front of them.
+bool startsWord(UChar32 c) {
+  if (u_isalnum(c)) return true;
+  const auto type = u_charType(c);
+  return type == U_START_PUNCTUATION || type == U_INITIAL_PUNCTUATION;  // ( [ { ‘ “ «
+}
+
+bool isHorizontalSpace(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c) && !isLineBreak(c); }
+
+// The code point ending at or starting at a byte offset; -1 at the edge of the text.
+UChar32 codePointBefore(std::string_view s, std::size_t at) {
+  if (at == 0) return -1;
+  auto i = static_cast<int32_t>(at);
+  UChar32 c = 0;
+  U8_PREV(reinterpret_cast<const uint8_t*>(s.data()), 0, i, c);
+  return c;
+}
+UChar32 codePointAt(std::string_view s, std::size_t at) {
+  if (at >= s.size()) return -1;
+  auto i = static_cast<int32_t>(at);
+  UChar32 c = 0;
+  U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), i, static_cast<int32_t>(s.size()), c);
+  return c;
+}
+
+// The text as its spacing reads: every line break (CR LF as one) a '\n', every other white space
+// a ' ' (editors show a space typed at the end of a line as a no-break space), so that a read-back
+// tells one space from two and a space from none.
+std::u32string spacingForm(std::string_view text) {
+  std::u32string out;
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  UChar32 previous = 0;
+  for (int32_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    if (c == 0x0A && previous == 0x0D) {
+      previous = c;
+      continue;
+    }
+    previous = c;
+    if (isLineBreak(c)) out += U'\n';
+    else if (c >= 0 && u_isUWhiteSpace(c)) out += U' ';
+    else out += static_cast<char32_t>(c);
+  }
+  return out;
+}
+
 }  // namespace
 
 struct SelectionWriter::Poll {
   std::string probe;
   std::optional<FieldSnapshot> before;
+  // For text that goes in place of the selection `before` held: the field as it must read then,
+  // and the text itself, in their spacing form.
+  std::optional<std::u32string> expected;
+  std::optional<std::u32string> sent;
   int attempt = 0;
   bool sawChange = false;
   bool sawReadable = false;
@@ -98,18 +152,33 @@ std::string SelectionWriter::spacedForCaret(const std::string& text, const std::
   if (!before || !before->value || !before->selectedRange || before->selectedRange->length != 0) return text;
   const std::string& value = *before->value;
   const auto caret = text::byteOffsetForUtf16(value, static_cast<std::size_t>(before->selectedRange->location));
-  if (caret == 0 || caret > value.size() || text.empty()) return text;
-  const auto* v = reinterpret_cast<const uint8_t*>(value.data());
-  auto at = static_cast<int32_t>(caret);
-  UChar32 previous = 0;
-  U8_PREV(v, 0, at, previous);
-  const auto* t = reinterpret_cast<const uint8_t*>(text.data());
-  int32_t i = 0;
-  UChar32 first = 0;
-  U8_NEXT(t, i, static_cast<int32_t>(text.size()), first);
-  if (previous < 0 || first < 0 || !endsWord(previous)) return text;
-  if (u_isUWhiteSpace(first) || (endsWord(first) && !u_isalnum(first))) return text;
-  return " " + text;
+  if (caret > value.size()) return text;
+  // The take's own spaces at either end, and the characters inside them.
+  std::size_t lead = 0;
+  while (isHorizontalSpace(codePointAt(text, lead))) lead += U8_LENGTH(codePointAt(text, lead));
+  if (lead == text.size()) return text;  // nothing but white space
+  std::size_t trail = text.size();
+  while (isHorizontalSpace(codePointBefore(text, trail))) trail -= U8_LENGTH(codePointBefore(text, trail));
+  const UChar32 first = codePointAt(text, lead);
+  const UChar32 last = codePointBefore(text, trail);
+  const UChar32 left = codePointBefore(value, caret);
+  const UChar32 right = codePointAt(value, caret);
+  if (first < 0 || last < 0) return text;
+
+  std::string front = text.substr(0, lead);
+  if (!isLineBreak(first)) {
+    // None at the start of the field or of a line, nor after a space; one after a word.
+    if (left < 0 || isLineBreak(left) || isHorizontalSpace(left)) front.clear();
+    else if (endsWord(left)) front = attachesLeft(first) ? "" : " ";
+  }
+  std::string back = text.substr(trail);
+  // Before the end of the field or of a line the take keeps its own; where the text after the
+  // caret was not read, the caret is at the end of what is known.
+  if (!isLineBreak(last) && right >= 0 && !isLineBreak(right)) {
+    if (isHorizontalSpace(right) || attachesLeft(right)) back.clear();
+    else if (startsWord(right) && endsWord(last)) back = " ";
+  }
+  return front + text.substr(lead, trail - lead) + back;
 }
 
 std::optional<FieldSnapshot> SelectionWriter::contextFor(const std::optional<FieldSnapshot>& before,
@@ -126,10 +195,22 @@ std::optional<FieldSnapshot> SelectionWriter::contextFor(const std::optional<Fie
 
 std::shared_ptr<SelectionWriter::Poll> SelectionWriter::startPoll(const std::string& text,
                                                                  const std::optional<FieldSnapshot>& before,
+                                                                 bool atSelection,
                                                                  std::function<void(FieldChange)> done) {
   auto poll = std::make_shared<Poll>();
   poll->probe = probe(text);
   poll->before = before;
+  if (atSelection) poll->sent = spacingForm(text);
+  if (atSelection && before && before->value && before->selectedRange && before->selectedRange->location >= 0 &&
+      before->selectedRange->length >= 0) {
+    const std::string& value = *before->value;
+    const auto& range = *before->selectedRange;
+    const auto begin = text::byteOffsetForUtf16(value, static_cast<std::size_t>(range.location));
+    const auto end = text::byteOffsetForUtf16(value, static_cast<std::size_t>(range.location + range.length));
+    if (begin <= end && end <= value.size()) {
+      poll->expected = spacingForm(value.substr(0, begin) + text + value.substr(end));
+    }
+  }
   poll->done = std::move(done);
   // The watch lives in the poll, so the pointer is good for as long as it is called.
   poll->watch = access_.watchInsertions([raw = poll.get()](const std::string& inserted) {
@@ -145,7 +226,7 @@ void SelectionWriter::schedulePoll(std::shared_ptr<Poll> poll) {
 
 void SelectionWriter::readBack(const std::string& text, const std::optional<FieldSnapshot>& before,
                                std::function<void(FieldChange)> done) {
-  auto poll = startPoll(text, before, std::move(done));
+  auto poll = startPoll(text, before, false, std::move(done));
   poll->watch.reset();  // what was written happened before: only the field tells
   schedulePoll(std::move(poll));
 }
@@ -160,11 +241,11 @@ void SelectionWriter::pasteAndCheck(const std::string& text, const std::optional
       done(change == FieldChange::Unchanged ? FieldChange::Unreadable : change);
     };
   }
-  auto poll = startPoll(text, before, std::move(done));
-  const bool knowable = poll->watch || (before && (before->value || before->refusesText));
   const std::optional<std::string> application = inserter_.frontmostIdentifier();
   const bool unread = !before || !before->value;
   std::string sent = spacedForCaret(text, contextFor(before, application));
+  auto poll = startPoll(sent, before, true, std::move(done));
+  const bool knowable = poll->watch || (before && (before->value || before->refusesText));
   inserter_.paste(sent, std::nullopt, restoreClipboard,
                   [this, poll, knowable, unread, application, sent, unsent = std::move(unsent),
                    onUnsent = std::move(onUnsent)](Insertion insertion) {
@@ -190,6 +271,12 @@ void SelectionWriter::pasteNextInFocus() {
     return;
   }
   pasting_ = true;
+  // The text before stays on offer until the application has fetched it: a paste into a field that
+  // cannot be read is judged at once, and the next one would replace the text before it was read.
+  if (inserter_.awaitsFetch()) {
+    access_.services().scheduler.schedule(Seconds(kFetchStep), [this] { pasteNextInFocus(); });
+    return;
+  }
   QueuedPaste next = std::move(queued_.front());
   queued_.pop_front();
   pasteAndCheck(next.text, access_.fieldSnapshot(), next.restoreClipboard,
@@ -203,22 +290,33 @@ void SelectionWriter::pollStep(std::shared_ptr<Poll> poll) {
   auto contains = [&](const std::string& text) {
     return poll->probe.empty() || normalizeWhitespace(text).find(poll->probe) != std::string::npos;
   };
-  if (poll->sawInsertion && contains(poll->inserted)) return poll->done(FieldChange::Landed);
+  // What the application reports inserted shows the text itself, but not the text around it.
+  const bool insertedText =
+      poll->sawInsertion && (poll->sent ? spacingForm(poll->inserted).find(*poll->sent) != std::u32string::npos
+                                        : contains(poll->inserted));
+  const std::optional<std::string> before = poll->before ? poll->before->value : std::nullopt;
+  if (!before && insertedText) return poll->done(FieldChange::Landed);
   // The application may still be waiting for the pasted text: a read now would wait for it while it
   // waits for this program to serve the text.
   if (inserter_.awaitsFetch()) {
     access_.services().scheduler.schedule(Seconds(kFetchStep), [this, poll] { pollStep(poll); });
     return;
   }
-  const std::optional<std::string> before = poll->before ? poll->before->value : std::nullopt;
   if (before) {
     auto snapshot = access_.fieldSnapshot();
     if (snapshot && snapshot->value) {
       poll->sawReadable = true;
       if (*snapshot->value != *before) {
-        if (contains(*snapshot->value)) return poll->done(FieldChange::Landed);
+        // Where the caret was known, the field must read as the text put in its place, spaces and
+        // all: another text of the same words (an earlier take) is no proof.
+        const bool landed = poll->expected ? spacingForm(*snapshot->value) == *poll->expected : contains(*snapshot->value);
+        if (landed) return poll->done(FieldChange::Landed);
         poll->sawChange = true;
       }
+    }
+    // The field the focus is on stayed as it was: the text went into another element.
+    if (insertedText && !poll->sawChange && (!snapshot || !snapshot->value || *snapshot->value == *before)) {
+      return poll->done(FieldChange::Landed);
     }
   }
   if (++poll->attempt < kPolls) return schedulePoll(std::move(poll));
@@ -286,20 +384,26 @@ void SelectionWriter::write(const std::string& text, bool restoreClipboard, std:
     done(DeliveryOutcome::copied());
     return;
   }
-  const auto snapshot = access_.fieldSnapshot();
-  auto pasteBelow = [this, text, snapshot, restoreClipboard, done = std::move(done)]() mutable {
-    paste("\n\n" + text, snapshot, restoreClipboard, std::move(done));
+  auto snapshot = access_.fieldSnapshot();
+  auto pasteBelow = [this, text, restoreClipboard, done = std::move(done)](std::optional<FieldSnapshot> at) mutable {
+    paste("\n\n" + text, at, restoreClipboard, std::move(done));
   };
   if (snapshot && snapshot->selectedRange && snapshot->selectedRange->length >= 1) {
     const auto& range = *snapshot->selectedRange;
     if (access_.setSelectedRange(range.location + range.length, 0)) {
-      pasteBelow();
+      // The text goes in at the end of the selection.
+      snapshot->selectedRange = TextRange{range.location + range.length, 0};
+      pasteBelow(snapshot);
       return;
     }
   }
-  inserter_.waitForModifierRelease([this, pasteBelow = std::move(pasteBelow)]() mutable {
+  // Where the arrow leaves the caret differs between toolkits: the field is read back for the
+  // text alone.
+  if (snapshot) snapshot->selectedRange.reset();
+  inserter_.waitForModifierRelease([this, snapshot, pasteBelow = std::move(pasteBelow)]() mutable {
     access_.services().keys.postKey(keys::kRightArrow, 0);
-    access_.services().scheduler.schedule(Seconds(kArrowPause), std::move(pasteBelow));
+    access_.services().scheduler.schedule(Seconds(kArrowPause),
+                                          [snapshot, pasteBelow = std::move(pasteBelow)]() mutable { pasteBelow(snapshot); });
   });
 }
 

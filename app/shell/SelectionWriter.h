@@ -1,7 +1,6 @@
 #pragma once
 // Delivers a text into the field the user was working in and learns whether it arrived: pasting
-// it (a dictation gets a space in front when it would otherwise be glued to the word before the
-// caret), replacing the selection through accessibility, or inserting below the selection. What
+// it (a dictation is spaced from the words around the caret), replacing the selection through accessibility, or inserting below the selection. What
 // arrived is learnt from the field read back and from the insertions the application reports,
 // which also catch text that lands in another element than the one with the focus.
 #include <deque>
@@ -46,7 +45,9 @@ class SelectionWriter {
                 std::function<void(FieldChange)> done);
   // Pastes the text (spaced, see below) and tells what became of it: the insertions the
   // application reports are followed from before the paste key, then the field is read back.
-  // Landed when either shows the text; Unchanged when the field read the same throughout and
+  // Landed when the field reads as the text put in place of the selection `before` held (spaces
+  // included), or, where the field could not be read or stayed as it was, when the insertions
+  // show the text; Unchanged when the field read the same throughout and
   // nothing was inserted, or the focus was on a control that takes no text, and at once when the
   // paste key could not be sent; Changed when something else changed; Unreadable when nothing
   // could be learnt (at once when the field could not be read and the application cannot be
@@ -79,12 +80,14 @@ class SelectionWriter {
   // What the read-back looks for: the first non-empty line, white space collapsed, at most 40
   // characters.
   static std::string probe(const std::string& text);
-  // The text with one space in front when the caret (no selection) follows a letter, a digit or
-  // closing punctuation and the text itself starts with none of white space and such
-  // punctuation; unchanged at the start of a field, after white space, or when the character
-  // before the caret cannot be read. A paste into a field that cannot be read (a terminal)
-  // follows the text last delivered into an unread field of the same application as if it stood
-  // before the caret.
+  // The text fitted to the caret (no selection): exactly one space from a letter, a digit or
+  // closing punctuation before it and one to a word after it (a letter, a digit, an opening
+  // bracket or quote), none at the start of the field or of a line or after white space, and none
+  // before white space or punctuation such as . , ) after it; the text's own spaces at either end
+  // give way to that, and a text that starts or ends with a line break keeps that end. Unchanged
+  // when the field cannot be read. A paste into a field that cannot be read (a terminal) follows
+  // the text last delivered into an unread field of the same application as if it stood before
+  // the caret, with nothing known after it.
   static std::string spacedForCaret(const std::string& text, const std::optional<FieldSnapshot>& before);
 
   // The text last delivered into an application before this run (the newest note that went
@@ -93,8 +96,10 @@ class SelectionWriter {
 
  private:
   struct Poll;
+  // `atSelection`: the text goes in place of the selection `before` holds, and only a field that
+  // then reads so tells that it landed.
   std::shared_ptr<Poll> startPoll(const std::string& text, const std::optional<FieldSnapshot>& before,
-                                  std::function<void(FieldChange)> done);
+                                  bool atSelection, std::function<void(FieldChange)> done);
   void schedulePoll(std::shared_ptr<Poll> poll);
   void pollStep(std::shared_ptr<Poll> poll);
 

@@ -133,9 +133,9 @@ TEST_F(TextDeliveryDesktopTest, ReplacingTheLastInsertionInPlace) {
 // view in the tree. A program started after the field took the focus (so it heard no focus event)
 // still reads the text before the caret there: the first dictation is spaced from the word before
 // it, and one after a space gets none, whatever was pasted last.
-class KWriteLikeDeliveryDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {
+class NestedFieldDeliveryDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {
  protected:
-  KWriteLikeDeliveryDesktopTest() : DesktopDeliveryRig(testing::EditorProgram::kwriteLike()) {}
+  explicit NestedFieldDeliveryDesktopTest(testing::EditorProgram program) : DesktopDeliveryRig(std::move(program)) {}
   void SetUp() override { ASSERT_EQ(start(), ""); }
   std::optional<FieldChange> dictate(const std::string& text) {
     std::optional<FieldChange> change;
@@ -145,6 +145,11 @@ class KWriteLikeDeliveryDesktopTest : public ::testing::Test, public testing::De
   }
 };
 
+class KWriteLikeDeliveryDesktopTest : public NestedFieldDeliveryDesktopTest {
+ protected:
+  KWriteLikeDeliveryDesktopTest() : NestedFieldDeliveryDesktopTest(testing::EditorProgram::kwriteLike()) {}
+};
+
 TEST_F(KWriteLikeDeliveryDesktopTest, ADictationIsSpacedByTheTextBeforeTheCaret) {
   editor.setText("hello there");
   EXPECT_EQ(dictate("where there is"), FieldChange::Landed);
@@ -152,6 +157,20 @@ TEST_F(KWriteLikeDeliveryDesktopTest, ADictationIsSpacedByTheTextBeforeTheCaret)
   editor.setText("friday ");
   EXPECT_EQ(dictate("essentially"), FieldChange::Landed);
   EXPECT_EQ(editor.text(), "friday essentially");
+}
+
+// FocusWriter marks its document's page tab focused, ahead of the text view and with no focused
+// container above either: the search goes on past the tab to the focused element with text.
+class FocusWriterLikeDeliveryDesktopTest : public NestedFieldDeliveryDesktopTest {
+ protected:
+  FocusWriterLikeDeliveryDesktopTest() : NestedFieldDeliveryDesktopTest(testing::EditorProgram::focusWriterLike()) {}
+};
+
+TEST_F(FocusWriterLikeDeliveryDesktopTest, TheFirstDictationMidLineIsSpacedByTheTextAroundTheCaret) {
+  editor.setText("friday afternoon");
+  editor.select(7, 7);
+  EXPECT_EQ(dictate("essentially"), FieldChange::Landed);
+  EXPECT_EQ(editor.text(), "friday essentially afternoon");
 }
 
 }  // namespace

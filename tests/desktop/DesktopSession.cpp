@@ -86,6 +86,10 @@ EditorProgram EditorProgram::kwriteLike() {
   return {QStringLiteral(QUILLORY_TEST_EDITOR), {QStringLiteral("--kwrite-like")}};
 }
 
+EditorProgram EditorProgram::focusWriterLike() {
+  return {QStringLiteral(QUILLORY_TEST_EDITOR), {QStringLiteral("--focuswriter-like")}};
+}
+
 EditorProgram EditorProgram::gtk4() {
   return {QStringLiteral("/usr/bin/python3"), {QStringLiteral(QUILLORY_GTK_TEST_EDITOR)}};
 }

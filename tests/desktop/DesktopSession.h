@@ -44,6 +44,9 @@ struct EditorProgram {
   // Our Qt editor with its field in containers that also say they have the focus, ahead of the
   // field in the tree, as KWrite's panes do.
   static EditorProgram kwriteLike();
+  // Our Qt editor with a page tab beside the field that says it has the focus, ahead of the field,
+  // and no container above them that says so, as FocusWriter's document tab does.
+  static EditorProgram focusWriterLike();
   // The same editor built with GTK 4 (tests/desktop/gtk-editor), its text view nested in a box
   // and a scrolled window, with a button below; "button" gives the button the focus.
   static EditorProgram gtk4();

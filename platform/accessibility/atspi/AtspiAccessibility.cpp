@@ -39,16 +39,14 @@ bool hasText(AtspiAccessible* element) {
 // Depth-first search for the focused element below `element`; with `showingOnly`, branches not
 // marked as showing are skipped (they cannot hold the keyboard focus where the toolkit marks
 // what is shown). KDE's text editor marks the panes around its text view focused too, and the
-// document's tab, ahead of the view in the tree: below a focused element (`withinFocused`), the
-// search goes on past focused elements without text for one with text, and takes the first
+// document's tab, ahead of the view in the tree; FocusWriter marks its page tab, beside the view:
+// the search goes on past focused elements without text for one with text, and takes the first
 // focused element only when none has text.
-GObjectRef<AtspiAccessible> findFocused(AtspiAccessible* element, bool showingOnly, int& budget,
-                                        bool withinFocused = false) {
+GObjectRef<AtspiAccessible> findFocused(AtspiAccessible* element, bool showingOnly, int& budget) {
   if (--budget < 0) return {};
   const bool focused = hasState(element, ATSPI_STATE_FOCUSED);
   if (focused && hasText(element)) return ref(element);
   GObjectRef<AtspiAccessible> first = focused ? ref(element) : GObjectRef<AtspiAccessible>();
-  const bool searchOn = withinFocused || focused;
   Error error;
   const int count = libatspi::atspi_accessible_get_child_count(element, error.out());
   for (int i = 0; !error.failed() && i < count && budget > 0; ++i) {
@@ -58,11 +56,10 @@ GObjectRef<AtspiAccessible> findFocused(AtspiAccessible* element, bool showingOn
     if (showingOnly && !hasState(child.ptr, ATSPI_STATE_SHOWING) && !hasState(child.ptr, ATSPI_STATE_FOCUSED)) {
       continue;
     }
-    GObjectRef<AtspiAccessible> found = findFocused(child.ptr, showingOnly, budget, searchOn);
+    GObjectRef<AtspiAccessible> found = findFocused(child.ptr, showingOnly, budget);
     if (!found) continue;
     if (hasText(found.ptr)) return found;
     if (!first) first = std::move(found);
-    if (!searchOn) break;
   }
   return first;
 }

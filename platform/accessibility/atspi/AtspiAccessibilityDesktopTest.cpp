@@ -100,6 +100,27 @@ TEST_F(AtspiAccessibilityDesktopTest, FollowsWhatTheFrontmostApplicationInserts)
   EXPECT_EQ(inserted, "more words");  // nothing once the watch has ended
 }
 
+// Started after the field took the focus, a program has heard no focus event and searches the
+// tree: FocusWriter marks its document's page tab focused, ahead of the text view, with no focused
+// container above them. The search takes the focused element that has text.
+TEST(AtspiAccessibilityFocusSearch, PassesAFocusedPageTabForTheFocusedTextBesideIt) {
+  ASSERT_EQ(testing::desktopProblem(), "");
+  testing::TestEditor editor(testing::EditorProgram::focusWriterLike());
+  std::string problem;
+  ASSERT_TRUE(editor.start(problem)) << problem;
+  editor.setText("friday afternoon");
+  testing::pumpEvents(0.5);  // the editor's own focus events are over
+  X11Frontmost frontmost;
+  AtspiAccessibility access([&]() -> std::optional<int> {
+    auto app = frontmost.frontmost();
+    return app ? std::optional<int>(app->pid) : std::nullopt;
+  });
+  ASSERT_TRUE(testing::waitUntil([&] { return access.focusedElement(0.25) != nullptr; }, 10));
+  auto element = access.focusedElement(0.25);
+  EXPECT_EQ(element->value(), "friday afternoon");
+  EXPECT_FALSE(element->refusesText());
+}
+
 TEST(AtspiAccessibilityWithoutBus, AnswersUntrustedInsteadOfEndingTheProcess) {
   // In a process of its own: the library connects once per process.
   GTEST_FLAG_SET(death_test_style, "threadsafe");

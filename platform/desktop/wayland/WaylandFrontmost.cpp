@@ -18,6 +18,12 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
          });
 }
 
+// The application's own name in a reverse-DNS application id: "kwrite" in "org.kde.kwrite".
+std::string lastComponent(const std::string& appId) {
+  const auto dot = appId.rfind('.');
+  return dot == std::string::npos ? appId : appId.substr(dot + 1);
+}
+
 }  // namespace
 
 std::optional<RunningApplication> joinFrontmost(const std::optional<Toplevel>& activated,
@@ -31,9 +37,13 @@ std::optional<RunningApplication> joinFrontmost(const std::optional<Toplevel>& a
   if (accessible) {
     const bool sameProcess = activated->pid > 0 && accessible->pid == activated->pid;
     const bool sameWindow = !activated->title.empty() && accessible->title == activated->title;
+    // Qt names a Wayland window by its desktop file ("org.kde.kwrite") and its accessible
+    // application by the program ("kwrite").
+    const std::string shortId = lastComponent(activated->appId);
     const bool sameApplication =
-        !activated->appId.empty() &&
-        (sameIgnoringCase(accessible->identifier, activated->appId) || sameIgnoringCase(accessible->name, activated->appId));
+        !shortId.empty() &&
+        (sameIgnoringCase(accessible->identifier, activated->appId) || sameIgnoringCase(accessible->name, activated->appId) ||
+         sameIgnoringCase(accessible->identifier, shortId) || sameIgnoringCase(accessible->name, shortId));
     if (sameProcess || sameWindow || sameApplication) {
       front.pid = accessible->pid;
       if (!accessible->name.empty()) front.name = accessible->name;

@@ -57,6 +57,8 @@ TEST(ChatterboxSampler, StagesShapeTheDistribution) {
   expectDrawsFrom(minP, {0.8F / 0.961F, 0, 0.161F / 0.961F}, {1.0F, 1.0F, 0.05F, 1.0F});
   const std::vector<float> keepsLow{std::log(0.8F), std::log(0.041F), std::log(0.159F)};
   expectDrawsFrom(keepsLow, {0.8F, 0.041F, 0.159F}, {1.0F, 1.0F, 0.05F, 1.0F});
+  // A sum that reaches top-p exactly ends the kept tokens there.
+  expectDrawsFrom(std::vector<float>(4, 0.0F), {0.5F, 0.5F, 0, 0}, {1.0F, 1.0F, 0.0F, 0.5F});
   // top-p 0.9 over 0.15, 0.5, 0.05, 0.3 keeps 0.5, 0.3 and 0.15 (0.95 reaches 0.9) over 0.95.
   const std::vector<float> topP{std::log(0.15F), std::log(0.5F), std::log(0.05F), std::log(0.3F)};
   expectDrawsFrom(topP, {0.15F / 0.95F, 0.5F / 0.95F, 0, 0.3F / 0.95F}, {1.0F, 1.0F, 0.0F, 0.9F});

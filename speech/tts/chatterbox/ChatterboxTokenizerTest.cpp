@@ -115,6 +115,9 @@ TEST(ChatterboxTokenizer, LongestAddedTokenAndLaterMergeWin) {
   EXPECT_EQ(applyBpeMerges({"x"}, {{"a b", 0}}), (std::vector<std::string>{"x"}));
   const auto later = Tokenizer::fromJson(
       R"({"model": {"vocab": {"a": 1, "b": 2, "c": 3, "ab": 4, "bc": 5, "[SPACE]": 6}, "merges": ["a b", "b c", ["a", "b"]]}})");
+  // A pair that is not two strings is no merge, but takes its rank.
+  const auto odd = Tokenizer::fromJson(document(standardAdded, R"([[1, "b"], {"x": "y"}, "t h"])"));
+  EXPECT_EQ(odd.encode("th", "en"), (std::vector<std::int64_t>{3, 51}));
   // "a b" at rank 0 and again at rank 2: the later rank counts, so "b c" (1) merges first.
   EXPECT_EQ(later.encode("abc", "x").back(), 5);
 }

@@ -213,6 +213,12 @@ TEST_F(InflectManagerTest, EachChunkTakesTheNextSeedWrappingAround) {
   expected.insert(expected.end(), second.begin(), second.end());
   EXPECT_EQ(manager->synthesizeIpa(schwas + " " + schwas, 18446744073709551615ull), expected);
   EXPECT_NE(manager->synthesizeIpa(schwas, 1), manager->synthesizeIpa(schwas, 2));
+  // A chunk with nothing to speak still counts: the chunk after it takes the seed after its own.
+  auto afterSkipped = std::vector<float>(1920, 0.0F);
+  const auto spoken = synthesizer.synthesize(InflectManager::intersperseBlank(InflectManager::tokenIds("\u0259\u0259")), 7,
+                                             0.667F, 1.0F);
+  afterSkipped.insert(afterSkipped.end(), spoken.begin(), spoken.end());
+  EXPECT_EQ(manager->synthesizeIpa(std::string(239, '1') + " \u0259\u0259", 6), afterSkipped);
 }
 
 TEST_F(InflectManagerTest, TextGoesThroughTheEnglishFrontEnd) {

@@ -194,6 +194,15 @@ TEST_F(LuxTtsManagerTest, ChoosesOnePassOrBalancedSpansAtTheBoundaries) {
   ASSERT_EQ(decoder.size(), 12u);
   EXPECT_EQ(decoder[4].inputs.at("padding_mask").toFloats()[637], 0.0F);  // 319 prompt + 319 generated
   EXPECT_EQ(decoder[4].inputs.at("padding_mask").toFloats()[638], 1.0F);
+  // Slower, span 0 is longer; the later spans keep the pace it set, at speed 1.
+  loader_.calls.clear();
+  const auto fast = manager->synthesizeTokenIds(ids(102), fiveSeconds, ids(50), {.speed = 0.9F});
+  const auto fastDecoder = loader_.callsOf("FmDecoder.mlmodelc");
+  ASSERT_EQ(fastDecoder.size(), 12u);
+  const auto firstMask = fastDecoder[0].inputs.at("padding_mask").toFloats();
+  const int firstFrames = static_cast<int>(std::count(firstMask.begin(), firstMask.end(), 0.0F)) - 469;
+  EXPECT_GT(firstFrames, 319);
+  EXPECT_EQ(fast.generatedFrames, 3 * firstFrames);
   // 103 tokens always take spans, even after a short prompt.
   loader_.calls.clear();
   manager->synthesizeTokenIds(ids(103), prompt(24000), ids(20));

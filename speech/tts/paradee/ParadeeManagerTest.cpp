@@ -166,6 +166,11 @@ TEST(ParadeeManager, SpeaksSpanishThroughTheConverterWithChunkSeeds) {
   EXPECT_EQ(std::vector<float>(audio.begin() + 6 * 600, audio.end()), ParadeeSynthesisCore::noise(8, chunk));
   ASSERT_FALSE(tone.acoustics["v1.3/int8"]->recordedInputs().empty());
   EXPECT_EQ(tone.acoustics["v1.3/int8"]->recordedInputs().back().at("voice").dataAs<std::int32_t>()[0], 7);
+  // A sentence with nothing to speak still counts: the one after it takes seed 7 + 2.
+  const auto skipping = manager.synthesize("hola.\n\U0001F600\nhola", Voice::emAlex, 1.0F, 7);
+  ASSERT_EQ(skipping.size(), 6 * 600 + chunk);
+  EXPECT_EQ(std::vector<float>(skipping.begin(), skipping.begin() + 6 * 600), ParadeeSynthesisCore::noise(7, 6 * 600));
+  EXPECT_EQ(std::vector<float>(skipping.begin() + 6 * 600, skipping.end()), ParadeeSynthesisCore::noise(9, chunk));
   // Every voice of 1.3 reaches both models as its index.
   for (const auto voice : Paradee::allVoices) {
     manager.synthesizePhonemes("a", voice);

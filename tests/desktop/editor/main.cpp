@@ -8,7 +8,9 @@
 // With "--kwrite-like" first, the field sits in panes that say they have the focus whenever it
 // does, beside a tab that says so too, ahead of it, as KDE's text editor (KWrite, Kate) marks the
 // panes around its text view and the document's tab: the first elements marked focused in the
-// tree are then a pane and a tab without text.
+// tree are then a pane and a tab without text. With "--focuswriter-like" first, only the tab says
+// so, beside the field, as FocusWriter marks its document's page tab: no container above them says
+// it has the focus.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -54,27 +56,29 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("quillory-test-editor");
   QApplication::setDesktopFileName("quillory-test-editor");
   const bool kwriteLike = argc > 1 && QByteArray(argv[1]) == "--kwrite-like";
-  const int stateArgument = kwriteLike ? 2 : 1;
+  const bool focusWriterLike = argc > 1 && QByteArray(argv[1]) == "--focuswriter-like";
+  const bool nested = kwriteLike || focusWriterLike;
+  const int stateArgument = nested ? 2 : 1;
   const QString stateFile = argc > stateArgument ? QString::fromLocal8Bit(argv[stateArgument]) : QString();
 
   QAccessible::installFactory(focusPaneFactory);
   // outer pane > a plain box > (the tab, an inner pane > the field)
   QWidget outer;
-  outer.setObjectName(QStringLiteral("focus-pane"));
+  if (kwriteLike) outer.setObjectName(QStringLiteral("focus-pane"));
   auto* box = new QWidget(&outer);
   (new QVBoxLayout(&outer))->addWidget(box);
   auto* tab = new QWidget(box);
   tab->setObjectName(QStringLiteral("focus-tab"));
   tab->setMinimumHeight(8);
   auto* inner = new QWidget(box);
-  inner->setObjectName(QStringLiteral("focus-pane"));
+  if (kwriteLike) inner->setObjectName(QStringLiteral("focus-pane"));
   auto* boxLayout = new QVBoxLayout(box);
   boxLayout->addWidget(tab);
   boxLayout->addWidget(inner);
   auto* innerLayout = new QVBoxLayout(inner);
   QPlainTextEdit editor;
-  QWidget& window = kwriteLike ? static_cast<QWidget&>(outer) : editor;
-  if (kwriteLike) innerLayout->addWidget(&editor);
+  QWidget& window = nested ? static_cast<QWidget&>(outer) : editor;
+  if (nested) innerLayout->addWidget(&editor);
   window.setWindowTitle("Quillory Test Editor");
   window.resize(500, 300);
   auto save = [&] {

@@ -61,7 +61,7 @@ std::optional<std::string> house_number_words(std::string_view digits) {
   if (digits.empty() || digits.size() > kMostHouseDigits || !allDigits(digits)) return std::nullopt;
   // Past four digits the pairs of a year are no longer heard as one number ("10001" would be "one
   // hundred oh one"): such a number is spelled, as a code of five digits is.
-  if (digits.size() == kMostHouseDigits || (digits.size() > 1 && digits[0] == '0')) return spell_digits(digits);
+  if (digits.size() == kMostHouseDigits || digits[0] == '0') return spell_digits(digits);
   return date::verbalize_year(*parseUint32(digits));
 }
 

@@ -31,7 +31,8 @@ std::optional<std::string> parse(std::string_view span) {
     digits = remove_commas(body);
   } else {
     digits = std::string(body);
-    if (!negative && digits.size() > 1 && (digits.size() > 4 || digits.front() == '0')) return spell_digits(digits);
+    // Leading zeros and long runs digit by digit ("0" alone is "zero" either way).
+    if (!negative && (digits.size() > 4 || digits.front() == '0')) return spell_digits(digits);
   }
   const auto value = parseUint128(digits);
   if (!value) return std::nullopt;

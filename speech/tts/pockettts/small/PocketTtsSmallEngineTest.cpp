@@ -486,6 +486,23 @@ TEST_F(PocketTtsSmallEngineTest, TextVoiceAndStateReachTheSamplesOfBothDecoderPa
         EXPECT_EQ(samples[3], s) << i;
       }
     }
+    // A text of several chunks: the first frame of every chunk fades in (its first sample, at least
+    // 100 unfaded, is 0), the others do not.
+    auto session = manager.makeSession("alba", 0.0f, 1);
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "Hi there, my friend. ";
+    session->enqueue(text);
+    session->finish();
+    const auto frames = drain(*session);
+    ASSERT_FALSE(frames.empty());
+    ASSERT_GT(frames.back().chunkIndex, 0);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      if (frames[i].frameIndex == 0) {
+        EXPECT_EQ(frames[i].samples[0], 0.0F) << i << " chunk " << frames[i].chunkIndex;
+      } else {
+        EXPECT_GE(frames[i].samples[0], 100.0F) << i << " chunk " << frames[i].chunkIndex;
+      }
+    }
   }
 }
 
