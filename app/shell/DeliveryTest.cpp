@@ -631,6 +631,8 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"“quoted”", {8, 0}, "then", " then"},                // after a closing quote
       {"café", {4, 0}, "au lait", " au lait"},              // a letter outside ASCII
       {"wait…", {5, 0}, "no", " no"},                       // after an ellipsis
+      {"so;", {3, 0}, "then", " then"},                     // after a semicolon
+      {"note:", {5, 0}, "then", " then"},                   // after a colon
       {"say (", {5, 0}, "omega", "omega"},                  // after an opening bracket
       {"😀", {2, 0}, "omega", "omega"},                      // after a symbol
       {"lazy dog", {5, 3}, "cat", "cat"},                   // a selection is replaced as it is
@@ -639,6 +641,9 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"lazy dog", {8, 0}, "…and", "…and"},                 // or starts with an ellipsis
       {"lazy\u00a0", {5, 0}, " dog", "dog"},                // after a no-break space
       {"lazy\r\n", {6, 0}, " dog", "dog"},                  // at the start of a Windows line
+      {"lazy-dog", {4, 0}, "omega", " omega"},              // before a hyphen: no word after
+      {"lazy 😀", {5, 0}, "omega", "omega"},                 // before a symbol the take keeps its end
+      {"lazy dog", {5, 0}, "see (", "see ("},               // a take that opens a bracket before a word
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -750,8 +755,9 @@ TEST(SelectionWriterTest, APasteIsConfirmedOnlyWhereTheFieldReadsAsMeant) {
     const char* what;
     std::string field;
     TextRange caret;
-    // The field after the paste, from the text pasted; none: it pastes over the selection.
-    std::function<std::string(const std::string& pasted)> after;
+    // The field after the paste, from the text pasted (none: it cannot be read then); no function:
+    // it pastes over the selection.
+    std::function<std::optional<std::string>(const std::string& pasted)> after;
     bool reportsInsertion;
     FieldChange expected;
   };
@@ -771,6 +777,10 @@ TEST(SelectionWriterTest, APasteIsConfirmedOnlyWhereTheFieldReadsAsMeant) {
        [](const std::string&) { return std::string("friday\u00a0Hello from the mock."); }, false, FieldChange::Landed},
       {"a line break shown as CR LF", "friday\n", {7, 0},
        [](const std::string&) { return std::string("friday\r\nHello from the mock."); }, false, FieldChange::Landed},
+      {"the first letter made small", "", {0, 0},
+       [](const std::string&) { return std::string("hello from the mock."); }, false, FieldChange::Changed},
+      {"the field unreadable after the paste, the insertion reported", "friday ", {7, 0},
+       [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, true, FieldChange::Landed},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -978,13 +988,13 @@ TEST(SelectionWriterTest, WriteBelowABareCaretPostsRightArrowFirst) {
   // read back confirms it there.
   Rig selected;
   selected.accessibility.field.value = "abc";
-  selected.accessibility.field.selection = TextRange{0, 2};
+  selected.accessibility.field.selection = TextRange{0, 1};  // one character is a selection too
   selected.pastesOverSelection();
   std::optional<DeliveryOutcome> outcome;
   selected.writer.write("more", false, [&](DeliveryOutcome o) { outcome = o; });
   EXPECT_EQ(selected.keys.posted, std::vector<Posted>{kPaste});
   selected.clock.advance(Seconds(2));
-  EXPECT_EQ(selected.accessibility.field.value, "ab\n\nmore c");
+  EXPECT_EQ(selected.accessibility.field.value, "a\n\nmore bc");
   EXPECT_EQ(outcome, DeliveryOutcome::pasted(true));
 }
 
