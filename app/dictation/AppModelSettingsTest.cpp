@@ -1,5 +1,6 @@
 // Settings read with their defaults and older forms, written back, and pushed once after a burst.
 #include <fstream>
+#include <limits>
 
 #include "app/dictation/AppModelTestSupport.h"
 #include "app/dictation/RefusedShortcutNotices.h"
@@ -94,8 +95,13 @@ TEST_F(Settings, OlderAndDamagedValuesAreReadAsTheirDefaultsOrTakenOver) {
   EXPECT_TRUE(s.appModeRules.empty());
   EXPECT_EQ(s.paletteOrigin, (std::pair{40.0, 0.0}));
 
-  defaults.set("shortcutKeyCode", std::int64_t{-4});
-  EXPECT_EQ(AppSettings::load(defaults).shortcut.keyCode, 0);
+  // A number past either end of the key codes names no key, never the key at that end (0 is A).
+  for (const std::int64_t code : {std::int64_t{-1}, std::int64_t{-4}, std::int64_t{65536},
+                                  std::numeric_limits<std::int64_t>::min()}) {
+    defaults.set("shortcutKeyCode", code);
+    EXPECT_EQ(AppSettings::load(defaults).shortcut, (ShortcutChoice{{3}, 65535})) << code;
+  }
+  defaults.set("shortcutKeyCode", std::int64_t{0});
   defaults.remove("shortcutModifiers");  // a key code alone is a key without modifiers
   EXPECT_EQ(AppSettings::load(defaults).refusedShortcut, (ShortcutChoice{{0}, 0}));  // A alone types text
   defaults.set("shortcutKeyCode", std::int64_t{122});
@@ -277,6 +283,25 @@ TEST(SettingsFile, ARefusedShortcutIsToldUntilTheFileHoldsAUsableOne) {
   EXPECT_EQ(settings.values().shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::control, 36}));
   EXPECT_EQ(notices.text("refused-shortcut"), "");
   EXPECT_NE(notices.text("refused-palette-shortcut"), "");
+
+  // A shortcut set here is what the file holds from then on, so the refusal is over as well.
+  using M = ShortcutChoice::Modifiers;
+  std::ofstream(path, std::ios::trunc) << R"({"shortcutModifiers": 0, "shortcutKeyCode": 36, "paletteShortcutModifiers": 16,)"
+                                       << R"( "paletteShortcutKeyCode": 49, "paletteShortcutEnabled": true})";
+  store.processNotifications();
+  ASSERT_NE(notices.text("refused-shortcut"), "");
+  settings.setShortcut({M::control, 36});
+  EXPECT_EQ(notices.text("refused-shortcut"), "");
+  settings.setPaletteShortcut({M::control, 49});
+  EXPECT_EQ(notices.text("refused-palette-shortcut"), "");
+  // And one that types text is refused here too, whoever asks for it.
+  for (const ShortcutChoice typing : {ShortcutChoice{{0}, 36}, ShortcutChoice{{16}, 1}, ShortcutChoice{{0}, 87}}) {
+    settings.setShortcut(typing);
+    settings.setPaletteShortcut(typing);
+  }
+  EXPECT_EQ(settings.values().shortcut, (ShortcutChoice{M::control, 36}));
+  EXPECT_EQ(settings.values().paletteShortcut, (ShortcutChoice{M::control, 49}));
+  EXPECT_EQ(AppSettings::load(store), settings.values());  // the model holds what the file says
 }
 
 TEST_F(Settings, ShortcutsAreWrittenInBothFormsWhereTheOlderCanSayIt) {
@@ -495,6 +520,7 @@ TEST_F(SettingsSync, AReceivedValueIsAppliedAndNotPushedBack) {
 
   // A shortcut that types text is not taken from another computer either; one that does not is.
   for (const auto& [modifiers, keyCode, taken] : {std::tuple{0, 36, false}, std::tuple{0, 49, false},
+                                                  std::tuple{16, 36, false}, std::tuple{0, 87, false},
                                                   std::tuple{0, 122, true}, std::tuple{4, 36, true}}) {
     SCOPED_TRACE(keyCode);
     const ShortcutChoice before = model().settings().shortcut;
@@ -505,6 +531,12 @@ TEST_F(SettingsSync, AReceivedValueIsAppliedAndNotPushedBack) {
     const ShortcutChoice sent{{modifiers}, static_cast<std::uint16_t>(keyCode)};
     EXPECT_EQ(model().settings().shortcut, taken ? sent : before);
   }
+  // A key code past the range names no key, not the A key at 0.
+  SyncedSettings outOfRange;
+  outOfRange.shortcutModifiers = 6;
+  outOfRange.shortcutKeyCode = -1;
+  model().applySyncedSettings(outOfRange);
+  EXPECT_EQ(model().settings().shortcut, (ShortcutChoice{{6}, 65535}));
 }
 
 // Modes that cannot be read are neither pushed as an empty list nor overwritten unseen.

@@ -1,6 +1,5 @@
 #include "app/dictation/AppSettings.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "app/shell/HotKeyController.h"
@@ -48,7 +47,7 @@ std::optional<ShortcutChoice> storedShortcut(const SettingsStore& store, const S
     const auto modifiers =
         store.holdsEntry(keys.modifiers) ? store.integerValue(keys.modifiers) : std::optional<std::int64_t>(0);
     if (!code || !modifiers) return std::nullopt;
-    return ShortcutChoice{{*modifiers}, static_cast<std::uint16_t>(std::clamp<std::int64_t>(*code, 0, 65535))};
+    return ShortcutChoice{{*modifiers}, ShortcutChoice::storedKeyCode(*code)};
   }
   const auto modifier = store.stringValue(keys.legacyModifier);
   const auto key = store.stringValue(keys.legacyKey);

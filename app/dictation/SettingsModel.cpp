@@ -304,15 +304,21 @@ void SettingsModel::setSnippets(std::vector<VoiceSnippet> value) {
   emit settingsChanged();
 }
 
+// A shortcut that types text is never taken for the whole desktop, whoever asks for it: the one
+// in force stays. One that is taken is what the file holds now, so a refusal read from it is over.
 void SettingsModel::setPaletteShortcut(ShortcutChoice value) {
+  if (value.typesText()) return;
   s_.paletteShortcut = value;
+  s_.refusedPaletteShortcut.reset();
   writeShortcut(defaults_, keys::paletteShortcut, value);
   emit settingsChanged();
   emit paletteShortcutChanged();
 }
 
 void SettingsModel::setShortcut(ShortcutChoice value) {
+  if (value.typesText()) return;
   s_.shortcut = value;
+  s_.refusedShortcut.reset();
   writeShortcut(defaults_, keys::shortcut, value);
   scheduleSettingsPush();
   emit settingsChanged();

@@ -1,6 +1,5 @@
 // The settings that follow the user to other computers: the snapshot pushed after a change, and
 // a received value applied through the settings' own setters without pushing it back.
-#include <algorithm>
 
 #include "app/dictation/SettingsModel.h"
 #include "app/notes-model/SyncedSettings.h"
@@ -75,8 +74,7 @@ void SettingsModel::applySyncedSettings(const SyncedSettings& r) {
   flag(r.restoreClipboard, s_.restoreClipboard, [this](bool v) { setRestoreClipboard(v); });
   std::optional<ShortcutChoice> shortcut;
   if (r.shortcutModifiers && r.shortcutKeyCode) {
-    shortcut = ShortcutChoice{{*r.shortcutModifiers},
-                              static_cast<std::uint16_t>(std::clamp<std::int64_t>(*r.shortcutKeyCode, 0, 65535))};
+    shortcut = ShortcutChoice{{*r.shortcutModifiers}, ShortcutChoice::storedKeyCode(*r.shortcutKeyCode)};
   } else if (r.shortcutModifier && r.shortcutKey) {
     if (auto legacy = shortcutFromLegacy(*r.shortcutModifier, *r.shortcutKey)) {
       shortcut = ShortcutChoice{{legacy->modifiers}, legacy->keyCode};

@@ -43,6 +43,11 @@ bool ShortcutChoice::typesText() const {
          std::find(std::begin(keypad), std::end(keypad), keyCode) != std::end(keypad);
 }
 
+std::uint16_t ShortcutChoice::storedKeyCode(std::int64_t stored) {
+  constexpr std::uint16_t kNoKey = 65535;
+  return stored >= 0 && stored <= kNoKey ? static_cast<std::uint16_t>(stored) : kNoKey;
+}
+
 const std::unordered_set<ShortcutChoice>& ShortcutChoice::systemReserved() {
   using M = Modifiers;
   static const std::unordered_set<ShortcutChoice> reserved{

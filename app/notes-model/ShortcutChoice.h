@@ -60,6 +60,11 @@ struct ShortcutChoice {
   // whole desktop, it would stop that key working in every application, so it is never grabbed.
   bool typesText() const;
 
+  // The key code a stored number (the settings file, another computer) names. A number outside
+  // 0...65535 names no key and is kept as 65535, which no keyboard has, so that it is told as no
+  // key rather than taken as the key at either end of the range (0 is the A key).
+  static std::uint16_t storedKeyCode(std::int64_t stored);
+
   // Combinations the desktop itself uses; the shortcut recorder refuses them. Membership needs
   // the exact modifier set.
   static const std::unordered_set<ShortcutChoice>& systemReserved();

@@ -130,7 +130,8 @@ TEST(FileSettingsStore, EntriesOfUnknownFormReadAbsentButAreKept) {
   files::PrivateTempDir dir;
   const auto file = dir.path() / "settings.json";
   files::writeAtomically(file, R"({"mixed": [1, "a"], "odd": {"$future": 3}, "bad": {"$data": "!!"},
-                                  "far": {"$date": 1e300}})");
+                                  "far": {"$date": 1e300}, "huge": [1, {"a": -1e999}], "digits": )" +
+                                   std::string(400, '9') + "}");
   FileSettingsStore store(file);
   EXPECT_FALSE(store.contains("mixed"));
   EXPECT_FALSE(store.dataValue("bad"));
@@ -144,6 +145,9 @@ TEST(FileSettingsStore, EntriesOfUnknownFormReadAbsentButAreKept) {
   EXPECT_EQ((*document)["mixed"], json::Json::parse(R"([1, "a"])"));
   EXPECT_EQ((*document)["odd"], json::Json::parse(R"({"$future": 3})"));
   EXPECT_EQ((*document)["far"]["$date"], 1e300);
+  // A number past a double has no value to write back: its entry stays, the number as null.
+  EXPECT_EQ((*document)["huge"], json::Json::parse(R"([1, {"a": null}])"));
+  EXPECT_EQ((*document)["digits"], nullptr);
   EXPECT_EQ((*document)["bad"], "replaced");
   EXPECT_EQ((*document)["new"], 1);
 }
@@ -251,7 +255,7 @@ TEST_F(SettingsFileEditedElsewhere, ChangesAreReadAndToldOnceOwnWritesAreNot) {
   keysHeard.clear();
   // Changed, removed, added, unchanged, and a form this version does not know.
   files::writeAtomically(file, R"({"autoPaste": false, "vocabulary": "Quillory", "words": ["a"],
-                                   "stopAfterSilence": 2.5, "odd": {"$future": 1}})");
+                                   "stopAfterSilence": 2.5, "odd": {"$future": 1}, "far": 1e999})");
   store->processNotifications();
   EXPECT_EQ(store->boolValue("autoPaste"), false);
   EXPECT_FALSE(store->contains("language"));
@@ -265,6 +269,7 @@ TEST_F(SettingsFileEditedElsewhere, ChangesAreReadAndToldOnceOwnWritesAreNot) {
   EXPECT_TRUE(externalHeard.empty());
   store->set("autoPaste", true);
   EXPECT_EQ(onDisk()["odd"], json::Json::parse(R"({"$future": 1})"));
+  EXPECT_TRUE(onDisk().contains("far"));  // a number past a double is one unreadable value
 }
 
 TEST_F(SettingsFileEditedElsewhere, AWriteBeforeTheNotificationKeepsTheOtherProgramsValues) {

@@ -70,6 +70,29 @@ std::optional<Shape> checkedStrides(const Shape& shape) {
   return strides;
 }
 
+// Whether every element the strides address lies inside `storageBytes`: the last one's offset,
+// the sum of (dimension - 1) x stride, is checked against the storage without overflowing. An
+// array of no elements addresses nothing; a negative stride is refused.
+bool stridesFitStorage(const Shape& shape, const Shape& strides, ElementType type, std::size_t storageBytes) {
+  for (const auto d : shape) {
+    if (d == 0) return true;
+  }
+  std::int64_t last = 0;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    std::int64_t step = 0;
+    if (strides[i] < 0 || __builtin_mul_overflow(shape[i] - 1, strides[i], &step) ||
+        __builtin_add_overflow(last, step, &last)) {
+      return false;
+    }
+  }
+  std::int64_t bytes = 0;
+  if (__builtin_add_overflow(last, 1, &bytes) ||
+      __builtin_mul_overflow(bytes, static_cast<std::int64_t>(elementSize(type)), &bytes)) {
+    return false;
+  }
+  return static_cast<std::uint64_t>(bytes) <= storageBytes;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> MultiArray::elementCount(const Shape& shape) {
@@ -129,6 +152,9 @@ MultiArray MultiArray::wrap(void* data, std::size_t storageBytes, Shape shape, E
                             std::shared_ptr<void> owner) {
   if (strides.size() != shape.size()) throw std::invalid_argument("strides and shape differ in rank");
   if (!denseBytes(shape, type)) throw std::invalid_argument("the multi-array shape is too large to address");
+  if (!stridesFitStorage(shape, strides, type, storageBytes)) {
+    throw std::invalid_argument("the multi-array's strides reach past its storage");
+  }
   MultiArray array;
   array.data_ = data;
   array.storageBytes_ = storageBytes;

@@ -30,7 +30,8 @@ class MultiArray {
 
   // An array over memory that `owner` keeps alive (null: the caller guarantees the memory
   // outlives the array). `storageBytes` is how many bytes are reachable from `data`. Throws
-  // std::invalid_argument for a shape `denseBytes` refuses.
+  // std::invalid_argument for a shape `denseBytes` refuses and for strides (none negative) that
+  // address an element past `storageBytes`.
   static MultiArray wrap(void* data, std::size_t storageBytes, Shape shape, ElementType type, Shape strides,
                          std::shared_ptr<void> owner);
 

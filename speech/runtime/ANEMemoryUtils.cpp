@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace sonwick {
 namespace {
@@ -18,9 +19,20 @@ const char* describe(Kind kind) {
   return "";
 }
 
+// The elements a layout of these strides spans, the outermost stride times its dimension;
+// invalidShape when that overflows.
 std::int64_t extentOf(const Shape& shape, const Shape& strides) {
   if (shape.empty()) return 0;
-  return strides[0] * shape[0];
+  std::int64_t extent = 0;
+  if (__builtin_mul_overflow(strides[0], shape[0], &extent)) throw ANEMemoryUtils::ANEMemoryError(Kind::invalidShape);
+  return extent;
+}
+
+// a * b, or invalidShape when it overflows.
+std::int64_t checkedProduct(std::int64_t a, std::int64_t b) {
+  std::int64_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) throw ANEMemoryUtils::ANEMemoryError(Kind::invalidShape);
+  return product;
 }
 
 }  // namespace
@@ -42,18 +54,23 @@ Shape ANEMemoryUtils::calculateOptimalStrides(const Shape& shape) {
   strides[k] = 1;
   if (k >= 1) {
     const std::int64_t tile = aneTileSize;
+    // A dimension is at most the largest multiple of the tile, so rounding it up cannot overflow.
+    if (shape[k] > std::numeric_limits<std::int64_t>::max() / tile * tile) throw ANEMemoryError(Kind::invalidShape);
     strides[k - 1] = (shape[k] + tile - 1) / tile * tile;
-    for (std::size_t j = k - 1; j-- > 0;) strides[j] = strides[j + 1] * shape[j + 1];
+    for (std::size_t j = k - 1; j-- > 0;) strides[j] = checkedProduct(strides[j + 1], shape[j + 1]);
   }
   return strides;
 }
 
 MultiArray ANEMemoryUtils::createAlignedArray(const Shape& shape, ElementType type, bool zeroClear) {
-  for (auto d : shape) {
-    if (d < 0) throw ANEMemoryError(Kind::invalidShape);
-  }
+  // A shape with no element count (a negative dimension, or non-zero ones whose product overflows,
+  // a zero beside them included) is refused before its padded layout is worked out.
+  if (!MultiArray::denseBytes(shape, type)) throw ANEMemoryError(Kind::invalidShape);
   const Shape strides = calculateOptimalStrides(shape);
-  const std::size_t bytes = static_cast<std::size_t>(extentOf(shape, strides)) * getElementSize(type);
+  const auto elementBytes = static_cast<std::int64_t>(getElementSize(type));
+  const std::int64_t extentBytes = checkedProduct(extentOf(shape, strides), elementBytes);
+  if (extentBytes > std::numeric_limits<std::int64_t>::max() - aneAlignment) throw ANEMemoryError(Kind::invalidShape);
+  const auto bytes = static_cast<std::size_t>(extentBytes);
   std::size_t size = (bytes + aneAlignment - 1) / aneAlignment * aneAlignment;
   if (size == 0) size = aneAlignment;
   void* memory = std::aligned_alloc(aneAlignment, size);
@@ -70,7 +87,10 @@ MultiArray ANEMemoryUtils::createZeroCopyView(const MultiArray& source, std::int
   const std::int64_t needed = extentOf(shape, viewStrides);
   const std::int64_t available = extentOf(source.shape(), source.strides());
   const auto e = static_cast<std::int64_t>(getElementSize(source.elementType()));
-  if (offset < 0 || available * e < offset * e + needed * e) throw ANEMemoryError(Kind::invalidShape);
+  std::int64_t end = 0;
+  if (offset < 0 || needed < 0 || __builtin_add_overflow(offset, needed, &end) || available < end) {
+    throw ANEMemoryError(Kind::invalidShape);
+  }
   auto* start = static_cast<std::byte*>(source.data()) + offset * e;
   // Keeps the source's storage alive as long as the view is used.
   return MultiArray::wrap(start, static_cast<std::size_t>(needed * e), shape, source.elementType(), viewStrides,

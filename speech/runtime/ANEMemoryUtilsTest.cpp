@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/ml/FeatureProvider.h"
 #include "speech/runtime/ANEMemoryUtils.h"
 #include "speech/runtime/MLArrayCache.h"
@@ -41,6 +43,22 @@ TEST(ANEMemoryUtils, PadsRowsAndAlignsStorage) {
     const auto* bytes = static_cast<const unsigned char*>(array.data());
     for (std::size_t i = 0; i < c.bytes; ++i) ASSERT_EQ(bytes[i], 0) << "padding is cleared too";
   }
+}
+
+// A shape from a model's description whose padded layout cannot be addressed is an invalid shape,
+// before anything is sized by it: no element count (a zero beside dimensions whose product
+// overflows, a negative one), a row that cannot be rounded up, or padding that takes the layout
+// past 2^63 elements or bytes although the dense count fits.
+TEST(ANEMemoryUtils, RefusesShapesWhosePaddedLayoutOverflows) {
+  constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t big = std::int64_t{1} << 62;
+  for (const Shape& shape : {Shape{0, big, big}, Shape{big, big, 0}, Shape{-1, 2}, Shape{1, max}, Shape{3, big},
+                             Shape{std::int64_t{1} << 60, 1}, Shape{std::int64_t{1} << 57, 2, 1}, Shape{max - 3}}) {
+    SCOPED_TRACE(::testing::PrintToString(shape));
+    EXPECT_EQ(failureOf([&] { ANEMemoryUtils::createAlignedArray(shape, ElementType::float32, false); }),
+              Kind::invalidShape);
+  }
+  EXPECT_EQ(failureOf([&] { ANEMemoryUtils::calculateOptimalStrides({3, max - 2}); }), Kind::invalidShape);
 }
 
 TEST(ANEMemoryUtils, ViewsCopiesAndConversions) {

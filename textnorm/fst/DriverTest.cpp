@@ -62,10 +62,12 @@ TEST(Driver, ATokenOverTheLargestIsSpokenAsItsValues) {
     for (std::size_t i = 1; i < n; ++i) out += "a: \"v\" ";
     return out + "} ";
   };
-  for (const std::size_t n : {kLargestToken, kLargestToken + 1}) {
+  // The largest a verbalizer is offered: 256 fields.
+  constexpr std::size_t kLargest = 256;
+  for (const std::size_t n : {kLargest, kLargest + 1}) {
     const Fst classify = classify_pieces(unite({weighted(cross("x", tagged(n)), -1), name_token()}));
     const std::string spoken = normalize(classify, identity(), nullptr, "x", " ");
-    if (n <= kLargestToken) {
+    if (n <= kLargest) {
       EXPECT_EQ(spoken.rfind("tokens { a: \"v\" a:", 0), 0u) << spoken;
     } else {
       std::string values = "v";

@@ -307,6 +307,26 @@ TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
   EXPECT_EQ(spoken("vom 32. bis 7. Juni", "de"), "vom zweiunddreißig. bis siebten Juni");
 }
 
+// A Chinese number before 年 counts years after 了 or with 多 before 年, and is said as a number;
+// elsewhere four digits before 年 name a year, digit by digit.
+TEST(LanguageGrammars, ChineseCountsOfYearsAreNumbers) {
+  struct Form {
+    const char *written, *counted, *year;
+  };
+  const Form forms[] = {{"1000", "一千", "一零零零"}, {"2024", "二千零二十四", "二零二四"}, {"1998", "一千九百九十八", "一九九八"},
+                        {"10", "十", "十"}, {"999", "九百九十九", "九百九十九"}, {"12000", "一万二千", nullptr}};
+  const std::pair<const char*, const char*> counting[] = {{"这棵树活了", "年"}, {"过了", "年了"}, {"活了", "多年"}, {"", "多年来"}};
+  const std::pair<const char*, const char*> naming[] = {{"我", "年出生"}, {"在", "年"}, {"", "年的冬天"}};
+  for (const auto& form : forms) {
+    for (const auto& [before, after] : counting) {
+      EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.counted) + after) << form.written;
+    }
+    for (const auto& [before, after] : naming) {
+      if (form.year) EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.year) + after) << form.written;
+    }
+  }
+}
+
 TEST(LanguageGrammars, TokensFollowTheSyntaxOfEachLanguage) {
   auto& grammars = embedded_grammars();
   EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::ES_CLASSIFY), "-5"),

@@ -81,6 +81,8 @@ Language chinese() {
   l.dateMarks = "-/";
   l.yearFirst = true;
   l.yearSign = "年";
+  l.yearCountBefore = {"了"};
+  l.yearCountBetween = {"多"};
   l.monthSign = "月";
   l.daySign = "日";
   l.hours = [spell = l.numbering](unsigned h, bool alone) { return lang::spell(spell, h) + "点" + (alone ? "零分" : ""); };

@@ -88,6 +88,10 @@ struct Language {
   // said: the first day is then a day of that month too.
   std::vector<std::pair<std::string, std::string>> dayRanges;
   std::string yearSign, monthSign, daySign; // 年, 月, 日 in the written and the spoken date
+  // Compact languages: a number before the year sign that counts years rather than names one,
+  // said as a number: after one of `yearCountBefore` ("活了1000年") or with one of
+  // `yearCountBetween` before the sign ("1000多年").
+  std::vector<std::string> yearCountBefore, yearCountBetween;
   // Weekdays written in brackets after a date ("(火)") and how each is said.
   std::vector<std::pair<std::string, std::string>> weekdays;
 

@@ -122,6 +122,7 @@ class Grammars {
       readings.push_back(optimize(numberRange()));
       readings.push_back(weighted(optimize(telephone()), kDatePreference));
       if (!l_.ratioWord.empty()) readings.push_back(optimize(ratio()));
+      if (!l_.yearCountBefore.empty() || !l_.yearCountBetween.empty()) readings.push_back(optimize(yearCount()));
       const auto name = [](const Fst& characters) {
         return sequence({insert("tokens { name: \""), characters, insert("\" } ")});
       };
@@ -417,6 +418,20 @@ class Grammars {
     const Fst firstYear = token("date", sequence({field("year", year), flag}));
     const Fst lastYear = token("date", sequence({field("year", sequence({year, bytes(l_.yearSign)})), flag}));
     return unite({rangeSides(), chain({time(), word, time()}), chain({firstYear, word, lastYear})});
+  }
+
+  // A number before the year sign that counts years ("活了1000年" -> 活了一千年, "1000多年" ->
+  // 一千多年), said as a number: the words around it take it in.
+  Fst yearCount() const {
+    const auto named = [](const std::vector<std::string>& words) {
+      std::vector<Fst> each{none()};
+      for (const auto& word : words) each.push_back(bytes(word));
+      return chain({insert("tokens { name: \""), unite(each), insert("\" } ")});
+    };
+    const Fst number = token("cardinal", field("integer", wholeNumber()));
+    const Fst sign = named({l_.yearSign});
+    return unite({chain({named(l_.yearCountBefore), number, optional(named(l_.yearCountBetween)), sign}),
+                  chain({number, named(l_.yearCountBetween), sign})});
   }
 
   // "3:1" -> 三比一, "3:2:1" -> 三比二比一; a time of the same text is the preferred reading
