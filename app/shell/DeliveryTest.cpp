@@ -631,6 +631,8 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"“quoted”", {8, 0}, "then", " then"},                // after a closing quote
       {"café", {4, 0}, "au lait", " au lait"},              // a letter outside ASCII
       {"wait…", {5, 0}, "no", " no"},                       // after an ellipsis
+      {"so;", {3, 0}, "then", " then"},                     // after a semicolon
+      {"note:", {5, 0}, "then", " then"},                   // after a colon
       {"say (", {5, 0}, "omega", "omega"},                  // after an opening bracket
       {"😀", {2, 0}, "omega", "omega"},                      // after a symbol
       {"lazy dog", {5, 3}, "cat", "cat"},                   // a selection is replaced as it is
@@ -639,6 +641,20 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"lazy dog", {8, 0}, "…and", "…and"},                 // or starts with an ellipsis
       {"lazy\u00a0", {5, 0}, " dog", "dog"},                // after a no-break space
       {"lazy\r\n", {6, 0}, " dog", "dog"},                  // at the start of a Windows line
+      {"say \"hi\"", {8, 0}, "then", " then"},              // after a closing straight quote
+      {"it's 'hi'", {9, 0}, "then", " then"},               // or a closing single one
+      {"say \"", {5, 0}, "hi", "hi"},                       // after an opening straight quote
+      {"say\"so\"", {3, 0}, "then", " then "},              // before an opening straight quote
+      {"'tis", {0, 0}, "say", "say "},                      // before an apostrophe word
+      {"then", {0, 0}, "he said \"no\"", "he said \"no\" "},  // a take that ends with a quote
+      {"dog", {3, 0}, "\u2019tis so", " \u2019tis so"},      // a take that starts with ’tis
+      {"你好", {2, 0}, "世界", "世界"},                      // Chinese after Chinese
+      {"世界", {0, 0}, "你好", "你好"},                      // and before it
+      {"こんにちは", {5, 0}, "世界", "世界"},                // Japanese
+      {"你好", {2, 0}, "world", " world"},                  // Latin after Chinese
+      {"lazy-dog", {4, 0}, "omega", " omega"},              // before a hyphen: no word after
+      {"lazy 😀", {5, 0}, "omega", "omega"},                 // before a symbol the take keeps its end
+      {"lazy dog", {5, 0}, "see (", "see ("},               // a take that opens a bracket before a word
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -750,8 +766,9 @@ TEST(SelectionWriterTest, APasteIsConfirmedOnlyWhereTheFieldReadsAsMeant) {
     const char* what;
     std::string field;
     TextRange caret;
-    // The field after the paste, from the text pasted; none: it pastes over the selection.
-    std::function<std::string(const std::string& pasted)> after;
+    // The field after the paste, from the text pasted (none: it cannot be read then); no function:
+    // it pastes over the selection.
+    std::function<std::optional<std::string>(const std::string& pasted)> after;
     bool reportsInsertion;
     FieldChange expected;
   };
@@ -771,6 +788,10 @@ TEST(SelectionWriterTest, APasteIsConfirmedOnlyWhereTheFieldReadsAsMeant) {
        [](const std::string&) { return std::string("friday\u00a0Hello from the mock."); }, false, FieldChange::Landed},
       {"a line break shown as CR LF", "friday\n", {7, 0},
        [](const std::string&) { return std::string("friday\r\nHello from the mock."); }, false, FieldChange::Landed},
+      {"the first letter made small", "", {0, 0},
+       [](const std::string&) { return std::string("hello from the mock."); }, false, FieldChange::Changed},
+      {"the field unreadable after the paste, the insertion reported", "friday ", {7, 0},
+       [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, true, FieldChange::Landed},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -849,9 +870,9 @@ TEST(SelectionWriterTest, APasteIntoATerminalWaitsForTheOneBeforeToBeFetched) {
 }
 
 // A terminal shows no text on the accessibility bus: a take pasted there follows the text last
-// delivered into the same application's unread field, as if it had been read, also across takes into
-// other applications and, through the notes, across a restart; a field that can be read decides by
-// itself, and what was pasted into it says nothing of the next unread one.
+// delivered into the same application (into a field read or not), as if it had been read, also
+// across takes into other applications and, through the notes, across a restart; a field that can
+// be read decides by itself.
 TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheLastOneThere) {
   Rig rig;
   rig.frontmost.current->identifier = "foot";
@@ -875,7 +896,7 @@ TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheLastOneT
   rig.accessibility.field.selection = TextRange{0, 0};
   EXPECT_EQ(pasted("read"), "read");
   rig.accessibility.field.value.reset();
-  EXPECT_EQ(pasted("unread"), "unread");  // a field that could be read does not speak for this one
+  EXPECT_EQ(pasted("unread"), " unread");  // the field read the last time speaks for this one too
 
   // The first take of a run into an application follows what was delivered there before it.
   std::vector<std::string> asked;
@@ -978,13 +999,13 @@ TEST(SelectionWriterTest, WriteBelowABareCaretPostsRightArrowFirst) {
   // read back confirms it there.
   Rig selected;
   selected.accessibility.field.value = "abc";
-  selected.accessibility.field.selection = TextRange{0, 2};
+  selected.accessibility.field.selection = TextRange{0, 1};  // one character is a selection too
   selected.pastesOverSelection();
   std::optional<DeliveryOutcome> outcome;
   selected.writer.write("more", false, [&](DeliveryOutcome o) { outcome = o; });
   EXPECT_EQ(selected.keys.posted, std::vector<Posted>{kPaste});
   selected.clock.advance(Seconds(2));
-  EXPECT_EQ(selected.accessibility.field.value, "ab\n\nmore c");
+  EXPECT_EQ(selected.accessibility.field.value, "a\n\nmore bc");
   EXPECT_EQ(outcome, DeliveryOutcome::pasted(true));
 }
 

@@ -347,6 +347,12 @@ TEST(ChatterboxManagerConfig, GeometrySizesFrom1) {
   smallest.geometry.flowTokenBucket = 1;
   smallest.geometry.melFrameBucket = 2;
   EXPECT_NO_THROW(smallest.validate());
+  // The output vocabulary holds the speech tokens, the start and the stop token: 34 of 32 + 2.
+  ChatterboxManagerConfig tokens{.geometry = toneGeometry()};
+  tokens.geometry.outputVocabSize = 34;
+  EXPECT_NO_THROW(tokens.validate());
+  tokens.geometry.outputVocabSize = 33;
+  EXPECT_THROW(tokens.validate(), std::invalid_argument);
 }
 
 TEST_F(ChatterboxToneTest, ModelsOfAnotherGeometryAreRefused) {

@@ -290,6 +290,15 @@ TEST(ChatterboxNanoManager, GeometrySizesFrom1) {
   config.geometry.silenceToken = 0;
   config.geometry.outputVocabSize = 3;
   EXPECT_NO_THROW(config.validate());
+  // The silence token is a speech token: 0 ... speechVocabSize - 1.
+  for (const int silence : {-1, 1}) {
+    auto outside = config;
+    outside.geometry.silenceToken = silence;
+    EXPECT_THROW(outside.validate(), std::invalid_argument) << silence;
+  }
+  config.geometry.outputVocabSize = 2;
+  EXPECT_THROW(config.validate(), std::invalid_argument);
+  config.geometry.outputVocabSize = 3;
   config.geometry.speechVocabSize = 0;
   config.geometry.outputVocabSize = 2;
   EXPECT_THROW(config.validate(), std::invalid_argument);

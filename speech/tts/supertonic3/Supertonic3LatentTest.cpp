@@ -97,6 +97,16 @@ TEST(Supertonic3LatentTest, SystemDrawsAreThreeIndependentBytes) {
     EXPECT_GT(seen[b].size(), 200U) << "byte " << b;
     EXPECT_LT(same[b], 64) << "pair " << b;
   }
+  // Every position is drawn afresh by each fill: the first, the last of the source's first block
+  // of 65,536 draws and those past it (two 24-bit draws agree once in 16 million).
+  const std::size_t positions[] = {0, 1, 65535, 65536, 65537};
+  std::set<std::uint32_t> values[std::size(positions)];
+  for (int fill = 0; fill < 8; ++fill) {
+    std::vector<std::uint32_t> many(65538);
+    Supertonic3RandomBits::system().fill(many);
+    for (std::size_t k = 0; k < std::size(positions); ++k) values[k].insert(many[positions[k]]);
+  }
+  for (std::size_t k = 0; k < std::size(positions); ++k) EXPECT_GE(values[k].size(), 7U) << positions[k];
 }
 
 TEST(Supertonic3LatentTest, RejectsDurationsThatCannotBeSized) {

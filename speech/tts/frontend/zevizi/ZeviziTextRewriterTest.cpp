@@ -47,7 +47,8 @@ TEST(ZeviziNumbersTest, Numbers) {
 TEST(ZeviziNumbersTest, CurrencyAmounts) {
   expectPass(rw::rewriteCurrency, "rewriteCurrency",
              {{"$", nullptr}, {"$.50", nullptr}, {"$5$", nullptr}, {"$1", "1 dollar"}, {"$2", "2 dollars"},
-              {"1¢", "1 cent"}, {"50¢", "50 cents"}, {"£1", "1 pound"}, {"5€.", "5 euros."}, {"$0.01", "1 cent"},
+              {"1¢", "1 cent"}, {"50¢", "50 cents"}, {"£1", "1 pound"}, {"£2", "2 pounds"}, {"€1", "1 euro"},
+              {"¥1", "1 yen"}, {"¥2", "2 yen"}, {"5€.", "5 euros."}, {"$0.01", "1 cent"},
               {"$0.50", "50 cents"}, {"$1.01", "1 dollar and 1 cent"}, {"$1.50", "1 dollar and 50 cents"},
               {"$5.00", "5 dollars"}, {"€1,234.05", "1 thousand 234 euros and 5 cents"},
               {"$1,000", "1 thousand dollars"}, {"$1,00.50", "100 point 50 dollars"}, {"$5.5", "5 point 5 dollars"},
