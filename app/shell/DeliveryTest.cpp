@@ -821,6 +821,38 @@ TEST(SelectionWriterTest, APasteIsConfirmedOnlyWhereTheFieldReadsAsMeant) {
   }
 }
 
+// Where the field cannot be read, what the application reports inserted confirms a paste only
+// when it is the text sent, spacing included.
+TEST(SelectionWriterTest, AnInsertionConfirmsAPasteIntoAnUnreadFieldOnlyAsSent) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> reported;  // from the text sent " Hello from the mock."
+    FieldChange expected;
+  };
+  const Case cases[] = {
+      {"as sent", {" Hello from the mock."}, FieldChange::Landed},
+      {"as sent, in two pieces", {" Hello", " from the mock."}, FieldChange::Landed},
+      {"a space doubled", {"  Hello from the mock."}, FieldChange::Changed},
+      {"the space in front dropped", {"Hello from the mock."}, FieldChange::Changed},
+      {"glued to a word after it", {" Hello from the mock.Hello"}, FieldChange::Changed},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.frontmost.current->identifier = "org.example.Editor";
+    rig.accessibility.field.value.reset();
+    rig.writer.deliveredBefore = [](const std::string&) -> std::optional<std::string> { return "friday"; };
+    rig.onKey = [&](const Posted&) {
+      for (const std::string& piece : c.reported) rig.accessibility.reportInsertion(piece);
+    };
+    std::optional<FieldChange> verdict;
+    rig.writer.pasteAndCheck("Hello from the mock.", rig.access.fieldSnapshot(), false,
+                             [&](FieldChange f) { verdict = f; });
+    rig.clock.advance(Seconds(2));
+    EXPECT_EQ(rig.pasteboard.string(), " Hello from the mock.") << c.what;
+    EXPECT_EQ(verdict, c.expected) << c.what;
+  }
+}
+
 TEST(SelectionWriterTest, AFollowingPasteWaitsForTheFieldToShowTheOneBefore) {
   Rig rig;
   rig.accessibility.field.value = "";

@@ -325,10 +325,10 @@ void SelectionWriter::pollStep(std::shared_ptr<Poll> poll) {
   auto contains = [&](const std::string& text) {
     return poll->probe.empty() || normalizeWhitespace(text).find(poll->probe) != std::string::npos;
   };
-  // What the application reports inserted shows the text itself, but not the text around it.
+  // What the application reports inserted shows the text itself, but not the text around it: it
+  // must be the text sent, spaces and all.
   const bool insertedText =
-      poll->sawInsertion && (poll->sent ? spacingForm(poll->inserted).find(*poll->sent) != std::u32string::npos
-                                        : contains(poll->inserted));
+      poll->sawInsertion && (poll->sent ? spacingForm(poll->inserted) == *poll->sent : contains(poll->inserted));
   const std::optional<std::string> before = poll->before ? poll->before->value : std::nullopt;
   if (!before && insertedText) return poll->done(FieldChange::Landed);
   // The application may still be waiting for the pasted text: a read now would wait for it while it

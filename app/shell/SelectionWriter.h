@@ -47,7 +47,7 @@ class SelectionWriter {
   // application reports are followed from before the paste key, then the field is read back.
   // Landed when the field reads as the text put in place of the selection `before` held (spaces
   // included), or, where the field could not be read or stayed as it was, when the insertions
-  // show the text; Unchanged when the field read the same throughout and
+  // are the text sent, spaces included; Unchanged when the field read the same throughout and
   // nothing was inserted, or the focus was on a control that takes no text, and at once when the
   // paste key could not be sent; Changed when something else changed; Unreadable when nothing
   // could be learnt (at once when the field could not be read and the application cannot be
