@@ -641,6 +641,17 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"lazy dog", {8, 0}, "…and", "…and"},                 // or starts with an ellipsis
       {"lazy\u00a0", {5, 0}, " dog", "dog"},                // after a no-break space
       {"lazy\r\n", {6, 0}, " dog", "dog"},                  // at the start of a Windows line
+      {"say \"hi\"", {8, 0}, "then", " then"},              // after a closing straight quote
+      {"it's 'hi'", {9, 0}, "then", " then"},               // or a closing single one
+      {"say \"", {5, 0}, "hi", "hi"},                       // after an opening straight quote
+      {"say\"so\"", {3, 0}, "then", " then "},              // before an opening straight quote
+      {"'tis", {0, 0}, "say", "say "},                      // before an apostrophe word
+      {"then", {0, 0}, "he said \"no\"", "he said \"no\" "},  // a take that ends with a quote
+      {"dog", {3, 0}, "\u2019tis so", " \u2019tis so"},      // a take that starts with ’tis
+      {"你好", {2, 0}, "世界", "世界"},                      // Chinese after Chinese
+      {"世界", {0, 0}, "你好", "你好"},                      // and before it
+      {"こんにちは", {5, 0}, "世界", "世界"},                // Japanese
+      {"你好", {2, 0}, "world", " world"},                  // Latin after Chinese
       {"lazy-dog", {4, 0}, "omega", " omega"},              // before a hyphen: no word after
       {"lazy 😀", {5, 0}, "omega", "omega"},                 // before a symbol the take keeps its end
       {"lazy dog", {5, 0}, "see (", "see ("},               // a take that opens a bracket before a word
@@ -810,6 +821,38 @@ TEST(SelectionWriterTest, APasteIsConfirmedOnlyWhereTheFieldReadsAsMeant) {
   }
 }
 
+// Where the field cannot be read, what the application reports inserted confirms a paste only
+// when it is the text sent, spacing included.
+TEST(SelectionWriterTest, AnInsertionConfirmsAPasteIntoAnUnreadFieldOnlyAsSent) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> reported;  // from the text sent " Hello from the mock."
+    FieldChange expected;
+  };
+  const Case cases[] = {
+      {"as sent", {" Hello from the mock."}, FieldChange::Landed},
+      {"as sent, in two pieces", {" Hello", " from the mock."}, FieldChange::Landed},
+      {"a space doubled", {"  Hello from the mock."}, FieldChange::Changed},
+      {"the space in front dropped", {"Hello from the mock."}, FieldChange::Changed},
+      {"glued to a word after it", {" Hello from the mock.Hello"}, FieldChange::Changed},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.frontmost.current->identifier = "org.example.Editor";
+    rig.accessibility.field.value.reset();
+    rig.writer.deliveredBefore = [](const std::string&) -> std::optional<std::string> { return "friday"; };
+    rig.onKey = [&](const Posted&) {
+      for (const std::string& piece : c.reported) rig.accessibility.reportInsertion(piece);
+    };
+    std::optional<FieldChange> verdict;
+    rig.writer.pasteAndCheck("Hello from the mock.", rig.access.fieldSnapshot(), false,
+                             [&](FieldChange f) { verdict = f; });
+    rig.clock.advance(Seconds(2));
+    EXPECT_EQ(rig.pasteboard.string(), " Hello from the mock.") << c.what;
+    EXPECT_EQ(verdict, c.expected) << c.what;
+  }
+}
+
 TEST(SelectionWriterTest, AFollowingPasteWaitsForTheFieldToShowTheOneBefore) {
   Rig rig;
   rig.accessibility.field.value = "";
@@ -859,9 +902,9 @@ TEST(SelectionWriterTest, APasteIntoATerminalWaitsForTheOneBeforeToBeFetched) {
 }
 
 // A terminal shows no text on the accessibility bus: a take pasted there follows the text last
-// delivered into the same application's unread field, as if it had been read, also across takes into
-// other applications and, through the notes, across a restart; a field that can be read decides by
-// itself, and what was pasted into it says nothing of the next unread one.
+// delivered into the same application (into a field read or not), as if it had been read, also
+// across takes into other applications and, through the notes, across a restart; a field that can
+// be read decides by itself.
 TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheLastOneThere) {
   Rig rig;
   rig.frontmost.current->identifier = "foot";
@@ -885,7 +928,7 @@ TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheLastOneT
   rig.accessibility.field.selection = TextRange{0, 0};
   EXPECT_EQ(pasted("read"), "read");
   rig.accessibility.field.value.reset();
-  EXPECT_EQ(pasted("unread"), "unread");  // a field that could be read does not speak for this one
+  EXPECT_EQ(pasted("unread"), " unread");  // the field read the last time speaks for this one too
 
   // The first take of a run into an application follows what was delivered there before it.
   std::vector<std::string> asked;

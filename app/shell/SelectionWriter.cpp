@@ -1,6 +1,7 @@
 #include "app/shell/SelectionWriter.h"
 
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unicode/utf8.h>
 
 #include "platform/input/GlobalKeys.h"
@@ -38,6 +39,31 @@ bool startsWord(UChar32 c) {
   if (u_isalnum(c)) return true;
   const auto type = u_charType(c);
   return type == U_START_PUNCTUATION || type == U_INITIAL_PUNCTUATION;  // ( [ { ‘ “ «
+}
+
+// A straight quote closes what stands right before it (a word, a closing bracket) and opens what
+// stands right after it; before white space, after it or at an edge it does neither.
+bool isStraightQuote(UChar32 c) { return c == '"' || c == '\''; }
+bool quoteCloses(UChar32 before) {
+  if (before < 0 || u_isUWhiteSpace(before)) return false;
+  const auto type = u_charType(before);
+  return type != U_START_PUNCTUATION && type != U_INITIAL_PUNCTUATION;
+}
+bool quoteOpens(UChar32 after) { return after >= 0 && !u_isUWhiteSpace(after) && !attachesLeft(after); }
+
+// Scripts written without spaces between words: two of their letters meet without one.
+bool writtenUnspaced(UChar32 c) {
+  if (c < 0) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  switch (uscript_getScript(c, &status)) {
+    case USCRIPT_HAN:
+    case USCRIPT_HIRAGANA:
+    case USCRIPT_KATAKANA:
+    case USCRIPT_THAI:
+    case USCRIPT_LAO:
+    case USCRIPT_MYANMAR: return true;
+    default: return false;
+  }
 }
 
 bool isHorizontalSpace(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c) && !isLineBreak(c); }
@@ -164,19 +190,30 @@ std::string SelectionWriter::spacedForCaret(const std::string& text, const std::
   const UChar32 left = codePointBefore(value, caret);
   const UChar32 right = codePointAt(value, caret);
   if (first < 0 || last < 0) return text;
+  const bool leftEndsWord =
+      endsWord(left) || (isStraightQuote(left) && quoteCloses(codePointBefore(value, caret - 1)));
+  const bool lastEndsWord =
+      endsWord(last) || (isStraightQuote(last) && quoteCloses(codePointBefore(text, trail - 1)));
+  const bool rightStartsWord =
+      startsWord(right) || (isStraightQuote(right) && quoteOpens(codePointAt(value, caret + 1)));
 
+  // An apostrophe right before a letter starts the word it shortens (’tis, ’90s).
+  const bool elides = first == 0x2019 && u_isalnum(codePointAt(text, lead + U8_LENGTH(first)));
   std::string front = text.substr(0, lead);
   if (!isLineBreak(first)) {
     // None at the start of the field or of a line, nor after a space; one after a word.
     if (left < 0 || isLineBreak(left) || isHorizontalSpace(left)) front.clear();
-    else if (endsWord(left)) front = attachesLeft(first) ? "" : " ";
+    else if (leftEndsWord) {
+      const bool joins = (attachesLeft(first) && !elides) || (writtenUnspaced(left) && writtenUnspaced(first));
+      front = joins ? "" : " ";
+    }
   }
   std::string back = text.substr(trail);
   // Before the end of the field or of a line the take keeps its own; where the text after the
   // caret was not read, the caret is at the end of what is known.
   if (!isLineBreak(last) && right >= 0 && !isLineBreak(right)) {
     if (isHorizontalSpace(right) || attachesLeft(right)) back.clear();
-    else if (startsWord(right) && endsWord(last)) back = " ";
+    else if (rightStartsWord && lastEndsWord) back = writtenUnspaced(last) && writtenUnspaced(right) ? "" : " ";
   }
   return front + text.substr(lead, trail - lead) + back;
 }
@@ -242,15 +279,13 @@ void SelectionWriter::pasteAndCheck(const std::string& text, const std::optional
     };
   }
   const std::optional<std::string> application = inserter_.frontmostIdentifier();
-  const bool unread = !before || !before->value;
   std::string sent = spacedForCaret(text, contextFor(before, application));
   auto poll = startPoll(sent, before, true, std::move(done));
   const bool knowable = poll->watch || (before && (before->value || before->refusesText));
   inserter_.paste(sent, std::nullopt, restoreClipboard,
-                  [this, poll, knowable, unread, application, sent, unsent = std::move(unsent),
+                  [this, poll, knowable, application, sent, unsent = std::move(unsent),
                    onUnsent = std::move(onUnsent)](Insertion insertion) {
-                    // A field that was read says nothing of what the next unread one follows.
-                    if (insertion.keySent && application) lastDelivered_[*application] = unread ? sent : std::string();
+                    if (insertion.keySent && application) lastDelivered_[*application] = sent;
                     if (insertion.refused) return unsent(FieldChange::Refused);
                     if (!insertion.keySent && onUnsent) return onUnsent();
                     if (!insertion.keySent) return unsent(FieldChange::Unchanged);
@@ -290,10 +325,10 @@ void SelectionWriter::pollStep(std::shared_ptr<Poll> poll) {
   auto contains = [&](const std::string& text) {
     return poll->probe.empty() || normalizeWhitespace(text).find(poll->probe) != std::string::npos;
   };
-  // What the application reports inserted shows the text itself, but not the text around it.
+  // What the application reports inserted shows the text itself, but not the text around it: it
+  // must be the text sent, spaces and all.
   const bool insertedText =
-      poll->sawInsertion && (poll->sent ? spacingForm(poll->inserted).find(*poll->sent) != std::u32string::npos
-                                        : contains(poll->inserted));
+      poll->sawInsertion && (poll->sent ? spacingForm(poll->inserted) == *poll->sent : contains(poll->inserted));
   const std::optional<std::string> before = poll->before ? poll->before->value : std::nullopt;
   if (!before && insertedText) return poll->done(FieldChange::Landed);
   // The application may still be waiting for the pasted text: a read now would wait for it while it

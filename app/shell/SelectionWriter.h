@@ -47,7 +47,7 @@ class SelectionWriter {
   // application reports are followed from before the paste key, then the field is read back.
   // Landed when the field reads as the text put in place of the selection `before` held (spaces
   // included), or, where the field could not be read or stayed as it was, when the insertions
-  // show the text; Unchanged when the field read the same throughout and
+  // are the text sent, spaces included; Unchanged when the field read the same throughout and
   // nothing was inserted, or the focus was on a control that takes no text, and at once when the
   // paste key could not be sent; Changed when something else changed; Unreadable when nothing
   // could be learnt (at once when the field could not be read and the application cannot be
@@ -84,10 +84,11 @@ class SelectionWriter {
   // closing punctuation before it and one to a word after it (a letter, a digit, an opening
   // bracket or quote), none at the start of the field or of a line or after white space, and none
   // before white space or punctuation such as . , ) after it; the text's own spaces at either end
-  // give way to that, and a text that starts or ends with a line break keeps that end. Unchanged
-  // when the field cannot be read. A paste into a field that cannot be read (a terminal) follows
-  // the text last delivered into an unread field of the same application as if it stood before
-  // the caret, with nothing known after it.
+  // give way to that, and a text that starts or ends with a line break keeps that end. A straight
+  // quote closes after a word and opens before one; two letters of a script written without spaces
+  // (Chinese, Japanese, Thai, Lao, Burmese) meet without one. Unchanged when the field cannot be
+  // read. A paste into a field that cannot be read (a terminal) follows the text last delivered
+  // into the same application as if it stood before the caret, with nothing known after it.
   static std::string spacedForCaret(const std::string& text, const std::optional<FieldSnapshot>& before);
 
   // The text last delivered into an application before this run (the newest note that went
@@ -122,8 +123,7 @@ class SelectionWriter {
   TextInserter& inserter_;
   std::deque<QueuedPaste> queued_;
   bool pasting_ = false;
-  // The text last pasted into an unread field of each application this run, by its identifier
-  // (empty after a paste into a field that was read).
+  // The text last pasted into each application this run, by its identifier.
   std::map<std::string, std::string> lastDelivered_;
 };
 

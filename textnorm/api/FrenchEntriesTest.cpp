@@ -20,7 +20,7 @@ TEST(FrenchEntries, SentencesIgnoreTheEnglishOptions) {
   const char* written = "il fait -10 \u00B0C depuis 0 h 10";
   EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options(text, "fr", 0, 0, 0, 0)), written);
   EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options(text, "fr", 1, 0, 1, 1)), written);
-  EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("vingt et un", "fr", 0, 1, 0, 0)), "20 et un");
+  EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("vingt et un", "fr", 0, 1, 0, 0)), "21");
 }
 
 // The spoken number the French grammars give for n reads back as n. Zero is no number to the

@@ -21,7 +21,7 @@ TEST(SpanishEntries, SentencesIgnoreTheEnglishOptions) {
               "pagué €20 el 5 de mayo")
         << flags;
   }
-  EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("veinte euros", "es", 0, 1, 0, 0)), "20 euros") << "span 1";
+  EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("veinte euros", "es", 0, 1, 0, 0)), "\u20AC20") << "span 1 grows";
 }
 
 TEST(SpanishEntries, SpokenNumbersReadBackAsTheirValues) {

@@ -62,29 +62,21 @@ bool namesStreet(const std::vector<Pretoken>& tokens, std::size_t from) {
   return false;
 }
 
-// The longest span a match grows to past the span limit; no spoken number is that long.
-constexpr std::size_t kLongestGrownSpan = 64;
+bool cutsAddressNumber(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written) {
+  return cuts_address_number(tokens, end, written,
+                             [](std::string_view word) { return itn::en::cardinal::words_to_number(word).has_value(); });
+}
 
-// A match that reaches the span limit grows while the longer span still reads (one token further,
-// or two over a connecting word: "one hundred and five"), so that the limit never cuts one number
-// into two values. A reading still going on at kLongestGrownSpan tokens stays words.
+// A match that reaches the span limit grows past it (`grown_past_limit`).
 SpanMatch grown(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
                 const EnglishFlags& flags) {
-  const auto readTo = [&](std::size_t end) -> std::optional<SpanMatch> {
+  return grown_past_limit(tokens, start, std::move(match), [&](std::size_t end) -> std::optional<SpanMatch> {
     if (end > tokens.size()) return std::nullopt;
     const std::string span = join_span(tokens, start, end);
     auto classified = classify_span(span, flags);
     if (!classified || !acceptable(classified->first, span)) return std::nullopt;
     return SpanMatch{std::move(classified->first), end, classified->second};
-  };
-  while (match.end < tokens.size()) {
-    auto longer = readTo(match.end + 1);
-    if (!longer) longer = readTo(match.end + 2);
-    if (!longer) break;
-    match = std::move(*longer);
-    if (match.end - start >= kLongestGrownSpan) return SpanMatch{join_span(tokens, start, match.end), match.end, 0};
-  }
-  return match;
+  });
 }
 
 }  // namespace
@@ -150,6 +142,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
     auto match = search(tokens, start, endLimit);
     if (match && match->end == endLimit && endLimit < n) match = grown(tokens, start, std::move(*match), flags);
+    while (match && cutsAddressNumber(tokens, match->end, match->written)) match = search(tokens, start, match->end - 1);
     while (match && match->priority == kDatePriority && match->end - start >= 2) {
       const std::size_t j = match->end;
       bool outranked = false;

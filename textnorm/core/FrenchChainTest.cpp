@@ -91,7 +91,7 @@ TEST(FrenchSentence, SpansThroughTheChainWithoutEnglishOptions) {
   all.aviation_cardinals = all.keep_second_as_word = all.small_numbers_as_words = true;
   EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", all), written);
   all.max_span_tokens = 1;
-  EXPECT_EQ(normalize_sentence_lang_with_options("vingt et un", "fr", all), "20 et un") << "one token at a time";
+  EXPECT_EQ(normalize_sentence_lang_with_options("vingt et un", "fr", all), "21") << "the limit grows past a connecting word";
   // The retry and the two-word rule belong to whole expressions, not to spans.
   EXPECT_EQ(normalize_sentence_lang_with_options("vingt chats", "fr", {}), "20 chats");
   EXPECT_EQ(normalize_sentence_lang_with_options("  ", "fr", {}), "");

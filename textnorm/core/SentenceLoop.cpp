@@ -1,6 +1,7 @@
 #include "textnorm/core/SentenceLoop.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/AddressParts.h"
 
 #include <algorithm>
 
@@ -29,6 +30,15 @@ bool isAttachedStop(const std::vector<Pretoken>& tokens, std::size_t i) {
 
 }  // namespace
 
+bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written,
+                         const NumberWordTest& isNumberWord) {
+  if (!isNumberWord || end >= tokens.size() || written.empty() || !endsWithDigit(std::string(written)) ||
+      tokens[end].separator.empty() || !itn::en::is_whole_address(written)) {
+    return false;
+  }
+  return isNumberWord(quillory::text::toLower(tokens[end].text));
+}
+
 bool acceptable(std::string_view written, std::string_view span) {
   const std::string trimmed = quillory::text::trimmed(written);
   return !trimmed.empty() && trimmed != span;
@@ -44,10 +54,43 @@ std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std
   return std::nullopt;
 }
 
-std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify) {
+SpanMatch grown_past_limit(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
+                           const SpanReader& readTo) {
+  // No spoken number or address is that long.
+  constexpr std::size_t kLongestGrownSpan = 64;
+  while (match.end < tokens.size()) {
+    auto longer = readTo(match.end + 1);
+    if (!longer && match.end + 2 <= tokens.size()) longer = readTo(match.end + 2);
+    if (!longer) break;
+    match = std::move(*longer);
+    if (match.end - start >= kLongestGrownSpan) return SpanMatch{join_span(tokens, start, match.end), match.end, 0};
+  }
+  return match;
+}
+
+std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify,
+                              const NumberWordTest& isNumberWord) {
+  const auto readFrom = [&](std::size_t start) {
+    return [&, start](std::size_t end) -> std::optional<SpanMatch> {
+      const std::string span = join_span(tokens, start, end);
+      auto written = classify(span);
+      if (!written || !acceptable(*written, span)) return std::nullopt;
+      return SpanMatch{std::move(*written), end};
+    };
+  };
   return run_sentence_loop(
       tokens, maxSpan,
-      [&](std::size_t start, std::size_t endLimit) { return find_best_span(tokens, start, endLimit, classify); }, classify);
+      [&](std::size_t start, std::size_t endLimit) {
+        auto match = find_best_span(tokens, start, endLimit, classify);
+        if (match && match->end == endLimit && endLimit < tokens.size()) {
+          match = grown_past_limit(tokens, start, std::move(*match), readFrom(start));
+        }
+        while (match && cuts_address_number(tokens, match->end, match->written, isNumberWord)) {
+          match = find_best_span(tokens, start, match->end - 1, classify);
+        }
+        return match;
+      },
+      classify);
 }
 
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanSearch& search,

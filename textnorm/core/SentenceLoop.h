@@ -34,8 +34,27 @@ bool acceptable(std::string_view written, std::string_view span);
 
 std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                         const SpanClassifier& classify);
-// The loop over tokens already made; a maximum span of 0 counts as 1.
-std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify);
+
+// Whether a word is a number word of the sentence's language.
+using NumberWordTest = std::function<bool(std::string_view word)>;
+// Whether a reading of the tokens before `end` is an address ending in a digit whose number the
+// number word at `end` goes on with ("... dot two five" before "six", "... colon three" before
+// "thousand"): the address would keep part of a number, so the span is no address.
+bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written,
+                         const NumberWordTest& isNumberWord);
+
+// The reading of the span [start, end), or none (no reading, or none the loop accepts).
+using SpanReader = std::function<std::optional<SpanMatch>(std::size_t end)>;
+// A match that reaches the span limit grows while the longer span still reads (one token further,
+// or two over a connecting word: "one hundred and five"), so that the limit never cuts one number
+// or address into two. A reading still going on at 64 tokens stays words.
+SpanMatch grown_past_limit(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
+                           const SpanReader& readTo);
+// The loop over tokens already made; a maximum span of 0 counts as 1. A match at the span limit
+// grows past it (`grown_past_limit`); with `isNumberWord`, an address never ends inside a number
+// (`cuts_address_number`).
+std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify,
+                              const NumberWordTest& isNumberWord = {});
 // The same with a search of its own; `classify` still reads the shorter spans of the
 // trailing-mark shrink.
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanSearch& search,

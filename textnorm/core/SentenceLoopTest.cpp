@@ -89,8 +89,11 @@ std::string loop(std::string_view text, std::size_t span, const SpanClassifier& 
 TEST(SentenceLoop, TakesTheLongestRewrittenSpan) {
   const auto classify = table({{"twenty five", "25"}, {"five", "5"}, {"twenty", "20"}, {"same", "same"}, {"blank", " "}});
   EXPECT_EQ(loop("i paid twenty five dollars", 16, classify), "i paid 25 dollars");
-  EXPECT_EQ(loop("i paid twenty five dollars", 1, classify), "i paid 20 5 dollars");
-  EXPECT_EQ(loop("i paid twenty five dollars", 0, classify), "i paid 20 5 dollars") << "0 counts as 1";
+  // A match at the span limit grows while the longer span still reads: a limit never cuts a
+  // reading in two.
+  EXPECT_EQ(loop("i paid twenty five dollars", 1, classify), "i paid 25 dollars");
+  EXPECT_EQ(loop("i paid twenty five dollars", 0, classify), "i paid 25 dollars") << "0 counts as 1";
+  EXPECT_EQ(loop("i paid five twenty dollars", 1, classify), "i paid 5 20 dollars") << "no longer reading: no growth";
   EXPECT_EQ(loop("same blank", 16, classify), "same blank") << "an unchanged or blank reading is no rewrite";
   EXPECT_EQ(loop("red ,  blue (red)", 16, classify), "red , blue (red)");
   EXPECT_EQ(loop("a!b", 16, classify), "a! b");

@@ -4,6 +4,7 @@
 #include "textnorm/core/FrenchChain.h"
 #include "textnorm/core/SentenceLoop.h"
 #include "textnorm/core/SpanishChain.h"
+#include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Chain.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
@@ -18,6 +19,8 @@
 #include "textnorm/itn/en/Time.h"
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/itn/en/Word.h"
+#include "textnorm/itn/es/Cardinal.h"
+#include "textnorm/itn/fr/Cardinal.h"
 #include "textnorm/itn/hi/Pipeline.h"
 #include "textnorm/itn/ja/Pipeline.h"
 #include "textnorm/itn/zh/Pipeline.h"
@@ -42,10 +45,17 @@ Chain chainFor(std::string_view language) {
   return chainOf;
 }
 
-std::string sentence(std::string_view text, std::size_t maxSpan, const SpanClassifier& classify) {
+// A number word of German, Spanish or French, read by the language's cardinal reader.
+NumberWordTest numberWordsOf(std::string_view language) {
+  if (language == "de") return [](std::string_view word) { return itn::de::cardinal::words_to_number(word).has_value(); };
+  if (language == "es") return [](std::string_view word) { return itn::es::cardinal::words_to_number(word).has_value(); };
+  return [](std::string_view word) { return itn::fr::cardinal::words_to_number(word).has_value(); };
+}
+
+std::string sentence(std::string_view text, std::size_t maxSpan, std::string_view language) {
   const std::string trimmed = quillory::text::trimmed(text);
   if (trimmed.empty()) return "";
-  return run_sentence_loop(pretokenize(trimmed), maxSpan, classify);
+  return run_sentence_loop(pretokenize(trimmed), maxSpan, chainFor(language), numberWordsOf(language));
 }
 
 bool isOneOf(std::string_view language, const std::array<std::string_view, 3>& codes) {
@@ -115,7 +125,7 @@ std::string normalize_with_lang(std::string_view text, std::string_view language
 }
 
 std::string normalize_sentence_with_max_span_lang(std::string_view text, std::string_view language, std::size_t maxSpan) {
-  if (isOneOf(language, {"de", "es", "fr"})) return sentence(text, maxSpan, chainFor(language));
+  if (isOneOf(language, {"de", "es", "fr"})) return sentence(text, maxSpan, language);
   // Hindi, Japanese and Chinese run whole-text passes over the text, never spans, and take no
   // custom rules.
   if (language == "hi") return normalize_hi(quillory::text::trimmed(text));

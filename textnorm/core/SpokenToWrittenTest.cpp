@@ -104,7 +104,15 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
                 {"http colon slash slash example dot org slash docs", "http://example.org/docs"},
                 {"example dot com", "example.com"},
                 {"j smith at gmail dot com", "jsmith@gmail.com"},
-                {"john dot smith at example dot co dot uk", "john.smith@example.co.uk"}});
+                {"john dot smith at example dot co dot uk", "john.smith@example.co.uk"},
+                // A country code that is a word of the sentence, a port, several slashes, a
+                // letter before a digit word.
+                {"w w w dot example dot it slash shop slash cart", "www.example.it/shop/cart"},
+                {"w w w dot shop dot co dot at slash cart", "www.shop.co.at/cart"},
+                {"anna at firma dot at", "anna@firma.at"},
+                {"h t t p colon slash slash api dot example dot io colon eight zero eight zero slash v one slash users",
+                 "http://api.example.io:8080/v1/users"},
+                {"w w w dot example dot com colon four four three", "www.example.com:443"}});
   expectFramed("es",
                {{"visita ", " hoy"}, {"escribe ", " en la barra de direcciones"}, {"", " por favor"}, {"", ""},
                 {"la página es ", "."}, {"mi correo es ", ", gracias"}},
@@ -112,7 +120,10 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
                 {"hache te te pe ese dos puntos barra barra ejemplo punto com", "https://ejemplo.com"},
                 {"uno nueve dos punto uno seis ocho punto uno punto uno", "192.168.1.1"},
                 {"ana arroba correo punto es", "ana@correo.es"},
-                {"juan punto perez arroba gmail punto com", "juan.perez@gmail.com"}});
+                {"juan punto perez arroba gmail punto com", "juan.perez@gmail.com"},
+                // Longer than the span limit: it grows while the address still reads.
+                {"hache te te pe ese dos puntos barra barra ejemplo punto com dos puntos ocho cero ocho cero barra login",
+                 "https://ejemplo.com:8080/login"}});
   expectFramed("de",
                {{"besuche ", " heute"}, {"gib ", " in die adressleiste ein"}, {"", " bitte"}, {"", ""},
                 {"die seite ist ", "."}, {"ist es ", "?"}},
@@ -120,14 +131,54 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
                 {"h t t p s doppelpunkt slash slash beispiel punkt de", "https://beispiel.de"},
                 {"eins neun zwei punkt eins sechs acht punkt eins punkt eins", "192.168.1.1"},
                 {"anna at firma punkt de", "anna@firma.de"},
-                {"max punkt muster at web punkt de", "max.muster@web.de"}});
+                {"max punkt muster at web punkt de", "max.muster@web.de"},
+                {"w w w punkt beispiel punkt at slash kontakt", "www.beispiel.at/kontakt"},
+                {"max at firma punkt at", "max@firma.at"},
+                {"h t t p s doppelpunkt slash slash beispiel punkt de doppelpunkt acht null acht null slash login",
+                 "https://beispiel.de:8080/login"}});
   expectFramed("fr",
                {{"visitez ", " aujourd'hui"}, {"tapez ", " dans la barre d'adresse"}, {"", " merci"}, {"", ""},
                 {"le site est ", "."}, {"c'est ", " ?"}},
                {{"w w w point exemple point fr", "www.exemple.fr"},
                 {"h t t p s deux points slash slash exemple point fr", "https://exemple.fr"},
                 {"un neuf deux point un six huit point un point un", "192.168.1.1"},
-                {"jean point dupont arobase gmail point com", "jean.dupont@gmail.com"}});
+                {"jean point dupont arobase gmail point com", "jean.dupont@gmail.com"},
+                {"h t t p s deux points slash slash exemple point fr deux points huit zéro huit zéro slash login",
+                 "https://exemple.fr:8080/login"}});
+}
+
+// An address never ends inside a spoken number: an IP address whose last number is over 255 is
+// no address, rather than an address of the number's first digits and a number of the rest.
+TEST(SpokenAddressInASentence, NeverEndsInsideANumber) {
+  struct Case {
+    const char* language;
+    const char* spoken;  // the numbers, spoken digit by digit
+    const char* cut;     // what the address would be if it ended inside the last number
+  };
+  const Case cases[] = {
+      {"en", "one nine two dot one six eight dot one dot two five six", "192.168.1.25"},
+      {"en", "one nine two dot one six eight dot zero dot three hundred", "192.168.0.3"},
+      {"en", "one nine two dot one six eight dot one dot two five five five", "192.168.1.255"},
+      {"de", "eins neun zwei punkt eins sechs acht punkt eins punkt zwei fünf sechs", "192.168.1.25"},
+      {"es", "uno nueve dos punto uno seis ocho punto uno punto dos cinco seis", "192.168.1.25"},
+      {"fr", "un neuf deux point un six huit point un point deux cinq six", "192.168.1.25"},
+  };
+  const Frame frames[] = {{"ping ", " please"}, {"", ""}, {"the ip is ", "."}, {"", ", then"}};
+  for (const auto& c : cases) {
+    for (const auto& frame : frames) {
+      const std::string text = std::string(frame.before) + c.spoken + frame.after;
+      const std::string written = normalize_sentence_with_max_span_lang(text, c.language, 16);
+      EXPECT_EQ(written.find(c.cut), std::string::npos) << c.language << ": " << text << " -> " << written;
+    }
+  }
+  // The same address ending at its last number is one.
+  expectSentences({
+      {"en", "ping one nine two dot one six eight dot one dot two five five please", "ping 192.168.1.255 please"},
+      {"de", "ping eins neun zwei punkt eins sechs acht punkt eins punkt zwei fünf fünf bitte", "ping 192.168.1.255 bitte"},
+      {"es", "ping uno nueve dos punto uno seis ocho punto uno punto dos cinco cinco hoy", "ping 192.168.1.255 hoy"},
+      {"fr", "ping un neuf deux point un six huit point un point deux cinq cinq merci", "ping 192.168.1.255 merci"},
+      {"en", "open h t t p colon slash slash localhost colon eight zero eight zero now", "open http://localhost:8080 now"},
+  });
 }
 
 // A Spanish hour is one number word; the tens after it are the minutes.

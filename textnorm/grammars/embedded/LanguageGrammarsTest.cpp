@@ -395,6 +395,12 @@ TEST(LanguageGrammars, RangesAndTimesOfCompactTextsKeepEveryDigitRun) {
       {"ja", "9:00〜17:00", "九時から十七時"}, {"ja", "9:30〜17:45", "九時三十分から十七時四十五分"},
       {"ja", "13:10:36", "十三時十分三十六秒"}, {"ja", "2022-2023年", "二千二十二から二千二十三年"},
       {"ja", "100〜200", "百から二百"}, {"zh", "3-5kms", "三到五kms"},
+      // A currency sign before the range, and a unit said before its number.
+      {"zh", "¥100-200", "一百到二百元"}, {"zh", "¥100-¥200", "一百到二百元"}, {"zh", "€10～20", "十到二十欧元"},
+      {"zh", "£1.5-2", "一点五到二英镑"}, {"ja", "¥100〜200", "百から二百円"}, {"ja", "€10-20", "十から二十ユーロ"},
+      {"zh", "10-20%", "百分之十到百分之二十"}, {"zh", "10%-20%", "百分之十到百分之二十"},
+      {"zh", "5～10％", "百分之五到百分之十"}, {"zh", "1.5-2.5%", "百分之一点五到百分之二点五"},
+      {"ja", "10-20%", "十から二十パーセント"},
   };
   for (const auto& [code, written, said] : forms) {
     for (const auto& [before, after] : frames) {
@@ -417,6 +423,10 @@ TEST(LanguageGrammars, TelephoneShapedDigitRunsAreSaidDigitByDigit) {
       // Another start, one digit fewer or more: a number.
       {"12012345678", "一百二十亿一千二百三十四万五千六百七十八"}, {"1391234567", "十三亿九千一百二十三万四千五百六十七"},
       {"139123456789", "一千三百九十一亿二千三百四十五万六千七百八十九"},
+      // The same parted by blanks or dashes.
+      {"139 1234 5678", "一三九一二三四五六七八"}, {"186 1234 5678", "一八六一二三四五六七八"},
+      {"150-1234-5678", "一五零一二三四五六七八"}, {"177 1234-5678", "一七七一二三四五六七八"},
+      {"120 1234 5678", "一百二十 一千二百三十四 五千六百七十八"}, {"139 1234 567", "一百三十九 一千二百三十四 五百六十七"},
   };
   for (const auto& [written, said] : mobiles) {
     for (const auto& [before, after] : frames) {
@@ -433,6 +443,15 @@ TEST(LanguageGrammars, TelephoneShapedDigitRunsAreSaidDigitByDigit) {
       // Without the leading zero: numbers; a group of two digits is the least after it.
       {"de", "Es waren 30 1234567 Leute.", "Es waren dreißig eine Million zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig Leute."},
       {"de", "Zahl 030 15", "Zahl null drei null eins fünf"},
+      // An area code of three digits or more closed by a dash or a slash; a shorter one, or none, is not one.
+      {"de", "Ruf 030-1234567 an.", "Ruf null drei null eins zwei drei vier fünf sechs sieben an."},
+      {"de", "Tel. 089/12345678", "Tel. null acht neun eins zwei drei vier fünf sechs sieben acht"},
+      {"de", "Tel. 0711 / 123456 anrufen", "Tel. null sieben eins eins eins zwei drei vier fünf sechs anrufen"},
+      {"de", "Ruf 06221-12 34 56 an.", "Ruf null sechs zwei zwei eins eins zwei drei vier fünf sechs an."},
+      {"es", "Llama al 091-234567 hoy.", "Llama al cero nueve uno dos tres cuatro cinco seis siete hoy."},
+      {"fr", "Appelle le 0123/456789.", "Appelle le zéro un deux trois quatre cinq six sept huit neuf."},
+      {"it", "Chiama lo 011-1234567.", "Chiama lo zero uno uno uno due tre quattro cinque sei sette."},
+      {"de", "Am 05/06 kam er.", "Am 05/06 kam er."}, {"de", "Seite 30-1234567", "Seite 30-1234567"},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }

@@ -369,29 +369,45 @@ class Grammars {
   // Compact languages: two numbers with a dash or a wave between them ("3-5", "1.5～2", "-5-3")
   // are a range, the range word said between them. Two times are a range of times
   // ("9:00〜17:00"), and a number before a year with its sign a range of years ("2022-2023年").
-  Fst rangeSides() const {
+  Fst rangeSide() const {
     const Fst sign = optional(sequence({minusSign(), negativeField()}));
-    const Fst side = unite({token("cardinal", sequence({sign, field("integer", wholeNumber())})),
-                            token("decimal", sequence({sign, decimalBody()}))});
-    return chain({side, rangeWord(), side});
+    return unite({token("cardinal", sequence({sign, field("integer", wholeNumber())})),
+                  token("decimal", sequence({sign, decimalBody()}))});
   }
+  Fst rangeSides() const { return chain({rangeSide(), rangeWord(), rangeSide()}); }
   Fst rangeWord() const {
     const Fst dash = unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
     return cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } "));
   }
   // A range whose second number carries the currency or unit of both ("100-200元" ->
-  // 一百到二百元, "3-5km" -> 三到五公里): the word said after the range.
+  // 一百到二百元, "3-5km" -> 三到五公里): the word said after the range. A currency sign
+  // before the first number is said after the range too ("¥100-200" -> 一百到二百元), and a
+  // unit said before its number is said before each ("10-20%", "10%-20%" -> 百分之十到百分之二十).
   Fst unitRange() const {
+    const auto name = [](const std::string& word) { return insert("tokens { name: \"" + word + "\" } "); };
     Pairs words;
+    std::vector<Fst> ranges;
     for (const auto& c : l_.currencies) {
-      for (const auto& s : c.signs) words.emplace_back(s, "tokens { name: \"" + c.majorOther + "\" } ");
+      std::vector<Fst> signs;
+      for (const auto& s : c.signs) {
+        words.emplace_back(s, "tokens { name: \"" + c.majorOther + "\" } ");
+        signs.push_back(s[0] == '$' ? sequence({remove(s), insert(markText(kDollar))}) : remove(s));
+      }
+      const Fst sign = unite(signs);
+      ranges.push_back(chain({sign, rangeSide(), rangeWord(), optional(sign), rangeSide(), name(c.majorOther)}));
     }
     for (const auto& unit : l_.units) {
       for (const auto& s : unit.signs) {
         if (!unit.before) words.emplace_back(s, "tokens { name: \"" + unit.other + "\" } ");
       }
+      if (!unit.before) continue;
+      std::vector<Fst> signs;
+      for (const auto& s : unit.signs) signs.push_back(remove(s));
+      const Fst sign = unite(signs);
+      ranges.push_back(chain({name(unit.other), rangeSide(), optional(sign), rangeWord(), name(unit.other), rangeSide(), sign}));
     }
-    return chain({rangeSides(), mapOf(words)});
+    ranges.push_back(chain({rangeSides(), mapOf(words)}));
+    return unite(ranges);
   }
   Fst numberRange() const {
     const Fst word = rangeWord();
@@ -428,14 +444,20 @@ class Grammars {
   // A number in the shape of a telephone number, its digits said one by one. Compact languages:
   // digit groups joined by dashes, the first with a leading zero ("010-64035547") or three groups
   // or more ("090-1234-5678", "1-2-3"), and a mobile number (a run of the language's length that
-  // starts as one does: "13912345678"). Other languages: an area code with its leading zero and
-  // groups of two digits or more after blanks ("030 1234567").
+  // starts as one does, its digits parted by blanks or dashes or not: "13912345678",
+  // "139 1234 5678"). Other languages: an area code with its leading zero and groups of two
+  // digits or more after blanks ("030 1234567"); an area code of three digits or more may end in
+  // a dash or a slash instead ("030-1234567", "089/12345678", "030 / 1234567").
   Fst telephone() const {
     const Fst digits = plus(anyDigit());
     if (!l_.compact) {
       const Fst group = sequence({remove(plus(bytes(" "))), insert(sep_), compose(sequence({anyDigit(), digits}), spelledDigits())});
       const Fst area = compose(sequence({bytes("0"), digits}), spelledDigits());
-      return token("cardinal", field("integer", sequence({area, plus(group)})));
+      const Fst longArea = compose(sequence({bytes("0"), anyDigit(), digits}), spelledDigits());
+      const Fst blanks = star(bytes(" "));
+      const Fst mark = sequence({remove(unite({bytes("-"), sequence({blanks, bytes("/"), blanks})})), insert(sep_)});
+      const Fst subscriber = compose(sequence({anyDigit(), digits}), spelledDigits());
+      return token("cardinal", field("integer", unite({sequence({area, plus(group)}), sequence({longArea, mark, subscriber, star(group)})})));
     }
     const Fst more = sequence({bytes("-"), digits});
     const Fst shape = unite({chain({bytes("0"), star(anyDigit()), plus(more)}), chain({digits, more, plus(more)})});
@@ -444,7 +466,8 @@ class Grammars {
     for (const auto& start : l_.mobileStarts) {
       if (start.size() < l_.mobileDigits) mobiles.push_back(sequence({bytes(start), repeat(anyDigit(), static_cast<unsigned>(l_.mobileDigits - start.size()))}));
     }
-    const Fst mobile = mobiles.empty() ? none() : compose(unite(mobiles), spelledDigits());
+    const Fst parted = sequence({anyDigit(), star(sequence({optional(remove(unite({bytes(" "), bytes("-")}))), anyDigit()}))});
+    const Fst mobile = mobiles.empty() ? none() : compose(parted, compose(unite(mobiles), spelledDigits()));
     return token("cardinal", field("integer", unite({compose(shape, said), mobile})));
   }
 

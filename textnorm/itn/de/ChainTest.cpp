@@ -143,9 +143,10 @@ TEST_F(GermanChain, SentencesRewriteTheLongestSpans) {
   for (const auto& c : cases) {
     EXPECT_EQ(normalize_sentence_with_max_span_lang(c.text, "de", 16), c.written) << c.text;
   }
-  // A maximum span of 1 offers single tokens only.
+  // A maximum span of 1 offers single tokens first; a reading at the limit grows while it still
+  // reads, and a word kept as a word grows nothing.
   EXPECT_EQ(normalize_sentence_with_max_span_lang("fünf kilometer", "de", 1), "fünf kilometer");
-  EXPECT_EQ(normalize_sentence_with_max_span_lang("einundzwanzig kilometer", "de", 0), "21 kilometer");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("einundzwanzig kilometer", "de", 0), "21 km");
 }
 
 TEST_F(GermanChain, SentencesIgnoreTheEnglishOptions) {

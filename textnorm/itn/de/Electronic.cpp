@@ -34,8 +34,10 @@ std::optional<std::string> parse(std::string_view span) {
   if (words.size() < 3) return std::nullopt;
   std::string out;
   en::AddressParts parts;
-  for (const auto word : words) {
-    const std::string_view symbol = written(word);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const auto word = words[i];
+    // "at" after "punkt" is Austria's ending ("beispiel punkt at"), never a second "@".
+    const std::string_view symbol = i > 0 && word == "at" && words[i - 1] == "punkt" ? word : written(word);
     const bool digit = symbol.size() == 1 && symbol[0] >= '0' && symbol[0] <= '9';
     const en::AddressWord kind = symbol == word ? en::spelled_or_plain(word)
                                  : digit        ? en::AddressWord::spelled

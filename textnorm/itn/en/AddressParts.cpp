@@ -48,9 +48,15 @@ bool isLabel(std::string_view label) {
   });
 }
 
-// The labels of the host before any path.
+// The labels of the host before any path and port.
 std::optional<std::vector<std::string_view>> hostLabels(std::string_view address) {
-  const auto labels = split(address.substr(0, address.find('/')), '.');
+  std::string_view host = address.substr(0, address.find('/'));
+  if (const auto colon = host.find(':'); colon != std::string_view::npos) {
+    const auto port = host.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), isDigit)) return std::nullopt;
+    host = host.substr(0, colon);
+  }
+  const auto labels = split(host, '.');
   if (!std::all_of(labels.begin(), labels.end(), isLabel)) return std::nullopt;
   return labels;
 }
@@ -88,7 +94,7 @@ bool is_whole_address(std::string_view written) {
     const auto domain = rest.substr(at + 1);
     const bool userWhole = !user.empty() && user.front() != '.' && user.back() != '.';
     return userWhole && user.find_first_of("/:") == std::string_view::npos &&
-           domain.find('/') == std::string_view::npos && isDomain(domain);
+           domain.find_first_of("/:") == std::string_view::npos && isDomain(domain);
   }
   bool started = false;
   for (const std::string_view scheme : {"https://", "http://"}) {

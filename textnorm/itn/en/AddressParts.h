@@ -32,7 +32,8 @@ bool is_known_ending(std::string_view label);
 // Whether a written address is whole: a name, one "@" and a domain of two labels or more ending
 // in a known ending; or a web address that starts with "http://", "https://" or "www." and has a
 // host after it; or a domain of two labels or more with a known ending; or four numbers from 0
-// to 255 (an IP address). A web address or domain may go on with a path after "/". A "www." or
+// to 255 (an IP address). A web address or domain may go on with a port (":" and up to five
+// digits) and a path after "/"; an e-mail domain has neither. A "www." or
 // "://" anywhere but at the start, an empty label, or a host with another mark makes no address.
 bool is_whole_address(std::string_view written);
 

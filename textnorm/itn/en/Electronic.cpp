@@ -92,13 +92,25 @@ std::optional<std::string> userPart(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> convert_spoken_address(std::string_view text) {
+namespace {
+
+// `started`: the words are the domain of an e-mail address or follow a spoken "www." start.
+std::optional<std::string> convertAddress(std::string_view text, bool started) {
   std::string out;
   const auto words = quillory::text::splitAtWhiteSpace(text);
   AddressParts parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const auto word = words[i];
     const std::string lower = quillory::text::toLower(word);
+    // A country code that is also a word of the sentence ("it", "at", "in", "me" ...) is the
+    // label after a "dot" of an address that has begun as one ("www.", "://", a name and "@");
+    // after a bare word ("look at this dot it moved") it stays a word.
+    const bool begun = started || startsWith(out, "www.") || out.find("://") != std::string::npos;
+    if (begun && i > 0 && lowerAscii(words[i - 1]) == "dot" && is_known_ending(lower)) {
+      if (!parts.take(AddressWord::plain)) return std::nullopt;
+      out.append(word);
+      continue;
+    }
     if (word.size() >= 2 && isStopWord(lower)) return std::nullopt;
     if (const auto symbol = addressSymbol(lower)) {
       parts.take(AddressWord::separator);
@@ -113,7 +125,8 @@ std::optional<std::string> convert_spoken_address(std::string_view text) {
       if (isLetter(c) && i + 1 < words.size()) {
         const auto next = words[i + 1];
         const bool lettersOnly = next.size() >= 2 && std::all_of(next.begin(), next.end(), isLetter);
-        if (lettersOnly && !addressSymbol(lowerAscii(next)) && !isStopWord(lowerAscii(next))) {
+        const std::string nextLower = lowerAscii(next);
+        if (lettersOnly && !addressSymbol(nextLower) && !isStopWord(nextLower) && !digitOf(nextLower, false)) {
           if (!parts.take(AddressWord::plain)) return std::nullopt;
           out += static_cast<char>(lowerAscii(std::string_view(&c, 1))[0]);
           out.append(next);
@@ -132,6 +145,10 @@ std::optional<std::string> convert_spoken_address(std::string_view text) {
   return out;
 }
 
+}  // namespace
+
+std::optional<std::string> convert_spoken_address(std::string_view text) { return convertAddress(text, false); }
+
 namespace {
 
 // The written form of every word of the span, or nothing when one is no address word.
@@ -141,9 +158,16 @@ std::optional<std::string> spokenAddress(std::string_view text) {
   // lower-casing changed the length, the lower-cased text stands in for it.
   std::string trimmed = quillory::text::trimmed(text);
   if (trimmed.size() != lower.size()) trimmed = lower;
-  if (const auto at = lower.find(" at "); at != std::string::npos) {
+  // The "at" of an e-mail address is the first one that is not a label after "dot" ("... dot at").
+  const auto afterDot = [&](std::size_t at) {
+    const std::string_view before = std::string_view(lower).substr(0, at);
+    return before == "dot" || (before.size() > 4 && before.substr(before.size() - 4) == " dot");
+  };
+  std::size_t at = lower.find(" at ");
+  while (at != std::string::npos && afterDot(at)) at = lower.find(" at ", at + 1);
+  if (at != std::string::npos) {
     const auto user = userPart(std::string_view(trimmed).substr(0, at));
-    const auto domain = convert_spoken_address(std::string_view(trimmed).substr(at + 4));
+    const auto domain = convertAddress(std::string_view(trimmed).substr(at + 4), true);
     if (!user || !domain) return std::nullopt;
     return *user + "@" + *domain;
   }
@@ -155,7 +179,7 @@ std::optional<std::string> spokenAddress(std::string_view text) {
   static constexpr Prefix kPrefixes[] = {{"w w w. ", "www."}, {"w w w . ", "www."}};
   for (const auto& prefix : kPrefixes) {
     if (startsWith(lower, prefix.spoken)) {
-      const auto rest = convert_spoken_address(std::string_view(trimmed).substr(prefix.spoken.size()));
+      const auto rest = convertAddress(std::string_view(trimmed).substr(prefix.spoken.size()), true);
       if (!rest) return std::nullopt;
       return std::string(prefix.written) + *rest;
     }

@@ -5,6 +5,7 @@
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_map>
 
 namespace textnorm::itn::fr::electronic {
@@ -31,6 +32,9 @@ std::optional<std::string> spell_part(std::string_view text) {
       const bool digit = tn::en::isDigit(found->second.front());
       parts.take(digit ? en::AddressWord::spelled : en::AddressWord::separator);
       out += found->second;
+    } else if (std::all_of(words[i].begin(), words[i].end(), [](char c) { return std::ispunct(static_cast<unsigned char>(c)); })) {
+      // A mark the recogniser wrote ("?", "!") is the sentence's; the address says its marks.
+      return std::nullopt;
     } else {
       // "a", "à" and "y" are words of the sentence as well as letters.
       const bool letterWord = words[i] == "a" || words[i] == "\u00E0" || words[i] == "y";

@@ -112,7 +112,8 @@ TEST(NumberWords, EveryWordOfTheTables) {
 }
 
 TEST(ClassGrammars, Cardinal) {
-  check(cardinal::parse, {{"0", "zero"}, {"-0", "minus zero"}, {"1,234", "one thousand two hundred and thirty four"},
+  check(cardinal::parse, {{"0", "zero"}, {"-0", "minus zero"}, {"123,456", "one hundred twenty three thousand four hundred and fifty six"},
+                          {"1234,567", "-"}, {"12,34", "-"}, {"1,234", "one thousand two hundred and thirty four"},
                           {"1234", "one thousand two hundred and thirty four"}, {"12345", "one two three four five"},
                           {"007", "zero zero seven"}, {"-5", "minus five"}, {"1,100", "one thousand one hundred"},
                           {"10000", "one zero zero zero zero"}, {"10,000", "ten thousand"}, {"0123", "zero one two three"},
@@ -142,7 +143,7 @@ TEST(ClassGrammars, TelephoneAndSerial) {
                            // A date is no group of a telephone number.
                            {"2021-03-07 31", "-"}, {"31 2021-03-07", "-"}, {"2021-03-07", "-"},
                            {"2021-13-07 31", "two zero two one, one three, zero seven, three one"}});
-  check(serial::parse, {{"AB-12", "AB-twelve"}, {"A123", "A one two three"}, {"A100", "A one hundred"},
+  check(serial::parse, {{"AB-CD", "-"}, {"ab cd", "-"}, {"AB-12", "AB-twelve"}, {"A123", "A one two three"}, {"A100", "A one hundred"},
                         {"4500", "four thousand five hundred"}, {"04500", "zero four five zero zero"},
                         {"60/s", "sixty per S"}, {"X2", "-"}, {"X3", "X three"}, {"A 1", "-"}, {"A,1", "-"},
                         {"ABC", "-"}, {"#5", "hash five"}, {"12345", "one two three four five"}, {"AB", "-"},
@@ -165,7 +166,7 @@ TEST(ClassGrammars, Date) {
                       {"13/13/2020", "-"}, {"12/13/2020", "december thirteenth twenty twenty"},
                       {"3/15/05", "march fifteenth zero five"}, {"05/06/2020", "may sixth twenty twenty"},
                       {"15.03.2020", "the fifteenth of march twenty twenty"},
-                      {"2020-03-15", "march fifteenth twenty twenty"}, {"0/5/2020", "-"}, {"13/0/2020", "-"},
+                      {"2020-03-15", "march fifteenth twenty twenty"}, {"0/5/2020", "-"}, {"13/0/2020", "-"}, {"3/0/2020", "-"},
                       {"Mar/5/20", "march fifth twenty"},
                       {"80s", "eighties"}, {"'90s", "nineties"}, {"10s", "tens"}, {"00s", "-"},
                       {"1980s", "nineteen eighties"}, {"1900s", "nineteen hundreds"}, {"2000s", "two thousands"},
@@ -403,7 +404,7 @@ TEST(ClassGrammars, EveryMemberOfTheSmallTables) {
 TEST(ClassGrammars, Roman) {
   check(roman::parse, {{"Part I", "Part one"}, {"Section MMXXIV", "Section two thousand twenty four"},
                        {"Chapter IV", "Chapter four"}, {"chapter iv", "chapter four"}, {"CHAPTER XL", "CHAPTER forty"},
-                       {"Chapter IIII", "-"}, {"Chapter MMMM", "-"}, {"chapter xl", "-"}, {"Chapter IV.", "-"},
+                       {"Chapter Iv", "-"}, {"JOHN II", "-"}, {"Chapter IIII", "-"}, {"Chapter MMMM", "-"}, {"chapter xl", "-"}, {"Chapter IV.", "-"},
                        {"Henry VIII", "Henry eighth"}, {"Louis XIV", "Louis fourteenth"}, {"Henry V", "-"},
                        {"World War II", "World War two"}, {"World War I", "World War one"},
                        {"World War XL", "-"}, {"World War ii", "-"}, {"World Cup II", "-"}, {"IV", "-"}, {"Louis XXXIX", "Louis thirty ninth"},
