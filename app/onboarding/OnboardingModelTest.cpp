@@ -283,8 +283,8 @@ TEST_F(OnboardingModelTest, TryItModelLivesWhileItsStepIsShownAndFixSetupGoesBac
 TEST_F(OnboardingModelTest, ShortcutTextFollowsTheSetting) {
   OnboardingModel& model = rig.model();
   EXPECT_EQ(model.shortcutText(), "Ctrl+Alt+Space");
-  rig.settings().setShortcut(ShortcutChoice{ShortcutChoice::Modifiers{}, 49});
-  EXPECT_EQ(model.shortcutText(), "Space");
+  rig.settings().setShortcut(ShortcutChoice{ShortcutChoice::Modifiers::control, 49});
+  EXPECT_EQ(model.shortcutText(), "Ctrl+Space");
 }
 
 // Where the record shortcut does not work (the desktop gives no global shortcuts, as sway's and

@@ -67,10 +67,10 @@ TEST(CtcDecodingTest, ArrayFormsReadThroughStridesAndRefuseBadShapes) {
 
   using ::testing::StrEq;
   using ::testing::ThrowsMessage;
-  const auto tooShort = ml::MultiArray::wrap(storage.data(), 8 * sizeof(float), {1, 3, 3}, ml::ElementType::float32,
-                                             {12, 4, 1}, nullptr);
-  EXPECT_THAT([&] { ctcGreedyDecode(tooShort, vocab, 0); },
-              ThrowsMessage<CtcDecodingError>(StrEq("CTC log-probabilities reach past their storage")));
+  // A view whose rows reach past its storage is refused when it is made.
+  EXPECT_THROW(ml::MultiArray::wrap(storage.data(), 8 * sizeof(float), {1, 3, 3}, ml::ElementType::float32, {12, 4, 1},
+                                    nullptr),
+               std::invalid_argument);
   const std::string notRank3 = "CTC log-probabilities must be a float32 array of shape [1, T, V]";
   EXPECT_THAT([&] { ctcGreedyDecode(ml::MultiArray::fromFloats({3, 3}, std::span<const float>(storage.data(), 9)), vocab, 0); },
               ThrowsMessage<CtcDecodingError>(StrEq(notRank3)));
