@@ -1,6 +1,7 @@
 // The notes and the settings on a real full disk (a small tmpfs of the test's own): what the user
 // is told while they cannot be saved, and at quit.
 #include "app/main/StorageNotices.h"
+#include "tests/support/CoreApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,7 @@ namespace {
 
 class StorageNoticesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { quillory::testing::ensureCoreApplication(); }
 
   void SetUp() override {
     if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();

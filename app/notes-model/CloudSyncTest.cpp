@@ -1,4 +1,5 @@
 #include "app/notes-model/CloudSync.h"
+#include "tests/support/CoreApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +57,7 @@ struct Device {
 
 class CloudSyncTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { quillory::testing::ensureCoreApplication(); }
 
   std::optional<SyncedHistory> storedHistory() const {
     auto data = cloud->data(CloudSync::kHistoryKey);

@@ -1,4 +1,5 @@
 #include "app/notes-model/HistoryStore.h"
+#include "tests/support/CoreApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +45,7 @@ std::vector<std::string> textsOf(const NoteSequence& notes) {
 
 class HistoryStoreTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { quillory::testing::ensureCoreApplication(); }
 
   std::unique_ptr<HistoryStore> makeStore(HistoryWriter::WriteFunction write = {}) {
     HistoryStore::Options options;

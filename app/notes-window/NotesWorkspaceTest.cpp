@@ -1,4 +1,5 @@
 #include "app/notes-window/NotesWorkspace.h"
+#include "tests/support/CoreApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,7 @@ using namespace std::chrono;
 
 class NotesWorkspaceTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { quillory::testing::ensureCoreApplication(); }
 
   NotesWorkspaceTest() {
     HistoryStore::Options options;
