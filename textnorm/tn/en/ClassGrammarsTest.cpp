@@ -214,7 +214,7 @@ TEST(ClassGrammars, DecimalFractionOrdinal) {
                          {"1,234.5", "-"}, {"+1.5", "-"}, {"5.", "-"}, {".", "-"}, {"12", "-"}, {"1.2.3", "-"},
                          {"5 million", "five million"}, {"5million", "five million"}, {"-3 billion", "minus three billion"},
                          {"1.5 thousand", "one point five thousand"}, {"1.5 million", "one point five million"},
-                         {"7 K", "seven K"}, {"7K", "-"}, {"2.5 K", "two point five K"}, {"billion", "-"},
+                         {"7 K", "seven K"}, {"7K", "-"}, {"2.5 K", "two point five K"}, {"billion", "-"}, {"K", "-"},
                          {"007.5", "seven point five"}, {"2 quadrillion", "two quadrillion"}});
   check(fraction::parse, {{"1/2", "one half"}, {"3/4", "three quarters"}, {"2/3", "two thirds"}, {"5/8", "five eighths"},
                           {"1/10", "one tenth"}, {"7/100", "seven one hundredths"}, {"1/0", "one zeroth"},
