@@ -239,6 +239,19 @@ TEST(ClassGrammars, DecimalFractionOrdinal) {
   EXPECT_EQ(ordinal::number_to_ordinal_words(-2), "minus second");
 }
 
+// Every word of the ordinal table, as the last word of a number.
+TEST(ClassGrammars, EveryOrdinalWord) {
+  check(ordinal::parse, {{"1st", "first"}, {"2nd", "second"}, {"3rd", "third"}, {"4th", "fourth"}, {"5th", "fifth"},
+                         {"6th", "sixth"}, {"7th", "seventh"}, {"8th", "eighth"}, {"9th", "ninth"}, {"10th", "tenth"},
+                         {"11th", "eleventh"}, {"12th", "twelfth"}, {"13th", "thirteenth"}, {"14th", "fourteenth"},
+                         {"15th", "fifteenth"}, {"16th", "sixteenth"}, {"17th", "seventeenth"}, {"18th", "eighteenth"},
+                         {"19th", "nineteenth"}, {"20th", "twentieth"}, {"30th", "thirtieth"}, {"40th", "fortieth"},
+                         {"50th", "fiftieth"}, {"60th", "sixtieth"}, {"70th", "seventieth"}, {"80th", "eightieth"},
+                         {"90th", "ninetieth"}, {"100th", "one hundredth"}, {"1,000th", "one thousandth"},
+                         {"2,000,000th", "two millionth"}, {"3,000,000,000th", "three billionth"},
+                         {"4,000,000,000,000th", "four trillionth"}, {"5,000,000,000,000,000th", "five quadrillionth"}});
+}
+
 TEST(ClassGrammars, MoneyAndMeasure) {
   check(money::parse, {{"$5", "five dollars"}, {"$1", "one dollar"}, {"US$5", "five us dollars"}, {"\xE2\x82\xAC" "3", "three euros"},
                        {"\xC2\xA5" "100", "one hundred yen"}, {"\xE2\x82\xA9" "1000", "one thousand won"},
