@@ -49,6 +49,23 @@ TEST_P(CardinalTable, SaysEveryNumberAsTheTableDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, CardinalTable, ::testing::Values("de", "es", "fr", "it", "ja", "zh"));
 
+// Every unit and currency sign of every language after one and after two, and each currency's
+// minor unit, as tests/fixtures/textnorm/measures_and_money.tsv spells them.
+TEST(LanguageGrammars, SaysEveryUnitAndCurrency) {
+  std::ifstream table(std::string(QUILLORY_FIXTURES) + "/textnorm/measures_and_money.tsv");
+  ASSERT_TRUE(table);
+  std::string line;
+  int rows = 0;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto first = line.find('\t'), second = line.find('\t', first + 1);
+    const std::string code = line.substr(0, first), written = line.substr(first + 1, second - first - 1);
+    EXPECT_EQ(spoken(written, code), line.substr(second + 1)) << code << ": " << written;
+    ++rows;
+  }
+  EXPECT_GT(rows, 500);
+}
+
 // Sentences with money, dates, times, measures, ordinals, decimals and signs; Japanese and
 // Chinese joined without spaces.
 TEST(LanguageGrammars, SpeakSentences) {
