@@ -59,6 +59,10 @@ TEST(ScalarText, RewritesRunsBeforeMarkers) {
   EXPECT_EQ(rewrite_runs_before("1x!2x", U"x", isDigit, doubled, U"!"), "1x!22x");
   EXPECT_EQ(rewrite_runs_before("no marker 12", U"x", isDigit, doubled), "no marker 12");
   EXPECT_EQ(rewrite_runs_before("12", U"", isDigit, doubled), "12");
+  // A marker with no run before it has nothing rewritten, even by a rewrite that writes something
+  // for nothing.
+  const RunRewrite bracketed = [](std::u32string_view run) -> std::optional<std::string> { return "<" + utf8(run) + ">"; };
+  EXPECT_EQ(rewrite_runs_before("x 1x", U"x", isDigit, bracketed), "x <1>x");
   // A run the word test finds part of a word stays, beside one it does not; the test is handed
   // the run's place in the whole text.
   const RunInWord besideW = [](const ScalarText& chars, std::size_t from, std::size_t to) {
@@ -143,6 +147,14 @@ TEST(CjkDecimal, ReadsDecimalsAddressesAndUnitsAfterThem) {
   EXPECT_FALSE(decimal_at_start("x3p1", kDecimal));
 }
 
+// A decimal the language's reader claims from the text's start to index 3, and from the
+// second-last character to the end, whatever stands there.
+std::optional<std::pair<std::string, std::size_t>> claimedDecimal(const ScalarText& chars, std::size_t at) {
+  if (at == 0) return std::make_pair(std::string("D"), std::size_t{3});
+  if (at + 1 == chars.size()) return std::make_pair(std::string("E"), chars.size());
+  return std::nullopt;
+}
+
 TEST(CjkFraction, ReadsFractionsWithWholePartsSignsAndDecimals) {
   static constexpr FractionForm kForm{U"d", isNumeral, readDigits, U"+", " ", U"neg", decimalAt};
   const std::pair<const char*, const char*> cases[] = {
@@ -155,6 +167,10 @@ TEST(CjkFraction, ReadsFractionsWithWholePartsSignsAndDecimals) {
   for (const auto& [text, written] : cases) EXPECT_EQ(rewrite_fractions(text, kForm), written) << text;
   static constexpr FractionForm kUnsigned{U"d", isNumeral, readDigits, U"+", "+", {}, decimalAt};
   EXPECT_EQ(rewrite_fractions("neg2+3d1", kUnsigned), "neg2+1/3");
+  // A decimal takes in the denominator only when it ends right at the marker, and the numerator
+  // only when it reaches past the numerator's run: neither does in "3p51d1".
+  static constexpr FractionForm kClaimed{U"d", isNumeral, readDigits, U"+", " ", U"neg", claimedDecimal};
+  EXPECT_EQ(rewrite_fractions("3p51d1", kClaimed), "3p1/51");
 }
 
 TEST(CjkNumeralWord, AWordNeedsItsRunAndEveryCharacterBesideIt) {
