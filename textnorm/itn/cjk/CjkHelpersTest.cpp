@@ -91,6 +91,7 @@ TEST(ScalarText, RewritesRunsAfterAndAroundMarkers) {
   const auto isLetter = [](char32_t c) { return c >= U'a' && c <= U'z'; };
   EXPECT_EQ(rewrite_runs("ab 1cd ef2 g3h i", isLetter, doubledInText), "abab 1cd ef2 g3h ii");
   EXPECT_EQ(rewrite_runs("9", isLetter, doubledInText), "9");
+  EXPECT_EQ(rewrite_runs("9ab", isLetter, doubledInText), "9ab");
   EXPECT_EQ(rewrite_runs_after("x12 x xx3 x0", U"x", isDigit, doubled), "x1212 x xx33 x0");
 
   // "A-B" as "B..A", declined when A is 0; the run before a marker never reaches back into the
