@@ -213,6 +213,8 @@ TEST(CjkNumeralWord, ARunStandsInADictionaryWordThatDoesNotCutARun) {
       {"zbcdef1", 6, 7, true}, {"bcdef1", 5, 6, true},
       // A word that would cut another run: "34z5" holds no "4z5", nor does "4z56".
       {"4z5", 2, 3, true}, {"4z5", 0, 1, true}, {"34z5", 3, 4, false}, {"4z56", 0, 1, false}, {"ab1x", 2, 3, true},
+      // A word may start on a numeral after another character, and end before a numeral.
+      {"z1x", 1, 2, true}, {"1x3", 0, 1, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(in_dictionary_word(ScalarText(c.text), c.from, c.to, kDictionary), c.inWord) << c.text;
