@@ -195,7 +195,7 @@ TEST(CjkNumeralWord, AWordNeedsItsRunAndEveryCharacterBesideIt) {
 // The dictionary's words over digits as numerals: a run stands in a word that takes in at least one
 // character beside it, and a word never starts or ends inside a run.
 TEST(CjkNumeralWord, ARunStandsInADictionaryWordThatDoesNotCutARun) {
-  static constexpr std::string_view kWords[] = {"1x", "4z5", "a12bcd", "ab1", "bcdef1", "q7", "x2y"};
+  static constexpr std::string_view kWords[] = {"1x", "4z5", "77", "a12bcd", "ab1", "bcdef1", "q7", "x2y"};
   const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
   static constexpr NumeralDictionary kDictionary{kWords, std::size(kWords), 6, isDigit};
   const struct {
@@ -206,7 +206,7 @@ TEST(CjkNumeralWord, ARunStandsInADictionaryWordThatDoesNotCutARun) {
       // The word after, before and around the run; the run alone or with a character that makes no
       // word.
       {"1x", 0, 1, true}, {"ab1", 2, 3, true}, {"zx2yz", 2, 3, true}, {"a12bcd", 1, 3, true},
-      {"1", 0, 1, false}, {"1y", 0, 1, false}, {"b1", 1, 2, false}, {"x2", 1, 2, false},
+      {"1", 0, 1, false}, {"1y", 0, 1, false}, {"b1", 1, 2, false}, {"x2", 1, 2, false}, {"77", 0, 2, false},
       // The word's first and last characters at the text's ends, and one past each; a word as long
       // as the longest, starting as far before the run as it can.
       {"q7", 1, 2, true}, {"a12bcde", 1, 3, true}, {"za12bcd", 2, 4, true}, {"a12bc", 1, 3, false},
