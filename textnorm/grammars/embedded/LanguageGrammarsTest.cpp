@@ -27,8 +27,9 @@ TEST_P(CardinalTable, SaysEveryNumberAsTheTableDoes) {
   std::ifstream table(std::string(QUILLORY_FIXTURES) + "/textnorm/cardinals_" + code + ".tsv");
   ASSERT_TRUE(table) << code;
   // Where the grammars follow the readers of spoken text rather than the table, and the table's
-  // numbers in the shape of a Chinese mobile number, said digit by digit.
+  // numbers in the shape of a Chinese or Spanish mobile number, said digit by digit.
   const std::map<std::string, std::string> differences{{"zh 1000000000000", "一万亿"},
+                                                       {"es 690977741", "seis nueve cero nueve siete siete siete cuatro uno"},
                                                        {"zh 14801312870", "一四八零一三一二八七零"},
                                                        {"zh 18316303908", "一八三一六三零三九零八"}};
   std::string line;
@@ -454,6 +455,97 @@ TEST(LanguageGrammars, TelephoneShapedDigitRunsAreSaidDigitByDigit) {
       {"de", "Am 05/06 kam er.", "Am 05/06 kam er."}, {"de", "Seite 30-1234567", "Seite 30-1234567"},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// Telephone numbers of every shape said digit by digit in each language's frames: an
+// international number with the language's plus, a mobile number without a leading zero, an area
+// code of two digits closed by a dash or a slash, pairs joined by dashes. Each shape just past its
+// limits, and the years, amounts, postcodes and dates beside them, keep their readings.
+TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
+  struct Language {
+    const char* code;
+    std::vector<std::pair<const char*, const char*>> frames;
+    std::vector<std::pair<const char*, const char*>> forms;
+  };
+  const std::vector<Language> languages{
+      {"de", {{"Ruf ", " an."}, {"Tel.: ", ""}, {"", " ist die Nummer."}},
+       {{"+49 30 1234567", "plus vier neun drei null eins zwei drei vier fünf sechs sieben"},
+        {"+49-30-1234567", "plus vier neun drei null eins zwei drei vier fünf sechs sieben"},
+        {"+1 415 555 0100", "plus eins vier eins fünf fünf fünf fünf null eins null null"},
+        {"+49 12345", "plus vier neun eins zwei drei vier fünf"},
+        {"+4930123456", "plus vier neun drei null eins zwei drei vier fünf sechs"},
+        {"+493012345678901", "plus vier neun drei null eins zwei drei vier fünf sechs sieben acht neun null eins"},
+        {"06-123456", "null sechs eins zwei drei vier fünf sechs"},
+        {"02/12345678", "null zwei eins zwei drei vier fünf sechs sieben acht"},
+        {"06 / 1234567", "null sechs eins zwei drei vier fünf sechs sieben"},
+        // Six digits, a plus with nine digits unparted or sixteen, a plus zero, a short number
+        // after a two-digit area code, a German number without its zero: no telephone number.
+        {"+49 1234", "+49 eintausendzweihundertvierunddreißig"},
+        {"+493012345", "+493012345"},
+        {"+4930123456789012", "+4930123456789012"},
+        {"+0 30", "+0 dreißig"},
+        {"06-12345", "06-12345"},
+        {"05/06", "05/06"},
+        {"3331234567", "drei Milliarden dreihunderteinunddreißig Millionen zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig"},
+        {"2026", "zweitausendsechsundzwanzig"}}},
+      {"es", {{"Llama al ", " hoy."}, {"Mi número es ", "."}},
+       {{"+34 912 345 678", "más tres cuatro nueve uno dos tres cuatro cinco seis siete ocho"},
+        {"612 345 678", "seis uno dos tres cuatro cinco seis siete ocho"},
+        {"612345678", "seis uno dos tres cuatro cinco seis siete ocho"},
+        {"712 34 56 78", "siete uno dos tres cuatro cinco seis siete ocho"},
+        {"912 345 678", "nueve uno dos tres cuatro cinco seis siete ocho"},
+        {"812-345-678", "ocho uno dos tres cuatro cinco seis siete ocho"},
+        {"06-1234567", "cero seis uno dos tres cuatro cinco seis siete"},
+        // Another start, a digit fewer or more, a first group of two, a group of one: numbers.
+        {"512 345 678", "quinientos doce trescientos cuarenta y cinco seiscientos setenta y ocho"},
+        {"61234567", "sesenta y un millones doscientos treinta y cuatro mil quinientos sesenta y siete"},
+        {"6123456789", "seis mil ciento veintitrés millones cuatrocientos cincuenta y seis mil setecientos ochenta y nueve"},
+        {"61 2345678", "sesenta y uno dos millones trescientos cuarenta y cinco mil seiscientos setenta y ocho"},
+        {"612 3 45678", "seiscientos doce tres cuarenta y cinco mil seiscientos setenta y ocho"},
+        {"06-12-2026", "seis de diciembre de dos mil veintiséis"},
+        {"28013", "veintiocho mil trece"},
+        {"2026", "dos mil veintiséis"}}},
+      {"it", {{"Chiama il ", "."}, {"Numero: ", ""}},
+       {{"+39 06 1234 5678", "più tre nove zero sei uno due tre quattro cinque sei sette otto"},
+        {"333 123 4567", "tre tre tre uno due tre quattro cinque sei sette"},
+        {"3331234567", "tre tre tre uno due tre quattro cinque sei sette"},
+        {"347-1234567", "tre quattro sette uno due tre quattro cinque sei sette"},
+        {"06-1234567", "zero sei uno due tre quattro cinque sei sette"},
+        {"02/12345678", "zero due uno due tre quattro cinque sei sette otto"},
+        {"333123456", "trecentotrentatre milioni centoventitremila quattrocentocinquantasei"},
+        {"433 123 4567", "quattrocentotrentatré centoventitré quattromilacinquecentosessantasette"},
+        {"33312345678", "trentatre miliardi trecentododici milioni trecentoquarantacinquemila seicentosettantotto"},
+        {"06-12-2026", "sei dicembre duemilaventisei"},
+        {"02/12/2026", "due dicembre duemilaventisei"}}},
+      {"fr", {{"Appelle le ", "."}, {"Tél. ", " demain"}},
+       {{"+33 1 23 45 67 89", "plus trois trois un deux trois quatre cinq six sept huit neuf"},
+        {"01-23-45-67-89", "zéro un deux trois quatre cinq six sept huit neuf"},
+        {"06-12-34-56", "zéro six un deux trois quatre cinq six"},
+        {"01/2345678", "zéro un deux trois quatre cinq six sept huit"},
+        {"01-23-45", "01-23-45"},
+        {"06-12-2026", "six décembre deux mille vingt-six"},
+        {"75001", "soixante-quinze mille un"}}},
+      {"hi", {{"", " पर फ़ोन करो।"}, {"नंबर ", " है।"}},
+       {{"98765 43210", "नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
+        {"9876543210", "नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
+        {"६१२३४ ५६७८९", "छह एक दो तीन चार पाँच छह सात आठ नौ"},
+        {"+91 98765 43210", "प्लस नौ एक नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
+        {"58765 43210", "अट्ठावन हज़ार सात सौ पैंसठ तैंतालीस हज़ार दो सौ दस"},
+        {"987654321", "अट्ठानवे करोड़ छिहत्तर लाख चौवन हज़ार तीन सौ इक्कीस"}}},
+      {"zh", {{"", ""}, {"我的电话是", "，请回电"}},
+       {{"+86 139 1234 5678", "加八六一三九一二三四五六七八"}, {"+8613912345678", "加八六一三九一二三四五六七八"},
+        {"+86-10-64035547", "加八六一零六四零三五五四七"}}},
+      {"ja", {{"", ""}, {"電話は", "です。"}},
+       {{"+81 90-1234-5678", "プラス八一九零一二三四五六七八"}, {"+81 3 1234 5678", "プラス八一三一二三四五六七八"}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& [written, said] : language.forms) {
+      for (const auto& [before, after] : language.frames) {
+        const std::string text = std::string(before) + written + after;
+        EXPECT_EQ(spoken(text, language.code), std::string(before) + said + after) << language.code << ": " << text;
+      }
+    }
+  }
 }
 
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {

@@ -104,6 +104,7 @@ Language french() {
   };
   l.minutes = [](unsigned m) { return group(m, true); };
   l.hourSigns = {"h", "H"};
+  l.plusWord = "plus";
   return l;
 }
 

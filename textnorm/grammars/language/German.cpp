@@ -87,6 +87,7 @@ Language german() {
   l.hours = [](unsigned h, bool) { return (h == 1 ? std::string("ein") : group(h, true)) + " Uhr"; };
   l.minutes = [](unsigned m) { return group(m, true); };
   l.hourSigns = {"Uhr"};
+  l.plusWord = "plus";
   return l;
 }
 

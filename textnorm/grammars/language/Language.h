@@ -101,7 +101,10 @@ struct Language {
   std::vector<std::string> hourSigns;  // "h", "Uhr", "時"...: written after the hours
   // Where set: seconds 1 to 59 said, for times written with them ("13:10:36").
   std::function<std::string(unsigned seconds)> seconds;
-  // Compact languages: a mobile number is a run of this many digits that starts with one of these.
+  // Telephone numbers: the "+" before an international number as said ("plus", "más", 加), and a
+  // mobile number written without a leading zero, a run of this many digits that starts with one
+  // of these (none: every number of the language starts with its area code's zero).
+  std::string plusWord;
   std::vector<std::string> mobileStarts;
   std::size_t mobileDigits = 0;
 };

@@ -441,34 +441,65 @@ class Grammars {
     return chain({side, plus(chain({cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side}))});
   }
 
-  // A number in the shape of a telephone number, its digits said one by one. Compact languages:
-  // digit groups joined by dashes, the first with a leading zero ("010-64035547") or three groups
-  // or more ("090-1234-5678", "1-2-3"), and a mobile number (a run of the language's length that
-  // starts as one does, its digits parted by blanks or dashes or not: "13912345678",
-  // "139 1234 5678"). Other languages: an area code with its leading zero and groups of two
-  // digits or more after blanks ("030 1234567"); an area code of three digits or more may end in
-  // a dash or a slash instead ("030-1234567", "089/12345678", "030 / 1234567").
+  // A number in the shape of a telephone number, its digits said one by one:
+  // - an international number: "+", the country code and the groups after it parted by blanks or
+  //   dashes, seven to fifteen digits in all ("+49 30 1234567", "+33 1 23 45 67 89"), or ten to
+  //   fifteen digits unparted ("+493012345678"); the plus said as the language says it;
+  // - a mobile number: a run of the language's length that starts as one does, unparted or in
+  //   groups of two digits or more after a first of three or more ("13912345678",
+  //   "139 1234 5678", "333 123 4567", "98765 43210");
+  // - compact languages: digit groups joined by dashes, the first with a leading zero
+  //   ("010-64035547") or three groups or more ("090-1234-5678", "1-2-3");
+  // - other languages: an area code with its leading zero and groups of two digits or more after
+  //   blanks ("030 1234567"); or the area code closed by a dash or a slash and the number after
+  //   it, of two digits or more after an area code of three digits or more ("030-1234567",
+  //   "089/12345678", "030 / 1234567"), of six or more after one of two ("06-1234567",
+  //   "02/12345678"), or three groups or more after it joined by dashes ("01-23-45-67-89").
   Fst telephone() const {
-    const Fst digits = plus(anyDigit());
+    const Fst digit = anyDigit();
+    const Fst digits = plus(digit);
+    // Texts of `least` to `most` digits, whatever stands between them.
+    const auto withDigits = [&](unsigned least, unsigned most) {
+      const Fst other = star(byte_except(kDigitBytes));
+      const Fst one = sequence({digit, other});
+      return sequence({other, repeat(one, least), upTo(one, most - least)});
+    };
+    const Fst gap = unite({plus(bytes(" ")), bytes("-")});
+    const Fst spelledGroups = sequence({spelledDigits(), star(sequence({remove(gap), insert(sep_), spelledDigits()}))});
+    const Fst countryCode = sequence({digitsFrom('1'), upTo(digit, 2)});
+    const Fst internationalShape = unite({compose(withDigits(7, 15), sequence({countryCode, plus(sequence({gap, digits}))})),
+                                          compose(withDigits(10, 15), sequence({digitsFrom('1'), digits}))});
+    const Fst international = sequence({remove("+"), insert(l_.plusWord + sep_), compose(internationalShape, spelledGroups)});
+    std::vector<Fst> mobiles{none()};
+    for (const auto& start : l_.mobileStarts) {
+      if (start.size() < l_.mobileDigits) mobiles.push_back(sequence({bytes(start), repeat(digit, static_cast<unsigned>(l_.mobileDigits - start.size()))}));
+    }
+    const Fst mobileGap = remove(unite({bytes(" "), bytes("-")}));
+    const Fst parted = sequence({repeat(digit, 3), star(digit), star(sequence({mobileGap, digit, digits}))});
+    const Fst mobile = compose(parted, compose(unite(mobiles), spelledDigits()));
+    std::vector<Fst> shapes{international, mobile};
     if (!l_.compact) {
-      const Fst group = sequence({remove(plus(bytes(" "))), insert(sep_), compose(sequence({anyDigit(), digits}), spelledDigits())});
+      const Fst group = sequence({remove(plus(bytes(" "))), insert(sep_), compose(sequence({digit, digits}), spelledDigits())});
       const Fst area = compose(sequence({bytes("0"), digits}), spelledDigits());
-      const Fst longArea = compose(sequence({bytes("0"), anyDigit(), digits}), spelledDigits());
+      const Fst longArea = compose(sequence({bytes("0"), digit, digits}), spelledDigits());
+      const Fst shortArea = compose(sequence({bytes("0"), digit}), spelledDigits());
       const Fst blanks = star(bytes(" "));
       const Fst mark = sequence({remove(unite({bytes("-"), sequence({blanks, bytes("/"), blanks})})), insert(sep_)});
-      const Fst subscriber = compose(sequence({anyDigit(), digits}), spelledDigits());
-      return token("cardinal", field("integer", unite({sequence({area, plus(group)}), sequence({longArea, mark, subscriber, star(group)})})));
+      const Fst subscriber = compose(sequence({digit, digits}), spelledDigits());
+      const Fst longSubscriber = compose(sequence({repeat(digit, 6), star(digit)}), spelledDigits());
+      const Fst dashed = sequence({remove("-"), insert(sep_), compose(sequence({digit, digits}), spelledDigits())});
+      shapes.push_back(sequence({area, plus(group)}));
+      shapes.push_back(sequence({longArea, mark, subscriber, star(group)}));
+      shapes.push_back(sequence({shortArea, mark, longSubscriber, star(group)}));
+      shapes.push_back(sequence({area, repeat(dashed, 3), star(dashed)}));
+    } else {
+      const Fst more = sequence({bytes("-"), digits});
+      const Fst shape = unite({chain({bytes("0"), star(digit), plus(more)}), chain({digits, more, plus(more)})});
+      shapes.push_back(compose(shape, sequence({spelledDigits(), plus(sequence({remove("-"), spelledDigits()}))})));
     }
-    const Fst more = sequence({bytes("-"), digits});
-    const Fst shape = unite({chain({bytes("0"), star(anyDigit()), plus(more)}), chain({digits, more, plus(more)})});
-    const Fst said = sequence({spelledDigits(), plus(sequence({remove("-"), spelledDigits()}))});
-    std::vector<Fst> mobiles;
-    for (const auto& start : l_.mobileStarts) {
-      if (start.size() < l_.mobileDigits) mobiles.push_back(sequence({bytes(start), repeat(anyDigit(), static_cast<unsigned>(l_.mobileDigits - start.size()))}));
-    }
-    const Fst parted = sequence({anyDigit(), star(sequence({optional(remove(unite({bytes(" "), bytes("-")}))), anyDigit()}))});
-    const Fst mobile = mobiles.empty() ? none() : compose(parted, compose(unite(mobiles), spelledDigits()));
-    return token("cardinal", field("integer", unite({compose(shape, said), mobile})));
+    const Fst phone = unite(shapes);
+    const Fst written = l_.devanagariDigits ? compose(star(unite({asciiDigits(), byte_of(" -/+")})), phone) : phone;
+    return token("cardinal", field("integer", written));
   }
 
   Fst fractionDigits() const {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 
 namespace textnorm::itn::cjk {
@@ -58,6 +59,13 @@ TEST(ScalarText, RewritesRunsBeforeMarkers) {
   EXPECT_EQ(rewrite_runs_before("1x!2x", U"x", isDigit, doubled, U"!"), "1x!22x");
   EXPECT_EQ(rewrite_runs_before("no marker 12", U"x", isDigit, doubled), "no marker 12");
   EXPECT_EQ(rewrite_runs_before("12", U"", isDigit, doubled), "12");
+  // A run the word test finds part of a word stays, beside one it does not; the test is handed
+  // the run's place in the whole text.
+  const RunInWord besideW = [](const ScalarText& chars, std::size_t from, std::size_t to) {
+    return (from > 0 && chars[from - 1] == U'w') || (to < chars.size() && chars[to] == U'w');
+  };
+  EXPECT_EQ(rewrite_runs_before("w12x 12x w3x!", U"x", isDigit, doubled, U"!", besideW), "w12x 1212x w3x!");
+  EXPECT_EQ(rewrite_runs_after("x12w x12 x3", U"x", isDigit, doubled, besideW), "x12w x1212 x33");
   EXPECT_EQ(replace_all("abab", "ab", "c"), "cc");
   EXPECT_EQ(replace_all("aaa", "aa", "b"), "ba");
   EXPECT_EQ(replace_all("abc", "", "x"), "abc");
@@ -165,6 +173,39 @@ TEST(CjkNumeralWord, AWordNeedsItsRunAndEveryCharacterBesideIt) {
     EXPECT_EQ(in_numeral_word(chars, c.from, c.to, kWords), c.inWord) << c.text;
   }
   EXPECT_FALSE(in_numeral_word(ScalarText("1x"), 0, 1, kWords, 0));
+}
+
+// The dictionary's words over digits as numerals: a run stands in a word that takes in at least one
+// character beside it, and a word never starts or ends inside a run.
+TEST(CjkNumeralWord, ARunStandsInADictionaryWordThatDoesNotCutARun) {
+  static constexpr std::string_view kWords[] = {"1x", "4z5", "a12bcd", "ab1", "bcdef1", "q7", "x2y"};
+  const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+  static constexpr NumeralDictionary kDictionary{kWords, std::size(kWords), 6, isDigit};
+  const struct {
+    const char* text;
+    std::size_t from, to;
+    bool inWord;
+  } cases[] = {
+      // The word after, before and around the run; the run alone or with a character that makes no
+      // word.
+      {"1x", 0, 1, true}, {"ab1", 2, 3, true}, {"zx2yz", 2, 3, true}, {"a12bcd", 1, 3, true},
+      {"1", 0, 1, false}, {"1y", 0, 1, false}, {"b1", 1, 2, false}, {"x2", 1, 2, false},
+      // The word's first and last characters at the text's ends, and one past each; a word as long
+      // as the longest, starting as far before the run as it can.
+      {"q7", 1, 2, true}, {"a12bcde", 1, 3, true}, {"za12bcd", 2, 4, true}, {"a12bc", 1, 3, false},
+      {"zbcdef1", 6, 7, true}, {"bcdef1", 5, 6, true},
+      // A word that would cut another run: "34z5" holds no "4z5", nor does "4z56".
+      {"4z5", 2, 3, true}, {"4z5", 0, 1, true}, {"34z5", 3, 4, false}, {"4z56", 0, 1, false}, {"ab1x", 2, 3, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(in_dictionary_word(ScalarText(c.text), c.from, c.to, kDictionary), c.inWord) << c.text;
+  }
+  // A run as long as the longest word fits in none, however the text goes on.
+  static constexpr std::string_view kLong[] = {"123456x"};
+  static constexpr NumeralDictionary kLongest6{kLong, 1, 6, isDigit};
+  static constexpr NumeralDictionary kLongest7{kLong, 1, 7, isDigit};
+  EXPECT_FALSE(in_dictionary_word(ScalarText("123456x"), 0, 6, kLongest6));
+  EXPECT_TRUE(in_dictionary_word(ScalarText("123456x"), 0, 6, kLongest7));
 }
 
 TEST(CjkGrouping, ReadsOneUnitOfAGroup) {
