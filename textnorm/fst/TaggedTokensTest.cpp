@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace textnorm::fst::driver {
 namespace {
 
@@ -52,6 +54,16 @@ const std::vector<ReadCase>& readCases() {
 
 TEST(TaggedTokens, ReadsTheFormatAndToleratesItsFaults) {
   for (const auto& c : readCases()) EXPECT_EQ(parse_tagged_tokens(c.input), c.expected) << c.input;
+}
+
+// Two values are equal only when kind, text and fields all are; the table has pairs that differ in
+// the kind alone, the text alone and the fields alone.
+TEST(TaggedTokens, ValuesAreEqualOnlyInKindTextAndFields) {
+  const Val values[] = {text("1"), text("2"), nested({}), nested({{"a", text("1")}}), nested({{"a", text("2")}}),
+                        nested({{"b", text("1")}}), Val::flag()};
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    for (std::size_t j = 0; j < std::size(values); ++j) EXPECT_EQ(values[i] == values[j], i == j) << i << " " << j;
+  }
 }
 
 std::size_t fieldsIn(const Val& value) {
