@@ -147,6 +147,59 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
                  "https://exemple.fr:8080/login"}});
 }
 
+// A path segment is only the words that spell it, "de" after a dot is Germany's ending only where
+// it ends the host, and the numbers of an IP address or a port may be said as whole numbers: in
+// every frame, the words of the sentence keep their blanks.
+TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
+  expectFramed("en",
+               {{"visit ", " today"}, {"type ", " in the address bar"}, {"", " please"}, {"", ""}, {"my site is ", "."},
+                {"open ", ", then wait"}, {"is it ", "?"}},
+               {{"example dot com slash b", "example.com/b"},
+                {"example dot com slash news slash two", "example.com/news/2"},
+                {"w w w dot example dot com slash docs slash v one", "www.example.com/docs/v1"},
+                {"one ninety two dot one sixty eight dot one dot one", "192.168.1.1"},
+                {"one hundred ninety two dot one hundred sixty eight dot ten dot two fifty five", "192.168.10.255"},
+                {"localhost colon eighty eighty", "localhost:8080"},
+                {"example dot com colon eight thousand", "example.com:8000"},
+                {"h t t p colon slash slash localhost colon three thousand slash api", "http://localhost:3000/api"}});
+  expectFramed("es",
+               {{"visita ", " hoy"}, {"escribe ", " en la barra de direcciones"}, {"", " por favor"}, {"", ""},
+                {"la página es ", "."}, {"mi correo es ", ", gracias"}},
+               {{"w w w punto ejemplo punto com barra b", "www.ejemplo.com/b"},
+                {"w w w punto ejemplo punto com barra dos", "www.ejemplo.com/2"},
+                {"w w w punto ejemplo punto de", "www.ejemplo.de"},
+                {"ana arroba correo punto de", "ana@correo.de"},
+                {"ciento noventa y dos punto ciento sesenta y ocho punto uno punto uno", "192.168.1.1"},
+                {"localhost dos puntos ocho mil ochenta", "localhost:8080"},
+                {"ejemplo punto com dos puntos ocho mil", "ejemplo.com:8000"}});
+  expectFramed("de",
+               {{"besuche ", " heute"}, {"gib ", " in die adressleiste ein"}, {"", " bitte"}, {"", ""},
+                {"die seite ist ", "."}, {"ist es ", "?"}},
+               {{"w w w punkt beispiel punkt de slash b", "www.beispiel.de/b"},
+                {"beispiel punkt de slash zwei", "beispiel.de/2"},
+                {"hundertzweiundneunzig punkt hundertachtundsechzig punkt eins punkt eins", "192.168.1.1"},
+                {"localhost doppelpunkt achttausendachtzig", "localhost:8080"},
+                {"beispiel punkt de doppelpunkt achttausend", "beispiel.de:8000"}});
+  expectFramed("fr",
+               {{"visitez ", " aujourd'hui"}, {"tapez ", " dans la barre d'adresse"}, {"", " merci"}, {"", ""},
+                {"le site est ", "."}, {"c'est ", " ?"}},
+               {{"w w w point exemple point fr slash b", "www.exemple.fr/b"},
+                {"w w w point exemple point de", "www.exemple.de"},
+                {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
+                {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
+                {"exemple point fr deux points huit mille", "exemple.fr:8000"}});
+}
+
+// "de" after a dot that does not end the host is the preposition of the sentence, never the
+// letter d.
+TEST(SpokenAddressInASentence, DeAfterADotIsAPreposition) {
+  expectSentences({
+      {"es", "visita w w w punto ejemplo punto com punto de nuevo", "visita www.ejemplo.com . de nuevo"},
+      {"es", "escribe a ana punto de luis arroba correo punto es", "escribe a ana . de luis@correo.es"},
+      {"fr", "le site est w w w point exemple point com point de vue", "le site est www.exemple.com . de vue"},
+  });
+}
+
 // An address never ends inside a spoken number: an IP address whose last number is over 255 is
 // no address, rather than an address of the number's first digits and a number of the rest.
 TEST(SpokenAddressInASentence, NeverEndsInsideANumber) {

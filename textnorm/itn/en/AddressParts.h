@@ -17,10 +17,15 @@ namespace textnorm::itn::en {
 
 enum class AddressWord {
   separator,     // "dot", "at", "punto", "arroba" ...
+  pathSeparator, // "slash", "barra": the path begins or goes on
   spelled,       // a letter or a digit word
   spelledWord,   // a letter that is also a word of the language ("a")
   plain,         // any other word
 };
+
+// Whether a word holds a mark of the sentence (". , ; : ! ?") that the recogniser wrote: an address
+// says its marks ("punto", "point"), so the word ("dos.", "b?") is the sentence's.
+bool holds_sentence_mark(std::string_view word);
 
 // A word of one character ("j", "ñ") is a spelled letter, a longer one a plain word.
 AddressWord spelled_or_plain(std::string_view word);
@@ -32,10 +37,16 @@ bool is_known_ending(std::string_view label);
 // Whether a written address is whole: a name, one "@" and a domain of two labels or more ending
 // in a known ending; or a web address that starts with "http://", "https://" or "www." and has a
 // host after it; or a domain of two labels or more with a known ending; or four numbers from 0
-// to 255 (an IP address). A web address or domain may go on with a port (":" and up to five
-// digits) and a path after "/"; an e-mail domain has neither. A "www." or
+// to 255 (an IP address); or "localhost" with a port. A web address or domain may go on with a
+// port (":" and a number up to 65535) and a path after "/"; an e-mail domain has neither. A "www." or
 // "://" anywhere but at the start, an empty label, or a host with another mark makes no address.
 bool is_whole_address(std::string_view written);
+
+// Whether the word "de" said after a dot is Germany's ending rather than the preposition of
+// Spanish and French ("punto de venta", "point de vue"): it ends the host (`hostEndsAfter`: the
+// span ends, or a port or path follows) of an address written so far as `before` (which ends in
+// the dot), after a label that is no ending itself ("... dot com point de vue" is no address).
+bool is_ending_de(std::string_view before, bool hostEndsAfter);
 
 class AddressParts {
  public:
@@ -43,16 +54,21 @@ class AddressParts {
   bool take(AddressWord word) {
     const bool first = taken_++ == 0;
     switch (word) {
+      case AddressWord::pathSeparator:
+        inPath_ = true;
+        [[fallthrough]];
       case AddressWord::separator:
-        plain_ = letterWordFirst_ = false;
+        plain_ = letterWordFirst_ = spelled_ = false;
         return true;
       case AddressWord::spelledWord:
         if (first) letterWordFirst_ = true;
+        spelled_ = true;
         return true;
       case AddressWord::spelled:
+        spelled_ = true;
         return true;
       case AddressWord::plain:
-        if (plain_ || letterWordFirst_) return false;
+        if (plain_ || letterWordFirst_ || (inPath_ && spelled_)) return false;
         plain_ = true;
         return true;
     }
@@ -63,6 +79,8 @@ class AddressParts {
   std::size_t taken_ = 0;
   bool plain_ = false;
   bool letterWordFirst_ = false;
+  bool spelled_ = false;  // a letter or digit spelled in this part
+  bool inPath_ = false;
 };
 
 }  // namespace textnorm::itn::en

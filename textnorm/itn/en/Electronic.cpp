@@ -1,7 +1,9 @@
 #include "textnorm/itn/en/Electronic.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -113,7 +115,7 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
     }
     if (word.size() >= 2 && isStopWord(lower)) return std::nullopt;
     if (const auto symbol = addressSymbol(lower)) {
-      parts.take(AddressWord::separator);
+      parts.take(*symbol == '/' ? AddressWord::pathSeparator : AddressWord::separator);
       out += *symbol;
       continue;
     }
@@ -187,10 +189,23 @@ std::optional<std::string> spokenAddress(std::string_view text) {
   return convert_spoken_address(trimmed);
 }
 
+// "one ninety two" as "one nine two" is read digit group by digit group, as a house number is.
+std::optional<int128> wholeNumber(std::string_view words) {
+  if (auto value = cardinal::words_to_number(words)) return value;
+  return cardinal::words_to_number_aviation(words);
+}
+
 }  // namespace
 
 std::optional<std::string> parse(std::string_view text) {
-  const auto address = spokenAddress(text);
+  static const AddressNumberWords kNumberWords{
+      "dot", {"colon"}, "slash", {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"},
+      wholeNumber};
+  std::string spoken;
+  for (const auto& word : with_address_numbers_spelled(quillory::text::splitAtWhiteSpace(text), kNumberWords)) {
+    spoken += (spoken.empty() ? "" : " ") + word;
+  }
+  const auto address = spokenAddress(spoken);
   if (!address || !is_whole_address(*address)) return std::nullopt;
   return address;
 }

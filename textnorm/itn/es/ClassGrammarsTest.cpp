@@ -199,7 +199,7 @@ TEST(Whitelist, Phrases) {
 
 TEST(Electronic, Addresses) {
   check(electronic::parse, {
-      {"Juan ARROBA Correo Punto Com", "juan@correo.com"}, {"punto com", "-"}, {"a punto b punto c", "-"}, {"a punto b punto de", "-"}, {"a punto b punto es", "a.b.es"},
+      {"Juan ARROBA Correo Punto Com", "juan@correo.com"}, {"punto com", "-"}, {"a punto b punto c", "-"}, {"a punto b punto de", "a.b.de"}, {"a punto b punto es", "a.b.es"},
       {"arroba uno", "-"}, {"ana arroba doble ve punto com", "ana@w.com"}, {"ana arroba i griega punto com", "ana@y.com"},
       {"ana arroba signo igual", "-"}, {"ana arroba signo de punto com", "ana@signod.com"},
       {"ana dos arroba correo punto com", "ana2@correo.com"}, {"hache te te pe dos puntos barra barra", "-"}, {"hache te te pe dos puntos barra barra ejemplo punto com", "http://ejemplo.com"},
@@ -223,6 +223,28 @@ TEST(Electronic, Addresses) {
       {"ejemplo punto com barra i griega", "ejemplo.com/y"}, {"ejemplo punto com barra ese barra", "ejemplo.com/s/"},
       {"ana guion be arroba correo punto com", "ana-be@correo.com"}, {"ana guión be arroba correo punto com", "ana-be@correo.com"}, {"ana hache arroba correo punto com", "anah@correo.com"},
       {"ana equis arroba correo punto com", "anax@correo.com"}, {"ana arroba correo signo igual b", "-"}, {"w w w punto x punto com barra signo de interrogación a signo igual b", "www.x.com/?a=b"},
+  });
+}
+
+// "de" after "punto" is the preposition, or Germany's ending where it ends the host after a label
+// that is no ending; a path segment ends at a word after spelled letters; the numbers of an IP
+// address and of a port may be said whole.
+TEST(Electronic, PrepositionPathsAndWholeNumbers) {
+  check(electronic::parse, {
+      {"ana arroba correo punto de", "ana@correo.de"}, {"w w w punto ejemplo punto de", "www.ejemplo.de"},
+      {"w w w punto ejemplo punto de barra b", "www.ejemplo.de/b"},
+      {"w w w punto ejemplo punto de dos puntos ocho cero", "www.ejemplo.de:80"},
+      {"w w w punto ejemplo punto com punto de", "-"}, {"ana punto de luis arroba correo punto es", "-"},
+      {"el punto de encuentro punto com", "-"}, {"w w w punto ejemplo punto de nuevo", "-"},
+      {"de luis arroba correo punto es", "-"}, {"ejemplo punto com barra b", "ejemplo.com/b"},
+      {"ejemplo punto com barra b hoy", "-"}, {"ejemplo punto com barra dos hoy", "-"},
+      {"ejemplo punto com barra pagina dos", "ejemplo.com/pagina2"},
+      {"ciento noventa y dos punto ciento sesenta y ocho punto uno punto uno", "192.168.1.1"},
+      {"doscientos cincuenta y cinco punto cero punto diez punto doscientos cincuenta y seis", "-"},
+      {"localhost dos puntos ocho mil ochenta", "localhost:8080"},
+      {"ejemplo punto com dos puntos ocho mil", "ejemplo.com:8000"},
+      {"ejemplo punto com dos puntos setenta mil", "-"}, {"ejemplo punto com barra dos.", "-"},
+      {"ejemplo punto com barra noticias?", "-"},
   });
 }
 
