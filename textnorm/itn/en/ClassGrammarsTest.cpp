@@ -299,6 +299,7 @@ TEST(Electronic, PathSegmentsAndWholeNumbers) {
       {"example dot com slash page two today", "-"}, {"example dot com slash b slash news", "example.com/b/news"},
       {"j smith at example dot com", "jsmith@example.com"},
       {"one ninety two dot one sixty eight dot one dot one", "192.168.1.1"},
+      {"one ninety two dot one sixty eight dot oh dot one", "192.168.0.1"},
       {"one hundred ninety two dot one hundred sixty eight dot ten dot two fifty five", "192.168.10.255"},
       {"two fifty five dot zero dot zero dot two fifty six", "-"}, {"twelve dot one dot one", "-"},
       {"ten dot twenty dot thirty dot forty dot fifty", "-"}, {"ten dot x dot thirty dot forty", "-"},
