@@ -307,6 +307,8 @@ TEST(Electronic, PathSegmentsAndWholeNumbers) {
       {"example dot com colon eight thousand", "example.com:8000"},
       {"example dot com colon sixty five thousand five hundred thirty five", "example.com:65535"},
       {"example dot com colon sixty five thousand five hundred thirty six", "-"},
+      {"example dot com colon six five five three five", "example.com:65535"},
+      {"example dot com colon six five five three six", "-"},
       {"example dot com colon four forty three slash login", "example.com:443/login"},
       {"h t t p colon slash slash localhost colon three thousand slash api", "http://localhost:3000/api"},
       {"localhost", "-"}, {"localhost colon", "-"}, {"localhost slash x", "-"},
