@@ -25,6 +25,9 @@ TEST(TextChunksTest, Splitting) {
       {"  abcdefgh ij", 6, {{2, 8}, {8, 13}}},
       {"a\u2014bcdefgh", 6, {{0, 2}, {2, 8}, {8, 9}}},
       {"h\u00e9llo w\u00f6rld", 6, {{0, 5}, {6, 11}}},
+      {"", 6, {}},                       // no characters to trim from either end
+      {"ab", 1, {{0, 1}, {1, 2}}},       // the smallest limit there is
+      {" a", 1, {{1, 2}}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(splitTextIntoChunks(quillory::text::graphemes(c.text), c.limit, chunkBreakCharacters()), c.expected) << c.text;
