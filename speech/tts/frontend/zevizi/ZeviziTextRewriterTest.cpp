@@ -152,5 +152,20 @@ TEST(ZeviziTextRewriterTest, Sentences) {
   for (const auto& [input, expected] : cases) EXPECT_EQ(rewritten(input), expected) << input;
 }
 
+// A comma or full stop takes the place of the punctuation and space before it, except for the
+// marks that are read out; a dollar sign is read out only after a digit.
+TEST(ZeviziTextRewriterTest, StopsCollapsePunctuationBeforeThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a\"", "a\"."}, {"a#", "a#."}, {"a%", "a%."}, {"a&", "a&."}, {"a'", "a'."}, {"a+", "a+."}, {"a@", "a@."},
+      {"5$", "5$."}, {"x5$", "x5$."}, {"a$", "a."}, {"$", "."}, {"5 $", "5."},
+      {"a!?", "a."}, {"a -", "a."}, {"a*", "a."}, {"a,", "a."}, {"a \t", "a."}, {"\u00E9", "\u00E9."}, {"", "."},
+  };
+  for (const auto& [before, after] : cases) {
+    auto buffer = quillory::text::scalars(before);
+    rw::appendCollapsingPunctuation(buffer, U'.');
+    EXPECT_EQ(buffer, quillory::text::scalars(after)) << before;
+  }
+}
+
 }  // namespace
 }  // namespace sonwick
