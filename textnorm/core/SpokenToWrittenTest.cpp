@@ -158,6 +158,7 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"example dot com slash news slash two", "example.com/news/2"},
                 {"w w w dot example dot com slash docs slash v one", "www.example.com/docs/v1"},
                 {"one ninety two dot one sixty eight dot one dot one", "192.168.1.1"},
+                {"ten dot oh dot twelve dot one", "10.0.12.1"},
                 {"one hundred ninety two dot one hundred sixty eight dot ten dot two fifty five", "192.168.10.255"},
                 {"localhost colon eighty eighty", "localhost:8080"},
                 {"example dot com colon eight thousand", "example.com:8000"},

@@ -174,8 +174,11 @@ TEST_F(KokoroAneManagerTest, PausesAreSilentSpansOfTheirFrames) {
 TEST_F(KokoroAneManagerTest, PauseSettingsInFrames) {
   const auto kokoro = manager();
   using ms = std::chrono::duration<double, std::milli>;
-  kokoro->setPunctuationPauses({{",", ms(0)}, {".", ms(400)}, {";", ms(100000)}, {"!", ms(37.5)}, {"?", ms(12.4)}});
-  EXPECT_EQ(kokoro->punctuationPauses(), (KokoroAnePauseTable{{",", 1}, {".", 16}, {";", 2000}, {"!", 2}, {"?", 1}}));
+  // 25 ms a frame, halves rounded up, at a short pause and at a long one on either side of a half.
+  kokoro->setPunctuationPauses({{",", ms(0)}, {".", ms(400)}, {";", ms(100000)}, {"!", ms(37.5)}, {"?", ms(12.4)},
+                                {":", ms(10012.4)}, {"\u2026", ms(10012.6)}});
+  EXPECT_EQ(kokoro->punctuationPauses(), (KokoroAnePauseTable{{",", 1}, {".", 16}, {";", 2000}, {"!", 2}, {"?", 1},
+                                                               {":", 400}, {"\u2026", 401}}));
   EXPECT_EQ(KokoroAneManager(KokoroAneVariant::japanese, config()).defaultVoice(), "jf_alpha");
   auto named = config();
   named.defaultVoice = "jm_kumo";

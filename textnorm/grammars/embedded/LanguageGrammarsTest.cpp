@@ -282,6 +282,93 @@ TEST(LanguageGrammars, SpanishCountsEndingInOneAgreeWithTheirNoun) {
   EXPECT_EQ(spoken("Es 0,01 €.", "es"), "Es un céntimo.");
 }
 
+// German and French counts agree with the noun after them as Spanish ones do: a German one is
+// "ein" before a masculine or neuter noun and "eine" before a feminine one, a French count that
+// ends in one says "un" or "une"; the gender told from the noun's ending, with the nouns whose
+// ending misleads (both ways), for units and currencies too. Before no noun a count is said as
+// counted, and a clock's hour keeps its own word ("um 1 Uhr").
+TEST(LanguageGrammars, GermanAndFrenchCountsAgreeWithTheirNoun) {
+  struct Form {
+    const char *written, *counted, *masculine, *feminine;
+  };
+  enum Slot { kCounted, kMasculine, kFeminine };
+  struct Frame {
+    const char *before, *one, *many, *after;  // the noun after a count of one and of more
+    const char *saidOne, *saidMany;           // the noun as said
+    Slot slot;
+  };
+  struct Language {
+    const char* code;
+    std::vector<Form> forms;
+    std::vector<Frame> frames;
+  };
+  const std::vector<Language> languages{
+      {"de",
+       {{"1", "eins", "ein", "eine"}, {"2", "zwei", "zwei", "zwei"}, {"21", "einundzwanzig", "einundzwanzig", "einundzwanzig"},
+        {"101", "einhunderteins", "einhunderteins", "einhunderteins"}},
+       {{"Ich warte ", "Woche", "Wochen", ".", "Woche", "Wochen", kFeminine},
+        {"Er blieb ", "Tag", "Tage", " lang.", "Tag", "Tage", kMasculine},
+        {"Vor ", "Jahr", "Jahren", " kam er.", "Jahr", "Jahren", kMasculine},
+        {"Sie kaufte ", "Zeitung", "Zeitungen", ".", "Zeitung", "Zeitungen", kFeminine},
+        {"Wir haben ", "Kind", "Kinder", ".", "Kind", "Kinder", kMasculine},
+        {"Das ist ", "Universität", "Universitäten", "", "Universität", "Universitäten", kFeminine},
+        {"Sie hat ", "Freundin", "Freundinnen", ".", "Freundin", "Freundinnen", kFeminine},
+        {"Er warf ", "Stein", "Steine", ".", "Stein", "Steine", kMasculine},
+        {"Er trinkt ", "Kaffee", "Kaffees", ".", "Kaffee", "Kaffees", kMasculine},
+        {"Es fehlt ", "Name", "Namen", ".", "Name", "Namen", kMasculine},
+        {"Sie hat ", "Idee", "Ideen", ".", "Idee", "Ideen", kFeminine},
+        {"Sie hat ", "Nacht", "Nächte", ".", "Nacht", "Nächte", kFeminine},
+        {"Es dauert ", "h", "h", ".", "Stunde", "Stunden", kFeminine},
+        {"Es wiegt ", "t", "t", ".", "Tonne", "Tonnen", kFeminine},
+        {"Es sind ", "km", "km", ".", "Kilometer", "Kilometer", kMasculine},
+        {"Es kostet ", "€", "€", ".", "Euro", "Euro", kMasculine},
+        {"Seite ", "", "", ".", "", "", kCounted},
+        {"Es sind ", "oder", "oder", " mehr.", "oder", "oder", kCounted},
+        {"Er sagte ", "zu", "zu", " ihr.", "zu", "zu", kCounted}}},
+      {"fr",
+       {{"1", "un", "un", "une"}, {"21", "vingt et un", "vingt et un", "vingt et une"},
+        {"31", "trente et un", "trente et un", "trente et une"}, {"61", "soixante et un", "soixante et un", "soixante et une"},
+        {"81", "quatre-vingt-un", "quatre-vingt-un", "quatre-vingt-une"}, {"101", "cent un", "cent un", "cent une"},
+        {"1001", "mille un", "mille un", "mille une"}, {"2", "deux", "deux", "deux"},
+        {"71", "soixante et onze", "soixante et onze", "soixante et onze"},
+        {"91", "quatre-vingt-onze", "quatre-vingt-onze", "quatre-vingt-onze"},
+        {"21000", "vingt et un mille", "vingt et un mille", "vingt et un mille"}},
+       {{"J'ai ", "fille", "filles", ".", "fille", "filles", kFeminine},
+        {"Il a ", "garçon", "garçons", ".", "garçon", "garçons", kMasculine},
+        {"Elle boit ", "bouteille", "bouteilles", ".", "bouteille", "bouteilles", kFeminine},
+        {"Il a eu ", "idée", "idées", ".", "idée", "idées", kFeminine},
+        {"Nous avons ", "voiture", "voitures", " ici.", "voiture", "voitures", kFeminine},
+        {"Il a vu ", "château", "châteaux", ".", "château", "châteaux", kMasculine},
+        {"Il y a ", "nation", "nations", ".", "nation", "nations", kFeminine},
+        {"Après ", "semaine", "semaines", ".", "semaine", "semaines", kFeminine},
+        {"On a visité ", "musée", "musées", ".", "musée", "musées", kMasculine},
+        {"Il reste ", "page", "pages", ".", "page", "pages", kFeminine},
+        {"Il attend ", "min", "min", ".", "minute", "minutes", kFeminine},
+        {"Il pèse ", "t", "t", ".", "tonne", "tonnes", kFeminine},
+        {"Il coûte ", "£", "£", ".", "livre", "livres", kFeminine},
+        {"Il coûte ", "€", "€", ".", "euro", "euros", kMasculine},
+        {"Il court ", "km", "km", ".", "kilomètre", "kilomètres", kMasculine},
+        {"Il y a ", "de", "de", " plus.", "de", "de", kCounted},
+        {"Page ", "", "", ".", "", "", kCounted},
+        {"Il en a ", "et", "et", " demi.", "et", "et", kCounted}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& form : language.forms) {
+      const bool one = std::string(form.written) == "1";
+      for (const auto& frame : language.frames) {
+        const std::string noun = one ? frame.one : frame.many, said = one ? frame.saidOne : frame.saidMany;
+        const std::string count = frame.slot == kCounted ? form.counted : frame.slot == kMasculine ? form.masculine : form.feminine;
+        const std::string gap = noun.empty() ? "" : " ";
+        EXPECT_EQ(spoken(frame.before + std::string(form.written) + gap + noun + frame.after, language.code),
+                  frame.before + count + gap + said + frame.after)
+            << language.code << ": " << form.written << " " << noun;
+      }
+    }
+  }
+  EXPECT_EQ(spoken("Wir treffen uns um 1 Uhr.", "de"), "Wir treffen uns um ein Uhr.");
+  EXPECT_EQ(spoken("Wir treffen uns um 21 Uhr.", "de"), "Wir treffen uns um einundzwanzig Uhr.");
+}
+
 // A German range of days before one month: the first day is a day of that month too, each
 // joining word or mark said; a range of days before no month keeps its numbers.
 TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {

@@ -189,8 +189,10 @@ std::optional<std::string> spokenAddress(std::string_view text) {
   return convert_spoken_address(trimmed);
 }
 
-// "one ninety two" as "one nine two" is read digit group by digit group, as a house number is.
+// "one ninety two" as "one nine two" is read digit group by digit group, as a house number is;
+// "oh" alone is zero.
 std::optional<int128> wholeNumber(std::string_view words) {
+  if (const auto digit = cardinal::digit_word_to_char(words)) return *digit - '0';
   if (auto value = cardinal::words_to_number(words)) return value;
   return cardinal::words_to_number_aviation(words);
 }
