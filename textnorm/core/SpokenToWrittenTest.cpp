@@ -158,6 +158,7 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"example dot com slash news slash two", "example.com/news/2"},
                 {"w w w dot example dot com slash docs slash v one", "www.example.com/docs/v1"},
                 {"one ninety two dot one sixty eight dot one dot one", "192.168.1.1"},
+                {"ten dot oh dot twelve dot one", "10.0.12.1"},
                 {"one hundred ninety two dot one hundred sixty eight dot ten dot two fifty five", "192.168.10.255"},
                 {"localhost colon eighty eighty", "localhost:8080"},
                 {"example dot com colon eight thousand", "example.com:8000"},
@@ -188,6 +189,26 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
                 {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
                 {"exemple point fr deux points huit mille", "exemple.fr:8000"}});
+}
+
+// A letter that is also a word of the language ("a", "y", "o", "e", "i") after the plain word that
+// ends an address, its host, its path or its e-mail domain, is the sentence's word, not a letter
+// of that word ("... slash news a lot" is no "/newsa").
+TEST(SpokenAddressInASentence, ALetterWordAfterItsLastWordIsTheSentences) {
+  expectFramed("en", {{"i visit ", " a lot"}, {"open ", " i think"}, {"is it ", " a lot?"}},
+               {{"w w w dot example dot com", "www.example.com"},
+                {"example dot com slash news", "example.com/news"},
+                {"w w w dot example dot co dot uk slash shop slash cart", "www.example.co.uk/shop/cart"},
+                {"john at example dot com", "john@example.com"}});
+  expectFramed("es", {{"visita ", " y compra"}, {"escribe a ", " o llama"}, {"", " e inicio"}, {"mira ", " a diario"}},
+               {{"w w w punto ejemplo punto com", "www.ejemplo.com"},
+                {"ejemplo punto com barra ofertas", "ejemplo.com/ofertas"},
+                {"w w w punto elpais punto es barra deportes", "www.elpais.es/deportes"},
+                {"ana arroba correo punto es", "ana@correo.es"}});
+  expectFramed("fr", {{"le site ", " a changé"}, {"visitez ", " y compris le dimanche"}},
+               {{"w w w point exemple point fr", "www.exemple.fr"},
+                {"exemple point fr slash offres", "exemple.fr/offres"},
+                {"jean arobase exemple point fr", "jean@exemple.fr"}});
 }
 
 // "de" after a dot that does not end the host is the preposition of the sentence, never the

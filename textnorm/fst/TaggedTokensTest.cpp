@@ -101,12 +101,15 @@ TEST(TaggedTokens, TheEmittedSerialisationIsTheFirstCandidate) {
 }
 
 TEST(TaggedTokens, DeepNestingStopsBeingRead) {
-  std::string deep;
-  for (int i = 0; i < 100000; ++i) deep += "a { ";
-  const auto fields = parse_tagged_tokens(deep);
-  std::size_t depth = 0;
-  for (const FieldList* level = &fields; !level->empty(); level = &level->front().second.fields) ++depth;
-  EXPECT_EQ(depth, kDeepestNesting);
+  // Lists are read 64 deep; those below are not.
+  for (const auto& [nesting, read] : {std::pair<int, std::size_t>{63, 63}, {64, 64}, {65, 64}, {100000, 64}}) {
+    std::string deep;
+    for (int i = 0; i < nesting; ++i) deep += "a { ";
+    const auto fields = parse_tagged_tokens(deep);
+    std::size_t depth = 0;
+    for (const FieldList* level = &fields; !level->empty(); level = &level->front().second.fields) ++depth;
+    EXPECT_EQ(depth, read) << nesting;
+  }
 }
 
 TEST(TaggedTokens, CandidatesComeInEveryOrderTheGivenOneFirst) {

@@ -248,6 +248,7 @@ TEST(GermanElectronic, Parse) {
 // of an IP address and of a port may be said whole.
 TEST(GermanElectronic, PathsEndingsAndWholeNumbers) {
   expectAll(electronic::parse, {
+                                   {"beispiel punkt de", "beispiel.de"},
                                    {"beispiel punkt de slash b", "beispiel.de/b"},
                                    {"beispiel punkt de slash b heute", kNone},
                                    {"beispiel punkt de slash zwei heute", kNone},

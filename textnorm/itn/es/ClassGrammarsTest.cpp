@@ -111,6 +111,10 @@ TEST(Time, Forms) {
       {"la tres y cuarto", "la 3:15"}, {"las tres y diez", "las 3:10"}, {"las tres con diez", "las 3:10"},
       {"las doce y treinta y cinco", "las 12:35"}, {"las tres quince", "las 3:15"}, {"las tres y cero", "las 3"},
       {"las tres y sesenta", "-"}, {"las tres", "-"}, {"las tres de la tarde", "las 3:00 p.m."},
+      // Minutes past 64 bits (2^64 + 15) are no minutes, never the value wrapped.
+      {"las tres y dieciocho trillones cuatrocientos cuarenta y seis mil setecientos cuarenta y cuatro billones setenta y "
+       "tres mil setecientos nueve millones quinientos cincuenta y un mil seiscientos treinta y uno",
+       "-"},
       {"las diez de la mañana", "las 10:00 a.m."}, {"las tres pe eme", "las 3:00 p.m."},
       {"las ocho y cuarto a eme", "las 8:15 a.m."}, {"las tres menos cuarto", "las 2:45"},
       {"las dos menos veinte", "la 1:40"}, {"la una menos cuarto", "las 0:45"},
@@ -252,7 +256,8 @@ TEST(Money, Stages) {
   check(money::parse, {
       {"dólares", "-"}, {"cincodólares", "-"}, {"cinco dólares", "$5"},
       {"cinco dólares estadounidenses", "US$5"}, {"cinco dólares americanos", "US$5"},
-      {"cinco dólares y diez dólares", "$5 y $10"}, {"cinco dólares y diez centavos", "$5,10"},
+      {"cinco dólares y diez dólares", "$5 y $10"},
+      {"cinco dólares y mil manzanas dólares", "-"}, {"muchos dólares y diez dólares", "-"}, {"cinco dólares y diez centavos", "$5,10"},
       {"dos millones de euros", "€2 millones"}, {"un millón de pesos", "$1 millón"},
       {"uno punto cinco millones de dólares", "$1.5 millones"}, {"dos millones de bananas", "-"},
       {"dos mil quinientos euros", "€2500"}, {"mil yenes", "¥1000"}, {"quinientos yenes", "¥500"},

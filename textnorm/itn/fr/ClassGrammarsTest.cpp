@@ -244,7 +244,10 @@ TEST(Money, AmountsCurrenciesAndLargeScales) {
       {"deux euros et cinquante centimes", "2,50 \u20AC"}, {"deux euros et cinq centimes", "2,05 \u20AC"},
       {"un euro vingt", "1,20 \u20AC"}, {"cinquante centimes", "0,50 \u20AC"}, {"un centime", "0,01 \u20AC"},
       {"dix pence", "0,10 \u00A3"}, {"cent cinquante centimes", "-"},
-      {"quatre-vingt-dix-neuf centimes", "0,99 \u20AC"}, {"cent centimes", "-"}, {"dix francs suisses", "10 CHF"},
+      {"quatre-vingt-dix-neuf centimes", "0,99 \u20AC"}, {"cent centimes", "-"},
+      // A minor amount is 0 to 99, after "et" or alone.
+      {"cinq euros et cent centimes", "-"}, {"cinq euros cent", "-"},
+      {"cinq euros et quatre-vingt-dix-neuf centimes", "5,99 \u20AC"}, {"cinq euros quatre-vingt-dix-neuf", "5,99 \u20AC"}, {"dix francs suisses", "10 CHF"},
       {"trois livres", "3 \u00A3"}, {"cent yens", "100 \u00A5"}, {"deux wons", "2 \u20A9"},
       {"vingt-cinq dollars", "25 $"}, {"deux millions d'euros", "2 millions d'euros"},
       {"deux-millions d'euros", "2 millions d'euros"}, {"trois milliards de dollars", "3 milliards de dollars"},
