@@ -191,6 +191,26 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"exemple point fr deux points huit mille", "exemple.fr:8000"}});
 }
 
+// A letter that is also a word of the language ("a", "y", "o", "e", "i") after the plain word that
+// ends an address, its host, its path or its e-mail domain, is the sentence's word, not a letter
+// of that word ("... slash news a lot" is no "/newsa").
+TEST(SpokenAddressInASentence, ALetterWordAfterItsLastWordIsTheSentences) {
+  expectFramed("en", {{"i visit ", " a lot"}, {"open ", " i think"}, {"is it ", " a lot?"}},
+               {{"w w w dot example dot com", "www.example.com"},
+                {"example dot com slash news", "example.com/news"},
+                {"w w w dot example dot co dot uk slash shop slash cart", "www.example.co.uk/shop/cart"},
+                {"john at example dot com", "john@example.com"}});
+  expectFramed("es", {{"visita ", " y compra"}, {"escribe a ", " o llama"}, {"", " e inicio"}, {"mira ", " a diario"}},
+               {{"w w w punto ejemplo punto com", "www.ejemplo.com"},
+                {"ejemplo punto com barra ofertas", "ejemplo.com/ofertas"},
+                {"w w w punto elpais punto es barra deportes", "www.elpais.es/deportes"},
+                {"ana arroba correo punto es", "ana@correo.es"}});
+  expectFramed("fr", {{"le site ", " a changé"}, {"visitez ", " y compris le dimanche"}},
+               {{"w w w point exemple point fr", "www.exemple.fr"},
+                {"exemple point fr slash offres", "exemple.fr/offres"},
+                {"jean arobase exemple point fr", "jean@exemple.fr"}});
+}
+
 // "de" after a dot that does not end the host is the preposition of the sentence, never the
 // letter d.
 TEST(SpokenAddressInASentence, DeAfterADotIsAPreposition) {

@@ -42,6 +42,8 @@ TEST(LuxTtsSolver, SpreadsTokensEvenlyWithThePadSlotAtTheEnd) {
   EXPECT_EQ(solver::tokensIndex(3, 10), (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2, 3}));
   EXPECT_EQ(solver::tokensIndex(4, 8), (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3}));
   EXPECT_EQ(solver::tokensIndex(3, 3), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(solver::tokensIndex(1, 2), (std::vector<int>{0, 0}));
+  for (const int none : {0, -1}) EXPECT_THROW(solver::tokensIndex(none, 10), std::invalid_argument) << none;
   try {
     solver::tokensIndex(5, 4);
     ADD_FAILURE();

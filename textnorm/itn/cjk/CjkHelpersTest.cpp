@@ -148,6 +148,23 @@ TEST(CjkDecimal, ReadsDecimalsAddressesAndUnitsAfterThem) {
   EXPECT_FALSE(decimal_at_start("x3p1", kDecimal));
 }
 
+bool isLetterDigit(char32_t c) { return c >= U'a' && c <= U'j'; }
+std::optional<int> letterValue(char32_t c) { return isLetterDigit(c) ? std::optional<int>(c - U'a') : std::nullopt; }
+int noPlaces(char32_t) { return 0; }
+
+// An address's groups are taken whole up to one numeral past the longest that reads (65), the
+// first and any later one alike; written over digits "a" to "j", so that a group read from its
+// second numeral on shows.
+TEST(CjkDecimal, TakesAddressGroupsOfOneNumeralPastTheLongest) {
+  static constexpr DecimalForm kLetters{isLetterDigit, [](char32_t c) { return c == U'p'; }, isLetterDigit, letterValue,
+                                        [](std::u32string_view) { return std::optional<std::int64_t>(); },
+                                        format_with_commas, {}, noPlaces};
+  const std::string longest(kLongestNumeral + 1, 'b');
+  const std::string ones(kLongestNumeral + 1, '1');
+  EXPECT_EQ(rewrite_decimals(longest + "pcpd", kLetters), ones + ".2.3");
+  EXPECT_EQ(rewrite_decimals("cp" + longest + "pd", kLetters), "2." + ones + ".3");
+}
+
 // A decimal the language's reader claims from the text's start to index 3, and from the
 // second-last character to the end, whatever stands there.
 std::optional<std::pair<std::string, std::size_t>> claimedDecimal(const ScalarText& chars, std::size_t at) {
