@@ -17,6 +17,8 @@ import argparse
 import collections
 import pathlib
 
+from numeral_word_list import may_hold_word_numeral, write_word_list
+
 NUMERALS = set("零〇一二三四五六七八九十百千万亿两壹贰叁肆伍陆柒捌玖拾佰仟萬億兩貳參陸")
 COUNTING_RUNS = 10
 MIN_COUNT = 3
@@ -69,21 +71,13 @@ def main():
         if 0 < n < len(word):
             followers[word[n]].add(word[:n])
     counting = {c for c, before in followers.items() if len(before) >= COUNTING_RUNS}
-    kept = set()
-    for word, count, tag in entries:
-        if count < MIN_COUNT or len(word) > MAX_CHARS or len(word) < 2:
-            continue
-        if not any(c in NUMERALS for c in word) or all(c in NUMERALS for c in word):
-            continue
-        if is_number(word, tag, counting):
-            continue
-        kept.add(word)
-    words = sorted(kept, key=lambda w: w.encode("utf-8"))
-    with open(args.out, "w", encoding="utf-8") as out:
-        out.write("// Made by tools/make_zh_numeral_words.py from python3-jieba's dictionary; do not edit.\n")
-        for word in words:
-            out.write(f'"{word}",\n')
-    print(f"{len(words)} words, {len(counting)} counting characters")
+    kept = {
+        word
+        for word, count, tag in entries
+        if count >= MIN_COUNT and may_hold_word_numeral(word, NUMERALS, MAX_CHARS) and not is_number(word, tag, counting)
+    }
+    written = write_word_list(args.out, kept, "tools/make_zh_numeral_words.py from python3-jieba's dictionary")
+    print(f"{written} words, {len(counting)} counting characters")
 
 
 if __name__ == "__main__":

@@ -210,18 +210,15 @@ TEST_F(ProgramWindowsDesktopTest, EveryWindowOpensWithItsControlsAndNoQmlWarning
       10))
       << "the key stored in the keyring was not taken: " << keyless;
   // Where a key is entered.
-  // The key fields, masked, are password fields (which the accessibility bus lists without a name),
-  // each in a group named for its key, as its eye button is.
+  // The key fields, masked, are password fields, each named for its key (as its eye button is), so
+  // that a screen reader says which key it is.
   EXPECT_TRUE(pressUntilShown("push button", "API keys", {"heading", "OpenAI"})) << "no place for the OpenAI key";
   expectControls("the API keys page", {{"heading", "OpenRouter"},
                                        {"push button", "Show OpenAI API key"},
                                        {"push button", "Show OpenRouter API key"},
                                        {"text", "Base URL"}});
   for (const std::string key : {"OpenAI API key", "OpenRouter API key"}) {
-    const auto group = waitForShown("panel", key);
-    ASSERT_TRUE(group) << "no group named " << key;
-    EXPECT_TRUE(testing::findUnder(group->object, [](const Node& n) { return n.role == "password text"; }))
-        << "the group " << key << " holds no key field";
+    EXPECT_TRUE(waitForShown("password text", key)) << "no key field named " << key;
   }
   EXPECT_TRUE(testing::waitUntil([&] { return countShown("password text") == 2; })) << "the page has no two key fields";
 

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QQmlError>
 #include <QQuickItem>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "app/dictation/PermissionsModel.h"
@@ -171,19 +172,25 @@ TEST_F(OnboardingViewTest, RouteCardsAndProviderRowsPressed) {
   }
 }
 
-// A screen reader may toggle a route card instead of pressing it: the card is chosen all the same,
-// and toggling the chosen card again keeps it chosen.
-TEST_F(OnboardingViewTest, RouteCardsToggled) {
+// A screen reader may toggle a route card or press it: either chooses the card, and doing it again
+// to the chosen card keeps it chosen. Each action is offered once.
+TEST_F(OnboardingViewTest, RouteCardsToggledOrPressed) {
   show(OnboardingStep::transcription);
-  for (const auto& [card, route] : {std::pair{"localCard", "local"}, std::pair{"cloudCard", "cloud"},
-                                    std::pair{"cloudCard", "cloud"}}) {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(find(card));
-    ASSERT_TRUE(face != nullptr && face->actionInterface() != nullptr) << card;
-    ASSERT_TRUE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction())) << card;
-    face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    OffscreenViews::settle(50);
-    EXPECT_EQ(rig.model().route(), route) << card;
-    EXPECT_TRUE(face->state().checked) << card;
+  for (const QString& action : {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+    for (const auto& [card, route] : {std::pair{"localCard", "local"}, std::pair{"cloudCard", "cloud"},
+                                      std::pair{"cloudCard", "cloud"}}) {
+      SCOPED_TRACE(action.toStdString() + " " + card);
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(find(card));
+      ASSERT_TRUE(face != nullptr && face->actionInterface() != nullptr);
+      const QStringList names = face->actionInterface()->actionNames();
+      EXPECT_EQ(names.count(QAccessibleActionInterface::toggleAction()), 1) << names.join(", ").toStdString();
+      EXPECT_EQ(names.count(QAccessibleActionInterface::pressAction()), 1) << names.join(", ").toStdString();
+      EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(", ").toStdString();
+      face->actionInterface()->doAction(action);
+      OffscreenViews::settle(50);
+      EXPECT_EQ(rig.model().route(), route);
+      EXPECT_TRUE(face->state().checked);
+    }
   }
   rig.settings().setApiKey("");
   QAccessible::queryAccessibleInterface(find("localCard"))->actionInterface()->doAction(

@@ -7,6 +7,7 @@
 #include "app/i18n/Localized.h"
 #include "app/notes-model/HistoryStore.h"
 #include "app/onboarding/ShortcutHint.h"
+#include "app/shell/ApplicationKeys.h"
 #include "app/shell/ProgramNotices.h"
 #include "app/ui-kit/DictationStatus.h"
 #include "platform/audio/AudioInput.h"
@@ -147,8 +148,25 @@ QString PracticeChecklist::deliveryDetail(const std::optional<Transcript::Delive
     case Transcript::Delivery::Result::checked: return localizedQ("Arrived in %1, checked").arg(app);
     case Transcript::Delivery::Result::pasted:
       return localizedQ("Pasted into %1 (it can't be read back to check)").arg(app);
-    case Transcript::Delivery::Result::copied:
-      return localizedQ("Copied instead of pasted — turn on accessibility to paste automatically");
+    case Transcript::Delivery::Result::copied: {
+      // Left on the clipboard, never sent: pasting is off, the palette holds it until a pick, or
+      // the paste could not be made (no accessibility bus, the application not brought back, a
+      // field text must not go into).
+      if (settings_.values().paletteTiming == PaletteTiming::askFirst && settings_.values().autoPaste) {
+        return localizedQ("Held for the action palette: Quillory pastes it into %1 once you pick a rewrite or "
+                          "close the palette")
+            .arg(app);
+      }
+      const QString key = QString::fromStdString(ApplicationKeys::of(delivery->bundleID).paste.name());
+      if (!settings_.values().autoPaste) {
+        return localizedQ("Paste automatically is off: Quillory left the text on the clipboard, so you paste it "
+                          "yourself with %1")
+            .arg(key);
+      }
+      return localizedQ("Not pasted into %1: Quillory left the text on the clipboard, so you paste it yourself "
+                        "with %2")
+          .arg(app, key);
+    }
     case Transcript::Delivery::Result::dropped:
       return localizedQ("%1 ignored the paste; the text is on the clipboard").arg(app);
   }

@@ -165,13 +165,48 @@ TEST_F(PracticeChecklistTest, DeliveryAndRewriteCountOnlyNewNotes) {
   const Case cases[] = {
       {0.5, Result::checked, State::done, "Arrived in Editor, checked"},
       {1.5, Result::pasted, State::done, "Pasted into Editor (it can't be read back to check)"},
-      {1.5, Result::copied, State::warning, "Copied instead of pasted — turn on accessibility to paste automatically"},
       {1.5, Result::dropped, State::warning, "Editor ignored the paste; the text is on the clipboard"},
   };
   for (const Case& c : cases) {
     note(c.duration, c.result);
     EXPECT_EQ(check(2).state, c.state);
     EXPECT_EQ(check(2).detail, c.detail);
+  }
+}
+
+// A text that was only copied says why it was not sent, and with which key the user pastes it
+// there: pasting turned off, held for the palette, or a paste that could not be made (no
+// accessibility bus, the application not brought back, a refused field).
+TEST_F(PracticeChecklistTest, ACopiedTextSaysWhyItWasNotPasted) {
+  struct Case {
+    bool autoPaste;
+    PaletteTiming timing;
+    std::optional<std::string> application;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {true, PaletteTiming::insertThenRefine, std::nullopt,
+       "Not pasted into Editor: Quillory left the text on the clipboard, so you paste it yourself with Ctrl+V"},
+      {true, PaletteTiming::off, "org.gnome.Terminal",
+       "Not pasted into Editor: Quillory left the text on the clipboard, so you paste it yourself with Ctrl+Shift+V"},
+      {false, PaletteTiming::insertThenRefine, std::nullopt,
+       "Paste automatically is off: Quillory left the text on the clipboard, so you paste it yourself with Ctrl+V"},
+      {false, PaletteTiming::askFirst, std::nullopt,
+       "Paste automatically is off: Quillory left the text on the clipboard, so you paste it yourself with Ctrl+V"},
+      {true, PaletteTiming::askFirst, std::nullopt,
+       "Held for the action palette: Quillory pastes it into Editor once you pick a rewrite or close the palette"},
+  };
+  checklist();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.detail);
+    rig.settings().setAutoPaste(c.autoPaste);
+    rig.settings().setPaletteTiming(c.timing);
+    Transcript made = Transcript::make("hello", rig.controller.scheduler.wallNow(), 1.5, "whisper-1");
+    made.delivery = Transcript::Delivery{.appName = "Editor", .bundleID = c.application, .result = Result::copied};
+    rig.controller.history->add(made);
+    EXPECT_EQ(check(2).state, State::warning);
+    EXPECT_EQ(check(2).detail, c.detail);
+    EXPECT_FALSE(check(2).detail.contains("accessibility"));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QUuid>
 #include <cstdlib>
+#include <iostream>
 
 namespace quillory::testing {
 
@@ -99,13 +100,14 @@ TestEditor::TestEditor(EditorProgram program)
 
 TestEditor::~TestEditor() {
   stop(process_);
+  std::cerr << errorOutput();  // kept in the test's log
   QFile::remove(stateFile_);
   QFile::remove(stateFile_ + QStringLiteral(".password"));
   QFile::remove(stateFile_ + QStringLiteral(".active"));
 }
 
 bool TestEditor::start(std::string& problem) {
-  process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process_.setProcessChannelMode(QProcess::SeparateChannels);
   process_.start(program_.program, program_.arguments + QStringList{stateFile_});
   if (!process_.waitForStarted(5000)) {
     problem = "the test editor did not start: " + process_.errorString().toStdString();
@@ -117,6 +119,11 @@ bool TestEditor::start(std::string& problem) {
     return false;
   }
   return true;
+}
+
+std::string TestEditor::errorOutput() {
+  errors_ += process_.readAllStandardError().toStdString();
+  return errors_;
 }
 
 std::string TestEditor::text() const { return contents(stateFile_); }

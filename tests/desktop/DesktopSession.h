@@ -70,11 +70,15 @@ class TestEditor {
   // Sends a command of the protocol and waits for its answer.
   void command(const QByteArray& line);
   qint64 pid() const { return process_.processId(); }
+  // What the editor has written to its standard error so far (Qt's warnings, among them those of
+  // its accessibility bridge answering a caller).
+  std::string errorOutput();
 
  private:
   EditorProgram program_;
   QProcess process_;
   QString stateFile_;
+  std::string errors_;
 };
 
 // A terminal running a program that puts the terminal in raw mode and records every byte it reads

@@ -147,6 +147,107 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
                  "https://exemple.fr:8080/login"}});
 }
 
+// A path segment is only the words that spell it, "de" after a dot is Germany's ending only where
+// it ends the host, and the numbers of an IP address or a port may be said as whole numbers: in
+// every frame, the words of the sentence keep their blanks.
+TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
+  expectFramed("en",
+               {{"visit ", " today"}, {"type ", " in the address bar"}, {"", " please"}, {"", ""}, {"my site is ", "."},
+                {"open ", ", then wait"}, {"is it ", "?"}},
+               {{"example dot com slash b", "example.com/b"},
+                {"example dot com slash news slash two", "example.com/news/2"},
+                {"w w w dot example dot com slash docs slash v one", "www.example.com/docs/v1"},
+                {"one ninety two dot one sixty eight dot one dot one", "192.168.1.1"},
+                {"ten dot oh dot twelve dot one", "10.0.12.1"},
+                {"one hundred ninety two dot one hundred sixty eight dot ten dot two fifty five", "192.168.10.255"},
+                {"localhost colon eighty eighty", "localhost:8080"},
+                {"example dot com colon eight thousand", "example.com:8000"},
+                {"h t t p colon slash slash localhost colon three thousand slash api", "http://localhost:3000/api"}});
+  expectFramed("es",
+               {{"visita ", " hoy"}, {"escribe ", " en la barra de direcciones"}, {"", " por favor"}, {"", ""},
+                {"la página es ", "."}, {"mi correo es ", ", gracias"}},
+               {{"w w w punto ejemplo punto com barra b", "www.ejemplo.com/b"},
+                {"w w w punto ejemplo punto com barra dos", "www.ejemplo.com/2"},
+                {"w w w punto ejemplo punto de", "www.ejemplo.de"},
+                {"ana arroba correo punto de", "ana@correo.de"},
+                {"ciento noventa y dos punto ciento sesenta y ocho punto uno punto uno", "192.168.1.1"},
+                {"localhost dos puntos ocho mil ochenta", "localhost:8080"},
+                {"ejemplo punto com dos puntos ocho mil", "ejemplo.com:8000"}});
+  expectFramed("de",
+               {{"besuche ", " heute"}, {"gib ", " in die adressleiste ein"}, {"", " bitte"}, {"", ""},
+                {"die seite ist ", "."}, {"ist es ", "?"}},
+               {{"w w w punkt beispiel punkt de slash b", "www.beispiel.de/b"},
+                {"beispiel punkt de slash zwei", "beispiel.de/2"},
+                {"hundertzweiundneunzig punkt hundertachtundsechzig punkt eins punkt eins", "192.168.1.1"},
+                {"localhost doppelpunkt achttausendachtzig", "localhost:8080"},
+                {"beispiel punkt de doppelpunkt achttausend", "beispiel.de:8000"}});
+  expectFramed("fr",
+               {{"visitez ", " aujourd'hui"}, {"tapez ", " dans la barre d'adresse"}, {"", " merci"}, {"", ""},
+                {"le site est ", "."}, {"c'est ", " ?"}},
+               {{"w w w point exemple point fr slash b", "www.exemple.fr/b"},
+                {"w w w point exemple point de", "www.exemple.de"},
+                {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
+                {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
+                {"exemple point fr deux points huit mille", "exemple.fr:8000"}});
+}
+
+// A letter that is also a word of the language ("a", "y", "o", "e", "i") after the plain word that
+// ends an address, its host, its path or its e-mail domain, is the sentence's word, not a letter
+// of that word ("... slash news a lot" is no "/newsa").
+TEST(SpokenAddressInASentence, ALetterWordAfterItsLastWordIsTheSentences) {
+  expectFramed("en", {{"i visit ", " a lot"}, {"open ", " i think"}, {"is it ", " a lot?"}},
+               {{"w w w dot example dot com", "www.example.com"},
+                {"example dot com slash news", "example.com/news"},
+                {"w w w dot example dot co dot uk slash shop slash cart", "www.example.co.uk/shop/cart"},
+                {"john at example dot com", "john@example.com"}});
+  expectFramed("es", {{"visita ", " y compra"}, {"escribe a ", " o llama"}, {"", " e inicio"}, {"mira ", " a diario"}},
+               {{"w w w punto ejemplo punto com", "www.ejemplo.com"},
+                {"ejemplo punto com barra ofertas", "ejemplo.com/ofertas"},
+                {"w w w punto elpais punto es barra deportes", "www.elpais.es/deportes"},
+                {"ana arroba correo punto es", "ana@correo.es"}});
+  expectFramed("fr", {{"le site ", " a changé"}, {"visitez ", " y compris le dimanche"}},
+               {{"w w w point exemple point fr", "www.exemple.fr"},
+                {"exemple point fr slash offres", "exemple.fr/offres"},
+                {"jean arobase exemple point fr", "jean@exemple.fr"}});
+}
+
+// Two addresses in a row keep the mark the recogniser wrote between them and its blank: a mark
+// of the sentence is no letter of the second address's name.
+TEST(SpokenAddressInASentence, TwoAddressesInARowKeepTheMarkBetween) {
+  const struct {
+    const char* language;
+    const char* first;
+    const char* second;
+    const char* written;
+  } cases[] = {
+      {"en", "john at example dot com", "mary at example dot org", "john@example.com#mary@example.org"},
+      {"en", "w w w dot a dot com", "bob at b dot io", "www.a.com#bob@b.io"},
+      {"es", "ana arroba correo punto es", "luis arroba web punto es", "ana@correo.es#luis@web.es"},
+      {"de", "anna at firma punkt de", "max at web punkt de", "anna@firma.de#max@web.de"},
+      {"fr", "jean arobase exemple point fr", "marie arobase web point fr", "jean@exemple.fr#marie@web.fr"},
+  };
+  for (const auto& c : cases) {
+    for (const char* mark : {",", ";", "!", "?"}) {
+      const std::string between = std::string(mark) + " ";
+      std::string written = c.written;
+      written.replace(written.find('#'), 1, between);
+      const std::string text = std::string("write to ") + c.first + between + c.second + " now";
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, c.language, 16), "write to " + written + " now")
+          << c.language << ": " << text;
+    }
+  }
+}
+
+// "de" after a dot that does not end the host is the preposition of the sentence, never the
+// letter d.
+TEST(SpokenAddressInASentence, DeAfterADotIsAPreposition) {
+  expectSentences({
+      {"es", "visita w w w punto ejemplo punto com punto de nuevo", "visita www.ejemplo.com . de nuevo"},
+      {"es", "escribe a ana punto de luis arroba correo punto es", "escribe a ana . de luis@correo.es"},
+      {"fr", "le site est w w w point exemple point com point de vue", "le site est www.exemple.com . de vue"},
+  });
+}
+
 // An address never ends inside a spoken number: an IP address whose last number is over 255 is
 // no address, rather than an address of the number's first digits and a number of the rest.
 TEST(SpokenAddressInASentence, NeverEndsInsideANumber) {

@@ -124,6 +124,9 @@ TEST(Driver, FinishRepairsSpacingAgainstTheInput) {
       {{"", "twelve", ""}, " ", "12", "twelve"},
       {{"a  b", "c"}, "", "x", "a bc"},
       {{"he", "said", "\"", "hi", "\""}, " ", "he said ``hi''", "he said \"hi \""},
+      // Every `` of the input stands for the quote the pieces have, the first character too.
+      {{"\"", "hi"}, " ", "``hi", "\"hi"},
+      {{"\"", "a", "\"", "b"}, " ", "``a'' ``b''", "\"a \"b"},
       {{"(", "a", ")"}, " ", "(a)", "(a)"},
       {{"a", "!", "!", "!"}, " ", "a!", "a!!!"},
       {{}, " ", "x", ""},

@@ -65,6 +65,22 @@ TEST(Engine, InvalidOutputBytesBecomeReplacementCharacters) {
   EXPECT_EQ(engine::apply(cross("a", "x\xFFy"), "a"), "x\xEF\xBF\xBDy"s);
 }
 
+// A grammar made in place has its arcs sorted by input label for the search, and the arcs of one
+// label keep the order they were added in: of two equal paths the first added wins.
+TEST(Engine, AGrammarMadeInPlaceKeepsTheOrderOfEachLabelsArcs) {
+  Fst grammar;
+  grammar.AddState();
+  grammar.AddState();
+  grammar.SetStart(0);
+  grammar.AddArc(0, StdArc('y', 'c', 1, 1));
+  grammar.AddArc(0, StdArc('x', 'a', 1, 1));
+  grammar.AddArc(0, StdArc('x', 'b', 1, 1));
+  grammar.SetFinal(1, 0);
+  ASSERT_FALSE(grammar.Properties(::fst::kILabelSorted, true));
+  EXPECT_EQ(engine::apply(grammar, "x"), "a"s);
+  EXPECT_EQ(engine::apply(grammar, "y"), "c"s);
+}
+
 Fst handMade(int states, int start, const std::vector<std::tuple<int, int, int, float, int>>& arcs,
              const std::vector<std::pair<int, float>>& finals);
 

@@ -158,7 +158,13 @@ TEST(GrammarArchive, RefusesWhatTheEngineCannotRun) {
     return std::string("loaded");
   };
   const std::string prefix = "bundled grammar is valid OpenFST binary: ";
-  EXPECT_EQ(message(rawBinary(0, {{0.0f, {{300, 'a', 0, 0}}}})), prefix + "state 0 has a label outside the bytes");
+  // Labels on either side are bytes, 0 to 255 (0 reads or writes nothing).
+  for (const auto& [in, out] : {std::pair<int32_t, int32_t>{256, 'a'}, {'a', 256}, {-1, 'a'}, {'a', -1}, {300, 'a'}}) {
+    EXPECT_EQ(message(rawBinary(0, {{0.0f, {{in, out, 0, 0}}}})), prefix + "state 0 has a label outside the bytes") << in << " " << out;
+  }
+  for (const auto& [in, out] : {std::pair<int32_t, int32_t>{255, 255}, {'a', 0}}) {
+    EXPECT_EQ(message(rawBinary(0, {{0.0f, {{in, out, 0, 0}}}})), "loaded") << in << " " << out;
+  }
   EXPECT_EQ(message(rawBinary(0, {{0.0f, {{'a', 'a', 0, 5}}}})), prefix + "state 0 has an arc to no state");
   EXPECT_EQ(message(rawBinary(2, {{0.0f, {}}})), prefix + "the start state 2 does not exist");
   EXPECT_EQ(message(rawBinary(0, {{std::nanf(""), {}}})), prefix + "state 0 has a final weight that is not a number");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace textnorm::fst::driver {
 namespace {
 
@@ -54,6 +56,16 @@ TEST(TaggedTokens, ReadsTheFormatAndToleratesItsFaults) {
   for (const auto& c : readCases()) EXPECT_EQ(parse_tagged_tokens(c.input), c.expected) << c.input;
 }
 
+// Two values are equal only when kind, text and fields all are; the table has pairs that differ in
+// the kind alone, the text alone and the fields alone.
+TEST(TaggedTokens, ValuesAreEqualOnlyInKindTextAndFields) {
+  const Val values[] = {text("1"), text("2"), nested({}), nested({{"a", text("1")}}), nested({{"a", text("2")}}),
+                        nested({{"b", text("1")}}), Val::flag()};
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    for (std::size_t j = 0; j < std::size(values); ++j) EXPECT_EQ(values[i] == values[j], i == j) << i << " " << j;
+  }
+}
+
 std::size_t fieldsIn(const Val& value) {
   std::size_t count = 1;
   for (const auto& field : value.fields) count += fieldsIn(field.second);
@@ -89,12 +101,15 @@ TEST(TaggedTokens, TheEmittedSerialisationIsTheFirstCandidate) {
 }
 
 TEST(TaggedTokens, DeepNestingStopsBeingRead) {
-  std::string deep;
-  for (int i = 0; i < 100000; ++i) deep += "a { ";
-  const auto fields = parse_tagged_tokens(deep);
-  std::size_t depth = 0;
-  for (const FieldList* level = &fields; !level->empty(); level = &level->front().second.fields) ++depth;
-  EXPECT_EQ(depth, kDeepestNesting);
+  // Lists are read 64 deep; those below are not.
+  for (const auto& [nesting, read] : {std::pair<int, std::size_t>{63, 63}, {64, 64}, {65, 64}, {100000, 64}}) {
+    std::string deep;
+    for (int i = 0; i < nesting; ++i) deep += "a { ";
+    const auto fields = parse_tagged_tokens(deep);
+    std::size_t depth = 0;
+    for (const FieldList* level = &fields; !level->empty(); level = &level->front().second.fields) ++depth;
+    EXPECT_EQ(depth, read) << nesting;
+  }
 }
 
 TEST(TaggedTokens, CandidatesComeInEveryOrderTheGivenOneFirst) {

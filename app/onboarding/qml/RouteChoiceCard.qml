@@ -26,9 +26,11 @@ RadioButton {
     Accessible.description: subtitle
     Accessible.checkable: true
     Accessible.checked: isSelected
-    Accessible.onPressAction: if (card.enabled) card.clicked()
-    // A screen reader may toggle a radio button rather than press it: either chooses the card.
-    Accessible.onToggleAction: if (card.enabled) card.clicked()
+    // A screen reader may press or toggle a radio button: either chooses the card. The role lists
+    // both actions already; handlers of Qt's accessible actions would list each a second time, so
+    // the card answers them through the functions Qt calls when no handler takes an action.
+    function accessiblePressAction() { if (card.enabled) card.clicked() }
+    function accessibleToggleAction() { if (card.enabled) card.clicked() }
 
     background: Rectangle {
         radius: 14

@@ -32,10 +32,6 @@ ColumnLayout {
     Rectangle {
         Layout.fillWidth: true
         implicitHeight: entryRow.implicitHeight + 24
-        // Qt Quick gives a masked field no accessible name, whatever it is told: the group around
-        // it carries the name, so that a screen reader tells the two key fields apart.
-        Accessible.role: Accessible.Grouping
-        Accessible.name: field.spokenName
         radius: 10
         color: Tokens.primaryAt(0.06)
         RowLayout {
@@ -57,7 +53,12 @@ ColumnLayout {
                 background: null
                 padding: 0
                 selectByMouse: true
+                // Named for whose key it is, so that a screen reader tells the two key fields apart.
+                // Qt Quick gives no name to an item marked as a password, which it marks once
+                // accessibility comes on; unmarked, the field is still a password field on the bus,
+                // where Qt tells that from its echo mode.
                 Accessible.name: field.spokenName
+                Accessible.onPasswordEditChanged: if (Accessible.passwordEdit) Accessible.passwordEdit = false
                 onTextEdited: field.edited(text)
             }
             IconButton {

@@ -170,16 +170,29 @@ class AtspiElement final : public FocusedElement {
     const auto end = fromUtf16(*all, range.location + range.length);
     Error error;
     AtspiRect* rect = nullptr;
-    if (end > start) {
-      rect = libatspi::atspi_text_get_range_extents(text_.ptr, static_cast<gint>(start), static_cast<gint>(end),
+    if (end > start && qt_ && end - start == 1) {
+      rect = libatspi::atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start), ATSPI_COORD_TYPE_SCREEN,
+                                                        error.out());
+    } else if (end > start) {
+      // Qt's bridge takes the end of a range as its last character, not the one after it (and a
+      // range of one character as empty): asked for the protocol's end, it would add the character
+      // after the range, and warn past the text's end.
+      const auto last = qt_ ? end - 1 : end;
+      rect = libatspi::atspi_text_get_range_extents(text_.ptr, static_cast<gint>(start), static_cast<gint>(last),
                                                     ATSPI_COORD_TYPE_SCREEN, error.out());
     } else {
       // A bare caret: the left edge of the character after it, with no width. At the end of the
       // text, where one dictates most, there is no character after it: the right edge of the
-      // one before.
-      rect = libatspi::atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start), ATSPI_COORD_TYPE_SCREEN,
-                                                        error.out());
-      if ((rect == nullptr || rect->height <= 0) && start > 0 && !error.failed()) {
+      // one before. Only characters that are there are asked about (Qt's widgets warn of every
+      // offset past the last one); an empty field has none to place the caret by.
+      Error countError;
+      const gint characters = libatspi::atspi_text_get_character_count(text_.ptr, countError.out());
+      if (countError.failed()) return std::nullopt;
+      if (start < characters) {
+        rect = libatspi::atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start),
+                                                          ATSPI_COORD_TYPE_SCREEN, error.out());
+      }
+      if ((rect == nullptr || rect->height <= 0) && start > 0 && start <= characters && !error.failed()) {
         g_free(rect);
         rect = libatspi::atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start - 1),
                                                           ATSPI_COORD_TYPE_SCREEN, error.out());

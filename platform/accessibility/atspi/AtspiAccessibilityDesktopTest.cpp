@@ -61,6 +61,12 @@ TEST_F(AtspiAccessibilityDesktopTest, ReadsTextSelectionAndBoundsInUtf16Units) {
   ASSERT_TRUE(bounds.has_value());
   EXPECT_GT(bounds->width, 0);
   EXPECT_GT(bounds->height, 0);
+  // The last character alone: narrower than the word, at its right end.
+  auto last = element->boundsForRange(TextRange{13, 1});
+  ASSERT_TRUE(last.has_value());
+  EXPECT_GT(last->width, 0);
+  EXPECT_LT(last->width, bounds->width);
+  EXPECT_NEAR(last->x + last->width, bounds->x + bounds->width, 2);
   auto caret = element->boundsForRange(TextRange{9, 0});
   ASSERT_TRUE(caret.has_value());
   EXPECT_EQ(caret->width, 0);
@@ -71,6 +77,14 @@ TEST_F(AtspiAccessibilityDesktopTest, ReadsTextSelectionAndBoundsInUtf16Units) {
   EXPECT_EQ(end->width, 0);
   EXPECT_GT(end->height, 0);
   EXPECT_NEAR(end->x, bounds->x + bounds->width, 2);
+  // Nothing is asked of a character that is not there: past the end, or in an empty field (a Qt
+  // application warns of each such call on its standard error).
+  editor.setText("");
+  element = access->focusedElement(0.25);
+  ASSERT_NE(element, nullptr);
+  EXPECT_FALSE(element->boundsForRange(TextRange{0, 0}).has_value());
+  testing::pumpEvents(0.3);
+  EXPECT_EQ(editor.errorOutput().find("out of range"), std::string::npos) << editor.errorOutput();
 }
 
 TEST_F(AtspiAccessibilityDesktopTest, WritesSelectionAndSelectedText) {

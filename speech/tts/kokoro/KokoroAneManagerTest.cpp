@@ -19,6 +19,7 @@
 #include "platform/json/Json.h"
 #include "platform/log/Logger.h"
 #include "platform/media/AudioReader.h"
+#include "platform/text/Unicode.h"
 #include "speech/diarization/ToneModelHub.h"
 #include "speech/tts/kokoro/KokoroAneSynthesizer.h"
 #include "speech/tts/kokoro/KokoroToneFixtures.h"
@@ -174,8 +175,11 @@ TEST_F(KokoroAneManagerTest, PausesAreSilentSpansOfTheirFrames) {
 TEST_F(KokoroAneManagerTest, PauseSettingsInFrames) {
   const auto kokoro = manager();
   using ms = std::chrono::duration<double, std::milli>;
-  kokoro->setPunctuationPauses({{",", ms(0)}, {".", ms(400)}, {";", ms(100000)}, {"!", ms(37.5)}, {"?", ms(12.4)}});
-  EXPECT_EQ(kokoro->punctuationPauses(), (KokoroAnePauseTable{{",", 1}, {".", 16}, {";", 2000}, {"!", 2}, {"?", 1}}));
+  // 25 ms a frame, halves rounded up, at a short pause and at a long one on either side of a half.
+  kokoro->setPunctuationPauses({{",", ms(0)}, {".", ms(400)}, {";", ms(100000)}, {"!", ms(37.5)}, {"?", ms(12.4)},
+                                {":", ms(10012.4)}, {"\u2026", ms(10012.6)}});
+  EXPECT_EQ(kokoro->punctuationPauses(), (KokoroAnePauseTable{{",", 1}, {".", 16}, {";", 2000}, {"!", 2}, {"?", 1},
+                                                               {":", 400}, {"\u2026", 401}}));
   EXPECT_EQ(KokoroAneManager(KokoroAneVariant::japanese, config()).defaultVoice(), "jf_alpha");
   auto named = config();
   named.defaultVoice = "jm_kumo";
@@ -407,6 +411,17 @@ TEST_F(KokoroAneManagerTest, LanguageRoutes) {
   for (const char* input : {"こんにちは", "123", "a\tb"}) EXPECT_TRUE(KokoroAneManager::containsNonPhonemeCharacters(input));
   EXPECT_FALSE(KokoroAneManager::containsNonPhonemeCharacters(""));
   EXPECT_FALSE(KokoroAneManager::containsNonPhonemeCharacters("\u00ab\u02c8\u0303\u2026\u203a"));
+  // Each range of the phoneme set at both ends, and one past each end.
+  for (const auto& [c, phoneme] : std::vector<std::pair<char32_t, bool>>{
+           {0x1F, false}, {0x20, true}, {U'/', true}, {U'0', false}, {U'9', false}, {U':', true}, {0x7E, true},
+           {0x7F, false}, {0xAA, false}, {0xAB, true}, {0xAC, false}, {0xBA, false}, {0xBB, true}, {0xBC, false},
+           {0xBF, false}, {0xC0, true}, {0x3FF, true}, {0x400, false}, {0x1CFF, false}, {0x1D00, true},
+           {0x1DBF, true}, {0x1DC0, false}, {0x200F, false}, {0x2010, true}, {0x2027, true}, {0x2028, false},
+           {0x2038, false}, {0x2039, true}, {0x203A, true}, {0x203B, false}}) {
+    std::string text = "a";
+    quillory::text::appendUtf8(text, c);
+    EXPECT_EQ(KokoroAneManager::containsNonPhonemeCharacters(text), !phoneme) << std::hex << static_cast<int>(c);
+  }
   EXPECT_ANY_THROW(japanese->prepareInput("123"));
   ASSERT_FALSE(normalized_.empty());
   EXPECT_EQ(normalized_.back(), (std::pair<std::string, std::string>{"ja", "123"}));

@@ -134,6 +134,8 @@ TEST_F(KokoroAneResourceDownloaderTest, JsonVoiceFallbackAndFailures) {
   EXPECT_EQ(fs::file_size(converted), 522240U);
   EXPECT_EQ(KokoroAneVoicePack::load(converted).storage()[0], 7.0F);
   EXPECT_EQ(fileRequests(), (std::vector<std::string>{"ANE/bf_emma.bin", "voices/bf_emma.json"}));
+  EXPECT_THAT(log_.sink().messages(),
+              Contains("Converted voice pack 'bf_emma' from voices/bf_emma.json (513 KB \u2192 510 KB)"));
 
   struct Case {
     std::string voice;
@@ -155,6 +157,23 @@ TEST_F(KokoroAneResourceDownloaderTest, JsonVoiceFallbackAndFailures) {
       EXPECT_EQ(error.available(), kokoroAneVariant::knownVoices(c.variant));
     }
     EXPECT_EQ(fileRequests(), c.requests) << c.voice;
+  }
+}
+
+// Only a 2xx answer is a voice, even when another answer's body would read as one.
+TEST_F(KokoroAneResourceDownloaderTest, AVoiceIsTakenOnlyFromASuccessfulAnswer) {
+  const std::string voice = plainJsonVoice();
+  for (const int status : {200, 299, 300, 404, 500}) {
+    SCOPED_TRACE(status);
+    const fs::path folder = hub_.cache() / ("repo" + std::to_string(status));
+    hub_.hub.control(
+        {{"rules", nlohmann::json::array({{{"match", "voices/bf_emma.json"}, {"status", status}, {"body", voice}}})}});
+    if (status / 100 == 2) {
+      EXPECT_EQ(fs::file_size(D::ensureVoicePack("bf_emma", folder, KokoroAneVariant::english)), 522240U);
+    } else {
+      EXPECT_THROW(D::ensureVoicePack("bf_emma", folder, KokoroAneVariant::english), KokoroAneError);
+      EXPECT_FALSE(fs::exists(folder / "bf_emma.bin"));
+    }
   }
 }
 

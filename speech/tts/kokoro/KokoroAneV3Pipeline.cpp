@@ -110,8 +110,9 @@ std::vector<int> KokoroAneV3Pipeline::bucketSizes(const fs::path& folder, const 
     const std::string rest = path.stem().string().substr(prefix.size());
     int value = 0;
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (rest.empty() || error != std::errc() || end != rest.data() + rest.size()) continue;
-    // A bucket sizes the padded inputs of its model.
+    if (error == std::errc::invalid_argument || end != rest.data() + rest.size()) continue;
+    // A bucket sizes the padded inputs of its model; one past the range of int keeps the value 0
+    // and is refused with the others.
     if (value < 1 || value > largest) {
       throw KokoroAneV3Error::invalidInput("Bucket " + name + " is outside 1..." + std::to_string(largest));
     }

@@ -394,7 +394,8 @@ TEST_F(KokoroAneV3PipelineTest, BucketsAndCompiledModels) {
   EXPECT_EQ(KokoroAneV3Pipeline::bucketSizes(dir.path(), "KokoroAlbert_", 64), (std::vector<int>{32, 64}));
   EXPECT_THROW(KokoroAneV3Pipeline::bucketSizes(dir.path() / "missing", "KokoroAlbert_", 512), fs::filesystem_error);
   // A bucket past the limit, or of no length, would pad inputs to it.
-  for (const char* name : {"KokoroAlbert_0.mlmodelc", "KokoroAlbert_65.mlpackage", "KokoroAlbert_-8.mlmodelc"}) {
+  for (const char* name : {"KokoroAlbert_0.mlmodelc", "KokoroAlbert_65.mlpackage", "KokoroAlbert_-8.mlmodelc",
+                           "KokoroAlbert_99999999999.mlpackage", "KokoroAlbert_-99999999999.mlmodelc"}) {
     quillory::files::PrivateTempDir bad("kokoro-v3-bad-bucket");
     fs::create_directories(bad.path() / name);
     try {

@@ -120,6 +120,19 @@ TEST_F(KokoroAneVocabFileTest, SkipsMembersThatAreNoSingleCharacterOrWholeNumber
   EXPECT_EQ(caught([&] { KokoroAneVocab::load(folder_.path() / "none.json"); }).kind(), Kind::vocabMissing);
 }
 
+// An id must index the models' embedding, 0 to 177; a number past 32 bits is no id and is skipped.
+TEST_F(KokoroAneVocabFileTest, RefusesIdsOutsideTheEmbeddingAtEachEdge) {
+  const auto vocab = KokoroAneVocab::load(write("edges.json", R"({"a": 0, "b": 177, "c": 2147483648, "d": -2147483649})"));
+  EXPECT_EQ(vocab.map(), (std::unordered_map<std::string, std::int32_t>{{"a", 0}, {"b", 177}}));
+  for (const std::string id : {"-1", "178", "2147483647", "-2147483648"}) {
+    const fs::path path = write("bad.json", R"({"a": 1, "x": )" + id + "}");
+    EXPECT_EQ(caught([&] { KokoroAneVocab::load(path); }).errorDescription(),
+              "KokoroAne vocab.json at " + path.string() + " is malformed: the id of \"x\" is " + id +
+                  ", outside 0 to 177")
+        << id;
+  }
+}
+
 TEST(KokoroAneVocabEncodeTest, FramesIdsDropsUnknownAndLimitsScalars) {
   const KokoroAneVocab vocab({{"a", 5}, {"b", 6}, {"\u0303", 7}});
   EXPECT_EQ(vocab.encode(""), (std::vector<std::int32_t>{0, 0}));

@@ -27,6 +27,12 @@ TEST(LuxTtsContinuation, FindsSpeechRunsOfFiftyMillisecondsOrMore) {
   }
   EXPECT_TRUE(cont::speechRuns(std::vector<float>(4800, 0.0F), 48000).runs.empty());
   EXPECT_EQ(cont::pauseCount(cont::speechRuns(std::vector<float>(4800, 0.0F), 48000), 48000), 0);
+  // At 100 Hz and below a window is one sample.
+  for (const int rate : {1, 50, 99, 100}) {
+    const auto slow = cont::speechRuns(std::vector<float>{0, 0, 0.5F, 0.5F, 0.5F, 0.5F, 0.5F, 0, 0}, rate);
+    EXPECT_EQ(slow.windowSize, 1) << rate;
+    EXPECT_EQ(slow.runs, (std::vector<std::pair<int, int>>{{2, 7}})) << rate;
+  }
   EXPECT_EQ(cont::speechRuns({}, 48000).windowSize, 1);
   EXPECT_EQ(cont::speechRuns(std::vector<float>(10, 1.0F), 0).windowSize, 1);
   EXPECT_EQ(cont::speechRuns(std::vector<float>(100, 1.0F), 48000).windowSize, 480);  // less than a window

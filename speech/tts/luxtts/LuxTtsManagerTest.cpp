@@ -376,8 +376,9 @@ TEST_F(LuxTtsManagerTest, TrimsSilenceAtSeamsToThirtyMilliseconds) {
     for (int k = 0; k < 34; ++k) text.push_back(k < 6 || k >= 28 ? luxttstest::kSilence : kPhone);
   }
   const auto trimmed = manager->synthesizeTokenIds(text, prompt(120000), ids(50), {.maxRedraws = 0});
-  // The first span keeps its leading silence.
-  EXPECT_LT(std::fabs(trimmed.samples[1000]), 1e-4F);
+  // The first span keeps its leading silence, more than a trimmed seam's margin and window.
+  const auto sound = std::find_if(trimmed.samples.begin(), trimmed.samples.end(), [](float s) { return std::fabs(s) >= 1e-4F; });
+  EXPECT_GT(sound - trimmed.samples.begin(), 1440 + 960);
   const std::size_t seam = longestZeroRunInside(trimmed.samples, trimmed.samples.size() / 6, trimmed.samples.size() / 2);
   EXPECT_GE(seam, 1440u);
   EXPECT_LE(seam, 1440u + 960);  // each margin is counted from a 10 ms window edge

@@ -31,14 +31,11 @@ std::vector<int> tokensIndex(int tokensCount, int featuresLength) {
   return index;
 }
 
-std::vector<double> anchorEulerUpdate(const std::vector<double>& x, const std::vector<double>& v, double tCur,
-                                      double tNext, bool isLast) {
-  std::vector<double> next(x.size());
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    const double x1 = x[i] + (1 - tCur) * v[i];
-    next[i] = isLast ? x1 : x1 * tNext + (x[i] - v[i] * tCur) * (1 - tNext);
-  }
-  return next;
+void anchorEulerStep(std::span<float> x, std::span<float> x1, std::span<const float> v, float tCur, float tNext,
+                     bool isLast) {
+  for (std::size_t i = 0; i < x.size(); ++i) x1[i] = x[i] + (1 - tCur) * v[i];
+  if (isLast) return;
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] = (x[i] - tCur * v[i]) * (1 - tNext) + x1[i] * tNext;
 }
 
 }  // namespace sonwick::LuxTtsSolver

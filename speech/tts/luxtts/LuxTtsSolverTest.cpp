@@ -42,6 +42,8 @@ TEST(LuxTtsSolver, SpreadsTokensEvenlyWithThePadSlotAtTheEnd) {
   EXPECT_EQ(solver::tokensIndex(3, 10), (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2, 3}));
   EXPECT_EQ(solver::tokensIndex(4, 8), (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3}));
   EXPECT_EQ(solver::tokensIndex(3, 3), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(solver::tokensIndex(1, 2), (std::vector<int>{0, 0}));
+  for (const int none : {0, -1}) EXPECT_THROW(solver::tokensIndex(none, 10), std::invalid_argument) << none;
   try {
     solver::tokensIndex(5, 4);
     ADD_FAILURE();
@@ -53,14 +55,20 @@ TEST(LuxTtsSolver, SpreadsTokensEvenlyWithThePadSlotAtTheEnd) {
   }
 }
 
+// Each element is stepped, the first and the last too; the last step leaves the state alone.
 TEST(LuxTtsSolver, AnchorEulerStepPredictsBothEnds) {
-  const std::vector<double> x{1.0, -2.0}, v{0.5, 4.0};
-  EXPECT_EQ(solver::anchorEulerUpdate(x, v, 0.25, 0.9, true), (std::vector<double>{1.375, 1.0}));
-  EXPECT_EQ(solver::anchorEulerUpdate(x, v, 0.0, 1.0, false), (std::vector<double>{1.5, 2.0}));
-  const auto mid = solver::anchorEulerUpdate(x, v, 0.25, 0.5, false);
+  const std::vector<float> v{0.5F, 4.0F, -2.0F};
+  const auto step = [&](float tCur, float tNext, bool isLast) {
+    std::vector<float> x{1.0F, -2.0F, 3.0F}, x1(3);
+    solver::anchorEulerStep(x, x1, v, tCur, tNext, isLast);
+    return std::pair{x, x1};
+  };
+  using Floats = std::vector<float>;
+  EXPECT_EQ(step(0.25F, 0.9F, true), std::pair(Floats{1.0F, -2.0F, 3.0F}, Floats{1.375F, 1.0F, 1.5F}));
+  EXPECT_EQ(step(0.0F, 1.0F, false), std::pair(Floats{1.5F, 2.0F, 1.0F}, Floats{1.5F, 2.0F, 1.0F}));
   // x1 = x + 0.75 v, x0 = x - 0.25 v, halfway between.
-  EXPECT_DOUBLE_EQ(mid[0], 0.5 * 1.375 + 0.5 * 0.875);
-  EXPECT_DOUBLE_EQ(mid[1], 0.5 * 1.0 + 0.5 * -3.0);
+  EXPECT_EQ(step(0.25F, 0.5F, false).first, (Floats{0.5F * 1.375F + 0.5F * 0.875F, 0.5F * 1.0F + 0.5F * -3.0F,
+                                                    0.5F * 1.5F + 0.5F * 3.5F}));
 }
 
 TEST(LuxTtsSynthesizerNoise, IsTheSeededBoxMullerStreamWithSeedZeroAsItsDefault) {

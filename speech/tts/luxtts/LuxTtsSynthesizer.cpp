@@ -224,9 +224,7 @@ LuxTtsSynthesisResult LuxTtsSynthesizer::synthesize(const std::vector<int>& prom
                                   {"padding_mask", frameMask}});
     const MultiArray velocity = output(stepped, "v", stage, "no v output");
     const float* v = floatRows(velocity, F, c::featDim, stage, copied);
-    for (std::size_t i = 0; i < D; ++i) x1[i] = x[i] + (1 - tCur) * v[i];
-    if (k == c::numSteps - 1) break;
-    for (std::size_t i = 0; i < D; ++i) x[i] = (x[i] - tCur * v[i]) * (1 - tNext) + x1[i] * tNext;
+    LuxTtsSolver::anchorEulerStep({x, D}, x1, {v, D}, tCur, tNext, k == c::numSteps - 1);
   }
 
   MultiArray melInput = makeArray({1, c::featDim, B}, ml::ElementType::float32);

@@ -26,6 +26,10 @@ TEST(LuxTtsTokenizer, ReadsTokensAndThePadId) {
   EXPECT_EQ(tokenizer.tokenToId().at("xy"), -4);
   EXPECT_EQ(tokenizer.tokenIds(std::string_view("ab")), (std::vector<int>{1, 2}));
   EXPECT_EQ(tokenizer.tokenIds(std::vector<std::string>{"a", "?", "xy", "b"}), (std::vector<int>{1, -4, 2}));
+  // Blank lines are skipped wherever they stand, the first line and the last too.
+  const auto blanks = LuxTtsTokenizer::parse("\n_\t0\n\na\t1\n\n");
+  EXPECT_EQ(blanks.tokenToId(), (LuxTtsTokenizer::parse("_\t0\na\t1").tokenToId()));
+  EXPECT_EQ(blanks.tokenToId().size(), 2u);
 }
 
 TEST(LuxTtsTokenizer, RefusesMalformedFilesNamingTheLine) {

@@ -79,6 +79,31 @@ TEST(AudioPostProcessorTest, DeEssShelf) {
   EXPECT_GT(impulse[0], 0.0f);
 }
 
+// A high shelf passes DC, cuts the top of the band by the whole amount and the corner by half
+// of it, whatever the amount.
+TEST(AudioPostProcessorTest, DeEssShelfGainsAtDcCornerAndNyquist) {
+  const struct {
+    float db;
+    float corner;   // 10^(db/40)
+    float nyquist;  // 10^(db/20)
+  } cases[] = {{-3, 0.84140f, 0.70795f}, {-6, 0.70795f, 0.50119f}, {-12, 0.50119f, 0.25119f}, {-20, 0.31623f, 0.1f}};
+  const int n = 4000;  // long enough for the transient to die out
+  for (const auto& c : cases) {
+    std::vector<float> dc(n, 1.0f), corner(n), nyquist(n);
+    for (int i = 0; i < n; ++i) {
+      corner[i] = static_cast<float>((i % 4 == 1) - (i % 4 == 3));  // a sine at a quarter of the rate
+      nyquist[i] = i % 2 ? -1.0f : 1.0f;
+    }
+    deEss(dc, 24000, 6000, c.db);
+    deEss(corner, 24000, 6000, c.db);
+    deEss(nyquist, 24000, 6000, c.db);
+    EXPECT_NEAR(dc.back(), 1.0f, 2e-4f) << c.db;
+    // Two samples a quarter of a period apart give the amplitude of the sine whatever its phase.
+    EXPECT_NEAR(std::hypot(corner[n - 2], corner[n - 1]), c.corner, 2e-4f) << c.db;
+    EXPECT_NEAR(std::abs(nyquist.back()), c.nyquist, 2e-4f) << c.db;
+  }
+}
+
 TEST(AudioPostProcessorTest, ChainAppliesOnlyWhatIsAsked) {
   auto input = tone(7000, 24000, 300);
   auto rumbleOnly = input;

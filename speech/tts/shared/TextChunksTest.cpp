@@ -21,10 +21,14 @@ TEST(TextChunksTest, Splitting) {
       {"abcdef", 6, {{0, 6}}},          // exactly the limit: one range
       {"abcdefg", 6, {{0, 6}, {6, 7}}},  // one more goes through the loop and cuts hard
       {"ab.cdefgh", 6, {{0, 3}, {3, 9}}},  // a break character ends its chunk
+      {"abcdef.gh", 6, {{0, 6}, {6, 9}}},  // ... but not one just past the limit
       {".abcdefgh", 6, {{0, 6}, {6, 9}}},  // position start itself is never a cut
       {"  abcdefgh ij", 6, {{2, 8}, {8, 13}}},
       {"a\u2014bcdefgh", 6, {{0, 2}, {2, 8}, {8, 9}}},
       {"h\u00e9llo w\u00f6rld", 6, {{0, 5}, {6, 11}}},
+      {"", 6, {}},                       // no characters to trim from either end
+      {"ab", 1, {{0, 1}, {1, 2}}},       // the smallest limit there is
+      {" a", 1, {{1, 2}}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(splitTextIntoChunks(quillory::text::graphemes(c.text), c.limit, chunkBreakCharacters()), c.expected) << c.text;

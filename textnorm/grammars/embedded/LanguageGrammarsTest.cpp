@@ -27,8 +27,9 @@ TEST_P(CardinalTable, SaysEveryNumberAsTheTableDoes) {
   std::ifstream table(std::string(QUILLORY_FIXTURES) + "/textnorm/cardinals_" + code + ".tsv");
   ASSERT_TRUE(table) << code;
   // Where the grammars follow the readers of spoken text rather than the table, and the table's
-  // numbers in the shape of a Chinese mobile number, said digit by digit.
+  // numbers in the shape of a Chinese or Spanish mobile number, said digit by digit.
   const std::map<std::string, std::string> differences{{"zh 1000000000000", "一万亿"},
+                                                       {"es 690977741", "seis nueve cero nueve siete siete siete cuatro uno"},
                                                        {"zh 14801312870", "一四八零一三一二八七零"},
                                                        {"zh 18316303908", "一八三一六三零三九零八"}};
   std::string line;
@@ -47,6 +48,23 @@ TEST_P(CardinalTable, SaysEveryNumberAsTheTableDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CardinalTable, ::testing::Values("de", "es", "fr", "it", "ja", "zh"));
+
+// Every unit and currency sign of every language after one and after two, and each currency's
+// minor unit, as tests/fixtures/textnorm/measures_and_money.tsv spells them.
+TEST(LanguageGrammars, SaysEveryUnitAndCurrency) {
+  std::ifstream table(std::string(QUILLORY_FIXTURES) + "/textnorm/measures_and_money.tsv");
+  ASSERT_TRUE(table);
+  std::string line;
+  int rows = 0;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto first = line.find('\t'), second = line.find('\t', first + 1);
+    const std::string code = line.substr(0, first), written = line.substr(first + 1, second - first - 1);
+    EXPECT_EQ(spoken(written, code), line.substr(second + 1)) << code << ": " << written;
+    ++rows;
+  }
+  EXPECT_GT(rows, 500);
+}
 
 // Sentences with money, dates, times, measures, ordinals, decimals and signs; Japanese and
 // Chinese joined without spaces.
@@ -281,6 +299,149 @@ TEST(LanguageGrammars, SpanishCountsEndingInOneAgreeWithTheirNoun) {
   EXPECT_EQ(spoken("Es 0,01 €.", "es"), "Es un céntimo.");
 }
 
+// German and French counts agree with the noun after them as Spanish ones do: a German one is
+// "ein" before a masculine or neuter noun and "eine" before a feminine one, a French count that
+// ends in one says "un" or "une"; the gender told from the noun's ending, with the nouns whose
+// ending misleads (both ways), for units and currencies too. Before no noun a count is said as
+// counted, and a clock's hour keeps its own word ("um 1 Uhr").
+TEST(LanguageGrammars, GermanAndFrenchCountsAgreeWithTheirNoun) {
+  struct Form {
+    const char *written, *counted, *masculine, *feminine;
+  };
+  enum Slot { kCounted, kMasculine, kFeminine };
+  struct Frame {
+    const char *before, *one, *many, *after;  // the noun after a count of one and of more
+    const char *saidOne, *saidMany;           // the noun as said
+    Slot slot;
+  };
+  struct Language {
+    const char* code;
+    std::vector<Form> forms;
+    std::vector<Frame> frames;
+  };
+  const std::vector<Language> languages{
+      {"de",
+       {{"1", "eins", "ein", "eine"}, {"2", "zwei", "zwei", "zwei"}, {"21", "einundzwanzig", "einundzwanzig", "einundzwanzig"},
+        {"101", "einhunderteins", "einhunderteins", "einhunderteins"}},
+       {{"Ich warte ", "Woche", "Wochen", ".", "Woche", "Wochen", kFeminine},
+        {"Er blieb ", "Tag", "Tage", " lang.", "Tag", "Tage", kMasculine},
+        {"Vor ", "Jahr", "Jahren", " kam er.", "Jahr", "Jahren", kMasculine},
+        {"Sie kaufte ", "Zeitung", "Zeitungen", ".", "Zeitung", "Zeitungen", kFeminine},
+        {"Wir haben ", "Kind", "Kinder", ".", "Kind", "Kinder", kMasculine},
+        {"Das ist ", "Universität", "Universitäten", "", "Universität", "Universitäten", kFeminine},
+        {"Sie hat ", "Freundin", "Freundinnen", ".", "Freundin", "Freundinnen", kFeminine},
+        {"Er warf ", "Stein", "Steine", ".", "Stein", "Steine", kMasculine},
+        {"Er trinkt ", "Kaffee", "Kaffees", ".", "Kaffee", "Kaffees", kMasculine},
+        {"Es fehlt ", "Name", "Namen", ".", "Name", "Namen", kMasculine},
+        {"Sie hat ", "Idee", "Ideen", ".", "Idee", "Ideen", kFeminine},
+        {"Sie hat ", "Nacht", "Nächte", ".", "Nacht", "Nächte", kFeminine},
+        {"Es dauert ", "h", "h", ".", "Stunde", "Stunden", kFeminine},
+        {"Es wiegt ", "t", "t", ".", "Tonne", "Tonnen", kFeminine},
+        {"Es sind ", "km", "km", ".", "Kilometer", "Kilometer", kMasculine},
+        {"Es kostet ", "€", "€", ".", "Euro", "Euro", kMasculine},
+        {"Seite ", "", "", ".", "", "", kCounted},
+        {"Es sind ", "oder", "oder", " mehr.", "oder", "oder", kCounted},
+        {"Er sagte ", "zu", "zu", " ihr.", "zu", "zu", kCounted}}},
+      {"fr",
+       {{"1", "un", "un", "une"}, {"21", "vingt et un", "vingt et un", "vingt et une"},
+        {"31", "trente et un", "trente et un", "trente et une"}, {"61", "soixante et un", "soixante et un", "soixante et une"},
+        {"81", "quatre-vingt-un", "quatre-vingt-un", "quatre-vingt-une"}, {"101", "cent un", "cent un", "cent une"},
+        {"1001", "mille un", "mille un", "mille une"}, {"2", "deux", "deux", "deux"},
+        {"71", "soixante et onze", "soixante et onze", "soixante et onze"},
+        {"91", "quatre-vingt-onze", "quatre-vingt-onze", "quatre-vingt-onze"},
+        {"21000", "vingt et un mille", "vingt et un mille", "vingt et un mille"}},
+       {{"J'ai ", "fille", "filles", ".", "fille", "filles", kFeminine},
+        {"Il a ", "garçon", "garçons", ".", "garçon", "garçons", kMasculine},
+        {"Elle boit ", "bouteille", "bouteilles", ".", "bouteille", "bouteilles", kFeminine},
+        {"Il a eu ", "idée", "idées", ".", "idée", "idées", kFeminine},
+        {"Nous avons ", "voiture", "voitures", " ici.", "voiture", "voitures", kFeminine},
+        {"Il a vu ", "château", "châteaux", ".", "château", "châteaux", kMasculine},
+        {"Il y a ", "nation", "nations", ".", "nation", "nations", kFeminine},
+        {"Après ", "semaine", "semaines", ".", "semaine", "semaines", kFeminine},
+        {"On a visité ", "musée", "musées", ".", "musée", "musées", kMasculine},
+        {"Il reste ", "page", "pages", ".", "page", "pages", kFeminine},
+        {"Il boit ", "eau", "eaux", ".", "eau", "eaux", kFeminine},
+        {"Il attend ", "min", "min", ".", "minute", "minutes", kFeminine},
+        {"Il pèse ", "t", "t", ".", "tonne", "tonnes", kFeminine},
+        {"Il coûte ", "£", "£", ".", "livre", "livres", kFeminine},
+        {"Il coûte ", "€", "€", ".", "euro", "euros", kMasculine},
+        {"Il court ", "km", "km", ".", "kilomètre", "kilomètres", kMasculine},
+        {"Il y a ", "de", "de", " plus.", "de", "de", kCounted},
+        {"Page ", "", "", ".", "", "", kCounted},
+        {"Il en a ", "et", "et", " demi.", "et", "et", kCounted}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& form : language.forms) {
+      const bool one = std::string(form.written) == "1";
+      for (const auto& frame : language.frames) {
+        const std::string noun = one ? frame.one : frame.many, said = one ? frame.saidOne : frame.saidMany;
+        const std::string count = frame.slot == kCounted ? form.counted : frame.slot == kMasculine ? form.masculine : form.feminine;
+        const std::string gap = noun.empty() ? "" : " ";
+        EXPECT_EQ(spoken(frame.before + std::string(form.written) + gap + noun + frame.after, language.code),
+                  frame.before + count + gap + said + frame.after)
+            << language.code << ": " << form.written << " " << noun;
+      }
+    }
+  }
+  EXPECT_EQ(spoken("Wir treffen uns um 1 Uhr.", "de"), "Wir treffen uns um ein Uhr.");
+  EXPECT_EQ(spoken("Wir treffen uns um 21 Uhr.", "de"), "Wir treffen uns um einundzwanzig Uhr.");
+}
+
+// The words a count stands before without counting them, each of every language: the count is
+// said as counted (Spanish "ha" and French "l" after a number are the hectare and the litre).
+TEST(LanguageGrammars, CountsBeforeWordsThatAreNoNounsAreSaidAsCounted) {
+  const std::vector<std::tuple<const char*, const char*, std::vector<const char*>>> languages{
+      {"es", "uno",
+       {"a", "al", "de", "del", "y", "e", "o", "u", "ni", "que", "en", "con", "por", "para", "sin", "sobre", "entre", "hasta",
+        "desde", "hacia", "según", "contra", "tras", "es", "son", "era", "eran", "fue", "fueron", "será", "serán", "está",
+        "están", "estaba", "estaban", "hay", "han", "había", "habían", "más", "menos", "como", "pero", "sino", "si",
+        "no", "ya", "se", "lo", "la", "los", "las", "el", "le", "les", "me", "te", "nos", "os", "su", "sus", "mi", "mis",
+        "tu", "tus", "un", "una", "unos", "unas", "pues", "después", "antes", "además", "entonces", "apenas", "casi",
+        "cuando", "donde", "aunque", "porque", "mientras", "vs"}},
+      {"fr", "un",
+       {"à", "au", "aux", "de", "du", "des", "et", "ou", "où", "en", "par", "pour", "sur", "sous", "dans", "avec", "sans",
+        "chez", "vers", "entre", "contre", "selon", "après", "avant", "est", "sont", "était", "étaient", "sera", "seront",
+        "a", "ont", "avait", "y", "ne", "pas", "plus", "moins", "que", "qui", "le", "la", "les", "un", "une", "se",
+        "ce", "ces", "mais", "si", "on", "il", "elle", "ils", "elles", "nous", "vous", "je", "tu", "me", "te", "lui", "leur",
+        "leurs", "son", "sa", "ses", "mon", "ma", "mes", "ton", "ta", "tes", "notre", "votre", "puis", "donc", "car",
+        "comme", "quand", "fait", "font", "vs"}},
+      {"de", "eins", {"Sie", "Ihr", "Ihre", "Ihnen", "Ihrer"}},
+  };
+  for (const auto& [code, counted, words] : languages) {
+    for (const std::string word : words) {
+      EXPECT_EQ(spoken("x 1 " + word + " x", code), "x " + std::string(counted) + " " + word + " x") << code << ": " << word;
+    }
+  }
+}
+
+// German and Hindi years of a date from 1100 to 1999 in hundreds, the others as numbers; Italian ordinals
+// of the tens, with the endings their last digit keeps.
+TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> cases{
+      {"de", "Am 3. März 1099.", "Am dritten März eintausendneunundneunzig."},
+      {"de", "Am 3. März 1100.", "Am dritten März elfhundert."},
+      {"de", "Am 3. März 1101.", "Am dritten März elfhunderteins."},
+      {"de", "Am 3. März 1999.", "Am dritten März neunzehnhundertneunundneunzig."},
+      {"de", "Am 3. März 2000.", "Am dritten März zweitausend."},
+      {"hi", "15 अगस्त 1099 को।", "पंदरह अगस्त एक हज़ार निन्यानवे को।"},
+      {"hi", "15 अगस्त 1100 को।", "पंदरह अगस्त ग्यारह सौ को।"},
+      {"hi", "15 अगस्त 1111 को।", "पंदरह अगस्त ग्यारह सौ ग्यारह को।"},
+      {"hi", "15 अगस्त 1900 को।", "पंदरह अगस्त उन्नीस सौ को।"},
+      {"hi", "15 अगस्त 2000 को।", "पंदरह अगस्त दो हज़ार को।"},
+      {"it", "Il 10º posto.", "Il decimo posto."},
+      {"it", "Il 11º posto.", "Il undicesimo posto."},
+      {"it", "Il 13º posto.", "Il tredicesimo posto."},
+      {"it", "Il 16º posto.", "Il sedicesimo posto."},
+      {"it", "Il 21º posto.", "Il ventunesimo posto."},
+      {"it", "Il 23º posto.", "Il ventitreesimo posto."},
+      {"it", "Il 26º posto.", "Il ventiseiesimo posto."},
+      {"it", "La 33ª volta.", "La trentatreesima volta."},
+      {"it", "La 36ª volta.", "La trentaseiesima volta."},
+      {"it", "Il 100º posto.", "Il centesimo posto."},
+  };
+  for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
 // A German range of days before one month: the first day is a day of that month too, each
 // joining word or mark said; a range of days before no month keeps its numbers.
 TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
@@ -454,6 +615,97 @@ TEST(LanguageGrammars, TelephoneShapedDigitRunsAreSaidDigitByDigit) {
       {"de", "Am 05/06 kam er.", "Am 05/06 kam er."}, {"de", "Seite 30-1234567", "Seite 30-1234567"},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// Telephone numbers of every shape said digit by digit in each language's frames: an
+// international number with the language's plus, a mobile number without a leading zero, an area
+// code of two digits closed by a dash or a slash, pairs joined by dashes. Each shape just past its
+// limits, and the years, amounts, postcodes and dates beside them, keep their readings.
+TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
+  struct Language {
+    const char* code;
+    std::vector<std::pair<const char*, const char*>> frames;
+    std::vector<std::pair<const char*, const char*>> forms;
+  };
+  const std::vector<Language> languages{
+      {"de", {{"Ruf ", " an."}, {"Tel.: ", ""}, {"", " ist die Nummer."}},
+       {{"+49 30 1234567", "plus vier neun drei null eins zwei drei vier fünf sechs sieben"},
+        {"+49-30-1234567", "plus vier neun drei null eins zwei drei vier fünf sechs sieben"},
+        {"+1 415 555 0100", "plus eins vier eins fünf fünf fünf fünf null eins null null"},
+        {"+49 12345", "plus vier neun eins zwei drei vier fünf"},
+        {"+4930123456", "plus vier neun drei null eins zwei drei vier fünf sechs"},
+        {"+493012345678901", "plus vier neun drei null eins zwei drei vier fünf sechs sieben acht neun null eins"},
+        {"06-123456", "null sechs eins zwei drei vier fünf sechs"},
+        {"02/12345678", "null zwei eins zwei drei vier fünf sechs sieben acht"},
+        {"06 / 1234567", "null sechs eins zwei drei vier fünf sechs sieben"},
+        // Six digits, a plus with nine digits unparted or sixteen, a plus zero, a short number
+        // after a two-digit area code, a German number without its zero: no telephone number.
+        {"+49 1234", "+49 eintausendzweihundertvierunddreißig"},
+        {"+493012345", "+493012345"},
+        {"+4930123456789012", "+4930123456789012"},
+        {"+0 30", "+0 dreißig"},
+        {"06-12345", "06-12345"},
+        {"05/06", "05/06"},
+        {"3331234567", "drei Milliarden dreihunderteinunddreißig Millionen zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig"},
+        {"2026", "zweitausendsechsundzwanzig"}}},
+      {"es", {{"Llama al ", " hoy."}, {"Mi número es ", "."}},
+       {{"+34 912 345 678", "más tres cuatro nueve uno dos tres cuatro cinco seis siete ocho"},
+        {"612 345 678", "seis uno dos tres cuatro cinco seis siete ocho"},
+        {"612345678", "seis uno dos tres cuatro cinco seis siete ocho"},
+        {"712 34 56 78", "siete uno dos tres cuatro cinco seis siete ocho"},
+        {"912 345 678", "nueve uno dos tres cuatro cinco seis siete ocho"},
+        {"812-345-678", "ocho uno dos tres cuatro cinco seis siete ocho"},
+        {"06-1234567", "cero seis uno dos tres cuatro cinco seis siete"},
+        // Another start, a digit fewer or more, a first group of two, a group of one: numbers.
+        {"512 345 678", "quinientos doce trescientos cuarenta y cinco seiscientos setenta y ocho"},
+        {"61234567", "sesenta y un millones doscientos treinta y cuatro mil quinientos sesenta y siete"},
+        {"6123456789", "seis mil ciento veintitrés millones cuatrocientos cincuenta y seis mil setecientos ochenta y nueve"},
+        {"61 2345678", "sesenta y uno dos millones trescientos cuarenta y cinco mil seiscientos setenta y ocho"},
+        {"612 3 45678", "seiscientos doce tres cuarenta y cinco mil seiscientos setenta y ocho"},
+        {"06-12-2026", "seis de diciembre de dos mil veintiséis"},
+        {"28013", "veintiocho mil trece"},
+        {"2026", "dos mil veintiséis"}}},
+      {"it", {{"Chiama il ", "."}, {"Numero: ", ""}},
+       {{"+39 06 1234 5678", "più tre nove zero sei uno due tre quattro cinque sei sette otto"},
+        {"333 123 4567", "tre tre tre uno due tre quattro cinque sei sette"},
+        {"3331234567", "tre tre tre uno due tre quattro cinque sei sette"},
+        {"347-1234567", "tre quattro sette uno due tre quattro cinque sei sette"},
+        {"06-1234567", "zero sei uno due tre quattro cinque sei sette"},
+        {"02/12345678", "zero due uno due tre quattro cinque sei sette otto"},
+        {"333123456", "trecentotrentatre milioni centoventitremila quattrocentocinquantasei"},
+        {"433 123 4567", "quattrocentotrentatré centoventitré quattromilacinquecentosessantasette"},
+        {"33312345678", "trentatre miliardi trecentododici milioni trecentoquarantacinquemila seicentosettantotto"},
+        {"06-12-2026", "sei dicembre duemilaventisei"},
+        {"02/12/2026", "due dicembre duemilaventisei"}}},
+      {"fr", {{"Appelle le ", "."}, {"Tél. ", " demain"}},
+       {{"+33 1 23 45 67 89", "plus trois trois un deux trois quatre cinq six sept huit neuf"},
+        {"01-23-45-67-89", "zéro un deux trois quatre cinq six sept huit neuf"},
+        {"06-12-34-56", "zéro six un deux trois quatre cinq six"},
+        {"01/2345678", "zéro un deux trois quatre cinq six sept huit"},
+        {"01-23-45", "01-23-45"},
+        {"06-12-2026", "six décembre deux mille vingt-six"},
+        {"75001", "soixante-quinze mille un"}}},
+      {"hi", {{"", " पर फ़ोन करो।"}, {"नंबर ", " है।"}},
+       {{"98765 43210", "नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
+        {"9876543210", "नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
+        {"६१२३४ ५६७८९", "छह एक दो तीन चार पाँच छह सात आठ नौ"},
+        {"+91 98765 43210", "प्लस नौ एक नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
+        {"58765 43210", "अट्ठावन हज़ार सात सौ पैंसठ तैंतालीस हज़ार दो सौ दस"},
+        {"987654321", "अट्ठानवे करोड़ छिहत्तर लाख चौवन हज़ार तीन सौ इक्कीस"}}},
+      {"zh", {{"", ""}, {"我的电话是", "，请回电"}},
+       {{"+86 139 1234 5678", "加八六一三九一二三四五六七八"}, {"+8613912345678", "加八六一三九一二三四五六七八"},
+        {"+86-10-64035547", "加八六一零六四零三五五四七"}}},
+      {"ja", {{"", ""}, {"電話は", "です。"}},
+       {{"+81 90-1234-5678", "プラス八一九零一二三四五六七八"}, {"+81 3 1234 5678", "プラス八一三一二三四五六七八"}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& [written, said] : language.forms) {
+      for (const auto& [before, after] : language.frames) {
+        const std::string text = std::string(before) + written + after;
+        EXPECT_EQ(spoken(text, language.code), std::string(before) + said + after) << language.code << ": " << text;
+      }
+    }
+  }
 }
 
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {

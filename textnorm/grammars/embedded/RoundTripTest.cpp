@@ -36,9 +36,15 @@ std::vector<std::string> words(const std::string& text) {
   return out;
 }
 
+// Ten digits from 6 to 9 are an Indian mobile number, eleven from 13 to 19 a Chinese one: said
+// digit by digit.
+bool indianMobile(std::int64_t n) { return n >= 6000000000 && n <= 9999999999; }
+bool chineseMobile(std::int64_t n) { return n >= 13000000000 && n <= 19999999999; }
+
 TEST(RoundTrip, HindiReaderGivesBackEveryNumberTheGrammarSays) {
   int wrong = 0;
   for (const std::int64_t n : numbers()) {
+    if (indianMobile(n)) continue;
     const std::string said = fst::normalize_lang(embedded_grammars(), std::to_string(n), "hi").value();
     const auto pieces = words(said);
     const std::vector<std::string_view> views(pieces.begin(), pieces.end());
@@ -47,9 +53,6 @@ TEST(RoundTrip, HindiReaderGivesBackEveryNumberTheGrammarSays) {
   }
   EXPECT_EQ(wrong, 0);
 }
-
-// Eleven digits from 13 to 19 are a Chinese mobile number, said digit by digit.
-bool chineseMobile(std::int64_t n) { return n >= 13000000000 && n <= 19999999999; }
 
 TEST(RoundTrip, JapaneseAndChineseReadersGiveBackEveryNumberTheGrammarsSay) {
   for (const char* code : {"ja", "zh"}) {

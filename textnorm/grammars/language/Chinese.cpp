@@ -91,6 +91,7 @@ Language chinese() {
   // Mobile numbers: eleven digits from 13 to 19.
   l.mobileStarts = {"13", "14", "15", "16", "17", "18", "19"};
   l.mobileDigits = 11;
+  l.plusWord = "加";
   return l;
 }
 

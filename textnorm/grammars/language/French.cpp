@@ -57,6 +57,45 @@ Language french() {
     if (index == 1) return join + (v == 1 ? std::string("mille") : group(v, false) + " mille");
     return join + (v == 1 ? std::string("un ") + kOne[index] : group(v, true) + " " + kMany[index]);
   };
+  // "une fille", "vingt et une filles", "un garçon": a count that ends in one agrees with its
+  // noun, whose gender is told from the endings French grammars give as feminine and masculine
+  // and the exceptions they name; each word in the singular and the plural.
+  l.counted.masculine = {{"un", "un"}};
+  l.counted.feminine = {{"un", "une"}};
+  const auto withPlurals = [](std::vector<std::string> words) {
+    const std::size_t singular = words.size();
+    for (std::size_t i = 0; i < singular; ++i) {
+      const char last = words[i].back();
+      if (last != 's' && last != 'x' && last != 'z') words.push_back(words[i] + (words[i].size() > 2 && words[i].compare(words[i].size() - 2, 2, "au") == 0 ? "x" : "s"));
+    }
+    return words;
+  };
+  l.counted.feminineEndings = withPlurals({"tion", "sion", "xion", "aison", "té", "ette", "elle", "esse", "ence", "ance", "ure",
+                                           "ude", "ade", "ée", "ie", "ine", "ise", "ière", "euse", "trice", "aine", "eille",
+                                           "ille", "onne", "ode", "ose", "ule", "ite", "ole"});
+  l.counted.masculineNouns = withPlurals({"musée", "lycée", "trophée", "mausolée", "apogée", "génie", "parapluie", "incendie",
+                                          "côté", "comité", "été", "pâté", "traité", "député", "stade", "grade", "silence",
+                                          "magazine", "squelette", "cimetière", "derrière", "gorille", "vaudeville",
+                                          "kilowattheure", "domaine", "pétrole", "symbole", "monopole", "protocole", "module",
+                                          "véhicule", "crépuscule", "scrupule", "site", "rite", "mérite", "satellite",
+                                          "termite", "gîte", "mille"});
+  l.counted.feminineNouns = withPlurals({"main", "fin", "mer", "part", "nuit", "fois", "voix", "croix", "paix", "loi", "foi",
+                                         "forêt", "dent", "mort", "souris", "tour", "fleur", "peur", "couleur", "chaleur",
+                                         "valeur", "douleur", "odeur", "faveur", "page", "plage", "image", "cage", "nage",
+                                         "rage", "eau", "peau", "chair", "cour", "clé", "fourmi", "vis", "brebis", "jument",
+                                         "chanson", "leçon", "façon", "rançon", "boisson", "femme", "pomme", "table",
+                                         "langue", "rue", "vue", "porte", "chambre", "ligne", "carte", "lettre", "minute",
+                                         "seconde", "livre", "robe", "faim", "soif", "noix", "toux", "glace", "place", "face",
+                                         "classe", "tasse", "cause", "chose", "guerre", "terre", "pierre", "histoire",
+                                         "mémoire", "victoire", "gloire"});
+  // Words a number stands before without counting them.
+  l.counted.notNouns = {"à", "au", "aux", "de", "du", "des", "et", "ou", "où", "en", "par", "pour", "sur", "sous", "dans",
+                        "avec", "sans", "chez", "vers", "entre", "contre", "selon", "après", "avant", "est", "sont",
+                        "était", "étaient", "sera", "seront", "a", "ont", "avait", "y", "ne", "pas", "plus", "moins", "que",
+                        "qui", "le", "la", "les", "l", "un", "une", "se", "ce", "ces", "mais", "si", "on", "il", "elle",
+                        "ils", "elles", "nous", "vous", "je", "tu", "me", "te", "lui", "leur", "leurs", "son", "sa", "ses",
+                        "mon", "ma", "mes", "ton", "ta", "tes", "notre", "votre", "puis", "donc", "car", "comme", "quand",
+                        "fait", "font", "vs"};
   l.scaleWords = {"million", "millions", "milliard", "milliards", "billion", "billions"};
   l.ofWord = "de";
   l.minus = "moins";
@@ -104,6 +143,7 @@ Language french() {
   };
   l.minutes = [](unsigned m) { return group(m, true); };
   l.hourSigns = {"h", "H"};
+  l.plusWord = "plus";
   return l;
 }
 

@@ -49,6 +49,37 @@ Language german() {
     return join + (v == 1 ? std::string(kOne[index]) : group(v, false) + kMany[index]);
   };
   l.one = "ein";
+  // "eine Stunde", "ein Tag", "ein Jahr": one before a noun takes its gender, told from the
+  // endings German grammars give as feminine ("-e", "-ung", "-heit", "-keit", "-schaft", "-ion",
+  // "-tät", "-ik", "-ur", "-enz", "-anz", "-ei", "-ie", "-in") and the exceptions they name: the
+  // weak masculines and the neuters in "-e", and the masculines and neuters of the other endings.
+  l.counted.masculine = {{"eins", "ein"}};
+  l.counted.feminine = {{"eins", "eine"}};
+  l.counted.capitalNouns = true;
+  l.counted.feminineEndings = {"e", "ung", "heit", "keit", "schaft", "ion", "tät", "ik", "ur", "enz", "anz", "ei", "ie", "in", "itis", "thek"};
+  l.counted.masculineEndings = {"ein", "ee"};
+  l.counted.masculineNouns = {
+      // masculine in "-e"
+      "Name", "Buchstabe", "Gedanke", "Glaube", "Friede", "Funke", "Wille", "Same", "Käse", "Junge", "Kunde", "Kollege",
+      "Löwe", "Affe", "Hase", "Neffe", "Experte", "Zeuge", "Bote", "Franzose", "Russe", "Pole", "Türke", "Grieche",
+      "Schwede", "Däne", "Jude", "Riese", "Rabe", "Drache", "Laie", "Sklave", "Biologe", "Psychologe", "Kommilitone",
+      "Komplize", "Erbe",
+      // neuter in "-e"
+      "Auge", "Ende", "Interesse", "Finale", "Image", "Gebäude", "Gebirge", "Gemüse", "Getreide", "Gelände", "Gemälde",
+      "Gewebe", "Zuhause", "Byte", "Kilobyte", "Megabyte", "Gigabyte", "Terabyte",
+      // the other endings
+      "Sprung", "Schwung", "Ursprung", "Aufschwung", "Stadion", "Spion", "Skorpion", "Champion", "Lampion", "Katholik",
+      "Pazifik", "Atlantik", "Mosaik", "Abitur", "Futur", "Flur", "Schwur", "Azur", "Tanz", "Kranz", "Schwanz", "Glanz",
+      "Lenz", "Ei", "Blei", "Brei", "Papagei", "Schrei", "Knie", "Genie", "Termin", "Benzin", "Magazin", "Kamin",
+      "Vitamin", "Delfin", "Pinguin", "Protein", "Cousin", "Rubin", "Urin", "Zeppelin", "Harlekin"};
+  l.counted.feminineNouns = {"Idee", "Allee", "Fee", "Tournee", "Armee", "Frau", "Hand", "Nacht", "Stadt", "Welt", "Zeit",
+                             "Arbeit", "Art", "Uhr", "Wand", "Maus", "Laus", "Gans", "Kuh", "Milch", "Angst", "Wurst",
+                             "Kunst", "Luft", "Macht", "Kraft", "Post", "Bank", "Tür", "Zahl", "Wahl", "Qual", "Tat",
+                             "Saat", "Braut", "Haut", "Last", "Lust", "Brust", "Burg", "Bucht", "Flucht", "Frucht",
+                             "Furcht", "Schrift", "Sicht", "Pflicht", "Schicht", "Geschichte", "Nuss", "Not", "Fahrt",
+                             "Form", "Zukunft", "Ankunft", "Auskunft", "Vernunft", "Mark", "Gestalt", "Gefahr"};
+  // Words a number stands before that are written with a capital without being its noun.
+  l.counted.notNouns = {"Sie", "Ihr", "Ihre", "Ihnen", "Ihrer"};
   l.minus = "minus";
   l.groupMarks = {".", "\xE2\x80\xAF"};
   l.decimalMarks = ",";
@@ -87,6 +118,7 @@ Language german() {
   l.hours = [](unsigned h, bool) { return (h == 1 ? std::string("ein") : group(h, true)) + " Uhr"; };
   l.minutes = [](unsigned m) { return group(m, true); };
   l.hourSigns = {"Uhr"};
+  l.plusWord = "plus";
   return l;
 }
 

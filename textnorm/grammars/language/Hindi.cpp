@@ -93,6 +93,10 @@ Language hindi() {
   l.hours = [](unsigned h, bool alone) { return std::string(kWords[h]) + (alone ? " बजे" : " बजकर"); };
   l.minutes = [](unsigned m) { return std::string(kWords[m]) + " मिनट"; };
   l.hourSigns = {"बजे"};
+  l.plusWord = "प्लस";
+  // Mobile numbers: ten digits from 6 to 9.
+  l.mobileStarts = {"6", "7", "8", "9"};
+  l.mobileDigits = 10;
   return l;
 }
 

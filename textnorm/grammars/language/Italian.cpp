@@ -110,6 +110,10 @@ Language italian() {
   // "alle 10:30": the article is the writer's.
   l.hours = [](unsigned h, bool) { return h == 0 ? std::string("zero") : h == 1 ? std::string("una") : lastGroup(h, true); };
   l.minutes = [](unsigned m) { return "e " + lastGroup(m, true); };
+  l.plusWord = "più";
+  // Mobile numbers: ten digits from 3 (fixed lines keep their zero).
+  l.mobileStarts = {"3"};
+  l.mobileDigits = 10;
   return l;
 }
 

@@ -79,6 +79,7 @@ Language japanese() {
   l.hours = [spell = l.numbering](unsigned h, bool) { return lang::spell(spell, h) + "時"; };
   l.minutes = [spell = l.numbering](unsigned m) { return lang::spell(spell, m) + "分"; };
   l.seconds = [spell = l.numbering](unsigned s) { return lang::spell(spell, s) + "秒"; };
+  l.plusWord = "プラス";
   return l;
 }
 

@@ -24,12 +24,16 @@ struct Unit {
 };
 
 // A count whose last word is one agrees with the noun after it ("veintiún años", "una casa",
-// "treinta y una personas"): how that word is said before a masculine and a feminine noun, and
-// how a noun's gender is told from its ending, with the nouns whose ending misleads.
+// "treinta y una personas", "eine Stunde", "vingt et une filles"): how that word is said before a
+// masculine (or neuter) and a feminine noun, and how a noun's gender is told from its ending, with
+// the nouns whose ending misleads.
 struct CountedNouns {
   std::vector<std::pair<std::string, std::string>> masculine, feminine;  // {"veintiuno", "veintiún"}...
-  std::vector<std::string> feminineEndings;                 // "a", "as", "ción"...: the rest is masculine
+  // "a", "as", "ción"...: the longest ending of either list that a noun has tells its gender; a
+  // noun with none is masculine.
+  std::vector<std::string> feminineEndings, masculineEndings;
   std::vector<std::string> masculineNouns, feminineNouns;   // whatever they end in ("días", "mano", "mil")
+  bool capitalNouns = false;  // nouns are written with a capital ("Stunde"), other words without
   // Words a number stands before without counting them ("de", "es", "más"). After a count of more
   // than one only a plural ("-s") or a listed noun is counted.
   std::vector<std::string> notNouns;
@@ -101,7 +105,10 @@ struct Language {
   std::vector<std::string> hourSigns;  // "h", "Uhr", "時"...: written after the hours
   // Where set: seconds 1 to 59 said, for times written with them ("13:10:36").
   std::function<std::string(unsigned seconds)> seconds;
-  // Compact languages: a mobile number is a run of this many digits that starts with one of these.
+  // Telephone numbers: the "+" before an international number as said ("plus", "más", 加), and a
+  // mobile number written without a leading zero, a run of this many digits that starts with one
+  // of these (none: every number of the language starts with its area code's zero).
+  std::string plusWord;
   std::vector<std::string> mobileStarts;
   std::size_t mobileDigits = 0;
 };

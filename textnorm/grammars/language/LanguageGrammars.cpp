@@ -257,7 +257,7 @@ class Grammars {
   std::string spoken(unsigned v) const { return spell(l_.numbering, v); }
   std::string oneBeforeNoun() const { return l_.one.empty() ? spoken(1) : l_.one; }
 
-  // The gender of a noun a count agrees with, told from its first word ("kilómetros por hora");
+  // The gender of a noun a count agrees with, told from its first word ("kilómetro por hora");
   // none where the language's counts agree with no noun or the word is no noun ("por ciento").
   enum Gender { kNoGender, kMasculine, kFeminine };
   Gender genderOf(const std::string& noun) const {
@@ -268,20 +268,25 @@ class Grammars {
     if (listed(c.notNouns)) return kNoGender;
     if (listed(c.masculineNouns)) return kMasculine;
     if (listed(c.feminineNouns)) return kFeminine;
-    for (const auto& ending : c.feminineEndings) {
-      if (word.size() >= ending.size() && word.compare(word.size() - ending.size(), ending.size(), ending) == 0) return kFeminine;
-    }
-    return kMasculine;
+    const auto longest = [&](const std::vector<std::string>& endings) {
+      std::size_t most = 0;
+      for (const auto& ending : endings) {
+        if (word.size() >= ending.size() && word.compare(word.size() - ending.size(), ending.size(), ending) == 0) most = std::max(most, ending.size());
+      }
+      return most;
+    };
+    const std::size_t feminine = longest(c.feminineEndings);
+    return feminine > 0 && feminine > longest(c.masculineEndings) ? kFeminine : kMasculine;
   }
 
   // `amount`'s words with a last word of one said as before a noun of `gender` ("veintiuno" ->
-  // "veintiún", "treinta y uno" -> "treinta y una").
+  // "veintiún", "treinta y uno" -> "treinta y una", "quatre-vingt-un" -> "quatre-vingt-une").
   Fst agreeing(const Fst& amount, Gender gender) const {
     if (gender == kNoGender) return amount;
     std::vector<Fst> said;
     for (const auto& [word, before] : gender == kMasculine ? l_.counted.masculine : l_.counted.feminine) said.push_back(cross(word, before));
     const Fst any = star(byte_except(""));
-    const Fst lastWord = sequence({optional(sequence({any, bytes(" ")})), unite(said)});
+    const Fst lastWord = sequence({optional(sequence({any, unite({bytes(" "), bytes("-")})})), unite(said)});
     return optimize(compose(amount, unite({any, weighted(lastWord, -0.001f)})));
   }
 
@@ -302,15 +307,18 @@ class Grammars {
   }
 
   // A count before the plain word it counts, agreeing with it: "21 años" -> "veintiún años",
-  // "1 casa" -> "una casa". A word of lower-case letters is the noun, unless it is one a number
-  // stands before without counting it; after a count of more than one it is plural or listed.
+  // "1 casa" -> "una casa", "1 Stunde" -> "eine Stunde". A word of lower-case letters (in German
+  // after a capital) is the noun, unless it is one a number stands before without counting it;
+  // after a count of more than one it is plural or listed.
   Fst countedNoun() const {
     const CountedNouns& c = l_.counted;
-    std::string latinTails;
+    std::string latinTails = "\x9F";  // ß
     for (const char b : range(0xA0, 0xBF)) {
       if (b != '\xB7') latinTails += b;  // U+00F7 is no letter
     }
-    const Fst letter = unite({byte_of(range('a', 'z')), sequence({bytes("\xC3"), byte_of(latinTails)})});
+    const Fst letter = unite({byte_of(range('a', 'z')), sequence({bytes("\xC3"), byte_of(latinTails)}), bytes("\xC5\x93")});  // œ
+    const Fst capital = unite({byte_of(range('A', 'Z')), sequence({bytes("\xC3"), byte_of("\x84\x96\x9C")})});  // Ä Ö Ü
+    const Fst word = c.capitalNouns ? sequence({capital, star(letter)}) : plus(letter);
     const auto listing = [](const std::vector<std::string>& a, const std::vector<std::string>& b = {}) {
       std::vector<Fst> words{none()};
       for (const auto* list : {&a, &b}) {
@@ -318,13 +326,20 @@ class Grammars {
       }
       return unite(words);
     };
-    std::vector<Fst> endings;
-    for (const auto& ending : c.feminineEndings) endings.push_back(bytes(ending));
-    const Fst word = plus(letter);
     const Fst listed = listing(c.masculineNouns, c.feminineNouns);
-    const Fst byEnding = sequence({star(letter), unite(endings)});
+    // The words whose longest ending is a feminine one.
+    Fst byEnding = none();
+    for (const auto& ending : c.feminineEndings) {
+      std::vector<Fst> longer{none()};
+      for (const auto& other : c.masculineEndings) {
+        if (other.size() > ending.size() && other.compare(other.size() - ending.size(), ending.size(), ending) == 0) longer.push_back(bytes(other));
+      }
+      const Fst endingIn = sequence({star(byte_except("")), bytes(ending)});
+      byEnding = unite({byEnding, minus(endingIn, sequence({star(byte_except("")), unite(longer)}))});
+    }
+    byEnding = compose(word, byEnding);
     const Fst nouns = minus(word, listing(c.notNouns));
-    const Fst plurals = minus(unite({sequence({star(letter), bytes("s")}), listed}), listing(c.notNouns));
+    const Fst plurals = minus(unite({compose(word, sequence({star(byte_except("")), byte_of("sx")})), listed}), listing(c.notNouns));
     const std::array<std::pair<Gender, Fst>, 2> genders{{
         {kMasculine, unite({minus(minus(word, byEnding), listed), listing(c.masculineNouns)})},
         {kFeminine, unite({minus(byEnding, listed), listing(c.feminineNouns)})},
@@ -441,34 +456,65 @@ class Grammars {
     return chain({side, plus(chain({cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side}))});
   }
 
-  // A number in the shape of a telephone number, its digits said one by one. Compact languages:
-  // digit groups joined by dashes, the first with a leading zero ("010-64035547") or three groups
-  // or more ("090-1234-5678", "1-2-3"), and a mobile number (a run of the language's length that
-  // starts as one does, its digits parted by blanks or dashes or not: "13912345678",
-  // "139 1234 5678"). Other languages: an area code with its leading zero and groups of two
-  // digits or more after blanks ("030 1234567"); an area code of three digits or more may end in
-  // a dash or a slash instead ("030-1234567", "089/12345678", "030 / 1234567").
+  // A number in the shape of a telephone number, its digits said one by one:
+  // - an international number: "+", the country code and the groups after it parted by blanks or
+  //   dashes, seven to fifteen digits in all ("+49 30 1234567", "+33 1 23 45 67 89"), or ten to
+  //   fifteen digits unparted ("+493012345678"); the plus said as the language says it;
+  // - a mobile number: a run of the language's length that starts as one does, unparted or in
+  //   groups of two digits or more after a first of three or more ("13912345678",
+  //   "139 1234 5678", "333 123 4567", "98765 43210");
+  // - compact languages: digit groups joined by dashes, the first with a leading zero
+  //   ("010-64035547") or three groups or more ("090-1234-5678", "1-2-3");
+  // - other languages: an area code with its leading zero and groups of two digits or more after
+  //   blanks ("030 1234567"); or the area code closed by a dash or a slash and the number after
+  //   it, of two digits or more after an area code of three digits or more ("030-1234567",
+  //   "089/12345678", "030 / 1234567"), of six or more after one of two ("06-1234567",
+  //   "02/12345678"), or three groups or more after it joined by dashes ("01-23-45-67-89").
   Fst telephone() const {
-    const Fst digits = plus(anyDigit());
+    const Fst digit = anyDigit();
+    const Fst digits = plus(digit);
+    // Texts of `least` to `most` digits, whatever stands between them.
+    const auto withDigits = [&](unsigned least, unsigned most) {
+      const Fst other = star(byte_except(kDigitBytes));
+      const Fst one = sequence({digit, other});
+      return sequence({other, repeat(one, least), upTo(one, most - least)});
+    };
+    const Fst gap = unite({plus(bytes(" ")), bytes("-")});
+    const Fst spelledGroups = sequence({spelledDigits(), star(sequence({remove(gap), insert(sep_), spelledDigits()}))});
+    const Fst countryCode = sequence({digitsFrom('1'), upTo(digit, 2)});
+    const Fst internationalShape = unite({compose(withDigits(7, 15), sequence({countryCode, plus(sequence({gap, digits}))})),
+                                          compose(withDigits(10, 15), sequence({digitsFrom('1'), digits}))});
+    const Fst international = sequence({remove("+"), insert(l_.plusWord + sep_), compose(internationalShape, spelledGroups)});
+    std::vector<Fst> mobiles{none()};
+    for (const auto& start : l_.mobileStarts) {
+      if (start.size() < l_.mobileDigits) mobiles.push_back(sequence({bytes(start), repeat(digit, static_cast<unsigned>(l_.mobileDigits - start.size()))}));
+    }
+    const Fst mobileGap = remove(unite({bytes(" "), bytes("-")}));
+    const Fst parted = sequence({repeat(digit, 3), star(digit), star(sequence({mobileGap, digit, digits}))});
+    const Fst mobile = compose(parted, compose(unite(mobiles), spelledDigits()));
+    std::vector<Fst> shapes{international, mobile};
     if (!l_.compact) {
-      const Fst group = sequence({remove(plus(bytes(" "))), insert(sep_), compose(sequence({anyDigit(), digits}), spelledDigits())});
+      const Fst group = sequence({remove(plus(bytes(" "))), insert(sep_), compose(sequence({digit, digits}), spelledDigits())});
       const Fst area = compose(sequence({bytes("0"), digits}), spelledDigits());
-      const Fst longArea = compose(sequence({bytes("0"), anyDigit(), digits}), spelledDigits());
+      const Fst longArea = compose(sequence({bytes("0"), digit, digits}), spelledDigits());
+      const Fst shortArea = compose(sequence({bytes("0"), digit}), spelledDigits());
       const Fst blanks = star(bytes(" "));
       const Fst mark = sequence({remove(unite({bytes("-"), sequence({blanks, bytes("/"), blanks})})), insert(sep_)});
-      const Fst subscriber = compose(sequence({anyDigit(), digits}), spelledDigits());
-      return token("cardinal", field("integer", unite({sequence({area, plus(group)}), sequence({longArea, mark, subscriber, star(group)})})));
+      const Fst subscriber = compose(sequence({digit, digits}), spelledDigits());
+      const Fst longSubscriber = compose(sequence({repeat(digit, 6), star(digit)}), spelledDigits());
+      const Fst dashed = sequence({remove("-"), insert(sep_), compose(sequence({digit, digits}), spelledDigits())});
+      shapes.push_back(sequence({area, plus(group)}));
+      shapes.push_back(sequence({longArea, mark, subscriber, star(group)}));
+      shapes.push_back(sequence({shortArea, mark, longSubscriber, star(group)}));
+      shapes.push_back(sequence({area, repeat(dashed, 3), star(dashed)}));
+    } else {
+      const Fst more = sequence({bytes("-"), digits});
+      const Fst shape = unite({chain({bytes("0"), star(digit), plus(more)}), chain({digits, more, plus(more)})});
+      shapes.push_back(compose(shape, sequence({spelledDigits(), plus(sequence({remove("-"), spelledDigits()}))})));
     }
-    const Fst more = sequence({bytes("-"), digits});
-    const Fst shape = unite({chain({bytes("0"), star(anyDigit()), plus(more)}), chain({digits, more, plus(more)})});
-    const Fst said = sequence({spelledDigits(), plus(sequence({remove("-"), spelledDigits()}))});
-    std::vector<Fst> mobiles;
-    for (const auto& start : l_.mobileStarts) {
-      if (start.size() < l_.mobileDigits) mobiles.push_back(sequence({bytes(start), repeat(anyDigit(), static_cast<unsigned>(l_.mobileDigits - start.size()))}));
-    }
-    const Fst parted = sequence({anyDigit(), star(sequence({optional(remove(unite({bytes(" "), bytes("-")}))), anyDigit()}))});
-    const Fst mobile = mobiles.empty() ? none() : compose(parted, compose(unite(mobiles), spelledDigits()));
-    return token("cardinal", field("integer", unite({compose(shape, said), mobile})));
+    const Fst phone = unite(shapes);
+    const Fst written = l_.devanagariDigits ? compose(star(unite({asciiDigits(), byte_of(" -/+")})), phone) : phone;
+    return token("cardinal", field("integer", written));
   }
 
   Fst fractionDigits() const {
@@ -519,7 +565,7 @@ class Grammars {
         const auto minor = [&](const Fst& value, const std::string& name) {
           return chain({remove(byte_of(l_.decimalMarks)), field("fractional_part", value), insert("currency_min: \"" + name + "\" ")});
         };
-        const Gender majorGender = genderOf(c.majorOther), minorGender = genderOf(c.minorOther);
+        const Gender majorGender = genderOf(c.majorOne), minorGender = genderOf(c.minorOne);
         const Fst majors = unite({major(countOfOne(majorGender), c.majorOne),
                                   weighted(major(countBefore(majorGender), c.majorOther), kPluralWeight)});
         const Fst minorsRead = unite({minor(sequence({remove("0"), countOfOne(minorGender)}), c.minorOne),
@@ -543,7 +589,7 @@ class Grammars {
     std::array<Pairs, 3> one, other;
     Pairs before;
     for (const auto& unit : l_.units) {
-      const Gender gender = genderOf(unit.other);
+      const Gender gender = genderOf(unit.one);
       for (const auto& s : unit.signs) {
         if (unit.before) {
           before.emplace_back(s, "units: \"" + unit.one + "\" ");

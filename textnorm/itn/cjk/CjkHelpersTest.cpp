@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 
 namespace textnorm::itn::cjk {
@@ -58,6 +59,17 @@ TEST(ScalarText, RewritesRunsBeforeMarkers) {
   EXPECT_EQ(rewrite_runs_before("1x!2x", U"x", isDigit, doubled, U"!"), "1x!22x");
   EXPECT_EQ(rewrite_runs_before("no marker 12", U"x", isDigit, doubled), "no marker 12");
   EXPECT_EQ(rewrite_runs_before("12", U"", isDigit, doubled), "12");
+  // A marker with no run before it has nothing rewritten, even by a rewrite that writes something
+  // for nothing.
+  const RunRewrite bracketed = [](std::u32string_view run) -> std::optional<std::string> { return "<" + utf8(run) + ">"; };
+  EXPECT_EQ(rewrite_runs_before("x 1x", U"x", isDigit, bracketed), "x <1>x");
+  // A run the word test finds part of a word stays, beside one it does not; the test is handed
+  // the run's place in the whole text.
+  const RunInWord besideW = [](const ScalarText& chars, std::size_t from, std::size_t to) {
+    return (from > 0 && chars[from - 1] == U'w') || (to < chars.size() && chars[to] == U'w');
+  };
+  EXPECT_EQ(rewrite_runs_before("w12x 12x w3x!", U"x", isDigit, doubled, U"!", besideW), "w12x 1212x w3x!");
+  EXPECT_EQ(rewrite_runs_after("x12w x12 x3", U"x", isDigit, doubled, besideW), "x12w x1212 x33");
   EXPECT_EQ(replace_all("abab", "ab", "c"), "cc");
   EXPECT_EQ(replace_all("aaa", "aa", "b"), "ba");
   EXPECT_EQ(replace_all("abc", "", "x"), "abc");
@@ -79,6 +91,7 @@ TEST(ScalarText, RewritesRunsAfterAndAroundMarkers) {
   const auto isLetter = [](char32_t c) { return c >= U'a' && c <= U'z'; };
   EXPECT_EQ(rewrite_runs("ab 1cd ef2 g3h i", isLetter, doubledInText), "abab 1cd ef2 g3h ii");
   EXPECT_EQ(rewrite_runs("9", isLetter, doubledInText), "9");
+  EXPECT_EQ(rewrite_runs("9ab", isLetter, doubledInText), "9ab");
   EXPECT_EQ(rewrite_runs_after("x12 x xx3 x0", U"x", isDigit, doubled), "x1212 x xx33 x0");
 
   // "A-B" as "B..A", declined when A is 0; the run before a marker never reaches back into the
@@ -135,6 +148,31 @@ TEST(CjkDecimal, ReadsDecimalsAddressesAndUnitsAfterThem) {
   EXPECT_FALSE(decimal_at_start("x3p1", kDecimal));
 }
 
+bool isLetterDigit(char32_t c) { return c >= U'a' && c <= U'j'; }
+std::optional<int> letterValue(char32_t c) { return isLetterDigit(c) ? std::optional<int>(c - U'a') : std::nullopt; }
+int noPlaces(char32_t) { return 0; }
+
+// An address's groups are taken whole up to one numeral past the longest that reads (65), the
+// first and any later one alike; written over digits "a" to "j", so that a group read from its
+// second numeral on shows.
+TEST(CjkDecimal, TakesAddressGroupsOfOneNumeralPastTheLongest) {
+  static constexpr DecimalForm kLetters{isLetterDigit, [](char32_t c) { return c == U'p'; }, isLetterDigit, letterValue,
+                                        [](std::u32string_view) { return std::optional<std::int64_t>(); },
+                                        format_with_commas, {}, noPlaces};
+  const std::string longest(kLongestNumeral + 1, 'b');
+  const std::string ones(kLongestNumeral + 1, '1');
+  EXPECT_EQ(rewrite_decimals(longest + "pcpd", kLetters), ones + ".2.3");
+  EXPECT_EQ(rewrite_decimals("cp" + longest + "pd", kLetters), "2." + ones + ".3");
+}
+
+// A decimal the language's reader claims from the text's start to index 3, and from the
+// second-last character to the end, whatever stands there.
+std::optional<std::pair<std::string, std::size_t>> claimedDecimal(const ScalarText& chars, std::size_t at) {
+  if (at == 0) return std::make_pair(std::string("D"), std::size_t{3});
+  if (at + 1 == chars.size()) return std::make_pair(std::string("E"), chars.size());
+  return std::nullopt;
+}
+
 TEST(CjkFraction, ReadsFractionsWithWholePartsSignsAndDecimals) {
   static constexpr FractionForm kForm{U"d", isNumeral, readDigits, U"+", " ", U"neg", decimalAt};
   const std::pair<const char*, const char*> cases[] = {
@@ -147,6 +185,10 @@ TEST(CjkFraction, ReadsFractionsWithWholePartsSignsAndDecimals) {
   for (const auto& [text, written] : cases) EXPECT_EQ(rewrite_fractions(text, kForm), written) << text;
   static constexpr FractionForm kUnsigned{U"d", isNumeral, readDigits, U"+", "+", {}, decimalAt};
   EXPECT_EQ(rewrite_fractions("neg2+3d1", kUnsigned), "neg2+1/3");
+  // A decimal takes in the denominator only when it ends right at the marker, and the numerator
+  // only when it reaches past the numerator's run: neither does in "3p51d1".
+  static constexpr FractionForm kClaimed{U"d", isNumeral, readDigits, U"+", " ", U"neg", claimedDecimal};
+  EXPECT_EQ(rewrite_fractions("3p51d1", kClaimed), "3p1/51");
 }
 
 TEST(CjkNumeralWord, AWordNeedsItsRunAndEveryCharacterBesideIt) {
@@ -165,6 +207,41 @@ TEST(CjkNumeralWord, AWordNeedsItsRunAndEveryCharacterBesideIt) {
     EXPECT_EQ(in_numeral_word(chars, c.from, c.to, kWords), c.inWord) << c.text;
   }
   EXPECT_FALSE(in_numeral_word(ScalarText("1x"), 0, 1, kWords, 0));
+}
+
+// The dictionary's words over digits as numerals: a run stands in a word that takes in at least one
+// character beside it, and a word never starts or ends inside a run.
+TEST(CjkNumeralWord, ARunStandsInADictionaryWordThatDoesNotCutARun) {
+  static constexpr std::string_view kWords[] = {"1x", "4z5", "77", "a12bcd", "ab1", "bcdef1", "q7", "x2y"};
+  const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+  static constexpr NumeralDictionary kDictionary{kWords, std::size(kWords), 6, isDigit};
+  const struct {
+    const char* text;
+    std::size_t from, to;
+    bool inWord;
+  } cases[] = {
+      // The word after, before and around the run; the run alone or with a character that makes no
+      // word.
+      {"1x", 0, 1, true}, {"ab1", 2, 3, true}, {"zx2yz", 2, 3, true}, {"a12bcd", 1, 3, true},
+      {"1", 0, 1, false}, {"1y", 0, 1, false}, {"b1", 1, 2, false}, {"x2", 1, 2, false}, {"77", 0, 2, false},
+      // The word's first and last characters at the text's ends, and one past each; a word as long
+      // as the longest, starting as far before the run as it can.
+      {"q7", 1, 2, true}, {"a12bcde", 1, 3, true}, {"za12bcd", 2, 4, true}, {"a12bc", 1, 3, false},
+      {"zbcdef1", 6, 7, true}, {"bcdef1", 5, 6, true},
+      // A word that would cut another run: "34z5" holds no "4z5", nor does "4z56".
+      {"4z5", 2, 3, true}, {"4z5", 0, 1, true}, {"34z5", 3, 4, false}, {"4z56", 0, 1, false}, {"ab1x", 2, 3, true},
+      // A word may start on a numeral after another character, and end before a numeral.
+      {"z1x", 1, 2, true}, {"1x3", 0, 1, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(in_dictionary_word(ScalarText(c.text), c.from, c.to, kDictionary), c.inWord) << c.text;
+  }
+  // A run as long as the longest word fits in none, however the text goes on.
+  static constexpr std::string_view kLong[] = {"123456x"};
+  static constexpr NumeralDictionary kLongest6{kLong, 1, 6, isDigit};
+  static constexpr NumeralDictionary kLongest7{kLong, 1, 7, isDigit};
+  EXPECT_FALSE(in_dictionary_word(ScalarText("123456x"), 0, 6, kLongest6));
+  EXPECT_TRUE(in_dictionary_word(ScalarText("123456x"), 0, 6, kLongest7));
 }
 
 TEST(CjkGrouping, ReadsOneUnitOfAGroup) {

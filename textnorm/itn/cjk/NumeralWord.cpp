@@ -1,6 +1,16 @@
 #include "textnorm/itn/cjk/NumeralWord.h"
 
+#include <algorithm>
+
 namespace textnorm::itn::cjk {
+namespace {
+
+// Whether a word may start (or end) at `at`: not between two numerals of one run.
+bool boundary(const ScalarText& chars, std::size_t at, CharClass numeral) {
+  return at == 0 || at == chars.size() || !(numeral(chars[at - 1]) && numeral(chars[at]));
+}
+
+}  // namespace
 
 bool in_numeral_word(const ScalarText& chars, std::size_t from, std::size_t to, const NumeralWord* words,
                      std::size_t count) {
@@ -8,6 +18,23 @@ bool in_numeral_word(const ScalarText& chars, std::size_t from, std::size_t to, 
     if (chars.scalars(from, to) == word->run && from >= word->before.size() &&
         chars.scalars(from - word->before.size(), from) == word->before && chars.startsWith(to, word->after)) {
       return true;
+    }
+  }
+  return false;
+}
+
+bool in_dictionary_word(const ScalarText& chars, std::size_t from, std::size_t to, const NumeralDictionary& dictionary) {
+  const std::size_t longest = dictionary.longest;
+  if (to - from >= longest) return false;
+  const std::size_t earliest = from + 1 >= longest ? from + 1 - longest : 0;
+  for (std::size_t start = earliest; start <= from; ++start) {
+    if (!boundary(chars, start, dictionary.numeral)) continue;
+    const std::size_t last = std::min(chars.size(), start + longest);
+    for (std::size_t end = to; end <= last; ++end) {
+      if (end - start > to - from && boundary(chars, end, dictionary.numeral) &&
+          std::binary_search(dictionary.words, dictionary.words + dictionary.count, chars.bytes(start, end))) {
+        return true;
+      }
     }
   }
   return false;

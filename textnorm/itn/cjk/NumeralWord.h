@@ -1,6 +1,7 @@
 #pragma once
 // Words that a numeral character is part of ("一共", "统一", "一緒"): a numeral run that stands in
-// such a word is no number, and the passes leave it as written.
+// such a word is no number, and the passes leave it as written. A language names them in a short
+// table of its own, and in a list drawn from a general dictionary.
 #include "textnorm/itn/cjk/ScalarText.h"
 
 #include <cstddef>
@@ -21,5 +22,19 @@ template <std::size_t N>
 bool in_numeral_word(const ScalarText& chars, std::size_t from, std::size_t to, const NumeralWord (&words)[N]) {
   return in_numeral_word(chars, from, to, words, N);
 }
+
+// The words of a general dictionary that hold a numeral which counts nothing ("一心一意",
+// "三日坊主"): `count` words sorted by their UTF-8 bytes, none longer than `longest` characters,
+// `numeral` telling the language's numeral characters.
+struct NumeralDictionary {
+  const std::string_view* words;
+  std::size_t count;
+  std::size_t longest;
+  CharClass numeral;
+};
+
+// Whether the numeral run [from, to) of the text lies inside a word of `dictionary` that takes in
+// at least one character beside it and starts and ends where no numeral run is cut.
+bool in_dictionary_word(const ScalarText& chars, std::size_t from, std::size_t to, const NumeralDictionary& dictionary);
 
 }  // namespace textnorm::itn::cjk

@@ -7,10 +7,13 @@
 namespace textnorm::itn::cjk {
 namespace {
 
-// Appends what `rewrite` makes of the scalars [from, to), or their bytes when it gives nothing.
+// Appends what `rewrite` makes of the scalars [from, to), or their bytes when it gives nothing or
+// `inWord` finds them part of a word.
 void appendRewritten(std::string& out, const ScalarText& chars, std::size_t from, std::size_t to,
-                     const RunRewrite& rewrite) {
-  if (auto written = rewrite(chars.scalars(from, to))) {
+                     const RunRewrite& rewrite, RunInWord inWord) {
+  if (inWord && inWord(chars, from, to)) {
+    out += chars.bytes(from, to);
+  } else if (auto written = rewrite(chars.scalars(from, to))) {
     out += *written;
   } else {
     out += chars.bytes(from, to);
@@ -76,7 +79,7 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
 }
 
 std::string rewrite_runs_before(std::string_view text, std::u32string_view marker, CharClass in,
-                                const RunRewrite& rewrite, std::u32string_view unlessBefore) {
+                                const RunRewrite& rewrite, std::u32string_view unlessBefore, RunInWord inWord) {
   if (marker.empty()) return std::string(text);
   const ScalarText chars(text);
   std::string out;
@@ -89,7 +92,7 @@ std::string rewrite_runs_before(std::string_view text, std::u32string_view marke
     const std::size_t run = chars.runStart(at, copied, in);
     const bool leftAlone = !unlessBefore.empty() && chars.startsWith(after, unlessBefore);
     out += chars.bytes(copied, leftAlone ? at : run);
-    if (!leftAlone && run < at) appendRewritten(out, chars, run, at, rewrite);
+    if (!leftAlone && run < at) appendRewritten(out, chars, run, at, rewrite, inWord);
     out += chars.bytes(at, after);
     copied = after;
   }
@@ -119,7 +122,7 @@ std::string rewrite_runs(std::string_view text, CharClass in, const RunInText& r
 }
 
 std::string rewrite_runs_after(std::string_view text, std::u32string_view marker, CharClass in,
-                               const RunRewrite& rewrite) {
+                               const RunRewrite& rewrite, RunInWord inWord) {
   if (marker.empty()) return std::string(text);
   const ScalarText chars(text);
   std::string out;
@@ -131,7 +134,7 @@ std::string rewrite_runs_after(std::string_view text, std::u32string_view marker
     const std::size_t runBegin = at + marker.size();
     const std::size_t runEnd = chars.runEnd(runBegin, in);
     out += chars.bytes(copied, runBegin);
-    appendRewritten(out, chars, runBegin, runEnd, rewrite);
+    appendRewritten(out, chars, runBegin, runEnd, rewrite, inWord);
     copied = runEnd;
   }
   out += chars.bytes(copied, chars.size());

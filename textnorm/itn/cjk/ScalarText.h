@@ -47,16 +47,20 @@ class ScalarText {
   std::vector<std::size_t> offsets_;  // one per scalar, then the text's size
 };
 
+// Whether the run [from, to) of the text is part of a word and no number ("三日坊主").
+using RunInWord = bool (*)(const ScalarText& chars, std::size_t from, std::size_t to);
+
 // Every occurrence of `from` replaced by `to`, left to right, never overlapping.
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
 
 // Every run of `in` characters that ends right before an occurrence of `marker` replaced by
-// what `rewrite` makes of it (kept as it is when it gives nothing); an occurrence directly
-// followed by `unlessBefore` (when not empty) is left alone with its run. Runs never reach back
-// past the previous occurrence.
+// what `rewrite` makes of it (kept as it is when it gives nothing, or when `inWord`, if given,
+// finds it part of a word); an occurrence directly followed by `unlessBefore` (when not empty) is
+// left alone with its run. Runs never reach back past the previous occurrence.
 using RunRewrite = std::function<std::optional<std::string>(std::u32string_view)>;
 std::string rewrite_runs_before(std::string_view text, std::u32string_view marker, CharClass in,
-                                const RunRewrite& rewrite, std::u32string_view unlessBefore = {});
+                                const RunRewrite& rewrite, std::u32string_view unlessBefore = {},
+                                RunInWord inWord = nullptr);
 
 // Every maximal run of `in` characters replaced by what `rewrite` makes of the scalars [from, to)
 // of the text (kept as it is when it gives nothing); the rest is copied unchanged. A run that
@@ -66,9 +70,10 @@ using RunInText = std::function<std::optional<std::string>(const ScalarText&, st
 std::string rewrite_runs(std::string_view text, CharClass in, const RunInText& rewrite);
 
 // The run of `in` characters right after every occurrence of `marker` replaced by what `rewrite`
-// makes of it (kept as it is when it gives nothing, `rewrite` being handed the empty run too).
+// makes of it (kept as it is when it gives nothing, `rewrite` being handed the empty run too, or
+// when `inWord`, if given, finds it part of a word).
 std::string rewrite_runs_after(std::string_view text, std::u32string_view marker, CharClass in,
-                               const RunRewrite& rewrite);
+                               const RunRewrite& rewrite, RunInWord inWord = nullptr);
 
 // An occurrence of a marker between two runs: [before, at) the run before it, [at, markerEnd)
 // the marker, [markerEnd, after) the run after it. Nothing before `floor` may be rewritten any

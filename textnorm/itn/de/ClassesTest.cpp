@@ -244,6 +244,26 @@ TEST(GermanElectronic, Parse) {
                                });
 }
 
+// A path segment ends at a word after spelled letters; "punkt de" is Germany's ending; the numbers
+// of an IP address and of a port may be said whole.
+TEST(GermanElectronic, PathsEndingsAndWholeNumbers) {
+  expectAll(electronic::parse, {
+                                   {"beispiel punkt de", "beispiel.de"},
+                                   {"beispiel punkt de slash b", "beispiel.de/b"},
+                                   {"beispiel punkt de slash b heute", kNone},
+                                   {"beispiel punkt de slash zwei heute", kNone},
+                                   {"beispiel punkt de slash seite zwei", "beispiel.de/seite2"},
+                                   {"anna at firma punkt de", "anna@firma.de"},
+                                   {"hundertzweiundneunzig punkt hundertachtundsechzig punkt eins punkt eins", "192.168.1.1"},
+                                   {"zweihundertfünfundfünfzig punkt null punkt zehn punkt zweihundertsechsundfünfzig", kNone},
+                                   {"localhost doppelpunkt achttausendachtzig", "localhost:8080"},
+                                   {"beispiel punkt de doppelpunkt achttausend", "beispiel.de:8000"},
+                                   {"beispiel punkt de doppelpunkt siebzigtausend", kNone},
+                                   {"beispiel punkt de slash zwei.", kNone},
+                                   {"beispiel punkt de slash seite,", kNone},
+                               });
+}
+
 TEST(GermanTime, Parse) {
   expectAll(time::parse, {
                              {"vierzehn uhr dreißig", "14:30 Uhr"},

@@ -1,10 +1,13 @@
 #include "textnorm/itn/de/Electronic.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Words.h"
+#include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
 
 #include <utility>
+#include <vector>
 
 namespace textnorm::itn::de::electronic {
 namespace {
@@ -30,17 +33,23 @@ std::string_view written(std::string_view word) {
 std::optional<std::string> parse(std::string_view span) {
   const std::string t = lowered_trimmed(span);
   if (!contains(t, " at ") && !contains(t, "doppelpunkt") && !contains(t, " punkt ")) return std::nullopt;
-  const auto words = quillory::text::splitAtWhiteSpace(t);
+  static const en::AddressNumberWords kNumberWords{
+      "punkt", {"doppelpunkt"}, "slash", {"null", "eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun"},
+      cardinal::words_to_number};
+  const auto spoken = en::with_address_numbers_spelled(quillory::text::splitAtWhiteSpace(t), kNumberWords);
+  const std::vector<std::string_view> words(spoken.begin(), spoken.end());
   if (words.size() < 3) return std::nullopt;
   std::string out;
   en::AddressParts parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const auto word = words[i];
+    if (en::holds_sentence_mark(word)) return std::nullopt;
     // "at" after "punkt" is Austria's ending ("beispiel punkt at"), never a second "@".
     const std::string_view symbol = i > 0 && word == "at" && words[i - 1] == "punkt" ? word : written(word);
     const bool digit = symbol.size() == 1 && symbol[0] >= '0' && symbol[0] <= '9';
     const en::AddressWord kind = symbol == word ? en::spelled_or_plain(word)
                                  : digit        ? en::AddressWord::spelled
+                                 : symbol == "/" ? en::AddressWord::pathSeparator
                                                 : en::AddressWord::separator;
     if (!parts.take(kind)) return std::nullopt;
     out += symbol;

@@ -38,6 +38,11 @@ TEST(GermanCardinal, SplitsCompoundsOnlyWhenTheVocabularyCoversTheWord) {
       {"ein-und-zwanzig  sechzehn", "ein und zwanzig sechzehn"},
       {"einerlei neunzehnhundert", "einerlei neunzehn hundert"},
       {"dreissigtausend siebzehn", "dreissig tausend siebzehn"},
+      // Every scale word inside a compound.
+      {"zweitrillionen dreitrillion vierbilliarden fünfbilliarde sechsbillionen siebenbillion achtmilliarden "
+       "neunmilliarde zehnmillionen elfmillion",
+       "zwei trillionen drei trillion vier billiarden fünf billiarde sechs billionen sieben billion acht milliarden "
+       "neun milliarde zehn millionen elf million"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(cardinal::split_compounds(c.text), c.split) << c.text;

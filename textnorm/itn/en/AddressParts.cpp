@@ -53,7 +53,10 @@ std::optional<std::vector<std::string_view>> hostLabels(std::string_view address
   std::string_view host = address.substr(0, address.find('/'));
   if (const auto colon = host.find(':'); colon != std::string_view::npos) {
     const auto port = host.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), isDigit)) return std::nullopt;
+    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), isDigit) ||
+        std::stoi(std::string(port)) > 65535) {
+      return std::nullopt;
+    }
     host = host.substr(0, colon);
   }
   const auto labels = split(host, '.');
@@ -76,6 +79,8 @@ bool isIpAddress(std::string_view address) {
 
 }  // namespace
 
+bool holds_sentence_mark(std::string_view word) { return word.find_first_of(".,;:!?") != std::string_view::npos; }
+
 AddressWord spelled_or_plain(std::string_view word) {
   return quillory::text::graphemeCount(word) == 1 ? AddressWord::spelled : AddressWord::plain;
 }
@@ -93,7 +98,8 @@ bool is_whole_address(std::string_view written) {
     const auto user = rest.substr(0, at);
     const auto domain = rest.substr(at + 1);
     const bool userWhole = !user.empty() && user.front() != '.' && user.back() != '.';
-    return userWhole && user.find_first_of("/:") == std::string_view::npos &&
+    // A mark of the sentence (", ; ! ?") before a name is the sentence's, never part of the name.
+    return userWhole && user.find_first_of("/:,;!?") == std::string_view::npos &&
            domain.find_first_of("/:") == std::string_view::npos && isDomain(domain);
   }
   bool started = false;
@@ -110,7 +116,16 @@ bool is_whole_address(std::string_view written) {
   }
   if (rest.find("www.") != std::string_view::npos || rest.find("://") != std::string_view::npos) return false;
   if (started) return hostLabels(rest).has_value();
+  if (startsWith(rest, "localhost:")) return hostLabels(rest).has_value();
   return isDomain(rest) || isIpAddress(rest);
+}
+
+bool is_ending_de(std::string_view before, bool hostEndsAfter) {
+  if (!hostEndsAfter || before.empty() || before.back() != '.') return false;
+  before.remove_suffix(1);
+  const auto mark = before.find_last_of(".@/");
+  const auto label = mark == std::string_view::npos ? before : before.substr(mark + 1);
+  return !label.empty() && !is_known_ending(label);
 }
 
 }  // namespace textnorm::itn::en

@@ -5,7 +5,9 @@
 // digits ("j d smith", "user one") with at most one plain word among them. A second plain word in
 // one part is a word of the sentence around the address ("send it to john dot smith ...",
 // "... dot com please"), and so is a letter that is also a word of the language ("a" in "write to a
-// john ...") when a plain word follows it in the address's first part.
+// john ...") when a plain word follows it in the address's first part, or when it follows the
+// plain word of the address's last part ("... slash news a lot", "... punto com y compra"; before
+// a separator it is a letter: "ana de arroba ..." is "anad@...").
 //
 // The words that spell an address must also make a whole one (`is_whole_address`), so that a
 // span of the sentence holding an address and words beside it ("visit w w w dot ...", "look at
@@ -17,10 +19,15 @@ namespace textnorm::itn::en {
 
 enum class AddressWord {
   separator,     // "dot", "at", "punto", "arroba" ...
+  pathSeparator, // "slash", "barra": the path begins or goes on
   spelled,       // a letter or a digit word
   spelledWord,   // a letter that is also a word of the language ("a")
   plain,         // any other word
 };
+
+// Whether a word holds a mark of the sentence (". , ; : ! ?") that the recogniser wrote: an address
+// says its marks ("punto", "point"), so the word ("dos.", "b?") is the sentence's.
+bool holds_sentence_mark(std::string_view word);
 
 // A word of one character ("j", "ñ") is a spelled letter, a longer one a plain word.
 AddressWord spelled_or_plain(std::string_view word);
@@ -29,13 +36,19 @@ AddressWord spelled_or_plain(std::string_view word);
 // domains) or one of the generic endings people say ("com", "org", "net" ...), in any case.
 bool is_known_ending(std::string_view label);
 
-// Whether a written address is whole: a name, one "@" and a domain of two labels or more ending
+// Whether a written address is whole: a name without a mark of the sentence, one "@" and a domain of two labels or more ending
 // in a known ending; or a web address that starts with "http://", "https://" or "www." and has a
 // host after it; or a domain of two labels or more with a known ending; or four numbers from 0
-// to 255 (an IP address). A web address or domain may go on with a port (":" and up to five
-// digits) and a path after "/"; an e-mail domain has neither. A "www." or
+// to 255 (an IP address); or "localhost" with a port. A web address or domain may go on with a
+// port (":" and a number up to 65535) and a path after "/"; an e-mail domain has neither. A "www." or
 // "://" anywhere but at the start, an empty label, or a host with another mark makes no address.
 bool is_whole_address(std::string_view written);
+
+// Whether the word "de" said after a dot is Germany's ending rather than the preposition of
+// Spanish and French ("punto de venta", "point de vue"): it ends the host (`hostEndsAfter`: the
+// span ends, or a port or path follows) of an address written so far as `before` (which ends in
+// the dot), after a label that is no ending itself ("... dot com point de vue" is no address).
+bool is_ending_de(std::string_view before, bool hostEndsAfter);
 
 class AddressParts {
  public:
@@ -43,26 +56,39 @@ class AddressParts {
   bool take(AddressWord word) {
     const bool first = taken_++ == 0;
     switch (word) {
+      case AddressWord::pathSeparator:
+        inPath_ = true;
+        [[fallthrough]];
       case AddressWord::separator:
-        plain_ = letterWordFirst_ = false;
+        plain_ = letterWordFirst_ = spelled_ = letterWordAfterPlain_ = false;
         return true;
       case AddressWord::spelledWord:
+        if (plain_) letterWordAfterPlain_ = true;
         if (first) letterWordFirst_ = true;
+        spelled_ = true;
         return true;
       case AddressWord::spelled:
+        spelled_ = true;
         return true;
       case AddressWord::plain:
-        if (plain_ || letterWordFirst_) return false;
+        if (plain_ || letterWordFirst_ || (inPath_ && spelled_)) return false;
         plain_ = true;
         return true;
     }
     return false;
   }
 
+  // Whether the words taken so far may end the address: not with a letter that is also a word
+  // after the plain word of the last part.
+  bool may_end() const { return !letterWordAfterPlain_; }
+
  private:
   std::size_t taken_ = 0;
   bool plain_ = false;
   bool letterWordFirst_ = false;
+  bool spelled_ = false;  // a letter or digit spelled in this part
+  bool inPath_ = false;
+  bool letterWordAfterPlain_ = false;  // a letter that is also a word after this part's plain word
 };
 
 }  // namespace textnorm::itn::en

@@ -288,6 +288,33 @@ TEST(Electronic, KnownEndings) {
   EXPECT_TRUE(is_whole_address("www.m\u00FCller.de"));
 }
 
+// A path segment is a word, letters and digits spelled, or a word and then spelled ones: a word
+// after spelled letters or digits is the sentence's. The numbers of an IP address (0 to 255) and
+// of a port (0 to 65535) may be said as whole numbers; a number past its range is no address.
+TEST(Electronic, PathSegmentsAndWholeNumbers) {
+  check(electronic::parse, {
+      {"example dot com slash b", "example.com/b"}, {"example dot com slash b today", "-"},
+      {"example dot com slash two today", "-"}, {"example dot com slash b c", "example.com/bc"},
+      {"example dot com slash v one", "example.com/v1"}, {"example dot com slash page two", "example.com/page2"},
+      {"example dot com slash page two today", "-"}, {"example dot com slash b slash news", "example.com/b/news"},
+      {"j smith at example dot com", "jsmith@example.com"},
+      {"one ninety two dot one sixty eight dot one dot one", "192.168.1.1"},
+      {"one ninety two dot one sixty eight dot oh dot one", "192.168.0.1"},
+      {"one hundred ninety two dot one hundred sixty eight dot ten dot two fifty five", "192.168.10.255"},
+      {"two fifty five dot zero dot zero dot two fifty six", "-"}, {"twelve dot one dot one", "-"},
+      {"ten dot twenty dot thirty dot forty dot fifty", "-"}, {"ten dot x dot thirty dot forty", "-"},
+      {"localhost colon eighty eighty", "localhost:8080"}, {"localhost colon eight zero eight zero", "localhost:8080"},
+      {"example dot com colon eight thousand", "example.com:8000"},
+      {"example dot com colon sixty five thousand five hundred thirty five", "example.com:65535"},
+      {"example dot com colon sixty five thousand five hundred thirty six", "-"},
+      {"example dot com colon six five five three five", "example.com:65535"},
+      {"example dot com colon six five five three six", "-"},
+      {"example dot com colon four forty three slash login", "example.com:443/login"},
+      {"h t t p colon slash slash localhost colon three thousand slash api", "http://localhost:3000/api"},
+      {"localhost", "-"}, {"localhost colon", "-"}, {"localhost slash x", "-"},
+  });
+}
+
 TEST(Date, Table) {
   check(date::parse, {
       {"first quarter of two thousand and five", "Q1 2005"}, {"third quarter of nineteen ninety nine", "Q3 1999"},

@@ -1,7 +1,9 @@
 #include "textnorm/itn/en/Electronic.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -113,14 +115,14 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
     }
     if (word.size() >= 2 && isStopWord(lower)) return std::nullopt;
     if (const auto symbol = addressSymbol(lower)) {
-      parts.take(AddressWord::separator);
+      parts.take(*symbol == '/' ? AddressWord::pathSeparator : AddressWord::separator);
       out += *symbol;
       continue;
     }
     const bool single = word.size() == 1 && (isLetter(word[0]) || isDigit(word[0]));
     const auto digit = digitOf(lower, false);
     if (single || digit) {
-      parts.take(AddressWord::spelled);
+      parts.take(lower == "a" || lower == "i" ? AddressWord::spelledWord : AddressWord::spelled);
       const char c = digit ? *digit : word[0];
       if (isLetter(c) && i + 1 < words.size()) {
         const auto next = words[i + 1];
@@ -142,6 +144,7 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
     }
     out.append(word);
   }
+  if (!parts.may_end()) return std::nullopt;
   return out;
 }
 
@@ -187,10 +190,25 @@ std::optional<std::string> spokenAddress(std::string_view text) {
   return convert_spoken_address(trimmed);
 }
 
+// "one ninety two" as "one nine two" is read digit group by digit group, as a house number is;
+// "oh" alone is zero.
+std::optional<int128> wholeNumber(std::string_view words) {
+  if (const auto digit = cardinal::digit_word_to_char(words)) return *digit - '0';
+  if (auto value = cardinal::words_to_number(words)) return value;
+  return cardinal::words_to_number_aviation(words);
+}
+
 }  // namespace
 
 std::optional<std::string> parse(std::string_view text) {
-  const auto address = spokenAddress(text);
+  static const AddressNumberWords kNumberWords{
+      "dot", {"colon"}, "slash", {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"},
+      wholeNumber};
+  std::string spoken;
+  for (const auto& word : with_address_numbers_spelled(quillory::text::splitAtWhiteSpace(text), kNumberWords)) {
+    spoken += (spoken.empty() ? "" : " ") + word;
+  }
+  const auto address = spokenAddress(spoken);
   if (!address || !is_whole_address(*address)) return std::nullopt;
   return address;
 }

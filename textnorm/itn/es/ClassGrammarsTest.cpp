@@ -111,6 +111,10 @@ TEST(Time, Forms) {
       {"la tres y cuarto", "la 3:15"}, {"las tres y diez", "las 3:10"}, {"las tres con diez", "las 3:10"},
       {"las doce y treinta y cinco", "las 12:35"}, {"las tres quince", "las 3:15"}, {"las tres y cero", "las 3"},
       {"las tres y sesenta", "-"}, {"las tres", "-"}, {"las tres de la tarde", "las 3:00 p.m."},
+      // Minutes past 64 bits (2^64 + 15) are no minutes, never the value wrapped.
+      {"las tres y dieciocho trillones cuatrocientos cuarenta y seis mil setecientos cuarenta y cuatro billones setenta y "
+       "tres mil setecientos nueve millones quinientos cincuenta y un mil seiscientos treinta y uno",
+       "-"},
       {"las diez de la mañana", "las 10:00 a.m."}, {"las tres pe eme", "las 3:00 p.m."},
       {"las ocho y cuarto a eme", "las 8:15 a.m."}, {"las tres menos cuarto", "las 2:45"},
       {"las dos menos veinte", "la 1:40"}, {"la una menos cuarto", "las 0:45"},
@@ -199,7 +203,7 @@ TEST(Whitelist, Phrases) {
 
 TEST(Electronic, Addresses) {
   check(electronic::parse, {
-      {"Juan ARROBA Correo Punto Com", "juan@correo.com"}, {"punto com", "-"}, {"a punto b punto c", "-"}, {"a punto b punto de", "-"}, {"a punto b punto es", "a.b.es"},
+      {"Juan ARROBA Correo Punto Com", "juan@correo.com"}, {"punto com", "-"}, {"a punto b punto c", "-"}, {"a punto b punto de", "a.b.de"}, {"a punto b punto es", "a.b.es"},
       {"arroba uno", "-"}, {"ana arroba doble ve punto com", "ana@w.com"}, {"ana arroba i griega punto com", "ana@y.com"},
       {"ana arroba signo igual", "-"}, {"ana arroba signo de punto com", "ana@signod.com"},
       {"ana dos arroba correo punto com", "ana2@correo.com"}, {"hache te te pe dos puntos barra barra", "-"}, {"hache te te pe dos puntos barra barra ejemplo punto com", "http://ejemplo.com"},
@@ -226,11 +230,34 @@ TEST(Electronic, Addresses) {
   });
 }
 
+// "de" after "punto" is the preposition, or Germany's ending where it ends the host after a label
+// that is no ending; a path segment ends at a word after spelled letters; the numbers of an IP
+// address and of a port may be said whole.
+TEST(Electronic, PrepositionPathsAndWholeNumbers) {
+  check(electronic::parse, {
+      {"ana arroba correo punto de", "ana@correo.de"}, {"w w w punto ejemplo punto de", "www.ejemplo.de"},
+      {"w w w punto ejemplo punto de barra b", "www.ejemplo.de/b"},
+      {"w w w punto ejemplo punto de dos puntos ocho cero", "www.ejemplo.de:80"},
+      {"w w w punto ejemplo punto com punto de", "-"}, {"ana punto de luis arroba correo punto es", "-"},
+      {"el punto de encuentro punto com", "-"}, {"w w w punto ejemplo punto de nuevo", "-"},
+      {"de luis arroba correo punto es", "-"}, {"ejemplo punto com barra b", "ejemplo.com/b"},
+      {"ejemplo punto com barra b hoy", "-"}, {"ejemplo punto com barra dos hoy", "-"},
+      {"ejemplo punto com barra pagina dos", "ejemplo.com/pagina2"},
+      {"ciento noventa y dos punto ciento sesenta y ocho punto uno punto uno", "192.168.1.1"},
+      {"doscientos cincuenta y cinco punto cero punto diez punto doscientos cincuenta y seis", "-"},
+      {"localhost dos puntos ocho mil ochenta", "localhost:8080"},
+      {"ejemplo punto com dos puntos ocho mil", "ejemplo.com:8000"},
+      {"ejemplo punto com dos puntos setenta mil", "-"}, {"ejemplo punto com barra dos.", "-"},
+      {"ejemplo punto com barra noticias?", "-"},
+  });
+}
+
 TEST(Money, Stages) {
   check(money::parse, {
       {"dólares", "-"}, {"cincodólares", "-"}, {"cinco dólares", "$5"},
       {"cinco dólares estadounidenses", "US$5"}, {"cinco dólares americanos", "US$5"},
-      {"cinco dólares y diez dólares", "$5 y $10"}, {"cinco dólares y diez centavos", "$5,10"},
+      {"cinco dólares y diez dólares", "$5 y $10"},
+      {"cinco dólares y mil manzanas dólares", "-"}, {"muchos dólares y diez dólares", "-"}, {"cinco dólares y diez centavos", "$5,10"},
       {"dos millones de euros", "€2 millones"}, {"un millón de pesos", "$1 millón"},
       {"uno punto cinco millones de dólares", "$1.5 millones"}, {"dos millones de bananas", "-"},
       {"dos mil quinientos euros", "€2500"}, {"mil yenes", "¥1000"}, {"quinientos yenes", "¥500"},

@@ -1,6 +1,7 @@
 #include "textnorm/itn/es/Electronic.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/tn/en/Ascii.h"
@@ -49,7 +50,11 @@ std::optional<std::string> parse(std::string_view text) {
   if (!at && t.find("punto") == std::string::npos && t.find("barra") == std::string::npos) return std::nullopt;
   // Without "@" an address needs two separators; "dos puntos" counts as well as its "punto".
   if (!at && occurrences(t, "punto") + occurrences(t, "barra") + occurrences(t, "dos puntos") < 2) return std::nullopt;
-  const auto words = quillory::text::splitAtWhiteSpace(t);
+  static const en::AddressNumberWords kNumberWords{
+      "punto", {"dos", "puntos"}, "barra", {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"},
+      cardinal::words_to_number};
+  const auto spoken = en::with_address_numbers_spelled(quillory::text::splitAtWhiteSpace(t), kNumberWords);
+  const std::vector<std::string_view> words(spoken.begin(), spoken.end());
   if (words.size() < 3) return std::nullopt;
   static const std::vector<MultiWord> kMultiWords{
       {{"dos", "puntos"}, ":"},
@@ -78,10 +83,21 @@ std::optional<std::string> parse(std::string_view text) {
       continue;
     }
     const std::string_view word = words[i++];
+    if (en::holds_sentence_mark(word)) return std::nullopt;
+    // "de" after "punto" is the preposition ("punto de venta"), or Germany's ending where it ends
+    // the host; never the letter d.
+    if (word == "de" && i >= 2 && words[i - 2] == "punto") {
+      const bool hostEnds = i == words.size() || words[i] == "barra" || (words[i] == "dos" && i + 1 < words.size() && words[i + 1] == "puntos");
+      if (!en::is_ending_de(out, hostEnds)) return std::nullopt;
+      parts.take(AddressWord::plain);
+      out += word;
+      continue;
+    }
     if (const auto written = singleWord(word)) {
-      // The conjunctions and the preposition "a" are letters too.
-      const bool letterWord = word == "a" || word == "e" || word == "o" || word == "u" || word == "y";
-      const AddressWord kind = isSeparator(*written) ? AddressWord::separator
+      // The conjunctions and the prepositions "a" and "de" are letters too.
+      const bool letterWord = word == "a" || word == "e" || word == "o" || word == "u" || word == "y" || word == "de";
+      const AddressWord kind = *written == "/"        ? AddressWord::pathSeparator
+                               : isSeparator(*written) ? AddressWord::separator
                                : letterWord          ? AddressWord::spelledWord
                                                      : AddressWord::spelled;
       if (!parts.take(kind)) return std::nullopt;
@@ -96,7 +112,7 @@ std::optional<std::string> parse(std::string_view text) {
       return std::nullopt;
     }
   }
-  if (!en::is_whole_address(out)) return std::nullopt;
+  if (!parts.may_end() || !en::is_whole_address(out)) return std::nullopt;
   return out;
 }
 

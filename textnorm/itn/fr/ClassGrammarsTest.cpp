@@ -178,6 +178,25 @@ TEST(Electronic, SpelledAddresses) {
   });
 }
 
+// "de" after "point" is the preposition, or Germany's ending where it ends the host after a label
+// that is no ending; a path segment ends at a word after spelled letters; the numbers of an IP
+// address and of a port may be said whole.
+TEST(Electronic, PrepositionPathsAndWholeNumbers) {
+  check(electronic::parse, {
+      {"w w w point exemple point de", "www.exemple.de"}, {"jean arobase exemple point de", "jean@exemple.de"},
+      {"w w w point exemple point com point de", "-"}, {"w w w point exemple point de vue", "-"},
+      {"jean point de la arobase x point fr", "-"},
+      {"w w w point exemple point fr slash b", "www.exemple.fr/b"}, {"w w w point exemple point fr slash b merci", "-"},
+      {"w w w point exemple point fr slash deux merci", "-"},
+      {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
+      {"deux cent cinquante-cinq point zéro point dix point deux cent cinquante-six", "-"},
+      {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
+      {"exemple point fr deux points huit mille", "exemple.fr:8000"},
+      {"exemple point fr deux points soixante-dix mille", "-"}, {"localhost", "-"},
+      {"w w w point exemple point fr slash b.", "-"},
+  });
+}
+
 TEST(Ordinal, SuffixesStemsAndCenturies) {
   check(ordinal::parse, {
       {"premier", "1\u1D49\u02B3"}, {"première", "1\u02B3\u1D49"}, {"premiers", "1\u1D49\u02B3\u02E2"},
@@ -225,7 +244,10 @@ TEST(Money, AmountsCurrenciesAndLargeScales) {
       {"deux euros et cinquante centimes", "2,50 \u20AC"}, {"deux euros et cinq centimes", "2,05 \u20AC"},
       {"un euro vingt", "1,20 \u20AC"}, {"cinquante centimes", "0,50 \u20AC"}, {"un centime", "0,01 \u20AC"},
       {"dix pence", "0,10 \u00A3"}, {"cent cinquante centimes", "-"},
-      {"quatre-vingt-dix-neuf centimes", "0,99 \u20AC"}, {"cent centimes", "-"}, {"dix francs suisses", "10 CHF"},
+      {"quatre-vingt-dix-neuf centimes", "0,99 \u20AC"}, {"cent centimes", "-"},
+      // A minor amount is 0 to 99, after "et" or alone.
+      {"cinq euros et cent centimes", "-"}, {"cinq euros cent", "-"},
+      {"cinq euros et quatre-vingt-dix-neuf centimes", "5,99 \u20AC"}, {"cinq euros quatre-vingt-dix-neuf", "5,99 \u20AC"}, {"dix francs suisses", "10 CHF"},
       {"trois livres", "3 \u00A3"}, {"cent yens", "100 \u00A5"}, {"deux wons", "2 \u20A9"},
       {"vingt-cinq dollars", "25 $"}, {"deux millions d'euros", "2 millions d'euros"},
       {"deux-millions d'euros", "2 millions d'euros"}, {"trois milliards de dollars", "3 milliards de dollars"},

@@ -1,12 +1,15 @@
 #include "textnorm/itn/fr/Electronic.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/fr/Cardinal.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
+#include <vector>
 
 namespace textnorm::itn::fr::electronic {
 
@@ -16,7 +19,11 @@ std::optional<std::string> spell_part(std::string_view text) {
       {"quatre", "4"}, {"cinq", "5"}, {"six", "6"},   {"sept", "7"},  {"huit", "8"},  {"neuf", "9"},
       {"point", "."}, {"tiret", "-"}, {"sous-tiret", "_"}, {"underscore", "_"}, {"slash", "/"},
   };
-  const auto words = quillory::text::splitAtWhiteSpace(text);
+  static const en::AddressNumberWords kNumberWords{
+      "point", {"deux", "points"}, "slash", {"zéro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"},
+      cardinal::words_to_number};
+  const auto spoken = en::with_address_numbers_spelled(quillory::text::splitAtWhiteSpace(text), kNumberWords);
+  const std::vector<std::string_view> words(spoken.begin(), spoken.end());
   std::string out;
   en::AddressParts parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -28,12 +35,23 @@ std::optional<std::string> spell_part(std::string_view text) {
       parts.take(en::AddressWord::separator);
       out.push_back(':');
       ++i;
+    } else if (words[i] == "de" && i > 0 && words[i - 1] == "point") {
+      // "de" after "point" is the preposition ("point de vue"), or Germany's ending where it ends
+      // the host.
+      const bool hostEnds = i + 1 == words.size() || words[i + 1] == "slash" ||
+                            (words[i + 1] == "deux" && i + 2 < words.size() && words[i + 2] == "points");
+      if (!en::is_ending_de(out, hostEnds)) return std::nullopt;
+      parts.take(en::AddressWord::plain);
+      out += words[i];
     } else if (const auto found = kWords.find(words[i]); found != kWords.end()) {
       const bool digit = tn::en::isDigit(found->second.front());
-      parts.take(digit ? en::AddressWord::spelled : en::AddressWord::separator);
+      parts.take(digit                    ? en::AddressWord::spelled
+                 : found->second == "/"   ? en::AddressWord::pathSeparator
+                                          : en::AddressWord::separator);
       out += found->second;
-    } else if (std::all_of(words[i].begin(), words[i].end(), [](char c) { return std::ispunct(static_cast<unsigned char>(c)); })) {
-      // A mark the recogniser wrote ("?", "!") is the sentence's; the address says its marks.
+    } else if (en::holds_sentence_mark(words[i]) ||
+               std::all_of(words[i].begin(), words[i].end(), [](char c) { return std::ispunct(static_cast<unsigned char>(c)); })) {
+      // A mark the recogniser wrote ("?", "b.") is the sentence's; the address says its marks.
       return std::nullopt;
     } else {
       // "a", "à" and "y" are words of the sentence as well as letters.
@@ -43,6 +61,7 @@ std::optional<std::string> spell_part(std::string_view text) {
       out += words[i];
     }
   }
+  if (!parts.may_end()) return std::nullopt;
   return out;
 }
 
@@ -57,9 +76,13 @@ std::optional<std::string> parse(std::string_view text) {
   std::optional<std::string> address;
   if (at == std::string::npos) {
     // "point" is a word of many sentences ("un point de vue"): a web address without "@" says
-    // two of its separators at least ("w w w point exemple point fr").
+    // two of its separators at least ("w w w point exemple point fr", "exemple point fr deux points
+    // huit mille"), or names the local host.
     address = spell_part(s);
-    if (!address || std::count_if(address->begin(), address->end(), [](char c) { return c == '.' || c == '/'; }) < 2) {
+    const auto separators = [](const std::string& a) {
+      return std::count_if(a.begin(), a.end(), [](char c) { return c == '.' || c == '/' || c == ':'; });
+    };
+    if (!address || (separators(*address) < 2 && !tn::en::startsWith(*address, "localhost:"))) {
       return std::nullopt;
     }
   } else {

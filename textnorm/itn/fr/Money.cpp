@@ -5,6 +5,7 @@
 #include "textnorm/itn/fr/Decimal.h"
 #include "textnorm/tn/en/Ascii.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace textnorm::itn::fr::money {
@@ -42,6 +43,13 @@ std::string withSymbol(const std::string& major, const std::string& minor, std::
   return major + "," + padded(minor) + " " + std::string(symbol);
 }
 
+// The amount of the minor unit, from 0 to 99 ("cent centimes" is a euro, no minor amount).
+std::optional<std::string> minorAmount(std::string_view text) {
+  auto amount = parse_amount(text);
+  if (!amount || amount->size() > 2 || !std::all_of(amount->begin(), amount->end(), tn::en::isDigit)) return std::nullopt;
+  return amount;
+}
+
 // "deux millions d'euros" -> "2 millions d'euros": the amount before the first scale word that
 // has "de", "d'" or "d’" after it.
 std::optional<std::string> largeAmount(const std::string& t) {
@@ -76,7 +84,7 @@ std::optional<std::string> inCurrency(const std::string& t, const Currency& curr
           break;
         }
       }
-      const auto minor = parse_amount(rest);
+      const auto minor = minorAmount(rest);
       if (minor || endsInMinor) {
         const auto major = parse_amount(view.substr(0, at));
         if (!major || !minor) return std::nullopt;
@@ -86,7 +94,7 @@ std::optional<std::string> inCurrency(const std::string& t, const Currency& curr
     const std::string inner = " " + std::string(form) + " ";
     if (const auto at = t.find(inner); at != std::string::npos && at + inner.size() < t.size()) {
       const auto major = parse_amount(view.substr(0, at));
-      const auto minor = parse_amount(view.substr(at + inner.size()));
+      const auto minor = minorAmount(view.substr(at + inner.size()));
       if (major && minor) return withSymbol(*major, *minor, currency.symbol);
     }
     const std::string last = " " + std::string(form);

@@ -146,6 +146,83 @@ bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, 
   return !endsClause(next);
 }
 
+bool joinsNumbers(std::string_view word) { return word == "और" || word == "या"; }
+
+// Whether a word holds a Devanagari digit: a number an earlier pass wrote ("₹११", "५:३०").
+bool holdsWrittenNumber(std::string_view word) {
+  for (std::size_t k = 0; k + 2 < word.size(); ++k) {
+    if (word.substr(k, 2) == "\xE0\xA5" && static_cast<unsigned char>(word[k + 2]) >= 0xA6 &&
+        static_cast<unsigned char>(word[k + 2]) <= 0xAF) {
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr std::size_t kWindow = 15;
+
+// Whether the words [first, last) read as one number the way a speaker says one: a scale word
+// said again with no other scale between ("लाख लाख", "सौ सौ", "दो सौ दो सौ") is said for its
+// sound or for "each", never as a sum.
+std::optional<std::int64_t> oneNumber(const std::string_view* first, const std::string_view* last) {
+  int previous = kNoRank;
+  for (const auto* word = first; word < last; ++word) {
+    const int rank = scaleRank(*word);
+    if (rank == kNoRank) continue;
+    if (rank == previous) return std::nullopt;
+    previous = rank;
+  }
+  if (is_fraction_word(*first) && last - first < 2) return std::nullopt;
+  return cardinal::words_to_number(first, last);
+}
+
+// Whether the number words [first, last), side by side, say two numbers or more one after
+// another of which one is no single digit ("नौ दो ग्यारह", "लाख लाख", "दस बारह"): the words of
+// an idiom, not numbers. Digits said one by one ("दो एक", a telephone number) are numbers, but a
+// digit said twice and no more ("एक एक करके", "दो दो बार") is said for "each", as a scale word
+// said again is.
+bool saysNumbersSideBySide(const std::string_view* first, const std::string_view* last) {
+  if (last - first == 2 && first[0] == first[1]) return true;
+  std::size_t numbers = 0;
+  bool digitsOnly = true;
+  for (const auto* at = first; at < last;) {
+    const auto* end = std::min(last, at + kWindow);
+    std::optional<std::int64_t> value;
+    for (; end > at && !(value = oneNumber(at, end)); --end) {
+    }
+    if (!value) end = at + 1;
+    digitsOnly = digitsOnly && end == at + 1 && value && *value <= 9 && scaleRank(*at) == kNoRank;
+    ++numbers;
+    at = end;
+  }
+  return numbers >= 2 && !digitsOnly;
+}
+
+// The chain of number words from `at`: runs of words side by side, joined by "और" or "या"
+// ("एक और एक ग्यारह"), up to a mark. Its end, and whether it is an idiom: a run in it says
+// numbers side by side that are no digits, or a written number stands beside it ("नौ दो ₹११").
+struct Chain {
+  std::size_t end = 0;
+  bool idiom = false;
+};
+Chain chainAt(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
+  const std::size_t n = cores.size();
+  Chain chain;
+  chain.idiom = at > 0 && marks[at - 1].empty() && holdsWrittenNumber(cores[at - 1]);
+  for (std::size_t run = at;;) {
+    std::size_t end = run;
+    while (end < n && cardinal::is_numberish(cores[end]) && (end == run || marks[end - 1].empty())) ++end;
+    chain.idiom = chain.idiom || saysNumbersSideBySide(cores.data() + run, cores.data() + end);
+    chain.end = end;
+    const bool joined = end + 1 < n && marks[end - 1].empty() && marks[end].empty() && joinsNumbers(cores[end]) &&
+                        cardinal::is_numberish(cores[end + 1]);
+    if (!joined) break;
+    run = end + 1;
+  }
+  chain.idiom = chain.idiom || (chain.end < n && marks[chain.end - 1].empty() && holdsWrittenNumber(cores[chain.end]));
+  return chain;
+}
+
 }  // namespace
 
 bool is_fraction_word(std::string_view word) {
@@ -243,11 +320,19 @@ std::string process(std::string_view text) {
     cores.push_back(marked ? word.substr(0, word.size() - 1) : word);
     marks.push_back(marked ? word.substr(word.size() - 1) : std::string_view());
   }
-  constexpr std::size_t kWindow = 15;
   Pieces pieces;
   const std::size_t n = cores.size();
+  std::size_t chainEnd = 0;  // the end of the chain of number words being read
   for (std::size_t i = 0; i < n;) {
     bool taken = false;
+    if (i >= chainEnd && is_numberish(cores[i])) {
+      const Chain chain = chainAt(cores, marks, i);
+      if (chain.idiom) {
+        while (i < chain.end) pieces.emplace_back(words[i++]);
+        continue;
+      }
+      chainEnd = chain.end;
+    }
     // A window whose first core is no number-ish word has no value.
     if (is_numberish(cores[i])) {
       for (std::size_t e = std::min(n, i + kWindow); e > i && !taken; --e) {

@@ -90,15 +90,16 @@ TEST(HindiCardinal, ProcessRewritesEveryRun) {
       {"मेरे पास दो सौ पचास रुपये हैं", "मेरे पास २५० रुपये हैं"},
       {"तीन करोड़ बीस लाख पाँच हज़ार एक सौ ग्यारह रुपये।", "३२००५१११ रुपये।"},
       {"साढ़े तीन सौ,", "३५०,"}, {"पौने दो सौ रुपये", "१७५ रुपये"}, {"डेढ़ सौ", "१५०"}, {"ढाई हजार", "२५००"},
-      {"शून्य", "०"}, {"हजार", "१०००"}, {"हज़ार हजार", "२०००"}, {"नौ अरब", "९०००००००००"},
+      {"शून्य", "०"}, {"हजार", "१०००"}, {"हज़ार हजार", "हज़ार हजार"}, {"नौ अरब", "९०००००००००"},
       {"ढाई", "ढाई"}, {"डेढ़", "डेढ़"}, {"साढ़े", "साढ़े"}, {"साढ़े सात", "७"}, {"ढाई तीन", "४"},
       {"सौ, दो", "१०२"}, {"दो, तीन", "२, ३"}, {"दो सौ। तीन", "२ सौ। ३"}, {"सौ,,", "सौ,,"},
       {"दो हजार, तीन", "२००३"}, {"एक दो तीन चार", "१ २ ३ ४"},
-      {repeated("सौ", 17), "१५०० २००"},
-      {repeated("एक", 14) + " सौ", repeated("१", 13) + " १००"},
+      // Scale words said again and again, and ones before a hundred, say no one number.
+      {repeated("सौ", 17), repeated("सौ", 17)},
+      {repeated("एक", 14) + " सौ", repeated("एक", 14) + " सौ"},
       {"  दो   सौ  ", "२००"}, {"   ", "   "}, {"", ""}, {"a \t b", "a b"},
-      // The largest run that fits is taken: the last scale word overflows and stands alone.
-      {"निन्यानवे सौ हजार लाख करोड़ अरब", "९९०००००००००० १००००००००००००००००"},
+      // A run whose value overflows is no number.
+      {"निन्यानवे सौ हजार लाख करोड़ अरब", "निन्यानवे सौ हजार लाख करोड़ अरब"},
   };
   for (const auto& c : cases) EXPECT_EQ(process(c.text), c.written) << c.text;
 }
@@ -147,10 +148,41 @@ TEST(HindiCardinal, ACommonWordIsANumberOnlyInNumberContext) {
 }
 
 TEST(HindiCardinal, ATextOfScaleWordsCostsNoStack) {
-  // Read as one run, a hundred thousand "सौ" once nested a call per word.
+  // Read as one run, a hundred thousand "सौ" once nested a call per word; said again and again
+  // they say no number and stay words.
   const std::string text = repeated("सौ", 100000);
   const std::string written = process(text);
-  EXPECT_EQ(written, repeated("१५००", 6666) + " १०००");
+  EXPECT_EQ(written, text);
+}
+
+// Number words side by side that say two numbers or more, one of them no single digit, are an
+// idiom's words ("नौ दो ग्यारह" is to run away, "लाख लाख शुक्रिया" many thanks), over "और" or "या"
+// too, and so are number words beside a number written before; digits said one by one, a list
+// joined by "और" or "या", and one number stay numbers. In every frame.
+TEST(HindiCardinal, NumbersSideBySideThatMakeNoNumberAreWords) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"वह ", " हो गया"}, {"", " शुक्रिया"}, {"उसने कहा ", " है।"}, {"", ", फिर"}, {"सुनो ", " भी"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"नौ दो ग्यारह", "नौ दो ग्यारह"}, {"लाख लाख", "लाख लाख"}, {"सौ सौ", "सौ सौ"}, {"हज़ार हज़ार", "हज़ार हज़ार"},
+      {"एक और एक ग्यारह", "एक और एक ग्यारह"}, {"बीस पच्चीस", "बीस पच्चीस"}, {"दस ग्यारह बारह", "दस ग्यारह बारह"},
+      {"एक ग्यारह", "एक ग्यारह"}, {"दो सौ दो सौ", "दो सौ दो सौ"}, {"साढ़े सात", "७"},
+      {"नौ दो", "९ २"}, {"दो एक", "२ १"}, {"नौ आठ सात छह", "९ ८ ७ ६"}, {"दो या तीन", "२ या ३"},
+      // A digit said twice and no more is said for "each"; in a longer run it is a digit again.
+      {"एक एक", "एक एक"}, {"दो दो", "दो दो"}, {"सात सात", "सात सात"}, {"नौ नौ आठ", "९ ९ ८"}, {"नौ आठ आठ", "९ ८ ८"},
+      {"दस या बारह", "१० या १२"}, {"दस और बारह", "१० और १२"}, {"दो सौ पचास", "२५०"}, {"एक लाख", "१०००००"},
+      {"लाख", "१०००००"}, {"ग्यारह", "११"}, {"सौ करोड़", "१०००००००००"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(process(text), std::string(before) + written + after) << text;
+    }
+  }
+  // A mark ends the chain; a number written before or after it makes it an idiom's words.
+  EXPECT_EQ(process("नौ, दो ग्यारह"), "९, दो ग्यारह");
+  EXPECT_EQ(process("नौ दो ₹११"), "नौ दो ₹११");
+  EXPECT_EQ(process("₹११ नौ दो"), "₹११ नौ दो");
+  EXPECT_EQ(process("₹११, नौ दो"), "₹११, ९ २");
 }
 
 }  // namespace

@@ -47,11 +47,27 @@ TEST(HindiPipeline, PassesRunInOrderOnEachOthersOutput) {
 TEST(HindiPipeline, ATextOfScaleWordsCostsNoStack) {
   std::string text;
   for (int k = 0; k < 100000; ++k) text += "सौ ";
-  // Windows of fifteen "सौ" become 1500 each, and the telephone pass joins the digit groups.
+  // Said again and again, scale words say no number: they stay words.
   const std::string written = normalize_hi(text);
-  std::string expected;
-  for (int k = 0; k < 6666; ++k) expected += "१५००";
-  EXPECT_TRUE(written == expected + "१०००") << written.size();
+  EXPECT_TRUE(written == text.substr(0, text.size() - 1)) << written.size();
+}
+
+// The idioms that say numbers side by side stay words through every pass, in every frame, while
+// an amount with its currency is read ("नौ दो ग्यारह रुपये" keeps the idiom's first words).
+TEST(HindiPipeline, IdiomsOfNumbersSideBySide) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"चोर ", " हो गया"}, {"आपका ", " शुक्रिया"}, {"वह ", " है।"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"नौ दो ग्यारह", "नौ दो ग्यारह"}, {"लाख लाख", "लाख लाख"}, {"एक और एक ग्यारह", "एक और एक ग्यारह"},
+      {"दो-चार बातें", "दो-चार बातें"}, {"छक्के छूटना", "छक्के छूटना"}, {"दस ग्यारह बारह", "दस ग्यारह बारह"},
+      {"नौ दो ग्यारह रुपये", "नौ दो ₹११"}, {"दो सौ पचास रुपये", "₹२५०"}, {"नौ आठ सात छह पांच", "९८७६५"},
+      {"एक एक करके", "एक एक करके"}, {"दो दो बार", "दो दो बार"}, {"नौ नौ आठ सात छह", "९९८७६"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_hi(text), std::string(before) + written + after) << text;
+    }
+  }
 }
 
 }  // namespace

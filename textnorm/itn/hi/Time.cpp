@@ -149,7 +149,9 @@ std::string process(std::string_view text) {
       const auto minutes = cardinal::word_to_value(w[i + 1]);
       const bool thirdFree = i + 2 >= n || (!cardinal::is_numberish(w[i + 2]) && !is_unit_word(w[i + 2]));
       const bool afterDigits = !pieces.empty() && isDevanagariDigits(pieces.back());
-      const bool afterNumber = i > 0 && cardinal::is_number_or_scale(w[i - 1]);
+      // After a number, over "और" or "या" too ("एक और एक ग्यारह"), the pair goes on a chain of numbers.
+      const bool afterNumber = (i > 0 && cardinal::is_number_or_scale(w[i - 1])) ||
+                               (i > 1 && (w[i - 1] == "और" || w[i - 1] == "या") && cardinal::is_number_or_scale(w[i - 2]));
       if (hour && minutes && *minutes >= 10 && *minutes <= 59 && thirdFree && !afterDigits && !afterNumber) {
         piece = Piece{cardinal::to_devanagari(*hour) + ":" + pad2(static_cast<std::uint64_t>(*minutes)), i + 2};
       }

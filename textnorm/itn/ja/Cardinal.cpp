@@ -6,6 +6,8 @@
 
 #include "platform/text/Unicode.h"
 
+#include <iterator>
+
 namespace textnorm::itn::ja::cardinal {
 namespace {
 
@@ -28,29 +30,28 @@ std::optional<std::int64_t> multiplierBefore(std::u32string_view chars, std::siz
   return parse_group(chars.substr(p, at - p));
 }
 
-// Words that a numeral character is part of. Counts stay numbers ("一人" is "1人", "一度" "1度");
-// these are words whose numeral counts nothing.
+// Words that a numeral character is part of, beside the dictionary's below: counts stay numbers
+// ("一人" is "1人", "一度" "1度"); these are words whose numeral counts nothing.
 constexpr cjk::NumeralWord kNumeralWords[] = {
-    {U"", U"一", U"緒"},   {U"", U"一", U"番"},   {U"", U"一", U"応"},   {U"", U"一", U"般"},
-    {U"", U"一", U"体"},   {U"", U"一", U"生"},   {U"", U"一", U"層"},   {U"", U"一", U"斉"},
-    {U"", U"一", U"瞬"},   {U"", U"一", U"旦"},   {U"", U"一", U"切"},   {U"", U"一", U"気"},
-    {U"", U"一", U"概"},   {U"", U"一", U"致"},   {U"", U"一", U"定"},   {U"", U"一", U"方"},
-    {U"", U"一", U"部"},   {U"", U"一", U"覧"},   {U"", U"一", U"種"},   {U"", U"一", U"連"},
-    {U"", U"一", U"段"},   {U"", U"一", U"流"},   {U"", U"一", U"見"},   {U"", U"一", U"言"},
-    {U"", U"一", U"括"},   {U"", U"一", U"律"},   {U"", U"一", U"同"},   {U"", U"一", U"貫"},
-    {U"統", U"一", U""},   {U"唯", U"一", U""},   {U"同", U"一", U""},   {U"均", U"一", U""},
-    {U"画", U"一", U""},   {U"", U"万一", U""},   {U"", U"万", U"が一"}, {U"万が", U"一", U""},
-    {U"", U"八百", U"屋"}, {U"", U"百", U"貨"},   {U"", U"千", U"差万別"}, {U"千差", U"万", U"別"},
-    {U"", U"一", U"昨"},   {U"", U"一", U"筋"},   {U"", U"一", U"帯"},   {U"", U"一", U"寸"},
-    {U"", U"一", U"先"},   {U"", U"一", U"休"},   {U"", U"七", U"夕"},   {U"", U"三", U"味線"},
-    {U"", U"万", U"全"},   {U"", U"万", U"能"},   {U"", U"万", U"歳"},   {U"", U"八百", U"長"},
-    {U"", U"一", U"石二鳥"}, {U"一石", U"二", U"鳥"},
+    {U"", U"一", U"番"},     {U"", U"一", U"体"},     {U"", U"一", U"層"},     {U"", U"一", U"方"},
+    {U"", U"一", U"部"},     {U"", U"一", U"種"},     {U"", U"一", U"連"},     {U"", U"一", U"段"},
+    {U"", U"一", U"流"},     {U"", U"一", U"言"},     {U"", U"一", U"貫"},     {U"", U"万一", U""},
+    {U"", U"一", U"昨"},     {U"", U"一", U"筋"},     {U"", U"一", U"寸"},     {U"", U"一", U"先"},
+    {U"", U"万", U"歳"},
 };
+
+// The words of mecab-ipadic's dictionary that hold a numeral which counts nothing ("三日坊主",
+// "一石二鳥", "十人十色", "三日月", "一郎"), made by tools/make_ja_numeral_words.py; none is longer
+// than 8 characters.
+constexpr std::string_view kDictionaryWords[] = {
+#include "textnorm/itn/ja/NumeralWordList.inc"
+};
+constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictionaryWords), 8, is_numeral};
 
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  return cjk::in_numeral_word(chars, from, to, kNumeralWords);
+  return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary);
 }
 
 bool is_numeral(char32_t c) {

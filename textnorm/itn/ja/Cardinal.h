@@ -30,7 +30,8 @@ std::optional<std::string> kanji_to_digits(std::u32string_view chars);
 using cjk::format_with_commas;
 
 // Whether the numeral run [from, to) of the text is part of a word rather than a number: "一緒",
-// "一番", "統一", "万が一".
+// "一番", "統一", "万が一", and the words of mecab-ipadic's dictionary whose numeral counts nothing
+// ("三日坊主", "十人十色"); a count in the dictionary stays a number ("三日", "一人前").
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to);
 
 // Every numeral run that reads and is no part of a word, with thousands commas.

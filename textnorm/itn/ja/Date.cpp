@@ -36,7 +36,8 @@ std::string joinRanges(std::string_view text) {
 }  // namespace
 
 std::string convert_before_suffix(std::string_view text, std::u32string_view suffix) {
-  return cjk::rewrite_runs_before(text, suffix, cardinal::is_numeral, cardinal::kanji_to_digits);
+  return cjk::rewrite_runs_before(text, suffix, cardinal::is_numeral, cardinal::kanji_to_digits, {},
+                                  cardinal::in_word);
 }
 
 std::string process(std::string_view text) {

@@ -7,7 +7,8 @@
 
 namespace textnorm::itn::ja::date {
 
-// Every numeral run that ends right before `suffix` and reads, written in digits.
+// Every numeral run that ends right before `suffix`, reads and is no part of a word ("三日坊主"),
+// written in digits.
 std::string convert_before_suffix(std::string_view text, std::u32string_view suffix);
 
 std::string process(std::string_view text);

@@ -78,7 +78,7 @@ TEST(JapaneseCardinal, ReplacesEveryReadableRun) {
       // A numeral that is part of a word stays; the same numeral as a count, or beside other
       // characters, reads.
       {"一緒に行く", "一緒に行く"}, {"二緒", "2緒"}, {"一個", "1個"}, {"一人", "1人"}, {"十一番", "11番"},
-      {"統一", "統一"}, {"統三", "統3"}, {"一統", "1統"}, {"万が一", "万が一"}, {"万が二", "10,000が2"},
+      {"統一", "統一"}, {"統五", "統5"}, {"二統", "2統"}, {"万が一", "万が一"}, {"万が二", "10,000が2"},
       {"二が一", "2が1"}, {"一万", "10,000"}, {"八百屋", "八百屋"}, {"八百円", "800円"}, {"九百屋", "900屋"},
       {"千差万別", "千差万別"}, {"千差", "1,000差"},
   });
@@ -94,6 +94,37 @@ TEST(JapaneseCardinal, ReplacesEveryReadableRun) {
       {"二昨日", "2昨日"}, {"十一昨日", "11昨日"}, {"八夕", "8夕"}, {"二味線", "2味線"}, {"一万全", "10,000全"},
       {"九百長", "900長"}, {"二石二鳥", "2石2鳥"}, {"一石三鳥", "1石3鳥"},
   });
+}
+
+// A numeral inside a word of the dictionary (an idiom, a compound, a name) stays as written in
+// any frame, through every pass, where a numeral that counts (a number before a counter, after
+// 第 or on its own) reads; none of these words is in the table above.
+TEST(JapanesePipeline, NumeralsInsideDictionaryWordsStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"彼は", "だ"}, {"まさに", "です。"}, {"それは", "と言う"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"三日坊主", "三日坊主"}, {"一石二鳥", "一石二鳥"}, {"七転八倒", "七転八倒"}, {"十人十色", "十人十色"},
+      {"一期一会", "一期一会"}, {"二人三脚", "二人三脚"}, {"三日月", "三日月"}, {"四苦八苦", "四苦八苦"},
+      {"一生懸命", "一生懸命"}, {"千載一遇", "千載一遇"}, {"十中八九", "十中八九"}, {"一日中", "一日中"},
+      {"一時しのぎ", "一時しのぎ"}, {"五月雨", "五月雨"}, {"第三者", "第三者"}, {"誠一郎", "誠一郎"},
+      {"七転び八起き", "七転び八起き"}, {"三日天下", "三日天下"},
+      // Counts, in the dictionary too: a run before a counter alone, after 第, or on its own.
+      {"三日", "3日"}, {"三人", "3人"}, {"一時", "1時"}, {"二十日", "20日"}, {"三日間", "3日間"},
+      {"一人前", "1人前"}, {"十月三日", "10月3日"}, {"三時間", "3時間"}, {"第三回", "第3回"}, {"第一", "第1"},
+      {"十五", "15"}, {"四十分", "40分"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_ja(text), std::string(before) + written + after) << text;
+    }
+  }
+  // Each pass leaves the numeral of a word and reads the count beside it.
+  check(date::process, {{"三日坊主の三日", "三日坊主の3日"}, {"三日月と三月", "三日月と3月"}});
+  check(time::process, {{"一時しのぎの一時", "一時しのぎの1時"}});
+  check(ordinal::process, {{"第三者の第三", "第三者の第3"}});
+  // A word never starts or ends inside a numeral run: the run reads, and so does the numeral the
+  // word would have kept.
+  check(normalize_ja, {{"三十一石二鳥", "31石2鳥"}, {"十三日坊主", "13日坊主"}, {"一石二十鳥", "1石20鳥"}});
 }
 
 TEST(JapaneseTime, WritesHoursAndMinutes) {

@@ -6,8 +6,10 @@
 namespace textnorm::itn::ja::time {
 
 std::string process(std::string_view text) {
-  const std::string hours = cjk::rewrite_runs_before(text, U"時", cardinal::is_numeral, cardinal::kanji_to_digits);
-  return cjk::rewrite_runs_before(hours, U"分", cardinal::is_numeral, cardinal::kanji_to_digits, U"の");
+  const std::string hours = cjk::rewrite_runs_before(text, U"時", cardinal::is_numeral, cardinal::kanji_to_digits, {},
+                                                        cardinal::in_word);
+  return cjk::rewrite_runs_before(hours, U"分", cardinal::is_numeral, cardinal::kanji_to_digits, U"の",
+                                  cardinal::in_word);
 }
 
 }  // namespace textnorm::itn::ja::time

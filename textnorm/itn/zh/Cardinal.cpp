@@ -3,9 +3,10 @@
 #include "textnorm/itn/cjk/CheckedInt.h"
 #include "textnorm/itn/cjk/NumeralWord.h"
 #include "textnorm/itn/cjk/ScalarText.h"
-#include "textnorm/itn/zh/NumeralDictionary.h"
 
 #include "platform/text/Unicode.h"
+
+#include <iterator>
 
 namespace textnorm::itn::zh::cardinal {
 namespace {
@@ -161,12 +162,20 @@ constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"八", U"卦"},   {U"", U"十", U"足"},   {U"", U"百", U"科"},   {U"", U"百", U"合"},
 };
 
+// The words of python3-jieba's dictionary that hold a numeral which counts nothing ("一心一意",
+// "十全十美", "七夕节", "三明治"), made by tools/make_zh_numeral_words.py; none is longer than 8
+// characters.
+constexpr std::string_view kDictionaryWords[] = {
+#include "textnorm/itn/zh/NumeralWordList.inc"
+};
+constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictionaryWords), 8, is_numeral};
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   // 几 makes the numeral beside it no number: "几十万", "十几个".
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
-  return cjk::in_numeral_word(chars, from, to, kNumeralWords) || in_numeral_dictionary_word(chars, from, to);
+  return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary);
 }
 
 bool is_numeral(char32_t c) {

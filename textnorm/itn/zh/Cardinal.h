@@ -39,7 +39,8 @@ std::optional<std::string> format_zh_ordinal(std::u32string_view run);
 std::optional<std::string> format_zh_ordinal(std::string_view run);
 
 // Whether the numeral run [from, to) of the text is part of a word rather than a number: "一共",
-// "统一", "百分点", "星期一", or a numeral beside 几 ("几十万").
+// "统一", "百分点", "星期一", the words of jieba's dictionary whose numeral counts nothing
+// ("一心一意", "七夕节"), or a numeral beside 几 ("几十万").
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to);
 
 // Every numeral run that reads and is no part of a word, written as a cardinal.

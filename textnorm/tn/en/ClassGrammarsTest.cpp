@@ -198,6 +198,7 @@ TEST(ClassGrammars, Electronic) {
          {"john@example.io", "john at example dot io"}, {"example.de", "example dot DE"},
          {"example.com/about", "example dot com slash about"}, {"www.example.com/page.html", "WWW dot example dot com slash page dot HTML"},
          {"www.example.com/a.jpg", "WWW dot example dot com slash a dot jpeg"},
+         {"example.com/.html", "example dot com slash dot HTML"}, {"example.com/html", "example dot com slash html"},
          {"192.168.0.1", "one nine two dot one six eight dot zero dot one"}, {"192.168.1", "-"},
          {"km/h", "km slash h"}, {"TCP/IP", "tcp slash ip"}, {"and/or", "-"}, {"AND/OR", "-"},
          {"big_cat-2@example.com", "big underscore cat dash two at example dot com"},
@@ -213,7 +214,7 @@ TEST(ClassGrammars, DecimalFractionOrdinal) {
                          {"1,234.5", "-"}, {"+1.5", "-"}, {"5.", "-"}, {".", "-"}, {"12", "-"}, {"1.2.3", "-"},
                          {"5 million", "five million"}, {"5million", "five million"}, {"-3 billion", "minus three billion"},
                          {"1.5 thousand", "one point five thousand"}, {"1.5 million", "one point five million"},
-                         {"7 K", "seven K"}, {"7K", "-"}, {"2.5 K", "two point five K"}, {"billion", "-"},
+                         {"7 K", "seven K"}, {"7K", "-"}, {"2.5 K", "two point five K"}, {"billion", "-"}, {"K", "-"},
                          {"007.5", "seven point five"}, {"2 quadrillion", "two quadrillion"}});
   check(fraction::parse, {{"1/2", "one half"}, {"3/4", "three quarters"}, {"2/3", "two thirds"}, {"5/8", "five eighths"},
                           {"1/10", "one tenth"}, {"7/100", "seven one hundredths"}, {"1/0", "one zeroth"},
@@ -238,6 +239,19 @@ TEST(ClassGrammars, DecimalFractionOrdinal) {
   EXPECT_EQ(ordinal::number_to_ordinal_words(-2), "minus second");
 }
 
+// Every word of the ordinal table, as the last word of a number.
+TEST(ClassGrammars, EveryOrdinalWord) {
+  check(ordinal::parse, {{"1st", "first"}, {"2nd", "second"}, {"3rd", "third"}, {"4th", "fourth"}, {"5th", "fifth"},
+                         {"6th", "sixth"}, {"7th", "seventh"}, {"8th", "eighth"}, {"9th", "ninth"}, {"10th", "tenth"},
+                         {"11th", "eleventh"}, {"12th", "twelfth"}, {"13th", "thirteenth"}, {"14th", "fourteenth"},
+                         {"15th", "fifteenth"}, {"16th", "sixteenth"}, {"17th", "seventeenth"}, {"18th", "eighteenth"},
+                         {"19th", "nineteenth"}, {"20th", "twentieth"}, {"30th", "thirtieth"}, {"40th", "fortieth"},
+                         {"50th", "fiftieth"}, {"60th", "sixtieth"}, {"70th", "seventieth"}, {"80th", "eightieth"},
+                         {"90th", "ninetieth"}, {"100th", "one hundredth"}, {"1,000th", "one thousandth"},
+                         {"2,000,000th", "two millionth"}, {"3,000,000,000th", "three billionth"},
+                         {"4,000,000,000,000th", "four trillionth"}, {"5,000,000,000,000,000th", "five quadrillionth"}});
+}
+
 TEST(ClassGrammars, MoneyAndMeasure) {
   check(money::parse, {{"$5", "five dollars"}, {"$1", "one dollar"}, {"US$5", "five us dollars"}, {"\xE2\x82\xAC" "3", "three euros"},
                        {"\xC2\xA5" "100", "one hundred yen"}, {"\xE2\x82\xA9" "1000", "one thousand won"},
@@ -256,7 +270,9 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"$5.00", "five dollars"}, {"$0.00", "zero dollars"}, {"$0", "zero dollars"},
                        {"$5.", "five dollars"}, {"$5. million", "five million dollars"},
                        {"$1.5 bn", "one point five billion dollars"}, {"$3bn", "three billion dollars"},
-                       {"$3 BN", "three billion dollars"}, {"$3 bnx", "-"}, {"$bn", "-"}});
+                       {"$3 BN", "three billion dollars"}, {"$3 bnx", "-"}, {"$bn", "-"},
+                       // A whole part past 64 bits is no amount, with cents or without.
+                       {"$99999999999999999999.50", "-"}, {"$99999999999999999999", "-"}});
   EXPECT_EQ(money::verbalize_amount(5000), "five thousand");
   EXPECT_EQ(money::verbalize_amount(-3), "minus three");
   check(measure::parse, {{"5 km", "five kilometers"}, {"1 km", "one kilometer"}, {"5km", "five kilometers"},
@@ -442,7 +458,8 @@ TEST(ClassGrammars, RangeAndMath) {
   check(range::parse, {{"5+3", "five plus three"}, {"5+", "-"}, {"a+b", "-"}, {"1,000+500", "one thousand plus five hundred"},
                        {"100x200", "one hundred x two hundred"}, {"100X200", "-"}, {"$5-$10", "five dollars to ten dollars"},
                        {"$5-10", "five to ten dollars"}, {"$1-2", "one to two dollars"}, {"$5-10m", "five to ten million dollars"},
-                       {"$5.5-10", "-"}, {"$x-10", "-"}, {"$5-x", "-"}, {"$-10", "-"}, {"$5-10 km", "-"}, {"5-$10", "-"},
+                       {"$5.5-10", "-"}, {"$1,000-2", "one thousand to two dollars"}, {"$1,,000-2", "-"},
+                       {"$x-10", "-"}, {"$5-x", "-"}, {"$-10", "-"}, {"$5-10 km", "-"}, {"5-$10", "-"},
                        {"$99999999999999999999-1", "-"}, {"9:00-17:00", "nine o'clock to seventeen o'clock"}, {"5-10 km", "five to ten kilometers"},
                        {"5 km-10 km", "-"}, {"1990-2000", "nineteen ninety to two thousand"},
                        {"1990-2005", "nineteen ninety to two thousand five"}, {"2001-2", "two thousand one to two"},

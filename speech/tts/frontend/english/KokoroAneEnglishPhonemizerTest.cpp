@@ -55,6 +55,7 @@ TEST(KokoroAneEnglishPhonemizerTest, Texts) {
       {"bus's", "bʌsᵻz", {}},
       {"mother's", "mʌðəɹz", {}},
       {"dog's", "dɔɡz", {}},
+      {"A's", "Az", {}},                       // the shortest possessive: a stem of one letter
       {"cup's duck's cliff's myth's", "kʌps dʌks klɪfs mɪθs", {}},
       {"fizz's wish's beige's church's judge's", "fɪzᵻz wɪʃᵻz bAʒᵻz ʧɜɹʧᵻz ʤʌʤᵻz", {}},
       {"'tis", "tɪz", {}},

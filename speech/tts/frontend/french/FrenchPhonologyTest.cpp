@@ -58,6 +58,8 @@ TEST(FrenchWordsTest, CorrectionsOfGeneratedPhonemes) {
       {"gaɥ‿ʼ", "", "ɡay"},          // literal replacements
       {"pti", "petit", "pəti"},      // initial schwa
       {"ʁlɛ", "relais", "ʁlɛ"},      // l may follow a consonant
+      {"lve", "levé", "ləve"},       // ... and l or ʁ first takes the schwa like any other
+      {"ʁvy", "revue", "ʁəvy"},
       {"tmo", "temo", "təmo"},
       {"tmo", "temmo", "tmo"},       // equal third and fourth letters
       {"tm", "temm", "tm"},          // ... the fourth the last
@@ -72,7 +74,9 @@ TEST(FrenchWordsTest, CorrectionsOfGeneratedPhonemes) {
       {"kɔmɔd", "commode", "kɔmɔd"}, // "omm" written
       {"bɔ̃bɔ̃", "bonbon", "bɔ̃bɔ̃"},      // nasal ɔ
       {"bœtɔ̃", "beuton", "bøtɔ̃"},    // œ before the stress
-      {"pœt", "peut", "pøt"},        // œ before t
+      // œ closes to ø before each of v, p, t and b, and before no other consonant.
+      {"bœv", "beuv", "bøv"},        {"bœp", "beup", "bøp"},        {"pœt", "peut", "pøt"},
+      {"bœb", "beub", "bøb"},        {"pœʁ", "peur", "pœʁ"},
       {"pœt", "pœt", "pœt"},         // ... unless œ is written
       {"œ̃", "un", "œ̃"},              // nasal œ
       {"bœ", "bœ", "bœ"},            // last scalar
@@ -145,6 +149,9 @@ TEST(FrenchPhonologyTest, TokensAndJoining) {
   EXPECT_EQ(fp::joinParts({{true, "a", false}, {true, "b", false}, {false, ",", false}, {true, "c", false},
                            {true, "", true}, {true, "d", false}, {false, "(", true}, {true, "e", false}}),
             "a b,c d (e");
+  // The space before a word that gave no phonemes goes to the next part, past further empty ones.
+  EXPECT_EQ(fp::joinParts({{true, "a", false}, {true, "", true}, {true, "", false}, {false, "(", false}, {true, "b", false}}),
+            "a (b");
 }
 
 // Every word read without stress and every word of secondary stress, before a stressed word.

@@ -85,6 +85,11 @@ TEST(ZeviziTextNormalizerTest, SymbolsRead) {
       {"[a]—b • c", "a b c"},
       {"ok 👍 fine", "ok fine"},
       {"a\u200Db", "a b"},
+      // Each block of symbols read as a pause, at both its ends and just past them.
+      {"a\u2AFFb\u2B00c\u2BFFd\u2C00e", "a\u2AFFb c d\u2C00e"},
+      {"a\U0001EFFFb\U0001F000c\U0001FAFFd\U0001FB00e", "a\U0001EFFFb c d\U0001FB00e"},
+      {"a\u25FFb\u2600c\u27BFd\u27C0e", "a\u25FFb c d\u27C0e"},
+      {"a\u200Cb\uFE0Ec\uFE0Fd", "a\u200Cb\uFE0Ec d"},
   };
   for (const auto& [input, expected] : cases) EXPECT_EQ(read(input), expected) << input;
 }

@@ -70,6 +70,11 @@ TEST(ZeviziAddressesTest, IdentifierGroups) {
               {"2024-12-25", nullptr}, {"12-25-2024", nullptr}, {"25-12-24", nullptr},
               {"2024_12_25", "2 0 2 4 underscore 12 underscore 25"}, {"555-123-4567.", "555 123 4 5 6 7."},
               {"12_3456_7", "12 underscore 3 4 5 6 underscore 7"}, {"1a-2-3", nullptr}, {"0-5-2024", "0 5 2 0 2 4"}});
+  // A date is day and month, or month and day, each at its last value and one past it.
+  expectPass(rw::rewriteIdentifierGroups, "rewriteIdentifierGroups",
+             {{"31-12-2024", nullptr}, {"32-12-2024", "32 12 2 0 2 4"}, {"31-13-2024", "31 13 2 0 2 4"},
+              {"12-31-2024", nullptr}, {"13-31-2024", "13 31 2 0 2 4"}, {"12-32-2024", "12 32 2 0 2 4"},
+              {"5-0-2024", "5 0 2 0 2 4"}, {"2024-31-12", nullptr}, {"2024-32-12", "2 0 2 4 32 12"}, {"31-12-24", nullptr}});
 }
 
 TEST(ZeviziAddressesTest, EmailAddresses) {
@@ -101,6 +106,21 @@ TEST(ZeviziTextRewriterTest, OneTokenPasses) {
   expectPass(rw::expandAbbreviation, "expandAbbreviation",
              {{"Jan.", "January"}, {"Lt,", "Lieutenant,"}, {"vs.,", "versus,"}, {"Dr.", nullptr}, {"w/", "with"},
               {"w/o.", nullptr}, {"jan.", nullptr}});
+  // Every abbreviation the pass knows.
+  expectPass(rw::expandAbbreviation, "expandAbbreviation",
+             {{"Lt", "Lieutenant"}, {"Lt.", "Lieutenant"}, {"Col.", "Colonel"}, {"Sgt.", "Sergeant"},
+              {"Sgt", "Sergeant"}, {"Capt.", "Captain"}, {"Cpl.", "Corporal"}, {"Gen.", "General"},
+              {"Adm.", "Admiral"}, {"Sen.", "Senator"}, {"Sens.", "Senators"}, {"Rep.", "Representative"},
+              {"Reps.", "Representatives"}, {"Gov.", "Governor"}, {"Pres.", "President"}, {"Det.", "Detective"},
+              {"Insp.", "Inspector"}, {"Supt.", "Superintendent"}, {"Mt.", "Mount"}, {"Jan.", "January"},
+              {"Feb.", "February"}, {"Mar.", "March"}, {"Apr.", "April"}, {"Jun.", "June"}, {"Jul.", "July"},
+              {"Aug.", "August"}, {"Sep.", "September"}, {"Sept.", "September"}, {"Oct.", "October"},
+              {"Nov.", "November"}, {"Dec.", "December"}, {"Mon.", "Monday"}, {"dept.", "department"},
+              {"vs.", "versus"}, {"W/", "With"}, {"Tue.", "Tuesday"}, {"Tues.", "Tuesday"}, {"Wed.", "Wednesday"},
+              {"Thu.", "Thursday"}, {"Thur.", "Thursday"}, {"Thurs.", "Thursday"}, {"Fri.", "Friday"},
+              {"Sat.", "Saturday"}, {"Sun.", "Sunday"}, {"vol.", "volume"}, {"Vol.", "Volume"}, {"ed.", "edition"},
+              {"approx.", "approximately"}, {"Approx.", "Approximately"}, {"Dept.", "Department"}, {"w/", "with"},
+              {"w/o", "without"}, {"W/o", "Without"}, {"Ft.", "Fort"}});
   expectPass(rw::collapseElongation, "collapseElongation",
              {{"soooo", "so"}, {"Whyyy!", "Why!"}, {"aaah", "ah"}, {"aahhh", "aah"}, {"Hmmm", nullptr},
               {"Noooo!", "No!"}, {"AAA", nullptr}, {"oo", nullptr}, {"so-ooo", nullptr}});
@@ -150,6 +170,31 @@ TEST(ZeviziTextRewriterTest, Sentences) {
       {"1+1", "1 plus 1"},
   };
   for (const auto& [input, expected] : cases) EXPECT_EQ(rewritten(input), expected) << input;
+}
+
+// Words joined by a slash are read apart, unless one of them is a unit.
+TEST(ZeviziTextRewriterTest, UnitsKeepTheirSlash) {
+  for (const char* unit : {"km", "kg", "mg", "ml", "mL", "dL", "mol", "kJ", "kW", "kWh", "Hz", "min", "hr", "hrs", "sec",
+                           "ft", "lb", "lbs", "oz", "mi", "mph", "kph", "yd", "cm", "mm", "yr", "wk", "mo", "kcal", "rpm"}) {
+    EXPECT_EQ(rewritten((std::string("per/") + unit).c_str()), std::string("per/") + unit) << unit;
+    EXPECT_EQ(rewritten((std::string(unit) + "/per").c_str()), std::string(unit) + "/per") << unit;
+  }
+  EXPECT_EQ(rewritten("per/day"), "per day");
+}
+
+// A comma or full stop takes the place of the punctuation and space before it, except for the
+// marks that are read out; a dollar sign is read out only after a digit.
+TEST(ZeviziTextRewriterTest, StopsCollapsePunctuationBeforeThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a\"", "a\"."}, {"a#", "a#."}, {"a%", "a%."}, {"a&", "a&."}, {"a'", "a'."}, {"a+", "a+."}, {"a@", "a@."},
+      {"5$", "5$."}, {"x5$", "x5$."}, {"a$", "a."}, {"$", "."}, {"5 $", "5."},
+      {"a!?", "a."}, {"a -", "a."}, {"a*", "a."}, {"a,", "a."}, {"a \t", "a."}, {"\u00E9", "\u00E9."}, {"", "."},
+  };
+  for (const auto& [before, after] : cases) {
+    auto buffer = quillory::text::scalars(before);
+    rw::appendCollapsingPunctuation(buffer, U'.');
+    EXPECT_EQ(buffer, quillory::text::scalars(after)) << before;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The numbers of a spoken IP address or port said as whole numbers ("one ninety two dot one sixty
+// eight dot one dot one", "localhost colon eighty eighty", "cent quatre-vingt-douze point ...")
+// said again digit by digit, in every language that speaks an address word by word, so that the
+// language's address reader, which spells digits, reads them as it reads digits said one by one.
+#include "textnorm/itn/en/Cardinal.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textnorm::itn::en {
+
+// The words of one language an address's numbers are said with.
+struct AddressNumberWords {
+  std::string_view dot;                     // "dot", "punto", "punkt", "point"
+  std::vector<std::string_view> colon;      // {"colon"}, {"dos", "puntos"} ...
+  std::string_view slash;                   // "slash", "barra"
+  std::array<std::string_view, 10> digits;  // the digit words, 0 to 9
+  std::optional<int128> (*read)(std::string_view words);  // the value of lower-case number words
+};
+
+// The words (any case) with each number of an IP address (four numbers from 0 to 255 between
+// dots, before any port or path) and of a port (the words after a colon up to a slash or the end,
+// a number from 0 to 65535) replaced by its digit words, where it is said as a whole number. A
+// number said digit by digit, a number out of its range and words of no number stay as they are.
+std::vector<std::string> with_address_numbers_spelled(const std::vector<std::string_view>& words,
+                                                      const AddressNumberWords& language);
+
+}  // namespace textnorm::itn::en
