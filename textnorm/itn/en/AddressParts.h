@@ -36,7 +36,7 @@ AddressWord spelled_or_plain(std::string_view word);
 // domains) or one of the generic endings people say ("com", "org", "net" ...), in any case.
 bool is_known_ending(std::string_view label);
 
-// Whether a written address is whole: a name, one "@" and a domain of two labels or more ending
+// Whether a written address is whole: a name without a mark of the sentence, one "@" and a domain of two labels or more ending
 // in a known ending; or a web address that starts with "http://", "https://" or "www." and has a
 // host after it; or a domain of two labels or more with a known ending; or four numbers from 0
 // to 255 (an IP address); or "localhost" with a port. A web address or domain may go on with a
