@@ -204,10 +204,9 @@ TEST_F(Pending, AnOfflineFailureSaysWhetherTheRecordingIsKept) {
   }
 }
 
-// A practice take is dictated into another application while the first-run window stays open
-// beside it, and that window invites the palette through its shortcut: the palette offered after
-// a dictation would cover the window (its "Done" among it), so it is offered after other takes only.
-TEST_F(Pending, APracticeTakeOffersNoPalette) {
+// A practice take is an ordinary dictation: the palette is offered after it as after any other
+// (it keeps clear of the first-run window where it opens).
+TEST_F(Pending, APracticeTakeOffersThePaletteAsAnyTake) {
   for (const bool practice : {true, false}) {
     SCOPED_TRACE(practice ? "practice" : "a take after the first run");
     palette.shown.clear();
@@ -215,7 +214,7 @@ TEST_F(Pending, APracticeTakeOffersNoPalette) {
     scheduler.runAll();
     ASSERT_FALSE(history->items().empty());
     EXPECT_EQ(history->items().front().text, "Practice words.");
-    EXPECT_EQ(palette.shown.size(), practice ? 0u : 1u);
+    EXPECT_EQ(palette.shown.size(), 1u);
   }
 }
 

@@ -100,9 +100,7 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
         const Transcript note = deliverDictation(cleaned, raw, take, latency, targetReached, noteOnly);
         dropTake(take);
         setPhase(Phase::success());
-        // Not after a practice take: the first-run window beside it invites the palette through its
-        // shortcut, and a palette offered now would cover that window.
-        if (!didExtendNote_ && !noteOnly && !take.practice) {
+        if (!didExtendNote_ && !noteOnly) {
           // Offered once the text has arrived (the palette reads the target's caret), unless the
           // next take has begun by then.
           delivery_.afterPasteCheck([this, note, cleaned] {

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/dictation/AppModel.h"
@@ -19,6 +20,7 @@
 #include "app/notes-model/RequestLog.h"
 #include "app/notes-model/UsageStatistics.h"
 #include "app/shell/DesktopDeliveryRig.h"
+#include "app/ui-kit/FixedWindow.h"
 #include "app/windows/ActionPaletteWindow.h"
 #include "app/windows/CommandBarWindow.h"
 #include "app/windows/DesktopScreens.h"
@@ -259,6 +261,31 @@ TEST_F(CommandBarDesktopTest, ThePanelsArePlainWithoutACompositingManager) {
       EXPECT_TRUE(shape.contains(QPoint(view->width() / 2, 0))) << name;
       close(bar);
     }
+  }
+}
+
+// A practice take goes to an application beside the first-run window: the palette that follows
+// opens clear of that window where the screen has room, and where it would open with the window
+// gone it covered it.
+TEST_F(CommandBarDesktopTest, ThePaletteKeepsClearOfTheFirstRunWindow) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QWindow firstRun;
+  firstRun.setObjectName(QLatin1String(kFirstRunWindowName));
+  firstRun.setFlags(Qt::Window | Qt::FramelessWindowHint);
+  firstRun.setGeometry(screen.center().x() - 210, screen.bottom() - 300, 420, 280);
+  firstRun.show();
+  ASSERT_TRUE(testing::waitUntil([&] { return firstRun.isExposed(); }, 5));
+  testing::pumpEvents(0.2);
+  const QRect covered = firstRun.frameGeometry();
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "the first-run window shows" : "the first-run window is hidden");
+    firstRun.setVisible(shown);
+    palette.show(PaletteSession{.text = "good morning team", .placement = PalettePlacement::bottomCenter});
+    ASSERT_TRUE(palette.isShown());
+    const QRect at = palette.view()->geometry();
+    EXPECT_EQ(at.intersects(covered), !shown) << at.x() << "," << at.y() << " " << covered.x() << "," << covered.y();
+    EXPECT_TRUE(screen.contains(at));
+    palette.dismiss(false);
   }
 }
 

@@ -66,6 +66,7 @@ void OnboardingWindowController::build() {
                                        QUrl(QStringLiteral("qrc:/onboarding/OnboardingView.qml")),
                                        {{"model", QVariant::fromValue<QObject*>(model_.data())}}, "onboarding");
   window_ = window;
+  window->setObjectName(QLatin1String(kFirstRunWindowName));
   // Titled and closable only: no minimise button.
   window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   connect(&services_->settings, &SettingsModel::uiLanguageChanged, window, [window] {

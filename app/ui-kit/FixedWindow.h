@@ -10,6 +10,9 @@
 
 namespace quillory {
 
+// The object name of the first-run window, by which the action palette finds it to keep clear of it.
+inline constexpr char kFirstRunWindowName[] = "firstRun";
+
 // A new window holding `page` with its initial properties, `size` and not resizable. A page that
 // fails to load is logged under `logArea`.
 QQuickView* makeFixedWindow(const QString& title, QSize size, const QUrl& page, const QVariantMap& properties,

@@ -12,6 +12,7 @@
 
 #include "app/command-bar/qml/CommandBarViews.h"
 #include "app/shell/AccessibilityAccess.h"
+#include "app/ui-kit/FixedWindow.h"
 #include "app/ui-kit/OutOfTaskbar.h"
 #include "app/ui-kit/StatusPillWindow.h"
 #include "app/ui-kit/WindowShape.h"
@@ -39,6 +40,18 @@ std::optional<Rect> shownPillFrame() {
     if (window->objectName() != QLatin1String(kStatusPillWindowName) || !window->isVisible()) continue;
     const QRegion shape = window->mask();
     const QRect at = (shape.isEmpty() ? QRect(QPoint(), window->size()) : shape.boundingRect()).translated(window->position());
+    return Rect{double(at.x()), desktopTopEdge() - at.y() - at.height(), double(at.width()), double(at.height())};
+  }
+  return std::nullopt;
+}
+
+// The first-run window's frame while it shows, in y-up screen coordinates: a practice take goes
+// to an application beside it, and the palette that follows must not hide the window's buttons.
+// Only an X11 client knows where its windows are.
+std::optional<Rect> shownFirstRunFrame() {
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window->objectName() != QLatin1String(kFirstRunWindowName) || !window->isVisible()) continue;
+    const QRect at = window->frameGeometry();
     return Rect{double(at.x()), desktopTopEdge() - at.y() - at.height(), double(at.width()), double(at.height())};
   }
   return std::nullopt;
@@ -153,11 +166,13 @@ void ActionPaletteWindow::show(PaletteSession session) {
   if (session_.savedOrigin) saved = placement::Point{session_.savedOrigin->x, session_.savedOrigin->y};
   auto origin = placement::paletteOrigin(modeOf(session_.placement), w, h, saved, anchor, screens);
   // The line the text arrived on stays readable, unless the user dragged the palette where it
-  // opens; the pill, which stands above every window, would hide the palette's lower rows.
+  // opens; the pill, which stands above every window, would hide the palette's lower rows; the
+  // first-run window beside a practice take keeps its buttons in view where there is room.
   const bool dragged = session_.placement == PalettePlacement::lastMoved && saved && origin == *saved;
   std::vector<Rect> keepClear;
   if (anchor && !dragged) keepClear.push_back(placement::caretLine(*anchor, screens));
   if (const auto pill = shownPillFrame()) keepClear.push_back(*pill);
+  if (const auto firstRun = shownFirstRunFrame(); firstRun && x_.wayland == nullptr) keepClear.push_back(*firstRun);
   if (!keepClear.empty()) origin = placement::clearOf(origin, w, h, keepClear, screens);
   placing_ = true;
   view_->setGeometry(static_cast<int>(origin.x), static_cast<int>(top - origin.y - h), static_cast<int>(w),

@@ -98,7 +98,8 @@ bool is_whole_address(std::string_view written) {
     const auto user = rest.substr(0, at);
     const auto domain = rest.substr(at + 1);
     const bool userWhole = !user.empty() && user.front() != '.' && user.back() != '.';
-    return userWhole && user.find_first_of("/:") == std::string_view::npos &&
+    // A mark of the sentence (", ; ! ?") before a name is the sentence's, never part of the name.
+    return userWhole && user.find_first_of("/:,;!?") == std::string_view::npos &&
            domain.find_first_of("/:") == std::string_view::npos && isDomain(domain);
   }
   bool started = false;

@@ -112,7 +112,7 @@ std::optional<std::string> parse(std::string_view text) {
       return std::nullopt;
     }
   }
-  if (!en::is_whole_address(out)) return std::nullopt;
+  if (!parts.may_end() || !en::is_whole_address(out)) return std::nullopt;
   return out;
 }
 

@@ -61,6 +61,7 @@ std::optional<std::string> spell_part(std::string_view text) {
       out += words[i];
     }
   }
+  if (!parts.may_end()) return std::nullopt;
   return out;
 }
 
