@@ -173,6 +173,24 @@ TEST(GrammarArchive, RefusesWhatTheEngineCannotRun) {
   // The same cycle at no negative cost is fine, and so is a negative arc on no cycle.
   EXPECT_EQ(message(rawBinary(0, {{0.0f, {{0, 'a', 1, 1}}}, {kNotFinal, {{0, 'b', 0, 0}}}})), "loaded");
   EXPECT_EQ(message(rawBinary(0, {{0.0f, {{0, 'a', -1, 1}}}, {kNotFinal, {{'c', 'b', 0, 0}}}})), "loaded");
+  // A symbol table of empty names takes 12 bytes a symbol: one that fills the rest of the data
+  // exactly is read, one that claims a symbol more is refused.
+  const auto withSymbols = [](int64_t claimed, int64_t written) {
+    std::string binary = rawBinary(-1, {});
+    binary[30] = 1;  // the flags: an input symbol table follows the header
+    auto put = [&](const auto& value) { binary.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    put(int32_t{2125658996});
+    put(int32_t{0});
+    put(int64_t{0});
+    put(claimed);
+    for (int64_t i = 0; i < written; ++i) {
+      put(int32_t{0});
+      put(i);
+    }
+    return binary;
+  };
+  EXPECT_EQ(message(withSymbols(2, 2)), "loaded");
+  EXPECT_EQ(message(withSymbols(3, 2)), prefix + "bad symbol table size");
   // A state count far beyond the bytes is refused before anything is allocated.
   std::string huge = rawBinary(-1, {});
   const int64_t count = int64_t{1} << 40;
