@@ -238,6 +238,25 @@ TEST(SpokenAddressInASentence, TwoAddressesInARowKeepTheMarkBetween) {
   }
 }
 
+// A word of the sentence ("es", "ist", "an", "est") before a spelled name is no part of the name,
+// in every language; said after a dot, a word that is a known ending is the ending.
+TEST(SpokenAddressInASentence, AWordOfTheSentenceBeforeASpelledNameIsNoPartOfIt) {
+  expectFramed("es", {{"mi correo es ", ""}, {"el correo es ", " y no otro"}, {"escribe en ", " hoy"}},
+               {{"j arroba b punto com", "j@b.com"},
+                {"a arroba b punto com", "a@b.com"},
+                {"j punto p arroba correo punto es", "j.p@correo.es"},
+                {"ana arroba correo punto es", "ana@correo.es"}});
+  expectFramed("de", {{"meine adresse ist ", ""}, {"schreib an ", " bitte"}, {"die adresse ist ", " oder nicht"}},
+               {{"j at b punkt de", "j@b.de"},
+                {"a at b punkt de", "a@b.de"},
+                {"j punkt p at firma punkt de", "j.p@firma.de"},
+                {"anna at web punkt de", "anna@web.de"}});
+  expectFramed("fr", {{"mon adresse est ", ""}, {"l'adresse est ", " et pas une autre"}, {"envoie le ", " ce soir"}},
+               {{"j arobase b point fr", "j@b.fr"},
+                {"j point p arobase exemple point fr", "j.p@exemple.fr"},
+                {"jean arobase exemple point fr", "jean@exemple.fr"}});
+}
+
 // "de" after a dot that does not end the host is the preposition of the sentence, never the
 // letter d.
 TEST(SpokenAddressInASentence, DeAfterADotIsAPreposition) {

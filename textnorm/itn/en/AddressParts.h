@@ -14,6 +14,7 @@
 // this dot ...") is no address: the sentence loop then finds the address alone.
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace textnorm::itn::en {
 
@@ -43,6 +44,12 @@ bool is_known_ending(std::string_view label);
 // port (":" and a number up to 65535) and a path after "/"; an e-mail domain has neither. A "www." or
 // "://" anywhere but at the start, an empty label, or a host with another mark makes no address.
 bool is_whole_address(std::string_view written);
+
+// Whether a word said in an address is a word of the sentence around it: one of the language's
+// `sentenceWords` (its articles, pronouns, prepositions, "is": "es", "ist", "est" ...), so that
+// "mi correo es j arroba ..." is no "esj@...", unless it is a known ending said after a dot
+// (`afterDot`: "punto es" is Spain's ending).
+bool is_sentence_word(std::string_view word, bool afterDot, const std::vector<std::string_view>& sentenceWords);
 
 // Whether the word "de" said after a dot is Germany's ending rather than the preposition of
 // Spanish and French ("punto de venta", "point de vue"): it ends the host (`hostEndsAfter`: the
