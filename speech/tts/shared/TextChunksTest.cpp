@@ -21,6 +21,7 @@ TEST(TextChunksTest, Splitting) {
       {"abcdef", 6, {{0, 6}}},          // exactly the limit: one range
       {"abcdefg", 6, {{0, 6}, {6, 7}}},  // one more goes through the loop and cuts hard
       {"ab.cdefgh", 6, {{0, 3}, {3, 9}}},  // a break character ends its chunk
+      {"abcdef.gh", 6, {{0, 6}, {6, 9}}},  // ... but not one just past the limit
       {".abcdefgh", 6, {{0, 6}, {6, 9}}},  // position start itself is never a cut
       {"  abcdefgh ij", 6, {{2, 8}, {8, 13}}},
       {"a\u2014bcdefgh", 6, {{0, 2}, {2, 8}, {8, 9}}},

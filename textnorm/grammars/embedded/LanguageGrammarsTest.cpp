@@ -49,6 +49,30 @@ TEST_P(CardinalTable, SaysEveryNumberAsTheTableDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, CardinalTable, ::testing::Values("de", "es", "fr", "it", "ja", "zh"));
 
+// Each row of a fixture of tests/fixtures/textnorm (language, written, said) said as it spells it.
+void expectEveryRow(const std::string& file, int least) {
+  std::ifstream table(std::string(QUILLORY_FIXTURES) + "/textnorm/" + file);
+  ASSERT_TRUE(table) << file;
+  std::string line;
+  int rows = 0;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto first = line.find('\t'), second = line.find('\t', first + 1);
+    const std::string code = line.substr(0, first), written = line.substr(first + 1, second - first - 1);
+    EXPECT_EQ(spoken(written, code), line.substr(second + 1)) << code << ": " << written;
+    ++rows;
+  }
+  EXPECT_GT(rows, least) << file;
+}
+
+// Every unit and currency sign of every language after one and after two, and each currency's
+// minor unit.
+TEST(LanguageGrammars, SaysEveryUnitAndCurrency) { expectEveryRow("measures_and_money.tsv", 500); }
+
+// A count agrees with each listed noun of either gender, and with a noun of each ending that
+// tells a gender.
+TEST(LanguageGrammars, CountsAgreeWithEveryListedNounAndEnding) { expectEveryRow("counted_nouns.tsv", 500); }
+
 // Sentences with money, dates, times, measures, ordinals, decimals and signs; Japanese and
 // Chinese joined without spaces.
 TEST(LanguageGrammars, SpeakSentences) {
@@ -343,6 +367,7 @@ TEST(LanguageGrammars, GermanAndFrenchCountsAgreeWithTheirNoun) {
         {"Après ", "semaine", "semaines", ".", "semaine", "semaines", kFeminine},
         {"On a visité ", "musée", "musées", ".", "musée", "musées", kMasculine},
         {"Il reste ", "page", "pages", ".", "page", "pages", kFeminine},
+        {"Il boit ", "eau", "eaux", ".", "eau", "eaux", kFeminine},
         {"Il attend ", "min", "min", ".", "minute", "minutes", kFeminine},
         {"Il pèse ", "t", "t", ".", "tonne", "tonnes", kFeminine},
         {"Il coûte ", "£", "£", ".", "livre", "livres", kFeminine},
@@ -367,6 +392,61 @@ TEST(LanguageGrammars, GermanAndFrenchCountsAgreeWithTheirNoun) {
   }
   EXPECT_EQ(spoken("Wir treffen uns um 1 Uhr.", "de"), "Wir treffen uns um ein Uhr.");
   EXPECT_EQ(spoken("Wir treffen uns um 21 Uhr.", "de"), "Wir treffen uns um einundzwanzig Uhr.");
+}
+
+// The words a count stands before without counting them, each of every language: the count is
+// said as counted (Spanish "ha" and French "l" after a number are the hectare and the litre).
+TEST(LanguageGrammars, CountsBeforeWordsThatAreNoNounsAreSaidAsCounted) {
+  const std::vector<std::tuple<const char*, const char*, std::vector<const char*>>> languages{
+      {"es", "uno",
+       {"a", "al", "de", "del", "y", "e", "o", "u", "ni", "que", "en", "con", "por", "para", "sin", "sobre", "entre", "hasta",
+        "desde", "hacia", "según", "contra", "tras", "es", "son", "era", "eran", "fue", "fueron", "será", "serán", "está",
+        "están", "estaba", "estaban", "hay", "han", "había", "habían", "más", "menos", "como", "pero", "sino", "si",
+        "no", "ya", "se", "lo", "la", "los", "las", "el", "le", "les", "me", "te", "nos", "os", "su", "sus", "mi", "mis",
+        "tu", "tus", "un", "una", "unos", "unas", "pues", "después", "antes", "además", "entonces", "apenas", "casi",
+        "cuando", "donde", "aunque", "porque", "mientras", "vs"}},
+      {"fr", "un",
+       {"à", "au", "aux", "de", "du", "des", "et", "ou", "où", "en", "par", "pour", "sur", "sous", "dans", "avec", "sans",
+        "chez", "vers", "entre", "contre", "selon", "après", "avant", "est", "sont", "était", "étaient", "sera", "seront",
+        "a", "ont", "avait", "y", "ne", "pas", "plus", "moins", "que", "qui", "le", "la", "les", "un", "une", "se",
+        "ce", "ces", "mais", "si", "on", "il", "elle", "ils", "elles", "nous", "vous", "je", "tu", "me", "te", "lui", "leur",
+        "leurs", "son", "sa", "ses", "mon", "ma", "mes", "ton", "ta", "tes", "notre", "votre", "puis", "donc", "car",
+        "comme", "quand", "fait", "font", "vs"}},
+      {"de", "eins", {"Sie", "Ihr", "Ihre", "Ihnen", "Ihrer"}},
+  };
+  for (const auto& [code, counted, words] : languages) {
+    for (const std::string word : words) {
+      EXPECT_EQ(spoken("x 1 " + word + " x", code), "x " + std::string(counted) + " " + word + " x") << code << ": " << word;
+    }
+  }
+}
+
+// German and Hindi years of a date from 1100 to 1999 in hundreds, the others as numbers; Italian ordinals
+// of the tens, with the endings their last digit keeps.
+TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> cases{
+      {"de", "Am 3. März 1099.", "Am dritten März eintausendneunundneunzig."},
+      {"de", "Am 3. März 1100.", "Am dritten März elfhundert."},
+      {"de", "Am 3. März 1101.", "Am dritten März elfhunderteins."},
+      {"de", "Am 3. März 1999.", "Am dritten März neunzehnhundertneunundneunzig."},
+      {"de", "Am 3. März 2000.", "Am dritten März zweitausend."},
+      {"hi", "15 अगस्त 1099 को।", "पंदरह अगस्त एक हज़ार निन्यानवे को।"},
+      {"hi", "15 अगस्त 1100 को।", "पंदरह अगस्त ग्यारह सौ को।"},
+      {"hi", "15 अगस्त 1111 को।", "पंदरह अगस्त ग्यारह सौ ग्यारह को।"},
+      {"hi", "15 अगस्त 1900 को।", "पंदरह अगस्त उन्नीस सौ को।"},
+      {"hi", "15 अगस्त 2000 को।", "पंदरह अगस्त दो हज़ार को।"},
+      {"it", "Il 10º posto.", "Il decimo posto."},
+      {"it", "Il 11º posto.", "Il undicesimo posto."},
+      {"it", "Il 13º posto.", "Il tredicesimo posto."},
+      {"it", "Il 16º posto.", "Il sedicesimo posto."},
+      {"it", "Il 21º posto.", "Il ventunesimo posto."},
+      {"it", "Il 23º posto.", "Il ventitreesimo posto."},
+      {"it", "Il 26º posto.", "Il ventiseiesimo posto."},
+      {"it", "La 33ª volta.", "La trentatreesima volta."},
+      {"it", "La 36ª volta.", "La trentaseiesima volta."},
+      {"it", "Il 100º posto.", "Il centesimo posto."},
+  };
+  for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
 // A German range of days before one month: the first day is a day of that month too, each

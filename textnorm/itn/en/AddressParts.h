@@ -5,13 +5,16 @@
 // digits ("j d smith", "user one") with at most one plain word among them. A second plain word in
 // one part is a word of the sentence around the address ("send it to john dot smith ...",
 // "... dot com please"), and so is a letter that is also a word of the language ("a" in "write to a
-// john ...") when a plain word follows it in the address's first part.
+// john ...") when a plain word follows it in the address's first part, or when it follows the
+// plain word of the address's last part ("... slash news a lot", "... punto com y compra"; before
+// a separator it is a letter: "ana de arroba ..." is "anad@...").
 //
 // The words that spell an address must also make a whole one (`is_whole_address`), so that a
 // span of the sentence holding an address and words beside it ("visit w w w dot ...", "look at
 // this dot ...") is no address: the sentence loop then finds the address alone.
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace textnorm::itn::en {
 
@@ -34,13 +37,19 @@ AddressWord spelled_or_plain(std::string_view word);
 // domains) or one of the generic endings people say ("com", "org", "net" ...), in any case.
 bool is_known_ending(std::string_view label);
 
-// Whether a written address is whole: a name, one "@" and a domain of two labels or more ending
+// Whether a written address is whole: a name without a mark of the sentence, one "@" and a domain of two labels or more ending
 // in a known ending; or a web address that starts with "http://", "https://" or "www." and has a
 // host after it; or a domain of two labels or more with a known ending; or four numbers from 0
 // to 255 (an IP address); or "localhost" with a port. A web address or domain may go on with a
 // port (":" and a number up to 65535) and a path after "/"; an e-mail domain has neither. A "www." or
 // "://" anywhere but at the start, an empty label, or a host with another mark makes no address.
 bool is_whole_address(std::string_view written);
+
+// Whether a word said in an address is a word of the sentence around it: one of the language's
+// `sentenceWords` (its articles, pronouns, prepositions, "is": "es", "ist", "est" ...), so that
+// "mi correo es j arroba ..." is no "esj@...", unless it is a known ending said after a dot
+// (`afterDot`: "punto es" is Spain's ending).
+bool is_sentence_word(std::string_view word, bool afterDot, const std::vector<std::string_view>& sentenceWords);
 
 // Whether the word "de" said after a dot is Germany's ending rather than the preposition of
 // Spanish and French ("punto de venta", "point de vue"): it ends the host (`hostEndsAfter`: the
@@ -58,9 +67,10 @@ class AddressParts {
         inPath_ = true;
         [[fallthrough]];
       case AddressWord::separator:
-        plain_ = letterWordFirst_ = spelled_ = false;
+        plain_ = letterWordFirst_ = spelled_ = letterWordAfterPlain_ = false;
         return true;
       case AddressWord::spelledWord:
+        if (plain_) letterWordAfterPlain_ = true;
         if (first) letterWordFirst_ = true;
         spelled_ = true;
         return true;
@@ -75,12 +85,17 @@ class AddressParts {
     return false;
   }
 
+  // Whether the words taken so far may end the address: not with a letter that is also a word
+  // after the plain word of the last part.
+  bool may_end() const { return !letterWordAfterPlain_; }
+
  private:
   std::size_t taken_ = 0;
   bool plain_ = false;
   bool letterWordFirst_ = false;
   bool spelled_ = false;  // a letter or digit spelled in this part
   bool inPath_ = false;
+  bool letterWordAfterPlain_ = false;  // a letter that is also a word after this part's plain word
 };
 
 }  // namespace textnorm::itn::en

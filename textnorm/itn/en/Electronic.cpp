@@ -122,7 +122,7 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
     const bool single = word.size() == 1 && (isLetter(word[0]) || isDigit(word[0]));
     const auto digit = digitOf(lower, false);
     if (single || digit) {
-      parts.take(AddressWord::spelled);
+      parts.take(lower == "a" || lower == "i" ? AddressWord::spelledWord : AddressWord::spelled);
       const char c = digit ? *digit : word[0];
       if (isLetter(c) && i + 1 < words.size()) {
         const auto next = words[i + 1];
@@ -144,6 +144,7 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
     }
     out.append(word);
   }
+  if (!parts.may_end()) return std::nullopt;
   return out;
 }
 

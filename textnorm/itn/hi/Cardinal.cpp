@@ -178,8 +178,11 @@ std::optional<std::int64_t> oneNumber(const std::string_view* first, const std::
 
 // Whether the number words [first, last), side by side, say two numbers or more one after
 // another of which one is no single digit ("नौ दो ग्यारह", "लाख लाख", "दस बारह"): the words of
-// an idiom, not numbers. Digits said one by one ("दो एक", a telephone number) are numbers.
+// an idiom, not numbers. Digits said one by one ("दो एक", a telephone number) are numbers, but a
+// digit said twice and no more ("एक एक करके", "दो दो बार") is said for "each", as a scale word
+// said again is.
 bool saysNumbersSideBySide(const std::string_view* first, const std::string_view* last) {
+  if (last - first == 2 && first[0] == first[1]) return true;
   std::size_t numbers = 0;
   bool digitsOnly = true;
   for (const auto* at = first; at < last;) {

@@ -270,7 +270,9 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"$5.00", "five dollars"}, {"$0.00", "zero dollars"}, {"$0", "zero dollars"},
                        {"$5.", "five dollars"}, {"$5. million", "five million dollars"},
                        {"$1.5 bn", "one point five billion dollars"}, {"$3bn", "three billion dollars"},
-                       {"$3 BN", "three billion dollars"}, {"$3 bnx", "-"}, {"$bn", "-"}});
+                       {"$3 BN", "three billion dollars"}, {"$3 bnx", "-"}, {"$bn", "-"},
+                       // A whole part past 64 bits is no amount, with cents or without.
+                       {"$99999999999999999999.50", "-"}, {"$99999999999999999999", "-"}});
   EXPECT_EQ(money::verbalize_amount(5000), "five thousand");
   EXPECT_EQ(money::verbalize_amount(-3), "minus three");
   check(measure::parse, {{"5 km", "five kilometers"}, {"1 km", "one kilometer"}, {"5km", "five kilometers"},
