@@ -166,8 +166,9 @@ std::string textOf(const std::string& kind, std::size_t bytes, const Language& l
 // One classify application against the plain layered search over the same grammar and text,
 // which keeps the back-pointers of every state it reaches and prints its best path as the
 // application must: a search that only costs the text leaves out work no application can skip.
-// One search of the text before the rounds grows its store of back-pointers, as the
-// application's thread has grown its own in the calls before.
+// Its output is the application's on every line, which the first search of each line checks; that
+// search also grows its store of back-pointers, as the application's thread has grown its own in
+// the calls before.
 void BM_ApplicationOverPlainLayeredSearch(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& l : languages()) {
@@ -175,7 +176,10 @@ void BM_ApplicationOverPlainLayeredSearch(benchmark::State& state) {
       quillory::bench::PlainLayeredSearch floor(classify);
       for (const std::string kind : kKinds) {
         const std::string text = textOf(kind, 10240, l);
-        benchmark::DoNotOptimize(floor.bestOutput(text));
+        if (floor.bestOutput(text) != textnorm::fst::engine::apply(classify, text).value_or("")) {
+          state.SkipWithError("the plain layered search's output differs from the application's");
+          return;
+        }
         // From 3 ms to over a second a round: as many rounds as the median needs to settle, within
         // half a minute a line.
         const auto result = quillory::bench::pairedRuns(

@@ -211,6 +211,52 @@ TEST(SpokenAddressInASentence, ALetterWordAfterItsLastWordIsTheSentences) {
                 {"jean arobase exemple point fr", "jean@exemple.fr"}});
 }
 
+// Two addresses in a row keep the mark the recogniser wrote between them and its blank: a mark
+// of the sentence is no letter of the second address's name.
+TEST(SpokenAddressInASentence, TwoAddressesInARowKeepTheMarkBetween) {
+  const struct {
+    const char* language;
+    const char* first;
+    const char* second;
+    const char* written;
+  } cases[] = {
+      {"en", "john at example dot com", "mary at example dot org", "john@example.com#mary@example.org"},
+      {"en", "w w w dot a dot com", "bob at b dot io", "www.a.com#bob@b.io"},
+      {"es", "ana arroba correo punto es", "luis arroba web punto es", "ana@correo.es#luis@web.es"},
+      {"de", "anna at firma punkt de", "max at web punkt de", "anna@firma.de#max@web.de"},
+      {"fr", "jean arobase exemple point fr", "marie arobase web point fr", "jean@exemple.fr#marie@web.fr"},
+  };
+  for (const auto& c : cases) {
+    for (const char* mark : {",", ";", "!", "?"}) {
+      const std::string between = std::string(mark) + " ";
+      std::string written = c.written;
+      written.replace(written.find('#'), 1, between);
+      const std::string text = std::string("write to ") + c.first + between + c.second + " now";
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, c.language, 16), "write to " + written + " now")
+          << c.language << ": " << text;
+    }
+  }
+}
+
+// A word of the sentence ("es", "ist", "an", "est") before a spelled name is no part of the name,
+// in every language; said after a dot, a word that is a known ending is the ending.
+TEST(SpokenAddressInASentence, AWordOfTheSentenceBeforeASpelledNameIsNoPartOfIt) {
+  expectFramed("es", {{"mi correo es ", ""}, {"el correo es ", " y no otro"}, {"escribe en ", " hoy"}},
+               {{"j arroba b punto com", "j@b.com"},
+                {"a arroba b punto com", "a@b.com"},
+                {"j punto p arroba correo punto es", "j.p@correo.es"},
+                {"ana arroba correo punto es", "ana@correo.es"}});
+  expectFramed("de", {{"meine adresse ist ", ""}, {"schreib an ", " bitte"}, {"die adresse ist ", " oder nicht"}},
+               {{"j at b punkt de", "j@b.de"},
+                {"a at b punkt de", "a@b.de"},
+                {"j punkt p at firma punkt de", "j.p@firma.de"},
+                {"anna at web punkt de", "anna@web.de"}});
+  expectFramed("fr", {{"mon adresse est ", ""}, {"l'adresse est ", " et pas une autre"}, {"envoie le ", " ce soir"}},
+               {{"j arobase b point fr", "j@b.fr"},
+                {"j point p arobase exemple point fr", "j.p@exemple.fr"},
+                {"jean arobase exemple point fr", "jean@exemple.fr"}});
+}
+
 // "de" after a dot that does not end the host is the preposition of the sentence, never the
 // letter d.
 TEST(SpokenAddressInASentence, DeAfterADotIsAPreposition) {

@@ -56,6 +56,23 @@ TEST(TaggedTokens, ReadsTheFormatAndToleratesItsFaults) {
   for (const auto& c : readCases()) EXPECT_EQ(parse_tagged_tokens(c.input), c.expected) << c.input;
 }
 
+// A text is read to its end and no further: each is a view that the longer text goes on past.
+TEST(TaggedTokens, NothingPastTheEndOfTheTextIsRead) {
+  const struct {
+    const char* whole;
+    std::size_t length;
+    FieldList expected;
+  } cases[] = {
+      {"a: \"1\"b: \"2\"", 6, {{"a", text("1")}}},
+      {"a: bare_x", 7, {{"a", text("bare")}}},
+      {"ab_c: \"1\"", 2, {{"ab", nested({})}}},
+      {"a { b: \"1\" }c: \"2\"", 12, {{"a", nested({{"b", text("1")}})}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_tagged_tokens(std::string_view(c.whole).substr(0, c.length)), c.expected) << c.whole;
+  }
+}
+
 // Two values are equal only when kind, text and fields all are; the table has pairs that differ in
 // the kind alone, the text alone and the fields alone.
 TEST(TaggedTokens, ValuesAreEqualOnlyInKindTextAndFields) {

@@ -293,6 +293,16 @@ TEST_F(LuxTtsG2pTest, FallsBackToStemsLettersAndCaseRuns) {
   EXPECT_EQ(LuxTtsG2p::placeStress("", "\u02C8"), "\u02C8");
   EXPECT_EQ(LuxTtsG2p::placeStress("\u02CCbi", "\u02C8"), "b\u02C8i");
   EXPECT_EQ(LuxTtsG2p::placeStress("st", "\u02CC"), "\u02CCst");
+  // The stress goes before the first vowel: each vowel of the phoneme set, and none of its neighbours.
+  for (const char* vowel : {"a", "e", "i", "o", "u", "\u00E6", "\u0251", "\u0250", "\u0254", "\u0259", "\u025B",
+                            "\u025C", "\u026A", "\u028A", "\u028C", "\u0289", "\u0252", "\u025A", "\u1D7B"}) {
+    EXPECT_EQ(LuxTtsG2p::placeStress(std::string("t") + vowel + "n", "\u02C8"), std::string("t\u02C8") + vowel + "n")
+        << vowel;
+  }
+  for (const char* other : {"y", "w", "\u026B", "\u0279", "\u0283", "\u028B", "\u1D7C"}) {
+    EXPECT_EQ(LuxTtsG2p::placeStress(std::string("t") + other + "a", "\u02C8"), std::string("t") + other + "\u02C8a")
+        << other;
+  }
   EXPECT_EQ(LuxTtsG2p::appendPluralSuffix(""), "");
   EXPECT_EQ(LuxTtsG2p::appendPluralSuffix("f\u026A\u0283"), "f\u026A\u0283\u026Az");
   EXPECT_EQ(LuxTtsG2p::appendPluralSuffix("k\u00E6\u03B8"), "k\u00E6\u03B8s");

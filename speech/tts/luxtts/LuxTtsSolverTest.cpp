@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "speech/tts/luxtts/LuxTtsError.h"
@@ -90,6 +91,13 @@ TEST(LuxTtsSynthesizerNoise, IsTheSeededBoxMullerStreamWithSeedZeroAsItsDefault)
   };
   const double u1 = draw(), u2 = draw();
   EXPECT_EQ(LuxTtsSynthesizer::noise(1, 1)[0], static_cast<float>(std::sqrt(-2 * std::log(u1)) * std::cos(2 * std::numbers::pi * u2)));
+  // From the seed 2^64 - the increment the first draw is 0 (SplitMix64 mixes 0 to 0); it is taken as
+  // the smallest normal double, so that the logarithm stays finite.
+  s = 0;
+  const double afterZero = draw();
+  EXPECT_EQ(LuxTtsSynthesizer::noise(0 - 0x9e3779b97f4a7c15ULL, 1)[0],
+            static_cast<float>(std::sqrt(-2 * std::log(std::numeric_limits<double>::min())) *
+                               std::cos(2 * std::numbers::pi * afterZero)));
   double sum = 0, squares = 0;
   for (const float value : LuxTtsSynthesizer::noise(9, 20000)) sum += value, squares += double(value) * value;
   EXPECT_NEAR(sum / 20000, 0.0, 0.05);

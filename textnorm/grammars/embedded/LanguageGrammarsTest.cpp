@@ -49,11 +49,10 @@ TEST_P(CardinalTable, SaysEveryNumberAsTheTableDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, CardinalTable, ::testing::Values("de", "es", "fr", "it", "ja", "zh"));
 
-// Every unit and currency sign of every language after one and after two, and each currency's
-// minor unit, as tests/fixtures/textnorm/measures_and_money.tsv spells them.
-TEST(LanguageGrammars, SaysEveryUnitAndCurrency) {
-  std::ifstream table(std::string(QUILLORY_FIXTURES) + "/textnorm/measures_and_money.tsv");
-  ASSERT_TRUE(table);
+// Each row of a fixture of tests/fixtures/textnorm (language, written, said) said as it spells it.
+void expectEveryRow(const std::string& file, int least) {
+  std::ifstream table(std::string(QUILLORY_FIXTURES) + "/textnorm/" + file);
+  ASSERT_TRUE(table) << file;
   std::string line;
   int rows = 0;
   while (std::getline(table, line)) {
@@ -63,8 +62,16 @@ TEST(LanguageGrammars, SaysEveryUnitAndCurrency) {
     EXPECT_EQ(spoken(written, code), line.substr(second + 1)) << code << ": " << written;
     ++rows;
   }
-  EXPECT_GT(rows, 500);
+  EXPECT_GT(rows, least) << file;
 }
+
+// Every unit and currency sign of every language after one and after two, and each currency's
+// minor unit.
+TEST(LanguageGrammars, SaysEveryUnitAndCurrency) { expectEveryRow("measures_and_money.tsv", 500); }
+
+// A count agrees with each listed noun of either gender, and with a noun of each ending that
+// tells a gender.
+TEST(LanguageGrammars, CountsAgreeWithEveryListedNounAndEnding) { expectEveryRow("counted_nouns.tsv", 500); }
 
 // Sentences with money, dates, times, measures, ordinals, decimals and signs; Japanese and
 // Chinese joined without spaces.

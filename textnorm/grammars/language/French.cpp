@@ -71,8 +71,7 @@ Language french() {
     return words;
   };
   l.counted.feminineEndings = withPlurals({"tion", "sion", "xion", "aison", "té", "ette", "elle", "esse", "ence", "ance", "ure",
-                                           "ude", "ade", "ée", "ie", "ine", "ise", "ière", "euse", "trice", "aine", "eille",
-                                           "ille", "onne", "ode", "ose", "ule", "ite", "ole"});
+                                           "ude", "ade", "ée", "ie", "ine", "ise", "ière", "euse", "trice", "ille", "onne", "ode", "ose", "ule", "ite", "ole"});
   l.counted.masculineNouns = withPlurals({"musée", "lycée", "trophée", "mausolée", "apogée", "génie", "parapluie", "incendie",
                                           "côté", "comité", "été", "pâté", "traité", "député", "stade", "grade", "silence",
                                           "magazine", "squelette", "cimetière", "derrière", "gorille", "vaudeville",

@@ -51,12 +51,12 @@ Language german() {
   l.one = "ein";
   // "eine Stunde", "ein Tag", "ein Jahr": one before a noun takes its gender, told from the
   // endings German grammars give as feminine ("-e", "-ung", "-heit", "-keit", "-schaft", "-ion",
-  // "-tät", "-ik", "-ur", "-enz", "-anz", "-ei", "-ie", "-in") and the exceptions they name: the
+  // "-tät", "-ik", "-ur", "-enz", "-anz", "-ei", "-in") and the exceptions they name: the
   // weak masculines and the neuters in "-e", and the masculines and neuters of the other endings.
   l.counted.masculine = {{"eins", "ein"}};
   l.counted.feminine = {{"eins", "eine"}};
   l.counted.capitalNouns = true;
-  l.counted.feminineEndings = {"e", "ung", "heit", "keit", "schaft", "ion", "tät", "ik", "ur", "enz", "anz", "ei", "ie", "in", "itis", "thek"};
+  l.counted.feminineEndings = {"e", "ung", "heit", "keit", "schaft", "ion", "tät", "ik", "ur", "enz", "anz", "ei", "in", "itis", "thek"};
   l.counted.masculineEndings = {"ein", "ee"};
   l.counted.masculineNouns = {
       // masculine in "-e"
@@ -73,7 +73,7 @@ Language german() {
       "Lenz", "Ei", "Blei", "Brei", "Papagei", "Schrei", "Knie", "Genie", "Termin", "Benzin", "Magazin", "Kamin",
       "Vitamin", "Delfin", "Pinguin", "Protein", "Cousin", "Rubin", "Urin", "Zeppelin", "Harlekin"};
   l.counted.feminineNouns = {"Idee", "Allee", "Fee", "Tournee", "Armee", "Frau", "Hand", "Nacht", "Stadt", "Welt", "Zeit",
-                             "Arbeit", "Art", "Uhr", "Wand", "Maus", "Laus", "Gans", "Kuh", "Milch", "Angst", "Wurst",
+                             "Arbeit", "Art", "Wand", "Maus", "Laus", "Gans", "Kuh", "Milch", "Angst", "Wurst",
                              "Kunst", "Luft", "Macht", "Kraft", "Post", "Bank", "Tür", "Zahl", "Wahl", "Qual", "Tat",
                              "Saat", "Braut", "Haut", "Last", "Lust", "Brust", "Burg", "Bucht", "Flucht", "Frucht",
                              "Furcht", "Schrift", "Sicht", "Pflicht", "Schicht", "Geschichte", "Nuss", "Not", "Fahrt",

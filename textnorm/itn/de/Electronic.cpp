@@ -44,6 +44,13 @@ std::optional<std::string> parse(std::string_view span) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     const auto word = words[i];
     if (en::holds_sentence_mark(word)) return std::nullopt;
+    // Articles, pronouns, prepositions and "ist" of the sentence ("ein" and "eine" are digits here).
+    static const std::vector<std::string_view> kSentenceWords = {
+        "ist", "an",  "und",  "oder", "der",  "die",  "das", "den", "dem", "des",  "mein", "meine", "dein",
+        "deine", "sein", "seine", "ihr", "ihre", "mir", "mich", "dir", "dich", "ihm", "uns", "von", "zu",
+        "für", "mit", "bei",  "auf",  "in",   "im",   "am",  "um",  "es",  "er",   "sie",  "wir",  "ich",
+        "du",  "nicht"};
+    if (en::is_sentence_word(word, i > 0 && words[i - 1] == "punkt", kSentenceWords)) return std::nullopt;
     // "at" after "punkt" is Austria's ending ("beispiel punkt at"), never a second "@".
     const std::string_view symbol = i > 0 && word == "at" && words[i - 1] == "punkt" ? word : written(word);
     const bool digit = symbol.size() == 1 && symbol[0] >= '0' && symbol[0] <= '9';

@@ -91,6 +91,11 @@ bool is_known_ending(std::string_view label) {
   return countryCodes().count(lower) != 0 || std::find(std::begin(kGeneric), std::end(kGeneric), lower) != std::end(kGeneric);
 }
 
+bool is_sentence_word(std::string_view word, bool afterDot, const std::vector<std::string_view>& sentenceWords) {
+  if (afterDot && is_known_ending(word)) return false;
+  return std::find(sentenceWords.begin(), sentenceWords.end(), word) != sentenceWords.end();
+}
+
 bool is_whole_address(std::string_view written) {
   const std::string lower = tn::en::lowerAscii(written);
   std::string_view rest = lower;
@@ -98,7 +103,8 @@ bool is_whole_address(std::string_view written) {
     const auto user = rest.substr(0, at);
     const auto domain = rest.substr(at + 1);
     const bool userWhole = !user.empty() && user.front() != '.' && user.back() != '.';
-    return userWhole && user.find_first_of("/:") == std::string_view::npos &&
+    // A mark of the sentence (", ; ! ?") before a name is the sentence's, never part of the name.
+    return userWhole && user.find_first_of("/:,;!?") == std::string_view::npos &&
            domain.find_first_of("/:") == std::string_view::npos && isDomain(domain);
   }
   bool started = false;

@@ -14,6 +14,7 @@
 // this dot ...") is no address: the sentence loop then finds the address alone.
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace textnorm::itn::en {
 
@@ -36,13 +37,19 @@ AddressWord spelled_or_plain(std::string_view word);
 // domains) or one of the generic endings people say ("com", "org", "net" ...), in any case.
 bool is_known_ending(std::string_view label);
 
-// Whether a written address is whole: a name, one "@" and a domain of two labels or more ending
+// Whether a written address is whole: a name without a mark of the sentence, one "@" and a domain of two labels or more ending
 // in a known ending; or a web address that starts with "http://", "https://" or "www." and has a
 // host after it; or a domain of two labels or more with a known ending; or four numbers from 0
 // to 255 (an IP address); or "localhost" with a port. A web address or domain may go on with a
 // port (":" and a number up to 65535) and a path after "/"; an e-mail domain has neither. A "www." or
 // "://" anywhere but at the start, an empty label, or a host with another mark makes no address.
 bool is_whole_address(std::string_view written);
+
+// Whether a word said in an address is a word of the sentence around it: one of the language's
+// `sentenceWords` (its articles, pronouns, prepositions, "is": "es", "ist", "est" ...), so that
+// "mi correo es j arroba ..." is no "esj@...", unless it is a known ending said after a dot
+// (`afterDot`: "punto es" is Spain's ending).
+bool is_sentence_word(std::string_view word, bool afterDot, const std::vector<std::string_view>& sentenceWords);
 
 // Whether the word "de" said after a dot is Germany's ending rather than the preposition of
 // Spanish and French ("punto de venta", "point de vue"): it ends the host (`hostEndsAfter`: the

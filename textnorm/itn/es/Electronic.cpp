@@ -84,6 +84,12 @@ std::optional<std::string> parse(std::string_view text) {
     }
     const std::string_view word = words[i++];
     if (en::holds_sentence_mark(word)) return std::nullopt;
+    // Articles, pronouns and prepositions of the sentence; no letter's name ("te", "de") is one.
+    static const std::vector<std::string_view> kSentenceWords = {
+        "es",  "en",  "el",  "la",  "lo",  "los", "las", "le",   "les",  "mi",   "mis",   "tu",  "tus",
+        "su",  "sus", "que", "con", "por", "para", "del", "al",  "un",   "una",  "se",    "me",  "nos",
+        "no",  "son", "está", "era", "fue", "sin", "como", "pero", "muy"};
+    if (en::is_sentence_word(word, i >= 2 && words[i - 2] == "punto", kSentenceWords)) return std::nullopt;
     // "de" after "punto" is the preposition ("punto de venta"), or Germany's ending where it ends
     // the host; never the letter d.
     if (word == "de" && i >= 2 && words[i - 2] == "punto") {

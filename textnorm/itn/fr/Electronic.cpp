@@ -24,6 +24,12 @@ std::optional<std::string> spell_part(std::string_view text) {
       cardinal::words_to_number};
   const auto spoken = en::with_address_numbers_spelled(quillory::text::splitAtWhiteSpace(text), kNumberWords);
   const std::vector<std::string_view> words(spoken.begin(), spoken.end());
+  // Articles, pronouns, prepositions and "est" of the sentence.
+  static const std::vector<std::string_view> kSentenceWords = {
+      "est", "et",  "le",  "la",  "les",  "des",  "du",  "un",  "une", "mon", "ma",  "mes", "ton",   "ta",
+      "tes", "son", "sa",  "ses", "au",   "aux",  "en",  "par", "pour", "avec", "sur", "ou", "que",  "qui",
+      "je",  "tu",  "il",  "elle", "on",  "nous", "vous", "ils", "elles", "me", "te",  "se",  "lui", "leur",
+      "ce",  "c'est"};
   std::string out;
   en::AddressParts parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -52,6 +58,8 @@ std::optional<std::string> spell_part(std::string_view text) {
     } else if (en::holds_sentence_mark(words[i]) ||
                std::all_of(words[i].begin(), words[i].end(), [](char c) { return std::ispunct(static_cast<unsigned char>(c)); })) {
       // A mark the recogniser wrote ("?", "b.") is the sentence's; the address says its marks.
+      return std::nullopt;
+    } else if (en::is_sentence_word(words[i], i > 0 && words[i - 1] == "point", kSentenceWords)) {
       return std::nullopt;
     } else {
       // "a", "à" and "y" are words of the sentence as well as letters.
