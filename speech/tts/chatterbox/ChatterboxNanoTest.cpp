@@ -151,6 +151,16 @@ TEST(ChatterboxNanoSampler, TopKKeepsTiesTopPAndPenaltyAfterTheCuts) {
   expectNanoDraws({0.0F, 0.0F}, {1, 0}, {1.0F, 0, 0.5F, 1.0F});
   // The penalty acts on what the cuts left: 2 / 2 = 1 falls to the level of index 1.
   expectNanoDraws({2.0F, 1.0F, -5.0F}, {0.5F, 0.5F, 0}, {1.0F, 2, 1.0F, 2.0F}, {0, 2});
+  // top-k 20 of 40 scattered scores keeps exactly the 20 highest.
+  std::vector<float> scattered(40);
+  std::vector<float> kept(40, 0.0F);
+  float total = 0;
+  for (std::size_t i = 0; i < scattered.size(); ++i) {
+    scattered[i] = static_cast<float>(i * 7 % 40) * 0.1F;
+    if (i * 7 % 40 >= 20) total += kept[i] = std::exp(scattered[i]);
+  }
+  for (float& p : kept) p /= total;
+  expectNanoDraws(scattered, kept, {1.0F, 20, 1.0F, 1.0F});
   ChatterboxRandom random(1);
   EXPECT_EQ(sampleNanoToken({}, {}, random, {}), 0);
   EXPECT_NE(random.state(), 1U);
