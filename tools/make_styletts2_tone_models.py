@@ -3,6 +3,7 @@
 
   <out>/styletts2/   the eight default models and the t64 / t128 / t256 BERT and sampler pairs,
                      laid out as the hub repository's "iteration_3/compiled" folder
+  <out>/one_token/    bert_fp16_t1, a BERT whose token axis holds a single token
   <out>/reference.wav 1 s of a 220 Hz tone at 24 kHz, 16-bit mono
   <out>/mel/         signal.f32 (12,000 samples at 24 kHz) and mel.f32 (80 x 41, band-major): the
                      reference mel spectrogram computed in double precision from its formulas;
@@ -368,6 +369,7 @@ def main():
         return
     out = sys.argv[1]
     repository(os.path.join(out, "styletts2"))
+    bert(os.path.join(out, "one_token"), "bert_fp16_t1", 1)
     reference_clip(os.path.join(out, "reference.wav"))
     mel_reference(os.path.join(out, "mel"))
 

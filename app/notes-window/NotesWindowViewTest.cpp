@@ -197,7 +197,7 @@ class NotesWindowViewTest : public ::testing::Test {
   }
   void grab(const QString& name) {
     testing::OffscreenViews::settle(150);
-    EXPECT_EQ(testing::OffscreenViews::namelessControls(views.item()).join(", ").toStdString(), "") << name.toStdString();
+    EXPECT_EQ(testing::OffscreenViews::controlFaults(views.item()).join(", ").toStdString(), "") << name.toStdString();
     views.grabLightDark(name);
   }
 
@@ -757,7 +757,7 @@ TEST_F(NotesWindowViewTest, MoreMenuRowsPressed) {
     const Uuid id = selectNote(c.note);
     pressNamed("More");
     ASSERT_TRUE(isOpen("moreMenu")) << c.row;
-    EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "") << c.row;
+    EXPECT_EQ(testing::OffscreenViews::controlFaults(root).join(", ").toStdString(), "") << c.row;
     QQuickItem* row = named(QString::fromUtf8(c.row));
     EXPECT_EQ(row != nullptr, c.shown) << c.note << ": " << c.row;
     if (row == nullptr) {
@@ -820,7 +820,7 @@ TEST_F(NotesWindowViewTest, TodoOptionsMenuRowsPressed) {
     selectNote(c.note);
     pressNamed("To-do options");
     ASSERT_TRUE(isOpen("todoOptionsMenu")) << c.row;
-    EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "") << c.row;
+    EXPECT_EQ(testing::OffscreenViews::controlFaults(root).join(", ").toStdString(), "") << c.row;
     QQuickItem* row = named(QString::fromUtf8(c.row));
     ASSERT_EQ(row != nullptr, c.heard != nullptr) << c.note << ": " << c.row;
     if (&c == &cases[1]) {
@@ -866,7 +866,7 @@ TEST_F(NotesWindowViewTest, NoteDetailControlsPressed) {
   testing::writeWav(folder.path() / "take.wav", 1, 4096, [](int f, int) { return 0.5 * std::sin(f / 90.0); });
   open();
   selectNote("Plan the launch");
-  EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+  EXPECT_EQ(testing::OffscreenViews::controlFaults(root).join(", ").toStdString(), "");
 
   pressNamed("Play recording");
   ASSERT_TRUE(work.runUntil([&] { return !output.queues.empty(); }));
@@ -971,7 +971,7 @@ TEST_F(NotesWindowViewTest, TodoSectionControlsPressed) {
                       PlanTurn{PlanTurn::Role::assistant, "Added none.", note.createdAt}};
   store->replace(note);
   testing::OffscreenViews::settle(50);
-  EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+  EXPECT_EQ(testing::OffscreenViews::controlFaults(root).join(", ").toStdString(), "");
   host.log.clear();
   pressNamed("Book the venue");
   EXPECT_EQ(host.log, std::vector<std::string>{"toggle " + note.plan->groups[0].items[0].id.string()});
@@ -1029,7 +1029,7 @@ TEST_F(NotesWindowViewTest, InsightsChartPickerAndHover) {
   open();
   workspace->setShowsInsights(true);
   testing::OffscreenViews::settle(100);
-  EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+  EXPECT_EQ(testing::OffscreenViews::controlFaults(root).join(", ").toStdString(), "");
   EXPECT_NE(named("Words dictated: 20,001"), nullptr);
   EXPECT_NE(named("Dictations: 3"), nullptr);
   EXPECT_NE(named("Words per day"), nullptr);
@@ -1106,7 +1106,7 @@ TEST_F(NotesWindowViewTest, CommandMenuRowsPressed) {
     commandMenu->open();
     testing::OffscreenViews::settle(30);
     ASSERT_TRUE(find("commandMenu")->isVisible()) << c.row;
-    EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "") << c.row;
+    EXPECT_EQ(testing::OffscreenViews::controlFaults(root).join(", ").toStdString(), "") << c.row;
     pressNamed(QString::fromUtf8(c.row));
     EXPECT_TRUE(c.done()) << c.row;
     EXPECT_FALSE(workspace->isCommandMenuOpen()) << c.row;
@@ -1164,7 +1164,7 @@ TEST_F(NotesWindowViewTest, AnswerPanelStates) {
   testing::OffscreenViews::settle(30);
   EXPECT_TRUE(shows("askError"));
   EXPECT_TRUE(shows("answer"));  // what arrived stays
-  EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+  EXPECT_EQ(testing::OffscreenViews::controlFaults(root).join(", ").toStdString(), "");
 
   const QString cited = ask->citedSources()[0].toMap()["title"].toString();
   const QString id = ask->citedSources()[0].toMap()["id"].toString();

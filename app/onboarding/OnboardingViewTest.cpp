@@ -33,7 +33,7 @@ class OnboardingViewTest : public ::testing::Test {
   QQuickItem* find(const char* name) { return OffscreenViews::findItem(views.item(), QString::fromUtf8(name)); }
   // Grabs in every look and at the large text size.
   void grabAll(const QString& name) {
-    EXPECT_EQ(OffscreenViews::namelessControls(views.item()).join(", ").toStdString(), "") << name.toStdString();
+    EXPECT_EQ(OffscreenViews::controlFaults(views.item()).join(", ").toStdString(), "") << name.toStdString();
     views.grabLooks(name);
     views.tokens().setTextScale(2);
     OffscreenViews::settle(100);

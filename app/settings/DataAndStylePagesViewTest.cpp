@@ -51,7 +51,7 @@ class DataAndStylePagesViewTest : public ::testing::Test {
   QObject* pageModel() { return rig.views.item()->property("model").value<QObject*>(); }
   void grab(const QString& name) {
     testing::OffscreenViews::settle(250);
-    EXPECT_EQ(testing::OffscreenViews::namelessControls(rig.views.item()).join(", ").toStdString(), "") << name.toStdString();
+    EXPECT_EQ(testing::OffscreenViews::controlFaults(rig.views.item()).join(", ").toStdString(), "") << name.toStdString();
     rig.views.grabLightDark(name);
   }
   bool shown(const char* name) {

@@ -91,7 +91,7 @@ ColumnLayout {
 )",
                                              {}, {600, 300});
   ASSERT_NE(column, nullptr);
-  EXPECT_EQ(testing::OffscreenViews::namelessControls(column).join(", ").toStdString(), "");
+  EXPECT_EQ(testing::OffscreenViews::controlFaults(column).join(", ").toStdString(), "");
   for (const char* name : {"Export now", "Reset", "Open folder"}) {
     ASSERT_TRUE(testing::OffscreenViews::press(testing::OffscreenViews::findNamed(column, QString::fromUtf8(name)))) << name;
   }

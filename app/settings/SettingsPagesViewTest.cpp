@@ -111,7 +111,7 @@ class SettingsPagesViewTest : public ::testing::Test {
   }
   void grab(const char* name) {
     OffscreenViews::settle(300);
-    EXPECT_EQ(OffscreenViews::namelessControls(rig.views.item()).join(", ").toStdString(), "") << name;
+    EXPECT_EQ(OffscreenViews::controlFaults(rig.views.item()).join(", ").toStdString(), "") << name;
     rig.views.grabLightDark(name);
   }
   SettingsModel& settings() { return rig.controller.model().settingsModel(); }

@@ -348,7 +348,7 @@ TEST_F(SettingsRootPagesTest, EveryPageNamesEachOfItsControls) {
     QQuickItem* page = show(section);
     ASSERT_NE(page, nullptr);
     testing::OffscreenViews::settle(100);
-    EXPECT_EQ(testing::OffscreenViews::namelessControls(page).join(", ").toStdString(), "") << int(section);
+    EXPECT_EQ(testing::OffscreenViews::controlFaults(page).join(", ").toStdString(), "") << int(section);
   }
   for (const char* name : {"shortcut", "delivery", "privacy", "microphone", "notes", "vocabulary", "personalization",
                            "audio", "api", "model", "language", "storage", "week", "usage", "transcriptionOptions"}) {
@@ -362,7 +362,7 @@ TEST_F(SettingsRootPagesTest, EveryPageNamesEachOfItsControls) {
                                       {712, 900});
     ASSERT_NE(page, nullptr) << name;
     testing::OffscreenViews::settle(100);
-    EXPECT_EQ(testing::OffscreenViews::namelessControls(page).join(", ").toStdString(), "") << name;
+    EXPECT_EQ(testing::OffscreenViews::controlFaults(page).join(", ").toStdString(), "") << name;
     window.pop();
   }
   rig.views.unload();

@@ -634,6 +634,13 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"so;", {3, 0}, "then", " then"},                     // after a semicolon
       {"note:", {5, 0}, "then", " then"},                   // after a colon
       {"say (", {5, 0}, "omega", "omega"},                  // after an opening bracket
+      {"say (", {5, 0}, " omega", "omega"},                 // whose word keeps no space of the take's
+      {"say \u201c", {5, 0}, " omega", "omega"},            // nor that of an opening quote
+      {"say \"", {5, 0}, " omega", "omega"},                // or an opening straight quote
+      {"up 50%", {6, 0}, "since", " since"},                // after a percent sign
+      {"5\u2030", {2, 0}, "since", " since"},               // or a per mille sign
+      {"up 50", {5, 0}, "% since", "% since"},              // a take that starts with one
+      {"up %", {3, 0}, "50 ", "50"},                        // and before one
       {"😀", {2, 0}, "omega", "omega"},                      // after a symbol
       {"lazy dog", {5, 3}, "cat", "cat"},                   // a selection is replaced as it is
       {"lazy dog", {8, 0}, "\n\nmore", "\n\nmore"},         // a take that starts a new line

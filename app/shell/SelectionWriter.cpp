@@ -28,7 +28,9 @@ bool attachesLeft(UChar32 c) {
       return true;
     default: break;
   }
-  return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == 0x2026;
+  // The percent signs close the number before them (50%, 5‰).
+  return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == 0x2026 || c == '%' ||
+         c == 0x2030 || c == 0x2031;
 }
 
 // Characters that end a word or a sentence: a word that follows them needs a space.
@@ -194,6 +196,8 @@ std::string SelectionWriter::spacedForCaret(const std::string& text, const std::
       endsWord(left) || (isStraightQuote(left) && quoteCloses(codePointBefore(value, caret - 1)));
   const bool lastEndsWord =
       endsWord(last) || (isStraightQuote(last) && quoteCloses(codePointBefore(text, trail - 1)));
+  // An opening bracket or quote holds the word that follows it.
+  const bool leftOpens = (startsWord(left) && !u_isalnum(left)) || (isStraightQuote(left) && !leftEndsWord);
   const bool rightStartsWord =
       startsWord(right) || (isStraightQuote(right) && quoteOpens(codePointAt(value, caret + 1)));
 
@@ -202,7 +206,7 @@ std::string SelectionWriter::spacedForCaret(const std::string& text, const std::
   std::string front = text.substr(0, lead);
   if (!isLineBreak(first)) {
     // None at the start of the field or of a line, nor after a space; one after a word.
-    if (left < 0 || isLineBreak(left) || isHorizontalSpace(left)) front.clear();
+    if (left < 0 || isLineBreak(left) || isHorizontalSpace(left) || leftOpens) front.clear();
     else if (leftEndsWord) {
       const bool joins = (attachesLeft(first) && !elides) || (writtenUnspaced(left) && writtenUnspaced(first));
       front = joins ? "" : " ";

@@ -17,7 +17,7 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: text
     // A screen reader may press a disabled button: it does nothing, as a click would.
-    Accessible.onPressAction: if (button.enabled) button.clicked()
+    function accessiblePressAction() { if (button.enabled) button.clicked() }
 
     readonly property color foreground: kind === "primary" ? Tokens.surface
                                       : kind === "danger" ? "white"

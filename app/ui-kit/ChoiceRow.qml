@@ -23,7 +23,7 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
     Accessible.selected: isSelected
-    Accessible.onPressAction: if (choice.enabled) choice.clicked()
+    function accessiblePressAction() { if (choice.enabled) choice.clicked() }
 
     contentItem: PressableStyle {
         pressed: choice.down

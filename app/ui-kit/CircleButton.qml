@@ -21,7 +21,7 @@ AbstractButton {
     containmentMask: CapsuleMask { width: button.width; height: button.height }
     Accessible.role: Accessible.Button
     Accessible.name: accessibilityLabel
-    Accessible.onPressAction: if (button.enabled) button.clicked()
+    function accessiblePressAction() { if (button.enabled) button.clicked() }
 
     background: Rectangle {
         objectName: "chrome"

@@ -36,7 +36,7 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.description: role === "destructive" ? qsTranslate("Quillory", "Destructive") : ""
-    Accessible.onPressAction: if (button.enabled) button.clicked()
+    function accessiblePressAction() { if (button.enabled) button.clicked() }
 
     Shortcut {
         sequence: "Escape"

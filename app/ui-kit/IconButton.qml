@@ -17,7 +17,7 @@ AbstractButton {
     Accessible.name: help
     Accessible.role: Accessible.Button
     // A screen reader may press a disabled button: it does nothing, as a click would.
-    Accessible.onPressAction: if (button.enabled) button.clicked()
+    function accessiblePressAction() { if (button.enabled) button.clicked() }
     ToolTip.visible: hovered && help.length > 0
     ToolTip.text: help
     ToolTip.delay: 600

@@ -511,7 +511,7 @@ TEST_F(KitViewsTest, EachControlOfThePanelPressedDoesItsOwnThing) {
   for (const auto& c : cases) {
     c.arrange();
     settle(50);
-    EXPECT_EQ(testing::OffscreenViews::namelessControls(view).join(", ").toStdString(), "") << c.control;
+    EXPECT_EQ(testing::OffscreenViews::controlFaults(view).join(", ").toStdString(), "") << c.control;
     QQuickItem* control = findItem(view, c.control);
     ASSERT_NE(control, nullptr) << c.control;
     ASSERT_TRUE(control->isVisible()) << c.control;
@@ -1074,7 +1074,7 @@ Item {
   const auto pressRow = [&](const char* name) {
     ASSERT_TRUE(testing::OffscreenViews::press(testing::OffscreenViews::findNamed(root, "Open")));
     ASSERT_TRUE(menu->property("opened").toBool()) << name;
-    EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+    EXPECT_EQ(testing::OffscreenViews::controlFaults(root).join(", ").toStdString(), "");
     QQuickItem* row = testing::OffscreenViews::findNamed(root, QString::fromUtf8(name));
     ASSERT_NE(row, nullptr) << name;
     ASSERT_TRUE(testing::OffscreenViews::press(row)) << name;

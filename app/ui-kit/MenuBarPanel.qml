@@ -188,7 +188,7 @@ Rectangle {
                     height: 38
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.title + ", " + modelData.time
-                    Accessible.onPressAction: root.panel.openNote(modelData.id)
+                    function accessiblePressAction() { root.panel.openNote(modelData.id) }
 
                     Rectangle {
                         x: 6

@@ -38,7 +38,7 @@ Rectangle {
             Accessible.role: Accessible.Button
             Accessible.name: qsTranslate("Quillory", "Dictate")
             Accessible.description: row.model ? row.model.readyCaption : ""
-            Accessible.onPressAction: row.model.startDictation()
+            function accessiblePressAction() { row.model.startDictation() }
             onClicked: row.model.startDictation()
             contentItem: PressableStyle {
                 pressed: ready.down

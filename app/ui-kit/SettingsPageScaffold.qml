@@ -49,7 +49,7 @@ Rectangle {
                     implicitHeight: 18
                     implicitWidth: backButton.implicitWidth - 10
                     AbstractButton {
-                        Accessible.onPressAction: if (backButton.enabled) backButton.clicked()  // a screen reader's press
+                        function accessiblePressAction() { if (backButton.enabled) backButton.clicked() }  // a screen reader's press
                         id: backButton
                         objectName: "backButton"
                         x: -10

@@ -17,8 +17,8 @@ AbstractButton {
     Accessible.checkable: true
     Accessible.checked: checked
     // Assistive technologies flip it as a click would.
-    Accessible.onPressAction: control.flip()
-    Accessible.onToggleAction: control.flip()
+    function accessiblePressAction() { control.flip() }
+    function accessibleToggleAction() { control.flip() }
     function flip() {
         if (!enabled) return
         toggle()

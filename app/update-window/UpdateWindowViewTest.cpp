@@ -74,7 +74,7 @@ class UpdateWindowViewTest : public ::testing::Test {
   }
   // The status card has no hairlines, so increased contrast need not change it.
   void grabAll(const QString& name, bool contrastShows = true) {
-    EXPECT_EQ(OffscreenViews::namelessControls(views.item()).join(", ").toStdString(), "") << name.toStdString();
+    EXPECT_EQ(OffscreenViews::controlFaults(views.item()).join(", ").toStdString(), "") << name.toStdString();
     views.grabLooks(name, contrastShows);
     views.tokens().setTextScale(2);
     fitToContent();

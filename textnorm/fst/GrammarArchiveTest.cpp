@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +31,43 @@ TEST(GrammarArchive, LoadsABuiltMemberAndRunsIt) {
   const auto grammar = load_embedded_fst(member);
   EXPECT_EQ(engine::apply(*grammar, "I have 25"),
             "tokens { name: \"I\" } tokens { name: \"have\" } tokens { cardinal { integer: \"two five\" } } "s);
+}
+
+// A gzip member of `size` zero bytes, deflated a mebibyte at a time.
+std::string zerosMember(std::size_t size) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string zeros(std::size_t{1} << 20, '\0'), out;
+  char buffer[1 << 16];
+  for (std::size_t left = size;;) {
+    const std::size_t take = std::min(left, zeros.size());
+    left -= take;
+    stream.next_in = reinterpret_cast<Bytef*>(zeros.data());
+    stream.avail_in = static_cast<uInt>(take);
+    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    int status;
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(buffer);
+      stream.avail_out = sizeof buffer;
+      status = deflate(&stream, flush);
+      out.append(buffer, sizeof buffer - stream.avail_out);
+    } while (stream.avail_out == 0);
+    if (status == Z_STREAM_END) break;
+  }
+  deflateEnd(&stream);
+  return out;
+}
+
+// A member inflates to 256 MiB at most: one of exactly that many bytes is read, one byte more not.
+TEST(GrammarArchive, AMemberInflatesTo256MiBAtMost) {
+  constexpr std::size_t kLargest = std::size_t{256} << 20;
+  EXPECT_EQ(inflate_member(zerosMember(kLargest)).size(), kLargest);
+  try {
+    inflate_member(zerosMember(kLargest + 1));
+    ADD_FAILURE() << "read";
+  } catch (const GrammarLoadError& error) {
+    EXPECT_STREQ(error.what(), "bundled grammar is valid gzip: the member inflates to more than 268435456 bytes");
+  }
 }
 
 // The bytes deflated with zlib's own header and trailer instead of gzip's.

@@ -120,8 +120,8 @@ TEST_F(CloudPagesTest, EveryControlOfTheCloudAndUsagePagesIsNamedAndActs) {
   EXPECT_FALSE(visible(*cloudPage, "usageCard"));
   EXPECT_FALSE(visible(*cloudPage, "errorCard"));
   EXPECT_TRUE(visible(*cloudPage, "checkAgain"));
-  EXPECT_TRUE(OffscreenViews::namelessControls(cloudPage.get()).isEmpty())
-      << OffscreenViews::namelessControls(cloudPage.get()).join(", ").toStdString();
+  EXPECT_TRUE(OffscreenViews::controlFaults(cloudPage.get()).isEmpty())
+      << OffscreenViews::controlFaults(cloudPage.get()).join(", ").toStdString();
   for (const bool expected : {true, false}) {
     ASSERT_TRUE(OffscreenViews::press(OffscreenViews::findNamed(cloudPage.get(), "Use Quillory Cloud")));
     EXPECT_EQ(useCloud, expected);
@@ -133,8 +133,8 @@ TEST_F(CloudPagesTest, EveryControlOfTheCloudAndUsagePagesIsNamedAndActs) {
   UsageStatisticsModel usage(statistics);
   auto usagePage = load(CloudPage::usageStatistics, &usage);
   ASSERT_TRUE(usagePage);
-  EXPECT_TRUE(OffscreenViews::namelessControls(usagePage.get()).isEmpty())
-      << OffscreenViews::namelessControls(usagePage.get()).join(", ").toStdString();
+  EXPECT_TRUE(OffscreenViews::controlFaults(usagePage.get()).isEmpty())
+      << OffscreenViews::controlFaults(usagePage.get()).join(", ").toStdString();
   UrlCatcher catcher;
   const struct {
     const char* button;

@@ -63,7 +63,7 @@ SettingsPageScaffold {
 
     CardSection {
         AbstractButton {
-            Accessible.onPressAction: if (checkAgain.enabled) checkAgain.clicked()  // a screen reader's press
+            function accessiblePressAction() { if (checkAgain.enabled) checkAgain.clicked() }  // a screen reader's press
             id: checkAgain
             objectName: "checkAgain"
             Layout.fillWidth: true

@@ -12,8 +12,8 @@ SettingsPageScaffold {
 
     // A selectable row with a check mark shown while selected.
     component ChoiceRow: AbstractButton {
-        Accessible.onPressAction: if (choice.enabled) choice.clicked()  // a screen reader's press
-        Accessible.onToggleAction: if (choice.enabled) choice.clicked()  // or its toggle, on a radio button
+        function accessiblePressAction() { if (choice.enabled) choice.clicked() }  // a screen reader's press
+        function accessibleToggleAction() { if (choice.enabled) choice.clicked() }  // or its toggle, on a radio button
         id: choice
         property string title
         property string symbol

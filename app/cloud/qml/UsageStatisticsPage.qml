@@ -78,7 +78,7 @@ SettingsPageScaffold {
                 flat: true
                 text: qsTranslate("Quillory", "OpenAI pricing")
                 Accessible.name: text
-                Accessible.onPressAction: if (openAIPricingLink.enabled) openAIPricingLink.clicked()  // a screen reader's press
+                function accessiblePressAction() { if (openAIPricingLink.enabled) openAIPricingLink.clicked() }  // a screen reader's press
                 onClicked: Qt.openUrlExternally(page.model.openAIPricingURL)
             }
             Button {
@@ -86,7 +86,7 @@ SettingsPageScaffold {
                 flat: true
                 text: qsTranslate("Quillory", "OpenRouter model pricing")
                 Accessible.name: text
-                Accessible.onPressAction: if (openRouterPricingLink.enabled) openRouterPricingLink.clicked()  // a screen reader's press
+                function accessiblePressAction() { if (openRouterPricingLink.enabled) openRouterPricingLink.clicked() }  // a screen reader's press
                 onClicked: Qt.openUrlExternally(page.model.openRouterPricingURL)
             }
         }

@@ -61,7 +61,7 @@ Item {
                 color: Tokens.inkSecondary
             }
             AbstractButton {
-                Accessible.onPressAction: if (enabled) clicked()  // a screen reader's press
+                function accessiblePressAction() { if (enabled) clicked() }  // a screen reader's press
                 objectName: "dismissButton"
                 enabled: !paletteView.model.isWorking
                 implicitWidth: 18
@@ -94,7 +94,7 @@ Item {
                 color: Tokens.inkSecondary
             }
             AbstractButton {
-                Accessible.onPressAction: if (enabled) clicked()
+                function accessiblePressAction() { if (enabled) clicked() }
                 objectName: "pasteButton"
                 Accessible.name: pasteLabel.text
                 implicitWidth: pasteLabel.implicitWidth
@@ -171,7 +171,7 @@ Item {
                     onAccepted: paletteView.model.submitPrompt(text)
                 }
                 AbstractButton {
-                    Accessible.onPressAction: if (enabled) clicked()
+                    function accessiblePressAction() { if (enabled) clicked() }
                     objectName: "sendButton"
                     enabled: paletteView.model.canSubmitPrompt
                     implicitWidth: 16
@@ -197,7 +197,7 @@ Item {
             Repeater {
                 model: paletteView.model.actions
                 AbstractButton {
-                    Accessible.onPressAction: if (enabled) clicked()
+                    function accessiblePressAction() { if (enabled) clicked() }
                     id: actionButton
                     required property var modelData
                     required property int index
@@ -225,7 +225,7 @@ Item {
                 }
             }
             AbstractButton {
-                Accessible.onPressAction: if (enabled) clicked()
+                function accessiblePressAction() { if (enabled) clicked() }
                 objectName: "moreRow"
                 Layout.fillWidth: true
                 implicitHeight: moreRow.implicitHeight + 16

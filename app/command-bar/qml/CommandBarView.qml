@@ -528,7 +528,7 @@ Item {
     }
 
     component ChoiceButton: AbstractButton {
-        Accessible.onPressAction: if (enabled) clicked()  // a screen reader's press
+        function accessiblePressAction() { if (enabled) clicked() }  // a screen reader's press
         id: choice
         property string symbol
         property string title
@@ -569,7 +569,7 @@ Item {
     }
 
     component PlainButton: AbstractButton {
-        Accessible.onPressAction: if (enabled) clicked()
+        function accessiblePressAction() { if (enabled) clicked() }
         id: plain
         property string symbol
         property string label
@@ -589,7 +589,7 @@ Item {
     }
 
     component MicButton: AbstractButton {
-        Accessible.onPressAction: if (enabled) clicked()
+        function accessiblePressAction() { if (enabled) clicked() }
         id: mic
         property bool listening: false
         property real level: 0
@@ -643,7 +643,7 @@ Item {
     }
 
     component ModelMenu: AbstractButton {
-        Accessible.onPressAction: if (enabled) clicked()
+        function accessiblePressAction() { if (enabled) clicked() }
         id: modelMenu
         objectName: "modelMenu"
         Accessible.name: qsTr("Model for this request: %1").arg(modelLabel.text)
@@ -679,7 +679,7 @@ Item {
     }
 
     component MenuRow: AbstractButton {
-        Accessible.onPressAction: if (enabled) clicked()
+        function accessiblePressAction() { if (enabled) clicked() }
         id: row
         required property var entry
         implicitWidth: 120
@@ -747,8 +747,8 @@ Item {
                 Repeater {
                     model: [{ code: "EN", language: "English" }, { code: "DE", language: "German" }]
                     AbstractButton {
-                        Accessible.onPressAction: if (enabled) clicked()
-                        Accessible.onToggleAction: if (enabled) clicked()
+                        function accessiblePressAction() { if (enabled) clicked() }
+                        function accessibleToggleAction() { if (enabled) clicked() }
                         required property var modelData
                         readonly property bool selected: bar.session.translateLanguage === modelData.language
                         implicitWidth: chipText.implicitWidth + 12
@@ -884,7 +884,7 @@ Item {
             }
             Item { Layout.fillWidth: true }
             AbstractButton {
-                Accessible.onPressAction: if (enabled) clicked()
+                function accessiblePressAction() { if (enabled) clicked() }
                 objectName: "combineBack"
                 Accessible.name: backText.text
                 implicitWidth: backText.implicitWidth
@@ -933,7 +933,7 @@ Item {
                         Repeater {
                             model: comboRow.modelData.choices
                             AbstractButton {
-                                Accessible.onPressAction: if (enabled) clicked()
+                                function accessiblePressAction() { if (enabled) clicked() }
                                 required property string modelData
                                 required property int index
                                 readonly property bool selected: bar.session.comboChoices[comboRow.index] === index
@@ -1010,7 +1010,7 @@ Item {
                 Repeater {
                     model: [{ label: qsTr("Changes"), value: true }, { label: qsTr("Result"), value: false }]
                     AbstractButton {
-                        Accessible.onPressAction: if (enabled) clicked()
+                        function accessiblePressAction() { if (enabled) clicked() }
                         required property var modelData
                         readonly property bool selected: bar.session.showChanges === modelData.value
                         objectName: modelData.value ? "showChanges" : "showResult"
@@ -1070,7 +1070,7 @@ Item {
                         { label: qsTr("More formal"), symbol: "text.book.closed", action: "formal" },
                         { label: qsTr("As bullets"), symbol: "list.bullet", action: "bullets" }]
                 AbstractButton {
-                    Accessible.onPressAction: if (enabled) clicked()
+                    function accessiblePressAction() { if (enabled) clicked() }
                     required property var modelData
                     implicitWidth: chipRow.implicitWidth + 16
                     implicitHeight: chipRow.implicitHeight + 8

@@ -83,7 +83,7 @@ class CommandBarViewsTest : public ::testing::Test {
       bar->setHeight(bar->implicitHeight());
       EXPECT_GT(bar->implicitHeight(), 40) << name.toStdString();
       views.grabLightDark(name + (scale > 1 ? "-large" : ""));
-      EXPECT_EQ(testing::OffscreenViews::namelessControls(bar).join(", ").toStdString(), "") << name.toStdString();
+      EXPECT_EQ(testing::OffscreenViews::controlFaults(bar).join(", ").toStdString(), "") << name.toStdString();
       views.unload();
     }
     views.tokens().setTextScale(1);
@@ -557,7 +557,7 @@ TEST_F(CommandBarViewsTest, PaletteShowsItsStates) {
   ASSERT_NE(palette, nullptr);
   views.window().resize(300, static_cast<int>(palette->implicitHeight()));
   views.grabLightDark("palette-actions");
-  EXPECT_EQ(testing::OffscreenViews::namelessControls(palette).join(", ").toStdString(), "");
+  EXPECT_EQ(testing::OffscreenViews::controlFaults(palette).join(", ").toStdString(), "");
   shown.setWorking(true);
   views.window().resize(300, static_cast<int>(palette->implicitHeight()));
   EXPECT_TRUE(find("working")->isVisible());
@@ -570,7 +570,7 @@ TEST_F(CommandBarViewsTest, PaletteShowsItsStates) {
   ASSERT_NE(palette, nullptr);
   EXPECT_FALSE(find("promptRow")->isVisible());
   views.grabLightDark("palette-editable-empty");
-  EXPECT_EQ(testing::OffscreenViews::namelessControls(palette).join(", ").toStdString(), "");
+  EXPECT_EQ(testing::OffscreenViews::controlFaults(palette).join(", ").toStdString(), "");
   views.unload();
 }
 

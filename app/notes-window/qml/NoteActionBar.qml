@@ -116,7 +116,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.role: Accessible.ButtonMenu
                 Accessible.name: qsTranslate("Quillory", "More")
-                Accessible.onPressAction: if (enabled) clicked()
+                function accessiblePressAction() { if (enabled) clicked() }
                 contentItem: Item { Symbol { anchors.centerIn: parent; name: "ellipsis"; size: 13; color: Tokens.inkSecondary } }
                 onClicked: moreMenu.open()
                 // Above the button, its right edge on the button's.

@@ -256,7 +256,7 @@ Item {
                         width: 34; height: 34
                         Accessible.role: Accessible.Button
                         Accessible.name: pane.detail.isPlaying ? qsTranslate("Quillory", "Pause recording") : qsTranslate("Quillory", "Play recording")
-                        Accessible.onPressAction: if (enabled) clicked()
+                        function accessiblePressAction() { if (enabled) clicked() }
                         ToolTip.visible: hovered
                         ToolTip.delay: 600
                         ToolTip.text: pane.detail.isPlaying ? qsTranslate("Quillory", "Pause (Space)") : qsTranslate("Quillory", "Play (Space)")
@@ -320,7 +320,7 @@ Item {
                                 Accessible.role: Accessible.PageTab
                                 Accessible.name: title
                                 Accessible.selected: pane.tab === modelData
-                                Accessible.onPressAction: if (enabled) clicked()
+                                function accessiblePressAction() { if (enabled) clicked() }
                                 onClicked: pane.tab = modelData
                                 contentItem: Text {
                                     text: parent.title

@@ -123,7 +123,7 @@ Item {
                                 hoverEnabled: true
                                 Accessible.role: Accessible.Button
                                 Accessible.name: entry.modelData.kind === "ask" ? qsTranslate("Quillory", "Ask your notes:") + " " + entry.modelData.question : entry.modelData.title
-                                Accessible.onPressAction: if (enabled) clicked()
+                                function accessiblePressAction() { if (enabled) clicked() }
                                 onHoveredChanged: if (hovered) menu.model.highlighted = entry.index
                                 onClicked: menu.model.run(entry.index)
                                 background: Rectangle {
@@ -254,7 +254,7 @@ Item {
                             height: 34
                             Accessible.role: Accessible.Button
                             Accessible.name: modelData.title
-                            Accessible.onPressAction: if (enabled) clicked()
+                            function accessiblePressAction() { if (enabled) clicked() }
                             onClicked: { menu.ask.openSource(modelData.id); menu.model.close() }
                             background: Rectangle { radius: 10; color: "transparent"; border.width: 1; border.color: Tokens.hairline }
                             contentItem: Item {

@@ -45,8 +45,8 @@ Item {
     }
 
     component ScopeRow: AbstractButton {
-        Accessible.onPressAction: if (row.enabled) row.clicked()  // a screen reader's press
-        Accessible.onToggleAction: if (row.enabled) row.clicked()  // or its toggle: the row is checkable
+        function accessiblePressAction() { if (row.enabled) row.clicked() }  // a screen reader's press
+        function accessibleToggleAction() { if (row.enabled) row.clicked() }  // or its toggle: the row is checkable
         id: row
         property string symbol
         // An application's row shows the application's own icon instead of a symbol.

@@ -82,7 +82,7 @@ Rectangle {
                 onHoveredChanged: if (hovered) picker.highlighted = index
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.title
-                Accessible.onPressAction: if (enabled) clicked()
+                function accessiblePressAction() { if (enabled) clicked() }
                 onClicked: picker.pick(modelData.id, "")
                 background: Rectangle { radius: 8; color: row.index === picker.highlighted ? Tokens.primaryAt(Tokens.neutralFillOpacity) : "transparent" }
                 contentItem: Item {

@@ -38,8 +38,8 @@ Column {
                     checked: item.modelData.done
                     nextCheckState: function() { return tick.checkState }
                     Accessible.name: item.modelData.title
-                    Accessible.onPressAction: if (tick.enabled) block.toggle(item.modelData.id)
-                    Accessible.onToggleAction: if (tick.enabled) block.toggle(item.modelData.id)
+                    function accessiblePressAction() { if (tick.enabled) block.toggle(item.modelData.id) }
+                    function accessibleToggleAction() { if (tick.enabled) block.toggle(item.modelData.id) }
                     indicator: Item {
                         width: 20; height: 20
                         Symbol {
@@ -98,7 +98,7 @@ Column {
                         width: 20; height: 20
                         Accessible.role: Accessible.Button
                         Accessible.name: qsTranslate("Quillory", "Show prompt")
-                        Accessible.onPressAction: if (enabled) clicked()
+                        function accessiblePressAction() { if (enabled) clicked() }
                         contentItem: Item {
                             Symbol { anchors.centerIn: parent; name: "text.bubble"; size: 14; color: item.modelData.expanded ? Tokens.violet : Tokens.inkSecondary }
                         }

@@ -79,7 +79,7 @@ Column {
                         implicitHeight: organizeRow.implicitHeight + 16
                         Accessible.role: Accessible.Button
                         Accessible.name: organizeText.text
-                        Accessible.onPressAction: if (enabled) clicked()
+                        function accessiblePressAction() { if (enabled) clicked() }
                         background: Rectangle { radius: height / 2; color: Tokens.ink }
                         contentItem: PressableStyle {
                             pressed: organize.down
@@ -144,7 +144,7 @@ Column {
             implicitHeight: 17 + 8
             Accessible.role: Accessible.ButtonMenu
             Accessible.name: qsTranslate("Quillory", "To-do options")
-            Accessible.onPressAction: if (enabled) clicked()
+            function accessiblePressAction() { if (enabled) clicked() }
             contentItem: Item { Symbol { anchors.centerIn: parent; name: "ellipsis.circle"; size: 17; color: Tokens.accent } }
             onClicked: optionsMenu.open()
             // Below the button, its right edge on the button's.
@@ -278,7 +278,7 @@ Column {
                 implicitHeight: toggleText.implicitHeight + 4
                 Accessible.role: Accessible.Button
                 Accessible.name: toggleText.text
-                Accessible.onPressAction: if (enabled) clicked()
+                function accessiblePressAction() { if (enabled) clicked() }
                 contentItem: Text {
                     id: toggleText
                     text: section.model.showsConversation ? qsTranslate("Quillory", "Hide conversation") : qsTranslate("Quillory", "Show conversation")
@@ -324,7 +324,7 @@ Column {
                     implicitWidth: 22; implicitHeight: 22
                     Accessible.role: Accessible.Button
                     Accessible.name: section.model.isRecordingCorrection ? qsTranslate("Quillory", "Stop & update to-dos") : qsTranslate("Quillory", "Say what to change")
-                    Accessible.onPressAction: if (enabled) clicked()
+                    function accessiblePressAction() { if (enabled) clicked() }
                     contentItem: Item {
                         Symbol {
                             id: micSymbol
@@ -375,7 +375,7 @@ Column {
                     implicitWidth: 22; implicitHeight: 22
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTranslate("Quillory", "Send")
-                    Accessible.onPressAction: if (enabled) clicked()
+                    function accessiblePressAction() { if (enabled) clicked() }
                     contentItem: Item { Symbol { anchors.centerIn: parent; name: "arrow.up.circle.fill"; size: 20; color: section.model.canSend ? Tokens.accent : Tokens.inkSecondary } }
                     onClicked: section.model.send()
                 }

@@ -16,7 +16,7 @@ AbstractButton {
     Accessible.role: Accessible.Link
     Accessible.name: title
     Accessible.description: subtitle
-    Accessible.onPressAction: if (link.enabled) link.clicked()
+    function accessiblePressAction() { if (link.enabled) link.clicked() }
     background: null
     contentItem: PressableStyle {
         pressed: link.down

@@ -46,7 +46,7 @@ AppShell {
                     text: qsTranslate("Quillory", "Skip")
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTranslate("Quillory", "Skip setup")
-                    Accessible.onPressAction: if (enabled) clicked()
+                    function accessiblePressAction() { if (enabled) clicked() }
                     background: null
                     contentItem: Text {
                         text: skipButton.text
@@ -162,7 +162,7 @@ AppShell {
             text: qsTranslate("Quillory", "Skip this step")
             Accessible.role: Accessible.Button
             Accessible.name: qsTranslate("Quillory", "Skip this permission step")
-            Accessible.onPressAction: if (enabled) clicked()
+            function accessiblePressAction() { if (enabled) clicked() }
             background: null
             contentItem: Text {
                 text: skipStep.text

@@ -48,7 +48,7 @@ CardSection {
             }
         }
         AbstractButton {
-            Accessible.onPressAction: if (reset.enabled) reset.clicked()  // a screen reader's press
+            function accessiblePressAction() { if (reset.enabled) reset.clicked() }  // a screen reader's press
             id: reset
             objectName: "resetButton"
             visible: section.model.showsReset

@@ -41,7 +41,7 @@ SettingsPageScaffold {
                     Layout.fillWidth: true
                     spacing: 0
                     AbstractButton {
-                        Accessible.onPressAction: if (rowButton.enabled) rowButton.clicked()  // a screen reader's press
+                        function accessiblePressAction() { if (rowButton.enabled) rowButton.clicked() }  // a screen reader's press
                         id: rowButton
                         objectName: "model-" + entry.modelData.id
                         Layout.fillWidth: true

@@ -62,7 +62,7 @@ Rectangle {
                     visible: page.model.error.length > 0
                     footer: page.model.error
                     AbstractButton {
-                        Accessible.onPressAction: if (retry.enabled) retry.clicked()  // a screen reader's press
+                        function accessiblePressAction() { if (retry.enabled) retry.clicked() }  // a screen reader's press
                         id: retry
                         Layout.fillWidth: true
                         implicitHeight: retryRow.implicitHeight

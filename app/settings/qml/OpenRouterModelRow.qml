@@ -28,7 +28,7 @@ CardSection {
         hoverEnabled: true
         Accessible.role: Accessible.Link
         Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
-        Accessible.onPressAction: if (link.enabled) link.clicked()
+        function accessiblePressAction() { if (link.enabled) link.clicked() }
         contentItem: PressableStyle {
             pressed: link.down
             implicitHeight: linkRow.implicitHeight

@@ -21,7 +21,7 @@ Item {
     implicitHeight: row.implicitHeight
 
     AbstractButton {
-        Accessible.onPressAction: if (button.enabled) button.clicked()  // a screen reader's press
+        function accessiblePressAction() { if (button.enabled) button.clicked() }  // a screen reader's press
         id: button
         anchors.fill: parent
         padding: 0

@@ -7,7 +7,7 @@ import QtQuick.Layouts
 import Quillory.UiKit
 
 AbstractButton {
-    Accessible.onPressAction: if (button.enabled) button.clicked()  // a screen reader's press
+    function accessiblePressAction() { if (button.enabled) button.clicked() }  // a screen reader's press
     id: button
     property string title
     property string subtitle

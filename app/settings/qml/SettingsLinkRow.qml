@@ -55,7 +55,7 @@ ColumnLayout {
         hoverEnabled: true
         Accessible.role: Accessible.Button
         Accessible.name: link.subtitle.length > 0 ? link.title + ", " + link.subtitle : link.title
-        Accessible.onPressAction: if (button.enabled) button.clicked()
+        function accessiblePressAction() { if (button.enabled) button.clicked() }
         onClicked: {
             link.clicked()
             if (link.destination.length > 0 && link.navigation !== null) link.navigation.push(link.destination, link.job)

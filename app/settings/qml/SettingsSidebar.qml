@@ -95,7 +95,7 @@ Item {
                         Accessible.selected: selected
                         onHoveredChanged: sidebar.setHovered(sectionId, hovered)
                         onClicked: sidebar.navigation.select(sectionId)
-                        Accessible.onPressAction: if (rowButton.enabled) rowButton.clicked()
+                        function accessiblePressAction() { if (rowButton.enabled) rowButton.clicked() }
                         background: Rectangle {
                             radius: 7
                             color: !rowButton.selected && sidebar.hovered === rowButton.sectionId

@@ -5,7 +5,7 @@ import QtQuick.Controls
 import Quillory.UiKit
 
 AbstractButton {
-    Accessible.onPressAction: if (button.enabled) button.clicked()  // a screen reader's press
+    function accessiblePressAction() { if (button.enabled) button.clicked() }  // a screen reader's press
     id: button
     leftPadding: 8
     rightPadding: 8

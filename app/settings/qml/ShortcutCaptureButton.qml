@@ -13,7 +13,7 @@ ColumnLayout {
     spacing: 4
 
     AbstractButton {
-        Accessible.onPressAction: if (button.enabled) button.clicked()  // a screen reader's press
+        function accessiblePressAction() { if (button.enabled) button.clicked() }  // a screen reader's press
         id: button
         objectName: "captureButton"
         Layout.alignment: Qt.AlignRight

@@ -67,7 +67,7 @@ SettingsPageScaffold {
                     tint: entry.modelData.danger ? Tokens.danger : Tokens.primary
                     Accessible.role: entry.destination.length > 0 && !entry.leads ? Accessible.StaticText : Accessible.Button
                     Accessible.name: entry.modelData.title
-                    Accessible.onPressAction: if (enabled) activate()
+                    function accessiblePressAction() { if (enabled) activate() }
                     function activate() {
                         if (entry.leads) page.navigation.push(entry.destination)
                         else if (entry.destination.length === 0) page.model.askFreeUp(entry.modelData.id)

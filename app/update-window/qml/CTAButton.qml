@@ -22,7 +22,7 @@ AbstractButton {
     opacity: down ? 0.85 : 1
     Accessible.role: Accessible.Button
     Accessible.name: button.text
-    Accessible.onPressAction: if (button.enabled) button.clicked()
+    function accessiblePressAction() { if (button.enabled) button.clicked() }
 
     background: Item {
         Rectangle {

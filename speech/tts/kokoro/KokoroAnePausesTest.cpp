@@ -92,6 +92,13 @@ TEST(KokoroAnePausesTest, SilenceProsody) {
     if (silent) EXPECT_EQ(n[i], 5.0F) << i;
   }
   EXPECT_EQ(n[0], 8.0F);
+
+  // The smallest prosody: one token of one frame, two values a frame, silenced whole.
+  f0 = {1, 1};
+  n = {4, 6};
+  P::silenceProsody(f0, n, {{0, 1}}, {1});
+  EXPECT_EQ(f0, (std::vector<float>{0, 0}));
+  EXPECT_EQ(n, (std::vector<float>{6, 6}));
 }
 
 TEST(KokoroAnePausesTest, SplitNearMiddleCutsOnScalars) {

@@ -76,6 +76,9 @@ TEST(LuxTtsContinuation, SpanLimitFromTheSlotsAndThePromptsPace) {
   EXPECT_EQ(cont::spanTokenLimit(100, 254, 1.0), 1);
   EXPECT_EQ(cont::spanTokenLimit(100, 255, 1.0), 1);
   EXPECT_EQ(cont::spanTokenLimit(0, 0, 1.0), 102);
+  // Without prompt frames or prompt tokens the pace is unknown: the slots alone limit a span.
+  EXPECT_EQ(cont::spanTokenLimit(0, 20, 1.0), 102);
+  EXPECT_EQ(cont::spanTokenLimit(200, 0, 1.0), 102);
   EXPECT_EQ(cont::spanTokenLimit(200, 20, 0.0), 102);
   // A faster speech fits more tokens in the frame budget, a slower one fewer.
   EXPECT_EQ(cont::spanTokenLimit(200, 20, 2.0), 93);

@@ -170,15 +170,17 @@ TEST_F(StyleTTS2ModelStoreTest, MissingAndBrokenFoldersAreNamed) {
   fs::remove_all(repository() / "decoder_pre_fp16.mlmodelc");
   fs::copy(fs::path(STYLETTS2_FIXTURES) / "styletts2" / "decoder_pre_fp16.mlmodelc", repository() / "decoder_pre_fp16.mlmodelc",
            fs::copy_options::recursive);
-  fs::remove_all(repository() / "bert_fp16_t128.mlmodelc");
-  fs::copy(fs::path(STYLETTS2_FIXTURES) / "styletts2" / "bert_fp16_t64.mlmodelc", repository() / "bert_fp16_t128.mlmodelc",
-           fs::copy_options::recursive);
   fs::copy(fs::path(STYLETTS2_FIXTURES) / "styletts2" / "fused_diffusion_sampler_fp16_t128.mlmodelc",
            repository() / "fused_diffusion_sampler_fp16_t128.mlmodelc", fs::copy_options::recursive);
   StyleTTS2ModelStore mislabelled(hub_.cache(), Units::all, loader_);
   mislabelled.loadIfNeeded();
-  expectError(Kind::corruptedModel, "StyleTTS2 model appears corrupted: bert_fp16_t128.mlmodelc (input tokens is not [1, 128])",
-              [&] { mislabelled.bert(100); });
+  // A token axis of another bucket, or of a single token, is not the bucket's.
+  for (const auto& wrong : {fs::path("styletts2") / "bert_fp16_t64.mlmodelc", fs::path("one_token") / "bert_fp16_t1.mlmodelc"}) {
+    fs::remove_all(repository() / "bert_fp16_t128.mlmodelc");
+    fs::copy(fs::path(STYLETTS2_FIXTURES) / wrong, repository() / "bert_fp16_t128.mlmodelc", fs::copy_options::recursive);
+    expectError(Kind::corruptedModel, "StyleTTS2 model appears corrupted: bert_fp16_t128.mlmodelc (input tokens is not [1, 128])",
+                [&] { mislabelled.bert(100); });
+  }
   fs::remove_all(repository() / "fused_diffusion_sampler_fp16_t128.mlmodelc");
   fs::copy(fs::path(STYLETTS2_FIXTURES) / "styletts2" / "fused_diffusion_sampler_fp16_t256.mlmodelc",
            repository() / "fused_diffusion_sampler_fp16_t128.mlmodelc", fs::copy_options::recursive);

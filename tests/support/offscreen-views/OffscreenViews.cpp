@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QSet>
 #include <QThread>
 
 #include "app/ui-kit/Tokens.h"
@@ -152,13 +153,37 @@ QList<QQuickItem*> reachableChildren(QQuickItem* item, bool openPopupsOnly = tru
   return children;
 }
 
-void collectNameless(QQuickItem* item, QStringList& nameless) {
+// The roles a screen reader presses to use the control.
+bool isPressable(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::Button:
+    case QAccessible::ButtonMenu:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::MenuItem:
+    case QAccessible::Link:
+    case QAccessible::PageTab:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void collectFaults(QQuickItem* item, QStringList& faults) {
   if (!item->isVisible() || item->opacity() == 0) return;
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
-  if (face != nullptr && OffscreenViews::isControl(*face) && face->text(QAccessible::Name).trimmed().isEmpty()) {
-    nameless << describe(item);
+  if (face != nullptr && OffscreenViews::isControl(*face)) {
+    if (face->text(QAccessible::Name).trimmed().isEmpty()) faults << describe(item);
+    QAccessibleActionInterface* actions = face->actionInterface();
+    const QStringList names = actions != nullptr ? actions->actionNames() : QStringList();
+    for (const QString& name : QSet<QString>(names.begin(), names.end())) {
+      if (names.count(name) > 1) faults << describe(item) + QStringLiteral(": ") + name + QStringLiteral(" listed twice");
+    }
+    if (isPressable(face->role()) && !names.contains(QAccessibleActionInterface::pressAction())) {
+      faults << describe(item) + QStringLiteral(": no Press");
+    }
   }
-  for (QQuickItem* child : reachableChildren(item)) collectNameless(child, nameless);
+  for (QQuickItem* child : reachableChildren(item)) collectFaults(child, faults);
 }
 
 }  // namespace
@@ -213,10 +238,10 @@ bool OffscreenViews::press(QQuickItem* item) {
   return true;
 }
 
-QStringList OffscreenViews::namelessControls(QQuickItem* root) {
-  QStringList nameless;
-  if (root != nullptr) collectNameless(root, nameless);
-  return nameless;
+QStringList OffscreenViews::controlFaults(QQuickItem* root) {
+  QStringList faults;
+  if (root != nullptr) collectFaults(root, faults);
+  return faults;
 }
 
 bool OffscreenViews::drawn(const QImage& image) {

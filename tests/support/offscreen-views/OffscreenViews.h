@@ -59,9 +59,11 @@ class OffscreenViews {
   // run; false when it offers no press.
   static bool press(QQuickItem* item);
   // The visible controls below `root` (what a screen reader can press, check or type into), the
-  // rows of its open menus included, that have no accessible name, each as its object name, else its type, with the names of its
-  // ancestors: "settingsView/row/QQuickButton".
-  static QStringList namelessControls(QQuickItem* root);
+  // rows of its open menus included, that a screen reader cannot use as they stand: one without an
+  // accessible name, each as its object name, else its type, with the names of its ancestors
+  // ("settingsView/row/QQuickButton"), and one that lists an action twice, with the action
+  // ("settingsView/row/QQuickButton: Press listed twice").
+  static QStringList controlFaults(QQuickItem* root);
   // Whether a screen reader can press, check, set or type into the item behind `face`.
   static bool isControl(QAccessibleInterface& face);
   // Whether the image holds anything but the colour of its top-left pixel.

@@ -88,6 +88,16 @@ TEST_F(G2PModelTest, SpecialIdsFromTheVocabulary) {
   EXPECT_EQ(other.unkTokenId(), 3);
 }
 
+// Of the decoded ids, padding (0), the start and the unknown token are dropped; any other id is
+// read, 1 among them when it is not the start token.
+TEST_F(G2PModelTest, DecodedSpecialIdsAreDropped) {
+  writeVocabulary(R"({"grapheme_to_id": {"a": 5}, "id_to_phoneme": {"0": "p", "1": "q", "5": "æ", "9": "b", "11": "u"},
+                      "bos_token_id": 9, "eos_token_id": 10, "unk_token_id": 11})");
+  const std::vector<int> decoded = {0, 1, 9, 11, 5};
+  install([&](std::int64_t step) { return step <= 5 ? decoded[static_cast<std::size_t>(step - 1)] : 10; });
+  EXPECT_EQ(model().phonemize("a"), (std::vector<std::string>{"q", "æ"}));
+}
+
 TEST_F(G2PModelTest, DecodingStopsAtTheEndTokenOrTheStepCap) {
   writeVocabulary(vocabulary());
   int answer = 2;

@@ -233,6 +233,15 @@ TEST(MandarinG2P, Assembly) {
   // Words kept apart get "/"; a literal or punctuation between them ends the run instead.
   EXPECT_EQ(text({pinyin({"zhōng", "guó"}, "中国"), pinyin({"rén"}, "人")}), "ㄓ中1ㄍ我2/ㄖㄣ2");
   EXPECT_EQ(text({pinyin({"zhōng", "guó"}, "中国"), Segment::literal("x"), pinyin({"rén"}, "人")}), "ㄓ中1ㄍ我2xㄖㄣ2");
+  // The "/" goes before a word's first syllable, whichever kind of segment the word is.
+  const std::vector<std::pair<Segment, std::string>> words = {
+      {pinyin({"nǐ", "hǎo"}, "你好"), "ㄋㄧ2ㄏㄠ3"},
+      {Segment::ofSyllables({{"ren", 2}}, "人"), "ㄖㄣ2"},
+      {Segment::ofSyllables({{"ni", 2}, {"hao", 3}}, "你好"), "ㄋㄧ2ㄏㄠ3"},
+      {Segment::disambiguated({"ren", 2}, "人"), "ㄖㄣ2"}};
+  for (const auto& [word, written] : words) {
+    EXPECT_EQ(text({pinyin({"zhōng", "guó"}, "中国"), word}, {false, true}), "ㄓ中1ㄍ我2/" + written) << written;
+  }
   // A dropped syllable passes its boundary on to the next written one, or loses it at the end.
   const auto dropped = std::vector<Segment>{pinyin({"zhōng", "guó"}, "中国"), pinyin({"ng"}, "嗯"), pinyin({"rén"}, "人")};
   EXPECT_EQ(text(dropped, {false, true, false}), "ㄓ中1ㄍ我2/ㄖㄣ2");
