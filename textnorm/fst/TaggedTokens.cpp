@@ -2,7 +2,10 @@
 
 #include "platform/text/Unicode.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace textnorm::fst::driver {
@@ -22,34 +25,23 @@ bool isKeyCharacter(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9') 
 bool atEnd(const ParserState& state) { return state.position >= state.text.size(); }
 char current(const ParserState& state) { return state.text[state.position]; }
 
-// The scalar whose bytes start at `at` in well-formed UTF-8, and how many bytes it takes.
-char32_t scalarAt(std::string_view text, std::size_t at, std::size_t& length) {
-  const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(text[at + k])); };
-  const char32_t lead = byte(0);
-  if (lead < 0x80) {
-    length = 1;
-    return lead;
-  }
-  if (lead < 0xE0) {
-    length = 2;
-    return (lead & 0x1F) << 6 | (byte(1) & 0x3F);
-  }
-  if (lead < 0xF0) {
-    length = 3;
-    return (lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-  }
-  length = 4;
-  return (lead & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
-}
-
 void skipWhiteSpace(ParserState& state) {
-  for (std::size_t length = 0; !atEnd(state); state.position += length) {
-    length = 1;
+  while (!atEnd(state)) {
     // The common cases, without decoding: a space, and printable ASCII, which is no white space.
     const auto byte = static_cast<unsigned char>(current(state));
-    if (byte == ' ') continue;
+    if (byte == ' ') {
+      ++state.position;
+      continue;
+    }
     if (byte > ' ' && byte < 0x80) return;
-    if (!quillory::text::isWhiteSpace(scalarAt(state.text, state.position, length))) return;
+    // A scalar takes four bytes at most.
+    const auto* at = reinterpret_cast<const std::uint8_t*>(state.text.data()) + state.position;
+    const auto left = static_cast<std::int32_t>(std::min<std::size_t>(4, state.text.size() - state.position));
+    std::int32_t length = 0;
+    UChar32 c = 0;
+    U8_NEXT(at, length, left, c);
+    if (c < 0 || !quillory::text::isWhiteSpace(static_cast<char32_t>(c))) return;
+    state.position += static_cast<std::size_t>(length);
   }
 }
 

@@ -25,6 +25,8 @@ TEST(ChatterboxTokenizer, CleansPunctuationInBothVariants) {
       {"Really?", "Really?", "Really?"},
       {"\u597D\u3002", "\u597D\u3002", "\u597D\u3002."},
       {"\u00DFtra\u00DFe", "SStra\u00DFe.", "SStra\u00DFe."},
+      // Only a lower-case first letter is raised: a title-case one stays.
+      {"\u01C5ivot", "\u01C5ivot.", "\u01C5ivot."},
       {"\u201CHi\u201D \u2018x\u2019 a\u2014b\u2013c: d\u2026", "\"Hi\" 'x' a-b-c, d,", "\"Hi\" 'x' a-b-c, d,"},
       {"x ,y\t\n", "X,y.", "X,y."},
       // A text that ends in a mark gets no full stop; the full-width and ideographic marks end

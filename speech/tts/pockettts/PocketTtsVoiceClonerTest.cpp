@@ -171,14 +171,17 @@ TEST(PocketTtsVoiceCloning, HalfOutputsAndStridedOutputsReadAlike) {
   for (std::size_t i = 0; i < a.audioPrompt.size(); i += 97) {
     EXPECT_EQ(ml::floatToHalf(a.audioPrompt[i]), ml::floatToHalf(b.audioPrompt[i])) << i;
   }
-  // A [1, K, D] view whose rows lie 2048 values apart.
+  // [1, K, D] views whose rows lie 2048 values apart; the stride of the batch of one says
+  // nothing about the layout, even where it equals the row width.
   std::vector<float> storage(3 * 2048);
   for (std::size_t i = 0; i < storage.size(); ++i) storage[i] = static_cast<float>(i);
-  const auto view = ml::MultiArray::wrap(storage.data(), storage.size() * 4, {1, 3, 1024}, ml::ElementType::float32,
-                                         {6144, 2048, 1}, nullptr);
-  const auto frames = PocketTtsVoiceCloner::extractFrames(view, 2, 1024);
-  EXPECT_EQ(frames[1024], 2048.0f);
-  EXPECT_EQ(frames[2047], 3071.0f);
+  for (const std::int64_t batchStride : {6144, 1024}) {
+    const auto view = ml::MultiArray::wrap(storage.data(), storage.size() * 4, {1, 3, 1024}, ml::ElementType::float32,
+                                           {batchStride, 2048, 1}, nullptr);
+    const auto frames = PocketTtsVoiceCloner::extractFrames(view, 2, 1024);
+    EXPECT_EQ(frames[1024], 2048.0f) << batchStride;
+    EXPECT_EQ(frames[2047], 3071.0f) << batchStride;
+  }
 }
 
 TEST(PocketTtsVoiceCloning, ProjectionMapsThroughTheLatentSpace) {

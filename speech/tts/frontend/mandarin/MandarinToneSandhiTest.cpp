@@ -59,6 +59,8 @@ TEST(MandarinToneSandhi, WithWordsAndTags) {
       {"a3 b3 c3", {{0, 1}, {1, 3}}, {"n", "n"}, "323"},
       {"a3 b3", {{0, 1}, {1, 2}}, {"n", "n"}, "23"},
       {"a3 b3", {}, {}, "33"},  // no word: no third-tone rule
+      {"a3 b3", {{0, 0}, {0, 1}, {1, 2}}, {"x", "n", "n"}, "23"},  // a word of no syllables has no edge
+      {"a3 b3", {{0, 1}, {1, 2}, {2, 2}}, {"n", "n", "x"}, "23"},
       {"bu4 dui4", {{0, 2}}, {"d"}, "24"},
   };
   for (const auto& c : cases) {
