@@ -113,20 +113,19 @@ TEST(PanelPlacementTest, PaletteGoesBesideATallWindowWhereThereIsRoom) {
     Rect caret;
     Point expected;
   };
+  const Screen wide{Rect{0, 0, 1280, 800}, Rect{0, 0, 1280, 800}};
+  const Rect wideWindow{430, 80, 420, 640};
   const Case cases[] = {
-      {"1280 x 800: left of it, the nearer side", {Rect{0, 0, 1280, 800}, Rect{0, 0, 1280, 800}},
-       Rect{430, 80, 420, 640}, Rect{600, 500, 2, 18}, {122, 288}},
-      {"1280 x 800, the caret right of the middle: right of it", {Rect{0, 0, 1280, 800}, Rect{0, 0, 1280, 800}},
-       Rect{430, 80, 420, 640}, Rect{760, 500, 2, 18}, {858, 288}},
-      {"1280 x 800, the window at the left edge: right of it", {Rect{0, 0, 1280, 800}, Rect{0, 0, 1280, 800}},
-       Rect{0, 80, 420, 640}, Rect{200, 500, 2, 18}, {428, 288}},
-      {"just room on the left", {Rect{0, 0, 1280, 800}, Rect{0, 0, 1280, 800}},
-       Rect{308, 80, 420, 640}, Rect{500, 500, 2, 18}, {8, 288}},
-      {"a point short of room on either side", {Rect{0, 0, 615, 800}, Rect{0, 0, 615, 800}},
-       Rect{307, 80, 1, 640}, Rect{307, 500, 2, 18}, {158, 292}},
-      {"800 x 600: no room, off the caret's line", {Rect{0, 0, 800, 600}, Rect{0, 0, 800, 600}},
-       Rect{190, 31, 420, 538}, Rect{400, 300, 2, 18}, {251, 92}},
+      {"1280 x 800: left of it, the nearer side", wide, wideWindow, {600, 500, 2, 18}, {122, 288}},
+      {"1280 x 800, the caret right of the middle: right of it", wide, wideWindow, {760, 500, 2, 18}, {858, 288}},
+      {"1280 x 800, the window at the left edge: right of it", wide, {0, 80, 420, 640}, {200, 500, 2, 18}, {428, 288}},
+      {"just room on the left", wide, {308, 80, 420, 640}, {500, 500, 2, 18}, {8, 288}},
+      {"a point short of room on either side", {{0, 0, 615, 800}, {0, 0, 615, 800}}, {307, 80, 1, 640},
+       {307, 500, 2, 18}, {158, 292}},
+      {"800 x 600: no room, off the caret's line", {{0, 0, 800, 600}, {0, 0, 800, 600}}, {190, 31, 420, 538},
+       {400, 300, 2, 18}, {251, 92}},
   };
+
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<Screen> screens{c.screen};
