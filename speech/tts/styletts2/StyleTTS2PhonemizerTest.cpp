@@ -16,7 +16,8 @@ using Table = StyleTTS2Phonemizer::Table;
 const Table kLower = {
     {"good", {"ɡ", "ʊ", "d"}}, {"morning", {"m", "ɔ", "ɹ", "n", "ɪ", "ŋ"}}, {"world", {"w", "ɜ", "ɹ", "l", "d"}},
     {"ai", {"A"}},             {"us", {"ʌ", "s"}},                          {"home", {"h", "O", "m"}},
-    {"box", {"b", "ɑ", "X"}},  {"nasa", {"n", "æ", "s", "ə"}},
+    {"box", {"b", "ɑ", "X"}},  {"nasa", {"n", "æ", "s", "ə"}},                    {"now", {"n", "W"}},
+    {"boy", {"b", "Y"}},
 };
 const Table kLetters = {{"A", {"A"}}, {"I", {"I"}}, {"U", {"j", "u"}}, {"S", {"ɛ", "s"}}, {"B", {"b", "i"}},
                         {"C", {"s", "i"}}};
@@ -55,6 +56,7 @@ TEST_F(StyleTTS2PhonemizerTest, WordsComeFromTablesLettersOrTheirOwnSpelling) {
       {"CIA", "si aɪ eɪ"},
       // Diphthong shorthand is written out; other capitals in an entry stay.
       {"home box", "hoʊm bɑX"},
+      {"now boy", "naʊ bɔɪ"},
       // Unknown words pass as written, once something else resolved.
       {"zork.", "zork ."},
       {"  \n", ""},

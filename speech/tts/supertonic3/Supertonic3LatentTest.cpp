@@ -26,6 +26,7 @@ TEST(Supertonic3LatentTest, SizesTheLatentFromTheLongestDuration) {
       {{}, 0, {}},
       {{1.0F}, 15, {15}},
       {{1.0F, 0.5F}, 15, {15, 8}},
+      {{0.5F, 1.0F}, 15, {8, 15}},
       {{3072.0F / 44100.0F}, 1, {1}},
       {{0.00001F}, 0, {0}},
   };

@@ -23,6 +23,7 @@ TEST(Supertonic3UnicodeProcessorTest, PreprocessNormalisesAndTags) {
       {"Wait\u2026", "en", "<en>Wait...</en>"},
       {"\u300C\u306F\u3044\u300D", "ja", "<ja>\u300C\u306F\u3044\u300D</ja>"},
       {"He said \u201Chi\u201D", "en", "<en>He said \"hi\"</en>"},
+      {"a\u2013b don\u2019t", "en", "<en>a-b don't.</en>"},
       {"Room 12", "en", "<en>Room 12.</en>"},
       {"A & B \u2014 see e.g., item #4", "en", "<en>A & B - see for example, item 4.</en>"},
       {"mail me @ home", "en", "<en>mail me at home.</en>"},
