@@ -105,13 +105,24 @@ Point clearOf(Point origin, double w, double h, const std::vector<Rect>& obstacl
   if (!coversAny(origin)) return origin;
   const Screen* screen = screenAt(screens, origin.x + w / 2, origin.y + h / 2);
   const Rect v = screen != nullptr ? screen->visible : mainVisible(screens);
-  std::vector<Point> places;
+  // Where it stands, or 8 above, below, left or right of an obstacle, in each direction: a tall
+  // window leaves room only beside it.
+  std::vector<double> xs{origin.x};
+  std::vector<double> ys{origin.y};
   for (const Rect& o : obstacles) {
-    places.push_back(clamped({origin.x, o.y + o.height + kMargin}, w, h, v));
-    places.push_back(clamped({origin.x, o.y - h - kMargin}, w, h, v));
+    xs.push_back(o.x - w - kMargin);
+    xs.push_back(o.x + o.width + kMargin);
+    ys.push_back(o.y + o.height + kMargin);
+    ys.push_back(o.y - h - kMargin);
+  }
+  std::vector<Point> places;
+  for (const double y : ys) {
+    for (const double x : xs) {
+      if (x != origin.x || y != origin.y) places.push_back(clamped({x, y}, w, h, v));
+    }
   }
   std::stable_sort(places.begin(), places.end(), [&](Point a, Point b) {
-    return std::abs(a.y - origin.y) < std::abs(b.y - origin.y);
+    return std::hypot(a.x - origin.x, a.y - origin.y) < std::hypot(b.x - origin.x, b.y - origin.y);
   });
   for (const Point& at : places) {
     if (!coversAny(at)) return at;

@@ -49,10 +49,11 @@ Point paletteOrigin(PaletteMode mode, double w, double h, const std::optional<Po
 Rect caretLine(const Rect& caret, const std::vector<Screen>& screens);
 
 // A panel of w × h at `origin` moved off `obstacles` (the line the text arrived on, the status
-// pill, which stands above every window), the first counting most. A panel that covers none stays
-// where it is; else it goes to the nearest place 8 points above or below one of them that covers
-// none, held inside the visible frame of the screen that holds the panel's middle; where every
-// such place covers one, to the nearest that keeps clear of the first.
+// pill, which stands above every window, the first-run window), the first counting most. A panel
+// that covers none stays where it is; else it goes to the nearest place that covers none, moved
+// across and up or down to 8 points beside, above or below any of them, held inside the visible
+// frame of the screen that holds the panel's middle; where every such place covers one, to the
+// nearest that keeps clear of the first.
 Point clearOf(Point origin, double w, double h, const std::vector<Rect>& obstacles, const std::vector<Screen>& screens);
 
 }  // namespace quillory::placement

@@ -78,7 +78,8 @@ TEST(PanelPlacementTest, PaletteKeepsOffTheLineTheTextArrivedOn) {
   const Rect caret{500, 700, 2, 16};
   const Rect line = caretLine(caret, kScreens);
   EXPECT_EQ(line, (Rect{0, 700, 1920, 16}));
-  // A screen 500 high, where the palette fits neither below the line nor between it and the pill.
+  // A screen 500 high, where the palette fits neither below the line nor between it and the pill,
+  // nor beside the pill.
   const std::vector<Screen> low{{Rect{0, 0, 1920, 500}, Rect{0, 0, 1920, 500}}};
   struct Case {
     const char* what;
@@ -93,11 +94,43 @@ TEST(PanelPlacementTest, PaletteKeepsOffTheLineTheTextArrivedOn) {
        {351, 488}, {line, Rect{400, 650, 200, 40}}, kScreens, {351, 442}},
       {"over the line: the nearer side", {400, 600}, {line}, kScreens, {400, 492}},
       {"no place clear of both: clear of the line, over the pill",
-       {351, 228}, {Rect{0, 200, 1920, 16}, Rect{400, 300, 200, 120}}, low, {351, 224}},
+       {351, 228}, {Rect{0, 200, 1920, 16}, Rect{100, 300, 1720, 120}}, low, {351, 224}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(clearOf(c.origin, 300, 200, c.obstacles, c.screens), c.expected);
+  }
+}
+
+// The first-run window beside a practice take is taller than the room above or below it: the
+// palette goes beside it where the screen has room, off the caret's line, and where it has none
+// it keeps off the line alone.
+TEST(PanelPlacementTest, PaletteGoesBesideATallWindowWhereThereIsRoom) {
+  struct Case {
+    const char* what;
+    Screen screen;
+    Rect window;
+    Rect caret;
+    Point expected;
+  };
+  const Screen wide{Rect{0, 0, 1280, 800}, Rect{0, 0, 1280, 800}};
+  const Rect wideWindow{430, 80, 420, 640};
+  const Case cases[] = {
+      {"1280 x 800: left of it, the nearer side", wide, wideWindow, {600, 500, 2, 18}, {122, 288}},
+      {"1280 x 800, the caret right of the middle: right of it", wide, wideWindow, {760, 500, 2, 18}, {858, 288}},
+      {"1280 x 800, the window at the left edge: right of it", wide, {0, 80, 420, 640}, {200, 500, 2, 18}, {428, 288}},
+      {"just room on the left", wide, {308, 80, 420, 640}, {500, 500, 2, 18}, {8, 288}},
+      {"a point short of room on either side", {{0, 0, 615, 800}, {0, 0, 615, 800}}, {307, 80, 1, 640},
+       {307, 500, 2, 18}, {158, 292}},
+      {"800 x 600: no room, off the caret's line", {{0, 0, 800, 600}, {0, 0, 800, 600}}, {190, 31, 420, 538},
+       {400, 300, 2, 18}, {251, 92}},
+  };
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Screen> screens{c.screen};
+    const Point origin = paletteOrigin(PaletteMode::caret, 300, 200, std::nullopt, c.caret, screens);
+    EXPECT_EQ(clearOf(origin, 300, 200, {caretLine(c.caret, screens), c.window}, screens), c.expected);
   }
 }
 

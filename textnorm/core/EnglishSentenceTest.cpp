@@ -190,7 +190,7 @@ TEST_F(English, EachClassHasItsRank) {
   } cases[] = {
       {"my rule", {}, 110},         {"seven eleven", {}, 100}, {"question mark", {}, 98},
       {"five dollars", {}, 95},     {"five kilograms", {}, 90}, {"twenty five", {true, false, false}, 89},
-      {"may fifth", {}, kDatePriority}, {"ten minutes to five", {}, 85}, {"example dot com", {}, 82},
+      {"may fifth", {}, 88},        {"ten minutes to five", {}, 85}, {"example dot com", {}, 82},
       {"one point five", {}, 80},   {"one half", {}, 78},      {"third", {}, 75},
       {"twenty five", {}, 70},
   };

@@ -13,7 +13,6 @@ namespace textnorm {
 struct Pretoken {
   std::string text;
   std::string separator;
-  bool operator==(const Pretoken& other) const { return text == other.text && separator == other.separator; }
 };
 
 std::vector<Pretoken> pretokenize(std::string_view text);

@@ -394,6 +394,87 @@ TEST(LanguageGrammars, GermanAndFrenchCountsAgreeWithTheirNoun) {
   EXPECT_EQ(spoken("Wir treffen uns um 21 Uhr.", "de"), "Wir treffen uns um einundzwanzig Uhr.");
 }
 
+// Adjectives between a count and its noun keep the count's agreement: the gender comes from the
+// adjective where its form shows one (German "-e", "-es", "-er" after "ein"; Spanish "buena",
+// French "petite"), else from the noun after it ("una gran idea"). Each count that ends in one,
+// with adjectives of each kind and nouns no list names, at the start of a sentence, inside one and
+// before a comma. A word that is no adjective leaves the count as counted.
+TEST(LanguageGrammars, CountsAgreeWithTheirNounPastAdjectives) {
+  struct Form {
+    const char *written, *masculine, *feminine;
+  };
+  enum Slot { kMasculine, kFeminine };
+  struct Phrase {
+    const char *one, *many;  // after a count of one and of more
+    Slot slot;
+  };
+  struct Language {
+    const char* code;
+    std::vector<Form> forms;
+    std::vector<Phrase> phrases;
+    std::vector<std::pair<const char*, const char*>> frames;
+  };
+  const std::vector<Language> languages{
+      {"de",
+       {{"1", "ein", "eine"}, {"21", "einundzwanzig", "einundzwanzig"}, {"31", "einunddreißig", "einunddreißig"}},
+       {{"kleine Katze", "kleine Katzen", kFeminine},
+        {"neues Auto", "neue Autos", kMasculine},
+        {"großer Hund", "große Hunde", kMasculine},
+        {"alter Gatte", "alte Gatten", kMasculine},  // the adjective tells it, not the noun's "-e"
+        {"kleine rote Brücke", "kleine rote Brücken", kFeminine},
+        {"schönes helles Fenster", "schöne helle Fenster", kMasculine}},
+       {{"", " kam."}, {"Ich sah ", " heute."}, {"Mit ", ", sagte er."}}},
+      {"es",
+       {{"1", "un", "una"}, {"21", "veintiún", "veintiuna"}, {"31", "treinta y un", "treinta y una"}},
+       {{"gran idea", "grandes ideas", kFeminine},
+        {"gran libro", "grandes libros", kMasculine},
+        {"buena amiga", "buenas amigas", kFeminine},
+        {"nuevo coche", "nuevos coches", kMasculine},
+        {"nueva crisis", "nuevas crisis", kFeminine},  // the adjective tells it, not the noun's "-s"
+        {"pequeña ciudad", "pequeñas ciudades", kFeminine},
+        {"mejor amigo", "mejores amigos", kMasculine},
+        {"gran nueva casa", "grandes nuevas casas", kFeminine}},
+       {{"", " llegó."}, {"Tengo ", " hoy."}, {"Con ", ", basta."}}},
+      {"fr",
+       {{"1", "un", "une"}, {"21", "vingt et un", "vingt et une"}, {"31", "trente et un", "trente et une"}},
+       {{"petite fille", "petites filles", kFeminine},
+        {"grand garçon", "grands garçons", kMasculine},
+        {"belle maison", "belles maisons", kFeminine},
+        {"belle photo", "belles photos", kFeminine},  // the adjective tells it, not the noun's ending
+        {"jeune actrice", "jeunes actrices", kFeminine},
+        {"autre chien", "autres chiens", kMasculine},
+        {"bon vin", "bons vins", kMasculine},
+        {"belle grande voiture", "belles grandes voitures", kFeminine}},
+       {{"", " arrive."}, {"J'ai vu ", " hier."}, {"Avec ", ", tout va."}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& form : language.forms) {
+      const bool one = std::string(form.written) == "1";
+      for (const auto& phrase : language.phrases) {
+        const std::string words = one ? phrase.one : phrase.many;
+        const std::string count = phrase.slot == kMasculine ? form.masculine : form.feminine;
+        for (const auto& [before, after] : language.frames) {
+          EXPECT_EQ(spoken(before + std::string(form.written) + " " + words + after, language.code),
+                    before + count + " " + words + after)
+              << language.code << ": " << form.written << " " << words;
+        }
+      }
+    }
+  }
+  const std::vector<std::tuple<const char*, const char*, std::vector<const char*>>> notAdjectives{
+      {"de", "eins", {"aber", "oder", "hier", "mehr", "wieder", "immer", "über", "unter", "der", "die", "jeder"}},
+      {"es", "uno", {"más", "de", "que", "y", "o"}},
+      {"fr", "un", {"de", "par", "et", "ou"}},
+  };
+  const std::map<std::string, const char*> noun{{"de", "Katze"}, {"es", "idea"}, {"fr", "fille"}};
+  for (const auto& [code, counted, words] : notAdjectives) {
+    for (const std::string word : words) {
+      const std::string rest = " " + word + " " + noun.at(code) + " x";
+      EXPECT_EQ(spoken("x 1" + rest, code), "x " + std::string(counted) + rest) << code << ": " << word;
+    }
+  }
+}
+
 // The words a count stands before without counting them, each of every language: the count is
 // said as counted (Spanish "ha" and French "l" after a number are the hectare and the litre).
 TEST(LanguageGrammars, CountsBeforeWordsThatAreNoNounsAreSaidAsCounted) {

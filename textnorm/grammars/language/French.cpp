@@ -95,6 +95,17 @@ Language french() {
                         "ils", "elles", "nous", "vous", "je", "tu", "me", "te", "lui", "leur", "leurs", "son", "sa", "ses",
                         "mon", "ma", "mes", "ton", "ta", "tes", "notre", "votre", "puis", "donc", "car", "comme", "quand",
                         "fait", "font", "vs"};
+  // "une petite fille", "un grand garçon", "vingt et une belles maisons": the adjectives that
+  // stand before a noun, the gender shown by their form ("petite") or left to the noun ("jeune").
+  l.counted.masculineAdjectives = withPlurals({"petit", "grand", "bon", "beau", "vieux", "nouveau", "joli", "gros",
+                                               "mauvais", "long", "haut", "premier", "dernier", "seul", "vrai",
+                                               "meilleur", "gentil", "faux"});
+  for (const char* beforeVowel : {"bel", "vieil", "nouvel"}) l.counted.masculineAdjectives.push_back(beforeVowel);
+  l.counted.feminineAdjectives = withPlurals({"petite", "grande", "bonne", "belle", "vieille", "nouvelle", "jolie",
+                                              "grosse", "mauvaise", "longue", "haute", "première", "dernière", "seule",
+                                              "vraie", "meilleure", "gentille", "fausse"});
+  l.counted.adjectives = withPlurals({"jeune", "autre", "même", "brave", "drôle", "simple", "pauvre", "vaste", "énorme",
+                                      "immense", "large", "double", "sale"});
   l.scaleWords = {"million", "millions", "milliard", "milliards", "billion", "billions"};
   l.ofWord = "de";
   l.minus = "moins";

@@ -80,6 +80,18 @@ Language german() {
                              "Form", "Zukunft", "Ankunft", "Auskunft", "Vernunft", "Mark", "Gestalt", "Gefahr"};
   // Words a number stands before that are written with a capital without being its noun.
   l.counted.notNouns = {"Sie", "Ihr", "Ihre", "Ihnen", "Ihrer"};
+  // "eine kleine Katze", "ein neues Auto", "ein großer Hund": after "ein" an adjective takes the
+  // strong ending of its noun's gender, "-e" feminine, "-es" neuter, "-er" masculine. The words of
+  // those endings that are no adjectives stand apart.
+  l.counted.feminineAdjectiveEndings = {"e"};
+  l.counted.masculineAdjectiveEndings = {"es", "er"};
+  l.counted.notAdjectives = {"aber", "oder", "hier", "weder", "wieder", "immer", "nimmer", "über", "unter", "hinter",
+                             "außer", "wider", "per", "pro", "je", "wie", "wer", "der", "die", "des", "eine", "keine",
+                             "meine", "deine", "seine", "ihre", "unsere", "eure", "diese", "dieser", "dieses", "jede",
+                             "jeder", "jedes", "jene", "jener", "jenes", "welche", "welcher", "welches", "alle",
+                             "alles", "beide", "bitte", "danke", "heute", "gerne", "ohne", "ebenfalls", "es",
+                             "eher", "früher", "später", "ferner", "weiter", "sehr", "mehr", "nie", "sowie",
+                             "manche", "mancher", "manches", "solche", "solcher", "solches", "einige", "mehrere"};
   l.minus = "minus";
   l.groupMarks = {".", "\xE2\x80\xAF"};
   l.decimalMarks = ",";

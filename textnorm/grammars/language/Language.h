@@ -37,6 +37,13 @@ struct CountedNouns {
   // Words a number stands before without counting them ("de", "es", "más"). After a count of more
   // than one only a plural ("-s") or a listed noun is counted.
   std::vector<std::string> notNouns;
+  // Adjectives between a count and its noun ("una gran idea", "eine kleine Katze", "vingt et une
+  // belles maisons"): the listed words, and where nouns are capitals any lower-case word with one
+  // of the endings, unless it is one of `notAdjectives` ("aber", "oder"). An adjective of one
+  // gender tells the count's; one that shows none ("gran", "jeune") leaves it to the noun.
+  std::vector<std::string> masculineAdjectives, feminineAdjectives, adjectives;
+  std::vector<std::string> masculineAdjectiveEndings, feminineAdjectiveEndings;
+  std::vector<std::string> notAdjectives;
   bool any() const { return !masculine.empty(); }
 };
 

@@ -307,9 +307,10 @@ class Grammars {
   }
 
   // A count before the plain word it counts, agreeing with it: "21 años" -> "veintiún años",
-  // "1 casa" -> "una casa", "1 Stunde" -> "eine Stunde". A word of lower-case letters (in German
-  // after a capital) is the noun, unless it is one a number stands before without counting it;
-  // after a count of more than one it is plural or listed.
+  // "1 casa" -> "una casa", "1 Stunde" -> "eine Stunde", with adjectives between them too ("una
+  // gran idea", "ein neues Auto"). A word of lower-case letters (in German after a capital) is the
+  // noun, unless it is one a number stands before without counting it; after a count of more than
+  // one it is plural or listed.
   Fst countedNoun() const {
     const CountedNouns& c = l_.counted;
     std::string latinTails = "\x9F";  // ß
@@ -346,12 +347,31 @@ class Grammars {
     }};
     const Fst notOne = unite({byte_of("023456789"), sequence({byte_except(""), plus(byte_except(""))})});
     const auto named = [](const Fst& noun) { return chain({insert("tokens { name: \""), noun, insert("\" } ")}); };
+    // The adjectives by the gender they show, each said as it stands and followed by its blank.
+    const auto adjectives = [&](const std::vector<std::string>& words, const std::vector<std::string>& endings) {
+      std::vector<Fst> ends{none()};
+      for (const auto& ending : endings) ends.push_back(bytes(ending));
+      const Fst byEnding = compose(plus(letter), sequence({star(byte_except("")), unite(ends)}));
+      return chain({named(minus(unite({listing(words), byEnding}), listing(c.notAdjectives))), remove(" ")});
+    };
+    const Fst either = adjectives(c.adjectives, {});
+    const std::array<Fst, 2> shown{adjectives(c.masculineAdjectives, c.masculineAdjectiveEndings),
+                                   adjectives(c.feminineAdjectives, c.feminineAdjectiveEndings)};
     std::vector<Fst> readings;
-    for (const auto& [gender, gendered] : genders) {
+    for (std::size_t g = 0; g < genders.size(); ++g) {
+      const Gender gender = genders[g].first;
+      const Fst& gendered = genders[g].second;
+      // The noun itself, or adjectives before it: those that show no gender leave it to the noun,
+      // one that shows this gender tells it whatever the noun's ending says.
+      const auto phrase = [&](const Fst& counted) {
+        return unite({named(compose(optimize(gendered), counted)),
+                      sequence({star(either), shown[g], star(unite({either, shown[g]})), named(counted)}),
+                      sequence({plus(either), named(compose(optimize(gendered), counted))})});
+      };
       const Fst one = token("cardinal", field("integer", countOfOne(gender)));
       const Fst many = token("cardinal", field("integer", compose(notOne, countBefore(gender))));
-      readings.push_back(chain({one, remove(" "), named(compose(optimize(gendered), nouns))}));
-      readings.push_back(chain({many, remove(" "), named(compose(optimize(gendered), plurals))}));
+      readings.push_back(chain({one, remove(" "), phrase(nouns)}));
+      readings.push_back(chain({many, remove(" "), phrase(plurals)}));
     }
     return unite(readings);
   }

@@ -98,6 +98,21 @@ Language spanish() {
                         "las", "el", "le", "les", "me", "te", "nos", "os", "su", "sus", "mi", "mis", "tu", "tus", "un",
                         "una", "unos", "unas", "pues", "después", "antes", "además", "entonces", "apenas", "casi",
                         "cuando", "donde", "aunque", "porque", "mientras", "vs"};
+  // "una gran idea", "veintiuna grandes ciudades", "un buen día": the adjectives that stand before
+  // a noun, the gender shown by their ending ("buena") or left to the noun ("gran").
+  l.counted.masculineAdjectives = {"buen", "buenos", "mal", "malos", "primer", "primeros", "nuevo", "nuevos", "viejo",
+                                   "viejos", "pequeño", "pequeños", "último", "últimos", "antiguo", "antiguos",
+                                   "bonito", "bonitos", "hermoso", "hermosos", "largo", "largos", "verdadero",
+                                   "verdaderos", "mismo", "mismos", "cierto", "ciertos", "solo", "solos", "extraño",
+                                   "extraños", "auténtico", "auténticos", "buenísimo", "buenísimos"};
+  l.counted.feminineAdjectives = {"buena", "buenas", "mala", "malas", "primera", "primeras", "nueva", "nuevas", "vieja",
+                                  "viejas", "pequeña", "pequeñas", "última", "últimas", "antigua", "antiguas", "bonita",
+                                  "bonitas", "hermosa", "hermosas", "larga", "largas", "verdadera", "verdaderas",
+                                  "misma", "mismas", "cierta", "ciertas", "sola", "solas", "extraña", "extrañas",
+                                  "auténtica", "auténticas", "buenísima", "buenísimas"};
+  l.counted.adjectives = {"gran", "grande", "grandes", "mejor", "mejores", "peor", "peores", "pobre", "pobres", "breve",
+                          "breves", "enorme", "enormes", "simple", "simples", "increíble", "increíbles", "excelente",
+                          "excelentes", "joven", "jóvenes", "triste", "tristes", "doble", "dobles"};
   l.scaleWords = {"millón", "millones", "billón", "billones"};
   l.ofWord = "de";
   l.minus = "menos";
