@@ -475,6 +475,84 @@ TEST(LanguageGrammars, CountsAgreeWithTheirNounPastAdjectives) {
   }
 }
 
+// A number right after a noun is that noun's label ("Artikel 1 Absatz 2", "chapitre 1 section
+// 2", "capítulo 1 sección 2") and is said as the bare number, not as a count of the word after
+// it: in German after any capitalised word but those that start a sentence without naming
+// anything ("Vor 1 Jahr"), in French and Spanish after a label noun, with a capital or not.
+// After a verb, a preposition or at the start the count still agrees with its noun.
+TEST(LanguageGrammars, NumbersThatLabelTheNounBeforeThemAreSaidBare) {
+  struct Form {
+    const char *written, *bare, *masculine, *feminine;
+  };
+  enum Slot { kBare, kMasculine, kFeminine };
+  struct Frame {
+    const char *before, *one, *many, *after;  // the word after a count of one and of more
+    Slot slot;
+  };
+  struct Language {
+    const char* code;
+    std::vector<Form> forms;
+    std::vector<Frame> frames;
+  };
+  const std::vector<Language> languages{
+      {"de",
+       {{"1", "eins", "ein", "eine"}},
+       {{"Artikel ", "Absatz", "Absätze", " zwei", kBare},
+        {"Siehe Seite ", "Zeile", "Zeilen", " drei.", kBare},
+        {"Kapitel ", "Abschnitt", "Abschnitte", " zwei", kBare},
+        {"Wir warten an Gleis ", "Wagen", "Wagen", " drei.", kBare},
+        {"Er wohnt in Zimmer ", "Tür", "Türen", " zwei.", kBare},
+        {"Der Band ", "Seite", "Seiten", " vier", kBare},
+        {"Ich habe ", "Katze", "Katzen", ".", kFeminine},
+        {"Er kam mit ", "Freund", "Freunde", ".", kMasculine},
+        {"", "Stunde", "Stunden", " verging.", kFeminine},
+        {"Haben Sie ", "Katze", "Katzen", "?", kFeminine},
+        {"Vor ", "Jahr", "Jahren", " kam er.", kMasculine},
+        {"Nach ", "Stunde", "Stunden", " ging er.", kFeminine},
+        {"Seit ", "Woche", "Wochen", " regnet es.", kFeminine},
+        {"Für ", "Tag", "Tage", " blieb er.", kMasculine},
+        {"Nur ", "Katze", "Katzen", " kam.", kFeminine},
+        {"In ", "Woche", "Wochen", " ist es so weit.", kFeminine}}},
+      {"fr",
+       {{"1", "un", "un", "une"}, {"21", "vingt et un", "vingt et un", "vingt et une"},
+        {"81", "quatre-vingt-un", "quatre-vingt-un", "quatre-vingt-une"}},
+       {{"chapitre ", "section", "sections", " deux", kBare},
+        {"Voir l'article ", "ligne", "lignes", " deux.", kBare},
+        {"Chapitre ", "partie", "parties", " deux", kBare},
+        {"Lisez la page ", "ligne", "lignes", " trois.", kBare},
+        {"Voir le tableau ", "figure", "figures", " trois.", kBare},
+        {"Le numéro ", "place", "places", " est libre.", kBare},
+        {"J'ai ", "fille", "filles", ".", kFeminine},
+        {"Il vit avec ", "amie", "amies", ".", kFeminine},
+        {"", "maison", "maisons", " brûle.", kFeminine},
+        {"Il a vu ", "garçon", "garçons", ".", kMasculine}}},
+      {"es",
+       {{"1", "uno", "un", "una"}, {"21", "veintiuno", "veintiún", "veintiuna"},
+        {"31", "treinta y uno", "treinta y un", "treinta y una"}},
+       {{"capítulo ", "sección", "secciones", " dos", kBare},
+        {"Ver el artículo ", "apartado", "apartados", " tres.", kBare},
+        {"Página ", "línea", "líneas", ".", kBare},
+        {"Lee la página ", "nota", "notas", ".", kBare},
+        {"En el tomo ", "parte", "partes", " dos.", kBare},
+        {"Tengo ", "casa", "casas", ".", kFeminine},
+        {"Vivo con ", "amigo", "amigos", ".", kMasculine},
+        {"", "año", "años", " pasó.", kMasculine},
+        {"Hace ", "día", "días", " ya.", kMasculine}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& form : language.forms) {
+      const bool one = std::string(form.written) == "1";
+      for (const auto& frame : language.frames) {
+        const std::string noun = one ? frame.one : frame.many;
+        const std::string number = frame.slot == kBare ? form.bare : frame.slot == kMasculine ? form.masculine : form.feminine;
+        EXPECT_EQ(spoken(frame.before + std::string(form.written) + " " + noun + frame.after, language.code),
+                  frame.before + number + " " + noun + frame.after)
+            << language.code << ": " << frame.before << form.written << " " << noun;
+      }
+    }
+  }
+}
+
 // The words a count stands before without counting them, each of every language: the count is
 // said as counted (Spanish "ha" and French "l" after a number are the hectare and the litre).
 TEST(LanguageGrammars, CountsBeforeWordsThatAreNoNounsAreSaidAsCounted) {

@@ -87,6 +87,11 @@ Language french() {
                                          "seconde", "livre", "robe", "faim", "soif", "noix", "toux", "glace", "place", "face",
                                          "classe", "tasse", "cause", "chose", "guerre", "terre", "pierre", "histoire",
                                          "mémoire", "victoire", "gloire"});
+  // Nouns a number after them labels ("chapitre 1 section 2").
+  l.counted.labelNouns = {"chapitre", "article", "alinéa", "paragraphe", "page", "section", "partie", "titre", "tome",
+                          "volume", "numéro", "ligne", "figure", "tableau", "annexe", "étape", "niveau", "acte", "scène",
+                          "leçon", "exercice", "question", "point", "saison", "épisode", "version", "salle", "chambre",
+                          "porte", "quai", "voie", "bus", "étage", "classe", "groupe", "rang", "siège", "bureau"};
   // Words a number stands before without counting them.
   l.counted.notNouns = {"à", "au", "aux", "de", "du", "des", "et", "ou", "où", "en", "par", "pour", "sur", "sous", "dans",
                         "avec", "sans", "chez", "vers", "entre", "contre", "selon", "après", "avant", "est", "sont",

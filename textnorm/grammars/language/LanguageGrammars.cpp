@@ -23,8 +23,10 @@ constexpr float kMoneyPreference = -0.02f;
 constexpr float kMeasurePreference = -0.01f;
 // The plural reading of a unit or currency gives way to the singular one for exactly 1.
 constexpr float kPluralWeight = 0.001f;
-// A count before a plain word gives way to any class that reads the same bytes ("1 km").
+// A count before a plain word gives way to any class that reads the same bytes ("1 km"), and to
+// the bare number that labels the noun before it ("Artikel 1 Absatz").
 constexpr float kCountedNounWeight = 0.05f;
+constexpr float kLabelWeight = 0.04f;
 
 // The pieces of a compact text are not parted by white space, so what stands beside a reading
 // decides whether it holds. The classify writes marks beside its tokens (bytes no UTF-8 text
@@ -136,12 +138,18 @@ class Grammars {
       return optimize(compose(star(tokens), contextFilter()));
     }
     readings.push_back(weighted(optimize(telephone()), kDatePreference));
-    if (l_.counted.any()) readings.push_back(weighted(countedNoun(), kCountedNounWeight));
-    const Fst classes = unite({scored(unite(readings)), measures});
+    std::vector<Fst> classes{measures};
+    if (l_.counted.any()) {
+      readings.push_back(weighted(countedNoun(true), kCountedNounWeight));
+      // The label noun is a plain word and weighs nothing, the number after it with the words it
+      // would count weighs as their count does.
+      classes.push_back(sequence({labelNoun(), remove(" "), scored(weighted(countedNoun(false), kLabelWeight))}));
+    }
+    classes.push_back(scored(unite(readings)));
     std::vector<Fst> each;
     for (const auto& mark : l_.marks) each.push_back(bytes(mark));
     const Fst marks = star(chain({insert("tokens { name: \""), unite(each), insert("\" } ")}));
-    return classify_pieces(unite({name_token(), sequence({classes, marks})}));
+    return classify_pieces(unite({name_token(), sequence({unite(classes), marks})}));
   }
 
   Fst verbalize() const {
@@ -306,27 +314,54 @@ class Grammars {
     return optimize(out);
   }
 
-  // A count before the plain word it counts, agreeing with it: "21 años" -> "veintiún años",
-  // "1 casa" -> "una casa", "1 Stunde" -> "eine Stunde", with adjectives between them too ("una
-  // gran idea", "ein neues Auto"). A word of lower-case letters (in German after a capital) is the
-  // noun, unless it is one a number stands before without counting it; after a count of more than
-  // one it is plural or listed.
-  Fst countedNoun() const {
-    const CountedNouns& c = l_.counted;
+  // The letters of the words a count agrees with, and the capitals they may start with.
+  static Fst letter() {
     std::string latinTails = "\x9F";  // ß
     for (const char b : range(0xA0, 0xBF)) {
       if (b != '\xB7') latinTails += b;  // U+00F7 is no letter
     }
-    const Fst letter = unite({byte_of(range('a', 'z')), sequence({bytes("\xC3"), byte_of(latinTails)}), bytes("\xC5\x93")});  // œ
-    const Fst capital = unite({byte_of(range('A', 'Z')), sequence({bytes("\xC3"), byte_of("\x84\x96\x9C")})});  // Ä Ö Ü
-    const Fst word = c.capitalNouns ? sequence({capital, star(letter)}) : plus(letter);
-    const auto listing = [](const std::vector<std::string>& a, const std::vector<std::string>& b = {}) {
-      std::vector<Fst> words{none()};
-      for (const auto* list : {&a, &b}) {
-        for (const auto& word : *list) words.push_back(bytes(word));
+    return unite({byte_of(range('a', 'z')), sequence({bytes("\xC3"), byte_of(latinTails)}), bytes("\xC5\x93")});  // œ
+  }
+  static Fst capital() { return unite({byte_of(range('A', 'Z')), sequence({bytes("\xC3"), byte_of("\x84\x96\x9C")})}); }  // Ä Ö Ü
+  static Fst listing(const std::vector<std::string>& a, const std::vector<std::string>& b = {}) {
+    std::vector<Fst> words{none()};
+    for (const auto* list : {&a, &b}) {
+      for (const auto& word : *list) words.push_back(bytes(word));
+    }
+    return unite(words);
+  }
+
+  // The noun a number right after it labels, said as it stands: a capitalised word but the
+  // listed ones where nouns are capitals, else a label noun (its first letter a capital or not,
+  // "l'article" in French).
+  Fst labelNoun() const {
+    const CountedNouns& c = l_.counted;
+    Fst noun;
+    if (c.capitalNouns) {
+      noun = minus(sequence({capital(), star(letter())}), listing(c.notLabels, c.notNouns));
+    } else {
+      std::vector<std::string> capitalised;
+      for (const auto& word : c.labelNouns) {
+        std::string upper = word;
+        if (upper[0] >= 'a' && upper[0] <= 'z') upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+        else if (upper.size() > 1 && upper[0] == '\xC3') upper[1] = static_cast<char>(upper[1] - 0x20);  // é -> É
+        capitalised.push_back(upper);
       }
-      return unite(words);
-    };
+      const Fst elided = optional(sequence({byte_of("lLdD"), bytes("'")}));
+      noun = sequence({elided, listing(c.labelNouns, capitalised)});
+    }
+    return chain({insert("tokens { name: \""), noun, insert("\" } ")});
+  }
+
+  // A count before the plain word it counts, agreeing with it: "21 años" -> "veintiún años",
+  // "1 casa" -> "una casa", "1 Stunde" -> "eine Stunde", with adjectives between them too ("una
+  // gran idea", "ein neues Auto"). A word of lower-case letters (in German after a capital) is the
+  // noun, unless it is one a number stands before without counting it; after a count of more than
+  // one it is plural or listed. Without `agree`, the same words with the number said bare.
+  Fst countedNoun(bool agree) const {
+    const CountedNouns& c = l_.counted;
+    const Fst letter = this->letter();
+    const Fst word = c.capitalNouns ? sequence({capital(), star(letter)}) : plus(letter);
     const Fst listed = listing(c.masculineNouns, c.feminineNouns);
     // The words whose longest ending is a feminine one.
     Fst byEnding = none();
@@ -368,8 +403,8 @@ class Grammars {
                       sequence({star(either), shown[g], star(unite({either, shown[g]})), named(counted)}),
                       sequence({plus(either), named(compose(optimize(gendered), counted))})});
       };
-      const Fst one = token("cardinal", field("integer", countOfOne(gender)));
-      const Fst many = token("cardinal", field("integer", compose(notOne, countBefore(gender))));
+      const Fst one = token("cardinal", field("integer", agree ? countOfOne(gender) : cross("1", spoken(1))));
+      const Fst many = token("cardinal", field("integer", compose(notOne, agree ? countBefore(gender) : wholeNumber())));
       readings.push_back(chain({one, remove(" "), phrase(nouns)}));
       readings.push_back(chain({many, remove(" "), phrase(plurals)}));
     }

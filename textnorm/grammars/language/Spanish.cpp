@@ -91,6 +91,12 @@ Language spanish() {
                              "canciones", "región", "regiones", "opinión", "opiniones", "piel", "miel", "sal", "cárcel",
                              "señal", "señales", "catedral", "catedrales", "luz", "luces", "voz", "voces", "paz", "cruz",
                              "cruces", "nariz", "raíz", "raíces", "vejez", "niñez", "fe", "ave", "aves"};
+  // Nouns a number after them labels ("capítulo 1 sección 2").
+  l.counted.labelNouns = {"capítulo", "artículo", "apartado", "párrafo", "página", "sección", "parte", "título", "tomo",
+                          "volumen", "número", "línea", "figura", "tabla", "anexo", "paso", "nivel", "acto", "escena",
+                          "lección", "ejercicio", "pregunta", "punto", "temporada", "episodio", "versión", "sala",
+                          "habitación", "puerta", "andén", "vía", "planta", "piso", "aula", "fila", "asiento", "grupo",
+                          "nota", "libro", "inciso", "cláusula"};
   l.counted.notNouns = {"a", "al", "de", "del", "y", "e", "o", "u", "ni", "que", "en", "con", "por", "para", "sin", "sobre",
                         "entre", "hasta", "desde", "hacia", "según", "contra", "tras", "es", "son", "era", "eran", "fue",
                         "fueron", "será", "serán", "está", "están", "estaba", "estaban", "hay", "ha", "han", "había",
