@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "speech/tts/frontend/sentencepiece/SentencePieceProto.h"
 #include "speech/tts/frontend/sentencepiece/SentencePieceTokenizer.h"
@@ -150,9 +151,12 @@ TEST(SentencePieceProtoTest, ReadsFieldsAndSkipsTheRest) {
   EXPECT_EQ(parsed.pieces[0].type, PieceType::normal);
   EXPECT_EQ(parsed.pieces[1].type, PieceType::control);
   EXPECT_FALSE(parsed.byteFallback);
-  EXPECT_EQ(SentencePieceProto::pieceTypeFromRaw(6), PieceType::byte);
-  EXPECT_EQ(SentencePieceProto::pieceTypeFromRaw(0), std::nullopt);
-  EXPECT_EQ(SentencePieceProto::pieceTypeFromRaw(7), std::nullopt);
+  // Every type the format names, and the numbers just outside them.
+  const std::pair<std::uint64_t, std::optional<PieceType>> types[] = {
+      {0, std::nullopt},      {1, PieceType::normal},      {2, PieceType::unknown},
+      {3, PieceType::control}, {4, PieceType::userDefined}, {5, PieceType::unused},
+      {6, PieceType::byte},    {7, std::nullopt}};
+  for (const auto& [raw, type] : types) EXPECT_EQ(SentencePieceProto::pieceTypeFromRaw(raw), type) << raw;
 }
 
 TEST(SentencePieceProtoTest, MalformedInput) {
