@@ -27,10 +27,14 @@ Json document(const Json& merges = Json::array({"h i", "\u0120 t", "\u0120t h"})
 NeuTtsBpeTokenizer tokenizer(const Json& doc) { return NeuTtsBpeTokenizer::fromJson(doc.dump()); }
 
 TEST(NeuTtsBpeTokenizer, ByteLevelPiecesWithTheBuiltInPattern) {
-  EXPECT_EQ(NeuTtsBpeTokenizer::byteCharacter(0), "\u0100");
-  EXPECT_EQ(NeuTtsBpeTokenizer::byteCharacter(32), "\u0120");
-  EXPECT_EQ(NeuTtsBpeTokenizer::byteCharacter(173), "\u0143");
-  EXPECT_EQ(NeuTtsBpeTokenizer::byteCharacter(255), "\u00FF");
+  // Each edge of the printable ranges and the byte just past it: printable bytes stand for
+  // themselves, the others take U+0100 onwards in byte order.
+  const struct {
+    std::uint8_t byte;
+    const char* character;
+  } bytes[] = {{0, "\u0100"},   {32, "\u0120"},  {33, "!"},       {126, "~"},       {127, "\u0121"}, {160, "\u0142"},
+               {161, "\u00A1"}, {172, "\u00AC"}, {173, "\u0143"}, {174, "\u00AE"}, {255, "\u00FF"}};
+  for (const auto& c : bytes) EXPECT_EQ(NeuTtsBpeTokenizer::byteCharacter(c.byte), c.character) << int{c.byte};
   const auto t = tokenizer(document());
   const struct {
     const char* text;
