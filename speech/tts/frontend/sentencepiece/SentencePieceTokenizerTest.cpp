@@ -84,6 +84,11 @@ TEST(SentencePieceTokenizerTest, Segmentation) {
       {"control pieces never match", {{"<s>", 0, 3}, {"<unk>", 0, 2}, {"s", -1}}, false, "<s>", false, {1, 2, 1}},
       {"no matchable piece: all unknown", {{"<unk>", 0, 2}}, false, "abc", false, {0}},
       {"a later duplicate wins", {{"a", -1}, {"a", -1}}, false, "a", false, {1}},
+      // An unknown scalar may start a path though a longer piece starts there too.
+      {"unknown where a longer piece starts", {{"<unk>", 0, 2}, {"ab", -1}, {"bcd", -1}}, false, "abcd", false,
+       {0, 2}},
+      // An unknown that only ties the best total does not replace the piece that reached it.
+      {"a tie with an unknown keeps the piece", {{"<unk>", 0, 2}, {"a", 10}, {"ab", 0}}, false, "ab", false, {2}},
   };
   for (const auto& c : cases) {
     SentencePieceTokenizer tokenizer(model(c.pieces, c.byteFallback));
