@@ -128,9 +128,11 @@ TEST(NeuTtsBpeTokenizer, LayoutFaults) {
       EXPECT_EQ(std::string(e.what()), std::string("Malformed tokenizer.json: ") + c.detail);
     }
   }
-  // Entries of the wrong form are skipped.
+  // Entries of the wrong form are skipped; a merge after them still applies.
   const auto lenient = NeuTtsBpeTokenizer::fromJson(
-      R"({"model": {"vocab": {"a": 1, "b": "x"}, "merges": []}, "added_tokens": [{"content": "<|s|>"}, 4]})");
+      R"({"model": {"vocab": {"a": 1, "b": "x", "c": 3, "ac": 4}, "merges": [[1, "c"], ["a", 2], ["a"], ["a", "c", "c"], 5, ["a", "c"]]},)"
+      R"( "added_tokens": [{"content": "<|s|>"}, 4]})");
+  EXPECT_EQ(lenient.encode("ac"), (Ids{4}));
   EXPECT_EQ(lenient.tokenId("a"), 1);
   EXPECT_EQ(lenient.tokenId("b"), std::nullopt);
   EXPECT_EQ(lenient.tokenId("<|s|>"), std::nullopt);
