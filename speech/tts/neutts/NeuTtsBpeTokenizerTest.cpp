@@ -27,10 +27,14 @@ Json document(const Json& merges = Json::array({"h i", "\u0120 t", "\u0120t h"})
 NeuTtsBpeTokenizer tokenizer(const Json& doc) { return NeuTtsBpeTokenizer::fromJson(doc.dump()); }
 
 TEST(NeuTtsBpeTokenizer, ByteLevelPiecesWithTheBuiltInPattern) {
-  EXPECT_EQ(NeuTtsBpeTokenizer::byteCharacter(0), "\u0100");
-  EXPECT_EQ(NeuTtsBpeTokenizer::byteCharacter(32), "\u0120");
-  EXPECT_EQ(NeuTtsBpeTokenizer::byteCharacter(173), "\u0143");
-  EXPECT_EQ(NeuTtsBpeTokenizer::byteCharacter(255), "\u00FF");
+  // Each edge of the printable ranges and the byte just past it: printable bytes stand for
+  // themselves, the others take U+0100 onwards in byte order.
+  const struct {
+    std::uint8_t byte;
+    const char* character;
+  } bytes[] = {{0, "\u0100"},   {32, "\u0120"},  {33, "!"},       {126, "~"},       {127, "\u0121"}, {160, "\u0142"},
+               {161, "\u00A1"}, {172, "\u00AC"}, {173, "\u0143"}, {174, "\u00AE"}, {255, "\u00FF"}};
+  for (const auto& c : bytes) EXPECT_EQ(NeuTtsBpeTokenizer::byteCharacter(c.byte), c.character) << int{c.byte};
   const auto t = tokenizer(document());
   const struct {
     const char* text;
@@ -124,9 +128,11 @@ TEST(NeuTtsBpeTokenizer, LayoutFaults) {
       EXPECT_EQ(std::string(e.what()), std::string("Malformed tokenizer.json: ") + c.detail);
     }
   }
-  // Entries of the wrong form are skipped.
+  // Entries of the wrong form are skipped; a merge after them still applies.
   const auto lenient = NeuTtsBpeTokenizer::fromJson(
-      R"({"model": {"vocab": {"a": 1, "b": "x"}, "merges": []}, "added_tokens": [{"content": "<|s|>"}, 4]})");
+      R"({"model": {"vocab": {"a": 1, "b": "x", "c": 3, "ac": 4}, "merges": [[1, "c"], ["a", 2], ["a"], ["a", "c", "c"], 5, ["a", "c"]]},)"
+      R"( "added_tokens": [{"content": "<|s|>"}, 4]})");
+  EXPECT_EQ(lenient.encode("ac"), (Ids{4}));
   EXPECT_EQ(lenient.tokenId("a"), 1);
   EXPECT_EQ(lenient.tokenId("b"), std::nullopt);
   EXPECT_EQ(lenient.tokenId("<|s|>"), std::nullopt);

@@ -141,6 +141,14 @@ TEST(NeuTtsPrompt, SpeakerReferenceFiles) {
                           R"({"text": "x", "codes": [9223372036854775807]})"}) {
     EXPECT_THROW(NeuTtsPrompt::SpeakerReference::fromJson(bad), quillory::json::DecodeError) << bad;
   }
+  for (const char* outside : {"65536", "-1"}) {
+    try {
+      NeuTtsPrompt::SpeakerReference::fromJson(std::string(R"({"text": "x", "codes": [)") + outside + "]}");
+      ADD_FAILURE() << outside;
+    } catch (const quillory::json::DecodeError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("speaker reference: code ") + outside + " is outside 0 to 65535");
+    }
+  }
   for (const char* notAnObject : {"[]", "{", "\"text\""}) {
     try {
       NeuTtsPrompt::SpeakerReference::fromJson(notAnObject);

@@ -7,6 +7,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/json/Json.h"
+#include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
 #include "speech/diarization/ToneModelHub.h"
 #include "speech/tts/paradee/ParadeeError.h"
@@ -256,7 +257,11 @@ TEST(ParadeeManager, VersionsVoicesAndLoadFaults) {
   quillory::files::writeAtomically(paradee / "v1.3" / "g2p" / "paradee_g2p.json", g2pData());
   fs::remove_all(paradee / "v1.3" / "int8" / "ParadeeAcoustic.mlmodelc");
   manager.cleanup();
+  quillory::ScopedLogCapture capture;
   manager.initialize(std::set<Voice>{Voice::hfAlpha});
+  const auto messages = capture.sink().messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Downloading paradee-8m-coreml/v1.3/int8 from HuggingFace\u2026"),
+            messages.end());
   EXPECT_TRUE(fs::exists(paradee / "v1.3" / "int8" / "ParadeeAcoustic.mlmodelc" / "model.onnx"));
   EXPECT_EQ(manager.phonemes("x", Voice::hfAlpha), "X");
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "speech/tts/frontend/sentencepiece/SentencePieceProto.h"
 #include "speech/tts/frontend/sentencepiece/SentencePieceTokenizer.h"
@@ -83,6 +84,11 @@ TEST(SentencePieceTokenizerTest, Segmentation) {
       {"control pieces never match", {{"<s>", 0, 3}, {"<unk>", 0, 2}, {"s", -1}}, false, "<s>", false, {1, 2, 1}},
       {"no matchable piece: all unknown", {{"<unk>", 0, 2}}, false, "abc", false, {0}},
       {"a later duplicate wins", {{"a", -1}, {"a", -1}}, false, "a", false, {1}},
+      // An unknown scalar may start a path though a longer piece starts there too.
+      {"unknown where a longer piece starts", {{"<unk>", 0, 2}, {"ab", -1}, {"bcd", -1}}, false, "abcd", false,
+       {0, 2}},
+      // An unknown that only ties the best total does not replace the piece that reached it.
+      {"a tie with an unknown keeps the piece", {{"<unk>", 0, 2}, {"a", 10}, {"ab", 0}}, false, "ab", false, {2}},
   };
   for (const auto& c : cases) {
     SentencePieceTokenizer tokenizer(model(c.pieces, c.byteFallback));
@@ -150,9 +156,12 @@ TEST(SentencePieceProtoTest, ReadsFieldsAndSkipsTheRest) {
   EXPECT_EQ(parsed.pieces[0].type, PieceType::normal);
   EXPECT_EQ(parsed.pieces[1].type, PieceType::control);
   EXPECT_FALSE(parsed.byteFallback);
-  EXPECT_EQ(SentencePieceProto::pieceTypeFromRaw(6), PieceType::byte);
-  EXPECT_EQ(SentencePieceProto::pieceTypeFromRaw(0), std::nullopt);
-  EXPECT_EQ(SentencePieceProto::pieceTypeFromRaw(7), std::nullopt);
+  // Every type the format names, and the numbers just outside them.
+  const std::pair<std::uint64_t, std::optional<PieceType>> types[] = {
+      {0, std::nullopt},      {1, PieceType::normal},      {2, PieceType::unknown},
+      {3, PieceType::control}, {4, PieceType::userDefined}, {5, PieceType::unused},
+      {6, PieceType::byte},    {7, std::nullopt}};
+  for (const auto& [raw, type] : types) EXPECT_EQ(SentencePieceProto::pieceTypeFromRaw(raw), type) << raw;
 }
 
 TEST(SentencePieceProtoTest, MalformedInput) {
