@@ -171,7 +171,7 @@ bool isPressable(QAccessible::Role role) {
 
 // A field the user types into, other than the text part of a control that carries the name (an
 // editable combo box, a spin box). Such a field reaches the accessibility bus without a name unless
-// the view gives it one: its placeholder names it only inside the process.
+// the view gives it one: a placeholder is no name there.
 bool isEditableText(QQuickItem* item) {
   if (!item->inherits("QQuickTextInput") && !item->inherits("QQuickTextEdit")) return false;
   if (item->property("readOnly").toBool()) return false;
