@@ -319,6 +319,9 @@ TEST(ParadeeManager, SplitsSentences) {
       {"Wow!Yes", {"Wow!Yes"}},
       {"\u090F\u0915\u0964\u0926\u094B", {"\u090F\u0915\u0964", "\u0926\u094B"}},
       {"a\nb\r\nc", {"a", "b", "c"}},
+      // Every line break ends a sentence; a tab is white space inside one.
+      {"a\vb\fc\rd\u0085e\u2028f\u2029g", {"a", "b", "c", "d", "e", "f", "g"}},
+      {"a\tb", {"a\tb"}},
       {"  Wait\u2026  then?  ", {"Wait\u2026", "then?"}},
       {" \n \n ", {}},
       // Each stop ends a sentence before white space; other marks and plain spaces do not.
