@@ -257,13 +257,13 @@ TEST_F(ProgramWindowsDesktopTest, EveryWindowOpensWithItsControlsAndNoQmlWarning
   const auto s = keys::keyCodeForKeysym('s');
   ASSERT_TRUE(s);
   ASSERT_TRUE(keys.postKey(*s, keys::Option));
-  expectControls("the command bar", {{"push button", "Speak the instruction"}});
+  expectControls("the command bar", {{"push button", "Speak the instruction"}, {"text", "Instruction"}});
   ASSERT_TRUE(keys.postKey(keys::kEscape, 0));
   EXPECT_TRUE(testing::waitUntil([&] { return !findShown("push button", "Speak the instruction"); }, 10));
 
   // The command bar from the command a desktop without global shortcuts binds to a key.
   ASSERT_TRUE(runCommand({QStringLiteral("command-bar")}));
-  expectControls("the command bar", {{"push button", "Speak the instruction"}});
+  expectControls("the command bar", {{"push button", "Speak the instruction"}, {"text", "Instruction"}});
   ASSERT_TRUE(keys.postKey(keys::kEscape, 0));
   testing::pumpEvents(1.0);  // what the last window prints arrives
 }

@@ -116,6 +116,7 @@ Item {
             color: paletteView.quietFill
             TextArea {
                 id: editor
+                Accessible.name: qsTr("Text to change")
                 anchors.fill: parent
                 anchors.margins: 6
                 text: paletteView.model.text
@@ -158,6 +159,7 @@ Item {
                 TextField {
                     id: prompt
                     objectName: "promptField"
+                    Accessible.name: qsTr("Instruction")
                     Layout.fillWidth: true
                     Layout.minimumHeight: 18
                     placeholderText: qsTr("Tell it what to do…")

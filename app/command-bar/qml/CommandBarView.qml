@@ -181,6 +181,7 @@ Item {
                         TextArea {
                             id: editor
                             objectName: "sourceEditor"
+                            Accessible.name: qsTr("Text to change")
                             text: bar.session.source
                             textFormat: TextEdit.PlainText
                             wrapMode: TextEdit.Wrap
@@ -213,6 +214,7 @@ Item {
                     TextField {
                         id: field
                         objectName: "commandField"
+                        Accessible.name: qsTr("Instruction")
                         Layout.fillWidth: true
                         Layout.preferredHeight: 22
                         text: bar.session.instruction

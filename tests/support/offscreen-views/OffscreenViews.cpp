@@ -169,9 +169,24 @@ bool isPressable(QAccessible::Role role) {
   }
 }
 
+// A field the user types into, other than the text part of a control that carries the name (an
+// editable combo box, a spin box). Such a field reaches the accessibility bus without a name unless
+// the view gives it one: a placeholder is no name there.
+bool isEditableText(QQuickItem* item) {
+  if (!item->inherits("QQuickTextInput") && !item->inherits("QQuickTextEdit")) return false;
+  if (item->property("readOnly").toBool()) return false;
+  QAccessibleInterface* owner =
+      item->parentItem() != nullptr ? QAccessible::queryAccessibleInterface(item->parentItem()) : nullptr;
+  return owner == nullptr || !OffscreenViews::isControl(*owner);
+}
+
 void collectFaults(QQuickItem* item, QStringList& faults) {
   if (!item->isVisible() || item->opacity() == 0) return;
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+  if (isEditableText(item)) {
+    const QString name = face != nullptr ? face->text(QAccessible::Name).trimmed() : QString();
+    if (name.isEmpty()) faults << describe(item) + QStringLiteral(": field has no name");
+  }
   if (face != nullptr && OffscreenViews::isControl(*face)) {
     if (face->text(QAccessible::Name).trimmed().isEmpty()) faults << describe(item);
     QAccessibleActionInterface* actions = face->actionInterface();
