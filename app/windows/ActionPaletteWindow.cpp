@@ -34,27 +34,34 @@ placement::PaletteMode modeOf(PalettePlacement placement) {
   return placement::PaletteMode::caret;
 }
 
+// The shown top-level window of this program named `name`, if any.
+QWindow* shownWindow(const char* name) {
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window->objectName() == QLatin1String(name) && window->isVisible()) return window;
+  }
+  return nullptr;
+}
+
+// A rectangle of X11 screen coordinates (y downward) in y-up coordinates.
+Rect upward(const QRect& at) {
+  return Rect{double(at.x()), desktopTopEdge() - at.y() - at.height(), double(at.width()), double(at.height())};
+}
+
 // The status pill's capsule while it shows, in y-up screen coordinates.
 std::optional<Rect> shownPillFrame() {
-  for (QWindow* window : QGuiApplication::topLevelWindows()) {
-    if (window->objectName() != QLatin1String(kStatusPillWindowName) || !window->isVisible()) continue;
-    const QRegion shape = window->mask();
-    const QRect at = (shape.isEmpty() ? QRect(QPoint(), window->size()) : shape.boundingRect()).translated(window->position());
-    return Rect{double(at.x()), desktopTopEdge() - at.y() - at.height(), double(at.width()), double(at.height())};
-  }
-  return std::nullopt;
+  QWindow* window = shownWindow(kStatusPillWindowName);
+  if (window == nullptr) return std::nullopt;
+  const QRegion shape = window->mask();
+  return upward((shape.isEmpty() ? QRect(QPoint(), window->size()) : shape.boundingRect()).translated(window->position()));
 }
 
 // The first-run window's frame while it shows, in y-up screen coordinates: a practice take goes
 // to an application beside it, and the palette that follows must not hide the window's buttons.
 // Only an X11 client knows where its windows are.
 std::optional<Rect> shownFirstRunFrame() {
-  for (QWindow* window : QGuiApplication::topLevelWindows()) {
-    if (window->objectName() != QLatin1String(kFirstRunWindowName) || !window->isVisible()) continue;
-    const QRect at = window->frameGeometry();
-    return Rect{double(at.x()), desktopTopEdge() - at.y() - at.height(), double(at.width()), double(at.height())};
-  }
-  return std::nullopt;
+  QWindow* window = shownWindow(kFirstRunWindowName);
+  if (window == nullptr) return std::nullopt;
+  return upward(window->frameGeometry());
 }
 
 // The bottom edge of the compositor's space: y-up coordinates count from there.
