@@ -72,6 +72,22 @@ TEST(PanelPlacementTest, PaletteKeepsClearOfThePill) {
   EXPECT_EQ(clearOf({810, 802}, 300, 200, {topPill}, kScreens), (Point{810, 772}));
 }
 
+// Each limit of the placement at it: a caret whose middle is on a screen's edge is on it, room of
+// exactly 420 below the caret line takes the bar below it, a panel that only touches an obstacle
+// on any side stays, and without screens the main one is taken as 800 x 600.
+TEST(PanelPlacementTest, EachLimitHoldsAtIt) {
+  EXPECT_EQ(barAnchor(Rect{-1, 800, 2, 16}, {100, 100}, kScreens).y, 790) << "the middle on the left edge";
+  EXPECT_EQ(barAnchor(Rect{1919, 800, 2, 16}, {100, 100}, kScreens).y, 790) << "the middle on the right edge";
+  const auto exactly = barAnchor(Rect{400, 430, 2, 16}, {}, kScreens);
+  EXPECT_TRUE(exactly.top) << "420 below, 594 above";
+  EXPECT_FALSE(barAnchor(Rect{400, 429, 2, 16}, {}, kScreens).top) << "419 below, 595 above";
+  const Rect box{700, 500, 300, 100};
+  for (const Point touching : {Point{400, 500}, Point{1000, 500}, Point{700, 300}, Point{700, 600}}) {
+    EXPECT_EQ(clearOf(touching, 300, 200, {box}, kScreens), touching) << touching.x << "," << touching.y;
+  }
+  EXPECT_EQ(paletteOrigin(PaletteMode::topCenter, 300, 200, std::nullopt, std::nullopt, {}), (Point{250, 352}));
+}
+
 // The line the text arrived on stays readable, across the whole screen since the field's width is
 // not known, also where keeping clear of the pill would have pushed the palette onto it.
 TEST(PanelPlacementTest, PaletteKeepsOffTheLineTheTextArrivedOn) {
