@@ -81,6 +81,9 @@ TEST(PanelPlacementTest, EachLimitHoldsAtIt) {
   const auto exactly = barAnchor(Rect{400, 430, 2, 16}, {}, kScreens);
   EXPECT_TRUE(exactly.top) << "420 below, 594 above";
   EXPECT_FALSE(barAnchor(Rect{400, 429, 2, 16}, {}, kScreens).top) << "419 below, 595 above";
+  const std::vector<Screen> small{{Rect{0, 0, 1280, 800}, Rect{0, 0, 1280, 800}}};
+  EXPECT_TRUE(barAnchor(Rect{400, 392, 2, 16}, {}, small).top) << "382 below and above";
+  EXPECT_FALSE(barAnchor(Rect{400, 391, 2, 16}, {}, small).top) << "381 below, 383 above";
   const Rect box{700, 500, 300, 100};
   for (const Point touching : {Point{400, 500}, Point{1000, 500}, Point{700, 300}, Point{700, 600}}) {
     EXPECT_EQ(clearOf(touching, 300, 200, {box}, kScreens), touching) << touching.x << "," << touching.y;
