@@ -52,6 +52,19 @@ TEST(HindiPipeline, ATextOfScaleWordsCostsNoStack) {
   EXPECT_TRUE(written == text.substr(0, text.size() - 1)) << written.size();
 }
 
+using Pair = std::pair<const char*, const char*>;
+
+// Each form, said inside each frame (the words before and after it), is written as given there.
+template <std::size_t Frames, std::size_t Forms>
+void expectInEveryFrame(const Pair (&frames)[Frames], const Pair (&forms)[Forms]) {
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_hi(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // The idioms that say numbers side by side stay words through every pass, in every frame, while
 // an amount with its currency is read ("नौ दो ग्यारह रुपये" keeps the idiom's first words).
 TEST(HindiPipeline, IdiomsOfNumbersSideBySide) {
@@ -62,12 +75,7 @@ TEST(HindiPipeline, IdiomsOfNumbersSideBySide) {
       {"नौ दो ग्यारह रुपये", "नौ दो ₹११"}, {"दो सौ पचास रुपये", "₹२५०"}, {"नौ आठ सात छह पांच", "९८७६५"},
       {"एक एक करके", "एक एक करके"}, {"दो दो बार", "दो दो बार"}, {"नौ नौ आठ सात छह", "९९८७६"},
   };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_hi(text), std::string(before) + written + after) << text;
-    }
-  }
+  expectInEveryFrame(frames, forms);
 }
 
 // Two number words side by side before a word they count say an approximate count, or "each"
@@ -85,12 +93,7 @@ TEST(HindiPipeline, PairsThatCountApproximatelyOrEach) {
       {"दस लोग", "१० लोग"},                 {"सौ रुपये", "₹१००"},               {"दो सौ रुपये", "₹२००"},
       {"पाँच किलो", "५ kg"},               {"तीन चार पाँच लोग", "३ ४ ५ लोग"},
   };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_hi(text), std::string(before) + written + after) << text;
-    }
-  }
+  expectInEveryFrame(frames, forms);
 }
 
 // The number words of a saying say no count: they stay words in every frame, with the words
