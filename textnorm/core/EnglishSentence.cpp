@@ -155,7 +155,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       if (!outranked) break;
       match = search(tokens, start, j - 1);
     }
-    if (match && names_a_mark(tokens, start, match->written, isEnglishDeterminer)) match->written = join_span(tokens, start, match->end);
+    if (match && names_a_mark(tokens, start, *match, isEnglishDeterminer)) match->written = join_span(tokens, start, match->end);
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to
     // the hour ("from a quarter to four" still is): the match ends before its "to".
     if (match && match->priority == kTimePriority && start > 0 && tn::en::lowerAscii(tokens[start - 1].text) == "from") {

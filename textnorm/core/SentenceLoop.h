@@ -46,8 +46,8 @@ bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, s
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // follows a determiner: then its words are a noun of the sentence ("the dot on the map", "el
 // punto de encuentro", "der Punkt ist klar"), not a dictated mark, and the match keeps them all
-// ("el punto y coma").
-bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written,
+// ("el punto y coma"). A custom rule's reading is never such a mark.
+bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                   const NumberWordTest& isDeterminer);
 
 // The reading of the span [start, end), or none (no reading, or none the loop accepts).
