@@ -153,6 +153,15 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       if (!outranked) break;
       match = search(tokens, start, j - 1);
     }
+    // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to
+    // the hour ("from a quarter to four" still is): the match ends before its "to".
+    if (match && match->priority == kTimePriority && start > 0 && tn::en::lowerAscii(tokens[start - 1].text) == "from") {
+      for (std::size_t k = start + 1; k < match->end; ++k) {
+        if (tn::en::lowerAscii(tokens[k].text) != "to") continue;
+        if (itn::en::cardinal::words_to_number(join_span(tokens, start, k))) match = search(tokens, start, k);
+        break;
+      }
+    }
     // The hour and minutes before a street are the house's number ("one twenty three main street"
     // is "123 main street"), read as "one twenty three" is read digit group by digit group.
     if (match && match->priority == kTimePriority && namesStreet(tokens, match->end)) {

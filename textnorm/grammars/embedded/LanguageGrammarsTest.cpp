@@ -477,9 +477,8 @@ TEST(LanguageGrammars, CountsAgreeWithTheirNounPastAdjectives) {
 
 // A number right after a noun is that noun's label ("Artikel 1 Absatz 2", "chapitre 1 section
 // 2", "capítulo 1 sección 2") and is said as the bare number, not as a count of the word after
-// it: in German after any capitalised word but those that start a sentence without naming
-// anything ("Vor 1 Jahr"), in French and Spanish after a label noun, with a capital or not.
-// After a verb, a preposition or at the start the count still agrees with its noun.
+// it: after a label noun of the language, with a capital or not. After a verb, a preposition, a
+// name or another noun ("Er gab Maria 1 Buch") or at the start the count agrees with its noun.
 TEST(LanguageGrammars, NumbersThatLabelTheNounBeforeThemAreSaidBare) {
   struct Form {
     const char *written, *bare, *masculine, *feminine;
@@ -512,7 +511,15 @@ TEST(LanguageGrammars, NumbersThatLabelTheNounBeforeThemAreSaidBare) {
         {"Seit ", "Woche", "Wochen", " regnet es.", kFeminine},
         {"Für ", "Tag", "Tage", " blieb er.", kMasculine},
         {"Nur ", "Katze", "Katzen", " kam.", kFeminine},
-        {"In ", "Woche", "Wochen", " ist es so weit.", kFeminine}}},
+        {"In ", "Woche", "Wochen", " ist es so weit.", kFeminine},
+        // A name or a noun in the dative or accusative before a count is no label.
+        {"Er gab Maria ", "Buch", "Bücher", ".", kMasculine},
+        {"Sie schenkte dem Kind ", "Katze", "Katzen", ".", kFeminine},
+        {"Ich kaufte Peter ", "Apfel", "Äpfel", ".", kMasculine},
+        {"Wir zeigten den Gästen ", "Stunde", "Stunden", " lang Bilder.", kFeminine},
+        {"Gib Oma ", "Kuss", "Küsse", "!", kMasculine},
+        {"Er brachte Anna ", "Zeitung", "Zeitungen", " mit.", kFeminine},
+        {"Übung ", "Frage", "Fragen", " zwei", kBare}}},
       {"fr",
        {{"1", "un", "un", "une"}, {"21", "vingt et un", "vingt et un", "vingt et une"},
         {"81", "quatre-vingt-un", "quatre-vingt-un", "quatre-vingt-une"}},

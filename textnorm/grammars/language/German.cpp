@@ -80,14 +80,15 @@ Language german() {
                              "Form", "Zukunft", "Ankunft", "Auskunft", "Vernunft", "Mark", "Gestalt", "Gefahr"};
   // Words a number stands before that are written with a capital without being its noun.
   l.counted.notNouns = {"Sie", "Ihr", "Ihre", "Ihnen", "Ihrer"};
-  // Words a sentence may start with before a number they name nothing of ("Vor 1 Jahr").
-  l.counted.notLabels = {"Ab", "An", "Auf", "Aus", "Bei", "Bis", "Durch", "Für", "Gegen", "Hinter", "In", "Mit", "Nach",
-                         "Neben", "Ohne", "Pro", "Je", "Seit", "Über", "Um", "Unter", "Von", "Vor", "Zu", "Zwischen",
-                         "Ich", "Du", "Er", "Es", "Wir", "Man", "Das", "Die", "Der", "Dies", "Und", "Oder", "Aber",
-                         "Nur", "Noch", "Schon", "Fast", "Etwa", "Rund", "Circa", "Ca", "Genau", "Mindestens",
-                         "Höchstens", "Knapp", "Gut", "Weitere", "Insgesamt", "Dann", "Da", "Hier", "Dort",
-                         "Jetzt", "Heute", "Gestern", "Nun", "Also", "Doch", "Auch", "Ja", "Nein", "Habe", "Hat",
-                         "Hatte", "Ist", "War", "Sind", "Waren", "Gib", "Nimm", "Kauf", "Kaufe"};
+  // Nouns a number after them labels ("Artikel 1 Absatz 2", "Seite 5"); before any other word a
+  // number counts what follows it ("Er gab Maria 1 Buch").
+  l.counted.labelNouns = {"Artikel", "Absatz", "Paragraph", "Paragraf", "Kapitel", "Abschnitt", "Seite", "Zeile", "Spalte",
+                          "Satz", "Ziffer", "Nummer", "Punkt", "Teil", "Band", "Heft", "Ausgabe", "Auflage", "Anhang",
+                          "Anlage", "Abbildung", "Tabelle", "Folie", "Frage", "Aufgabe", "Übung", "Lektion", "Schritt",
+                          "Stufe", "Level", "Staffel", "Folge", "Episode", "Version", "Akt", "Szene", "Vers", "Strophe",
+                          "Gleis", "Bahnsteig", "Zimmer", "Raum", "Saal", "Halle", "Tor", "Etage", "Stock", "Haus",
+                          "Block", "Reihe", "Platz", "Sitz", "Linie", "Klasse", "Gruppe", "Runde", "Spieltag", "Position",
+                          "Rang", "Fach", "Modul", "Kanal", "Terminal", "Buchstabe"};
   // "eine kleine Katze", "ein neues Auto", "ein großer Hund": after "ein" an adjective takes the
   // strong ending of its noun's gender, "-e" feminine, "-es" neuter, "-er" masculine. The words of
   // those endings that are no adjectives stand apart.

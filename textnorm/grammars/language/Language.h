@@ -44,11 +44,10 @@ struct CountedNouns {
   std::vector<std::string> masculineAdjectives, feminineAdjectives, adjectives;
   std::vector<std::string> masculineAdjectiveEndings, feminineAdjectiveEndings;
   std::vector<std::string> notAdjectives;
-  // A number right after a noun labels it ("Artikel 1 Absatz 2", "chapitre 1 section 2") and is
-  // said bare, not as a count of the word after it. Where nouns are capitals that noun is any
-  // capitalised word but `notLabels`, the words that start a sentence without naming anything
-  // ("Vor", "Mit"); else one of `labelNouns`, with a capital or not, in French after "l'" too.
-  std::vector<std::string> labelNouns, notLabels;
+  // A number right after a label noun names it ("Artikel 1 Absatz 2", "chapitre 1 section 2") and
+  // is said bare, not as a count of the word after it: one of `labelNouns`, with a capital or not,
+  // in French after "l'" too.
+  std::vector<std::string> labelNouns;
   bool any() const { return !masculine.empty(); }
 };
 

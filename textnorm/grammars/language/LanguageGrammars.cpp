@@ -331,26 +331,19 @@ class Grammars {
     return unite(words);
   }
 
-  // The noun a number right after it labels, said as it stands: a capitalised word but the
-  // listed ones where nouns are capitals, else a label noun (its first letter a capital or not,
-  // "l'article" in French).
+  // The noun a number right after it labels, said as it stands: a label noun, its first letter a
+  // capital or not ("l'article" in French).
   Fst labelNoun() const {
     const CountedNouns& c = l_.counted;
-    Fst noun;
-    if (c.capitalNouns) {
-      noun = minus(sequence({capital(), star(letter())}), listing(c.notLabels, c.notNouns));
-    } else {
-      std::vector<std::string> capitalised;
-      for (const auto& word : c.labelNouns) {
-        std::string upper = word;
-        if (upper[0] >= 'a' && upper[0] <= 'z') upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
-        else if (upper.size() > 1 && upper[0] == '\xC3') upper[1] = static_cast<char>(upper[1] - 0x20);  // é -> É
-        capitalised.push_back(upper);
-      }
-      const Fst elided = optional(sequence({byte_of("lLdD"), bytes("'")}));
-      noun = sequence({elided, listing(c.labelNouns, capitalised)});
+    std::vector<std::string> capitalised;
+    for (const auto& word : c.labelNouns) {
+      std::string upper = word;
+      if (upper[0] >= 'a' && upper[0] <= 'z') upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+      else if (upper.size() > 1 && upper[0] == '\xC3' && static_cast<unsigned char>(upper[1]) >= 0xA0) upper[1] = static_cast<char>(upper[1] - 0x20);  // é -> É
+      capitalised.push_back(upper);
     }
-    return chain({insert("tokens { name: \""), noun, insert("\" } ")});
+    const Fst elided = optional(sequence({byte_of("lLdD"), bytes("'")}));
+    return chain({insert("tokens { name: \""), elided, listing(c.labelNouns, capitalised), insert("\" } ")});
   }
 
   // A count before the plain word it counts, agreeing with it: "21 años" -> "veintiún años",
