@@ -42,6 +42,20 @@ TEST(LanguageCodes, GoToTheirOwnDrivers) {
   }
 }
 
+// Without a span given, a reading takes at most 16 words: a number of 17 words whose 16th word
+// ends no number is read in two.
+TEST(SpanLimit, SixteenWordsWhenNoneIsGiven) {
+  const std::string number =
+      "twelve billion three hundred forty five million six hundred and seventy eight thousand nine hundred and one";
+  const NormalizeOptions unset;
+  NormalizeOptions seventeen;
+  seventeen.max_span_tokens = 17;
+  EXPECT_EQ(normalize_sentence_lang_with_options(number, "en", unset), "12345678900 and 1");
+  EXPECT_EQ(normalize_sentence_lang_with_options(number, "en", seventeen), "12345678901");
+  EXPECT_EQ(normalize_sentence_lang_with_options("it cost " + number + " dollars", "en", unset),
+            "it cost 12345678900 and 1 dollars");
+}
+
 // A spoken address is only the words that spell it: the words of the sentence around it keep
 // their blanks, before it and after it.
 TEST(SpokenAddressInASentence, TakesOnlyTheWordsThatSpellIt) {
