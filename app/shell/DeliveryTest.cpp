@@ -895,6 +895,31 @@ TEST(SelectionWriterTest, AFollowingPasteWaitsForTheFieldToShowTheOneBefore) {
 
 // A paste into a terminal is judged at once; the next one waits until the terminal has fetched
 // the text before, or the text before would be replaced by it.
+// An application that reports each insertion at once but whose field reads the new text only
+// later: a take that follows is spaced from the one before, not from the field's stale text.
+TEST(SelectionWriterTest, AFieldThatLagsBehindItsInsertionsCountsAsUnread) {
+  Rig rig;
+  std::string shown = "hello there ";
+  rig.accessibility.field.value = shown;
+  rig.accessibility.field.selection = TextRange{12, 0};
+  rig.onKey = [&](const Posted&) {
+    const std::string text = rig.pasteboard.string().value_or("");
+    shown += text;
+    rig.accessibility.reportInsertion(text);
+    rig.clock.schedule(Seconds(1.5), [&rig, &shown] {
+      rig.accessibility.field.value = shown;
+      rig.accessibility.field.selection = TextRange{static_cast<std::int64_t>(shown.size()), 0};
+    });
+  };
+  std::vector<FieldChange> verdicts;
+  for (int take = 0; take < 2; ++take) {
+    rig.writer.pasteInFocus("Hello from the mock.", false, [&](FieldChange f) { verdicts.push_back(f); });
+  }
+  rig.clock.advance(Seconds(6));
+  EXPECT_EQ(shown, "hello there Hello from the mock. Hello from the mock.");
+  EXPECT_EQ(verdicts, (std::vector<FieldChange>{FieldChange::Landed, FieldChange::Landed}));
+}
+
 TEST(SelectionWriterTest, APasteIntoATerminalWaitsForTheOneBeforeToBeFetched) {
   Rig rig;
   rig.frontmost.current->identifier = "XTerm";
