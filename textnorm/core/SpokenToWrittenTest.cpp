@@ -353,6 +353,51 @@ TEST(SpokenAddressInASentence, NeedsAWholeAddress) {
   });
 }
 
+// No e-mail address has an amount or a number for its name: an "at" after an amount, or after a
+// number and the word it counts, is the sentence's word, and the domain is read alone. Each
+// language's amount forms in each frame; a name of letters, words or digits said one by one is
+// still a name.
+TEST(SpokenAddressInASentence, AnAmountIsNoName) {
+  const struct {
+    const char* language;
+    const char* at;
+    const char* domain;
+    const char* written;
+    std::vector<std::pair<const char*, const char*>> frames, amounts, names;
+  } languages[] = {
+      {"en", " at ", "amazon dot com", "amazon.com", {{"", ""}, {"it was ", " today"}, {"send it to ", " please"}},
+       {{"five dollars", "$5"}, {"twenty dollars", "$20"}, {"two kilograms", "2 kg"}, {"five percent", "5 %"},
+        {"twenty euros", "20 euros"}, {"five apples", "5 apples"}, {"twenty", "20"}},
+       {{"john", "john"}, {"one two three", "123"}, {"j smith", "jsmith"}}},
+      {"es", " arroba ", "correo punto com punto mx", "correo.com.mx", {{"", ""}, {"vino con ", " hoy"}},
+       {{"cinco euros", "€5"}, {"veinte dólares", "$20"}, {"dos kilos", "2 kg"}, {"cinco por ciento", "5 %"}, {"veinte", "20"}},
+       {{"ana", "ana"}, {"uno dos tres", "123"}}},
+      {"fr", " arobase ", "exemple point com point fr", "exemple.com.fr", {{"", ""}, {"il a payé ", " hier"}},
+       {{"cinq euros", "5 €"}, {"vingt dollars", "20 $"}, {"cinq pour cent", "5 %"}, {"vingt", "20"}},
+       {{"jean", "jean"}}},
+      {"de", " at ", "amazon punkt de", "amazon.de", {{"", ""}, {"er zahlte ", " heute"}},
+       {{"fünf euro", "€5"}, {"zwanzig dollar", "$20"}, {"fünf prozent", "5 %"}, {"zwanzig", "20"}},
+       {{"anna", "anna"}}},
+  };
+  for (const auto& l : languages) {
+    const std::string atWritten = std::string(l.at) == " at " ? " at " : std::string(l.language) == "fr" ? " @ " : l.at;
+    for (const auto& [before, after] : l.frames) {
+      for (const auto& [amount, written] : l.amounts) {
+        const std::string text = std::string(before) + amount + l.at + l.domain + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                  std::string(before) + written + atWritten + l.written + after)
+            << l.language << ": " << text;
+      }
+      for (const auto& [name, written] : l.names) {
+        const std::string text = std::string(before) + name + l.at + l.domain + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                  std::string(before) + written + "@" + l.written + after)
+            << l.language << ": " << text;
+      }
+    }
+  }
+}
+
 // A spoken mark is dictated where it ends a clause or stands between two sentences; right after
 // a determiner (an article, a demonstrative or possessive, a preposition joined with an article)
 // it is a noun of the sentence and stays a word, each mark word of each language.
