@@ -669,6 +669,7 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"café", {5, 0}, "au lait", " au lait"},        // after an accent written after its letter
       {"lazy dog", {5, 0}, "café", "café "},    // a take that ends with one
       {"สวัสดี", {6, 0}, "ครับ", "ครับ"},                    // Thai after a vowel sign of its own
+      {"សួស្តី", {6, 0}, "ពិភពលោក", "ពិភពលោក"},              // Khmer, written without spaces too
       {"lazy-dog", {4, 0}, "omega", " omega"},              // before a hyphen: no word after
       {"lazy 😀", {5, 0}, "omega", "omega"},                 // before a symbol the take keeps its end
       {"lazy dog", {5, 0}, "see (", "see ("},               // a take that opens a bracket before a word

@@ -74,6 +74,7 @@ bool writtenUnspaced(UChar32 c) {
     case USCRIPT_KATAKANA:
     case USCRIPT_THAI:
     case USCRIPT_LAO:
+    case USCRIPT_KHMER:
     case USCRIPT_MYANMAR: return true;
     default: return false;
   }

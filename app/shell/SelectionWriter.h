@@ -90,7 +90,7 @@ class SelectionWriter {
   // combining mark counts as the letter it sits on); the text's own spaces at either end
   // give way to that, and a text that starts or ends with a line break keeps that end. A straight
   // quote closes after a word and opens before one; two letters of a script written without spaces
-  // (Chinese, Japanese, Thai, Lao, Burmese) meet without one. Unchanged when the field cannot be
+  // (Chinese, Japanese, Thai, Lao, Khmer, Burmese) meet without one. Unchanged when the field cannot be
   // read. A paste into a field that cannot be read (a terminal) follows the text last delivered
   // into the same application as if it stood before the caret, with nothing known after it.
   static std::string spacedForCaret(const std::string& text, const std::optional<FieldSnapshot>& before);
