@@ -20,7 +20,9 @@ bool isLineBreak(UChar32 c) {
   return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
-// Punctuation that belongs to the word before it: no space goes in front of it.
+// Punctuation that belongs to the word before it: no space goes in front of it. The stops and
+// commas of every script (. , ; : ! ? and their Arabic, Devanagari and full-width forms) are
+// Unicode's terminal punctuation.
 bool attachesLeft(UChar32 c) {
   switch (u_charType(c)) {
     case U_END_PUNCTUATION:    // ) ] }
@@ -29,12 +31,21 @@ bool attachesLeft(UChar32 c) {
     default: break;
   }
   // The percent signs close the number before them (50%, 5‰).
-  return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == 0x2026 || c == '%' ||
-         c == 0x2030 || c == 0x2031;
+  return u_hasBinaryProperty(c, UCHAR_TERMINAL_PUNCTUATION) || c == 0x2026 || c == '%' || c == 0x2030 ||
+         c == 0x2031;
 }
 
-// Characters that end a word or a sentence: a word that follows them needs a space.
-bool endsWord(UChar32 c) { return u_isalnum(c) || attachesLeft(c); }
+bool isWide(UChar32 c) {
+  const auto width = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+  return width == U_EA_WIDE || width == U_EA_FULLWIDTH;
+}
+
+// Characters that end a word or a sentence: a word that follows them needs a space. A full-width
+// stop or comma (。，) carries its own space.
+bool endsWord(UChar32 c) {
+  if (isWide(c) && u_hasBinaryProperty(c, UCHAR_TERMINAL_PUNCTUATION)) return false;
+  return u_isalnum(c) || attachesLeft(c);
+}
 
 // Characters that start a word: text that ends a word needs a space in front of them.
 bool startsWord(UChar32 c) {
@@ -63,6 +74,7 @@ bool writtenUnspaced(UChar32 c) {
     case USCRIPT_KATAKANA:
     case USCRIPT_THAI:
     case USCRIPT_LAO:
+    case USCRIPT_KHMER:
     case USCRIPT_MYANMAR: return true;
     default: return false;
   }
@@ -76,6 +88,16 @@ UChar32 codePointBefore(std::string_view s, std::size_t at) {
   auto i = static_cast<int32_t>(at);
   UChar32 c = 0;
   U8_PREV(reinterpret_cast<const uint8_t*>(s.data()), 0, i, c);
+  return c;
+}
+// A combining mark (a vowel sign, an accent written after its letter) belongs to the character
+// it sits on: the character that ends the text at `at` is that one.
+UChar32 baseBefore(std::string_view s, std::size_t at) {
+  UChar32 c = codePointBefore(s, at);
+  while (c >= 0 && (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0) {
+    at -= U8_LENGTH(c);
+    c = codePointBefore(s, at);
+  }
   return c;
 }
 UChar32 codePointAt(std::string_view s, std::size_t at) {
@@ -124,6 +146,7 @@ struct SelectionWriter::Poll {
   std::string inserted;  // what the application reported inserted, in order
   bool sawInsertion = false;
   std::unique_ptr<InsertionWatch> watch;
+  std::optional<std::string> application;  // where a paste went
   std::function<void(FieldChange)> done;
 };
 
@@ -188,8 +211,8 @@ std::string SelectionWriter::spacedForCaret(const std::string& text, const std::
   std::size_t trail = text.size();
   while (isHorizontalSpace(codePointBefore(text, trail))) trail -= U8_LENGTH(codePointBefore(text, trail));
   const UChar32 first = codePointAt(text, lead);
-  const UChar32 last = codePointBefore(text, trail);
-  const UChar32 left = codePointBefore(value, caret);
+  const UChar32 last = baseBefore(text, trail);
+  const UChar32 left = baseBefore(value, caret);
   const UChar32 right = codePointAt(value, caret);
   if (first < 0 || last < 0) return text;
   const bool leftEndsWord =
@@ -283,9 +306,18 @@ void SelectionWriter::pasteAndCheck(const std::string& text, const std::optional
     };
   }
   const std::optional<std::string> application = inserter_.frontmostIdentifier();
-  std::string sent = spacedForCaret(text, contextFor(before, application));
-  auto poll = startPoll(sent, before, true, std::move(done));
-  const bool knowable = poll->watch || (before && (before->value || before->refusesText));
+  std::optional<FieldSnapshot> field = before;
+  // The field still reads as before the last paste into it, which the application reported
+  // inserted: its text lags behind, and the text before the caret is not what it reads.
+  if (field && field->value && unshownPaste_ && unshownPaste_->application == application &&
+      unshownPaste_->fieldBefore == *field->value) {
+    field->value.reset();
+    field->selectedRange.reset();
+  }
+  std::string sent = spacedForCaret(text, contextFor(field, application));
+  auto poll = startPoll(sent, field, true, std::move(done));
+  poll->application = application;
+  const bool knowable = poll->watch || (field && (field->value || field->refusesText));
   inserter_.paste(sent, std::nullopt, restoreClipboard,
                   [this, poll, knowable, application, sent, unsent = std::move(unsent),
                    onUnsent = std::move(onUnsent)](Insertion insertion) {
@@ -349,12 +381,16 @@ void SelectionWriter::pollStep(std::shared_ptr<Poll> poll) {
         // Where the caret was known, the field must read as the text put in its place, spaces and
         // all: another text of the same words (an earlier take) is no proof.
         const bool landed = poll->expected ? spacingForm(*snapshot->value) == *poll->expected : contains(*snapshot->value);
-        if (landed) return poll->done(FieldChange::Landed);
+        if (landed) {
+          unshownPaste_.reset();
+          return poll->done(FieldChange::Landed);
+        }
         poll->sawChange = true;
       }
     }
     // The field the focus is on stayed as it was: the text went into another element.
     if (insertedText && !poll->sawChange && (!snapshot || !snapshot->value || *snapshot->value == *before)) {
+      if (poll->application) unshownPaste_ = UnshownPaste{*poll->application, *before};
       return poll->done(FieldChange::Landed);
     }
   }
