@@ -97,5 +97,24 @@ TEST(FrenchSentence, SpansThroughTheChainWithoutEnglishOptions) {
   EXPECT_EQ(normalize_sentence_lang_with_options("  ", "fr", {}), "");
 }
 
+// The pound is "une livre": a count in "un" before "livre" counts books, in any frame, where one
+// in "une" or of no gender is money, and "sterling" belongs to the currency's name.
+TEST(FrenchSentence, AMasculineCountBeforeLivreCountsBooks) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"j'ai acheté ", " hier"}, {"c'est ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"un livre", "un livre"}, {"un livre neuf", "un livre neuf"}, {"vingt et un livres", "21 livres"},
+      {"un livre et deux cahiers", "un livre et deux cahiers"},
+      {"une livre", "1 \u00A3"}, {"une livre cinquante", "1,50 \u00A3"}, {"vingt et une livres", "21 \u00A3"},
+      {"deux livres", "2 \u00A3"}, {"cinq livres sterling", "5 \u00A3"}, {"une livre sterling", "1 \u00A3"},
+      {"un euro", "1 \u20AC"}, {"un dollar", "1 $"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", {}), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textnorm
