@@ -116,5 +116,23 @@ TEST(FrenchSentence, AMasculineCountBeforeLivreCountsBooks) {
   }
 }
 
+// Two days joined before a month are both written, in any frame ("et" inside a number too).
+TEST(FrenchSentence, DaysJoinedBeforeAMonthAreAllWritten) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"nous partons ", " en famille"}, {"c'est ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"du trois au sept juin", "du 3 au 7 juin"},
+      {"du premier au quinze mai", "du 1\u1D49\u02B3 au 15 mai"},
+      {"le vingt et un et vingt-deux mars", "le 21 et 22 mars"},
+      {"le dix ou onze avril deux mille dix", "le 10 ou 11 avril 2010"},
+      {"le vingt et un juillet", "le 21 juillet"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", {}), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textnorm
