@@ -8,8 +8,14 @@ variants "gpu" and "ane") with the models' real input and output names and shape
 - TextEncoder: "tokens" int32 [1, 256], "padding_mask" [1, 256] -> "token_embeds" [1, 256, 100],
   row i = the level of token i (LEVELS) in every channel, 0 where the mask is 1 (the pad slot);
 - FmDecoder: "t" [1], "x", "text_condition", "speech_condition" [1, 1024, 100], "guidance_scale"
-  [1], "padding_mask" [1, 1024] -> "v" = (0.1 x text_condition - x) / (1 - t): each anchor step
-  lands on 0.1 x the frame's token level whatever the noise, so the vocoder sees the level;
+  [1], "padding_mask" [1, 1024] -> "v" = (0.1 x text_condition x gain - x) / (1 - t): each anchor
+  step lands on 0.1 x gain x the frame's token level whatever the noise, so the vocoder sees the
+  level times one gain that every other input moves:
+    gain = 1 + 0.25 mean(speech_condition x W) + 0.1 (guidance_scale - 3) + 0.1 wrong,
+  W[f, k] = (1 + (f mod 7) / 6) (1 + k / 50) (so that a frame or a feature out of place shows),
+  and wrong
+  the number of frames whose mask is not 1 exactly where the state's row is all 0 (the engine
+  starts the frames past the features at 0, and they stay there);
 - Vocoder282, Vocoder555: "mel" [1, 100, B] -> "audio" [1, 512 B], frame j a sine of TONE_HZ
   (whole periods, restarting each frame) scaled by the mean of column j, 0 below 0.
 Token levels: 0.5 for phonemes and the word space, 0 for the pause marks ",.;:!?-", the pad "_"
@@ -105,29 +111,49 @@ def text_encoder(path, tokens):
     save(graph, path)
 
 
+def speech_weights():
+    f = np.arange(FRAMES).reshape(FRAMES, 1)
+    k = np.arange(FEAT).reshape(1, FEAT)
+    return ((1 + (f % 7) / 6.0) * (1 + k / 50.0)).astype(np.float32).reshape(1, FRAMES, FEAT)
+
+
 def fm_decoder(path):
     nodes = [
+        # The gain: the prompt's features weighed by W ...
+        const("weights", speech_weights()),
+        helper.make_node("Mul", ["speech_condition", "weights"], ["weighed"]),
+        helper.make_node("ReduceMean", ["weighed"], ["speech_mean"], keepdims=0),
+        const("quarter", np.array(0.25, dtype=np.float32)),
+        helper.make_node("Mul", ["speech_mean", "quarter"], ["speech_term"]),
+        # ... the guidance away from 3 ...
+        const("three", np.array(3.0, dtype=np.float32)),
         const("tenth", np.array(0.1, dtype=np.float32)),
-        helper.make_node("Mul", ["text_condition", "tenth"], ["target"]),
-        helper.make_node("Sub", ["target", "x"], ["towards"]),
+        helper.make_node("Sub", ["guidance_scale", "three"], ["guidance_off"]),
+        helper.make_node("Mul", ["guidance_off", "tenth"], ["guidance_term"]),
+        # ... and the frames whose mask disagrees with the state's empty rows.
+        helper.make_node("Abs", ["x"], ["x_abs"]),
+        helper.make_node("ReduceMax", ["x_abs"], ["row_peak"], axes=[2], keepdims=0),  # [1, 1024]
+        const("zero", np.array(0.0, dtype=np.float32)),
+        helper.make_node("Equal", ["row_peak", "zero"], ["row_empty"]),
+        helper.make_node("Cast", ["row_empty"], ["row_empty_f"], to=F32),
+        helper.make_node("Sub", ["padding_mask", "row_empty_f"], ["mask_off"]),
+        helper.make_node("Abs", ["mask_off"], ["mask_off_abs"]),
+        helper.make_node("ReduceSum", ["mask_off_abs"], ["wrong"], keepdims=0),
+        helper.make_node("Mul", ["wrong", "tenth"], ["mask_term"]),
         const("one", np.array(1.0, dtype=np.float32)),
+        helper.make_node("Add", ["one", "speech_term"], ["gain1"]),
+        helper.make_node("Add", ["gain1", "guidance_term"], ["gain2"]),
+        helper.make_node("Add", ["gain2", "mask_term"], ["gain"]),
+        helper.make_node("Mul", ["text_condition", "tenth"], ["level"]),
+        helper.make_node("Mul", ["level", "gain"], ["target"]),
+        helper.make_node("Sub", ["target", "x"], ["towards"]),
         helper.make_node("Sub", ["one", "t"], ["left"]),
         helper.make_node("Div", ["towards", "left"], ["plain"]),
-        # The other inputs take part with weight 0, so that the graph reads every input.
-        const("zero", np.array(0.0, dtype=np.float32)),
-        helper.make_node("Mul", ["speech_condition", "zero"], ["s0"]),
-        helper.make_node("Mul", ["guidance_scale", "zero"], ["g0"]),
-        helper.make_node("Mul", ["padding_mask", "zero"], ["m0"]),
-        const("axis2", np.array([2], dtype=np.int64)),
-        helper.make_node("Unsqueeze", ["m0", "axis2"], ["m03"]),
-        helper.make_node("Add", ["plain", "s0"], ["p1"]),
-        helper.make_node("Add", ["p1", "g0"], ["p2"]),
-        helper.make_node("Add", ["p2", "m03"], ["p3"]),
     ]
     if WIDE:
         nodes.append(helper.make_node("Concat", ["x", "text_condition", "speech_condition"], ["joined"], axis=2))
     dense_branch("dec", "joined", 3 * FEAT, "dec_extra", nodes, layers=3)
-    nodes.append(helper.make_node("Add", ["p3", "dec_extra"], ["v"]))
+    nodes.append(helper.make_node("Add", ["plain", "dec_extra"], ["v"]))
     graph = helper.make_graph(nodes, "luxtts_fm_decoder",
                               [value("t", F32, [1]), value("x", F32, [1, FRAMES, FEAT]),
                                value("text_condition", F32, [1, FRAMES, FEAT]),

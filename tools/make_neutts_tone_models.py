@@ -18,8 +18,9 @@ layouts):
 Beside the models: "tokenizer.json" (the GPT-2 byte alphabet as ids 0 ... 255, three merges,
 the prompt's special tokens and the emotion tags as added tokens, and the speech tokens from
 "<|speech_0|>" = SPEECH0 on) and one reference per speaker in "samples/" (emily plan 0, paul 1,
-sophie 2, steven 3); "voices/plan-<P>.json" holds a reference for every plan. plans.json records
-the plans, the geometry and the token ids for the tests.
+sophie 2, steven 3); "voices/plan-<P>.json" holds a reference for every plan. "neutts-2e-tight/"
+is the same repository with a context one longer than the prefill window (TIGHT below), so that a
+prompt can fill it. plans.json records the plans, the geometry and the token ids for the tests.
 
 --wide writes the repository at the real widths for the benchmark (WIDE below: prefill window,
 context, heads, head width, a vocabulary of the byte alphabet, the specials and 65,536 speech
@@ -45,6 +46,7 @@ HOP = 480
 GEOMETRY = {"prefillLength": 48, "maxContext": 128, "layerCount": 2, "kvHeads": 1, "headDim": 4, "maxCodecCodes": 80}
 SPEECH0 = 320
 CODES = 64
+TIGHT = dict(GEOMETRY, maxContext=GEOMETRY["prefillLength"] + 1)
 WIDE = {"prefillLength": 768, "maxContext": 2048, "layerCount": 2, "kvHeads": 4, "headDim": 128, "maxCodecCodes": 2000}
 WIDE_SPEECH0 = 512
 WIDE_CODES = 65536
@@ -346,6 +348,7 @@ def wide(root):
 
 
 def main():
+    global GEOMETRY
     if sys.argv[1] == "--wide":
         wide(sys.argv[2])
         return
@@ -354,8 +357,11 @@ def main():
     repository(os.path.join(root, "neutts-2e-half"), F16)
     for plan in range(len(PLANS)):
         reference(os.path.join(root, "voices", "plan-%d.json" % plan), plan)
+    tone = GEOMETRY
+    GEOMETRY = TIGHT
+    repository(os.path.join(root, "neutts-2e-tight"))
     with open(os.path.join(root, "plans.json"), "w") as out:
-        json.dump({"geometry": GEOMETRY, "plans": PLANS, "speech0": SPEECH0, "eos": EOS, "hop": HOP,
+        json.dump({"geometry": tone, "plans": PLANS, "speech0": SPEECH0, "eos": EOS, "hop": HOP,
                    "fallback": S(5), "specials": SPECIALS}, out)
 
 

@@ -8,7 +8,8 @@ by a counting character, one that follows ten or more different numeral runs in 
 ("三年", "一个", "五公里", "近三年": 年, 个, 公 stand after numbers of every kind), unless jieba tags it
 an idiom or fixed expression (i, l: "一面之交"), a name ("百度", "三星") or, when it is longer than
 the run and that character, a noun ("三角形", "八路军", "三年级"). Words of two numeral runs or more
-are idioms ("一心一意", "七上八下").
+are idioms ("一心一意", "七上八下", "一点一滴"), but for a spoken decimal, which is a number
+("十点五", "一点六亿", "百分之十一点九", "一点四十五分").
 Words rarer than three in jieba's counts, and words longer than eight characters, are left out.
 
   tools/make_zh_numeral_words.py [--dict /usr/lib/python3/dist-packages/jieba/dict.txt] [--out FILE]
@@ -16,6 +17,7 @@ Words rarer than three in jieba's counts, and words longer than eight characters
 import argparse
 import collections
 import pathlib
+import re
 
 from numeral_word_list import may_hold_word_numeral, write_word_list
 
@@ -36,14 +38,19 @@ def runs(word):
     return sum(1 for i, c in enumerate(word) if c in NUMERALS and (i == 0 or word[i - 1] not in NUMERALS))
 
 
+# A decimal (or a clock time) said with 点 and nothing after it but its scale or its minutes.
+SPOKEN_DECIMAL = re.compile(f"^(百分之)?[{''.join(sorted(NUMERALS))}]+点[{''.join(sorted(NUMERALS))}]+分?$")
+
 NAMES = ("n", "nz", "nr", "nrt", "nt")
 NOUNS = NAMES + ("ns", "j", "b")
 
 
 def is_number(word, tag, counting):
-    """Whether the numeral of a word of one numeral run counts something: the run is followed by a
-    counting character and the word is no idiom, no name of that one character ("百度", "二楼") and,
+    """Whether the word is a number: a spoken decimal, or a word of one numeral run whose run is followed by a
+    counting character, the word being no idiom, no name of that one character ("百度", "二楼") and,
     longer, no noun ("三角形", "八路军", "三年级")."""
+    if SPOKEN_DECIMAL.match(word):
+        return True
     if runs(word) != 1 or tag in ("i", "l"):
         return False
     start = next(i for i, c in enumerate(word) if c in NUMERALS)

@@ -659,6 +659,16 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"世界", {0, 0}, "你好", "你好"},                      // and before it
       {"こんにちは", {5, 0}, "世界", "世界"},                // Japanese
       {"你好", {2, 0}, "world", " world"},                  // Latin after Chinese
+      {"你好", {2, 0}, "，我", "，我"},                      // a full-width comma closes the word
+      {"你好", {2, 0}, "。", "。"},                          // and so does a full-width stop
+      {"你好。", {3, 0}, "Hello", "Hello"},                  // which carries its own space
+      {"so", {2, 0}, "؟", "؟"},                    // an Arabic question mark
+      {"سلام،", {5, 0}, "peace", " peace"},  // after an Arabic comma
+      {"नमस्ते", {6, 0}, "omega", " omega"},  // after a vowel sign
+      {"नमस्ते", {6, 0}, "।", "।"},  // a danda closes it
+      {"café", {5, 0}, "au lait", " au lait"},        // after an accent written after its letter
+      {"lazy dog", {5, 0}, "café", "café "},    // a take that ends with one
+      {"สวัสดี", {6, 0}, "ครับ", "ครับ"},                    // Thai after a vowel sign of its own
       {"lazy-dog", {4, 0}, "omega", " omega"},              // before a hyphen: no word after
       {"lazy 😀", {5, 0}, "omega", "omega"},                 // before a symbol the take keeps its end
       {"lazy dog", {5, 0}, "see (", "see ("},               // a take that opens a bracket before a word

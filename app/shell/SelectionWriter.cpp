@@ -20,7 +20,9 @@ bool isLineBreak(UChar32 c) {
   return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
-// Punctuation that belongs to the word before it: no space goes in front of it.
+// Punctuation that belongs to the word before it: no space goes in front of it. The stops and
+// commas of every script (. , ; : ! ? and their Arabic, Devanagari and full-width forms) are
+// Unicode's terminal punctuation.
 bool attachesLeft(UChar32 c) {
   switch (u_charType(c)) {
     case U_END_PUNCTUATION:    // ) ] }
@@ -29,12 +31,21 @@ bool attachesLeft(UChar32 c) {
     default: break;
   }
   // The percent signs close the number before them (50%, 5‰).
-  return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == 0x2026 || c == '%' ||
-         c == 0x2030 || c == 0x2031;
+  return u_hasBinaryProperty(c, UCHAR_TERMINAL_PUNCTUATION) || c == 0x2026 || c == '%' || c == 0x2030 ||
+         c == 0x2031;
 }
 
-// Characters that end a word or a sentence: a word that follows them needs a space.
-bool endsWord(UChar32 c) { return u_isalnum(c) || attachesLeft(c); }
+bool isWide(UChar32 c) {
+  const auto width = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+  return width == U_EA_WIDE || width == U_EA_FULLWIDTH;
+}
+
+// Characters that end a word or a sentence: a word that follows them needs a space. A full-width
+// stop or comma (。，) carries its own space.
+bool endsWord(UChar32 c) {
+  if (isWide(c) && u_hasBinaryProperty(c, UCHAR_TERMINAL_PUNCTUATION)) return false;
+  return u_isalnum(c) || attachesLeft(c);
+}
 
 // Characters that start a word: text that ends a word needs a space in front of them.
 bool startsWord(UChar32 c) {
@@ -76,6 +87,16 @@ UChar32 codePointBefore(std::string_view s, std::size_t at) {
   auto i = static_cast<int32_t>(at);
   UChar32 c = 0;
   U8_PREV(reinterpret_cast<const uint8_t*>(s.data()), 0, i, c);
+  return c;
+}
+// A combining mark (a vowel sign, an accent written after its letter) belongs to the character
+// it sits on: the character that ends the text at `at` is that one.
+UChar32 baseBefore(std::string_view s, std::size_t at) {
+  UChar32 c = codePointBefore(s, at);
+  while (c >= 0 && (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0) {
+    at -= U8_LENGTH(c);
+    c = codePointBefore(s, at);
+  }
   return c;
 }
 UChar32 codePointAt(std::string_view s, std::size_t at) {
@@ -188,8 +209,8 @@ std::string SelectionWriter::spacedForCaret(const std::string& text, const std::
   std::size_t trail = text.size();
   while (isHorizontalSpace(codePointBefore(text, trail))) trail -= U8_LENGTH(codePointBefore(text, trail));
   const UChar32 first = codePointAt(text, lead);
-  const UChar32 last = codePointBefore(text, trail);
-  const UChar32 left = codePointBefore(value, caret);
+  const UChar32 last = baseBefore(text, trail);
+  const UChar32 left = baseBefore(value, caret);
   const UChar32 right = codePointAt(value, caret);
   if (first < 0 || last < 0) return text;
   const bool leftEndsWord =

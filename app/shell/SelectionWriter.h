@@ -84,7 +84,8 @@ class SelectionWriter {
   // closing punctuation before it and one to a word after it (a letter, a digit, an opening
   // bracket or quote), none at the start of the field or of a line, after white space or after an
   // opening bracket or quote, and none before white space or punctuation such as . , ) % after it
-  // (a percent sign closes its number); the text's own spaces at either end
+  // (a percent sign closes its number; a full-width stop or comma needs none after it either, and a
+  // combining mark counts as the letter it sits on); the text's own spaces at either end
   // give way to that, and a text that starts or ends with a line break keeps that end. A straight
   // quote closes after a word and opens before one; two letters of a script written without spaces
   // (Chinese, Japanese, Thai, Lao, Burmese) meet without one. Unchanged when the field cannot be

@@ -805,6 +805,22 @@ Column {
   EXPECT_EQ(name("switch"), "Sounds");
 }
 
+// What a card says below its rows is read out as it is shown.
+TEST_F(KitViewsTest, ACardsFooterReachesAScreenReader) {
+  QQuickItem* card = load(R"(
+CardSection {
+    width: 360
+    title: "Sync"
+    footer: "Notes are copied to the folder you chose."
+    SettingsRow { title: "Folder" }
+}
+)",
+                          {}, {360, 160});
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(testing::OffscreenViews::reachesNamed(card, "Sync"));
+  EXPECT_TRUE(testing::OffscreenViews::reachesNamed(card, "Notes are copied to the folder you chose."));
+}
+
 TEST_F(KitViewsTest, DeleteAlertOutsideThePanelOffersTwoActions) {
   DeleteConfirmation slot;
   QQuickItem* host = load(R"(

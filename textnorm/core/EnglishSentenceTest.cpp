@@ -107,6 +107,33 @@ TEST_F(English, ByNToMIsATimeOnlyWithATimeWord) {
   }
 }
 
+// "N to M" after "from" is a range, with a period or a zone too; "a quarter" or "minutes" before
+// the "to" keep the time, and minutes with a number before them are no minutes to the hour.
+TEST_F(English, NToMAfterFromIsARange) {
+  const struct {
+    const char* before;
+    const char* after;
+  } frames[] = {{"the shop is open ", " daily"}, {"", ""}, {"we work ", ", mostly"}};
+  const struct {
+    const char* spoken;
+    const char* written;
+  } forms[] = {
+      {"from two to four p m", "from 2 to 04:00 p.m."}, {"from ten to six p m", "from 10 to 06:00 p.m."},
+      {"from nine to five in the afternoon", "from 9 to 05:00 p.m."}, {"from eleven to one gmt", "from 11 to 01:00 gmt"},
+      {"from seven thirty to nine p m", "from 07:30 to 09:00 p.m."}, {"seven thirty to nine p m", "07:30 to 09:00 p.m."},
+      {"from nine to five", "from 9 to 5"},
+      {"from a quarter to four p m", "from 03:45 p.m."}, {"from ten minutes to four p m", "from 03:50 p.m."},
+      {"at ten to four p m", "at 03:50 p.m."}, {"ten to four p m", "03:50 p.m."},
+      {"till twenty to three p m", "till 02:40 p.m."},
+  };
+  for (const auto& frame : frames) {
+    for (const auto& form : forms) {
+      const std::string text = std::string(frame.before) + form.spoken + frame.after;
+      EXPECT_EQ(english(text), std::string(frame.before) + form.written + frame.after) << text;
+    }
+  }
+}
+
 // An hour and minutes before one to three name words and a street word are the house's number;
 // a word of the sentence, a number, or a fourth name word before the street word leaves the time.
 TEST_F(English, ATimeBeforeAStreetNameIsTheHouseNumber) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace textnorm {
 namespace {
 
@@ -40,6 +44,20 @@ TEST(LanguageCodes, GoToTheirOwnDrivers) {
     EXPECT_EQ(normalize_sentence_with_max_span_lang(c.text, c.language, 16), c.written) << c.language << " " << c.text;
     EXPECT_EQ(normalize_sentence_lang_with_options(c.text, c.language, options), c.written) << c.language << " " << c.text;
   }
+}
+
+// Without a span given, a reading takes at most 16 words: a number of 17 words whose 16th word
+// ends no number is read in two.
+TEST(SpanLimit, SixteenWordsWhenNoneIsGiven) {
+  const std::string number =
+      "twelve billion three hundred forty five million six hundred and seventy eight thousand nine hundred and one";
+  const NormalizeOptions unset;
+  NormalizeOptions seventeen;
+  seventeen.max_span_tokens = 17;
+  EXPECT_EQ(normalize_sentence_lang_with_options(number, "en", unset), "12345678900 and 1");
+  EXPECT_EQ(normalize_sentence_lang_with_options(number, "en", seventeen), "12345678901");
+  EXPECT_EQ(normalize_sentence_lang_with_options("it cost " + number + " dollars", "en", unset),
+            "it cost 12345678900 and 1 dollars");
 }
 
 // A spoken address is only the words that spell it: the words of the sentence around it keep
@@ -318,21 +336,58 @@ TEST(SpanishTelephoneInASentence, EveryFormInEveryFrame) {
 }
 
 // A word that can be a separator ("at", "dot", "punto", "o") is one only inside a whole address;
-// outside one, a spoken mark is the mark.
+// outside one, a spoken mark is the mark, but a noun after a determiner.
 TEST(SpokenAddressInASentence, NeedsAWholeAddress) {
   expectSentences({
       {"en", "email me at j smith at gmail dot com", "email me at jsmith@gmail.com"},
-      {"en", "look at this dot it moved", "look at this . it moved"},
-      {"en", "put a dot at the end", "put a . at the end"},
+      {"en", "look at this dot it moved", "look at this dot it moved"},
+      {"en", "put a dot at the end", "put a dot at the end"},
       {"en", "we met at the cafe dot later", "we met at the cafe . later"},
       {"en", "write to ann at example dot com or to bob at example dot org",
        "write to ann@example.com or to bob@example.org"},
       {"es", "ana arroba correo punto es o luis arroba web punto es", "ana@correo.es o luis@web.es"},
-      {"es", "el punto es que no", "el . es que no"},
-      {"de", "der punkt ist at home", "der . ist at home"},
-      {"fr", "c'est un point de vue", "c'est un . de vue"},
+      {"es", "el punto es que no", "el punto es que no"},
+      {"de", "der punkt ist at home", "der punkt ist at home"},
+      {"fr", "c'est un point de vue", "c'est un point de vue"},
       {"fr", "jean arobase exemple point fr ou marie arobase web point fr", "jean@exemple.fr ou marie@web.fr"},
   });
+}
+
+// A spoken mark is dictated where it ends a clause or stands between two sentences; right after
+// a determiner (an article, a demonstrative or possessive, a preposition joined with an article)
+// it is a noun of the sentence and stays a word, each mark word of each language.
+TEST(SpokenMarksInASentence, AfterADeterminerAreNouns) {
+  const struct {
+    const char* language;
+    std::vector<std::pair<const char*, const char*>> marks;
+    std::vector<std::pair<const char*, const char*>> nounFrames, markFrames;
+  } languages[] = {
+      {"en", {{"dot", "."}, {"period", "."}, {"comma", ","}, {"colon", ":"}, {"dash", "-"}, {"question mark", "?"}},
+       {{"the ", " on the map"}, {"draw a ", ""}, {"an ", " here"}, {"this ", " is big"}, {"their ", " moved"}},
+       {{"i am done ", ""}, {"hello ", " goodbye"}, {"it moved ", " then it stopped"}}},
+      {"es", {{"punto", "."}, {"coma", ","}, {"guión", "-"}, {"punto y coma", ";"}},
+       {{"el ", " de encuentro"}, {"es un ", " importante"}, {"ese ", ""}, {"desde su ", " de vista"}, {"cerca del ", " final"}},
+       {{"ya terminé ", ""}, {"hola ", " adiós"}, {"vino tarde ", " luego se fue"}}},
+      {"fr", {{"point", "."}, {"virgule", ","}, {"tiret", "-"}, {"point virgule", ";"}},
+       {{"le ", " de vue"}, {"c'est un ", " important"}, {"à ce ", ""}, {"mettre au ", " final"}, {"chaque ", " compte"}},
+       {{"c'est fini ", ""}, {"bonjour ", " au revoir"}, {"il est venu ", " puis il est parti"}}},
+      {"de", {{"Punkt", "."}, {"Komma", ","}, {"Doppelpunkt", ":"}, {"Bindestrich", "-"}},
+       {{"der ", " ist klar"}, {"das ist ein ", ""}, {"bis zum ", " hier"}, {"dieser ", " fehlt"}, {"kein ", " mehr"}},
+       {{"das ist alles ", ""}, {"hallo ", " tschüss"}, {"er kam spät ", " dann ging er"}}},
+  };
+  for (const auto& l : languages) {
+    for (const auto& [spoken, mark] : l.marks) {
+      for (const auto& [before, after] : l.nounFrames) {
+        const std::string text = std::string(before) + spoken + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16), text) << l.language << ": " << text;
+      }
+      for (const auto& [before, after] : l.markFrames) {
+        const std::string text = std::string(before) + spoken + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16), std::string(before) + mark + after)
+            << l.language << ": " << text;
+      }
+    }
+  }
 }
 
 // Words of the sentence next to a number stay words, and a number is read as what the words

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
@@ -110,42 +113,50 @@ TEST_F(InflectModelStoreTest, AMissingFileFetchesTheRepositoryAgain) {
 
 
 // A declared width must be the variant's; only a flexible one (-1) stands for any. A width of 1
-// is a fixed width like another.
+// is a fixed width like another, and a shape too short to declare the width declares a wrong one.
 TEST(InflectModelStoreShapes, FixedWidthsMustBeTheVariants) {
   const auto feature = [](std::string name, ml::Shape shape) { return ml::floatFeature(std::move(name), std::move(shape)); };
+  const std::string encoderError = "Inflect model encoder.mlmodelc failed to load: ";
+  const std::string synthesizerError = "Inflect model synthesizer_f256.mlmodelc failed to load: input z_p is not [1, 128, 256]";
+  constexpr std::int64_t frames = std::numeric_limits<std::int64_t>::max();  // the bucket's frames
   struct Case {
-    std::int64_t tokens;
-    std::int64_t latent;
+    ml::Shape tokens;
+    ml::Shape latent;
+    ml::Shape z;
     std::string error;
-  } cases[] = {{512, 128, ""},
-               {-1, -1, ""},
-               {1, 128, "Inflect model encoder.mlmodelc failed to load: input tokens is not [1, 512]"},
-               {512, 1, "Inflect model encoder.mlmodelc failed to load: output m_p does not have 128 channels"}};
+  } cases[] = {{{1, 512}, {1, 128, 512}, {1, 128, frames}, ""},
+               {{-1, -1}, {1, -1, 512}, {1, -1, frames}, ""},
+               {{1, 1}, {1, 128, 512}, {1, 128, frames}, encoderError + "input tokens is not [1, 512]"},
+               {{1}, {1, 128, 512}, {1, 128, frames}, encoderError + "input tokens is not [1, 512]"},
+               {{1, 512}, {1, 1, 512}, {1, 128, frames}, encoderError + "output m_p does not have 128 channels"},
+               {{1, 512}, {1}, {1, 128, frames}, encoderError + "output m_p does not have 128 channels"},
+               {{1, 512}, {1, 128, 512}, {1, 1, frames}, synthesizerError},
+               {{1, 512}, {1, 128, 512}, {1, 128}, synthesizerError},
+               {{1, 512}, {1, 128, 512}, {1}, synthesizerError}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.tokens) + " " + std::to_string(c.latent));
+    SCOPED_TRACE(c.error);
     quillory::files::PrivateTempDir root{"inflect-shapes"};
     const fs::path folder = root.path() / "inflect-v2-coreml" / "nano";
     for (const auto& name : ModelNames::Inflect::requiredModels()) fs::create_directories(folder / name);
     ml::FakeModelLoader loader;
-    const ml::ModelDescription encoder{{feature("tokens", {1, c.tokens})}, {feature("m_p", {1, c.latent, 512})}, {}};
+    const ml::ModelDescription encoder{{feature("tokens", c.tokens)}, {feature("m_p", c.latent)}, {}};
     loader.add(folder / "encoder.mlmodelc",
                [encoder](const ml::ModelConfiguration& config) { return std::make_shared<ml::FakeModel>(encoder, nullptr, config); });
     for (const int bucket : ModelNames::Inflect::frameBuckets()) {
-      const ml::ModelDescription synthesizer{{feature("z_p", {1, c.latent, bucket})}, {}, {}};
+      ml::Shape z = c.z;
+      std::replace(z.begin(), z.end(), frames, std::int64_t{bucket});
+      const ml::ModelDescription synthesizer{{feature("z_p", z)}, {}, {}};
       loader.add(folder / ModelNames::Inflect::synthesizerFile(bucket), [synthesizer](const ml::ModelConfiguration& config) {
         return std::make_shared<ml::FakeModel>(synthesizer, nullptr, config);
       });
     }
     InflectModelStore store(InflectVariant::nano, root.path(), ml::ComputeUnits::cpuOnly, loader);
-    if (c.error.empty()) {
-      EXPECT_NO_THROW(store.loadIfNeeded());
-    } else {
-      try {
-        store.loadIfNeeded();
-        ADD_FAILURE() << "loaded";
-      } catch (const InflectError& error) {
-        EXPECT_EQ(std::string(error.what()), c.error);
-      }
+    try {
+      store.loadIfNeeded();
+      store.synthesizer(10);
+      EXPECT_EQ(c.error, "");
+    } catch (const InflectError& error) {
+      EXPECT_EQ(std::string(error.what()), c.error);
     }
   }
 }

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/log/Logger.h"
 #include "speech/diarization/ToneModelHub.h"
 #include "speech/tts/luxtts/LuxTtsError.h"
+#include "speech/tts/luxtts/LuxTtsMelExtractor.h"
 #include "speech/tts/luxtts/LuxTtsToneModels.h"
 
 namespace sonwick {
@@ -30,6 +33,26 @@ class LuxTtsSynthesizerTest : public ::testing::Test {
         .synthesize(std::vector<int>(static_cast<std::size_t>(promptIds), kPhone),
                     std::vector<int>(static_cast<std::size_t>(textIds), kPhone),
                     luxttstest::tone(promptSamples, amplitude), speed, 42);
+  }
+  // The tone decoder's gain over a prompt the engine analyses as it should: 1 + 0.25 x the mean
+  // over the decoder's 1024 x 100 frames of the prompt's log-mel features (of the prompt raised
+  // to RMS 0.1 when quieter) x 0.1, weighed by (1 + (f mod 7) / 6) (1 + k / 50).
+  static double rmsOf(const std::vector<float>& samples) {
+    double squares = 0;
+    for (const float s : samples) squares += static_cast<double>(s) * s;
+    return std::sqrt(squares / static_cast<double>(samples.size()));
+  }
+  static double decoderGain(std::vector<float> prompt) {
+    const double rms = rmsOf(prompt);
+    if (rms < 0.1) {
+      for (float& s : prompt) s = static_cast<float>(s * (0.1 / rms));
+    }
+    const auto mel = LuxTtsMelExtractor().extract(prompt);
+    double sum = 0;
+    for (std::size_t f = 0; f < mel.size(); ++f) {
+      for (std::size_t k = 0; k < 100; ++k) sum += 0.1 * mel[f][k] * (1 + static_cast<double>(f % 7) / 6) * (1 + static_cast<double>(k) / 50);
+    }
+    return 1 + 0.25 * sum / (1024.0 * 100);
   }
   template <typename Action>
   static void expectError(Kind kind, const std::string& message, Action action) {
@@ -148,22 +171,40 @@ TEST_F(LuxTtsSynthesizerTest, FillsTheModelTensorsAndStepsTheSchedule) {
   EXPECT_EQ(speech[10 * 100], 0.0F);
   // The vocoder sees the generated frames x 10 and ln(1e-7) past them.
   const auto mel = loader_.callsOf("Vocoder282.mlmodelc")[0].inputs.at("mel").toFloats();
-  EXPECT_NEAR(mel[0], 0.5F, 1e-5);
-  EXPECT_NEAR(mel[14], 0.5F, 1e-5);
+  const double level = 0.5 * decoderGain(luxttstest::tone(10 * 256));
+  EXPECT_NEAR(mel[0], level, 1e-5);
+  EXPECT_NEAR(mel[14], level, 1e-5);
   EXPECT_FLOAT_EQ(mel[15], -16.118095F);
   EXPECT_EQ(result.samples.size(), 14u * 512);
   ASSERT_FALSE(capture.sink().messages().empty());
   EXPECT_EQ(capture.sink().messages().back(), "LuxTTS synth: prompt 10 frames, generated 15 frames (bucket 282), 7168 samples @48kHz");
 }
 
+TEST_F(LuxTtsSynthesizerTest, TheAudioFollowsEveryInputOfTheDecoder) {
+  // P 10, G 15, F 25, all phonemes: each generated frame is a sine of 4 periods whose peak, sample
+  // 32 of its 512, is 0.5 x the decoder's gain, which the prompt's features (their frames, their
+  // features, their scale, the prompt's raise when quiet), the guidance and the frame mask move.
+  // The prompt swells, so that its frames differ.
+  const LuxTtsSynthesizer synthesizer(AppLogger("LuxTtsSynthesizer"), store_);
+  for (const float amplitude : {0.5F, 0.0707107F}) {
+    SCOPED_TRACE(amplitude);
+    auto prompt = luxttstest::tone(10 * 256, amplitude);
+    for (std::size_t i = 0; i < prompt.size(); ++i) prompt[i] *= 0.2F + static_cast<float>(i) / 2560;
+    const auto samples = synthesizer.synthesize({kPhone, kPhone}, {kPhone, kPhone, kPhone}, prompt, 1, 42).samples;
+    const double expected = 0.5 * decoderGain(prompt) * std::min(1.0, rmsOf(prompt) / 0.1);
+    ASSERT_EQ(samples.size(), 14u * 512);
+    for (std::size_t j = 0; j < 14; ++j) EXPECT_NEAR(samples[j * 512 + 32], expected, 1e-5) << "frame " << j;
+  }
+}
+
 TEST_F(LuxTtsSynthesizerTest, ScalesQuietPromptsAndClipsTheOutput) {
   float peak = 0;
   for (const float s : run(1, 1, 100 * 256, 1.0F, 0.5F).samples) peak = std::max(peak, std::fabs(s));
-  EXPECT_NEAR(peak, 0.5F, 1e-3);  // RMS 0.35: unchanged
+  EXPECT_NEAR(peak, 0.5 * decoderGain(luxttstest::tone(100 * 256, 0.5F)), 1e-3);  // RMS 0.35: unchanged
   peak = 0;
   // RMS 0.05 (amplitude 0.0707): analysed at twice its level, the output halved.
   for (const float s : run(1, 1, 100 * 256, 1.0F, 0.0707107F).samples) peak = std::max(peak, std::fabs(s));
-  EXPECT_NEAR(peak, 0.25F, 2e-3);
+  EXPECT_NEAR(peak, 0.25 * decoderGain(luxttstest::tone(100 * 256, 0.0707107F)), 2e-3);
   const LuxTtsSynthesizer synthesizer(AppLogger("LuxTtsSynthesizer"), store_);
   const auto loud = synthesizer.synthesize({kPhone}, std::vector<int>(2, luxttstest::kLoud), luxttstest::tone(50 * 256), 1, 1);
   peak = 0;

@@ -1,6 +1,5 @@
 #include "speech/tts/neutts/NeuTtsManager.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -43,7 +42,8 @@ NeuTtsManager::Audio NeuTtsManager::synthesize(const std::string& text, const st
   char perToken[32];
   std::snprintf(length, sizeof length, "%.2f",
                 static_cast<double>(result.samples.size()) / static_cast<double>(NeuTtsConstants::sampleRate));
-  std::snprintf(perToken, sizeof perToken, "%.1f", result.decodeSeconds * 1000 / std::max(result.generatedTokenCount, 1));
+  // A result holds at least one token: its codes come from them.
+  std::snprintf(perToken, sizeof perToken, "%.1f", result.decodeSeconds * 1000 / result.generatedTokenCount);
   logger_.info(std::string("Synthesized ") + length + "s (" + std::to_string(result.codeCount) + " codes): prefill " +
                whole(result.prefillSeconds) + "ms, decode " + perToken + "ms/token, codec " +
                whole(result.codecSeconds) + "ms");

@@ -158,6 +158,24 @@ TEST(NeuTtsSynthesizer, CountsTokensCodesAndTheContextEnd) {
   }
 }
 
+// A context one longer than the prefill window: a prompt of 47 ids leaves room for one token,
+// whose code is spoken, and a prompt of 48 fills the context and draws none.
+TEST(NeuTtsSynthesizer, APromptThatFillsTheContextDrawsNothing) {
+  Tone tone("neutts-2e-tight");
+  NeuTtsGeometry tight = toneGeometry();
+  tight.maxContext = 49;
+  const NeuTtsSynthesizer synthesizer(NeuTtsModels::load(tone.hub.cache(), {}, quillory::ml::onnxLoader(), tight));
+  const auto one = synthesizer.synthesize(std::string(38, 'a'), "emily", "neutral", 1.0F, 50, 1);
+  EXPECT_EQ(one.generatedTokenCount, 1);
+  EXPECT_EQ(renderedCodes(one.samples), Ids{0});
+  try {
+    synthesizer.synthesize(std::string(39, 'a'), "emily", "neutral", 1.0F, 50, 1);
+    ADD_FAILURE() << "drew past the context";
+  } catch (const NeuTtsSynthesizer::SynthesisError& e) {
+    EXPECT_EQ(e.kind(), SynthesisKind::noSpeechGenerated);
+  }
+}
+
 TEST(NeuTtsManager, SeedsAndHalfFloatOutputs) {
   Tone tone;
   auto manager = tone.manager();

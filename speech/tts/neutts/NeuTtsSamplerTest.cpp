@@ -72,6 +72,20 @@ TEST(NeuTtsSampler, TopKBeyondTheVocabularyAndDegenerateLogits) {
   EXPECT_THROW(Synth::sampleTopK(std::vector<float>{1}, 1, 0, rng, 1.0F), std::invalid_argument);
 }
 
+// The largest draw of all, 1 - 2^-53, rounds to 1 as a float; five even weights of 0.2 (each
+// rounded up) then leave a little of it over, and the draw falls on the last candidate.
+TEST(NeuTtsSampler, TheLargestDrawFallsOnTheLastCandidate) {
+  constexpr std::uint64_t largestDraw = 0x31628af67b2131abULL;  // the seed whose first output is all ones
+  std::uint64_t output = largestDraw;
+  ASSERT_EQ(splitMix64Next(output), ~std::uint64_t{0});
+  ASSERT_EQ(firstDraw(largestDraw), 1.0F);
+  float left = 1.0F;
+  for (int i = 0; i < 5; ++i) left -= 1.0F / 5;
+  ASSERT_GT(left, 0.0F);
+  std::uint64_t rng = largestDraw;
+  EXPECT_EQ(Synth::sampleTopK(std::vector<float>{0, 0, 0, 0, 0, -1}, 5, std::nullopt, rng, 1.0F), 4);
+}
+
 TEST(NeuTtsSampler, HalfAndSingleFloatArraysReadAlike) {
   const std::vector<float> values{0.5F, -2.0F, 40.0F, 0.125F};
   const auto single = ml::MultiArray::fromFloats({4}, values);

@@ -250,6 +250,22 @@ QQuickItem* OffscreenViews::findNamed(QQuickItem* root, const QString& name) {
   return nullptr;
 }
 
+namespace {
+bool reachesNamed(QAccessibleInterface* face, const QString& name) {
+  if (face == nullptr || face->state().invisible) return false;
+  if (face->text(QAccessible::Name) == name) return true;
+  for (int i = 0; i < face->childCount(); ++i) {
+    if (reachesNamed(face->child(i), name)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool OffscreenViews::reachesNamed(QQuickItem* item, const QString& name) {
+  return item != nullptr && item->window() != nullptr &&
+         testing::reachesNamed(QAccessible::queryAccessibleInterface(item->window()), name);
+}
+
 bool OffscreenViews::press(QQuickItem* item) {
   QAccessibleInterface* face = item != nullptr ? QAccessible::queryAccessibleInterface(item) : nullptr;
   if (face == nullptr || face->actionInterface() == nullptr ||

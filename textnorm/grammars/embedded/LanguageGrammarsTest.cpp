@@ -422,7 +422,16 @@ TEST(LanguageGrammars, CountsAgreeWithTheirNounPastAdjectives) {
         {"großer Hund", "große Hunde", kMasculine},
         {"alter Gatte", "alte Gatten", kMasculine},  // the adjective tells it, not the noun's "-e"
         {"kleine rote Brücke", "kleine rote Brücken", kFeminine},
-        {"schönes helles Fenster", "schöne helle Fenster", kMasculine}},
+        {"schönes helles Fenster", "schöne helle Fenster", kMasculine},
+        // adjectives made with a suffix, participles, comparatives, a stem that changes
+        {"wichtige Frage", "wichtige Fragen", kFeminine},
+        {"freundlicher Mann", "freundliche Männer", kMasculine},
+        {"geöffnetes Fenster", "geöffnete Fenster", kMasculine},
+        {"geschlossene Tür", "geschlossene Türen", kFeminine},
+        {"laufender Motor", "laufende Motoren", kMasculine},
+        {"kleinere Stadt", "kleinere Städte", kFeminine},
+        {"größeres Haus", "größere Häuser", kMasculine},
+        {"dunkle Wolke", "dunkle Wolken", kFeminine}},
        {{"", " kam."}, {"Ich sah ", " heute."}, {"Mit ", ", sagte er."}}},
       {"es",
        {{"1", "un", "una"}, {"21", "veintiún", "veintiuna"}, {"31", "treinta y un", "treinta y una"}},
@@ -475,11 +484,42 @@ TEST(LanguageGrammars, CountsAgreeWithTheirNounPastAdjectives) {
   }
 }
 
+// A German finite verb between a count and a capitalised word is no adjective of a noun the count
+// agrees with: the number is said as counted. Verbs of each shape in each frame.
+TEST(LanguageGrammars, GermanVerbsAfterANumberAreNoAdjectives) {
+  const std::vector<std::pair<const char*, const char*>> frames{
+      {"Um ", " Peter heim."}, {"Gegen ", " Anna zur Arbeit."}, {"Er sagt, ab ", " Maria frei."}, {"Bis ", " Oma wach."}};
+  for (const char* verb : {"gehe", "komme", "habe", "bleibe", "arbeite", "ändere", "liefere", "schreibe"}) {
+    for (const auto& [before, after] : frames) {
+      const std::string rest = std::string(" ") + verb + after;
+      EXPECT_EQ(spoken(before + std::string("1") + rest, "de"), before + std::string("eins") + rest) << verb;
+    }
+  }
+}
+
+// A German compound takes the gender of its last part where that part is a listed noun whose
+// gender its ending does not tell ("Wochenende" as "Ende", "Großstadt" as "Stadt"); a part of
+// fewer than four letters or after fewer than three, and a listed word that ends in another,
+// keep their own gender. Each compound in each frame.
+TEST(LanguageGrammars, GermanCompoundsTakeTheGenderOfTheirLastPart) {
+  const std::vector<std::pair<const char*, const char*>> compounds{
+      {"Wochenende", "ein"},   {"Lebensende", "ein"},       {"Vorname", "ein"},  {"Hühnerauge", "ein"},
+      {"Fußballstadion", "ein"}, {"Großstadt", "eine"},     {"Mitternacht", "eine"}, {"Datenbank", "eine"},
+      {"Spielidee", "eine"},   {"Hausfrau", "eine"},        {"Atemluft", "eine"},  {"Handschrift", "eine"},
+      {"Jahrhundertwende", "eine"}, {"Legende", "eine"}, {"Verlust", "ein"},    {"Kaffee", "ein"},
+      {"Start", "ein"},        {"Spende", "eine"},          {"Palast", "ein"}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Ich hatte ", "."}, {"", " ist vorbei."}, {"Es war nur ", ", sagte er."}};
+  for (const auto& [noun, count] : compounds) {
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(spoken(before + std::string("1 ") + noun + after, "de"), before + std::string(count) + " " + noun + after) << noun;
+    }
+  }
+}
+
 // A number right after a noun is that noun's label ("Artikel 1 Absatz 2", "chapitre 1 section
 // 2", "capítulo 1 sección 2") and is said as the bare number, not as a count of the word after
-// it: in German after any capitalised word but those that start a sentence without naming
-// anything ("Vor 1 Jahr"), in French and Spanish after a label noun, with a capital or not.
-// After a verb, a preposition or at the start the count still agrees with its noun.
+// it: after a label noun of the language, with a capital or not. After a verb, a preposition, a
+// name or another noun ("Er gab Maria 1 Buch") or at the start the count agrees with its noun.
 TEST(LanguageGrammars, NumbersThatLabelTheNounBeforeThemAreSaidBare) {
   struct Form {
     const char *written, *bare, *masculine, *feminine;
@@ -512,7 +552,15 @@ TEST(LanguageGrammars, NumbersThatLabelTheNounBeforeThemAreSaidBare) {
         {"Seit ", "Woche", "Wochen", " regnet es.", kFeminine},
         {"Für ", "Tag", "Tage", " blieb er.", kMasculine},
         {"Nur ", "Katze", "Katzen", " kam.", kFeminine},
-        {"In ", "Woche", "Wochen", " ist es so weit.", kFeminine}}},
+        {"In ", "Woche", "Wochen", " ist es so weit.", kFeminine},
+        // A name or a noun in the dative or accusative before a count is no label.
+        {"Er gab Maria ", "Buch", "Bücher", ".", kMasculine},
+        {"Sie schenkte dem Kind ", "Katze", "Katzen", ".", kFeminine},
+        {"Ich kaufte Peter ", "Apfel", "Äpfel", ".", kMasculine},
+        {"Wir zeigten den Gästen ", "Stunde", "Stunden", " lang Bilder.", kFeminine},
+        {"Gib Oma ", "Kuss", "Küsse", "!", kMasculine},
+        {"Er brachte Anna ", "Zeitung", "Zeitungen", " mit.", kFeminine},
+        {"Übung ", "Frage", "Fragen", " zwei", kBare}}},
       {"fr",
        {{"1", "un", "un", "une"}, {"21", "vingt et un", "vingt et un", "vingt et une"},
         {"81", "quatre-vingt-un", "quatre-vingt-un", "quatre-vingt-une"}},

@@ -56,6 +56,7 @@ Language german() {
   l.counted.masculine = {{"eins", "ein"}};
   l.counted.feminine = {{"eins", "eine"}};
   l.counted.capitalNouns = true;
+  l.counted.compounds = true;
   l.counted.feminineEndings = {"e", "ung", "heit", "keit", "schaft", "ion", "tät", "ik", "ur", "enz", "anz", "ei", "in", "itis", "thek"};
   l.counted.masculineEndings = {"ein", "ee"};
   l.counted.masculineNouns = {
@@ -71,28 +72,54 @@ Language german() {
       "Sprung", "Schwung", "Ursprung", "Aufschwung", "Stadion", "Spion", "Skorpion", "Champion", "Lampion", "Katholik",
       "Pazifik", "Atlantik", "Mosaik", "Abitur", "Futur", "Flur", "Schwur", "Azur", "Tanz", "Kranz", "Schwanz", "Glanz",
       "Lenz", "Ei", "Blei", "Brei", "Papagei", "Schrei", "Knie", "Genie", "Termin", "Benzin", "Magazin", "Kamin",
-      "Vitamin", "Delfin", "Pinguin", "Protein", "Cousin", "Rubin", "Urin", "Zeppelin", "Harlekin"};
+      "Vitamin", "Delfin", "Pinguin", "Protein", "Cousin", "Rubin", "Urin", "Zeppelin", "Harlekin",
+      // compounds whose last part is not the listed noun it ends in
+      "Aufwand", "Vorwand", "Einwand", "Verlust", "Ballast", "Kompost"};
   l.counted.feminineNouns = {"Idee", "Allee", "Fee", "Tournee", "Armee", "Frau", "Hand", "Nacht", "Stadt", "Welt", "Zeit",
                              "Arbeit", "Art", "Wand", "Maus", "Laus", "Gans", "Kuh", "Milch", "Angst", "Wurst",
                              "Kunst", "Luft", "Macht", "Kraft", "Post", "Bank", "Tür", "Zahl", "Wahl", "Qual", "Tat",
                              "Saat", "Braut", "Haut", "Last", "Lust", "Brust", "Burg", "Bucht", "Flucht", "Frucht",
                              "Furcht", "Schrift", "Sicht", "Pflicht", "Schicht", "Geschichte", "Nuss", "Not", "Fahrt",
-                             "Form", "Zukunft", "Ankunft", "Auskunft", "Vernunft", "Mark", "Gestalt", "Gefahr"};
+                             "Form", "Zukunft", "Ankunft", "Auskunft", "Vernunft", "Mark", "Gestalt", "Gefahr",
+                             // words whose end is a listed noun without being it
+                             "Wende", "Legende", "Dividende", "Metropole", "Giraffe", "Distanz", "Substanz",
+                             "Instanz", "Exzellenz", "Turbulenz", "Ambivalenz", "Prävalenz", "Äquivalenz"};
   // Words a number stands before that are written with a capital without being its noun.
   l.counted.notNouns = {"Sie", "Ihr", "Ihre", "Ihnen", "Ihrer"};
-  // Words a sentence may start with before a number they name nothing of ("Vor 1 Jahr").
-  l.counted.notLabels = {"Ab", "An", "Auf", "Aus", "Bei", "Bis", "Durch", "Für", "Gegen", "Hinter", "In", "Mit", "Nach",
-                         "Neben", "Ohne", "Pro", "Je", "Seit", "Über", "Um", "Unter", "Von", "Vor", "Zu", "Zwischen",
-                         "Ich", "Du", "Er", "Es", "Wir", "Man", "Das", "Die", "Der", "Dies", "Und", "Oder", "Aber",
-                         "Nur", "Noch", "Schon", "Fast", "Etwa", "Rund", "Circa", "Ca", "Genau", "Mindestens",
-                         "Höchstens", "Knapp", "Gut", "Weitere", "Insgesamt", "Dann", "Da", "Hier", "Dort",
-                         "Jetzt", "Heute", "Gestern", "Nun", "Also", "Doch", "Auch", "Ja", "Nein", "Habe", "Hat",
-                         "Hatte", "Ist", "War", "Sind", "Waren", "Gib", "Nimm", "Kauf", "Kaufe"};
+  // Nouns a number after them labels ("Artikel 1 Absatz 2", "Seite 5"); before any other word a
+  // number counts what follows it ("Er gab Maria 1 Buch").
+  l.counted.labelNouns = {"Artikel", "Absatz", "Paragraph", "Paragraf", "Kapitel", "Abschnitt", "Seite", "Zeile", "Spalte",
+                          "Satz", "Ziffer", "Nummer", "Punkt", "Teil", "Band", "Heft", "Ausgabe", "Auflage", "Anhang",
+                          "Anlage", "Abbildung", "Tabelle", "Folie", "Frage", "Aufgabe", "Übung", "Lektion", "Schritt",
+                          "Stufe", "Level", "Staffel", "Folge", "Episode", "Version", "Akt", "Szene", "Vers", "Strophe",
+                          "Gleis", "Bahnsteig", "Zimmer", "Raum", "Saal", "Halle", "Tor", "Etage", "Stock", "Haus",
+                          "Block", "Reihe", "Platz", "Sitz", "Linie", "Klasse", "Gruppe", "Runde", "Spieltag", "Position",
+                          "Rang", "Fach", "Modul", "Kanal", "Terminal", "Buchstabe"};
   // "eine kleine Katze", "ein neues Auto", "ein großer Hund": after "ein" an adjective takes the
   // strong ending of its noun's gender, "-e" feminine, "-es" neuter, "-er" masculine. The words of
-  // those endings that are no adjectives stand apart.
+  // those endings that are no adjectives stand apart. The word before the ending is an
+  // adjective's own (no lexicon is installed, so the common ones are listed, in the form they
+  // take before an ending: "dunkl", "hoh"), one made with an adjective's suffix, or a participle;
+  // a finite verb ("Um 1 gehe Peter") has none of these.
   l.counted.feminineAdjectiveEndings = {"e"};
   l.counted.masculineAdjectiveEndings = {"es", "er"};
+  l.counted.adjectiveStems = {
+      "klein", "groß", "gut", "schön", "neu", "alt", "jung", "lang", "kurz", "hoh", "tief", "flach", "hell", "dunkl", "rot",
+      "blau", "grün", "gelb", "weiß", "schwarz", "grau", "braun", "bunt", "warm", "kalt", "heiß", "kühl", "nass", "trocken",
+      "leicht", "schwer", "stark", "schwach", "dick", "dünn", "breit", "schmal", "weit", "eng", "voll", "leer", "reich",
+      "arm", "teur", "saur", "sauber", "frisch", "hart", "weich", "laut", "leis", "still", "schnell", "früh", "spät", "nah",
+      "fern", "echt", "falsch", "wahr", "klar", "rein", "fein", "grob", "glatt", "rund", "spitz", "scharf", "stumpf",
+      "süß", "bitter", "mild", "wild", "fremd", "bekannt", "berühmt", "beliebt", "ganz", "halb", "letzt", "erst", "zweit",
+      "dritt", "nächst", "best", "ander", "gleich", "eigen", "offen", "frei", "sicher", "gesund", "krank", "müd", "wach",
+      "froh", "bös", "lieb", "nett", "toll", "schlecht", "schlimm", "übl", "edl", "stolz", "treu", "schlank", "fett",
+      "dumm", "klug", "weis", "blind", "satt", "reif", "roh", "zart", "fest", "locker", "genau", "exakt", "direkt",
+      "perfekt", "komplett", "privat", "ernst", "schick", "deutsch", "link", "recht", "ober", "unter", "inner", "äußer",
+      "vorder", "hinter", "mittler", "geheim", "hübsch", "größer", "älter", "jünger", "länger", "kürzer", "höher",
+      "wärmer", "kälter", "ärmer", "stärker", "schwächer", "näher", "besser", "härter", "klüger", "dümmer"};
+  l.counted.adjectiveSuffixes = {"ig", "lich", "isch", "bar", "sam", "haft", "los", "voll", "reich", "frei", "iell", "uell",
+                                 "nell", "rell", "al", "iv", "ös", "är", "ant", "ent", "ern", "end"};
+  l.counted.participlePrefix = "ge";
+  l.counted.participleEnds = {"t", "et", "en"};
   l.counted.notAdjectives = {"aber", "oder", "hier", "weder", "wieder", "immer", "nimmer", "über", "unter", "hinter",
                              "außer", "wider", "per", "pro", "je", "wie", "wer", "der", "die", "des", "eine", "keine",
                              "meine", "deine", "seine", "ihre", "unsere", "eure", "diese", "dieser", "dieses", "jede",

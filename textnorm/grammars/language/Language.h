@@ -34,21 +34,30 @@ struct CountedNouns {
   std::vector<std::string> feminineEndings, masculineEndings;
   std::vector<std::string> masculineNouns, feminineNouns;   // whatever they end in ("días", "mano", "mil")
   bool capitalNouns = false;  // nouns are written with a capital ("Stunde"), other words without
+  // Nouns compound into one word and take the gender of their last part: a word that ends in a
+  // listed noun of four letters or more after three letters or more has that noun's gender
+  // ("Wochenende" as "Ende", "Großstadt" as "Stadt"), the longest such noun or ending deciding.
+  bool compounds = false;
   // Words a number stands before without counting them ("de", "es", "más"). After a count of more
   // than one only a plural ("-s") or a listed noun is counted.
   std::vector<std::string> notNouns;
   // Adjectives between a count and its noun ("una gran idea", "eine kleine Katze", "vingt et une
-  // belles maisons"): the listed words, and where nouns are capitals any lower-case word with one
-  // of the endings, unless it is one of `notAdjectives` ("aber", "oder"). An adjective of one
-  // gender tells the count's; one that shows none ("gran", "jeune") leaves it to the noun.
+  // belles maisons"): the listed words, and where nouns are capitals an adjective's base with one
+  // of the endings, compared ("-er") or not, unless it is one of `notAdjectives` ("aber", "oder").
+  // A base is one of `adjectiveStems` ("klein"), a word of two letters or more with one of
+  // `adjectiveSuffixes` ("wichtig"), or `participlePrefix`, two letters or more and one of
+  // `participleEnds` ("geöffnet"). An adjective of one gender tells the count's; one that shows
+  // none ("gran", "jeune") leaves it to the noun.
   std::vector<std::string> masculineAdjectives, feminineAdjectives, adjectives;
   std::vector<std::string> masculineAdjectiveEndings, feminineAdjectiveEndings;
+  std::vector<std::string> adjectiveStems, adjectiveSuffixes;
+  std::string participlePrefix;
+  std::vector<std::string> participleEnds;
   std::vector<std::string> notAdjectives;
-  // A number right after a noun labels it ("Artikel 1 Absatz 2", "chapitre 1 section 2") and is
-  // said bare, not as a count of the word after it. Where nouns are capitals that noun is any
-  // capitalised word but `notLabels`, the words that start a sentence without naming anything
-  // ("Vor", "Mit"); else one of `labelNouns`, with a capital or not, in French after "l'" too.
-  std::vector<std::string> labelNouns, notLabels;
+  // A number right after a label noun names it ("Artikel 1 Absatz 2", "chapitre 1 section 2") and
+  // is said bare, not as a count of the word after it: one of `labelNouns`, with a capital or not,
+  // in French after "l'" too.
+  std::vector<std::string> labelNouns;
   bool any() const { return !masculine.empty(); }
 };
 

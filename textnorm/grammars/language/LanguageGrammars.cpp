@@ -276,15 +276,42 @@ class Grammars {
     if (listed(c.notNouns)) return kNoGender;
     if (listed(c.masculineNouns)) return kMasculine;
     if (listed(c.feminineNouns)) return kFeminine;
-    const auto longest = [&](const std::vector<std::string>& endings) {
+    const auto longest = [&](Gender gender) {
       std::size_t most = 0;
-      for (const auto& ending : endings) {
-        if (word.size() >= ending.size() && word.compare(word.size() - ending.size(), ending.size(), ending) == 0) most = std::max(most, ending.size());
+      for (const auto& ending : endingsOf(gender)) {
+        if (word.size() < ending.text.size() || word.compare(word.size() - ending.text.size(), ending.text.size(), ending.text) != 0) continue;
+        if (ending.compound && letters(word.substr(0, word.size() - ending.text.size())) < kCompoundHead) continue;
+        most = std::max(most, ending.text.size());
       }
       return most;
     };
-    const std::size_t feminine = longest(c.feminineEndings);
-    return feminine > 0 && feminine > longest(c.masculineEndings) ? kFeminine : kMasculine;
+    const std::size_t feminine = longest(kFeminine);
+    return feminine > 0 && feminine > longest(kMasculine) ? kFeminine : kMasculine;
+  }
+
+  // The endings that tell a noun's gender, the longest of them deciding: the language's endings
+  // and, where nouns compound into one word ("Wochenende"), each listed noun of four letters or
+  // more as the last part of a word of three letters more.
+  struct Ending {
+    std::string text;
+    bool compound;
+  };
+  static constexpr std::size_t kCompoundPart = 4, kCompoundHead = 3;
+  static std::size_t letters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
+  }
+  std::vector<Ending> endingsOf(Gender gender) const {
+    const CountedNouns& c = l_.counted;
+    std::vector<Ending> out;
+    for (const auto& ending : gender == kFeminine ? c.feminineEndings : c.masculineEndings) out.push_back({ending, false});
+    if (!c.compounds) return out;
+    for (std::string part : gender == kFeminine ? c.feminineNouns : c.masculineNouns) {
+      if (letters(part) < kCompoundPart) continue;
+      if (part[0] >= 'A' && part[0] <= 'Z') part[0] = static_cast<char>(part[0] - 'A' + 'a');
+      else if (part[0] == '\xC3') part[1] = static_cast<char>(part[1] + 0x20);  // Ä Ö Ü -> ä ö ü
+      out.push_back({part, true});
+    }
+    return out;
   }
 
   // `amount`'s words with a last word of one said as before a noun of `gender` ("veintiuno" ->
@@ -331,26 +358,19 @@ class Grammars {
     return unite(words);
   }
 
-  // The noun a number right after it labels, said as it stands: a capitalised word but the
-  // listed ones where nouns are capitals, else a label noun (its first letter a capital or not,
-  // "l'article" in French).
+  // The noun a number right after it labels, said as it stands: a label noun, its first letter a
+  // capital or not ("l'article" in French).
   Fst labelNoun() const {
     const CountedNouns& c = l_.counted;
-    Fst noun;
-    if (c.capitalNouns) {
-      noun = minus(sequence({capital(), star(letter())}), listing(c.notLabels, c.notNouns));
-    } else {
-      std::vector<std::string> capitalised;
-      for (const auto& word : c.labelNouns) {
-        std::string upper = word;
-        if (upper[0] >= 'a' && upper[0] <= 'z') upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
-        else if (upper.size() > 1 && upper[0] == '\xC3') upper[1] = static_cast<char>(upper[1] - 0x20);  // é -> É
-        capitalised.push_back(upper);
-      }
-      const Fst elided = optional(sequence({byte_of("lLdD"), bytes("'")}));
-      noun = sequence({elided, listing(c.labelNouns, capitalised)});
+    std::vector<std::string> capitalised;
+    for (const auto& word : c.labelNouns) {
+      std::string upper = word;
+      if (upper[0] >= 'a' && upper[0] <= 'z') upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+      else if (upper.size() > 1 && upper[0] == '\xC3' && static_cast<unsigned char>(upper[1]) >= 0xA0) upper[1] = static_cast<char>(upper[1] - 0x20);  // é -> É
+      capitalised.push_back(upper);
     }
-    return chain({insert("tokens { name: \""), noun, insert("\" } ")});
+    const Fst elided = optional(sequence({byte_of("lLdD"), bytes("'")}));
+    return chain({insert("tokens { name: \""), elided, listing(c.labelNouns, capitalised), insert("\" } ")});
   }
 
   // A count before the plain word it counts, agreeing with it: "21 años" -> "veintiún años",
@@ -364,14 +384,19 @@ class Grammars {
     const Fst word = c.capitalNouns ? sequence({capital(), star(letter)}) : plus(letter);
     const Fst listed = listing(c.masculineNouns, c.feminineNouns);
     // The words whose longest ending is a feminine one.
+    const auto endingIn = [&](const Ending& ending) {
+      return ending.compound ? sequence({capital(), repeat(letter, kCompoundHead - 1), star(letter), bytes(ending.text)})
+                             : sequence({star(byte_except("")), bytes(ending.text)});
+    };
     Fst byEnding = none();
-    for (const auto& ending : c.feminineEndings) {
+    const std::vector<Ending> masculineEndings = endingsOf(kMasculine);
+    for (const auto& ending : endingsOf(kFeminine)) {
       std::vector<Fst> longer{none()};
-      for (const auto& other : c.masculineEndings) {
-        if (other.size() > ending.size() && other.compare(other.size() - ending.size(), ending.size(), ending) == 0) longer.push_back(bytes(other));
+      for (const auto& other : masculineEndings) {
+        const std::string& o = other.text;
+        if (o.size() > ending.text.size() && o.compare(o.size() - ending.text.size(), ending.text.size(), ending.text) == 0) longer.push_back(endingIn(other));
       }
-      const Fst endingIn = sequence({star(byte_except("")), bytes(ending)});
-      byEnding = unite({byEnding, minus(endingIn, sequence({star(byte_except("")), unite(longer)}))});
+      byEnding = unite({byEnding, minus(endingIn(ending), unite(longer))});
     }
     byEnding = compose(word, byEnding);
     const Fst nouns = minus(word, listing(c.notNouns));
@@ -386,7 +411,7 @@ class Grammars {
     const auto adjectives = [&](const std::vector<std::string>& words, const std::vector<std::string>& endings) {
       std::vector<Fst> ends{none()};
       for (const auto& ending : endings) ends.push_back(bytes(ending));
-      const Fst byEnding = compose(plus(letter), sequence({star(byte_except("")), unite(ends)}));
+      const Fst byEnding = sequence({adjectiveBase(), optional(bytes("er")), unite(ends)});
       return chain({named(minus(unite({listing(words), byEnding}), listing(c.notAdjectives))), remove(" ")});
     };
     const Fst either = adjectives(c.adjectives, {});
@@ -409,6 +434,16 @@ class Grammars {
       readings.push_back(chain({many, remove(" "), phrase(plurals)}));
     }
     return unite(readings);
+  }
+
+  // What an adjective with an ending is built on where nouns are capitals: a listed stem, a word
+  // of two letters or more with an adjective's suffix ("wichtig", "freundlich"), or a past
+  // participle ("geöffnet", "geschlossen"); a finite verb ("gehe", "habe") is none of them.
+  Fst adjectiveBase() const {
+    const CountedNouns& c = l_.counted;
+    const Fst stem = sequence({letter(), plus(letter())});
+    const Fst participle = c.participlePrefix.empty() ? none() : sequence({bytes(c.participlePrefix), stem, listing(c.participleEnds)});
+    return unite({listing(c.adjectiveStems), sequence({stem, listing(c.adjectiveSuffixes)}), participle});
   }
 
   // An amount before a currency or unit: "un million" becomes "un million de".

@@ -119,9 +119,12 @@ std::optional<std::int64_t> readDigits(std::u32string_view run) {
   return value;
 }
 int places(char32_t c) { return c == U'T' ? 1 : c == U'H' ? 2 : c == U'K' ? 3 : 0; }
+// What stands right before a "w" is part of a word.
+bool beforeW(const ScalarText& chars, std::size_t, std::size_t to) { return to < chars.size() && chars[to] == U'w'; }
+bool noWord(const ScalarText&, std::size_t, std::size_t) { return false; }
 
 constexpr DecimalForm kDecimal{isNumeral, [](char32_t c) { return c == U'p'; }, isAsciiDigit, asciiValue, readDigits,
-                               format_with_commas, {U"neg", U"m-"}, places};
+                               format_with_commas, {U"neg", U"m-"}, places, beforeW};
 
 std::optional<std::pair<std::string, std::size_t>> decimalAt(const ScalarText& chars, std::size_t at) {
   return decimal_at(chars, at, kDecimal);
@@ -138,6 +141,9 @@ TEST(CjkDecimal, ReadsDecimalsAddressesAndUnitsAfterThem) {
       // Three dotted groups or more are an address, written whole, or left when a group holds a unit.
       {"1p2", "1.2"}, {"1p2p3", "1.2.3"}, {"192p168p0p1", "192.168.0.1"}, {"1Tp5p6", "1Tp5p6"}, {"neg1p2p3", "neg1.2.3"},
       {"1p2p", "1.2p"},
+      // A word that takes in the whole part, the point and the first digit is no decimal; one
+      // that ends sooner or later leaves it one.
+      {"31p4w", "31p4w"}, {"neg3p4w", "neg3p4w"}, {"3pw", "3pw"}, {"3p45w", "3.45w"},
   };
   for (const auto& [text, written] : cases) EXPECT_EQ(rewrite_decimals(text, kDecimal), written) << text;
   const auto start = decimal_at_start("3p14 and", kDecimal);
@@ -158,7 +164,7 @@ int noPlaces(char32_t) { return 0; }
 TEST(CjkDecimal, TakesAddressGroupsOfOneNumeralPastTheLongest) {
   static constexpr DecimalForm kLetters{isLetterDigit, [](char32_t c) { return c == U'p'; }, isLetterDigit, letterValue,
                                         [](std::u32string_view) { return std::optional<std::int64_t>(); },
-                                        format_with_commas, {}, noPlaces};
+                                        format_with_commas, {}, noPlaces, noWord};
   const std::string longest(kLongestNumeral + 1, 'b');
   const std::string ones(kLongestNumeral + 1, '1');
   EXPECT_EQ(rewrite_decimals(longest + "pcpd", kLetters), ones + ".2.3");

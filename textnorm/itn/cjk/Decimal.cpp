@@ -47,6 +47,9 @@ std::optional<Found> numberAt(const ScalarText& chars, std::size_t at, const Dec
   if (auto address = addressAt(chars, at, point, form)) return address;
   const std::size_t digitsEnd = chars.runEnd(point + 1, form.digit);
   if (digitsEnd == point + 1) return std::nullopt;
+  // A word that takes in the point and the digit after it is no decimal ("一点一滴"); one that
+  // ends before them ("零点", "之一") leaves it one.
+  if (form.inWord(chars, at, point + 2)) return std::nullopt;
   const auto whole = form.read(chars.scalars(at, point));
   if (!whole) return std::nullopt;
   std::string fraction = ascii_digits(chars.scalars(point + 1, digitsEnd), form.digitValue);

@@ -26,6 +26,8 @@ struct DecimalForm {
   std::array<std::u32string_view, 2> minus;     // sign words right before the number; unused ones empty
   int (*unitPlaces)(char32_t);                  // the places a unit after the digits shifts by (十 1,
                                                 // 百 2, 千 3), 0 for any other character
+  RunInWord inWord;                             // whether the scalars [from, to) are part of a
+                                                // longer word
 };
 
 // The decimal starting at scalar `at` of `chars`, without a sign word: the written decimal and

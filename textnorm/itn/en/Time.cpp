@@ -86,6 +86,10 @@ std::optional<std::string> minutesTo(std::string_view words, std::string_view ty
   } else if (!sure) {
     return std::nullopt;
   }
+  // The word before the minutes is no number ("seven thirty to nine" is half past seven to nine)
+  // and no "from" ("from two to four p m" is a range).
+  const std::string_view before = firstWords[minutesFrom - 1];
+  if (before == "from" || value(before)) return std::nullopt;
   const auto m = value(wordsFrom(minutesFrom));
   if (!m || *m < 1 || *m > 59) return std::nullopt;
   // The words in front, as the user typed them.

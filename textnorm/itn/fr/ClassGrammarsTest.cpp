@@ -339,6 +339,9 @@ TEST(SpokenTables, EveryMember) {
                            {"zéro une deux trois quatre", "-"}, {"zéro une double deux trois quatre", "01 22 34"},
                            {"zéro une triple deux trois quatre", "01 22 23 4"}});
   check(ordinal::parse, {{"vingt- premier", "20ᵉʳ"}, {"vingt--unième", "21ᵉ"}});
+  // A first or second word said before the suffix word counts as that word's own value once.
+  check(ordinal::parse, {{"premier premier", "1ᵉʳ"}, {"première premières", "1ʳᵉˢ"}, {"second seconde", "2ᵈᵉ"},
+                         {"seconde seconds", "2ᵈˢ"}, {"premier second", "1ᵈ"}, {"second premier", "2ᵉʳ"}});
   check(fraction::parse, {{"un quart", "1/4"}, {"une demi", "1/2"}, {"un tiers", "1/3"}, {"une huitième", "1/8"}});
   check(time::parse, {{"trois heures", "3 h"}, {"une heure", "1 h"}, {"trois heure", "3 h"}, {"vingt-cinq heures", "-"}});
   check(fraction::parse, {{"trois quatrièmes", "3/4"}, {"trois cinquièmes", "3/5"}, {"trois sixièmes", "3/6"}, {"trois septièmes", "3/7"}, {"trois huitièmes", "3/8"}, {"trois neuvièmes", "3/9"}, {"trois dixièmes", "3/10"}, {"trois onzièmes", "3/11"}, {"trois douzièmes", "3/12"}, {"trois treizièmes", "3/13"}, {"trois quatorzièmes", "3/14"}, {"trois quinzièmes", "3/15"}, {"trois seizièmes", "3/16"}, {"trois dix-septièmes", "3/17"}, {"trois dix-huitièmes", "3/18"}, {"trois dix-neuvièmes", "3/19"}, {"trois vingtièmes", "3/20"}, {"trois trentièmes", "3/30"}, {"trois quarantièmes", "3/40"}, {"trois cinquantièmes", "3/50"}, {"trois soixantièmes", "3/60"}, {"trois soixante-dixièmes", "3/70"}, {"trois quatre-vingtièmes", "3/80"}, {"trois quatre-vingt-dixièmes", "3/90"}, {"trois centièmes", "3/100"}, {"un quatrième", "1/4"}, {"un cinquième", "1/5"}, {"un sixième", "1/6"}, {"trois demis", "3/2"}, {"trois tiers", "3/3"}, {"trois quarts", "3/4"}, {"un demi", "1/2"}});

@@ -161,21 +161,6 @@ bool holdsWrittenNumber(std::string_view word) {
 
 constexpr std::size_t kWindow = 15;
 
-// Whether the words [first, last) read as one number the way a speaker says one: a scale word
-// said again with no other scale between ("लाख लाख", "सौ सौ", "दो सौ दो सौ") is said for its
-// sound or for "each", never as a sum.
-std::optional<std::int64_t> oneNumber(const std::string_view* first, const std::string_view* last) {
-  int previous = kNoRank;
-  for (const auto* word = first; word < last; ++word) {
-    const int rank = scaleRank(*word);
-    if (rank == kNoRank) continue;
-    if (rank == previous) return std::nullopt;
-    previous = rank;
-  }
-  if (is_fraction_word(*first) && last - first < 2) return std::nullopt;
-  return cardinal::words_to_number(first, last);
-}
-
 // Whether the number words [first, last), side by side, say two numbers or more one after
 // another of which one is no single digit ("नौ दो ग्यारह", "लाख लाख", "दस बारह"): the words of
 // an idiom, not numbers. Digits said one by one ("दो एक", a telephone number) are numbers, but a
@@ -188,7 +173,7 @@ bool saysNumbersSideBySide(const std::string_view* first, const std::string_view
   for (const auto* at = first; at < last;) {
     const auto* end = std::min(last, at + kWindow);
     std::optional<std::int64_t> value;
-    for (; end > at && !(value = oneNumber(at, end)); --end) {
+    for (; end > at && !(value = cardinal::one_number(at, end)); --end) {
     }
     if (!value) end = at + 1;
     digitsOnly = digitsOnly && end == at + 1 && value && *value <= 9 && scaleRank(*at) == kNoRank;
@@ -196,6 +181,24 @@ bool saysNumbersSideBySide(const std::string_view* first, const std::string_view
     at = end;
   }
   return numbers >= 2 && !digitsOnly;
+}
+
+// Whether the words at `first` and after it are the same number word said twice or two plain
+// numbers, the second the larger.
+bool pairAt(const Words& words, std::size_t first) {
+  if (first + 1 >= words.size()) return false;
+  const std::string_view a = words[first], b = words[first + 1];
+  if (a == b) return cardinal::is_number_or_scale(a);
+  const auto x = cardinal::word_to_value(a), y = cardinal::word_to_value(b);
+  return x && y && *x < *y;
+}
+
+// Whether the run of number words [run, end) is a pair that says "each" or an approximate count
+// of the word after it ("दो तीन लोग", "दो दो बार"): such a pair of digits is no telephone number.
+bool countsApproximately(const Words& cores, const std::vector<std::string_view>& marks, std::size_t run,
+                         std::size_t end) {
+  return end - run == 2 && end < cores.size() && marks[end - 1].empty() && pairAt(cores, run) &&
+         !cardinal::is_function_word(cores[end]);
 }
 
 // The chain of number words from `at`: runs of words side by side, joined by "और" or "या"
@@ -212,7 +215,8 @@ Chain chainAt(const Words& cores, const std::vector<std::string_view>& marks, st
   for (std::size_t run = at;;) {
     std::size_t end = run;
     while (end < n && cardinal::is_numberish(cores[end]) && (end == run || marks[end - 1].empty())) ++end;
-    chain.idiom = chain.idiom || saysNumbersSideBySide(cores.data() + run, cores.data() + end);
+    chain.idiom = chain.idiom || saysNumbersSideBySide(cores.data() + run, cores.data() + end) ||
+                  countsApproximately(cores, marks, run, end);
     chain.end = end;
     const bool joined = end + 1 < n && marks[end - 1].empty() && marks[end].empty() && joinsNumbers(cores[end]) &&
                         cardinal::is_numberish(cores[end + 1]);
@@ -286,6 +290,35 @@ std::optional<std::int64_t> words_to_number(const std::string_view* first, const
     return checkedAdd(*withScale, scale / 2);
   }
   return *rest - scale / 4;  // पौन, पौने, पौना; a value at least 0 less at most 2.5 * 10^8: no overflow
+}
+
+std::optional<std::int64_t> one_number(const std::string_view* first, const std::string_view* last) {
+  int previous = kNoRank;
+  for (const auto* word = first; word < last; ++word) {
+    const int rank = scaleRank(*word);
+    if (rank == kNoRank) continue;
+    if (rank == previous) return std::nullopt;
+    previous = rank;
+  }
+  if (first < last && is_fraction_word(*first) && last - first < 2) return std::nullopt;
+  return words_to_number(first, last);
+}
+
+bool in_pair(const Words& words, std::size_t at) {
+  if (at == 0 || at >= words.size() || !is_numberish(words[at])) return false;
+  // Back over the scale words after the pair, each rank at most once.
+  for (std::size_t second = at; second > 0 && at - second <= static_cast<std::size_t>(kNoRank); --second) {
+    if (pairAt(words, second - 1) && (second == 1 || !is_numberish(words[second - 2]))) return true;
+    if (scaleRank(words[second]) == kNoRank) return false;
+  }
+  return false;
+}
+
+bool is_function_word(std::string_view word) {
+  constexpr std::string_view kWords[] = {"को", "तक", "पर", "से", "का", "की", "के", "में", "ने", "है", "हैं", "था",
+                                         "थी", "थे", "हो", "ही", "भी", "तो", "और", "या", "वाला", "वाली", "वाले",
+                                         "ना", "न", "नहीं", "जी"};
+  return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
 }
 
 std::optional<std::int64_t> words_to_number(const Words& words) {

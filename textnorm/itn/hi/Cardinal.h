@@ -44,6 +44,20 @@ std::int64_t find_lowest_scale(const Words& words);
 std::optional<std::int64_t> words_to_number(const Words& words);
 // The same over the words [first, last) of a list.
 std::optional<std::int64_t> words_to_number(const std::string_view* first, const std::string_view* last);
+// The value of the words [first, last) said as one number: as words_to_number, but none for a
+// scale word said again with no other scale between ("लाख लाख", "सौ सौ", "दो सौ दो सौ"), which is
+// said for its sound or for "each", never as a sum.
+std::optional<std::int64_t> one_number(const std::string_view* first, const std::string_view* last);
+// Whether the word at `at` is inside a pair of number words that says "each" or an approximate
+// count, after its first word: a run of number words that opens with the same word said twice
+// ("दो दो", "सौ सौ") or with two plain numbers, the second the larger ("दो तीन", "दस बारह"), and
+// goes on with scale words alone ("दस बारह सौ"). Such a pair makes no one number, so no pass
+// reads the rest of its run alone.
+bool in_pair(const Words& words, std::size_t at);
+// The postpositions, particles and auxiliaries, which count nothing: after two number words
+// ("पांच तीस को", "दो तीन है") they leave them a time or digits, where a word they count
+// ("दस बारह लोग") makes them an approximate count.
+bool is_function_word(std::string_view word);
 // n in decimal with Devanagari digits, "-" before a negative value.
 std::string to_devanagari(std::int64_t n);
 

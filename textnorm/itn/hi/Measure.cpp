@@ -181,7 +181,7 @@ Check numberPart(const std::string_view* first, const std::string_view* last, st
     written = amountText(*amount);
     return Check::passed;
   }
-  const auto v = cardinal::words_to_number(first, last);
+  const auto v = cardinal::one_number(first, last);
   if (!v) return Check::givenUp;
   written = cardinal::to_devanagari(*v);
   return Check::passed;
@@ -209,8 +209,9 @@ std::vector<UnitAt> unitsAt(const Words& w) {
 }
 
 std::optional<Piece> measureAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
-  // A number part must start with a number-ish word.
-  if (!cardinal::is_numberish(w[i])) return std::nullopt;
+  // A number part must start with a number-ish word, and not inside a pair ("दो दो किलो" is two
+  // each, "दो तीन मीटर" about two or three).
+  if (!cardinal::is_numberish(w[i]) || cardinal::in_pair(w, i)) return std::nullopt;
   const std::size_t n = w.size();
   for (std::size_t e = i + 1; e < std::min(i + 15, n); ++e) {
     // The number part's check is the same whichever unit form follows it, so a failed check

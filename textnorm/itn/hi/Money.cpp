@@ -79,7 +79,7 @@ std::optional<Amount> amountOf(const Words& w, std::size_t s, std::size_t p) {
     if (!cardinal::is_numberish(w[k])) return std::nullopt;
   }
   if (point == p) {
-    const auto value = cardinal::words_to_number(w.data() + s, w.data() + p);
+    const auto value = cardinal::one_number(w.data() + s, w.data() + p);
     if (!value) return std::nullopt;
     return Amount{cardinal::to_devanagari(*value), false};
   }
@@ -115,8 +115,9 @@ std::string process(std::string_view text) {
     const Currency* found = nullptr;
     std::size_t end = 0;
     Amount amount;
-    // An amount starts with a number-ish word (or is none).
-    if (cardinal::is_numberish(w[s])) {
+    // An amount starts with a number-ish word (or is none), never inside a pair ("सौ सौ रुपये" is
+    // a hundred each, "दस बारह रुपये" about ten or twelve).
+    if (cardinal::is_numberish(w[s]) && !cardinal::in_pair(w, s)) {
       for (std::size_t p = s + 1; p < std::min(s + 20, n) && !found; ++p) {
         for (const auto& currency : currencies()) {
           for (const auto& phrase : currency.phrases) {

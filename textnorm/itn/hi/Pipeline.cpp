@@ -6,6 +6,7 @@
 #include "textnorm/itn/hi/Date.h"
 #include "textnorm/itn/hi/Decimal.h"
 #include "textnorm/itn/hi/Fraction.h"
+#include "textnorm/itn/hi/Idiom.h"
 #include "textnorm/itn/hi/Measure.h"
 #include "textnorm/itn/hi/Money.h"
 #include "textnorm/itn/hi/Ordinal.h"
@@ -56,6 +57,17 @@ std::string composed(std::string_view text) {
   return out;
 }
 
+std::string passes(std::string_view text) {
+  namespace hi = itn::hi;
+  std::string out(text);
+  for (auto pass : {hi::whitelist::process, hi::money::process, hi::date::process, hi::time::process,
+                    hi::measure::process, hi::fraction::process, hi::ordinal::process, hi::decimal::process,
+                    hi::cardinal::process, hi::telephone::process, hi::address::process}) {
+    out = pass(out);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string normalize_hi(std::string_view text) {
@@ -65,13 +77,30 @@ std::string normalize_hi(std::string_view text) {
     precomposed = precomposed || isPrecomposed(c);
     combining = combining || c == kNukta;
   }
-  namespace hi = itn::hi;
-  std::string out = precomposed ? decomposed(text) : std::string(text);
-  for (auto pass : {hi::whitelist::process, hi::money::process, hi::date::process, hi::time::process,
-                    hi::measure::process, hi::fraction::process, hi::ordinal::process, hi::decimal::process,
-                    hi::cardinal::process, hi::telephone::process, hi::address::process}) {
-    out = pass(out);
+  const std::string in = precomposed ? decomposed(text) : std::string(text);
+  // The words of a saying go through as they are; the passes read the text between sayings.
+  const itn::hi::Words words = itn::hi::split_words(in);
+  itn::hi::Pieces pieces;
+  std::size_t from = 0;
+  const auto readUpTo = [&](std::size_t to) {
+    if (to == from) return;
+    const std::size_t begin = words[from].data() - in.data();
+    const std::size_t end = words[to - 1].data() + words[to - 1].size() - in.data();
+    pieces.push_back(passes(std::string_view(in).substr(begin, end - begin)));
+  };
+  for (std::size_t at = 0; at < words.size();) {
+    const std::size_t saying = itn::hi::idiom::length_at(words, at);
+    if (saying == 0) {
+      ++at;
+      continue;
+    }
+    readUpTo(at);
+    for (std::size_t k = at; k < at + saying; ++k) pieces.push_back(words[k]);
+    at += saying;
+    from = at;
   }
+  readUpTo(words.size());
+  std::string out = words.empty() ? passes(in) : itn::hi::joined(pieces);
   return precomposed && !combining ? composed(out) : out;
 }
 

@@ -38,7 +38,7 @@ TEST(HindiPipeline, PassesRunInOrderOnEachOthersOutput) {
       {"मेरा नंबर नौ आठ सात छह है", "मेरा नंबर ९८७६ है"},
       {"प्लस नौ एक नौ आठ सात छह", "+९१ ९८७६"},
       {"मकान नंबर बारह हाइफन चौंतीस", "मकान नंबर १२-३४"},
-      {"मैच दो एक से खत्म हुआ", "मैच २ १ से खत्म हुआ"}, {"दो तीन लोग आए", "२ ३ लोग आए"},
+      {"मैच दो एक से खत्म हुआ", "मैच २ १ से खत्म हुआ"}, {"दो तीन लोग आए", "दो तीन लोग आए"},
       {"वजन दो दशमलव पाँच किलोग्राम है", "वजन २.५ kg है"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_hi(c.text), c.written) << c.text;
@@ -52,6 +52,19 @@ TEST(HindiPipeline, ATextOfScaleWordsCostsNoStack) {
   EXPECT_TRUE(written == text.substr(0, text.size() - 1)) << written.size();
 }
 
+using Pair = std::pair<const char*, const char*>;
+
+// Each form, said inside each frame (the words before and after it), is written as given there.
+template <std::size_t Frames, std::size_t Forms>
+void expectInEveryFrame(const Pair (&frames)[Frames], const Pair (&forms)[Forms]) {
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_hi(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // The idioms that say numbers side by side stay words through every pass, in every frame, while
 // an amount with its currency is read ("नौ दो ग्यारह रुपये" keeps the idiom's first words).
 TEST(HindiPipeline, IdiomsOfNumbersSideBySide) {
@@ -62,10 +75,45 @@ TEST(HindiPipeline, IdiomsOfNumbersSideBySide) {
       {"नौ दो ग्यारह रुपये", "नौ दो ₹११"}, {"दो सौ पचास रुपये", "₹२५०"}, {"नौ आठ सात छह पांच", "९८७६५"},
       {"एक एक करके", "एक एक करके"}, {"दो दो बार", "दो दो बार"}, {"नौ नौ आठ सात छह", "९९८७६"},
   };
-  for (const auto& [before, after] : frames) {
+  expectInEveryFrame(frames, forms);
+}
+
+// Two number words side by side before a word they count say an approximate count, or "each"
+// when one word is said twice: neither a time nor a sum, so they stay words, whatever pass
+// would read them (the time's bare pair, an amount, a measure, digits). Before a word that
+// counts nothing the pair is still a time or digits, and one number before a noun is a count.
+TEST(HindiPipeline, PairsThatCountApproximatelyOrEach) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"वहाँ ", " थे"}, {"मैंने ", " दिए।"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"दस बारह लोग", "दस बारह लोग"},       {"दो तीन लोग", "दो तीन लोग"},       {"बीस पच्चीस किताबें", "बीस पच्चीस किताबें"},
+      {"दस बारह रुपये", "दस बारह रुपये"},   {"दो तीन किलो", "दो तीन किलो"},     {"दस बारह सौ रुपये", "दस बारह सौ रुपये"},
+      {"सौ सौ रुपये", "सौ सौ रुपये"},       {"दो दो रुपये", "दो दो रुपये"},     {"हज़ार हज़ार रुपये", "हज़ार हज़ार रुपये"},
+      {"पाँच पाँच किलो", "पाँच पाँच किलो"}, {"दस दस लोग", "दस दस लोग"},       {"बारह दस लोग", "बारह दस लोग"},
+      {"पांच तीस को", "५:३० को"},           {"दस बारह तक", "१०:१२ तक"},         {"दो एक से", "२ १ से"},
+      {"दस लोग", "१० लोग"},                 {"सौ रुपये", "₹१००"},               {"दो सौ रुपये", "₹२००"},
+      {"पाँच किलो", "५ kg"},               {"तीन चार पाँच लोग", "३ ४ ५ लोग"},
+  };
+  expectInEveryFrame(frames, forms);
+}
+
+// The number words of a saying say no count: they stay words in every frame, with the words
+// around them still read, while the same number before a noun it counts is written.
+TEST(HindiPipeline, SayingsKeepTheirNumberWords) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"उसने दो बार ", " दिए"}, {"वह ", " से पाँच रुपये लाया।"}, {"", "।"}};
+  const std::pair<const char*, const char*> around[] = {{"", ""}, {"उसने २ बार ", " दिए"}, {"वह ", " से ₹५ लाया।"}, {"", "।"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"चार चाँद लगा", "चार चाँद लगा"},     {"चार चांद", "चार चांद"},           {"सात समुंदर पार", "सात समुंदर पार"},
+      {"सात समंदर", "सात समंदर"},           {"छत्तीस का आंकड़ा", "छत्तीस का आंकड़ा"}, {"चार दिन की चाँदनी", "चार दिन की चाँदनी"},
+      {"एक अनार सौ बीमार", "एक अनार सौ बीमार"}, {"एक तीर से दो शिकार", "एक तीर से दो शिकार"},
+      {"तीन में न तेरह में", "तीन में न तेरह में"}, {"दो और दो पाँच", "दो और दो पाँच"}, {"सात फेरे", "सात फेरे"},
+      {"चार किताबें", "४ किताबें"},          {"सात दिन", "७ दिन"},               {"चार दिन की छुट्टी", "४ दिन की छुट्टी"},
+      {"छत्तीस का", "३६ का"},
+  };
+  for (std::size_t f = 0; f < std::size(frames); ++f) {
     for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_hi(text), std::string(before) + written + after) << text;
+      const std::string text = std::string(frames[f].first) + form + frames[f].second;
+      EXPECT_EQ(normalize_hi(text), std::string(around[f].first) + written + around[f].second) << text;
     }
   }
 }

@@ -15,6 +15,7 @@ constexpr cjk::DecimalForm kForm{
     [](std::int64_t n) { return std::to_string(n); },
     {U"マイナス", {}},
     [](char32_t c) { return c == U'十' ? 1 : c == U'百' ? 2 : c == U'千' ? 3 : 0; },
+    cardinal::in_word,
 };
 
 }  // namespace

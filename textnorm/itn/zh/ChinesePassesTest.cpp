@@ -146,6 +146,26 @@ TEST(ChineseCardinal, NumeralsInsideDictionaryWordsStay) {
   check(normalize_zh, {{"一心一意地工作了三年", "一心一意地工作了3年"}, {"七点一刻过七夕节", "07:15过七夕节"}});
 }
 
+// Every pass leaves a numeral inside a word of the dictionary, not only the last: the decimal's
+// point, the hour's 点 and the currency's 元 stand inside words too, where a number said with them
+// still reads.
+TEST(ChinesePipeline, NumeralsInsideDictionaryWordsStayInEveryPass) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他", "地说"}, {"真是", "。"}, {"好", "啊"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一点一点", "一点一点"}, {"一点一滴", "一点一滴"}, {"三点一线", "三点一线"}, {"一点两点", "一点两点"},
+      {"一元复始", "一元复始"}, {"二元论", "二元论"}, {"一元方程", "一元方程"},
+      // Decimals, hours and amounts said the same way.
+      {"十点五", "10.5"}, {"二点六", "2.6"}, {"一点六亿", "1.6亿"}, {"三点五公斤", "3.5公斤"}, {"一点一米", "1.1米"},
+      {"一点四十五分", "01:45"}, {"三点钟", "3点钟"}, {"一元", "¥1"}, {"五元五角", "¥5.5"}, {"二十元", "¥20"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 TEST(ChineseDate, WritesDates) {
   check(date::process, {
       {"二〇二四年十二月二十五日", "2024年12月25日"},

@@ -20,6 +20,7 @@ constexpr cjk::DecimalForm kForm{
       if (c == U'千' || c == U'仟') return 3;
       return 0;
     },
+    cardinal::in_word,
 };
 
 }  // namespace

@@ -100,8 +100,9 @@ std::string rewriteCurrency(std::string_view text, std::u32string_view word, std
     if (at == chars.size()) break;
     from = at + word.size();
     const std::size_t run = chars.runStart(at, copied, isAmountChar);
-    // No amount before the word: "公元", "纪元" stay as they are.
-    if (run == at) continue;
+    // No amount before the word: "公元", "纪元" stay as they are; nor one that is part of a word
+    // with it ("一元复始").
+    if (run == at || cardinal::in_word(chars, run, at)) continue;
     out += chars.bytes(copied, run);
     out += symbol;
     const auto written = amount(chars.scalars(run, at));

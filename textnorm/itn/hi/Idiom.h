@@ -1,0 +1,16 @@
+#pragma once
+// The Hindi sayings that hold number words ("चार चाँद लगाना", "सात समुंदर पार", "छत्तीस का
+// आंकड़ा"): their number words say no count, so a writer keeps them as words, and the pipeline
+// hands no pass the words of a saying.
+#include "textnorm/itn/hi/Words.h"
+
+#include <cstddef>
+
+namespace textnorm::itn::hi::idiom {
+
+// How many words from `at` on make a saying (0 for none). The saying's last word may carry a
+// trailing mark ("।", ",", "." ...); a word inside it may not. Words are compared with nukta
+// letters decomposed, as the pipeline hands them.
+std::size_t length_at(const Words& words, std::size_t at);
+
+}  // namespace textnorm::itn::hi::idiom
