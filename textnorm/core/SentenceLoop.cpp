@@ -40,6 +40,14 @@ bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, s
   return isNumberWord(quillory::text::toLower(tokens[end].text));
 }
 
+bool counts_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           const NumberWordTest& isNumberWord) {
+  if (!isNumberWord || start == 0 || start >= tokens.size()) return false;
+  const std::size_t at = match.written.find('@');
+  if (at == std::string::npos || quillory::text::toLower(tokens[start].text) != match.written.substr(0, at)) return false;
+  return isNumberWord(quillory::text::toLower(tokens[start - 1].text));
+}
+
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                   const NumberWordTest& isDeterminer) {
   if (!isDeterminer || start == 0 || start >= tokens.size() || tokens[start].separator.empty()) return false;
@@ -98,6 +106,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
           match = find_best_span(tokens, start, match->end - 1, classify);
         }
         if (match && names_a_mark(tokens, start, *match, isDeterminer)) match->written = join_span(tokens, start, match->end);
+        if (match && counts_before_address(tokens, start, *match, isNumberWord)) return std::optional<SpanMatch>();
         return match;
       },
       classify);

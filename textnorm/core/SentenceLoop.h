@@ -43,6 +43,12 @@ using NumberWordTest = std::function<bool(std::string_view word)>;
 bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written,
                          const NumberWordTest& isNumberWord);
 
+// Whether a match from `start` is an e-mail address whose name is one word said right after a
+// number word ("twenty euros at ebay dot de"): the word is what the number counts, and the "at"
+// after the amount is the sentence's word, so the span is no address.
+bool counts_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           const NumberWordTest& isNumberWord);
+
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // follows a determiner: then its words are a noun of the sentence ("the dot on the map", "el
 // punto de encuentro", "der Punkt ist klar"), not a dictated mark, and the match keeps them all
