@@ -198,7 +198,10 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"beispiel punkt de slash zwei", "beispiel.de/2"},
                 {"hundertzweiundneunzig punkt hundertachtundsechzig punkt eins punkt eins", "192.168.1.1"},
                 {"localhost doppelpunkt achttausendachtzig", "localhost:8080"},
-                {"beispiel punkt de doppelpunkt achttausend", "beispiel.de:8000"}});
+                {"beispiel punkt de doppelpunkt achttausend", "beispiel.de:8000"},
+                {"w w w punkt beispiel punkt de schrägstrich news", "www.beispiel.de/news"},
+                {"beispiel punkt de schrägstrich kontakt schrägstrich zwei", "beispiel.de/kontakt/2"},
+                {"h t t p s doppelpunkt schrägstrich schrägstrich beispiel punkt de", "https://beispiel.de"}});
   expectFramed("fr",
                {{"visitez ", " aujourd'hui"}, {"tapez ", " dans la barre d'adresse"}, {"", " merci"}, {"", ""},
                 {"le site est ", "."}, {"c'est ", " ?"}},
@@ -333,6 +336,18 @@ TEST(SpanishTelephoneInASentence, EveryFormInEveryFrame) {
                {{"cinco cinco cinco uno dos tres cuatro", "555-1234"},
                 {"seis uno dos tres cuatro cinco seis siete ocho", "612-345-678"},
                 {"triple cinco uno dos tres cuatro", "555-1234"}});
+}
+
+// A French number said with "point" between its pairs is a telephone number written with the
+// dots said, the pairs said as numbers or digit by digit; said with blanks it keeps its blanks.
+TEST(FrenchTelephoneInASentence, EveryFormInEveryFrame) {
+  expectFramed("fr", {{"appelez le ", " demain"}, {"", ""}, {"mon numéro est le ", "."}, {"", " merci"}},
+               {{"zéro six point douze point trente-quatre point cinquante-six point soixante-dix-huit", "06.12.34.56.78"},
+                {"zéro un point vingt-trois point quarante-cinq point soixante-sept point quatre-vingt-neuf",
+                 "01.23.45.67.89"},
+                {"zéro six point un deux point trois quatre point cinq six point sept huit", "06.12.34.56.78"},
+                {"zéro neuf point dix point onze point quatre-vingt-dix-neuf point zéro zéro", "09.10.11.99.00"},
+                {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"}});
 }
 
 // A word that can be a separator ("at", "dot", "punto", "o") is one only inside a whole address;

@@ -8,6 +8,7 @@
 #include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,10 @@ std::optional<std::string> parse(std::string_view span) {
   static const en::AddressNumberWords kNumberWords{
       "punkt", {"doppelpunkt"}, "slash", {"null", "eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun"},
       cardinal::words_to_number};
-  const auto spoken = en::with_address_numbers_spelled(quillory::text::splitAtWhiteSpace(t), kNumberWords);
+  // "Schrägstrich" is the German word for the slash that many say by its English name.
+  std::vector<std::string_view> said = quillory::text::splitAtWhiteSpace(t);
+  std::replace(said.begin(), said.end(), std::string_view("schrägstrich"), std::string_view("slash"));
+  const auto spoken = en::with_address_numbers_spelled(said, kNumberWords);
   const std::vector<std::string_view> words(spoken.begin(), spoken.end());
   if (words.size() < 3) return std::nullopt;
   std::string out;
