@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "speech/runtime/ArgumentRange.h"
@@ -122,7 +121,7 @@ void NeuTtsSynthesizer::floats(const ml::MultiArray& array, std::vector<float>& 
   if (!array.isContiguous()) {
     out = array.toFloats();
   } else if (type == ml::ElementType::float32) {
-    if (n > 0) std::memcpy(out.data(), array.data(), n * sizeof(float));
+    std::copy_n(array.dataAs<const float>(), n, out.data());
   } else {
     const auto* halves = array.dataAs<const std::uint16_t>();
     for (std::size_t i = 0; i < n; ++i) out[i] = ml::halfToFloat(halves[i]);
