@@ -3,7 +3,9 @@
 # mecab-dict-index (mecab-utils): "sys.dic", "unk.dic", "char.bin", "matrix.bin" and a word list
 # "ja_words.txt". Features are part of speech, pronunciation, kana; the character categories
 # 3, 6 and 7 are symbols, hiragana and katakana. Costs are chosen so that the tests can state
-# which path wins: か + な ties かな, and the connection matrix is all zeros.
+# which path wins: か + な ties かな, and connections cost nothing except those of もも (context
+# 2 on both sides), which costs 1000 next to any word and nothing next to the start or the end:
+# もも alone is one word, and beside another word it is も + も.
 #
 # With --ipadic it compiles Debian's mecab-ipadic sources instead, rewritten into the same
 # feature layout (part of speech, pronunciation, reading): real words, costs and connections,
@@ -107,11 +109,16 @@ CYRILLIC,1,1,3000,名詞,*,*
 UNKDEF
 
 cat > "$src/matrix.def" <<'MATRIX'
-2 2
+3 3
 0 0 0
 0 1 0
+0 2 0
 1 0 0
 1 1 0
+1 2 1000
+2 0 0
+2 1 1000
+2 2 1000
 MATRIX
 
 # surface,left id,right id,cost,part of speech,pronunciation,kana
@@ -136,6 +143,8 @@ cat > "$src/words.csv" <<'WORDS'
 星,1,1,100,名詞,,*
 。,1,1,100,記号,。,。
 、,1,1,100,記号,、,、
+も,1,1,100,助詞,モ,モ
+もも,2,2,100,名詞,モモ,モモ
 WORDS
 
 "$indexer" -d "$src" -o "$out" -f utf-8 -t utf-8 >/dev/null

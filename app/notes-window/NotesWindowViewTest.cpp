@@ -224,6 +224,10 @@ TEST_F(NotesWindowViewTest, LoadingAndEmptyStates) {
   open();
   EXPECT_TRUE(find("emptyState")->isVisible());
   EXPECT_TRUE(find("noSelection")->isVisible());
+  // A screen reader hears what the empty panes say.
+  EXPECT_TRUE(testing::OffscreenViews::reachesNamed(
+      root, "No notes yet. Press the record shortcut and speak: every dictation is kept here."));
+  EXPECT_TRUE(testing::OffscreenViews::reachesNamed(root, "Nothing selected. Pick a note, or dictate a new one."));
   grab("no-notes");
 }
 
@@ -298,6 +302,8 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   workspace->setQuery("zebra crossing");
   clock.advance(milliseconds(60));
   EXPECT_TRUE(find("emptyState")->isVisible());
+  EXPECT_TRUE(testing::OffscreenViews::reachesNamed(
+      root, "No notes match \u201czebra crossing\u201d. Try fewer words, or search all notes."));
   grab("search-nothing");
 
   workspace->setQuery("");

@@ -66,6 +66,10 @@ TEST_F(OnboardingViewTest, WelcomeAndMicrophoneSteps) {
 
 TEST_F(OnboardingViewTest, RouteStepInEachForm) {
   show(OnboardingStep::transcription);
+  // The heading's question mark ends its sentence.
+  EXPECT_NE(OffscreenViews::findNamed(views.item(), "How should it transcribe? Cloud with OpenAI is the recommended path "
+                                                    "for accuracy. You can switch later in Settings."),
+            nullptr);
   EXPECT_TRUE(find("transcriptionHint")->isVisible());
   EXPECT_FALSE(find("primaryButton")->isEnabled());
   grabAll("route-cloud-no-key");

@@ -2,6 +2,7 @@
 // sections: what their rows show and do, and each page drawn offscreen in light and dark.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QNetworkAccessManager>
 #include <QQuickItem>
 #include <functional>
@@ -316,8 +317,17 @@ TEST_F(SettingsRootPagesTest, AdvancedKeyStatusAndPrivacyDataValues) {
     EXPECT_EQ(advanced.apiKeyStatus(), status);
     EXPECT_EQ(advanced.apiKeyBadge(), badge);
   }
+  settings().setApiKey("");
   ASSERT_NE(show(SettingsSection::advanced), nullptr);
   grab("advanced");
+  // A screen reader hears a row's value and a card's footer as they are shown.
+  const auto valueHeard = [&](const char* row) {
+    QQuickItem* button = child(row)->findChild<QQuickItem*>("linkButton");
+    return QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description).toStdString();
+  };
+  EXPECT_EQ(valueHeard("apiKeysRow"), "Required");
+  EXPECT_TRUE(testing::OffscreenViews::reachesNamed(
+      rig.views.item(), "Needed for the cloud route, with your own OpenAI or OpenRouter account."));
   // Quillory Cloud is the other way only in a build that has its server.
   EXPECT_EQ(advanced.apiKeysFooter(), "Needed for the cloud route, with your own OpenAI or OpenRouter account.");
   EXPECT_EQ(AdvancedRootModel(settings(), true).apiKeysFooter(),
@@ -338,6 +348,8 @@ TEST_F(SettingsRootPagesTest, AdvancedKeyStatusAndPrivacyDataValues) {
   EXPECT_EQ(privacy.recordingsSummary(), "Off");
   ASSERT_NE(show(SettingsSection::privacy), nullptr);
   EXPECT_FALSE(shown("syncRow"));
+  EXPECT_EQ(valueHeard("storedNotesRow"), "2");
+  EXPECT_EQ(valueHeard("recordingsRow"), "Off");
   grab("privacy-data");
 }
 

@@ -172,5 +172,33 @@ TEST_F(TerminalDeliveryDesktopTest, TakesIntoXtermFollowTheLastOneThere) {
   EXPECT_EQ(terminal.received(), "Hello from the mock. Hello from the mock.");
 }
 
+// What xterm reads of the takes of a run, which start with nothing before them: the first keeps no
+// space of its own (bash leaves a line that starts with one out of its history), the next are
+// spaced from what the one before ended with.
+TEST_F(TerminalDeliveryDesktopTest, EachTakeOfARunIsSpacedFromTheOneBefore) {
+  struct Row {
+    std::vector<std::string> takes;
+    std::string read;
+  };
+  const Row rows[] = {
+      {{" ls", "-la"}, "ls -la"},
+      {{"echo (", "omega"}, "echo (omega"},
+      {{"echo hi", "."}, "echo hi."},
+      {{"echo hi\n", "next"}, "echo hi\rnext"},  // xterm pastes a line break as Return
+  };
+  for (const Row& row : rows) {
+    SelectionWriter run{access, inserter};
+    const std::size_t from = terminal.received().size();
+    std::string expected = terminal.received() + row.read;
+    for (const std::string& take : row.takes) {
+      std::optional<FieldChange> change;
+      run.pasteInFocus(take, false, [&](FieldChange c) { change = c; });
+      ASSERT_TRUE(testing::waitUntil([&] { return change.has_value(); }, 10));
+    }
+    testing::waitUntil([&] { return terminal.received() == expected; });
+    EXPECT_EQ(terminal.received().substr(from), row.read);
+  }
+}
+
 }  // namespace
 }  // namespace quillory

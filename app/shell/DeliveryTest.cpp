@@ -669,6 +669,7 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"café", {5, 0}, "au lait", " au lait"},        // after an accent written after its letter
       {"lazy dog", {5, 0}, "café", "café "},    // a take that ends with one
       {"สวัสดี", {6, 0}, "ครับ", "ครับ"},                    // Thai after a vowel sign of its own
+      {"សួស្តី", {6, 0}, "ពិភពលោក", "ពិភពលោក"},              // Khmer, written without spaces too
       {"lazy-dog", {4, 0}, "omega", " omega"},              // before a hyphen: no word after
       {"lazy 😀", {5, 0}, "omega", "omega"},                 // before a symbol the take keeps its end
       {"lazy dog", {5, 0}, "see (", "see ("},               // a take that opens a bracket before a word
@@ -895,6 +896,31 @@ TEST(SelectionWriterTest, AFollowingPasteWaitsForTheFieldToShowTheOneBefore) {
 
 // A paste into a terminal is judged at once; the next one waits until the terminal has fetched
 // the text before, or the text before would be replaced by it.
+// An application that reports each insertion at once but whose field reads the new text only
+// later: a take that follows is spaced from the one before, not from the field's stale text.
+TEST(SelectionWriterTest, AFieldThatLagsBehindItsInsertionsCountsAsUnread) {
+  Rig rig;
+  std::string shown = "hello there ";
+  rig.accessibility.field.value = shown;
+  rig.accessibility.field.selection = TextRange{12, 0};
+  rig.onKey = [&](const Posted&) {
+    const std::string text = rig.pasteboard.string().value_or("");
+    shown += text;
+    rig.accessibility.reportInsertion(text);
+    rig.clock.schedule(Seconds(1.5), [&rig, &shown] {
+      rig.accessibility.field.value = shown;
+      rig.accessibility.field.selection = TextRange{static_cast<std::int64_t>(shown.size()), 0};
+    });
+  };
+  std::vector<FieldChange> verdicts;
+  for (int take = 0; take < 2; ++take) {
+    rig.writer.pasteInFocus("Hello from the mock.", false, [&](FieldChange f) { verdicts.push_back(f); });
+  }
+  rig.clock.advance(Seconds(6));
+  EXPECT_EQ(shown, "hello there Hello from the mock. Hello from the mock.");
+  EXPECT_EQ(verdicts, (std::vector<FieldChange>{FieldChange::Landed, FieldChange::Landed}));
+}
+
 TEST(SelectionWriterTest, APasteIntoATerminalWaitsForTheOneBeforeToBeFetched) {
   Rig rig;
   rig.frontmost.current->identifier = "XTerm";

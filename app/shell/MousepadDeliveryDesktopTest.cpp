@@ -84,6 +84,7 @@ TEST_F(MousepadDeliveryDesktopTest, ATakeIsSpacedByTheTextAroundTheCaretAndConfi
     std::string field;
     std::int64_t caret;
     std::string expected;
+    std::string take = "Hello from the mock.";
   };
   const Row rows[] = {
       {"an empty document", "", 0, "Hello from the mock."},
@@ -92,12 +93,17 @@ TEST_F(MousepadDeliveryDesktopTest, ATakeIsSpacedByTheTextAroundTheCaretAndConfi
       {"mid-line, after a word", "friday afternoon", 6, "friday Hello from the mock. afternoon"},
       {"before punctuation", "friday, then", 6, "friday Hello from the mock., then"},
       {"at the start of a line", "one\ntwo", 4, "one\nHello from the mock. two"},
+      {"after an opening bracket", "say (", 5, "say (omega", " omega"},
+      {"after a vowel sign", "\u0928\u092e\u0938\u094d\u0924\u0947 da", 6,
+       "\u0928\u092e\u0938\u094d\u0924\u0947 Hello from the mock. da"},
+      {"a full-width comma after Chinese", "\u4f60\u597d", 2, "\u4f60\u597d\uff0c\u6211", "\uff0c\u6211"},
+      {"after an emoji outside the first plane", "I \U0001F44D ", 5, "I \U0001F44D Hello from the mock."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     ASSERT_TRUE(setText(row.field, row.caret));
     std::optional<FieldChange> change;
-    writer.pasteInFocus("Hello from the mock.", false, [&](FieldChange c) { change = c; });
+    writer.pasteInFocus(row.take, false, [&](FieldChange c) { change = c; });
     ASSERT_TRUE(testing::waitUntil([&] { return change.has_value(); }, 10));
     EXPECT_EQ(change, FieldChange::Landed);
     const auto field = access.fieldSnapshot();

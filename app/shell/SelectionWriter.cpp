@@ -74,6 +74,7 @@ bool writtenUnspaced(UChar32 c) {
     case USCRIPT_KATAKANA:
     case USCRIPT_THAI:
     case USCRIPT_LAO:
+    case USCRIPT_KHMER:
     case USCRIPT_MYANMAR: return true;
     default: return false;
   }
@@ -145,6 +146,7 @@ struct SelectionWriter::Poll {
   std::string inserted;  // what the application reported inserted, in order
   bool sawInsertion = false;
   std::unique_ptr<InsertionWatch> watch;
+  std::optional<std::string> application;  // where a paste went
   std::function<void(FieldChange)> done;
 };
 
@@ -304,9 +306,18 @@ void SelectionWriter::pasteAndCheck(const std::string& text, const std::optional
     };
   }
   const std::optional<std::string> application = inserter_.frontmostIdentifier();
-  std::string sent = spacedForCaret(text, contextFor(before, application));
-  auto poll = startPoll(sent, before, true, std::move(done));
-  const bool knowable = poll->watch || (before && (before->value || before->refusesText));
+  std::optional<FieldSnapshot> field = before;
+  // The field still reads as before the last paste into it, which the application reported
+  // inserted: its text lags behind, and the text before the caret is not what it reads.
+  if (field && field->value && unshownPaste_ && unshownPaste_->application == application &&
+      unshownPaste_->fieldBefore == *field->value) {
+    field->value.reset();
+    field->selectedRange.reset();
+  }
+  std::string sent = spacedForCaret(text, contextFor(field, application));
+  auto poll = startPoll(sent, field, true, std::move(done));
+  poll->application = application;
+  const bool knowable = poll->watch || (field && (field->value || field->refusesText));
   inserter_.paste(sent, std::nullopt, restoreClipboard,
                   [this, poll, knowable, application, sent, unsent = std::move(unsent),
                    onUnsent = std::move(onUnsent)](Insertion insertion) {
@@ -370,12 +381,16 @@ void SelectionWriter::pollStep(std::shared_ptr<Poll> poll) {
         // Where the caret was known, the field must read as the text put in its place, spaces and
         // all: another text of the same words (an earlier take) is no proof.
         const bool landed = poll->expected ? spacingForm(*snapshot->value) == *poll->expected : contains(*snapshot->value);
-        if (landed) return poll->done(FieldChange::Landed);
+        if (landed) {
+          unshownPaste_.reset();
+          return poll->done(FieldChange::Landed);
+        }
         poll->sawChange = true;
       }
     }
     // The field the focus is on stayed as it was: the text went into another element.
     if (insertedText && !poll->sawChange && (!snapshot || !snapshot->value || *snapshot->value == *before)) {
+      if (poll->application) unshownPaste_ = UnshownPaste{*poll->application, *before};
       return poll->done(FieldChange::Landed);
     }
   }

@@ -52,6 +52,8 @@ class SelectionWriter {
   // paste key could not be sent; Changed when something else changed; Unreadable when nothing
   // could be learnt (at once when the field could not be read and the application cannot be
   // followed); Refused at once when the target is refused.
+  // A field that still reads as it did before the last paste into it, which the application
+  // reported inserted, lags behind: it counts as a field that cannot be read.
   // A terminal is never judged Unchanged: the program in it may not echo what it reads (a
   // password prompt, `stty -echo`), so a screen that stays the same tells nothing.
   // With `unsent`, a paste key that could not be sent calls it instead of `done`.
@@ -88,7 +90,7 @@ class SelectionWriter {
   // combining mark counts as the letter it sits on); the text's own spaces at either end
   // give way to that, and a text that starts or ends with a line break keeps that end. A straight
   // quote closes after a word and opens before one; two letters of a script written without spaces
-  // (Chinese, Japanese, Thai, Lao, Burmese) meet without one. Unchanged when the field cannot be
+  // (Chinese, Japanese, Thai, Lao, Khmer, Burmese) meet without one. Unchanged when the field cannot be
   // read. A paste into a field that cannot be read (a terminal) follows the text last delivered
   // into the same application as if it stood before the caret, with nothing known after it.
   static std::string spacedForCaret(const std::string& text, const std::optional<FieldSnapshot>& before);
@@ -127,6 +129,13 @@ class SelectionWriter {
   bool pasting_ = false;
   // The text last pasted into each application this run, by its identifier.
   std::map<std::string, std::string> lastDelivered_;
+  // The last paste, when the application reported it inserted while its field went on reading as
+  // before: until the field reads otherwise, it counts as a field that cannot be read.
+  struct UnshownPaste {
+    std::string application;
+    std::string fieldBefore;
+  };
+  std::optional<UnshownPaste> unshownPaste_;
 };
 
 }  // namespace quillory

@@ -61,6 +61,8 @@ Item {
                 font: Tokens.appFont(12.5, Font.Normal)
                 color: Tokens.inkTertiary
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
     }

@@ -27,6 +27,14 @@ QString spokenTime(int seconds) {
   return localizedQ("%1, %2").arg(minutesText, secondsText);
 }
 
+QString spokenSentences(const QString& heading, const QString& text) {
+  if (heading.isEmpty() || text.isEmpty()) return heading + text;
+  // The stops that end a sentence, in the scripts the interface is written in.
+  static const QString enders = QStringLiteral(".!?\u2026:;\u3002\uff01\uff1f\u061f");
+  const bool ended = enders.contains(heading.back());
+  return heading + (ended ? QStringLiteral(" ") : QStringLiteral(". ")) + text;
+}
+
 QString KitFormat::count(const QString& singular, const QString& plural, int n) const {
   return localizedN(singular.toUtf8().constData(), plural.toUtf8().constData(), n);
 }

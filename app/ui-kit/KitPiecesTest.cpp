@@ -300,6 +300,17 @@ TEST(KitFormatTest, RunningTimes) {
   EXPECT_EQ(spokenTime(120), "2 minutes, 0 seconds");
 }
 
+TEST(KitFormatTest, AHeadingIsReadAsASentenceBeforeItsText) {
+  EXPECT_EQ(spokenSentences("Microphone access", "Dictation needs it."), "Microphone access. Dictation needs it.");
+  EXPECT_EQ(spokenSentences("How should it transcribe?", "Cloud is best."), "How should it transcribe? Cloud is best.");
+  EXPECT_EQ(spokenSentences("Wait!", "Then go."), "Wait! Then go.");
+  EXPECT_EQ(spokenSentences("Done.", "Then go."), "Done. Then go.");
+  EXPECT_EQ(spokenSentences(QString::fromUtf8("\u4f60\u597d\uff1f"), "Go."), QString::fromUtf8("\u4f60\u597d\uff1f Go."));
+  EXPECT_EQ(spokenSentences("Try it (beta)", "Then go."), "Try it (beta). Then go.");
+  EXPECT_EQ(spokenSentences("Heading", ""), "Heading");
+  EXPECT_EQ(spokenSentences("", "Text."), "Text.");
+}
+
 TEST(ToastCenterTest, KeepsFourNewestAndExpiresByKind) {
   VirtualScheduler clock;
   ToastCenter toasts(clock);

@@ -1,6 +1,7 @@
 #include "textnorm/core/EnglishSentence.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/Determiner.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
@@ -137,6 +138,10 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   if (trimmed.empty()) return "";
   const auto tokens = pretokenize(trimmed);
   const std::size_t n = tokens.size();
+  const NumberWordTest isEnglishDeterminer = [](std::string_view word) { return is_determiner("en", word); };
+  const NumberWordTest isEnglishNumberWord = [](std::string_view word) {
+    return itn::en::cardinal::words_to_number(word).has_value();
+  };
   // A date of two or more tokens whose last token starts a reading ranked above dates (money, a
   // measure ...) gives that token up; the shorter search may give a date again.
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
@@ -153,6 +158,8 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       if (!outranked) break;
       match = search(tokens, start, j - 1);
     }
+    if (match && names_a_mark(tokens, start, *match, isEnglishDeterminer)) match->written = join_span(tokens, start, match->end);
+    if (match && counts_before_address(tokens, start, *match, isEnglishNumberWord)) return std::optional<SpanMatch>();
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to
     // the hour ("from a quarter to four" still is): the match ends before its "to".
     if (match && match->priority == kTimePriority && start > 0 && tn::en::lowerAscii(tokens[start - 1].text) == "from") {

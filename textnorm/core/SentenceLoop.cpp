@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/rules/CustomRules.h"
 
 #include <algorithm>
 
@@ -39,6 +40,22 @@ bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, s
   return isNumberWord(quillory::text::toLower(tokens[end].text));
 }
 
+bool counts_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           const NumberWordTest& isNumberWord) {
+  if (!isNumberWord || start == 0 || start >= tokens.size()) return false;
+  const std::size_t at = match.written.find('@');
+  if (at == std::string::npos || quillory::text::toLower(tokens[start].text) != match.written.substr(0, at)) return false;
+  return isNumberWord(quillory::text::toLower(tokens[start - 1].text));
+}
+
+bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                  const NumberWordTest& isDeterminer) {
+  if (!isDeterminer || start == 0 || start >= tokens.size() || tokens[start].separator.empty()) return false;
+  if (quillory::text::isBlank(match.written) || quillory::text::hasLetterOrNumber(match.written)) return false;
+  // The user's own rule for the words is kept wherever they are said.
+  return isDeterminer(tokens[start - 1].text) && !custom_rules::parse(join_span(tokens, start, match.end));
+}
+
 bool acceptable(std::string_view written, std::string_view span) {
   const std::string trimmed = quillory::text::trimmed(written);
   return !trimmed.empty() && trimmed != span;
@@ -69,7 +86,7 @@ SpanMatch grown_past_limit(const std::vector<Pretoken>& tokens, std::size_t star
 }
 
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify,
-                              const NumberWordTest& isNumberWord) {
+                              const NumberWordTest& isNumberWord, const NumberWordTest& isDeterminer) {
   const auto readFrom = [&](std::size_t start) {
     return [&, start](std::size_t end) -> std::optional<SpanMatch> {
       const std::string span = join_span(tokens, start, end);
@@ -88,6 +105,8 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         while (match && cuts_address_number(tokens, match->end, match->written, isNumberWord)) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }
+        if (match && names_a_mark(tokens, start, *match, isDeterminer)) match->written = join_span(tokens, start, match->end);
+        if (match && counts_before_address(tokens, start, *match, isNumberWord)) return std::optional<SpanMatch>();
         return match;
       },
       classify);

@@ -35,13 +35,26 @@ bool acceptable(std::string_view written, std::string_view span);
 std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                         const SpanClassifier& classify);
 
-// Whether a word is a number word of the sentence's language.
+// Whether a word is a number word (or another kind of word) of the sentence's language.
 using NumberWordTest = std::function<bool(std::string_view word)>;
 // Whether a reading of the tokens before `end` is an address ending in a digit whose number the
 // number word at `end` goes on with ("... dot two five" before "six", "... colon three" before
 // "thousand"): the address would keep part of a number, so the span is no address.
 bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written,
                          const NumberWordTest& isNumberWord);
+
+// Whether a match from `start` is an e-mail address whose name is one word said right after a
+// number word ("twenty euros at ebay dot de"): the word is what the number counts, and the "at"
+// after the amount is the sentence's word, so the span is no address.
+bool counts_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           const NumberWordTest& isNumberWord);
+
+// Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
+// follows a determiner: then its words are a noun of the sentence ("the dot on the map", "el
+// punto de encuentro", "der Punkt ist klar"), not a dictated mark, and the match keeps them all
+// ("el punto y coma"). A custom rule's reading is never such a mark.
+bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                  const NumberWordTest& isDeterminer);
 
 // The reading of the span [start, end), or none (no reading, or none the loop accepts).
 using SpanReader = std::function<std::optional<SpanMatch>(std::size_t end)>;
@@ -52,9 +65,10 @@ SpanMatch grown_past_limit(const std::vector<Pretoken>& tokens, std::size_t star
                            const SpanReader& readTo);
 // The loop over tokens already made; a maximum span of 0 counts as 1. A match at the span limit
 // grows past it (`grown_past_limit`); with `isNumberWord`, an address never ends inside a number
-// (`cuts_address_number`).
+// (`cuts_address_number`); with `isDeterminer`, a spoken mark after a determiner stays words
+// (`names_a_mark`).
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify,
-                              const NumberWordTest& isNumberWord = {});
+                              const NumberWordTest& isNumberWord = {}, const NumberWordTest& isDeterminer = {});
 // The same with a search of its own; `classify` still reads the shorter spans of the
 // trailing-mark shrink.
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanSearch& search,

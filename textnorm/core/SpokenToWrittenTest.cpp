@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace textnorm {
 namespace {
 
@@ -194,7 +198,10 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"beispiel punkt de slash zwei", "beispiel.de/2"},
                 {"hundertzweiundneunzig punkt hundertachtundsechzig punkt eins punkt eins", "192.168.1.1"},
                 {"localhost doppelpunkt achttausendachtzig", "localhost:8080"},
-                {"beispiel punkt de doppelpunkt achttausend", "beispiel.de:8000"}});
+                {"beispiel punkt de doppelpunkt achttausend", "beispiel.de:8000"},
+                {"w w w punkt beispiel punkt de schrägstrich news", "www.beispiel.de/news"},
+                {"beispiel punkt de schrägstrich kontakt schrägstrich zwei", "beispiel.de/kontakt/2"},
+                {"h t t p s doppelpunkt schrägstrich schrägstrich beispiel punkt de", "https://beispiel.de"}});
   expectFramed("fr",
                {{"visitez ", " aujourd'hui"}, {"tapez ", " dans la barre d'adresse"}, {"", " merci"}, {"", ""},
                 {"le site est ", "."}, {"c'est ", " ?"}},
@@ -331,22 +338,116 @@ TEST(SpanishTelephoneInASentence, EveryFormInEveryFrame) {
                 {"triple cinco uno dos tres cuatro", "555-1234"}});
 }
 
+// A French number said with "point" between its pairs is a telephone number written with the
+// dots said, the pairs said as numbers or digit by digit; said with blanks it keeps its blanks.
+TEST(FrenchTelephoneInASentence, EveryFormInEveryFrame) {
+  expectFramed("fr", {{"appelez le ", " demain"}, {"", ""}, {"mon numéro est le ", "."}, {"", " merci"}},
+               {{"zéro six point douze point trente-quatre point cinquante-six point soixante-dix-huit", "06.12.34.56.78"},
+                {"zéro un point vingt-trois point quarante-cinq point soixante-sept point quatre-vingt-neuf",
+                 "01.23.45.67.89"},
+                {"zéro six point un deux point trois quatre point cinq six point sept huit", "06.12.34.56.78"},
+                {"zéro neuf point dix point onze point quatre-vingt-dix-neuf point zéro zéro", "09.10.11.99.00"},
+                {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"}});
+}
+
 // A word that can be a separator ("at", "dot", "punto", "o") is one only inside a whole address;
-// outside one, a spoken mark is the mark.
+// outside one, a spoken mark is the mark, but a noun after a determiner.
 TEST(SpokenAddressInASentence, NeedsAWholeAddress) {
   expectSentences({
       {"en", "email me at j smith at gmail dot com", "email me at jsmith@gmail.com"},
-      {"en", "look at this dot it moved", "look at this . it moved"},
-      {"en", "put a dot at the end", "put a . at the end"},
+      {"en", "look at this dot it moved", "look at this dot it moved"},
+      {"en", "put a dot at the end", "put a dot at the end"},
       {"en", "we met at the cafe dot later", "we met at the cafe . later"},
       {"en", "write to ann at example dot com or to bob at example dot org",
        "write to ann@example.com or to bob@example.org"},
       {"es", "ana arroba correo punto es o luis arroba web punto es", "ana@correo.es o luis@web.es"},
-      {"es", "el punto es que no", "el . es que no"},
-      {"de", "der punkt ist at home", "der . ist at home"},
-      {"fr", "c'est un point de vue", "c'est un . de vue"},
+      {"es", "el punto es que no", "el punto es que no"},
+      {"de", "der punkt ist at home", "der punkt ist at home"},
+      {"fr", "c'est un point de vue", "c'est un point de vue"},
       {"fr", "jean arobase exemple point fr ou marie arobase web point fr", "jean@exemple.fr ou marie@web.fr"},
   });
+}
+
+// No e-mail address has an amount or a number for its name: an "at" after an amount, or after a
+// number and the word it counts, is the sentence's word, and the domain is read alone. Each
+// language's amount forms in each frame; a name of letters, words or digits said one by one is
+// still a name.
+TEST(SpokenAddressInASentence, AnAmountIsNoName) {
+  const struct {
+    const char* language;
+    const char* at;
+    const char* domain;
+    const char* written;
+    std::vector<std::pair<const char*, const char*>> frames, amounts, names;
+  } languages[] = {
+      {"en", " at ", "amazon dot com", "amazon.com", {{"", ""}, {"it was ", " today"}, {"send it to ", " please"}},
+       {{"five dollars", "$5"}, {"twenty dollars", "$20"}, {"two kilograms", "2 kg"}, {"five percent", "5 %"},
+        {"twenty euros", "20 euros"}, {"five apples", "5 apples"}, {"twenty", "20"}},
+       {{"john", "john"}, {"one two three", "123"}, {"j smith", "jsmith"}}},
+      {"es", " arroba ", "correo punto com punto mx", "correo.com.mx", {{"", ""}, {"vino con ", " hoy"}},
+       {{"cinco euros", "€5"}, {"veinte dólares", "$20"}, {"dos kilos", "2 kg"}, {"cinco por ciento", "5 %"}, {"veinte", "20"}},
+       {{"ana", "ana"}, {"uno dos tres", "123"}}},
+      {"fr", " arobase ", "exemple point com point fr", "exemple.com.fr", {{"", ""}, {"il a payé ", " hier"}},
+       {{"cinq euros", "5 €"}, {"vingt dollars", "20 $"}, {"cinq pour cent", "5 %"}, {"vingt", "20"}},
+       {{"jean", "jean"}}},
+      {"de", " at ", "amazon punkt de", "amazon.de", {{"", ""}, {"er zahlte ", " heute"}},
+       {{"fünf euro", "€5"}, {"zwanzig dollar", "$20"}, {"fünf prozent", "5 %"}, {"zwanzig", "20"}},
+       {{"anna", "anna"}}},
+  };
+  for (const auto& l : languages) {
+    const std::string atWritten = std::string(l.at) == " at " ? " at " : std::string(l.language) == "fr" ? " @ " : l.at;
+    for (const auto& [before, after] : l.frames) {
+      for (const auto& [amount, written] : l.amounts) {
+        const std::string text = std::string(before) + amount + l.at + l.domain + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                  std::string(before) + written + atWritten + l.written + after)
+            << l.language << ": " << text;
+      }
+      for (const auto& [name, written] : l.names) {
+        const std::string text = std::string(before) + name + l.at + l.domain + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                  std::string(before) + written + "@" + l.written + after)
+            << l.language << ": " << text;
+      }
+    }
+  }
+}
+
+// A spoken mark is dictated where it ends a clause or stands between two sentences; right after
+// a determiner (an article, a demonstrative or possessive, a preposition joined with an article)
+// it is a noun of the sentence and stays a word, each mark word of each language.
+TEST(SpokenMarksInASentence, AfterADeterminerAreNouns) {
+  const struct {
+    const char* language;
+    std::vector<std::pair<const char*, const char*>> marks;
+    std::vector<std::pair<const char*, const char*>> nounFrames, markFrames;
+  } languages[] = {
+      {"en", {{"dot", "."}, {"period", "."}, {"comma", ","}, {"colon", ":"}, {"dash", "-"}, {"question mark", "?"}},
+       {{"the ", " on the map"}, {"draw a ", ""}, {"an ", " here"}, {"this ", " is big"}, {"their ", " moved"}},
+       {{"i am done ", ""}, {"hello ", " goodbye"}, {"it moved ", " then it stopped"}}},
+      {"es", {{"punto", "."}, {"coma", ","}, {"guión", "-"}, {"punto y coma", ";"}},
+       {{"el ", " de encuentro"}, {"es un ", " importante"}, {"ese ", ""}, {"desde su ", " de vista"}, {"cerca del ", " final"}},
+       {{"ya terminé ", ""}, {"hola ", " adiós"}, {"vino tarde ", " luego se fue"}}},
+      {"fr", {{"point", "."}, {"virgule", ","}, {"tiret", "-"}, {"point virgule", ";"}},
+       {{"le ", " de vue"}, {"c'est un ", " important"}, {"à ce ", ""}, {"mettre au ", " final"}, {"chaque ", " compte"}},
+       {{"c'est fini ", ""}, {"bonjour ", " au revoir"}, {"il est venu ", " puis il est parti"}}},
+      {"de", {{"Punkt", "."}, {"Komma", ","}, {"Doppelpunkt", ":"}, {"Bindestrich", "-"}},
+       {{"der ", " ist klar"}, {"das ist ein ", ""}, {"bis zum ", " hier"}, {"dieser ", " fehlt"}, {"kein ", " mehr"}},
+       {{"das ist alles ", ""}, {"hallo ", " tschüss"}, {"er kam spät ", " dann ging er"}}},
+  };
+  for (const auto& l : languages) {
+    for (const auto& [spoken, mark] : l.marks) {
+      for (const auto& [before, after] : l.nounFrames) {
+        const std::string text = std::string(before) + spoken + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16), text) << l.language << ": " << text;
+      }
+      for (const auto& [before, after] : l.markFrames) {
+        const std::string text = std::string(before) + spoken + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16), std::string(before) + mark + after)
+            << l.language << ": " << text;
+      }
+    }
+  }
 }
 
 // Words of the sentence next to a number stay words, and a number is read as what the words

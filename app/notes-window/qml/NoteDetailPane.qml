@@ -71,6 +71,8 @@ Item {
         visible: !pane.detail.hasNote && pane.workspace.isLoaded
         anchors.centerIn: parent
         spacing: 10
+        Accessible.role: Accessible.StaticText
+        Accessible.name: KitFormat.sentences(noSelectionTitle.text, noSelectionBody.text)
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 48; height: 48; radius: 13
@@ -80,6 +82,7 @@ Item {
             Symbol { anchors.centerIn: parent; name: "waveform"; size: 18; color: Tokens.inkSecondary }
         }
         Text {
+            id: noSelectionTitle
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTranslate("Quillory", "Nothing selected")
             textFormat: Text.PlainText
@@ -87,6 +90,7 @@ Item {
             color: Tokens.ink
         }
         Text {
+            id: noSelectionBody
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTranslate("Quillory", "Pick a note, or dictate a new one.")
             textFormat: Text.PlainText
@@ -135,7 +139,7 @@ Item {
             contentHeight: body.implicitHeight + 40 + 150
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            readonly property KitScrollBar scrollBar: KitScrollBar { view: scroller; scrolls: qsTranslate("Quillory", "Note") }
 
             Column {
                 id: body

@@ -207,7 +207,7 @@ Item {
             }
         }
         Keys.onPressed: (event) => pane.handleListKey(event)
-        ScrollBar.vertical: ScrollBar {}
+        readonly property KitScrollBar scrollBar: KitScrollBar { view: list; scrolls: qsTranslate("Quillory", "Notes") }
     }
 
     // Placeholder rows until the first load.
@@ -238,6 +238,8 @@ Item {
         anchors.centerIn: list
         width: parent.width - 64
         spacing: 8
+        Accessible.role: Accessible.StaticText
+        Accessible.name: KitFormat.sentences(emptyTitle.text, emptyBody.text)
         Symbol {
             anchors.horizontalCenter: parent.horizontalCenter
             name: pane.workspace.query.length > 0 ? "magnifyingglass" : "tray"
@@ -245,6 +247,7 @@ Item {
             color: Tokens.inkTertiary
         }
         Text {
+            id: emptyTitle
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -258,6 +261,7 @@ Item {
             color: Tokens.ink
         }
         Text {
+            id: emptyBody
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

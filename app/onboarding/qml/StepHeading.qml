@@ -13,7 +13,7 @@ ColumnLayout {
     Layout.fillWidth: true
     spacing: 8
     Accessible.role: Accessible.StaticText
-    Accessible.name: title + ". " + subtitle
+    Accessible.name: KitFormat.sentences(title, subtitle)
 
     RowLayout {
         Layout.fillWidth: true

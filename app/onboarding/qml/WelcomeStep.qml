@@ -7,7 +7,7 @@ ColumnLayout {
     Layout.fillWidth: true
     spacing: 16
     Accessible.role: Accessible.StaticText
-    Accessible.name: title.text + ". " + body.text
+    Accessible.name: KitFormat.sentences(title.text, body.text)
 
     Item { implicitHeight: 4 }
     Orb { Layout.alignment: Qt.AlignHCenter; size: 64; live: true }

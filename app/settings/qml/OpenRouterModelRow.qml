@@ -28,6 +28,7 @@ CardSection {
         hoverEnabled: true
         Accessible.role: Accessible.Link
         Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
+        Accessible.description: value
         function accessiblePressAction() { if (link.enabled) link.clicked() }
         contentItem: PressableStyle {
             pressed: link.down

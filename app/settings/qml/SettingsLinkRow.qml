@@ -55,6 +55,8 @@ ColumnLayout {
         hoverEnabled: true
         Accessible.role: Accessible.Button
         Accessible.name: link.subtitle.length > 0 ? link.title + ", " + link.subtitle : link.title
+        // The value the row shows before its chevron ("On device", "Required").
+        Accessible.description: link.value
         function accessiblePressAction() { if (button.enabled) button.clicked() }
         onClicked: {
             link.clicked()

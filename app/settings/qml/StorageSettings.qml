@@ -67,6 +67,7 @@ SettingsPageScaffold {
                     tint: entry.modelData.danger ? Tokens.danger : Tokens.primary
                     Accessible.role: entry.destination.length > 0 && !entry.leads ? Accessible.StaticText : Accessible.Button
                     Accessible.name: entry.modelData.title
+                    Accessible.description: entry.modelData.value
                     function accessiblePressAction() { if (enabled) activate() }
                     function activate() {
                         if (entry.leads) page.navigation.push(entry.destination)

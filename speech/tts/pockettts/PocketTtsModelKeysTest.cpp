@@ -41,7 +41,7 @@ TEST(PocketTtsLayerKeys, SplitLayoutFollowsTheNamingConvention) {
 TEST(PocketTtsLayerKeys, CombinedLayoutSortsByLayerAndCounterNumber) {
   const auto model = modelWith({{"new_cache_5", kCache},
                                 {"new_position7", {1}},
-                                {"new_cache_3_x", kCache},
+                                {"new_cache_03_x", kCache},
                                 {"new_cache_+2_w", kCache},
                                 {"hidden", {1, 1, 1024}},
                                 {"new_position19", {1}},
@@ -51,11 +51,15 @@ TEST(PocketTtsLayerKeys, CombinedLayoutSortsByLayerAndCounterNumber) {
                                 {"count", {1}}});
   const auto keys = PocketTtsLayerKeys::discover(model, 4, false, "cond_prefill");
   // new_cache_+2_w and new_cache_1_y are both layer 0 (key and value of one layer), so their text
-  // decides; new_cache_5 has no layer and goes last.
-  EXPECT_EQ(keys.cacheKeys, (Strings{"new_cache_+2_w", "new_cache_1_y", "new_cache_3_x", "new_cache_5"}));
+  // decides; new_cache_03_x is layer 1 though its text sorts before theirs; new_cache_5 has no
+  // layer and goes last.
+  EXPECT_EQ(keys.cacheKeys, (Strings{"new_cache_+2_w", "new_cache_1_y", "new_cache_03_x", "new_cache_5"}));
   EXPECT_EQ(keys.positionKeys, (Strings{"new_position2", "new_position7", "new_position19", "count"}));
   EXPECT_FALSE(keys.vCacheKeys);
   EXPECT_FALSE(keys.transformerOut);  // present, but not asked for
+  // Counters named by a number alone.
+  const auto numbered = modelWith({{"new_cache_1_k", kCache}, {"10", {1}}, {"new_cache_3_k", kCache}, {"9", {1}}});
+  EXPECT_EQ(PocketTtsLayerKeys::discover(numbered, 2, false, "cond_prefill").positionKeys, (Strings{"9", "10"}));
 }
 
 TEST(PocketTtsLayerKeys, ReportsTheFirstFailingCheck) {

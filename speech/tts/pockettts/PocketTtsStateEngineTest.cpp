@@ -114,6 +114,16 @@ TEST(PocketTtsStateEngine, PrefillFeedsRowsInChunksOf256AndFollowsThePosition) {
   EXPECT_EQ(ml::halfToFloat(engine.snapshot().kBuffers[0][299 * 1024]), 0.0f);
   EXPECT_EQ(ml::halfToFloat(engine.snapshot().kBuffers[0][289 * 1024]), 290.0f);
 
+  // A row given in part, down to a single value: the values given are fed, the rest are zeros.
+  StateModels partial;
+  PocketTtsStateEngine cut(partial.make(), kLayers);
+  auto values = rows(257);
+  values.resize(256 * 1024 + 1);
+  cut.prefill(values, 257);
+  ASSERT_EQ(partial.prefillInputs.size(), 2u);
+  EXPECT_EQ(partial.prefillInputs[1].at("conditioning").value(0), 257);
+  EXPECT_EQ(partial.prefillInputs[1].at("conditioning").value(1), 0);
+
   // A model without the counter output advances by the rows fed; one that answers is followed.
   StateModels silent;
   silent.answersPosition = false;

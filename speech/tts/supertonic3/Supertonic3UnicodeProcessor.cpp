@@ -109,7 +109,12 @@ std::vector<std::int64_t> Supertonic3UnicodeProcessor::readIndexer(const std::fi
 }
 
 std::string Supertonic3UnicodeProcessor::preprocess(std::string_view text, std::string_view language) {
-  std::string out = withoutEmoji(quillory::text::nfkd(text));
+  // The replacements run before the decomposition, which would turn U+2011 into U+2010 and U+00B4
+  // into a space and a combining acute, and again after it, for the compatibility forms that it
+  // turns into members of the table (the full-width low line, brackets, solidus and so on).
+  std::string out(text);
+  for (const auto& [find, with] : kReplacements) replaceAll(out, find, with);
+  out = withoutEmoji(quillory::text::nfkd(out));
   for (const auto& [find, with] : kReplacements) replaceAll(out, find, with);
   for (const auto removed : kRemoved) replaceAll(out, removed, "");
   for (const auto& [find, with] : kRewrites) replaceAll(out, find, with);

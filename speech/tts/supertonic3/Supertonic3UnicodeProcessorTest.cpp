@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
+#include <utility>
 
 #include "speech/tts/supertonic3/Supertonic3Error.h"
 
@@ -66,6 +68,23 @@ TEST(Supertonic3UnicodeProcessorTest, PreprocessNormalisesAndTags) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Supertonic3UnicodeProcessor::preprocess(c.input, c.language), c.expected) << c.input;
+  }
+}
+
+TEST(Supertonic3UnicodeProcessorTest, EveryReplacementMatchesItsCharacterAndWhatDecomposesToIt) {
+  // Each member of the table between two letters, and the compatibility forms that decompose to
+  // a member.
+  const std::pair<const char*, const char*> cases[] = {
+      {"\u2013", "-"},  {"\u2011", "-"},  {"\u2014", "-"},  {"_", " "},       {"\u201C", "\""}, {"\u201D", "\""},
+      {"\u2018", "'"},  {"\u2019", "'"},  {"\u00B4", "'"},  {"`", "'"},       {"[", " "},        {"]", " "},
+      {"|", " "},       {"/", " "},       {"#", " "},       {"\u2192", " "},  {"\u2190", " "},
+      {"\uFF3F", " "},  {"\uFF3B", " "},  {"\uFF3D", " "},  {"\uFF5C", " "},  {"\uFF0F", " "},   {"\uFF03", " "},
+      {"\uFF40", "'"},
+  };
+  for (const auto& [find, with] : cases) {
+    EXPECT_EQ(Supertonic3UnicodeProcessor::preprocess(std::string("a") + find + "b", "en"),
+              std::string("<en>a") + with + "b.</en>")
+        << find;
   }
 }
 

@@ -55,6 +55,10 @@ class OffscreenViews {
   // The visible item below `root` whose accessible name is `name`, as a screen reader finds it:
   // the rows of an open menu declared below `root` included, though they live in the overlay.
   static QQuickItem* findNamed(QQuickItem* root, const QString& name);
+  // Whether a screen reader reaches a node named `name` in the window of `item` by the accessible
+  // children, as the accessibility bus lists them: an item that sets no `Accessible` property (a
+  // plain Text) is not among them, though Qt answers for it when asked directly.
+  static bool reachesNamed(QQuickItem* item, const QString& name);
   // Presses the item as a screen reader does (its accessible press action), then lets the loop
   // run; false when it offers no press.
   static bool press(QQuickItem* item);
@@ -62,7 +66,8 @@ class OffscreenViews {
   // rows of its open menus included, that a screen reader cannot use as they stand: one without an
   // accessible name, each as its object name, else its type, with the names of its ancestors
   // ("settingsView/row/QQuickButton"), and one that lists an action twice, with the action
-  // ("settingsView/row/QQuickButton: Press listed twice").
+  // ("settingsView/row/QQuickButton: Press listed twice"), Qt Quick Controls' scroll bar among
+  // them. Accessibility is turned on first, as a screen reader turns it on.
   static QStringList controlFaults(QQuickItem* root);
   // Whether a screen reader can press, check, set or type into the item behind `face`.
   static bool isControl(QAccessibleInterface& face);

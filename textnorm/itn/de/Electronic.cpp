@@ -2,10 +2,13 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/de/Cardinal.h"
+#include "textnorm/itn/de/Measure.h"
+#include "textnorm/itn/de/Money.h"
 #include "textnorm/itn/de/Words.h"
 #include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -33,10 +36,21 @@ std::string_view written(std::string_view word) {
 std::optional<std::string> parse(std::string_view span) {
   const std::string t = lowered_trimmed(span);
   if (!contains(t, " at ") && !contains(t, "doppelpunkt") && !contains(t, " punkt ")) return std::nullopt;
+  const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
+  const auto isDigit = [](std::string_view word) {
+    const auto value = cardinal::words_to_number(word);
+    return value && *value < 10;
+  };
+  if (en::name_says_an_amount(t, {"at"}, "punkt", {{money::parse, measure::parse}, isNumberWord, isDigit, "zwei"})) {
+    return std::nullopt;
+  }
   static const en::AddressNumberWords kNumberWords{
       "punkt", {"doppelpunkt"}, "slash", {"null", "eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun"},
       cardinal::words_to_number};
-  const auto spoken = en::with_address_numbers_spelled(quillory::text::splitAtWhiteSpace(t), kNumberWords);
+  // "Schrägstrich" is the German word for the slash that many say by its English name.
+  std::vector<std::string_view> said = quillory::text::splitAtWhiteSpace(t);
+  std::replace(said.begin(), said.end(), std::string_view("schrägstrich"), std::string_view("slash"));
+  const auto spoken = en::with_address_numbers_spelled(said, kNumberWords);
   const std::vector<std::string_view> words(spoken.begin(), spoken.end());
   if (words.size() < 3) return std::nullopt;
   std::string out;

@@ -133,4 +133,29 @@ bool is_ending_de(std::string_view before, bool hostEndsAfter) {
   return !label.empty() && !is_known_ending(label);
 }
 
+bool name_says_an_amount(std::string_view text, std::initializer_list<std::string_view> atWords, std::string_view dotWord,
+                         const AmountWords& amounts) {
+  const std::string lower = quillory::text::toLower(text);
+  const auto words = quillory::text::splitAtWhiteSpace(lower);
+  std::size_t at = 1;
+  while (at < words.size() && (std::find(atWords.begin(), atWords.end(), words[at]) == atWords.end() ||
+                               words[at - 1] == dotWord)) {
+    ++at;
+  }
+  if (at >= words.size()) return false;
+  const std::vector<std::string_view> name(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(at));
+  std::string said;
+  for (const auto word : name) said += (said.empty() ? "" : " ") + std::string(word);
+  const bool oneWord = name.size() == 1 && name[0].size() >= 2;
+  for (const auto reader : amounts.readers) {
+    if (reader(said) || (oneWord && reader(std::string(amounts.two) + " " + said))) return true;
+  }
+  // A number and the word it counts ("deux kilos", "five apples"), which the readers may not know.
+  if (name.size() >= 2 && amounts.isNumberWord(name[0]) && name[1].size() >= 2 && !amounts.isNumberWord(name[1])) {
+    return true;
+  }
+  return std::all_of(name.begin(), name.end(), amounts.isNumberWord) &&
+         !std::all_of(name.begin(), name.end(), amounts.isDigit);
+}
+
 }  // namespace textnorm::itn::en

@@ -13,6 +13,9 @@
 // span of the sentence holding an address and words beside it ("visit w w w dot ...", "look at
 // this dot ...") is no address: the sentence loop then finds the address alone.
 #include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +59,27 @@ bool is_sentence_word(std::string_view word, bool afterDot, const std::vector<st
 // span ends, or a port or path follows) of an address written so far as `before` (which ends in
 // the dot), after a label that is no ending itself ("... dot com point de vue" is no address).
 bool is_ending_de(std::string_view before, bool hostEndsAfter);
+
+// Whether the words said before an e-mail address's "at" are an amount or a number, which no
+// name is: then the "at" is the sentence's word ("five dollars at amazon dot com"). `text` is
+// the span as said; its name is the words before the first of `atWords` that does not follow
+// `dotWord` ("... dot at" is Austria's ending). The name is an amount when one of `readers` (the
+// language's money and measure classes) reads it whole ("five dollars", "cinco euros", "two
+// kilograms"), or when it opens with a number word and a word of two letters or more that is no
+// number word (what the number counts: "deux kilos", "five apples"), or when all its words are number words (`isNumberWord`) and one of them is no
+// single digit (`isDigit`: "five ninety nine", "twenty"); digits said one by one ("one two
+// three") spell a name. A name of one currency or unit word ("euros", "kilometers", read after
+// the language's `two`) ends the amount said before it ("twenty euros at ebay dot de").
+using AddressReader = std::optional<std::string> (*)(std::string_view);
+using AddressWordTest = bool (*)(std::string_view);
+struct AmountWords {
+  std::initializer_list<AddressReader> readers;
+  AddressWordTest isNumberWord;
+  AddressWordTest isDigit;
+  std::string_view two;
+};
+bool name_says_an_amount(std::string_view text, std::initializer_list<std::string_view> atWords, std::string_view dotWord,
+                         const AmountWords& amounts);
 
 class AddressParts {
  public:

@@ -4,6 +4,8 @@
 #include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/Measure.h"
+#include "textnorm/itn/en/Money.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -201,6 +203,9 @@ std::optional<int128> wholeNumber(std::string_view words) {
 }  // namespace
 
 std::optional<std::string> parse(std::string_view text) {
+  const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
+  const auto isDigit = [](std::string_view word) { return digitOf(word, false).has_value(); };
+  if (name_says_an_amount(text, {"at"}, "dot", {{money::parse, measure::parse}, isNumberWord, isDigit, "two"})) return std::nullopt;
   static const AddressNumberWords kNumberWords{
       "dot", {"colon"}, "slash", {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"},
       wholeNumber};

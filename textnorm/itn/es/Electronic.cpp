@@ -4,6 +4,8 @@
 #include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/es/Cardinal.h"
+#include "textnorm/itn/es/Measure.h"
+#include "textnorm/itn/es/Money.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <utility>
@@ -50,6 +52,11 @@ std::optional<std::string> parse(std::string_view text) {
   if (!at && t.find("punto") == std::string::npos && t.find("barra") == std::string::npos) return std::nullopt;
   // Without "@" an address needs two separators; "dos puntos" counts as well as its "punto".
   if (!at && occurrences(t, "punto") + occurrences(t, "barra") + occurrences(t, "dos puntos") < 2) return std::nullopt;
+  const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
+  const auto isDigit = [](std::string_view word) { return cardinal::word_to_digit(word).has_value(); };
+  if (en::name_says_an_amount(t, {"arroba"}, "punto", {{money::parse, measure::parse}, isNumberWord, isDigit, "dos"})) {
+    return std::nullopt;
+  }
   static const en::AddressNumberWords kNumberWords{
       "punto", {"dos", "puntos"}, "barra", {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"},
       cardinal::words_to_number};

@@ -338,6 +338,16 @@ TEST(SpokenTables, EveryMember) {
   check(telephone::parse, {{"zero un deux trois quatre cinq six sept huit neuf", "01 23 45 67 89"},
                            {"zéro une deux trois quatre", "-"}, {"zéro une double deux trois quatre", "01 22 34"},
                            {"zéro une triple deux trois quatre", "01 22 23 4"}});
+  // Dotted: ten digits from a zero, a "point" between every two groups of two, and no other shape.
+  check(telephone::parse, {{"zéro six point douze point trente-quatre point cinquante-six point soixante-dix-huit", "06.12.34.56.78"},
+                           {"zéro six point un deux point trois quatre point cinq six point sept huit", "06.12.34.56.78"},
+                           {"zéro six point douze point trente-quatre point cinquante-six point sept", "-"},
+                           {"un six point douze point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
+                           {"zéro six point douze point trente-quatre point cinquante-six point soixante-dix-huit point dix", "-"},
+                           {"zéro six point douze point trente-quatre point cinquante-six point", "-"},
+                           {"zéro six douze point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
+                           {"zéro six point cent point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
+                           {"point zéro six point douze point trente-quatre point cinquante-six point soixante-dix", "-"}});
   check(ordinal::parse, {{"vingt- premier", "20ᵉʳ"}, {"vingt--unième", "21ᵉ"}});
   // A first or second word said before the suffix word counts as that word's own value once.
   check(ordinal::parse, {{"premier premier", "1ᵉʳ"}, {"première premières", "1ʳᵉˢ"}, {"second seconde", "2ᵈᵉ"},

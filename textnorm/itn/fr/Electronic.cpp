@@ -4,6 +4,8 @@
 #include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/fr/Cardinal.h"
+#include "textnorm/itn/fr/Measure.h"
+#include "textnorm/itn/fr/Money.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -75,6 +77,14 @@ std::optional<std::string> spell_part(std::string_view text) {
 
 std::optional<std::string> parse(std::string_view text) {
   const std::string s = quillory::text::toLower(quillory::text::trimmed(text));
+  const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
+  const auto isDigit = [](std::string_view word) {
+    const auto value = cardinal::words_to_number(word);
+    return value && *value < 10;
+  };
+  if (en::name_says_an_amount(s, {"arobase", "at"}, "point", {{money::parse, measure::parse}, isNumberWord, isDigit, "deux"})) {
+    return std::nullopt;
+  }
   auto at = s.find(" arobase ");
   std::size_t width = 9;
   if (at == std::string::npos) {

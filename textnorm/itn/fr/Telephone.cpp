@@ -3,7 +3,9 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/fr/Cardinal.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace textnorm::itn::fr::telephone {
 
@@ -17,9 +19,45 @@ std::optional<int> digit_value(std::string_view word) {
   return found->second;
 }
 
+namespace {
+
+// A number said with "point" between its groups ("zéro six point douze point trente-quatre point
+// cinquante-six point soixante-dix-huit"), written with the dots said: ten digits from a zero in
+// groups of two, every group parted by a "point".
+std::optional<std::string> dotted(const std::vector<std::string_view>& words) {
+  std::string written;
+  std::size_t digits = 0;
+  for (std::size_t i = 0; i < words.size();) {
+    if (i > 0) {
+      if (words[i] != "point" || i + 1 == words.size()) return std::nullopt;
+      written.push_back('.');
+      ++i;
+    }
+    std::string group;
+    if (const auto first = digit_value(words[i]); first && i + 1 < words.size() && words[i + 1] != "point") {
+      const auto second = digit_value(words[i + 1]);
+      if (!second) return std::nullopt;
+      group = {static_cast<char>('0' + *first), static_cast<char>('0' + *second)};
+      i += 2;
+    } else {
+      const auto value = cardinal::words_to_number(words[i]);
+      if (!value || *value < 10 || *value > 99) return std::nullopt;
+      group = en::to_decimal(*value);
+      ++i;
+    }
+    written += group;
+    digits += group.size();
+  }
+  if (digits != 10 || written[0] != '0') return std::nullopt;
+  return written;
+}
+
+}  // namespace
+
 std::optional<std::string> parse(std::string_view text) {
   const std::string t = quillory::text::trimmed(quillory::text::toLower(quillory::text::trimmed(text)));
   const auto words = quillory::text::splitAtWhiteSpace(t);
+  if (std::find(words.begin(), words.end(), "point") != words.end()) return dotted(words);
   std::string digits;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const auto next = i + 1 < words.size() ? digit_value(words[i + 1]) : std::nullopt;

@@ -106,7 +106,7 @@ TEST(JapaneseMecabDictionary, ConstructionChecksEveryFileAndTheContexts) {
     putU16(matrix, 2, 2);
     writeBytes(copy / "matrix.bin", matrix);
     EXPECT_EQ(notLoadedMessage([&] { Dict dictionary(copy.dir.path()); }),
-              "MeCab dictionary contexts 2\u00d72 do not match matrix.bin 3\u00d72");
+              "MeCab dictionary contexts 3\u00d73 do not match matrix.bin 3\u00d72");
   }
   {
     DictionaryCopy copy;

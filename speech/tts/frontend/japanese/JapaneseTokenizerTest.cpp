@@ -43,6 +43,10 @@ TEST(JapaneseTokenizer, SegmentsByLowestCostAndKeepsTheFirstOfEqualPaths) {
       {"ぬぬぬ", {"ぬぬぬ"}},
       {"漢字漢字", {"漢字", "漢字"}},
       {"ポケモン漢ポケ", {"ポケモン", "漢", "ポケ"}},
+      // もも connects for nothing to the start and the end of the text and for 1000 to a word.
+      {"もも", {"もも"}},
+      {"ももの", {"も", "も", "の"}},
+      {"のもも", {"の", "も", "も"}},
   };
   for (const Case& c : cases) EXPECT_EQ(surfaces(tokenizer.tokenize(c.text)), c.words) << c.text;
 }

@@ -59,6 +59,10 @@ TEST(MandarinCustomLexicon, ErrorsNameTheFirstBadLine) {
       // Several bad words: the first line in the file is the one reported, whatever the words.
       {"乙 ok\n甲 bad\n", "'乙' has invalid pinyin token 'ok' (expected base+tone-digit, e.g. 'zi4') on line 1"},
       {"好 hao3\r\n中 x\r\n", "'中' has invalid pinyin token 'x' (expected base+tone-digit, e.g. 'zi4') on line 2"},
+      // A carriage return with no line feed after it ends no line, the last one included.
+      {"好 hao3\n\r", "line 2 has no tokens: '\r'"},
+      {"好 hao3\n中\r", "line 2 has no tokens: '中\r'"},
+      {"好 hao3\n中\r\r\n", "line 2 has no tokens: '中\r'"},
   };
   for (const auto& [text, message] : cases) EXPECT_EQ(failure(text), prefix + message) << text;
 }
