@@ -1186,6 +1186,14 @@ TEST(RewriteEngineTest, ARewriteKeepsTheSpacesAroundTheTake) {
     EXPECT_EQ(outcome, DeliveryOutcome::replaced(1));
     EXPECT_EQ(rig.keys.posted, (std::vector<Posted>{kPaste, kPaste}));  // pasted over, never undone
   }
+  // Where the caret cannot be read, the take is not looked for: it is undone and the rewrite pasted.
+  Rig rig;
+  FakeModel model;
+  rig.accessibility.field.value = "friday Hello.";
+  rig.accessibility.field.readableRange = false;
+  rig.engine.deliver(model, rig.insertion("Hello.", 1), "Hi.", [](DeliveryOutcome) {});
+  rig.clock.advance(Seconds(2));
+  EXPECT_EQ(rig.keys.posted, (std::vector<Posted>{kUndo, kPaste}));
 }
 
 TEST(RewriteEngineTest, StreamCleansEveryReplyAndCancelsItsSource) {
