@@ -373,6 +373,23 @@ TEST(LanguageGrammars, GermanAndFrenchCountsAgreeWithTheirNoun) {
         {"Il coûte ", "£", "£", ".", "livre", "livres", kFeminine},
         {"Il coûte ", "€", "€", ".", "euro", "euros", kMasculine},
         {"Il court ", "km", "km", ".", "kilomètre", "kilomètres", kMasculine},
+        // feminine nouns of no listed ending before, by a new ending or listed
+        {"J'ai ", "sœur", "sœurs", ".", "sœur", "sœurs", kFeminine},
+        {"Elle est ", "mère", "mères", ".", "mère", "mères", kFeminine},
+        {"Il a ", "tante", "tantes", ".", "tante", "tantes", kFeminine},
+        {"Il a pris ", "photo", "photos", ".", "photo", "photos", kFeminine},
+        {"Il a fait ", "erreur", "erreurs", ".", "erreur", "erreurs", kFeminine},
+        {"On voit ", "avenue", "avenues", ".", "avenue", "avenues", kFeminine},
+        {"On a ", "musique", "musiques", ".", "musique", "musiques", kFeminine},
+        {"Il faut ", "demande", "demandes", ".", "demande", "demandes", kFeminine},
+        {"Il a vu ", "région", "régions", ".", "région", "régions", kFeminine},
+        {"Il a ", "chaise", "chaises", ".", "chaise", "chaises", kFeminine},
+        {"Il mange ", "carotte", "carottes", ".", "carotte", "carottes", kFeminine},
+        {"Il y a ", "surface", "surfaces", ".", "surface", "surfaces", kFeminine},
+        {"Il a ", "disque", "disques", ".", "disque", "disques", kMasculine},
+        {"Il a ", "espace", "espaces", ".", "espace", "espaces", kMasculine},
+        {"Il boit ", "verre", "verres", ".", "verre", "verres", kMasculine},
+        {"Il a ", "catalogue", "catalogues", ".", "catalogue", "catalogues", kMasculine},
         {"Il y a ", "de", "de", " plus.", "de", "de", kCounted},
         {"Page ", "", "", ".", "", "", kCounted},
         {"Il en a ", "et", "et", " demi.", "et", "et", kCounted}}},
@@ -392,6 +409,65 @@ TEST(LanguageGrammars, GermanAndFrenchCountsAgreeWithTheirNoun) {
   }
   EXPECT_EQ(spoken("Wir treffen uns um 1 Uhr.", "de"), "Wir treffen uns um ein Uhr.");
   EXPECT_EQ(spoken("Wir treffen uns um 21 Uhr.", "de"), "Wir treffen uns um einundzwanzig Uhr.");
+}
+
+// An Italian count that ends in one agrees with its noun: a masculine one is "un", a feminine one
+// "una", "un'" joined to a vowel, and a longer count's "-tuno" is "-tun" before either ("ventun
+// anni", "ventun case"; "centouno" keeps its vowel); before "s" and a consonant, "z", "gn", "ps",
+// "x" a masculine count stays as counted. Each form in each frame; before no noun the count is
+// said as counted.
+TEST(LanguageGrammars, ItalianCountsEndingInOneAgreeWithTheirNoun) {
+  struct Form {
+    const char *written, *counted, *masculine, *feminine, *elided;
+  };
+  const Form forms[] = {
+      {"1", "uno", "un", "una", "un'"},
+      {"21", "ventuno", "ventun", "ventun", "ventun "},
+      {"31", "trentuno", "trentun", "trentun", "trentun "},
+      {"121", "centoventuno", "centoventun", "centoventun", "centoventun "},
+      {"101", "centouno", "centouno", "centouno", "centouno "},
+      {"2", "due", "due", "due", "due "},
+      {"11", "undici", "undici", "undici", "undici "},
+  };
+  enum Slot { kCounted, kMasculine, kFeminine, kElided };
+  struct Frame {
+    const char *before, *one, *many, *after, *saidOne, *saidMany;
+    Slot slot;
+  };
+  const Frame frames[] = {
+      {"Ho ", "anno", "anni", ".", "anno", "anni", kMasculine},
+      {"Vedo ", "problema", "problemi", ".", "problema", "problemi", kMasculine},
+      {"Costa ", "€", "€", ".", "euro", "euro", kMasculine},
+      {"Corre ", "km", "km", ".", "chilometro", "chilometri", kMasculine},
+      {"Ha ", "casa", "case", ".", "casa", "case", kFeminine},
+      {"Visita ", "città", "città", ".", "città", "città", kFeminine},
+      {"Costa ", "£", "£", ".", "sterlina", "sterline", kFeminine},
+      {"Ha ", "amica", "amiche", ".", "amica", "amiche", kElided},
+      {"Aspetto ", "ora", "ore", ".", "ora", "ore", kElided},
+      {"Dura ", "h", "h", ".", "ora", "ore", kElided},
+      {"Ha ", "studente", "studenti", ".", "studente", "studenti", kCounted},
+      {"Ha ", "zaino", "zaini", ".", "zaino", "zaini", kCounted},
+      {"Ha ", "psicologo", "psicologi", ".", "psicologo", "psicologi", kCounted},
+      {"Sono ", "", "", ".", "", "", kCounted},
+      {"Sono ", "di", "di", " loro.", "di", "di", kCounted},
+      {"Sono ", "e", "e", " mezzo.", "e", "e", kCounted},
+  };
+  for (const auto& form : forms) {
+    const bool one = std::string(form.written) == "1";
+    for (const auto& frame : frames) {
+      const std::string noun = one ? frame.one : frame.many, said = one ? frame.saidOne : frame.saidMany;
+      const std::string gap = noun.empty() ? "" : " ";
+      const std::string count = frame.slot == kCounted    ? form.counted + gap
+                                : frame.slot == kMasculine ? form.masculine + gap
+                                : frame.slot == kFeminine  ? form.feminine + gap
+                                                           : form.elided;
+      EXPECT_EQ(spoken(frame.before + std::string(form.written) + gap + noun + frame.after, "it"), frame.before + count + said + frame.after)
+          << form.written << " " << noun;
+    }
+  }
+  EXPECT_EQ(spoken("Il capitolo 1 sezione 2.", "it"), "Il capitolo uno sezione due.");
+  EXPECT_EQ(spoken("Una grande casa e 1 altra casa.", "it"), "Una grande casa e un'altra casa.");
+  EXPECT_EQ(spoken("Ho 1 bel libro.", "it"), "Ho un bel libro.");
 }
 
 // Adjectives between a count and its noun keep the count's agreement: the gender comes from the
@@ -911,6 +987,35 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"+86-10-64035547", "加八六一零六四零三五五四七"}}},
       {"ja", {{"", ""}, {"電話は", "です。"}},
        {{"+81 90-1234-5678", "プラス八一九零一二三四五六七八"}, {"+81 3 1234 5678", "プラス八一三一二三四五六七八"}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& [written, said] : language.forms) {
+      for (const auto& [before, after] : language.frames) {
+        const std::string text = std::string(before) + written + after;
+        EXPECT_EQ(spoken(text, language.code), std::string(before) + said + after) << language.code << ": " << text;
+      }
+    }
+  }
+}
+
+// Two whole numbers or more with ":" that are no time are a ratio or a score, in each frame; a
+// time of the same text stays a time.
+TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
+  struct Language {
+    const char* code;
+    std::vector<std::pair<const char*, const char*>> frames;
+    std::vector<std::pair<const char*, const char*>> forms;
+  };
+  const std::vector<Language> languages{
+      {"de", {{"", ""}, {"Das Spiel endete ", "."}, {"Im Verhältnis ", " mischen"}},
+       {{"2:1", "zwei zu eins"}, {"16:9", "sechzehn zu neun"}, {"1:100", "eins zu einhundert"}, {"3:2:1", "drei zu zwei zu eins"},
+        {"10:30", "zehn Uhr dreißig"}, {"9:05", "neun Uhr fünf"}}},
+      {"es", {{"", ""}, {"Ganaron ", " ayer."}},
+       {{"3:0", "tres a cero"}, {"1:100", "uno a cien"}, {"10:30", "diez y treinta"}}},
+      {"fr", {{"", ""}, {"Ils ont gagné ", " hier."}},
+       {{"2:1", "deux à un"}, {"4:3", "quatre à trois"}, {"9:15", "neuf heures quinze"}}},
+      {"it", {{"", ""}, {"Hanno vinto ", " ieri."}},
+       {{"2:1", "due a uno"}, {"16:9", "sedici a nove"}, {"10:30", "dieci e trenta"}}},
   };
   for (const auto& language : languages) {
     for (const auto& [written, said] : language.forms) {
