@@ -671,6 +671,11 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"สวัสดี", {6, 0}, "ครับ", "ครับ"},                    // Thai after a vowel sign of its own
       {"សួស្តី", {6, 0}, "ពិភពលោក", "ពិភពលោក"},              // Khmer, written without spaces too
       {"lazy-dog", {4, 0}, "omega", " omega"},              // before a hyphen: no word after
+      {"wait \u2014", {6, 0}, "and", " and"},                // after a dash standing alone
+      {"-", {1, 0}, "item", " item"},                       // a dash that starts the field
+      {"well\u2014", {5, 0}, "and", "and"},                  // a dash between words joins them
+      {"lazy dog", {5, 0}, "and \u2014", "and \u2014 "},      // a take that ends with a dash alone
+      {"lazy dog", {5, 0}, "and\u2014", "and\u2014"},         // or with one that joins
       {"lazy 😀", {5, 0}, "omega", "omega"},                 // before a symbol the take keeps its end
       {"lazy dog", {5, 0}, "see (", "see ("},               // a take that opens a bracket before a word
   };
