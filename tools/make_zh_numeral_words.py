@@ -9,7 +9,8 @@ by a counting character, one that follows ten or more different numeral runs in 
 an idiom or fixed expression (i, l: "一面之交"), a name ("百度", "三星") or, when it is longer than
 the run and that character, a noun ("三角形", "八路军", "三年级"). Words of two numeral runs or more
 are idioms ("一心一意", "七上八下", "一点一滴"), but for a spoken decimal, which is a number
-("十点五", "一点六亿", "百分之十一点九", "一点四十五分").
+("十点五", "一点六亿", "百分之十一点九", "一点四十五分"). "一" with a counter said with 儿 is an
+amount or a while, no count ("一点儿", "一块儿", "一阵儿").
 Words rarer than three in jieba's counts, and words longer than eight characters, are left out.
 
   tools/make_zh_numeral_words.py [--dict /usr/lib/python3/dist-packages/jieba/dict.txt] [--out FILE]
@@ -51,6 +52,8 @@ def is_number(word, tag, counting):
     longer, no noun ("三角形", "八路军", "三年级")."""
     if SPOKEN_DECIMAL.match(word):
         return True
+    if word.startswith("一") and word.endswith("儿") and runs(word) == 1:
+        return False
     if runs(word) != 1 or tag in ("i", "l"):
         return False
     start = next(i for i, c in enumerate(word) if c in NUMERALS)

@@ -13,6 +13,7 @@
 #include <QDBusReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,21 @@ class ProgramWindowsDesktopTest : public ::testing::Test, public testing::Deskto
     });
     return count;
   }
+  // Fails for each scroll bar shown without a name or listing an action more than once; counts
+  // those shown into `scrollBarsSeen`.
+  void expectScrollBarsUsable(const std::string& window) {
+    testing::findInApp(program.process.processId(), [&](const Node& n) {
+      if (n.role != "scroll bar" || !testing::hasState(n, ATSPI_STATE_SHOWING)) return false;
+      ++scrollBarsSeen;
+      EXPECT_FALSE(n.name.empty()) << window << " shows a scroll bar without a name";
+      const std::vector<std::string> actions = testing::actionNames(n);
+      for (const std::string& action : actions) {
+        EXPECT_EQ(std::count(actions.begin(), actions.end(), action), 1)
+            << window << ": the scroll bar \"" << n.name << "\" lists " << action << " more than once";
+      }
+      return false;
+    });
+  }
   // Fails for each control the window does not show.
   void expectControls(const std::string& window, const std::vector<Control>& controls) {
     for (const Control& control : controls) {
@@ -160,6 +176,7 @@ class ProgramWindowsDesktopTest : public ::testing::Test, public testing::Deskto
   testing::KeyringProgram program;
   testing::TrayHost tray;
   bool trayServed = false;
+  int scrollBarsSeen = 0;
 };
 
 TEST_F(ProgramWindowsDesktopTest, EveryWindowOpensWithItsControlsAndNoQmlWarning) {
@@ -169,6 +186,7 @@ TEST_F(ProgramWindowsDesktopTest, EveryWindowOpensWithItsControlsAndNoQmlWarning
   // The first start opens the welcome window; skipping ends it.
   ASSERT_TRUE(waitForShown("frame", "Welcome to Quillory")) << "the first start opened no welcome window";
   expectControls("the welcome window", {{"push button", "Skip setup"}, {"push button", "Get started"}});
+  expectScrollBarsUsable("the welcome window");
   EXPECT_TRUE(pressUntil("push button", "Skip setup", [&] { return !findShown("frame", "Welcome to Quillory"); }))
       << "skipping left the welcome window open";
 
@@ -197,7 +215,9 @@ TEST_F(ProgramWindowsDesktopTest, EveryWindowOpensWithItsControlsAndNoQmlWarning
   for (const auto& [section, controls] : sections) {
     ASSERT_TRUE(pressUntilShown("push button", section, controls.front())) << "the section " << section << " is empty";
     expectControls("the section " + section, controls);
+    expectScrollBarsUsable("the section " + section);
   }
+  EXPECT_GT(scrollBarsSeen, 0) << "no window showed a scroll bar";
   // A key stored with the keyring's own tool while the program runs is taken at once.
   ASSERT_TRUE(pressUntilShown("push button", "Advanced", {"push button", "API keys"}));
   const std::string keyless = findShown("push button", "API keys")->name;

@@ -17,7 +17,7 @@ class Calendar {
   Calendar(const std::string& timeZoneId, const std::string& localeId);
   Calendar(const Calendar& other);
   Calendar& operator=(const Calendar& other);
-  // Moving hands the made calendar over (a copy makes it again, which costs a millisecond).
+  // A copy keeps the formats already made; moving hands them over.
   Calendar(Calendar&& other) noexcept;
   Calendar& operator=(Calendar&& other) noexcept;
   ~Calendar();

@@ -1138,6 +1138,39 @@ class ScriptedStream final : public TextStream {
   bool cancelled = false;
 };
 
+// A rewrite of a take goes in place of the take's words, and the spaces the take got from the
+// words around it stay: the take is pasted over, not undone and pasted again at the caret.
+TEST(RewriteEngineTest, ARewriteKeepsTheSpacesAroundTheTake) {
+  struct Row {
+    const char* what;
+    std::string field;
+    std::int64_t caret;
+    std::string rewritten;
+  };
+  const Row rows[] = {
+      {"at the end", "friday", 6, "friday Hi."},
+      {"mid-line, after a space", "friday afternoon", 7, "friday Hi. afternoon"},
+      {"mid-line, after a word", "friday afternoon", 6, "friday Hi. afternoon"},
+      {"before punctuation", "friday, then", 6, "friday Hi., then"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Rig rig;
+    FakeModel model;
+    rig.pastesOverSelection();
+    rig.accessibility.field.value = row.field;
+    rig.accessibility.field.selection = TextRange{row.caret, 0};
+    rig.writer.pasteAndCheck("Hello.", rig.access.fieldSnapshot(), false, [](FieldChange) {});
+    rig.clock.advance(Seconds(2));
+    std::optional<DeliveryOutcome> outcome;
+    rig.engine.deliver(model, rig.insertion("Hello.", 1), "Hi.", [&](DeliveryOutcome o) { outcome = o; });
+    rig.clock.advance(Seconds(2));
+    EXPECT_EQ(rig.accessibility.field.value, row.rewritten);
+    EXPECT_EQ(outcome, DeliveryOutcome::replaced(1));
+    EXPECT_EQ(rig.keys.posted, (std::vector<Posted>{kPaste, kPaste}));  // pasted over, never undone
+  }
+}
+
 TEST(RewriteEngineTest, StreamCleansEveryReplyAndCancelsItsSource) {
   auto source = std::make_shared<ScriptedStream>();
   auto strip = [](const std::string& reply, const std::string&) { return reply.substr(1); };

@@ -1163,5 +1163,72 @@ Item {
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// The kit's scroll bars reach a screen reader named for what they scroll, each action listed
+// once: Increase and Decrease step the view, and the value it sets moves it there. One shows only
+// while its content does not fit. Qt's own bar, unnamed and listing its actions twice on the bus,
+// is what the views' check reports.
+TEST_F(KitViewsTest, ScrollBarsNameWhatTheyScrollAndMoveItOnceAsked) {
+  QQuickItem* root = load(R"(
+import QtQuick.Controls
+Row {
+    Flickable {
+        id: list
+        objectName: "list"
+        width: 100; height: 100; contentHeight: 1000
+        readonly property KitScrollBar bar: KitScrollBar { view: list; scrolls: "Rows" }
+    }
+    KitScrollView {
+        width: 100; height: 100; scrolls: "Short"
+        Item { implicitWidth: 100; implicitHeight: 50 }
+    }
+}
+)",
+                          {}, {200, 100});
+  ASSERT_NE(root, nullptr);
+  settle(50);
+  EXPECT_EQ(testing::OffscreenViews::controlFaults(root).join(", ").toStdString(), "");
+  EXPECT_EQ(testing::OffscreenViews::findNamed(root, "Short"), nullptr) << "a bar shows where nothing scrolls";
+  QQuickItem* bar = testing::OffscreenViews::findNamed(root, "Rows");
+  ASSERT_NE(bar, nullptr);
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::ScrollBar);
+  const QStringList actions = face->actionInterface()->actionNames();
+  EXPECT_EQ(actions.count(QAccessibleActionInterface::increaseAction()), 1) << actions.join(", ").toStdString();
+  EXPECT_EQ(actions.count(QAccessibleActionInterface::decreaseAction()), 1) << actions.join(", ").toStdString();
+  QQuickItem* list = findItem(root, "list");
+  ASSERT_NE(face->valueInterface(), nullptr);
+  EXPECT_DOUBLE_EQ(face->valueInterface()->maximumValue().toDouble(), 0.9);
+  face->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+  settle(20);
+  EXPECT_NEAR(list->property("contentY").toDouble(), 100, 0.5);
+  EXPECT_NEAR(face->valueInterface()->currentValue().toDouble(), 0.1, 1e-9);
+  face->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+  settle(20);
+  EXPECT_NEAR(list->property("contentY").toDouble(), 0, 0.5);
+  // A value set is kept within the bar's reach, and the view follows it.
+  for (const auto& [set, contentY] : std::vector<std::pair<double, double>>{{0.5, 500}, {2, 900}, {-1, 0}}) {
+    face->valueInterface()->setCurrentValue(set);
+    settle(20);
+    EXPECT_NEAR(list->property("contentY").toDouble(), contentY, 0.5) << set;
+  }
+  // Scrolled by other means, the value follows the view.
+  list->setProperty("contentY", 450);
+  settle(20);
+  EXPECT_NEAR(face->valueInterface()->currentValue().toDouble(), 0.45, 1e-9);
+
+  QQuickItem* plain = load(R"(
+import QtQuick.Controls
+Flickable { width: 100; height: 100; contentHeight: 1000; ScrollBar.vertical: ScrollBar {} }
+)",
+                           {}, {100, 100});
+  ASSERT_NE(plain, nullptr);
+  settle(50);
+  const QStringList faults = testing::OffscreenViews::controlFaults(plain);
+  ASSERT_EQ(faults.size(), 2) << faults.join(", ").toStdString();
+  EXPECT_TRUE(faults[1].endsWith(": Increase and Decrease listed twice")) << faults[1].toStdString();
+  views.unload();
+}
+
 }  // namespace
 }  // namespace quillory

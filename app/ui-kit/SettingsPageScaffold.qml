@@ -26,11 +26,11 @@ Rectangle {
         onActivated: page.back()
     }
 
-    ScrollView {
+    KitScrollView {
         id: scroll
+        scrolls: page.title
         anchors.fill: parent
         contentWidth: availableWidth
-        ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
         Item {
             width: scroll.availableWidth

@@ -59,6 +59,16 @@ std::optional<Node> find(long long pid, const std::string& role, const std::stri
   return findInApp(pid, [&](const Node& n) { return n.role == role && n.name == name; });
 }
 
+std::vector<std::string> actionNames(const Node& node) {
+  std::vector<std::string> names;
+  AtspiAction* action = atspi_accessible_get_action_iface(node.object);
+  if (action == nullptr) return names;
+  const int count = atspi_action_get_n_actions(action, nullptr);
+  for (int i = 0; i < count; ++i) names.push_back(text(atspi_action_get_action_name(action, i, nullptr)));
+  g_object_unref(action);
+  return names;
+}
+
 bool press(const Node& node) {
   AtspiAction* action = atspi_accessible_get_action_iface(node.object);
   if (action == nullptr) return false;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace quillory::testing {
 
@@ -23,6 +24,8 @@ std::optional<Node> findUnder(AtspiAccessible* root, const std::function<bool(co
 // The same search in the tree of the application with the process id (depth 1: its windows).
 std::optional<Node> findInApp(long long pid, const std::function<bool(const Node&)>& visit, int depth = 40);
 std::optional<Node> find(long long pid, const std::string& role, const std::string& name);
+// The names of the element's actions, in the order it lists them.
+std::vector<std::string> actionNames(const Node& node);
 // The element's first action (a button's press); true when it ran.
 bool press(const Node& node);
 // Gives the element the keyboard focus; true when it took it.

@@ -97,5 +97,42 @@ TEST(FrenchSentence, SpansThroughTheChainWithoutEnglishOptions) {
   EXPECT_EQ(normalize_sentence_lang_with_options("  ", "fr", {}), "");
 }
 
+// The pound is "une livre": a count in "un" before "livre" counts books, in any frame, where one
+// in "une" or of no gender is money, and "sterling" belongs to the currency's name.
+TEST(FrenchSentence, AMasculineCountBeforeLivreCountsBooks) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"j'ai acheté ", " hier"}, {"c'est ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"un livre", "un livre"}, {"un livre neuf", "un livre neuf"}, {"vingt et un livres", "21 livres"},
+      {"un livre et deux cahiers", "un livre et deux cahiers"},
+      {"une livre", "1 \u00A3"}, {"une livre cinquante", "1,50 \u00A3"}, {"vingt et une livres", "21 \u00A3"},
+      {"deux livres", "2 \u00A3"}, {"cinq livres sterling", "5 \u00A3"}, {"une livre sterling", "1 \u00A3"},
+      {"un euro", "1 \u20AC"}, {"un dollar", "1 $"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", {}), std::string(before) + written + after) << text;
+    }
+  }
+}
+
+// Two days joined before a month are both written, in any frame ("et" inside a number too).
+TEST(FrenchSentence, DaysJoinedBeforeAMonthAreAllWritten) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"nous partons ", " en famille"}, {"c'est ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"du trois au sept juin", "du 3 au 7 juin"},
+      {"du premier au quinze mai", "du 1\u1D49\u02B3 au 15 mai"},
+      {"le vingt et un et vingt-deux mars", "le 21 et 22 mars"},
+      {"le dix ou onze avril deux mille dix", "le 10 ou 11 avril 2010"},
+      {"le vingt et un juillet", "le 21 juillet"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", {}), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textnorm

@@ -83,5 +83,24 @@ TEST_F(Spanish, SentencesUseTheChainForEverySpan) {
   EXPECT_EQ(normalize_sentence_lang_with_options("pagué cinco dólares", "es", options), "pagué <rule>");
 }
 
+// Two days joined before a month are both written, in any frame.
+TEST_F(Spanish, DaysJoinedBeforeAMonthAreAllWritten) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"estaré fuera ", " seguro"}, {"cerramos ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"del tres al siete de junio", "del 3 al 7 de junio"},
+      {"del primero al quince de mayo", "del 1 al 15 de mayo"},
+      {"el treinta y treinta y uno de julio", "el 30 y 31 de julio"},
+      {"el diez o el once de abril", "el 10 o el 11 de abril"},
+      {"del uno al cinco de enero de dos mil diez", "del 1 al 5 de enero de 2010"},
+      {"el veintiuno de marzo", "el 21 de marzo"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "es", {}), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textnorm

@@ -175,9 +175,10 @@ Item {
                     implicitHeight: Math.max(48, Math.min(110, editor.implicitHeight + 12))
                     radius: 10
                     color: bar.quietFill
-                    ScrollView {
+                    KitScrollView {
                         anchors.fill: parent
                         anchors.margins: 6
+                        scrolls: qsTr("Text to change")
                         TextArea {
                             id: editor
                             objectName: "sourceEditor"
@@ -1035,11 +1036,12 @@ Item {
                 }
             }
         }
-        ScrollView {
+        KitScrollView {
             Layout.fillWidth: true
             Layout.preferredHeight: bar.session.resultScrolls ? 260 : resultText.implicitHeight
+            scrolls: qsTr("Result")
             contentWidth: availableWidth
-            ScrollBar.vertical.policy: bar.session.resultScrolls ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+            verticalPolicy: bar.session.resultScrolls ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
             TextEdit {
                 id: resultText
                 objectName: "resultText"

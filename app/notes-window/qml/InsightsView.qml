@@ -11,7 +11,7 @@ Flickable {
     contentHeight: column.implicitHeight + 88
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {}
+    readonly property KitScrollBar scrollBar: KitScrollBar { view: page; scrolls: qsTranslate("Quillory", "Insights") }
     // The window makes the page at each showing: the chart, and figures of the current day (the
     // page may have been away over midnight).
     Component.onCompleted: insights.refresh()

@@ -139,7 +139,7 @@ Item {
             contentHeight: body.implicitHeight + 40 + 150
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            readonly property KitScrollBar scrollBar: KitScrollBar { view: scroller; scrolls: qsTranslate("Quillory", "Note") }
 
             Column {
                 id: body

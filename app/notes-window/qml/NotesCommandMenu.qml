@@ -88,6 +88,7 @@ Item {
 
             // The list.
             Flickable {
+                id: commandList
                 objectName: "commandList"
                 visible: !menu.answering
                 width: parent.width
@@ -95,7 +96,7 @@ Item {
                 contentHeight: rows.implicitHeight + 12
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
+                readonly property KitScrollBar scrollBar: KitScrollBar { view: commandList; scrolls: qsTranslate("Quillory", "Commands and notes") }
                 Column {
                     id: rows
                     x: 6; y: 6
@@ -191,13 +192,14 @@ Item {
 
             // The answer.
             Flickable {
+                id: answerScroll
                 visible: menu.answering
                 width: parent.width
                 height: Math.min(answerPanel.implicitHeight, 420)
                 contentHeight: answerPanel.implicitHeight
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
+                readonly property KitScrollBar scrollBar: KitScrollBar { view: answerScroll; scrolls: qsTranslate("Quillory", "Answer") }
                 Column {
                     id: answerPanel
                     objectName: "answerPanel"

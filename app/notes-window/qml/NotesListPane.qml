@@ -207,7 +207,7 @@ Item {
             }
         }
         Keys.onPressed: (event) => pane.handleListKey(event)
-        ScrollBar.vertical: ScrollBar {}
+        readonly property KitScrollBar scrollBar: KitScrollBar { view: list; scrolls: qsTranslate("Quillory", "Notes") }
     }
 
     // Placeholder rows until the first load.

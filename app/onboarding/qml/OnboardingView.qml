@@ -79,14 +79,15 @@ AppShell {
                 Behavior on width { NumberAnimation { duration: Tokens.reduceMotion ? 200 : 340; easing.type: Easing.InOutQuad } }
             }
         }
-        ScrollView {
+        KitScrollView {
             id: scroller
             objectName: "stepScroller"
+            scrolls: qsTranslate("Quillory", "Setup step")
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth
             clip: true
-            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+            horizontalPolicy: ScrollBar.AlwaysOff
             Item {
                 width: scroller.availableWidth
                 implicitHeight: stepLoader.implicitHeight + 32
@@ -106,7 +107,7 @@ AppShell {
                         }
                     }
                     onLoaded: {
-                        scroller.ScrollBar.vertical.position = 0
+                        scroller.verticalBar.scrollTo(0)
                         fade.restart()
                     }
                     NumberAnimation {

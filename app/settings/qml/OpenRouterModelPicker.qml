@@ -48,8 +48,9 @@ Rectangle {
             prompt: page.model.searchPrompt
             onTextChanged: page.model.query = text
         }
-        ScrollView {
+        KitScrollView {
             id: scroll
+            scrolls: page.model.title
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth

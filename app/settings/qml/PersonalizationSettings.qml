@@ -24,8 +24,9 @@ SettingsPageScaffold {
             border.width: 1
             border.color: Tokens.hairline
         }
-        MenuItem {
+        PopupMenuItem {
             id: deleteItem
+            destructive: true
             text: menu.label
             onTriggered: menu.chosen()
             contentItem: Row {

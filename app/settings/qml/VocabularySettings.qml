@@ -25,9 +25,10 @@ SettingsPageScaffold {
                     color: Tokens.ink
                 }
             }
-            ScrollView {
+            KitScrollView {
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.max(120, editor.implicitHeight)
+                scrolls: qsTranslate("Quillory", "Words to get right")
                 background: Rectangle { radius: 10; color: Tokens.primaryAt(0.06) }
                 TextArea {
                     id: editor

@@ -115,7 +115,7 @@ Rectangle {
                 contentHeight: sections.implicitHeight + 20
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
-                ScrollBar.vertical: ScrollBar { policy: notes.contentHeight > notes.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+                readonly property KitScrollBar scrollBar: KitScrollBar { view: notes; scrolls: qsTranslate("Quillory", "Release notes"); policy: notes.contentHeight > notes.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
                 Column {
                     id: sections

@@ -80,6 +80,8 @@ TEST(LuxTtsContinuation, SpanLimitFromTheSlotsAndThePromptsPace) {
   EXPECT_EQ(cont::spanTokenLimit(0, 20, 1.0), 102);
   EXPECT_EQ(cont::spanTokenLimit(200, 0, 1.0), 102);
   EXPECT_EQ(cont::spanTokenLimit(200, 20, 0.0), 102);
+  // One prompt frame is a pace too: 468 x 0.15 frames over one token.
+  EXPECT_EQ(cont::spanTokenLimit(1, 1, 0.15), 70);
   // A faster speech fits more tokens in the frame budget, a slower one fewer.
   EXPECT_EQ(cont::spanTokenLimit(200, 20, 2.0), 93);
   EXPECT_EQ(cont::spanTokenLimit(200, 20, 0.5), 23);

@@ -169,15 +169,19 @@ bool isPressable(QAccessible::Role role) {
   }
 }
 
-// A field the user types into, other than the text part of a control that carries the name (an
-// editable combo box, a spin box). Such a field reaches the accessibility bus without a name unless
-// the view gives it one: a placeholder is no name there.
-bool isEditableText(QQuickItem* item) {
+// The text part of a control that carries the name (a combo box, a spin box).
+bool isTextOfControl(QQuickItem* item) {
   if (!item->inherits("QQuickTextInput") && !item->inherits("QQuickTextEdit")) return false;
-  if (item->property("readOnly").toBool()) return false;
   QAccessibleInterface* owner =
       item->parentItem() != nullptr ? QAccessible::queryAccessibleInterface(item->parentItem()) : nullptr;
-  return owner == nullptr || !OffscreenViews::isControl(*owner);
+  return owner != nullptr && OffscreenViews::isControl(*owner);
+}
+
+// A field the user types into, other than the text part of a control. Such a field reaches the
+// accessibility bus without a name unless the view gives it one: a placeholder is no name there.
+bool isEditableText(QQuickItem* item) {
+  if (!item->inherits("QQuickTextInput") && !item->inherits("QQuickTextEdit")) return false;
+  return !item->property("readOnly").toBool() && !isTextOfControl(item);
 }
 
 void collectFaults(QQuickItem* item, QStringList& faults) {
@@ -187,7 +191,7 @@ void collectFaults(QQuickItem* item, QStringList& faults) {
     const QString name = face != nullptr ? face->text(QAccessible::Name).trimmed() : QString();
     if (name.isEmpty()) faults << describe(item) + QStringLiteral(": field has no name");
   }
-  if (face != nullptr && OffscreenViews::isControl(*face)) {
+  if (face != nullptr && OffscreenViews::isControl(*face) && !isTextOfControl(item)) {
     if (face->text(QAccessible::Name).trimmed().isEmpty()) faults << describe(item);
     QAccessibleActionInterface* actions = face->actionInterface();
     const QStringList names = actions != nullptr ? actions->actionNames() : QStringList();
@@ -197,6 +201,9 @@ void collectFaults(QQuickItem* item, QStringList& faults) {
     if (isPressable(face->role()) && !names.contains(QAccessibleActionInterface::pressAction())) {
       faults << describe(item) + QStringLiteral(": no Press");
     }
+    // Qt's own scroll bar adds handlers of its own to the Increase and Decrease of its role once
+    // accessibility is on, which it never is offscreen: on the bus it lists both twice.
+    if (item->inherits("QQuickScrollBar")) faults << describe(item) + QStringLiteral(": Increase and Decrease listed twice");
   }
   for (QQuickItem* child : reachableChildren(item)) collectFaults(child, faults);
 }
@@ -212,6 +219,7 @@ bool OffscreenViews::isControl(QAccessibleInterface& face) {
     case QAccessible::MenuItem:
     case QAccessible::Link:
     case QAccessible::Slider:
+    case QAccessible::ScrollBar:
     case QAccessible::SpinBox:
     case QAccessible::EditableText:
     case QAccessible::PageTab:
@@ -270,6 +278,9 @@ bool OffscreenViews::press(QQuickItem* item) {
 }
 
 QStringList OffscreenViews::controlFaults(QQuickItem* root) {
+  // Accessibility is never on offscreen: the controls made so far are told it came on, as the
+  // bridge tells them on a desktop, so that each takes the role and name it has on the bus.
+  QAccessible::setActive(true);
   QStringList faults;
   if (root != nullptr) collectFaults(root, faults);
   return faults;

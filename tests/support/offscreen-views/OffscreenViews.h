@@ -66,7 +66,8 @@ class OffscreenViews {
   // rows of its open menus included, that a screen reader cannot use as they stand: one without an
   // accessible name, each as its object name, else its type, with the names of its ancestors
   // ("settingsView/row/QQuickButton"), and one that lists an action twice, with the action
-  // ("settingsView/row/QQuickButton: Press listed twice").
+  // ("settingsView/row/QQuickButton: Press listed twice"), Qt Quick Controls' scroll bar among
+  // them. Accessibility is turned on first, as a screen reader turns it on.
   static QStringList controlFaults(QQuickItem* root);
   // Whether a screen reader can press, check, set or type into the item behind `face`.
   static bool isControl(QAccessibleInterface& face);

@@ -931,6 +931,35 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
   }
 }
 
+// Two whole numbers or more with ":" that are no time are a ratio or a score, in each frame; a
+// time of the same text stays a time.
+TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
+  struct Language {
+    const char* code;
+    std::vector<std::pair<const char*, const char*>> frames;
+    std::vector<std::pair<const char*, const char*>> forms;
+  };
+  const std::vector<Language> languages{
+      {"de", {{"", ""}, {"Das Spiel endete ", "."}, {"Im Verhältnis ", " mischen"}},
+       {{"2:1", "zwei zu eins"}, {"16:9", "sechzehn zu neun"}, {"1:100", "eins zu einhundert"}, {"3:2:1", "drei zu zwei zu eins"},
+        {"10:30", "zehn Uhr dreißig"}, {"9:05", "neun Uhr fünf"}}},
+      {"es", {{"", ""}, {"Ganaron ", " ayer."}},
+       {{"3:0", "tres a cero"}, {"1:100", "uno a cien"}, {"10:30", "diez y treinta"}}},
+      {"fr", {{"", ""}, {"Ils ont gagné ", " hier."}},
+       {{"2:1", "deux à un"}, {"4:3", "quatre à trois"}, {"9:15", "neuf heures quinze"}}},
+      {"it", {{"", ""}, {"Hanno vinto ", " ieri."}},
+       {{"2:1", "due a uno"}, {"16:9", "sedici a nove"}, {"10:30", "dieci e trenta"}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& [written, said] : language.forms) {
+      for (const auto& [before, after] : language.frames) {
+        const std::string text = std::string(before) + written + after;
+        EXPECT_EQ(spoken(text, language.code), std::string(before) + said + after) << language.code << ": " << text;
+      }
+    }
+  }
+}
+
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {
   // Thirteen digits are said; sixteen and leading zeros are spelled.
   EXPECT_EQ(spoken("1000000000000", "de"), "eine Billion");

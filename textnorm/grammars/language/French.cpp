@@ -47,6 +47,7 @@ std::string ordinal(unsigned v) {
 Language french() {
   Language l;
   l.code = "fr";
+  l.ratioWord = "à";
   l.numbering.widths = {3, 3, 3, 3, 3};
   l.numbering.zero = "zéro";
   l.numbering.block = [](unsigned v, std::size_t index, const Above& above) {

@@ -37,6 +37,7 @@ std::string ordinal(unsigned v) {
 Language german() {
   Language l;
   l.code = "de";
+  l.ratioWord = "zu";
   l.numbering.widths = {3, 3, 3, 3, 3};
   l.numbering.zero = "null";
   // Below a million the number is one word; "Million" and the larger scales stand apart.

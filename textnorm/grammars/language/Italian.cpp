@@ -54,6 +54,7 @@ std::string ordinal(unsigned v, bool feminine) {
 Language italian() {
   Language l;
   l.code = "it";
+  l.ratioWord = "a";
   l.numbering.widths = {3, 3, 3, 3, 3};
   l.numbering.zero = "zero";
   // Thousands join what follows into one word ("duemilaventuno") unless they are a hundred or

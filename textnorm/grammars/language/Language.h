@@ -69,7 +69,7 @@ struct Language {
   bool compact = false;
   // Compact languages: said between the two numbers of a range ("3-5", "3～5").
   std::string rangeWord;
-  // Compact languages, where set: said for ":" between two whole numbers that are no time ("3:1").
+  // Where set: said for ":" between two whole numbers that are no time ("3:1", a ratio or a score).
   std::string ratioWord;
   std::string negative = "true";  // the value of the "negative" field
   std::string minus;              // how the sign is said

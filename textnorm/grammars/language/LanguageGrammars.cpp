@@ -138,6 +138,7 @@ class Grammars {
       return optimize(compose(star(tokens), contextFilter()));
     }
     readings.push_back(weighted(optimize(telephone()), kDatePreference));
+    if (!l_.ratioWord.empty()) readings.push_back(optimize(ratio()));
     std::vector<Fst> classes{measures};
     if (l_.counted.any()) {
       readings.push_back(weighted(countedNoun(true), kCountedNounWeight));
@@ -539,8 +540,8 @@ class Grammars {
                   chain({number, named(l_.yearCountBetween), sign})});
   }
 
-  // "3:1" -> 三比一, "3:2:1" -> 三比二比一; a time of the same text is the preferred reading
-  // ("12:30", "12:30:15").
+  // "3:1" -> 三比一, "3:2:1" -> 三比二比一, "2:1" -> zwei zu eins; a time of the same text is the
+  // preferred reading ("12:30", "12:30:15").
   Fst ratio() const {
     const Fst side = token("cardinal", field("integer", wholeNumber()));
     return chain({side, plus(chain({cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side}))});

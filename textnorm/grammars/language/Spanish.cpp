@@ -52,6 +52,7 @@ std::string ordinal(unsigned v, bool feminine) {
 Language spanish() {
   Language l;
   l.code = "es";
+  l.ratioWord = "a";
   l.numbering.widths = {3, 3, 3, 3, 3};
   l.numbering.zero = "cero";
   // Millions are counted in thousands: 10^9 is "mil millones", 10^12 "un billón".

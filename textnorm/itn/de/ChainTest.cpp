@@ -149,6 +149,28 @@ TEST_F(GermanChain, SentencesRewriteTheLongestSpans) {
   EXPECT_EQ(normalize_sentence_with_max_span_lang("einundzwanzig kilometer", "de", 0), "21 km");
 }
 
+// Two days joined before a month are both written as days, in any frame; a joined day that is no
+// day leaves the month's day alone.
+TEST_F(GermanChain, DaysJoinedBeforeAMonthAreAllWritten) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"wir sind ", " weg"}, {"urlaub ist ", " sicher"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"vom ersten bis dritten mai", "vom 1. bis 3. Mai"},
+      {"vom fünften bis siebten juni", "vom 5. bis 7. Jun."},
+      {"vom ersten bis zum einunddreißigsten dezember", "vom 1. bis zum 31. Dez."},
+      {"am zweiten und dritten oktober", "am 2. und 3. Okt."},
+      {"am zehnten oder elften juli zweitausendzwanzig", "am 10. oder 11. Jul. 2020"},
+      {"vom dritten mai", "vom 3. Mai"},
+      {"bis dritten mai", "bis 3. Mai"},
+      {"vom ersten bis zweiunddreißigsten mai", "vom ersten bis 32. mai"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 TEST_F(GermanChain, SentencesIgnoreTheEnglishOptions) {
   const std::string text = "zwanzig minus fünf ist fünfzehn, sagt er";
   NormalizeOptions plain;

@@ -58,6 +58,25 @@ std::optional<Int128> parse_day(std::string_view text) {
   return cardinal::words_to_number(ordinal::corrected_stem(text.substr(0, text.size() - cut)));
 }
 
+namespace {
+
+// The days before a month: one day ("dritten" -> "3") or two joined by "bis", "bis zum", "und" or
+// "oder" ("ersten bis dritten" -> "1. bis 3"), the last without its point.
+std::optional<std::string> days(std::string_view text) {
+  if (const auto day = parse_day(text); isDay(day)) return to_digits(*day);
+  for (const std::string_view joiner : {" bis zum ", " bis ", " und ", " oder "}) {
+    const std::size_t at = text.find(joiner);
+    if (at == std::string_view::npos) continue;
+    const auto first = parse_day(trimmed(text.substr(0, at)));
+    const auto last = parse_day(trimmed(text.substr(at + joiner.size())));
+    if (!isDay(first) || !isDay(last)) return std::nullopt;
+    return to_digits(*first) + "." + std::string(joiner) + to_digits(*last);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> parse(std::string_view span) {
   const std::string t = lowered_trimmed(span);
   const std::string_view view = t;
@@ -65,19 +84,19 @@ std::optional<std::string> parse(std::string_view span) {
   for (const auto& [spoken, written] : kMonths) {
     const std::size_t at = t.find(spoken);
     if (at == std::string::npos) continue;
-    const auto day = parse_day(trimmed(view.substr(0, at)));
+    const auto day = days(trimmed(view.substr(0, at)));
     const std::string yearText = trimmed(view.substr(at + spoken.size()));
-    if (isDay(day) && !yearText.empty()) {
+    if (day && !yearText.empty()) {
       if (const auto year = parse_year(yearText)) {
-        return to_digits(*day) + ". " + std::string(written) + " " + to_digits(*year);
+        return *day + ". " + std::string(written) + " " + to_digits(*year);
       }
     }
     break;
   }
   for (const auto& [spoken, written] : kMonths) {
     if (!ends_with(t, spoken)) continue;
-    const auto day = parse_day(trimmed(view.substr(0, t.size() - spoken.size())));
-    if (isDay(day)) return to_digits(*day) + ". " + std::string(written);
+    const auto day = days(trimmed(view.substr(0, t.size() - spoken.size())));
+    if (day) return *day + ". " + std::string(written);
     break;
   }
   for (const auto& [spoken, written] : kMonths) {

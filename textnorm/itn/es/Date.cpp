@@ -38,6 +38,24 @@ std::optional<cardinal::int128> parse_day(std::string_view text) {
   return cardinal::words_to_number(t);
 }
 
+namespace {
+
+// The days before a month: one day ("tres" -> "3") or two joined by "al", "y" or "o" ("tres al
+// siete" -> "3 al 7", "treinta y treinta y uno" -> "30 y 31").
+std::optional<std::string> days(std::string_view text) {
+  if (const auto day = parse_day(text)) return to_decimal(*day);
+  for (const std::string_view joiner : {" al ", " y ", " o "}) {
+    for (std::size_t at = text.find(joiner); at != std::string_view::npos; at = text.find(joiner, at + 1)) {
+      const auto first = parse_day(text.substr(0, at));
+      const auto last = parse_day(text.substr(at + joiner.size()));
+      if (first && last) return to_decimal(*first) + std::string(joiner) + to_decimal(*last);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> parse(std::string_view text) {
   const std::string lowered = trimmed(quillory::text::toLower(text));
   const std::string_view t = lowered;
@@ -55,9 +73,9 @@ std::optional<std::string> parse(std::string_view text) {
     const std::string pattern = " de " + std::string(month) + " de ";
     const auto at = t.find(pattern);
     if (at == std::string_view::npos) continue;
-    const auto day = parse_day(t.substr(0, at));
+    const auto day = days(t.substr(0, at));
     const auto year = cardinal::words_to_number(t.substr(at + pattern.size()));
-    if (day && year) return to_decimal(*day) + " de " + std::string(month) + " de " + to_decimal(*year);
+    if (day && year) return *day + " de " + std::string(month) + " de " + to_decimal(*year);
     break;
   }
   for (const auto month : kMonths) {
@@ -78,9 +96,9 @@ std::optional<std::string> parse(std::string_view text) {
         }
       }
     }
-    const auto day = parse_day(rest);
+    const auto day = days(rest);
     if (!day) return std::nullopt;
-    const std::string written = to_decimal(*day) + " de " + std::string(month);
+    const std::string written = *day + " de " + std::string(month);
     return leading.empty() ? written : std::string(leading) + " " + written;
   }
   return std::nullopt;

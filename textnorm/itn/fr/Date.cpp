@@ -5,6 +5,31 @@
 
 namespace textnorm::itn::fr::date {
 
+namespace {
+
+std::optional<std::string> day(std::string_view text) {
+  if (text == "premier" || text == "première") return "1\u1D49\u02B3";
+  const auto value = cardinal::words_to_number(text);
+  if (!value) return std::nullopt;
+  return en::to_decimal(*value);
+}
+
+// The days before a month: one day ("trois" -> "3") or two joined by "au", "et" or "ou" ("trois
+// au sept" -> "3 au 7", "vingt et un et vingt-deux" -> "21 et 22").
+std::optional<std::string> days(std::string_view text) {
+  if (auto one = day(text)) return one;
+  for (const std::string_view joiner : {" au ", " et ", " ou "}) {
+    for (std::size_t at = text.find(joiner); at != std::string_view::npos; at = text.find(joiner, at + 1)) {
+      const auto first = day(text.substr(0, at));
+      const auto last = day(text.substr(at + joiner.size()));
+      if (first && last) return *first + std::string(joiner) + *last;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> parse(std::string_view text) {
   static constexpr std::string_view kMonths[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
                                                  "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
@@ -14,15 +39,9 @@ std::optional<std::string> parse(std::string_view text) {
     if (at == std::string::npos) continue;
     const std::string dayText = quillory::text::trimmed(std::string_view(s).substr(0, at));
     const std::string yearText = quillory::text::trimmed(std::string_view(s).substr(at + month.size()));
-    std::string day;
-    if (dayText == "premier" || dayText == "première") {
-      day = "1\u1D49\u02B3";
-    } else {
-      const auto value = cardinal::words_to_number(dayText);
-      if (!value) return std::nullopt;
-      day = en::to_decimal(*value);
-    }
-    std::string written = day + " " + std::string(month);
+    const auto writtenDays = days(dayText);
+    if (!writtenDays) return std::nullopt;
+    std::string written = *writtenDays + " " + std::string(month);
     if (yearText.empty()) return written;
     const auto year = cardinal::words_to_number(yearText);
     if (!year) return std::nullopt;

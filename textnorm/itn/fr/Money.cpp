@@ -18,13 +18,14 @@ struct Currency {
   std::vector<std::string_view> major;  // plural first
   std::string_view symbol;
   std::vector<std::string_view> minor;
+  bool feminine = false;  // counted with "une": "un livre" is a book, "une livre" a pound
 };
 
 const std::vector<Currency>& currencies() {
   static const std::vector<Currency> table{
       {{"euros", "euro"}, "\u20AC", {"centimes", "centime"}},
       {{"dollars", "dollar"}, "$", {}},
-      {{"livres", "livre"}, "\u00A3", {"pence"}},
+      {{"livres sterling", "livre sterling", "livres", "livre"}, "\u00A3", {"pence"}, true},
       {{"francs suisses", "franc suisse"}, "CHF", {"centimes", "centime"}},
       {{"wons", "won"}, "\u20A9", {}},
       {{"yens", "yen"}, "\u00A5", {}},
@@ -69,6 +70,13 @@ std::optional<std::string> largeAmount(const std::string& t) {
   return std::nullopt;
 }
 
+// The amount said before a currency's name, when its last word agrees with the currency's gender.
+std::optional<std::string> majorAmount(std::string_view text, const Currency& currency) {
+  const auto words = quillory::text::splitAtWhiteSpace(text);
+  if (currency.feminine && !words.empty() && words.back() == "un") return std::nullopt;
+  return parse_amount(text);
+}
+
 // One currency row; nothing sends the caller to the next row.
 std::optional<std::string> inCurrency(const std::string& t, const Currency& currency) {
   const std::string_view view = t;
@@ -86,20 +94,20 @@ std::optional<std::string> inCurrency(const std::string& t, const Currency& curr
       }
       const auto minor = minorAmount(rest);
       if (minor || endsInMinor) {
-        const auto major = parse_amount(view.substr(0, at));
+        const auto major = majorAmount(view.substr(0, at), currency);
         if (!major || !minor) return std::nullopt;
         return withSymbol(*major, *minor, currency.symbol);
       }
     }
     const std::string inner = " " + std::string(form) + " ";
     if (const auto at = t.find(inner); at != std::string::npos && at + inner.size() < t.size()) {
-      const auto major = parse_amount(view.substr(0, at));
+      const auto major = majorAmount(view.substr(0, at), currency);
       const auto minor = minorAmount(view.substr(at + inner.size()));
       if (major && minor) return withSymbol(*major, *minor, currency.symbol);
     }
     const std::string last = " " + std::string(form);
     if (endsWith(t, last)) {
-      const auto major = parse_amount(view.substr(0, t.size() - last.size()));
+      const auto major = majorAmount(view.substr(0, t.size() - last.size()), currency);
       if (!major) return std::nullopt;
       return *major + " " + std::string(currency.symbol);
     }
