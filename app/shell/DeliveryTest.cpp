@@ -972,6 +972,14 @@ TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheLastOneT
   EXPECT_EQ(pasted("read"), "read");
   rig.accessibility.field.value.reset();
   EXPECT_EQ(pasted("unread"), " unread");  // the field read the last time speaks for this one too
+  // A field whose text reads but whose caret does not: an empty one has it at the start, else the
+  // last take there stands before it.
+  rig.accessibility.field.readableRange = false;
+  rig.accessibility.field.value = "";
+  EXPECT_EQ(pasted(" empty"), "empty");
+  rig.accessibility.field.value = "empty";
+  EXPECT_EQ(pasted("next"), " next");
+  rig.accessibility.field.readableRange = true;
 
   // The first take of a run into an application follows what was delivered there before it.
   std::vector<std::string> asked;

@@ -247,7 +247,12 @@ std::string SelectionWriter::spacedForCaret(const std::string& text, const std::
 
 std::optional<FieldSnapshot> SelectionWriter::contextFor(const std::optional<FieldSnapshot>& before,
                                                         const std::optional<std::string>& application) {
-  if ((before && before->value) || !application) return before;
+  if (before && before->value && before->selectedRange) return before;
+  // A field whose text reads but whose caret does not: an empty one has its caret at the start.
+  if (before && before->value && before->value->empty()) {
+    return FieldSnapshot{.value = std::string(), .selectedRange = TextRange{0, 0}};
+  }
+  if (!application) return before;
   auto last = lastDelivered_.find(*application);
   if (last == lastDelivered_.end()) {
     const auto earlier = deliveredBefore ? deliveredBefore(*application) : std::nullopt;
