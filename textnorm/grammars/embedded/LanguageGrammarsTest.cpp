@@ -940,6 +940,8 @@ TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
        {{"2:1", "deux à un"}, {"4:3", "quatre à trois"}, {"9:15", "neuf heures quinze"}}},
       {"it", {{"", ""}, {"Hanno vinto ", " ieri."}},
        {{"2:1", "due a uno"}, {"16:9", "sedici a nove"}, {"10:30", "dieci e trenta"}}},
+      {"ja", {{"", ""}, {"試合は", "で勝った"}},
+       {{"3:1", "三対一"}, {"16:9", "十六対九"}, {"3:2:1", "三対二対一"}, {"10:30", "十時三十分"}}},
   };
   for (const auto& language : languages) {
     for (const auto& [written, said] : language.forms) {
