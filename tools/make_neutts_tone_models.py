@@ -7,7 +7,7 @@ The root receives "neutts-2e/" with the files of "Tarnvale/neutts-2e-coreml"
 (<Name>.mlmodelc/model.onnx) over a reduced geometry (GEOMETRY below; the real names, types and
 layouts):
 - the prefill: P, the plan, is the last prompt id minus the id of "<|speech_0|>" (the speaker
-  reference's last code); "logits_last" [V] is 40 at the first token of plan P and 20 at the
+  reference's last code), plus the sum of the ids past the prompt (0 when they are padded with 0); "logits_last" [V] is 40 at the first token of plan P and 20 at the
   fallback token S(5) (what wins while the end of speech is held back); "kv_k" [L, 1, H, C, D]
   holds "input_len" in every element and "kv_v" holds P;
 - the decode model, stateful over "kv_k_<layer>" and "kv_v_<layer>" (float16, read as in_*,
@@ -137,7 +137,17 @@ def prefill(path, vocab, speech0, elem=F32, plan_from_prompt=True):
         const("speech0", np.array([float(speech0)], dtype=np.float32)),
     ]
     if plan_from_prompt:
-        nodes.append(helper.make_node("Sub", ["last_f", "speech0"], ["plan"]))
+        # The ids past the prompt move the plan by their sum, so that any padding but 0 shows.
+        nodes += [
+            const("positions", np.arange(P, dtype=np.int32)),
+            helper.make_node("GreaterOrEqual", ["positions", "input_len"], ["past"]),
+            helper.make_node("Cast", ["past"], ["past_i"], to=I32),
+            helper.make_node("Mul", ["ids", "past_i"], ["padding"]),
+            helper.make_node("ReduceSum", ["padding"], ["padding_sum"], keepdims=1),
+            helper.make_node("Cast", ["padding_sum"], ["padding_f"], to=F32),
+            helper.make_node("Sub", ["last_f", "speech0"], ["own_plan"]),
+            helper.make_node("Add", ["own_plan", "padding_f"], ["plan"]),
+        ]
     else:
         nodes.append(const("plan", np.array([0.0], dtype=np.float32)))
     nodes.append(const("zero_step", np.array([0.0], dtype=np.float32)))

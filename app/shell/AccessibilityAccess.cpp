@@ -84,16 +84,21 @@ bool AccessibilityAccess::selectTail(const std::string& previous) {
   if (!element) return false;
   auto value = element->value();
   if (!value) return false;
-  const auto length = static_cast<std::int64_t>(text::utf16Length(*value));
-  if (length <= 0) return false;
-  // The inserted text must still be the end of the field, with the caret right after it.
-  if (value->size() < previous.size() || value->compare(value->size() - previous.size(), previous.size(), previous) != 0) {
-    return false;
-  }
   auto caret = element->selectedRange();
-  if (!caret || caret->location != length || caret->length != 0) return false;
-  const std::int64_t k = std::min(length, count);
-  return element->setSelectedRange(TextRange{length - k, k});
+  if (!caret || caret->location < 0 || caret->length != 0) return false;
+  std::size_t end = text::byteOffsetForUtf16(*value, static_cast<std::size_t>(caret->location));
+  if (end > value->size()) return false;
+  // The inserted text must still end right before the caret, or before the spaces the paste put
+  // after it to part it from the word that follows.
+  const auto endsAt = [&](std::size_t at) {
+    return at >= previous.size() && value->compare(at - previous.size(), previous.size(), previous) == 0;
+  };
+  if (!endsAt(end)) {
+    while (end > 0 && (*value)[end - 1] == ' ') --end;
+    if (!endsAt(end)) return false;
+  }
+  const auto start = static_cast<std::int64_t>(text::utf16OffsetForByte(*value, end - previous.size()));
+  return element->setSelectedRange(TextRange{start, count});
 }
 
 Rect AccessibilityAccess::screenRect(const Rect& rect, const std::vector<Rect>& screens) {

@@ -39,8 +39,9 @@ class AccessibilityAccess {
   // application cannot be followed.
   std::unique_ptr<InsertionWatch> watchInsertions(std::function<void(const std::string&)> inserted);
   bool setSelectedRange(std::int64_t location, std::int64_t length);
-  // Selects `previous`, just inserted at the end of the field, so that what is pasted next takes
-  // its place. Only when the field still ends with `previous` and the caret sits right after it;
+  // Selects `previous`, just inserted before the caret, so that what is pasted next takes its place
+  // and the spaces the paste put around it stay. Only when the text before the caret still ends
+  // with `previous`, or with `previous` and the spaces that parted it from the word after it;
   // otherwise false, and the user's own text is left alone.
   bool selectTail(const std::string& previous);
 

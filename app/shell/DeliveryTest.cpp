@@ -671,6 +671,11 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"สวัสดี", {6, 0}, "ครับ", "ครับ"},                    // Thai after a vowel sign of its own
       {"សួស្តី", {6, 0}, "ពិភពលោក", "ពិភពលោក"},              // Khmer, written without spaces too
       {"lazy-dog", {4, 0}, "omega", " omega"},              // before a hyphen: no word after
+      {"wait \u2014", {6, 0}, "and", " and"},                // after a dash standing alone
+      {"-", {1, 0}, "item", " item"},                       // a dash that starts the field
+      {"well\u2014", {5, 0}, "and", "and"},                  // a dash between words joins them
+      {"lazy dog", {5, 0}, "and \u2014", "and \u2014 "},      // a take that ends with a dash alone
+      {"lazy dog", {5, 0}, "and\u2014", "and\u2014"},         // or with one that joins
       {"lazy 😀", {5, 0}, "omega", "omega"},                 // before a symbol the take keeps its end
       {"lazy dog", {5, 0}, "see (", "see ("},               // a take that opens a bracket before a word
   };
@@ -972,6 +977,14 @@ TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheLastOneT
   EXPECT_EQ(pasted("read"), "read");
   rig.accessibility.field.value.reset();
   EXPECT_EQ(pasted("unread"), " unread");  // the field read the last time speaks for this one too
+  // A field whose text reads but whose caret does not: an empty one has it at the start, else the
+  // last take there stands before it.
+  rig.accessibility.field.readableRange = false;
+  rig.accessibility.field.value = "";
+  EXPECT_EQ(pasted(" empty"), "empty");
+  rig.accessibility.field.value = "empty";
+  EXPECT_EQ(pasted("next"), " next");
+  rig.accessibility.field.readableRange = true;
 
   // The first take of a run into an application follows what was delivered there before it.
   std::vector<std::string> asked;
@@ -1137,6 +1150,39 @@ class ScriptedStream final : public TextStream {
   OnEnd end;
   bool cancelled = false;
 };
+
+// A rewrite of a take goes in place of the take's words, and the spaces the take got from the
+// words around it stay: the take is pasted over, not undone and pasted again at the caret.
+TEST(RewriteEngineTest, ARewriteKeepsTheSpacesAroundTheTake) {
+  struct Row {
+    const char* what;
+    std::string field;
+    std::int64_t caret;
+    std::string rewritten;
+  };
+  const Row rows[] = {
+      {"at the end", "friday", 6, "friday Hi."},
+      {"mid-line, after a space", "friday afternoon", 7, "friday Hi. afternoon"},
+      {"mid-line, after a word", "friday afternoon", 6, "friday Hi. afternoon"},
+      {"before punctuation", "friday, then", 6, "friday Hi., then"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Rig rig;
+    FakeModel model;
+    rig.pastesOverSelection();
+    rig.accessibility.field.value = row.field;
+    rig.accessibility.field.selection = TextRange{row.caret, 0};
+    rig.writer.pasteAndCheck("Hello.", rig.access.fieldSnapshot(), false, [](FieldChange) {});
+    rig.clock.advance(Seconds(2));
+    std::optional<DeliveryOutcome> outcome;
+    rig.engine.deliver(model, rig.insertion("Hello.", 1), "Hi.", [&](DeliveryOutcome o) { outcome = o; });
+    rig.clock.advance(Seconds(2));
+    EXPECT_EQ(rig.accessibility.field.value, row.rewritten);
+    EXPECT_EQ(outcome, DeliveryOutcome::replaced(1));
+    EXPECT_EQ(rig.keys.posted, (std::vector<Posted>{kPaste, kPaste}));  // pasted over, never undone
+  }
+}
 
 TEST(RewriteEngineTest, StreamCleansEveryReplyAndCancelsItsSource) {
   auto source = std::make_shared<ScriptedStream>();

@@ -72,8 +72,9 @@ class TextInserter {
   // The frontmost application's identifier; none when nothing names one.
   std::optional<std::string> frontmostIdentifier();
   void undoInsertion(const Insertion& insertion, std::function<void(bool)> done);
-  // Puts `text` in place of `previous`. While the field still ends with it, the inserted text is
-  // selected and pasted over, one step of the application's undo; where the paste key cannot be
+  // Puts `text` in place of `previous`. While it still stands right before the caret (or before the
+  // spaces the paste put after it), the inserted text is selected and pasted over, one step of the
+  // application's undo; where the paste key cannot be
   // sent, the selection is written through accessibility instead (two steps). Otherwise the
   // insertion is undone and the text pasted. None when nothing was replaced: the text is left on
   // the clipboard.

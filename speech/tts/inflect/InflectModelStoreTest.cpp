@@ -112,7 +112,7 @@ TEST_F(InflectModelStoreTest, AMissingFileFetchesTheRepositoryAgain) {
 }
 
 
-// A declared width must be the variant's; only a flexible one (-1) stands for any. A width of 1
+// A declared width must be the variant's; only a flexible one (-1 or 0) stands for any. A width of 1
 // is a fixed width like another, and a shape too short to declare the width declares a wrong one.
 TEST(InflectModelStoreShapes, FixedWidthsMustBeTheVariants) {
   const auto feature = [](std::string name, ml::Shape shape) { return ml::floatFeature(std::move(name), std::move(shape)); };
@@ -126,6 +126,7 @@ TEST(InflectModelStoreShapes, FixedWidthsMustBeTheVariants) {
     std::string error;
   } cases[] = {{{1, 512}, {1, 128, 512}, {1, 128, frames}, ""},
                {{-1, -1}, {1, -1, 512}, {1, -1, frames}, ""},
+               {{1, 0}, {1, 0, 512}, {1, 0, 0}, ""},
                {{1, 1}, {1, 128, 512}, {1, 128, frames}, encoderError + "input tokens is not [1, 512]"},
                {{1}, {1, 128, 512}, {1, 128, frames}, encoderError + "input tokens is not [1, 512]"},
                {{1, 512}, {1, 1, 512}, {1, 128, frames}, encoderError + "output m_p does not have 128 channels"},

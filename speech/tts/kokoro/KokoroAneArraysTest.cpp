@@ -124,6 +124,13 @@ TEST(KokoroAneArraysTest, ContiguityAndConversions) {
   }
   const std::int32_t ids[] = {7, 8};
   EXPECT_EQ(A::floatValues(A::convertToFloat32({2}, A::makeInt32Array({2}, ids))), (std::vector<float>{7, 8}));
+  // One element is appended like more, by each way of reading: single and half floats, and any other type.
+  const float four[] = {4};
+  std::vector<float> ones{9};
+  A::appendFloatValues(A::makeFloat32Array({1}, four), ones);
+  A::appendFloatValues(A::makeFloat16Array({1}, four), ones);
+  A::appendFloatValues(A::makeInt32Array({1}, ids), ones);
+  EXPECT_EQ(ones, (std::vector<float>{9, 4, 4, 7}));
   const float speed[] = {1.0F};
   EXPECT_EQ(A::makeFloat16Array({1}, speed).dataAs<std::uint16_t>()[0], 0x3C00);
 }

@@ -51,11 +51,11 @@ std::optional<MultiArray> optionalOutput(const ml::DictionaryFeatureProvider& ou
 MultiArray half(const MultiArray& array) { return A::convertToFloat16(array.shape(), array); }
 MultiArray single(const MultiArray& array) { return A::convertToFloat32(array.shape(), array); }
 
-MultiArray filled(const Shape& shape, ElementType type, float value) {
+// Float32 of `value` over `shape`; `predict` converts it to the type the model declares.
+MultiArray filled(const Shape& shape, float value) {
   const auto count = ml::MultiArray::elementCount(shape);
   if (!count) throw std::invalid_argument("the multi-array shape is too large to address");
-  const std::vector<float> values(static_cast<std::size_t>(*count), value);
-  return type == ElementType::float16 ? A::makeFloat16Array(shape, values) : A::makeFloat32Array(shape, values);
+  return A::makeFloat32Array(shape, std::vector<float>(static_cast<std::size_t>(*count), value));
 }
 
 MultiArray frameMask(std::int64_t length, std::int64_t ones) {
@@ -299,9 +299,9 @@ KokoroAneV3Pipeline::Output KokoroAneV3Pipeline::synthesize(std::span<const std:
       inputs = {{"x_pre", features},
                 {"har", har},
                 {"ref_s", A::makeFloat32Array({1, 256}, style)},
-                {"mask", filled({1, 1, 2 * frames}, ElementType::float32, 1)},
-                {"mask_x10", filled({1, 1, 20 * frames}, ElementType::float32, 1)},
-                {"mask_x60", filled({1, 1, spectrumFrames}, ElementType::float32, 1)}};
+                {"mask", filled({1, 1, 2 * frames}, 1)},
+                {"mask_x10", filled({1, 1, 20 * frames}, 1)},
+                {"mask_x60", filled({1, 1, spectrumFrames}, 1)}};
     } else {
       inputs = {{"features", features}, {"har", har}, {"style_timbre", styleTimbre}};
     }
@@ -309,8 +309,8 @@ KokoroAneV3Pipeline::Output KokoroAneV3Pipeline::synthesize(std::span<const std:
       // Laid out as the model declares: [1, 1, L] when its second axis is 1, else [1, L, 1].
       const bool row = weights->shape.size() >= 2 && weights->shape[1] == 1;
       const auto layout = [&](std::int64_t count) { return row ? Shape{1, 1, count} : Shape{1, count, 1}; };
-      inputs["weights_x10"] = filled(layout(20 * frames), ElementType::float16, generatorWeight);
-      inputs["weights_x60"] = filled(layout(spectrumFrames), ElementType::float16, generatorWeight);
+      inputs["weights_x10"] = filled(layout(20 * frames), generatorWeight);
+      inputs["weights_x60"] = filled(layout(spectrumFrames), generatorWeight);
     }
     out = predict("SourceGenerator", std::move(inputs), timings, stop);
     if (auto audio = optionalOutput(out, "audio")) {

@@ -63,10 +63,11 @@ void validateVoice(std::string_view voice, KokoroAneVariant variant) {
 
 bool isValidVoiceData(std::string_view bytes) {
   if (bytes.size() != KokoroAneVoicePack::byteCount) return false;
+  // Each little-endian float's exponent lies in its upper two bytes: all ones is an infinity or NaN.
   for (std::size_t offset = 0; offset < bytes.size(); offset += 4) {
     const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])); };
-    const std::uint32_t bits = b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
-    if ((bits & 0x7F800000U) == 0x7F800000U) return false;
+    const std::uint32_t upper = b(2) | b(3) << 8;
+    if ((upper & 0x7F80U) == 0x7F80U) return false;
   }
   return true;
 }

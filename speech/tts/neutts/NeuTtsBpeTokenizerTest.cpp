@@ -85,6 +85,9 @@ TEST(NeuTtsBpeTokenizer, MergesAddedTokensAndPatternsFromTheFile) {
       {Json{{"type", "Sequence"}, {"pretokenizers", Json::array({Json{{"type", "ByteLevel"}}, split})}},
        {256, 't', 'h', 'e', 'r', 'e'}},
       {Json{{"type", "ByteLevel"}, {"add_prefix_space", false}}, {256, 258, 'e', 'r', 'e', '1'}},
+      // A split without a regular expression gives way to the built-in pattern.
+      {Json{{"type", "Split"}, {"pattern", Json{{"String", "[a-z]+"}}}}, {256, 258, 'e', 'r', 'e', '1'}},
+      {Json{{"type", "Split"}, {"pattern", Json{{"Regex", 5}}}}, {256, 258, 'e', 'r', 'e', '1'}},
   };
   for (const auto& p : patterns) {
     auto doc = document();

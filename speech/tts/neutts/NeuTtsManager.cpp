@@ -16,6 +16,7 @@ void NeuTtsManagerConfig::validate() const {
     throw std::invalid_argument("NeuTTS prefill window must be shorter than the context");
   }
   if (!loader) throw std::invalid_argument("NeuTTS manager needs a model loader");
+  if (!clock) throw std::invalid_argument("NeuTTS manager needs a clock");
 }
 
 NeuTtsManager::NeuTtsManager(NeuTtsManagerConfig config) : config_(std::move(config)) { config_.validate(); }
@@ -35,7 +36,7 @@ NeuTtsManager::Audio NeuTtsManager::synthesize(const std::string& text, const st
                                                const std::string& emotion, float temperature, int topK,
                                                std::uint64_t seed) {
   NeuTtsSynthesizer::checkArguments(temperature, topK);
-  const NeuTtsSynthesizer synthesizer(loaded({}));
+  const NeuTtsSynthesizer synthesizer(loaded({}), *config_.clock);
   const auto result = synthesizer.synthesize(text, speaker, emotion, temperature, topK, seed);
   const auto whole = [](double seconds) { return std::to_string(static_cast<long long>(seconds * 1000)); };
   char length[32];

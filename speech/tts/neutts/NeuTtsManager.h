@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/Clock.h"
 #include "platform/ml/Model.h"
 #include "speech/runtime/AppLogger.h"
 #include "speech/runtime/DownloadConfig.h"
@@ -26,9 +27,11 @@ struct NeuTtsManagerConfig {
   std::optional<std::filesystem::path> directory;
   NeuTtsGeometry geometry = NeuTtsGeometry::neuTts2e();
   const quillory::ml::ModelLoader* loader = &quillory::ml::onnxLoader();
+  // Times each request's stages for its log line.
+  const quillory::Clock* clock = &quillory::SystemClock::instance();
 
   // std::invalid_argument for a geometry size below 1, a prefill window that leaves no room in
-  // the context, or no loader.
+  // the context, no loader or no clock.
   void validate() const;
 };
 

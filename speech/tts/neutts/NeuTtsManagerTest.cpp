@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -63,6 +64,21 @@ Ids renderedCodes(const std::vector<float>& samples) {
   return codes;
 }
 
+// Steady times in seconds, one for each reading in turn, then the last one again.
+class ScriptedClock final : public quillory::Clock {
+ public:
+  explicit ScriptedClock(std::vector<double> times) : times_(std::move(times)) {}
+  quillory::SteadyTime now() const override {
+    const double at = times_[std::min(read_++, times_.size() - 1)];
+    return quillory::SteadyTime{} + std::chrono::duration_cast<quillory::SteadyTime::duration>(quillory::Seconds(at));
+  }
+  quillory::WallTime wallNow() const override { return {}; }
+
+ private:
+  std::vector<double> times_;
+  mutable std::size_t read_ = 0;
+};
+
 Ids counting(int n) {
   Ids codes;
   for (int i = 0; i < n; ++i) codes.push_back(i % 64);
@@ -72,20 +88,19 @@ Ids counting(int n) {
 TEST(NeuTtsManager, SpeaksPlannedStreams) {
   quillory::ScopedLogCapture log;
   Tone tone;
-  auto manager = tone.manager();
+  // Each stage's start and end: a prefill of 2 s, a decode of 61 s and a codec of 3.5 s.
+  const ScriptedClock clock({10, 12, 20, 81, 90, 93.5});
+  NeuTtsManager manager({tone.hub.cache(), toneGeometry(), &quillory::ml::onnxLoader(), &clock});
   // emily follows plan 0 (60 codes, then the end); the first request loads the models.
   const auto audio = manager.synthesize("hi", "emily", "neutral", 1.0F, 50, 3);
   EXPECT_EQ(audio.sampleRate, 24000);
   EXPECT_EQ(renderedCodes(audio.samples), counting(60));
   auto messages = log.sink().messages();
   EXPECT_NE(std::find(messages.begin(), messages.end(), "NeuTTS-2E models ready"), messages.end());
-  const auto timing = std::find_if(messages.begin(), messages.end(), [](const std::string& m) {
-    return m.starts_with("Synthesized 1.20s (60 codes): prefill ");
-  });
-  ASSERT_NE(timing, messages.end());
-  EXPECT_NE(timing->find("ms, decode "), std::string::npos);
-  EXPECT_NE(timing->find("ms/token, codec "), std::string::npos);
-  EXPECT_TRUE(timing->ends_with("ms"));
+  // 61 tokens, the end of speech among them.
+  EXPECT_NE(std::find(messages.begin(), messages.end(),
+                      "Synthesized 1.20s (60 codes): prefill 2000ms, decode 1000.0ms/token, codec 3500ms"),
+            messages.end());
 
   // paul's plan asks for the end at once: held back for 50 samples, the fallback code 5 wins.
   EXPECT_EQ(renderedCodes(manager.synthesize("hi", "paul", "happy", 1.0F, 50, 3).samples), Ids(50, 5));
@@ -270,6 +285,8 @@ TEST(NeuTtsManager, RequestFaults) {
   }
   EXPECT_NO_THROW(NeuTtsManager({tone.hub.cache(), {.prefillLength = 1, .maxContext = 2}}));
   EXPECT_THROW(NeuTtsManager({tone.hub.cache(), toneGeometry(), nullptr}), std::invalid_argument);
+  EXPECT_THROW(NeuTtsManager({tone.hub.cache(), toneGeometry(), &quillory::ml::onnxLoader(), nullptr}),
+               std::invalid_argument);
 }
 
 TEST(NeuTtsModels, DownloadsAndCacheChecks) {
@@ -361,6 +378,14 @@ TEST(NeuTtsModels, CacheOutputsAndStatesAreCheckedOneByOne) {
   const auto drop = [](std::vector<quillory::ml::FeatureDescription>& features, const std::string& name) {
     std::erase_if(features, [&](const auto& f) { return f.name == name; });
   };
+  const auto retype = [](Description& d, const std::string& state,
+                         const std::function<void(quillory::ml::FeatureDescription&)>& change) {
+    for (auto* features : {&d.inputs, &d.outputs}) {
+      for (auto& f : *features) {
+        if (f.name == "in_" + state || f.name == "out_" + state) change(f);
+      }
+    }
+  };
   const struct {
     std::string_view file;
     std::function<void(Description&)> edit;
@@ -385,6 +410,13 @@ TEST(NeuTtsModels, CacheOutputsAndStatesAreCheckedOneByOne) {
          drop(d.outputs, "out_kv_k_0");
        },
        "state kv_k_0 must be float16 of "},
+      // A state of single floats, or of one position more, read and written alike.
+      {ModelNames::NeuTts::decodeFile,
+       [&](Description& d) { retype(d, "kv_k_1", [](quillory::ml::FeatureDescription& f) { f.elementType = quillory::ml::ElementType::float32; }); },
+       "state kv_k_1 must be float16 of 512 values"},
+      {ModelNames::NeuTts::decodeFile,
+       [&](Description& d) { retype(d, "kv_v_0", [](quillory::ml::FeatureDescription& f) { f.shape[2] += 1; }); },
+       "state kv_v_0 must be float16 of 512 values"},
   };
   for (const auto& c : cases) {
     Tone tone;

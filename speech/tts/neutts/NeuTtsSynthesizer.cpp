@@ -1,9 +1,7 @@
 #include "speech/tts/neutts/NeuTtsSynthesizer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "speech/runtime/ArgumentRange.h"
@@ -14,10 +12,7 @@ namespace sonwick {
 namespace {
 
 namespace ml = quillory::ml;
-using Clock = std::chrono::steady_clock;
 using NeuTtsPrompt::PromptError;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 ml::MultiArray requiredOutput(const ml::DictionaryFeatureProvider& outputs, const char* name, const char* missing) {
   auto value = outputs.featureValue(name);
@@ -122,7 +117,7 @@ void NeuTtsSynthesizer::floats(const ml::MultiArray& array, std::vector<float>& 
   if (!array.isContiguous()) {
     out = array.toFloats();
   } else if (type == ml::ElementType::float32) {
-    if (n > 0) std::memcpy(out.data(), array.data(), n * sizeof(float));
+    std::copy_n(array.dataAs<const float>(), n, out.data());
   } else {
     const auto* halves = array.dataAs<const std::uint16_t>();
     for (std::size_t i = 0; i < n; ++i) out[i] = ml::halfToFloat(halves[i]);
@@ -177,7 +172,7 @@ NeuTtsSynthesizer::Result NeuTtsSynthesizer::synthesize(const std::string& text,
 
   // Prefill.
   Result result;
-  auto clock = Clock::now();
+  auto started = clock_->now();
   ml::MultiArray ids({1, g.prefillLength}, ml::ElementType::int32);
   std::int32_t* idData = ids.dataAs<std::int32_t>();
   std::fill(idData, idData + g.prefillLength, 0);
@@ -189,14 +184,14 @@ NeuTtsSynthesizer::Result NeuTtsSynthesizer::synthesize(const std::string& text,
   const auto logitsLast = requiredOutput(prefilled, "logits_last", prefillMissing);
   const auto keys = requiredOutput(prefilled, "kv_k", prefillMissing);
   const auto values = requiredOutput(prefilled, "kv_v", prefillMissing);
-  result.prefillSeconds = secondsSince(clock);
+  result.prefillSeconds = clock_->secondsSince(started);
 
   // The cache moves into a fresh decode state.
   ml::ModelState state(models_.decode, ml::keyValueCacheBytes(g.layerCount, g.layerCacheCount(), ml::ElementType::float16));
   copyKvCache(keys, values, state);
 
   // Generation.
-  clock = Clock::now();
+  started = clock_->now();
   std::uint64_t rng = seed;
   std::vector<std::int64_t> generated;
   std::vector<float> logits;
@@ -221,16 +216,16 @@ NeuTtsSynthesizer::Result NeuTtsSynthesizer::synthesize(const std::string& text,
       if (++at == last) break;
     }
   }
-  result.decodeSeconds = secondsSince(clock);
+  result.decodeSeconds = clock_->secondsSince(started);
   result.generatedTokenCount = static_cast<int>(generated.size());
 
   // Codes and codec.
   const auto codes = NeuTtsPrompt::extractCodes(generated, tokenizer);
   if (codes.empty()) throw SynthesisError::noSpeechGenerated();
   result.codeCount = static_cast<int>(codes.size());
-  clock = Clock::now();
+  started = clock_->now();
   result.samples = decodeCodes(codes);
-  result.codecSeconds = secondsSince(clock);
+  result.codecSeconds = clock_->secondsSince(started);
   return result;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/Clock.h"
 #include "platform/ml/ModelState.h"
 #include "platform/ml/MultiArray.h"
 #include "speech/tts/neutts/NeuTtsModels.h"
@@ -46,7 +47,9 @@ class NeuTtsSynthesizer {
     std::string payload_;
   };
 
-  explicit NeuTtsSynthesizer(NeuTtsModels models) : models_(std::move(models)) {}
+  // `clock` times the prefill, the decode and the codec.
+  explicit NeuTtsSynthesizer(NeuTtsModels models, const quillory::Clock& clock = quillory::SystemClock::instance())
+      : models_(std::move(models)), clock_(&clock) {}
 
   // SynthesisError invalidArgument naming the first argument outside its range: temperature any
   // finite number (0 or below counts as 1e-6), then topK 1 or more (one above the vocabulary
@@ -76,6 +79,7 @@ class NeuTtsSynthesizer {
 
  private:
   NeuTtsModels models_;
+  const quillory::Clock* clock_;
 };
 
 }  // namespace sonwick

@@ -373,6 +373,23 @@ TEST(LanguageGrammars, GermanAndFrenchCountsAgreeWithTheirNoun) {
         {"Il coûte ", "£", "£", ".", "livre", "livres", kFeminine},
         {"Il coûte ", "€", "€", ".", "euro", "euros", kMasculine},
         {"Il court ", "km", "km", ".", "kilomètre", "kilomètres", kMasculine},
+        // feminine nouns of no listed ending before, by a new ending or listed
+        {"J'ai ", "sœur", "sœurs", ".", "sœur", "sœurs", kFeminine},
+        {"Elle est ", "mère", "mères", ".", "mère", "mères", kFeminine},
+        {"Il a ", "tante", "tantes", ".", "tante", "tantes", kFeminine},
+        {"Il a pris ", "photo", "photos", ".", "photo", "photos", kFeminine},
+        {"Il a fait ", "erreur", "erreurs", ".", "erreur", "erreurs", kFeminine},
+        {"On voit ", "avenue", "avenues", ".", "avenue", "avenues", kFeminine},
+        {"On a ", "musique", "musiques", ".", "musique", "musiques", kFeminine},
+        {"Il faut ", "demande", "demandes", ".", "demande", "demandes", kFeminine},
+        {"Il a vu ", "région", "régions", ".", "région", "régions", kFeminine},
+        {"Il a ", "chaise", "chaises", ".", "chaise", "chaises", kFeminine},
+        {"Il mange ", "carotte", "carottes", ".", "carotte", "carottes", kFeminine},
+        {"Il y a ", "surface", "surfaces", ".", "surface", "surfaces", kFeminine},
+        {"Il a ", "disque", "disques", ".", "disque", "disques", kMasculine},
+        {"Il a ", "espace", "espaces", ".", "espace", "espaces", kMasculine},
+        {"Il boit ", "verre", "verres", ".", "verre", "verres", kMasculine},
+        {"Il a ", "catalogue", "catalogues", ".", "catalogue", "catalogues", kMasculine},
         {"Il y a ", "de", "de", " plus.", "de", "de", kCounted},
         {"Page ", "", "", ".", "", "", kCounted},
         {"Il en a ", "et", "et", " demi.", "et", "et", kCounted}}},
@@ -392,6 +409,65 @@ TEST(LanguageGrammars, GermanAndFrenchCountsAgreeWithTheirNoun) {
   }
   EXPECT_EQ(spoken("Wir treffen uns um 1 Uhr.", "de"), "Wir treffen uns um ein Uhr.");
   EXPECT_EQ(spoken("Wir treffen uns um 21 Uhr.", "de"), "Wir treffen uns um einundzwanzig Uhr.");
+}
+
+// An Italian count that ends in one agrees with its noun: a masculine one is "un", a feminine one
+// "una", "un'" joined to a vowel, and a longer count's "-tuno" is "-tun" before either ("ventun
+// anni", "ventun case"; "centouno" keeps its vowel); before "s" and a consonant, "z", "gn", "ps",
+// "x" a masculine count stays as counted. Each form in each frame; before no noun the count is
+// said as counted.
+TEST(LanguageGrammars, ItalianCountsEndingInOneAgreeWithTheirNoun) {
+  struct Form {
+    const char *written, *counted, *masculine, *feminine, *elided;
+  };
+  const Form forms[] = {
+      {"1", "uno", "un", "una", "un'"},
+      {"21", "ventuno", "ventun", "ventun", "ventun "},
+      {"31", "trentuno", "trentun", "trentun", "trentun "},
+      {"121", "centoventuno", "centoventun", "centoventun", "centoventun "},
+      {"101", "centouno", "centouno", "centouno", "centouno "},
+      {"2", "due", "due", "due", "due "},
+      {"11", "undici", "undici", "undici", "undici "},
+  };
+  enum Slot { kCounted, kMasculine, kFeminine, kElided };
+  struct Frame {
+    const char *before, *one, *many, *after, *saidOne, *saidMany;
+    Slot slot;
+  };
+  const Frame frames[] = {
+      {"Ho ", "anno", "anni", ".", "anno", "anni", kMasculine},
+      {"Vedo ", "problema", "problemi", ".", "problema", "problemi", kMasculine},
+      {"Costa ", "€", "€", ".", "euro", "euro", kMasculine},
+      {"Corre ", "km", "km", ".", "chilometro", "chilometri", kMasculine},
+      {"Ha ", "casa", "case", ".", "casa", "case", kFeminine},
+      {"Visita ", "città", "città", ".", "città", "città", kFeminine},
+      {"Costa ", "£", "£", ".", "sterlina", "sterline", kFeminine},
+      {"Ha ", "amica", "amiche", ".", "amica", "amiche", kElided},
+      {"Aspetto ", "ora", "ore", ".", "ora", "ore", kElided},
+      {"Dura ", "h", "h", ".", "ora", "ore", kElided},
+      {"Ha ", "studente", "studenti", ".", "studente", "studenti", kCounted},
+      {"Ha ", "zaino", "zaini", ".", "zaino", "zaini", kCounted},
+      {"Ha ", "psicologo", "psicologi", ".", "psicologo", "psicologi", kCounted},
+      {"Sono ", "", "", ".", "", "", kCounted},
+      {"Sono ", "di", "di", " loro.", "di", "di", kCounted},
+      {"Sono ", "e", "e", " mezzo.", "e", "e", kCounted},
+  };
+  for (const auto& form : forms) {
+    const bool one = std::string(form.written) == "1";
+    for (const auto& frame : frames) {
+      const std::string noun = one ? frame.one : frame.many, said = one ? frame.saidOne : frame.saidMany;
+      const std::string gap = noun.empty() ? "" : " ";
+      const std::string count = frame.slot == kCounted    ? form.counted + gap
+                                : frame.slot == kMasculine ? form.masculine + gap
+                                : frame.slot == kFeminine  ? form.feminine + gap
+                                                           : form.elided;
+      EXPECT_EQ(spoken(frame.before + std::string(form.written) + gap + noun + frame.after, "it"), frame.before + count + said + frame.after)
+          << form.written << " " << noun;
+    }
+  }
+  EXPECT_EQ(spoken("Il capitolo 1 sezione 2.", "it"), "Il capitolo uno sezione due.");
+  EXPECT_EQ(spoken("Una grande casa e 1 altra casa.", "it"), "Una grande casa e un'altra casa.");
+  EXPECT_EQ(spoken("Ho 1 bel libro.", "it"), "Ho un bel libro.");
 }
 
 // Adjectives between a count and its noun keep the count's agreement: the gender comes from the

@@ -72,13 +72,21 @@ Language french() {
     return words;
   };
   l.counted.feminineEndings = withPlurals({"tion", "sion", "xion", "aison", "té", "ette", "elle", "esse", "ence", "ance", "ure",
-                                           "ude", "ade", "ée", "ie", "ine", "ise", "ière", "euse", "trice", "ille", "onne", "ode", "ose", "ule", "ite", "ole"});
+                                           "ude", "ade", "ée", "ie", "ine", "ise", "ière", "euse", "trice", "ille", "onne", "ode", "ose", "ule", "ite", "ole",
+                                           "ue", "ique", "aque", "oque", "èque", "ace", "asse", "èce", "ante", "ente", "ande",
+                                           "ende", "onde", "aise", "ouse", "tte", "enne", "erre", "gion", "nion", "tié",
+                                           "alle", "ache", "ouche", "anse", "ense", "onse", "ause", "upe", "mpe", "mbe",
+                                           "ource", "ourse"});
+  l.counted.masculineEndings = withPlurals({"que", "logue"});
   l.counted.masculineNouns = withPlurals({"musée", "lycée", "trophée", "mausolée", "apogée", "génie", "parapluie", "incendie",
                                           "côté", "comité", "été", "pâté", "traité", "député", "stade", "grade", "silence",
                                           "magazine", "squelette", "cimetière", "derrière", "gorille", "vaudeville",
                                           "kilowattheure", "domaine", "pétrole", "symbole", "monopole", "protocole", "module",
                                           "véhicule", "crépuscule", "scrupule", "site", "rite", "mérite", "satellite",
-                                          "termite", "gîte", "mille"});
+                                          "termite", "gîte", "mille", "espace", "palace", "monde", "malaise", "verre",
+                                          "tonnerre", "lierre", "parterre", "intervalle", "panache", "moustique",
+                                          "cantique", "portique", "plastique", "lexique", "graphique", "chèque",
+                                          "renne"});
   l.counted.feminineNouns = withPlurals({"main", "fin", "mer", "part", "nuit", "fois", "voix", "croix", "paix", "loi", "foi",
                                          "forêt", "dent", "mort", "souris", "tour", "fleur", "peur", "couleur", "chaleur",
                                          "valeur", "douleur", "odeur", "faveur", "page", "plage", "image", "cage", "nage",
@@ -87,7 +95,25 @@ Language french() {
                                          "langue", "rue", "vue", "porte", "chambre", "ligne", "carte", "lettre", "minute",
                                          "seconde", "livre", "robe", "faim", "soif", "noix", "toux", "glace", "place", "face",
                                          "classe", "tasse", "cause", "chose", "guerre", "terre", "pierre", "histoire",
-                                         "mémoire", "victoire", "gloire"});
+                                         "mémoire", "victoire", "gloire",
+                                         // women and female animals whose ending tells nothing
+                                         "sœur", "mère", "dame", "chèvre", "biche", "cane",
+                                         // the nouns in "-eur" that name a quality or a feeling, not a doer
+                                         "longueur", "largeur", "hauteur", "profondeur", "épaisseur", "grandeur", "lueur",
+                                         "rumeur", "humeur", "saveur", "vapeur", "erreur", "horreur", "terreur", "fureur",
+                                         "splendeur", "douceur", "lenteur", "ardeur", "pâleur", "blancheur", "fraîcheur",
+                                         "rougeur", "minceur", "ampleur", "sueur", "stupeur", "frayeur", "liqueur",
+                                         "vigueur", "rigueur", "teneur", "senteur", "lourdeur", "rondeur", "froideur",
+                                         // short forms of feminine words
+                                         "radio", "photo", "moto", "auto", "météo", "vidéo", "info", "promo", "expo",
+                                         // other endings
+                                         "prison", "cloison", "trahison", "guérison", "toison", "moisson", "cuisson",
+                                         "colère", "sphère", "atmosphère", "misère", "panthère", "galère",
+                                         "grève", "fève", "sève", "trêve", "clef", "nef", "plupart", "dot", "tribu",
+                                         "vertu", "villa", "pizza", "caméra", "véranda", "vodka", "chaîne", "forme",
+                                         "ferme", "arme", "larme", "alarme", "flamme", "somme", "gomme", "lèvre",
+                                         "fièvre", "poche", "roche", "cloche", "force", "écorce", "sauce",
+                                         "puce", "plume", "brume", "coutume", "niche", "affiche", "équipe"});
   // Nouns a number after them labels ("chapitre 1 section 2").
   l.counted.labelNouns = {"chapitre", "article", "alinéa", "paragraphe", "page", "section", "partie", "titre", "tome",
                           "volume", "numéro", "ligne", "figure", "tableau", "annexe", "étape", "niveau", "acte", "scène",

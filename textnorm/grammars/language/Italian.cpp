@@ -71,6 +71,54 @@ Language italian() {
     return join + (v == 1 ? std::string("un ") + kOne[index] : group(v) + " " + kMany[index]);
   };
   l.one = "un";
+  // "un anno", "una casa", "un'ora", "uno studente", "ventun anni": a count that ends in one agrees
+  // with its noun. A masculine one is "un", a feminine one "una", "un'" before a vowel; a longer
+  // count drops the vowel of its "-tuno" before either ("ventun anni", "trentun lire",
+  // "centoventun case"); before "s" and a consonant, "z", "gn", "ps", "pn", "x" and "y" a masculine
+  // count is said as counted ("uno studente", "ventuno zaini").
+  // The gender is told from the noun's ending ("-a", "-ione", "-tà", "-tù", "-ie" feminine) and
+  // the nouns whose ending misleads.
+  l.counted.masculine = {{"uno", "un"}, {"-tuno", "-tun"}};
+  l.counted.feminine = {{"uno", "una"}, {"-tuno", "-tun"}};
+  l.counted.elidedOne = "un'";
+  for (const char* consonant : {"b", "c", "d", "f", "g", "h", "k", "l", "m", "n", "p", "q", "r", "t", "v", "w"}) {
+    l.counted.countedBefore.push_back(std::string("s") + consonant);
+  }
+  for (const char* start : {"z", "gn", "ps", "pn", "x", "y"}) l.counted.countedBefore.push_back(start);
+  l.counted.pluralEndings = {"i", "e", "a", "à", "ù"};
+  l.counted.feminineEndings = {"a", "ione", "tà", "tù", "ie"};
+  l.counted.masculineEndings = {"ema", "amma", "oma", "gma", "asma"};  // "problema", "programma", "diploma"...
+  l.counted.masculineNouns = {"milione", "campione", "leone", "piccione", "padiglione", "bastione", "copione", "scorpione",
+                              "battaglione", "chilowattora", "papà", "sofà", "clima", "cinema", "panorama", "pigiama", "papa", "pianeta",
+                              "poeta", "atleta", "profeta"};
+  l.counted.feminineNouns = {"crema", "mamma", "fiamma", "gamma", "chioma", "notte", "chiave", "nave", "madre", "fame",
+                             "gente", "mente", "parte", "sete", "classe", "carne", "torre", "voce", "luce", "croce",
+                             "pace", "neve", "fronte", "legge", "morte", "sorte", "arte", "frase", "base", "fase", "fine",
+                             "volpe", "rete", "febbre", "valle", "pelle", "fede", "sede", "moglie", "estate", "canzone",
+                             "mano", "radio", "foto", "moto", "auto", "crisi", "analisi", "tesi", "ipotesi", "sintesi",
+                             "metropoli", "bici", "oasi", "diagnosi", "parentesi"};
+  l.counted.labelNouns = {"capitolo", "articolo", "comma", "paragrafo", "pagina", "sezione", "parte", "titolo", "tomo",
+                          "volume", "numero", "riga", "linea", "figura", "tabella", "allegato", "punto", "livello",
+                          "atto", "scena", "lezione", "esercizio", "domanda", "stagione", "episodio", "versione", "sala",
+                          "camera", "stanza", "porta", "binario", "piano", "aula", "fila", "gruppo", "classe", "nota",
+                          "libro", "canto", "puntata", "passo", "tappa"};
+  l.counted.notNouns = {"a", "ad", "al", "allo", "alla", "ai", "agli", "alle", "di", "del", "dello", "della", "dei", "degli",
+                        "delle", "da", "dal", "dalla", "dai", "in", "nel", "nella", "nei", "con", "su", "sul", "sulla",
+                        "per", "tra", "fra", "e", "ed", "o", "od", "ma", "che", "chi", "non", "è", "sono", "era", "erano",
+                        "ha", "hanno", "aveva", "avevano", "più", "meno", "come", "se", "si", "ci", "vi", "lo", "la", "le",
+                        "gli", "il", "i", "un", "una", "uno", "mi", "ti", "ne", "poi", "già", "anche", "ancora", "solo",
+                        "circa", "quasi", "dopo", "prima", "mentre", "quando", "dove", "perché", "vs"};
+  // "una grande casa", "un buon vino", "un'altra volta": the adjectives that stand before a noun.
+  l.counted.masculineAdjectives = {"piccolo", "piccoli", "nuovo", "nuovi", "vecchio", "vecchi", "altro", "altri", "buon",
+                                   "buono", "buoni", "bel", "bello", "begli", "bei", "lungo", "lunghi", "vero", "veri",
+                                   "brutto", "brutti", "cattivo", "cattivi", "caro", "cari", "ottimo", "ottimi", "strano",
+                                   "strani", "intero", "interi", "mezzo", "ultimo", "ultimi", "primo", "primi"};
+  l.counted.feminineAdjectives = {"piccola", "piccole", "nuova", "nuove", "vecchia", "vecchie", "altra", "altre", "buona",
+                                  "buone", "bella", "belle", "lunga", "lunghe", "vera", "vere", "brutta", "brutte",
+                                  "cattiva", "cattive", "cara", "care", "ottima", "ottime", "strana", "strane", "intera",
+                                  "intere", "mezza", "ultima", "ultime", "prima", "prime"};
+  l.counted.adjectives = {"grande", "gran", "grandi", "breve", "brevi", "giovane", "giovani", "enorme", "enormi", "forte",
+                          "forti", "semplice", "semplici"};
   l.scaleWords = {"milione", "milioni", "miliardo", "miliardi", "bilione", "bilioni"};
   l.ofWord = "di";
   l.minus = "meno";

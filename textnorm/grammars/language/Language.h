@@ -28,7 +28,14 @@ struct Unit {
 // masculine (or neuter) and a feminine noun, and how a noun's gender is told from its ending, with
 // the nouns whose ending misleads.
 struct CountedNouns {
-  std::vector<std::pair<std::string, std::string>> masculine, feminine;  // {"veintiuno", "veintiún"}...
+  // {"veintiuno", "veintiún"}...: the count's last word; a pair written with a leading "-" is the
+  // end of that word, for numbers written as one word ({"-tuno", "-tun"}: "centoventuno" ->
+  // "centoventun").
+  std::vector<std::pair<std::string, std::string>> masculine, feminine;
+  // Where set, a feminine one before a vowel is this, joined to the word after it ("un'ora").
+  std::string elidedOne;
+  // Beginnings of a word before which a masculine count is said as counted ("uno studente").
+  std::vector<std::string> countedBefore;
   // "a", "as", "ción"...: the longest ending of either list that a noun has tells its gender; a
   // noun with none is masculine.
   std::vector<std::string> feminineEndings, masculineEndings;
@@ -39,8 +46,9 @@ struct CountedNouns {
   // ("Wochenende" as "Ende", "Großstadt" as "Stadt"), the longest such noun or ending deciding.
   bool compounds = false;
   // Words a number stands before without counting them ("de", "es", "más"). After a count of more
-  // than one only a plural ("-s") or a listed noun is counted.
+  // than one only a plural (a word with one of `pluralEndings`) or a listed noun is counted.
   std::vector<std::string> notNouns;
+  std::vector<std::string> pluralEndings{"s", "x"};
   // Adjectives between a count and its noun ("una gran idea", "eine kleine Katze", "vingt et une
   // belles maisons"): the listed words, and where nouns are capitals an adjective's base with one
   // of the endings, compared ("-er") or not, unless it is one of `notAdjectives` ("aber", "oder").

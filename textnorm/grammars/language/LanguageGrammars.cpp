@@ -319,10 +319,13 @@ class Grammars {
   // "veintiún", "treinta y uno" -> "treinta y una", "quatre-vingt-un" -> "quatre-vingt-une").
   Fst agreeing(const Fst& amount, Gender gender) const {
     if (gender == kNoGender) return amount;
-    std::vector<Fst> said;
-    for (const auto& [word, before] : gender == kMasculine ? l_.counted.masculine : l_.counted.feminine) said.push_back(cross(word, before));
     const Fst any = star(byte_except(""));
-    const Fst lastWord = sequence({optional(sequence({any, unite({bytes(" "), bytes("-")})})), unite(said)});
+    std::vector<Fst> said{none()}, ends{none()};
+    for (const auto& [word, before] : gender == kMasculine ? l_.counted.masculine : l_.counted.feminine) {
+      if (word[0] == '-') ends.push_back(cross(word.substr(1), before.substr(1)));
+      else said.push_back(cross(word, before));
+    }
+    const Fst lastWord = unite({sequence({optional(sequence({any, unite({bytes(" "), bytes("-")})})), unite(said)}), sequence({any, unite(ends)})});
     return optimize(compose(amount, unite({any, weighted(lastWord, -0.001f)})));
   }
 
@@ -401,12 +404,13 @@ class Grammars {
     }
     byEnding = compose(word, byEnding);
     const Fst nouns = minus(word, listing(c.notNouns));
-    const Fst plurals = minus(unite({compose(word, sequence({star(byte_except("")), byte_of("sx")})), listed}), listing(c.notNouns));
+    const Fst plurals = minus(unite({compose(word, sequence({star(byte_except("")), listing(c.pluralEndings)})), listed}), listing(c.notNouns));
     const std::array<std::pair<Gender, Fst>, 2> genders{{
         {kMasculine, unite({minus(minus(word, byEnding), listed), listing(c.masculineNouns)})},
         {kFeminine, unite({minus(byEnding, listed), listing(c.feminineNouns)})},
     }};
     const Fst notOne = unite({byte_of("023456789"), sequence({byte_except(""), plus(byte_except(""))})});
+    const Fst any = star(byte_except(""));
     const auto named = [](const Fst& noun) { return chain({insert("tokens { name: \""), noun, insert("\" } ")}); };
     // The adjectives by the gender they show, each said as it stands and followed by its blank.
     const auto adjectives = [&](const std::vector<std::string>& words, const std::vector<std::string>& endings) {
@@ -431,10 +435,34 @@ class Grammars {
       };
       const Fst one = token("cardinal", field("integer", agree ? countOfOne(gender) : cross("1", spoken(1))));
       const Fst many = token("cardinal", field("integer", compose(notOne, agree ? countBefore(gender) : wholeNumber())));
-      readings.push_back(chain({one, remove(" "), phrase(nouns)}));
-      readings.push_back(chain({many, remove(" "), phrase(plurals)}));
+      if (!agree || c.countedBefore.empty() || gender != kMasculine) {
+        const Fst elided = agree && gender == kFeminine ? vowelFirst() : none();
+        readings.push_back(chain({one, remove(" "), compose(minus(any, elided), phrase(nouns))}));
+        readings.push_back(chain({many, remove(" "), phrase(plurals)}));
+        if (!c.elidedOne.empty()) readings.push_back(sequence({remove("1 "), elidedOne(compose(elided, phrase(nouns)))}));
+        continue;
+      }
+      // "uno studente", "ventuno studenti": before the listed beginnings a count is said as counted.
+      const Fst counted = sequence({listing(c.countedBefore), any});
+      const Fst oneCounted = token("cardinal", field("integer", cross("1", spoken(1))));
+      const Fst manyCounted = token("cardinal", field("integer", compose(notOne, wholeNumber())));
+      readings.push_back(chain({one, remove(" "), compose(minus(any, counted), phrase(nouns))}));
+      readings.push_back(chain({many, remove(" "), compose(minus(any, counted), phrase(plurals))}));
+      readings.push_back(chain({oneCounted, remove(" "), compose(counted, phrase(nouns))}));
+      readings.push_back(chain({manyCounted, remove(" "), compose(counted, phrase(plurals))}));
     }
     return unite(readings);
+  }
+
+  // Where the language elides a feminine one before a vowel ("un'ora"): texts that start with a
+  // vowel, and the tokens of `phrase` with that one joined to their first word.
+  Fst vowelFirst() const {
+    if (l_.counted.elidedOne.empty()) return none();
+    return sequence({unite({byte_of("aeiouAEIOU"), sequence({bytes("\xC3"), byte_of("\xA0\xA8\xA9\xAC\xB2\xB9")})}), star(byte_except(""))});
+  }
+  Fst elidedOne(const Fst& phrase) const {
+    const Fst joined = sequence({bytes("tokens { name: \""), insert(l_.counted.elidedOne), star(byte_except(""))});
+    return compose(phrase, joined);
   }
 
   // What an adjective with an ending is built on where nouns are capitals: a listed stem, a word
@@ -678,15 +706,17 @@ class Grammars {
   Fst measure() const {
     // The units said after their number, by the gender their count agrees with.
     std::array<Pairs, 3> one, other;
-    Pairs before;
+    Pairs before, elided;
     for (const auto& unit : l_.units) {
       const Gender gender = genderOf(unit.one);
+      const bool elides = gender == kFeminine && compose(vowelFirst(), bytes(unit.one)).NumStates() > 0;
       for (const auto& s : unit.signs) {
         if (unit.before) {
           before.emplace_back(s, "units: \"" + unit.one + "\" ");
           continue;
         }
-        one[gender].emplace_back(s, "units: \"" + unit.one + "\" preserve_order: true ");
+        if (elides) elided.emplace_back(s, "tokens { name: \"" + l_.counted.elidedOne + unit.one + "\" } ");
+        else one[gender].emplace_back(s, "units: \"" + unit.one + "\" preserve_order: true ");
         other[gender].emplace_back(s, "units: \"" + unit.other + "\" preserve_order: true ");
       }
     }
@@ -708,8 +738,10 @@ class Grammars {
       readings.push_back(compose(sequence({unite({cardinalOf(amountBeforeNoun()), decimalAmount}), remove(sign)}),
                                  sequence({insert(said), star(byte_except("")), insert("preserve_order: true ")})));
     }
+    // "1 h" -> "un'ora": the one joined to its unit.
+    const Fst elidedUnits = elided.empty() ? none() : sequence({remove("1"), blank(), mapOf(elided)});
     if (readings.empty()) return none();
-    return token("measure", unite(readings));
+    return unite({token("measure", unite(readings)), elidedUnits});
   }
 
   static Fst none() {

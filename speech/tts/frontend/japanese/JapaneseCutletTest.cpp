@@ -63,6 +63,8 @@ TEST(JapaneseCutlet, TextPrePasses) {
       {"3〜a", " さん〜a"},
       {"3～a", " さん~a"},  // compatibility folding makes the full-width tilde "~"
       {"１２３", " ひゃくにじゅうさん"},
+      // 0 and 9 are digits of a run, the marks beside them ("/" and ":") are not.
+      {"/09:", "/ きゅう:"},
       {"12,000", " じゅうに, ゼロ"},
       // A wave dash before a non-ASCII digit turns into から; the digit itself is not read.
       {"～٣", "から٣"},
