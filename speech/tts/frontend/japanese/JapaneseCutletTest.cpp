@@ -51,6 +51,9 @@ TEST(JapaneseCutlet, NumberReadings) {
   EXPECT_EQ(jc::readFourDigits({"1", "0", "0", "0"}, false), "いっせん");
   EXPECT_EQ(jc::readFourDigits({"0", "0", "0", "0"}, true), "");
   EXPECT_EQ(jc::readThreeDigits({"2", "1", "0"}), "に ひゃく じゅう");
+  // Nine digits at most are read as one number.
+  EXPECT_FALSE(jc::readDigits(jc::Digits(9, "1")).empty());
+  EXPECT_EQ(jc::readDigits(jc::Digits(10, "1")), "");
 }
 
 TEST(JapaneseCutlet, TextPrePasses) {
