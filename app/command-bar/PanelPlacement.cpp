@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quillory::placement {
 namespace {
@@ -11,6 +12,11 @@ constexpr double kMargin = 8;
 bool contains(const Rect& r, double x, double y) { return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height; }
 bool intersects(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+double overlap(const Rect& a, const Rect& b) {
+  const double across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+  const double up = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+  return across > 0 && up > 0 ? across * up : 0;
 }
 double midX(const Rect& r) { return r.x + r.width / 2; }
 double midY(const Rect& r) { return r.y + r.height / 2; }
@@ -127,10 +133,26 @@ Point clearOf(Point origin, double w, double h, const std::vector<Rect>& obstacl
   for (const Point& at : places) {
     if (!coversAny(at)) return at;
   }
+  // No place covers none: the one that covers the least of the first, then the least of the
+  // others (where it stands among them); at a tie the higher, which keeps a window's bottom row of
+  // buttons clear, then the nearer.
+  places.insert(places.begin(), origin);
+  const auto cost = [&](Point at) {
+    const Rect panel{at.x, at.y, w, h};
+    double others = 0;
+    for (auto o = obstacles.begin() + 1; o != obstacles.end(); ++o) others += overlap(panel, *o);
+    return std::pair(overlap(panel, obstacles.front()), others);
+  };
+  Point best = places.front();
+  auto least = cost(best);
   for (const Point& at : places) {
-    if (!covers(at, obstacles.front())) return at;
+    const auto covered = cost(at);
+    if (covered < least || (covered == least && at.y > best.y)) {
+      best = at;
+      least = covered;
+    }
   }
-  return origin;
+  return best;
 }
 
 }  // namespace quillory::placement

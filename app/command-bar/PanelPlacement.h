@@ -52,8 +52,9 @@ Rect caretLine(const Rect& caret, const std::vector<Screen>& screens);
 // pill, which stands above every window, the first-run window), the first counting most. A panel
 // that covers none stays where it is; else it goes to the nearest place that covers none, moved
 // across and up or down to 8 points beside, above or below any of them, held inside the visible
-// frame of the screen that holds the panel's middle; where every such place covers one, to the
-// nearest that keeps clear of the first.
+// frame of the screen that holds the panel's middle; where every such place covers one, to the one
+// that covers the least of the first, then the least of the others (at a tie the higher, which
+// keeps a window's bottom row of buttons clear, then the nearest).
 Point clearOf(Point origin, double w, double h, const std::vector<Rect>& obstacles, const std::vector<Screen>& screens);
 
 }  // namespace quillory::placement

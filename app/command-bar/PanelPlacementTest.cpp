@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quillory::placement {
 namespace {
 
@@ -112,8 +114,8 @@ TEST(PanelPlacementTest, PaletteKeepsOffTheLineTheTextArrivedOn) {
       {"the pill under the caret: below the pill, not over the line above it",
        {351, 488}, {line, Rect{400, 650, 200, 40}}, kScreens, {351, 442}},
       {"over the line: the nearer side", {400, 600}, {line}, kScreens, {400, 492}},
-      {"no place clear of both: clear of the line, over the pill",
-       {351, 228}, {Rect{0, 200, 1920, 16}, Rect{100, 300, 1720, 120}}, low, {351, 224}},
+      {"no place clear of both: clear of the line, over the least of the pill, the nearer end",
+       {351, 228}, {Rect{0, 200, 1920, 16}, Rect{100, 300, 1720, 120}}, low, {8, 292}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,10 +141,10 @@ TEST(PanelPlacementTest, PaletteGoesBesideATallWindowWhereThereIsRoom) {
       {"1280 x 800, the caret right of the middle: right of it", wide, wideWindow, {760, 500, 2, 18}, {858, 288}},
       {"1280 x 800, the window at the left edge: right of it", wide, {0, 80, 420, 640}, {200, 500, 2, 18}, {428, 288}},
       {"just room on the left", wide, {308, 80, 420, 640}, {500, 500, 2, 18}, {8, 288}},
-      {"a point short of room on either side", {{0, 0, 615, 800}, {0, 0, 615, 800}}, {307, 80, 1, 640},
-       {307, 500, 2, 18}, {158, 292}},
-      {"800 x 600: no room, off the caret's line", {{0, 0, 800, 600}, {0, 0, 800, 600}}, {190, 31, 420, 538},
-       {400, 300, 2, 18}, {251, 92}},
+      {"a point short of room on either side: over the least of it, above its top",
+       {{0, 0, 615, 800}, {0, 0, 615, 800}}, {307, 80, 1, 640}, {307, 500, 2, 18}, {158, 592}},
+      {"800 x 600: no room, off the caret's line, over a top corner of it", {{0, 0, 800, 600}, {0, 0, 800, 600}},
+       {190, 31, 420, 538}, {400, 300, 2, 18}, {492, 392}},
   };
 
   for (const auto& c : cases) {
@@ -150,6 +152,71 @@ TEST(PanelPlacementTest, PaletteGoesBesideATallWindowWhereThereIsRoom) {
     const std::vector<Screen> screens{c.screen};
     const Point origin = paletteOrigin(PaletteMode::caret, 300, 200, std::nullopt, c.caret, screens);
     EXPECT_EQ(clearOf(origin, 300, 200, {caretLine(c.caret, screens), c.window}, screens), c.expected);
+  }
+}
+
+// Where no place is clear of one of our windows, the palette covers the least of it that any place
+// off the caret's line could, and of two such places the higher, which keeps the window's bottom
+// row of buttons clear; where a clear place exists, it covers nothing. Checked against every
+// place on the screen, for the small screens the program runs on and windows of their sizes.
+TEST(PanelPlacementTest, WithoutAClearPlaceThePaletteCoversTheLeastOfAWindowAndNeverTheCaretsLine) {
+  const auto overlap = [](const Rect& a, const Rect& b) {
+    const double across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const double up = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return across > 0 && up > 0 ? across * up : 0.0;
+  };
+  struct Size {
+    double width;
+    double height;
+  };
+  // The first-run window at each size as the window manager centres it, one at the left edge, and
+  // a smaller one low on the screen.
+  const auto windows = [](Size screen) {
+    const double height = std::min(640.0, screen.height - 62);
+    return std::vector<Rect>{{(screen.width - 420) / 2, (screen.height - height) / 2, 420, height},
+                             {0, (screen.height - height) / 2, 420, height},
+                             {screen.width / 2 - 150, 40, 300, 240}};
+  };
+  const double w = 300;
+  const double h = 200;
+  for (const Size size : {Size{800, 600}, Size{1024, 600}, Size{1280, 800}}) {
+    const std::vector<Screen> screens{{Rect{0, 0, size.width, size.height}, Rect{0, 0, size.width, size.height}}};
+    for (const Rect& window : windows(size)) {
+      for (const double caretY : {size.height * 0.25, size.height * 0.5, size.height * 0.75}) {
+        const Rect caret{window.x + window.width / 2, caretY, 2, 18};
+        const Rect line = caretLine(caret, screens);
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height << ", the window at " << window.x << ","
+                                        << window.y << " " << window.width << " x " << window.height
+                                        << ", the caret at " << caretY);
+        const Point origin = paletteOrigin(PaletteMode::caret, w, h, std::nullopt, caret, screens);
+        const Point at = clearOf(origin, w, h, {line, window}, screens);
+        const Rect panel{at.x, at.y, w, h};
+        EXPECT_EQ(overlap(panel, line), 0) << "over the caret's line";
+        EXPECT_GE(at.x, 8);
+        EXPECT_GE(at.y, 8);
+        EXPECT_LE(at.x + w, size.width - 8);
+        EXPECT_LE(at.y + h, size.height - 8);
+        // The least any place inside the screen and 8 or more off the line covers, and the
+        // highest place that covers that little.
+        double least = -1;
+        double highest = 0;
+        for (double y = 8; y + h <= size.height - 8; ++y) {
+          for (double x = 8; x + w <= size.width - 8; ++x) {
+            const Rect place{x, y, w, h};
+            if (overlap(Rect{x, y - 8, w, h + 16}, line) > 0) continue;
+            const double covered = overlap(place, window);
+            if (least < 0 || covered < least) {
+              least = covered;
+              highest = y;
+            } else if (covered == least) {
+              highest = std::max(highest, y);
+            }
+          }
+        }
+        EXPECT_EQ(overlap(panel, window), least);
+        if (least > 0) EXPECT_EQ(at.y, highest) << "a lower place covers as little";
+      }
+    }
   }
 }
 

@@ -241,6 +241,25 @@ TEST_F(ProgramWindowsDesktopTest, EveryWindowOpensWithItsControlsAndNoQmlWarning
     EXPECT_TRUE(waitForShown("password text", key)) << "no key field named " << key;
   }
   EXPECT_TRUE(testing::waitUntil([&] { return countShown("password text") == 2; })) << "the page has no two key fields";
+  // A key typed into a masked field is read through the bus as the mask the field shows, never
+  // in clear; shown in clear, it reads as shown.
+  const std::string typed = "typedsecret";
+  const auto keyField = waitForShown("password text", "OpenRouter API key");
+  ASSERT_TRUE(keyField && testing::focus(*keyField)) << "the OpenRouter key field took no focus";
+  ASSERT_TRUE(testing::waitUntil([&] { return testing::hasState(*keyField, ATSPI_STATE_FOCUSED); }, 5));
+  ASSERT_TRUE(type(typed));
+  std::string masked;
+  EXPECT_TRUE(testing::waitUntil(
+      [&] {
+        masked = testing::textOf(*keyField);
+        return QString::fromStdString(masked).size() == int(typed.size());
+      },
+      5))
+      << "the field reads \"" << masked << "\"";
+  EXPECT_EQ(masked.find("secret"), std::string::npos) << "the key reads in clear: " << masked;
+  EXPECT_TRUE(pressUntil("push button", "Show OpenRouter API key",
+                         [&] { return testing::textOf(*keyField) == typed; }))
+      << "the key shown in clear reads \"" << testing::textOf(*keyField) << "\"";
 
   // The welcome tour again, from the settings.
   ASSERT_TRUE(pressUntilShown("push button", "General", {"push button", "Welcome tour"}));

@@ -657,6 +657,8 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"dog", {3, 0}, "\u2019tis so", " \u2019tis so"},      // a take that starts with ’tis
       {"你好", {2, 0}, "世界", "世界"},                      // Chinese after Chinese
       {"世界", {0, 0}, "你好", "你好"},                      // and before it
+      {"world", {0, 0}, "你好", "你好 "},                   // but not before Latin
+      {"\"hi\"", {3, 0}, "there", " there"},                // before a closing straight quote at the end
       {"こんにちは", {5, 0}, "世界", "世界"},                // Japanese
       {"你好", {2, 0}, "world", " world"},                  // Latin after Chinese
       {"你好", {2, 0}, "，我", "，我"},                      // a full-width comma closes the word
@@ -671,6 +673,11 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
       {"สวัสดี", {6, 0}, "ครับ", "ครับ"},                    // Thai after a vowel sign of its own
       {"សួស្តី", {6, 0}, "ពិភពលោក", "ពិភពលោក"},              // Khmer, written without spaces too
       {"lazy-dog", {4, 0}, "omega", " omega"},              // before a hyphen: no word after
+      {"wait \u2014", {6, 0}, "and", " and"},                // after a dash standing alone
+      {"-", {1, 0}, "item", " item"},                       // a dash that starts the field
+      {"well\u2014", {5, 0}, "and", "and"},                  // a dash between words joins them
+      {"lazy dog", {5, 0}, "and \u2014", "and \u2014 "},      // a take that ends with a dash alone
+      {"lazy dog", {5, 0}, "and\u2014", "and\u2014"},         // or with one that joins
       {"lazy 😀", {5, 0}, "omega", "omega"},                 // before a symbol the take keeps its end
       {"lazy dog", {5, 0}, "see (", "see ("},               // a take that opens a bracket before a word
   };
@@ -806,6 +813,8 @@ TEST(SelectionWriterTest, APasteIsConfirmedOnlyWhereTheFieldReadsAsMeant) {
        [](const std::string&) { return std::string("friday\u00a0Hello from the mock."); }, false, FieldChange::Landed},
       {"a line break shown as CR LF", "friday\n", {7, 0},
        [](const std::string&) { return std::string("friday\r\nHello from the mock."); }, false, FieldChange::Landed},
+      {"at the start of the field, the space to the word after dropped", "afternoon", {0, 0},
+       [](const std::string&) { return std::string("Hello from the mock.afternoon"); }, false, FieldChange::Changed},
       {"the first letter made small", "", {0, 0},
        [](const std::string&) { return std::string("hello from the mock."); }, false, FieldChange::Changed},
       {"the field unreadable after the paste, the insertion reported", "friday ", {7, 0},
@@ -972,6 +981,14 @@ TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheLastOneT
   EXPECT_EQ(pasted("read"), "read");
   rig.accessibility.field.value.reset();
   EXPECT_EQ(pasted("unread"), " unread");  // the field read the last time speaks for this one too
+  // A field whose text reads but whose caret does not: an empty one has it at the start, else the
+  // last take there stands before it.
+  rig.accessibility.field.readableRange = false;
+  rig.accessibility.field.value = "";
+  EXPECT_EQ(pasted(" empty"), "empty");
+  rig.accessibility.field.value = "empty";
+  EXPECT_EQ(pasted("next"), " next");
+  rig.accessibility.field.readableRange = true;
 
   // The first take of a run into an application follows what was delivered there before it.
   std::vector<std::string> asked;
@@ -1169,6 +1186,14 @@ TEST(RewriteEngineTest, ARewriteKeepsTheSpacesAroundTheTake) {
     EXPECT_EQ(outcome, DeliveryOutcome::replaced(1));
     EXPECT_EQ(rig.keys.posted, (std::vector<Posted>{kPaste, kPaste}));  // pasted over, never undone
   }
+  // Where the caret cannot be read, the take is not looked for: it is undone and the rewrite pasted.
+  Rig rig;
+  FakeModel model;
+  rig.accessibility.field.value = "friday Hello.";
+  rig.accessibility.field.readableRange = false;
+  rig.engine.deliver(model, rig.insertion("Hello.", 1), "Hi.", [](DeliveryOutcome) {});
+  rig.clock.advance(Seconds(2));
+  EXPECT_EQ(rig.keys.posted, (std::vector<Posted>{kUndo, kPaste}));
 }
 
 TEST(RewriteEngineTest, StreamCleansEveryReplyAndCancelsItsSource) {

@@ -90,22 +90,36 @@ UChar32 codePointBefore(std::string_view s, std::size_t at) {
   U8_PREV(reinterpret_cast<const uint8_t*>(s.data()), 0, i, c);
   return c;
 }
-// A combining mark (a vowel sign, an accent written after its letter) belongs to the character
-// it sits on: the character that ends the text at `at` is that one.
-UChar32 baseBefore(std::string_view s, std::size_t at) {
-  UChar32 c = codePointBefore(s, at);
-  while (c >= 0 && (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0) {
-    at -= U8_LENGTH(c);
-    c = codePointBefore(s, at);
-  }
-  return c;
-}
 UChar32 codePointAt(std::string_view s, std::size_t at) {
   if (at >= s.size()) return -1;
   auto i = static_cast<int32_t>(at);
   UChar32 c = 0;
   U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), i, static_cast<int32_t>(s.size()), c);
   return c;
+}
+
+// Where the character that ends the text at `at` starts: a combining mark (a vowel sign, an accent
+// written after its letter) belongs to the character it sits on.
+std::size_t baseStart(std::string_view s, std::size_t at) {
+  UChar32 c = codePointBefore(s, at);
+  while (c >= 0 && (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0) {
+    at -= U8_LENGTH(c);
+    c = codePointBefore(s, at);
+  }
+  return c < 0 ? at : at - U8_LENGTH(c);
+}
+UChar32 baseBefore(std::string_view s, std::size_t at) {
+  const std::size_t start = baseStart(s, at);
+  return start < at ? codePointAt(s, start) : -1;
+}
+
+// A dash with nothing or white space before it joins no two words: it stands as a word of its own
+// ("wait — and"), and a word after it gets a space as after any word.
+bool dashStandsAlone(std::string_view s, std::size_t end) {
+  const UChar32 c = baseBefore(s, end);
+  if (c < 0 || u_charType(c) != U_DASH_PUNCTUATION) return false;
+  const UChar32 before = codePointBefore(s, baseStart(s, end));
+  return before < 0 || u_isUWhiteSpace(before);
 }
 
 // The text as its spacing reads: every line break (CR LF as one) a '\n', every other white space
@@ -215,10 +229,10 @@ std::string SelectionWriter::spacedForCaret(const std::string& text, const std::
   const UChar32 left = baseBefore(value, caret);
   const UChar32 right = codePointAt(value, caret);
   if (first < 0 || last < 0) return text;
-  const bool leftEndsWord =
-      endsWord(left) || (isStraightQuote(left) && quoteCloses(codePointBefore(value, caret - 1)));
-  const bool lastEndsWord =
-      endsWord(last) || (isStraightQuote(last) && quoteCloses(codePointBefore(text, trail - 1)));
+  const bool leftEndsWord = endsWord(left) || dashStandsAlone(value, caret) ||
+                            (isStraightQuote(left) && quoteCloses(codePointBefore(value, caret - 1)));
+  const bool lastEndsWord = endsWord(last) || dashStandsAlone(text, trail) ||
+                            (isStraightQuote(last) && quoteCloses(codePointBefore(text, trail - 1)));
   // An opening bracket or quote holds the word that follows it.
   const bool leftOpens = (startsWord(left) && !u_isalnum(left)) || (isStraightQuote(left) && !leftEndsWord);
   const bool rightStartsWord =
@@ -247,7 +261,12 @@ std::string SelectionWriter::spacedForCaret(const std::string& text, const std::
 
 std::optional<FieldSnapshot> SelectionWriter::contextFor(const std::optional<FieldSnapshot>& before,
                                                         const std::optional<std::string>& application) {
-  if ((before && before->value) || !application) return before;
+  if (before && before->value && before->selectedRange) return before;
+  // A field whose text reads but whose caret does not: an empty one has its caret at the start.
+  if (before && before->value && before->value->empty()) {
+    return FieldSnapshot{.value = std::string(), .selectedRange = TextRange{0, 0}};
+  }
+  if (!application) return before;
   auto last = lastDelivered_.find(*application);
   if (last == lastDelivered_.end()) {
     const auto earlier = deliveredBefore ? deliveredBefore(*application) : std::nullopt;

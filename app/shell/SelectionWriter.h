@@ -86,13 +86,14 @@ class SelectionWriter {
   // closing punctuation before it and one to a word after it (a letter, a digit, an opening
   // bracket or quote), none at the start of the field or of a line, after white space or after an
   // opening bracket or quote, and none before white space or punctuation such as . , ) % after it
-  // (a percent sign closes its number; a full-width stop or comma needs none after it either, and a
-  // combining mark counts as the letter it sits on); the text's own spaces at either end
-  // give way to that, and a text that starts or ends with a line break keeps that end. A straight
-  // quote closes after a word and opens before one; two letters of a script written without spaces
-  // (Chinese, Japanese, Thai, Lao, Khmer, Burmese) meet without one. Unchanged when the field cannot be
-  // read. A paste into a field that cannot be read (a terminal) follows the text last delivered
-  // into the same application as if it stood before the caret, with nothing known after it.
+  // (a percent sign closes its number; a full-width stop or comma needs none after it either; a
+  // combining mark counts as the letter it sits on, and a dash after white space as a word). The
+  // text's own spaces at either end give way to that, and a text that starts or ends with a line
+  // break keeps that end. A straight quote closes after a word and opens before one; two letters
+  // of a script written without spaces (Chinese, Japanese, Thai, Lao, Khmer, Burmese) meet without
+  // one. Unchanged when the field cannot be read. A paste into a field that cannot be read (a
+  // terminal), or whose caret cannot, follows the text last delivered into the same application
+  // as if it stood before the caret, with nothing known after it.
   static std::string spacedForCaret(const std::string& text, const std::optional<FieldSnapshot>& before);
 
   // The text last delivered into an application before this run (the newest note that went
@@ -118,8 +119,8 @@ class SelectionWriter {
     bool restoreClipboard = false;
     std::function<void(FieldChange)> done;
   };
-  // `before`, or, when the field cannot be read, what the text last delivered into the same
-  // application left before the caret.
+  // `before`, or, when the field or its caret cannot be read, what the text last delivered into
+  // the same application left before the caret (an empty field has it at the start).
   std::optional<FieldSnapshot> contextFor(const std::optional<FieldSnapshot>& before,
                                           const std::optional<std::string>& application);
 

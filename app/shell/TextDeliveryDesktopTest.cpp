@@ -129,6 +129,22 @@ TEST_F(TextDeliveryDesktopTest, ReplacingTheLastInsertionInPlace) {
   EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "Note: first try"; }));
 }
 
+// A take put in mid-line, then rewritten: the rewrite goes over the take's words and keeps the
+// spaces the take got from the words around it.
+TEST_F(TextDeliveryDesktopTest, ARewriteOfATakeMidLineKeepsItsSpaces) {
+  editor.setText("friday afternoon");
+  editor.select(7, 7);
+  std::optional<FieldChange> change;
+  writer.pasteInFocus("Hello.", false, [&](FieldChange c) { change = c; });
+  ASSERT_TRUE(testing::waitUntil([&] { return change.has_value(); }, 10));
+  ASSERT_TRUE(testing::waitUntil([&] { return editor.text() == "friday Hello. afternoon"; })) << editor.text();
+  std::optional<std::optional<Insertion>> replaced;
+  inserter.replaceInsertion(Insertion{"Hello.", frontmostId(), scheduler.wallNow()}, "Hi.", false, [&](auto r) { replaced = r; });
+  ASSERT_TRUE(testing::waitUntil([&] { return replaced.has_value(); }));
+  ASSERT_TRUE(*replaced);
+  EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "friday Hi. afternoon"; })) << editor.text();
+}
+
 // KWrite marks the panes around its text view focused too, and the first of them comes ahead of the
 // view in the tree. A program started after the field took the focus (so it heard no focus event)
 // still reads the text before the caret there: the first dictation is spaced from the word before

@@ -1230,5 +1230,71 @@ Flickable { width: 100; height: 100; contentHeight: 1000; ScrollBar.vertical: Sc
   views.unload();
 }
 
+// A masked field reads on the accessibility bus as the mask it shows, never as what was typed,
+// whichever way a screen reader asks: whole, at an offset by each boundary, as its value. It stays
+// a password field under its own name among its parent's children, its caret and selection are
+// the field's; shown in clear, it reads as shown.
+TEST_F(KitViewsTest, AMaskedFieldReadsAsItsMaskOnTheBus) {
+  QQuickItem* root = load(R"(
+import QtQuick.Controls
+Column {
+    Accessible.role: Accessible.Grouping
+    Accessible.name: "Keys"
+    TextField {
+        objectName: "key"
+        width: 200
+        echoMode: TextInput.Password
+        text: "sk-secret"
+        Accessible.name: "OpenAI API key"
+    }
+}
+)",
+                          {}, {240, 60});
+  ASSERT_NE(root, nullptr);
+  QAccessible::setActive(true);
+  QQuickItem* field = findItem(root, "key");
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::EditableText);
+  EXPECT_TRUE(face->state().passwordEdit);
+  EXPECT_EQ(face->text(QAccessible::Name), "OpenAI API key");
+  QAccessibleTextInterface* text = face->textInterface();
+  ASSERT_NE(text, nullptr);
+  const QString mask = field->property("displayText").toString();
+  ASSERT_EQ(mask.size(), 9);
+  EXPECT_EQ(text->characterCount(), 9);
+  EXPECT_EQ(text->text(0, 9), mask);
+  EXPECT_EQ(face->text(QAccessible::Value), mask);
+  for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+                              QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+    int start = -1;
+    int end = -1;
+    for (const QString& part : {text->textAtOffset(4, boundary, &start, &end), text->textBeforeOffset(4, boundary, &start, &end),
+                                text->textAfterOffset(4, boundary, &start, &end)}) {
+      EXPECT_TRUE(mask.contains(part)) << int(boundary) << ": " << part.toStdString();
+    }
+  }
+  QAccessibleInterface* parent = face->parent();
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(parent->text(QAccessible::Name), "Keys");
+  ASSERT_GE(parent->indexOfChild(face), 0);
+  EXPECT_EQ(parent->child(parent->indexOfChild(face)), face);
+
+  text->setSelection(0, 2, 5);
+  EXPECT_EQ(field->property("selectedText").toString(), "-se");
+  int start = -1;
+  int end = -1;
+  text->selection(0, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(2, 5));
+  text->setCursorPosition(7);
+  EXPECT_EQ(field->property("cursorPosition").toInt(), 7);
+  EXPECT_EQ(text->cursorPosition(), 7);
+
+  field->setProperty("echoMode", 0);  // shown in clear
+  EXPECT_EQ(text->text(0, text->characterCount()), "sk-secret");
+  EXPECT_FALSE(face->state().passwordEdit);
+  views.unload();
+}
+
 }  // namespace
 }  // namespace quillory

@@ -10,6 +10,7 @@
 #include "app/ui-kit/KitFormat.h"
 #include "app/ui-kit/PortalFileChooser.h"
 #include "app/ui-kit/RollingBars.h"
+#include "app/ui-kit/TextInputAccessible.h"
 #include "app/ui-kit/ToastCenter.h"
 #include "app/ui-kit/Tokens.h"
 #include "app/ui-kit/WindowDragArea.h"
@@ -29,6 +30,7 @@ void registerUiKit() {
     // density, and cheaper to draw where OpenGL runs in software (no GPU), which sets how soon a
     // window's first frame is on the screen.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    TextInputAccessible::install();
     qmlRegisterSingletonType<Tokens>("Quillory.UiKit", 1, 0, "Tokens",
                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new Tokens; });
     qmlRegisterSingletonType<KitFormat>("Quillory.UiKit", 1, 0, "KitFormat",

@@ -69,6 +69,14 @@ std::vector<std::string> actionNames(const Node& node) {
   return names;
 }
 
+std::string textOf(const Node& node) {
+  AtspiText* face = atspi_accessible_get_text_iface(node.object);
+  if (face == nullptr) return "";
+  const std::string whole = text(atspi_text_get_text(face, 0, -1, nullptr));
+  g_object_unref(face);
+  return whole;
+}
+
 bool press(const Node& node) {
   AtspiAction* action = atspi_accessible_get_action_iface(node.object);
   if (action == nullptr) return false;

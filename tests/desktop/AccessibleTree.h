@@ -26,6 +26,8 @@ std::optional<Node> findInApp(long long pid, const std::function<bool(const Node
 std::optional<Node> find(long long pid, const std::string& role, const std::string& name);
 // The names of the element's actions, in the order it lists them.
 std::vector<std::string> actionNames(const Node& node);
+// The element's whole text through its Text interface (empty without one).
+std::string textOf(const Node& node);
 // The element's first action (a button's press); true when it ran.
 bool press(const Node& node);
 // Gives the element the keyboard focus; true when it took it.

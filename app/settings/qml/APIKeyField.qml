@@ -54,11 +54,8 @@ ColumnLayout {
                 padding: 0
                 selectByMouse: true
                 // Named for whose key it is, so that a screen reader tells the two key fields apart.
-                // Qt Quick gives no name to an item marked as a password, which it marks once
-                // accessibility comes on; unmarked, the field is still a password field on the bus,
-                // where Qt tells that from its echo mode.
+                // Masked, the bus reads it as a password field whose text is the mask.
                 Accessible.name: field.spokenName
-                Accessible.onPasswordEditChanged: if (Accessible.passwordEdit) Accessible.passwordEdit = false
                 onTextEdited: field.edited(text)
             }
             IconButton {

@@ -118,6 +118,7 @@ TEST(LuxTtsContinuation, PausesASpanAsksForAndWhetherItEndsAtOne) {
   EXPECT_EQ(cont::interiorPauseCount({5, 2, 5, 3, 5, 2, 1}, pauses, boundaries), 2);
   EXPECT_EQ(cont::interiorPauseCount({1, 2, 1, 2}, pauses, boundaries), 0);
   EXPECT_EQ(cont::interiorPauseCount({5, 2, 1, 2}, pauses, {}), 2);
+  EXPECT_EQ(cont::interiorPauseCount({3, 5, 2, 5}, pauses, boundaries), 2);  // the first token counts too
   EXPECT_TRUE(cont::endsAtPause({5, 2, 1, 1}, pauses, boundaries));
   EXPECT_TRUE(cont::endsAtPause({1, 2, 1}, pauses, boundaries));
   EXPECT_FALSE(cont::endsAtPause({2, 5, 1}, pauses, boundaries));

@@ -378,6 +378,14 @@ TEST(NeuTtsModels, CacheOutputsAndStatesAreCheckedOneByOne) {
   const auto drop = [](std::vector<quillory::ml::FeatureDescription>& features, const std::string& name) {
     std::erase_if(features, [&](const auto& f) { return f.name == name; });
   };
+  const auto retype = [](Description& d, const std::string& state,
+                         const std::function<void(quillory::ml::FeatureDescription&)>& change) {
+    for (auto* features : {&d.inputs, &d.outputs}) {
+      for (auto& f : *features) {
+        if (f.name == "in_" + state || f.name == "out_" + state) change(f);
+      }
+    }
+  };
   const struct {
     std::string_view file;
     std::function<void(Description&)> edit;
@@ -402,6 +410,13 @@ TEST(NeuTtsModels, CacheOutputsAndStatesAreCheckedOneByOne) {
          drop(d.outputs, "out_kv_k_0");
        },
        "state kv_k_0 must be float16 of "},
+      // A state of single floats, or of one position more, read and written alike.
+      {ModelNames::NeuTts::decodeFile,
+       [&](Description& d) { retype(d, "kv_k_1", [](quillory::ml::FeatureDescription& f) { f.elementType = quillory::ml::ElementType::float32; }); },
+       "state kv_k_1 must be float16 of 512 values"},
+      {ModelNames::NeuTts::decodeFile,
+       [&](Description& d) { retype(d, "kv_v_0", [](quillory::ml::FeatureDescription& f) { f.shape[2] += 1; }); },
+       "state kv_v_0 must be float16 of 512 values"},
   };
   for (const auto& c : cases) {
     Tone tone;

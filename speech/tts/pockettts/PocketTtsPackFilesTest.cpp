@@ -31,6 +31,10 @@ TEST(PocketTtsPackFiles, DownloadsOnlyTheRequiredModelsAndConstants) {
       {"v2.1/german/mimi_decoder.mlmodelc/flowlm_step_ane.mlmodelc/x", false, false},
       {"v2.1//german//flowlm_step.mlmodelc/", false, true},
       {"v2.1/german/mimi_decoder.mlmodelc/constants/x", true, true},
+      // The first component of the path is read whole.
+      {"verify.wav", true, true},
+      {"constants/x.safetensors", true, true},
+      {"cond_prefill.mlmodelc/model.mil", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -45,7 +45,10 @@ TEST(Supertonic3LatentTest, SizesTheLatentFromTheLongestDuration) {
           const float value = latent.noise[(item * 144 + channel) * c.length + t];
           ASSERT_TRUE(std::isfinite(value));
           ASSERT_LE(std::abs(value), 4.30F);
-          if (!inside) {
+          // Noise inside the item's frames (an item's padding never reaches the next item's).
+          if (inside) {
+            ASSERT_NE(value, 0.0F) << item << " " << channel << " " << t;
+          } else {
             ASSERT_EQ(value, 0.0F) << item << " " << channel << " " << t;
           }
         }

@@ -88,6 +88,20 @@ TEST(Supertonic3UnicodeProcessorTest, EveryReplacementMatchesItsCharacterAndWhat
   }
 }
 
+TEST(Supertonic3UnicodeProcessorTest, EachEmojiRangeIsRemovedToBothEnds) {
+  const std::pair<const char*, const char*> ranges[] = {
+      {"\U0001F300", "\U0001F64F"}, {"\U0001F680", "\U0001F6FF"}, {"\U0001F700", "\U0001F7FF"},
+      {"\U0001F800", "\U0001F9FF"}, {"\U0001FA00", "\U0001FAFF"}, {"\u2600", "\u26FF"},
+      {"\u2700", "\u27BF"},         {"\U0001F1E6", "\U0001F1FF"},
+  };
+  for (const auto& [first, last] : ranges) {
+    EXPECT_EQ(Supertonic3UnicodeProcessor::preprocess(std::string("a") + first + "b" + last + "c", "en"), "<en>abc.</en>")
+        << first;
+  }
+  // Just outside: kept.
+  EXPECT_EQ(Supertonic3UnicodeProcessor::preprocess("a\u25FFb\u27C0c", "en"), "<en>a\u25FFb\u27C0c.</en>");
+}
+
 TEST(Supertonic3UnicodeProcessorTest, ProcessMapsScalarsThroughTheIndexer) {
   // Every scalar below 0x80 maps to its value + 1000; "~" (0x7E) and above are past the end.
   std::vector<std::int64_t> indexer(0x7E);

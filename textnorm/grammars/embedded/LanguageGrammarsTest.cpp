@@ -942,6 +942,7 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"06-123456", "null sechs eins zwei drei vier fünf sechs"},
         {"02/12345678", "null zwei eins zwei drei vier fünf sechs sieben acht"},
         {"06 / 1234567", "null sechs eins zwei drei vier fünf sechs sieben"},
+        {"06.12.34.56.78", "null sechs eins zwei drei vier fünf sechs sieben acht"},
         // Six digits, a plus with nine digits unparted or sixteen, a plus zero, a short number
         // after a two-digit area code, a German number without its zero: no telephone number.
         {"+49 1234", "+49 eintausendzweihundertvierunddreißig"},
@@ -987,6 +988,14 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"06-12-34-56", "zéro six un deux trois quatre cinq six"},
         {"01/2345678", "zéro un deux trois quatre cinq six sept huit"},
         {"01-23-45", "01-23-45"},
+        {"06.12.34.56.78", "zéro six un deux trois quatre cinq six sept huit"},
+        {"01.23.45.67.89", "zéro un deux trois quatre cinq six sept huit neuf"},
+        {"06.12.34.56", "zéro six un deux trois quatre cinq six"},
+        // Three pairs, a first pair without its zero, a group of three: no telephone number.
+        {"01.23.45", "01.23.45"},
+        {"6.12.34.56.78", "6.12.34.56.78"},
+        {"06.123.45.67", "06.123.45.67"},
+        {"06.12.2026", "six décembre deux mille vingt-six"},
         {"06-12-2026", "six décembre deux mille vingt-six"},
         {"75001", "soixante-quinze mille un"}}},
       {"hi", {{"", " पर फ़ोन करो।"}, {"नंबर ", " है।"}},

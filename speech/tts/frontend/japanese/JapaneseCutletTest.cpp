@@ -51,6 +51,9 @@ TEST(JapaneseCutlet, NumberReadings) {
   EXPECT_EQ(jc::readFourDigits({"1", "0", "0", "0"}, false), "いっせん");
   EXPECT_EQ(jc::readFourDigits({"0", "0", "0", "0"}, true), "");
   EXPECT_EQ(jc::readThreeDigits({"2", "1", "0"}), "に ひゃく じゅう");
+  // Nine digits at most are read as one number.
+  EXPECT_FALSE(jc::readDigits(jc::Digits(9, "1")).empty());
+  EXPECT_EQ(jc::readDigits(jc::Digits(10, "1")), "");
 }
 
 TEST(JapaneseCutlet, TextPrePasses) {
@@ -63,6 +66,8 @@ TEST(JapaneseCutlet, TextPrePasses) {
       {"3〜a", " さん〜a"},
       {"3～a", " さん~a"},  // compatibility folding makes the full-width tilde "~"
       {"１２３", " ひゃくにじゅうさん"},
+      // 0 and 9 are digits of a run, the marks beside them ("/" and ":") are not.
+      {"/09:", "/ きゅう:"},
       {"12,000", " じゅうに, ゼロ"},
       // A wave dash before a non-ASCII digit turns into から; the digit itself is not read.
       {"～٣", "から٣"},

@@ -94,12 +94,18 @@ TEST(JapaneseTokenizer, CategoriesWithoutUnknownEntriesBreakPathsAndUnnamedOnesR
   const std::size_t names = 4, mapOffset = 4 + 32 * 11;
   charBin[names + 32 * 9 + 4] = 'X';  // GREEK -> GREEX
   putU32(charBin, mapOffset + 4 * 0x3a9, 20u << 18);
+  // Ψ: of category 0 and its own category 32, past the 32 a mask holds, grouped, length 2.
+  putU32(charBin, mapOffset + 4 * 0x3a8, 1u | 32u << 18 | 2u << 26 | 1u << 30);
   writeBytes(dir.path() / "char.bin", charBin);
   const JapaneseTokenizer tokenizer(std::make_shared<const JapaneseMecabDictionary>(dir.path()));
   EXPECT_TRUE(tokenizer.tokenize("αβ").empty());
   EXPECT_TRUE(tokenizer.tokenize("かα").empty());
   const std::vector<Word> omega = {{"Ω", "", "", 20, true}, {"か", "カ", "カ", 6, false}};
   EXPECT_EQ(tokenizer.tokenize("Ωか"), omega);
+  // A category past the mask makes no run: one unknown word per character, with the last
+  // category's entries.
+  const std::vector<Word> psi = {{"Ψ", "", "", 32, true}, {"Ψ", "", "", 32, true}};
+  EXPECT_EQ(tokenizer.tokenize("ΨΨ"), psi);
 }
 
 }  // namespace
