@@ -1216,6 +1216,22 @@ Row {
   list->setProperty("contentY", 450);
   settle(20);
   EXPECT_NEAR(face->valueInterface()->currentValue().toDouble(), 0.45, 1e-9);
+  // The pointer: a click below the thumb moves a page (the part in view), the thumb dragged
+  // follows the pointer. The track runs 96 down the bar's 100, 2 in from each end.
+  click(bar->mapToScene({5, 80}));
+  settle(20);
+  EXPECT_NEAR(list->property("contentY").toDouble(), 550, 0.5);
+  const auto mouse = [&](QEvent::Type type, double y, Qt::MouseButtons buttons) {
+    const QPointF at = bar->mapToScene({5, y});
+    QMouseEvent event(type, at, views.window().mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&views.window(), &event);
+  };
+  const double onThumb = 2 + 0.55 * 96 + 4;
+  mouse(QEvent::MouseButtonPress, onThumb, Qt::LeftButton);
+  mouse(QEvent::MouseMove, onThumb + 0.2 * 96, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, onThumb + 0.2 * 96, Qt::NoButton);
+  settle(20);
+  EXPECT_NEAR(list->property("contentY").toDouble(), 750, 0.5);
 
   QQuickItem* plain = load(R"(
 import QtQuick.Controls
