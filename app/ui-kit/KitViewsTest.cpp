@@ -1306,6 +1306,15 @@ Column {
   EXPECT_EQ(field->property("cursorPosition").toInt(), 7);
   EXPECT_EQ(text->cursorPosition(), 7);
 
+  // Each character's place on the screen, and the character at a place, as a reader's pointer
+  // finds them; none past either end or outside the field.
+  const QRect fourth = text->characterRect(4);
+  EXPECT_TRUE(face->rect().contains(fourth)) << fourth.x() << "," << fourth.y();
+  EXPECT_GT(fourth.left(), text->characterRect(3).left());
+  EXPECT_EQ(text->offsetAtPoint(fourth.center()), 4);
+  EXPECT_EQ(text->offsetAtPoint(face->rect().bottomRight() + QPoint(5, 5)), -1);
+  for (const int outside : {-1, 9}) EXPECT_TRUE(text->characterRect(outside).isEmpty()) << outside;
+
   field->setProperty("echoMode", 0);  // shown in clear
   EXPECT_EQ(text->text(0, text->characterCount()), "sk-secret");
   EXPECT_FALSE(face->state().passwordEdit);
