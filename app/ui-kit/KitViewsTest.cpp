@@ -1302,9 +1302,13 @@ Column {
   int end = -1;
   text->selection(0, &start, &end);
   EXPECT_EQ(std::pair(start, end), std::pair(2, 5));
-  text->setCursorPosition(7);
+  EXPECT_EQ(text->selectionCount(), 1);
+  text->setCursorPosition(7);  // which ends the selection
   EXPECT_EQ(field->property("cursorPosition").toInt(), 7);
   EXPECT_EQ(text->cursorPosition(), 7);
+  EXPECT_EQ(text->selectionCount(), 0);
+  text->selection(0, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(0, 0));
 
   // Each character's place on the screen, and the character at a place, as a reader's pointer
   // finds them; none past either end or outside the field.
@@ -1313,6 +1317,7 @@ Column {
   EXPECT_GT(fourth.left(), text->characterRect(3).left());
   EXPECT_EQ(text->offsetAtPoint(fourth.center()), 4);
   EXPECT_EQ(text->offsetAtPoint(face->rect().bottomRight() + QPoint(5, 5)), -1);
+  EXPECT_FALSE(text->characterRect(0).isEmpty());
   for (const int outside : {-1, 9}) EXPECT_TRUE(text->characterRect(outside).isEmpty()) << outside;
 
   field->setProperty("echoMode", 0);  // shown in clear
