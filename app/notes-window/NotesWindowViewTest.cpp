@@ -231,6 +231,27 @@ TEST_F(NotesWindowViewTest, LoadingAndEmptyStates) {
   grab("no-notes");
 }
 
+TEST_F(NotesWindowViewTest, TheImportDialogIsMadeAtItsFirstOpening) {
+  open();
+  QQuickItem* deferred = find("mediaDialog");
+  ASSERT_NE(deferred, nullptr);
+  EXPECT_EQ(deferred->property("item").value<QObject*>(), nullptr);
+  QObject* first = nullptr;
+  for (int opening = 0; opening < 2; ++opening) {
+    ASSERT_TRUE(QMetaObject::invokeMethod(commandMenu.get(), "importRequested"));
+    testing::OffscreenViews::settle(30);
+    QObject* dialog = deferred->property("item").value<QObject*>();
+    ASSERT_NE(dialog, nullptr);
+    if (opening == 0) first = dialog;
+    EXPECT_EQ(dialog, first);
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(dialog->property("title").toString(), "Choose recordings, voice memos or videos to turn into notes.");
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "reject"));
+    testing::OffscreenViews::settle(30);
+    EXPECT_FALSE(dialog->property("visible").toBool());
+  }
+}
+
 TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   addSampleNotes();
   open();

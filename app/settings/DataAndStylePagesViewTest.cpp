@@ -62,6 +62,13 @@ class DataAndStylePagesViewTest : public ::testing::Test {
     QQuickItem* item = testing::OffscreenViews::findItem(rig.views.item(), name);
     return item != nullptr && item->isEnabled();
   }
+  // The Qt dialog a page makes at its first opening, made now.
+  QObject* madeDialog(const char* name) {
+    QQuickItem* deferred = testing::OffscreenViews::findItem(rig.views.item(), name);
+    QVariant made;
+    if (deferred == nullptr || !QMetaObject::invokeMethod(deferred, "made", Q_RETURN_ARG(QVariant, made))) return nullptr;
+    return made.value<QObject*>();
+  }
   // A property of a named item once its transitions are over; what is drawn, not only whether it is.
   QVariant settled(const char* name, const char* property) {
     testing::OffscreenViews::settle(300);
@@ -114,6 +121,12 @@ TEST_F(DataAndStylePagesViewTest, SyncPageInEachState) {
   grab("sync-off");
   EXPECT_EQ(privacy.storedNotesDetail(), "Kept on this device");
   rig.controller.sync->finishPushes();  // the notes pushed into the folder, before it goes
+
+  // Qt's folder dialog, for a desktop without the portal's, starts in the folder chosen.
+  QObject* folderDialog = madeDialog("folderDialog");
+  ASSERT_NE(folderDialog, nullptr);
+  EXPECT_EQ(folderDialog->property("title").toString(), "Choose the sync folder");
+  EXPECT_EQ(folderDialog->property("currentFolder").toUrl(), model->property("folderUrl").toUrl());
 }
 
 TEST_F(DataAndStylePagesViewTest, VocabularyPageInEachState) {
@@ -248,6 +261,10 @@ TEST_F(DataAndStylePagesViewTest, StoredNotesPageInEachState) {
   rig.controller.storedNote("second");
   EXPECT_TRUE(enabled("exportButton"));
   grab("notes-two");
+  QObject* exportDialog = madeDialog("exportDialog");
+  ASSERT_NE(exportDialog, nullptr);
+  EXPECT_EQ(exportDialog->property("title").toString(), "Export notes");
+  EXPECT_EQ(exportDialog->property("defaultSuffix").toString(), "md");
   const auto taken = rig.controller.dir.path() / "taken.md";
   std::filesystem::create_directories(taken);
   QMetaObject::invokeMethod(pageModel(), "exportTo",

@@ -164,6 +164,8 @@ TEST(WrittenToSpoken, AnAbbreviationGivesBackTheStopBeforeACapital) {
       {"Buy milk etc. Then go", "Buy milk et cetera. Then go"}, {"We met at 5 p.m. Then we left", "We met at five PM. Then we left"}, {"We met at 5 a.m. Then we left", "We met at five AM. Then we left"},
       {"Smith et al. Then go", "Smith et al. Then go"}, {"at 5 o'clock. Then go", "at five o'clock. Then go"}, {"Dept. Then go", "department. Then go"}, {"Ask John Smith Jr. Then go", "Ask John Smith junior. Then go"}, {"Turn at 5th Ave.", "Turn at fifth avenue."},
       {"It took 5 min.", "It took five minutes."}, {"Turn at 5th Ave.Then go", "Turn at fifth ave dot then go"},
+      // Only the dot after a short unit is the unit's; another mark there is the sentence's.
+      {"It took 5 min, then we left", "It took five minutes, then we left"}, {"It took 5 min; Then we left", "It took five minutes; Then we left"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(tn_normalize_sentence_with_max_span(c.input, 16), c.written) << "input: " << c.input;

@@ -450,6 +450,47 @@ TEST(SpokenMarksInASentence, AfterADeterminerAreNouns) {
   }
 }
 
+// A spoken symbol that is also an everyday word is the symbol between two numbers alone.
+TEST(SpokenMarksInASentence, OperatorWordsAreSymbolsBetweenNumbers) {
+  expectSentences({
+      {"en", "two plus two equals four", "2 + 2 = 4"},
+      {"en", "she paid plus tax", "she paid plus tax"},
+      {"en", "it equals", "it equals"},
+      {"en", "plus two", "plus 2"},
+      {"en", "two plus", "2 plus"},
+      {"fr", "deux plus deux égal quatre", "deux + deux = quatre"},
+      {"fr", "il y a plus de gens", "il y a plus de gens"},
+      {"fr", "je n'en veux plus", "je n'en veux plus"},
+      {"fr", "ça m'est égal", "ça m'est égal"},
+      {"fr", "plus tard", "plus tard"},
+      {"fr", "vingt plus", "20 plus"},
+  });
+}
+
+// Every determiner of each language makes the spoken mark after it a noun, and a word that is no
+// determiner leaves it the mark.
+TEST(SpokenMarksInASentence, EveryDeterminerMakesANoun) {
+  const struct {
+    const char* language;
+    const char* after;
+    std::vector<const char*> determiners;
+    const char* other;
+  } languages[] = {
+      {"en", " dot is here", {"the", "a", "an", "this", "these", "those", "my", "your", "his", "its", "our", "their", "each", "every", "another", "whose", "which"}, "done"},
+      {"es", " punto es claro", {"el", "la", "los", "las", "un", "una", "unos", "unas", "este", "esta", "estos", "estas", "ese", "esa", "esos", "esas", "aquel", "aquella", "mi", "mis", "tu", "tus", "su", "sus", "nuestro", "nuestra", "vuestro", "vuestra", "cada", "otro", "otra", "ningún", "ninguna", "algún", "alguna", "del", "al", "cuyo", "cuya"}, "listo"},
+      {"fr", " point est clair", {"le", "la", "les", "un", "une", "des", "du", "au", "aux", "ce", "cet", "cette", "ces", "mon", "ton", "son", "ma", "ta", "sa", "mes", "tes", "ses", "notre", "votre", "nos", "vos", "leur", "leurs", "chaque", "quel", "quelle", "aucun", "aucune"}, "fini"},
+      {"de", " Punkt ist klar", {"der", "die", "das", "den", "dem", "des", "ein", "eine", "einen", "einem", "einer", "eines", "dieser", "diese", "dieses", "diesem", "diesen", "jeder", "jede", "jedes", "jedem", "jeden", "mein", "meine", "meinen", "meinem", "dein", "deine", "sein", "seine", "seinen", "ihr", "ihre", "ihren", "unser", "unsere", "kein", "keine", "keinen", "welcher", "welche", "zum", "zur", "am", "im", "beim", "vom", "ins", "ans"}, "fertig"},
+  };
+  for (const auto& l : languages) {
+    for (const char* determiner : l.determiners) {
+      const std::string text = std::string(determiner) + l.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16), text) << l.language << ": " << text;
+    }
+    const std::string text = std::string(l.other) + l.after;
+    EXPECT_NE(normalize_sentence_with_max_span_lang(text, l.language, 16), text) << l.language << ": " << text;
+  }
+}
+
 // Words of the sentence next to a number stay words, and a number is read as what the words
 // around it make it.
 TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {

@@ -5,7 +5,6 @@
 // takes Ctrl+F itself).
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Quillory.UiKit
 
 Rectangle {
@@ -27,22 +26,19 @@ Rectangle {
 
     Shortcut { sequence: "Ctrl+Z"; enabled: view.workspace.toasts.items.some(t => t.hasUndo); onActivated: view.workspace.undoNewest() }
     Shortcut { sequence: "Ctrl+,"; enabled: view.host !== null; onActivated: view.host.openSettings() }
-    Shortcut { sequence: "Ctrl+O"; onActivated: mediaDialog.open() }
+    Shortcut { sequence: "Ctrl+O"; onActivated: mediaDialog.made().open() }
     Shortcut { sequence: "Ctrl+K"; onActivated: view.commandMenu.open("") }
     Connections {
         target: view.commandMenu
-        function onImportRequested() { mediaDialog.open() }
+        function onImportRequested() { mediaDialog.made().open() }
     }
 
     // Audio and video files to transcribe into notes.
-    FileDialog {
+    DeferredDialog {
         id: mediaDialog
-        title: qsTranslate("Quillory", "Choose recordings, voice memos or videos to turn into notes.")
-        acceptLabel: qsTranslate("Quillory", "Transcribe")
-        fileMode: FileDialog.OpenFiles
-        nameFilters: [qsTranslate("Quillory", "Audio and video (%1)").arg("*.m4a *.mp3 *.wav *.aac *.flac *.ogg *.opus *.caf *.aiff *.mp4 *.mov *.mkv *.webm *.avi"),
-                      qsTranslate("Quillory", "All files (*)")]
-        onAccepted: view.workspace.importFiles(selectedFiles)
+        objectName: "mediaDialog"
+        file: Qt.resolvedUrl("MediaDialog.qml")
+        properties: ({ workspace: view.workspace })
     }
 
     NotesSidebar {

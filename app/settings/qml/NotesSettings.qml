@@ -3,7 +3,6 @@
 // NotesSettingsModel.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quillory.UiKit
 
@@ -11,6 +10,7 @@ SettingsPageScaffold {
     id: page
     required property QtObject model
     title: qsTranslate("Quillory", "Stored notes")
+    readonly property string exportTitle: qsTranslate("Quillory", "Export notes")
 
     CardSection {
         objectName: "notesCard"
@@ -37,7 +37,7 @@ SettingsPageScaffold {
             enabled: page.model.hasNotes
             onClicked: {
                 page.model.beginExport()
-                exportChooser.saveFile(exportDialog.title, page.model.suggestedFileName)
+                exportChooser.saveFile(page.exportTitle, page.model.suggestedFileName)
             }
             RowChevron {}
         }
@@ -59,18 +59,17 @@ SettingsPageScaffold {
         onUnavailable: openQtDialog()
         onFailed: openQtDialog()
         function openQtDialog() {
-            exportDialog.selectedFile = exportDialog.currentFolder + "/" + page.model.suggestedFileName
-            exportDialog.open()
+            const dialog = exportDialog.made()
+            dialog.selectedFile = dialog.currentFolder + "/" + page.model.suggestedFileName
+            dialog.open()
         }
     }
 
-    FileDialog {
+    DeferredDialog {
         id: exportDialog
-        title: qsTranslate("Quillory", "Export notes")
-        fileMode: FileDialog.SaveFile
-        nameFilters: [qsTranslate("Quillory", "Markdown (*.md)")]
-        defaultSuffix: "md"
-        onAccepted: page.model.exportTo(selectedFile)
+        objectName: "exportDialog"
+        file: Qt.resolvedUrl("ExportDialog.qml")
+        properties: ({ model: page.model, title: page.exportTitle })
     }
 
     ConfirmDelete { parent: page; slot: page.model.confirmation }

@@ -2,7 +2,6 @@
 // settings travel through, and what travels. Everything is read from SyncSettingsModel.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quillory.UiKit
 
@@ -10,6 +9,7 @@ SettingsPageScaffold {
     id: page
     required property QtObject model
     title: qsTranslate("Quillory", "Sync")
+    readonly property string folderTitle: qsTranslate("Quillory", "Choose the sync folder")
 
     CardSection {
         objectName: "statusCard"
@@ -71,7 +71,7 @@ SettingsPageScaffold {
                 objectName: "chooseFolderButton"
                 kind: "outlined"
                 text: qsTranslate("Quillory", "Choose\u2026")
-                onClicked: folderChooser.chooseFolder(folderDialog.title, page.model.folderUrl)
+                onClicked: folderChooser.chooseFolder(page.folderTitle, page.model.folderUrl)
             }
         }
     }
@@ -107,14 +107,14 @@ SettingsPageScaffold {
     PortalFileChooser {
         id: folderChooser
         onChosen: (url) => page.model.chooseFolder(url)
-        onUnavailable: folderDialog.open()
-        onFailed: folderDialog.open()
+        onUnavailable: folderDialog.made().open()
+        onFailed: folderDialog.made().open()
     }
 
-    FolderDialog {
+    DeferredDialog {
         id: folderDialog
-        title: qsTranslate("Quillory", "Choose the sync folder")
-        currentFolder: page.model.folderUrl
-        onAccepted: page.model.chooseFolder(selectedFolder)
+        objectName: "folderDialog"
+        file: Qt.resolvedUrl("SyncFolderDialog.qml")
+        properties: ({ model: page.model, title: page.folderTitle })
     }
 }

@@ -12,7 +12,9 @@
 #include "platform/json/Json.h"
 #include "platform/log/Logger.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "speech/models/ModelHub.h"
 #include "speech/models/ModelRegistry.h"
+#include "speech/runtime/Sleeper.h"
 #include "speech/tts/kokoro/KokoroAneVoicePack.h"
 #include "speech/tts/kokoro/KokoroToneFixtures.h"
 #include "speech/tts/shared/KokoroAneError.h"
@@ -242,7 +244,12 @@ TEST_F(KokoroAneV3AssetsTest, TheManifestIsWrittenAfterTheLastStep) {
   // The default voice is fetched last: when it fails, every other file is in place but the
   // manifest that marks the set complete is not.
   rules(nlohmann::json::array({{{"match", "/ANE/af_heart.bin"}, {"status", 500}, {"times", -1}}}));
+  VirtualSleeper sleeper;
+  ModelHub::setSleeper(&sleeper);
   EXPECT_ANY_THROW(install());
+  ModelHub::setSleeper(nullptr);
+  // Four attempts, waiting 1, 2 and 4 s between them.
+  EXPECT_EQ(sleeper.sleeps(), (std::vector<double>{1, 2, 4}));
   EXPECT_TRUE(fs::exists(root() / "vocab.json"));
   EXPECT_TRUE(fs::exists(root() / "base/KokoroTail_v2.mlmodelc/model.onnx"));
   EXPECT_FALSE(fs::exists(root() / "voices/af_heart.bin"));

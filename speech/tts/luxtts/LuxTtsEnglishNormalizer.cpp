@@ -95,12 +95,12 @@ std::string replaceMatches(const icu::RegexPattern& pattern, const std::string& 
 
 struct Patterns {
   std::vector<std::unique_ptr<icu::RegexPattern>> abbreviations;
-  std::unique_ptr<icu::RegexPattern> thousands = icuPattern::compile("([0-9][0-9\\,]+[0-9])");
+  std::unique_ptr<icu::RegexPattern> thousands = icuPattern::compile("[0-9][0-9\\,]+[0-9]");
   std::unique_ptr<icu::RegexPattern> pounds = icuPattern::compile("\u00A3([0-9\\,]*[0-9]+)");
   std::unique_ptr<icu::RegexPattern> dollars = icuPattern::compile("\\$([0-9\\.\\,]*[0-9]+)");
   std::unique_ptr<icu::RegexPattern> fraction = icuPattern::compile("([0-9]+)/([0-9]+)");
-  std::unique_ptr<icu::RegexPattern> decimal = icuPattern::compile("([0-9]+\\.[0-9]+)");
-  std::unique_ptr<icu::RegexPattern> percent = icuPattern::compile("([0-9\\.\\,]*[0-9]+%)");
+  std::unique_ptr<icu::RegexPattern> decimal = icuPattern::compile("[0-9]+\\.[0-9]+");
+  std::unique_ptr<icu::RegexPattern> percent = icuPattern::compile("[0-9\\.\\,]*[0-9]+%");
   std::unique_ptr<icu::RegexPattern> ordinal = icuPattern::compile("[0-9]+(st|nd|rd|th)");
   std::unique_ptr<icu::RegexPattern> number = icuPattern::compile("[0-9]+");
 
@@ -212,14 +212,14 @@ std::string expandOrdinal(std::string_view match) {
 std::string normalizeNumbers(std::string_view text) {
   const Patterns& p = patterns();
   std::string out(text);
-  out = replaceMatches(*p.thousands, out, [](const Groups& g) { return replaceAll(g[1], ",", ""); });
+  out = replaceMatches(*p.thousands, out, [](const Groups& g) { return replaceAll(g[0], ",", ""); });
   out = replaceMatches(*p.pounds, out, [](const Groups& g) { return g[1] + " pounds"; });
   out = replaceMatches(*p.dollars, out, [](const Groups& g) { return expandDollars(g[1]); });
   out = replaceMatches(*p.fraction, out, [](const Groups& g) {
     return expandFraction(parseInt(g[1]).value_or(0), parseInt(g[2]).value_or(1));
   });
-  out = replaceMatches(*p.decimal, out, [](const Groups& g) { return replaceAll(g[1], ".", " point "); });
-  out = replaceMatches(*p.percent, out, [](const Groups& g) { return replaceAll(g[1], "%", " percent"); });
+  out = replaceMatches(*p.decimal, out, [](const Groups& g) { return replaceAll(g[0], ".", " point "); });
+  out = replaceMatches(*p.percent, out, [](const Groups& g) { return replaceAll(g[0], "%", " percent"); });
   out = replaceMatches(*p.ordinal, out, [](const Groups& g) { return " " + expandOrdinal(g[0]) + " "; });
   out = replaceMatches(*p.number, out, [](const Groups& g) { return readNumber(parseInt(g[0]).value_or(0)); });
   return out;

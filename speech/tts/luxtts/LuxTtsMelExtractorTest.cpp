@@ -76,6 +76,19 @@ TEST(LuxTtsMelTables, WindowAndFilterbankMatchTheReferenceAndTheirShape) {
     if (b == 0) EXPECT_EQ(nonZero, 1);
   }
   EXPECT_NEAR(bank[1], 0.854F, 1e-3);
+  // Each band's bins run from its first positive weight to its last one.
+  const auto& tables = LuxTtsMelTables::shared();
+  ASSERT_EQ(tables.bandBins.size(), 100u);
+  for (std::size_t b = 0; b < 100; ++b) {
+    const auto [first, last] = tables.bandBins[b];
+    const float* weights = tables.filterbank.data() + b * 513;
+    ASSERT_TRUE(first >= 0 && first < last && last <= 513) << b;
+    EXPECT_GT(weights[first], 0.0F) << b;
+    EXPECT_GT(weights[last - 1], 0.0F) << b;
+    for (int j = 0; j < 513; ++j) {
+      if (j < first || j >= last) EXPECT_EQ(weights[j], 0.0F) << b << " " << j;
+    }
+  }
 }
 
 TEST(LuxTtsMelTables, AreBuiltOnceForEveryThread) {

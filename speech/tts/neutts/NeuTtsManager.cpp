@@ -1,6 +1,7 @@
 #include "speech/tts/neutts/NeuTtsManager.h"
 
-#include <cstdio>
+#include <iomanip>
+#include <sstream>
 #include <stdexcept>
 
 #include "speech/tts/neutts/NeuTtsSynthesizer.h"
@@ -39,14 +40,16 @@ NeuTtsManager::Audio NeuTtsManager::synthesize(const std::string& text, const st
   const NeuTtsSynthesizer synthesizer(loaded({}), *config_.clock);
   const auto result = synthesizer.synthesize(text, speaker, emotion, temperature, topK, seed);
   const auto whole = [](double seconds) { return std::to_string(static_cast<long long>(seconds * 1000)); };
-  char length[32];
-  char perToken[32];
-  std::snprintf(length, sizeof length, "%.2f",
-                static_cast<double>(result.samples.size()) / static_cast<double>(NeuTtsConstants::sampleRate));
+  const auto fixed = [](double value, int decimals) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(decimals) << value;
+    return out.str();
+  };
+  const double length = static_cast<double>(result.samples.size()) / static_cast<double>(NeuTtsConstants::sampleRate);
   // A result holds at least one token: its codes come from them.
-  std::snprintf(perToken, sizeof perToken, "%.1f", result.decodeSeconds * 1000 / result.generatedTokenCount);
-  logger_.info(std::string("Synthesized ") + length + "s (" + std::to_string(result.codeCount) + " codes): prefill " +
-               whole(result.prefillSeconds) + "ms, decode " + perToken + "ms/token, codec " +
+  const double perToken = result.decodeSeconds * 1000 / result.generatedTokenCount;
+  logger_.info("Synthesized " + fixed(length, 2) + "s (" + std::to_string(result.codeCount) + " codes): prefill " +
+               whole(result.prefillSeconds) + "ms, decode " + fixed(perToken, 1) + "ms/token, codec " +
                whole(result.codecSeconds) + "ms");
   return {result.samples, NeuTtsConstants::sampleRate};
 }

@@ -514,6 +514,14 @@ TEST_F(Supertonic3ManagerTest, StoreBeforeAndAfterLoading) {
   // cpuOnly holds for every model, the buckets included.
   for (const auto units : loader_.units) EXPECT_EQ(units, ml::ComputeUnits::cpuOnly);
   EXPECT_EQ(loader_.loaded.size(), 6U);
+  // A loaded store loads nothing again, whichever form its estimator takes.
+  store.loadIfNeeded();
+  EXPECT_EQ(loader_.loaded.size(), 6U);
+  Supertonic3ModelStore dynamic(hub_.cache(), ml::ComputeUnits::cpuOnly, VE::dynamic(Q::int4), loader_);
+  dynamic.loadIfNeeded();
+  const std::size_t once = loader_.loaded.size();
+  dynamic.loadIfNeeded();
+  EXPECT_EQ(loader_.loaded.size(), once);
   store.unload();
   expectError(Kind::notInitialized, notReady, [&] { store.textEncoder(); });
   EXPECT_EQ(store.repoDir(), repository());

@@ -588,7 +588,8 @@ class Grammars {
   //   blanks ("030 1234567"); or the area code closed by a dash or a slash and the number after
   //   it, of two digits or more after an area code of three digits or more ("030-1234567",
   //   "089/12345678", "030 / 1234567"), of six or more after one of two ("06-1234567",
-  //   "02/12345678"), or three groups or more after it joined by dashes ("01-23-45-67-89").
+  //   "02/12345678"), or three groups or more after it joined by dashes ("01-23-45-67-89"); or
+//   pairs of digits parted by dots, four or more, the first from a zero ("06.12.34.56.78").
   Fst telephone() const {
     const Fst digit = anyDigit();
     const Fst digits = plus(digit);
@@ -626,6 +627,9 @@ class Grammars {
       shapes.push_back(sequence({longArea, mark, subscriber, star(group)}));
       shapes.push_back(sequence({shortArea, mark, longSubscriber, star(group)}));
       shapes.push_back(sequence({area, repeat(dashed, 3), star(dashed)}));
+      // Pairs parted by dots, from a zero: "06.12.34.56.78".
+      const Fst dottedPair = sequence({remove("."), insert(sep_), compose(repeat(digit, 2), spelledDigits())});
+      shapes.push_back(sequence({shortArea, repeat(dottedPair, 3), star(dottedPair)}));
     } else {
       const Fst more = sequence({bytes("-"), digits});
       const Fst shape = unite({chain({bytes("0"), star(digit), plus(more)}), chain({digits, more, plus(more)})});
