@@ -261,6 +261,20 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   EXPECT_EQ(find("titleField")->property("text").toString().left(20), "Call the plumber abo");
   EXPECT_EQ(find("position")->property("text").toString(), "1 / 5");
   EXPECT_EQ(find("resultLine")->property("text").toString(), "5 notes");
+  // A screen reader hears what the list's head says, and each sidebar row's count as the row's
+  // description.
+  for (const char* text : {"5", "5 notes", "Newest first", "Apps"}) {
+    EXPECT_TRUE(testing::OffscreenViews::reachesNamed(root, QString::fromUtf8(text))) << text;
+  }
+  const struct {
+    const char* row;
+    const char* count;
+  } counts[] = {{"All notes", "5 notes"}, {"Starred", "1 note"}, {"Slack", "1 note"}};
+  for (const auto& c : counts) {
+    QQuickItem* item = testing::OffscreenViews::findNamed(root, QString::fromUtf8(c.row));
+    ASSERT_NE(item, nullptr) << c.row;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(item)->text(QAccessible::Description).toStdString(), c.count) << c.row;
+  }
   grab("list");
 
   workspace->moveSelection(1);

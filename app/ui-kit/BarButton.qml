@@ -1,5 +1,6 @@
 // The text button of bars and cards, in four kinds: "plain" (a faint fill only while hovered),
-// "outlined" (a thin rounded border), "primary" (filled in ink) and "danger".
+// "outlined" (a thin rounded border), "primary" (filled in ink) and "danger". `keys` shows the
+// button's key in a key cap after its text, and tells a screen reader as the button's description.
 import QtQuick
 import QtQuick.Controls
 import Quillory.UiKit
@@ -9,13 +10,14 @@ AbstractButton {
     property string kind: "plain"
     property real barHeight: 26
     property alias leading: leadingHolder.data
-    property alias trailing: trailingHolder.data
+    property string keys
     implicitHeight: Math.max(barHeight, content.implicitHeight + 6)
     implicitWidth: content.implicitWidth + 20
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.description: keys
     // A screen reader may press a disabled button: it does nothing, as a click would.
     function accessiblePressAction() { if (button.enabled) button.clicked() }
 
@@ -49,7 +51,7 @@ AbstractButton {
                 font: Tokens.textScale, Tokens.appFont(13, Font.Medium)
                 color: button.foreground
             }
-            Row { id: trailingHolder; visible: children.length > 0; anchors.verticalCenter: parent.verticalCenter; spacing: 6 }
+            KeyCap { visible: button.keys.length > 0; anchors.verticalCenter: parent.verticalCenter; text: button.keys }
         }
     }
 }

@@ -370,6 +370,8 @@ TEST_F(KitViewsTest, MenuBarPanelInEachState) {
                           {380, 480});
   ASSERT_NE(view, nullptr);
   auto child = [&](const char* name) { return view->findChild<QQuickItem*>(name); };
+  // The footer's route and the key of its Open button reach a screen reader.
+  for (const char* text : {"Cloud", "Ctrl+O"}) EXPECT_TRUE(testing::OffscreenViews::reachesText(view, text)) << text;
 
   status.notice = "No OpenAI API key: add one in Settings";
   status.shortcut = "Ctrl+Alt+Space";

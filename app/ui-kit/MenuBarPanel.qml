@@ -304,7 +304,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 barHeight: 28
                 text: qsTranslate("Quillory", "Open Quillory")
-                trailing: KeyCap { text: "Ctrl+O" }
+                keys: "Ctrl+O"
                 onClicked: root.panel.openNotes()
             }
             Text {
@@ -315,6 +315,8 @@ Rectangle {
                 text: root.panel ? root.panel.routeTitle : ""
                 font: Tokens.appFont(11, Font.Normal)
                 color: Tokens.inkTertiary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             IconButton {
                 id: settingsButton

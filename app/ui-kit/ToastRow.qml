@@ -43,7 +43,7 @@ FloatingChrome {
             kind: "outlined"
             barHeight: 26
             text: qsTranslate("Quillory", "Undo")
-            trailing: KeyCap { text: "Ctrl+Z" }
+            keys: "Ctrl+Z"
             onClicked: row.undo()
         }
     }

@@ -1,7 +1,6 @@
 #include "textnorm/core/EnglishSentence.h"
 
 #include "platform/text/Unicode.h"
-#include "textnorm/core/Determiner.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
@@ -138,7 +137,6 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   if (trimmed.empty()) return "";
   const auto tokens = pretokenize(trimmed);
   const std::size_t n = tokens.size();
-  const NumberWordTest isEnglishDeterminer = [](std::string_view word) { return is_determiner("en", word); };
   const NumberWordTest isEnglishNumberWord = [](std::string_view word) {
     return itn::en::cardinal::words_to_number(word).has_value();
   };
@@ -158,7 +156,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       if (!outranked) break;
       match = search(tokens, start, j - 1);
     }
-    if (match && names_a_mark(tokens, start, *match, isEnglishDeterminer)) match->written = join_span(tokens, start, match->end);
+    if (match && names_a_mark(tokens, start, *match, "en", isEnglishNumberWord)) match->written = join_span(tokens, start, match->end);
     if (match && counts_before_address(tokens, start, *match, isEnglishNumberWord)) return std::optional<SpanMatch>();
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to
     // the hour ("from a quarter to four" still is): the match ends before its "to".

@@ -1,6 +1,8 @@
 #include "textnorm/core/SentenceLoop.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/Determiner.h"
+#include "textnorm/core/OperatorWord.h"
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/rules/CustomRules.h"
 
@@ -49,11 +51,21 @@ bool counts_before_address(const std::vector<Pretoken>& tokens, std::size_t star
 }
 
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                  const NumberWordTest& isDeterminer) {
-  if (!isDeterminer || start == 0 || start >= tokens.size() || tokens[start].separator.empty()) return false;
+                  std::string_view language, const NumberWordTest& isNumberWord) {
+  if (language.empty() || start >= tokens.size() || match.end > tokens.size()) return false;
   if (quillory::text::isBlank(match.written) || quillory::text::hasLetterOrNumber(match.written)) return false;
   // The user's own rule for the words is kept wherever they are said.
-  return isDeterminer(tokens[start - 1].text) && !custom_rules::parse(join_span(tokens, start, match.end));
+  const std::string span = join_span(tokens, start, match.end);
+  if (custom_rules::parse(span)) return false;
+  if (is_operator_word(language, span)) {
+    const auto numberAt = [&](std::size_t k) {
+      const std::string word = quillory::text::toLower(tokens[k].text);
+      return std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+             (isNumberWord && isNumberWord(word));
+    };
+    return start == 0 || match.end == tokens.size() || !numberAt(start - 1) || !numberAt(match.end);
+  }
+  return start > 0 && !tokens[start].separator.empty() && is_determiner(language, tokens[start - 1].text);
 }
 
 bool acceptable(std::string_view written, std::string_view span) {
@@ -86,7 +98,7 @@ SpanMatch grown_past_limit(const std::vector<Pretoken>& tokens, std::size_t star
 }
 
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify,
-                              const NumberWordTest& isNumberWord, const NumberWordTest& isDeterminer) {
+                              const NumberWordTest& isNumberWord, std::string_view language) {
   const auto readFrom = [&](std::size_t start) {
     return [&, start](std::size_t end) -> std::optional<SpanMatch> {
       const std::string span = join_span(tokens, start, end);
@@ -105,7 +117,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         while (match && cuts_address_number(tokens, match->end, match->written, isNumberWord)) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }
-        if (match && names_a_mark(tokens, start, *match, isDeterminer)) match->written = join_span(tokens, start, match->end);
+        if (match && names_a_mark(tokens, start, *match, language, isNumberWord)) match->written = join_span(tokens, start, match->end);
         if (match && counts_before_address(tokens, start, *match, isNumberWord)) return std::optional<SpanMatch>();
         return match;
       },

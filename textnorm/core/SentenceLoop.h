@@ -50,11 +50,13 @@ bool counts_before_address(const std::vector<Pretoken>& tokens, std::size_t star
                            const NumberWordTest& isNumberWord);
 
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
-// follows a determiner: then its words are a noun of the sentence ("the dot on the map", "el
-// punto de encuentro", "der Punkt ist klar"), not a dictated mark, and the match keeps them all
-// ("el punto y coma"). A custom rule's reading is never such a mark.
+// is a word of the sentence in `language` (none when empty): after a determiner a noun ("the dot
+// on the map", "el punto de encuentro", "der Punkt ist klar"), and a symbol that is also an
+// everyday word ("plus", "égal") anywhere but between two numbers (`isNumberWord` or digits).
+// The match then keeps all its words ("el punto y coma"). A custom rule's reading is never such
+// a word.
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                  const NumberWordTest& isDeterminer);
+                  std::string_view language, const NumberWordTest& isNumberWord);
 
 // The reading of the span [start, end), or none (no reading, or none the loop accepts).
 using SpanReader = std::function<std::optional<SpanMatch>(std::size_t end)>;
@@ -65,10 +67,10 @@ SpanMatch grown_past_limit(const std::vector<Pretoken>& tokens, std::size_t star
                            const SpanReader& readTo);
 // The loop over tokens already made; a maximum span of 0 counts as 1. A match at the span limit
 // grows past it (`grown_past_limit`); with `isNumberWord`, an address never ends inside a number
-// (`cuts_address_number`); with `isDeterminer`, a spoken mark after a determiner stays words
-// (`names_a_mark`).
+// (`cuts_address_number`); with a `language`, a spoken mark that is a word of its sentence stays
+// words (`names_a_mark`).
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify,
-                              const NumberWordTest& isNumberWord = {}, const NumberWordTest& isDeterminer = {});
+                              const NumberWordTest& isNumberWord = {}, std::string_view language = {});
 // The same with a search of its own; `classify` still reads the shorter spans of the
 // trailing-mark shrink.
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanSearch& search,

@@ -1,7 +1,6 @@
 #include "textnorm/core/SpokenToWritten.h"
 
 #include "platform/text/Unicode.h"
-#include "textnorm/core/Determiner.h"
 #include "textnorm/core/FrenchChain.h"
 #include "textnorm/core/SentenceLoop.h"
 #include "textnorm/core/SpanishChain.h"
@@ -56,8 +55,7 @@ NumberWordTest numberWordsOf(std::string_view language) {
 std::string sentence(std::string_view text, std::size_t maxSpan, std::string_view language) {
   const std::string trimmed = quillory::text::trimmed(text);
   if (trimmed.empty()) return "";
-  return run_sentence_loop(pretokenize(trimmed), maxSpan, chainFor(language), numberWordsOf(language),
-                           [language](std::string_view word) { return is_determiner(language, word); });
+  return run_sentence_loop(pretokenize(trimmed), maxSpan, chainFor(language), numberWordsOf(language), language);
 }
 
 bool isOneOf(std::string_view language, const std::array<std::string_view, 3>& codes) {

@@ -450,6 +450,23 @@ TEST(SpokenMarksInASentence, AfterADeterminerAreNouns) {
   }
 }
 
+// A spoken symbol that is also an everyday word is the symbol between two numbers alone.
+TEST(SpokenMarksInASentence, OperatorWordsAreSymbolsBetweenNumbers) {
+  expectSentences({
+      {"en", "two plus two equals four", "2 + 2 = 4"},
+      {"en", "she paid plus tax", "she paid plus tax"},
+      {"en", "it equals", "it equals"},
+      {"en", "plus two", "plus 2"},
+      {"en", "two plus", "2 plus"},
+      {"fr", "deux plus deux égal quatre", "deux + deux = quatre"},
+      {"fr", "il y a plus de gens", "il y a plus de gens"},
+      {"fr", "je n'en veux plus", "je n'en veux plus"},
+      {"fr", "ça m'est égal", "ça m'est égal"},
+      {"fr", "plus tard", "plus tard"},
+      {"fr", "vingt plus", "20 plus"},
+  });
+}
+
 // Every determiner of each language makes the spoken mark after it a noun, and a word that is no
 // determiner leaves it the mark.
 TEST(SpokenMarksInASentence, EveryDeterminerMakesANoun) {

@@ -77,11 +77,21 @@ TEST_F(CloudPagesTest, TranscriptionOptionsCardsFollowTheModel) {
   ASSERT_TRUE(page);
   EXPECT_FALSE(visible(*page, "liveCard"));
   EXPECT_TRUE(visible(*page, "recordedAudioCard"));
+  EXPECT_EQ(testing::OffscreenViews::controlFaults(page.get()).join(", ").toStdString(), "");
   model.selectDelivery(2);
   host.provider = AIProvider::openRouter;
   model.hostChanged();
   EXPECT_TRUE(visible(*page, "liveCard"));
   EXPECT_FALSE(visible(*page, "recordedAudioCard"));
+  EXPECT_EQ(testing::OffscreenViews::controlFaults(page.get()).join(", ").toStdString(), "");
+  // A screen reader's press opens a combo box's list (in a window, where a list can open).
+  testing::OffscreenViews views("cloud");
+  QQuickItem* shown = views.load(cloudPageUrl(CloudPage::transcriptionOptions), {{"model", QVariant::fromValue<QObject*>(&model)}}, {480, 900});
+  ASSERT_NE(shown, nullptr);
+  QQuickItem* liveModel = testing::OffscreenViews::findItem(shown, "liveModelPicker");
+  ASSERT_NE(liveModel, nullptr);
+  ASSERT_TRUE(testing::OffscreenViews::press(liveModel));
+  EXPECT_TRUE(liveModel->property("popup").value<QObject*>()->property("visible").toBool());
 
   // Each delivery row, pressed as a screen reader presses it, is the one selected.
   const QVariantList rows = model.deliveryRows();

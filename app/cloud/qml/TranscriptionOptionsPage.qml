@@ -81,7 +81,8 @@ SettingsPageScaffold {
             spacing: 12
             RowLayout {
                 Label { text: qsTranslate("Quillory", "Model"); Layout.fillWidth: true }
-                ComboBox {
+                KitComboBox {
+                    objectName: "liveModelPicker"
                     Accessible.name: qsTranslate("Quillory", "Live model")
                     model: page.model.liveModels
                     currentIndex: page.model.liveModelIndex
@@ -90,7 +91,7 @@ SettingsPageScaffold {
             }
             RowLayout {
                 Label { text: qsTranslate("Quillory", "Delay"); Layout.fillWidth: true }
-                ComboBox {
+                KitComboBox {
                     objectName: "delayPicker"
                     Accessible.name: qsTranslate("Quillory", "Delay")
                     enabled: page.model.delayEnabled
@@ -126,7 +127,7 @@ SettingsPageScaffold {
             spacing: 12
             RowLayout {
                 Label { text: qsTranslate("Quillory", "Audio chunking"); Layout.fillWidth: true }
-                ComboBox {
+                KitComboBox {
                     Accessible.name: qsTranslate("Quillory", "Audio chunking")
                     enabled: page.model.chunkingEnabled
                     model: page.model.chunkingTitles

@@ -125,6 +125,8 @@ Item {
                     text: qsTr("Nothing is selected, so this edits what you just dictated:")
                     font: Tokens.textStyle("caption")
                     color: Tokens.inkSecondary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 Rectangle {
                     Layout.fillWidth: true
@@ -143,6 +145,8 @@ Item {
                         elide: Text.ElideRight
                         font: Tokens.textStyle("callout")
                         color: Tokens.ink
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
             }
@@ -161,6 +165,8 @@ Item {
                         text: qsTr("Select text in another app, or paste it here.")
                         font: Tokens.textStyle("caption")
                         color: Tokens.inkSecondary
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Item { Layout.fillWidth: true }
                     PlainButton {

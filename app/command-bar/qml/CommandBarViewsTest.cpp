@@ -180,6 +180,27 @@ TEST_F(CommandBarViewsTest, ViewShowsThePiecesOfItsPhase) {
   views.unload();
 }
 
+// What the source area says of the text the bar will change reaches a screen reader.
+TEST_F(CommandBarViewsTest, TheSourceAreaReachesAScreenReader) {
+  const struct {
+    CommandBarSession::TargetKind kind;
+    const char* source;
+    std::vector<const char*> texts;
+  } cases[] = {
+      {CommandBarSession::TargetKind::typed, "", {"Select text in another app, or paste it here."}},
+      {CommandBarSession::TargetKind::lastDictation,
+       "see you at noon",
+       {"Nothing is selected, so this edits what you just dictated:", "see you at noon"}},
+  };
+  for (const auto& c : cases) {
+    auto session = open(c.kind, c.source);
+    QQuickItem* bar = views.load(commandBarViewUrl(), {{"session", QVariant::fromValue<QObject*>(session.get())}}, {580, 600});
+    ASSERT_NE(bar, nullptr);
+    for (const char* text : c.texts) EXPECT_TRUE(testing::OffscreenViews::reachesNamed(bar, QString::fromUtf8(text))) << text;
+    views.unload();
+  }
+}
+
 // Each control of the bar, found by its spoken name and pressed as a screen reader presses it,
 // does what it says to the session; what each phase shows appears and goes with it.
 TEST_F(CommandBarViewsTest, EachControlPressedDoesItsOwnThing) {

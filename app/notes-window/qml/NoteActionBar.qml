@@ -178,7 +178,7 @@ Item {
                 kind: "primary"; barHeight: 30
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTranslate("Quillory", "Stop")
-                trailing: KeyCap { text: "↵" }
+                keys: "↵"
                 onClicked: bar.model.continueDictation()
             }
             IconButton {
@@ -229,7 +229,7 @@ Item {
                 kind: "plain"; barHeight: 30
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTranslate("Quillory", "Undo")
-                trailing: KeyCap { text: "esc" }
+                keys: "esc"
                 onClicked: bar.workspace.undoRewrite()
             }
             BarButton {
@@ -237,7 +237,7 @@ Item {
                 kind: "primary"; barHeight: 30
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTranslate("Quillory", "Keep")
-                trailing: KeyCap { text: "↵" }
+                keys: "↵"
                 onClicked: bar.workspace.keepRewrite()
             }
         }

@@ -366,7 +366,7 @@ Item {
                             barHeight: 26
                             text: qsTranslate("Quillory", "Rewrite")
                             leading: AIGlyph { size: 12 }
-                            trailing: KeyCap { text: "R" }
+                            keys: "R"
                             onClicked: pane.workspace.isRewriteOpen = !pane.workspace.isRewriteOpen
                         }
                         BarButton {

@@ -62,6 +62,8 @@ Item {
                     textFormat: Text.PlainText
                     font: Tokens.textScale, Tokens.appFont(13.5, Font.DemiBold)
                     color: Tokens.ink
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     anchors.baseline: countText.baseline
                 }
                 Text {
@@ -71,6 +73,8 @@ Item {
                     textFormat: Text.PlainText
                     font: Tokens.textScale, Tokens.appFont(11.5, Font.Normal, true)
                     color: Tokens.inkTertiary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
             Hairline { anchors.bottom: parent.bottom; width: parent.width }
@@ -109,6 +113,8 @@ Item {
                 textFormat: Text.PlainText
                 font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
                 color: Tokens.inkTertiary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Row {
                 anchors.right: parent.right
@@ -122,12 +128,16 @@ Item {
                     textFormat: Text.PlainText
                     font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
                     color: Tokens.success
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 Text {
                     text: qsTranslate("Quillory", "Newest first")
                     textFormat: Text.PlainText
                     font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
                     color: Tokens.inkTertiary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
             Hairline { anchors.bottom: parent.bottom; width: parent.width }

@@ -62,6 +62,8 @@ Item {
         hoverEnabled: true
         Accessible.role: Accessible.Button
         Accessible.name: text
+        // The count the row shows after its title.
+        Accessible.description: showsCount ? KitFormat.count("%n note", "%n notes", count) : ""
         Accessible.checkable: true
         Accessible.checked: selected
         background: Rectangle {
@@ -155,6 +157,8 @@ Item {
                 textFormat: Text.PlainText
                 font: Tokens.textScale, Tokens.textStyle("caption", Font.DemiBold)
                 color: Tokens.inkTertiary
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Item { width: 1; height: 4; visible: sidebar.workspace.apps.length > 0 }
             Repeater {

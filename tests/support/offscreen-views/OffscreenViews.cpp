@@ -160,6 +160,7 @@ bool isPressable(QAccessible::Role role) {
     case QAccessible::ButtonMenu:
     case QAccessible::CheckBox:
     case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
     case QAccessible::MenuItem:
     case QAccessible::Link:
     case QAccessible::PageTab:
@@ -251,19 +252,29 @@ QQuickItem* OffscreenViews::findNamed(QQuickItem* root, const QString& name) {
 }
 
 namespace {
-bool reachesNamed(QAccessibleInterface* face, const QString& name) {
+bool reaches(QAccessibleInterface* face, const QString& text, std::initializer_list<QAccessible::Text> kinds) {
   if (face == nullptr || face->state().invisible) return false;
-  if (face->text(QAccessible::Name) == name) return true;
+  for (QAccessible::Text kind : kinds) {
+    if (face->text(kind) == text) return true;
+  }
   for (int i = 0; i < face->childCount(); ++i) {
-    if (reachesNamed(face->child(i), name)) return true;
+    if (reaches(face->child(i), text, kinds)) return true;
   }
   return false;
+}
+
+bool reachesInWindow(QQuickItem* item, const QString& text, std::initializer_list<QAccessible::Text> kinds) {
+  return item != nullptr && item->window() != nullptr &&
+         reaches(QAccessible::queryAccessibleInterface(item->window()), text, kinds);
 }
 }  // namespace
 
 bool OffscreenViews::reachesNamed(QQuickItem* item, const QString& name) {
-  return item != nullptr && item->window() != nullptr &&
-         testing::reachesNamed(QAccessible::queryAccessibleInterface(item->window()), name);
+  return reachesInWindow(item, name, {QAccessible::Name});
+}
+
+bool OffscreenViews::reachesText(QQuickItem* item, const QString& text) {
+  return reachesInWindow(item, text, {QAccessible::Name, QAccessible::Description});
 }
 
 bool OffscreenViews::press(QQuickItem* item) {

@@ -59,6 +59,9 @@ class OffscreenViews {
   // children, as the accessibility bus lists them: an item that sets no `Accessible` property (a
   // plain Text) is not among them, though Qt answers for it when asked directly.
   static bool reachesNamed(QQuickItem* item, const QString& name);
+  // Whether a screen reader reaches the text in the window of `item` as `reachesNamed` walks it:
+  // as the name of a node (a static text), or as the description of one (a button's key).
+  static bool reachesText(QQuickItem* item, const QString& text);
   // Presses the item as a screen reader does (its accessible press action), then lets the loop
   // run; false when it offers no press.
   static bool press(QQuickItem* item);
@@ -67,7 +70,8 @@ class OffscreenViews {
   // accessible name, each as its object name, else its type, with the names of its ancestors
   // ("settingsView/row/QQuickButton"), and one that lists an action twice, with the action
   // ("settingsView/row/QQuickButton: Press listed twice"), Qt Quick Controls' scroll bar among
-  // them. Accessibility is turned on first, as a screen reader turns it on.
+  // them, and a button, check box, combo box or other control a screen reader presses that offers
+  // no Press. Accessibility is turned on first, as a screen reader turns it on.
   static QStringList controlFaults(QQuickItem* root);
   // Whether a screen reader can press, check, set or type into the item behind `face`.
   static bool isControl(QAccessibleInterface& face);

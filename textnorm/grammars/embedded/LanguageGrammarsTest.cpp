@@ -704,6 +704,20 @@ TEST(LanguageGrammars, CountsBeforeWordsThatAreNoNounsAreSaidAsCounted) {
   }
 }
 
+// A minor amount has two digits: three after the mark are a decimal, not a hundred cents.
+TEST(LanguageGrammars, MinorAmountsHaveTwoDigits) {
+  const std::vector<std::tuple<const char*, const char*, const char*, const char*>> languages{
+      {"es", "Cuesta 5,100 €.", "cinco coma cien", "céntimos"},
+      {"de", "Es kostet 5,100 €.", "fünf Komma eins null null", "Cent"},
+      {"fr", "Il coûte 5,100 €.", "cinq virgule cent", "centimes"},
+      {"it", "Costa 5,100 €.", "cinque virgola uno zero zero", "centesimi"}};
+  for (const auto& [code, written, decimal, minor] : languages) {
+    const std::string said = spoken(written, code);
+    EXPECT_NE(said.find(decimal), std::string::npos) << code << ": " << said;
+    EXPECT_EQ(said.find(minor), std::string::npos) << code << ": " << said;
+  }
+}
+
 // German and Hindi years of a date from 1100 to 1999 in hundreds, the others as numbers; Italian ordinals
 // of the tens, with the endings their last digit keeps.
 TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
@@ -1025,6 +1039,8 @@ TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
        {{"2:1", "deux à un"}, {"4:3", "quatre à trois"}, {"9:15", "neuf heures quinze"}}},
       {"it", {{"", ""}, {"Hanno vinto ", " ieri."}},
        {{"2:1", "due a uno"}, {"16:9", "sedici a nove"}, {"10:30", "dieci e trenta"}}},
+      {"ja", {{"", ""}, {"試合は", "で勝った"}},
+       {{"3:1", "三対一"}, {"16:9", "十六対九"}, {"3:2:1", "三対二対一"}, {"10:30", "十時三十分"}}},
   };
   for (const auto& language : languages) {
     for (const auto& [written, said] : language.forms) {

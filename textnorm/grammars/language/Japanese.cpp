@@ -34,6 +34,7 @@ Language japanese() {
   };
   l.compact = true;
   l.rangeWord = "から";
+  l.ratioWord = "対";
   l.negative = "-";
   l.minus = "マイナス";
   l.groupMarks = {","};
