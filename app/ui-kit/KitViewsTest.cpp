@@ -1218,6 +1218,22 @@ Row {
   list->setProperty("contentY", 450);
   settle(20);
   EXPECT_NEAR(face->valueInterface()->currentValue().toDouble(), 0.45, 1e-9);
+  // The pointer: a click below the thumb moves a page (the part in view), the thumb dragged
+  // follows the pointer. The track runs 96 down the bar's 100, 2 in from each end.
+  click(bar->mapToScene({5, 80}));
+  settle(20);
+  EXPECT_NEAR(list->property("contentY").toDouble(), 550, 0.5);
+  const auto mouse = [&](QEvent::Type type, double y, Qt::MouseButtons buttons) {
+    const QPointF at = bar->mapToScene({5, y});
+    QMouseEvent event(type, at, views.window().mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&views.window(), &event);
+  };
+  const double onThumb = 2 + 0.55 * 96 + 4;
+  mouse(QEvent::MouseButtonPress, onThumb, Qt::LeftButton);
+  mouse(QEvent::MouseMove, onThumb + 0.2 * 96, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, onThumb + 0.2 * 96, Qt::NoButton);
+  settle(20);
+  EXPECT_NEAR(list->property("contentY").toDouble(), 750, 0.5);
 
   QQuickItem* plain = load(R"(
 import QtQuick.Controls
@@ -1288,9 +1304,23 @@ Column {
   int end = -1;
   text->selection(0, &start, &end);
   EXPECT_EQ(std::pair(start, end), std::pair(2, 5));
-  text->setCursorPosition(7);
+  EXPECT_EQ(text->selectionCount(), 1);
+  text->setCursorPosition(7);  // which ends the selection
   EXPECT_EQ(field->property("cursorPosition").toInt(), 7);
   EXPECT_EQ(text->cursorPosition(), 7);
+  EXPECT_EQ(text->selectionCount(), 0);
+  text->selection(0, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(0, 0));
+
+  // Each character's place on the screen, and the character at a place, as a reader's pointer
+  // finds them; none past either end or outside the field.
+  const QRect fourth = text->characterRect(4);
+  EXPECT_TRUE(face->rect().contains(fourth)) << fourth.x() << "," << fourth.y();
+  EXPECT_GT(fourth.left(), text->characterRect(3).left());
+  EXPECT_EQ(text->offsetAtPoint(fourth.center()), 4);
+  EXPECT_EQ(text->offsetAtPoint(face->rect().bottomRight() + QPoint(5, 5)), -1);
+  EXPECT_FALSE(text->characterRect(0).isEmpty());
+  for (const int outside : {-1, 9}) EXPECT_TRUE(text->characterRect(outside).isEmpty()) << outside;
 
   field->setProperty("echoMode", 0);  // shown in clear
   EXPECT_EQ(text->text(0, text->characterCount()), "sk-secret");

@@ -1,5 +1,6 @@
 // Sentences in every language whose driver is the sentence loop over a chain.
 #include "textnorm/core/SpokenToWritten.h"
+#include "textnorm/rules/CustomRules.h"
 
 #include <gtest/gtest.h>
 
@@ -46,18 +47,25 @@ TEST(LanguageCodes, GoToTheirOwnDrivers) {
   }
 }
 
-// Without a span given, a reading takes at most 16 words: a number of 17 words whose 16th word
-// ends no number is read in two.
+// Without a span given, a reading takes at most 16 words: a custom rule of 16 words is read in a
+// sentence, one of 17 is not (no shorter span reads, so nothing grows past the limit), unless the
+// caller's span takes it.
 TEST(SpanLimit, SixteenWordsWhenNoneIsGiven) {
-  const std::string number =
-      "twelve billion three hundred forty five million six hundred and seventy eight thousand nine hundred and one";
+  const std::string sixteen = "alfa bravo charlie delta echo foxtrot golf hotel india juliett kilo lima mike november oscar papa";
+  const std::string seventeen = sixteen + " quebec";
   const NormalizeOptions unset;
-  NormalizeOptions seventeen;
-  seventeen.max_span_tokens = 17;
-  EXPECT_EQ(normalize_sentence_lang_with_options(number, "en", unset), "12345678900 and 1");
-  EXPECT_EQ(normalize_sentence_lang_with_options(number, "en", seventeen), "12345678901");
-  EXPECT_EQ(normalize_sentence_lang_with_options("it cost " + number + " dollars", "en", unset),
-            "it cost 12345678900 and 1 dollars");
+  NormalizeOptions wider;
+  wider.max_span_tokens = 17;
+  for (const char* language : {"en", "de", "es", "fr"}) {
+    custom_rules::add_rule(sixteen, "<16>");
+    EXPECT_EQ(normalize_sentence_lang_with_options("say " + sixteen + " now", language, unset), "say <16> now") << language;
+    custom_rules::clear_rules();
+    custom_rules::add_rule(seventeen, "<17>");
+    EXPECT_EQ(normalize_sentence_lang_with_options("say " + seventeen + " now", language, unset), "say " + seventeen + " now")
+        << language;
+    EXPECT_EQ(normalize_sentence_lang_with_options("say " + seventeen + " now", language, wider), "say <17> now") << language;
+    custom_rules::clear_rules();
+  }
 }
 
 // A spoken address is only the words that spell it: the words of the sentence around it keep
