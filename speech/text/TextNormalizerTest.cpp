@@ -169,7 +169,7 @@ TEST(TextNormalizer, OverTheLinkedLibrary) {
   // A rule outranks every grammar, but not a shielded word.
   EXPECT_EQ(normalizer.normalizeSentence("dash"), "-");
   EXPECT_EQ(normalizer.normalizeSentence("a  Dash of salt"), "a Dash of salt");
-  EXPECT_EQ(normalizer.normalizeSentence("a colon dash"), "a : dash") << "the tagger shields the noun, not the mark";
+  EXPECT_EQ(normalizer.normalizeSentence("note colon dash"), "note : dash") << "the tagger shields the noun, not the mark";
   EXPECT_EQ(normalizer.normalize("DASH"), "-");
   EXPECT_FALSE(normalizer.removeRule("no rule"));
   EXPECT_FALSE(normalizer.removeRule(std::string("dash\0", 5)));
