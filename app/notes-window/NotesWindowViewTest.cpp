@@ -534,6 +534,13 @@ TEST_F(NotesWindowViewTest, CommandMenu) {
   testing::OffscreenViews::settle(50);
   EXPECT_NE(find("menuRow-command-New dictation"), nullptr);
   grab("command-menu");
+  // A screen reader hears the keys the menu shows: a row's as its description, and the legend's.
+  QQuickItem* settings = testing::OffscreenViews::findNamed(root, "Open Settings");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(settings)->text(QAccessible::Description), "Ctrl+,");
+  for (const char* text : {"↑↓ move", "↵ open", "Ctrl+↵ ask your notes"}) {
+    EXPECT_TRUE(testing::OffscreenViews::reachesNamed(root, QString::fromUtf8(text))) << text;
+  }
   commandMenu->setQuery("the");
   EXPECT_NE(find("menuRow-ask"), nullptr);
   grab("command-menu-typed");

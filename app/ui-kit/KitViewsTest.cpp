@@ -389,6 +389,9 @@ TEST_F(KitViewsTest, MenuBarPanelInEachState) {
   status.shortcut = "⌥ Space";
   status.notice.clear();
   emit status.changed();
+  // The ready row tells a screen reader its caption and its shortcut.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(child("readyButton"))->text(QAccessible::Description).toStdString(),
+            "Ready · Cloud, ⌥ Space");
   const QImage empty = grab("panel-empty");
   EXPECT_TRUE(child("emptyState")->isVisible());
   EXPECT_EQ(child("emptyState")->property("text").toString(),

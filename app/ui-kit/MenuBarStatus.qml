@@ -37,7 +37,8 @@ Rectangle {
             implicitHeight: 46
             Accessible.role: Accessible.Button
             Accessible.name: qsTranslate("Quillory", "Dictate")
-            Accessible.description: row.model ? row.model.readyCaption : ""
+            // The caption, then the shortcut its key cap shows.
+            Accessible.description: row.model ? [row.model.readyCaption, shortcutCap.text].filter(part => part.length > 0).join(", ") : ""
             function accessiblePressAction() { row.model.startDictation() }
             onClicked: row.model.startDictation()
             contentItem: PressableStyle {

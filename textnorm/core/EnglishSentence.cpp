@@ -67,7 +67,7 @@ bool cutsAddressNumber(const std::vector<Pretoken>& tokens, std::size_t end, std
                              [](std::string_view word) { return itn::en::cardinal::words_to_number(word).has_value(); });
 }
 
-// A match that reaches the span limit grows past it (`grown_past_limit`).
+// A match that reaches the span limit grows past it (`reaches_span_limit`, `grown_past_limit`).
 SpanMatch grown(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
                 const EnglishFlags& flags) {
   return grown_past_limit(tokens, start, std::move(match), [&](std::size_t end) -> std::optional<SpanMatch> {
@@ -144,7 +144,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   // measure ...) gives that token up; the shorter search may give a date again.
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
     auto match = search(tokens, start, endLimit);
-    if (match && match->end == endLimit && endLimit < n) match = grown(tokens, start, std::move(*match), flags);
+    if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
     while (match && cutsAddressNumber(tokens, match->end, match->written)) match = search(tokens, start, match->end - 1);
     while (match && match->priority == kDatePriority && match->end - start >= 2) {
       const std::size_t j = match->end;

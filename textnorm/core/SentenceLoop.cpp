@@ -83,6 +83,12 @@ std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std
   return std::nullopt;
 }
 
+bool reaches_span_limit(const SpanMatch& match, std::size_t endLimit, std::size_t tokenCount) {
+  // One short of the limit too: the match may stop before a connecting word at the limit ("...
+  // nine hundred | and one"), which reads only with the word after it.
+  return match.end + 1 >= endLimit && endLimit < tokenCount;
+}
+
 SpanMatch grown_past_limit(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
                            const SpanReader& readTo) {
   // No spoken number or address is that long.
@@ -111,7 +117,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
         auto match = find_best_span(tokens, start, endLimit, classify);
-        if (match && match->end == endLimit && endLimit < tokens.size()) {
+        if (match && reaches_span_limit(*match, endLimit, tokens.size())) {
           match = grown_past_limit(tokens, start, std::move(*match), readFrom(start));
         }
         while (match && cuts_address_number(tokens, match->end, match->written, isNumberWord)) {

@@ -60,13 +60,16 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
 
 // The reading of the span [start, end), or none (no reading, or none the loop accepts).
 using SpanReader = std::function<std::optional<SpanMatch>(std::size_t end)>;
+// Whether a match grows past the span limit `endLimit` of a sentence of `tokenCount` tokens: it
+// ends at the limit or one short of it, and tokens follow the limit.
+bool reaches_span_limit(const SpanMatch& match, std::size_t endLimit, std::size_t tokenCount);
 // A match that reaches the span limit grows while the longer span still reads (one token further,
 // or two over a connecting word: "one hundred and five"), so that the limit never cuts one number
 // or address into two. A reading still going on at 64 tokens stays words.
 SpanMatch grown_past_limit(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
                            const SpanReader& readTo);
 // The loop over tokens already made; a maximum span of 0 counts as 1. A match at the span limit
-// grows past it (`grown_past_limit`); with `isNumberWord`, an address never ends inside a number
+// grows past it (`reaches_span_limit`); with `isNumberWord`, an address never ends inside a number
 // (`cuts_address_number`); with a `language`, a spoken mark that is a word of its sentence stays
 // words (`names_a_mark`).
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify,

@@ -94,6 +94,11 @@ TEST(SentenceLoop, TakesTheLongestRewrittenSpan) {
   EXPECT_EQ(loop("i paid twenty five dollars", 1, classify), "i paid 25 dollars");
   EXPECT_EQ(loop("i paid twenty five dollars", 0, classify), "i paid 25 dollars") << "0 counts as 1";
   EXPECT_EQ(loop("i paid five twenty dollars", 1, classify), "i paid 5 20 dollars") << "no longer reading: no growth";
+  // A connecting word past the limit, at it, or one short of it: the match one short grows too.
+  const auto connected = table({{"one hundred", "100"}, {"one hundred and five", "105"}, {"five", "5"}});
+  for (const std::size_t span : {2, 3, 4}) {
+    EXPECT_EQ(loop("i paid one hundred and five dollars", span, connected), "i paid 105 dollars") << span;
+  }
   EXPECT_EQ(loop("same blank", 16, classify), "same blank") << "an unchanged or blank reading is no rewrite";
   EXPECT_EQ(loop("red ,  blue (red)", 16, classify), "red , blue (red)");
   EXPECT_EQ(loop("a!b", 16, classify), "a! b");

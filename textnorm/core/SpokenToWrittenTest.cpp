@@ -68,6 +68,35 @@ TEST(SpanLimit, SixteenWordsWhenNoneIsGiven) {
   }
 }
 
+// A number longer than the span limit is read whole wherever its connecting words fall: one
+// short of the limit, at it, or past it. The number stands after "it was", so that its words
+// are counted from the loop's position there.
+TEST(SpanLimit, ANumberPastItIsReadWholeWhereverItsAndFalls) {
+  // Ending in "hundred", of 14, 15 and 16 words: the "and" after them is the 15th, 16th or 17th.
+  const std::string fourteen = "twelve billion three hundred forty five million six hundred seventy eight thousand nine hundred";
+  const std::string fifteen = "twelve billion three hundred forty five million six hundred and seventy eight thousand nine hundred";
+  const std::string sixteen =
+      "twelve billion three hundred and forty five million six hundred and seventy eight thousand nine hundred";
+  const struct {
+    std::string number;
+    const char* written;
+  } cases[] = {
+      {fifteen, "12345678900"},                        // 15 words
+      {sixteen, "12345678900"},                        // 16 words, at the limit
+      {fourteen + " and one", "12345678901"},          // 16 words, "and" at 15
+      {fourteen + " and twenty one", "12345678921"},   // 17 words, "and" at 15
+      {fifteen + " and one", "12345678901"},           // 17 words, "and" at 16
+      {fifteen + " and twenty one", "12345678921"},    // 18 words, "and" at 16
+      {sixteen + " and one", "12345678901"},           // 18 words, "and" at 17
+      {sixteen + " and twenty one", "12345678921"},    // 19 words, "and" at 17
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(normalize_sentence_lang_with_options("it was " + c.number + " today", "en", NormalizeOptions{}),
+              std::string("it was ") + c.written + " today")
+        << c.number;
+  }
+}
+
 // A spoken address is only the words that spell it: the words of the sentence around it keep
 // their blanks, before it and after it.
 TEST(SpokenAddressInASentence, TakesOnlyTheWordsThatSpellIt) {

@@ -124,6 +124,8 @@ Item {
                                 hoverEnabled: true
                                 Accessible.role: Accessible.Button
                                 Accessible.name: entry.modelData.kind === "ask" ? qsTranslate("Quillory", "Ask your notes:") + " " + entry.modelData.question : entry.modelData.title
+                                // What the row shows at its end: its key, or a note's date.
+                                Accessible.description: cap.visible ? cap.text : date.visible ? date.text : ""
                                 function accessiblePressAction() { if (enabled) clicked() }
                                 onHoveredChanged: if (hovered) menu.model.highlighted = entry.index
                                 onClicked: menu.model.run(entry.index)
@@ -320,6 +322,8 @@ Item {
                         required property var modelData
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 5
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: modelData.keys + " " + modelData.label
                         KeyCap { anchors.verticalCenter: parent.verticalCenter; text: parent.modelData.keys }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter

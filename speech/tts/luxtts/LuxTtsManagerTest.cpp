@@ -210,6 +210,12 @@ TEST_F(LuxTtsManagerTest, ChoosesOnePassOrBalancedSpansAtTheBoundaries) {
   loader_.calls.clear();
   manager->synthesizeTokenIds(ids(102), prompt(24000), ids(20));
   EXPECT_EQ(spanLengths(), (std::vector<std::size_t>{122}));
+  // The word space is a break: the cut moves from the ideal 52 to just after a space near it.
+  auto spaced = ids(103);
+  spaced[45] = luxttstest::kSpace;
+  loader_.calls.clear();
+  manager->synthesizeTokenIds(spaced, prompt(24000), ids(20));
+  EXPECT_EQ(spanLengths(), (std::vector<std::size_t>{20 + 46, 57 + 46}));
 }
 
 TEST_F(LuxTtsManagerTest, RefusesAnImplausiblePromptBeforeAnyPass) {
