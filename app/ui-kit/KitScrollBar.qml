@@ -3,7 +3,8 @@
 // with `orientation: Qt.Horizontal`) over its content: a thin rounded thumb that shows while the
 // view moves or the pointer is on the bar, and always with `ScrollBar.AlwaysOn`; hidden while the
 // content fits. The thumb is dragged, a press beside it moves a page. `scrolls` names what it
-// scrolls, its name for a screen reader.
+// scrolls, its name for a screen reader; a horizontal bar's name says so, since nothing else on the
+// bus tells a view's two bars apart.
 //
 // A screen reader reaches it as a scroll bar with its position as the value (0 to 1 - size) and
 // one Increase and one Decrease, answered through the functions Qt calls when no handler takes an
@@ -108,5 +109,5 @@ Item {
     onPositionChanged: value = position
     onValueChanged: if (Math.abs(value - position) > 1e-9) scrollTo(value)
     Accessible.role: Accessible.ScrollBar
-    Accessible.name: scrolls
+    Accessible.name: vertical ? scrolls : qsTranslate("Quillory", "%1, horizontal").arg(scrolls)
 }

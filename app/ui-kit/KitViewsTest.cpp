@@ -1168,6 +1168,27 @@ Item {
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// Where content runs past its view both ways, its two bars are told apart by name: nothing else
+// on the bus says which way a bar runs.
+TEST_F(KitViewsTest, AViewsTwoBarsHaveNamesOfTheirOwn) {
+  QQuickItem* root = load(R"(
+KitScrollView {
+    width: 100; height: 100; scrolls: "Page"
+    Item { implicitWidth: 300; implicitHeight: 300 }
+}
+)",
+                          {}, {100, 100});
+  ASSERT_NE(root, nullptr);
+  settle(50);
+  QStringList names;
+  for (QQuickItem* bar : {root->property("verticalBar").value<QQuickItem*>(), root->property("horizontalBar").value<QQuickItem*>()}) {
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    names << QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name);
+  }
+  EXPECT_EQ(names.join(" | ").toStdString(), "Page | Page, horizontal");
+}
+
 // The kit's scroll bars reach a screen reader named for what they scroll, each action listed
 // once: Increase and Decrease step the view, and the value it sets moves it there. One shows only
 // while its content does not fit. Qt's own bar, unnamed and listing its actions twice on the bus,
