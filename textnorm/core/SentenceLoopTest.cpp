@@ -116,6 +116,13 @@ TEST(SentenceLoop, MarksAfterDigitsAndFullStops) {
     EXPECT_EQ(loop(std::string("got 5") + mark + " ok", 16, marks), std::string("got five") + mark + " ok") << mark;
   }
   EXPECT_EQ(loop("got 5- ok", 16, marks), "got five ok") << "no lone mark: the reading keeps it";
+  // After either end of the digits, and after no other character.
+  const auto ends = table({{"10,", "ten"}, {"10", "ten"}, {"19,", "nineteen"}, {"19", "nineteen"}, {"1/,", "half"},
+                           {"1/", "half"}, {"1:,", "one"}, {"1:", "one"}});
+  EXPECT_EQ(loop("got 10, ok", 16, ends), "got ten, ok");
+  EXPECT_EQ(loop("got 19, ok", 16, ends), "got nineteen, ok");
+  EXPECT_EQ(loop("got 1/, ok", 16, ends), "got half ok") << "a slash is no digit";
+  EXPECT_EQ(loop("got 1:, ok", 16, ends), "got one ok") << "a colon is no digit";
   // After a rewrite that ends in ".", a lone attached "." is dropped, an ellipsis is not.
   EXPECT_EQ(loop("it is x.", 16, classify), "it is end.");
   EXPECT_EQ(loop("it is x..", 16, classify), "it is end...");
