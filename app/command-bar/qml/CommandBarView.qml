@@ -185,6 +185,8 @@ Item {
                         anchors.fill: parent
                         anchors.margins: 6
                         scrolls: qsTr("Text to change")
+                        // The text wraps, so it is as wide as the view; its own width would make a loop
+                        contentWidth: availableWidth
                         TextArea {
                             id: editor
                             objectName: "sourceEditor"

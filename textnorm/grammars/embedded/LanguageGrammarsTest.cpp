@@ -921,7 +921,8 @@ TEST(LanguageGrammars, TelephoneShapedDigitRunsAreSaidDigitByDigit) {
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
-// Telephone numbers of every shape said digit by digit in each language's frames: an
+// Telephone numbers of every shape said digit by digit in each language's frames (at the end,
+// before an adverb, before a noun it would count): an
 // international number with the language's plus, a mobile number without a leading zero, an area
 // code of two digits closed by a dash or a slash, pairs joined by dashes. Each shape just past its
 // limits, and the years, amounts, postcodes and dates beside them, keep their readings.
@@ -932,7 +933,7 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
     std::vector<std::pair<const char*, const char*>> forms;
   };
   const std::vector<Language> languages{
-      {"de", {{"Ruf ", " an."}, {"Tel.: ", ""}, {"", " ist die Nummer."}},
+      {"de", {{"Ruf ", " an."}, {"Tel.: ", ""}, {"", " ist die Nummer."}, {"Tel. ", " Büro"}},
        {{"+49 30 1234567", "plus vier neun drei null eins zwei drei vier fünf sechs sieben"},
         {"+49-30-1234567", "plus vier neun drei null eins zwei drei vier fünf sechs sieben"},
         {"+1 415 555 0100", "plus eins vier eins fünf fünf fünf fünf null eins null null"},
@@ -953,7 +954,7 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"05/06", "05/06"},
         {"3331234567", "drei Milliarden dreihunderteinunddreißig Millionen zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig"},
         {"2026", "zweitausendsechsundzwanzig"}}},
-      {"es", {{"Llama al ", " hoy."}, {"Mi número es ", "."}},
+      {"es", {{"Llama al ", " hoy."}, {"Mi número es ", "."}, {"Llama al ", " mañana."}, {"Tel. ", " oficina"}},
        {{"+34 912 345 678", "más tres cuatro nueve uno dos tres cuatro cinco seis siete ocho"},
         {"612 345 678", "seis uno dos tres cuatro cinco seis siete ocho"},
         {"612345678", "seis uno dos tres cuatro cinco seis siete ocho"},
@@ -970,7 +971,7 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"06-12-2026", "seis de diciembre de dos mil veintiséis"},
         {"28013", "veintiocho mil trece"},
         {"2026", "dos mil veintiséis"}}},
-      {"it", {{"Chiama il ", "."}, {"Numero: ", ""}},
+      {"it", {{"Chiama il ", "."}, {"Numero: ", ""}, {"Chiama ", " domani."}, {"Tel. ", " ufficio"}},
        {{"+39 06 1234 5678", "più tre nove zero sei uno due tre quattro cinque sei sette otto"},
         {"333 123 4567", "tre tre tre uno due tre quattro cinque sei sette"},
         {"3331234567", "tre tre tre uno due tre quattro cinque sei sette"},
@@ -982,7 +983,7 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"33312345678", "trentatre miliardi trecentododici milioni trecentoquarantacinquemila seicentosettantotto"},
         {"06-12-2026", "sei dicembre duemilaventisei"},
         {"02/12/2026", "due dicembre duemilaventisei"}}},
-      {"fr", {{"Appelle le ", "."}, {"Tél. ", " demain"}},
+      {"fr", {{"Appelle le ", "."}, {"Tél. ", " demain"}, {"Tél. ", " bureau"}},
        {{"+33 1 23 45 67 89", "plus trois trois un deux trois quatre cinq six sept huit neuf"},
         {"01-23-45-67-89", "zéro un deux trois quatre cinq six sept huit neuf"},
         {"06-12-34-56", "zéro six un deux trois quatre cinq six"},

@@ -142,6 +142,11 @@ class Grammars {
     std::vector<Fst> classes{measures};
     if (l_.counted.any()) {
       readings.push_back(weighted(countedNoun(true), kCountedNounWeight));
+      // A telephone number counts nothing: with the words after it said as they stand, it takes in
+      // as much as a count of them would and weighs less, so no count takes those words from it
+      // or from its last group ("3331234567 domani", "333 123 4567 domani").
+      const Fst word = sequence({insert("tokens { name: \""), unite({letter(), capital()}), star(letter()), insert("\" } ")});
+      classes.push_back(scored(sequence({weighted(optimize(telephone()), kDatePreference), plus(sequence({remove(" "), word}))})));
       // The label noun is a plain word and weighs nothing, the number after it with the words it
       // would count weighs as their count does.
       classes.push_back(sequence({labelNoun(), remove(" "), scored(weighted(countedNoun(false), kLabelWeight))}));
