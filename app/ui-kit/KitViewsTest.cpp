@@ -1309,11 +1309,15 @@ Column {
   EXPECT_EQ(face->text(QAccessible::Value), mask);
   for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
                               QAccessible::LineBoundary, QAccessible::NoBoundary}) {
-    int start = -1;
-    int end = -1;
-    for (const QString& part : {text->textAtOffset(4, boundary, &start, &end), text->textBeforeOffset(4, boundary, &start, &end),
-                                text->textAfterOffset(4, boundary, &start, &end)}) {
-      EXPECT_TRUE(mask.contains(part)) << int(boundary) << ": " << part.toStdString();
+    // At each offset, the ends and just past them, as a reader walks the field word by word.
+    for (int offset = -1; offset <= 10; ++offset) {
+      int start = -1;
+      int end = -1;
+      for (const QString& part :
+           {text->textAtOffset(offset, boundary, &start, &end), text->textBeforeOffset(offset, boundary, &start, &end),
+            text->textAfterOffset(offset, boundary, &start, &end)}) {
+        EXPECT_TRUE(mask.contains(part)) << int(boundary) << " at " << offset << ": " << part.toStdString();
+      }
     }
   }
   QAccessibleInterface* parent = face->parent();

@@ -190,6 +190,60 @@ QString TextInputAccessible::attributes(int, int* startOffset, int* endOffset) c
   return {};
 }
 
+std::pair<int, int> TextInputAccessible::partAt(const QString& whole, int offset,
+                                                QAccessible::TextBoundaryType boundaryType) {
+  const int count = int(whole.size());
+  if (offset < 0 || offset >= count) return {offset, offset};
+  switch (boundaryType) {
+    case QAccessible::CharBoundary:
+      return {offset, offset + 1};
+    case QAccessible::WordBoundary: {
+      const bool space = whole.at(offset).isSpace();
+      int start = offset;
+      while (start > 0 && whole.at(start - 1).isSpace() == space) --start;
+      int end = offset + 1;
+      while (end < count && whole.at(end).isSpace() == space) ++end;
+      return {start, end};
+    }
+    default:
+      return {0, count};
+  }
+}
+
+QString TextInputAccessible::answer(const QString& whole, std::pair<int, int> part, int* startOffset, int* endOffset) {
+  const int count = int(whole.size());
+  const int start = std::clamp(part.first, 0, count);
+  const int end = std::clamp(part.second, start, count);
+  *startOffset = start;
+  *endOffset = end;
+  return whole.mid(start, end - start);
+}
+
+QString TextInputAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                          int* endOffset) const {
+  const QString whole = shown();
+  return answer(whole, partAt(whole, offset, boundaryType), startOffset, endOffset);
+}
+
+QString TextInputAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                              int* endOffset) const {
+  const QString whole = shown();
+  const int count = int(whole.size());
+  // At the end, the part before is the one holding the last character.
+  const int at = offset >= count ? count : partAt(whole, offset, boundaryType).first;
+  if (offset < 0 || at <= 0) return answer(whole, {0, 0}, startOffset, endOffset);
+  return answer(whole, partAt(whole, at - 1, boundaryType), startOffset, endOffset);
+}
+
+QString TextInputAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                             int* endOffset) const {
+  const QString whole = shown();
+  const int count = int(whole.size());
+  if (offset < -1 || offset >= count) return answer(whole, {count, count}, startOffset, endOffset);
+  const int next = offset < 0 ? 0 : partAt(whole, offset, boundaryType).second;
+  return answer(whole, partAt(whole, next, boundaryType), startOffset, endOffset);
+}
+
 QStringList TextInputAccessible::actionNames() const {
   return field()->isEnabled() ? QStringList{QAccessibleActionInterface::setFocusAction()} : QStringList{};
 }

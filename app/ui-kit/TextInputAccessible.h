@@ -10,6 +10,8 @@
 // echo mode is read at each call. Answers on the main thread, as all accessibility queries are.
 #include <QAccessibleObject>
 
+#include <utility>
+
 class QQuickItem;
 
 namespace quillory {
@@ -49,6 +51,15 @@ class TextInputAccessible final : public QAccessibleObject,
   int offsetAtPoint(const QPoint& point) const override;
   void scrollToSubstring(int startIndex, int endIndex) override;
   QString attributes(int offset, int* startOffset, int* endOffset) const override;
+  // A character, a word (a run of letters or of spaces: the mask is one word) or, for any larger
+  // boundary, the whole one line. Answered here: the layer's own search through a text without a
+  // word in it (the mask) never ends.
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                           int* endOffset) const override;
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                          int* endOffset) const override;
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                       int* endOffset) const override;
 
   QStringList actionNames() const override;
   void doAction(const QString& actionName) override;
@@ -59,6 +70,10 @@ class TextInputAccessible final : public QAccessibleObject,
   // What the field shows: its text in clear, or the mask.
   QString shown() const;
   bool masked() const;
+  // The part by the boundary that holds the character at `offset`, as [start, end) of `whole`;
+  // empty past either end.
+  static std::pair<int, int> partAt(const QString& whole, int offset, QAccessible::TextBoundaryType boundaryType);
+  static QString answer(const QString& whole, std::pair<int, int> part, int* startOffset, int* endOffset);
   // A property of the view's `Accessible` attached to the field (its name, its description).
   // Takes off the password mark Qt Quick sets there, which hides the name.
   QString attached(const char* property) const;
