@@ -100,8 +100,9 @@ TEST(HindiPipeline, PairsThatCountApproximatelyOrEach) {
 // around them still read, while the same number before a noun it counts is written.
 TEST(HindiPipeline, SayingsKeepTheirNumberWords) {
   const std::pair<const char*, const char*> frames[] = {
-      {"", ""}, {"उसने दो बार ", " दिए"}, {"वह ", " से पाँच रुपये लाया।"}, {"", "।"}};
-  const std::pair<const char*, const char*> around[] = {{"", ""}, {"उसने २ बार ", " दिए"}, {"वह ", " से ₹५ लाया।"}, {"", "।"}};
+      {"", ""}, {"उसने दो बार ", " दिए"}, {"वह ", " से पाँच रुपये लाया।"}, {"", "।"}, {"", ", फिर"}, {"क्या ", "?"}};
+  const std::pair<const char*, const char*> around[] = {{"", ""},   {"उसने २ बार ", " दिए"}, {"वह ", " से ₹५ लाया।"},
+                                                        {"", "।"}, {"", ", फिर"},          {"क्या ", "?"}};
   const std::pair<const char*, const char*> forms[] = {
       {"चार चाँद लगा", "चार चाँद लगा"},     {"चार चांद", "चार चांद"},           {"सात समुंदर पार", "सात समुंदर पार"},
       {"सात समंदर", "सात समंदर"},           {"छत्तीस का आंकड़ा", "छत्तीस का आंकड़ा"}, {"चार दिन की चाँदनी", "चार दिन की चाँदनी"},
