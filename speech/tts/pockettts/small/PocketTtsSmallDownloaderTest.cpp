@@ -44,6 +44,15 @@ TEST(PocketTtsSmallModel, NamesRawValuesAndFolders) {
   EXPECT_EQ(PocketTtsSmallDownloader::requiredFiles(Model::zevizi31m).back(), "constants_bin/default.safetensors");
   EXPECT_EQ(PocketTtsSmallDownloader::requiredFiles(Model::english7m).back(), "constants_bin/alba.safetensors");
   EXPECT_EQ(PocketTtsSmallDownloader::requiredFiles(Model::english7m).size(), 9u);
+  // A pack is complete only with every one of these, each spelled out: a misspelt name would
+  // take a pack without its decoder as complete.
+  const std::vector<std::string> english7m = {
+      "pocket_state.mlmodelc/coremldata.bin", "pocket_state.mlmodelc/model.mil",
+      "mimi_decoder.mlmodelc/coremldata.bin", "mimi_decoder.mlmodelc/model.mil",
+      "arch.json",                            "pocket_state.json",
+      "constants_bin/tokenizer.model",        "constants_bin/text_embed_table.bin",
+      "constants_bin/alba.safetensors"};
+  EXPECT_EQ(PocketTtsSmallDownloader::requiredFiles(Model::english7m), english7m);
 }
 
 TEST(PocketTtsSmallDownloader, SkipRule) {
