@@ -64,12 +64,15 @@ TEST(PocketTtsSmallArch, RefusesMissingOrMistypedKeys) {
   EXPECT_EQ(PocketTtsSmallArch::fromJson(whole).dModel, 512);
   whole["frame_size"] = 48000;
   EXPECT_EQ(PocketTtsSmallArch::fromJson(whole).frameSize, 48000);
-  whole["frame_size"] = 2147483647;
-  try {
-    PocketTtsSmallArch::fromJson(whole);
-    ADD_FAILURE() << "accepted";
-  } catch (const DecodeError& error) {
-    EXPECT_STREQ(error.what(), "member \"frame_size\" is 2147483647, outside 1 to 48000");
+  // The largest int is an integer in each of the ways JSON holds a number, and only its range refuses it.
+  for (const Json& value : {Json(2147483647), Json(2147483647ULL), Json(2147483647.0)}) {
+    whole["frame_size"] = value;
+    try {
+      PocketTtsSmallArch::fromJson(whole);
+      ADD_FAILURE() << "accepted " << value.dump();
+    } catch (const DecodeError& error) {
+      EXPECT_STREQ(error.what(), "member \"frame_size\" is 2147483647, outside 1 to 48000") << value.dump();
+    }
   }
   // Past the range of an int on either side a value is no integer of ours.
   for (const Json& value : {Json(-2147483649LL), Json(2147483648ULL), Json(-2147483649.0)}) {
