@@ -165,10 +165,11 @@ TEST(CjkDecimal, TakesAddressGroupsOfOneNumeralPastTheLongest) {
   static constexpr DecimalForm kLetters{isLetterDigit, [](char32_t c) { return c == U'p'; }, isLetterDigit, letterValue,
                                         [](std::u32string_view) { return std::optional<std::int64_t>(); },
                                         format_with_commas, {}, noPlaces, noWord};
-  const std::string longest(kLongestNumeral + 1, 'b');
-  const std::string ones(kLongestNumeral + 1, '1');
+  const std::string longest(65, 'b');
+  const std::string ones(65, '1');
   EXPECT_EQ(rewrite_decimals(longest + "pcpd", kLetters), ones + ".2.3");
   EXPECT_EQ(rewrite_decimals("cp" + longest + "pd", kLetters), "2." + ones + ".3");
+  EXPECT_EQ(rewrite_decimals("b" + longest + "pcpd", kLetters), "b" + ones + ".2.3") << "one more: read from the next numeral";
 }
 
 // A decimal the language's reader claims from the text's start to index 3, and from the
