@@ -40,6 +40,8 @@ struct CountedNouns {
   // noun with none is masculine.
   std::vector<std::string> feminineEndings, masculineEndings;
   std::vector<std::string> masculineNouns, feminineNouns;   // whatever they end in ("días", "mano", "mil")
+  // The nouns of a dictionary by gender; those whose ending tells the other gender are listed.
+  std::vector<std::string> dictionaryMasculine, dictionaryFeminine;
   bool capitalNouns = false;  // nouns are written with a capital ("Stunde"), other words without
   // Nouns compound into one word and take the gender of their last part: a word that ends in a
   // listed noun of four letters or more after three letters or more has that noun's gender
@@ -49,6 +51,15 @@ struct CountedNouns {
   // than one only a plural (a word with one of `pluralEndings`) or a listed noun is counted.
   std::vector<std::string> notNouns;
   std::vector<std::string> pluralEndings{"s", "x"};
+  // Words that join counts before one noun ("1 o 2 plazas", "1, 2 oder 3 Katzen", "1 bis 2
+  // Stunden"): each count agrees with the noun, unit or currency after the last one.
+  std::vector<std::string> joins;
+  // Where set, a masculine count is cut short right before its noun only: joined before another
+  // it is said as counted ("uno o dos días", "uno o due anni"; but "una o dos semanas").
+  bool joinedMasculineAsCounted = false;
+  // Endings of a plural that tell its gender whatever its singular ends in ("case", "Katzen"
+  // feminine, "Hunde" not).
+  std::vector<std::string> femininePluralEndings, masculinePluralEndings;
   // Adjectives between a count and its noun ("una gran idea", "eine kleine Katze", "vingt et une
   // belles maisons"): the listed words, and where nouns are capitals an adjective's base with one
   // of the endings, compared ("-er") or not, unless it is one of `notAdjectives` ("aber", "oder").
