@@ -125,9 +125,10 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   // A dot before an address's ending that makes no address is the noun "dot com" ("in dot com
   // stocks", "la burbuja punto com").
   if (mark == "." && next && itn::en::is_generic_ending(tokens[match.end].text)) return true;
-  // A symbol (a mark that ends no clause) before a determiner, not a preposition joined with one
-  // ("tiret au revoir"), is a verb with its object ("slash the budget", "dash their hopes").
-  if (mark.find_first_of(".,;:!?") == std::string::npos && next && is_determiner(language, tokens[match.end].text, false)) {
+  // A symbol (a mark that neither ends nor parts clauses, as a dash does: "great dash the best
+  // day") before a determiner, not a preposition joined with one, is a verb with its object
+  // ("slash the budget", "hash the password").
+  if (mark.find_first_of(".,;:!?-") == std::string::npos && next && is_determiner(language, tokens[match.end].text, false)) {
     return true;
   }
   // After a determiner, and any adjectives after it, a noun ("the dot on the map", "el mismo

@@ -71,9 +71,12 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
                          std::string_view language);
 
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
-// is a word of the sentence in `language` (none when empty): after a determiner a noun ("the dot
-// on the map", "el punto de encuentro", "der Punkt ist klar"), and a symbol that is also an
-// everyday word ("plus", "égal") anywhere but between two numbers (`isNumberWord` or digits).
+// is a word of the sentence in `language` (none when empty): after a determiner and the
+// adjectives after it a noun ("the dot on the map", "el mismo punto de vista", "der Punkt ist
+// klar"); a symbol that is also an everyday word ("plus", "égal") anywhere but between two numbers
+// (`isNumberWord` or digits); a point between two numbers, which no reading took; a dot before an
+// address's generic ending ("in dot com stocks"); and a symbol that parts no clauses before an
+// article or possessive, a verb ("slash the budget").
 // The match then keeps all its words ("el punto y coma"). A custom rule's reading is never such
 // a word.
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,

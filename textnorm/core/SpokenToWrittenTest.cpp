@@ -628,9 +628,10 @@ TEST(SpokenMarksInASentence, AfterADeterminerAndItsAdjectivesAreNouns) {
 
 // A mark word that joins two parts of an address, said where none is, belongs to the words around
 // it: a dot before an address's ending is the noun "dot com", and a symbol (a mark that ends no
-// clause) before an article or possessive is a verb with its object ("slash the budget"). In
-// every frame; a mark that ends a clause before an article, a symbol between two plain words and
-// a preposition joined with an article stay marks.
+// clause and parts none, as a dash does) before an article or possessive is a verb with its
+// object ("slash the budget"). In every frame; a mark that ends or parts a clause before an
+// article, a symbol between two plain words and one before a preposition joined with an article
+// stay marks.
 TEST(SpokenMarksInASentence, AMarkOfNoAddressBelongsToTheWordsAroundIt) {
   expectFramed("en", {{"we lost money in ", " stocks"}, {"invest in ", ""}, {"the ", " bubble"}},
                {{"dot com", "dot com"}, {"dot org", "dot org"}, {"dot net", "dot net"}});
@@ -640,11 +641,12 @@ TEST(SpokenMarksInASentence, AMarkOfNoAddressBelongsToTheWordsAroundIt) {
                {{"point com", "point com"}, {"point net", "point net"}});
   expectFramed("en", {{"at least ", " the budget"}, {"they will ", " our costs"}, {"we must ", " their prices"},
                       {"", " this plan"}},
-               {{"slash", "slash"}, {"dash", "dash"}, {"hash", "hash"}, {"pipe", "pipe"}});
+               {{"slash", "slash"}, {"hash", "hash"}, {"pipe", "pipe"}});
   expectSentences({
       {"en", "i am done period the next day", "i am done . the next day"},
       {"en", "i am done dot the next day", "i am done . the next day"},
       {"en", "and slash or", "and / or"},
+      {"en", "it was great dash the best day", "it was great - the best day"},
       {"fr", "bonjour tiret au revoir", "bonjour - au revoir"},
   });
 }
