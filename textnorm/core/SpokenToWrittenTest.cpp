@@ -639,6 +639,8 @@ TEST(SpokenMarksInASentence, AMarkOfNoAddressBelongsToTheWordsAroundIt) {
                {{"punto com", "punto com"}, {"punto org", "punto org"}});
   expectFramed("fr", {{"il a investi dans ", ""}, {"la bulle des ", " a éclaté"}},
                {{"point com", "point com"}, {"point net", "point net"}});
+  expectFramed("de", {{"er investierte in ", ""}, {"die Blase der ", " platzte"}},
+               {{"punkt com", "punkt com"}, {"Punkt com", "Punkt com"}});
   expectFramed("en", {{"at least ", " the budget"}, {"they will ", " our costs"}, {"we must ", " their prices"},
                       {"", " this plan"}},
                {{"slash", "slash"}, {"hash", "hash"}, {"pipe", "pipe"}});
