@@ -1,10 +1,13 @@
 // Sentences in every language whose driver is the sentence loop over a chain.
 #include "textnorm/core/SpokenToWritten.h"
+#include "textnorm/core/Determiner.h"
+#include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/rules/CustomRules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -691,6 +694,31 @@ TEST(SpokenMarksInASentence, EveryDeterminerMakesANoun) {
     }
     const std::string text = std::string(l.other) + l.after;
     EXPECT_NE(normalize_sentence_with_max_span_lang(text, l.language, 16), text) << l.language << ": " << text;
+  }
+}
+
+// The word lists that tell a noun or a verb of the sentence from a dictated mark or address
+// belong to English, German, Spanish and French alone: an empty, upper-cased or other code has
+// none, though the word is on a list of the four.
+TEST(SpokenMarksInASentence, OnlyTheFourLanguagesHaveWordLists) {
+  for (const char* language : {"", "EN", "it", "hi"}) {
+    for (const char* word : {"the", "der", "el", "le", "au", "same", "gleiche", "mismo", "même", "he", "er", "él", "il",
+                             "has", "hat", "ha", "a"}) {
+      EXPECT_FALSE(is_determiner(language, word)) << language << " " << word;
+      EXPECT_FALSE(is_adjective_before_noun(language, word)) << language << " " << word;
+      EXPECT_FALSE(is_subject_pronoun(language, word)) << language << " " << word;
+      EXPECT_FALSE(is_perfect_auxiliary(language, word)) << language << " " << word;
+    }
+  }
+  for (const auto& [language, determiner, adjective, pronoun, auxiliary] :
+       {std::tuple<const char*, const char*, const char*, const char*, const char*>{"en", "the", "same", "he", "has"},
+        {"de", "der", "gleiche", "er", "hat"},
+        {"es", "el", "mismo", "él", "ha"},
+        {"fr", "le", "même", "il", "a"}}) {
+    EXPECT_TRUE(is_determiner(language, determiner)) << language;
+    EXPECT_TRUE(is_adjective_before_noun(language, adjective)) << language;
+    EXPECT_TRUE(is_subject_pronoun(language, pronoun)) << language;
+    EXPECT_TRUE(is_perfect_auxiliary(language, auxiliary)) << language;
   }
 }
 
