@@ -415,6 +415,8 @@ TEST(SpokenAddressInASentence, DottedNumbersOfNoAddressStayWords) {
   expectFramed("es", {{"llama al ", " hoy"}, {"", ""}},
                {{"cero seis punto doce punto treinta y cuatro punto cincuenta y seis punto siete",
                  "cero seis punto doce punto treinta y cuatro punto cincuenta y seis punto siete"},
+                {"cero seis punto cero siete punto doce punto treinta y cuatro punto cinco",
+                 "cero seis punto cero siete punto doce punto treinta y cuatro punto cinco"},
                 {"uno punto dos punto tres punto cuatro", "1.2.3.4"}});
 }
 
