@@ -94,10 +94,12 @@ bool counts_before_address(const std::vector<Pretoken>& tokens, std::size_t star
 
 bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                          std::string_view language) {
-  if (start == 0 || start >= tokens.size()) return false;
+  if (start >= tokens.size()) return false;
   const std::size_t at = match.written.find('@');
   const std::string first = quillory::text::toLower(tokens[start].text);
   if (at == std::string::npos || match.written.compare(0, first.size(), first) != 0) return false;
+  if (has_a_verb_ending(language, first)) return true;
+  if (start == 0) return false;
   std::size_t before = start - 1;
   if (before > 0 && is_perfect_auxiliary(language, tokens[before].text)) --before;
   return is_subject_pronoun(language, tokens[before].text);

@@ -501,7 +501,7 @@ TEST(SpokenAddressInASentence, AVerbAfterASubjectPronounIsNoPartOfTheName) {
        {{"one two three", "123"}, {"j d", "jd"}, {"one two dot three", "12.3"}}, {"write to john one two three", "write to john123"}},
       {"de", " at ", "amazon punkt de", "amazon.de", {"er zahlte ", "sie hat gezahlt ", "ich schrieb ", "man schickte "},
        {{"eins zwei drei", "123"}, {"j d", "jd"}}, {"schreib an max eins zwei", "schreib an max12"}},
-      {"es", " arroba ", "correo punto com", "correo.com", {"él pagó ", "ella ha pagado ", "yo escribí "},
+      {"es", " arroba ", "correo punto com", "correo.com", {"él pagó ", "ella ha pagado ", "yo escribí ", "pagó ", "ayer escribió "},
        {{"uno dos tres", "123"}, {"jota de", "jd"}}, {"escribe a juan uno dos", "escribe a juan12"}},
       {"fr", " arobase ", "exemple point com", "exemple.com", {"il a payé ", "elle envoie ", "on écrit ", "nous avons payé "},
        {{"un deux trois", "123"}}, {"écris à jean un deux", "écris à jean12"}},
@@ -705,11 +705,12 @@ TEST(SpokenMarksInASentence, EveryDeterminerMakesANoun) {
 TEST(SpokenMarksInASentence, OnlyTheFourLanguagesHaveWordLists) {
   for (const char* language : {"", "EN", "it", "hi"}) {
     for (const char* word : {"the", "der", "el", "le", "au", "same", "gleiche", "mismo", "même", "he", "er", "él", "il",
-                             "has", "hat", "ha", "a"}) {
+                             "has", "hat", "ha", "a", "pagó"}) {
       EXPECT_FALSE(is_determiner(language, word)) << language << " " << word;
       EXPECT_FALSE(is_adjective_before_noun(language, word)) << language << " " << word;
       EXPECT_FALSE(is_subject_pronoun(language, word)) << language << " " << word;
       EXPECT_FALSE(is_perfect_auxiliary(language, word)) << language << " " << word;
+      EXPECT_FALSE(has_a_verb_ending(language, word)) << language << " " << word;
     }
   }
   for (const auto& [language, determiner, adjective, pronoun, auxiliary] :
@@ -721,6 +722,7 @@ TEST(SpokenMarksInASentence, OnlyTheFourLanguagesHaveWordLists) {
     EXPECT_TRUE(is_adjective_before_noun(language, adjective)) << language;
     EXPECT_TRUE(is_subject_pronoun(language, pronoun)) << language;
     EXPECT_TRUE(is_perfect_auxiliary(language, auxiliary)) << language;
+    EXPECT_EQ(has_a_verb_ending(language, "pagó"), std::string(language) == "es") << language;
   }
 }
 

@@ -47,4 +47,11 @@ bool is_perfect_auxiliary(std::string_view language, std::string_view word) {
   return false;
 }
 
+bool has_a_verb_ending(std::string_view language, std::string_view word) {
+  constexpr std::string_view kPreterite = "\u00F3";
+  const std::string lower = quillory::text::toLower(word);
+  return language == "es" && lower.size() > kPreterite.size() &&
+         lower.compare(lower.size() - kPreterite.size(), kPreterite.size(), kPreterite) == 0;
+}
+
 }  // namespace textnorm
