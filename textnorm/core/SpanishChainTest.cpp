@@ -91,6 +91,9 @@ TEST_F(Spanish, DaysJoinedBeforeAMonthAreAllWritten) {
       {"del primero al quince de mayo", "del 1 al 15 de mayo"},
       {"el treinta y treinta y uno de julio", "el 30 y 31 de julio"},
       {"el diez o el once de abril", "el 10 o el 11 de abril"},
+      {"los días tres, cuatro y cinco de junio", "los días 3, 4 y 5 de junio"},
+      {"el uno, dos, tres o cuatro de mayo", "el 1, 2, 3 o 4 de mayo"},
+      {"el veinte, veintiuno y veintidós de mayo de dos mil diez", "el 20, 21 y 22 de mayo de 2010"},
       {"del uno al cinco de enero de dos mil diez", "del 1 al 5 de enero de 2010"},
       {"el veintiuno de marzo", "el 21 de marzo"},
   };
