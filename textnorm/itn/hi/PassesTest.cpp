@@ -393,6 +393,10 @@ TEST(HindiPasses, Telephone) {
                                      {"+९१ ९८७", "+९१ ९८७"},
                                      {"९ ८ ७", "९ ८ ७"},
                                      {"९ ८ ७ ६", "९८७६"},
+                                     // Each byte of a digit checked: letters whose last byte is a
+                                     // digit's (प फ ब भ) and a danda in the digits' block.
+                                     {"प फ ब भ", "प फ ब भ"},
+                                     {"९ ८ । ७", "९ ८ । ७"},
                                      {"२०२०", "२०२०"},
                                      {"१२ ३४ किलो", "१२३४ किलो"},
                                      {"zero one two three four five six seven eight nine", "०१२३४५६७८९"},
