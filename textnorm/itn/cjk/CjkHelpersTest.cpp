@@ -216,6 +216,26 @@ TEST(CjkNumeralWord, AWordNeedsItsRunAndEveryCharacterBesideIt) {
   EXPECT_FALSE(in_numeral_word(ScalarText("1x"), 0, 1, kWords, 0));
 }
 
+// 一 before a counter said again right after it or right before it counts nothing; any other
+// neighbour, another numeral, a letter or the text's end leaves it a number.
+TEST(CjkNumeralWord, OneOfACounterSaidTwiceCountsNothing) {
+  const auto isNumeral = [](char32_t c) { return c == U'一' || c == U'二'; };
+  const struct {
+    const char* text;
+    std::size_t from, to;
+    bool inWord;
+  } cases[] = {
+      {"一个一个", 0, 1, true}, {"一个一个", 2, 3, true}, {"一个一个人", 0, 1, true}, {"人一个一个", 3, 4, true},
+      {"一つ一つ", 0, 1, true}, {"一个苹果", 0, 1, false}, {"一个人一", 0, 1, false}, {"一个一张", 0, 1, false},
+      {"一个一张", 2, 3, false}, {"一个二个", 0, 1, false}, {"二个二个", 0, 1, false}, {"一个一", 0, 1, false},
+      {"一个", 0, 1, false}, {"一", 0, 1, false}, {"个一个", 1, 2, false}, {"一个一个", 0, 2, false},
+      {"一a一a", 0, 1, false}, {"一二一二", 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(in_repeated_counter(ScalarText(c.text), c.from, c.to, isNumeral), c.inWord) << c.text << " " << c.from;
+  }
+}
+
 // The dictionary's words over digits as numerals: a run stands in a word that takes in at least one
 // character beside it, and a word never starts or ends inside a run.
 TEST(CjkNumeralWord, ARunStandsInADictionaryWordThatDoesNotCutARun) {
