@@ -105,5 +105,22 @@ TEST_F(Spanish, DaysJoinedBeforeAMonthAreAllWritten) {
   }
 }
 
+// "en punto" after an hour is the hour sharp, a time, never a spoken full stop; the limits of the
+// hour hold as for the other forms.
+TEST_F(Spanish, AnHourEnPuntoIsATime) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"llegó a ", " a casa"}, {"ya son ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"las dos en punto", "las 2:00"},   {"la una en punto", "la 1:00"},     {"las doce en punto", "las 12:00"},
+      {"las veinticuatro en punto", "las 24:00"}, {"las cero en punto", "las 0:00"},
+      {"las tres y media", "las 3:30"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "es", {}), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textnorm

@@ -761,5 +761,25 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
   });
 }
 
+// A whole number and a half or a quarter before a scale word is one decimal, with or without a
+// currency or a noun after it, in any frame; without a scale word the share stays words.
+TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it cost about ", " last year"}, {"nearly ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"one and a half million", "1.5 million"},         {"two and a quarter billion", "2.25 billion"},
+      {"three and three quarters thousand", "3.75 thousand"}, {"twenty and a half trillion", "20.5 trillion"},
+      {"one and a half million dollars", "$1.5 million"}, {"four and a half million euros", "4.5 million euros"},
+      {"twenty and a half million people", "20.5 million people"},
+      {"one point five million", "1.5 million"},         {"two and a half", "2 and a half"},
+      {"five and a half hours", "5 and a half hours"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textnorm
