@@ -147,6 +147,7 @@ Language german() {
       "wärmer", "kälter", "ärmer", "stärker", "schwächer", "näher", "besser", "härter", "klüger", "dümmer"};
   l.counted.adjectiveSuffixes = {"ig", "lich", "isch", "bar", "sam", "haft", "los", "voll", "reich", "frei", "iell", "uell",
                                  "nell", "rell", "al", "iv", "ös", "är", "ant", "ent", "ern", "end"};
+  l.counted.nameEndings = {"a"};
   l.counted.participlePrefix = "ge";
   l.counted.participleEnds = {"t", "et", "en"};
   l.counted.notAdjectives = {"aber", "oder", "hier", "weder", "wieder", "immer", "nimmer", "über", "unter", "hinter",

@@ -73,6 +73,10 @@ struct CountedNouns {
   std::string participlePrefix;
   std::vector<std::string> participleEnds;
   std::vector<std::string> notAdjectives;
+  // Endings of given names ("Anna", "Maria"): a noun whose gender one of them tells is no proof
+  // that a word with an adjective's ending on no listed base before it is an adjective ("Gegen 1
+  // arbeite Anna").
+  std::vector<std::string> nameEndings;
   // A number right after a label noun names it ("Artikel 1 Absatz 2", "chapitre 1 section 2") and
   // is said bare, not as a count of the word after it: one of `labelNouns`, with a capital or not,
   // in French after "l'" too.

@@ -454,12 +454,12 @@ class Grammars {
     // After a count of more than one, a plural with a feminine plural's ending ("case", "Katzen") is
     // feminine, unless it is a listed masculine noun's ("Namen"), and one with a masculine plural's
     // ending ("Hunde") is not, whatever its singular's ending says.
-    const auto pluralIn = [&](const std::vector<std::string>& endings) {
+    const auto endingInAny = [&](const std::vector<std::string>& endings) {
       return compose(word, sequence({star(byte_except("")), listing(endings)}));
     };
     const Fst masculinePlurals = sequence({listing(c.masculineNouns), optional(unite({bytes("n"), bytes("en")}))});
-    const Fst feminineMany = minus(pluralIn(c.femininePluralEndings), masculinePlurals);
-    const Fst feminineOrMany = unite({minus(genders[1].second, pluralIn(c.masculinePluralEndings)), feminineMany});
+    const Fst feminineMany = minus(endingInAny(c.femininePluralEndings), masculinePlurals);
+    const Fst feminineOrMany = unite({minus(genders[1].second, endingInAny(c.masculinePluralEndings)), feminineMany});
     const std::array<Fst, 2> pluralGenders{minus(word, feminineOrMany), feminineOrMany};
     const Fst notOne = unite({byte_of("023456789"), sequence({byte_except(""), plus(byte_except(""))})});
     const Fst any = star(byte_except(""));
@@ -486,11 +486,14 @@ class Grammars {
       const Fst& gendered = genders[g].second;
       // The noun itself, or adjectives before it: those that show no gender leave it to the noun,
       // one that shows this gender tells it whatever the noun's ending says.
+      // A noun whose gender only a given name's ending tells ("Anna") proves no adjective before it.
+      const Fst byNameEnding = minus(endingInAny(c.nameEndings), listing(c.feminineNouns));
       const auto phrase = [&](const Fst& counted, const Fst& noun) {
         const Fst agreed = named(compose(optimize(noun), counted));
+        const Fst proven = named(compose(optimize(minus(noun, byNameEnding)), counted));
         return unite({agreed, sequence({star(either), shown[g], star(unite({either, shown[g]})), named(counted)}),
                       sequence({plus(either), agreed}),
-                      sequence({star(unite({either, shown[g]})), unlisted[g], star(unite({either, shown[g], unlisted[g]})), agreed})});
+                      sequence({star(unite({either, shown[g]})), unlisted[g], star(unite({either, shown[g], unlisted[g]})), proven})});
       };
       const Fst one = token("cardinal", field("integer", agree ? countOfOne(gender) : cross("1", spoken(1))));
       const Fst many = token("cardinal", field("integer", compose(notOne, agree ? countBefore(gender) : wholeNumber())));
