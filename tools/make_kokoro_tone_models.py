@@ -18,7 +18,9 @@ input and output names and data types, "vocab.json" and the default voice; "ANE"
 - KokoroNoise_v2: "x_source_0" and "x_source_1" [1, 1, 2F] = the F0 curve (the vocoder adds 1 to
   the whole of its output when they are not the F0 curve it is given);
 - KokoroVocoder: "x_pre" [1, 600 F], frame f a sine (amplitude 0.5, phase restarting at each frame)
-  at the F0 of the frame (its first value), so a silenced frame is silent;
+  at the F0 of the frame (its first value), so a silenced frame is silent; the whole output is
+  lifted by 1 when, on a voiced value, "N_pred" is not (F0 - 100) / 1000 or "asr" not the id of
+  F0 = 100 + 10 x id;
 - KokoroTail_v2: "audio" = "x_pre".
 The vocabulary gives the lower-case letters the ids 2, 6, 10, ... (100 + 10 x id is a multiple of
 40 Hz, so their sines run on across frames), punctuation, upper-case letters and the IPA symbols
@@ -251,12 +253,44 @@ def vocoder(path, amplitude):
             helper.make_node("Abs", ["src%d_diff" % k], ["src%d_abs" % k]),
             helper.make_node("ReduceSum", ["src%d_abs" % k], ["src%d_gap" % k], keepdims=0),
         ]
+    # On every voiced value the noise curve is the prosody's, N = (F0 - 100) / 1000, and "asr"
+    # holds the frame's id, F0 = 100 + 10 id: either one off by more than its half-precision
+    # rounding lifts the whole output by 1 too.
     nodes += [
+        const("no_hz", np.array(0.0, dtype=np.float32)),
+        const("hz_base", np.array(100.0, dtype=np.float32)),
+        helper.make_node("Greater", ["f0", "no_hz"], ["voiced_b"]),
+        helper.make_node("Cast", ["voiced_b"], ["voiced"], to=F32),
+        helper.make_node("Cast", ["N_pred"], ["n_level"], to=F32),
+        const("n_scale", np.array(1000.0, dtype=np.float32)),
+        helper.make_node("Mul", ["n_level", "n_scale"], ["n_scaled"]),
+        helper.make_node("Add", ["n_scaled", "hz_base"], ["n_hz"]),
+        helper.make_node("Sub", ["n_hz", "f0"], ["n_diff"]),
+        helper.make_node("Abs", ["n_diff"], ["n_abs"]),
+        helper.make_node("Mul", ["n_abs", "voiced"], ["n_off_hz"]),
+        helper.make_node("ReduceMax", ["n_off_hz"], ["n_gap"], keepdims=0),
+        helper.make_node("Greater", ["hz", "no_hz"], ["voiced_frame_b"]),
+        helper.make_node("Cast", ["voiced_frame_b"], ["voiced_frame"], to=F32),
+        helper.make_node("Cast", ["asr"], ["asr_ids"], to=F32),
+        const("frames_col", np.array([1, -1, 1], dtype=np.int64)),
+        helper.make_node("Reshape", ["asr_ids", "frames_col"], ["asr_col"]),
+        const("asr_scale", np.array(10.0, dtype=np.float32)),
+        helper.make_node("Mul", ["asr_col", "asr_scale"], ["asr_scaled"]),
+        helper.make_node("Add", ["asr_scaled", "hz_base"], ["asr_hz"]),
+        helper.make_node("Sub", ["asr_hz", "hz"], ["asr_diff"]),
+        helper.make_node("Abs", ["asr_diff"], ["asr_abs"]),
+        helper.make_node("Mul", ["asr_abs", "voiced_frame"], ["asr_off_hz"]),
+        helper.make_node("ReduceMax", ["asr_off_hz"], ["asr_gap"], keepdims=0),
+        helper.make_node("Max", ["n_gap", "asr_gap"], ["value_gap"]),
+        const("rounding_hz", np.array(5.0, dtype=np.float32)),
+        helper.make_node("Greater", ["value_gap", "rounding_hz"], ["value_off_b"]),
+        helper.make_node("Cast", ["value_off_b"], ["value_off"], to=F32),
         helper.make_node("Add", ["src0_gap", "src1_gap"], ["src_gap"]),
         const("src_none", np.array(0.0, dtype=np.float32)),
         helper.make_node("Greater", ["src_gap", "src_none"], ["src_off_b"]),
         helper.make_node("Cast", ["src_off_b"], ["src_off"], to=F32),
-        helper.make_node("Add", ["sine", "src_off"], ["planned"]),
+        helper.make_node("Max", ["src_off", "value_off"], ["off"]),
+        helper.make_node("Add", ["sine", "off"], ["planned"]),
     ]
     if WIDE:
         wide_tie("x_pre_w", "hz", True, 512, 3, nodes)
