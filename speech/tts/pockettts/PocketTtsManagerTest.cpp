@@ -17,6 +17,7 @@
 #include "platform/media/AudioReader.h"
 #include "speech/models/ModelHub.h"
 #include "speech/tts/frontend/sentencepiece/SentencePieceTokenizer.h"
+#include "speech/tts/pockettts/PocketTtsDeEssing.h"
 
 namespace sonwick {
 namespace {
@@ -227,9 +228,10 @@ TEST_F(PocketTtsManagerTest, BatchSynthesisGivesANormalisedWavAndTheSameFile) {
   auto deEssed = exact;
   deEssed.deEss = true;
   const auto filtered = m.synthesizeDetailed("Guten Morgen.", deEssed);
-  ASSERT_EQ(filtered.samples.size(), plain.samples.size());
+  const auto expected = pockettts_test::deEssed(plain.samples);
+  ASSERT_EQ(filtered.samples.size(), expected.size());
   EXPECT_NE(filtered.samples, plain.samples);
-  EXPECT_EQ(filtered.samples[0], plain.samples[0]);  // the high-pass keeps the first sample
+  for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_NEAR(filtered.samples[i], expected[i], 1e-6f) << i;
 
   EXPECT_NE(messageOf([&] { m.synthesize("Hallo.", with("nobody", std::nullopt)); }), "no error");
   // Nothing to speak: refused in every form, before the voice is looked up.

@@ -421,6 +421,7 @@ TEST(Telephone, Table) {
       {"five five five apple one two three four", "-"}, {"ten past four", "-"},
       {"one nine two dot one six eight dot x", "-"}, {"one nine two dot one six eight dot one", "192.168.1"},
       {"ssn is one two three four five six seven eight nine please", "-"},
+      {"ssn one two three four five six seven eight nine zero", "-"},
       {"plus four four two zero apple", "-"}, {"plus ten five five", "105-5"},
       {"five five five twenty one two three", "555-2123"},
       // A letter code keeps its blanks and never cuts a number before a scale word.

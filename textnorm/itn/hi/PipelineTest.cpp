@@ -119,5 +119,31 @@ TEST(HindiPipeline, SayingsKeepTheirNumberWords) {
   }
 }
 
+// साढ़े and पौने before an hour and a unit count the unit: every spoken unit of the measure pass
+// makes a measure there, never a clock time, as it does after सवा.
+TEST(HindiPipeline, AQuarterOrAHalfBeforeAUnitIsAMeasure) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"मुझे ", " चाहिए"}, {"कुल ", " हुआ।"}};
+  const std::pair<const char*, const char*> amounts[] = {{"साढ़े पांच", "५.५"}, {"पौने पांच", "४.७५"}, {"सवा पांच", "५.२५"}};
+  const std::pair<const char*, const char*> units[] = {
+      {"वर्गसेंटीमीटर", "cm²"}, {"वर्ग सेंटीमीटर", "cm²"}, {"क्यूबिकमिलीमीटर", "mm³"}, {"क्यूबिक मिलीमीटर", "mm³"},
+      {"घन मिलीमीटर", "mm³"},   {"वर्ग माइक्रोमीटर", "µm²"}, {"घन फीट", "ft³"},          {"घनफीट", "ft³"},
+      {"किलोमीटर प्रति घंटा", "km/h"}, {"मील प्रति घंटा", "mi/h"}, {"मीट्रिक टन", "t"},  {"मिलीमीटर", "mm"},
+      {"मिलिग्राम", "mg"},      {"माइक्रॉन", "µm"},          {"सेल्सियस", "°C"},         {"डेसिग्राम", "dg"},
+      {"कैल्विन", "K"},         {"किलोमीटर", "km"},          {"हेक्टेयर", "ha"},         {"ऐंपीयर", "A"},
+      {"गैलन", "gal"},          {"महीने", "mo"},             {"महीना", "mo"},            {"दर्जन", "doz"},
+      {"लीटर", "L"},            {"पिंट", "pt"},              {"ग्राम", "g"},             {"इंच", "in"},
+      {"फुट", "ft"},            {"एकड़", "ac"},              {"किग्रा", "kg"},           {"किलोग्राम", "kg"},
+      {"किलो", "kg"},           {"मीटर", "m"},               {"वर्ष", "yr"},             {"घंटे", "h"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [amount, number] : amounts) {
+      for (const auto& [unit, symbol] : units) {
+        const std::string text = std::string(before) + amount + " " + unit + after;
+        EXPECT_EQ(normalize_hi(text), std::string(before) + number + " " + symbol + after) << text;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textnorm

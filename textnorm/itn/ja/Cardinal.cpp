@@ -51,7 +51,8 @@ constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictio
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary);
+  return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
+         cjk::in_repeated_counter(chars, from, to, is_numeral);
 }
 
 bool is_numeral(char32_t c) {

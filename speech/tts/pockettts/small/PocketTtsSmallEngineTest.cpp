@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
+#include "speech/tts/pockettts/PocketTtsDeEssing.h"
 #include "speech/tts/pockettts/PocketTtsTestFiles.h"
 #include "speech/tts/pockettts/PocketTtsTestModels.h"
 #include "speech/tts/pockettts/small/PocketTtsSmallTestPack.h"
@@ -76,7 +78,8 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
   // The fakes' rule: each input reaches an output. Prefill adds to the last value of layer 0's
   // key buffer (kDigest) (position + k + 1) * mean(row k) / 16 for each valid row k. Generate's
   // latent is latent_init + sequence / 2 + the voice (K0[0] + 2 V0[0] + 3 K1[0] + 4 V1[0]) + that
-  // digest, and its end-of-speech score the position. The decoder's samples 0, 1 and 2 are 100 +
+  // digest, and its end-of-speech score `eosScore` of the position (the position itself unless a
+  // test says otherwise). The decoder's samples 0, 1 and 2 are 100 +
   // the phase index, latent[0] + 10 latent[1] and the frames its convolution state (or, fused, its
   // Mimi state) counted since the last reset; the others the phase index.
   static constexpr std::int64_t kDigest = 150 * 4 - 1;
@@ -92,7 +95,7 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
     return Features{{"audio", ml::MultiArray::fromFloats({1, 1, 1920}, audio)},
                     {"conv0_in_out", ml::MultiArray::fromFloats({1, 3}, conv)}};
   }
-  static Features generated(const Features& in) {
+  Features generated(const Features& in) const {
     Features out = passStates(in);
     const auto state = [&](const std::string& name, std::int64_t at) { return in.at("in_" + name).value(at); };
     const double voice = state("k_cache0", 0) + 2 * state("v_cache0", 0) + 3 * state("k_cache1", 0) +
@@ -101,8 +104,8 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
     const auto sequence = in.at("sequence").toFloats();
     for (std::size_t j = 0; j < latent.size(); ++j) latent[j] += static_cast<float>(sequence[j] / 2 + voice);
     out["latent_final"] = ml::MultiArray::fromFloats({1, 2}, latent);
-    const float position = static_cast<float>(in.at("position").value(0));
-    out["is_eos"] = ml::MultiArray::fromFloats({1, 1}, {&position, 1});
+    const float score = eosScore(static_cast<float>(in.at("position").value(0)));
+    out["is_eos"] = ml::MultiArray::fromFloats({1, 1}, {&score, 1});
     return out;
   }
 
@@ -123,7 +126,7 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
       return out;
     });
     if (fused) {
-      m.generateDecode = std::make_shared<ml::FakeModel>(stateFunction(false, true), [](const Features& in) {
+      m.generateDecode = std::make_shared<ml::FakeModel>(stateFunction(false, true), [this](const Features& in) {
         Features out = generated(in);
         for (auto& [name, value] : decode(in, out.at("latent_final").toFloats(), "in_mimi_frames")) out[name] = value;
         out.at("out_mimi_frames").setValue(0, in.at("in_mimi_frames").value(0) + 1);
@@ -132,7 +135,7 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
       m.stateSource = m.generateDecode;
       return m;
     }
-    m.generate = std::make_shared<ml::FakeModel>(stateFunction(false), generated);
+    m.generate = std::make_shared<ml::FakeModel>(stateFunction(false), [this](const Features& in) { return generated(in); });
     ml::ModelDescription decoder;
     decoder.inputs = {ml::floatFeature("latent", {1, 2}), ml::floatFeature("phase", {1, 8}),
                       ml::floatFeature("conv0_in", {1, 3})};
@@ -147,6 +150,7 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
   quillory::files::PrivateTempDir dir_{"pocket-small-engine"};
   std::shared_ptr<const PocketTtsSmallConstants> constants_;
   std::vector<Features> prefills;
+  std::function<float(float)> eosScore = [](float position) { return position; };
   ml::ElementType stateType = ml::ElementType::float16;
 };
 
@@ -277,6 +281,58 @@ TEST_F(PocketTtsSmallEngineTest, SessionsSpeakEachTextFromAFreshMimiState) {
   EXPECT_NE(std::find(messages.begin(), messages.end(), "Small chunk 0 EOS at step 3"), messages.end());
 }
 
+// The first step from the pack's minimum (3) whose score is above the threshold (-4) ends the
+// text, 5 frames later; a text that never ends runs to its frame limit. With the decoder apart and
+// fused into the step.
+TEST_F(PocketTtsSmallEngineTest, TheFirstScoreAboveTheThresholdEndsTheText) {
+  constexpr float kLow = -10, kAt = -4, kAbove = std::nextafter(-4.0f, 0.0f);
+  const struct {
+    const char* name;
+    std::vector<float> scores;  // per step; the steps after them score kLow
+    std::size_t frames;         // 0: the frame limit
+  } cases[] = {
+      {"above at step 5", {kLow, kLow, kLow, kLow, kLow, kAbove}, 10},
+      {"above from the start: the minimum", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 8},
+      {"above before the minimum only", {0, 0, 0}, 0},
+      {"at the threshold, then above at step 7", {kLow, kLow, kLow, kAt, kAt, kAt, kAt, kAbove}, 12},
+      {"above at step 4 and again later", {kLow, kLow, kLow, kLow, 5, kLow, 5, 5}, 9},
+      {"never above", {}, 0},
+  };
+  auto state = pockettts_small_test::stateJson(8, 2, 8, 150, 64);
+  state["mimi_conv_io"] = {{"conv0_in", {1, 3}}};
+  state["mimi_state"] = {{"mimi_frames", {1}}};
+  writeBytes(dir_.path() / "pocket_state.json", state.dump());
+  constants_ = std::make_shared<const PocketTtsSmallConstants>(PocketTtsSmallConstants::load(dir_.path()));
+  for (const bool fused : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (fused ? ", fused" : ", apart"));
+      std::size_t step = 0;
+      eosScore = [&](float) { return step < c.scores.size() ? c.scores[step++] : (++step, kLow); };
+      auto engine = std::make_unique<PocketTtsSmallEngine>(models(true, fused), constants_);
+      const auto voice = engine->voiceSnapshot({"alba", {{}, {}}, {{}, {}}, 0});
+      quillory::ScopedLogCapture capture;
+      PocketTtsSmallSession session(std::move(engine), constants_, voice, 0.0f, 5);
+      session.enqueue("Hi.");
+      session.finish();
+      const auto frames = drain(session);
+      const auto messages = capture.sink().messages();
+      const bool limited = std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
+        return m.find("reached the frame limit") != std::string::npos;
+      });
+      EXPECT_EQ(limited, c.frames == 0);
+      if (c.frames != 0) {
+        EXPECT_EQ(frames.size(), c.frames);
+        EXPECT_NE(std::find(messages.begin(), messages.end(),
+                            "Small chunk 0 EOS at step " + std::to_string(c.frames - 5)),
+                  messages.end());
+      } else {
+        EXPECT_EQ(frames.size(), step);
+        EXPECT_GT(frames.size(), 12u);
+      }
+    }
+  }
+}
+
 TEST_F(PocketTtsSmallEngineTest, ASessionWhoseVoiceFillsTheCacheFailsItsFirstText) {
   auto engine = std::make_unique<PocketTtsSmallEngine>(models(), constants_);
   auto voice = engine->voiceSnapshot({"alba", {{}, {}}, {{}, {}}, 149});
@@ -351,6 +407,10 @@ TEST_F(PocketTtsSmallEngineTest, TheManagerKeepsOneSnapshotPerVoiceUntilItReload
   EXPECT_EQ(manager.availableVoices(), (std::vector<std::string>{"alba"}));
   const auto samples = manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1);
   EXPECT_EQ(samples.size(), 8u * 1920);
+  const auto filtered = manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1, true);
+  const auto expected = deEssed(samples);
+  ASSERT_EQ(filtered.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_NEAR(filtered[i], expected[i], 1e-6f) << i;
   // A temperature below 0 or not finite is refused first, in each form; the largest is taken.
   constexpr float inf = std::numeric_limits<float>::infinity();
   for (const auto& [temperature, shown] : {std::pair{std::nextafter(0.0f, -1.0f), "-1e-45"}, {-inf, "-inf"},
