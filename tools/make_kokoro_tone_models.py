@@ -226,6 +226,24 @@ def noise(path):
     save(graph, path, META)
 
 
+def hz_gap(nodes, tag, given, shape, scale, hz):
+    """Appends `tag`_gap: the largest |100 + scale x `given` - `hz`| where `hz` is above 0, `given`
+    reshaped by the constant `shape` to the form of `hz`."""
+    nodes += [
+        helper.make_node("Greater", [hz, "no_hz"], [tag + "_voiced_b"]),
+        helper.make_node("Cast", [tag + "_voiced_b"], [tag + "_voiced"], to=F32),
+        helper.make_node("Cast", [given], [tag + "_given"], to=F32),
+        helper.make_node("Reshape", [tag + "_given", shape], [tag + "_shaped"]),
+        const(tag + "_scale", np.array(scale, dtype=np.float32)),
+        helper.make_node("Mul", [tag + "_shaped", tag + "_scale"], [tag + "_scaled"]),
+        helper.make_node("Add", [tag + "_scaled", "hz_base"], [tag + "_hz"]),
+        helper.make_node("Sub", [tag + "_hz", hz], [tag + "_diff"]),
+        helper.make_node("Abs", [tag + "_diff"], [tag + "_abs"]),
+        helper.make_node("Mul", [tag + "_abs", tag + "_voiced"], [tag + "_off_hz"]),
+        helper.make_node("ReduceMax", [tag + "_off_hz"], [tag + "_gap"], keepdims=0),
+    ]
+
+
 def vocoder(path, amplitude):
     nodes = [
         helper.make_node("Cast", ["F0_curve"], ["f0"], to=F32),
@@ -256,31 +274,11 @@ def vocoder(path, amplitude):
     # On every voiced value the noise curve is the prosody's, N = (F0 - 100) / 1000, and "asr"
     # holds the frame's id, F0 = 100 + 10 id: either one off by more than its half-precision
     # rounding lifts the whole output by 1 too.
+    nodes += [const("no_hz", np.array(0.0, dtype=np.float32)), const("hz_base", np.array(100.0, dtype=np.float32)),
+              const("frames_col", np.array([1, -1, 1], dtype=np.int64))]
+    hz_gap(nodes, "n", "N_pred", "row", 1000.0, "f0")
+    hz_gap(nodes, "asr", "asr", "frames_col", 10.0, "hz")
     nodes += [
-        const("no_hz", np.array(0.0, dtype=np.float32)),
-        const("hz_base", np.array(100.0, dtype=np.float32)),
-        helper.make_node("Greater", ["f0", "no_hz"], ["voiced_b"]),
-        helper.make_node("Cast", ["voiced_b"], ["voiced"], to=F32),
-        helper.make_node("Cast", ["N_pred"], ["n_level"], to=F32),
-        const("n_scale", np.array(1000.0, dtype=np.float32)),
-        helper.make_node("Mul", ["n_level", "n_scale"], ["n_scaled"]),
-        helper.make_node("Add", ["n_scaled", "hz_base"], ["n_hz"]),
-        helper.make_node("Sub", ["n_hz", "f0"], ["n_diff"]),
-        helper.make_node("Abs", ["n_diff"], ["n_abs"]),
-        helper.make_node("Mul", ["n_abs", "voiced"], ["n_off_hz"]),
-        helper.make_node("ReduceMax", ["n_off_hz"], ["n_gap"], keepdims=0),
-        helper.make_node("Greater", ["hz", "no_hz"], ["voiced_frame_b"]),
-        helper.make_node("Cast", ["voiced_frame_b"], ["voiced_frame"], to=F32),
-        helper.make_node("Cast", ["asr"], ["asr_ids"], to=F32),
-        const("frames_col", np.array([1, -1, 1], dtype=np.int64)),
-        helper.make_node("Reshape", ["asr_ids", "frames_col"], ["asr_col"]),
-        const("asr_scale", np.array(10.0, dtype=np.float32)),
-        helper.make_node("Mul", ["asr_col", "asr_scale"], ["asr_scaled"]),
-        helper.make_node("Add", ["asr_scaled", "hz_base"], ["asr_hz"]),
-        helper.make_node("Sub", ["asr_hz", "hz"], ["asr_diff"]),
-        helper.make_node("Abs", ["asr_diff"], ["asr_abs"]),
-        helper.make_node("Mul", ["asr_abs", "voiced_frame"], ["asr_off_hz"]),
-        helper.make_node("ReduceMax", ["asr_off_hz"], ["asr_gap"], keepdims=0),
         helper.make_node("Max", ["n_gap", "asr_gap"], ["value_gap"]),
         const("rounding_hz", np.array(5.0, dtype=np.float32)),
         helper.make_node("Greater", ["value_gap", "rounding_hz"], ["value_off_b"]),
