@@ -125,7 +125,7 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   // stop: where no number or address reads it, it stays a word.
   if (mark == "." && betweenNumbers) return true;
   // A dot before an address's ending that makes no address is the noun "dot com" ("in dot com
-  // stocks", "la burbuja punto com").
+  // stocks", "invirtió en punto com").
   if (mark == "." && next && itn::en::is_generic_ending(tokens[match.end].text)) return true;
   // A symbol (a mark that neither ends nor parts clauses, as a dash does: "great dash the best
   // day") before a determiner, not a preposition joined with one, is a verb with its object

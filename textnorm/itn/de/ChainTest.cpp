@@ -176,6 +176,21 @@ TEST_F(GermanChain, DaysJoinedBeforeAMonthAreAllWritten) {
   }
 }
 
+// Minutes before or after the half hour move it, in any frame.
+TEST_F(GermanChain, MinutesBeforeOrAfterTheHalfHour) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"wir treffen uns um ", " am bahnhof"}, {"es ist ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"fünf nach halb vier", "03:35 Uhr"}, {"zehn vor halb acht", "07:20 Uhr"},
+      {"fünfundzwanzig nach halb zwölf", "11:55 Uhr"}, {"halb vier", "03:30 Uhr"}, {"zehn vor acht", "07:50 Uhr"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 TEST_F(GermanChain, SentencesIgnoreTheEnglishOptions) {
   const std::string text = "zwanzig minus fünf ist fünfzehn, sagt er";
   NormalizeOptions plain;

@@ -119,6 +119,8 @@ TEST(Money, Table) {
   check(money::parse, {
       {"five dollars", "$5"}, {"one dollar", "$1"}, {"one dollars", "-"}, {"two dollar", "$2"},
       {"fifteen hundred dollars", "$1500"}, {"twenty five hundred dollars", "$2500"},
+      // Whole dollars whose words, cut where a decimal's "point" would end, read as digits.
+      {"twenty dollars", "$20"}, {"twenty five dollars", "$25"}, {"point  dollars", "-"},
       {"twenty dollars and five cents", "$20.05"}, {"ten united states dollars and fifty cents", "$10.50"},
       {"one dollar and five cents", "$1.05"}, {"five dollars and twenty cents", "$5.20"},
       {"five dollars twenty cents", "$5.20"}, {"five dollars twenty", "$5.20"}, {"five dollars one hundred", "-"},

@@ -129,9 +129,11 @@ TEST(HindiPasses, ADimensionWithoutEndCostsNoStack) {
 }
 
 // A bare pair of an hour (1 to 24) and minutes (10 to 59) is a time, each limit at and just past
-// it; the pair takes its two words and no more, in any frame.
+// it; the pair takes its two words and no more, in any frame, a postposition with a mark after
+// it too.
 TEST(HindiPasses, BareHourMinutePairs) {
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"मैं ", " को आया"}, {"घर ", " तक"}};
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"मैं ", " को आया"}, {"घर ", " तक"}, {"वह ", " को।"}, {"क्या ", " तक?"}, {"", " से,"}};
   const std::pair<const char*, const char*> forms[] = {
       {"पांच दस", "५:१०"},    {"पांच नौ", "पांच नौ"},       {"पांच उनसठ", "५:५९"},  {"पांच साठ", "पांच साठ"},
       {"एक बीस", "१:२०"},     {"शून्य बीस", "शून्य बीस"},   {"चौबीस तीस", "२४:३०"}, {"पच्चीस तीस", "पच्चीस तीस"},
