@@ -206,6 +206,8 @@ TEST(PocketTtsSmallStateInfo, ChecksTheRingBuffer) {
   EXPECT_FALSE(info.hasFusedGenerateDecode());
   // The smallest cache and prefill are one position each.
   EXPECT_EQ(PocketTtsSmallStateInfo::fromJson(stateJson(12, 4, 6, 1, 1)).kvCacheLen, 1);
+  // The smallest ring holds one frame of one token.
+  EXPECT_EQ(PocketTtsSmallStateInfo::fromJson(stateJson(1, 1, 2)).mimiCapacity, 1);
 
   struct Case {
     int capacity, tokens, phases, kvLen, prefill;
