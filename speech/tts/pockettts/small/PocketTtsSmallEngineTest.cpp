@@ -431,7 +431,14 @@ TEST_F(PocketTtsSmallEngineTest, TheManagerKeepsOneSnapshotPerVoiceUntilItReload
   manager.load(dir_.path());
   EXPECT_TRUE(manager.isInitialized());
   EXPECT_EQ(manager.availableVoices(), (std::vector<std::string>{"alba"}));
-  const auto samples = manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1);
+  std::vector<float> samples;
+  {
+    quillory::ScopedLogCapture capture;
+    samples = manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1);
+    const auto messages = capture.sink().messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().substr(0, 45), "english_2m_2026-10: 8 frames, 0.64s audio in ") << messages.back();
+  }
   EXPECT_EQ(samples.size(), 8u * 1920);
   const auto filtered = manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1, true);
   const auto expected = deEssed(samples);
