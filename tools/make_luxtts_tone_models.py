@@ -8,13 +8,14 @@ variants "gpu" and "ane") with the models' real input and output names and shape
 - TextEncoder: "tokens" int32 [1, 256], "padding_mask" [1, 256] -> "token_embeds" [1, 256, 100],
   row i = the level of token i (LEVELS) in every channel, 0 where the mask is 1 (the pad slot);
 - FmDecoder: "t" [1], "x", "text_condition", "speech_condition" [1, 1024, 100], "guidance_scale"
-  [1], "padding_mask" [1, 1024] -> "v" = (0.1 x text_condition x gain - x) / (1 - t): each anchor
-  step lands on 0.1 x gain x the frame's token level whatever the noise, so the vocoder sees the
-  level times one gain that every other input moves:
+  [1], "padding_mask" [1, 1024] -> "v" = (0.1 L gain - x) / (1 - t) + L t x, L the frame's token
+  level (text_condition): without the last term each anchor step would land on 0.1 L gain
+  whatever the state; with it the predicted end keeps a part of the state the step is given that
+  follows the times of every step, and frames of level 0 still end at 0 (silence). The gain is one
+  number that every other input moves:
     gain = 1 + 0.25 mean(speech_condition x W) + 0.1 (guidance_scale - 3) + 0.1 wrong,
   W[f, k] = (1 + (f mod 7) / 6) (1 + k / 50) (so that a frame or a feature out of place shows),
-  and wrong
-  the number of frames whose mask is not 1 exactly where the state's row is all 0 (the engine
+  and wrong the number of frames whose mask is not 1 exactly where the state's row is all 0 (the engine
   starts the frames past the features at 0, and they stay there);
 - Vocoder282, Vocoder555: "mel" [1, 100, B] -> "audio" [1, 512 B], frame j a sine of TONE_HZ
   (whole periods, restarting each frame) scaled by the mean of column j, 0 below 0.
@@ -148,7 +149,11 @@ def fm_decoder(path):
         helper.make_node("Mul", ["level", "gain"], ["target"]),
         helper.make_node("Sub", ["target", "x"], ["towards"]),
         helper.make_node("Sub", ["one", "t"], ["left"]),
-        helper.make_node("Div", ["towards", "left"], ["plain"]),
+        helper.make_node("Div", ["towards", "left"], ["pull"]),
+        # ... and the drift L t x, which the state and the time both move.
+        helper.make_node("Mul", ["text_condition", "t"], ["level_time"]),
+        helper.make_node("Mul", ["level_time", "x"], ["drift"]),
+        helper.make_node("Add", ["pull", "drift"], ["plain"]),
     ]
     if WIDE:
         nodes.append(helper.make_node("Concat", ["x", "text_condition", "speech_condition"], ["joined"], axis=2))

@@ -4,16 +4,19 @@
 // the library at 0.8x the bare loop's speed or better. The whole hour also reports what writing
 // a fresh buffer of the result's size costs alone, which a one-off caller pays, and is held to
 // the goal with a result made afresh by each call (computeFlat on a new extractor, and
-// computeFlatTransposed, as the offline diarizers call it): the kernel's work of handing out
-// its memory counts in the case.
+// computeFlatTransposed, as the offline diarizers call it) beside the bare loop writing into
+// fresh memory of the same size: the kernel's work of handing out that memory counts in both.
 // The streaming recognisers call the front end through NemotronMelExtractor, once per chunk, each
 // chunk's tensor dropped before the next: its line runs that call over the whole hour.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
+#include <sys/mman.h>
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <random>
 #include <span>
 #include <vector>
@@ -89,7 +92,9 @@ class BareFftw {
   BareFftw(const BareFftw&) = delete;
   BareFftw& operator=(const BareFftw&) = delete;
 
-  std::int64_t run(std::span<const float> audio) {
+  // With `bands`, each frame's first kBands power values go to bands + t * kBands, as a
+  // frame-major result of as many values a frame would hold them.
+  std::int64_t run(std::span<const float> audio, float* bands = nullptr) {
     constexpr int offset = (kN - kWin) / 2;
     const auto size = static_cast<std::int64_t>(audio.size());
     const std::int64_t total = (size + 2 * (kN / 2) - kWin) / kHop + 1;
@@ -106,6 +111,7 @@ class BareFftw {
       }
       fftwf_execute(plan_);
       powerOf(spectrum_, kN / 2 + 1, power_.data());
+      if (bands != nullptr) std::memcpy(bands + t * kBands, power_.data(), sizeof(float) * kBands);
       benchmark::DoNotOptimize(power_.data());
     }
     return total;
@@ -113,6 +119,13 @@ class BareFftw {
 
  private:
   static constexpr int kN = 512, kHop = 160, kWin = 400;
+
+ public:
+  static constexpr int kBands = 128;
+
+  static std::size_t framesOf(std::span<const float> audio) { return (audio.size() + 2 * (kN / 2) - kWin) / kHop + 1; }
+
+ private:
   std::array<float, kWin> window_{};
   std::array<float, kN / 2 + 1> power_{};
   float* frame_ = nullptr;
@@ -156,16 +169,38 @@ void BM_LogMelOneHour(benchmark::State& state) {
               quillory::bench::median(touches), kRounds);
 }
 
+// A fresh buffer of `bytes`, in the kernel's cheapest memory for it: asked for huge pages, so
+// that its first writes fault once per 2 MiB (where the kernel must compact memory for them first,
+// that costs what small pages do).
+struct FreshPages {
+  static constexpr std::size_t kHuge = std::size_t{2} << 20;
+  explicit FreshPages(std::size_t bytes) : data(std::aligned_alloc(kHuge, (bytes + kHuge - 1) / kHuge * kHuge)) {
+    if (data == nullptr) throw std::bad_alloc();
+    ::madvise(data, (bytes + kHuge - 1) / kHuge * kHuge, MADV_HUGEPAGE);
+  }
+  ~FreshPages() { std::free(data); }
+  FreshPages(const FreshPages&) = delete;
+  FreshPages& operator=(const FreshPages&) = delete;
+  void* data;
+};
+
 // A result made afresh by every call, as a one-off caller gets it: computeFlat on a new
 // extractor's first call, and computeFlatTransposed, which the offline diarizers call once per
-// recording. The case pays for the memory of its result, which the bare loop does not write.
+// recording. The case pays for the memory of its result, and so does the bare loop, which writes
+// 128 of each frame's power values into fresh memory of the result's size, frame after frame.
 void BM_LogMelFreshResult(benchmark::State& state) {
   const auto whole = pieces(0);
   const bool transposed = state.range(0) == 1;
   BareFftw bare;
+  const std::size_t bytes = sizeof(float) * BareFftw::kBands * BareFftw::framesOf(whole[0]);
   for (auto _ : state) {
     const auto result = quillory::bench::pairedRuns(
-        kRounds, [&] { bare.run(whole[0]); },
+        kRounds,
+        [&] {
+          const FreshPages fresh(bytes);
+          bare.run(whole[0], static_cast<float*>(fresh.data));
+          benchmark::DoNotOptimize(fresh.data);
+        },
         [&] {
           sonwick::AudioMelSpectrogram mel;
           const auto fresh = transposed ? mel.computeFlatTransposed(whole[0]) : mel.computeFlat(whole[0]);
@@ -175,8 +210,8 @@ void BM_LogMelFreshResult(benchmark::State& state) {
     quillory::bench::reportPaired(state, result,
                                   std::string("log-mel, one hour into a fresh result (") +
                                       (transposed ? "computeFlatTransposed" : "computeFlat on a new extractor") +
-                                      "), speed vs bare FFTW >= 0.8",
-                                  "bare FFTW", true);
+                                      "), speed vs bare FFTW into fresh memory >= 0.8",
+                                  "bare FFTW into fresh memory", true);
   }
 }
 

@@ -392,6 +392,37 @@ long streamRow(float* row, const float* tile, long from, long end, bool last) {
 #endif
 }
 
+// Frames [0, count) of a group's values (band m of frame g at values[m * kFrames + g]) frame after
+// frame into `out` (frame g at out + g * nMels). For a result past the caches (`streamed`, `out`
+// on a cache line and nMels a multiple of a line) four frames are turned at a time and written
+// with stores that bypass the caches, each line of a frame whole before the next; otherwise value
+// by value through the caches.
+void writeFrames(const float* values, int nMels, int count, bool streamed, float* out) {
+  int g = 0;
+#ifdef SONWICK_STREAMING_STORES
+  if (streamed) {
+    for (; g + 4 <= count; g += 4) {
+      float* frames = out + static_cast<std::size_t>(g) * nMels;
+      for (int m = 0; m < nMels; m += 4) {
+        const float* bands = values + static_cast<std::size_t>(m) * kFrames + g;
+        __m128 f0 = _mm_loadu_ps(bands), f1 = _mm_loadu_ps(bands + kFrames);
+        __m128 f2 = _mm_loadu_ps(bands + 2 * kFrames), f3 = _mm_loadu_ps(bands + 3 * kFrames);
+        _MM_TRANSPOSE4_PS(f0, f1, f2, f3);
+        _mm_stream_ps(frames + m, f0);
+        _mm_stream_ps(frames + nMels + m, f1);
+        _mm_stream_ps(frames + 2 * nMels + m, f2);
+        _mm_stream_ps(frames + 3 * nMels + m, f3);
+      }
+    }
+  }
+#else
+  (void)streamed;
+#endif
+  for (; g < count; ++g) {
+    for (int m = 0; m < nMels; ++m) out[static_cast<std::size_t>(g) * nMels + m] = values[m * kFrames + g];
+  }
+}
+
 // The frame of `row` at or before `frame` (and at most a line before it) where a cache line of the
 // row begins; `frame` itself when it is the row's first.
 long lineStartAtOrBefore(const float* row, long frame) {
@@ -661,7 +692,8 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
   // stores it grouped). A streamed result's block of groups fills the tile logs_ (band m of the
   // block's frame j at m * kTile + kGroup + j), whose rows then go out in whole lines; the values
   // of a band's last line not yet complete stay in the kGroup floats before the block's, to go
-  // with the next block. The frame-major layout turns each group's values as they come.
+  // with the next block. The frame-major layout turns each group's values as they come, past the
+  // caches too when the result is streamed (see writeFrames).
   constexpr long kBlock = 4 * kGroup;
   constexpr long kTile = kGroup + kBlock;
   static_assert(kGroup >= kLineFloats && kBlock % kLineFloats == 0);
@@ -670,7 +702,9 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
   signal_.resize(static_cast<std::size_t>(winLength_));
   energies_.resize(static_cast<std::size_t>(nMels_) * kGroup);
   logs_.resize(static_cast<std::size_t>(nMels_) * kTile);
-  const bool streamed = !transposed && result.mel.size() * sizeof(float) >= kStreamedResultBytes;
+  const bool streamed = result.mel.size() * sizeof(float) >= kStreamedResultBytes &&
+                        (!transposed || (nMels_ % kLineFloats == 0 &&
+                                         reinterpret_cast<std::uintptr_t>(result.mel.data()) % 64 == 0));
   for (long first = 0; first < frames; first += kGroup) {
     const int inGroup = static_cast<int>(std::min<long>(kGroup, frames - first));
     const long inBlockAt = first % kBlock;
@@ -687,11 +721,7 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
     }
     if (transposed) {
       melValues(spectra_, powerSpec_.data(), energies_.data(), logs_.data(), kGroup);
-      const float* e = logs_.data();
-      float* out = &result.mel[static_cast<std::size_t>(first * nMels_)];
-      for (int g = 0; g < inGroup; ++g) {
-        for (int m = 0; m < nMels_; ++m) out[g * nMels_ + m] = e[m * kGroup + g];
-      }
+      writeFrames(logs_.data(), nMels_, inGroup, streamed, &result.mel[static_cast<std::size_t>(first * nMels_)]);
       continue;
     }
     if (!streamed) {

@@ -303,9 +303,10 @@ TEST(AudioMelSpectrogram, AReusedBufferHoldsWhatAFreshOneWould) {
   }
 }
 
-// A band-major result too large for the caches is written past them, in whole cache lines of each
-// band's row, the values of a line not yet complete kept for the next block: every band's row,
-// whatever its alignment, holds what the frame-major layout (written through the caches) holds.
+// A result too large for the caches is written past them: band-major in whole cache lines of each
+// band's row, the values of a line not yet complete kept for the next block, and frame-major four
+// frames turned at a time (the last few frames one by one). Every band's row, whatever its
+// alignment, holds what the frame-major layout holds.
 TEST(AudioMelSpectrogram, AResultWrittenPastTheCachesHoldsEveryValue) {
   std::vector<float> signal(160 * 33000 + 123);
   for (std::size_t i = 0; i < signal.size(); ++i) {

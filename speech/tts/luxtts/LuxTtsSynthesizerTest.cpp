@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "platform/log/Logger.h"
 #include "speech/diarization/ToneModelHub.h"
@@ -53,6 +54,29 @@ class LuxTtsSynthesizerTest : public ::testing::Test {
       for (std::size_t k = 0; k < 100; ++k) sum += 0.1 * mel[f][k] * (1 + static_cast<double>(f % 7) / 6) * (1 + static_cast<double>(k) / 50);
     }
     return 1 + 0.25 * sum / (1024.0 * 100);
+  }
+  // The mel the vocoder is given for the G generated frames after P prompt frames, frame by frame
+  // (10 x the decoder's last predicted end), when every frame holds a token of `level`. The tone
+  // decoder's velocity at time t is v = (0.1 level gain - x) / (1 - t) + level t x; an anchor step
+  // moves the state by (t' - t) v, and the last one predicts x + (1 - t) v, over the times 0, 1/7,
+  // 1/3, 3/5 and 1 (four steps, shift 0.5). The state starts at the seed's noise.
+  static std::vector<double> generatedMel(int P, int G, double level, double gain) {
+    constexpr double times[] = {0, 1.0 / 7, 1.0 / 3, 0.6, 1};
+    const auto noise = LuxTtsSynthesizer::noise(42, static_cast<std::size_t>(P + G) * 100);
+    std::vector<double> mel;
+    for (std::size_t i = static_cast<std::size_t>(P) * 100; i < noise.size(); ++i) {
+      double x = noise[i];
+      const auto velocity = [&](double t) { return (0.1 * level * gain - x) / (1 - t) + level * t * x; };
+      for (int k = 0; k < 3; ++k) x += (times[k + 1] - times[k]) * velocity(times[k]);
+      mel.push_back(10 * (x + (1 - times[3]) * velocity(times[3])));
+    }
+    return mel;
+  }
+  // What the tone vocoder plays at the peak of each generated frame: the mean of its mel.
+  static std::vector<double> framePeaks(const std::vector<double>& mel) {
+    std::vector<double> peaks;
+    for (std::size_t at = 0; at < mel.size(); at += 100) peaks.push_back(std::accumulate(mel.begin() + at, mel.begin() + at + 100, 0.0) / 100);
+    return peaks;
   }
   template <typename Action>
   static void expectError(Kind kind, const std::string& message, Action action) {
@@ -169,11 +193,14 @@ TEST_F(LuxTtsSynthesizerTest, FillsTheModelTensorsAndStepsTheSchedule) {
   const auto speech = steps[0].inputs.at("speech_condition").toFloats();
   EXPECT_NE(speech[9 * 100], 0.0F);
   EXPECT_EQ(speech[10 * 100], 0.0F);
-  // The vocoder sees the generated frames x 10 and ln(1e-7) past them.
+  // The vocoder sees the generated frames x 10, feature by feature, and ln(1e-7) past them.
   const auto mel = loader_.callsOf("Vocoder282.mlmodelc")[0].inputs.at("mel").toFloats();
-  const double level = 0.5 * decoderGain(luxttstest::tone(10 * 256));
-  EXPECT_NEAR(mel[0], level, 1e-5);
-  EXPECT_NEAR(mel[14], level, 1e-5);
+  const auto expected = generatedMel(10, 15, 0.5, decoderGain(luxttstest::tone(10 * 256)));
+  double worst = 0;
+  for (std::size_t j = 0; j < 15; ++j) {
+    for (std::size_t k = 0; k < 100; ++k) worst = std::max(worst, std::fabs(mel[k * 282 + j] - expected[j * 100 + k]));
+  }
+  EXPECT_LT(worst, 1e-5);
   EXPECT_FLOAT_EQ(mel[15], -16.118095F);
   EXPECT_EQ(result.samples.size(), 14u * 512);
   ASSERT_FALSE(capture.sink().messages().empty());
@@ -182,7 +209,8 @@ TEST_F(LuxTtsSynthesizerTest, FillsTheModelTensorsAndStepsTheSchedule) {
 
 TEST_F(LuxTtsSynthesizerTest, TheAudioFollowsEveryInputOfTheDecoder) {
   // P 10, G 15, F 25, all phonemes: each generated frame is a sine of 4 periods whose peak, sample
-  // 32 of its 512, is 0.5 x the decoder's gain, which the prompt's features (their frames, their
+  // 32 of its 512, is the mean of the frame's mel. That follows the seed's noise, the time and
+  // state of every step, and the decoder's gain, which the prompt's features (their frames, their
   // features, their scale, the prompt's raise when quiet), the guidance and the frame mask move.
   // The prompt swells, so that its frames differ.
   const LuxTtsSynthesizer synthesizer(AppLogger("LuxTtsSynthesizer"), store_);
@@ -191,20 +219,26 @@ TEST_F(LuxTtsSynthesizerTest, TheAudioFollowsEveryInputOfTheDecoder) {
     auto prompt = luxttstest::tone(10 * 256, amplitude);
     for (std::size_t i = 0; i < prompt.size(); ++i) prompt[i] *= 0.2F + static_cast<float>(i) / 2560;
     const auto samples = synthesizer.synthesize({kPhone, kPhone}, {kPhone, kPhone, kPhone}, prompt, 1, 42).samples;
-    const double expected = 0.5 * decoderGain(prompt) * std::min(1.0, rmsOf(prompt) / 0.1);
+    const auto peaks = framePeaks(generatedMel(10, 15, 0.5, decoderGain(prompt)));
+    const double scale = std::min(1.0, rmsOf(prompt) / 0.1);
     ASSERT_EQ(samples.size(), 14u * 512);
-    for (std::size_t j = 0; j < 14; ++j) EXPECT_NEAR(samples[j * 512 + 32], expected, 1e-5) << "frame " << j;
+    for (std::size_t j = 0; j < 14; ++j) EXPECT_NEAR(samples[j * 512 + 32], peaks[j] * scale, 1e-5) << "frame " << j;
   }
 }
 
 TEST_F(LuxTtsSynthesizerTest, ScalesQuietPromptsAndClipsTheOutput) {
+  // P 100, G 100: the loudest of the 99 frames played.
+  const auto loudest = [](float amplitude) {
+    const auto peaks = framePeaks(generatedMel(100, 100, 0.5, decoderGain(luxttstest::tone(100 * 256, amplitude))));
+    return *std::max_element(peaks.begin(), peaks.end() - 1);
+  };
   float peak = 0;
   for (const float s : run(1, 1, 100 * 256, 1.0F, 0.5F).samples) peak = std::max(peak, std::fabs(s));
-  EXPECT_NEAR(peak, 0.5 * decoderGain(luxttstest::tone(100 * 256, 0.5F)), 1e-3);  // RMS 0.35: unchanged
+  EXPECT_NEAR(peak, loudest(0.5F), 1e-3);  // RMS 0.35: unchanged
   peak = 0;
   // RMS 0.05 (amplitude 0.0707): analysed at twice its level, the output halved.
   for (const float s : run(1, 1, 100 * 256, 1.0F, 0.0707107F).samples) peak = std::max(peak, std::fabs(s));
-  EXPECT_NEAR(peak, 0.25 * decoderGain(luxttstest::tone(100 * 256, 0.0707107F)), 2e-3);
+  EXPECT_NEAR(peak, 0.5 * loudest(0.0707107F), 2e-3);
   const LuxTtsSynthesizer synthesizer(AppLogger("LuxTtsSynthesizer"), store_);
   const auto loud = synthesizer.synthesize({kPhone}, std::vector<int>(2, luxttstest::kLoud), luxttstest::tone(50 * 256), 1, 1);
   peak = 0;

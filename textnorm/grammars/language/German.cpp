@@ -52,13 +52,14 @@ Language german() {
   l.one = "ein";
   // "eine Stunde", "ein Tag", "ein Jahr": one before a noun takes its gender, told from the
   // endings German grammars give as feminine ("-e", "-ung", "-heit", "-keit", "-schaft", "-ion",
-  // "-tät", "-ik", "-ur", "-enz", "-anz", "-ei", "-in") and the exceptions they name: the
-  // weak masculines and the neuters in "-e", and the masculines and neuters of the other endings.
+  // "-tät", "-ik", "-ur", "-enz", "-anz", "-ei", "-in", "-a") and the exceptions they name: the
+  // weak masculines and the neuters in "-e", and the masculines and neuters of the other endings;
+  // and the feminines of no such ending: women ("Mutter", "Tochter") and the feminines in "-er".
   l.counted.masculine = {{"eins", "ein"}};
   l.counted.feminine = {{"eins", "eine"}};
   l.counted.capitalNouns = true;
   l.counted.compounds = true;
-  l.counted.feminineEndings = {"e", "ung", "heit", "keit", "schaft", "ion", "tät", "ik", "ur", "enz", "anz", "ei", "in", "itis", "thek"};
+  l.counted.feminineEndings = {"e", "ung", "heit", "keit", "schaft", "ion", "tät", "ik", "ur", "enz", "anz", "ei", "in", "itis", "thek", "a"};
   l.counted.masculineEndings = {"ein", "ee"};
   l.counted.masculineNouns = {
       // masculine in "-e"
@@ -74,6 +75,9 @@ Language german() {
       "Pazifik", "Atlantik", "Mosaik", "Abitur", "Futur", "Flur", "Schwur", "Azur", "Tanz", "Kranz", "Schwanz", "Glanz",
       "Lenz", "Ei", "Blei", "Brei", "Papagei", "Schrei", "Knie", "Genie", "Termin", "Benzin", "Magazin", "Kamin",
       "Vitamin", "Delfin", "Pinguin", "Protein", "Cousin", "Rubin", "Urin", "Zeppelin", "Harlekin",
+      "Opa", "Papa", "Puma", "Panda", "Gorilla", "Koala", "Thema", "Drama", "Komma", "Schema", "Klima", "Dogma",
+      "Aroma", "Koma", "Trauma", "Asthma", "Charisma", "Karma", "Plasma", "Panorama", "Prisma", "Stigma", "Magma",
+      "Rheuma", "Lemma", "Sofa", "Delta", "Alpha", "Beta", "Gamma", "Lama", "Extra",
       // compounds whose last part is not the listed noun it ends in
       "Aufwand", "Vorwand", "Einwand", "Verlust", "Ballast", "Kompost"};
   l.counted.feminineNouns = {"Idee", "Allee", "Fee", "Tournee", "Armee", "Frau", "Hand", "Nacht", "Stadt", "Welt", "Zeit",
@@ -82,6 +86,10 @@ Language german() {
                              "Saat", "Braut", "Haut", "Last", "Lust", "Brust", "Burg", "Bucht", "Flucht", "Frucht",
                              "Furcht", "Schrift", "Sicht", "Pflicht", "Schicht", "Geschichte", "Nuss", "Not", "Fahrt",
                              "Form", "Zukunft", "Ankunft", "Auskunft", "Vernunft", "Mark", "Gestalt", "Gefahr",
+                             // women, and the feminines in "-er"
+                             "Mutter", "Tochter", "Schwester", "Nummer", "Mauer", "Butter", "Schulter", "Oper",
+                             "Feder", "Kammer", "Klammer", "Feier", "Leber", "Trauer", "Ziffer", "Wimper", "Ader",
+                             "Faser", "Folter", "Dauer", "Auster", "Elster", "Natter", "Zither",
                              // words whose end is a listed noun without being it
                              "Wende", "Legende", "Dividende", "Metropole", "Giraffe", "Distanz", "Substanz",
                              "Instanz", "Exzellenz", "Turbulenz", "Ambivalenz", "Prävalenz", "Äquivalenz"};

@@ -23,6 +23,15 @@ bool in_numeral_word(const ScalarText& chars, std::size_t from, std::size_t to, 
   return false;
 }
 
+bool in_repeated_counter(const ScalarText& chars, std::size_t from, std::size_t to, CharClass numeral) {
+  if (to != from + 1 || chars[from] != U'一' || to >= chars.size()) return false;
+  const char32_t counter = chars[to];
+  if (numeral(counter) || counter < U'\u3040') return false;
+  const bool first = to + 2 < chars.size() && chars[to + 1] == U'一' && chars[to + 2] == counter;
+  const bool second = from >= 2 && chars[from - 2] == U'一' && chars[from - 1] == counter;
+  return first || second;
+}
+
 bool in_dictionary_word(const ScalarText& chars, std::size_t from, std::size_t to, const NumeralDictionary& dictionary) {
   const std::size_t longest = dictionary.longest;
   if (to - from >= longest) return false;

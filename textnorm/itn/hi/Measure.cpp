@@ -232,6 +232,15 @@ std::optional<Piece> measureAt(const Words& w, const std::vector<UnitAt>& unitAt
 
 }  // namespace
 
+bool starts_unit(std::string_view word) {
+  for (const auto& unit : units()) {
+    for (const auto& form : unit.forms) {
+      if (form.front() == word) return true;
+    }
+  }
+  return false;
+}
+
 std::string process(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);

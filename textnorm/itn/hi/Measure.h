@@ -7,6 +7,10 @@
 
 namespace textnorm::itn::hi::measure {
 
+// Whether a spoken unit of this pass starts with `word` ("किलो", "घन" of "घन फीट"): after it a
+// number is a measure.
+bool starts_unit(std::string_view word);
+
 std::string process(std::string_view text);
 
 }  // namespace textnorm::itn::hi::measure

@@ -109,12 +109,39 @@ TEST(HindiPipeline, SayingsKeepTheirNumberWords) {
       {"एक अनार सौ बीमार", "एक अनार सौ बीमार"}, {"एक तीर से दो शिकार", "एक तीर से दो शिकार"},
       {"तीन में न तेरह में", "तीन में न तेरह में"}, {"दो और दो पाँच", "दो और दो पाँच"}, {"सात फेरे", "सात फेरे"},
       {"चार किताबें", "४ किताबें"},          {"सात दिन", "७ दिन"},               {"चार दिन की छुट्टी", "४ दिन की छुट्टी"},
-      {"छत्तीस का", "३६ का"},
+      {"छत्तीस का", "३६ का"},          {"उन्नीस बीस का फर्क", "उन्नीस बीस का फर्क"}, {"तीन तेरह", "तीन तेरह"},
+      {"उन्नीस बीस को", "१९:२० को"},
   };
   for (std::size_t f = 0; f < std::size(frames); ++f) {
     for (const auto& [form, written] : forms) {
       const std::string text = std::string(frames[f].first) + form + frames[f].second;
       EXPECT_EQ(normalize_hi(text), std::string(around[f].first) + written + around[f].second) << text;
+    }
+  }
+}
+
+// साढ़े and पौने before an hour and a unit count the unit: every spoken unit of the measure pass
+// makes a measure there, never a clock time, as it does after सवा.
+TEST(HindiPipeline, AQuarterOrAHalfBeforeAUnitIsAMeasure) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"मुझे ", " चाहिए"}, {"कुल ", " हुआ।"}};
+  const std::pair<const char*, const char*> amounts[] = {{"साढ़े पांच", "५.५"}, {"पौने पांच", "४.७५"}, {"सवा पांच", "५.२५"}};
+  const std::pair<const char*, const char*> units[] = {
+      {"वर्गसेंटीमीटर", "cm²"}, {"वर्ग सेंटीमीटर", "cm²"}, {"क्यूबिकमिलीमीटर", "mm³"}, {"क्यूबिक मिलीमीटर", "mm³"},
+      {"घन मिलीमीटर", "mm³"},   {"वर्ग माइक्रोमीटर", "µm²"}, {"घन फीट", "ft³"},          {"घनफीट", "ft³"},
+      {"किलोमीटर प्रति घंटा", "km/h"}, {"मील प्रति घंटा", "mi/h"}, {"मीट्रिक टन", "t"},  {"मिलीमीटर", "mm"},
+      {"मिलिग्राम", "mg"},      {"माइक्रॉन", "µm"},          {"सेल्सियस", "°C"},         {"डेसिग्राम", "dg"},
+      {"कैल्विन", "K"},         {"किलोमीटर", "km"},          {"हेक्टेयर", "ha"},         {"ऐंपीयर", "A"},
+      {"गैलन", "gal"},          {"महीने", "mo"},             {"महीना", "mo"},            {"दर्जन", "doz"},
+      {"लीटर", "L"},            {"पिंट", "pt"},              {"ग्राम", "g"},             {"इंच", "in"},
+      {"फुट", "ft"},            {"एकड़", "ac"},              {"किग्रा", "kg"},           {"किलोग्राम", "kg"},
+      {"किलो", "kg"},           {"मीटर", "m"},               {"वर्ष", "yr"},             {"घंटे", "h"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [amount, number] : amounts) {
+      for (const auto& [unit, symbol] : units) {
+        const std::string text = std::string(before) + amount + " " + unit + after;
+        EXPECT_EQ(normalize_hi(text), std::string(before) + number + " " + symbol + after) << text;
+      }
     }
   }
 }

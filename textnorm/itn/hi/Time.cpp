@@ -1,6 +1,7 @@
 #include "textnorm/itn/hi/Time.h"
 
 #include "textnorm/itn/hi/Cardinal.h"
+#include "textnorm/itn/hi/Measure.h"
 
 #include <vector>
 
@@ -93,15 +94,7 @@ bool is_minute_word(std::string_view word) { return word == "मिनट"; }
 
 bool is_second_word(std::string_view word) { return word == "सेकंड" || word == "सेकण्ड"; }
 
-bool is_unit_word(std::string_view word) {
-  for (const std::string_view unit :
-       {"घन", "इंच", "फुट", "मीटर", "लीटर", "पिंट", "गैलन", "एकड़", "वर्ष", "वर्ग", "घंटे", "ग्राम", "महीने", "महीना", "दर्जन",
-        "दशमलव", "किग्रा", "ऐंपीयर", "कैल्विन", "मीट्रिक", "किलोमीटर", "मिलीमीटर", "हेक्टेयर", "सेल्सियस", "माइक्रॉन",
-        "मिलिग्राम", "डेसिग्राम", "वर्गसेंटीमीटर", "क्यूबिकमिलीमीटर"}) {
-    if (word == unit) return true;
-  }
-  return false;
-}
+bool is_unit_word(std::string_view word) { return word == "दशमलव" || measure::starts_unit(word); }
 
 NumberBefore number_before_unit(const Words& w, std::size_t start, bool (*unit)(std::string_view)) {
   std::size_t end = start;
@@ -148,7 +141,7 @@ std::string process(std::string_view text) {
     if (!piece && i + 1 < n) {
       const auto hour = hourWord(w[i], 1);
       const auto minutes = cardinal::word_to_value(w[i + 1]);
-      const bool thirdFree = i + 2 >= n || cardinal::is_function_word(w[i + 2]);
+      const bool thirdFree = i + 2 >= n || cardinal::is_function_word(without_trailing_mark(w[i + 2]));
       const bool afterDigits = !pieces.empty() && isDevanagariDigits(pieces.back());
       // After a number, over "और" or "या" too ("एक और एक ग्यारह"), the pair goes on a chain of numbers.
       const bool afterNumber = (i > 0 && cardinal::is_number_or_scale(w[i - 1])) ||

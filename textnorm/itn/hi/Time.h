@@ -19,7 +19,8 @@ std::string format_clock(std::int64_t hour, std::optional<std::int64_t> minutes,
 
 bool is_minute_word(std::string_view word);
 bool is_second_word(std::string_view word);
-// The words after which a number is a measure, not a time ("मीटर", "घंटे", ...).
+// The words after which a number is a measure, not a time: the first word of a spoken unit
+// ("किलो", "घंटे", ...) and the decimal point.
 bool is_unit_word(std::string_view word);
 
 struct NumberBefore {

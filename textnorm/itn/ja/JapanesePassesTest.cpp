@@ -127,6 +127,39 @@ TEST(JapanesePipeline, NumeralsInsideDictionaryWordsStay) {
   check(normalize_ja, {{"三十一石二鳥", "31石2鳥"}, {"十三日坊主", "13日坊主"}, {"一石二十鳥", "1石20鳥"}});
 }
 
+// A counter said twice after 一 is one by one, no count, in every pass, while the same counter
+// after another number, or once, counts.
+TEST(JapanesePipeline, CountersSaidTwiceAfterOneStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"彼は", "に聞く"}, {"まさに", "です。"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一人一人", "一人一人"}, {"一歩一歩", "一歩一歩"}, {"一日一日", "一日一日"}, {"一枚一枚", "一枚一枚"},
+      {"一回一回", "一回一回"}, {"一時一時", "一時一時"}, {"一円一円", "一円一円"}, {"一つ一つ", "一つ一つ"},
+      {"一人ずつ", "1人ずつ"}, {"二人二人", "2人2人"}, {"一人二人", "1人2人"}, {"十一人十一人", "11人11人"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_ja(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
+// A numeral and a counter before 的 make an adjective, no count, in every pass; the same counter
+// without 的, or 的 after a counter of three kanji or after the numeral itself, counts.
+TEST(JapanesePipeline, CountersBeforeTheAdjectiveSuffixStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"それは", "な問題だ"}, {"まさに", "に。"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一時的", "一時的"}, {"二次的", "二次的"}, {"一面的", "一面的"}, {"三次元的", "三次元的"}, {"一元的", "一元的"},
+      {"一時", "1時"}, {"二次", "2次"}, {"三次元", "3次元"}, {"三日間", "3日間"}, {"一的", "1的"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_ja(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 TEST(JapaneseTime, WritesHoursAndMinutes) {
   check(time::process, {
       {"三時十五分", "3時15分"},

@@ -175,7 +175,8 @@ constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictio
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   // 几 makes the numeral beside it no number: "几十万", "十几个".
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
-  return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary);
+  return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
+         cjk::in_repeated_counter(chars, from, to, is_numeral);
 }
 
 bool is_numeral(char32_t c) {

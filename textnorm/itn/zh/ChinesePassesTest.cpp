@@ -155,9 +155,33 @@ TEST(ChinesePipeline, NumeralsInsideDictionaryWordsStayInEveryPass) {
       {"一点一点", "一点一点"}, {"一点一滴", "一点一滴"}, {"三点一线", "三点一线"}, {"一点两点", "一点两点"},
       {"一元复始", "一元复始"}, {"二元论", "二元论"}, {"一元方程", "一元方程"},
       {"一点儿", "一点儿"}, {"一块儿", "一块儿"}, {"一个劲儿", "一个劲儿"},
+      // Adverbs: "almost", "further", "once and for all", "doggedly", "at the same time".
+      {"差一点", "差一点"}, {"进一步", "进一步"}, {"一次性", "一次性"}, {"一个劲地", "一个劲地"}, {"同一时间", "同一时间"},
+      {"加一点", "加一点"}, {"一次", "1次"}, {"一步", "1步"}, {"三点", "3点"},
       // Decimals, hours and amounts said the same way.
       {"十点五", "10.5"}, {"二点六", "2.6"}, {"一点六亿", "1.6亿"}, {"三点五公斤", "3.5公斤"}, {"一点一米", "1.1米"},
       {"一点四十五分", "01:45"}, {"三点钟", "3点钟"}, {"一元", "¥1"}, {"五元五角", "¥5.5"}, {"二十元", "¥20"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
+// A dictionary word stays before a date's 年, 月 or 日 too, and a counter said twice after 一 is
+// one by one, no count, in every pass; a date and a count beside them still read.
+TEST(ChinesePipeline, WordsBeforeADateCharacterAndCountersSaidTwiceStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他", "地来"}, {"真是", "。"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一年四季", "一年四季"}, {"一日三餐", "一日三餐"}, {"三年五载", "三年五载"}, {"一日千里", "一日千里"},
+      {"一日之计", "一日之计"}, {"百年大计", "百年大计"}, {"一日不见", "一日不见"}, {"五月花", "五月花"},
+      {"一个一个", "一个一个"}, {"一步一步", "一步一步"}, {"一天一天", "一天一天"}, {"一次一次", "一次一次"},
+      {"一张一张", "一张一张"}, {"一元一元", "一元一元"}, {"一年一年", "一年一年"}, {"一点一点", "一点一点"},
+      // Dates and counts.
+      {"一月一日", "1月1日"}, {"三年", "3年"}, {"二零二四年三月五日", "2024年3月5日"}, {"一个人", "1个人"},
+      {"一个两个", "1个2个"}, {"十一个十一个", "11个11个"}, {"一元", "¥1"}, {"三个三个", "3个3个"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {

@@ -22,12 +22,13 @@ std::optional<std::string> yearDigits(std::u32string_view run) {
 }  // namespace
 
 std::string convert_before(std::string_view text, char32_t marker) {
-  return cjk::rewrite_runs_before(text, std::u32string_view(&marker, 1), cardinal::is_numeral, cardinal::zh_to_digits);
+  return cjk::rewrite_runs_before(text, std::u32string_view(&marker, 1), cardinal::is_numeral, cardinal::zh_to_digits, {},
+                                  cardinal::in_word);
 }
 
 std::string process(std::string_view text) {
   const std::string era = cjk::replace_all(cjk::replace_all(text, "纪元前", "公元前"), "纪元", "公元");
-  const std::string years = cjk::rewrite_runs_before(era, U"年", cardinal::is_numeral, yearDigits);
+  const std::string years = cjk::rewrite_runs_before(era, U"年", cardinal::is_numeral, yearDigits, {}, cardinal::in_word);
   return convert_before(convert_before(years, U'月'), U'日');
 }
 

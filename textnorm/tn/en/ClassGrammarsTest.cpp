@@ -259,7 +259,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"$0.01", "one cent"}, {"$.5", "fifty cents"}, {"$1.500", "one dollar fifty cents"},
                        {"$1,234.56", "one thousand two hundred and thirty four dollars fifty six cents"},
                        {"$1005", "one thousand and five dollars"}, {"$ 5", "five dollars"}, {"$1 000", "-"},
-                       {"$1,,000", "-"}, {"$-5", "-"}, {"$", "-"}, {"5$", "-"}, {"-$5", "-"},
+                       {"$1,,000", "-"}, {"$-5", "-"}, {"$", "-"}, {"5$", "-"}, {"-$5", "-"}, {"5", "-"},
                        {"$2.5M", "two point five million dollars"}, {"$3B", "three billion dollars"},
                        {"$7 thousand", "seven thousand dollars"}, {"$1,500.5 million", "-"},
                        {"$15/hr", "fifteen dollars per hour"}, {"$1/d", "one dollar per day"}, {"$15/hour", "-"},
@@ -396,7 +396,7 @@ TEST(ClassGrammars, EveryMemberOfTheSmallTables) {
       {"Jun", "june"},        {"jul.", "july"},         {"Aug", "august"},      {"sep", "september"},
       {"Sept.", "september"}, {"OCT", "october"},       {"nov", "november"},    {"Dec.", "december"}};
   for (const auto& [written, month] : months) EXPECT_EQ(date::parse(std::string(written) + " 5"), std::string(month) + " fifth") << written;
-  for (const char* no : {"Ja 5", "Janu 5", "Sephappy 5", "July. 5"}) EXPECT_EQ(date::parse(no), std::nullopt) << no;
+  for (const char* no : {"Ja 5", "Janu 5", "Sephappy 5", "July. 5", ". 5", "5 ."}) EXPECT_EQ(date::parse(no), std::nullopt) << no;
   check(time::parse, {{"7 a.m.", "seven AM"}, {"7 p.m.", "seven PM"}, {"7 a.m", "seven AM"}, {"7 p.m", "seven PM"},
                       {"7am", "seven AM"}, {"7 PM", "seven PM"}, {"7 P.M.", "seven PM"}, {"7 m", "-"}});
   for (const char* zone : {"est", "pst", "cst", "mst", "gmt", "utc"}) {
