@@ -18,7 +18,9 @@ input and output names and data types, "vocab.json" and the default voice; "ANE"
 - KokoroNoise_v2: "x_source_0" and "x_source_1" [1, 1, 2F] = the F0 curve (the vocoder adds 1 to
   the whole of its output when they are not the F0 curve it is given);
 - KokoroVocoder: "x_pre" [1, 600 F], frame f a sine (amplitude 0.5, phase restarting at each frame)
-  at the F0 of the frame (its first value), so a silenced frame is silent;
+  at the F0 of the frame (its first value), so a silenced frame is silent; the whole output is
+  lifted by 1 when, on a voiced value, "N_pred" is not (F0 - 100) / 1000 or "asr" not the id of
+  F0 = 100 + 10 x id;
 - KokoroTail_v2: "audio" = "x_pre".
 The vocabulary gives the lower-case letters the ids 2, 6, 10, ... (100 + 10 x id is a multiple of
 40 Hz, so their sines run on across frames), punctuation, upper-case letters and the IPA symbols
@@ -224,6 +226,24 @@ def noise(path):
     save(graph, path, META)
 
 
+def hz_gap(nodes, tag, given, shape, scale, hz):
+    """Appends `tag`_gap: the largest |100 + scale x `given` - `hz`| where `hz` is above 0, `given`
+    reshaped by the constant `shape` to the form of `hz`."""
+    nodes += [
+        helper.make_node("Greater", [hz, "no_hz"], [tag + "_voiced_b"]),
+        helper.make_node("Cast", [tag + "_voiced_b"], [tag + "_voiced"], to=F32),
+        helper.make_node("Cast", [given], [tag + "_given"], to=F32),
+        helper.make_node("Reshape", [tag + "_given", shape], [tag + "_shaped"]),
+        const(tag + "_scale", np.array(scale, dtype=np.float32)),
+        helper.make_node("Mul", [tag + "_shaped", tag + "_scale"], [tag + "_scaled"]),
+        helper.make_node("Add", [tag + "_scaled", "hz_base"], [tag + "_hz"]),
+        helper.make_node("Sub", [tag + "_hz", hz], [tag + "_diff"]),
+        helper.make_node("Abs", [tag + "_diff"], [tag + "_abs"]),
+        helper.make_node("Mul", [tag + "_abs", tag + "_voiced"], [tag + "_off_hz"]),
+        helper.make_node("ReduceMax", [tag + "_off_hz"], [tag + "_gap"], keepdims=0),
+    ]
+
+
 def vocoder(path, amplitude):
     nodes = [
         helper.make_node("Cast", ["F0_curve"], ["f0"], to=F32),
@@ -251,12 +271,24 @@ def vocoder(path, amplitude):
             helper.make_node("Abs", ["src%d_diff" % k], ["src%d_abs" % k]),
             helper.make_node("ReduceSum", ["src%d_abs" % k], ["src%d_gap" % k], keepdims=0),
         ]
+    # On every voiced value the noise curve is the prosody's, N = (F0 - 100) / 1000, and "asr"
+    # holds the frame's id, F0 = 100 + 10 id: either one off by more than its half-precision
+    # rounding lifts the whole output by 1 too.
+    nodes += [const("no_hz", np.array(0.0, dtype=np.float32)), const("hz_base", np.array(100.0, dtype=np.float32)),
+              const("frames_col", np.array([1, -1, 1], dtype=np.int64))]
+    hz_gap(nodes, "n", "N_pred", "row", 1000.0, "f0")
+    hz_gap(nodes, "asr", "asr", "frames_col", 10.0, "hz")
     nodes += [
+        helper.make_node("Max", ["n_gap", "asr_gap"], ["value_gap"]),
+        const("rounding_hz", np.array(5.0, dtype=np.float32)),
+        helper.make_node("Greater", ["value_gap", "rounding_hz"], ["value_off_b"]),
+        helper.make_node("Cast", ["value_off_b"], ["value_off"], to=F32),
         helper.make_node("Add", ["src0_gap", "src1_gap"], ["src_gap"]),
         const("src_none", np.array(0.0, dtype=np.float32)),
         helper.make_node("Greater", ["src_gap", "src_none"], ["src_off_b"]),
         helper.make_node("Cast", ["src_off_b"], ["src_off"], to=F32),
-        helper.make_node("Add", ["sine", "src_off"], ["planned"]),
+        helper.make_node("Max", ["src_off", "value_off"], ["off"]),
+        helper.make_node("Add", ["sine", "off"], ["planned"]),
     ]
     if WIDE:
         wide_tie("x_pre_w", "hz", True, 512, 3, nodes)
