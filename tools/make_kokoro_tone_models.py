@@ -142,10 +142,7 @@ def post_albert(path, halves=True):
         const("one", np.array(1, dtype=np.float32)),
         helper.make_node("Add", ["remf", "one"], ["planned_frames"]),
     ]
-    if halves:
-        half_off(nodes, "not_style", "style_s", True)
-    else:
-        nodes.append(const("not_style", np.array([0.0], dtype=np.float32)))
+    half_off(nodes, "not_style", "style_s", True, halves)
     nodes += [
         helper.make_node("Add", ["planned_frames", "not_style"], ["frames"]),
         helper.make_node("Cast", ["speed"], ["speedf"], to=F32),
@@ -236,10 +233,7 @@ def noise(path, halves=True):
         const("axis1", np.array([1], dtype=np.int64)),
         helper.make_node("Unsqueeze", ["F0_curve", "axis1"], ["source"]),
     ]
-    if halves:
-        half_off(nodes, "not_timbre", "style_timbre", False)
-    else:
-        nodes.append(const("not_timbre", np.array([0.0], dtype=np.float32)))
+    half_off(nodes, "not_timbre", "style_timbre", False, halves)
     nodes += [
         helper.make_node("Add", ["source", "not_timbre"], ["x_source_0"]),
         helper.make_node("Identity", ["x_source_0"], ["x_source_1"]),
@@ -249,9 +243,13 @@ def noise(path, halves=True):
     save(graph, path, META)
 
 
-def half_off(nodes, tag, given, style):
+def half_off(nodes, tag, given, style, checked=True):
     """Appends `tag` [1] float32: 1 when the first value of `given` [1, 128] is not of the voice
-    row's `style` half (negative) or its timbre half (`style` False: not negative), else 0."""
+    row's `style` half (negative) or its timbre half (`style` False: not negative), else 0; always
+    0 unless `checked`."""
+    if not checked:
+        nodes.append(const(tag, np.array([0.0], dtype=np.float32)))
+        return
     nodes += [
         helper.make_node("Cast", [given], [tag + "_values"], to=F32),
         const(tag + "_first_index", np.array([0], dtype=np.int64)),
@@ -332,10 +330,7 @@ def vocoder(path, amplitude, halves=True):
         helper.make_node("Cast", ["src_off_b"], ["src_off"], to=F32),
         helper.make_node("Max", ["src_off", "value_off"], ["checked_off"]),
     ]
-    if halves:
-        half_off(nodes, "not_timbre", "style_timbre", False)
-    else:
-        nodes.append(const("not_timbre", np.array([0.0], dtype=np.float32)))
+    half_off(nodes, "not_timbre", "style_timbre", False, halves)
     nodes += [
         helper.make_node("Max", ["checked_off", "not_timbre"], ["off"]),
         helper.make_node("Add", ["sine", "off"], ["planned"]),
