@@ -7,7 +7,8 @@ that is numerals alone ("十五", "一百万") is a number, and so is a word of 
 by a counting character, one that follows ten or more different numeral runs in the dictionary
 ("三年", "一个", "五公里", "近三年": 年, 个, 公 stand after numbers of every kind), unless jieba tags it
 an idiom or fixed expression (i, l: "一面之交"), a name ("百度", "三星") or, when it is longer than
-the run and that character, a noun ("三角形", "八路军", "三年级"). Words of two numeral runs or more
+the run and that character, a noun ("三角形", "八路军", "三年级") or an adverb, which counts
+nothing ("差一点", "进一步", "一次性"). Words of two numeral runs or more
 are idioms ("一心一意", "七上八下", "一点一滴"), but for a spoken decimal, which is a number
 ("十点五", "一点六亿", "百分之十一点九", "一点四十五分"). "一" with a counter said with 儿 is an
 amount or a while, no count ("一点儿", "一块儿", "一阵儿").
@@ -44,12 +45,14 @@ SPOKEN_DECIMAL = re.compile(f"^(百分之)?[{''.join(sorted(NUMERALS))}]+点[{''
 
 NAMES = ("n", "nz", "nr", "nrt", "nt")
 NOUNS = NAMES + ("ns", "j", "b")
+# The tags of a word longer than its numeral run and counting character that is no number.
+WORDS = NOUNS + ("d",)
 
 
 def is_number(word, tag, counting):
     """Whether the word is a number: a spoken decimal, or a word of one numeral run whose run is followed by a
     counting character, the word being no idiom, no name of that one character ("百度", "二楼") and,
-    longer, no noun ("三角形", "八路军", "三年级")."""
+    longer, no noun ("三角形", "八路军", "三年级") nor adverb ("差一点", "进一步")."""
     if SPOKEN_DECIMAL.match(word):
         return True
     if word.startswith("一") and word.endswith("儿") and runs(word) == 1:
@@ -62,7 +65,7 @@ def is_number(word, tag, counting):
         return False
     if start == 0 and end + 1 == len(word):
         return tag not in NAMES
-    return tag not in NOUNS
+    return tag not in WORDS
 
 
 def main():

@@ -15,7 +15,8 @@
 // case). The second is the slower of the plain transfer and the hash, each timed alone in the
 // round: what the case would take if the two overlapped at no cost at all, so that the slower
 // one alone set its pace. On a busy machine the first floor itself falls short of the second:
-// running side by side, the two share the processors this process is given.
+// running side by side, the two share the processors this process is given (the benchmark prints
+// by how much, in the rounds of the second floor).
 //
 // The hashed download is also held, on a line of its own, to the goal first asked of it: 0.9x of
 // the plain transfer alone. One core cannot meet it. SHA-256 runs at about 1,420 MiB/s on one core
@@ -279,16 +280,20 @@ void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
     state.SetBytesProcessed(kSize);
     if (!verified) continue;
     // Each round's baseline is the plain transfer and the hash alone, one after the other, and
-    // counts the slower of the two: what overlapping them perfectly would take.
-    std::vector<double> transfers, hashes;
+    // counts the slower of the two: what overlapping them perfectly would take. The round also
+    // times the plain transfer beside the hash (the first floor), whose speed against the slower
+    // of the two says how near this machine, at its present load, lets the least work come to it.
+    std::vector<double> transfers, hashes, floorSpeeds;
     const auto slower = quillory::bench::pairedMeasures(
         15,
         [&] {
           const double transfer = plainTransfer();
           const double hash = hashAlone();
+          const double together = plainTransfer(true);
           transfers.push_back(transfer);
           hashes.push_back(hash);
-          return transfer < 0 ? -1.0 : std::max(transfer, hash);
+          floorSpeeds.push_back(std::max(transfer, hash) / together);
+          return transfer < 0 || together < 0 ? -1.0 : std::max(transfer, hash);
         },
         [&] { return downloadOnce(url, session, true); });
     if (slower.rounds == 0) return state.SkipWithError("a plain transfer was cut short");
@@ -298,6 +303,9 @@ void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
     std::printf("SHA-256 of 64 MiB alone on one core: %.1f ms (%.0f MiB/s); the plain transfer alone: %.1f ms "
                 "(%.0f MiB/s)\n",
                 hashMs, mib / hashMs * 1000, transferMs, mib / transferMs * 1000);
+    std::printf("The plain transfer beside the hash, speed vs the slower of the two alone: %.2fx (median of %zu "
+                "rounds: how near the least work, the two side by side, comes to the line below at this load)\n",
+                quillory::bench::median(floorSpeeds), floorSpeeds.size());
     quillory::bench::reportPaired(state, slower,
                                   "model download of 64 MiB on loopback with its SHA-256 checked, speed vs the "
                                   "slower of a plain transfer and the hash alone >= 0.9",

@@ -18,17 +18,55 @@ constexpr std::string_view kSpanish[] = {
     "el",   "la",   "los",    "las",     "un",   "una",   "unos",  "unas",     "este",     "esta",    "estos",
     "estas", "ese", "esa",    "esos",    "esas", "aquel", "aquella", "mi",     "mis",      "tu",      "tus",
     "su",   "sus",  "nuestro", "nuestra", "vuestro", "vuestra", "cada", "otro",  "otra",     "ningún",  "ninguna",
-    "algún", "alguna", "del", "al",      "cuyo", "cuya"};
+    "algún", "alguna", "cuyo", "cuya"};
 constexpr std::string_view kFrench[] = {
-    "le",  "la",  "les", "un",  "une",  "des",   "du",    "au",     "aux",   "ce",    "cet",   "cette",
+    "le",  "la",  "les", "un",  "une",  "des",   "ce",    "cet",   "cette",
     "ces", "mon", "ton", "son", "ma",   "ta",    "sa",    "mes",    "tes",   "ses",   "notre", "votre",
     "nos", "vos", "leur", "leurs", "chaque", "quel", "quelle", "aucun", "aucune"};
 constexpr std::string_view kGerman[] = {
     "der",    "die",    "das",    "den",    "dem",   "des",   "ein",   "eine",   "einen",  "einem",  "einer",
     "eines",  "dieser", "diese",  "dieses", "diesem", "diesen", "jeder", "jede",  "jedes",  "jedem",  "jeden",
     "mein",   "meine",  "meinen", "meinem", "dein",  "deine", "sein",  "seine",  "seinen", "ihr",    "ihre",
-    "ihren",  "unser",  "unsere", "kein",   "keine", "keinen", "welcher", "welche", "zum",  "zur",    "am",
-    "im",     "beim",   "vom",    "ins",    "ans"};
+    "ihren",  "unser",  "unsere", "kein",   "keine", "keinen", "welcher", "welche"};
+// The prepositions joined with an article.
+constexpr std::string_view kSpanishJoined[] = {"del", "al"};
+constexpr std::string_view kFrenchJoined[] = {"du", "au", "aux"};
+constexpr std::string_view kGermanJoined[] = {"zum", "zur", "am", "im", "beim", "vom", "ins", "ans"};
+
+constexpr std::string_view kEnglishAdjectives[] = {
+    "same",  "other", "first", "second", "third", "last", "next",  "final", "only",  "whole", "main",
+    "new",   "old",   "little", "small", "big",   "large", "tiny", "huge",  "red",   "blue",  "green",
+    "black", "white", "yellow", "single"};
+constexpr std::string_view kSpanishAdjectives[] = {
+    "mismo", "misma", "mismos", "mismas", "último", "última", "primer", "primero", "primera", "segundo", "segunda",
+    "tercer", "tercero", "tercera", "pequeño", "pequeña", "gran", "grande", "nuevo", "nueva", "buen", "bueno",
+    "buena", "mal", "mala", "único", "única", "siguiente", "principal"};
+constexpr std::string_view kFrenchAdjectives[] = {
+    "même", "mêmes", "dernier", "dernière", "premier", "première", "deuxième", "second", "seconde", "petit",
+    "petite", "grand", "grande", "bon", "bonne", "autre", "seul", "seule", "nouveau", "nouvel", "nouvelle",
+    "gros", "grosse", "prochain", "prochaine", "principal"};
+// German adjectives: common stems, and the suffixes adjectives are built with.
+constexpr std::string_view kGermanStems[] = {
+    "gleich", "erst", "zweit", "dritt", "letzt", "nächst", "ander", "neu", "alt", "klein", "groß", "gross",
+    "gut", "einzig", "ganz", "halb", "rot", "blau", "grün", "schwarz", "weiß", "gelb", "selb"};
+constexpr std::string_view kGermanSuffixes[] = {"ig", "lich", "isch", "bar", "los", "end", "sam", "haft"};
+constexpr std::string_view kGermanEndings[] = {"em", "en", "er", "es", "e"};
+
+bool endsWith(std::string_view word, std::string_view end) {
+  return word.size() > end.size() && word.substr(word.size() - end.size()) == end;
+}
+
+bool isGermanAdjective(std::string_view word) {
+  if (word.empty() || quillory::text::toLower(word) != word) return false;
+  for (const auto ending : kGermanEndings) {
+    if (!endsWith(word, ending)) continue;
+    const std::string_view stem = word.substr(0, word.size() - ending.size());
+    return std::find(std::begin(kGermanStems), std::end(kGermanStems), stem) != std::end(kGermanStems) ||
+           std::any_of(std::begin(kGermanSuffixes), std::end(kGermanSuffixes),
+                       [&](std::string_view suffix) { return endsWith(stem, suffix); });
+  }
+  return false;
+}
 
 template <std::size_t N>
 bool listed(const std::string_view (&words)[N], std::string_view word) {
@@ -37,12 +75,21 @@ bool listed(const std::string_view (&words)[N], std::string_view word) {
 
 }  // namespace
 
-bool is_determiner(std::string_view language, std::string_view word) {
+bool is_determiner(std::string_view language, std::string_view word, bool joinedPrepositions) {
   const std::string lower = quillory::text::toLower(word);
   if (language == "en") return listed(kEnglish, lower);
-  if (language == "es") return listed(kSpanish, lower);
-  if (language == "fr") return listed(kFrench, lower);
-  if (language == "de") return listed(kGerman, lower);
+  if (language == "es") return listed(kSpanish, lower) || (joinedPrepositions && listed(kSpanishJoined, lower));
+  if (language == "fr") return listed(kFrench, lower) || (joinedPrepositions && listed(kFrenchJoined, lower));
+  if (language == "de") return listed(kGerman, lower) || (joinedPrepositions && listed(kGermanJoined, lower));
+  return false;
+}
+
+bool is_adjective_before_noun(std::string_view language, std::string_view word) {
+  if (language == "de") return isGermanAdjective(word);
+  const std::string lower = quillory::text::toLower(word);
+  if (language == "en") return listed(kEnglishAdjectives, lower);
+  if (language == "es") return listed(kSpanishAdjectives, lower);
+  if (language == "fr") return listed(kFrenchAdjectives, lower);
   return false;
 }
 

@@ -1,13 +1,21 @@
 #pragma once
 // The determiners of the languages whose sentences the span loop reads: the articles, the
 // demonstratives and possessives, and the prepositions joined with an article ("del", "au",
-// "zum"). After one, a word is a noun of the sentence: "the dot on the map" names a dot, where
-// "done dot" dictates the mark.
+// "zum"), and the adjectives said between one and its noun. After one, a word is a noun of the
+// sentence: "the dot on the map" names a dot, where "done dot" dictates the mark.
 #include <string_view>
 
 namespace textnorm {
 
 // `word` compared in lower case; "en", "de", "es" and "fr" have lists, any other language none.
-bool is_determiner(std::string_view language, std::string_view word);
+// Without `joinedPrepositions`, a preposition joined with an article ("au", "del") is none.
+bool is_determiner(std::string_view language, std::string_view word, bool joinedPrepositions = true);
+
+// Whether `word` is an adjective that stands between a determiner and its noun ("the same dot",
+// "el mismo punto", "le même point", "der gleiche Punkt"): in English, Spanish and French one of
+// a closed list of the adjectives said before a noun (ordinals, "same", "last", "mismo", "même"
+// ...) in any case; in German a word in lower case on a listed common stem or an adjective suffix
+// ("-ig", "-lich", "-isch" ...) with its ending ("-e", "-en", "-er", "-es", "-em").
+bool is_adjective_before_noun(std::string_view language, std::string_view word);
 
 }  // namespace textnorm

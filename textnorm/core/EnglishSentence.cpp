@@ -62,11 +62,6 @@ bool namesStreet(const std::vector<Pretoken>& tokens, std::size_t from) {
   return false;
 }
 
-bool cutsAddressNumber(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written) {
-  return cuts_address_number(tokens, end, written,
-                             [](std::string_view word) { return itn::en::cardinal::words_to_number(word).has_value(); });
-}
-
 // A match that reaches the span limit grows past it (`reaches_span_limit`, `grown_past_limit`).
 SpanMatch grown(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
                 const EnglishFlags& flags) {
@@ -140,12 +135,19 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   const NumberWordTest isEnglishNumberWord = [](std::string_view word) {
     return itn::en::cardinal::words_to_number(word).has_value();
   };
+  const SpanClassifier written = [&](std::string_view span) -> std::optional<std::string> {
+    auto classified = classify_span(span, flags);
+    if (!classified) return std::nullopt;
+    return std::move(classified->first);
+  };
   // A date of two or more tokens whose last token starts a reading ranked above dates (money, a
   // measure ...) gives that token up; the shorter search may give a date again.
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
     auto match = search(tokens, start, endLimit);
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
-    while (match && cutsAddressNumber(tokens, match->end, match->written)) match = search(tokens, start, match->end - 1);
+    while (match && cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written)) {
+      match = search(tokens, start, match->end - 1);
+    }
     while (match && match->priority == kDatePriority && match->end - start >= 2) {
       const std::size_t j = match->end;
       bool outranked = false;
@@ -156,8 +158,15 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       if (!outranked) break;
       match = search(tokens, start, j - 1);
     }
-    if (match && names_a_mark(tokens, start, *match, "en", isEnglishNumberWord)) match->written = join_span(tokens, start, match->end);
-    if (match && counts_before_address(tokens, start, *match, isEnglishNumberWord)) return std::optional<SpanMatch>();
+    if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) ||
+                  inside_dotted_numbers(tokens, start, *match, isEnglishNumberWord, written))) {
+      match->written = join_span(tokens, start, match->end);
+    }
+    if (match && (counts_before_address(tokens, start, *match, isEnglishNumberWord) ||
+                  verb_before_address(tokens, start, *match, "en") ||
+                  begins_inside_number(tokens, start, match->written, isEnglishNumberWord, written))) {
+      return std::optional<SpanMatch>();
+    }
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to
     // the hour ("from a quarter to four" still is): the match ends before its "to".
     if (match && match->priority == kTimePriority && start > 0 && tn::en::lowerAscii(tokens[start - 1].text) == "from") {
@@ -176,11 +185,6 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       }
     }
     return match;
-  };
-  const auto written = [&](std::string_view span) -> std::optional<std::string> {
-    auto classified = classify_span(span, flags);
-    if (!classified) return std::nullopt;
-    return std::move(classified->first);
   };
   return run_sentence_loop(tokens, maxSpan, withLookAhead, written);
 }

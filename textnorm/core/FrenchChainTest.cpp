@@ -123,6 +123,9 @@ TEST(FrenchSentence, DaysJoinedBeforeAMonthAreAllWritten) {
       {"du trois au sept juin", "du 3 au 7 juin"},
       {"du premier au quinze mai", "du 1\u1D49\u02B3 au 15 mai"},
       {"le vingt et un et vingt-deux mars", "le 21 et 22 mars"},
+      {"les trois, quatre et cinq juin", "les 3, 4 et 5 juin"},
+      {"le premier, deux ou trois mai", "le 1\u1D49\u02B3, 2 ou 3 mai"},
+      {"les vingt et un, vingt-deux et vingt-trois mars deux mille dix", "les 21, 22 et 23 mars 2010"},
       {"le dix ou onze avril deux mille dix", "le 10 ou 11 avril 2010"},
       {"le vingt et un juillet", "le 21 juillet"},
   };

@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
+#include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/rules/CustomRules.h"
 
@@ -31,15 +32,56 @@ bool isAttachedStop(const std::vector<Pretoken>& tokens, std::size_t i) {
   return i < tokens.size() && tokens[i].text == "." && tokens[i].separator.empty();
 }
 
+bool numberWordAt(const std::vector<Pretoken>& tokens, std::size_t k, const NumberWordTest& isNumberWord) {
+  return isNumberWord(quillory::text::toLower(tokens[k].text));
+}
+
+// Whether token `at` is a word `classify` reads as "." with a number word beyond it (after it
+// when `forward`, else before it): "... cinquante-six | point sept".
+bool pointBeforeNumber(const std::vector<Pretoken>& tokens, std::size_t at, bool forward, const NumberWordTest& isNumberWord,
+                       const SpanClassifier& classify) {
+  const auto written = classify(tokens[at].text);
+  if (!written || *written != ".") return false;
+  if (forward) return at + 1 < tokens.size() && !tokens[at + 1].separator.empty() && numberWordAt(tokens, at + 1, isNumberWord);
+  return at > 0 && numberWordAt(tokens, at - 1, isNumberWord);
+}
+
+// Whether a number goes on at token `at`: a number word, or a spoken point with a number beyond.
+bool numberGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, bool forward, const NumberWordTest& isNumberWord,
+                  const SpanClassifier& classify) {
+  return numberWordAt(tokens, at, isNumberWord) || pointBeforeNumber(tokens, at, forward, isNumberWord, classify);
+}
+
 }  // namespace
 
 bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written,
-                         const NumberWordTest& isNumberWord) {
+                         const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
   if (!isNumberWord || end >= tokens.size() || written.empty() || !endsWithDigit(std::string(written)) ||
       tokens[end].separator.empty() || !itn::en::is_whole_address(written)) {
     return false;
   }
-  return isNumberWord(quillory::text::toLower(tokens[end].text));
+  return numberGoesOn(tokens, end, true, isNumberWord, classify);
+}
+
+bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written,
+                          const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
+  if (!isNumberWord || start == 0 || start >= tokens.size() || written.empty() || written[0] < '0' || written[0] > '9' ||
+      tokens[start].separator.empty() || !itn::en::is_whole_address(written)) {
+    return false;
+  }
+  return numberGoesOn(tokens, start - 1, false, isNumberWord, classify);
+}
+
+bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
+  if (!isNumberWord || start >= tokens.size() || match.end > tokens.size()) return false;
+  const std::string& written = match.written;
+  // A reading may take the point before its number itself ("punto doce" is ".12").
+  const bool ownPoint = written.size() >= 2 && written[0] == '.' && written[1] >= '0' && written[1] <= '9';
+  if (!ownPoint && (written.empty() || written[0] < '0' || written[0] > '9')) return false;
+  const bool before = start > 0 && (ownPoint ? numberWordAt(tokens, start - 1, isNumberWord)
+                                             : pointBeforeNumber(tokens, start - 1, false, isNumberWord, classify));
+  return before || (match.end < tokens.size() && pointBeforeNumber(tokens, match.end, true, isNumberWord, classify));
 }
 
 bool counts_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -50,6 +92,19 @@ bool counts_before_address(const std::vector<Pretoken>& tokens, std::size_t star
   return isNumberWord(quillory::text::toLower(tokens[start - 1].text));
 }
 
+bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                         std::string_view language) {
+  if (start >= tokens.size()) return false;
+  const std::size_t at = match.written.find('@');
+  const std::string first = quillory::text::toLower(tokens[start].text);
+  if (at == std::string::npos || match.written.compare(0, first.size(), first) != 0) return false;
+  if (has_a_verb_ending(language, first)) return true;
+  if (start == 0) return false;
+  std::size_t before = start - 1;
+  if (before > 0 && is_perfect_auxiliary(language, tokens[before].text)) --before;
+  return is_subject_pronoun(language, tokens[before].text);
+}
+
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                   std::string_view language, const NumberWordTest& isNumberWord) {
   if (language.empty() || start >= tokens.size() || match.end > tokens.size()) return false;
@@ -57,15 +112,33 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   // The user's own rule for the words is kept wherever they are said.
   const std::string span = join_span(tokens, start, match.end);
   if (custom_rules::parse(span)) return false;
-  if (is_operator_word(language, span)) {
-    const auto numberAt = [&](std::size_t k) {
-      const std::string word = quillory::text::toLower(tokens[k].text);
-      return std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-             (isNumberWord && isNumberWord(word));
-    };
-    return start == 0 || match.end == tokens.size() || !numberAt(start - 1) || !numberAt(match.end);
+  const auto numberAt = [&](std::size_t k) {
+    const std::string word = quillory::text::toLower(tokens[k].text);
+    return std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+           (isNumberWord && isNumberWord(word));
+  };
+  const bool betweenNumbers = start > 0 && match.end < tokens.size() && numberAt(start - 1) && numberAt(match.end);
+  if (is_operator_word(language, span)) return !betweenNumbers;
+  const std::string mark = quillory::text::trimmed(match.written);
+  const bool next = match.end < tokens.size() && !tokens[match.end].separator.empty();
+  // A point between two numbers is theirs ("... point cinquante-six point sept"), never a full
+  // stop: where no number or address reads it, it stays a word.
+  if (mark == "." && betweenNumbers) return true;
+  // A dot before an address's ending that makes no address is the noun "dot com" ("in dot com
+  // stocks", "invirtió en punto com").
+  if (mark == "." && next && itn::en::is_generic_ending(tokens[match.end].text)) return true;
+  // A symbol (a mark that neither ends nor parts clauses, as a dash does: "great dash the best
+  // day") before a determiner, not a preposition joined with one, is a verb with its object
+  // ("slash the budget", "hash the password").
+  if (mark.find_first_of(".,;:!?-") == std::string::npos && next && is_determiner(language, tokens[match.end].text, false)) {
+    return true;
   }
-  return start > 0 && !tokens[start].separator.empty() && is_determiner(language, tokens[start - 1].text);
+  // After a determiner, and any adjectives after it, a noun ("the dot on the map", "el mismo
+  // punto de vista").
+  if (start == 0 || tokens[start].separator.empty()) return false;
+  std::size_t k = start;
+  while (k > 0 && !tokens[k].separator.empty() && is_adjective_before_noun(language, tokens[k - 1].text)) --k;
+  return k > 0 && !tokens[k].separator.empty() && is_determiner(language, tokens[k - 1].text);
 }
 
 bool acceptable(std::string_view written, std::string_view span) {
@@ -120,11 +193,18 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (match && reaches_span_limit(*match, endLimit, tokens.size())) {
           match = grown_past_limit(tokens, start, std::move(*match), readFrom(start));
         }
-        while (match && cuts_address_number(tokens, match->end, match->written, isNumberWord)) {
+        while (match && cuts_address_number(tokens, match->end, match->written, isNumberWord, classify)) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }
-        if (match && names_a_mark(tokens, start, *match, language, isNumberWord)) match->written = join_span(tokens, start, match->end);
-        if (match && counts_before_address(tokens, start, *match, isNumberWord)) return std::optional<SpanMatch>();
+        if (match && (names_a_mark(tokens, start, *match, language, isNumberWord) ||
+                      inside_dotted_numbers(tokens, start, *match, isNumberWord, classify))) {
+          match->written = join_span(tokens, start, match->end);
+        }
+        if (match && (counts_before_address(tokens, start, *match, isNumberWord) ||
+                      verb_before_address(tokens, start, *match, language) ||
+                      begins_inside_number(tokens, start, match->written, isNumberWord, classify))) {
+          return std::optional<SpanMatch>();
+        }
         return match;
       },
       classify);

@@ -38,10 +38,16 @@ std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std
 // Whether a word is a number word (or another kind of word) of the sentence's language.
 using NumberWordTest = std::function<bool(std::string_view word)>;
 // Whether a reading of the tokens before `end` is an address ending in a digit whose number the
-// number word at `end` goes on with ("... dot two five" before "six", "... colon three" before
-// "thousand"): the address would keep part of a number, so the span is no address.
+// words at `end` go on with ("... dot two five" before "six", "... colon three" before
+// "thousand", "... point cinquante-six" before "point sept"): the address would keep part of a
+// number, so the span is no address.
 bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written,
-                         const NumberWordTest& isNumberWord);
+                         const NumberWordTest& isNumberWord, const SpanClassifier& classify);
+// Whether a reading from `start` is an address beginning with a digit where a number said before
+// it goes on ("zéro | six point douze ...", "six point | douze point ..."): no address starts
+// inside a number.
+bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written,
+                          const NumberWordTest& isNumberWord, const SpanClassifier& classify);
 
 // Whether a match from `start` is an e-mail address whose name is one word said right after a
 // number word ("twenty euros at ebay dot de"): the word is what the number counts, and the "at"
@@ -49,10 +55,28 @@ bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, s
 bool counts_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                            const NumberWordTest& isNumberWord);
 
+// Whether a reading from `start` that begins with a digit is one number of a run said with
+// points between its numbers ("zéro six point douze point trente-quatre ... point sept") that
+// no reading takes whole: a spoken point (a word `classify` reads as ".") and a number word lie
+// before it or after it (or a number word before a reading that takes its point: "seis | punto
+// doce" is no ".12"). The run is neither an address nor a telephone number, and stays words.
+bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           const NumberWordTest& isNumberWord, const SpanClassifier& classify);
+
+// Whether a match from `start` is an e-mail address whose name begins with the word after a
+// subject pronoun of `language`, or after one and the auxiliary of the perfect ("er zahlte eins
+// zwei drei at ...", "il a payé ..."), or with a word of a verb's ending ("pagó"): that word is
+// the sentence's verb, so no address starts at it, and the name is the words after it.
+bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                         std::string_view language);
+
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
-// is a word of the sentence in `language` (none when empty): after a determiner a noun ("the dot
-// on the map", "el punto de encuentro", "der Punkt ist klar"), and a symbol that is also an
-// everyday word ("plus", "égal") anywhere but between two numbers (`isNumberWord` or digits).
+// is a word of the sentence in `language` (none when empty): after a determiner and the
+// adjectives after it a noun ("the dot on the map", "el mismo punto de vista", "der Punkt ist
+// klar"); a symbol that is also an everyday word ("plus", "égal") anywhere but between two numbers
+// (`isNumberWord` or digits); a point between two numbers, which no reading took; a dot before an
+// address's generic ending ("in dot com stocks"); and a symbol that parts no clauses before an
+// article or possessive, a verb ("slash the budget").
 // The match then keeps all its words ("el punto y coma"). A custom rule's reading is never such
 // a word.
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -70,7 +94,8 @@ SpanMatch grown_past_limit(const std::vector<Pretoken>& tokens, std::size_t star
                            const SpanReader& readTo);
 // The loop over tokens already made; a maximum span of 0 counts as 1. A match at the span limit
 // grows past it (`reaches_span_limit`); with `isNumberWord`, an address never ends inside a number
-// (`cuts_address_number`); with a `language`, a spoken mark that is a word of its sentence stays
+// (`cuts_address_number`) nor begins inside one (`begins_inside_number`), and a number of a
+// dotted run no reading takes stays words (`inside_dotted_numbers`); with a `language`, a spoken mark that is a word of its sentence stays
 // words (`names_a_mark`).
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify,
                               const NumberWordTest& isNumberWord = {}, std::string_view language = {});

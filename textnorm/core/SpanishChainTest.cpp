@@ -91,8 +91,28 @@ TEST_F(Spanish, DaysJoinedBeforeAMonthAreAllWritten) {
       {"del primero al quince de mayo", "del 1 al 15 de mayo"},
       {"el treinta y treinta y uno de julio", "el 30 y 31 de julio"},
       {"el diez o el once de abril", "el 10 o el 11 de abril"},
+      {"los días tres, cuatro y cinco de junio", "los días 3, 4 y 5 de junio"},
+      {"el uno, dos, tres o cuatro de mayo", "el 1, 2, 3 o 4 de mayo"},
+      {"el veinte, veintiuno y veintidós de mayo de dos mil diez", "el 20, 21 y 22 de mayo de 2010"},
       {"del uno al cinco de enero de dos mil diez", "del 1 al 5 de enero de 2010"},
       {"el veintiuno de marzo", "el 21 de marzo"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "es", {}), std::string(before) + written + after) << text;
+    }
+  }
+}
+
+// "en punto" after an hour is the hour sharp, a time, never a spoken full stop; the limits of the
+// hour hold as for the other forms.
+TEST_F(Spanish, AnHourEnPuntoIsATime) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"llegó a ", " a casa"}, {"ya son ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"las dos en punto", "las 2:00"},   {"la una en punto", "la 1:00"},     {"las doce en punto", "las 12:00"},
+      {"las veinticuatro en punto", "las 24:00"}, {"las cero en punto", "las 0:00"},
+      {"las tres y media", "las 3:30"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {

@@ -21,6 +21,7 @@
 #include "textnorm/itn/en/Word.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/fr/Cardinal.h"
+#include "textnorm/itn/fr/Telephone.h"
 #include "textnorm/itn/hi/Pipeline.h"
 #include "textnorm/itn/ja/Pipeline.h"
 #include "textnorm/itn/zh/Pipeline.h"
@@ -45,11 +46,14 @@ Chain chainFor(std::string_view language) {
   return chainOf;
 }
 
-// A number word of German, Spanish or French, read by the language's cardinal reader.
+// A number word of German, Spanish or French, read by the language's cardinal reader, or a
+// French digit word (the cardinal reader reads no "zéro").
 NumberWordTest numberWordsOf(std::string_view language) {
   if (language == "de") return [](std::string_view word) { return itn::de::cardinal::words_to_number(word).has_value(); };
   if (language == "es") return [](std::string_view word) { return itn::es::cardinal::words_to_number(word).has_value(); };
-  return [](std::string_view word) { return itn::fr::cardinal::words_to_number(word).has_value(); };
+  return [](std::string_view word) {
+    return itn::fr::cardinal::words_to_number(word).has_value() || itn::fr::telephone::digit_value(word).has_value();
+  };
 }
 
 std::string sentence(std::string_view text, std::size_t maxSpan, std::string_view language) {

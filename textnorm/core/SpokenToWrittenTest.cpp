@@ -1,10 +1,13 @@
 // Sentences in every language whose driver is the sentence loop over a chain.
 #include "textnorm/core/SpokenToWritten.h"
+#include "textnorm/core/Determiner.h"
+#include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/rules/CustomRules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -387,6 +390,36 @@ TEST(FrenchTelephoneInASentence, EveryFormInEveryFrame) {
                 {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"}});
 }
 
+// Numbers said with points between them are an IP address only as four numbers from 0 to 255
+// said without a leading zero, and a telephone number only as the pairs of one; a run that is
+// neither (nine digits in pairs, four pairs from a zero, a part of a longer run) stays as said,
+// in every frame. No address begins or ends inside such a run.
+TEST(SpokenAddressInASentence, DottedNumbersOfNoAddressStayWords) {
+  const Frame frames[] = {{"appelez le ", " demain"}, {"", ""}, {"le numéro est ", "."}, {"", " merci"}};
+  expectFramed("fr", {frames[0], frames[1], frames[2], frames[3]},
+               {{"zéro six point douze point trente-quatre point cinquante-six point sept",
+                 "zéro six point douze point trente-quatre point cinquante-six point sept"},
+                {"zéro six point douze point trente-quatre point cinquante-six",
+                 "zéro six point douze point trente-quatre point cinquante-six"},
+                {"zéro un point deux point trois point quatre", "zéro un point deux point trois point quatre"},
+                {"un point deux point trois point quatre point cinq", "un point deux point trois point quatre point cinq"},
+                {"un point deux point trois point quatre", "1.2.3.4"}});
+  expectFramed("en", {{"ping ", " please"}, {"", ""}, {"the ip is ", "."}},
+               {{"zero one dot two dot three dot four", "zero one dot two dot three dot four"},
+                {"one dot two dot three dot four dot five", "one dot two dot three dot four dot five"},
+                {"one dot two dot three dot four", "1.2.3.4"}});
+  expectFramed("de", {{"ping ", " bitte"}, {"", ""}},
+               {{"null sechs punkt zwölf punkt vierunddreißig punkt sechsundfünfzig punkt sieben",
+                 "null sechs punkt zwölf punkt vierunddreißig punkt sechsundfünfzig punkt sieben"},
+                {"eins punkt zwei punkt drei punkt vier", "1.2.3.4"}});
+  expectFramed("es", {{"llama al ", " hoy"}, {"", ""}},
+               {{"cero seis punto doce punto treinta y cuatro punto cincuenta y seis punto siete",
+                 "cero seis punto doce punto treinta y cuatro punto cincuenta y seis punto siete"},
+                {"cero seis punto cero siete punto doce punto treinta y cuatro punto cinco",
+                 "cero seis punto cero siete punto doce punto treinta y cuatro punto cinco"},
+                {"uno punto dos punto tres punto cuatro", "1.2.3.4"}});
+}
+
 // A word that can be a separator ("at", "dot", "punto", "o") is one only inside a whole address;
 // outside one, a spoken mark is the mark, but a noun after a determiner.
 TEST(SpokenAddressInASentence, NeedsAWholeAddress) {
@@ -450,6 +483,80 @@ TEST(SpokenAddressInASentence, AnAmountIsNoName) {
   }
 }
 
+// The word after a subject pronoun, or after one and the auxiliary of the perfect, is the
+// sentence's verb, never the first word of an e-mail name: the name is the words after it that
+// spell it, in each frame of each language. A plain word after any other word still begins a
+// name ("an max eins zwei" is "max12").
+TEST(SpokenAddressInASentence, AVerbAfterASubjectPronounIsNoPartOfTheName) {
+  const struct {
+    const char* language;
+    const char* at;
+    const char* domain;
+    const char* written;
+    std::vector<const char*> verbs;
+    std::vector<std::pair<const char*, const char*>> names;
+    std::pair<const char*, const char*> named;
+  } languages[] = {
+      {"en", " at ", "amazon dot com", "amazon.com", {"he paid ", "she has paid ", "they sent ", "i wrote "},
+       {{"one two three", "123"}, {"j d", "jd"}, {"one two dot three", "12.3"}}, {"write to john one two three", "write to john123"}},
+      {"de", " at ", "amazon punkt de", "amazon.de", {"er zahlte ", "sie hat gezahlt ", "ich schrieb ", "man schickte "},
+       {{"eins zwei drei", "123"}, {"j d", "jd"}}, {"schreib an max eins zwei", "schreib an max12"}},
+      {"es", " arroba ", "correo punto com", "correo.com", {"él pagó ", "ella ha pagado ", "yo escribí ", "pagó ", "ayer escribió "},
+       {{"uno dos tres", "123"}, {"jota de", "jd"}}, {"escribe a juan uno dos", "escribe a juan12"}},
+      {"fr", " arobase ", "exemple point com", "exemple.com", {"il a payé ", "elle envoie ", "on écrit ", "nous avons payé "},
+       {{"un deux trois", "123"}}, {"écris à jean un deux", "écris à jean12"}},
+  };
+  for (const auto& l : languages) {
+    for (const char* verb : l.verbs) {
+      for (const auto& [name, written] : l.names) {
+        for (const char* after : {"", " today"}) {
+          const std::string text = std::string(verb) + name + l.at + l.domain + after;
+          EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                    std::string(verb) + written + "@" + l.written + after)
+              << l.language << ": " << text;
+        }
+      }
+    }
+    const std::string text = std::string(l.named.first) + l.at + l.domain;
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16), std::string(l.named.second) + "@" + l.written)
+        << l.language << ": " << text;
+  }
+}
+
+// No e-mail address has a written amount for its name ("$5", "€5"), and an amount before "at"
+// leaves a domain of one separator read alone: in every language with addresses, each amount
+// spoken and written before each domain.
+TEST(SpokenAddressInASentence, AnAmountBeforeADomainOfOneSeparator) {
+  const struct {
+    const char* language;
+    const char* at;
+    const char* atWritten;
+    std::pair<const char*, const char*> frame;
+    std::vector<std::pair<const char*, const char*>> amounts, domains;
+  } languages[] = {
+      {"en", " at ", " at ", {"it was ", " today"}, {{"five dollars", "$5"}, {"$5", "$5"}, {"5%", "5%"}, {"€20", "€20"}},
+       {{"amazon dot com", "amazon.com"}, {"ebay dot org", "ebay.org"}}},
+      {"es", " arroba ", " arroba ", {"fueron ", " hoy"}, {{"cinco euros", "€5"}, {"€5", "€5"}, {"veinte dólares", "$20"}},
+       {{"amazon punto com", "amazon.com"}, {"tienda punto net", "tienda.net"}}},
+      {"fr", " arobase ", " @ ", {"c'était ", " hier"}, {{"cinq euros", "5 €"}, {"5 €", "5 €"}, {"vingt dollars", "20 $"}},
+       {{"amazon point com", "amazon.com"}, {"boutique point org", "boutique.org"}}},
+      {"de", " at ", " at ", {"es waren ", " heute"}, {{"fünf euro", "€5"}, {"€5", "€5"}, {"$20", "$20"}},
+       {{"amazon punkt com", "amazon.com"}, {"shop punkt de", "shop.de"}}},
+  };
+  for (const auto& l : languages) {
+    for (const auto& [amount, written] : l.amounts) {
+      for (const auto& [domain, domainWritten] : l.domains) {
+        for (const auto& [before, after] : {std::pair<const char*, const char*>{"", ""}, l.frame}) {
+          const std::string text = std::string(before) + amount + l.at + domain + after;
+          EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                    std::string(before) + written + l.atWritten + domainWritten + after)
+              << l.language << ": " << text;
+        }
+      }
+    }
+  }
+}
+
 // A spoken mark is dictated where it ends a clause or stands between two sentences; right after
 // a determiner (an article, a demonstrative or possessive, a preposition joined with an article)
 // it is a noun of the sentence and stays a word, each mark word of each language.
@@ -485,6 +592,70 @@ TEST(SpokenMarksInASentence, AfterADeterminerAreNouns) {
       }
     }
   }
+}
+
+// The determiner makes a noun of the mark after the adjectives between them too ("the same dot",
+// "el mismo punto de vista"), each adjective after each determiner before each mark word; an
+// adjective after a word that is no determiner leaves the mark dictated.
+TEST(SpokenMarksInASentence, AfterADeterminerAndItsAdjectivesAreNouns) {
+  const struct {
+    const char* language;
+    std::vector<const char*> determiners, adjectives, marks;
+    const char* after;
+    std::vector<std::pair<const char*, const char*>> dictated;
+  } languages[] = {
+      {"en", {"the ", "a ", "this "}, {"same ", "other ", "last ", "little ", "red ", "same little "},
+       {"dot", "comma", "dash", "period"}, " on the map", {{"that looks new dot", "that looks new ."}}},
+      {"es", {"el ", "ese ", "desde el "}, {"mismo ", "último ", "primer ", "pequeño ", "mismo pequeño "},
+       {"punto", "guión", "punto y coma"}, " de vista", {{"es nuevo punto", "es nuevo ."}}},
+      {"fr", {"le ", "du ", "ce "}, {"même ", "dernier ", "petit ", "prochain ", "même petit "},
+       {"point", "tiret", "point virgule"}, " de vue", {{"c'est nouveau point", "c'est nouveau ."}}},
+      {"de", {"der ", "ein ", "zum "}, {"gleiche ", "erste ", "letzte ", "kleine ", "wichtige ", "neue kleine "},
+       {"Punkt", "Komma", "Doppelpunkt"}, " ist klar",
+       {{"er kam als erste Punkt", "er kam als erste ."}, {"die Seite Punkt", "die Seite ."}}},
+  };
+  for (const auto& l : languages) {
+    for (const char* determiner : l.determiners) {
+      for (const char* adjective : l.adjectives) {
+        for (const char* mark : l.marks) {
+          for (const char* after : {l.after, ""}) {
+            const std::string text = std::string(determiner) + adjective + mark + after;
+            EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16), text) << l.language << ": " << text;
+          }
+        }
+      }
+    }
+    for (const auto& [text, written] : l.dictated) {
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16), written) << l.language << ": " << text;
+    }
+  }
+}
+
+// A mark word that joins two parts of an address, said where none is, belongs to the words around
+// it: a dot before an address's ending is the noun "dot com", and a symbol (a mark that ends no
+// clause and parts none, as a dash does) before an article or possessive is a verb with its
+// object ("slash the budget"). In every frame; a mark that ends or parts a clause before an
+// article, a symbol between two plain words and one before a preposition joined with an article
+// stay marks.
+TEST(SpokenMarksInASentence, AMarkOfNoAddressBelongsToTheWordsAroundIt) {
+  expectFramed("en", {{"we lost money in ", " stocks"}, {"invest in ", ""}, {"the ", " bubble"}},
+               {{"dot com", "dot com"}, {"dot org", "dot org"}, {"dot net", "dot net"}});
+  expectFramed("es", {{"invirtió en ", ""}, {"invirtió en ", " y perdió"}, {"la burbuja de las ", ""}},
+               {{"punto com", "punto com"}, {"punto org", "punto org"}});
+  expectFramed("fr", {{"il a investi dans ", ""}, {"la bulle des ", " a éclaté"}},
+               {{"point com", "point com"}, {"point net", "point net"}});
+  expectFramed("de", {{"er investierte in ", ""}, {"die Blase der ", " platzte"}},
+               {{"punkt com", "punkt com"}, {"Punkt com", "Punkt com"}});
+  expectFramed("en", {{"at least ", " the budget"}, {"they will ", " our costs"}, {"we must ", " their prices"},
+                      {"", " this plan"}},
+               {{"slash", "slash"}, {"hash", "hash"}, {"pipe", "pipe"}});
+  expectSentences({
+      {"en", "i am done period the next day", "i am done . the next day"},
+      {"en", "i am done dot the next day", "i am done . the next day"},
+      {"en", "and slash or", "and / or"},
+      {"en", "it was great dash the best day", "it was great - the best day"},
+      {"fr", "bonjour tiret au revoir", "bonjour - au revoir"},
+  });
 }
 
 // A spoken symbol that is also an everyday word is the symbol between two numbers alone.
@@ -528,6 +699,33 @@ TEST(SpokenMarksInASentence, EveryDeterminerMakesANoun) {
   }
 }
 
+// The word lists that tell a noun or a verb of the sentence from a dictated mark or address
+// belong to English, German, Spanish and French alone: an empty, upper-cased or other code has
+// none, though the word is on a list of the four.
+TEST(SpokenMarksInASentence, OnlyTheFourLanguagesHaveWordLists) {
+  for (const char* language : {"", "EN", "it", "hi"}) {
+    for (const char* word : {"the", "der", "el", "le", "au", "same", "gleiche", "mismo", "même", "he", "er", "él", "il",
+                             "has", "hat", "ha", "a", "pagó"}) {
+      EXPECT_FALSE(is_determiner(language, word)) << language << " " << word;
+      EXPECT_FALSE(is_adjective_before_noun(language, word)) << language << " " << word;
+      EXPECT_FALSE(is_subject_pronoun(language, word)) << language << " " << word;
+      EXPECT_FALSE(is_perfect_auxiliary(language, word)) << language << " " << word;
+      EXPECT_FALSE(has_a_verb_ending(language, word)) << language << " " << word;
+    }
+  }
+  for (const auto& [language, determiner, adjective, pronoun, auxiliary] :
+       {std::tuple<const char*, const char*, const char*, const char*, const char*>{"en", "the", "same", "he", "has"},
+        {"de", "der", "gleiche", "er", "hat"},
+        {"es", "el", "mismo", "él", "ha"},
+        {"fr", "le", "même", "il", "a"}}) {
+    EXPECT_TRUE(is_determiner(language, determiner)) << language;
+    EXPECT_TRUE(is_adjective_before_noun(language, adjective)) << language;
+    EXPECT_TRUE(is_subject_pronoun(language, pronoun)) << language;
+    EXPECT_TRUE(is_perfect_auxiliary(language, auxiliary)) << language;
+    EXPECT_EQ(has_a_verb_ending(language, "pagó"), std::string(language) == "es") << language;
+  }
+}
+
 // Words of the sentence next to a number stay words, and a number is read as what the words
 // around it make it.
 TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
@@ -561,6 +759,26 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
       {"de", "zwei kinder im alter von vier und sieben jahren", "zwei kinder im alter von vier und sieben jahren"},
       {"de", "ich bin vier und zwanzig jahre alt", "ich bin 24 jahre alt"},
   });
+}
+
+// A whole number and a half or a quarter before a scale word is one decimal, with or without a
+// currency or a noun after it, in any frame; without a scale word the share stays words.
+TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it cost about ", " last year"}, {"nearly ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"one and a half million", "1.5 million"},         {"two and a quarter billion", "2.25 billion"},
+      {"three and three quarters thousand", "3.75 thousand"}, {"twenty and a half trillion", "20.5 trillion"},
+      {"one and a half million dollars", "$1.5 million"}, {"four and a half million euros", "4.5 million euros"},
+      {"twenty and a half million people", "20.5 million people"},
+      {"one point five million", "1.5 million"},         {"two and a half", "2 and a half"},
+      {"five and a half hours", "5 and a half hours"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
+    }
+  }
 }
 
 }  // namespace

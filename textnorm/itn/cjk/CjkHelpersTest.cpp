@@ -198,13 +198,16 @@ TEST(CjkFraction, ReadsFractionsWithWholePartsSignsAndDecimals) {
   EXPECT_EQ(rewrite_fractions("3p51d1", kClaimed), "3p1/51");
 }
 
+// The scalars [from, to) of a text, and whether they stand in a word.
+struct RunInWordCase {
+  const char* text;
+  std::size_t from, to;
+  bool inWord;
+};
+
 TEST(CjkNumeralWord, AWordNeedsItsRunAndEveryCharacterBesideIt) {
   static constexpr NumeralWord kWords[] = {{U"", U"1", U"x"}, {U"a", U"1", U""}, {U"ab", U"12", U"cd"}};
-  const struct {
-    const char* text;
-    std::size_t from, to;
-    bool inWord;
-  } cases[] = {
+  const RunInWordCase cases[] = {
       {"1x", 0, 1, true},    {"1y", 0, 1, false},  {"a1", 1, 2, true},      {"1", 0, 1, false},
       {"b1", 1, 2, false},   {"ab12cd", 2, 4, true}, {"b12cd", 1, 3, false}, {"ab12c", 2, 4, false},
       {"ab13cd", 2, 4, false}, {"zab12cd", 3, 5, true}, {"2x", 0, 1, false},
@@ -216,17 +219,29 @@ TEST(CjkNumeralWord, AWordNeedsItsRunAndEveryCharacterBesideIt) {
   EXPECT_FALSE(in_numeral_word(ScalarText("1x"), 0, 1, kWords, 0));
 }
 
+// 一 before a counter said again right after it or right before it counts nothing; any other
+// neighbour, another numeral, a letter or the text's end leaves it a number.
+TEST(CjkNumeralWord, OneOfACounterSaidTwiceCountsNothing) {
+  const auto isNumeral = [](char32_t c) { return c == U'一' || c == U'二'; };
+  const RunInWordCase cases[] = {
+      {"一个一个", 0, 1, true}, {"一个一个", 2, 3, true}, {"一个一个人", 0, 1, true}, {"人一个一个", 3, 4, true},
+      {"一つ一つ", 0, 1, true}, {"一个苹果", 0, 1, false}, {"一个人一", 0, 1, false}, {"一个一张", 0, 1, false},
+      {"一个一张", 2, 3, false}, {"一个二个", 0, 1, false}, {"二个二个", 0, 1, false}, {"一个一", 0, 1, false},
+      {"一个", 0, 1, false}, {"一", 0, 1, false}, {"个一个", 1, 2, false}, {"一个一个", 0, 2, false},
+      {"一a一a", 0, 1, false}, {"一二一二", 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(in_repeated_counter(ScalarText(c.text), c.from, c.to, isNumeral), c.inWord) << c.text << " " << c.from;
+  }
+}
+
 // The dictionary's words over digits as numerals: a run stands in a word that takes in at least one
 // character beside it, and a word never starts or ends inside a run.
 TEST(CjkNumeralWord, ARunStandsInADictionaryWordThatDoesNotCutARun) {
   static constexpr std::string_view kWords[] = {"1x", "4z5", "77", "a12bcd", "ab1", "bcdef1", "q7", "x2y"};
   const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
   static constexpr NumeralDictionary kDictionary{kWords, std::size(kWords), 6, isDigit};
-  const struct {
-    const char* text;
-    std::size_t from, to;
-    bool inWord;
-  } cases[] = {
+  const RunInWordCase cases[] = {
       // The word after, before and around the run; the run alone or with a character that makes no
       // word.
       {"1x", 0, 1, true}, {"ab1", 2, 3, true}, {"zx2yz", 2, 3, true}, {"a12bcd", 1, 3, true},

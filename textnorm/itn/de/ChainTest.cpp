@@ -159,9 +159,29 @@ TEST_F(GermanChain, DaysJoinedBeforeAMonthAreAllWritten) {
       {"vom ersten bis zum einunddreißigsten dezember", "vom 1. bis zum 31. Dez."},
       {"am zweiten und dritten oktober", "am 2. und 3. Okt."},
       {"am zehnten oder elften juli zweitausendzwanzig", "am 10. oder 11. Jul. 2020"},
+      // Days parted by commas before the last two joined.
+      {"am ersten, zweiten und dritten mai", "am 1., 2. und 3. Mai"},
+      {"am zehnten, elften, zwölften oder dreizehnten juni", "am 10., 11., 12. oder 13. Jun."},
+      {"vom ersten, dritten bis fünften mai zweitausendzwanzig", "vom 1., 3. bis 5. Mai 2020"},
+      {"am ersten, zweiunddreißigsten und dritten mai", "am ersten, 32. und 3. Mai"},
       {"vom dritten mai", "vom 3. Mai"},
       {"bis dritten mai", "bis 3. Mai"},
       {"vom ersten bis zweiunddreißigsten mai", "vom ersten bis 32. mai"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
+// Minutes before or after the half hour move it, in any frame.
+TEST_F(GermanChain, MinutesBeforeOrAfterTheHalfHour) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"wir treffen uns um ", " am bahnhof"}, {"es ist ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"fünf nach halb vier", "03:35 Uhr"}, {"zehn vor halb acht", "07:20 Uhr"},
+      {"fünfundzwanzig nach halb zwölf", "11:55 Uhr"}, {"halb vier", "03:30 Uhr"}, {"zehn vor acht", "07:50 Uhr"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {

@@ -202,6 +202,11 @@ TEST(GermanDate, Parse) {
   EXPECT_EQ(date::parse_day("ersten"), Int128(1));
   EXPECT_EQ(date::parse_day("zwanzigsten"), Int128(20));
   EXPECT_EQ(date::parse_day("zwanzig"), std::nullopt);
+  // A year has four digits, at both ends and just past them.
+  EXPECT_EQ(date::parse_year("neunhundertneunundneunzig"), std::nullopt);
+  EXPECT_EQ(date::parse_year("eintausend"), Int128(1000));
+  EXPECT_EQ(date::parse_year("neuntausendneunhundertneunundneunzig"), Int128(9999));
+  EXPECT_EQ(date::parse_year("zehntausend"), std::nullopt);
 }
 
 TEST(GermanElectronic, Parse) {
@@ -282,6 +287,15 @@ TEST(GermanTime, Parse) {
                              {"halb eins", "00:30 Uhr"},
                              {"halb zwölf", "11:30 Uhr"},
                              {"halb null", kNone},
+                             {"fünf nach halb vier", "03:35 Uhr"},
+                             {"zehn vor halb acht", "07:20 Uhr"},
+                             {"neunundzwanzig nach halb zwölf", "11:59 Uhr"},
+                             {"neunundzwanzig vor halb eins", "00:01 Uhr"},
+                             {"fünf nach halb vierundzwanzig", "23:35 Uhr"},
+                             {"dreißig nach halb vier", kNone},
+                             {"dreißig vor halb vier", kNone},
+                             {"null nach halb vier", kNone},
+                             {"fünf nach halb null", kNone},
                              {"viertel vor eins", "00:45 Uhr"},
                              {"viertel vor zwölf abends", "11:45 Uhr abends"},
                              {"viertel nach drei", "03:15 Uhr"},

@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Ordinal.h"
+#include "textnorm/itn/en/DayList.h"
 
 #include <array>
 #include <utility>
@@ -60,19 +61,15 @@ std::optional<Int128> parse_day(std::string_view text) {
 
 namespace {
 
-// The days before a month: one day ("dritten" -> "3") or two joined by "bis", "bis zum", "und" or
-// "oder" ("ersten bis dritten" -> "1. bis 3"), the last without its point.
+// The days before a month: one day ("dritten" -> "3") or a list joined by "bis", "bis zum", "und"
+// or "oder" ("ersten, zweiten bis dritten" -> "1., 2. bis 3"), the last without its point.
 std::optional<std::string> days(std::string_view text) {
-  if (const auto day = parse_day(text); isDay(day)) return to_digits(*day);
-  for (const std::string_view joiner : {" bis zum ", " bis ", " und ", " oder "}) {
-    const std::size_t at = text.find(joiner);
-    if (at == std::string_view::npos) continue;
-    const auto first = parse_day(trimmed(text.substr(0, at)));
-    const auto last = parse_day(trimmed(text.substr(at + joiner.size())));
-    if (!isDay(first) || !isDay(last)) return std::nullopt;
-    return to_digits(*first) + "." + std::string(joiner) + to_digits(*last);
-  }
-  return std::nullopt;
+  const auto day = [](std::string_view spoken) -> std::optional<std::string> {
+    const auto value = parse_day(trimmed(spoken));
+    if (!isDay(value)) return std::nullopt;
+    return to_digits(*value);
+  };
+  return en::joined_days(text, day, {" bis zum ", " bis ", " und ", " oder "}, ".");
 }
 
 }  // namespace

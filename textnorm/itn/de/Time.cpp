@@ -4,6 +4,7 @@
 #include "textnorm/itn/de/Cardinal.h"
 
 #include <array>
+#include <utility>
 
 namespace textnorm::itn::de::time {
 namespace {
@@ -58,7 +59,17 @@ std::optional<std::string> withSeconds(std::string_view t) {
   return written;
 }
 
+// "halb vier" is 03:30; minutes before or after the half hour, fewer than thirty, move it: "fünf
+// nach halb vier" is 03:35, "zehn vor halb acht" 07:20.
 std::optional<std::string> halfHour(std::string_view t) {
+  for (const auto& [joiner, sign] : {std::pair<std::string_view, int>{" nach halb ", 1}, {" vor halb ", -1}}) {
+    const std::size_t at = t.find(joiner);
+    if (at == std::string_view::npos) continue;
+    const auto m = number(t.substr(0, at));
+    const auto h = number(t.substr(at + joiner.size()));
+    if (!m || *m < 1 || *m > 29 || !isHour(h)) return std::nullopt;
+    return clock(hourBefore(*h), 30 + sign * *m);
+  }
   if (!starts_with(t, "halb ")) return std::nullopt;
   const auto h = number(t.substr(5));
   if (!isHour(h)) return std::nullopt;

@@ -69,11 +69,14 @@ bool isDomain(std::string_view address) {
   return labels && labels->size() >= 2 && is_known_ending(labels->back());
 }
 
+// Four numbers from 0 to 255, none with a leading zero ("zéro six point douze ..." is a telephone
+// number said in pairs, never "06.12...").
 bool isIpAddress(std::string_view address) {
   const auto labels = hostLabels(address);
   if (!labels || labels->size() != 4) return false;
   return std::all_of(labels->begin(), labels->end(), [](std::string_view label) {
-    return label.size() <= 3 && std::all_of(label.begin(), label.end(), isDigit) && std::stoi(std::string(label)) <= 255;
+    return label.size() <= 3 && (label.size() == 1 || label[0] != '0') && std::all_of(label.begin(), label.end(), isDigit) &&
+           std::stoi(std::string(label)) <= 255;
   });
 }
 
@@ -85,10 +88,20 @@ AddressWord spelled_or_plain(std::string_view word) {
   return quillory::text::graphemeCount(word) == 1 ? AddressWord::spelled : AddressWord::plain;
 }
 
-bool is_known_ending(std::string_view label) {
+bool is_generic_ending(std::string_view label) {
   static constexpr std::string_view kGeneric[] = {"com", "org", "net", "edu", "gov", "info", "biz", "io", "app", "dev"};
   const std::string lower = tn::en::lowerAscii(label);
-  return countryCodes().count(lower) != 0 || std::find(std::begin(kGeneric), std::end(kGeneric), lower) != std::end(kGeneric);
+  return std::find(std::begin(kGeneric), std::end(kGeneric), lower) != std::end(kGeneric);
+}
+
+bool is_known_ending(std::string_view label) {
+  return countryCodes().count(tn::en::lowerAscii(label)) != 0 || is_generic_ending(label);
+}
+
+bool ends_in_generic_ending(std::string_view written) {
+  const auto dot = written.rfind('.');
+  return dot != std::string_view::npos && written.find_first_of("/:", dot) == std::string_view::npos &&
+         is_generic_ending(written.substr(dot + 1));
 }
 
 bool is_sentence_word(std::string_view word, bool afterDot, const std::vector<std::string_view>& sentenceWords) {
@@ -102,10 +115,13 @@ bool is_whole_address(std::string_view written) {
   if (const auto at = rest.find('@'); at != std::string_view::npos) {
     const auto user = rest.substr(0, at);
     const auto domain = rest.substr(at + 1);
-    const bool userWhole = !user.empty() && user.front() != '.' && user.back() != '.';
-    // A mark of the sentence (", ; ! ?") before a name is the sentence's, never part of the name.
-    return userWhole && user.find_first_of("/:,;!?") == std::string_view::npos &&
-           domain.find_first_of("/:") == std::string_view::npos && isDomain(domain);
+    // A mark of the sentence (", ; ! ?") or the sign of an amount ("$5", "€5", "5%") before a name
+    // is the sentence's, never part of the name.
+    const auto scalars = quillory::text::scalars(user);
+    const bool userWhole = !user.empty() && user.front() != '.' && user.back() != '.' &&
+                           user.find_first_of("/:,;!?%") == std::string_view::npos &&
+                           std::none_of(scalars.begin(), scalars.end(), quillory::text::isCurrencySymbol);
+    return userWhole && domain.find_first_of("/:") == std::string_view::npos && isDomain(domain);
   }
   bool started = false;
   for (const std::string_view scheme : {"https://", "http://"}) {

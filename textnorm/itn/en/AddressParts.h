@@ -39,11 +39,17 @@ AddressWord spelled_or_plain(std::string_view word);
 // Whether the last label of a host is a known ending: a country code (the two-letter top-level
 // domains) or one of the generic endings people say ("com", "org", "net" ...), in any case.
 bool is_known_ending(std::string_view label);
+// Whether a label is one of the generic endings ("com", "org", "net" ...), in any case.
+bool is_generic_ending(std::string_view label);
+// Whether a written address ends its host, with no port or path after it, in a generic ending
+// ("ejemplo.com"): said with one separator, such an address is no word of a sentence, where a
+// country code after one "punto" or "point" may be ("punto es", "point de").
+bool ends_in_generic_ending(std::string_view written);
 
-// Whether a written address is whole: a name without a mark of the sentence, one "@" and a domain of two labels or more ending
+// Whether a written address is whole: a name without a mark of the sentence or the sign of an amount ("$5", "5%"), one "@" and a domain of two labels or more ending
 // in a known ending; or a web address that starts with "http://", "https://" or "www." and has a
 // host after it; or a domain of two labels or more with a known ending; or four numbers from 0
-// to 255 (an IP address); or "localhost" with a port. A web address or domain may go on with a
+// to 255 without a leading zero (an IP address); or "localhost" with a port. A web address or domain may go on with a
 // port (":" and a number up to 65535) and a path after "/"; an e-mail domain has neither. A "www." or
 // "://" anywhere but at the start, an empty label, or a host with another mark makes no address.
 bool is_whole_address(std::string_view written);

@@ -4,6 +4,8 @@
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/tn/en/Ascii.h"
 
+#include <utility>
+
 namespace textnorm::itn::en::decimal {
 namespace {
 
@@ -60,6 +62,18 @@ std::optional<std::string> parse_point_words(std::string_view text) {
   return out;
 }
 
+std::optional<std::string> whole_and_share(std::string_view number) {
+  static constexpr std::pair<std::string_view, std::string_view> kShares[] = {
+      {" and a half", ".5"}, {" and a quarter", ".25"}, {" and three quarters", ".75"}};
+  for (const auto& [share, digits] : kShares) {
+    if (!endsWith(number, share)) continue;
+    const auto whole = cardinal::words_to_number(number.substr(0, number.size() - share.size()));
+    if (!whole) return std::nullopt;
+    return to_decimal(*whole) + std::string(digits);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> parse(std::string_view text) {
   const std::string trimmed = quillory::text::trimmed(text);
   const std::string lower = quillory::text::toLower(trimmed);
@@ -71,6 +85,8 @@ std::optional<std::string> parse(std::string_view text) {
       if (auto decimal = parse_point_words(number)) return *decimal + " " + written;
     } else if (const auto value = cardinal::words_to_number(number)) {
       return to_decimal(*value) + " " + written;
+    } else if (const auto shared = whole_and_share(number)) {
+      return *shared + " " + written;
     }
   }
   return parse_point_words(lower);

@@ -1,6 +1,7 @@
 #include "textnorm/itn/en/Money.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/Decimal.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <array>
@@ -87,6 +88,7 @@ std::optional<std::string> scaledDollars(std::string_view lower, std::string_vie
       if (!whole || !digits) return std::nullopt;
       return "$" + to_decimal(*whole) + "." + *digits + " " + written;
     }
+    if (const auto shared = decimal::whole_and_share(number)) return "$" + *shared + " " + written;
     const auto value = cardinal::words_to_number(number);
     if (!value) return std::nullopt;
     return "$" + to_decimal(*value) + " " + written;
@@ -113,7 +115,8 @@ std::optional<std::string> decimalDollars(std::string_view lower) {
   }
   if (startsWith(lower, "point ") && lower.size() >= 14) {
     const auto digits = fraction_digits(lower.substr(6, lower.size() - 6 - 8));
-    if (digits) return "$." + *digits;
+    // No digit said ("point  dollars") is no amount.
+    if (digits && !digits->empty()) return "$." + *digits;
   }
   return std::nullopt;
 }

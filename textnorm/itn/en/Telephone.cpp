@@ -92,7 +92,8 @@ std::optional<std::string> socialSecurityPath(std::string_view span, std::string
   if (at == std::string::npos || spanLower.size() != span.size()) return std::nullopt;
   const std::string spoken(span.substr(at, 3));
   const auto digits = words_to_digits(rest);
-  if (!digits || digits->size() < 9) return std::nullopt;
+  // Nine digits: a tenth would be lost from the number, so more digits make no such number.
+  if (!digits || digits->size() != 9) return std::nullopt;
   const std::string number = digits->substr(0, 3) + "-" + digits->substr(3, 2) + "-" + digits->substr(5, 4);
   if (p == 0) return spoken + " is " + number;
   return quillory::text::trimmed(t.substr(0, p)) + " " + spoken + " is " + number;

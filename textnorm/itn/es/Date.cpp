@@ -1,6 +1,7 @@
 #include "textnorm/itn/es/Date.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/DayList.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <utility>
@@ -40,18 +41,15 @@ std::optional<cardinal::int128> parse_day(std::string_view text) {
 
 namespace {
 
-// The days before a month: one day ("tres" -> "3") or two joined by "al", "y" or "o" ("tres al
-// siete" -> "3 al 7", "treinta y treinta y uno" -> "30 y 31").
+// The days before a month: one day ("tres" -> "3") or a list joined by "al", "y" or "o" ("tres al
+// siete" -> "3 al 7", "treinta y treinta y uno" -> "30 y 31", "tres, cuatro y cinco" -> "3, 4 y 5").
 std::optional<std::string> days(std::string_view text) {
-  if (const auto day = parse_day(text)) return to_decimal(*day);
-  for (const std::string_view joiner : {" al ", " y ", " o "}) {
-    for (std::size_t at = text.find(joiner); at != std::string_view::npos; at = text.find(joiner, at + 1)) {
-      const auto first = parse_day(text.substr(0, at));
-      const auto last = parse_day(text.substr(at + joiner.size()));
-      if (first && last) return to_decimal(*first) + std::string(joiner) + to_decimal(*last);
-    }
-  }
-  return std::nullopt;
+  const auto day = [](std::string_view spoken) -> std::optional<std::string> {
+    const auto value = parse_day(spoken);
+    if (!value) return std::nullopt;
+    return to_decimal(*value);
+  };
+  return en::joined_days(text, day, {" al ", " y ", " o "});
 }
 
 }  // namespace

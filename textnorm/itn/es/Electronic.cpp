@@ -50,8 +50,9 @@ std::optional<std::string> parse(std::string_view text) {
   const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
   const bool at = t.find("arroba") != std::string::npos;
   if (!at && t.find("punto") == std::string::npos && t.find("barra") == std::string::npos) return std::nullopt;
-  // Without "@" an address needs two separators; "dos puntos" counts as well as its "punto".
-  if (!at && occurrences(t, "punto") + occurrences(t, "barra") + occurrences(t, "dos puntos") < 2) return std::nullopt;
+  // Without "@" an address needs two separators ("dos puntos" counts as well as its "punto"), or
+  // one before a generic ending ("ejemplo punto com"): "punto es", "punto de" are words too.
+  const bool oneSeparator = occurrences(t, "punto") + occurrences(t, "barra") + occurrences(t, "dos puntos") < 2;
   const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
   const auto isDigit = [](std::string_view word) { return cardinal::word_to_digit(word).has_value(); };
   if (en::name_says_an_amount(t, {"arroba"}, "punto", {{money::parse, measure::parse}, isNumberWord, isDigit, "dos"})) {
@@ -126,6 +127,7 @@ std::optional<std::string> parse(std::string_view text) {
     }
   }
   if (!parts.may_end() || !en::is_whole_address(out)) return std::nullopt;
+  if (!at && oneSeparator && !en::ends_in_generic_ending(out)) return std::nullopt;
   return out;
 }
 

@@ -52,6 +52,12 @@ std::optional<std::string> timeWords(std::string_view words, std::string_view ar
       return format_time(h == 1 ? "la" : "las", h, m, period, zone);
     }
   }
+  // "en punto": the hour sharp, written with its minutes ("las dos en punto" -> "las 2:00").
+  if (endsWith(words, " en punto")) {
+    const auto hour = parse_hour(words.substr(0, words.size() - 9));
+    if (!hour || *hour < 0 || *hour > 24) return std::nullopt;
+    return format_time(*hour == 1 ? "la" : article, *hour, 0, period, zone, true);
+  }
   for (const auto& [ending, minute] : {std::pair<std::string_view, int64_t>{" y cuarto", 15}, {" y media", 30}}) {
     if (endsWith(words, ending)) {
       const auto hour = parse_hour(words.substr(0, words.size() - ending.size()));
@@ -96,9 +102,9 @@ std::optional<int64_t> parse_minutes(std::string_view words) {
 }
 
 std::string format_time(std::string_view article, int64_t hour, int64_t minute, std::optional<std::string_view> period,
-                        const std::optional<std::string>& zone) {
+                        const std::optional<std::string>& zone, bool sharp) {
   std::string out = std::string(article) + " " + std::to_string(hour);
-  if (minute != 0 || period) out += ":" + twoDigits(minute);
+  if (minute != 0 || period || sharp) out += ":" + twoDigits(minute);
   if (period) out += " " + std::string(*period);
   if (zone) out += " " + *zone;
   return out;

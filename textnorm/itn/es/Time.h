@@ -13,8 +13,9 @@ std::optional<std::string> parse(std::string_view text);
 std::optional<int64_t> parse_hour(std::string_view words);
 // "media" 30, "cuarto" and "un cuarto" 15, otherwise the cardinal reading.
 std::optional<int64_t> parse_minutes(std::string_view words);
-// "las 3:15", "las 3" (minute 0 without a period), "las 3:00 p.m.", "las 3:30 UTC+2".
+// "las 3:15", "las 3" (minute 0 without a period, unless the hour is said `sharp`: "las 3:00"),
+// "las 3:00 p.m.", "las 3:30 UTC+2".
 std::string format_time(std::string_view article, int64_t hour, int64_t minute, std::optional<std::string_view> period,
-                        const std::optional<std::string>& zone);
+                        const std::optional<std::string>& zone, bool sharp = false);
 
 }  // namespace textnorm::itn::es::time

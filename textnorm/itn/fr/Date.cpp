@@ -1,6 +1,7 @@
 #include "textnorm/itn/fr/Date.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/DayList.h"
 #include "textnorm/itn/fr/Cardinal.h"
 
 namespace textnorm::itn::fr::date {
@@ -14,19 +15,10 @@ std::optional<std::string> day(std::string_view text) {
   return en::to_decimal(*value);
 }
 
-// The days before a month: one day ("trois" -> "3") or two joined by "au", "et" or "ou" ("trois
-// au sept" -> "3 au 7", "vingt et un et vingt-deux" -> "21 et 22").
-std::optional<std::string> days(std::string_view text) {
-  if (auto one = day(text)) return one;
-  for (const std::string_view joiner : {" au ", " et ", " ou "}) {
-    for (std::size_t at = text.find(joiner); at != std::string_view::npos; at = text.find(joiner, at + 1)) {
-      const auto first = day(text.substr(0, at));
-      const auto last = day(text.substr(at + joiner.size()));
-      if (first && last) return *first + std::string(joiner) + *last;
-    }
-  }
-  return std::nullopt;
-}
+// The days before a month: one day ("trois" -> "3") or a list joined by "au", "et" or "ou" ("trois
+// au sept" -> "3 au 7", "vingt et un et vingt-deux" -> "21 et 22", "trois, quatre et cinq" -> "3, 4
+// et 5").
+std::optional<std::string> days(std::string_view text) { return en::joined_days(text, day, {" au ", " et ", " ou "}); }
 
 }  // namespace
 

@@ -31,7 +31,7 @@ std::optional<std::string> spell_part(std::string_view text) {
       "est", "et",  "le",  "la",  "les",  "des",  "du",  "un",  "une", "mon", "ma",  "mes", "ton",   "ta",
       "tes", "son", "sa",  "ses", "au",   "aux",  "en",  "par", "pour", "avec", "sur", "ou", "que",  "qui",
       "je",  "tu",  "il",  "elle", "on",  "nous", "vous", "ils", "elles", "me", "te",  "se",  "lui", "leur",
-      "ce",  "c'est"};
+      "ce",  "c'est", "dans", "chez", "sans", "sous", "vers"};
   std::string out;
   en::AddressParts parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -95,12 +95,13 @@ std::optional<std::string> parse(std::string_view text) {
   if (at == std::string::npos) {
     // "point" is a word of many sentences ("un point de vue"): a web address without "@" says
     // two of its separators at least ("w w w point exemple point fr", "exemple point fr deux points
-    // huit mille"), or names the local host.
+    // huit mille"), or one before a generic ending ("exemple point com"), or names the local host.
     address = spell_part(s);
     const auto separators = [](const std::string& a) {
       return std::count_if(a.begin(), a.end(), [](char c) { return c == '.' || c == '/' || c == ':'; });
     };
-    if (!address || (separators(*address) < 2 && !tn::en::startsWith(*address, "localhost:"))) {
+    if (!address || (separators(*address) < 2 && !en::ends_in_generic_ending(*address) &&
+                     !tn::en::startsWith(*address, "localhost:"))) {
       return std::nullopt;
     }
   } else {

@@ -16,7 +16,7 @@ const std::vector<Words>& sayings() {
         "सौ सुनार की",       "सौ बात की एक बात", "दो नावों पर",      "दो नाव पर",         "तीन में न तेरह में",
         "नौ सौ चूहे",        "दो और दो पाँच",    "दो और दो पांच",    "एक तीर से दो",      "एक म्यान में दो",
         "एक हाथ से ताली",   "एक ही थैली",        "एक से भले दो",     "चार दिन की चाँदनी", "चार दिन की चांदनी",
-        "छत्तीस का आंकड\u093Cा", "छत्तीस का आँकड\u093Cा",
+        "छत्तीस का आंकड\u093Cा", "छत्तीस का आँकड\u093Cा", "उन्नीस बीस का", "तीन तेरह",
     };
     std::vector<Words> out;
     for (const auto saying : kSayings) out.push_back(split_words(saying));
@@ -25,25 +25,13 @@ const std::vector<Words>& sayings() {
   return table;
 }
 
-// The word without one trailing mark.
-std::string_view core(std::string_view word) {
-  constexpr std::string_view kDanda = "\u0964";
-  if (word.size() > kDanda.size() && word.substr(word.size() - kDanda.size()) == kDanda) {
-    return word.substr(0, word.size() - kDanda.size());
-  }
-  if (word.size() > 1 && std::string_view(",.;:!?").find(word.back()) != std::string_view::npos) {
-    return word.substr(0, word.size() - 1);
-  }
-  return word;
-}
-
 }  // namespace
 
 std::size_t length_at(const Words& words, std::size_t at) {
   for (const auto& saying : sayings()) {
     if (at + saying.size() > words.size()) continue;
     std::size_t k = 0;
-    while (k < saying.size() && (k + 1 == saying.size() ? core(words[at + k]) : words[at + k]) == saying[k]) ++k;
+    while (k < saying.size() && (k + 1 == saying.size() ? without_trailing_mark(words[at + k]) : words[at + k]) == saying[k]) ++k;
     if (k == saying.size()) return k;
   }
   return 0;

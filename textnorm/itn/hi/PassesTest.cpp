@@ -129,9 +129,11 @@ TEST(HindiPasses, ADimensionWithoutEndCostsNoStack) {
 }
 
 // A bare pair of an hour (1 to 24) and minutes (10 to 59) is a time, each limit at and just past
-// it; the pair takes its two words and no more, in any frame.
+// it; the pair takes its two words and no more, in any frame, a postposition with a mark after
+// it too.
 TEST(HindiPasses, BareHourMinutePairs) {
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"मैं ", " को आया"}, {"घर ", " तक"}};
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"मैं ", " को आया"}, {"घर ", " तक"}, {"वह ", " को।"}, {"क्या ", " तक?"}, {"", " से,"}};
   const std::pair<const char*, const char*> forms[] = {
       {"पांच दस", "५:१०"},    {"पांच नौ", "पांच नौ"},       {"पांच उनसठ", "५:५९"},  {"पांच साठ", "पांच साठ"},
       {"एक बीस", "१:२०"},     {"शून्य बीस", "शून्य बीस"},   {"चौबीस तीस", "२४:३०"}, {"पच्चीस तीस", "पच्चीस तीस"},
@@ -393,6 +395,10 @@ TEST(HindiPasses, Telephone) {
                                      {"+९१ ९८७", "+९१ ९८७"},
                                      {"९ ८ ७", "९ ८ ७"},
                                      {"९ ८ ७ ६", "९८७६"},
+                                     // Each byte of a digit checked: letters whose last byte is a
+                                     // digit's (प फ ब भ) and a danda in the digits' block.
+                                     {"प फ ब भ", "प फ ब भ"},
+                                     {"९ ८ । ७", "९ ८ । ७"},
                                      {"२०२०", "२०२०"},
                                      {"१२ ३४ किलो", "१२३४ किलो"},
                                      {"zero one two three four five six seven eight nine", "०१२३४५६७८९"},

@@ -141,7 +141,7 @@ std::string process(std::string_view text) {
     if (!piece && i + 1 < n) {
       const auto hour = hourWord(w[i], 1);
       const auto minutes = cardinal::word_to_value(w[i + 1]);
-      const bool thirdFree = i + 2 >= n || cardinal::is_function_word(w[i + 2]);
+      const bool thirdFree = i + 2 >= n || cardinal::is_function_word(without_trailing_mark(w[i + 2]));
       const bool afterDigits = !pieces.empty() && isDevanagariDigits(pieces.back());
       // After a number, over "और" or "या" too ("एक और एक ग्यारह"), the pair goes on a chain of numbers.
       const bool afterNumber = (i > 0 && cardinal::is_number_or_scale(w[i - 1])) ||

@@ -6,6 +6,17 @@ namespace textnorm::itn::hi {
 
 Words split_words(std::string_view text) { return quillory::text::splitAtWhiteSpace(text); }
 
+std::string_view without_trailing_mark(std::string_view word) {
+  constexpr std::string_view kDanda = "\u0964";
+  if (word.size() > kDanda.size() && word.substr(word.size() - kDanda.size()) == kDanda) {
+    return word.substr(0, word.size() - kDanda.size());
+  }
+  if (word.size() > 1 && std::string_view(",.;:!?").find(word.back()) != std::string_view::npos) {
+    return word.substr(0, word.size() - 1);
+  }
+  return word;
+}
+
 void Pieces::push_back(std::string_view piece) {
   if (!starts_.empty()) text_ += ' ';
   starts_.push_back(text_.size());

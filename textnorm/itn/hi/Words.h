@@ -13,6 +13,10 @@ using Words = std::vector<std::string_view>;
 // The maximal runs of non-white-space characters (Unicode White_Space), in order.
 Words split_words(std::string_view text);
 
+// The word without one trailing mark (a danda or one of , . ; : ! ?), as a word is compared with a
+// list ("को।" is "को").
+std::string_view without_trailing_mark(std::string_view word);
+
 // A pass's output: pieces joined by single spaces as they come, so that a long text makes one
 // string rather than a string per word. The last pieces can be taken back (a decimal or ordinal
 // takes the number words written before it).

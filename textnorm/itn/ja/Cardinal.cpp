@@ -48,11 +48,21 @@ constexpr std::string_view kDictionaryWords[] = {
 };
 constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictionaryWords), 8, is_numeral};
 
+// A numeral and the counter after it that 的 makes an adjective of: "一時的" (passing), "二次的"
+// (secondary), "三次元的"; the counter is one or two kanji that are no numerals.
+bool beforeAdjectiveSuffix(const cjk::ScalarText& chars, std::size_t to) {
+  for (std::size_t k = to; k < chars.size() && k < to + 3; ++k) {
+    if (chars[k] == U'的') return k > to;
+    if (chars[k] < U'\u4E00' || chars[k] > U'\u9FFF' || is_numeral(chars[k])) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
-         cjk::in_repeated_counter(chars, from, to, is_numeral);
+         cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to);
 }
 
 bool is_numeral(char32_t c) {

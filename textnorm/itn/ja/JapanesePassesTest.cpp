@@ -144,6 +144,22 @@ TEST(JapanesePipeline, CountersSaidTwiceAfterOneStay) {
   }
 }
 
+// A numeral and a counter before 的 make an adjective, no count, in every pass; the same counter
+// without 的, or 的 after a counter of three kanji or after the numeral itself, counts.
+TEST(JapanesePipeline, CountersBeforeTheAdjectiveSuffixStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"それは", "な問題だ"}, {"まさに", "に。"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一時的", "一時的"}, {"二次的", "二次的"}, {"一面的", "一面的"}, {"三次元的", "三次元的"}, {"一元的", "一元的"},
+      {"一時", "1時"}, {"二次", "2次"}, {"三次元", "3次元"}, {"三日間", "3日間"}, {"一的", "1的"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_ja(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 TEST(JapaneseTime, WritesHoursAndMinutes) {
   check(time::process, {
       {"三時十五分", "3時15分"},

@@ -1,0 +1,57 @@
+#include "textnorm/core/SubjectPronoun.h"
+
+#include "platform/text/Unicode.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+namespace textnorm {
+namespace {
+
+// Pronouns that are also objects or that follow the verb of a question ("it", "you", "es", "ihr":
+// "is it j smith at ...", "ist es anna at ...") are left out.
+constexpr std::string_view kEnglish[] = {"i", "he", "she", "we", "they"};
+constexpr std::string_view kGerman[] = {"ich", "du", "er", "sie", "wir", "man"};
+constexpr std::string_view kSpanish[] = {"yo",       "tú",       "él",      "ella",  "usted", "nosotros",
+                                         "nosotras", "vosotros", "vosotras", "ellos", "ellas", "ustedes"};
+constexpr std::string_view kFrench[] = {"je", "j'", "tu", "il", "elle", "on", "nous", "vous", "ils", "elles"};
+
+constexpr std::string_view kEnglishAuxiliaries[] = {"has", "have", "had"};
+constexpr std::string_view kGermanAuxiliaries[] = {"habe", "hast", "hat", "haben", "habt", "hatte"};
+constexpr std::string_view kSpanishAuxiliaries[] = {"he", "has", "ha", "hemos", "han", "había"};
+constexpr std::string_view kFrenchAuxiliaries[] = {"ai", "as", "a", "avons", "avez", "ont", "avait"};
+
+template <std::size_t N>
+bool listed(const std::string_view (&words)[N], std::string_view word) {
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+}  // namespace
+
+bool is_subject_pronoun(std::string_view language, std::string_view word) {
+  const std::string lower = quillory::text::toLower(word);
+  if (language == "en") return listed(kEnglish, lower);
+  if (language == "de") return listed(kGerman, lower);
+  if (language == "es") return listed(kSpanish, lower);
+  if (language == "fr") return listed(kFrench, lower);
+  return false;
+}
+
+bool is_perfect_auxiliary(std::string_view language, std::string_view word) {
+  const std::string lower = quillory::text::toLower(word);
+  if (language == "en") return listed(kEnglishAuxiliaries, lower);
+  if (language == "de") return listed(kGermanAuxiliaries, lower);
+  if (language == "es") return listed(kSpanishAuxiliaries, lower);
+  if (language == "fr") return listed(kFrenchAuxiliaries, lower);
+  return false;
+}
+
+bool has_a_verb_ending(std::string_view language, std::string_view word) {
+  constexpr std::string_view kPreterite = "\u00F3";
+  const std::string lower = quillory::text::toLower(word);
+  return language == "es" && lower.size() > kPreterite.size() &&
+         lower.compare(lower.size() - kPreterite.size(), kPreterite.size(), kPreterite) == 0;
+}
+
+}  // namespace textnorm

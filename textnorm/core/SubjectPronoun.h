@@ -1,0 +1,18 @@
+#pragma once
+// The subject pronouns of the languages whose sentences the span loop reads, and the auxiliaries
+// of the perfect said after them. After one the next word is a verb ("er zahlte", "he has paid",
+// "il a payé"), as a Spanish word ending in "-ó" is ("pagó"), never the first word of an
+// address's name.
+#include <string_view>
+
+namespace textnorm {
+
+// `word` compared in lower case; "en", "de", "es" and "fr" have lists, any other language none.
+bool is_subject_pronoun(std::string_view language, std::string_view word);
+// "has", "hat", "ha", "a" ...: the auxiliary of the perfect, in the same languages.
+bool is_perfect_auxiliary(std::string_view language, std::string_view word);
+// Whether `word` ends as only a verb does: the Spanish preterite in a stressed "-ó" ("pagó",
+// "escribió"), which needs no pronoun before it.
+bool has_a_verb_ending(std::string_view language, std::string_view word);
+
+}  // namespace textnorm
