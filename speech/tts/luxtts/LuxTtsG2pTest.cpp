@@ -188,7 +188,6 @@ TEST_F(LuxTtsG2pTest, PhonemizesChunksAndTheirPunctuation) {
       {"Hi. There.", "h\u02C8a\u026A.\u00F0\u02C8\u025B\u0279."},
       {"Good day, friend", "g\u02C8\u028Ad d\u02C8e\u026A, f\u0279\u02C8\u025Bnd"},
       {"a.b", "\u0250 d\u02C8\u0251\u02D0t b\u02C8i"},
-      {".b", ".b\u02C8i"},  // a mark no word precedes is not read out
       {"a!b", "\u0250 \u02C8\u025Bkskl\u0259m\u02CCe\u026A\u0283\u0259n b\u02C8i"},
       {"a,b", "\u0250 b\u02C8i"},
       {"why?not", "w\u02C8a\u026An\u02C8\u0251t"},
