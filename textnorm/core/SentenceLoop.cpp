@@ -52,6 +52,16 @@ bool numberGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, bool forw
   return numberWordAt(tokens, at, isNumberWord) || pointBeforeNumber(tokens, at, forward, isNumberWord, classify);
 }
 
+// The word said before token `at`, with an elided one's apostrophe ("j'" of "j'ai").
+std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
+  const std::string& previous = tokens[at - 1].text;
+  if (at >= 2 && tokens[at].separator.empty() && tokens[at - 1].separator.empty() &&
+      (previous == "'" || previous == "\u2019")) {
+    return tokens[at - 2].text + "'";
+  }
+  return previous;
+}
+
 }  // namespace
 
 bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written,
@@ -100,9 +110,32 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   if (at == std::string::npos || match.written.compare(0, first.size(), first) != 0) return false;
   if (has_a_verb_ending(language, first)) return true;
   if (start == 0) return false;
-  std::size_t before = start - 1;
-  if (before > 0 && is_perfect_auxiliary(language, tokens[before].text)) --before;
-  return is_subject_pronoun(language, tokens[before].text);
+  const std::string_view before = tokens[start - 1].text;
+  if (is_perfect_auxiliary(language, before)) {
+    if (auxiliary_alone_makes_a_verb(language)) return true;
+    return start >= 2 && is_subject_pronoun(language, wordBefore(tokens, start - 1)) &&
+           looks_like_a_participle(language, first);
+  }
+  return is_subject_pronoun(language, before);
+}
+
+bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           std::string_view language, const SpanClassifier& classify) {
+  if (language.empty() || start >= tokens.size() || match.end > tokens.size()) return false;
+  const std::string lower = quillory::text::toLower(match.written);
+  if (lower.find('@') != std::string::npos || lower.find("www.") != std::string::npos ||
+      lower.find("://") != std::string::npos || !itn::en::is_whole_address(lower)) {
+    return false;
+  }
+  // Numbers and dots alone are an IP address, whose "un" is the number ("un point deux ...").
+  if (lower.find_first_not_of("0123456789.") == std::string::npos) return false;
+  for (std::size_t k = start + 1; k < match.end; ++k) {
+    const auto written = classify(tokens[k].text);
+    if (!written || *written != ".") continue;
+    const std::string_view before = tokens[k - 1].text;
+    return is_determiner(language, before, false) || is_quantifier(language, before);
+  }
+  return false;
 }
 
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -202,6 +235,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         }
         if (match && (counts_before_address(tokens, start, *match, isNumberWord) ||
                       verb_before_address(tokens, start, *match, language) ||
+                      determiner_before_dot(tokens, start, *match, language, classify) ||
                       begins_inside_number(tokens, start, match->written, isNumberWord, classify))) {
           return std::optional<SpanMatch>();
         }

@@ -70,6 +70,14 @@ bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t star
 bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                          std::string_view language);
 
+// Whether a match from `start` is a web address (no "@", no "www" or scheme) whose name ends with a
+// determiner of `language` said right before its first spoken dot ("a dot com startup", "he
+// bought a dot net name", "some dot com firms", "eine Punkt com Blase"): the determiner is the
+// sentence's, the dot and the ending a noun, so the span is no address. An IP address keeps a
+// determiner that is its number ("un point deux point trois point quatre").
+bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           std::string_view language, const SpanClassifier& classify);
+
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // is a word of the sentence in `language` (none when empty): after a determiner and the
 // adjectives after it a noun ("the dot on the map", "el mismo punto de vista", "der Punkt ist

@@ -523,6 +523,25 @@ TEST(SpokenAddressInASentence, AVerbAfterASubjectPronounIsNoPartOfTheName) {
   }
 }
 
+// Spanish leaves the subject out, so its auxiliary alone makes the next word a verb; a French
+// pronoun elided onto its auxiliary ("j'ai") is a pronoun; German puts the participle last, so
+// after its pronoun and auxiliary a name is the object and stays the address's, and only a word
+// shaped as a participle is the verb.
+TEST(SpokenAddressInASentence, TheWordAfterAnAuxiliaryIsAVerbAsEachLanguageOrdersIt) {
+  expectFramed("es", {{"he ", ""}, {"has ", " hoy"}, {"ha ", ""}, {"hemos ", " hoy"}, {"han ", ""}, {"había ", ""}},
+               {{"pagado arroba paypal punto com", "pagado arroba paypal.com"},
+                {"escrito uno dos arroba correo punto com", "escrito 12@correo.com"}});
+  expectFramed("fr", {{"j'ai ", ""}, {"j'ai ", " hier"}, {"j'avais ", ""}},
+               {{"payé arobase paypal point com", "payé @ paypal.com"},
+                {"écrit un deux arobase free point com", "écrit 12@free.com"}});
+  expectFramed("de", {{"er hat ", " geschrieben"}, {"wir haben ", " gefragt"}, {"sie hatte ", " angerufen"}},
+               {{"anna at web punkt de", "anna@web.de"}, {"max at gmx punkt de", "max@gmx.de"}});
+  expectFramed("de", {{"er hat ", ""}, {"sie hat ", " heute"}},
+               {{"bezahlt at ebay punkt de", "bezahlt at ebay.de"}, {"gekauft at ebay punkt de", "gekauft at ebay.de"},
+                {"eingekauft at ebay punkt de", "eingekauft at ebay.de"},
+                {"studiert at uni punkt de", "studiert at uni.de"}});
+}
+
 // No e-mail address has a written amount for its name ("$5", "€5"), and an amount before "at"
 // leaves a domain of one separator read alone: in every language with addresses, each amount
 // spoken and written before each domain.
@@ -656,6 +675,47 @@ TEST(SpokenMarksInASentence, AMarkOfNoAddressBelongsToTheWordsAroundIt) {
       {"en", "it was great dash the best day", "it was great - the best day"},
       {"fr", "bonjour tiret au revoir", "bonjour - au revoir"},
   });
+}
+
+// An adverb that grades the adjective goes with it, and German adjectives are known by their
+// stems in every grade: the mark after them is still a noun. A German noun with an adjective's
+// ending ("Lehrer", "Liste") leaves the mark dictated.
+TEST(SpokenMarksInASentence, AdjectivesGradedOrOnAGermanStemBeforeTheMarkMakeANoun) {
+  expectFramed("en", {{"a ", ""}, {"the ", " on the map"}},
+               {{"very small dot", "very small dot"}, {"really big slash", "really big slash"},
+                {"quite new comma", "quite new comma"}, {"so tiny dot", "so tiny dot"}});
+  expectFramed("es", {{"un ", ""}, {"desde el ", " de vista"}},
+               {{"muy buen punto", "muy buen punto"}, {"tan pequeño punto", "tan pequeño punto"},
+                {"bastante nuevo punto", "bastante nuevo punto"}});
+  expectFramed("fr", {{"un ", ""}, {"du ", " de vue"}},
+               {{"très bon point", "très bon point"}, {"tout petit point", "tout petit point"},
+                {"assez grand point", "assez grand point"}});
+  expectFramed("de", {{"ein ", ""}, {"der ", " ist klar"}},
+               {{"schöner punkt", "schöner punkt"}, {"kurzer punkt", "kurzer punkt"}, {"sehr kleiner punkt", "sehr kleiner punkt"},
+                {"ganz neuer punkt", "ganz neuer punkt"}, {"schönste punkt", "schönste punkt"},
+                {"wichtigste punkt", "wichtigste punkt"}, {"kleinere punkt", "kleinere punkt"}});
+  expectSentences({
+      {"de", "ich sah den lehrer punkt", "ich sah den lehrer ."},
+      {"de", "die liste punkt", "die liste ."},
+      {"de", "die schwester punkt", "die schwester ."},
+      {"en", "it is very small dot", "it is very small ."},
+  });
+}
+
+// A determiner said right before a dot is the sentence's, never an address's name: the dot and
+// its ending are the noun "dot com"; a name of its own, an e-mail address and an IP address whose
+// number is "un" are still addresses.
+TEST(SpokenMarksInASentence, ADeterminerBeforeADotNamesNoAddress) {
+  expectFramed("en", {{"she worked at ", " startup"}, {"he bought ", " name"}, {"", " firms failed"}},
+               {{"a dot com", "a dot com"}, {"some dot com", "some dot com"}, {"many dot net", "many dot net"},
+                {"our dot org", "our dot org"}, {"every dot com", "every dot com"}, {"example dot com", "example.com"},
+                {"j smith at a dot com", "jsmith@a.com"}});
+  expectSentences({{"en", "a b c dot com", "abc.com"}});
+  expectFramed("de", {{"das ist ", " blase"}, {"", ""}},
+               {{"eine punkt com", "eine punkt com"}, {"ein punkt de", "ein punkt de"}, {"beispiel punkt com", "beispiel.com"}});
+  expectFramed("fr", {{"c'est ", " hier"}, {"", ""}},
+               {{"une point com", "une point com"}, {"un point un point un point un", "1.1.1.1"},
+                {"exemple point com", "exemple.com"}});
 }
 
 // A spoken symbol that is also an everyday word is the symbol between two numbers alone.
