@@ -202,6 +202,11 @@ TEST(GermanDate, Parse) {
   EXPECT_EQ(date::parse_day("ersten"), Int128(1));
   EXPECT_EQ(date::parse_day("zwanzigsten"), Int128(20));
   EXPECT_EQ(date::parse_day("zwanzig"), std::nullopt);
+  // A year has four digits, at both ends and just past them.
+  EXPECT_EQ(date::parse_year("neunhundertneunundneunzig"), std::nullopt);
+  EXPECT_EQ(date::parse_year("eintausend"), Int128(1000));
+  EXPECT_EQ(date::parse_year("neuntausendneunhundertneunundneunzig"), Int128(9999));
+  EXPECT_EQ(date::parse_year("zehntausend"), std::nullopt);
 }
 
 TEST(GermanElectronic, Parse) {

@@ -137,6 +137,8 @@ TEST(Date, DayMonthAndYear) {
       {"premier mai deux mille vingt", "1\u1D49\u02B3 mai 2020"}, {"le premier mai", "-"},
       {"quinze août deux mille", "15 août 2000"}, {"quinze août bientôt", "-"}, {"quarante mars", "40 mars"},
       {"zéro mars", "-"}, {"juillet", "-"}, {"cinq maison", "-"}, {"trois mars mai", "-"},
+      // two days joined before a month are a date only when both are days
+      {"trois et demi mai", "-"}, {"demi au trois mai", "-"}, {"trois au sept mai", "3 au 7 mai"},
   });
 }
 
