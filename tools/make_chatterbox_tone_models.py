@@ -6,12 +6,14 @@ Run with Debian's python3-onnx and python3-numpy:
 The root receives "chatterbox-multilingual/" with the files of
 "Tarnvale/chatterbox-multilingual-coreml" (<Name>.mlmodelc/model.onnx) over a reduced geometry
 (GEOMETRY below; the real names, types and layouts):
-- the prefill: "logits" [2, V] a one-hot of 10 at the first token of plan P, where P is the
+- the prefill: "logits" [2, V] a one-hot of 10 at the first token of plan P (entry 1, without
+  the text, also 30 at token 25, which no plan holds), where P is the
   first value of "inputs_embeds" (the voice's first conditioning value); "kv_k" (float16) holds
   "input_len" in every element and "kv_v" (float16) holds P; "align_attn" [3, 2, C] is ones;
 - the decode model, stateful over "kv_k_<layer>" and "kv_v_<layer>" (float16, read as in_*,
   written back unchanged as out_*): k = cur_len - kv_k + 1 is the step, P = kv_v the plan, and
-  "logits" [2, V] a one-hot of 10 at PLANS[P][k], and 20 at token 1 as well unless both entries
+  "logits" [2, V] a one-hot of 10 at PLANS[P][k] (and the prefill's 30 in entry 1), and 20 at
+  token 1 as well unless both entries
   of "inputs_embeds" are one row of the speech embedding plus row k of the speech positions (the
   Nano model: one row of its speech embedding), so that a wrong input changes the speech;
   "align_attn" [3, C] is (j + 1) / 1000 for keys j <= k + COND_ROWS and 0 past it, so the
@@ -69,6 +71,11 @@ COND_ROWS = 2
 PROMPT = [1, 2, 3]
 NANO_TEXT_VOCAB = 300  # the byte alphabet, three merges and "[STOP]"
 PLAN_LENGTH = 48  # more steps than the context leaves after a full prefill
+# A token no plan holds, lifted in the unconditioned entry: guidance, (c - u) w + c, keeps it below
+# the planned token at every weight, while a guide that adds u instead of c speaks it at the
+# default weight.
+UNCONDITIONED_TOKEN = 25
+UNCONDITIONED_LIFT = 30.0
 WIDE = {
     "hiddenSize": 1024, "textVocabSize": 2454, "outputVocabSize": 8194, "speechVocabSize": 6561,
     "prefillLength": 256, "maxContext": 1024, "layerCount": 2, "kvHeads": 16, "headDim": 64,
@@ -123,7 +130,8 @@ def first_value(source, out, nodes, tag):
 
 
 def planned_logits(plan, step, nodes, batch=2, out="logits"):
-    """`out` [batch, V]: a one-hot of 10 at PLANS[plan][step] (both [1] float32)."""
+    """`out` [batch, V]: a one-hot of 10 at PLANS[plan][step] (both [1] float32); with batch 2 the
+    entry without the text holds UNCONDITIONED_LIFT at UNCONDITIONED_TOKEN as well."""
     nodes += [
         const("step_lo", np.array(0.0, dtype=np.float32)),
         const("step_hi", np.array(PLAN_LENGTH - 1, dtype=np.float32)),
@@ -139,7 +147,16 @@ def planned_logits(plan, step, nodes, batch=2, out="logits"):
         const("onehot_values", np.array([0.0, 10.0], dtype=np.float32)),
         helper.make_node("OneHot", ["token", "depth", "onehot_values"], ["onehot"]),  # [1, V]
         const("logit_shape", np.array([batch, V], dtype=np.int64)),
-        helper.make_node("Expand", ["onehot", "logit_shape"], [out]),
+    ]
+    if batch == 1:
+        nodes.append(helper.make_node("Expand", ["onehot", "logit_shape"], [out]))
+        return
+    lift = np.zeros([batch, V], dtype=np.float32)
+    lift[1, UNCONDITIONED_TOKEN] = UNCONDITIONED_LIFT
+    nodes += [
+        helper.make_node("Expand", ["onehot", "logit_shape"], ["entries"]),
+        const("unconditioned_lift", lift),
+        helper.make_node("Add", ["entries", "unconditioned_lift"], [out]),
     ]
 
 

@@ -11,14 +11,19 @@ input and output names and data types, "vocab.json" and the default voice; "ANE"
 "voices/<name>.json" holds the JSON form of one voice that has no binary file.
 - KokoroAlbert: "bert_dur" [1, T, 1] = the ids;
 - KokoroPostAlbert: "duration" [1, T] = (id mod 10 + 1) / speed, the id read from the first column
-  of "bert_dur" [1, T, H]; "d" [1, T, 1] and "t_en" [1, 1, T] carry the ids;
+  of "bert_dur" [1, T, H], one frame more when "style_s" is not a voice row's style half (whose
+  values are negative, the timbre half's not); "d" [1, T, 1] and "t_en" [1, 1, T] carry the ids;
 - KokoroAlignment: "en" and "asr" [1, 1, F] expand "t_en" by "pred_dur" (CumSum, compare, MatMul),
   F the sum of the durations;
-- KokoroProsody_v2: "F0" [1, 2F] = 100 + 10 x id Hz, two values per frame; "N" [1, 2F] = id / 100;
-- KokoroNoise_v2: "x_source_0" and "x_source_1" [1, 1, 2F] = the F0 curve (the vocoder adds 1 to
-  the whole of its output when they are not the F0 curve it is given);
+- KokoroProsody_v2: "F0" [1, 2F] = 100 + 10 x id Hz, two values per frame, 20 Hz more when
+  "style_s" is not a style half; "N" [1, 2F] = id / 100;
+- KokoroNoise_v2: "x_source_0" and "x_source_1" [1, 1, 2F] = the F0 curve, plus 1 when
+  "style_timbre" is not a timbre half (the vocoder adds 1 to the whole of its output when they are
+  not the F0 curve it is given, or its own "style_timbre" is no timbre half);
 - KokoroVocoder: "x_pre" [1, 600 F], frame f a sine (amplitude 0.5, phase restarting at each frame)
-  at the F0 of the frame (its first value), so a silenced frame is silent;
+  at the F0 of the frame (its first value), so a silenced frame is silent; the whole output is
+  lifted by 1 when, on a voiced value, "N_pred" is not (F0 - 100) / 1000 or "asr" not the id of
+  F0 = 100 + 10 x id;
 - KokoroTail_v2: "audio" = "x_pre".
 The vocabulary gives the lower-case letters the ids 2, 6, 10, ... (100 + 10 x id is a multiple of
 40 Hz, so their sines run on across frames), punctuation, upper-case letters and the IPA symbols
@@ -124,7 +129,7 @@ def albert(path):
     save(graph, path, META)
 
 
-def post_albert(path):
+def post_albert(path, halves=True):
     nodes = [
         const("c0", np.array([0], dtype=np.int64)),
         const("c1", np.array([1], dtype=np.int64)),
@@ -135,7 +140,11 @@ def post_albert(path):
         const("ten", np.array(10, dtype=np.float32)),
         helper.make_node("Mod", ["bert_ids", "ten"], ["remf"], fmod=1),
         const("one", np.array(1, dtype=np.float32)),
-        helper.make_node("Add", ["remf", "one"], ["frames"]),
+        helper.make_node("Add", ["remf", "one"], ["planned_frames"]),
+    ]
+    half_off(nodes, "not_style", "style_s", True, halves)
+    nodes += [
+        helper.make_node("Add", ["planned_frames", "not_style"], ["frames"]),
         helper.make_node("Cast", ["speed"], ["speedf"], to=F32),
         helper.make_node("Div", ["frames", "speedf"], ["duration"]),
         helper.make_node("Cast", ["input_ids"], ["ids"], to=F32),
@@ -195,7 +204,13 @@ def prosody(path):
         const("ten", np.array(10, dtype=np.float32)),
         const("base", np.array(100, dtype=np.float32)),
         helper.make_node("Mul", ["per_frame", "ten"], ["scaled"]),
-        helper.make_node("Add", ["scaled", "base"], ["hz"]),
+        helper.make_node("Add", ["scaled", "base"], ["planned_hz"]),
+    ]
+    half_off(nodes, "not_style", "style_s", True)
+    nodes += [
+        const("off_hz", np.array(20.0, dtype=np.float32)),
+        helper.make_node("Mul", ["not_style", "off_hz"], ["hz_lift"]),
+        helper.make_node("Add", ["planned_hz", "hz_lift"], ["hz"]),
         helper.make_node("Concat", ["hz", "hz"], ["hz2"], axis=2),
         const("row", np.array([1, -1], dtype=np.int64)),
         helper.make_node("Reshape", ["hz2", "row"], ["planned"]),
@@ -213,10 +228,14 @@ def prosody(path):
     save(graph, path, META)
 
 
-def noise(path):
+def noise(path, halves=True):
     nodes = [
         const("axis1", np.array([1], dtype=np.int64)),
-        helper.make_node("Unsqueeze", ["F0_curve", "axis1"], ["x_source_0"]),
+        helper.make_node("Unsqueeze", ["F0_curve", "axis1"], ["source"]),
+    ]
+    half_off(nodes, "not_timbre", "style_timbre", False, halves)
+    nodes += [
+        helper.make_node("Add", ["source", "not_timbre"], ["x_source_0"]),
         helper.make_node("Identity", ["x_source_0"], ["x_source_1"]),
     ]
     graph = helper.make_graph(nodes, "noise", [value("F0_curve", F32, [1, "F2"]), value("style_timbre", F32, [1, 128])],
@@ -224,7 +243,49 @@ def noise(path):
     save(graph, path, META)
 
 
-def vocoder(path, amplitude):
+def half_off(nodes, tag, given, style, checked=True):
+    """Appends `tag` [1] float32: 1 when the first value of `given` [1, 128] is not of the voice
+    row's `style` half (negative) or its timbre half (`style` False: not negative), else 0; always
+    0 unless `checked`."""
+    if not checked:
+        nodes.append(const(tag, np.array([0.0], dtype=np.float32)))
+        return
+    nodes += [
+        helper.make_node("Cast", [given], [tag + "_values"], to=F32),
+        const(tag + "_first_index", np.array([0], dtype=np.int64)),
+        helper.make_node("Gather", [tag + "_values", tag + "_first_index"], [tag + "_first"], axis=1),
+        const(tag + "_one_value", np.array([1], dtype=np.int64)),
+        helper.make_node("Reshape", [tag + "_first", tag + "_one_value"], [tag + "_first1"]),
+        const(tag + "_zero", np.array([0.0], dtype=np.float32)),
+        helper.make_node("Less", [tag + "_first1", tag + "_zero"], [tag + "_negative_b"]),
+        helper.make_node("Cast", [tag + "_negative_b"], [tag + "_negative"], to=F32),
+    ]
+    if style:
+        nodes += [const(tag + "_one", np.array([1.0], dtype=np.float32)),
+                  helper.make_node("Sub", [tag + "_one", tag + "_negative"], [tag])]
+    else:
+        nodes.append(helper.make_node("Identity", [tag + "_negative"], [tag]))
+
+
+def hz_gap(nodes, tag, given, shape, scale, hz):
+    """Appends `tag`_gap: the largest |100 + scale x `given` - `hz`| where `hz` is above 0, `given`
+    reshaped by the constant `shape` to the form of `hz`."""
+    nodes += [
+        helper.make_node("Greater", [hz, "no_hz"], [tag + "_voiced_b"]),
+        helper.make_node("Cast", [tag + "_voiced_b"], [tag + "_voiced"], to=F32),
+        helper.make_node("Cast", [given], [tag + "_given"], to=F32),
+        helper.make_node("Reshape", [tag + "_given", shape], [tag + "_shaped"]),
+        const(tag + "_scale", np.array(scale, dtype=np.float32)),
+        helper.make_node("Mul", [tag + "_shaped", tag + "_scale"], [tag + "_scaled"]),
+        helper.make_node("Add", [tag + "_scaled", "hz_base"], [tag + "_hz"]),
+        helper.make_node("Sub", [tag + "_hz", hz], [tag + "_diff"]),
+        helper.make_node("Abs", [tag + "_diff"], [tag + "_abs"]),
+        helper.make_node("Mul", [tag + "_abs", tag + "_voiced"], [tag + "_off_hz"]),
+        helper.make_node("ReduceMax", [tag + "_off_hz"], [tag + "_gap"], keepdims=0),
+    ]
+
+
+def vocoder(path, amplitude, halves=True):
     nodes = [
         helper.make_node("Cast", ["F0_curve"], ["f0"], to=F32),
         const("pairs", np.array([1, -1, 2], dtype=np.int64)),
@@ -251,12 +312,28 @@ def vocoder(path, amplitude):
             helper.make_node("Abs", ["src%d_diff" % k], ["src%d_abs" % k]),
             helper.make_node("ReduceSum", ["src%d_abs" % k], ["src%d_gap" % k], keepdims=0),
         ]
+    # On every voiced value the noise curve is the prosody's, N = (F0 - 100) / 1000, and "asr"
+    # holds the frame's id, F0 = 100 + 10 id: either one off by more than its half-precision
+    # rounding lifts the whole output by 1 too.
+    nodes += [const("no_hz", np.array(0.0, dtype=np.float32)), const("hz_base", np.array(100.0, dtype=np.float32)),
+              const("frames_col", np.array([1, -1, 1], dtype=np.int64))]
+    hz_gap(nodes, "n", "N_pred", "row", 1000.0, "f0")
+    hz_gap(nodes, "asr", "asr", "frames_col", 10.0, "hz")
     nodes += [
+        helper.make_node("Max", ["n_gap", "asr_gap"], ["value_gap"]),
+        const("rounding_hz", np.array(5.0, dtype=np.float32)),
+        helper.make_node("Greater", ["value_gap", "rounding_hz"], ["value_off_b"]),
+        helper.make_node("Cast", ["value_off_b"], ["value_off"], to=F32),
         helper.make_node("Add", ["src0_gap", "src1_gap"], ["src_gap"]),
         const("src_none", np.array(0.0, dtype=np.float32)),
         helper.make_node("Greater", ["src_gap", "src_none"], ["src_off_b"]),
         helper.make_node("Cast", ["src_off_b"], ["src_off"], to=F32),
-        helper.make_node("Add", ["sine", "src_off"], ["planned"]),
+        helper.make_node("Max", ["src_off", "value_off"], ["checked_off"]),
+    ]
+    half_off(nodes, "not_timbre", "style_timbre", False, halves)
+    nodes += [
+        helper.make_node("Max", ["checked_off", "not_timbre"], ["off"]),
+        helper.make_node("Add", ["sine", "off"], ["planned"]),
     ]
     if WIDE:
         wide_tie("x_pre_w", "hz", True, 512, 3, nodes)
@@ -443,17 +520,18 @@ def v3_language(root, remote, code, base_dir, extra):
 
 
 def v3_base(folder, zh=False):
-    """The base packages beside the staged models of `folder`."""
+    """The base packages beside the staged models of `folder`, without the staged models' checks
+    of the voice row's halves (the bucketed pipeline's tests hand in a style of their own)."""
     package(os.path.join(folder, "KokoroAlbert.mlpackage"), albert)
-    package(os.path.join(folder, "KokoroPostAlbert.mlpackage"), post_albert)
+    package(os.path.join(folder, "KokoroPostAlbert.mlpackage"), post_albert, False)
     package(os.path.join(folder, "KokoroAlignment.mlpackage"), alignment)
-    package(os.path.join(folder, "KokoroVocoder.mlpackage"), vocoder, 0.5)
+    package(os.path.join(folder, "KokoroVocoder.mlpackage"), vocoder, 0.5, False)
     mark_compiled(os.path.join(folder, "KokoroProsody_v2.mlmodelc"))
     mark_compiled(os.path.join(folder, "KokoroTail_v2.mlmodelc"))
     if zh:
         mark_compiled(os.path.join(folder, "KokoroNoise_v2.mlmodelc"))
     else:
-        package(os.path.join(folder, "KokoroNoise_v2.mlpackage"), noise)
+        package(os.path.join(folder, "KokoroNoise_v2.mlpackage"), noise, False)
 
 
 def v3(root):
@@ -475,9 +553,11 @@ def v3(root):
 
 
 def voice(seed):
-    """A voice pack whose rows carry their own number, so a test can tell which row was taken."""
+    """A voice pack whose rows carry their own number, so a test can tell which row was taken: the
+    timbre half as it is, the style half negated and less one, so a stage tells which it was given."""
     rows = np.zeros((510, 256), dtype=np.float32)
     rows[:, :] = np.arange(510, dtype=np.float32).reshape(510, 1) + seed
+    rows[:, 128:] = -rows[:, 128:] - 1
     return rows
 
 

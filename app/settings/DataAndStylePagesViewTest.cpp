@@ -69,11 +69,17 @@ class DataAndStylePagesViewTest : public ::testing::Test {
     if (deferred == nullptr || !QMetaObject::invokeMethod(deferred, "made", Q_RETURN_ARG(QVariant, made))) return nullptr;
     return made.value<QObject*>();
   }
-  // A property of a named item once its transitions are over; what is drawn, not only whether it is.
-  QVariant settled(const char* name, const char* property) {
+  // A property of a named item once its transitions are over (what is drawn, not only whether it
+  // is): read after a transition's length, or later if a loaded machine slowed the transition down
+  // and it has not reached `expected` yet.
+  QVariant settled(const char* name, const char* property, const QVariant& expected) {
+    const auto value = [&] {
+      QQuickItem* item = testing::OffscreenViews::findItem(rig.views.item(), name);
+      return item == nullptr ? QVariant() : item->property(property);
+    };
     testing::OffscreenViews::settle(300);
-    QQuickItem* item = testing::OffscreenViews::findItem(rig.views.item(), name);
-    return item == nullptr ? QVariant() : item->property(property);
+    testing::OffscreenViews::settleUntil([&] { return value() == expected; }, 3000);
+    return value();
   }
 
   std::unique_ptr<FolderSyncStore> syncStore;  // outlives the controller's sync
@@ -96,28 +102,28 @@ TEST_F(DataAndStylePagesViewTest, SyncPageInEachState) {
   QMetaObject::invokeMethod(model, "chooseFolder",
                             Q_ARG(QUrl, QUrl::fromLocalFile(QString::fromStdString(shared.path().string()))));
   EXPECT_TRUE(enabled("syncNowButton"));
-  EXPECT_DOUBLE_EQ(settled("syncNowButton", "opacity").toDouble(), 1);
-  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity").toDouble(), 0);
+  EXPECT_DOUBLE_EQ(settled("syncNowButton", "opacity", 1).toDouble(), 1);
+  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity", 0).toDouble(), 0);
   grab("sync-on");
   QMetaObject::invokeMethod(model, "syncNow");
   EXPECT_FALSE(enabled("syncNowButton"));
   grab("sync-syncing");
   // "Syncing" for 0.65 s, then the outcome's check mark for 3 s.
   rig.controller.scheduler.advance(Seconds(0.64));
-  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity").toDouble(), 0);
+  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity", 0).toDouble(), 0);
   rig.controller.scheduler.advance(Seconds(0.02));
-  EXPECT_EQ(settled("outcomeSymbol", "name").toString(), "checkmark");
-  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity").toDouble(), 1);
+  EXPECT_EQ(settled("outcomeSymbol", "name", "checkmark").toString(), "checkmark");
+  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity", 1).toDouble(), 1);
   grab("sync-up-to-date");
   EXPECT_EQ(privacy.storedNotesDetail(), "Kept on this device and in your sync folder");
   rig.controller.scheduler.advance(Seconds(2.98));
-  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity").toDouble(), 1);
+  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity", 1).toDouble(), 1);
   rig.controller.scheduler.advance(Seconds(0.02));
-  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity").toDouble(), 0);
+  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity", 0).toDouble(), 0);
 
   model->setProperty("enabled", false);
   EXPECT_FALSE(enabled("syncNowButton"));
-  EXPECT_DOUBLE_EQ(settled("syncNowButton", "opacity").toDouble(), 0.5);  // dimmed while sync is off
+  EXPECT_DOUBLE_EQ(settled("syncNowButton", "opacity", 0.5).toDouble(), 0.5);  // dimmed while sync is off
   grab("sync-off");
   EXPECT_EQ(privacy.storedNotesDetail(), "Kept on this device");
   rig.controller.sync->finishPushes();  // the notes pushed into the folder, before it goes

@@ -1,13 +1,34 @@
 #include "app/ui-kit/AppFonts.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QResource>
+#include <cstdint>
 
 namespace quillory {
 namespace {
 
-// The faces ship as resources of the kit's QML module.
+// The faces ship as resources of the kit's QML module, in a resource file of their own
+// (ui_kit_fonts.qrc), so that their data lies together in the program's file.
 constexpr const char* kResourceFolder = ":/qt-project.org/imports/Quillory/UiKit";
+
+// Qt reads a face out of its resource into copies of its own (at its registration, and for each
+// font engine made from it). Once the faces are removed, the resource's pages, mapped from the
+// program's file, would stay resident for the rest of the process: the whole pages inside a face's
+// data are dropped from the mapping then (read again from the file, should the faces be
+// registered again).
+void releaseResourcePages(const QString& path) {
+  const QResource resource(path);
+  if (!resource.isValid() || resource.data() == nullptr) return;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(resource.data());
+  const std::uintptr_t first = (begin + page - 1) / page * page;
+  const std::uintptr_t last = (begin + static_cast<std::uintptr_t>(resource.size())) / page * page;
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
 
 // Sizes are given in logical pixels; points at the standard 96 dots per inch match them.
 double points(double size) { return size * 72.0 / 96.0; }
@@ -70,6 +91,7 @@ AppFontsLease::~AppFontsLease() {
   if (--fonts.leases > 0) return;
   for (const int id : fonts.ids) QFontDatabase::removeApplicationFont(id);
   fonts.ids.clear();
+  for (const QString& face : kAppFontFaces) releaseResourcePages(QString::fromLatin1(kResourceFolder) + "/Fonts/" + face + ".ttf");
   fonts.available = false;
 }
 

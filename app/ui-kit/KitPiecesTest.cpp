@@ -84,9 +84,19 @@ TEST(AppFontsTest, SemiboldAloneDecidesAndTheFallbackKeepsItsSize) {
 }
 
 // The faces are registered while a lease is held, removed when the last one ends, and registered
-// again by the next ("Geist Mono" comes only from the leases in this process).
+// again by the next ("Geist Mono" comes only from the leases in this process). The faces' data,
+// whose pages the end of the last lease hands back, reads the same afterwards.
 TEST(AppFontsTest, TheFacesLastAsLongAsTheirLeases) {
   withFaceResources();
+  const auto faces = [] {
+    QByteArrayList data;
+    for (const QString& face : kAppFontFaces) {
+      QFile file(":/qt-project.org/imports/Quillory/UiKit/Fonts/" + face + ".ttf");
+      data.append(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return data;
+  };
+  const QByteArrayList before = faces();
   auto mono = [] { return QFontDatabase::families().contains(QStringLiteral("Geist Mono")); };
   EXPECT_FALSE(mono());
   {
@@ -99,6 +109,7 @@ TEST(AppFontsTest, TheFacesLastAsLongAsTheirLeases) {
     EXPECT_TRUE(mono()) << "removed while a lease was held";
   }
   EXPECT_FALSE(mono());
+  EXPECT_EQ(faces(), before);
   const AppFontsLease again;
   EXPECT_TRUE(again.available());
   EXPECT_TRUE(mono());

@@ -18,6 +18,7 @@
 static void initUiKitResources() {
   Q_INIT_RESOURCE(ui_kit);
   Q_INIT_RESOURCE(ui_kit_compiled);
+  Q_INIT_RESOURCE(ui_kit_fonts);
 }
 
 namespace quillory {

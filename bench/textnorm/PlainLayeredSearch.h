@@ -12,17 +12,26 @@
 // to print its path: every state holds the last byte its cheapest path wrote, as a node of a
 // chain back to the path's first byte (a relaxation that lowers a cost and writes a byte adds a
 // node; one that writes nothing passes its node on), and at the end the chain of the cheapest
-// final state is read back. Every node is kept (dropping those no state leads back to is the
-// application's own work), in one array that a call only grows, so a text as long as one before
-// allocates nothing.
+// final state is read back. A node is kept only while something leads back to it: every node
+// counts the states (of this layer and the next) and the nodes whose chain runs through it. A
+// state lets go of its node when a cheaper path replaces it and when its layer is done; a node
+// whose count falls to nothing is dropped at once, and so is each node before it that nothing
+// else leads back to. A dropped node's place is the next new node's, so the nodes take as much
+// memory as the most of them that were ever held at once, and a call only grows it.
+//
+// What that may skip: nodes no state leads back to, and, among paths of equal cost, any order.
+// What it may not skip: a node of every state's cheapest path for as long as the state is in a
+// layer (a layer is done only when the next byte's arcs have been read from all its states),
+// every node of the path it prints until the end is known (nothing is written out early), and a
+// count for every hold and release, on every line alike.
 //
 // `leastMemory` finds the same output and counts the least memory a search that prints it must
 // hold: the nodes some state still leads back to (five bytes each: the node before and the
 // byte), the bytes every such path shares from its start (written out: one byte each), the
 // output at the end, and the states of the largest layer in this layer and the next (a cost, a
-// node and a number: twelve bytes each). It learns which nodes are held by counting, for every
-// node, the states and nodes that lead to it, and the nodes that lead to it as the exclusive or
-// of their numbers, so that the one node a shared start leads to is known.
+// node and a number: twelve bytes each). Over the same counts it also tells the states from the
+// nodes that lead to a node, and keeps the exclusive or of the numbers of the nodes that lead to
+// it, so that the one node a shared start leads to is known.
 #include "textnorm/fst/Grammar.h"
 
 #include <algorithm>
@@ -77,8 +86,8 @@ class PlainLayeredSearch {
  private:
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
   static constexpr int kStart = -1;    // the node of a path that has written nothing
-  static constexpr int kNothing = -2;  // with leastMemory: a state this layer has not reached
-  // What a search keeps: no path, every path's nodes, or the nodes states lead back to counted.
+  static constexpr int kNothing = -2;  // a state this layer has not reached
+  // What a search keeps: no path, the nodes states lead back to, or those counted as well.
   enum Keeps { kCost, kPath, kLive };
 
   // A grammar state: its cost and its path's node in the layer (`now_`) and the next, and its
@@ -91,15 +100,17 @@ class PlainLayeredSearch {
     unsigned search = 0;  // the search that read its arcs
     bool readsNothing() const { return first != end && first->ilabel == 0; }
   };
-  // A byte a path wrote and the node of the byte before (kStart: none).
+  // A byte a path wrote, the node of the byte before (kStart: none) and how many states and
+  // nodes lead back to it; a dropped node's `back` is the next dropped one (kStart: none).
   struct Step {
     int back;
+    int holders;
     unsigned char byte;
   };
-  // With leastMemory: for every node, the states and the nodes that lead back to it, and the
-  // exclusive or of those nodes' numbers.
+  // With leastMemory: for every node, the states of its holders, and the exclusive or of the
+  // numbers of the nodes among them.
   struct Holders {
-    int states = 0, nodes = 0, nodesXor = 0;
+    int states = 0, nodesXor = 0;
   };
   // With leastMemory: the nodes held and those that start at no node (their exclusive or), the
   // states at the start, the bytes all held paths share (written out), and the most bytes held.
@@ -118,12 +129,13 @@ class PlainLayeredSearch {
     const int start = grammar_.Start();
     reached_.clear();
     path_.clear();
+    dropped_ = kStart;
     if constexpr (kKeeps == kLive) holders_.clear();
     if (start < 0) return -1;
     now_ = 0;
     reach(reached_, start);
     states_[start].cost[now_] = 0;
-    hold<kKeeps>(states_[start].node[now_], kStart);
+    if (kKeeps != kCost) hold<kKeeps>(states_[start].node[now_], kStart);
     closeOverNothing<kKeeps>();
     for (const char c : text) {
       const int byte = static_cast<unsigned char>(c);
@@ -161,11 +173,12 @@ class PlainLayeredSearch {
     return best;
   }
 
+  // The layer done: its states' costs cleared and their nodes let go of.
   template <Keeps kKeeps>
   void clearLayer() {
     for (const int s : reached_) {
       states_[s].cost[now_] = kInfinity;
-      if constexpr (kKeeps == kLive) hold<kLive>(states_[s].node[now_], kNothing);
+      if constexpr (kKeeps != kCost) hold<kKeeps>(states_[s].node[now_], kNothing);
     }
   }
 
@@ -188,20 +201,28 @@ class PlainLayeredSearch {
     return std::string(reversed.rbegin(), reversed.rend());
   }
 
-  // The node of a path that ended at node `from` and took an arc writing `label`'s low byte.
+  // The node of a path that ended at node `from` and took an arc writing `label`'s low byte: in
+  // the place of the last node dropped, or a new one.
   template <Keeps kKeeps>
   int written(int from, int label) {
     const auto byte = static_cast<unsigned char>(label);
     if (byte == 0) return from;
-    const int node = static_cast<int>(path_.size());
-    path_.push_back(Step{from, byte});
+    int node = dropped_;
+    if (node == kStart) {
+      node = static_cast<int>(path_.size());
+      path_.emplace_back();
+      if constexpr (kKeeps == kLive) holders_.emplace_back();
+    } else {
+      dropped_ = path_[node].back;
+    }
+    path_[node] = Step{from, 0, byte};
+    if (from >= 0) ++path_[from].holders;
     if constexpr (kKeeps == kLive) {
-      holders_.emplace_back();
+      holders_[node] = {};
       if (from == kStart) {
         ++live_.roots;
         live_.rootsXor ^= node;
       } else {
-        ++holders_[from].nodes;
         holders_[from].nodesXor ^= node;
       }
       ++live_.nodes;
@@ -210,35 +231,42 @@ class PlainLayeredSearch {
     return node;
   }
 
-  // A state's node in a layer set to `node`; with leastMemory, the node it held let go of.
+  // A state's node in a layer set to `node`, and the node it held let go of.
   template <Keeps kKeeps>
   void hold(int& held, int node) {
+    if (node >= 0) ++path_[node].holders;
     if constexpr (kKeeps == kLive) {
       if (node == kStart) ++live_.atStart;
       if (node >= 0) ++holders_[node].states;
       if (held == kStart) --live_.atStart;
-      if (held >= 0) {
-        --holders_[held].states;
-        release(held);
-      }
+      if (held >= 0) --holders_[held].states;
     }
+    if (held >= 0) release<kKeeps>(held);
     held = node;
   }
 
-  // With leastMemory: the node and those before it that nothing leads back to any more dropped.
+  // One holder of the node gone: the node and those before it that nothing leads back to any
+  // more dropped.
+  template <Keeps kKeeps>
   void release(int node) {
-    while (node >= 0 && holders_[node].states == 0 && holders_[node].nodes == 0) {
-      --live_.nodes;
+    while (node >= 0 && --path_[node].holders == 0) {
       const int back = path_[node].back;
-      if (back == kStart) {
-        --live_.roots;
-        live_.rootsXor ^= node;
-      } else {
-        --holders_[back].nodes;
-        holders_[back].nodesXor ^= node;
+      if constexpr (kKeeps == kLive) {
+        --live_.nodes;
+        if (back == kStart) {
+          --live_.roots;
+          live_.rootsXor ^= node;
+        } else {
+          holders_[back].nodesXor ^= node;
+        }
       }
+      drop(node);
       node = back;
     }
+  }
+  void drop(int node) {
+    path_[node].back = dropped_;
+    dropped_ = node;
   }
 
   // With leastMemory: the nodes every held path starts with, while no state is at the start,
@@ -246,12 +274,13 @@ class PlainLayeredSearch {
   void writeOutShared() {
     while (live_.atStart == 0 && live_.roots == 1) {
       const int root = live_.rootsXor;
-      if (holders_[root].states != 0 || holders_[root].nodes != 1) break;
+      if (holders_[root].states != 0 || path_[root].holders != 1) break;
       const int next = holders_[root].nodesXor;
       live_.shared.push_back(static_cast<char>(path_[root].byte));
       --live_.nodes;
       live_.rootsXor = next;
       path_[next].back = kStart;
+      drop(root);
     }
   }
   void atLeast(std::size_t more) {
@@ -299,7 +328,8 @@ class PlainLayeredSearch {
   std::vector<State> states_;
   std::vector<unsigned char> queued_;
   std::vector<int> ring_, reached_, reachedNext_;
-  std::vector<Step> path_;  // with a path: its nodes
+  std::vector<Step> path_;        // with a path: its nodes, held and dropped
+  int dropped_ = kStart;          // the last node dropped, whose place is the next new node's
   std::vector<Holders> holders_;  // with leastMemory: those of each node
   Live live_;
   int now_ = 0;  // which of a state's two costs is this layer's

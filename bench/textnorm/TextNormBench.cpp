@@ -164,7 +164,7 @@ std::string textOf(const std::string& kind, std::size_t bytes, const Language& l
 }
 
 // One classify application against the plain layered search over the same grammar and text,
-// which keeps the back-pointers of every state it reaches and prints its best path as the
+// which keeps the back-pointers its states still lead back to and prints its best path as the
 // application must: a search that only costs the text leaves out work no application can skip.
 // Its output is the application's on every line, which the first search of each line checks; that
 // search also grows its store of back-pointers, as the application's thread has grown its own in

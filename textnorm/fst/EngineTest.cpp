@@ -212,6 +212,17 @@ TEST(Engine, ASearchKeepsNothingOfTheGrammarBefore) {
   EXPECT_EQ(engine::apply(y, "a"), "y"s);
 }
 
+TEST(Engine, ASearchKeepsNothingOfTheLayersOfTheCallBefore) {
+  // After "a" the thread's search holds 2 (with an arc that reads nothing to 3) in its layer and
+  // its work list; a search of "b" starts from 0 alone, so 3's cheaper "b" is out of its reach.
+  const Fst grammar = handMade(6, 0, {{0, 'a', 'x', 0, 1}, {0, 'a', 'y', 0, 2}, {2, 0, 'z', 0, 3}, {3, 'b', 'q', 0, 4},
+                                      {0, 'b', 'B', 1, 5}},
+                               {{1, 0}, {3, 1}, {4, 0}, {5, 0}});
+  EXPECT_EQ(engine::apply(grammar, "a"), "x"s);
+  EXPECT_EQ(testing::lazy_compose_reference(grammar, "b"), "B"s);
+  EXPECT_EQ(engine::apply(grammar, "b"), "B"s);
+}
+
 TEST(Engine, ALayerWhoseStatesAllReadNothingNextIsQueuedWhole) {
   // A binary tree read one byte a level: the layer after its last byte holds every leaf, and each
   // leaf has an arc that reads nothing (to the final state, the leftmost leaf the cheapest).

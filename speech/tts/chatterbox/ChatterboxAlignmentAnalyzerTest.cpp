@@ -109,6 +109,29 @@ TEST(ChatterboxAlignmentAnalyzer, ATokenRepeatedTwiceForcesTheEnd) {
   EXPECT_EQ(logits, (std::vector<float>(4, 1.0F)));
   analyzer.step(logits, {peakAt(0, 4, 0)}, 7);
   EXPECT_EQ(logits, (std::vector<float>{forbidden, forbidden, forbidden, 32768.0F}));
+
+  // Two tokens alike are not yet a repetition: the history needs three, so the first token drawn
+  // again right after the one before the loop passes; a third alike then forces the end.
+  ChatterboxAlignmentAnalyzer fresh(0, 4, eos);
+  std::vector<float> same(4, 1.0F);
+  fresh.step(same, {peakAt(0, 4, 0)}, 7);
+  fresh.step(same, {peakAt(0, 4, 0)}, 7);
+  EXPECT_EQ(same, (std::vector<float>(4, 1.0F)));
+  fresh.step(same, {peakAt(0, 4, 0)}, 7);
+  EXPECT_EQ(same, (std::vector<float>{forbidden, forbidden, forbidden, 32768.0F}));
+}
+
+TEST(ChatterboxAlignmentAnalyzer, StepKSeesTheTextColumnsUpToK) {
+  // S = 10. Call k sees columns 0 ... k, the later ones count as 0: a peak at k moves the position
+  // along, a peak one column further is not seen (every seen column is alike, the first wins).
+  for (const int ahead : {0, 1}) {
+    ChatterboxAlignmentAnalyzer analyzer(2, 12, eos);
+    std::vector<float> logits(4, 0.0F);
+    for (int call = 0; call < 6; ++call) {
+      analyzer.step(logits, {peakAt(2, 10, call + ahead)}, 100 + call);
+      EXPECT_EQ(analyzer.textPosition(), ahead == 0 ? call : 0) << "call " << call << ", ahead " << ahead;
+    }
+  }
 }
 
 // The end is forced once the rows after completion put `perRow` into the last column `rows`

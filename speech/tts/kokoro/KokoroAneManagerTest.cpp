@@ -295,6 +295,12 @@ TEST_F(KokoroAneManagerTest, OverCapSegmentSplitsAtItsMiddlePause) {
   const auto error = caught([&] { kokoro->synthesizeFromPhonemesDetailed(std::string(250, 'e')); });
   EXPECT_EQ(error.kind(), Kind::acousticFramesExceedCap);
   EXPECT_EQ(error.have(), 250 * 9 + 2);
+  // The cap itself is allowed: 222 e of 9 frames and the two boundary ids of 1 make 2000; one c
+  // (1 frame) more is past it.
+  EXPECT_EQ(kokoro->synthesizeFromPhonemesDetailed(std::string(222, 'e')).acousticFrames, 2000);
+  const auto past = caught([&] { kokoro->synthesizeFromPhonemesDetailed(std::string(222, 'e') + "c"); });
+  EXPECT_EQ(past.kind(), Kind::acousticFramesExceedCap);
+  EXPECT_EQ(past.have(), 2001);
   EXPECT_EQ(caught([&] { kokoro->synthesizeFromPhonemesDetailed(std::string(511, 'a')); }).kind(),
             Kind::phonemeSequenceTooLong);
 }

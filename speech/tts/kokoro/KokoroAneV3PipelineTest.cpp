@@ -103,7 +103,12 @@ void expectSegments(std::span<const std::int32_t> ids, std::span<const std::int3
   EXPECT_EQ(start, samples.size());
 }
 
-std::vector<float> style() { return std::vector<float>(256, 0.25F); }
+// A voice row: the timbre half, then the style half, negative as the tone voices' are.
+std::vector<float> style() {
+  std::vector<float> row(256, 0.25F);
+  std::fill(row.begin() + 128, row.end(), -0.25F);
+  return row;
+}
 
 // The installed layout of the tone repository's English set, copied so that compiling changes
 // only the copy.

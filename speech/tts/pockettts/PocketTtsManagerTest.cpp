@@ -312,7 +312,7 @@ TEST_F(PocketTtsManagerTest, LongTextsStreamInChunksOfThePreferredSizeOnEveryPat
       EXPECT_EQ(frame.chunkCount, 4);
       chunks.insert(frame.chunkIndex);
     }
-    EXPECT_EQ(chunks.size(), 4u);
+    EXPECT_EQ(chunks, (std::set<int>{0, 1, 2, 3}));
   }
 }
 

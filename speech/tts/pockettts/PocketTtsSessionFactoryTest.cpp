@@ -153,6 +153,39 @@ TEST_F(PocketTtsSessionFactoryTest, EveryEntryRefusesATemperatureBelowZeroOrNotF
   ModelHub::setOfflineMode(false);
 }
 
+// A request's seed gives the streaming path the draws a session of that seed makes, a fresh one
+// at every step: the latents fed back to the flow model are the same both ways, step by step.
+TEST_F(PocketTtsSessionFactoryTest, TheStreamingPathDrawsFreshNoiseAtEveryStepAsASessionDoes) {
+  auto store = loadedStore(PocketTtsModelPlacement::ane);
+  const PocketTtsVoiceData voice{std::vector<float>(3 * 1024, 0.5f), 3, std::nullopt};
+  const auto fedBack = [&] {
+    std::vector<std::vector<float>> sequences;
+    for (const auto& call : step_->calls) {
+      if (call.contains("sequence")) sequences.push_back(call.at("sequence").toFloats());
+    }
+    step_->calls.clear();
+    return sequences;
+  };
+  auto session = PocketTtsSessionFactory::makeSession(*store, voice, 0.7f, 7, PocketTtsLanguage::german);
+  session->enqueue("Hallo.");
+  session->finish();
+  for (auto frames = session->frames(); frames->next();) {
+  }
+  const auto expected = fedBack();
+
+  quillory::WorkerPool pool("pocket-factory-test");
+  PocketTtsSynthesizer::Request request;
+  request.text = "Hallo.";
+  request.temperature = 0.7f;
+  request.seed = 7;
+  request.language = PocketTtsLanguage::german;
+  for (auto stream = PocketTtsSynthesizer::synthesizeStreaming(*store, pool, request, voice); stream->next();) {
+  }
+  ASSERT_EQ(expected.size(), 37u);
+  EXPECT_EQ(fedBack(), expected);
+  EXPECT_NE(expected[2], expected[3]);
+}
+
 TEST_F(PocketTtsSessionFactoryTest, TheStatePlacementGetsAStateSession) {
   auto store = loadedStore(PocketTtsModelPlacement::aneState);
   auto session = PocketTtsSessionFactory::makeSession(*store, {}, {}, 5, PocketTtsLanguage::german);

@@ -46,6 +46,56 @@ TEST(PocketTtsTextChunker, SentencesEndAtTerminatorsButNotAtAbbreviationsInitial
   }
 }
 
+// Every abbreviation of each language keeps its period inside the sentence (written in lower case,
+// so that no one-letter one passes as an initial); a word that is none ends it.
+TEST(PocketTtsTextChunker, EveryAbbreviationOfEachLanguageKeepsTheSentenceGoing) {
+  using Language = PocketTtsLanguage;
+  const std::vector<std::pair<Language, Strings>> tables = {
+      {Language::english,
+       {"dr", "mr", "mrs", "ms", "prof", "sr", "jr", "st", "vs", "etc", "inc", "ltd", "co", "corp", "dept", "univ",
+        "govt", "approx", "avg", "est", "gen", "gov", "hon", "sgt", "cpl", "pvt", "capt", "lt", "col", "maj", "cmdr",
+        "adm", "rev", "sen", "rep", "e.g", "i.e"}},
+      {Language::french24L,
+       {"m", "mm", "mme", "mmes", "mlle", "mlles", "mtre", "mtres", "dr", "drs", "pr", "prs", "me", "mes", "st", "ste",
+        "sts", "stes", "etc", "cf", "ibid", "op", "cit", "ndlr", "nb", "p", "pp", "vol", "chap", "tome", "fig", "av",
+        "bd", "bld", "rte", "no", "nos"}},
+  };
+  for (const auto& [language, abbreviations] : tables) {
+    for (const auto& abbreviation : abbreviations) {
+      EXPECT_EQ(synth::splitSentences("See " + abbreviation + ". Smith here. Done.", language),
+                (Strings{"See " + abbreviation + ". Smith here.", "Done."}))
+          << abbreviation;
+    }
+    EXPECT_EQ(synth::splitSentences("See word. Smith here.", language), (Strings{"See word.", "Smith here."}));
+  }
+}
+
+// Each closing mark after a terminator stays with the sentence it closes.
+TEST(PocketTtsTextChunker, ClosingMarksStayWithTheirSentence) {
+  for (const std::string mark : {"\"", "'", ")", "]", "\u00BB", "\u201D", "\u2019"}) {
+    EXPECT_EQ(synth::splitSentences("He said go." + mark + " Then left.", PocketTtsLanguage::english),
+              (Strings{"He said go." + mark, "Then left."}))
+        << mark;
+  }
+  EXPECT_EQ(synth::splitSentences("He said go.\u00AB Then left.", PocketTtsLanguage::english),
+            (Strings{"He said go.", "\u00AB Then left."}));
+}
+
+// The cache holds the voice, the chunk's tokens and its frame estimate: a chunk that fills it
+// to the last position fits, one position short of that it does not.
+TEST(PocketTtsTextChunker, AChunkMayFillTheCacheExactly) {
+  const std::string text = "Hi there.";
+  const std::size_t tokens = tokenizer().encode(text).size();
+  const auto need = static_cast<int>(tokens) + synth::estimateMaxFrames(text);
+  for (const std::int64_t voice : {0, 100}) {
+    for (const int spare : {0, -1}) {
+      const synth::ChunkLimits cache{tokenizer(), 50, 50, voice, PocketTtsLanguage::english,
+                                     static_cast<int>(voice) + need + spare};
+      EXPECT_EQ(cache.fitsPrepared(text, tokens), spare == 0) << voice << " " << spare;
+    }
+  }
+}
+
 TEST(PocketTtsTextChunker, ClausesSplitAtSeparatorsSpacedDashesAndBracketGroups) {
   using C = synth::Clause;
   EXPECT_EQ(synth::splitClauses("Well, if you ask me (and you did) the answer - in short - is no; but 1,000 people "

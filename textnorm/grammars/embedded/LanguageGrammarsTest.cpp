@@ -306,6 +306,108 @@ TEST(LanguageGrammars, SpanishCountsEndingInOneAgreeWithTheirNoun) {
   EXPECT_EQ(spoken("Es 0,01 €.", "es"), "Es un céntimo.");
 }
 
+// A Spanish noun in "-a" is masculine where it has a Greek masculine ending ("-ema", "-grama",
+// "-gma", "-isma", "-asma", "-oma", "-orama", "-drama") or is listed ("cometa", "tranvía"), and
+// feminine where it is listed as an exception to those endings ("crema", "goma", "paloma"). Each
+// count that ends in one, each noun, in the singular and the plural, in each frame.
+TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirGreekEndingOrAList) {
+  struct Form {
+    const char *written, *masculine, *feminine;
+  };
+  const Form forms[] = {{"1", "un", "una"}, {"21", "veintiún", "veintiuna"}, {"31", "treinta y un", "treinta y una"},
+                        {"101", "ciento un", "ciento una"}};
+  struct Noun {
+    const char *one, *many;
+    bool masculine;
+  };
+  const Noun nouns[] = {
+      {"esquema", "esquemas", true},      {"dilema", "dilemas", true},     {"teorema", "teoremas", true},
+      {"diagrama", "diagramas", true},    {"telegrama", "telegramas", true}, {"dogma", "dogmas", true},
+      {"enigma", "enigmas", true},        {"prisma", "prismas", true},     {"fantasma", "fantasmas", true},
+      {"axioma", "axiomas", true},        {"síntoma", "síntomas", true},   {"diploma", "diplomas", true},
+      {"panorama", "panoramas", true},    {"drama", "dramas", true},       {"cometa", "cometas", true},
+      {"tranvía", "tranvías", true},      {"pirata", "piratas", true},     {"koala", "koalas", true},
+      {"crema", "cremas", false},         {"yema", "yemas", false},        {"goma", "gomas", false},
+      {"broma", "bromas", false},         {"paloma", "palomas", false},    {"cama", "camas", false},
+      {"rama", "ramas", false},           {"trama", "tramas", false},      {"cataplasma", "cataplasmas", false},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"Hay ", "."}, {"", " bastan."}, {"Con ", ", nada más."}};
+  for (const auto& form : forms) {
+    const bool one = std::string(form.written) == "1";
+    for (const auto& noun : nouns) {
+      const std::string word = one ? noun.one : noun.many;
+      for (const auto& [before, after] : frames) {
+        EXPECT_EQ(spoken(before + std::string(form.written) + " " + word + after, "es"),
+                  before + std::string(noun.masculine ? form.masculine : form.feminine) + " " + word + after)
+            << form.written << " " << word;
+      }
+    }
+  }
+}
+
+// Counts joined by a comma or a joining word before one noun, unit or currency agree with it as
+// the last count does: "una o dos plazas", "vingt et une ou vingt-deux pommes", "eine oder zwei
+// Katzen". Spanish and Italian cut a masculine count short right before its noun only ("uno o
+// dos días", "uno o due anni"), Italian a longer count's "-tuno" too ("ventuno o ventidue case");
+// German says "ein" ("ein oder zwei Tage"). Each joined form before each noun of each gender, in
+// each frame; before no noun the counts are said as counted.
+TEST(LanguageGrammars, CountsJoinedBeforeOneNounAgreeWithIt) {
+  struct Joined {
+    const char *written, *masculine, *feminine;
+  };
+  struct Noun {
+    const char *written, *said;
+    bool masculine;
+  };
+  struct Language {
+    const char* code;
+    std::vector<Joined> joined;
+    std::vector<Noun> nouns;
+    std::vector<std::pair<const char*, const char*>> counted;  // no noun after the counts
+  };
+  const std::vector<Language> languages{
+      {"es",
+       {{"1 o 2", "uno o dos", "una o dos"}, {"1 ó 2", "uno ó dos", "una ó dos"}, {"1 y 2", "uno y dos", "una y dos"},
+        {"1 a 2", "uno a dos", "una a dos"}, {"21 o 22", "veintiuno o veintidós", "veintiuna o veintidós"},
+        {"31 u 8", "treinta y uno u ocho", "treinta y una u ocho"}, {"1, 2 o 3", "uno, dos o tres", "una, dos o tres"}},
+       {{"plazas", "plazas", false}, {"días", "días", true}, {"personas", "personas", false}, {"km", "kilómetros", true},
+        {"h", "horas", false}, {"€", "euros", true}, {"£", "libras", false}},
+       {{"Ganó 1 a 0.", "Ganó uno a cero."}, {"Tengo 1 o dos.", "Tengo uno o dos."}, {"Son 1 o 2.", "Son uno o dos."}}},
+      {"fr",
+       {{"1 ou 2", "un ou deux", "une ou deux"}, {"1 et 2", "un et deux", "une et deux"}, {"1 à 2", "un à deux", "une à deux"},
+        {"21 ou 22", "vingt et un ou vingt-deux", "vingt et une ou vingt-deux"}, {"1, 2 ou 3", "un, deux ou trois", "une, deux ou trois"}},
+       {{"pommes", "pommes", false}, {"jours", "jours", true}, {"heures", "heures", false}, {"km", "kilomètres", true},
+        {"min", "minutes", false}, {"€", "euros", true}, {"£", "livres", false}},
+       {{"Il a 1 ou 2.", "Il a un ou deux."}}},
+      {"it",
+       {{"1 o 2", "uno o due", "una o due"}, {"1 e 2", "uno e due", "una e due"}, {"1 a 2", "uno a due", "una a due"},
+        {"21 o 22", "ventuno o ventidue", "ventuno o ventidue"}, {"1, 2 o 3", "uno, due o tre", "una, due o tre"}},
+       {{"case", "case", false}, {"anni", "anni", true}, {"ore", "ore", false}, {"studenti", "studenti", true},
+        {"km", "chilometri", true}, {"h", "ore", false}, {"€", "euro", true}, {"£", "sterline", false}},
+       {{"Sono 1 o 2.", "Sono uno o due."}}},
+      {"de",
+       {{"1 oder 2", "ein oder zwei", "eine oder zwei"}, {"1 und 2", "ein und zwei", "eine und zwei"},
+        {"1 bis 2", "ein bis zwei", "eine bis zwei"}, {"1, 2 oder 3", "ein, zwei oder drei", "eine, zwei oder drei"}},
+       {{"Katzen", "Katzen", false}, {"Tage", "Tage", true}, {"Kinder", "Kinder", true}, {"Wochen", "Wochen", false},
+        {"Hunde", "Hunde", true}, {"Jahren", "Jahren", true}, {"Regeln", "Regeln", false}, {"Autos", "Autos", true},
+        {"km", "Kilometer", true}, {"h", "Stunden", false}, {"€", "Euro", true}},
+       {{"Es waren 1 oder 2.", "Es waren eins oder zwei."}}},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"x ", "."}, {"", " x"}, {"x ", ", x."}};
+  for (const auto& language : languages) {
+    for (const auto& joined : language.joined) {
+      for (const auto& noun : language.nouns) {
+        for (const auto& [before, after] : frames) {
+          EXPECT_EQ(spoken(before + std::string(joined.written) + " " + noun.written + after, language.code),
+                    before + std::string(noun.masculine ? joined.masculine : joined.feminine) + " " + noun.said + after)
+              << language.code << ": " << joined.written << " " << noun.written;
+        }
+      }
+    }
+    for (const auto& [written, said] : language.counted) EXPECT_EQ(spoken(written, language.code), said) << language.code;
+  }
+}
+
 // German and French counts agree with the noun after them as Spanish ones do: a German one is
 // "ein" before a masculine or neuter noun and "eine" before a feminine one, a French count that
 // ends in one says "un" or "une"; the gender told from the noun's ending, with the nouns whose
@@ -569,6 +671,95 @@ TEST(LanguageGrammars, GermanVerbsAfterANumberAreNoAdjectives) {
     for (const auto& [before, after] : frames) {
       const std::string rest = std::string(" ") + verb + after;
       EXPECT_EQ(spoken(before + std::string("1") + rest, "de"), before + std::string("eins") + rest) << verb;
+    }
+  }
+}
+
+// A German word with an adjective's strong ending on a base no list names is an adjective where
+// the noun after it has the gender that ending shows ("eine fesche Katze", "ein schiefes Bild",
+// "ein flinker Hund"); before a noun of another gender, and after a listed finite verb, it is
+// none. Each count in each frame.
+TEST(LanguageGrammars, GermanAdjectivesOnUnlistedStemsAgreeWithTheirNoun) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> phrases{
+      {"fesche Katze", "fesche Katzen", "eine"}, {"zahme Katze", "zahme Katzen", "eine"},
+      {"schrille Stimme", "schrille Stimmen", "eine"}, {"krumme Linie", "krumme Linien", "eine"},
+      {"knallrote Jacke", "knallrote Jacken", "eine"}, {"schiefes Bild", "schiefe Bilder", "ein"},
+      {"fesches Kleid", "fesche Kleider", "ein"}, {"flinker Hund", "flinke Hunde", "ein"},
+      {"strammer Bursche", "stramme Burschen", "ein"},
+      // "-e" before a masculine noun, and listed verbs before a feminine name, are no adjectives
+      {"fesche Hund", "fesche Hund", "eins"}, {"komme Marie", "komme Marie", "eins"}, {"habe Heike", "habe Heike", "eins"}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " kam."}, {"Mit ", ", sagte er."}};
+  for (const auto& [one, many, count] : phrases) {
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(spoken(before + std::string("1 ") + one + after, "de"), before + std::string(count) + " " + one + after) << one;
+      EXPECT_EQ(spoken(before + std::string("21 ") + many + after, "de"), before + std::string("einundzwanzig ") + many + after)
+          << many;
+    }
+  }
+}
+
+// A noun made of a participle or an adjective takes the gender its strong ending shows after
+// "ein": "-e" a woman ("eine Studierende", "eine Angestellte"), "-er" a man ("ein Reisender"),
+// though a present participle ends like a compound of "Ende", whose compounds are listed ("ein
+// Wochenende"). Each noun in each frame.
+TEST(LanguageGrammars, GermanParticipleNounsTakeTheGenderOfTheirEnding) {
+  const std::vector<std::pair<const char*, const char*>> nouns{
+      {"Studierende", "eine"}, {"Reisende", "eine"},  {"Vorsitzende", "eine"}, {"Auszubildende", "eine"},
+      {"Lernende", "eine"},    {"Überlebende", "eine"}, {"Alleinerziehende", "eine"}, {"Angestellte", "eine"},
+      {"Verletzte", "eine"},   {"Erwachsene", "eine"}, {"Studierender", "ein"}, {"Reisender", "ein"},
+      {"Vorsitzender", "ein"}, {"Angestellter", "ein"}, {"Jahresende", "ein"}, {"Kriegsende", "ein"}, {"Ende", "ein"}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Es kam ", "."}, {"", " wartete."}, {"Nur ", " blieb, sagte er."}};
+  for (const auto& [noun, count] : nouns) {
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(spoken(before + std::string("1 ") + noun + after, "de"), before + std::string(count) + " " + noun + after) << noun;
+    }
+  }
+}
+
+// A German number between a noun and a label noun that has a number of its own labels the noun
+// before it too ("Gleichung 1 Zeile 2", whatever the first noun is); before a noun that is no
+// label ("Dauer 1 Stunde 30 Minuten") or a label without a number it counts.
+TEST(LanguageGrammars, GermanNumbersBeforeALabelWithItsNumberAreLabels) {
+  const std::vector<const char*> nouns{"Gleichung", "Formel", "Bedingung", "Regel", "Grafik", "Karte", "Schleife"};
+  const std::vector<std::pair<const char*, const char*>> labels{{"Zeile", "zwei"}, {"Absatz", "drei"}, {"Spalte", "zwölf"},
+                                                                {"Seite", "einundzwanzig"}};
+  const std::map<std::string, const char*> digits{{"zwei", "2"}, {"drei", "3"}, {"zwölf", "12"}, {"einundzwanzig", "21"}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"", ""}, {"Siehe ", "."}, {"In ", " steht es, sagte er."}};
+  for (const std::string noun : nouns) {
+    for (const auto& [label, number] : labels) {
+      for (const auto& [before, after] : frames) {
+        const std::string rest = std::string(" ") + label + " ";
+        EXPECT_EQ(spoken(before + noun + " 1" + rest + digits.at(number) + after, "de"), before + noun + " eins" + rest + number + after)
+            << noun << " " << label;
+      }
+    }
+  }
+  EXPECT_EQ(spoken("Dauer 1 Stunde 30 Minuten.", "de"), "Dauer eine Stunde dreißig Minuten.");
+  EXPECT_EQ(spoken("Gleichung 1 Zeile hat.", "de"), "Gleichung eine Zeile hat.");
+  EXPECT_EQ(spoken("Er gab Maria 1 Buch.", "de"), "Er gab Maria ein Buch.");
+}
+
+// French nouns whose ending misleads that no hand-made list names take the gender Debian's French
+// dictionary gives them ("une perdrix", "un scarabée"), and Italian nouns of the feminine endings
+// ("-si", "-ite", "-udine", "-igine", "-aggine", "-iggine", "-trice") and the listed nouns in "-e"
+// are feminine, with the masculine exceptions. Each noun in each frame.
+TEST(LanguageGrammars, FrenchAndItalianNounsOfEveryEndingTakeTheirGender) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> nouns{
+      {"fr", "perdrix", "une"},   {"fr", "paroi", "une"},      {"fr", "mousson", "une"},   {"fr", "contrefaçon", "une"},
+      {"fr", "clameur", "une"},   {"fr", "torpeur", "une"},    {"fr", "moiteur", "une"},   {"fr", "pudeur", "une"},
+      {"fr", "scarabée", "un"},   {"fr", "caducée", "un"},     {"fr", "foie", "un"},       {"fr", "moine", "un"},
+      {"fr", "patrimoine", "un"}, {"fr", "graphite", "un"},    {"fr", "globule", "un"},    {"fr", "prélude", "un"},
+      {"fr", "interlude", "un"},  {"fr", "jade", "un"},
+      {"it", "tubercolosi", "una"}, {"it", "psicosi", "una"},  {"it", "bronchite", "una"}, {"it", "abitudine", "un'"},
+      {"it", "solitudine", "una"}, {"it", "origine", "un'"},   {"it", "vertigine", "una"}, {"it", "stupidaggine", "una"},
+      {"it", "fuliggine", "una"}, {"it", "attrice", "un'"},    {"it", "lavatrice", "una"}, {"it", "satellite", "un"},
+      {"it", "brindisi", "un"},   {"it", "fiore", "un"}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"x ", " x."}, {"", " x"}, {"x ", ", x."}};
+  for (const auto& [code, noun, count] : nouns) {
+    const std::string gap = std::string(count).back() == '\'' ? "" : " ";
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(spoken(before + std::string("1 ") + noun + after, code), before + std::string(count) + gap + noun + after)
+          << code << ": " << noun;
     }
   }
 }

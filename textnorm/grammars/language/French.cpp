@@ -3,6 +3,14 @@
 namespace textnorm::grammars::lang {
 namespace {
 
+// The nouns Debian's French dictionary gives one gender alone (tools/make_fr_noun_genders.py).
+const char* const kDictionaryFeminine[] = {
+#include "textnorm/grammars/language/FrenchFeminineNouns.inc"
+};
+const char* const kDictionaryMasculine[] = {
+#include "textnorm/grammars/language/FrenchMasculineNouns.inc"
+};
+
 const char* const kUnits[] = {"", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf", "dix",
                               "onze", "douze", "treize", "quatorze", "quinze", "seize", "dix-sept", "dix-huit", "dix-neuf"};
 const char* const kTens[] = {"", "", "vingt", "trente", "quarante", "cinquante", "soixante"};
@@ -114,6 +122,12 @@ Language french() {
                                          "ferme", "arme", "larme", "alarme", "flamme", "somme", "gomme", "lèvre",
                                          "fièvre", "poche", "roche", "cloche", "force", "écorce", "sauce",
                                          "puce", "plume", "brume", "coutume", "niche", "affiche", "équipe"});
+  // "1 ou 2 pommes" -> "une ou deux pommes", "1 à 2 heures" -> "une à deux heures".
+  l.counted.joins = {"ou", "et", "à"};
+  // Past the endings and the lists, the nouns of the dictionary whose ending misleads
+  // ("perdrix", "brebis", "squelette").
+  l.counted.dictionaryFeminine.assign(std::begin(kDictionaryFeminine), std::end(kDictionaryFeminine));
+  l.counted.dictionaryMasculine.assign(std::begin(kDictionaryMasculine), std::end(kDictionaryMasculine));
   // Nouns a number after them labels ("chapitre 1 section 2").
   l.counted.labelNouns = {"chapitre", "article", "alinéa", "paragraphe", "page", "section", "partie", "titre", "tome",
                           "volume", "numéro", "ligne", "figure", "tableau", "annexe", "étape", "niveau", "acte", "scène",

@@ -59,7 +59,11 @@ Language german() {
   l.counted.feminine = {{"eins", "eine"}};
   l.counted.capitalNouns = true;
   l.counted.compounds = true;
-  l.counted.feminineEndings = {"e", "ung", "heit", "keit", "schaft", "ion", "tät", "ik", "ur", "enz", "anz", "ei", "in", "itis", "thek", "a"};
+  // A present participle made a noun ("Studierende", "Reisende", "Vorsitzende") is a woman after
+  // "eine", as every such noun in "-e" ("Angestellte"), though it ends like a compound of "Ende";
+  // the compounds of "Ende" are listed.
+  l.counted.feminineEndings = {"e", "ung", "heit", "keit", "schaft", "ion", "tät", "ik", "ur", "enz", "anz", "ei", "in", "itis", "thek",
+                               "a", "ende"};
   l.counted.masculineEndings = {"ein", "ee"};
   l.counted.masculineNouns = {
       // masculine in "-e"
@@ -70,6 +74,13 @@ Language german() {
       // neuter in "-e"
       "Auge", "Ende", "Interesse", "Finale", "Image", "Gebäude", "Gebirge", "Gemüse", "Getreide", "Gelände", "Gemälde",
       "Gewebe", "Zuhause", "Byte", "Kilobyte", "Megabyte", "Gigabyte", "Terabyte",
+      // nouns whose plural in "-en" is no feminine's ("vor 1 oder 2 Jahren")
+      "Jahr", "Tag", "Monat", "Hund", "Freund", "Mensch", "Stück", "Wort", "Schritt", "Spiel", "Bett", "Ohr", "Staat",
+      "Schmerz", "Student", "Patient", "Doktor", "Professor", "Motor", "Autor",
+      // compounds of "Ende"
+      "Wochenende", "Lebensende", "Jahresende", "Monatsende", "Tagesende", "Kriegsende", "Schuljahresende", "Semesterende",
+      "Arbeitsende", "Dienstende", "Schichtende", "Saisonende", "Ortsende", "Dorfende", "Straßenende", "Kabelende",
+      "Weltende", "Tischende", "Spielende", "Schulende", "Jahrtausendende", "Jahrhundertende",
       // the other endings
       "Sprung", "Schwung", "Ursprung", "Aufschwung", "Stadion", "Spion", "Skorpion", "Champion", "Lampion", "Katholik",
       "Pazifik", "Atlantik", "Mosaik", "Abitur", "Futur", "Flur", "Schwur", "Azur", "Tanz", "Kranz", "Schwanz", "Glanz",
@@ -82,7 +93,7 @@ Language german() {
       "Aufwand", "Vorwand", "Einwand", "Verlust", "Ballast", "Kompost"};
   l.counted.feminineNouns = {"Idee", "Allee", "Fee", "Tournee", "Armee", "Frau", "Hand", "Nacht", "Stadt", "Welt", "Zeit",
                              "Arbeit", "Art", "Wand", "Maus", "Laus", "Gans", "Kuh", "Milch", "Angst", "Wurst",
-                             "Kunst", "Luft", "Macht", "Kraft", "Post", "Bank", "Tür", "Zahl", "Wahl", "Qual", "Tat",
+                             "Kunst", "Luft", "Macht", "Kraft", "Post", "Bank", "Tür", "Antwort", "Zahl", "Wahl", "Qual", "Tat",
                              "Saat", "Braut", "Haut", "Last", "Lust", "Brust", "Burg", "Bucht", "Flucht", "Frucht",
                              "Furcht", "Schrift", "Sicht", "Pflicht", "Schicht", "Geschichte", "Nuss", "Not", "Fahrt",
                              "Form", "Zukunft", "Ankunft", "Auskunft", "Vernunft", "Mark", "Gestalt", "Gefahr",
@@ -93,6 +104,15 @@ Language german() {
                              // words whose end is a listed noun without being it
                              "Wende", "Legende", "Dividende", "Metropole", "Giraffe", "Distanz", "Substanz",
                              "Instanz", "Exzellenz", "Turbulenz", "Ambivalenz", "Prävalenz", "Äquivalenz"};
+  // "1 oder 2 Katzen" -> "eine oder zwei Katzen", "1 bis 2 Stunden" -> "eine bis zwei Stunden".
+  l.counted.joins = {"oder", "und", "bis"};
+  // Counts of more than one say the same before every noun: any noun is counted ("1 oder 2 Katzen").
+  // A plural in "-en" or "-eln" ("Katzen", "Regeln") is mostly a feminine noun's, but for a listed
+  // masculine or neuter noun's ("Jahren", "Namen"); one in "-e", "-er" or "-s" ("Hunde", "Kinder",
+  // "Autos") a masculine or neuter one's.
+  l.counted.pluralEndings = {""};
+  l.counted.femininePluralEndings = {"en", "eln"};
+  l.counted.masculinePluralEndings = {"e", "er", "s"};
   // Words a number stands before that are written with a capital without being its noun.
   l.counted.notNouns = {"Sie", "Ihr", "Ihre", "Ihnen", "Ihrer"};
   // Nouns a number after them labels ("Artikel 1 Absatz 2", "Seite 5"); before any other word a
@@ -127,6 +147,7 @@ Language german() {
       "wärmer", "kälter", "ärmer", "stärker", "schwächer", "näher", "besser", "härter", "klüger", "dümmer"};
   l.counted.adjectiveSuffixes = {"ig", "lich", "isch", "bar", "sam", "haft", "los", "voll", "reich", "frei", "iell", "uell",
                                  "nell", "rell", "al", "iv", "ös", "är", "ant", "ent", "ern", "end"};
+  l.counted.nameEndings = {"a"};
   l.counted.participlePrefix = "ge";
   l.counted.participleEnds = {"t", "et", "en"};
   l.counted.notAdjectives = {"aber", "oder", "hier", "weder", "wieder", "immer", "nimmer", "über", "unter", "hinter",
@@ -135,7 +156,15 @@ Language german() {
                              "jeder", "jedes", "jene", "jener", "jenes", "welche", "welcher", "welches", "alle",
                              "alles", "beide", "bitte", "danke", "heute", "gerne", "ohne", "ebenfalls", "es",
                              "eher", "früher", "später", "ferner", "weiter", "sehr", "mehr", "nie", "sowie",
-                             "manche", "mancher", "manches", "solche", "solcher", "solches", "einige", "mehrere"};
+                             "manche", "mancher", "manches", "solche", "solcher", "solches", "einige", "mehrere",
+                             "einer", "eines", "keiner", "keines", "meiner", "meines", "deiner", "deines", "seiner",
+                             "seines", "ihrer", "ihres", "unserer", "unseres", "eurer", "eures", "daher", "vorher",
+                             "nachher", "bisher", "woher", "vier", "sie",
+                             // finite verbs in "-e" that stand between a number and a name ("Um 1 gehe Marie")
+                             "habe", "hatte", "werde", "wurde", "würde", "könne", "müsse", "solle", "wolle", "dürfe",
+                             "möge", "gebe", "nehme", "sehe",
+                             "gehe", "komme", "bleibe", "stehe", "liege", "sage", "mache", "frage", "brauche",
+                             "kaufe", "zahle", "suche", "finde", "hole", "bringe", "zeige", "lese", "schreibe"};
   l.minus = "minus";
   l.groupMarks = {".", "\xE2\x80\xAF"};
   l.decimalMarks = ",";

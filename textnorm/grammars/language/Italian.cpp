@@ -86,17 +86,30 @@ Language italian() {
   }
   for (const char* start : {"z", "gn", "ps", "pn", "x", "y"}) l.counted.countedBefore.push_back(start);
   l.counted.pluralEndings = {"i", "e", "a", "à", "ù"};
-  l.counted.feminineEndings = {"a", "ione", "tà", "tù", "ie"};
+  // Feminine besides: the Greek nouns in "-si" ("crisi", "tubercolosi"), the illnesses in "-ite"
+  // ("bronchite"), and the endings "-udine", "-igine", "-aggine", "-iggine", "-trice" ("abitudine",
+  // "origine", "stupidaggine", "fuliggine", "attrice").
+  l.counted.feminineEndings = {"a", "ione", "tà", "tù", "ie", "si", "ite", "udine", "igine", "aggine", "iggine", "trice"};
   l.counted.masculineEndings = {"ema", "amma", "oma", "gma", "asma"};  // "problema", "programma", "diploma"...
   l.counted.masculineNouns = {"milione", "campione", "leone", "piccione", "padiglione", "bastione", "copione", "scorpione",
                               "battaglione", "chilowattora", "papà", "sofà", "clima", "cinema", "panorama", "pigiama", "papa", "pianeta",
-                              "poeta", "atleta", "profeta"};
+                              "poeta", "atleta", "profeta", "brindisi", "satellite", "parassita"};
   l.counted.feminineNouns = {"crema", "mamma", "fiamma", "gamma", "chioma", "notte", "chiave", "nave", "madre", "fame",
                              "gente", "mente", "parte", "sete", "classe", "carne", "torre", "voce", "luce", "croce",
                              "pace", "neve", "fronte", "legge", "morte", "sorte", "arte", "frase", "base", "fase", "fine",
                              "volpe", "rete", "febbre", "valle", "pelle", "fede", "sede", "moglie", "estate", "canzone",
                              "mano", "radio", "foto", "moto", "auto", "crisi", "analisi", "tesi", "ipotesi", "sintesi",
-                             "metropoli", "bici", "oasi", "diagnosi", "parentesi"};
+                             "metropoli", "bici", "oasi", "diagnosi", "parentesi",
+                             // more feminine nouns in "-e" whose ending tells nothing
+                             "siepe", "lepre", "tigre", "serpe", "ape", "quiete", "lite", "vite", "cute", "dote", "prole",
+                             "mole", "bile", "tosse", "lente", "nube", "salute", "grandine", "cenere", "polvere", "stirpe",
+                             "indole", "fune", "fonte", "sorgente", "corrente", "trave", "coorte", "falce", "felce",
+                             "foce", "noce", "pece", "radice", "cornice", "vernice", "narice", "calce"};
+  // "1 o 2 case" -> "una o due case", "da 1 a 2 ore" -> "da una a due ore".
+  l.counted.joins = {"o", "od", "e", "ed", "a"};
+  l.counted.joinedMasculineAsCounted = true;  // "uno o due anni"
+  // The plural of a feminine noun in "-a" ends in "-e", a masculine plural in "-i".
+  l.counted.femininePluralEndings = {"e"};
   l.counted.labelNouns = {"capitolo", "articolo", "comma", "paragrafo", "pagina", "sezione", "parte", "titolo", "tomo",
                           "volume", "numero", "riga", "linea", "figura", "tabella", "allegato", "punto", "livello",
                           "atto", "scena", "lezione", "esercizio", "domanda", "stagione", "episodio", "versione", "sala",

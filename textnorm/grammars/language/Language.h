@@ -40,6 +40,8 @@ struct CountedNouns {
   // noun with none is masculine.
   std::vector<std::string> feminineEndings, masculineEndings;
   std::vector<std::string> masculineNouns, feminineNouns;   // whatever they end in ("días", "mano", "mil")
+  // The nouns of a dictionary by gender; those whose ending tells the other gender are listed.
+  std::vector<std::string> dictionaryMasculine, dictionaryFeminine;
   bool capitalNouns = false;  // nouns are written with a capital ("Stunde"), other words without
   // Nouns compound into one word and take the gender of their last part: a word that ends in a
   // listed noun of four letters or more after three letters or more has that noun's gender
@@ -49,6 +51,15 @@ struct CountedNouns {
   // than one only a plural (a word with one of `pluralEndings`) or a listed noun is counted.
   std::vector<std::string> notNouns;
   std::vector<std::string> pluralEndings{"s", "x"};
+  // Words that join counts before one noun ("1 o 2 plazas", "1, 2 oder 3 Katzen", "1 bis 2
+  // Stunden"): each count agrees with the noun, unit or currency after the last one.
+  std::vector<std::string> joins;
+  // Where set, a masculine count is cut short right before its noun only: joined before another
+  // it is said as counted ("uno o dos días", "uno o due anni"; but "una o dos semanas").
+  bool joinedMasculineAsCounted = false;
+  // Endings of a plural that tell its gender whatever its singular ends in ("case", "Katzen"
+  // feminine, "Hunde" not).
+  std::vector<std::string> femininePluralEndings, masculinePluralEndings;
   // Adjectives between a count and its noun ("una gran idea", "eine kleine Katze", "vingt et une
   // belles maisons"): the listed words, and where nouns are capitals an adjective's base with one
   // of the endings, compared ("-er") or not, unless it is one of `notAdjectives` ("aber", "oder").
@@ -62,6 +73,10 @@ struct CountedNouns {
   std::string participlePrefix;
   std::vector<std::string> participleEnds;
   std::vector<std::string> notAdjectives;
+  // Endings of given names ("Anna", "Maria"): a noun whose gender one of them tells is no proof
+  // that a word with an adjective's ending on no listed base before it is an adjective ("Gegen 1
+  // arbeite Anna").
+  std::vector<std::string> nameEndings;
   // A number right after a label noun names it ("Artikel 1 Absatz 2", "chapitre 1 section 2") and
   // is said bare, not as a count of the word after it: one of `labelNouns`, with a capital or not,
   // in French after "l'" too.

@@ -112,6 +112,7 @@ class Grammars {
   explicit Grammars(const Language& language)
       : l_(language), sep_(language.compact ? "" : " ") {
     maxDigits_ = static_cast<unsigned>(std::to_string(limit(l_.numbering)).size() - 1);
+    listDictionaryNouns();
   }
 
   Fst classify() const {
@@ -150,6 +151,15 @@ class Grammars {
       // The label noun is a plain word and weighs nothing, the number after it with the words it
       // would count weighs as their count does.
       classes.push_back(sequence({labelNoun(), remove(" "), scored(weighted(countedNoun(false), kLabelWeight))}));
+      // Where nouns are capitals, a number between one and a label noun with a number of its own
+      // labels the noun before it as well ("Gleichung 1 Zeile 2", "Formel 3 Absatz 1"): labels
+      // name the parts of what they follow.
+      if (l_.counted.capitalNouns) {
+        const Fst noun = sequence({insert("tokens { name: \""), minus(sequence({capital(), star(letter())}), listing(l_.counted.notNouns)),
+                                   insert("\" } ")});
+        const Fst labelled = chain({token("cardinal", field("integer", wholeNumber())), remove(" "), labelNoun()});
+        classes.push_back(sequence({noun, remove(" "), scored(weighted(labelled, kLabelWeight)), remove(" "), scored(cardinal())}));
+      }
     }
     classes.push_back(scored(unite(readings)));
     std::vector<Fst> each;
@@ -282,6 +292,31 @@ class Grammars {
     if (listed(c.notNouns)) return kNoGender;
     if (listed(c.masculineNouns)) return kMasculine;
     if (listed(c.feminineNouns)) return kFeminine;
+    return genderByEnding(word);
+  }
+
+  // The nouns of a dictionary join the lists where their ending tells the other gender; a word
+  // already listed keeps its list.
+  void listDictionaryNouns() {
+    CountedNouns& c = l_.counted;
+    std::vector<std::string> masculine, feminine;
+    const auto listed = [&](const std::string& word) {
+      for (const auto* list : {&c.masculineNouns, &c.feminineNouns, &c.notNouns}) {
+        if (std::find(list->begin(), list->end(), word) != list->end()) return true;
+      }
+      return false;
+    };
+    for (const auto& word : c.dictionaryMasculine) {
+      if (genderByEnding(word) != kMasculine && !listed(word)) masculine.push_back(word);
+    }
+    for (const auto& word : c.dictionaryFeminine) {
+      if (genderByEnding(word) != kFeminine && !listed(word)) feminine.push_back(word);
+    }
+    c.masculineNouns.insert(c.masculineNouns.end(), masculine.begin(), masculine.end());
+    c.feminineNouns.insert(c.feminineNouns.end(), feminine.begin(), feminine.end());
+  }
+
+  Gender genderByEnding(const std::string& word) const {
     const auto longest = [&](Gender gender) {
       std::size_t most = 0;
       for (const auto& ending : endingsOf(gender)) {
@@ -292,7 +327,7 @@ class Grammars {
       return most;
     };
     const std::size_t feminine = longest(kFeminine);
-    return feminine > 0 && feminine > longest(kMasculine) ? kFeminine : kMasculine;
+    return feminine > 0 && feminine >= longest(kMasculine) ? kFeminine : kMasculine;
   }
 
   // The endings that tell a noun's gender, the longest of them deciding: the language's endings
@@ -322,12 +357,14 @@ class Grammars {
 
   // `amount`'s words with a last word of one said as before a noun of `gender` ("veintiuno" ->
   // "veintiún", "treinta y uno" -> "treinta y una", "quatre-vingt-un" -> "quatre-vingt-une").
-  Fst agreeing(const Fst& amount, Gender gender) const {
+  // Without `cutEnds` the ends of longer words stay whole ("ventuno o ventidue case").
+  Fst agreeing(const Fst& amount, Gender gender, bool cutEnds = true) const {
     if (gender == kNoGender) return amount;
     const Fst any = star(byte_except(""));
     std::vector<Fst> said{none()}, ends{none()};
     for (const auto& [word, before] : gender == kMasculine ? l_.counted.masculine : l_.counted.feminine) {
-      if (word[0] == '-') ends.push_back(cross(word.substr(1), before.substr(1)));
+      if (word[0] == '-' && cutEnds) ends.push_back(cross(word.substr(1), before.substr(1)));
+      else if (word[0] == '-') continue;
       else said.push_back(cross(word, before));
     }
     const Fst lastWord = unite({sequence({optional(sequence({any, unite({bytes(" "), bytes("-")})})), unite(said)}), sequence({any, unite(ends)})});
@@ -414,49 +451,92 @@ class Grammars {
         {kMasculine, unite({minus(minus(word, byEnding), listed), listing(c.masculineNouns)})},
         {kFeminine, unite({minus(byEnding, listed), listing(c.feminineNouns)})},
     }};
+    // After a count of more than one, a plural with a feminine plural's ending ("case", "Katzen") is
+    // feminine, unless it is a listed masculine noun's ("Namen"), and one with a masculine plural's
+    // ending ("Hunde") is not, whatever its singular's ending says.
+    const auto endingInAny = [&](const std::vector<std::string>& endings) {
+      return compose(word, sequence({star(byte_except("")), listing(endings)}));
+    };
+    const Fst masculinePlurals = sequence({listing(c.masculineNouns), optional(unite({bytes("n"), bytes("en")}))});
+    const Fst feminineMany = minus(endingInAny(c.femininePluralEndings), masculinePlurals);
+    const Fst feminineOrMany = unite({minus(genders[1].second, endingInAny(c.masculinePluralEndings)), feminineMany});
+    const std::array<Fst, 2> pluralGenders{minus(word, feminineOrMany), feminineOrMany};
     const Fst notOne = unite({byte_of("023456789"), sequence({byte_except(""), plus(byte_except(""))})});
     const Fst any = star(byte_except(""));
     const auto named = [](const Fst& noun) { return chain({insert("tokens { name: \""), noun, insert("\" } ")}); };
     // The adjectives by the gender they show, each said as it stands and followed by its blank.
-    const auto adjectives = [&](const std::vector<std::string>& words, const std::vector<std::string>& endings) {
+    const auto adjectives = [&](const std::vector<std::string>& words, const std::vector<std::string>& endings, const Fst& base) {
       std::vector<Fst> ends{none()};
       for (const auto& ending : endings) ends.push_back(bytes(ending));
-      const Fst byEnding = sequence({adjectiveBase(), optional(bytes("er")), unite(ends)});
+      const Fst byEnding = sequence({base, optional(bytes("er")), unite(ends)});
       return chain({named(minus(unite({listing(words), byEnding}), listing(c.notAdjectives))), remove(" ")});
     };
-    const Fst either = adjectives(c.adjectives, {});
-    const std::array<Fst, 2> shown{adjectives(c.masculineAdjectives, c.masculineAdjectiveEndings),
-                                   adjectives(c.feminineAdjectives, c.feminineAdjectiveEndings)};
+    // The masculine and neuter endings "-er", "-es" are no finite verb's, so they make an
+    // adjective of any base ("ein fescher Hund", "ein schiefes Bild"); the feminine "-e" is a
+    // verb's too ("Um 1 gehe Peter"), so on a base no list names it makes an adjective only before
+    // a feminine noun ("eine fesche Katze").
+    const Fst anyBase = sequence({letter, plus(letter)});
+    const Fst either = adjectives(c.adjectives, {}, adjectiveBase());
+    const std::array<Fst, 2> shown{adjectives(c.masculineAdjectives, c.masculineAdjectiveEndings, anyBase),
+                                   adjectives(c.feminineAdjectives, c.feminineAdjectiveEndings, adjectiveBase())};
+    const std::array<Fst, 2> unlisted{none(), adjectives({}, c.feminineAdjectiveEndings, anyBase)};
     std::vector<Fst> readings;
     for (std::size_t g = 0; g < genders.size(); ++g) {
       const Gender gender = genders[g].first;
       const Fst& gendered = genders[g].second;
       // The noun itself, or adjectives before it: those that show no gender leave it to the noun,
       // one that shows this gender tells it whatever the noun's ending says.
-      const auto phrase = [&](const Fst& counted) {
-        return unite({named(compose(optimize(gendered), counted)),
-                      sequence({star(either), shown[g], star(unite({either, shown[g]})), named(counted)}),
-                      sequence({plus(either), named(compose(optimize(gendered), counted))})});
+      // A noun whose gender only a given name's ending tells ("Anna") proves no adjective before it.
+      const Fst byNameEnding = minus(endingInAny(c.nameEndings), listing(c.feminineNouns));
+      const auto phrase = [&](const Fst& counted, const Fst& noun) {
+        const Fst agreed = named(compose(optimize(noun), counted));
+        const Fst proven = named(compose(optimize(minus(noun, byNameEnding)), counted));
+        return unite({agreed, sequence({star(either), shown[g], star(unite({either, shown[g]})), named(counted)}),
+                      sequence({plus(either), agreed}),
+                      sequence({star(unite({either, shown[g]})), unlisted[g], star(unite({either, shown[g], unlisted[g]})), proven})});
       };
       const Fst one = token("cardinal", field("integer", agree ? countOfOne(gender) : cross("1", spoken(1))));
       const Fst many = token("cardinal", field("integer", compose(notOne, agree ? countBefore(gender) : wholeNumber())));
+      // Each reading of a count that agrees, alone and after counts joined before it, which agree
+      // as it does.
+      const auto add = [&](const Fst& reading, Gender joinedGender) {
+        readings.push_back(reading);
+        if (agree) readings.push_back(sequence({joinedBefore(joinedGender), reading}));
+      };
       if (!agree || c.countedBefore.empty() || gender != kMasculine) {
         const Fst elided = agree && gender == kFeminine ? vowelFirst() : none();
-        readings.push_back(chain({one, remove(" "), compose(minus(any, elided), phrase(nouns))}));
-        readings.push_back(chain({many, remove(" "), phrase(plurals)}));
-        if (!c.elidedOne.empty()) readings.push_back(sequence({remove("1 "), elidedOne(compose(elided, phrase(nouns)))}));
+        add(chain({one, remove(" "), compose(minus(any, elided), phrase(nouns, gendered))}), gender);
+        add(chain({many, remove(" "), phrase(plurals, pluralGenders[g])}), gender);
+        if (!c.elidedOne.empty()) add(sequence({remove("1 "), elidedOne(compose(elided, phrase(nouns, gendered)))}), gender);
         continue;
       }
       // "uno studente", "ventuno studenti": before the listed beginnings a count is said as counted.
       const Fst counted = sequence({listing(c.countedBefore), any});
       const Fst oneCounted = token("cardinal", field("integer", cross("1", spoken(1))));
       const Fst manyCounted = token("cardinal", field("integer", compose(notOne, wholeNumber())));
-      readings.push_back(chain({one, remove(" "), compose(minus(any, counted), phrase(nouns))}));
-      readings.push_back(chain({many, remove(" "), compose(minus(any, counted), phrase(plurals))}));
-      readings.push_back(chain({oneCounted, remove(" "), compose(counted, phrase(nouns))}));
-      readings.push_back(chain({manyCounted, remove(" "), compose(counted, phrase(plurals))}));
+      add(chain({one, remove(" "), compose(minus(any, counted), phrase(nouns, gendered))}), gender);
+      add(chain({many, remove(" "), compose(minus(any, counted), phrase(plurals, pluralGenders[g]))}), gender);
+      add(chain({oneCounted, remove(" "), compose(counted, phrase(nouns, gendered))}), kNoGender);
+      add(chain({manyCounted, remove(" "), compose(counted, phrase(plurals, pluralGenders[g]))}), kNoGender);
     }
     return unite(readings);
+  }
+
+  // Counts joined by commas and a joining word before the count of one noun, unit or currency
+  // ("1 o 2 plazas", "1, 2 oder 3 Katzen"), each said as before a noun of `gender`; none where the
+  // language names no joining word. Built once a gender.
+  const Fst& joinedBefore(Gender gender) const {
+    Fst& built = joinedBefore_[gender];
+    if (built.NumStates() > 0) return built;
+    const CountedNouns& c = l_.counted;
+    if (c.joins.empty()) return built = none();
+    const auto named = [](const Fst& word) { return chain({insert("tokens { name: \""), word, insert("\" } ")}); };
+    const bool shortBeforeNounOnly = c.joinedMasculineAsCounted;
+    const Gender agreed = gender == kMasculine && shortBeforeNounOnly ? kNoGender : gender;
+    const Fst count = token("cardinal", field("integer", agreeing(wholeNumber(), agreed, !shortBeforeNounOnly)));
+    const Fst comma = chain({count, named(bytes(",")), remove(" ")});
+    const Fst joined = chain({count, remove(" "), named(listing(c.joins)), remove(" ")});
+    return built = optimize(sequence({star(unite({comma, joined})), joined}));
   }
 
   // Where the language elides a feminine one before a vowel ("un'ora"): texts that start with a
@@ -672,7 +752,7 @@ class Grammars {
   }
 
   Fst money() const {
-    std::vector<Fst> readings;
+    std::vector<Fst> readings, joined;
     Pairs minors;
     for (unsigned v = 1; v < 100; ++v) {
       minors.emplace_back(padded(v, 2), spoken(v));
@@ -707,9 +787,13 @@ class Grammars {
       }
       readings.push_back(sequence({unite(before), blank(), amount}));
       readings.push_back(sequence({amount, blank(), unite(after)}));
+      if (!l_.counted.joins.empty()) {
+        joined.push_back(sequence({joinedBefore(genderOf(c.majorOne)),
+                                   token("money", sequence({amount, blank(), unite(after), insert("preserve_order: true ")}))}));
+      }
     }
     if (readings.empty()) return none();
-    return token("money", sequence({unite(readings), insert("preserve_order: true ")}));
+    return unite({token("money", sequence({unite(readings), insert("preserve_order: true ")})), joined.empty() ? none() : unite(joined)});
   }
 
   Fst measure() const {
@@ -733,13 +817,16 @@ class Grammars {
       return chain({insert("cardinal { "), optional(sequence({minusSign(), negativeField()})), field("integer", amount), insert("} ")});
     };
     const Fst decimalAmount = chain({insert("decimal { "), optional(sequence({minusSign(), negativeField()})), decimalBody(), insert("} ")});
-    std::vector<Fst> readings;
+    std::vector<Fst> readings, joined;
     for (const Gender gender : {kNoGender, kMasculine, kFeminine}) {
       if (one[gender].empty()) continue;
       const Fst cardinalOne = chain({insert("cardinal { "), field("integer", countOfOne(gender)), insert("} ")});
-      readings.push_back(sequence({cardinalOne, blank(), mapOf(one[gender])}));
-      readings.push_back(weighted(sequence({unite({cardinalOf(countBefore(gender)), decimalAmount}), blank(), mapOf(other[gender])}),
-                                  kPluralWeight));
+      const Fst ofGender = unite({sequence({cardinalOne, blank(), mapOf(one[gender])}),
+                                  weighted(sequence({unite({cardinalOf(countBefore(gender)), decimalAmount}), blank(),
+                                                     mapOf(other[gender])}),
+                                           kPluralWeight)});
+      readings.push_back(ofGender);
+      if (!l_.counted.joins.empty()) joined.push_back(sequence({joinedBefore(gender), token("measure", ofGender)}));
     }
     // A unit said before its number is written after it ("50%" -> "百分之五十"): the field goes
     // first in the token, which keeps its order.
@@ -750,7 +837,7 @@ class Grammars {
     // "1 h" -> "un'ora": the one joined to its unit.
     const Fst elidedUnits = elided.empty() ? none() : sequence({remove("1"), blank(), mapOf(elided)});
     if (readings.empty()) return none();
-    return unite({token("measure", unite(readings)), elidedUnits});
+    return unite({token("measure", unite(readings)), elidedUnits, joined.empty() ? none() : unite(joined)});
   }
 
   static Fst none() {
@@ -868,11 +955,12 @@ class Grammars {
     return token("time", sequence({unite({sequence({unite({onTheHour, withMinute, withSeconds}), after}), hourAlone}), flag}));
   }
 
-  const Language& l_;
+  Language l_;
   std::string sep_;
   mutable Fst number_;
   mutable Fst wholeNumber_;
   mutable std::array<Fst, 3> countBefore_;
+  mutable std::array<Fst, 3> joinedBefore_;
   unsigned maxDigits_ = 0;
 };
 

@@ -80,9 +80,21 @@ Language spanish() {
   l.counted.feminine = {{"uno", "una"}, {"veintiuno", "veintiuna"}};
   l.counted.feminineEndings = {"a", "as", "ción", "ciones", "sión", "siones", "dad", "dades", "tad", "tades", "tud", "tudes",
                                "umbre", "umbres"};
-  l.counted.masculineNouns = {"día", "días", "mapa", "mapas", "problema", "problemas", "programa", "programas", "sistema",
-                              "sistemas", "tema", "temas", "idioma", "idiomas", "clima", "climas", "planeta", "planetas",
-                              "poema", "poemas", "mil"};
+  // The nouns in "-ma" taken from Greek are masculine ("el sistema", "el dogma", "el síntoma",
+  // "el panorama"), told by the endings Greek gave them; the few feminine words of those endings
+  // are listed below.
+  l.counted.masculineEndings = {"ema", "emas", "grama", "gramas", "gma", "gmas", "isma", "ismas", "asma", "asmas", "oma",
+                                "omas", "orama", "oramas", "drama", "dramas"};
+  // Masculine nouns in "-a" of no such ending: the Greek ones in "-ta" and the rest, each with its
+  // plural (and, as a count above one reads a singular only for a listed noun, common ones of
+  // those endings).
+  l.counted.masculineNouns = {"problema", "problemas", "programa", "programas", "sistema", "sistemas", "tema", "temas",
+                              "idioma", "idiomas", "poema", "poemas", "planeta", "planetas", "cometa", "cometas", "poeta", "poetas", "profeta", "profetas",
+                              "atleta", "atletas", "día", "días", "mapa", "mapas", "tranvía", "tranvías", "clima", "climas",
+                              "pijama", "pijamas", "trauma", "traumas", "karma", "puma", "pumas", "koala", "koalas",
+                              "gorila", "gorilas", "panda", "pandas", "yoga", "vodka", "vodkas", "tequila", "tequilas",
+                              "dálmata", "dálmatas", "pirata", "piratas", "autómata", "autómatas", "delta", "deltas",
+                              "insecticida", "insecticidas", "herbicida", "herbicidas", "mil"};
   l.counted.feminineNouns = {"mano", "manos", "foto", "fotos", "moto", "motos", "radio", "radios", "vez", "veces", "flor",
                              "flores", "mujer", "mujeres", "noche", "noches", "gente", "parte", "partes", "clase", "clases",
                              "calle", "calles", "llave", "llaves", "nave", "naves", "nube", "nubes", "fuente", "fuentes",
@@ -91,7 +103,15 @@ Language spanish() {
                              "pared", "paredes", "sed", "ley", "leyes", "imagen", "imágenes", "razón", "razones", "canción",
                              "canciones", "región", "regiones", "opinión", "opiniones", "piel", "miel", "sal", "cárcel",
                              "señal", "señales", "catedral", "catedrales", "luz", "luces", "voz", "voces", "paz", "cruz",
-                             "cruces", "nariz", "raíz", "raíces", "vejez", "niñez", "fe", "ave", "aves"};
+                             "cruces", "nariz", "raíz", "raíces", "vejez", "niñez", "fe", "ave", "aves",
+                             // words of a Greek masculine ending that are not Greek and feminine
+                             "crema", "cremas", "yema", "yemas", "gema", "gemas", "quema", "quemas", "flema", "diadema",
+                             "diademas", "goma", "gomas", "broma", "bromas", "paloma", "palomas", "loma", "lomas", "toma",
+                             "tomas", "carcoma", "maroma", "maromas", "redoma", "redomas", "cataplasma",
+                             "cataplasmas"};
+  // "1 o 2 plazas" -> "una o dos plazas", "de 1 a 2 horas" -> "de una a dos horas".
+  l.counted.joins = {"o", "ó", "u", "y", "a"};
+  l.counted.joinedMasculineAsCounted = true;  // "uno o dos días"
   // Nouns a number after them labels ("capítulo 1 sección 2").
   l.counted.labelNouns = {"capítulo", "artículo", "apartado", "párrafo", "página", "sección", "parte", "título", "tomo",
                           "volumen", "número", "línea", "figura", "tabla", "anexo", "paso", "nivel", "acto", "escena",

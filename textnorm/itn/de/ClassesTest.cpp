@@ -133,6 +133,22 @@ TEST(GermanTelephone, Parse) {
   EXPECT_EQ(telephone::parse(twenty), "(1222) 22222222-22222222");
 }
 
+// Counts joined by "bis", "oder", "und" or commas before one unit are each written; a joined word
+// that is no count leaves the span alone. Each joined form before each unit.
+TEST(GermanMeasure, CountsJoinedBeforeOneUnitAreEachWritten) {
+  const std::pair<const char*, const char*> forms[] = {{"ein bis zwei", "1 bis 2"}, {"eine oder zwei", "1 oder 2"},
+                                                       {"drei und vier", "3 und 4"}, {"eins, zwei oder drei", "1, 2 oder 3"},
+                                                       {"einundzwanzig bis zweiundzwanzig", "21 bis 22"}, {"zwei komma", ""},
+                                                       {"viele oder zwei", ""}, {"zwei oder viele", ""}};
+  const std::pair<const char*, const char*> units[] = {{"stunden", "h"}, {"kilometer", "km"}, {"liter", "l"}, {"minuten", "min"}};
+  for (const auto& [form, written] : forms) {
+    for (const auto& [unit, sign] : units) {
+      const std::string span = std::string(form) + " " + unit;
+      EXPECT_EQ(measure::parse(span), *written ? Written(std::string(written) + " " + sign) : kNone) << span;
+    }
+  }
+}
+
 TEST(GermanMeasure, Parse) {
   expectAll(measure::parse, {
                                 {"fünf kilometer", "5 km"},
@@ -207,6 +223,11 @@ TEST(GermanDate, Parse) {
   EXPECT_EQ(date::parse_day("ersten"), Int128(1));
   EXPECT_EQ(date::parse_day("zwanzigsten"), Int128(20));
   EXPECT_EQ(date::parse_day("zwanzig"), std::nullopt);
+  // A year has four digits, at both ends and just past them.
+  EXPECT_EQ(date::parse_year("neunhundertneunundneunzig"), std::nullopt);
+  EXPECT_EQ(date::parse_year("eintausend"), Int128(1000));
+  EXPECT_EQ(date::parse_year("neuntausendneunhundertneunundneunzig"), Int128(9999));
+  EXPECT_EQ(date::parse_year("zehntausend"), std::nullopt);
 }
 
 TEST(GermanElectronic, Parse) {

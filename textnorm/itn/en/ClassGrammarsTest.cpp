@@ -119,6 +119,8 @@ TEST(Money, Table) {
   check(money::parse, {
       {"five dollars", "$5"}, {"one dollar", "$1"}, {"one dollars", "-"}, {"two dollar", "$2"},
       {"fifteen hundred dollars", "$1500"}, {"twenty five hundred dollars", "$2500"},
+      // Whole dollars whose words, cut where a decimal's "point" would end, read as digits.
+      {"twenty dollars", "$20"}, {"twenty five dollars", "$25"}, {"point  dollars", "-"},
       {"twenty dollars and five cents", "$20.05"}, {"ten united states dollars and fifty cents", "$10.50"},
       {"one dollar and five cents", "$1.05"}, {"five dollars and twenty cents", "$5.20"},
       {"five dollars twenty cents", "$5.20"}, {"five dollars twenty", "$5.20"}, {"five dollars one hundred", "-"},
@@ -267,6 +269,20 @@ TEST(Electronic, Table) {
 }
 
 // The endings a domain may have: every generic one, the country codes, spelled or said, in any case.
+// A name is never an amount: what the money and measure classes read, a number with the word it
+// counts, a number not said digit by digit, a written amount. Digits and letters said one by one
+// are a name.
+TEST(Electronic, AnAmountIsNoName) {
+  check(electronic::parse, {
+      {"five dollars at amazon dot com", "-"}, {"two kilograms at amazon dot com", "-"},
+      {"five apples at amazon dot com", "-"}, {"twenty euros at amazon dot com", "-"},
+      {"twenty at amazon dot com", "-"}, {"five ninety nine at amazon dot com", "-"},
+      {"$5 at amazon dot com", "-"}, {"5% at amazon dot com", "-"}, {"€5 at amazon dot com", "-"},
+      {"one two three at amazon dot com", "123@amazon.com"}, {"five at amazon dot com", "5@amazon.com"},
+      {"j smith at amazon dot com", "jsmith@amazon.com"}, {"user five at amazon dot com", "user5@amazon.com"},
+  });
+}
+
 TEST(Electronic, KnownEndings) {
   check(electronic::parse, {
       {"x dot com", "x.com"}, {"x dot org", "x.org"}, {"x dot net", "x.net"}, {"x dot edu", "x.edu"},

@@ -115,7 +115,8 @@ std::optional<std::string> decimalDollars(std::string_view lower) {
   }
   if (startsWith(lower, "point ") && lower.size() >= 14) {
     const auto digits = fraction_digits(lower.substr(6, lower.size() - 6 - 8));
-    if (digits) return "$." + *digits;
+    // No digit said ("point  dollars") is no amount.
+    if (digits && !digits->empty()) return "$." + *digits;
   }
   return std::nullopt;
 }

@@ -272,6 +272,22 @@ TEST(Money, Stages) {
   });
 }
 
+// Counts joined by "o", "ó", "u", "a", "y" or commas before one unit are each written; a joined
+// word that is no count leaves the span alone. Each joined form before each unit.
+TEST(Measure, CountsJoinedBeforeOneUnitAreEachWritten) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"uno o dos", "1 o 2"}, {"una a dos", "1 a 2"}, {"un ó dos", "1 ó 2"}, {"siete u ocho", "7 u 8"},
+      {"tres y cuatro", "3 y 4"}, {"treinta y uno o treinta y dos", "31 o 32"}, {"uno, dos o tres", "1, 2 o 3"},
+      {"muchos o dos", ""}, {"dos o muchos", ""}};
+  const std::pair<const char*, const char*> units[] = {{"horas", "h"}, {"kilómetros", "km"}, {"litros", "l"}, {"metros", "m"}};
+  for (const auto& [form, written] : forms) {
+    for (const auto& [unit, sign] : units) {
+      const std::string span = std::string(form) + " " + unit;
+      EXPECT_EQ(measure::parse(span), *written ? std::optional<std::string>(std::string(written) + " " + sign) : std::nullopt) << span;
+    }
+  }
+}
+
 TEST(Measure, UnitsAndSums) {
   check(measure::parse, {
       {"diez menos tres es igual a siete", "10 - 3 = 7"}, {"dos más dos es igual a cuatro", "2 + 2 = 4"},
@@ -297,6 +313,8 @@ TEST(Decimal, Forms) {
       {"doscientos cincuenta millones", "250 millones"}, {"dos mil", "-"}, {"millones", "-"},
       {"dos coma ciento treinta y dos", "2,132"}, {"dos coma treinta cinco tres", "2,3053"}, {"dos coma ciento cero", "2,1000"}, {"dos coma ciento uno", "2,101"}, {"dos coma ciento nueve", "2,109"}, {"dos coma cero", "2,0"}, {"dos coma ciento cinco tres", "2,1053"},
       {"dos coma treinta", "2,30"}, {"dos coma ciento", "2,100"}, {"dos coma ciento treinta", "2,130"}, {"dos coma treinta y", "-"}, {"dos coma veintiuna", "-"},
+      // after a hundred, "y" and a digit are one more group; a word that is no number ends the reading
+      {"dos coma ciento y dos", "2,102"}, {"dos coma ciento gatos", "-"},
   });
 }
 

@@ -137,6 +137,8 @@ TEST(Date, DayMonthAndYear) {
       {"premier mai deux mille vingt", "1\u1D49\u02B3 mai 2020"}, {"le premier mai", "-"},
       {"quinze août deux mille", "15 août 2000"}, {"quinze août bientôt", "-"}, {"quarante mars", "40 mars"},
       {"zéro mars", "-"}, {"juillet", "-"}, {"cinq maison", "-"}, {"trois mars mai", "-"},
+      // two days joined before a month are a date only when both are days
+      {"trois et demi mai", "-"}, {"demi au trois mai", "-"}, {"trois au sept mai", "3 au 7 mai"},
   });
 }
 
@@ -255,6 +257,22 @@ TEST(Money, AmountsCurrenciesAndLargeScales) {
       {"deux millions d\u2019euros", "2 millions d\u2019euros"},
       {"moins deux euros", "-"}, {"deux euros et demi", "-"},
   });
+}
+
+// Counts joined by "à", "ou", "et" or commas before one unit are each written; a joined word that
+// is no count leaves the span alone. Each joined form before each unit.
+TEST(Measure, CountsJoinedBeforeOneUnitAreEachWritten) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"une à deux", "1 à 2"}, {"un ou deux", "1 ou 2"}, {"trois et quatre", "3 et 4"},
+      {"vingt et un ou vingt-deux", "21 ou 22"}, {"un, deux ou trois", "1, 2 ou 3"}, {"beaucoup ou deux", ""},
+      {"deux ou beaucoup", ""}};
+  const std::pair<const char*, const char*> units[] = {{"heures", "h"}, {"kilomètres", "km"}, {"litres", "l"}, {"mètres", "m"}};
+  for (const auto& [form, written] : forms) {
+    for (const auto& [unit, sign] : units) {
+      const std::string span = std::string(form) + " " + unit;
+      EXPECT_EQ(measure::parse(span), *written ? std::optional<std::string>(std::string(written) + " " + sign) : std::nullopt) << span;
+    }
+  }
 }
 
 TEST(Measure, UnitsRatesAndSpeeds) {

@@ -259,7 +259,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"$0.01", "one cent"}, {"$.5", "fifty cents"}, {"$1.500", "one dollar fifty cents"},
                        {"$1,234.56", "one thousand two hundred and thirty four dollars fifty six cents"},
                        {"$1005", "one thousand and five dollars"}, {"$ 5", "five dollars"}, {"$1 000", "-"},
-                       {"$1,,000", "-"}, {"$-5", "-"}, {"$", "-"}, {"5$", "-"}, {"-$5", "-"},
+                       {"$1,,000", "-"}, {"$-5", "-"}, {"$", "-"}, {"5$", "-"}, {"-$5", "-"}, {"5", "-"},
                        {"$2.5M", "two point five million dollars"}, {"$3B", "three billion dollars"},
                        {"$7 thousand", "seven thousand dollars"}, {"$1,500.5 million", "-"},
                        {"$15/hr", "fifteen dollars per hour"}, {"$1/d", "one dollar per day"}, {"$15/hour", "-"},
@@ -283,7 +283,9 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"100 km/h", "one hundred kilometers per hour"}, {"1,000 km", "one thousand kilometers"},
                          {"101 km", "one hundred and one kilometers"}, {"1990 s", "-"},
                          {"1995 s", "one thousand nine hundred and ninety five seconds"}, {"2.5 million km", "-"},
-                         {"5 million km", "five million kilometers"}, {"5 xyz", "-"}, {"km", "-"}, {"+5 km", "-"},
+                         {"5 million km", "five million kilometers"}, {"5 thousand km", "five thousand kilometers"},
+                         {"5 billion km", "five billion kilometers"}, {"5 trillion km", "five trillion kilometers"},
+                         {"5 hundred km", "-"}, {"5 fast km", "-"}, {"5 xyz", "-"}, {"km", "-"}, {"+5 km", "-"},
                          {"10x20 m\xC2\xB2", "ten by twenty square meters"}, {"3X4 ft2", "three by four square feet"},
                          {"10 x 20 m2", "-"}, {"1.5x", "one point five x"}, {"2x", "-"}, {"2.5-inch", "two point five inch"}, {"2.5a-inch", "-"},
                          {"5 km\xC2\xB3", "five cubic kilometers"}, {"5 mm\xC2\xB3", "five cubic millimeters"},
@@ -396,7 +398,7 @@ TEST(ClassGrammars, EveryMemberOfTheSmallTables) {
       {"Jun", "june"},        {"jul.", "july"},         {"Aug", "august"},      {"sep", "september"},
       {"Sept.", "september"}, {"OCT", "october"},       {"nov", "november"},    {"Dec.", "december"}};
   for (const auto& [written, month] : months) EXPECT_EQ(date::parse(std::string(written) + " 5"), std::string(month) + " fifth") << written;
-  for (const char* no : {"Ja 5", "Janu 5", "Sephappy 5", "July. 5"}) EXPECT_EQ(date::parse(no), std::nullopt) << no;
+  for (const char* no : {"Ja 5", "Janu 5", "Sephappy 5", "July. 5", ". 5", "5 ."}) EXPECT_EQ(date::parse(no), std::nullopt) << no;
   check(time::parse, {{"7 a.m.", "seven AM"}, {"7 p.m.", "seven PM"}, {"7 a.m", "seven AM"}, {"7 p.m", "seven PM"},
                       {"7am", "seven AM"}, {"7 PM", "seven PM"}, {"7 P.M.", "seven PM"}, {"7 m", "-"}});
   for (const char* zone : {"est", "pst", "cst", "mst", "gmt", "utc"}) {

@@ -176,6 +176,18 @@ TEST(SpanishG2PTest, Sentences) {
   EXPECT_EQ(SpanishG2P::phonemize("tú y", lexicon), "tˈu ʝ");
 }
 
+// Each pause mark stresses the unstressed word before it and starts the next word anew, so its d
+// stays a stop; without a mark the article stays unstressed and the d softens.
+TEST(SpanishG2PTest, EveryPauseMarkStressesTheWordBeforeAndHardensTheNext) {
+  for (const std::string mark : {",", ".", "!", "?", ";", ":", "\u2014", "\u2026", "(", ")", "\u00AB", "\u00BB", "\"",
+                                 "\u201C", "\u201D"}) {
+    const auto phonemes = SpanishG2P::phonemize("la" + mark + " diosa", KokoroAneLexicon::empty());
+    EXPECT_NE(phonemes.find("l\u02C8a"), std::string::npos) << mark << ": " << phonemes;
+    EXPECT_NE(phonemes.find("dj\u02C8osa"), std::string::npos) << mark << ": " << phonemes;
+  }
+  EXPECT_EQ(SpanishG2P::phonemize("la - diosa", KokoroAneLexicon::empty()), "la - \u00F0j\u02C8osa");
+}
+
 TEST(SpanishG2PTest, LexiconFileAcrossWords) {
   // The build's small Spanish lexicon (tools/make_romance_lexicons.py): its words read in context.
   const auto lexicon = KokoroAneLexicon::load(std::string(ROMANCE_LEXICONS) + "/es_lexicon_cache.json");

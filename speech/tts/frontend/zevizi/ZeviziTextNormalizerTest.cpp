@@ -94,6 +94,32 @@ TEST(ZeviziTextNormalizerTest, SymbolsRead) {
   for (const auto& [input, expected] : cases) EXPECT_EQ(read(input), expected) << input;
 }
 
+// Every Greek letter, small and capital, read by its name; final sigma is a sigma too, and the
+// unassigned place between the capitals rho and sigma is no letter.
+TEST(ZeviziTextNormalizerTest, GreekLettersAreReadByName) {
+  const std::vector<std::string> names = {"alpha", "beta",  "gamma", "delta",   "epsilon", "zeta",    "eta",
+                                          "theta", "iota",  "kappa", "lambda",  "mu",      "nu",      "xi",
+                                          "omicron", "pi",  "rho",   "sigma",   "sigma",   "tau",     "upsilon",
+                                          "phi",   "chi",   "psi",   "omega"};
+  std::string small;
+  std::string capitals;
+  std::string spokenSmall;
+  std::string spokenCapitals;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string space = i == 0 ? "" : " ";
+    small += space;
+    quillory::text::appendUtf8(small, static_cast<char32_t>(0x03B1 + i));
+    spokenSmall += space + names[i];
+    if (0x0391 + i == 0x03A2) continue;
+    capitals += space;
+    quillory::text::appendUtf8(capitals, static_cast<char32_t>(0x0391 + i));
+    spokenCapitals += space + names[i];
+  }
+  EXPECT_EQ(read(small.c_str()), spokenSmall);
+  EXPECT_EQ(read(capitals.c_str()), spokenCapitals);
+  EXPECT_EQ(read("a\u03A2b"), "a\u03A2b");
+}
+
 TEST(ZeviziTextNormalizerTest, NormalizeRewritesAndStripsClosingQuotes) {
   EXPECT_EQ(tn::normalize("“Quoted”"), "\"Quoted");
   EXPECT_EQ(tn::normalize("He said 'stop.'"), "He said 'stop.");

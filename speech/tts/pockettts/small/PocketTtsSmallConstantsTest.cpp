@@ -177,6 +177,14 @@ TEST_F(PocketTtsSmallPack, RefusesSnapshotsThatDoNotFitTheArchitecture) {
   };
   const std::vector<Case> cases = {
       {snapshot({3}, {3}), Kind::malformed, "v.safetensors: missing layer 1"},
+      // A layer needs both its cache and its offset.
+      {safetensors("{\"transformer.layers.0.self_attn/cache\":{\"dtype\":\"F32\",\"shape\":[2,1,0,2,2],"
+                   "\"data_offsets\":[0,0]}}"),
+       Kind::malformed, "v.safetensors: missing layer 0"},
+      {safetensors("{\"transformer.layers.0.self_attn/offset\":{\"dtype\":\"I64\",\"shape\":[],"
+                   "\"data_offsets\":[0,8]}}",
+                   std::string(8, '\0')),
+       Kind::malformed, "v.safetensors: missing layer 0"},
       {snapshot({3, 2}, {3, 2}), Kind::malformed, "v.safetensors: layers differ in length"},
       {snapshot({3, 2}, {3, 1}), Kind::malformed, "v.safetensors: layer 1 offset 1 != cache length 2"},
       {snapshot({3, 3}, {3, 3}, "F16"), Kind::malformed,

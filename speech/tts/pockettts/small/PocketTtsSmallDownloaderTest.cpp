@@ -36,6 +36,11 @@ TEST(PocketTtsSmallModel, NamesRawValuesAndFolders) {
   };
   for (const auto& [name, model] : names) EXPECT_EQ(PocketTtsSmallModelInfo::fromName(name), model) << name;
   EXPECT_EQ(PocketTtsSmallModelInfo::fromRawValue("English_7m_2026-10"), std::nullopt);
+  std::vector<std::string_view> listed;
+  for (const Model model : allPocketTtsSmallModels) listed.push_back(PocketTtsSmallModelInfo::rawValue(model));
+  EXPECT_EQ(listed, (std::vector<std::string_view>{"english_18m_2026-10", "english_18m_refl_2026-10",
+                                                   "english_7m_2026-10", "english_7m_refl_2026-10",
+                                                   "english_2m_2026-10", "english_2m_refl_2026-10", "zevizi-31m-en"}));
   for (const Model model : allPocketTtsSmallModels) {
     EXPECT_EQ(PocketTtsSmallModelInfo::fromRawValue(PocketTtsSmallModelInfo::rawValue(model)), model);
   }

@@ -333,6 +333,32 @@ TEST_F(PocketTtsSmallEngineTest, TheFirstScoreAboveTheThresholdEndsTheText) {
   }
 }
 
+// "Hi." takes no positions here (the tokenizer is empty) and speaks 3 + 5 frames: a voice ending
+// at 142 leaves exactly the 8 it needs; from 143 the cache runs out after the frames that fit.
+TEST_F(PocketTtsSmallEngineTest, ATextThatFillsTheCacheExactlyEndsAndOnePastItFails) {
+  const struct {
+    int voiceEnds;
+    std::size_t frames;
+  } cases[] = {{141, 8}, {142, 8}, {143, 7}, {148, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.voiceEnds);
+    auto engine = std::make_unique<PocketTtsSmallEngine>(models(), constants_);
+    const auto voice = engine->voiceSnapshot({"alba", {{}, {}}, {{}, {}}, c.voiceEnds});
+    PocketTtsSmallSession session(std::move(engine), constants_, voice, 0.7f, 5);
+    session.enqueue("Hi.");
+    session.finish();
+    std::exception_ptr error;
+    EXPECT_EQ(drain(session, &error).size(), c.frames);
+    EXPECT_EQ(messageOf([&] {
+                if (error) std::rethrow_exception(error);
+              }),
+              c.voiceEnds <= 142 ? "no error"
+                                 : "Processing failed: PocketTTS generation exhausted the KV cache before completing "
+                                   "the text: conditioning ended at position " +
+                                       std::to_string(c.voiceEnds) + ", capacity 150");
+  }
+}
+
 TEST_F(PocketTtsSmallEngineTest, ASessionWhoseVoiceFillsTheCacheFailsItsFirstText) {
   auto engine = std::make_unique<PocketTtsSmallEngine>(models(), constants_);
   auto voice = engine->voiceSnapshot({"alba", {{}, {}}, {{}, {}}, 149});
@@ -405,7 +431,14 @@ TEST_F(PocketTtsSmallEngineTest, TheManagerKeepsOneSnapshotPerVoiceUntilItReload
   manager.load(dir_.path());
   EXPECT_TRUE(manager.isInitialized());
   EXPECT_EQ(manager.availableVoices(), (std::vector<std::string>{"alba"}));
-  const auto samples = manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1);
+  std::vector<float> samples;
+  {
+    quillory::ScopedLogCapture capture;
+    samples = manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1);
+    const auto messages = capture.sink().messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().substr(0, 45), "english_2m_2026-10: 8 frames, 0.64s audio in ") << messages.back();
+  }
   EXPECT_EQ(samples.size(), 8u * 1920);
   const auto filtered = manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1, true);
   const auto expected = deEssed(samples);

@@ -64,14 +64,21 @@ TEST(PocketTtsSmallArch, RefusesMissingOrMistypedKeys) {
   EXPECT_EQ(PocketTtsSmallArch::fromJson(whole).dModel, 512);
   whole["frame_size"] = 48000;
   EXPECT_EQ(PocketTtsSmallArch::fromJson(whole).frameSize, 48000);
-  // The largest int is an integer in each of the ways JSON holds a number, and only its range refuses it.
-  for (const Json& value : {Json(2147483647), Json(2147483647ULL), Json(2147483647.0)}) {
+  // The largest and the smallest int are integers in each of the ways JSON holds a number, and
+  // only the range refuses them.
+  const std::pair<Json, const char*> ends[] = {{Json(2147483647), "2147483647"},
+                                               {Json(2147483647ULL), "2147483647"},
+                                               {Json(2147483647.0), "2147483647"},
+                                               {Json(-2147483648LL), "-2147483648"},
+                                               {Json(-2147483648.0), "-2147483648"}};
+  for (const auto& [value, shown] : ends) {
     whole["frame_size"] = value;
     try {
       PocketTtsSmallArch::fromJson(whole);
       ADD_FAILURE() << "accepted " << value.dump();
     } catch (const DecodeError& error) {
-      EXPECT_STREQ(error.what(), "member \"frame_size\" is 2147483647, outside 1 to 48000") << value.dump();
+      EXPECT_EQ(std::string(error.what()), std::string("member \"frame_size\" is ") + shown + ", outside 1 to 48000")
+          << value.dump();
     }
   }
   // Past the range of an int on either side a value is no integer of ours.
@@ -175,6 +182,7 @@ TEST(PocketTtsSmallArch, FadeInRamp) {
   EXPECT_TRUE(ramp(true, 0, nullptr).empty());
   EXPECT_TRUE(ramp(true, 0.01, nullptr).empty());  // 0.24 samples
   EXPECT_TRUE(ramp(nullptr, 5, nullptr).empty());
+  EXPECT_TRUE(ramp(true, nullptr, nullptr).empty());  // no length: no ramp
   EXPECT_EQ(ramp(true, 5, "Cosine"), linear);
 
   auto json = archJson();
@@ -198,6 +206,8 @@ TEST(PocketTtsSmallStateInfo, ChecksTheRingBuffer) {
   EXPECT_FALSE(info.hasFusedGenerateDecode());
   // The smallest cache and prefill are one position each.
   EXPECT_EQ(PocketTtsSmallStateInfo::fromJson(stateJson(12, 4, 6, 1, 1)).kvCacheLen, 1);
+  // The smallest ring holds one frame of one token.
+  EXPECT_EQ(PocketTtsSmallStateInfo::fromJson(stateJson(1, 1, 2)).mimiCapacity, 1);
 
   struct Case {
     int capacity, tokens, phases, kvLen, prefill;
