@@ -268,6 +268,37 @@ TEST_F(LuxTtsManagerTest, RefusesAnImplausiblePromptBeforeAnyPass) {
   }
 }
 
+TEST_F(LuxTtsManagerTest, TakesAPromptAtTheEdgesOfPlausible) {
+  auto manager = ready();
+  // 47 tokens after 10 prompt tokens need spans. 120 prompt frames are 12 per token exactly, which
+  // leave spans of floor(468 speed / 12) tokens.
+  struct Case {
+    std::size_t frames;
+    float speed;
+    std::string refusal;  // empty: spoken in ceil(47 / limit) spans
+    std::size_t spans;
+  };
+  const std::string trim = " tokens (minimum 8); trim prompt silence or check that the transcript matches the clip";
+  const Case cases[] = {
+      {120, 1.0F, "", 2},  // spans of 39
+      {121, 1.0F, "prompt yields 12.1 mel frames per token (plausible \u2264 12) at speed 1.0, leaving spans of 38" + trim, 0},
+      {120, 0.21F, "", 6},  // spans of 8
+      {120, 0.2F, "prompt yields 12.0 mel frames per token (plausible \u2264 12) at speed 0.2, leaving spans of 7" + trim, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frames) + " frames at speed " + std::to_string(c.speed));
+    loader_.calls.clear();
+    const auto speak = [&] { manager->synthesizeTokenIds(ids(47), prompt(c.frames * 256), ids(10), {.speed = c.speed, .maxRedraws = 0}); };
+    if (c.refusal.empty()) {
+      EXPECT_NO_THROW(speak());
+      EXPECT_EQ(spanLengths().size(), c.spans);
+    } else {
+      expectError(Kind::inputTooLong, "LuxTTS input exceeds the fixed CoreML shape bucket: " + c.refusal, speak);
+      EXPECT_TRUE(loader_.calls.empty());
+    }
+  }
+}
+
 TEST_F(LuxTtsManagerTest, WarnsAboutALongPromptAndGoesOn) {
   auto manager = ready();
   quillory::ScopedLogCapture capture;

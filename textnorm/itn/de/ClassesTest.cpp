@@ -133,6 +133,22 @@ TEST(GermanTelephone, Parse) {
   EXPECT_EQ(telephone::parse(twenty), "(1222) 22222222-22222222");
 }
 
+// Counts joined by "bis", "oder", "und" or commas before one unit are each written; a joined word
+// that is no count leaves the span alone. Each joined form before each unit.
+TEST(GermanMeasure, CountsJoinedBeforeOneUnitAreEachWritten) {
+  const std::pair<const char*, const char*> forms[] = {{"ein bis zwei", "1 bis 2"}, {"eine oder zwei", "1 oder 2"},
+                                                       {"drei und vier", "3 und 4"}, {"eins, zwei oder drei", "1, 2 oder 3"},
+                                                       {"einundzwanzig bis zweiundzwanzig", "21 bis 22"}, {"zwei komma", ""},
+                                                       {"viele oder zwei", ""}, {"zwei oder viele", ""}};
+  const std::pair<const char*, const char*> units[] = {{"stunden", "h"}, {"kilometer", "km"}, {"liter", "l"}, {"minuten", "min"}};
+  for (const auto& [form, written] : forms) {
+    for (const auto& [unit, sign] : units) {
+      const std::string span = std::string(form) + " " + unit;
+      EXPECT_EQ(measure::parse(span), *written ? Written(std::string(written) + " " + sign) : kNone) << span;
+    }
+  }
+}
+
 TEST(GermanMeasure, Parse) {
   expectAll(measure::parse, {
                                 {"fünf kilometer", "5 km"},
@@ -171,6 +187,11 @@ TEST(GermanDate, Parse) {
                              {"am ersten mai", kNone},
                              {"januar zweitausend", "Jan. 2000"},
                              {"märz neunzehn neunzig", "Mär. 1990"},
+                             // A year said in hundreds has ten to ninety-nine of them.
+                             {"märz neun neunzig", kNone},
+                             {"märz zehn neunzig", "Mär. 1090"},
+                             {"märz neunundneunzig neunzig", "Mär. 9990"},
+                             {"märz hundert neunzig", kNone},
                              {"maizweitausend", kNone},
                              {"neunzehnhundertachtziger", "1980er"},
                              {"neunzehn achtziger", "1980er"},

@@ -3,6 +3,7 @@
 #include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Decimal.h"
 #include "textnorm/itn/de/Fraction.h"
+#include "textnorm/itn/en/DayList.h"
 
 #include <array>
 #include <utility>
@@ -82,7 +83,8 @@ std::optional<std::string> parse(std::string_view span) {
   const std::string_view rest = std::string_view(t).substr(negative ? 6 : 0);
   for (const auto& [unit, written] : kUnits) {
     if (!ends_with(rest, unit)) continue;
-    const auto number = parse_number(before(rest, unit));
+    // Counts joined before one unit are each written ("ein bis zwei stunden" -> "1 bis 2 h").
+    const auto number = en::joined_days(before(rest, unit), parse_number, {" bis ", " oder ", " und "});
     if (!number) return std::nullopt;
     return (negative ? "-" : "") + *number + " " + std::string(written);
   }

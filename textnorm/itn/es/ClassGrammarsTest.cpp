@@ -272,6 +272,22 @@ TEST(Money, Stages) {
   });
 }
 
+// Counts joined by "o", "ó", "u", "a", "y" or commas before one unit are each written; a joined
+// word that is no count leaves the span alone. Each joined form before each unit.
+TEST(Measure, CountsJoinedBeforeOneUnitAreEachWritten) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"uno o dos", "1 o 2"}, {"una a dos", "1 a 2"}, {"un ó dos", "1 ó 2"}, {"siete u ocho", "7 u 8"},
+      {"tres y cuatro", "3 y 4"}, {"treinta y uno o treinta y dos", "31 o 32"}, {"uno, dos o tres", "1, 2 o 3"},
+      {"muchos o dos", ""}, {"dos o muchos", ""}};
+  const std::pair<const char*, const char*> units[] = {{"horas", "h"}, {"kilómetros", "km"}, {"litros", "l"}, {"metros", "m"}};
+  for (const auto& [form, written] : forms) {
+    for (const auto& [unit, sign] : units) {
+      const std::string span = std::string(form) + " " + unit;
+      EXPECT_EQ(measure::parse(span), *written ? std::optional<std::string>(std::string(written) + " " + sign) : std::nullopt) << span;
+    }
+  }
+}
+
 TEST(Measure, UnitsAndSums) {
   check(measure::parse, {
       {"diez menos tres es igual a siete", "10 - 3 = 7"}, {"dos más dos es igual a cuatro", "2 + 2 = 4"},

@@ -1,6 +1,7 @@
 #include "textnorm/itn/es/Measure.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/DayList.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/es/Decimal.h"
 #include "textnorm/itn/es/Fraction.h"
@@ -129,14 +130,16 @@ std::optional<std::string> parse(std::string_view text) {
       if (!endsWith(body, name)) continue;
       const std::string p = trimmed(before(body, name.size()));
       if (p.empty()) continue;
-      std::optional<cardinal::int128> amount;
-      if (p == "un" || p == "una") {
-        amount = 1;
-      } else {
-        amount = words_to_number(p);
-      }
-      if (!amount) return std::nullopt;
-      return sign + to_decimal(*amount) + " " + std::string(unit.written);
+      // One count, or counts joined before the unit, each written ("uno o dos kilómetros" -> "1 o 2 km").
+      const auto count = [](std::string_view words) -> std::optional<std::string> {
+        if (words == "un" || words == "una" || words == "uno") return "1";
+        const auto amount = words_to_number(words);
+        if (!amount) return std::nullopt;
+        return to_decimal(*amount);
+      };
+      const auto amounts = en::joined_days(p, count, {" o ", " ó ", " u ", " a ", " y "});
+      if (!amounts) return std::nullopt;
+      return sign + *amounts + " " + std::string(unit.written);
     }
   }
   return std::nullopt;

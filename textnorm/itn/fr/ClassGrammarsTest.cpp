@@ -259,6 +259,22 @@ TEST(Money, AmountsCurrenciesAndLargeScales) {
   });
 }
 
+// Counts joined by "à", "ou", "et" or commas before one unit are each written; a joined word that
+// is no count leaves the span alone. Each joined form before each unit.
+TEST(Measure, CountsJoinedBeforeOneUnitAreEachWritten) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"une à deux", "1 à 2"}, {"un ou deux", "1 ou 2"}, {"trois et quatre", "3 et 4"},
+      {"vingt et un ou vingt-deux", "21 ou 22"}, {"un, deux ou trois", "1, 2 ou 3"}, {"beaucoup ou deux", ""},
+      {"deux ou beaucoup", ""}};
+  const std::pair<const char*, const char*> units[] = {{"heures", "h"}, {"kilomètres", "km"}, {"litres", "l"}, {"mètres", "m"}};
+  for (const auto& [form, written] : forms) {
+    for (const auto& [unit, sign] : units) {
+      const std::string span = std::string(form) + " " + unit;
+      EXPECT_EQ(measure::parse(span), *written ? std::optional<std::string>(std::string(written) + " " + sign) : std::nullopt) << span;
+    }
+  }
+}
+
 TEST(Measure, UnitsRatesAndSpeeds) {
   check(measure::parse, {
       {"cinq kilomètres", "5 km"}, {"un kilomètre", "1 km"}, {"mille mètres", "1 000 m"},

@@ -1,6 +1,7 @@
 #include "textnorm/itn/fr/Measure.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/DayList.h"
 #include "textnorm/itn/fr/Cardinal.h"
 #include "textnorm/itn/fr/Decimal.h"
 #include "textnorm/tn/en/Ascii.h"
@@ -44,6 +45,9 @@ constexpr Unit kUnits[] = {
     {" pour cent", "%"},         {" pourcent", "%"},
 };
 
+// One number, or counts joined before one unit, each written ("une à deux heures" -> "1 à 2 h").
+std::optional<std::string> counts(std::string_view text) { return en::joined_days(text, parse_number, {" à ", " ou ", " et "}); }
+
 template <std::size_t N>
 const Unit* endingOf(std::string_view t, const Unit (&table)[N]) {
   for (const auto& unit : table) {
@@ -57,7 +61,7 @@ template <std::size_t N>
 std::optional<std::string> withUnit(std::string_view t, const Unit (&table)[N]) {
   const Unit* unit = endingOf(t, table);
   if (unit == nullptr) return std::nullopt;
-  const auto number = parse_number(quillory::text::trimmed(t.substr(0, t.size() - unit->first.size())));
+  const auto number = counts(quillory::text::trimmed(t.substr(0, t.size() - unit->first.size())));
   if (!number) return std::nullopt;
   return *number + " " + std::string(unit->second);
 }
@@ -82,7 +86,7 @@ std::optional<std::string> parse(std::string_view text) {
   const Unit* unit = endingOf(t, kAreaVolumeUnits);
   if (unit == nullptr) unit = endingOf(t, kUnits);
   if (unit == nullptr) return std::nullopt;
-  const auto number = parse_number(quillory::text::trimmed(t.substr(0, t.size() - unit->first.size())));
+  const auto number = counts(quillory::text::trimmed(t.substr(0, t.size() - unit->first.size())));
   if (!number) return std::nullopt;
   return (negative ? "-" : "") + *number + " " + std::string(unit->second);
 }
