@@ -129,13 +129,25 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
   }
   // Numbers and dots alone are an IP address, whose "un" is the number ("un point deux ...").
   if (lower.find_first_not_of("0123456789.") == std::string::npos) return false;
-  for (std::size_t k = start + 1; k < match.end; ++k) {
-    const auto written = classify(tokens[k].text);
-    if (!written || *written != ".") continue;
-    const std::string_view before = tokens[k - 1].text;
-    return is_determiner(language, before, false) || is_quantifier(language, before);
+  std::size_t dot = start + 1;
+  for (; dot < match.end; ++dot) {
+    const auto written = classify(tokens[dot].text);
+    if (written && *written == ".") break;
   }
-  return false;
+  if (dot == match.end) return false;
+  const auto determiner = [&](std::string_view word) {
+    return is_determiner(language, word, false) || is_quantifier(language, word);
+  };
+  if (determiner(tokens[dot - 1].text)) return true;
+  // Further from the dot a determiner is the sentence's unless it is a letter too ("a b c dot com").
+  for (std::size_t k = start; k + 1 < dot; ++k) {
+    if (tokens[k].text.size() > 1 && determiner(tokens[k].text)) return true;
+  }
+  // Spanish, French and German say "dot com" after the noun a determiner begins ("la burbuja punto
+  // com", "des sociétés point com", "eine Firma Punkt com"): a one-word name right after one, with
+  // one dot and a generic ending, is that noun.
+  return language != "en" && start > 0 && dot == start + 1 && is_determiner(language, tokens[start - 1].text) &&
+         std::count(lower.begin(), lower.end(), '.') == 1 && itn::en::ends_in_generic_ending(lower);
 }
 
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,

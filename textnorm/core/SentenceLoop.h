@@ -72,8 +72,10 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
 
 // Whether a match from `start` is a web address (no "@", no "www" or scheme) whose name ends with a
 // determiner of `language` said right before its first spoken dot ("a dot com startup", "he
-// bought a dot net name", "some dot com firms", "eine Punkt com Blase"): the determiner is the
-// sentence's, the dot and the ending a noun, so the span is no address. An IP address keeps a
+// bought a dot net name", "some dot com firms", "eine Punkt com Blase"), or holds one of more
+// than one letter ("une start-up point com"), or, in Spanish, French and German, is one word after
+// a determiner before one dot and a generic ending ("la burbuja punto com"): the determiner is
+// the sentence's, the dot and the ending a noun, so the span is no address. An IP address keeps a
 // determiner that is its number ("un point deux point trois point quatre").
 bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                            std::string_view language, const SpanClassifier& classify);

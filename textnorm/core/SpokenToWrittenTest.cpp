@@ -702,9 +702,11 @@ TEST(SpokenMarksInASentence, AdjectivesGradedOrOnAGermanStemBeforeTheMarkMakeANo
   });
 }
 
-// A determiner said right before a dot is the sentence's, never an address's name: the dot and
-// its ending are the noun "dot com"; a name of its own, an e-mail address and an IP address whose
-// number is "un" are still addresses.
+// A determiner said right before a dot, or a word of more than one letter that is one, is the
+// sentence's, never an address's name, and in Spanish, French and German so is the one word of a
+// name after one ("una empresa punto com"): the dot and its ending are the noun "dot com"; a name
+// of its own, an e-mail address, a "www" address and an IP address whose number is "un" are still
+// addresses.
 TEST(SpokenMarksInASentence, ADeterminerBeforeADotNamesNoAddress) {
   expectFramed("en", {{"she worked at ", " startup"}, {"he bought ", " name"}, {"", " firms failed"}},
                {{"a dot com", "a dot com"}, {"some dot com", "some dot com"}, {"many dot net", "many dot net"},
@@ -715,7 +717,15 @@ TEST(SpokenMarksInASentence, ADeterminerBeforeADotNamesNoAddress) {
                {{"eine punkt com", "eine punkt com"}, {"ein punkt de", "ein punkt de"}, {"beispiel punkt com", "beispiel.com"}});
   expectFramed("fr", {{"c'est ", " hier"}, {"", ""}},
                {{"une point com", "une point com"}, {"un point un point un point un", "1.1.1.1"},
-                {"exemple point com", "exemple.com"}});
+                {"exemple point com", "exemple.com"}, {"une start-up point com", "une start-up point com"},
+                {"des sociétés point net", "des sociétés point net"}, {"la page exemple point com", "la page exemple.com"},
+                {"la bulle w w w point bulle point com", "la bulle www.bulle.com"}});
+  expectFramed("es", {{"invirtió en ", ""}, {"", " quebró"}},
+               {{"una empresa punto com", "una empresa punto com"}, {"las empresas punto org", "las empresas punto org"},
+                {"la web ejemplo punto com", "la web ejemplo.com"}, {"ejemplo punto com", "ejemplo.com"},
+                {"la tienda ana arroba correo punto com", "la tienda ana@correo.com"}});
+  expectFramed("de", {{"er gründete ", ""}, {"", " ging pleite"}},
+               {{"eine firma punkt com", "eine firma punkt com"}, {"die seite beispiel punkt com", "die seite beispiel.com"}});
 }
 
 // A spoken symbol that is also an everyday word is the symbol between two numbers alone.
