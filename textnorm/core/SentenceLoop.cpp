@@ -108,6 +108,12 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   const std::size_t at = match.written.find('@');
   const std::string first = quillory::text::toLower(tokens[start].text);
   if (at == std::string::npos || match.written.compare(0, first.size(), first) != 0) return false;
+  // A spelled letter is no verb ("she has j smith at ..."), and a subject pronoun begins no name
+  // that goes on after it ("he a b at ...").
+  if (quillory::text::graphemeCount(first) == 1) return false;
+  if (is_subject_pronoun(language, first) && match.written.size() > first.size() && match.written[first.size()] != '@') {
+    return true;
+  }
   if (has_a_verb_ending(language, first)) return true;
   if (start == 0) return false;
   const std::string_view before = tokens[start - 1].text;
@@ -116,7 +122,7 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
     return start >= 2 && is_subject_pronoun(language, wordBefore(tokens, start - 1)) &&
            looks_like_a_participle(language, first);
   }
-  return is_subject_pronoun(language, before);
+  return is_subject_pronoun(language, before) && (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
 }
 
 bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,

@@ -66,7 +66,9 @@ bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t star
 // Whether a match from `start` is an e-mail address whose name begins with the word after a
 // subject pronoun of `language`, or after one and the auxiliary of the perfect ("er zahlte eins
 // zwei drei at ...", "il a payé ..."), or with a word of a verb's ending ("pagó"): that word is
-// the sentence's verb, so no address starts at it, and the name is the words after it.
+// the sentence's verb, so no address starts at it, and the name is the words after it. A spelled
+// letter is no verb, nor is the word after the subject of a German clause whose verb comes last
+// ("weil er anna at ... schrieb"); a name never begins with a subject pronoun ("he a b at ...").
 bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                          std::string_view language);
 

@@ -536,6 +536,10 @@ TEST(SpokenAddressInASentence, TheWordAfterAnAuxiliaryIsAVerbAsEachLanguageOrder
                 {"écrit un deux arobase free point com", "écrit 12@free.com"}});
   expectFramed("de", {{"er hat ", " geschrieben"}, {"wir haben ", " gefragt"}, {"sie hatte ", " angerufen"}},
                {{"anna at web punkt de", "anna@web.de"}, {"max at gmx punkt de", "max@gmx.de"}});
+  expectFramed("en", {{"she has ", " in her contacts"}, {"he ", ""}, {"i have ", ""}},
+               {{"j smith at gmail dot com", "jsmith@gmail.com"}, {"a b at gmail dot com", "ab@gmail.com"}});
+  expectFramed("de", {{"weil er ", " schrieb"}, {"ob sie ", " kennt"}, {"dass wir ", " fragten"}},
+               {{"anna at web punkt de", "anna@web.de"}, {"max at gmx punkt de", "max@gmx.de"}});
   expectFramed("de", {{"er hat ", ""}, {"sie hat ", " heute"}},
                {{"bezahlt at ebay punkt de", "bezahlt at ebay.de"}, {"gekauft at ebay punkt de", "gekauft at ebay.de"},
                 {"eingekauft at ebay punkt de", "eingekauft at ebay.de"},

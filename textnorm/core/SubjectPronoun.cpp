@@ -47,6 +47,12 @@ bool is_perfect_auxiliary(std::string_view language, std::string_view word) {
   return false;
 }
 
+bool opens_a_verb_final_clause(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kGerman[] = {"weil", "dass", "daß", "ob", "wenn", "als", "da", "obwohl", "nachdem",
+                                                 "bevor", "damit", "sobald", "während", "falls", "seit", "seitdem", "bis"};
+  return language == "de" && listed(kGerman, quillory::text::toLower(word));
+}
+
 bool auxiliary_alone_makes_a_verb(std::string_view language) { return language == "es"; }
 
 bool looks_like_a_participle(std::string_view language, std::string_view word) {

@@ -11,6 +11,9 @@ namespace textnorm {
 bool is_subject_pronoun(std::string_view language, std::string_view word);
 // "has", "hat", "ha", "a" ...: the auxiliary of the perfect, in the same languages.
 bool is_perfect_auxiliary(std::string_view language, std::string_view word);
+// Whether `word` opens a clause whose verb comes last, so that the word after its subject is no
+// verb ("weil er Anna ... schrieb"): the German subordinating conjunctions.
+bool opens_a_verb_final_clause(std::string_view language, std::string_view word);
 // Whether the auxiliary alone, with no pronoun before it, makes the next word a verb: in Spanish,
 // which leaves the subject out ("ha comprado", "hemos pagado").
 bool auxiliary_alone_makes_a_verb(std::string_view language);
