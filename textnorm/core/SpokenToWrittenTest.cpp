@@ -773,6 +773,38 @@ TEST(SpokenMarksInASentence, EveryDeterminerMakesANoun) {
   }
 }
 
+// Every adjective, grading adverb and German stem, suffix, grade and ending of each list, between
+// a determiner and the mark, makes it a noun, and a word on no list leaves it the mark; every
+// English quantifier before "dot com" is no address's name.
+TEST(SpokenMarksInASentence, EveryAdjectiveAndGradingAdverbMakesANoun) {
+  const struct {
+    const char* language;
+    const char* determiner;
+    const char* after;
+    std::vector<const char*> words;
+    const char* other;
+  } languages[] = {
+      {"en", "the ", " dot is here", {"same", "other", "first", "second", "third", "last", "next", "final", "only", "whole", "main", "new", "old", "little", "small", "big", "large", "tiny", "huge", "red", "blue", "green", "black", "white", "yellow", "single", "very", "really", "quite", "rather", "so", "too", "extremely"}, "done"},
+      {"es", "el ", " punto es claro", {"mismo", "misma", "mismos", "mismas", "último", "última", "primer", "primero", "primera", "segundo", "segunda", "tercer", "tercero", "tercera", "pequeño", "pequeña", "gran", "grande", "nuevo", "nueva", "buen", "bueno", "buena", "mal", "mala", "único", "única", "siguiente", "principal", "muy", "tan", "bastante", "más", "menos", "demasiado"}, "listo"},
+      {"fr", "le ", " point est clair", {"même", "mêmes", "dernier", "dernière", "premier", "première", "deuxième", "second", "seconde", "petit", "petite", "grand", "grande", "bon", "bonne", "autre", "seul", "seule", "nouveau", "nouvel", "nouvelle", "gros", "grosse", "prochain", "prochaine", "principal", "très", "si", "tout", "toute", "plus", "moins", "assez", "bien", "trop"}, "fini"},
+      {"de", "der ", " Punkt ist klar", {"gleiche", "erste", "zweite", "dritte", "letzte", "nächste", "andere", "neue", "alte", "kleine", "große", "grosse", "gute", "einzige", "ganze", "halbe", "rote", "blaue", "grüne", "schwarze", "weiße", "gelbe", "selbe", "schöne", "beste", "kurze", "lange", "hohe", "tiefe", "weite", "starke", "schwache", "helle", "dunkle", "klare", "feine", "dicke", "dünne", "breite", "schmale", "runde", "späte", "frühe", "leere", "volle", "freie", "heiße", "kalte", "warme", "harte", "weiche", "leichte", "schwere", "schnelle", "nahe", "junge", "echte", "wahre", "falsche", "schlechte", "tolle", "eigene", "feste", "enge", "flache", "hübsche", "größte", "höchste", "meiste", "wichtige", "freundliche", "typische", "sichtbare", "endlose", "spannende", "seltsame", "ernsthafte", "kleinem", "kleinen", "kleiner", "kleines", "kleinere", "kleinste", "schönste", "sehr", "ganz", "so", "besonders", "ziemlich", "recht", "zu", "etwas"}, "fertig"},
+  };
+  for (const auto& l : languages) {
+    // An ordinal is still written as one ("the 1st dot"): the mark's word is what is checked.
+    const auto keepsTheMarkWord = [&](const char* word) {
+      const std::string written = normalize_sentence_with_max_span_lang(std::string(l.determiner) + word + l.after, l.language, 16);
+      const std::string after = l.after;
+      return written.size() >= after.size() && written.compare(written.size() - after.size(), after.size(), after) == 0;
+    };
+    for (const char* word : l.words) EXPECT_TRUE(keepsTheMarkWord(word)) << l.language << ": " << word;
+    EXPECT_FALSE(keepsTheMarkWord(l.other)) << l.language << ": " << l.other;
+  }
+  for (const char* quantifier : {"some", "many", "several", "few", "all", "most", "any", "both"}) {
+    const std::string text = std::string(quantifier) + " dot com firms";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), text) << text;
+  }
+}
+
 // The word lists that tell a noun or a verb of the sentence from a dictated mark or address
 // belong to English, German, Spanish and French alone: an empty, upper-cased or other code has
 // none, though the word is on a list of the four.
