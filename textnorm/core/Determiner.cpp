@@ -28,6 +28,9 @@ constexpr std::string_view kGerman[] = {
     "eines",  "dieser", "diese",  "dieses", "diesem", "diesen", "jeder", "jede",  "jedes",  "jedem",  "jeden",
     "mein",   "meine",  "meinen", "meinem", "dein",  "deine", "sein",  "seine",  "seinen", "ihr",    "ihre",
     "ihren",  "unser",  "unsere", "kein",   "keine", "keinen", "welcher", "welche"};
+// English quantifiers said before a noun ("many dot com firms"); the other languages put "dot com"
+// after the noun.
+constexpr std::string_view kEnglishQuantifiers[] = {"some", "many", "several", "few", "all", "most", "any", "both"};
 // The prepositions joined with an article.
 constexpr std::string_view kSpanishJoined[] = {"del", "al"};
 constexpr std::string_view kFrenchJoined[] = {"du", "au", "aux"};
@@ -48,22 +51,43 @@ constexpr std::string_view kFrenchAdjectives[] = {
 // German adjectives: common stems, and the suffixes adjectives are built with.
 constexpr std::string_view kGermanStems[] = {
     "gleich", "erst", "zweit", "dritt", "letzt", "nächst", "ander", "neu", "alt", "klein", "groß", "gross",
-    "gut", "einzig", "ganz", "halb", "rot", "blau", "grün", "schwarz", "weiß", "gelb", "selb"};
+    "gut", "einzig", "ganz", "halb", "rot", "blau", "grün", "schwarz", "weiß", "gelb", "selb", "schön",
+    "best", "kurz", "lang", "hoh", "tief", "weit", "stark", "schwach", "hell", "dunkl", "klar", "fein",
+    "dick", "dünn", "breit", "schmal", "rund", "spät", "früh", "leer", "voll", "frei", "heiß", "kalt",
+    "warm", "hart", "weich", "leicht", "schwer", "schnell", "nah", "jung", "echt", "wahr", "falsch",
+    "schlecht", "toll", "eigen", "fest", "eng", "flach", "hübsch", "größt", "höchst", "meist"};
 constexpr std::string_view kGermanSuffixes[] = {"ig", "lich", "isch", "bar", "los", "end", "sam", "haft"};
 constexpr std::string_view kGermanEndings[] = {"em", "en", "er", "es", "e"};
+// The adverbs that grade an adjective between the determiner and the noun ("a very small dot",
+// "un muy buen punto", "un tout petit point", "ein ganz neuer Punkt").
+constexpr std::string_view kEnglishDegrees[] = {"very", "really", "quite", "rather", "so", "too", "extremely"};
+constexpr std::string_view kSpanishDegrees[] = {"muy", "tan", "bastante", "más", "menos", "demasiado"};
+constexpr std::string_view kFrenchDegrees[] = {"très", "si", "tout", "toute", "plus", "moins", "assez", "bien", "trop"};
+constexpr std::string_view kGermanDegrees[] = {"sehr", "ganz", "so", "besonders", "ziemlich", "recht", "zu", "etwas"};
 
 bool endsWith(std::string_view word, std::string_view end) {
   return word.size() > end.size() && word.substr(word.size() - end.size()) == end;
 }
 
+bool isGermanStem(std::string_view stem) {
+  return std::find(std::begin(kGermanStems), std::end(kGermanStems), stem) != std::end(kGermanStems) ||
+         std::any_of(std::begin(kGermanSuffixes), std::end(kGermanSuffixes),
+                     [&](std::string_view suffix) { return endsWith(stem, suffix); });
+}
+
+// A stem, or its comparative or superlative ("kleiner-", "schönst-", "wichtigst-").
+bool isGradedGermanStem(std::string_view stem) {
+  if (isGermanStem(stem)) return true;
+  for (const std::string_view grade : {"er", "est", "st"}) {
+    if (endsWith(stem, grade) && isGermanStem(stem.substr(0, stem.size() - grade.size()))) return true;
+  }
+  return false;
+}
+
 bool isGermanAdjective(std::string_view word) {
   if (word.empty() || quillory::text::toLower(word) != word) return false;
   for (const auto ending : kGermanEndings) {
-    if (!endsWith(word, ending)) continue;
-    const std::string_view stem = word.substr(0, word.size() - ending.size());
-    return std::find(std::begin(kGermanStems), std::end(kGermanStems), stem) != std::end(kGermanStems) ||
-           std::any_of(std::begin(kGermanSuffixes), std::end(kGermanSuffixes),
-                       [&](std::string_view suffix) { return endsWith(stem, suffix); });
+    if (endsWith(word, ending)) return isGradedGermanStem(word.substr(0, word.size() - ending.size()));
   }
   return false;
 }
@@ -84,12 +108,16 @@ bool is_determiner(std::string_view language, std::string_view word, bool joined
   return false;
 }
 
+bool is_quantifier(std::string_view language, std::string_view word) {
+  return language == "en" && listed(kEnglishQuantifiers, quillory::text::toLower(word));
+}
+
 bool is_adjective_before_noun(std::string_view language, std::string_view word) {
-  if (language == "de") return isGermanAdjective(word);
   const std::string lower = quillory::text::toLower(word);
-  if (language == "en") return listed(kEnglishAdjectives, lower);
-  if (language == "es") return listed(kSpanishAdjectives, lower);
-  if (language == "fr") return listed(kFrenchAdjectives, lower);
+  if (language == "de") return isGermanAdjective(word) || listed(kGermanDegrees, lower);
+  if (language == "en") return listed(kEnglishAdjectives, lower) || listed(kEnglishDegrees, lower);
+  if (language == "es") return listed(kSpanishAdjectives, lower) || listed(kSpanishDegrees, lower);
+  if (language == "fr") return listed(kFrenchAdjectives, lower) || listed(kFrenchDegrees, lower);
   return false;
 }
 

@@ -11,11 +11,16 @@ namespace textnorm {
 // Without `joinedPrepositions`, a preposition joined with an article ("au", "del") is none.
 bool is_determiner(std::string_view language, std::string_view word, bool joinedPrepositions = true);
 
+// Whether `word` is a quantifier said before a noun in `language` ("some", "many"; English only).
+bool is_quantifier(std::string_view language, std::string_view word);
+
 // Whether `word` is an adjective that stands between a determiner and its noun ("the same dot",
 // "el mismo punto", "le même point", "der gleiche Punkt"): in English, Spanish and French one of
 // a closed list of the adjectives said before a noun (ordinals, "same", "last", "mismo", "même"
 // ...) in any case; in German a word in lower case on a listed common stem or an adjective suffix
-// ("-ig", "-lich", "-isch" ...) with its ending ("-e", "-en", "-er", "-es", "-em").
+// ("-ig", "-lich", "-isch" ...), or its comparative or superlative, with its ending ("-e", "-en",
+// "-er", "-es", "-em"). An adverb that grades the adjective ("very", "muy", "très", "sehr") is
+// taken with it.
 bool is_adjective_before_noun(std::string_view language, std::string_view word);
 
 }  // namespace textnorm

@@ -52,6 +52,16 @@ bool numberGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, bool forw
   return numberWordAt(tokens, at, isNumberWord) || pointBeforeNumber(tokens, at, forward, isNumberWord, classify);
 }
 
+// The word said before token `at`, with an elided one's apostrophe ("j'" of "j'ai").
+std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
+  const std::string& previous = tokens[at - 1].text;
+  if (at >= 2 && tokens[at].separator.empty() && tokens[at - 1].separator.empty() &&
+      (previous == "'" || previous == "\u2019")) {
+    return tokens[at - 2].text + "'";
+  }
+  return previous;
+}
+
 }  // namespace
 
 bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written,
@@ -98,11 +108,52 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   const std::size_t at = match.written.find('@');
   const std::string first = quillory::text::toLower(tokens[start].text);
   if (at == std::string::npos || match.written.compare(0, first.size(), first) != 0) return false;
+  // A spelled letter is no verb ("she has j smith at ..."), and a subject pronoun begins no name
+  // that goes on after it ("he a b at ...").
+  if (quillory::text::graphemeCount(first) == 1) return false;
+  if (is_subject_pronoun(language, first) && match.written.size() > first.size() && match.written[first.size()] != '@') {
+    return true;
+  }
   if (has_a_verb_ending(language, first)) return true;
   if (start == 0) return false;
-  std::size_t before = start - 1;
-  if (before > 0 && is_perfect_auxiliary(language, tokens[before].text)) --before;
-  return is_subject_pronoun(language, tokens[before].text);
+  const std::string_view before = tokens[start - 1].text;
+  if (is_perfect_auxiliary(language, before)) {
+    if (auxiliary_alone_makes_a_verb(language)) return true;
+    return start >= 2 && is_subject_pronoun(language, wordBefore(tokens, start - 1)) &&
+           looks_like_a_participle(language, first);
+  }
+  return is_subject_pronoun(language, before) && (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
+}
+
+bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           std::string_view language, const SpanClassifier& classify) {
+  if (language.empty() || start >= tokens.size() || match.end > tokens.size()) return false;
+  const std::string lower = quillory::text::toLower(match.written);
+  if (lower.find('@') != std::string::npos || lower.find("www.") != std::string::npos ||
+      lower.find("://") != std::string::npos || !itn::en::is_whole_address(lower)) {
+    return false;
+  }
+  // Numbers and dots alone are an IP address, whose "un" is the number ("un point deux ...").
+  if (lower.find_first_not_of("0123456789.") == std::string::npos) return false;
+  std::size_t dot = start + 1;
+  for (; dot < match.end; ++dot) {
+    const auto written = classify(tokens[dot].text);
+    if (written && *written == ".") break;
+  }
+  if (dot == match.end) return false;
+  const auto determiner = [&](std::string_view word) {
+    return is_determiner(language, word, false) || is_quantifier(language, word);
+  };
+  if (determiner(tokens[dot - 1].text)) return true;
+  // Further from the dot a determiner is the sentence's unless it is a letter too ("a b c dot com").
+  for (std::size_t k = start; k + 1 < dot; ++k) {
+    if (tokens[k].text.size() > 1 && determiner(tokens[k].text)) return true;
+  }
+  // Spanish, French and German say "dot com" after the noun a determiner begins ("la burbuja punto
+  // com", "des sociétés point com", "eine Firma Punkt com"): a one-word name right after one, with
+  // one dot and a generic ending, is that noun.
+  return language != "en" && start > 0 && dot == start + 1 && is_determiner(language, tokens[start - 1].text) &&
+         std::count(lower.begin(), lower.end(), '.') == 1 && itn::en::ends_in_generic_ending(lower);
 }
 
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -202,6 +253,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         }
         if (match && (counts_before_address(tokens, start, *match, isNumberWord) ||
                       verb_before_address(tokens, start, *match, language) ||
+                      determiner_before_dot(tokens, start, *match, language, classify) ||
                       begins_inside_number(tokens, start, match->written, isNumberWord, classify))) {
           return std::optional<SpanMatch>();
         }

@@ -66,9 +66,21 @@ bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t star
 // Whether a match from `start` is an e-mail address whose name begins with the word after a
 // subject pronoun of `language`, or after one and the auxiliary of the perfect ("er zahlte eins
 // zwei drei at ...", "il a payé ..."), or with a word of a verb's ending ("pagó"): that word is
-// the sentence's verb, so no address starts at it, and the name is the words after it.
+// the sentence's verb, so no address starts at it, and the name is the words after it. A spelled
+// letter is no verb, nor is the word after the subject of a German clause whose verb comes last
+// ("weil er anna at ... schrieb"); a name never begins with a subject pronoun ("he a b at ...").
 bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                          std::string_view language);
+
+// Whether a match from `start` is a web address (no "@", no "www" or scheme) whose name ends with a
+// determiner of `language` said right before its first spoken dot ("a dot com startup", "he
+// bought a dot net name", "some dot com firms", "eine Punkt com Blase"), or holds one of more
+// than one letter ("une start-up point com"), or, in Spanish, French and German, is one word after
+// a determiner before one dot and a generic ending ("la burbuja punto com"): the determiner is
+// the sentence's, the dot and the ending a noun, so the span is no address. An IP address keeps a
+// determiner that is its number ("un point deux point trois point quatre").
+bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           std::string_view language, const SpanClassifier& classify);
 
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // is a word of the sentence in `language` (none when empty): after a determiner and the

@@ -149,6 +149,22 @@ TEST(WrittenToSpoken, OneExpressionAndSentences) {
   EXPECT_EQ(tn_classify_span(""), std::nullopt);
 }
 
+// A year written short is a word of its own: its apostrophe begins a word. After a number or a
+// letter the apostrophe is a mark inside the word, and the readings beside it keep it.
+TEST(WrittenToSpoken, AShortYearBeginsAWord) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"He is ", " tall."}, {"(", ")"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"5'11\"", "five'eleven\""}, {"6'02", "six'zero two"}, {"'99", "ninety nine"}, {"'08", "oh eight"},
+      {"class of '11", "class of eleven"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, said] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(tn_normalize_sentence_with_max_span(text, 16), std::string(before) + said + after) << text;
+    }
+  }
+}
+
 TEST(WrittenToSpoken, TheWrittenClosingStopIsGivenBackBeforeTheClosingMarks) {
   const struct {
     const char* written;

@@ -523,6 +523,29 @@ TEST(SpokenAddressInASentence, AVerbAfterASubjectPronounIsNoPartOfTheName) {
   }
 }
 
+// Spanish leaves the subject out, so its auxiliary alone makes the next word a verb; a French
+// pronoun elided onto its auxiliary ("j'ai") is a pronoun; German puts the participle last, so
+// after its pronoun and auxiliary a name is the object and stays the address's, and only a word
+// shaped as a participle is the verb.
+TEST(SpokenAddressInASentence, TheWordAfterAnAuxiliaryIsAVerbAsEachLanguageOrdersIt) {
+  expectFramed("es", {{"he ", ""}, {"has ", " hoy"}, {"ha ", ""}, {"hemos ", " hoy"}, {"han ", ""}, {"había ", ""}},
+               {{"pagado arroba paypal punto com", "pagado arroba paypal.com"},
+                {"escrito uno dos arroba correo punto com", "escrito 12@correo.com"}});
+  expectFramed("fr", {{"j'ai ", ""}, {"j'ai ", " hier"}, {"j'avais ", ""}},
+               {{"payé arobase paypal point com", "payé @ paypal.com"},
+                {"écrit un deux arobase free point com", "écrit 12@free.com"}});
+  expectFramed("de", {{"er hat ", " geschrieben"}, {"wir haben ", " gefragt"}, {"sie hatte ", " angerufen"}},
+               {{"anna at web punkt de", "anna@web.de"}, {"max at gmx punkt de", "max@gmx.de"}});
+  expectFramed("en", {{"she has ", " in her contacts"}, {"he ", ""}, {"i have ", ""}},
+               {{"j smith at gmail dot com", "jsmith@gmail.com"}, {"a b at gmail dot com", "ab@gmail.com"}});
+  expectFramed("de", {{"weil er ", " schrieb"}, {"ob sie ", " kennt"}, {"dass wir ", " fragten"}},
+               {{"anna at web punkt de", "anna@web.de"}, {"max at gmx punkt de", "max@gmx.de"}});
+  expectFramed("de", {{"er hat ", ""}, {"sie hat ", " heute"}},
+               {{"bezahlt at ebay punkt de", "bezahlt at ebay.de"}, {"gekauft at ebay punkt de", "gekauft at ebay.de"},
+                {"eingekauft at ebay punkt de", "eingekauft at ebay.de"},
+                {"studiert at uni punkt de", "studiert at uni.de"}});
+}
+
 // No e-mail address has a written amount for its name ("$5", "€5"), and an amount before "at"
 // leaves a domain of one separator read alone: in every language with addresses, each amount
 // spoken and written before each domain.
@@ -658,6 +681,57 @@ TEST(SpokenMarksInASentence, AMarkOfNoAddressBelongsToTheWordsAroundIt) {
   });
 }
 
+// An adverb that grades the adjective goes with it, and German adjectives are known by their
+// stems in every grade: the mark after them is still a noun. A German noun with an adjective's
+// ending ("Lehrer", "Liste") leaves the mark dictated.
+TEST(SpokenMarksInASentence, AdjectivesGradedOrOnAGermanStemBeforeTheMarkMakeANoun) {
+  expectFramed("en", {{"a ", ""}, {"the ", " on the map"}},
+               {{"very small dot", "very small dot"}, {"really big slash", "really big slash"},
+                {"quite new comma", "quite new comma"}, {"so tiny dot", "so tiny dot"}});
+  expectFramed("es", {{"un ", ""}, {"desde el ", " de vista"}},
+               {{"muy buen punto", "muy buen punto"}, {"tan pequeño punto", "tan pequeño punto"},
+                {"bastante nuevo punto", "bastante nuevo punto"}});
+  expectFramed("fr", {{"un ", ""}, {"du ", " de vue"}},
+               {{"très bon point", "très bon point"}, {"tout petit point", "tout petit point"},
+                {"assez grand point", "assez grand point"}});
+  expectFramed("de", {{"ein ", ""}, {"der ", " ist klar"}},
+               {{"schöner punkt", "schöner punkt"}, {"kurzer punkt", "kurzer punkt"}, {"sehr kleiner punkt", "sehr kleiner punkt"},
+                {"ganz neuer punkt", "ganz neuer punkt"}, {"schönste punkt", "schönste punkt"},
+                {"wichtigste punkt", "wichtigste punkt"}, {"kleinere punkt", "kleinere punkt"}});
+  expectSentences({
+      {"de", "ich sah den lehrer punkt", "ich sah den lehrer ."},
+      {"de", "die liste punkt", "die liste ."},
+      {"de", "die schwester punkt", "die schwester ."},
+      {"en", "it is very small dot", "it is very small ."},
+  });
+}
+
+// A determiner said right before a dot, or a word of more than one letter that is one, is the
+// sentence's, never an address's name, and in Spanish, French and German so is the one word of a
+// name after one ("una empresa punto com"): the dot and its ending are the noun "dot com"; a name
+// of its own, an e-mail address, a "www" address and an IP address whose number is "un" are still
+// addresses.
+TEST(SpokenMarksInASentence, ADeterminerBeforeADotNamesNoAddress) {
+  expectFramed("en", {{"she worked at ", " startup"}, {"he bought ", " name"}, {"", " firms failed"}},
+               {{"a dot com", "a dot com"}, {"some dot com", "some dot com"}, {"many dot net", "many dot net"},
+                {"our dot org", "our dot org"}, {"every dot com", "every dot com"}, {"example dot com", "example.com"},
+                {"j smith at a dot com", "jsmith@a.com"}});
+  expectSentences({{"en", "a b c dot com", "abc.com"}});
+  expectFramed("de", {{"das ist ", " blase"}, {"", ""}},
+               {{"eine punkt com", "eine punkt com"}, {"ein punkt de", "ein punkt de"}, {"beispiel punkt com", "beispiel.com"}});
+  expectFramed("fr", {{"c'est ", " hier"}, {"", ""}},
+               {{"une point com", "une point com"}, {"un point un point un point un", "1.1.1.1"},
+                {"exemple point com", "exemple.com"}, {"une start-up point com", "une start-up point com"},
+                {"des sociétés point net", "des sociétés point net"}, {"la page exemple point com", "la page exemple.com"},
+                {"la bulle w w w point bulle point com", "la bulle www.bulle.com"}});
+  expectFramed("es", {{"invirtió en ", ""}, {"", " quebró"}},
+               {{"una empresa punto com", "una empresa punto com"}, {"las empresas punto org", "las empresas punto org"},
+                {"la web ejemplo punto com", "la web ejemplo.com"}, {"ejemplo punto com", "ejemplo.com"},
+                {"la tienda ana arroba correo punto com", "la tienda ana@correo.com"}});
+  expectFramed("de", {{"er gründete ", ""}, {"", " ging pleite"}},
+               {{"eine firma punkt com", "eine firma punkt com"}, {"die seite beispiel punkt com", "die seite beispiel.com"}});
+}
+
 // A spoken symbol that is also an everyday word is the symbol between two numbers alone.
 TEST(SpokenMarksInASentence, OperatorWordsAreSymbolsBetweenNumbers) {
   expectSentences({
@@ -696,6 +770,38 @@ TEST(SpokenMarksInASentence, EveryDeterminerMakesANoun) {
     }
     const std::string text = std::string(l.other) + l.after;
     EXPECT_NE(normalize_sentence_with_max_span_lang(text, l.language, 16), text) << l.language << ": " << text;
+  }
+}
+
+// Every adjective, grading adverb and German stem, suffix, grade and ending of each list, between
+// a determiner and the mark, makes it a noun, and a word on no list leaves it the mark; every
+// English quantifier before "dot com" is no address's name.
+TEST(SpokenMarksInASentence, EveryAdjectiveAndGradingAdverbMakesANoun) {
+  const struct {
+    const char* language;
+    const char* determiner;
+    const char* after;
+    std::vector<const char*> words;
+    const char* other;
+  } languages[] = {
+      {"en", "the ", " dot is here", {"same", "other", "first", "second", "third", "last", "next", "final", "only", "whole", "main", "new", "old", "little", "small", "big", "large", "tiny", "huge", "red", "blue", "green", "black", "white", "yellow", "single", "very", "really", "quite", "rather", "so", "too", "extremely"}, "done"},
+      {"es", "el ", " punto es claro", {"mismo", "misma", "mismos", "mismas", "último", "última", "primer", "primero", "primera", "segundo", "segunda", "tercer", "tercero", "tercera", "pequeño", "pequeña", "gran", "grande", "nuevo", "nueva", "buen", "bueno", "buena", "mal", "mala", "único", "única", "siguiente", "principal", "muy", "tan", "bastante", "más", "menos", "demasiado"}, "listo"},
+      {"fr", "le ", " point est clair", {"même", "mêmes", "dernier", "dernière", "premier", "première", "deuxième", "second", "seconde", "petit", "petite", "grand", "grande", "bon", "bonne", "autre", "seul", "seule", "nouveau", "nouvel", "nouvelle", "gros", "grosse", "prochain", "prochaine", "principal", "très", "si", "tout", "toute", "plus", "moins", "assez", "bien", "trop"}, "fini"},
+      {"de", "der ", " Punkt ist klar", {"gleiche", "erste", "zweite", "dritte", "letzte", "nächste", "andere", "neue", "alte", "kleine", "große", "grosse", "gute", "einzige", "ganze", "halbe", "rote", "blaue", "grüne", "schwarze", "weiße", "gelbe", "selbe", "schöne", "beste", "kurze", "lange", "hohe", "tiefe", "weite", "starke", "schwache", "helle", "dunkle", "klare", "feine", "dicke", "dünne", "breite", "schmale", "runde", "späte", "frühe", "leere", "volle", "freie", "heiße", "kalte", "warme", "harte", "weiche", "leichte", "schwere", "schnelle", "nahe", "junge", "echte", "wahre", "falsche", "schlechte", "tolle", "eigene", "feste", "enge", "flache", "hübsche", "größte", "höchste", "meiste", "wichtige", "freundliche", "typische", "sichtbare", "endlose", "spannende", "seltsame", "ernsthafte", "kleinem", "kleinen", "kleiner", "kleines", "kleinere", "kleinste", "schönste", "sehr", "ganz", "so", "besonders", "ziemlich", "recht", "zu", "etwas"}, "fertig"},
+  };
+  for (const auto& l : languages) {
+    // An ordinal is still written as one ("the 1st dot"): the mark's word is what is checked.
+    const auto keepsTheMarkWord = [&](const char* word) {
+      const std::string written = normalize_sentence_with_max_span_lang(std::string(l.determiner) + word + l.after, l.language, 16);
+      const std::string after = l.after;
+      return written.size() >= after.size() && written.compare(written.size() - after.size(), after.size(), after) == 0;
+    };
+    for (const char* word : l.words) EXPECT_TRUE(keepsTheMarkWord(word)) << l.language << ": " << word;
+    EXPECT_FALSE(keepsTheMarkWord(l.other)) << l.language << ": " << l.other;
+  }
+  for (const char* quantifier : {"some", "many", "several", "few", "all", "most", "any", "both"}) {
+    const std::string text = std::string(quantifier) + " dot com firms";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), text) << text;
   }
 }
 

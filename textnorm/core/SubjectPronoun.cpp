@@ -20,7 +20,7 @@ constexpr std::string_view kFrench[] = {"je", "j'", "tu", "il", "elle", "on", "n
 constexpr std::string_view kEnglishAuxiliaries[] = {"has", "have", "had"};
 constexpr std::string_view kGermanAuxiliaries[] = {"habe", "hast", "hat", "haben", "habt", "hatte"};
 constexpr std::string_view kSpanishAuxiliaries[] = {"he", "has", "ha", "hemos", "han", "había"};
-constexpr std::string_view kFrenchAuxiliaries[] = {"ai", "as", "a", "avons", "avez", "ont", "avait"};
+constexpr std::string_view kFrenchAuxiliaries[] = {"ai", "as", "a", "avons", "avez", "ont", "avais", "avait", "avions", "aviez", "avaient"};
 
 template <std::size_t N>
 bool listed(const std::string_view (&words)[N], std::string_view word) {
@@ -45,6 +45,28 @@ bool is_perfect_auxiliary(std::string_view language, std::string_view word) {
   if (language == "es") return listed(kSpanishAuxiliaries, lower);
   if (language == "fr") return listed(kFrenchAuxiliaries, lower);
   return false;
+}
+
+bool opens_a_verb_final_clause(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kGerman[] = {"weil", "dass", "daß", "ob", "wenn", "als", "da", "obwohl", "nachdem",
+                                                 "bevor", "damit", "sobald", "während", "falls", "seit", "seitdem", "bis"};
+  return language == "de" && listed(kGerman, quillory::text::toLower(word));
+}
+
+bool auxiliary_alone_makes_a_verb(std::string_view language) { return language == "es"; }
+
+bool looks_like_a_participle(std::string_view language, std::string_view word) {
+  if (language != "de") return true;
+  const std::string lower = quillory::text::toLower(word);
+  const auto ends = [&](std::string_view end) {
+    return lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
+  };
+  if (ends("iert")) return true;
+  if (!ends("t") && !ends("en")) return false;
+  static constexpr std::string_view kPrefixes[] = {"be", "er", "ver", "zer", "ent", "emp", "miss"};
+  return lower.find("ge") != std::string::npos ||
+         std::any_of(std::begin(kPrefixes), std::end(kPrefixes),
+                     [&](std::string_view prefix) { return lower.compare(0, prefix.size(), prefix) == 0; });
 }
 
 bool has_a_verb_ending(std::string_view language, std::string_view word) {

@@ -11,6 +11,17 @@ namespace textnorm {
 bool is_subject_pronoun(std::string_view language, std::string_view word);
 // "has", "hat", "ha", "a" ...: the auxiliary of the perfect, in the same languages.
 bool is_perfect_auxiliary(std::string_view language, std::string_view word);
+// Whether `word` opens a clause whose verb comes last, so that the word after its subject is no
+// verb ("weil er Anna ... schrieb"): the German subordinating conjunctions.
+bool opens_a_verb_final_clause(std::string_view language, std::string_view word);
+// Whether the auxiliary alone, with no pronoun before it, makes the next word a verb: in Spanish,
+// which leaves the subject out ("ha comprado", "hemos pagado").
+bool auxiliary_alone_makes_a_verb(std::string_view language);
+// Whether `word`, after a pronoun and an auxiliary, can be the participle: German puts the
+// participle last and its object after the auxiliary ("er hat Anna ... geschrieben"), so only a
+// word shaped as a participle ("gezahlt", "bezahlt", "eingekauft", "studiert") is one there; in the
+// other languages the participle follows the auxiliary.
+bool looks_like_a_participle(std::string_view language, std::string_view word);
 // Whether `word` ends as only a verb does: the Spanish preterite in a stressed "-ó" ("pagó",
 // "escribió"), which needs no pronoun before it.
 bool has_a_verb_ending(std::string_view language, std::string_view word);

@@ -115,7 +115,13 @@ std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size
     }
   }
   const std::vector<Pretoken> tokens = pretokenize(quoted);
-  const SpanSearch search = [&](std::size_t start, std::size_t endLimit) {
+  const SpanSearch search = [&](std::size_t start, std::size_t endLimit) -> std::optional<SpanMatch> {
+    // An apostrophe inside a word ("5'11\"") begins no reading: a year written short ("'99")
+    // is a word of its own.
+    if (start > 0 && tokens[start].separator.empty() && tokens[start].text == "'" &&
+        quillory::text::hasLetterOrNumber(tokens[start - 1].text)) {
+      return std::nullopt;
+    }
     auto match = find_best_span(tokens, start, endLimit, tn_classify_span);
     if (match && givesBackItsStop(tokens, start, *match)) match->written += '.';
     if (match && takesInItsDot(tokens, start, *match)) ++match->end;

@@ -268,6 +268,41 @@ TEST_F(LuxTtsManagerTest, RefusesAnImplausiblePromptBeforeAnyPass) {
   }
 }
 
+TEST_F(LuxTtsManagerTest, TakesAPromptAtTheEdgesOfPlausible) {
+  auto manager = ready();
+  // 47 tokens need spans after a prompt of 12 frames per token (120 frames of 10 tokens, or 12 of
+  // one): one pass would be 564 frames, more than the largest vocoder takes. 12 frames per token
+  // leave spans of floor(468 speed / 12) tokens.
+  struct Case {
+    std::size_t frames;
+    std::size_t promptTokens;
+    float speed;
+    std::string refusal;  // empty: spoken in ceil(47 / limit) spans
+    std::size_t spans;
+  };
+  const std::string trim = " tokens (minimum 8); trim prompt silence or check that the transcript matches the clip";
+  const Case cases[] = {
+      {120, 10, 1.0F, "", 2},  // spans of 39
+      {12, 1, 1.0F, "", 2},
+      {121, 10, 1.0F, "prompt yields 12.1 mel frames per token (plausible \u2264 12) at speed 1.0, leaving spans of 38" + trim, 0},
+      {120, 10, 0.21F, "", 6},  // spans of 8
+      {120, 10, 0.2F, "prompt yields 12.0 mel frames per token (plausible \u2264 12) at speed 0.2, leaving spans of 7" + trim, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frames) + " frames of " + std::to_string(c.promptTokens) + " tokens at speed " +
+                 std::to_string(c.speed));
+    loader_.calls.clear();
+    const auto speak = [&] { manager->synthesizeTokenIds(ids(47), prompt(c.frames * 256), ids(c.promptTokens), {.speed = c.speed, .maxRedraws = 0}); };
+    if (c.refusal.empty()) {
+      EXPECT_NO_THROW(speak());
+      EXPECT_EQ(spanLengths().size(), c.spans);
+    } else {
+      expectError(Kind::inputTooLong, "LuxTTS input exceeds the fixed CoreML shape bucket: " + c.refusal, speak);
+      EXPECT_TRUE(loader_.calls.empty());
+    }
+  }
+}
+
 TEST_F(LuxTtsManagerTest, WarnsAboutALongPromptAndGoesOn) {
   auto manager = ready();
   quillory::ScopedLogCapture capture;

@@ -187,6 +187,11 @@ TEST(GermanDate, Parse) {
                              {"am ersten mai", kNone},
                              {"januar zweitausend", "Jan. 2000"},
                              {"märz neunzehn neunzig", "Mär. 1990"},
+                             // A year said in hundreds has ten to ninety-nine of them.
+                             {"märz neun neunzig", kNone},
+                             {"märz zehn neunzig", "Mär. 1090"},
+                             {"märz neunundneunzig neunzig", "Mär. 9990"},
+                             {"märz hundert neunzig", kNone},
                              {"maizweitausend", kNone},
                              {"neunzehnhundertachtziger", "1980er"},
                              {"neunzehn achtziger", "1980er"},

@@ -187,6 +187,12 @@ TEST_F(PocketTtsSmallPack, RefusesSnapshotsThatDoNotFitTheArchitecture) {
        Kind::malformed, "v.safetensors: missing layer 0"},
       {snapshot({3, 2}, {3, 2}), Kind::malformed, "v.safetensors: layers differ in length"},
       {snapshot({3, 2}, {3, 1}), Kind::malformed, "v.safetensors: layer 1 offset 1 != cache length 2"},
+      // Heads and head width each in their own place (here 2 and 2): four heads of 2 is no fit.
+      {safetensors("{\"transformer.layers.0.self_attn/cache\":{\"dtype\":\"F32\",\"shape\":[2,1,1,4,2],"
+                   "\"data_offsets\":[0,64]},\"transformer.layers.0.self_attn/offset\":{\"dtype\":\"I64\","
+                   "\"shape\":[],\"data_offsets\":[64,72]}}",
+                   std::string(72, '\0')),
+       Kind::malformed, "v.safetensors: layer 0 cache shape [2, 1, 1, 4, 2] does not match [2,1,n,2,2] F32"},
       {snapshot({3, 3}, {3, 3}, "F16"), Kind::malformed,
        "v.safetensors: layer 0 cache shape [2, 1, 3, 2, 2] does not match [2,1,n,2,2] F32"},
       {safetensors("{\"transformer.layers.0.self_attn/cache\":{\"dtype\":\"F32\",\"shape\":[2,1,2,2,2],"

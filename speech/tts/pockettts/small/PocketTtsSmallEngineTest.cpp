@@ -176,6 +176,12 @@ TEST_F(PocketTtsSmallEngineTest, PrefillGoesInPiecesWithinTheCache) {
   EXPECT_EQ(prefills[2].at("conditioning").value(2 * 4), 0);  // zero-filled to 64 rows
   EXPECT_EQ(engine.position(), 130.0f);
 
+  // A row given as one value: that value, the rest zero.
+  engine.resetKVCache();
+  engine.prefill(std::vector<float>{7}, 1);
+  EXPECT_EQ(prefills.back().at("conditioning").value(0), 7);
+  EXPECT_EQ(prefills.back().at("conditioning").value(1), 0);
+
   engine.resetKVCache();
   engine.prefill(rows, 120);
   EXPECT_EQ(messageOf([&] { engine.prefill(rows, 40); }),
