@@ -881,7 +881,8 @@ TEST(LanguageGrammars, NumbersThatLabelTheNounBeforeThemAreSaidBare) {
 }
 
 // The words a count stands before without counting them, each of every language: the count is
-// said as counted (Spanish "ha" and French "l" after a number are the hectare and the litre).
+// said as counted (Spanish and Italian "ha" and French "l" after a number are the hectare and the
+// litre, Italian "prima" is also an adjective).
 TEST(LanguageGrammars, CountsBeforeWordsThatAreNoNounsAreSaidAsCounted) {
   const std::vector<std::tuple<const char*, const char*, std::vector<const char*>>> languages{
       {"es", "uno",
@@ -899,6 +900,13 @@ TEST(LanguageGrammars, CountsBeforeWordsThatAreNoNounsAreSaidAsCounted) {
         "leurs", "son", "sa", "ses", "mon", "ma", "mes", "ton", "ta", "tes", "notre", "votre", "puis", "donc", "car",
         "comme", "quand", "fait", "font", "vs"}},
       {"de", "eins", {"Sie", "Ihr", "Ihre", "Ihnen", "Ihrer"}},
+      {"it", "uno", {"a", "ad", "al", "allo", "alla", "ai", "agli", "alle", "di", "del", "dello", "della", "dei",
+                     "degli", "delle", "da", "dal", "dalla", "dai", "in", "nel", "nella", "nei", "con", "su", "sul",
+                     "sulla", "per", "tra", "fra", "e", "ed", "o", "od", "ma", "che", "chi", "non", "è", "sono",
+                     "era", "erano", "hanno", "aveva", "avevano", "più", "meno", "come", "se", "si", "ci",
+                     "vi", "lo", "la", "le", "gli", "il", "i", "un", "una", "uno", "mi", "ti", "ne", "poi", "già",
+                     "anche", "ancora", "solo", "circa", "quasi", "dopo", "mentre", "quando", "dove",
+                     "perché", "vs"}},
   };
   for (const auto& [code, counted, words] : languages) {
     for (const std::string word : words) {
