@@ -215,7 +215,7 @@ TEST_F(LuxTtsManagerTest, ChoosesOnePassOrBalancedSpansAtTheBoundaries) {
   const std::pair<std::size_t, std::vector<std::size_t>> padded[] = {{153, {255}}, {154, {154 + 51, 51 + 51}}};
   for (const auto& [promptTokens, lengths] : padded) {
     loader_.calls.clear();
-    manager->synthesizeTokenIds(ids(102), prompt(24000), ids(promptTokens));
+    manager->synthesizeTokenIds(ids(102), prompt(120000), ids(promptTokens));
     EXPECT_EQ(spanLengths(), lengths) << promptTokens;
   }
   // The word space is a break: the cut moves from the ideal 52 to just after a space near it.
