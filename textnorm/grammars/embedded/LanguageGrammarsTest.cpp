@@ -649,7 +649,19 @@ TEST(LanguageGrammars, CountsAgreeWithTheirNounPastAdjectives) {
     }
   }
   const std::vector<std::tuple<const char*, const char*, std::vector<const char*>>> notAdjectives{
-      {"de", "eins", {"aber", "oder", "hier", "mehr", "wieder", "immer", "über", "unter", "der", "die", "jeder"}},
+      {"de", "eins", {"aber", "oder", "hier", "weder", "wieder", "immer", "nimmer", "über", "unter", "hinter",
+                      "außer", "wider", "per", "pro", "je", "wie", "wer", "der", "die", "des", "eine", "keine",
+                      "meine", "deine", "seine", "ihre", "unsere", "eure", "diese", "dieser", "dieses", "jede",
+                      "jeder", "jedes", "jene", "jener", "jenes", "welche", "welcher", "welches", "alle", "alles",
+                      "beide", "bitte", "danke", "heute", "gerne", "ohne", "ebenfalls", "es", "eher", "früher",
+                      "später", "ferner", "weiter", "sehr", "mehr", "nie", "sowie", "manche", "mancher", "manches",
+                      "solche", "solcher", "solches", "einige", "mehrere", "einer", "eines", "keiner", "keines",
+                      "meiner", "meines", "deiner", "deines", "seiner", "seines", "ihrer", "ihres", "unserer",
+                      "unseres", "eurer", "eures", "daher", "vorher", "nachher", "bisher", "woher", "vier", "sie",
+                      "habe", "hatte", "werde", "wurde", "würde", "könne", "müsse", "solle",
+                      "wolle", "dürfe", "möge", "gebe", "nehme", "sehe", "gehe", "komme", "bleibe", "stehe", "liege",
+                      "sage", "mache", "frage", "brauche", "kaufe", "zahle", "suche", "finde", "hole", "bringe",
+                      "zeige", "lese", "schreibe"}},
       {"es", "uno", {"más", "de", "que", "y", "o"}},
       {"fr", "un", {"de", "par", "et", "ou"}},
   };

@@ -101,7 +101,7 @@ Language spanish() {
                              "muerte", "muertes", "suerte", "leche", "carne", "carnes", "sangre", "tarde", "tardes", "torre",
                              "torres", "mente", "mentes", "frase", "frases", "base", "bases", "fase", "fases", "red", "redes",
                              "pared", "paredes", "sed", "ley", "leyes", "imagen", "imágenes", "razón", "razones", "canción",
-                             "canciones", "región", "regiones", "opinión", "opiniones", "piel", "miel", "sal", "cárcel",
+                             "región", "regiones", "opinión", "opiniones", "piel", "miel", "sal", "cárcel",
                              "señal", "señales", "catedral", "catedrales", "luz", "luces", "voz", "voces", "paz", "cruz",
                              "cruces", "nariz", "raíz", "raíces", "vejez", "niñez", "fe", "ave", "aves",
                              // words of a Greek masculine ending that are not Greek and feminine
