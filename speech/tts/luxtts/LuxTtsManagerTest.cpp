@@ -210,6 +210,14 @@ TEST_F(LuxTtsManagerTest, ChoosesOnePassOrBalancedSpansAtTheBoundaries) {
   loader_.calls.clear();
   manager->synthesizeTokenIds(ids(102), prompt(24000), ids(20));
   EXPECT_EQ(spanLengths(), (std::vector<std::size_t>{122}));
+  // One pass keeps a pad slot after its tokens: 102 after 153 prompt tokens fill 255 of the 256;
+  // after 154, spans of 51 (at most 256 - 1 - 154 = 101 tokens each).
+  const std::pair<std::size_t, std::vector<std::size_t>> padded[] = {{153, {255}}, {154, {154 + 51, 51 + 51}}};
+  for (const auto& [promptTokens, lengths] : padded) {
+    loader_.calls.clear();
+    manager->synthesizeTokenIds(ids(102), prompt(120000), ids(promptTokens));
+    EXPECT_EQ(spanLengths(), lengths) << promptTokens;
+  }
   // The word space is a break: the cut moves from the ideal 52 to just after a space near it.
   auto spaced = ids(103);
   spaced[45] = luxttstest::kSpace;

@@ -145,7 +145,8 @@ TEST_F(PocketTtsSmallPack, ListsVoicesOfBothFolders) {
   writeBytes(dir_.path() / "voices" / "alba.safetensors", "");
   writeBytes(dir_.path() / "voices" / "notes.txt", "");
   writeBytes(dir_.path() / "voices" / ".safetensors", "");
-  EXPECT_EQ(constants.voiceNames(), (std::vector<std::string>{"alba", "bob", "carol"}));
+  writeBytes(dir_.path() / "voices" / "d.safetensors", "");  // the shortest name
+  EXPECT_EQ(constants.voiceNames(), (std::vector<std::string>{"alba", "bob", "carol", "d"}));
   EXPECT_TRUE(constants.hasKVSnapshot("bob"));
   EXPECT_TRUE(constants.hasKVSnapshot("/b/ob"));
   EXPECT_FALSE(constants.hasKVSnapshot("carol"));
