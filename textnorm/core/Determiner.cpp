@@ -1,6 +1,7 @@
 #include "textnorm/core/Determiner.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/WordList.h"
 
 #include <algorithm>
 #include <iterator>
@@ -65,21 +66,17 @@ constexpr std::string_view kSpanishDegrees[] = {"muy", "tan", "bastante", "más"
 constexpr std::string_view kFrenchDegrees[] = {"très", "si", "tout", "toute", "plus", "moins", "assez", "bien", "trop"};
 constexpr std::string_view kGermanDegrees[] = {"sehr", "ganz", "so", "besonders", "ziemlich", "recht", "zu", "etwas"};
 
-bool endsWith(std::string_view word, std::string_view end) {
-  return word.size() > end.size() && word.substr(word.size() - end.size()) == end;
-}
-
 bool isGermanStem(std::string_view stem) {
-  return std::find(std::begin(kGermanStems), std::end(kGermanStems), stem) != std::end(kGermanStems) ||
+  return listed(kGermanStems, stem) ||
          std::any_of(std::begin(kGermanSuffixes), std::end(kGermanSuffixes),
-                     [&](std::string_view suffix) { return endsWith(stem, suffix); });
+                     [&](std::string_view suffix) { return has_ending(stem, suffix); });
 }
 
 // A stem, or its comparative or superlative ("kleiner-", "schönst-", "wichtigst-").
 bool isGradedGermanStem(std::string_view stem) {
   if (isGermanStem(stem)) return true;
   for (const std::string_view grade : {"er", "est", "st"}) {
-    if (endsWith(stem, grade) && isGermanStem(stem.substr(0, stem.size() - grade.size()))) return true;
+    if (has_ending(stem, grade) && isGermanStem(stem.substr(0, stem.size() - grade.size()))) return true;
   }
   return false;
 }
@@ -87,14 +84,9 @@ bool isGradedGermanStem(std::string_view stem) {
 bool isGermanAdjective(std::string_view word) {
   if (word.empty() || quillory::text::toLower(word) != word) return false;
   for (const auto ending : kGermanEndings) {
-    if (endsWith(word, ending)) return isGradedGermanStem(word.substr(0, word.size() - ending.size()));
+    if (has_ending(word, ending)) return isGradedGermanStem(word.substr(0, word.size() - ending.size()));
   }
   return false;
-}
-
-template <std::size_t N>
-bool listed(const std::string_view (&words)[N], std::string_view word) {
-  return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "textnorm/core/SubjectPronoun.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/WordList.h"
 
 #include <algorithm>
 #include <iterator>
@@ -21,11 +22,6 @@ constexpr std::string_view kEnglishAuxiliaries[] = {"has", "have", "had"};
 constexpr std::string_view kGermanAuxiliaries[] = {"habe", "hast", "hat", "haben", "habt", "hatte"};
 constexpr std::string_view kSpanishAuxiliaries[] = {"he", "has", "ha", "hemos", "han", "había"};
 constexpr std::string_view kFrenchAuxiliaries[] = {"ai", "as", "a", "avons", "avez", "ont", "avais", "avait", "avions", "aviez", "avaient"};
-
-template <std::size_t N>
-bool listed(const std::string_view (&words)[N], std::string_view word) {
-  return std::find(std::begin(words), std::end(words), word) != std::end(words);
-}
 
 }  // namespace
 
@@ -58,11 +54,8 @@ bool auxiliary_alone_makes_a_verb(std::string_view language) { return language =
 bool looks_like_a_participle(std::string_view language, std::string_view word) {
   if (language != "de") return true;
   const std::string lower = quillory::text::toLower(word);
-  const auto ends = [&](std::string_view end) {
-    return lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
-  };
-  if (ends("iert")) return true;
-  if (!ends("t") && !ends("en")) return false;
+  if (has_ending(lower, "iert")) return true;
+  if (!has_ending(lower, "t") && !has_ending(lower, "en")) return false;
   static constexpr std::string_view kPrefixes[] = {"be", "er", "ver", "zer", "ent", "emp", "miss"};
   return lower.find("ge") != std::string::npos ||
          std::any_of(std::begin(kPrefixes), std::end(kPrefixes),
@@ -70,10 +63,7 @@ bool looks_like_a_participle(std::string_view language, std::string_view word) {
 }
 
 bool has_a_verb_ending(std::string_view language, std::string_view word) {
-  constexpr std::string_view kPreterite = "\u00F3";
-  const std::string lower = quillory::text::toLower(word);
-  return language == "es" && lower.size() > kPreterite.size() &&
-         lower.compare(lower.size() - kPreterite.size(), kPreterite.size(), kPreterite) == 0;
+  return language == "es" && has_ending(quillory::text::toLower(word), "\u00F3");
 }
 
 }  // namespace textnorm
