@@ -606,7 +606,7 @@ TEST_F(PocketTtsSmallEngineTest, TextVoiceAndStateReachTheSamplesOfBothDecoderPa
         const auto& samples = frames[i].samples;
         EXPECT_NEAR(samples[0], (100 + s) * gain[0], 1e-4) << i;
         EXPECT_NEAR(samples[1], (latent[0] + 10 * latent[1]) * gain[1], 1e-4) << i;
-        EXPECT_NEAR(samples[2], s * gain[2], 1e-5) << i;
+        EXPECT_EQ(samples[2], s) << i;  // the frames counted since the reset, exactly (0 at the faded first)
         EXPECT_EQ(samples[3], s) << i;
       }
     }
