@@ -19,6 +19,10 @@ bool isLoneMark(const Pretoken& token) {
 
 bool endsWithDigit(const std::string& text) { return !text.empty() && text.back() >= '0' && text.back() <= '9'; }
 
+bool isDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void shrinkTrailingMarks(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch& match,
                          const SpanClassifier& classify) {
   while (match.end - start >= 2 && isLoneMark(tokens[match.end - 1]) && endsWithDigit(tokens[match.end - 2].text)) {
@@ -125,6 +129,22 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   return is_subject_pronoun(language, before) && (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
 }
 
+bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                                    std::string_view language, const NumberWordTest& isNumberWord) {
+  if (!isNumberWord || start + 1 >= match.end || match.end > tokens.size() || tokens[start + 1].separator.empty()) {
+    return false;
+  }
+  const std::string first = quillory::text::toLower(tokens[start].text);
+  if (match.written.find('@') == std::string::npos || match.written.compare(0, first.size(), first) != 0 ||
+      quillory::text::graphemeCount(first) < 2 || numberWordAt(tokens, start, isNumberWord) || isDigits(first)) {
+    return false;
+  }
+  const std::string next = quillory::text::toLower(tokens[start + 1].text);
+  const std::u32string scalars = quillory::text::scalars(next);
+  if (scalars.size() == 1 && quillory::text::isLetter(scalars[0])) return true;
+  return (isDigits(next) || numberWordAt(tokens, start + 1, isNumberWord)) && has_a_past_ending(language, first);
+}
+
 bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                            std::string_view language, const SpanClassifier& classify) {
   if (language.empty() || start >= tokens.size() || match.end > tokens.size()) return false;
@@ -141,13 +161,14 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
     if (written && *written == ".") break;
   }
   if (dot == match.end) return false;
-  const auto determiner = [&](std::string_view word) {
-    return is_determiner(language, word, false) || is_quantifier(language, word);
+  const auto functionWord = [&](std::string_view word) {
+    return is_determiner(language, word, false) || is_function_word(language, word);
   };
-  if (determiner(tokens[dot - 1].text)) return true;
-  // Further from the dot a determiner is the sentence's unless it is a letter too ("a b c dot com").
+  if (functionWord(tokens[dot - 1].text)) return true;
+  // Further from the dot a function word is the sentence's unless it is a letter too ("a b c dot
+  // com").
   for (std::size_t k = start; k + 1 < dot; ++k) {
-    if (tokens[k].text.size() > 1 && determiner(tokens[k].text)) return true;
+    if (tokens[k].text.size() > 1 && functionWord(tokens[k].text)) return true;
   }
   // Spanish, French and German say "dot com" after the noun a determiner begins ("la burbuja punto
   // com", "des sociétés point com", "eine Firma Punkt com"): a one-word name right after one, with
@@ -172,6 +193,11 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   if (is_operator_word(language, span)) return !betweenNumbers;
   const std::string mark = quillory::text::trimmed(match.written);
   const bool next = match.end < tokens.size() && !tokens[match.end].separator.empty();
+  // Spanish "en punto" is "on the dot", with an hour or without one ("llegamos en punto").
+  if (language == "es" && quillory::text::toLower(span) == "punto" && start > 0 &&
+      quillory::text::toLower(tokens[start - 1].text) == "en") {
+    return true;
+  }
   // A point between two numbers is theirs ("... point cinquante-six point sept"), never a full
   // stop: where no number or address reads it, it stays a word.
   if (mark == "." && betweenNumbers) return true;
@@ -253,6 +279,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         }
         if (match && (counts_before_address(tokens, start, *match, isNumberWord) ||
                       verb_before_address(tokens, start, *match, language) ||
+                      plain_word_before_spelled_name(tokens, start, *match, language, isNumberWord) ||
                       determiner_before_dot(tokens, start, *match, language, classify) ||
                       begins_inside_number(tokens, start, match->written, isNumberWord, classify))) {
           return std::optional<SpanMatch>();

@@ -72,6 +72,15 @@ bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t star
 bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                          std::string_view language);
 
+// Whether a match from `start` is an e-mail address whose name begins with a whole word said
+// before a spelled letter ("email a b c at ...", "schreib a b c at ..."), or with a word shaped as
+// a past verb of `language` before a number said digit by digit ("paid one two three at ...",
+// "pagué uno dos tres arroba ..."): the spelled run is the name, and a whole word joins it only
+// over a spoken joiner ("john dot a smith"). A name said whole before digits is still one
+// ("john one two three at ..." is "john123@...").
+bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                                    std::string_view language, const NumberWordTest& isNumberWord);
+
 // Whether a match from `start` is a web address (no "@", no "www" or scheme) whose name ends with a
 // determiner of `language` said right before its first spoken dot ("a dot com startup", "he
 // bought a dot net name", "some dot com firms", "eine Punkt com Blase"), or holds one of more
