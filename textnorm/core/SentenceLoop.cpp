@@ -56,11 +56,12 @@ bool numberGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, bool forw
   return numberWordAt(tokens, at, isNumberWord) || pointBeforeNumber(tokens, at, forward, isNumberWord, classify);
 }
 
+bool isApostrophe(const Pretoken& token) { return token.text == "'" || token.text == "\u2019"; }
+
 // The word said before token `at`, with an elided one's apostrophe ("j'" of "j'ai").
 std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
   const std::string& previous = tokens[at - 1].text;
-  if (at >= 2 && tokens[at].separator.empty() && tokens[at - 1].separator.empty() &&
-      (previous == "'" || previous == "\u2019")) {
+  if (at >= 2 && tokens[at].separator.empty() && tokens[at - 1].separator.empty() && isApostrophe(tokens[at - 1])) {
     return tokens[at - 2].text + "'";
   }
   return previous;
@@ -84,6 +85,11 @@ bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start
     return false;
   }
   return numberGoesOn(tokens, start - 1, false, isNumberWord, classify);
+}
+
+bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written) {
+  return start > 0 && start < tokens.size() && tokens[start].separator.empty() &&
+         (isApostrophe(tokens[start - 1]) || isApostrophe(tokens[start])) && itn::en::is_whole_address(written);
 }
 
 bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -131,18 +137,24 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
 
 bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                     std::string_view language, const NumberWordTest& isNumberWord) {
-  if (!isNumberWord || start + 1 >= match.end || match.end > tokens.size() || tokens[start + 1].separator.empty()) {
+  if (!isNumberWord || match.end > tokens.size() || start >= match.end) return false;
+  // The first word is every token up to the next blank ("cat's").
+  std::size_t next = start + 1;
+  while (next < match.end && tokens[next].separator.empty()) ++next;
+  if (next >= match.end) return false;
+  const std::string first = quillory::text::toLower(join_span(tokens, start, next));
+  // The lists hold the straight apostrophe ("jusqu'à"), as some readers write it.
+  std::string word = first;
+  for (auto at = word.find("\u2019"); at != std::string::npos; at = word.find("\u2019")) word.replace(at, 3, "'");
+  const auto beginsWith = [&](const std::string& piece) { return match.written.compare(0, piece.size(), piece) == 0; };
+  if (match.written.find('@') == std::string::npos || !(beginsWith(first) || beginsWith(word)) ||
+      quillory::text::graphemeCount(first) < 2 || isNumberWord(first) || isDigits(first)) {
     return false;
   }
-  const std::string first = quillory::text::toLower(tokens[start].text);
-  if (match.written.find('@') == std::string::npos || match.written.compare(0, first.size(), first) != 0 ||
-      quillory::text::graphemeCount(first) < 2 || numberWordAt(tokens, start, isNumberWord) || isDigits(first)) {
-    return false;
-  }
-  const std::string next = quillory::text::toLower(tokens[start + 1].text);
-  const std::u32string scalars = quillory::text::scalars(next);
+  const std::string after = quillory::text::toLower(tokens[next].text);
+  const std::u32string scalars = quillory::text::scalars(after);
   if (scalars.size() == 1 && quillory::text::isLetter(scalars[0])) return true;
-  return (isDigits(next) || numberWordAt(tokens, start + 1, isNumberWord)) && has_a_past_ending(language, first);
+  return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_function_word(language, word));
 }
 
 bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -281,7 +293,8 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       verb_before_address(tokens, start, *match, language) ||
                       plain_word_before_spelled_name(tokens, start, *match, language, isNumberWord) ||
                       determiner_before_dot(tokens, start, *match, language, classify) ||
-                      begins_inside_number(tokens, start, match->written, isNumberWord, classify))) {
+                      begins_inside_number(tokens, start, match->written, isNumberWord, classify) ||
+                      begins_inside_a_word(tokens, start, match->written))) {
           return std::optional<SpanMatch>();
         }
         return match;

@@ -882,6 +882,26 @@ TEST(SpokenAddressInASentence, AfterHasOrInARelativeClauseAWordIsTheObject) {
                    {"de", "er zahlte eins zwei at amazon punkt de", "er zahlte 12@amazon.de"}});
 }
 
+// Every irregular English past form is the participle after "has" and the verb before digits,
+// and "-ed" makes one only after a stem with a vowel.
+TEST(SpokenAddressInASentence, EveryEnglishPastFormIsAVerb) {
+  for (const char* past : {"paid", "said", "sent", "spent", "lent", "bought", "brought", "thought", "caught", "taught", "sold",
+                           "told", "made", "had", "got", "gotten", "put", "set", "let", "left", "kept", "felt", "found",
+                           "built", "lost", "won", "done", "gone", "seen", "been", "met", "read", "led", "wrote", "written",
+                           "gave", "given", "took", "taken", "came", "become", "began", "begun", "chose", "chosen", "spoke",
+                           "spoken", "forgot", "forgotten", "drove", "driven", "ate", "eaten", "knew", "known", "showed",
+                           "shown", "drew", "drawn", "grew", "grown", "threw", "thrown", "flew", "flown", "sang", "sung",
+                           "ran", "sat", "stood", "understood", "heard", "held", "meant", "dealt", "shut", "cut", "hit",
+                           "hurt", "quit", "rang", "rung", "broke", "broken", "stole", "stolen", "used", "emailed"}) {
+    const std::string text = std::string("she has ") + past + " one two at gmail dot com";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string("she has ") + past + " 12@gmail.com") << text;
+  }
+  for (const char* name : {"fred", "ted", "ned"}) {
+    const std::string text = std::string("she has ") + name + " one two at gmail dot com";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string("she has ") + name + "12@gmail.com") << text;
+  }
+}
+
 // A function word (a preposition, a conjunction, a pronoun) names no domain: before "dot com" it
 // and the dot are the sentence's words, in every frame, "visit during dot com" too; a plain word is
 // still a domain.
@@ -950,7 +970,12 @@ TEST(SpokenAddressInASentence, ATypographicApostropheCountsAsTheStraightOne) {
          {std::tuple<const char*, const char*, const char*>{"fr", "c#est jean arobase exemple point fr", "c#est jean@exemple.fr"},
           {"fr", "quoi point d#interrogation", "quoi ?"},
           {"fr", "il vient à trois heures de l#après-midi", "il vient à 15 h"},
-          {"en", "see you at five o#clock", "see you at 05:00"}}) {
+          {"en", "see you at five o#clock", "see you at 05:00"},
+          // No address begins inside a word, at its apostrophe or after it, and a word with one
+          // is still one word before a spelled run or digits.
+          {"fr", "jusqu#à un deux arobase free point fr", "jusqu#à 12@free.fr"},
+          {"en", "the cat#s a b at gmail dot com", "the cat#s ab@gmail.com"},
+          {"en", "o#brien one two at gmail dot com", "o#brien12@gmail.com"}}) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(with(text), language, 16), with(written)) << with(text);
     }
   }
