@@ -127,6 +127,31 @@ TEST(JapanesePipeline, NumeralsInsideDictionaryWordsStay) {
   check(normalize_ja, {{"三十一石二鳥", "31石2鳥"}, {"十三日坊主", "13日坊主"}, {"一石二十鳥", "1石20鳥"}});
 }
 
+// A place whose name holds a numeral and a counter stays as written where its name goes on past
+// the counter ("六本木", "九州大学") or is followed by the kind of place it is ("千葉県", "八戸駅"),
+// in any frame; a count of the same counter, a date and an address still read, also where a
+// place is named like one ("五月台", "東二十八条南"), and so does a count after a word that ends in
+// a counter ("毎日三回", though "日三" is a name).
+TEST(JapanesePipeline, PlacesNamedPastACounterStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"私は", "に行った"}, {"昨日", "で会った。"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"九州大学", "九州大学"}, {"十勝岳", "十勝岳"}, {"六本木", "六本木"}, {"五反田駅", "五反田駅"},
+      {"千歳空港", "千歳空港"}, {"九十九里浜", "九十九里浜"}, {"七人の侍", "七人の侍"}, {"千葉県", "千葉県"},
+      {"千葉市", "千葉市"}, {"三重県", "三重県"}, {"八戸駅", "八戸駅"}, {"十勝地方", "十勝地方"},
+      // Counts, dates and addresses.
+      {"十勝", "10勝"}, {"二名", "2名"}, {"三本線", "3本線"}, {"五月台風", "5月台風"}, {"東二十八条南", "東28条南"},
+      {"第三条", "第3条"}, {"十日間", "10日間"},
+      // A count after a word that ends in a counter, where a name of that counter and the numeral is.
+      {"毎日三回", "毎日3回"}, {"百円一個", "100円1個"}, {"毎年一度", "毎年1度"}, {"四時三十分", "4時30分"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_ja(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // A counter said twice after 一 is one by one, no count, in every pass, while the same counter
 // after another number, or once, counts.
 TEST(JapanesePipeline, CountersSaidTwiceAfterOneStay) {
