@@ -861,6 +861,7 @@ TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverA
                 {"juan uno dos arroba correo punto com", "juan12@correo.com"}});
   expectFramed("fr", {{"", ""}, {"bon ", " merci"}},
                {{"envoie j p arobase exemple point fr", "envoie jp@exemple.fr"},
+                {"envoie-le à a b arobase exemple point fr", "envoie-le à ab@exemple.fr"},
                 {"jean un deux arobase exemple point fr", "jean12@exemple.fr"}});
 }
 

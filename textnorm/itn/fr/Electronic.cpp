@@ -31,7 +31,7 @@ std::optional<std::string> spell_part(std::string_view text) {
       "est", "et",  "le",  "la",  "les",  "des",  "du",  "un",  "une", "mon", "ma",  "mes", "ton",   "ta",
       "tes", "son", "sa",  "ses", "au",   "aux",  "en",  "par", "pour", "avec", "sur", "ou", "que",  "qui",
       "je",  "tu",  "il",  "elle", "on",  "nous", "vous", "ils", "elles", "me", "te",  "se",  "lui", "leur",
-      "ce",  "c'est", "dans", "chez", "sans", "sous", "vers"};
+      "ce",  "c'est", "dans", "chez", "sans", "sous", "vers", "\u00E0"};
   std::string out;
   en::AddressParts parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -64,8 +64,8 @@ std::optional<std::string> spell_part(std::string_view text) {
     } else if (en::is_sentence_word(words[i], i > 0 && words[i - 1] == "point", kSentenceWords)) {
       return std::nullopt;
     } else {
-      // "a", "à" and "y" are words of the sentence as well as letters.
-      const bool letterWord = words[i] == "a" || words[i] == "\u00E0" || words[i] == "y";
+      // "a" and "y" are words of the sentence as well as letters ("à" is the preposition alone).
+      const bool letterWord = words[i] == "a" || words[i] == "y";
       const en::AddressWord kind = letterWord ? en::AddressWord::spelledWord : en::spelled_or_plain(words[i]);
       if (!parts.take(kind)) return std::nullopt;
       out += words[i];
