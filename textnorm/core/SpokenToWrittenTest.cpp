@@ -922,6 +922,34 @@ TEST(SpokenMarksInASentence, AFunctionWordBeforeADotNamesNoDomain) {
                 {"beispiel punkt com", "beispiel.com"}});
 }
 
+// Every function word of each list before a spoken dot and a common ending leaves the dot and the
+// ending words of the sentence; a plain word before them is a domain.
+TEST(SpokenMarksInASentence, EveryFunctionWordNamesNoDomain) {
+  const struct {
+    const char* language;
+    const char* dot;
+    std::vector<const char*> words;
+    const char* plain;
+  } languages[] = {
+      {"en", " dot com", {"about", "above", "across", "after", "against", "along", "among", "around", "before", "behind", "below", "beneath", "beside", "between", "beyond", "during", "except", "inside", "into", "near", "off", "onto", "outside", "over", "past", "since", "through", "throughout", "toward", "towards", "under", "until", "upon", "within", "without", "via", "per", "than", "nor", "yet", "because", "although", "though", "while", "whereas", "unless", "whether", "if", "when", "where", "who", "whom", "what", "mine", "yours", "hers", "ours", "theirs", "myself", "yourself", "himself", "herself", "itself", "ourselves", "themselves", "something", "anything", "nothing", "everything", "someone", "anyone", "everyone", "nobody"}, "example"},
+      {"es", " punto com", {"ante", "bajo", "con", "contra", "desde", "durante", "entre", "hacia", "hasta", "mediante", "para", "por", "según", "sin", "sobre", "tras", "pero", "sino", "aunque", "porque", "que", "cuando", "mientras", "donde", "yo", "tú", "él", "ella", "ellos", "ellas", "nosotros", "nosotras", "usted", "ustedes", "nos", "les", "algo", "nada", "alguien", "nadie"}, "ejemplo"},
+      {"fr", " point com", {"après", "avant", "avec", "chez", "contre", "dans", "depuis", "derrière", "devant", "durant", "entre", "envers", "malgré", "par", "parmi", "pendant", "pour", "sans", "selon", "sous", "sur", "vers", "mais", "donc", "car", "que", "quand", "comme", "lorsque", "puisque", "je", "tu", "il", "elle", "nous", "vous", "ils", "elles", "lui", "eux", "moi", "toi", "rien", "quelque", "personne", "jusqu'à", "quelqu'un", "lorsqu'il", "puisqu'il"}, "exemple"},
+      {"de", " punkt com", {"an", "auf", "aus", "bei", "bis", "durch", "für", "gegen", "hinter", "mit", "nach", "neben", "ohne", "seit", "über", "um", "unter", "von", "vor", "während", "wegen", "zwischen", "trotz", "und", "oder", "aber", "denn", "sondern", "weil", "dass", "ob", "wenn", "als", "obwohl", "ich", "du", "er", "sie", "es", "wir", "mich", "dich", "sich", "uns", "euch", "ihm", "ihn", "ihnen", "mir", "dir", "etwas", "nichts", "jemand", "niemand"}, "beispiel"},
+  };
+  for (const auto& l : languages) {
+    // A word is still written as its own reading ("usted" is "Ud."): the dot's words are checked.
+    for (const char* word : l.words) {
+      const std::string text = std::string(word) + l.dot;
+      const std::string written = normalize_sentence_with_max_span_lang(text, l.language, 16);
+      const std::string dot = l.dot;
+      EXPECT_TRUE(written.size() > dot.size() && written.compare(written.size() - dot.size(), dot.size(), dot) == 0)
+          << l.language << ": " << text << " -> " << written;
+    }
+    const std::string text = std::string(l.plain) + l.dot;
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16), std::string(l.plain) + ".com") << l.language;
+  }
+}
+
 // An English word of three letters or more before an adjective's ending ("-ous", "-ful", "-less",
 // "-able", "-ible", "-ive", "-ish") is an adjective between a determiner and the mark, which is
 // then a noun; a noun of those endings, a shorter word ("table", "olive", "fish"), and a noun in
