@@ -879,6 +879,11 @@ TEST(SpokenAddressInASentence, AfterHasOrInARelativeClauseAWordIsTheObject) {
   expectFramed("de", {{"der Mann, dem sie ", " schrieb"}, {"die Frau, die er ", " kennt"}, {"das Kind dem wir ", " gaben"},
                       {"die Leute, welche wir ", " fragten"}},
                {{"anna at web punkt de", "anna@web.de"}, {"max at gmx punkt de", "max@gmx.de"}});
+  for (const char* relative : {"der", "die", "das", "dem", "den", "denen", "deren", "dessen", "welcher", "welche", "welches", "welchem", "welchen"}) {
+    const std::string text = std::string("die Leute, ") + relative + " sie anna at web punkt de nannten";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16),
+              std::string("die Leute, ") + relative + " sie anna@web.de nannten") << text;
+  }
   expectSentences({{"de", "er schrieb max at gmx punkt de", "er schrieb max@gmx.de"},
                    {"de", "er zahlte eins zwei at amazon punkt de", "er zahlte 12@amazon.de"}});
 }
@@ -964,7 +969,8 @@ TEST(SpokenMarksInASentence, AnEnglishAdjectiveIsKnownByItsEnding) {
         }
       }
     }
-    for (const char* noun : {"vegetable", "archive", "handful", "radish", "table", "olive", "fish", "city", "hospital", "music"}) {
+    for (const char* noun : {"vegetable", "variable", "timetable", "constable", "syllable", "turntable", "crucible", "handful", "mouthful", "spoonful", "cupful", "armful", "bucketful", "archive", "motive", "native", "executive", "detective", "objective", "representative", "incentive", "initiative", "alternative", "relative", "perspective", "narrative", "directive", "adhesive", "explosive", "locomotive", "captive", "fugitive", "operative", "derivative", "preservative", "additive", "adjective", "infinitive", "radish", "polish", "finish", "relish", "parish", "rubbish", "unless", "nonetheless", "nevertheless",
+                             "table", "olive", "fish", "city", "hospital", "music"}) {
       const std::string text = std::string(determiner) + noun + " dot";
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(determiner) + noun + " .") << text;
     }
@@ -984,6 +990,17 @@ TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
                {{"ejemplo punto es", "ejemplo.es"}, {"ejemplo punto no", "ejemplo.no"}, {"ejemplo punto de", "ejemplo.de"}});
   expectFramed("fr", {{"visitez ", ""}, {"", ""}, {"le site est ", "."}},
                {{"exemple point vu", "exemple.vu"}, {"exemple point eu", "exemple.eu"}});
+  for (const auto& [language, domain, after, codes] :
+       {std::tuple<const char*, const char*, const char*, std::vector<const char*>>{
+            "es", "visita ejemplo punto ", " hoy", {"al", "de", "do", "es", "la", "me", "ni", "no", "re", "se", "si", "su", "va", "ve"}},
+        {"fr", "visitez exemple point ", " aujourd'hui", {"ai", "as", "au", "ci", "de", "do", "es", "et", "eu", "il", "la", "lu", "ma", "me", "ne", "ni", "nu", "re", "sa", "se", "si", "su", "va", "vu"}}}) {
+    for (const char* code : codes) {
+      const std::string text = std::string(domain) + code;
+      const std::string host = std::string(language) == "es" ? "visita ejemplo" : "visitez exemple";
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16), host + "." + code) << text;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text + after, language, 16), host + " . " + code + after) << text;
+    }
+  }
   expectFramed("es", {{"visita ", " hoy"}, {"llegó tarde ", " la tercera vez"}},
                {{"punto es", ". es"}, {"ejemplo punto es", "ejemplo . es"}, {"ejemplo punto no", "ejemplo . no"}});
   expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"il a ", " hier"}},
