@@ -109,7 +109,6 @@ void PocketTtsSmallSession::generateChunk(const std::string& text, bool isMidSen
       for (std::size_t i = 0; i < std::min(result.audio.size(), ramp.size()); ++i) result.audio[i] *= ramp[i];
     }
     pump_.push({std::move(result.audio), static_cast<int>(step), chunkIndex, chunkCount, utterance});
-    if (step + 1 == maxSteps) break;
     previous = std::move(result.latent);
   }
   if (pump_.cancelled(stop)) return;
