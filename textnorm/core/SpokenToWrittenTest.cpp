@@ -943,16 +943,23 @@ TEST(SpokenMarksInASentence, AnEnglishAdjectiveIsKnownByItsEnding) {
   }
 }
 
-// Said with one "punto" or "point", a domain ending in a country code that is no word of the
-// language is an address, as one ending in "com" is; a code that is also a word ("es", "vu") stays
-// the sentence's word after the mark.
-TEST(SpokenAddressInASentence, ACountryCodeOfNoWordEndsADomainOfOneSeparator) {
-  expectFramed("es", {{"visita ", " hoy"}, {"", ""}, {"la página es ", "."}},
-               {{"ejemplo punto mx", "ejemplo.mx"}, {"tienda punto ar", "tienda.ar"}, {"ejemplo punto fr", "ejemplo.fr"},
-                {"ejemplo punto es", "ejemplo . es"}, {"ejemplo punto no", "ejemplo . no"}});
-  expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", ""}, {"le site est ", "."}},
-               {{"exemple point fr", "exemple.fr"}, {"exemple point be", "exemple.be"}, {"boutique point ch", "boutique.ch"},
-                {"exemple point vu", "exemple . vu"}, {"exemple point eu", "exemple . eu"}});
+// Said with one "punto" or "point", a domain ending in a country code is an address, as one ending
+// in "com" is, in every frame; a code that is also a word of the language ("es", "vu") is one only
+// where the sentence ends or a mark follows, and before more words it is the sentence's word
+// after a dictated mark.
+TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
+  expectFramed("es", {{"visita ", " hoy"}, {"", ""}, {"la página es ", "."}, {"mira ", ", gracias"}},
+               {{"ejemplo punto mx", "ejemplo.mx"}, {"tienda punto ar", "tienda.ar"}, {"ejemplo punto fr", "ejemplo.fr"}});
+  expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", ""}, {"le site est ", "."}, {"voir ", ", merci"}},
+               {{"exemple point fr", "exemple.fr"}, {"exemple point be", "exemple.be"}, {"boutique point ch", "boutique.ch"}});
+  expectFramed("es", {{"visita ", ""}, {"", ""}, {"la página es ", "."}, {"mira ", ", gracias"}},
+               {{"ejemplo punto es", "ejemplo.es"}, {"ejemplo punto no", "ejemplo.no"}, {"ejemplo punto de", "ejemplo.de"}});
+  expectFramed("fr", {{"visitez ", ""}, {"", ""}, {"le site est ", "."}},
+               {{"exemple point vu", "exemple.vu"}, {"exemple point eu", "exemple.eu"}});
+  expectFramed("es", {{"visita ", " hoy"}, {"llegó tarde ", " la tercera vez"}},
+               {{"punto es", ". es"}, {"ejemplo punto es", "ejemplo . es"}, {"ejemplo punto no", "ejemplo . no"}});
+  expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"il a ", " hier"}},
+               {{"exemple point vu", "exemple . vu"}, {"exemple point eu", "exemple . eu"}});
 }
 
 // The typographic apostrophe inside a word counts as "'": "j’ai" is a pronoun and its auxiliary,
