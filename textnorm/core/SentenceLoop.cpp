@@ -189,6 +189,16 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
          std::count(lower.begin(), lower.end(), '.') == 1 && itn::en::ends_in_generic_ending(lower);
 }
 
+bool code_word_before_words(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language) {
+  if (match.end >= tokens.size() || tokens[match.end].separator.empty()) return false;
+  const std::string& written = match.written;
+  if (written.find_first_of("@/:") != std::string::npos || std::count(written.begin(), written.end(), '.') != 1 ||
+      written.find("www.") != std::string::npos) {
+    return false;
+  }
+  return itn::en::is_country_code_word(language, written.substr(written.find('.') + 1));
+}
+
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                   std::string_view language, const NumberWordTest& isNumberWord) {
   if (language.empty() || start >= tokens.size() || match.end > tokens.size()) return false;
@@ -292,6 +302,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (match && (counts_before_address(tokens, start, *match, isNumberWord) ||
                       verb_before_address(tokens, start, *match, language) ||
                       plain_word_before_spelled_name(tokens, start, *match, language, isNumberWord) ||
+                      code_word_before_words(tokens, *match, language) ||
                       determiner_before_dot(tokens, start, *match, language, classify) ||
                       begins_inside_number(tokens, start, match->written, isNumberWord, classify) ||
                       begins_inside_a_word(tokens, start, match->written))) {

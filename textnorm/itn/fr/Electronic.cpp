@@ -95,17 +95,13 @@ std::optional<std::string> parse(std::string_view text) {
   if (at == std::string::npos) {
     // "point" is a word of many sentences ("un point de vue"): a web address without "@" says
     // two of its separators at least ("w w w point exemple point fr", "exemple point fr deux points
-    // huit mille"), or one before a generic ending or a country code that is no French word ("exemple
-    // point com", "exemple point fr"), or names the local host.
+    // huit mille"), or one before a known ending ("exemple point com", "exemple point fr"), or names
+    // the local host.
     address = spell_part(s);
     const auto separators = [](const std::string& a) {
       return std::count_if(a.begin(), a.end(), [](char c) { return c == '.' || c == '/' || c == ':'; });
     };
-    // The country codes that are French words ("point de vue", "point et virgule").
-    static const std::vector<std::string_view> kCodeWords = {"ai", "as", "au", "ci", "de", "do", "es", "et",
-                                                             "eu", "il", "la", "lu", "ma", "me", "ne", "ni",
-                                                             "nu", "re", "sa", "se", "si", "su", "va", "vu"};
-    if (!address || (separators(*address) < 2 && !en::ends_in_ending_of_no_word(*address, kCodeWords) &&
+    if (!address || (separators(*address) < 2 && !en::ends_in_known_ending(*address) &&
                      !tn::en::startsWith(*address, "localhost:"))) {
       return std::nullopt;
     }
