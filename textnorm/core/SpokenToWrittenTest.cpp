@@ -544,6 +544,19 @@ TEST(SpokenAddressInASentence, TheWordAfterAnAuxiliaryIsAVerbAsEachLanguageOrder
                {{"bezahlt at ebay punkt de", "bezahlt at ebay.de"}, {"gekauft at ebay punkt de", "gekauft at ebay.de"},
                 {"eingekauft at ebay punkt de", "eingekauft at ebay.de"},
                 {"studiert at uni punkt de", "studiert at uni.de"}});
+  // Each prefix of a participle and each particle before its "ge"; a name ending as one does,
+  // with "ge" inside it or none, is the object.
+  for (const char* participle : {"bezahlt", "erzählt", "verschickt", "zerstört", "entdeckt", "empfohlen", "missbraucht",
+                                 "gezahlt", "abgeholt", "angerufen", "aufgeschrieben", "ausgezahlt", "eingekauft",
+                                 "mitgeteilt", "nachgefragt", "vorgestellt", "weggeschickt", "zugeschickt",
+                                 "zurückgeschickt", "hergeschickt", "hingeschickt", "losgeschickt", "festgestellt",
+                                 "freigegeben"}) {
+    const std::string text = std::string("er hat ") + participle + " at ebay punkt de";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string("er hat ") + participle + " at ebay.de") << text;
+  }
+  expectFramed("de", {{"er hat ", " geschrieben"}},
+               {{"jürgen at web punkt de", "jürgen@web.de"}, {"carsten at web punkt de", "carsten@web.de"},
+                {"morgen at web punkt de", "morgen@web.de"}});
 }
 
 // No e-mail address has a written amount for its name ("$5", "€5"), and an amount before "at"
