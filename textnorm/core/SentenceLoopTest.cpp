@@ -49,6 +49,11 @@ TEST(Pretoken, EveryEdgeAndInnerMark) {
   EXPECT_EQ(joinedTokens("a' b"), "[|a][|'][ |b]") << "an inner mark at the end leaves no empty piece";
   EXPECT_EQ(joinedTokens("'a"), "[|'][|a]");
   EXPECT_EQ(joinedTokens("(a')"), "[|(][|a][|'][|)]");
+  // The typographic apostrophe parts a word only between two letters.
+  EXPECT_EQ(joinedTokens("j\u2019ai"), "[|j][|\u2019][|ai]");
+  for (const char* kept : {"\u201999", "a\u2019", "5\u20192", "a\u20192"}) {
+    EXPECT_EQ(joinedTokens(kept), std::string("[|") + kept + "]") << kept;
+  }
 }
 
 TEST(Pretoken, JoiningAttachedPiecesSpacesThemAfterClosingMarks) {
@@ -102,6 +107,16 @@ TEST(SentenceLoop, TakesTheLongestRewrittenSpan) {
   EXPECT_EQ(loop("same blank", 16, classify), "same blank") << "an unchanged or blank reading is no rewrite";
   EXPECT_EQ(loop("red ,  blue (red)", 16, classify), "red , blue (red)");
   EXPECT_EQ(loop("a!b", 16, classify), "a! b");
+}
+
+// Without a language no spoken mark is a word of its sentence, not even a point between two
+// numbers, which a language's sentence keeps as words.
+TEST(SentenceLoop, WithoutALanguageNoMarkIsAWord) {
+  const auto tokens = pretokenize("one dot two");
+  const NumberWordTest isNumberWord = [](std::string_view word) { return word == "one" || word == "two"; };
+  const SpanMatch point{".", 2};
+  EXPECT_FALSE(names_a_mark(tokens, 1, point, "", isNumberWord));
+  EXPECT_TRUE(names_a_mark(tokens, 1, point, "en", isNumberWord));
 }
 
 TEST(SentenceLoop, MarksAfterDigitsAndFullStops) {
