@@ -570,6 +570,19 @@ TEST(EnglishGrammars, AColonIsATimeWhereAClockWritesItElseARatio) {
   }
 }
 
+// Feet and inches written with marks, inches 0 to 11, through both roads.
+TEST(EnglishGrammars, FeetAndInchesWrittenWithMarks) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"5'11\"", "five feet eleven inches"}, {"5\xE2\x80\xB2" "11\xE2\x80\xB3", "five feet eleven inches"},
+      {"6'", "six feet"}, {"1'1\"", "one foot one inch"}, {"5'0\"", "five feet zero inches"},
+      {"10'10\"", "ten feet ten inches"}, {"6\xE2\x80\xB2", "six feet"}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : {std::pair<std::string, std::string>{"He is ", " tall."}, {"", ""}, {"(", ")"}}) {
+      expectBothRoadsSay(before + written + after, before + said + after);
+    }
+  }
+}
+
 // A currency written before the first amount of a range alone is said once, after the second;
 // a year written short after an apostrophe is a year; "9/11" is a name, as "24/7" is. Each form in
 // each frame, through both roads.
