@@ -49,6 +49,11 @@ TEST(Pretoken, EveryEdgeAndInnerMark) {
   EXPECT_EQ(joinedTokens("a' b"), "[|a][|'][ |b]") << "an inner mark at the end leaves no empty piece";
   EXPECT_EQ(joinedTokens("'a"), "[|'][|a]");
   EXPECT_EQ(joinedTokens("(a')"), "[|(][|a][|'][|)]");
+  // The typographic apostrophe parts a word only between two letters.
+  EXPECT_EQ(joinedTokens("j\u2019ai"), "[|j][|\u2019][|ai]");
+  for (const char* kept : {"\u201999", "a\u2019", "5\u20192", "a\u20192"}) {
+    EXPECT_EQ(joinedTokens(kept), std::string("[|") + kept + "]") << kept;
+  }
 }
 
 TEST(Pretoken, JoiningAttachedPiecesSpacesThemAfterClosingMarks) {
@@ -102,6 +107,16 @@ TEST(SentenceLoop, TakesTheLongestRewrittenSpan) {
   EXPECT_EQ(loop("same blank", 16, classify), "same blank") << "an unchanged or blank reading is no rewrite";
   EXPECT_EQ(loop("red ,  blue (red)", 16, classify), "red , blue (red)");
   EXPECT_EQ(loop("a!b", 16, classify), "a! b");
+}
+
+// Without a language no spoken mark is a word of its sentence, not even a point between two
+// numbers, which a language's sentence keeps as words.
+TEST(SentenceLoop, WithoutALanguageNoMarkIsAWord) {
+  const auto tokens = pretokenize("one dot two");
+  const NumberWordTest isNumberWord = [](std::string_view word) { return word == "one" || word == "two"; };
+  const SpanMatch point{".", 2};
+  EXPECT_FALSE(names_a_mark(tokens, 1, point, "", isNumberWord));
+  EXPECT_TRUE(names_a_mark(tokens, 1, point, "en", isNumberWord));
 }
 
 TEST(SentenceLoop, MarksAfterDigitsAndFullStops) {
@@ -234,6 +249,7 @@ TEST(WrittenToSpoken, ARatioCueMakesAClockShapedNumberARatio) {
   // A half of the day or "o'clock" makes a time, a case of the cue is still the cue.
   EXPECT_EQ(tn_normalize_sentence_with_max_span("The score was 9:05 a.m. then", 16), "The score was nine oh five AM then");
   EXPECT_EQ(tn_normalize_sentence_with_max_span("Score 10:30 o'clock", 16), "Score ten thirty o'clock");
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("Score 10:30 o\u2019clock", 16), "Score ten thirty o\u2019clock");
   EXPECT_EQ(tn_normalize_sentence_with_max_span("SCORE: 21:19", 16), "SCORE: twenty one to nineteen");
 }
 
@@ -256,6 +272,7 @@ TEST(WrittenToSpoken, ATelephoneCueMakesALocalNumberATelephoneNumber) {
   const std::pair<const char*, const char*> cases[] = {
       {"Pages 555-1234.", "Pages five hundred and fifty five-one thousand two hundred and thirty four."},
       {"Call 155-1234.", "Call one hundred and fifty five-one thousand two hundred and thirty four."},
+      {"Call 255-1234.", "Call two five five, one two three four."},
       {"Call 100-1000.", "Call one hundred-one thousand."},
       {"Call 1990-2000.", "Call nineteen ninety to two thousand."},
       {"The number of seats is 555-1234.", "The number of seats is five hundred and fifty five-one thousand two hundred and thirty four."},
