@@ -148,6 +148,9 @@ TEST(ClassGrammars, TelephoneAndSerial) {
                         {"60/s", "sixty per S"}, {"X2", "-"}, {"X3", "X three"}, {"A 1", "-"}, {"A,1", "-"},
                         {"ABC", "-"}, {"#5", "hash five"}, {"12345", "one two three four five"}, {"AB", "-"},
                         {"R2D2", "R two D two"}, {"\xE2\x82\xAC" "5", "euro five"},
+                        // Three digit groups or more parted by colons, each group as a code's digits.
+                        {"12:34:56:78", "twelve thirty four fifty six seventy eight"}, {"1:05:3", "one zero five three"},
+                        {"12:34", "-"}, {"12::34:5", "-"}, {"12:34:", "-"}, {"1:2:a", "-"},
                         // A round number is said while it fits 64 bits, past that digit by digit.
                         {"A9000000000000000000", "A nine quintillion"},
                         {"A10000000000000000000", "A one zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero"},
@@ -364,7 +367,10 @@ TEST(ClassGrammars, Ratio) {
   check(ratio::parse, {{"3:2", "three to two"}, {"16:9", "sixteen to nine"}, {"1:2:3", "one to two to three"},
                        {"0:1", "zero to one"}, {"100:1", "one hundred to one"}, {"12:60", "twelve to sixty"},
                        {"24:00", "-"}, {"05:1", "-"}, {"3:", "-"}, {":3", "-"}, {"3::2", "-"}, {"3", "-"}, {"a:b", "-"},
-                       {"1,000:1", "-"}, {"-3:2", "-"}, {"3:2x", "-"}, {" 3:2 ", "three to two"}});
+                       {"1,000:1", "-"}, {"-3:2", "-"}, {"3:2x", "-"}, {" 3:2 ", "three to two"},
+                       // Three sides in a clock's shape are a time or nothing; four or more no ratio.
+                       {"25:10:10", "-"}, {"12:61:75", "-"}, {"10:20:3", "ten to twenty to three"},
+                       {"10:2:30", "ten to two to thirty"}, {"1:2:3:4", "-"}, {"12:34:56:78", "-"}});
 }
 
 // The limits of each reading and the case just past them.

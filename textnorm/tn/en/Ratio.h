@@ -1,7 +1,8 @@
 #pragma once
-// Whole numbers joined by ":" that are no clock time: "3:2" -> "three to two", "16:9" -> "sixteen
-// to nine", "1:2:3" -> "one to two to three". Tried after the time grammar, which takes "10:30";
-// a number with a leading zero ("24:00", "5:03:7") is no side of a ratio.
+// Two or three whole numbers joined by ":" that are no clock time: "3:2" -> "three to two", "16:9"
+// -> "sixteen to nine", "1:2:3" -> "one to two to three". Tried after the time grammar, which takes
+// "10:30"; a number with a leading zero ("24:00", "5:03:7") is no side of a ratio, and three in a
+// clock's shape out of its bounds ("25:10:10") are none either.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -74,8 +74,25 @@ bool convert_segment(std::string_view segment, std::string& output) {
   return true;
 }
 
+namespace {
+
+// Three digit groups or more parted by colons that no clock or ratio reads ("12:34:56:78",
+// "25:10:10"), group by group as a code's digits are.
+std::optional<std::string> colonGroups(std::string_view text) {
+  const auto groups = splitAt(text, ':');
+  if (groups.size() < 3) return std::nullopt;
+  std::string output;
+  for (const auto group : groups) {
+    if (group.empty() || !allDigits(group) || !convert_segment(group, output)) return std::nullopt;
+  }
+  return output;
+}
+
+}  // namespace
+
 std::optional<std::string> parse(std::string_view span) {
   const std::string text = trim(span);
+  if (auto groups = colonGroups(text)) return groups;
   if (text.empty() || !isSerialText(text) || std::none_of(text.begin(), text.end(), isDigit)) return std::nullopt;
   const char last = text.back();
   if (text.size() >= 2 && (last == '0' || last == '1' || last == '2') &&
