@@ -253,6 +253,32 @@ TEST(WrittenToSpoken, ARatioCueMakesAClockShapedNumberARatio) {
   EXPECT_EQ(tn_normalize_sentence_with_max_span("SCORE: 21:19", 16), "SCORE: twenty one to nineteen");
 }
 
+// A ratio has two or three sides; three in a clock's shape (two digits after each colon) are a
+// time within its bounds and no ratio past them. Colon groups that neither reads, three or more,
+// are said group by group as a code's digits are. Two, three, four and five groups, each bound of
+// a three-group clock and just past it, in each frame, with a ratio word before them too.
+TEST(WrittenToSpoken, ColonGroupsNoClockOrRatioReadsAreSaidGroupByGroup) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"12:34", "twelve thirty four"}, {"12:61", "twelve to sixty one"},
+      {"1:2:3", "one to two to three"}, {"10:20:3", "ten to twenty to three"}, {"10:2:30", "ten to two to thirty"},
+      {"23:59:59", "twenty three hours fifty nine minutes and fifty nine seconds"},
+      {"24:59:59", "twenty four fifty nine fifty nine"}, {"23:60:59", "twenty three sixty fifty nine"},
+      {"23:59:60", "twenty three fifty nine sixty"}, {"12:61:75", "twelve sixty one seventy five"},
+      {"12:34:56:78", "twelve thirty four fifty six seventy eight"}, {"1:2:3:4", "one two three four"},
+      {"1:2:3:4:5", "one two three four five"}, {"12:05:30:01", "twelve zero five thirty zero one"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"The code is ", " now."}, {"It ended ", "."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      const std::string text = std::string(before) + written + after;
+      EXPECT_EQ(tn_normalize_sentence_with_max_span(text, 16), std::string(before) + said + after) << text;
+    }
+    if (std::string(written) == "12:34") continue;  // a ratio word makes a clock a score
+    EXPECT_EQ(tn_normalize_sentence_with_max_span(std::string("The score was ") + written + ".", 16),
+              std::string("The score was ") + said + ".") << written;
+  }
+}
+
 // "NNN-NNNN" with an exchange from 2 to 9 is a telephone number where a telephone word stands in
 // its clause before it (a stop right after the word being its abbreviation's, "number of" a
 // count); without one it is a range. The longer shapes are telephone numbers with or without.

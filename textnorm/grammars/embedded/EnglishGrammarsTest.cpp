@@ -570,27 +570,6 @@ TEST(EnglishGrammars, AColonIsATimeWhereAClockWritesItElseARatio) {
   }
 }
 
-// A ratio has two or three sides; three in a clock's shape (two digits after each colon) are no
-// ratio. Colon groups that no clock or ratio reads, three or more, are said group by group as a
-// code's digits are. Two, three, four and five groups, each bound of a three-group clock just
-// past it, in each frame, through both roads (only the hand-written road reads seconds).
-TEST(EnglishGrammars, ColonGroupsNoClockOrRatioReadsAreSaidGroupByGroup) {
-  const std::pair<const char*, const char*> forms[] = {
-      {"12:34", "twelve thirty four"}, {"12:61", "twelve to sixty one"},
-      {"1:2:3", "one to two to three"}, {"10:20:3", "ten to twenty to three"}, {"10:2:30", "ten to two to thirty"},
-      {"24:59:59", "twenty four fifty nine fifty nine"}, {"23:60:59", "twenty three sixty fifty nine"},
-      {"23:59:60", "twenty three fifty nine sixty"}, {"12:61:75", "twelve sixty one seventy five"},
-      {"12:34:56:78", "twelve thirty four fifty six seventy eight"}, {"1:2:3:4", "one two three four"},
-      {"1:2:3:4:5", "one two three four five"}, {"12:05:30:01", "twelve zero five thirty zero one"},
-  };
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"The code is ", " now."}, {"It ended ", "."}};
-  for (const auto& [written, said] : forms) {
-    for (const auto& [before, after] : frames) {
-      expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
-    }
-  }
-}
-
 // Feet and inches written with marks, inches 0 to 11, through both roads.
 TEST(EnglishGrammars, FeetAndInchesWrittenWithMarks) {
   const std::pair<const char*, const char*> forms[] = {

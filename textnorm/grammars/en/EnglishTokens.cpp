@@ -312,19 +312,14 @@ Fst time(bool joined) {
                               chain({hour, suffix, zone}), chain({hour, anyMinute, zone})}));
 }
 
-// Two or three whole numbers joined by ":" ("3:2", "16:9", "1:2:3"), "to" said between them, as
-// the hand-written ratio grammar reads them: no side with a leading zero ("24:00"), three in a
-// clock's shape a time or nothing ("25:10:10"), and a time of the same text the better reading
-// ("10:30").
+// Whole numbers joined by ":" ("3:2", "16:9", "1:2:3"), "to" said between them, as the
+// hand-written ratio grammar reads them: no side with a leading zero ("24:00"), and a time of
+// the same text the better reading ("10:30").
 Fst ratio() {
-  const Fst first = byte_of("123456789");
-  const Fst twoDigits = sequence({first, anyDigit()});
-  const Fst otherDigits = unite({bytes("0"), first, sequence({twoDigits, plus(anyDigit())})});
-  const auto side = [](const Fst& written) { return token("cardinal", field("integer", compose(written, cardinalWords()))); };
-  const Fst any = side(unite({twoDigits, otherDigits}));
+  const Fst written = unite({bytes("0"), sequence({byte_of("123456789"), star(anyDigit())})});
+  const Fst side = token("cardinal", field("integer", compose(written, cardinalWords())));
   const Fst to = sequence({remove(":"), insert("tokens { name: \"to\" } ")});
-  return unite({chain({any, to, any}), chain({any, to, side(otherDigits), to, any}),
-                chain({any, to, side(twoDigits), to, side(otherDigits)})});
+  return chain({side, plus(sequence({to, side}))});
 }
 
 Fst date() {

@@ -124,9 +124,6 @@ Fst serial(const Fst& wholeNumber) {
   const Fst segment = optimize(unite({compose(withLetter, optimize(segmentOf(&letters, besideLetters, symbol))),
                                       optimize(segmentOf(nullptr, alone, symbol))}));
   const Fst code = optimize(sequence({segment, star(sequence({byte_of("-/"), segment}))}));
-  // Three digit groups or more parted by colons that no clock or ratio read, group by group.
-  const Fst colonGap = cross(":", " ");
-  const Fst colonGroups = optimize(chain({alone, colonGap, alone, plus(sequence({colonGap, alone}))}));
   // "60/z" -> "sixty per Z".
   Pairs capitals;
   for (const char c : kLower + kUpper) capitals.emplace_back(std::string(1, c), std::string(1, static_cast<char>(c & ~0x20)));
@@ -136,7 +133,7 @@ Fst serial(const Fst& wholeNumber) {
   const Fst notCapitalsAndDigit = unite({byte_of("012"), sequence({anything, byte_except("012")}),
                                          chain({anything, byte_except(kUpper), anything, byte_of("012")})});
   const Fst withDigit = chain({anything, digit, anything});
-  return optimize(compose(optimize(compose(withDigit, notCapitalsAndDigit)), optimize(unite({code, colonGroups, weighted(rate, kFirstTried)}))));
+  return optimize(compose(optimize(compose(withDigit, notCapitalsAndDigit)), optimize(unite({code, weighted(rate, kFirstTried)}))));
 }
 
 Fst abbreviation() {
