@@ -32,6 +32,11 @@ TEST(PocketTtsText, ANumberInANameIsWholeWithAtMostOneSign) {
       {"99999999999999999999", std::nullopt},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(signedDecimal(text), value) << text;
+
+  // A name that is all digits is its own number (one too long to be kept inside the string).
+  Strings names = {"cache20", "1234567890123456", "x", "cache3"};
+  sortByTrailingNumber(names);
+  EXPECT_EQ(names, (Strings{"cache3", "cache20", "1234567890123456", "x"}));
 }
 
 TEST(PocketTtsLayerKeys, SplitLayoutFollowsTheNamingConvention) {
