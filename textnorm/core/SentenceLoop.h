@@ -49,6 +49,10 @@ bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, s
 bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written,
                           const NumberWordTest& isNumberWord, const SpanClassifier& classify);
 
+// Whether a reading from `start` is an address that begins inside a word, at its apostrophe or
+// after it ("jusqu'à un deux arobase ...", "quelqu’un ..."): the piece of a word is no name.
+bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written);
+
 // Whether a match from `start` is an e-mail address whose name is one word said right after a
 // number word ("twenty euros at ebay dot de"): the word is what the number counts, and the "at"
 // after the amount is the sentence's word, so the span is no address.
@@ -71,6 +75,15 @@ bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t star
 // ("weil er anna at ... schrieb"); a name never begins with a subject pronoun ("he a b at ...").
 bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                          std::string_view language);
+
+// Whether a match from `start` is an e-mail address whose name begins with a whole word said
+// before a spelled letter ("email a b c at ...", "schreib a b c at ..."), or with a word shaped as
+// a past verb or as a function word of `language` before a number said digit by digit ("paid one
+// two three at ...", "pagué uno dos tres arroba ...", "jusqu'à un deux arobase ..."): the spelled
+// run is the name, and a whole word joins it only over a spoken joiner ("john dot a smith"). A
+// name said whole before digits is still one ("john one two three at ..." is "john123@...").
+bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                                    std::string_view language, const NumberWordTest& isNumberWord);
 
 // Whether a match from `start` is a web address (no "@", no "www" or scheme) whose name ends with a
 // determiner of `language` said right before its first spoken dot ("a dot com startup", "he

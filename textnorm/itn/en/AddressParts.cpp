@@ -104,6 +104,14 @@ bool ends_in_generic_ending(std::string_view written) {
          is_generic_ending(written.substr(dot + 1));
 }
 
+bool ends_in_ending_of_no_word(std::string_view written, const std::vector<std::string_view>& codeWords) {
+  if (ends_in_generic_ending(written)) return true;
+  const auto dot = written.rfind('.');
+  if (dot == std::string_view::npos || written.find_first_of("/:", dot) != std::string_view::npos) return false;
+  const std::string label = tn::en::lowerAscii(written.substr(dot + 1));
+  return countryCodes().count(label) != 0 && std::find(codeWords.begin(), codeWords.end(), label) == codeWords.end();
+}
+
 bool is_sentence_word(std::string_view word, bool afterDot, const std::vector<std::string_view>& sentenceWords) {
   if (afterDot && is_known_ending(word)) return false;
   return std::find(sentenceWords.begin(), sentenceWords.end(), word) != sentenceWords.end();

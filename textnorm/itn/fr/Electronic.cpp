@@ -76,7 +76,7 @@ std::optional<std::string> spell_part(std::string_view text) {
 }
 
 std::optional<std::string> parse(std::string_view text) {
-  const std::string s = quillory::text::toLower(quillory::text::trimmed(text));
+  const std::string s = with_plain_apostrophes(quillory::text::toLower(quillory::text::trimmed(text)));
   const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
   const auto isDigit = [](std::string_view word) {
     const auto value = cardinal::words_to_number(word);
@@ -95,12 +95,17 @@ std::optional<std::string> parse(std::string_view text) {
   if (at == std::string::npos) {
     // "point" is a word of many sentences ("un point de vue"): a web address without "@" says
     // two of its separators at least ("w w w point exemple point fr", "exemple point fr deux points
-    // huit mille"), or one before a generic ending ("exemple point com"), or names the local host.
+    // huit mille"), or one before a generic ending or a country code that is no French word ("exemple
+    // point com", "exemple point fr"), or names the local host.
     address = spell_part(s);
     const auto separators = [](const std::string& a) {
       return std::count_if(a.begin(), a.end(), [](char c) { return c == '.' || c == '/' || c == ':'; });
     };
-    if (!address || (separators(*address) < 2 && !en::ends_in_generic_ending(*address) &&
+    // The country codes that are French words ("point de vue", "point et virgule").
+    static const std::vector<std::string_view> kCodeWords = {"ai", "as", "au", "ci", "de", "do", "es", "et",
+                                                             "eu", "il", "la", "lu", "ma", "me", "ne", "ni",
+                                                             "nu", "re", "sa", "se", "si", "su", "va", "vu"};
+    if (!address || (separators(*address) < 2 && !en::ends_in_ending_of_no_word(*address, kCodeWords) &&
                      !tn::en::startsWith(*address, "localhost:"))) {
       return std::nullopt;
     }
