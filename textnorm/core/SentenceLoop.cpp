@@ -56,12 +56,10 @@ bool numberGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, bool forw
   return numberWordAt(tokens, at, isNumberWord) || pointBeforeNumber(tokens, at, forward, isNumberWord, classify);
 }
 
-bool isApostrophe(const Pretoken& token) { return token.text == "'" || token.text == "\u2019"; }
-
 // The word said before token `at`, with an elided one's apostrophe ("j'" of "j'ai").
 std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
   const std::string& previous = tokens[at - 1].text;
-  if (at >= 2 && tokens[at].separator.empty() && tokens[at - 1].separator.empty() && isApostrophe(tokens[at - 1])) {
+  if (at >= 2 && tokens[at].separator.empty() && tokens[at - 1].separator.empty() && is_apostrophe(tokens[at - 1])) {
     return tokens[at - 2].text + "'";
   }
   return previous;
@@ -89,7 +87,7 @@ bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start
 
 bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written) {
   return start > 0 && start < tokens.size() && tokens[start].separator.empty() &&
-         (isApostrophe(tokens[start - 1]) || isApostrophe(tokens[start])) && itn::en::is_whole_address(written);
+         (is_apostrophe(tokens[start - 1]) || is_apostrophe(tokens[start])) && itn::en::is_whole_address(written);
 }
 
 bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -187,6 +185,16 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
   // one dot and a generic ending, is that noun.
   return language != "en" && start > 0 && dot == start + 1 && is_determiner(language, tokens[start - 1].text) &&
          std::count(lower.begin(), lower.end(), '.') == 1 && itn::en::ends_in_generic_ending(lower);
+}
+
+bool code_word_before_words(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language) {
+  if (match.end >= tokens.size() || tokens[match.end].separator.empty()) return false;
+  const std::string& written = match.written;
+  if (written.find_first_of("@/:") != std::string::npos || std::count(written.begin(), written.end(), '.') != 1 ||
+      written.find("www.") != std::string::npos) {
+    return false;
+  }
+  return itn::en::is_country_code_word(language, written.substr(written.find('.') + 1));
 }
 
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -292,6 +300,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (match && (counts_before_address(tokens, start, *match, isNumberWord) ||
                       verb_before_address(tokens, start, *match, language) ||
                       plain_word_before_spelled_name(tokens, start, *match, language, isNumberWord) ||
+                      code_word_before_words(tokens, *match, language) ||
                       determiner_before_dot(tokens, start, *match, language, classify) ||
                       begins_inside_number(tokens, start, match->written, isNumberWord, classify) ||
                       begins_inside_a_word(tokens, start, match->written))) {

@@ -95,6 +95,12 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
 bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                            std::string_view language, const SpanClassifier& classify);
 
+// Whether a match is a web address (no "@", "www" or scheme) of one separator whose ending is a
+// country code that is a word of `language` ("ejemplo punto es", "exemple point vu"), with
+// another word after it: the code is that word's sentence ("llegó tarde punto es la tercera
+// vez"), so the span is no address. At the end of the sentence or before a mark it is one.
+bool code_word_before_words(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language);
+
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // is a word of the sentence in `language` (none when empty): after a determiner and the
 // adjectives after it a noun ("the dot on the map", "el mismo punto de vista", "der Punkt ist

@@ -544,6 +544,19 @@ TEST(SpokenAddressInASentence, TheWordAfterAnAuxiliaryIsAVerbAsEachLanguageOrder
                {{"bezahlt at ebay punkt de", "bezahlt at ebay.de"}, {"gekauft at ebay punkt de", "gekauft at ebay.de"},
                 {"eingekauft at ebay punkt de", "eingekauft at ebay.de"},
                 {"studiert at uni punkt de", "studiert at uni.de"}});
+  // Each prefix of a participle and each particle before its "ge"; a name ending as one does,
+  // with "ge" inside it or none, is the object.
+  for (const char* participle : {"bezahlt", "erzählt", "verschickt", "zerstört", "entdeckt", "empfohlen", "missbraucht",
+                                 "gezahlt", "abgeholt", "angerufen", "aufgeschrieben", "ausgezahlt", "eingekauft",
+                                 "mitgeteilt", "nachgefragt", "vorgestellt", "weggeschickt", "zugeschickt",
+                                 "zurückgeschickt", "hergeschickt", "hingeschickt", "losgeschickt", "festgestellt",
+                                 "freigegeben"}) {
+    const std::string text = std::string("er hat ") + participle + " at ebay punkt de";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string("er hat ") + participle + " at ebay.de") << text;
+  }
+  expectFramed("de", {{"er hat ", " geschrieben"}},
+               {{"jürgen at web punkt de", "jürgen@web.de"}, {"carsten at web punkt de", "carsten@web.de"},
+                {"morgen at web punkt de", "morgen@web.de"}});
 }
 
 // No e-mail address has a written amount for its name ("$5", "€5"), and an amount before "at"
@@ -861,6 +874,7 @@ TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverA
                 {"juan uno dos arroba correo punto com", "juan12@correo.com"}});
   expectFramed("fr", {{"", ""}, {"bon ", " merci"}},
                {{"envoie j p arobase exemple point fr", "envoie jp@exemple.fr"},
+                {"envoie-le à a b arobase exemple point fr", "envoie-le à ab@exemple.fr"},
                 {"jean un deux arobase exemple point fr", "jean12@exemple.fr"}});
 }
 
@@ -878,6 +892,11 @@ TEST(SpokenAddressInASentence, AfterHasOrInARelativeClauseAWordIsTheObject) {
   expectFramed("de", {{"der Mann, dem sie ", " schrieb"}, {"die Frau, die er ", " kennt"}, {"das Kind dem wir ", " gaben"},
                       {"die Leute, welche wir ", " fragten"}},
                {{"anna at web punkt de", "anna@web.de"}, {"max at gmx punkt de", "max@gmx.de"}});
+  for (const char* relative : {"der", "die", "das", "dem", "den", "denen", "deren", "dessen", "welcher", "welche", "welches", "welchem", "welchen"}) {
+    const std::string text = std::string("die Leute, ") + relative + " sie anna at web punkt de nannten";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16),
+              std::string("die Leute, ") + relative + " sie anna@web.de nannten") << text;
+  }
   expectSentences({{"de", "er schrieb max at gmx punkt de", "er schrieb max@gmx.de"},
                    {"de", "er zahlte eins zwei at amazon punkt de", "er zahlte 12@amazon.de"}});
 }
@@ -921,6 +940,34 @@ TEST(SpokenMarksInASentence, AFunctionWordBeforeADotNamesNoDomain) {
                 {"beispiel punkt com", "beispiel.com"}});
 }
 
+// Every function word of each list before a spoken dot and a common ending leaves the dot and the
+// ending words of the sentence; a plain word before them is a domain.
+TEST(SpokenMarksInASentence, EveryFunctionWordNamesNoDomain) {
+  const struct {
+    const char* language;
+    const char* dot;
+    std::vector<const char*> words;
+    const char* plain;
+  } languages[] = {
+      {"en", " dot com", {"about", "above", "across", "after", "against", "along", "among", "around", "before", "behind", "below", "beneath", "beside", "between", "beyond", "during", "except", "inside", "into", "near", "off", "onto", "outside", "over", "past", "since", "through", "throughout", "toward", "towards", "under", "until", "upon", "within", "without", "via", "per", "than", "nor", "yet", "because", "although", "though", "while", "whereas", "unless", "whether", "if", "when", "where", "who", "whom", "what", "mine", "yours", "hers", "ours", "theirs", "myself", "yourself", "himself", "herself", "itself", "ourselves", "themselves", "something", "anything", "nothing", "everything", "someone", "anyone", "everyone", "nobody"}, "example"},
+      {"es", " punto com", {"ante", "bajo", "con", "contra", "desde", "durante", "entre", "hacia", "hasta", "mediante", "para", "por", "según", "sin", "sobre", "tras", "pero", "sino", "aunque", "porque", "que", "cuando", "mientras", "donde", "yo", "tú", "él", "ella", "ellos", "ellas", "nosotros", "nosotras", "usted", "ustedes", "nos", "les", "algo", "nada", "alguien", "nadie"}, "ejemplo"},
+      {"fr", " point com", {"après", "avant", "avec", "chez", "contre", "dans", "depuis", "derrière", "devant", "durant", "entre", "envers", "malgré", "par", "parmi", "pendant", "pour", "sans", "selon", "sous", "sur", "vers", "mais", "donc", "car", "que", "quand", "comme", "lorsque", "puisque", "je", "tu", "il", "elle", "nous", "vous", "ils", "elles", "lui", "eux", "moi", "toi", "rien", "quelque", "personne", "jusqu'à", "quelqu'un", "lorsqu'il", "puisqu'il"}, "exemple"},
+      {"de", " punkt com", {"an", "auf", "aus", "bei", "bis", "durch", "für", "gegen", "hinter", "mit", "nach", "neben", "ohne", "seit", "über", "um", "unter", "von", "vor", "während", "wegen", "zwischen", "trotz", "und", "oder", "aber", "denn", "sondern", "weil", "dass", "ob", "wenn", "als", "obwohl", "ich", "du", "er", "sie", "es", "wir", "mich", "dich", "sich", "uns", "euch", "ihm", "ihn", "ihnen", "mir", "dir", "etwas", "nichts", "jemand", "niemand"}, "beispiel"},
+  };
+  for (const auto& l : languages) {
+    // A word is still written as its own reading ("usted" is "Ud."): the dot's words are checked.
+    for (const char* word : l.words) {
+      const std::string text = std::string(word) + l.dot;
+      const std::string written = normalize_sentence_with_max_span_lang(text, l.language, 16);
+      const std::string dot = l.dot;
+      EXPECT_TRUE(written.size() > dot.size() && written.compare(written.size() - dot.size(), dot.size(), dot) == 0)
+          << l.language << ": " << text << " -> " << written;
+    }
+    const std::string text = std::string(l.plain) + l.dot;
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16), std::string(l.plain) + ".com") << l.language;
+  }
+}
+
 // An English word of three letters or more before an adjective's ending ("-ous", "-ful", "-less",
 // "-able", "-ible", "-ive", "-ish") is an adjective between a determiner and the mark, which is
 // then a noun; a noun of those endings, a shorter word ("table", "olive", "fish"), and a noun in
@@ -935,23 +982,42 @@ TEST(SpokenMarksInASentence, AnEnglishAdjectiveIsKnownByItsEnding) {
         }
       }
     }
-    for (const char* noun : {"vegetable", "archive", "handful", "radish", "table", "olive", "fish", "city", "hospital", "music"}) {
+    for (const char* noun : {"vegetable", "variable", "timetable", "constable", "syllable", "turntable", "crucible", "handful", "mouthful", "spoonful", "cupful", "armful", "bucketful", "archive", "motive", "native", "executive", "detective", "objective", "representative", "incentive", "initiative", "alternative", "relative", "perspective", "narrative", "directive", "adhesive", "explosive", "locomotive", "captive", "fugitive", "operative", "derivative", "preservative", "additive", "adjective", "infinitive", "radish", "polish", "finish", "relish", "parish", "rubbish", "unless", "nonetheless", "nevertheless",
+                             "table", "olive", "fish", "city", "hospital", "music"}) {
       const std::string text = std::string(determiner) + noun + " dot";
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(determiner) + noun + " .") << text;
     }
   }
 }
 
-// Said with one "punto" or "point", a domain ending in a country code that is no word of the
-// language is an address, as one ending in "com" is; a code that is also a word ("es", "vu") stays
-// the sentence's word after the mark.
-TEST(SpokenAddressInASentence, ACountryCodeOfNoWordEndsADomainOfOneSeparator) {
-  expectFramed("es", {{"visita ", " hoy"}, {"", ""}, {"la página es ", "."}},
-               {{"ejemplo punto mx", "ejemplo.mx"}, {"tienda punto ar", "tienda.ar"}, {"ejemplo punto fr", "ejemplo.fr"},
-                {"ejemplo punto es", "ejemplo . es"}, {"ejemplo punto no", "ejemplo . no"}});
-  expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", ""}, {"le site est ", "."}},
-               {{"exemple point fr", "exemple.fr"}, {"exemple point be", "exemple.be"}, {"boutique point ch", "boutique.ch"},
-                {"exemple point vu", "exemple . vu"}, {"exemple point eu", "exemple . eu"}});
+// Said with one "punto" or "point", a domain ending in a country code is an address, as one ending
+// in "com" is, in every frame; a code that is also a word of the language ("es", "vu") is one only
+// where the sentence ends or a mark follows, and before more words it is the sentence's word
+// after a dictated mark.
+TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
+  expectFramed("es", {{"visita ", " hoy"}, {"", ""}, {"la página es ", "."}, {"mira ", ", gracias"}},
+               {{"ejemplo punto mx", "ejemplo.mx"}, {"tienda punto ar", "tienda.ar"}, {"ejemplo punto fr", "ejemplo.fr"}});
+  expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", ""}, {"le site est ", "."}, {"voir ", ", merci"}},
+               {{"exemple point fr", "exemple.fr"}, {"exemple point be", "exemple.be"}, {"boutique point ch", "boutique.ch"}});
+  expectFramed("es", {{"visita ", ""}, {"", ""}, {"la página es ", "."}, {"mira ", ", gracias"}},
+               {{"ejemplo punto es", "ejemplo.es"}, {"ejemplo punto no", "ejemplo.no"}, {"ejemplo punto de", "ejemplo.de"}});
+  expectFramed("fr", {{"visitez ", ""}, {"", ""}, {"le site est ", "."}},
+               {{"exemple point vu", "exemple.vu"}, {"exemple point eu", "exemple.eu"}});
+  for (const auto& [language, domain, after, codes] :
+       {std::tuple<const char*, const char*, const char*, std::vector<const char*>>{
+            "es", "visita ejemplo punto ", " hoy", {"al", "de", "do", "es", "la", "me", "ni", "no", "re", "se", "si", "su", "va", "ve"}},
+        {"fr", "visitez exemple point ", " aujourd'hui", {"ai", "as", "au", "ci", "de", "do", "es", "et", "eu", "il", "la", "lu", "ma", "me", "ne", "ni", "nu", "re", "sa", "se", "si", "su", "va", "vu"}}}) {
+    for (const char* code : codes) {
+      const std::string text = std::string(domain) + code;
+      const std::string host = std::string(language) == "es" ? "visita ejemplo" : "visitez exemple";
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16), host + "." + code) << text;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text + after, language, 16), host + " . " + code + after) << text;
+    }
+  }
+  expectFramed("es", {{"visita ", " hoy"}, {"llegó tarde ", " la tercera vez"}},
+               {{"punto es", ". es"}, {"ejemplo punto es", "ejemplo . es"}, {"ejemplo punto no", "ejemplo . no"}});
+  expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"il a ", " hier"}},
+               {{"exemple point vu", "exemple . vu"}, {"exemple point eu", "exemple . eu"}});
 }
 
 // The typographic apostrophe inside a word counts as "'": "j’ai" is a pronoun and its auxiliary,
@@ -977,6 +1043,18 @@ TEST(SpokenAddressInASentence, ATypographicApostropheCountsAsTheStraightOne) {
           {"en", "the cat#s a b at gmail dot com", "the cat#s ab@gmail.com"},
           {"en", "o#brien one two at gmail dot com", "o#brien12@gmail.com"}}) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(with(text), language, 16), with(written)) << with(text);
+    }
+  }
+}
+
+// A spoken point between two numbers written in digits, which no reading takes, is theirs and
+// stays a word, whichever digits they end and begin with.
+TEST(SpokenMarksInASentence, APointBetweenTwoWrittenNumbersStaysAWord) {
+  for (const auto& [language, point] : {std::pair<const char*, const char*>{"en", " dot "}, {"de", " punkt "},
+                                        {"es", " punto "}, {"fr", " point "}}) {
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"0", "9"}, {"9", "0"}, {"10", "99"}}) {
+      const std::string text = std::string(before) + point + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16), text) << language << ": " << text;
     }
   }
 }

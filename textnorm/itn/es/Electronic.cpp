@@ -51,8 +51,8 @@ std::optional<std::string> parse(std::string_view text) {
   const bool at = t.find("arroba") != std::string::npos;
   if (!at && t.find("punto") == std::string::npos && t.find("barra") == std::string::npos) return std::nullopt;
   // Without "@" an address needs two separators ("dos puntos" counts as well as its "punto"), or
-  // one before a generic ending or a country code that is no Spanish word ("ejemplo punto com",
-  // "ejemplo punto mx"): "punto es", "punto de" are words too.
+  // one before a known ending ("ejemplo punto com", "ejemplo punto mx"); the sentence loop leaves
+  // a code that is a word ("punto es") to the words after it.
   const bool oneSeparator = occurrences(t, "punto") + occurrences(t, "barra") + occurrences(t, "dos puntos") < 2;
   const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
   const auto isDigit = [](std::string_view word) { return cardinal::word_to_digit(word).has_value(); };
@@ -128,10 +128,7 @@ std::optional<std::string> parse(std::string_view text) {
     }
   }
   if (!parts.may_end() || !en::is_whole_address(out)) return std::nullopt;
-  // The country codes that are Spanish words ("punto es", "punto de").
-  static const std::vector<std::string_view> kCodeWords = {"al", "de", "do", "es", "la", "me", "ni", "no",
-                                                           "re", "se", "si", "su", "va", "ve"};
-  if (!at && oneSeparator && !en::ends_in_ending_of_no_word(out, kCodeWords)) return std::nullopt;
+  if (!at && oneSeparator && !en::ends_in_known_ending(out)) return std::nullopt;
   return out;
 }
 
