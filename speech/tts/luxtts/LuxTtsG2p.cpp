@@ -173,8 +173,6 @@ void LuxTtsG2p::parseAux(std::string_view text) {
   const Json& flagSets = shaped("flag_sets", [](const Json& v) { return isObjectOf(v, isStringArray); });
   const Json& letters = shaped("letters", isStringObject);
 
-  phrases_.clear();
-  maxPhraseLength_ = 1;
   for (const auto& [key, value] : phrases.items()) {
     PhraseEntry entry{member(value, "mid"),   member(value, "midcap"), member(value, "final"),
                       member(value, "vowel"), member(value, "start"),  member(value, "startcap"),
@@ -190,7 +188,6 @@ void LuxTtsG2p::parseAux(std::string_view text) {
     maxPhraseLength_ = std::max(maxPhraseLength_, static_cast<int>(entry.flagWords.size()));
     phrases_.insert_or_assign(key, std::move(entry));
   }
-  homographs_.clear();
   for (const auto& [word, readings] : homographs.items()) {
     auto& target = homographs_[word];
     for (const auto& [key, pronunciation] : readings.items()) target[key] = pronunciation.get<std::string>();
@@ -204,7 +201,6 @@ void LuxTtsG2p::parseAux(std::string_view text) {
   pauseWords_.merge(stringSet(flagSets, "brk"));
   allcapsWords_ = stringSet(flagSets, "allcaps");
   for (const auto& word : stringSet(flagSets, "abbrev")) allcapsWords_.erase(word);
-  letters_.clear();
   for (const auto& [letter, name] : letters.items()) letters_[letter] = name.get<std::string>();
 }
 

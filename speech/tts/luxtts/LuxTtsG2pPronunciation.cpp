@@ -293,9 +293,9 @@ std::vector<std::string> LuxTtsG2p::pronounceChunk(const std::vector<Item>& item
       ++w;
       continue;
     }
-    const std::size_t x = std::min(n - w, static_cast<std::size_t>(std::max(maxPhraseLength_, 1)));
+    const std::size_t x = std::min(n - w, static_cast<std::size_t>(maxPhraseLength_));
     bool accepted = false;
-    for (std::size_t len = x; len >= 2 && x > 1; --len) {
+    for (std::size_t len = x; len >= 2; --len) {
       bool usable = true;
       std::string key;
       for (std::size_t k = w; k < w + len && usable; ++k) {
