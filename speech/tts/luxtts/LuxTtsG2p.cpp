@@ -6,6 +6,7 @@
 #include "platform/json/Json.h"
 #include "platform/text/Unicode.h"
 #include "speech/tts/luxtts/LuxTtsError.h"
+#include "speech/tts/luxtts/LuxTtsText.h"
 
 namespace sonwick {
 namespace {
@@ -42,18 +43,6 @@ std::string inflateRaw(std::string_view compressed) {
   }
   inflateEnd(&stream);
   return out;
-}
-
-// Lines end at a line feed that no carriage return precedes: a CR LF pair is one character
-// that is not a line break. Empty lines are left out.
-template <typename Visit>
-void forEachLine(std::string_view text, Visit visit) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && (text[i] != '\n' || (i > 0 && text[i - 1] == '\r'))) continue;
-    if (i > start) visit(text.substr(start, i - start));
-    start = i + 1;
-  }
 }
 
 std::optional<std::string> column(const std::vector<std::string_view>& columns, std::size_t index) {
@@ -142,7 +131,7 @@ std::unordered_map<std::string, LuxTtsG2p::Row> LuxTtsG2p::parseLexicon(std::str
   std::unordered_map<std::string, Row> entries;
   entries.reserve(140000);
   std::vector<std::string_view> columns;
-  forEachLine(text, [&](std::string_view line) {
+  LuxTtsText::forEachLine(text, [&](std::string_view line) {
     columns.clear();
     for (std::size_t start = 0;;) {
       const std::size_t tab = line.find('\t', start);
