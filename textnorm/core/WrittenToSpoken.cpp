@@ -1,6 +1,7 @@
 #include "textnorm/core/WrittenToSpoken.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SentenceLoop.h"
 #include "textnorm/tn/en/Address.h"
 #include "textnorm/tn/en/Cardinal.h"
@@ -123,6 +124,9 @@ std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size
       return std::nullopt;
     }
     auto match = find_best_span(tokens, start, endLimit, tn_classify_span);
+    if (match) {
+      if (auto cued = cued_reading(tokens, start, match->end)) match->written = std::move(*cued);
+    }
     if (match && givesBackItsStop(tokens, start, *match)) match->written += '.';
     if (match && takesInItsDot(tokens, start, *match)) ++match->end;
     return match;

@@ -527,8 +527,8 @@ TEST(EnglishGrammars, InchesOnlyInAUnitContext) {
 }
 
 // "N:M" is a clock time where a clock writes it (hours 0 to 23, minutes of two digits 00 to 59)
-// or with a half of the day after it; any other whole numbers joined by ":" are a ratio. Each
-// form in each frame, through both roads.
+// or with a half of the day after it; any other whole numbers joined by ":" are a
+// ratio. Each form in each frame without a ratio word, through both roads.
 TEST(EnglishGrammars, AColonIsATimeWhereAClockWritesItElseARatio) {
   struct Form {
     const char* written;
@@ -557,7 +557,7 @@ TEST(EnglishGrammars, AColonIsATimeWhereAClockWritesItElseARatio) {
       {"24:00", "24:00", nullptr},
   };
   const std::pair<const char*, const char*> frames[] = {
-      {"The ratio was ", "."}, {"at ", ""}, {"Mix ", " well"}, {"", ""}, {"", " it is."}, {"It was ", ", not more."},
+      {"The time was ", "."}, {"at ", ""}, {"Stir ", " well"}, {"", ""}, {"", " it is."}, {"It was ", ", not more."},
   };
   for (const auto& form : forms) {
     for (const auto& [before, after] : frames) {

@@ -123,7 +123,7 @@ PocketTtsSmallVoice PocketTtsSmallConstants::loadVoice(const std::string& voice)
   const auto bytes = asBytes(data);
   const auto tensors = PocketTtsConstantsLoader::parseSafetensors(bytes, name);
 
-  PocketTtsSmallVoice result{name, {}, {}, 0};
+  PocketTtsSmallVoice result{name, {}, {}, {}};
   const std::int64_t heads = arch_.numKvHeads, headDim = arch_.headDim;
   std::optional<std::int64_t> firstLength;
   for (int i = 0; i < arch_.numLayers; ++i) {
@@ -161,7 +161,7 @@ PocketTtsSmallVoice PocketTtsSmallConstants::loadVoice(const std::string& voice)
     result.kLayers.push_back(PocketTtsConstantsLoader::floatsAt(bytes, cache->second.byteOffset, half));
     result.vLayers.push_back(PocketTtsConstantsLoader::floatsAt(bytes, cache->second.byteOffset + half * 4, half));
   }
-  result.promptLength = firstLength.value_or(0);
+  result.promptLength = *firstLength;  // every layer has one, and there is at least one
   return result;
 }
 

@@ -235,6 +235,31 @@ TEST_F(PocketTtsSmallEngineTest, ModelsThatDoNotFitAreRefused) {
   missing.mimiDecoder = nullptr;
   EXPECT_EQ(messageOf([&] { PocketTtsSmallEngine(missing, constants_); }),
             "PocketTTS small: the per-frame models for mimiPrecision .fp32 are not loaded");
+  // A decoder is held to the pack's latent width, phases and frame, and each convolution output to
+  // its input; a dimension fixed only at run time has no count and fits nothing.
+  const struct {
+    const char* feature;
+    ml::Shape shape;
+    const char* message;
+  } shapes[] = {
+      {"latent", {1, 3}, "output 'latent' has 3 elements, expected 2"},
+      {"latent", {1, -1}, "output 'latent' has -1 elements, expected 2"},
+      {"phase", {1, 9}, "output 'phase' has 9 elements, expected 8"},
+      {"audio", {1, 1, 1919}, "output 'audio' has 1919 elements, expected 1920"},
+      {"conv0_in_out", {1, 4}, "output 'conv0_in_out' has 4 elements, expected 3"},
+  };
+  for (const auto& c : shapes) {
+    auto unfit = models();
+    auto description = unfit.mimiDecoder->description();
+    for (auto* list : {&description.inputs, &description.outputs}) {
+      for (auto& feature : *list) {
+        if (feature.name == c.feature) feature.shape = c.shape;
+      }
+    }
+    unfit.mimiDecoder = std::make_shared<ml::FakeModel>(description, [](const Features&) { return Features{}; });
+    EXPECT_EQ(messageOf([&] { PocketTtsSmallEngine(unfit, constants_); }), std::string("PocketTTS small: ") + c.message);
+  }
+
   stateType = ml::ElementType::float32;
   PocketTtsSmallEngine floats(models(), constants_);
   EXPECT_EQ(messageOf([&] { floats.resetKVCache(); }), "PocketTTS small: state buffer 'k_cache0' is not fp16");
@@ -581,7 +606,7 @@ TEST_F(PocketTtsSmallEngineTest, TextVoiceAndStateReachTheSamplesOfBothDecoderPa
         const auto& samples = frames[i].samples;
         EXPECT_NEAR(samples[0], (100 + s) * gain[0], 1e-4) << i;
         EXPECT_NEAR(samples[1], (latent[0] + 10 * latent[1]) * gain[1], 1e-4) << i;
-        EXPECT_NEAR(samples[2], s * gain[2], 1e-5) << i;
+        EXPECT_EQ(samples[2], s) << i;  // the frames counted since the reset, exactly (0 at the faded first)
         EXPECT_EQ(samples[3], s) << i;
       }
     }
