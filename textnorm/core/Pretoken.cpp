@@ -61,6 +61,8 @@ std::vector<Pretoken> pretokenize(std::string_view text) {
   return tokens;
 }
 
+bool is_apostrophe(const Pretoken& token) { return token.text == "'" || token.text == "\u2019"; }
+
 std::string join_span(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   std::string out = tokens[start].text;
   for (std::size_t i = start + 1; i < end; ++i) out += tokens[i].separator + tokens[i].text;

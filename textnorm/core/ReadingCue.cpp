@@ -41,7 +41,7 @@ bool cueBefore(const std::vector<Pretoken>& tokens, std::size_t start, const std
 // "at" right before the number or "o'clock" right after it make a time whatever the clause holds.
 bool timeWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   if (start > 0 && lowered(tokens[start - 1]) == "at") return true;
-  return end + 2 < tokens.size() && lowered(tokens[end]) == "o" && tokens[end + 1].text == "'" &&
+  return end + 2 < tokens.size() && lowered(tokens[end]) == "o" && is_apostrophe(tokens[end + 1]) &&
          lowered(tokens[end + 2]) == "clock";
 }
 

@@ -56,12 +56,10 @@ bool numberGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, bool forw
   return numberWordAt(tokens, at, isNumberWord) || pointBeforeNumber(tokens, at, forward, isNumberWord, classify);
 }
 
-bool isApostrophe(const Pretoken& token) { return token.text == "'" || token.text == "\u2019"; }
-
 // The word said before token `at`, with an elided one's apostrophe ("j'" of "j'ai").
 std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
   const std::string& previous = tokens[at - 1].text;
-  if (at >= 2 && tokens[at].separator.empty() && tokens[at - 1].separator.empty() && isApostrophe(tokens[at - 1])) {
+  if (at >= 2 && tokens[at].separator.empty() && tokens[at - 1].separator.empty() && is_apostrophe(tokens[at - 1])) {
     return tokens[at - 2].text + "'";
   }
   return previous;
@@ -89,7 +87,7 @@ bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start
 
 bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written) {
   return start > 0 && start < tokens.size() && tokens[start].separator.empty() &&
-         (isApostrophe(tokens[start - 1]) || isApostrophe(tokens[start])) && itn::en::is_whole_address(written);
+         (is_apostrophe(tokens[start - 1]) || is_apostrophe(tokens[start])) && itn::en::is_whole_address(written);
 }
 
 bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,

@@ -212,6 +212,7 @@ TEST(WrittenToSpoken, ARatioCueMakesAClockShapedNumberARatio) {
   // A half of the day or "o'clock" makes a time, a case of the cue is still the cue.
   EXPECT_EQ(tn_normalize_sentence_with_max_span("The score was 9:05 a.m. then", 16), "The score was nine oh five AM then");
   EXPECT_EQ(tn_normalize_sentence_with_max_span("Score 10:30 o'clock", 16), "Score ten thirty o'clock");
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("Score 10:30 o\u2019clock", 16), "Score ten thirty o\u2019clock");
   EXPECT_EQ(tn_normalize_sentence_with_max_span("SCORE: 21:19", 16), "SCORE: twenty one to nineteen");
 }
 
@@ -234,6 +235,7 @@ TEST(WrittenToSpoken, ATelephoneCueMakesALocalNumberATelephoneNumber) {
   const std::pair<const char*, const char*> cases[] = {
       {"Pages 555-1234.", "Pages five hundred and fifty five-one thousand two hundred and thirty four."},
       {"Call 155-1234.", "Call one hundred and fifty five-one thousand two hundred and thirty four."},
+      {"Call 255-1234.", "Call two five five, one two three four."},
       {"Call 100-1000.", "Call one hundred-one thousand."},
       {"Call 1990-2000.", "Call nineteen ninety to two thousand."},
       {"The number of seats is 555-1234.", "The number of seats is five hundred and fifty five-one thousand two hundred and thirty four."},

@@ -15,6 +15,7 @@
 #include "speech/tts/pockettts/PocketTtsDeEssing.h"
 #include "speech/tts/pockettts/PocketTtsTestFiles.h"
 #include "speech/tts/pockettts/PocketTtsTestModels.h"
+#include "speech/tts/pockettts/PocketTtsTextPreparation.h"
 #include "speech/tts/pockettts/small/PocketTtsSmallTestPack.h"
 
 namespace sonwick {
@@ -44,8 +45,8 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
   ml::ModelDescription stateFunction(bool prefill, bool fused = false) const {
     ml::ModelDescription d;
     for (int i = 0; i < 2; ++i) {
-      ml::declareState(d, PocketTtsStateEngine::kName(i), stateType, {1, 150, 4});
-      ml::declareState(d, PocketTtsStateEngine::vName(i), stateType, {1, 150, 4});
+      ml::declareState(d, PocketTtsStateEngine::kName(i), stateType, {1, slots, 4});
+      ml::declareState(d, PocketTtsStateEngine::vName(i), stateType, {1, slots, 4});
     }
     d.inputs.push_back(ml::floatFeature("position", {1}));
     if (prefill) {
@@ -152,6 +153,7 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
   std::vector<Features> prefills;
   std::function<float(float)> eosScore = [](float position) { return position; };
   ml::ElementType stateType = ml::ElementType::float16;
+  std::int64_t slots = 150;  // of the cache the state functions declare
 };
 
 std::string messageOf(const std::function<void()>& call) {
@@ -387,6 +389,38 @@ TEST_F(PocketTtsSmallEngineTest, ATextThatFillsTheCacheExactlyEndsAndOnePastItFa
                                  : "Processing failed: PocketTTS generation exhausted the KV cache before completing "
                                    "the text: conditioning ended at position " +
                                        std::to_string(c.voiceEnds) + ", capacity 150");
+  }
+}
+
+// In a cache with room for more, one sentence of 512 prepared tokens is one chunk; of 513 it is split.
+TEST_F(PocketTtsSmallEngineTest, AChunkHoldsAtMost512Tokens) {
+  slots = 1000;
+  auto state = pockettts_small_test::stateJson(8, 2, 8, 1000, 64);
+  state["mimi_conv_io"] = {{"conv0_in", {1, 3}}};
+  writeBytes(dir_.path() / "pocket_state.json", state.dump());
+  const auto tokenizer = characterTokenizerModel();
+  writeBytes(dir_.path() / "constants_bin" / "tokenizer.model", std::string(tokenizer.begin(), tokenizer.end()));
+  constants_ = std::make_shared<const PocketTtsSmallConstants>(PocketTtsSmallConstants::load(dir_.path()));
+  const auto tokens = [&](const std::string& word) {
+    return constants_->tokenizer().encode(PocketTtsSynthesizer::prepareText(word, false, PocketTtsLanguage::english).text).size();
+  };
+  std::string word(400, 'a');
+  while (tokens(word) < 512) word += 'a';
+  ASSERT_EQ(tokens(word), 512u);
+  for (const bool longer : {false, true}) {
+    SCOPED_TRACE(longer ? "513 tokens" : "512 tokens");
+    auto engine = std::make_unique<PocketTtsSmallEngine>(models(), constants_);
+    const auto voice = engine->voiceSnapshot({"alba", {{}, {}}, {{}, {}}, 0});
+    PocketTtsSmallSession session(std::move(engine), constants_, voice, 0.7f, 5);
+    session.enqueue(longer ? word + "a" : word);
+    session.finish();
+    const auto frames = drain(session);
+    ASSERT_FALSE(frames.empty());
+    if (longer) {
+      EXPECT_GT(frames.front().chunkCount, 1);
+    } else {
+      EXPECT_EQ(frames.front().chunkCount, 1);
+    }
   }
 }
 

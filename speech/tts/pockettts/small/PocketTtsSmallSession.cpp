@@ -64,7 +64,7 @@ std::string PocketTtsSmallSession::defaultCleanUp(const std::string& text) {
 
 void PocketTtsSmallSession::speak(const std::string& text, int utterance, std::stop_token stop) {
   const int capacity = constants_->state().kvCacheLen;
-  const int budget = synth::chunkTokenBudget(512, voicePosition_, capacity);
+  const int budget = synth::chunkTokenBudget(PocketTtsConstants::maxTokensPerChunk, voicePosition_, capacity);
   const auto chunks = synth::chunkText(
       text, {constants_->tokenizer(), budget, std::min(budget, PocketTtsConstants::preferredTokensPerChunk),
                 voicePosition_, PocketTtsLanguage::english, capacity});
