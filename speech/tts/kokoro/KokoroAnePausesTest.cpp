@@ -117,12 +117,14 @@ TEST(KokoroAnePausesTest, SplitNearMiddleCutsOnScalars) {
   const auto spans = P::spans(french, kVocab, std::nullopt, {{",", 10}});
   ASSERT_EQ(spans.size(), 1U);
   EXPECT_EQ(spans[0].scalars, (P::Range{4, 6}));
-  const auto halves = P::splitNearMiddle(french, spans, KokoroAnePunctuationMap{{4, ","}, {7, "x"}});
+  // Each half keeps the marks from its first scalar to its last, renumbered from its start.
+  const auto halves = P::splitNearMiddle(
+      french, spans, KokoroAnePunctuationMap{{0, "a"}, {4, ","}, {5, "b"}, {7, "x"}, {9, "c"}, {10, "d"}});
   ASSERT_TRUE(halves);
   EXPECT_EQ(halves->first.phonemes, "\u0251\u0303\u0251\u0303, ");
   EXPECT_EQ(halves->second.phonemes, "\u0251\u0303\u0251\u0303");
-  EXPECT_EQ(*halves->first.punctuation, (KokoroAnePunctuationMap{{4, ","}}));
-  EXPECT_EQ(*halves->second.punctuation, (KokoroAnePunctuationMap{{1, "x"}}));
+  EXPECT_EQ(*halves->first.punctuation, (KokoroAnePunctuationMap{{0, "a"}, {4, ","}}));
+  EXPECT_EQ(*halves->second.punctuation, (KokoroAnePunctuationMap{{0, "b"}, {2, "x"}, {4, "c"}}));
   EXPECT_FALSE(P::splitNearMiddle("x, x", P::spans("x, x", kVocab, std::nullopt, {{",", 3}}), std::nullopt)
                    ->second.punctuation);
 }
