@@ -187,7 +187,7 @@ LuxTtsSynthesisResult LuxTtsManager::synthesizeInSpans(const std::vector<int>& t
   const int W = static_cast<int>(promptTokenIds.size());
   const double speed = options.speed;
   bool singlePass = V <= c::continuationSpanTokens && V + W + 1 <= c::maxTokens;
-  if (singlePass && !(prompt.size() < 128 || W == 0 || speed <= 0)) {
+  if (singlePass && W > 0) {
     const double estimate = std::ceil(V * (static_cast<double>(promptFrames) / W) / speed);
     singlePass = promptFrames + estimate <= c::maxFrames && estimate <= c::vocoderBuckets.back();
   }
