@@ -49,6 +49,11 @@ TEST(Pretoken, EveryEdgeAndInnerMark) {
   EXPECT_EQ(joinedTokens("a' b"), "[|a][|'][ |b]") << "an inner mark at the end leaves no empty piece";
   EXPECT_EQ(joinedTokens("'a"), "[|'][|a]");
   EXPECT_EQ(joinedTokens("(a')"), "[|(][|a][|'][|)]");
+  // The typographic apostrophe parts a word only between two letters.
+  EXPECT_EQ(joinedTokens("j\u2019ai"), "[|j][|\u2019][|ai]");
+  for (const char* kept : {"\u201999", "a\u2019", "5\u20192", "a\u20192"}) {
+    EXPECT_EQ(joinedTokens(kept), std::string("[|") + kept + "]") << kept;
+  }
 }
 
 TEST(Pretoken, JoiningAttachedPiecesSpacesThemAfterClosingMarks) {
@@ -104,6 +109,16 @@ TEST(SentenceLoop, TakesTheLongestRewrittenSpan) {
   EXPECT_EQ(loop("a!b", 16, classify), "a! b");
 }
 
+// Without a language no spoken mark is a word of its sentence, not even a point between two
+// numbers, which a language's sentence keeps as words.
+TEST(SentenceLoop, WithoutALanguageNoMarkIsAWord) {
+  const auto tokens = pretokenize("one dot two");
+  const NumberWordTest isNumberWord = [](std::string_view word) { return word == "one" || word == "two"; };
+  const SpanMatch point{".", 2};
+  EXPECT_FALSE(names_a_mark(tokens, 1, point, "", isNumberWord));
+  EXPECT_TRUE(names_a_mark(tokens, 1, point, "en", isNumberWord));
+}
+
 TEST(SentenceLoop, MarksAfterDigitsAndFullStops) {
   const auto classify = table({{"5,", "five"}, {"5", "five"}, {"7.", "seven"}, {"x", "end."}, {"9;", "nine;"}, {"9", "nine"}});
   // A lone mark after a digit goes back to the loop when the shorter span reads the same.
@@ -154,8 +169,28 @@ TEST(WrittenToSpoken, OneExpressionAndSentences) {
 TEST(WrittenToSpoken, AShortYearBeginsAWord) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"He is ", " tall."}, {"(", ")"}};
   const std::pair<const char*, const char*> forms[] = {
-      {"5'11\"", "five'eleven\""}, {"6'02", "six'zero two"}, {"'99", "ninety nine"}, {"'08", "oh eight"},
+      {"5'11\"", "five feet eleven inches"}, {"6'02", "six'zero two"}, {"'99", "ninety nine"}, {"'08", "oh eight"},
       {"class of '11", "class of eleven"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, said] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(tn_normalize_sentence_with_max_span(text, 16), std::string(before) + said + after) << text;
+    }
+  }
+}
+
+// Written feet and inches, with apostrophes or primes; a foot mark with a word after it is an
+// apostrophe, and inches past 11 make no height.
+TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"He is ", " tall."}, {"(", ")"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"5'11\"", "five feet eleven inches"},        {"5\xE2\x80\xB2" "11\xE2\x80\xB3", "five feet eleven inches"},
+      {"6'", "six feet"},                           {"6\xE2\x80\xB2", "six feet"},
+      {"5'0\"", "five feet zero inches"},           {"1'1\"", "one foot one inch"},
+      {"1'", "one foot"},                           {"10'10\"", "ten feet ten inches"},
+      {"5'12\"", "five'twelve\""},                  {"6'02", "six'zero two"},
+      {"5'05\"", "five'zero five\""},               {"6's", "six's"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, said] : forms) {
@@ -182,9 +217,11 @@ TEST(WrittenToSpoken, ARatioCueMakesAClockShapedNumberARatio) {
       {"1:10", "one to ten", "one ten"},
       {"21:59", "twenty one to fifty nine", "twenty one fifty nine"},
       {"23:10", "twenty three to ten", "twenty three ten"},
-      // Past the clock's minutes or hours a ratio either way.
+      // Past the clock's minutes or hours a ratio either way; 24:00 ends the day.
       {"21:60", "twenty one to sixty", "twenty one to sixty"},
       {"24:10", "twenty four to ten", "twenty four to ten"},
+      {"25:10", "twenty five to ten", "twenty five to ten"},
+      {"24:00", "twenty four o'clock", "twenty four o'clock"},
   };
   for (const auto& form : forms) {
     const std::string written = form.written;

@@ -544,6 +544,19 @@ TEST(SpokenAddressInASentence, TheWordAfterAnAuxiliaryIsAVerbAsEachLanguageOrder
                {{"bezahlt at ebay punkt de", "bezahlt at ebay.de"}, {"gekauft at ebay punkt de", "gekauft at ebay.de"},
                 {"eingekauft at ebay punkt de", "eingekauft at ebay.de"},
                 {"studiert at uni punkt de", "studiert at uni.de"}});
+  // Each prefix of a participle and each particle before its "ge"; a name ending as one does,
+  // with "ge" inside it or none, is the object.
+  for (const char* participle : {"bezahlt", "erzählt", "verschickt", "zerstört", "entdeckt", "empfohlen", "missbraucht",
+                                 "gezahlt", "abgeholt", "angerufen", "aufgeschrieben", "ausgezahlt", "eingekauft",
+                                 "mitgeteilt", "nachgefragt", "vorgestellt", "weggeschickt", "zugeschickt",
+                                 "zurückgeschickt", "hergeschickt", "hingeschickt", "losgeschickt", "festgestellt",
+                                 "freigegeben"}) {
+    const std::string text = std::string("er hat ") + participle + " at ebay punkt de";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string("er hat ") + participle + " at ebay.de") << text;
+  }
+  expectFramed("de", {{"er hat ", " geschrieben"}},
+               {{"jürgen at web punkt de", "jürgen@web.de"}, {"carsten at web punkt de", "carsten@web.de"},
+                {"morgen at web punkt de", "morgen@web.de"}});
 }
 
 // No e-mail address has a written amount for its name ("$5", "€5"), and an amount before "at"
@@ -1030,6 +1043,18 @@ TEST(SpokenAddressInASentence, ATypographicApostropheCountsAsTheStraightOne) {
           {"en", "the cat#s a b at gmail dot com", "the cat#s ab@gmail.com"},
           {"en", "o#brien one two at gmail dot com", "o#brien12@gmail.com"}}) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(with(text), language, 16), with(written)) << with(text);
+    }
+  }
+}
+
+// A spoken point between two numbers written in digits, which no reading takes, is theirs and
+// stays a word, whichever digits they end and begin with.
+TEST(SpokenMarksInASentence, APointBetweenTwoWrittenNumbersStaysAWord) {
+  for (const auto& [language, point] : {std::pair<const char*, const char*>{"en", " dot "}, {"de", " punkt "},
+                                        {"es", " punto "}, {"fr", " point "}}) {
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"0", "9"}, {"9", "0"}, {"10", "99"}}) {
+      const std::string text = std::string(before) + point + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16), text) << language << ": " << text;
     }
   }
 }

@@ -83,10 +83,16 @@ bool looks_like_a_participle(std::string_view language, std::string_view word) {
   const std::string lower = quillory::text::toLower(word);
   if (has_ending(lower, "iert")) return true;
   if (!has_ending(lower, "t") && !has_ending(lower, "en")) return false;
-  static constexpr std::string_view kPrefixes[] = {"be", "er", "ver", "zer", "ent", "emp", "miss"};
-  return lower.find("ge") != std::string::npos ||
-         std::any_of(std::begin(kPrefixes), std::end(kPrefixes),
-                     [&](std::string_view prefix) { return lower.compare(0, prefix.size(), prefix) == 0; });
+  // "ge-" begins the participle or follows a separable particle ("eingekauft", "angerufen"); an
+  // inseparable prefix takes its place ("bezahlt", "verschickt"). A "ge" inside a name ("jürgen")
+  // makes none.
+  static constexpr std::string_view kPrefixes[] = {"be", "er", "ver", "zer", "ent", "emp", "miss", "ge"};
+  static constexpr std::string_view kParticles[] = {"ab", "an", "auf", "aus", "ein", "mit", "nach", "vor",
+                                                    "weg", "zu", "zurück", "her", "hin", "los", "fest", "frei"};
+  const auto begins = [&](std::string_view prefix) { return lower.compare(0, prefix.size(), prefix) == 0; };
+  return std::any_of(std::begin(kPrefixes), std::end(kPrefixes), begins) ||
+         std::any_of(std::begin(kParticles), std::end(kParticles),
+                     [&](std::string_view particle) { return begins(std::string(particle) + "ge"); });
 }
 
 bool has_a_verb_ending(std::string_view language, std::string_view word) {
