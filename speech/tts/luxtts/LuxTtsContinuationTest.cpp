@@ -69,6 +69,7 @@ TEST(LuxTtsContinuation, PausePositionsOfATextAndTheirSpans) {
   EXPECT_EQ(cont::pauseFractions("a\u2026 \"b\""), (std::vector<double>{1.0 / 6, 3.0 / 6, 5.0 / 6}));
   EXPECT_EQ(cont::pauseFractions("\u00E9...."), (std::vector<double>{1.0 / 5}));  // graphemes, one run of three
   EXPECT_TRUE(cont::pauseFractions(".a.").empty());  // three marks in a row only
+  for (const char* text : {"a..", "ab..", "."}) EXPECT_TRUE(cont::pauseFractions(text).empty()) << text;  // two at the end
 
   EXPECT_EQ(cont::allowedPausesPerSpan({83, 84, 83}, {0.5}), (std::vector<int>{0, 1, 0}));
   EXPECT_EQ(cont::allowedPausesPerSpan({10, 10}, {0.0, 0.49, 0.5, 0.999}), (std::vector<int>{2, 2}));
