@@ -1124,6 +1124,45 @@ TEST(SpokenMarksInASentence, SpanishEnPuntoIsOnTheDotWithOrWithoutAnHour) {
                {{"en punto", "en punto"}, {"a las dos en punto", "a las 2:00"}, {"tarde punto", "tarde ."}});
 }
 
+// Counts joined before one currency each take it, in the language's own place for the sign;
+// a unit after joined counts is written once. Each joiner of each language, a list with commas
+// and "between", in a frame of words around it; a word before the joiner that is no count, or a
+// count with a currency of its own, leaves the counts before it alone.
+TEST(JoinedCountsInASentence, EachCountBeforeOneCurrencyTakesIt) {
+  const struct {
+    const char* language;
+    const char* before;
+    const char* after;
+    std::vector<std::pair<const char*, const char*>> forms;
+  } languages[] = {
+      {"en", "it costs ", " today", {{"five or ten dollars", "$5 or $10"}, {"five and ten dollars", "$5 and $10"},
+                                      {"ten to fifteen dollars", "$10 to $15"}, {"between five and ten dollars", "between $5 and $10"},
+                                      {"one, two or three dollars", "$1, $2 or $3"}, {"one or two million dollars", "$1 million or $2 million"},
+                                      {"two hundred and five dollars", "$205"}, {"many or ten dollars", "many or $10"},
+                                      {"five or ten hours", "5 or 10 h"}}},
+      {"de", "es kostet ", " heute", {{"fünf oder zehn euro", "€5 oder €10"}, {"fünf und zehn euro", "€5 und €10"},
+                                       {"ein bis zwei dollar", "$1 bis $2"}, {"zwischen fünf und zehn euro", "zwischen €5 und €10"},
+                                       {"eins, zwei oder drei euro", "€1, €2 oder €3"}, {"viele oder zwei euro", "viele oder €2"},
+                                       {"ein bis zwei stunden", "1 bis 2 h"}}},
+      {"es", "cuesta ", " hoy", {{"cinco o diez dólares", "$5 o $10"}, {"cinco y diez euros", "€5 y €10"},
+                                  {"cinco a diez euros", "€5 a €10"}, {"siete u ocho euros", "€7 u €8"},
+                                  {"entre cinco y diez dólares", "entre $5 y $10"}, {"uno o dos kilómetros", "1 o 2 km"}}},
+      {"fr", "ça coûte ", " aujourd'hui", {{"cinq ou dix euros", "5 \u20AC ou 10 \u20AC"}, {"cinq et dix euros", "5 \u20AC et 10 \u20AC"},
+                                            {"cinq à dix dollars", "5 $ à 10 $"}, {"entre cinq et dix euros", "entre 5 \u20AC et 10 \u20AC"},
+                                            {"deux ou vingt et un euros", "2 \u20AC ou 21 \u20AC"},
+                                            {"beaucoup ou deux euros", "beaucoup ou 2 \u20AC"}, {"une à deux heures", "1 à 2 h"}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& [spoken, written] : language.forms) {
+      for (const bool framed : {false, true}) {
+        const std::string before = framed ? language.before : "", after = framed ? language.after : "";
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(before + spoken + after, language.language, 16), before + written + after)
+            << language.language << ": " << before + spoken + after;
+      }
+    }
+  }
+}
+
 // Words of the sentence next to a number stay words, and a number is read as what the words
 // around it make it.
 TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
