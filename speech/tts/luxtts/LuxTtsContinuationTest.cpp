@@ -68,6 +68,13 @@ TEST(LuxTtsContinuation, PausePositionsOfATextAndTheirSpans) {
   EXPECT_EQ(cont::pauseFractions("a\u2026 \"b\""), (std::vector<double>{1.0 / 6, 3.0 / 6, 5.0 / 6}));
   EXPECT_EQ(cont::pauseFractions("\u00E9...."), (std::vector<double>{1.0 / 5}));  // graphemes, one run of three
   EXPECT_TRUE(cont::pauseFractions(".a.").empty());  // three marks in a row only
+  // Every mark of a pause the phonemes do not show, and look-alikes that are none.
+  for (const std::string mark : {"\u2026", "\"", "(", ")", "[", "]", "\u00AB", "\u00BB"}) {
+    EXPECT_EQ(cont::pauseFractions("a" + mark), (std::vector<double>{0.5})) << mark;
+  }
+  for (const std::string mark : {"{", "}", "\u2039", "\u203A", "'", "\u00BC"}) {
+    EXPECT_TRUE(cont::pauseFractions("a" + mark).empty()) << mark;
+  }
 
   EXPECT_EQ(cont::allowedPausesPerSpan({83, 84, 83}, {0.5}), (std::vector<int>{0, 1, 0}));
   EXPECT_EQ(cont::allowedPausesPerSpan({10, 10}, {0.0, 0.49, 0.5, 0.999}), (std::vector<int>{2, 2}));
