@@ -169,8 +169,28 @@ TEST(WrittenToSpoken, OneExpressionAndSentences) {
 TEST(WrittenToSpoken, AShortYearBeginsAWord) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"He is ", " tall."}, {"(", ")"}};
   const std::pair<const char*, const char*> forms[] = {
-      {"5'11\"", "five'eleven\""}, {"6'02", "six'zero two"}, {"'99", "ninety nine"}, {"'08", "oh eight"},
+      {"5'11\"", "five feet eleven inches"}, {"6'02", "six'zero two"}, {"'99", "ninety nine"}, {"'08", "oh eight"},
       {"class of '11", "class of eleven"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, said] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(tn_normalize_sentence_with_max_span(text, 16), std::string(before) + said + after) << text;
+    }
+  }
+}
+
+// Written feet and inches, with apostrophes or primes; a foot mark with a word after it is an
+// apostrophe, and inches past 11 make no height.
+TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"He is ", " tall."}, {"(", ")"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"5'11\"", "five feet eleven inches"},        {"5\xE2\x80\xB2" "11\xE2\x80\xB3", "five feet eleven inches"},
+      {"6'", "six feet"},                           {"6\xE2\x80\xB2", "six feet"},
+      {"5'0\"", "five feet zero inches"},           {"1'1\"", "one foot one inch"},
+      {"1'", "one foot"},                           {"10'10\"", "ten feet ten inches"},
+      {"5'12\"", "five'twelve\""},                  {"6'02", "six'zero two"},
+      {"5'05\"", "five'zero five\""},               {"6's", "six's"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, said] : forms) {
@@ -197,9 +217,11 @@ TEST(WrittenToSpoken, ARatioCueMakesAClockShapedNumberARatio) {
       {"1:10", "one to ten", "one ten"},
       {"21:59", "twenty one to fifty nine", "twenty one fifty nine"},
       {"23:10", "twenty three to ten", "twenty three ten"},
-      // Past the clock's minutes or hours a ratio either way.
+      // Past the clock's minutes or hours a ratio either way; 24:00 ends the day.
       {"21:60", "twenty one to sixty", "twenty one to sixty"},
       {"24:10", "twenty four to ten", "twenty four to ten"},
+      {"25:10", "twenty five to ten", "twenty five to ten"},
+      {"24:00", "twenty four o'clock", "twenty four o'clock"},
   };
   for (const auto& form : forms) {
     const std::string written = form.written;

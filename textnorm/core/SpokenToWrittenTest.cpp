@@ -1047,6 +1047,18 @@ TEST(SpokenAddressInASentence, ATypographicApostropheCountsAsTheStraightOne) {
   }
 }
 
+// A spoken point between two numbers written in digits, which no reading takes, is theirs and
+// stays a word, whichever digits they end and begin with.
+TEST(SpokenMarksInASentence, APointBetweenTwoWrittenNumbersStaysAWord) {
+  for (const auto& [language, point] : {std::pair<const char*, const char*>{"en", " dot "}, {"de", " punkt "},
+                                        {"es", " punto "}, {"fr", " point "}}) {
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"0", "9"}, {"9", "0"}, {"10", "99"}}) {
+      const std::string text = std::string(before) + point + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16), text) << language << ": " << text;
+    }
+  }
+}
+
 // Spanish "en punto" is "on the dot", after an hour or with none: its "punto" is no mark.
 TEST(SpokenMarksInASentence, SpanishEnPuntoIsOnTheDotWithOrWithoutAnHour) {
   expectFramed("es", {{"llegamos ", ""}, {"llegó ", " y se fue"}, {"salimos ", " hoy"}},

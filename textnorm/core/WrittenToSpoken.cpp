@@ -124,6 +124,11 @@ std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size
       return std::nullopt;
     }
     auto match = find_best_span(tokens, start, endLimit, tn_classify_span);
+    // A foot mark with a word attached after it is an apostrophe ("the 1960's"): no feet.
+    if (match && match->end > start + 1 && match->end < tokens.size() && tokens[match->end - 1].text == "'" &&
+        tokens[match->end].separator.empty() && quillory::text::hasLetterOrNumber(tokens[match->end].text)) {
+      match = find_best_span(tokens, start, match->end - 1, tn_classify_span);
+    }
     if (match) {
       if (auto cued = cued_reading(tokens, start, match->end)) match->written = std::move(*cued);
     }

@@ -3,6 +3,7 @@
 #include "platform/ml/FakeModel.h"
 #include "speech/tts/pockettts/PocketTtsLayerKeys.h"
 #include "speech/tts/pockettts/PocketTtsMimiKeys.h"
+#include "speech/tts/pockettts/PocketTtsText.h"
 
 namespace sonwick {
 namespace {
@@ -21,6 +22,21 @@ FakeModel modelWith(std::vector<std::pair<std::string, Shape>> outputs,
   for (auto& [name, shape] : inputs) description.inputs.push_back(floatFeature(name, shape));
   for (auto& [name, shape] : outputs) description.outputs.push_back(floatFeature(name, shape));
   return FakeModel(description, [](const FakeModel::Features&) { return FakeModel::Features{}; });
+}
+
+TEST(PocketTtsText, ANumberInANameIsWholeWithAtMostOneSign) {
+  const std::pair<std::string_view, std::optional<std::int64_t>> cases[] = {
+      {"12", 12},         {"+3", 3},          {"-4", -4},       {"0", 0},
+      {"", std::nullopt}, {"+", std::nullopt}, {"+-1", std::nullopt}, {"--1", std::nullopt},
+      {"12x", std::nullopt}, {"x12", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(signedDecimal(text), value) << text;
+
+  // A name that is all digits is its own number (one too long to be kept inside the string).
+  Strings names = {"cache20", "1234567890123456", "x", "cache3"};
+  sortByTrailingNumber(names);
+  EXPECT_EQ(names, (Strings{"cache3", "cache20", "1234567890123456", "x"}));
 }
 
 TEST(PocketTtsLayerKeys, SplitLayoutFollowsTheNamingConvention) {

@@ -136,13 +136,13 @@ PocketTtsSmallVoice PocketTtsSmallConstants::loadVoice(const std::string& voice)
     const auto& shape = cache->second.shape;
     const bool shapeFits = cache->second.dtype == "F32" && shape.size() == 5 && shape[0] == 2 && shape[1] == 1 && shape[2] >= 0 &&
                            shape[3] == heads && shape[4] == headDim;
-    const auto n = shapeFits ? shape[2] : 0;
-    const auto bytesNeeded = product({8, n, heads, headDim});
-    if (!shapeFits || !bytesNeeded) {
+    const auto bytesNeeded = shapeFits ? product({8, shape[2], heads, headDim}) : std::nullopt;
+    if (!bytesNeeded) {
       throw LoadError::malformed(file + ": layer " + std::to_string(i) + " cache shape " + shapeText(shape) +
                                  " does not match [2,1,n," + std::to_string(heads) + "," + std::to_string(headDim) +
                                  "] F32");
     }
+    const std::int64_t n = shape[2];
     if (cache->second.byteCount != *bytesNeeded) {
       throw LoadError::invalidSize(file + " layer " + std::to_string(i) + " cache", *bytesNeeded,
                                    cache->second.byteCount);
