@@ -139,6 +139,8 @@ TEST(LuxTtsContinuation, PausesASpanAsksForAndWhetherItEndsAtOne) {
   EXPECT_EQ(cont::interiorPauseCount({3, 5, 2, 5}, pauses, boundaries), 2);  // the first token counts too
   EXPECT_TRUE(cont::endsAtPause({5, 2, 1, 1}, pauses, boundaries));
   EXPECT_TRUE(cont::endsAtPause({1, 2, 1}, pauses, boundaries));
+  EXPECT_TRUE(cont::endsAtPause({2, 1, 1}, pauses, boundaries));  // the pause is the span's first token
+  EXPECT_TRUE(cont::endsAtPause({3}, pauses, boundaries));
   EXPECT_FALSE(cont::endsAtPause({2, 5, 1}, pauses, boundaries));
   EXPECT_FALSE(cont::endsAtPause({1, 1}, pauses, boundaries));
   EXPECT_FALSE(cont::endsAtPause({}, pauses, boundaries));
