@@ -1383,5 +1383,26 @@ Item {
   views.tokens().setDark(false);
 }
 
+// A colour the kit works out from its tokens (a tile's fill, a field's tint) follows the desktop
+// turning dark or light while a window shows, as its plain token colours do.
+TEST_F(KitViewsTest, ColoursWorkedOutFromTheTokensFollowALightOrDarkSwitch) {
+  QQuickItem* root = load(R"(
+Column {
+    IconTile { objectName: "tile"; systemName: "mic"; tileStyle: "neutral" }
+    SearchField { objectName: "search"; width: 200 }
+})",
+                          {}, QSizeF(240, 120));
+  ASSERT_TRUE(root);
+  QQuickItem* tile = findItem(root, "tile");
+  QQuickItem* search = findItem(root, "search");
+  ASSERT_TRUE(tile && search);
+  for (const bool dark : {true, false}) {
+    views.tokens().setDark(dark);
+    EXPECT_EQ(tile->property("color").value<QColor>().rgba(),
+              views.tokens().iconTileFill("neutral", views.tokens().accent()).rgba()) << dark;
+    EXPECT_EQ(search->property("color").value<QColor>().rgba(), views.tokens().primaryAt(0.06).rgba()) << dark;
+  }
+}
+
 }  // namespace
 }  // namespace quillory
