@@ -136,7 +136,14 @@ Language spanish() {
                                   "viejas", "pequeña", "pequeñas", "última", "últimas", "antigua", "antiguas", "bonita",
                                   "bonitas", "hermosa", "hermosas", "larga", "largas", "verdadera", "verdaderas",
                                   "misma", "mismas", "cierta", "ciertas", "sola", "solas", "extraña", "extrañas",
-                                  "auténtica", "auténticas", "buenísima", "buenísimas"};
+                                  "auténtica", "auténticas", "buenísima", "buenísimas",
+                                  // of a stressed "a" ("una alta montaña", never "un alta")
+                                  "alta", "altas", "amplia", "amplias", "ancha", "anchas", "ardua", "arduas", "áspera",
+                                  "ásperas", "árida", "áridas"};
+  // "un águila", "un aula", "un hacha": the masculine one before a feminine noun of a stressed "a",
+  // but for women and the names of letters ("una árbitra", "una hache").
+  l.counted.masculineOneBeforeStressedA = true;
+  l.counted.stressedAWomen = {"árbitra", "hache", "alfa"};
   l.counted.adjectives = {"gran", "grande", "grandes", "mejor", "mejores", "peor", "peores", "pobre", "pobres", "breve",
                           "breves", "enorme", "enormes", "simple", "simples", "increíble", "increíbles", "excelente",
                           "excelentes", "joven", "jóvenes", "triste", "tristes", "doble", "dobles"};
