@@ -103,7 +103,7 @@ Language spanish() {
                              "pared", "paredes", "sed", "ley", "leyes", "imagen", "imágenes", "razón", "razones", "canción",
                              "región", "regiones", "opinión", "opiniones", "piel", "miel", "sal", "cárcel",
                              "señal", "señales", "catedral", "catedrales", "luz", "luces", "voz", "voces", "paz", "cruz",
-                             "cruces", "nariz", "raíz", "raíces", "vejez", "niñez", "fe", "ave", "aves",
+                             "cruces", "nariz", "raíz", "raíces", "vejez", "niñez", "fe", "ave", "aves", "hache",
                              // words of a Greek masculine ending that are not Greek and feminine
                              "crema", "cremas", "yema", "yemas", "gema", "gemas", "quema", "quemas", "flema", "diadema",
                              "diademas", "goma", "gomas", "broma", "bromas", "paloma", "palomas", "loma", "lomas", "toma",
