@@ -11,6 +11,11 @@ prefixes (接頭詞,数接続: "第", "約"), and after it nothing or one of ipa
 A proper noun whose run stands right before a counter is left out too: beside addresses
 ("東二十八条南", "西野町六丁目北") it holds many small places named like a date and what follows it
 ("三月田", "五月台"), which would keep the numerals of a date as written.
+A proper noun that goes on past its counter names a place, not a count ("千葉県", "六本木",
+"九州大学"), and a place named by a numeral and a counter alone ("千葉", "八戸") is kept before each
+word for a kind of place ("千葉県", "八戸駅"), though alone it reads as the count it spells.
+A name of one counter and a numeral after it ("日三", "円一") is left out: it would keep the numeral
+of a count after a word that ends in that counter ("毎日三回", "百円一個").
 A word is kept when one of its entries is (三日月 the noun, not the place). Words longer than eight
 characters are left out.
 
@@ -56,6 +61,50 @@ def counts(after, counters, particles):
     return any(after[:k] in counters and after[k:] in particles for k in range(1, len(after)))
 
 
+# The counters of dates, clock times and addresses.
+DATE_AND_ADDRESS_COUNTERS = {"月", "日", "年", "時", "分", "秒", "条", "丁", "丁目", "番", "番地", "番町", "番丁", "号", "線", "区"}
+
+
+def names_like_a_count(after, counters):
+    """Whether a proper noun whose numeral run is followed by `after` is named like a count: the run
+    and a counter alone ("千葉", "二名"), or a date, time or address and what follows it ("三月田",
+    "東二十八条南"). A name that goes on past another counter names a place, not a count ("千葉県",
+    "六本木", "九州大学")."""
+    found = [after[:k] for k in range(1, len(after) + 1) if after[:k] in counters]
+    return any(counter == after or counter in DATE_AND_ADDRESS_COUNTERS for counter in found)
+
+
+# The words for a kind of place that follow a place's name.
+PLACE_KINDS = ("県", "府", "市", "区", "町", "村", "郡", "駅", "港", "空港", "大学", "城", "湾", "地方")
+
+
+def places_named_like_a_count(entries, counters):
+    """The places named by a numeral run and a counter alone that is no date, time or address ("千葉",
+    "三重", "八戸"): alone they are read as counts, but before the kind of place they name ("千葉県",
+    "八戸駅") they are the place."""
+    places = set()
+    for word, pos in entries:
+        found = runs(word)
+        if pos[1:3] != ["固有名詞", "地域"] or len(found) != 1 or found[0][0] != 0:
+            continue
+        after = word[found[0][1]:]
+        if after in counters and after not in DATE_AND_ADDRESS_COUNTERS:
+            places.add(word)
+    return places
+
+
+# The counters that most often end a word with another count right after it.
+COMMON_COUNTERS = {"日", "年", "月", "時", "分", "秒", "円", "本", "名", "回", "人", "台", "枚", "個"}
+
+
+def counter_before_numeral(word, pos):
+    """Whether the word is a name of one common counter and a numeral run after it ("日三", "円一"):
+    a text holds those characters where a count ends a word and another count follows ("毎日三回",
+    "百円一個"), far more often than the name."""
+    found = runs(word)
+    return pos[1] == "固有名詞" and len(found) == 1 and found[0] == (1, len(word)) and word[0] in COMMON_COUNTERS
+
+
 def is_number(word, pos, words):
     found = runs(word)
     if len(found) != 1:
@@ -63,7 +112,7 @@ def is_number(word, pos, words):
     start, end = found[0]
     before, after = word[:start], word[end:]
     counted = not after or counts(after, words["counters"], words["particles"])
-    if pos[1] == "固有名詞" and any(after[:k] in words["counters"] for k in range(1, len(after) + 1)):
+    if pos[1] == "固有名詞" and names_like_a_count(after, words["counters"]):
         return True
     return (not before or before in words["prefixes"]) and counted
 
@@ -84,7 +133,16 @@ def main():
     kept = {
         word
         for word, pos in entries
-        if may_hold_word_numeral(word, NUMERALS, MAX_CHARS) and word not in numbers and not is_number(word, pos, words)
+        if may_hold_word_numeral(word, NUMERALS, MAX_CHARS)
+        and word not in numbers
+        and not is_number(word, pos, words)
+        and not counter_before_numeral(word, pos)
+    }
+    kept |= {
+        place + kind
+        for place in places_named_like_a_count(entries, words["counters"])
+        for kind in PLACE_KINDS
+        if len(place + kind) <= MAX_CHARS
     }
     count = write_word_list(args.out, kept, "tools/make_ja_numeral_words.py from mecab-ipadic's dictionary")
     print(f"{count} words")

@@ -41,6 +41,17 @@ constexpr std::string_view kEnglishAdjectives[] = {
     "same",  "other", "first", "second", "third", "last", "next",  "final", "only",  "whole", "main",
     "new",   "old",   "little", "small", "big",   "large", "tiny", "huge",  "red",   "blue",  "green",
     "black", "white", "yellow", "single"};
+// The endings English adjectives are made with ("shiny" aside: "-y", "-al" and "-ic" make as many
+// nouns, "the city dot", "the hospital dot", "the music dot"), after a stem of three letters or
+// more ("table", "five" and "fish" are none), and the nouns these endings make as well.
+constexpr std::string_view kEnglishAdjectiveEndings[] = {"ous", "ful", "less", "able", "ible", "ive", "ish"};
+constexpr std::string_view kEnglishNounsWithAdjectiveEndings[] = {
+    "vegetable", "variable", "timetable", "constable", "syllable", "turntable", "crucible", "handful", "mouthful",
+    "spoonful", "cupful", "armful", "bucketful", "archive", "motive", "native", "executive", "detective",
+    "objective", "representative", "incentive", "initiative", "alternative", "relative", "perspective", "narrative",
+    "directive", "adhesive", "explosive", "locomotive", "captive", "fugitive", "operative", "derivative",
+    "preservative", "additive", "adjective", "infinitive", "radish", "polish", "finish", "relish", "parish",
+    "rubbish", "unless", "nonetheless", "nevertheless"};
 constexpr std::string_view kSpanishAdjectives[] = {
     "mismo", "misma", "mismos", "mismas", "último", "última", "primer", "primero", "primera", "segundo", "segunda",
     "tercer", "tercero", "tercera", "pequeño", "pequeña", "gran", "grande", "nuevo", "nueva", "buen", "bueno",
@@ -65,6 +76,40 @@ constexpr std::string_view kEnglishDegrees[] = {"very", "really", "quite", "rath
 constexpr std::string_view kSpanishDegrees[] = {"muy", "tan", "bastante", "más", "menos", "demasiado"};
 constexpr std::string_view kFrenchDegrees[] = {"très", "si", "tout", "toute", "plus", "moins", "assez", "bien", "trop"};
 constexpr std::string_view kGermanDegrees[] = {"sehr", "ganz", "so", "besonders", "ziemlich", "recht", "zu", "etwas"};
+
+// The other function words: prepositions, conjunctions and pronouns, which name no domain ("during
+// dot com"). Letters ("a", "y", "à") are left to the address readers, which spell them.
+constexpr std::string_view kEnglishFunctionWords[] = {
+    "about", "above", "across", "after", "against", "along", "among", "around", "before", "behind", "below", "beneath",
+    "beside", "between", "beyond", "during", "except", "inside", "into", "near", "off", "onto", "outside", "over",
+    "past", "since", "through", "throughout", "toward", "towards", "under", "until", "upon", "within", "without",
+    "via", "per", "than", "nor", "yet", "because", "although", "though", "while", "whereas", "unless", "whether",
+    "if", "when", "where", "who", "whom", "what", "mine", "yours", "hers", "ours", "theirs", "myself", "yourself",
+    "himself", "herself", "itself", "ourselves", "themselves", "something", "anything", "nothing", "everything",
+    "someone", "anyone", "everyone", "nobody"};
+constexpr std::string_view kSpanishFunctionWords[] = {
+    "ante", "bajo", "con", "contra", "desde", "durante", "entre", "hacia", "hasta", "mediante", "para", "por",
+    "según", "sin", "sobre", "tras", "pero", "sino", "aunque", "porque", "que", "cuando", "mientras", "donde",
+    "yo", "tú", "él", "ella", "ellos", "ellas", "nosotros", "nosotras", "usted", "ustedes", "nos", "les", "algo",
+    "nada", "alguien", "nadie"};
+constexpr std::string_view kFrenchFunctionWords[] = {
+    "après", "avant", "avec", "chez", "contre", "dans", "depuis", "derrière", "devant", "durant", "entre", "envers",
+    "malgré", "par", "parmi", "pendant", "pour", "sans", "selon", "sous", "sur", "vers", "mais", "donc", "car",
+    "que", "quand", "comme", "lorsque", "puisque", "je", "tu", "il", "elle", "nous", "vous", "ils", "elles", "lui",
+    "eux", "moi", "toi", "rien", "quelque", "personne", "jusqu'à", "quelqu'un", "lorsqu'il", "puisqu'il"};
+constexpr std::string_view kGermanFunctionWords[] = {
+    "an", "auf", "aus", "bei", "bis", "durch", "für", "gegen", "hinter", "mit", "nach", "neben", "ohne", "seit",
+    "über", "um", "unter", "von", "vor", "während", "wegen", "zwischen", "trotz", "und", "oder", "aber", "denn",
+    "sondern", "weil", "dass", "ob", "wenn", "als", "obwohl", "ich", "du", "er", "sie", "es", "wir", "mich", "dich",
+    "sich", "uns", "euch", "ihm", "ihn", "ihnen", "mir", "dir", "etwas", "nichts", "jemand", "niemand"};
+
+bool isEnglishAdjective(std::string_view lower) {
+  if (listed(kEnglishAdjectives, lower)) return true;
+  if (listed(kEnglishNounsWithAdjectiveEndings, lower)) return false;
+  return std::any_of(std::begin(kEnglishAdjectiveEndings), std::end(kEnglishAdjectiveEndings), [&](std::string_view ending) {
+    return has_ending(lower, ending) && lower.size() >= ending.size() + 3;
+  });
+}
 
 bool isGermanStem(std::string_view stem) {
   return listed(kGermanStems, stem) ||
@@ -104,10 +149,21 @@ bool is_quantifier(std::string_view language, std::string_view word) {
   return language == "en" && listed(kEnglishQuantifiers, quillory::text::toLower(word));
 }
 
+bool is_function_word(std::string_view language, std::string_view word) {
+  const std::string lower = quillory::text::toLower(word);
+  if (quillory::text::graphemeCount(lower) < 2) return false;
+  if (is_determiner(language, lower) || is_quantifier(language, lower)) return true;
+  if (language == "en") return listed(kEnglishFunctionWords, lower);
+  if (language == "es") return listed(kSpanishFunctionWords, lower);
+  if (language == "fr") return listed(kFrenchFunctionWords, lower);
+  if (language == "de") return listed(kGermanFunctionWords, lower);
+  return false;
+}
+
 bool is_adjective_before_noun(std::string_view language, std::string_view word) {
   const std::string lower = quillory::text::toLower(word);
   if (language == "de") return isGermanAdjective(word) || listed(kGermanDegrees, lower);
-  if (language == "en") return listed(kEnglishAdjectives, lower) || listed(kEnglishDegrees, lower);
+  if (language == "en") return isEnglishAdjective(lower) || listed(kEnglishDegrees, lower);
   if (language == "es") return listed(kSpanishAdjectives, lower) || listed(kSpanishDegrees, lower);
   if (language == "fr") return listed(kFrenchAdjectives, lower) || listed(kFrenchDegrees, lower);
   return false;

@@ -14,10 +14,18 @@ bool is_determiner(std::string_view language, std::string_view word, bool joined
 // Whether `word` is a quantifier said before a noun in `language` ("some", "many"; English only).
 bool is_quantifier(std::string_view language, std::string_view word);
 
+// Whether `word`, of two letters or more, is a function word of `language`: a determiner or
+// quantifier, a preposition, a conjunction or a pronoun ("during", "durante", "pendant",
+// "während"). None is a domain's name ("during dot com" says no address).
+bool is_function_word(std::string_view language, std::string_view word);
+
 // Whether `word` is an adjective that stands between a determiner and its noun ("the same dot",
-// "el mismo punto", "le même point", "der gleiche Punkt"): in English, Spanish and French one of
-// a closed list of the adjectives said before a noun (ordinals, "same", "last", "mismo", "même"
-// ...) in any case; in German a word in lower case on a listed common stem or an adjective suffix
+// "el mismo punto", "le même point", "der gleiche Punkt"): in English one of a closed list
+// ("same", "last", "red" ...) or a word of three letters or more before an adjective's ending
+// ("-ous", "-ful", "-less", "-able", "-ible", "-ive", "-ish": "famous", "careful"), less the
+// nouns of those endings ("table", "archive", "handful"); in Spanish and French, which put
+// their other adjectives after the noun, one of a closed list of the adjectives said before it
+// (ordinals, "mismo", "même" ...), in any case; in German a word in lower case on a listed common stem or an adjective suffix
 // ("-ig", "-lich", "-isch" ...), or its comparative or superlative, with its ending ("-e", "-en",
 // "-er", "-es", "-em"). An adverb that grades the adjective ("very", "muy", "très", "sehr") is
 // taken with it.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 namespace textnorm {
 namespace {
@@ -34,6 +35,16 @@ TEST_F(English, OneExpressionTrimsAndTakesTheFirstClassOfItsChain) {
       {"twelve oh five", "12:05"}, {"twelve oh five b c", "1205BC"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize(c.text), c.written) << c.text;
+}
+
+// A custom rule that writes marks alone is the user's, even where a spoken mark would be a noun
+// of the sentence (after a determiner).
+TEST_F(English, ACustomRuleOfMarksIsKeptAfterADeterminer) {
+  custom_rules::add_rule("bullet", "\u2022");
+  for (const auto& [language, determiner] : {std::pair<const char*, const char*>{"en", "the"}, {"de", "der"}, {"es", "el"}, {"fr", "le"}}) {
+    const std::string text = std::string(determiner) + " bullet here";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16), std::string(determiner) + " \u2022 here") << language;
+  }
 }
 
 TEST_F(English, ACustomRuleBeatsEveryGrammar) {

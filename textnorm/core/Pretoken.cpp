@@ -13,6 +13,13 @@ constexpr std::u32string_view kInnerMarks = U"!'()?[]{}\u00A7\u2013";
 bool isEdge(char32_t c) { return kEdgeMarks.find(c) != std::u32string_view::npos; }
 bool isInner(char32_t c) { return kInnerMarks.find(c) != std::u32string_view::npos; }
 
+// The typographic apostrophe inside a word ("j’ai") parts it as "'" does; at a word's edge it is a
+// quote or a year written short ("’99") and stays with the word.
+bool isInnerAt(std::u32string_view w, std::size_t i) {
+  return isInner(w[i]) || (w[i] == U'\u2019' && i > 0 && i + 1 < w.size() && quillory::text::isLetter(w[i - 1]) &&
+                           quillory::text::isLetter(w[i + 1]));
+}
+
 std::string utf8(std::u32string_view scalars) {
   std::string out;
   for (const char32_t c : scalars) quillory::text::appendUtf8(out, c);
@@ -41,7 +48,7 @@ std::vector<Pretoken> pretokenize(std::string_view text) {
       for (std::size_t i = 0; i < begin; ++i) add(std::u32string_view(w).substr(i, 1));
       std::size_t run = begin;
       for (std::size_t i = begin; i < end; ++i) {
-        if (!isInner(w[i])) continue;
+        if (!isInnerAt(w, i)) continue;
         if (i > run) add(std::u32string_view(w).substr(run, i - run));
         add(std::u32string_view(w).substr(i, 1));
         run = i + 1;
@@ -53,6 +60,8 @@ std::vector<Pretoken> pretokenize(std::string_view text) {
   }
   return tokens;
 }
+
+bool is_apostrophe(const Pretoken& token) { return token.text == "'" || token.text == "\u2019"; }
 
 std::string join_span(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   std::string out = tokens[start].text;

@@ -1,7 +1,8 @@
 #pragma once
 // The tokens of a sentence as the sentence drivers see them. A word (between runs of white
 // space) gives one token, or several when it carries marks at its edges ("(five)," gives "(",
-// "five", ")" and ",") or inner marks such as an apostrophe; a token's separator is what stands
+// "five", ")" and ",") or inner marks such as an apostrophe (the typographic one too, between two
+// letters: "j’ai" gives "j", "’" and "ai" as "j'ai" does); a token's separator is what stands
 // before it when the tokens are joined again: one space for the first token of a word (none for
 // the text's first word), nothing for the others.
 #include <string>
@@ -16,6 +17,8 @@ struct Pretoken {
 };
 
 std::vector<Pretoken> pretokenize(std::string_view text);
+// Whether the token is an apostrophe, straight or typographic (U+2019).
+bool is_apostrophe(const Pretoken& token);
 // The span text of tokens [start, end): the first token's text, then each further token's
 // separator and text.
 std::string join_span(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);

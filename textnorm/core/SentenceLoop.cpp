@@ -19,6 +19,10 @@ bool isLoneMark(const Pretoken& token) {
 
 bool endsWithDigit(const std::string& text) { return !text.empty() && text.back() >= '0' && text.back() <= '9'; }
 
+bool isDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void shrinkTrailingMarks(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch& match,
                          const SpanClassifier& classify) {
   while (match.end - start >= 2 && isLoneMark(tokens[match.end - 1]) && endsWithDigit(tokens[match.end - 2].text)) {
@@ -55,8 +59,7 @@ bool numberGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, bool forw
 // The word said before token `at`, with an elided one's apostrophe ("j'" of "j'ai").
 std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
   const std::string& previous = tokens[at - 1].text;
-  if (at >= 2 && tokens[at].separator.empty() && tokens[at - 1].separator.empty() &&
-      (previous == "'" || previous == "\u2019")) {
+  if (at >= 2 && tokens[at].separator.empty() && tokens[at - 1].separator.empty() && is_apostrophe(tokens[at - 1])) {
     return tokens[at - 2].text + "'";
   }
   return previous;
@@ -80,6 +83,11 @@ bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start
     return false;
   }
   return numberGoesOn(tokens, start - 1, false, isNumberWord, classify);
+}
+
+bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written) {
+  return start > 0 && start < tokens.size() && tokens[start].separator.empty() &&
+         (is_apostrophe(tokens[start - 1]) || is_apostrophe(tokens[start])) && itn::en::is_whole_address(written);
 }
 
 bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -125,6 +133,28 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   return is_subject_pronoun(language, before) && (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
 }
 
+bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                                    std::string_view language, const NumberWordTest& isNumberWord) {
+  if (!isNumberWord || match.end > tokens.size() || start >= match.end) return false;
+  // The first word is every token up to the next blank ("cat's").
+  std::size_t next = start + 1;
+  while (next < match.end && tokens[next].separator.empty()) ++next;
+  if (next >= match.end) return false;
+  const std::string first = quillory::text::toLower(join_span(tokens, start, next));
+  // The lists hold the straight apostrophe ("jusqu'à"), as some readers write it.
+  std::string word = first;
+  for (auto at = word.find("\u2019"); at != std::string::npos; at = word.find("\u2019")) word.replace(at, 3, "'");
+  const auto beginsWith = [&](const std::string& piece) { return match.written.compare(0, piece.size(), piece) == 0; };
+  if (match.written.find('@') == std::string::npos || !(beginsWith(first) || beginsWith(word)) ||
+      quillory::text::graphemeCount(first) < 2 || isNumberWord(first) || isDigits(first)) {
+    return false;
+  }
+  const std::string after = quillory::text::toLower(tokens[next].text);
+  const std::u32string scalars = quillory::text::scalars(after);
+  if (scalars.size() == 1 && quillory::text::isLetter(scalars[0])) return true;
+  return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_function_word(language, word));
+}
+
 bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                            std::string_view language, const SpanClassifier& classify) {
   if (language.empty() || start >= tokens.size() || match.end > tokens.size()) return false;
@@ -141,19 +171,30 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
     if (written && *written == ".") break;
   }
   if (dot == match.end) return false;
-  const auto determiner = [&](std::string_view word) {
-    return is_determiner(language, word, false) || is_quantifier(language, word);
+  const auto functionWord = [&](std::string_view word) {
+    return is_determiner(language, word, false) || is_function_word(language, word);
   };
-  if (determiner(tokens[dot - 1].text)) return true;
-  // Further from the dot a determiner is the sentence's unless it is a letter too ("a b c dot com").
+  if (functionWord(tokens[dot - 1].text)) return true;
+  // Further from the dot a function word is the sentence's unless it is a letter too ("a b c dot
+  // com").
   for (std::size_t k = start; k + 1 < dot; ++k) {
-    if (tokens[k].text.size() > 1 && determiner(tokens[k].text)) return true;
+    if (tokens[k].text.size() > 1 && functionWord(tokens[k].text)) return true;
   }
   // Spanish, French and German say "dot com" after the noun a determiner begins ("la burbuja punto
   // com", "des sociétés point com", "eine Firma Punkt com"): a one-word name right after one, with
   // one dot and a generic ending, is that noun.
   return language != "en" && start > 0 && dot == start + 1 && is_determiner(language, tokens[start - 1].text) &&
          std::count(lower.begin(), lower.end(), '.') == 1 && itn::en::ends_in_generic_ending(lower);
+}
+
+bool code_word_before_words(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language) {
+  if (match.end >= tokens.size() || tokens[match.end].separator.empty()) return false;
+  const std::string& written = match.written;
+  if (written.find_first_of("@/:") != std::string::npos || std::count(written.begin(), written.end(), '.') != 1 ||
+      written.find("www.") != std::string::npos) {
+    return false;
+  }
+  return itn::en::is_country_code_word(language, written.substr(written.find('.') + 1));
 }
 
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -172,6 +213,11 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   if (is_operator_word(language, span)) return !betweenNumbers;
   const std::string mark = quillory::text::trimmed(match.written);
   const bool next = match.end < tokens.size() && !tokens[match.end].separator.empty();
+  // Spanish "en punto" is "on the dot", with an hour or without one ("llegamos en punto").
+  if (language == "es" && quillory::text::toLower(span) == "punto" && start > 0 &&
+      quillory::text::toLower(tokens[start - 1].text) == "en") {
+    return true;
+  }
   // A point between two numbers is theirs ("... point cinquante-six point sept"), never a full
   // stop: where no number or address reads it, it stays a word.
   if (mark == "." && betweenNumbers) return true;
@@ -253,8 +299,11 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         }
         if (match && (counts_before_address(tokens, start, *match, isNumberWord) ||
                       verb_before_address(tokens, start, *match, language) ||
+                      plain_word_before_spelled_name(tokens, start, *match, language, isNumberWord) ||
+                      code_word_before_words(tokens, *match, language) ||
                       determiner_before_dot(tokens, start, *match, language, classify) ||
-                      begins_inside_number(tokens, start, match->written, isNumberWord, classify))) {
+                      begins_inside_number(tokens, start, match->written, isNumberWord, classify) ||
+                      begins_inside_a_word(tokens, start, match->written))) {
           return std::optional<SpanMatch>();
         }
         return match;

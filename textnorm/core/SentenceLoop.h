@@ -49,6 +49,10 @@ bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, s
 bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written,
                           const NumberWordTest& isNumberWord, const SpanClassifier& classify);
 
+// Whether a reading from `start` is an address that begins inside a word, at its apostrophe or
+// after it ("jusqu'à un deux arobase ...", "quelqu’un ..."): the piece of a word is no name.
+bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written);
+
 // Whether a match from `start` is an e-mail address whose name is one word said right after a
 // number word ("twenty euros at ebay dot de"): the word is what the number counts, and the "at"
 // after the amount is the sentence's word, so the span is no address.
@@ -72,6 +76,15 @@ bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t star
 bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                          std::string_view language);
 
+// Whether a match from `start` is an e-mail address whose name begins with a whole word said
+// before a spelled letter ("email a b c at ...", "schreib a b c at ..."), or with a word shaped as
+// a past verb or as a function word of `language` before a number said digit by digit ("paid one
+// two three at ...", "pagué uno dos tres arroba ...", "jusqu'à un deux arobase ..."): the spelled
+// run is the name, and a whole word joins it only over a spoken joiner ("john dot a smith"). A
+// name said whole before digits is still one ("john one two three at ..." is "john123@...").
+bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                                    std::string_view language, const NumberWordTest& isNumberWord);
+
 // Whether a match from `start` is a web address (no "@", no "www" or scheme) whose name ends with a
 // determiner of `language` said right before its first spoken dot ("a dot com startup", "he
 // bought a dot net name", "some dot com firms", "eine Punkt com Blase"), or holds one of more
@@ -81,6 +94,12 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
 // determiner that is its number ("un point deux point trois point quatre").
 bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                            std::string_view language, const SpanClassifier& classify);
+
+// Whether a match is a web address (no "@", "www" or scheme) of one separator whose ending is a
+// country code that is a word of `language` ("ejemplo punto es", "exemple point vu"), with
+// another word after it: the code is that word's sentence ("llegó tarde punto es la tercera
+// vez"), so the span is no address. At the end of the sentence or before a mark it is one.
+bool code_word_before_words(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language);
 
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // is a word of the sentence in `language` (none when empty): after a determiner and the

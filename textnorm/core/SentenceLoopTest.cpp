@@ -49,6 +49,11 @@ TEST(Pretoken, EveryEdgeAndInnerMark) {
   EXPECT_EQ(joinedTokens("a' b"), "[|a][|'][ |b]") << "an inner mark at the end leaves no empty piece";
   EXPECT_EQ(joinedTokens("'a"), "[|'][|a]");
   EXPECT_EQ(joinedTokens("(a')"), "[|(][|a][|'][|)]");
+  // The typographic apostrophe parts a word only between two letters.
+  EXPECT_EQ(joinedTokens("j\u2019ai"), "[|j][|\u2019][|ai]");
+  for (const char* kept : {"\u201999", "a\u2019", "5\u20192", "a\u20192"}) {
+    EXPECT_EQ(joinedTokens(kept), std::string("[|") + kept + "]") << kept;
+  }
 }
 
 TEST(Pretoken, JoiningAttachedPiecesSpacesThemAfterClosingMarks) {
@@ -104,6 +109,16 @@ TEST(SentenceLoop, TakesTheLongestRewrittenSpan) {
   EXPECT_EQ(loop("a!b", 16, classify), "a! b");
 }
 
+// Without a language no spoken mark is a word of its sentence, not even a point between two
+// numbers, which a language's sentence keeps as words.
+TEST(SentenceLoop, WithoutALanguageNoMarkIsAWord) {
+  const auto tokens = pretokenize("one dot two");
+  const NumberWordTest isNumberWord = [](std::string_view word) { return word == "one" || word == "two"; };
+  const SpanMatch point{".", 2};
+  EXPECT_FALSE(names_a_mark(tokens, 1, point, "", isNumberWord));
+  EXPECT_TRUE(names_a_mark(tokens, 1, point, "en", isNumberWord));
+}
+
 TEST(SentenceLoop, MarksAfterDigitsAndFullStops) {
   const auto classify = table({{"5,", "five"}, {"5", "five"}, {"7.", "seven"}, {"x", "end."}, {"9;", "nine;"}, {"9", "nine"}});
   // A lone mark after a digit goes back to the loop when the shorter span reads the same.
@@ -154,7 +169,7 @@ TEST(WrittenToSpoken, OneExpressionAndSentences) {
 TEST(WrittenToSpoken, AShortYearBeginsAWord) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"He is ", " tall."}, {"(", ")"}};
   const std::pair<const char*, const char*> forms[] = {
-      {"5'11\"", "five'eleven\""}, {"6'02", "six'zero two"}, {"'99", "ninety nine"}, {"'08", "oh eight"},
+      {"5'11\"", "five feet eleven inches"}, {"6'02", "six'zero two"}, {"'99", "ninety nine"}, {"'08", "oh eight"},
       {"class of '11", "class of eleven"},
   };
   for (const auto& [before, after] : frames) {
@@ -163,6 +178,110 @@ TEST(WrittenToSpoken, AShortYearBeginsAWord) {
       EXPECT_EQ(tn_normalize_sentence_with_max_span(text, 16), std::string(before) + said + after) << text;
     }
   }
+}
+
+// Written feet and inches, with apostrophes or primes; a foot mark with a word after it is an
+// apostrophe, and inches past 11 make no height.
+TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"He is ", " tall."}, {"(", ")"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"5'11\"", "five feet eleven inches"},        {"5\xE2\x80\xB2" "11\xE2\x80\xB3", "five feet eleven inches"},
+      {"6'", "six feet"},                           {"6\xE2\x80\xB2", "six feet"},
+      {"5'0\"", "five feet zero inches"},           {"1'1\"", "one foot one inch"},
+      {"1'", "one foot"},                           {"10'10\"", "ten feet ten inches"},
+      {"5'12\"", "five'twelve\""},                  {"6'02", "six'zero two"},
+      {"5'05\"", "five'zero five\""},               {"6's", "six's"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, said] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(tn_normalize_sentence_with_max_span(text, 16), std::string(before) + said + after) << text;
+    }
+  }
+}
+
+// A clock-shaped "N:MM" is a ratio where a ratio or score word governs it: a cue in its clause
+// before it, or a result noun right after it; "at" before it, "o'clock" or a half of the day after
+// it make a time whatever the clause holds, and a full stop, ";", "!" or "?" ends the clause.
+TEST(WrittenToSpoken, ARatioCueMakesAClockShapedNumberARatio) {
+  const char* const cues[] = {"ratio", "ratios", "score", "scores", "scored", "odds", "aspect", "proportion", "scale", "mix",
+                              "mixed", "won", "win", "wins", "lost", "lose", "beat", "beats", "defeated", "led", "trailed"};
+  const char* const results[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split"};
+  struct Form {
+    const char* written;
+    const char* ratio;
+    const char* time;
+  };
+  const Form forms[] = {
+      {"21:19", "twenty one to nineteen", "twenty one nineteen"},
+      {"1:10", "one to ten", "one ten"},
+      {"21:59", "twenty one to fifty nine", "twenty one fifty nine"},
+      {"23:10", "twenty three to ten", "twenty three ten"},
+      // Past the clock's minutes or hours a ratio either way; 24:00 ends the day.
+      {"21:60", "twenty one to sixty", "twenty one to sixty"},
+      {"24:10", "twenty four to ten", "twenty four to ten"},
+      {"25:10", "twenty five to ten", "twenty five to ten"},
+      {"24:00", "twenty four o'clock", "twenty four o'clock"},
+  };
+  for (const auto& form : forms) {
+    const std::string written = form.written;
+    for (const char* cue : cues) {
+      const std::string word = cue;
+      EXPECT_EQ(tn_normalize_sentence_with_max_span("The " + word + " was " + written + ".", 16),
+                "The " + word + " was " + form.ratio + ".");
+      EXPECT_EQ(tn_normalize_sentence_with_max_span(word + ": " + written, 16), word + ": " + form.ratio);
+      EXPECT_EQ(tn_normalize_sentence_with_max_span("The " + word + " was at " + written + ".", 16),
+                "The " + word + " was at " + form.time + ".");
+      EXPECT_EQ(tn_normalize_sentence_with_max_span("The " + word + " was high. Dinner is " + written + ".", 16),
+                "The " + word + " was high. Dinner is " + std::string(form.time) + ".");
+      EXPECT_EQ(tn_normalize_sentence_with_max_span("The " + word + " was high; dinner is " + written + ".", 16),
+                "The " + word + " was high; dinner is " + std::string(form.time) + ".");
+    }
+    for (const char* result : results) {
+      const std::string noun = result;
+      EXPECT_EQ(tn_normalize_sentence_with_max_span("They took a " + written + " " + noun + ".", 16),
+                "They took a " + std::string(form.ratio) + " " + noun + ".");
+    }
+    EXPECT_EQ(tn_normalize_sentence_with_max_span("Dinner is " + written + ".", 16), "Dinner is " + std::string(form.time) + ".");
+    EXPECT_EQ(tn_normalize_sentence_with_max_span("They took a " + written + " train.", 16),
+              "They took a " + std::string(form.time) + " train.");
+  }
+  // A half of the day or "o'clock" makes a time, a case of the cue is still the cue.
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("The score was 9:05 a.m. then", 16), "The score was nine oh five AM then");
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("Score 10:30 o'clock", 16), "Score ten thirty o'clock");
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("Score 10:30 o\u2019clock", 16), "Score ten thirty o\u2019clock");
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("SCORE: 21:19", 16), "SCORE: twenty one to nineteen");
+}
+
+// "NNN-NNNN" with an exchange from 2 to 9 is a telephone number where a telephone word stands in
+// its clause before it (a stop right after the word being its abbreviation's, "number of" a
+// count); without one it is a range. The longer shapes are telephone numbers with or without.
+TEST(WrittenToSpoken, ATelephoneCueMakesALocalNumberATelephoneNumber) {
+  const char* const cues[] = {"call",  "calls",  "called", "calling", "phone", "phoned", "telephone",
+                              "dial",  "dialed", "dialled", "tel",    "fax",   "text",   "texted",
+                              "number", "reach", "ring",   "cell",    "mobile", "hotline"};
+  const char* const local = "five five five, one two three four";
+  for (const char* cue : cues) {
+    const std::string word = cue;
+    EXPECT_EQ(tn_normalize_sentence_with_max_span(word + " 555-1234.", 16), word + " " + local + ".");
+    EXPECT_EQ(tn_normalize_sentence_with_max_span(word + " me at 555.1234 today", 16), word + " me at " + local + " today");
+    EXPECT_EQ(tn_normalize_sentence_with_max_span(word + ". 555-1234", 16), word + ". " + local);
+    EXPECT_EQ(tn_normalize_sentence_with_max_span(word + " me! Pages 555-1234", 16),
+              word + " me! Pages five hundred and fifty five-one thousand two hundred and thirty four");
+  }
+  const std::pair<const char*, const char*> cases[] = {
+      {"Pages 555-1234.", "Pages five hundred and fifty five-one thousand two hundred and thirty four."},
+      {"Call 155-1234.", "Call one hundred and fifty five-one thousand two hundred and thirty four."},
+      {"Call 255-1234.", "Call two five five, one two three four."},
+      {"Call 100-1000.", "Call one hundred-one thousand."},
+      {"Call 1990-2000.", "Call nineteen ninety to two thousand."},
+      {"The number of seats is 555-1234.", "The number of seats is five hundred and fifty five-one thousand two hundred and thirty four."},
+      {"Call 555-123-4567.", "Call five five five, one two three, four five six seven."},
+      {"Pages 555-123-4567.", "Pages five five five, one two three, four five six seven."},
+      {"Pages (555) 123-4567.", "Pages five five five, one two three, four five six seven."},
+      {"Pages +1 555 123 4567.", "Pages plus one, five five five, one two three, four five six seven."},
+  };
+  for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
 }
 
 TEST(WrittenToSpoken, TheWrittenClosingStopIsGivenBackBeforeTheClosingMarks) {

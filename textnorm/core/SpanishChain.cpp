@@ -1,5 +1,7 @@
 #include "textnorm/core/SpanishChain.h"
 
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/es/Date.h"
 #include "textnorm/itn/es/Decimal.h"
@@ -14,21 +16,78 @@
 #include "textnorm/itn/es/Whitelist.h"
 #include "textnorm/rules/CustomRules.h"
 
-namespace textnorm {
+#include <algorithm>
 
-std::optional<std::string> normalize_es(std::string_view text) {
-  using Grammar = std::optional<std::string> (*)(std::string_view);
-  // Ordinals before fractions: "cuarto" alone is the ordinal word, "tres cuartos" a fraction.
-  static constexpr Grammar kChain[] = {
-      custom_rules::parse,       itn::es::whitelist::parse, itn::es::punctuation::parse, itn::es::time::parse,
-      itn::es::date::parse,      itn::es::money::parse,     itn::es::measure::parse,     itn::es::electronic::parse,
-      itn::es::ordinal::parse,   itn::es::fraction::parse,  itn::es::decimal::parse,     itn::es::cardinal::parse,
-      itn::es::telephone::parse,
-  };
+namespace textnorm {
+namespace {
+
+using Grammar = std::optional<std::string> (*)(std::string_view);
+
+// Ordinals before fractions: "cuarto" alone is the ordinal word, "tres cuartos" a fraction.
+constexpr Grammar kChain[] = {
+    custom_rules::parse,       itn::es::whitelist::parse, itn::es::punctuation::parse, itn::es::time::parse,
+    itn::es::date::parse,      itn::es::money::parse,     itn::es::measure::parse,     itn::es::electronic::parse,
+    itn::es::ordinal::parse,   itn::es::fraction::parse,  itn::es::decimal::parse,     itn::es::cardinal::parse,
+    itn::es::telephone::parse,
+};
+
+std::optional<std::string> chainReading(std::string_view text) {
   for (const auto grammar : kChain) {
     if (auto written = grammar(text)) return written;
   }
   return std::nullopt;
+}
+
+// The counts of `text` parted by ", ", each written with digits.
+std::optional<std::string> countsInDigits(std::string_view text) {
+  std::string out;
+  for (std::size_t from = 0;;) {
+    const std::size_t comma = text.find(", ", from);
+    const auto value = itn::es::cardinal::words_to_number(text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+    if (!value) return std::nullopt;
+    out += itn::en::to_decimal(*value);
+    if (comma == std::string_view::npos) return out;
+    out += ", ";
+    from = comma + 2;
+  }
+}
+
+// Whether a written form begins with the digits of its count, after a sign with no blank ("12",
+// "€2", "Mex$20").
+bool writtenWithDigits(std::string_view written) {
+  const auto digit = std::find_if(written.begin(), written.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digit != written.end() && std::find(written.begin(), digit, ' ') == digit;
+}
+
+// Counts joined before one noun, currency or unit are written alike: where the last one's reading
+// writes it with digits (a currency, a unit, a number of two digits or more), each count before
+// it is written with digits too ("uno o dos euros" -> "1 o €2", "cinco o doce libros" -> "5 o 12
+// libros"); where it stays a word ("dos o tres libros"), so do they. One number that holds a
+// joiner ("treinta y dos") is no list.
+std::optional<std::string> joinedCounts(std::string_view text) {
+  if (text.substr(0, 6) == "entre ") {
+    if (auto inner = joinedCounts(text.substr(6))) return "entre " + *inner;
+    return std::nullopt;
+  }
+  if (itn::es::cardinal::words_to_number(text)) return std::nullopt;
+  for (const std::string_view joiner : {" o ", " ó ", " u ", " y ", " a "}) {
+    for (std::size_t at = text.find(joiner); at != std::string_view::npos; at = text.find(joiner, at + 1)) {
+      const auto first = countsInDigits(text.substr(0, at));
+      if (!first) continue;
+      const std::string_view rest = text.substr(at + joiner.size());
+      if (!itn::es::cardinal::words_to_number(rest.substr(0, rest.find(' ')))) continue;
+      const auto last = chainReading(rest);
+      if (last && writtenWithDigits(*last)) return *first + std::string(joiner) + *last;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> normalize_es(std::string_view text) {
+  if (auto written = chainReading(text)) return written;
+  return joinedCounts(quillory::text::toLower(text));
 }
 
 }  // namespace textnorm

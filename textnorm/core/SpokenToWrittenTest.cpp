@@ -544,6 +544,19 @@ TEST(SpokenAddressInASentence, TheWordAfterAnAuxiliaryIsAVerbAsEachLanguageOrder
                {{"bezahlt at ebay punkt de", "bezahlt at ebay.de"}, {"gekauft at ebay punkt de", "gekauft at ebay.de"},
                 {"eingekauft at ebay punkt de", "eingekauft at ebay.de"},
                 {"studiert at uni punkt de", "studiert at uni.de"}});
+  // Each prefix of a participle and each particle before its "ge"; a name ending as one does,
+  // with "ge" inside it or none, is the object.
+  for (const char* participle : {"bezahlt", "erzählt", "verschickt", "zerstört", "entdeckt", "empfohlen", "missbraucht",
+                                 "gezahlt", "abgeholt", "angerufen", "aufgeschrieben", "ausgezahlt", "eingekauft",
+                                 "mitgeteilt", "nachgefragt", "vorgestellt", "weggeschickt", "zugeschickt",
+                                 "zurückgeschickt", "hergeschickt", "hingeschickt", "losgeschickt", "festgestellt",
+                                 "freigegeben"}) {
+    const std::string text = std::string("er hat ") + participle + " at ebay punkt de";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string("er hat ") + participle + " at ebay.de") << text;
+  }
+  expectFramed("de", {{"er hat ", " geschrieben"}},
+               {{"jürgen at web punkt de", "jürgen@web.de"}, {"carsten at web punkt de", "carsten@web.de"},
+                {"morgen at web punkt de", "morgen@web.de"}});
 }
 
 // No e-mail address has a written amount for its name ("$5", "€5"), and an amount before "at"
@@ -830,6 +843,226 @@ TEST(SpokenMarksInASentence, OnlyTheFourLanguagesHaveWordLists) {
     EXPECT_TRUE(is_perfect_auxiliary(language, auxiliary)) << language;
     EXPECT_EQ(has_a_verb_ending(language, "pagó"), std::string(language) == "es") << language;
   }
+}
+
+// A run of spelled letters is an e-mail name, and a whole word said before it joins it only over a
+// spoken joiner: the word is the sentence's, mostly its verb ("email a b c at ..."). Before digits
+// said one by one a whole word is still the name ("john one two three" is "john123"), unless it is
+// shaped as a past verb (English "-ed" and the irregular pasts, Spanish "-ó" and "-é"), which is
+// why "josé" before digits is taken for a verb while "josé" alone is a name.
+TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverAJoiner) {
+  expectFramed("en", {{"", ""}, {"ok ", " today"}, {"so ", ", thanks"}},
+               {{"email a b c at gmail dot com", "email abc@gmail.com"},
+                {"contact j smith at gmail dot com", "contact jsmith@gmail.com"},
+                {"paid one two three at amazon dot com", "paid 123@amazon.com"},
+                {"emailed one two at gmail dot com", "emailed 12@gmail.com"},
+                {"sent four two at gmail dot com", "sent 42@gmail.com"},
+                {"john one two three at gmail dot com", "john123@gmail.com"},
+                {"fred one two at gmail dot com", "fred12@gmail.com"},
+                {"john dot a b at gmail dot com", "john.ab@gmail.com"},
+                {"john underscore one at gmail dot com", "john_1@gmail.com"}});
+  expectFramed("de", {{"", ""}, {"also ", " heute"}},
+               {{"schreib a b c at web punkt de", "schreib abc@web.de"},
+                {"max eins zwei at web punkt de", "max12@web.de"},
+                {"max punkt a b at web punkt de", "max.ab@web.de"}});
+  expectFramed("es", {{"", ""}, {"bueno ", " hoy"}},
+               {{"escribe j p arroba correo punto com", "escribe jp@correo.com"},
+                {"pagué uno dos tres arroba correo punto com", "pagué 123@correo.com"},
+                {"compré uno dos arroba tienda punto com", "compré 12@tienda.com"},
+                {"josé uno dos arroba correo punto com", "josé 12@correo.com"},
+                {"josé arroba correo punto com", "josé@correo.com"},
+                {"juan uno dos arroba correo punto com", "juan12@correo.com"}});
+  expectFramed("fr", {{"", ""}, {"bon ", " merci"}},
+               {{"envoie j p arobase exemple point fr", "envoie jp@exemple.fr"},
+                {"envoie-le à a b arobase exemple point fr", "envoie-le à ab@exemple.fr"},
+                {"jean un deux arobase exemple point fr", "jean12@exemple.fr"}});
+}
+
+// English "has" is a verb of its own: after it and a pronoun only a past form is the participle
+// ("she has paid"), and any other word is its object, the address's name. A German relative
+// pronoun before the subject opens a clause whose verb comes last, so the word after the subject
+// is the object there too.
+TEST(SpokenAddressInASentence, AfterHasOrInARelativeClauseAWordIsTheObject) {
+  expectFramed("en", {{"she has ", ""}, {"he had ", " in his phone"}, {"they have ", " today"}},
+               {{"john at gmail dot com", "john@gmail.com"},
+                {"anna at web dot de", "anna@web.de"},
+                {"paid one two three at amazon dot com", "paid 123@amazon.com"},
+                {"emailed j smith at gmail dot com", "emailed jsmith@gmail.com"},
+                {"written one two at gmail dot com", "written 12@gmail.com"}});
+  expectFramed("de", {{"der Mann, dem sie ", " schrieb"}, {"die Frau, die er ", " kennt"}, {"das Kind dem wir ", " gaben"},
+                      {"die Leute, welche wir ", " fragten"}},
+               {{"anna at web punkt de", "anna@web.de"}, {"max at gmx punkt de", "max@gmx.de"}});
+  for (const char* relative : {"der", "die", "das", "dem", "den", "denen", "deren", "dessen", "welcher", "welche", "welches", "welchem", "welchen"}) {
+    const std::string text = std::string("die Leute, ") + relative + " sie anna at web punkt de nannten";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16),
+              std::string("die Leute, ") + relative + " sie anna@web.de nannten") << text;
+  }
+  expectSentences({{"de", "er schrieb max at gmx punkt de", "er schrieb max@gmx.de"},
+                   {"de", "er zahlte eins zwei at amazon punkt de", "er zahlte 12@amazon.de"}});
+}
+
+// Every irregular English past form is the participle after "has" and the verb before digits,
+// and "-ed" makes one only after a stem with a vowel.
+TEST(SpokenAddressInASentence, EveryEnglishPastFormIsAVerb) {
+  for (const char* past : {"paid", "said", "sent", "spent", "lent", "bought", "brought", "thought", "caught", "taught", "sold",
+                           "told", "made", "had", "got", "gotten", "put", "set", "let", "left", "kept", "felt", "found",
+                           "built", "lost", "won", "done", "gone", "seen", "been", "met", "read", "led", "wrote", "written",
+                           "gave", "given", "took", "taken", "came", "become", "began", "begun", "chose", "chosen", "spoke",
+                           "spoken", "forgot", "forgotten", "drove", "driven", "ate", "eaten", "knew", "known", "showed",
+                           "shown", "drew", "drawn", "grew", "grown", "threw", "thrown", "flew", "flown", "sang", "sung",
+                           "ran", "sat", "stood", "understood", "heard", "held", "meant", "dealt", "shut", "cut", "hit",
+                           "hurt", "quit", "rang", "rung", "broke", "broken", "stole", "stolen", "used", "emailed"}) {
+    const std::string text = std::string("she has ") + past + " one two at gmail dot com";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string("she has ") + past + " 12@gmail.com") << text;
+  }
+  for (const char* name : {"fred", "ted", "ned"}) {
+    const std::string text = std::string("she has ") + name + " one two at gmail dot com";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string("she has ") + name + "12@gmail.com") << text;
+  }
+}
+
+// A function word (a preposition, a conjunction, a pronoun) names no domain: before "dot com" it
+// and the dot are the sentence's words, in every frame, "visit during dot com" too; a plain word is
+// still a domain.
+TEST(SpokenMarksInASentence, AFunctionWordBeforeADotNamesNoDomain) {
+  expectFramed("en", {{"", ""}, {"visit ", " today"}, {"he worked ", " times"}},
+               {{"during dot com", "during dot com"}, {"about dot com", "about dot com"},
+                {"without dot net", "without dot net"}, {"because dot org", "because dot org"},
+                {"nothing dot com", "nothing dot com"}, {"example dot com", "example.com"}});
+  expectFramed("es", {{"", ""}, {"visita ", " hoy"}},
+               {{"durante punto com", "durante punto com"}, {"para punto com", "para punto com"},
+                {"entre punto net", "entre punto net"}, {"ejemplo punto com", "ejemplo.com"}});
+  expectFramed("fr", {{"", ""}, {"visitez ", " aujourd'hui"}},
+               {{"pendant point com", "pendant point com"}, {"avec point net", "avec point net"},
+                {"exemple point com", "exemple.com"}});
+  expectFramed("de", {{"", ""}, {"besuche ", " heute"}},
+               {{"während punkt com", "während punkt com"}, {"für punkt net", "für punkt net"},
+                {"beispiel punkt com", "beispiel.com"}});
+}
+
+// Every function word of each list before a spoken dot and a common ending leaves the dot and the
+// ending words of the sentence; a plain word before them is a domain.
+TEST(SpokenMarksInASentence, EveryFunctionWordNamesNoDomain) {
+  const struct {
+    const char* language;
+    const char* dot;
+    std::vector<const char*> words;
+    const char* plain;
+  } languages[] = {
+      {"en", " dot com", {"about", "above", "across", "after", "against", "along", "among", "around", "before", "behind", "below", "beneath", "beside", "between", "beyond", "during", "except", "inside", "into", "near", "off", "onto", "outside", "over", "past", "since", "through", "throughout", "toward", "towards", "under", "until", "upon", "within", "without", "via", "per", "than", "nor", "yet", "because", "although", "though", "while", "whereas", "unless", "whether", "if", "when", "where", "who", "whom", "what", "mine", "yours", "hers", "ours", "theirs", "myself", "yourself", "himself", "herself", "itself", "ourselves", "themselves", "something", "anything", "nothing", "everything", "someone", "anyone", "everyone", "nobody"}, "example"},
+      {"es", " punto com", {"ante", "bajo", "con", "contra", "desde", "durante", "entre", "hacia", "hasta", "mediante", "para", "por", "según", "sin", "sobre", "tras", "pero", "sino", "aunque", "porque", "que", "cuando", "mientras", "donde", "yo", "tú", "él", "ella", "ellos", "ellas", "nosotros", "nosotras", "usted", "ustedes", "nos", "les", "algo", "nada", "alguien", "nadie"}, "ejemplo"},
+      {"fr", " point com", {"après", "avant", "avec", "chez", "contre", "dans", "depuis", "derrière", "devant", "durant", "entre", "envers", "malgré", "par", "parmi", "pendant", "pour", "sans", "selon", "sous", "sur", "vers", "mais", "donc", "car", "que", "quand", "comme", "lorsque", "puisque", "je", "tu", "il", "elle", "nous", "vous", "ils", "elles", "lui", "eux", "moi", "toi", "rien", "quelque", "personne", "jusqu'à", "quelqu'un", "lorsqu'il", "puisqu'il"}, "exemple"},
+      {"de", " punkt com", {"an", "auf", "aus", "bei", "bis", "durch", "für", "gegen", "hinter", "mit", "nach", "neben", "ohne", "seit", "über", "um", "unter", "von", "vor", "während", "wegen", "zwischen", "trotz", "und", "oder", "aber", "denn", "sondern", "weil", "dass", "ob", "wenn", "als", "obwohl", "ich", "du", "er", "sie", "es", "wir", "mich", "dich", "sich", "uns", "euch", "ihm", "ihn", "ihnen", "mir", "dir", "etwas", "nichts", "jemand", "niemand"}, "beispiel"},
+  };
+  for (const auto& l : languages) {
+    // A word is still written as its own reading ("usted" is "Ud."): the dot's words are checked.
+    for (const char* word : l.words) {
+      const std::string text = std::string(word) + l.dot;
+      const std::string written = normalize_sentence_with_max_span_lang(text, l.language, 16);
+      const std::string dot = l.dot;
+      EXPECT_TRUE(written.size() > dot.size() && written.compare(written.size() - dot.size(), dot.size(), dot) == 0)
+          << l.language << ": " << text << " -> " << written;
+    }
+    const std::string text = std::string(l.plain) + l.dot;
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16), std::string(l.plain) + ".com") << l.language;
+  }
+}
+
+// An English word of three letters or more before an adjective's ending ("-ous", "-ful", "-less",
+// "-able", "-ible", "-ive", "-ish") is an adjective between a determiner and the mark, which is
+// then a noun; a noun of those endings, a shorter word ("table", "olive", "fish"), and a noun in
+// "-y", "-al" or "-ic", endings that make nouns as often as adjectives, leave the mark dictated.
+TEST(SpokenMarksInASentence, AnEnglishAdjectiveIsKnownByItsEnding) {
+  for (const char* determiner : {"the ", "a "}) {
+    for (const char* adjective : {"famous ", "careful ", "endless ", "readable ", "visible ", "active ", "reddish "}) {
+      for (const char* mark : {"dot", "comma"}) {
+        for (const char* after : {"", " on the map"}) {
+          const std::string text = std::string(determiner) + adjective + mark + after;
+          EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), text) << text;
+        }
+      }
+    }
+    for (const char* noun : {"vegetable", "variable", "timetable", "constable", "syllable", "turntable", "crucible", "handful", "mouthful", "spoonful", "cupful", "armful", "bucketful", "archive", "motive", "native", "executive", "detective", "objective", "representative", "incentive", "initiative", "alternative", "relative", "perspective", "narrative", "directive", "adhesive", "explosive", "locomotive", "captive", "fugitive", "operative", "derivative", "preservative", "additive", "adjective", "infinitive", "radish", "polish", "finish", "relish", "parish", "rubbish", "unless", "nonetheless", "nevertheless",
+                             "table", "olive", "fish", "city", "hospital", "music"}) {
+      const std::string text = std::string(determiner) + noun + " dot";
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(determiner) + noun + " .") << text;
+    }
+  }
+}
+
+// Said with one "punto" or "point", a domain ending in a country code is an address, as one ending
+// in "com" is, in every frame; a code that is also a word of the language ("es", "vu") is one only
+// where the sentence ends or a mark follows, and before more words it is the sentence's word
+// after a dictated mark.
+TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
+  expectFramed("es", {{"visita ", " hoy"}, {"", ""}, {"la página es ", "."}, {"mira ", ", gracias"}},
+               {{"ejemplo punto mx", "ejemplo.mx"}, {"tienda punto ar", "tienda.ar"}, {"ejemplo punto fr", "ejemplo.fr"}});
+  expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", ""}, {"le site est ", "."}, {"voir ", ", merci"}},
+               {{"exemple point fr", "exemple.fr"}, {"exemple point be", "exemple.be"}, {"boutique point ch", "boutique.ch"}});
+  expectFramed("es", {{"visita ", ""}, {"", ""}, {"la página es ", "."}, {"mira ", ", gracias"}},
+               {{"ejemplo punto es", "ejemplo.es"}, {"ejemplo punto no", "ejemplo.no"}, {"ejemplo punto de", "ejemplo.de"}});
+  expectFramed("fr", {{"visitez ", ""}, {"", ""}, {"le site est ", "."}},
+               {{"exemple point vu", "exemple.vu"}, {"exemple point eu", "exemple.eu"}});
+  for (const auto& [language, domain, after, codes] :
+       {std::tuple<const char*, const char*, const char*, std::vector<const char*>>{
+            "es", "visita ejemplo punto ", " hoy", {"al", "de", "do", "es", "la", "me", "ni", "no", "re", "se", "si", "su", "va", "ve"}},
+        {"fr", "visitez exemple point ", " aujourd'hui", {"ai", "as", "au", "ci", "de", "do", "es", "et", "eu", "il", "la", "lu", "ma", "me", "ne", "ni", "nu", "re", "sa", "se", "si", "su", "va", "vu"}}}) {
+    for (const char* code : codes) {
+      const std::string text = std::string(domain) + code;
+      const std::string host = std::string(language) == "es" ? "visita ejemplo" : "visitez exemple";
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16), host + "." + code) << text;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text + after, language, 16), host + " . " + code + after) << text;
+    }
+  }
+  expectFramed("es", {{"visita ", " hoy"}, {"llegó tarde ", " la tercera vez"}},
+               {{"punto es", ". es"}, {"ejemplo punto es", "ejemplo . es"}, {"ejemplo punto no", "ejemplo . no"}});
+  expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"il a ", " hier"}},
+               {{"exemple point vu", "exemple . vu"}, {"exemple point eu", "exemple . eu"}});
+}
+
+// The typographic apostrophe inside a word counts as "'": "j’ai" is a pronoun and its auxiliary,
+// and the French phrases with an elision and the English "o’clock" read alike either way; the
+// apostrophe the user typed is kept.
+TEST(SpokenAddressInASentence, ATypographicApostropheCountsAsTheStraightOne) {
+  for (const char* apostrophe : {"'", "\u2019"}) {
+    const auto with = [&](std::string text) {
+      for (auto at = text.find('#'); at != std::string::npos; at = text.find('#')) text.replace(at, 1, apostrophe);
+      return text;
+    };
+    expectFramed("fr", {{with("j#ai ").c_str(), ""}, {with("j#avais ").c_str(), " hier"}},
+                 {{"payé arobase paypal point com", "payé @ paypal.com"},
+                  {"écrit un deux arobase free point com", "écrit 12@free.com"}});
+    for (const auto& [language, text, written] :
+         {std::tuple<const char*, const char*, const char*>{"fr", "c#est jean arobase exemple point fr", "c#est jean@exemple.fr"},
+          {"fr", "quoi point d#interrogation", "quoi ?"},
+          {"fr", "il vient à trois heures de l#après-midi", "il vient à 15 h"},
+          {"en", "see you at five o#clock", "see you at 05:00"},
+          // No address begins inside a word, at its apostrophe or after it, and a word with one
+          // is still one word before a spelled run or digits.
+          {"fr", "jusqu#à un deux arobase free point fr", "jusqu#à 12@free.fr"},
+          {"en", "the cat#s a b at gmail dot com", "the cat#s ab@gmail.com"},
+          {"en", "o#brien one two at gmail dot com", "o#brien12@gmail.com"}}) {
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(with(text), language, 16), with(written)) << with(text);
+    }
+  }
+}
+
+// A spoken point between two numbers written in digits, which no reading takes, is theirs and
+// stays a word, whichever digits they end and begin with.
+TEST(SpokenMarksInASentence, APointBetweenTwoWrittenNumbersStaysAWord) {
+  for (const auto& [language, point] : {std::pair<const char*, const char*>{"en", " dot "}, {"de", " punkt "},
+                                        {"es", " punto "}, {"fr", " point "}}) {
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"0", "9"}, {"9", "0"}, {"10", "99"}}) {
+      const std::string text = std::string(before) + point + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16), text) << language << ": " << text;
+    }
+  }
+}
+
+// Spanish "en punto" is "on the dot", after an hour or with none: its "punto" is no mark.
+TEST(SpokenMarksInASentence, SpanishEnPuntoIsOnTheDotWithOrWithoutAnHour) {
+  expectFramed("es", {{"llegamos ", ""}, {"llegó ", " y se fue"}, {"salimos ", " hoy"}},
+               {{"en punto", "en punto"}, {"a las dos en punto", "a las 2:00"}, {"tarde punto", "tarde ."}});
 }
 
 // Words of the sentence next to a number stay words, and a number is read as what the words

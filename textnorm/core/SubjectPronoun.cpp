@@ -23,6 +23,26 @@ constexpr std::string_view kGermanAuxiliaries[] = {"habe", "hast", "hat", "haben
 constexpr std::string_view kSpanishAuxiliaries[] = {"he", "has", "ha", "hemos", "han", "había"};
 constexpr std::string_view kFrenchAuxiliaries[] = {"ai", "as", "a", "avons", "avez", "ont", "avais", "avait", "avions", "aviez", "avaient"};
 
+// The English past forms and participles that are not made with "-ed".
+constexpr std::string_view kEnglishIrregularPasts[] = {
+    "paid",   "said",  "sent",   "spent",  "lent",    "bought", "brought", "thought", "caught", "taught",  "sold",
+    "told",   "made",  "had",    "got",    "gotten",  "put",    "set",     "let",     "left",   "kept",    "felt",
+    "found",  "built", "lost",   "won",    "done",    "gone",   "seen",    "been",    "met",    "read",    "led",
+    "wrote",  "written", "gave", "given",  "took",    "taken",  "came",    "become",  "began",  "begun",   "chose",
+    "chosen", "spoke", "spoken", "forgot", "forgotten", "drove", "driven", "ate",     "eaten",  "knew",    "known",
+    "showed", "shown", "drew",   "drawn",  "grew",    "grown",  "threw",   "thrown",  "flew",   "flown",   "sang",
+    "sung",   "ran",   "sat",    "stood",  "understood", "heard", "held",  "meant",   "dealt",  "shut",
+    "cut",    "hit",   "hurt",   "quit",   "rang",   "rung",    "broke",   "broken", "stole",   "stolen"};
+
+// A past form of English: one of the irregular ones, or "-ed" after a stem that holds a vowel
+// ("paid", "emailed", "used"; "Fred", "Ted" and "Ed" are names).
+bool looksLikeAnEnglishPastForm(const std::string& lower) {
+  if (listed(kEnglishIrregularPasts, lower)) return true;
+  if (!has_ending(lower, "ed")) return false;
+  const std::string_view stem = std::string_view(lower).substr(0, lower.size() - 2);
+  return stem.find_first_of("aeiouy") != std::string_view::npos;
+}
+
 }  // namespace
 
 bool is_subject_pronoun(std::string_view language, std::string_view word) {
@@ -46,24 +66,43 @@ bool is_perfect_auxiliary(std::string_view language, std::string_view word) {
 bool opens_a_verb_final_clause(std::string_view language, std::string_view word) {
   static constexpr std::string_view kGerman[] = {"weil", "dass", "daß", "ob", "wenn", "als", "da", "obwohl", "nachdem",
                                                  "bevor", "damit", "sobald", "während", "falls", "seit", "seitdem", "bis"};
-  return language == "de" && listed(kGerman, quillory::text::toLower(word));
+  // A relative pronoun before a subject pronoun opens a relative clause ("der Mann, dem sie anna
+  // ... schrieb"): no article stands before a pronoun.
+  static constexpr std::string_view kGermanRelatives[] = {"der",    "die",     "das",     "dem",     "den",
+                                                          "denen",  "deren",   "dessen",  "welcher", "welche",
+                                                          "welches", "welchem", "welchen"};
+  const std::string lower = quillory::text::toLower(word);
+  return language == "de" && (listed(kGerman, lower) || listed(kGermanRelatives, lower));
 }
 
 bool auxiliary_alone_makes_a_verb(std::string_view language) { return language == "es"; }
 
 bool looks_like_a_participle(std::string_view language, std::string_view word) {
+  if (language == "en") return looksLikeAnEnglishPastForm(quillory::text::toLower(word));
   if (language != "de") return true;
   const std::string lower = quillory::text::toLower(word);
   if (has_ending(lower, "iert")) return true;
   if (!has_ending(lower, "t") && !has_ending(lower, "en")) return false;
-  static constexpr std::string_view kPrefixes[] = {"be", "er", "ver", "zer", "ent", "emp", "miss"};
-  return lower.find("ge") != std::string::npos ||
-         std::any_of(std::begin(kPrefixes), std::end(kPrefixes),
-                     [&](std::string_view prefix) { return lower.compare(0, prefix.size(), prefix) == 0; });
+  // "ge-" begins the participle or follows a separable particle ("eingekauft", "angerufen"); an
+  // inseparable prefix takes its place ("bezahlt", "verschickt"). A "ge" inside a name ("jürgen")
+  // makes none.
+  static constexpr std::string_view kPrefixes[] = {"be", "er", "ver", "zer", "ent", "emp", "miss", "ge"};
+  static constexpr std::string_view kParticles[] = {"ab", "an", "auf", "aus", "ein", "mit", "nach", "vor",
+                                                    "weg", "zu", "zurück", "her", "hin", "los", "fest", "frei"};
+  const auto begins = [&](std::string_view prefix) { return lower.compare(0, prefix.size(), prefix) == 0; };
+  return std::any_of(std::begin(kPrefixes), std::end(kPrefixes), begins) ||
+         std::any_of(std::begin(kParticles), std::end(kParticles),
+                     [&](std::string_view particle) { return begins(std::string(particle) + "ge"); });
 }
 
 bool has_a_verb_ending(std::string_view language, std::string_view word) {
   return language == "es" && has_ending(quillory::text::toLower(word), "\u00F3");
+}
+
+bool has_a_past_ending(std::string_view language, std::string_view word) {
+  const std::string lower = quillory::text::toLower(word);
+  if (language == "en") return looksLikeAnEnglishPastForm(lower);
+  return language == "es" && (has_ending(lower, "\u00F3") || has_ending(lower, "\u00E9"));
 }
 
 }  // namespace textnorm

@@ -12,18 +12,26 @@ bool is_subject_pronoun(std::string_view language, std::string_view word);
 // "has", "hat", "ha", "a" ...: the auxiliary of the perfect, in the same languages.
 bool is_perfect_auxiliary(std::string_view language, std::string_view word);
 // Whether `word` opens a clause whose verb comes last, so that the word after its subject is no
-// verb ("weil er Anna ... schrieb"): the German subordinating conjunctions.
+// verb ("weil er Anna ... schrieb", "dem sie Anna ... schrieb"): the German subordinating
+// conjunctions and relative pronouns.
 bool opens_a_verb_final_clause(std::string_view language, std::string_view word);
 // Whether the auxiliary alone, with no pronoun before it, makes the next word a verb: in Spanish,
 // which leaves the subject out ("ha comprado", "hemos pagado").
 bool auxiliary_alone_makes_a_verb(std::string_view language);
 // Whether `word`, after a pronoun and an auxiliary, can be the participle: German puts the
 // participle last and its object after the auxiliary ("er hat Anna ... geschrieben"), so only a
-// word shaped as a participle ("gezahlt", "bezahlt", "eingekauft", "studiert") is one there; in the
-// other languages the participle follows the auxiliary.
+// word shaped as a participle ("gezahlt", "bezahlt", "eingekauft", "studiert") is one there, and
+// English "has" is a verb of its own ("she has john at ..."), so only a past form is one there
+// ("-ed", or an irregular one: "paid", "sent", "written"); in Spanish and French the participle
+// follows the auxiliary.
 bool looks_like_a_participle(std::string_view language, std::string_view word);
 // Whether `word` ends as only a verb does: the Spanish preterite in a stressed "-ó" ("pagó",
 // "escribió"), which needs no pronoun before it.
 bool has_a_verb_ending(std::string_view language, std::string_view word);
+// Whether `word` is shaped as a verb in the past: an English past form ("paid", "emailed"), or a
+// Spanish preterite in a stressed "-ó" or the first person's "-é" ("pagó", "pagué"). Such a word
+// before digits said one by one is the sentence's verb, not the start of a name ("paid one two
+// three at ...").
+bool has_a_past_ending(std::string_view language, std::string_view word);
 
 }  // namespace textnorm

@@ -1,6 +1,7 @@
 #include "textnorm/core/WrittenToSpoken.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SentenceLoop.h"
 #include "textnorm/tn/en/Address.h"
 #include "textnorm/tn/en/Cardinal.h"
@@ -123,6 +124,14 @@ std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size
       return std::nullopt;
     }
     auto match = find_best_span(tokens, start, endLimit, tn_classify_span);
+    // A foot mark with a word attached after it is an apostrophe ("the 1960's"): no feet.
+    if (match && match->end > start + 1 && match->end < tokens.size() && tokens[match->end - 1].text == "'" &&
+        tokens[match->end].separator.empty() && quillory::text::hasLetterOrNumber(tokens[match->end].text)) {
+      match = find_best_span(tokens, start, match->end - 1, tn_classify_span);
+    }
+    if (match) {
+      if (auto cued = cued_reading(tokens, start, match->end)) match->written = std::move(*cued);
+    }
     if (match && givesBackItsStop(tokens, start, *match)) match->written += '.';
     if (match && takesInItsDot(tokens, start, *match)) ++match->end;
     return match;

@@ -232,6 +232,14 @@ TEST_F(InflectSynthesizerTest, BadInputsAndOutputsAreNamed) {
               [&] { run({5, 6}); });
   durations({1500, 548});
   EXPECT_NO_THROW(run({5, 6}));
+  // One token alone past the largest bucket, by one frame and by far: the count shown stops one
+  // past the bucket, and the token is refused rather than cut to fit.
+  for (const float scaled : {2048.5F, 1e9F}) {
+    logwOverride = {std::log(scaled)};
+    expectError(Kind::durationOverflow,
+                "Predicted duration 2049 frames exceeds the largest bucket (2048); shorten the input chunk.",
+                [&] { run({5}); });
+  }
 
   // Durations that are not finite, and a log duration list shorter than the tokens.
   for (const float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 100.0F}) {

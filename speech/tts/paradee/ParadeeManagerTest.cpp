@@ -172,6 +172,8 @@ TEST(ParadeeManager, SpeaksSpanishThroughTheConverterWithChunkSeeds) {
   ASSERT_EQ(skipping.size(), 6 * 600 + chunk);
   EXPECT_EQ(std::vector<float>(skipping.begin(), skipping.begin() + 6 * 600), ParadeeSynthesisCore::noise(7, 6 * 600));
   EXPECT_EQ(std::vector<float>(skipping.begin() + 6 * 600, skipping.end()), ParadeeSynthesisCore::noise(9, chunk));
+  // ... and so does one before anything is spoken.
+  EXPECT_EQ(manager.synthesize("\U0001F600\nhola", Voice::emAlex, 1.0F, 7), ParadeeSynthesisCore::noise(8, chunk));
   // Every voice of 1.3 reaches both models as its index.
   for (const auto voice : Paradee::allVoices) {
     manager.synthesizePhonemes("a", voice);

@@ -173,6 +173,14 @@ TEST(ParadeeSynthesisCore, ChunkFaults) {
   EXPECT_EQ(outputError(outputs), "Paradee CoreML prediction failed: output 'd' is not float32");
   outputs.set("d", ml::MultiArray::fromFloats({1, 3}, std::vector<float>{1, 2, 3}));
   EXPECT_EQ(core::readFloatOutput(outputs, "d", 1, 3), (std::vector<float>{1, 2, 3}));
+  // Rows padded past their length, and channels laid out innermost, are read by their strides.
+  auto storage = std::make_shared<std::vector<float>>(std::vector<float>{1, 2, 3, -1, 4, 5, 6, -1});
+  outputs.set("d", ml::MultiArray::wrap(storage->data(), 8 * sizeof(float), {1, 2, 3}, ml::ElementType::float32,
+                                        {8, 4, 1}, storage));
+  EXPECT_EQ(core::readFloatOutput(outputs, "d", 2, 3), (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  outputs.set("d", ml::MultiArray::wrap(storage->data(), 6 * sizeof(float), {1, 2, 3}, ml::ElementType::float32,
+                                        {6, 1, 2}, storage));
+  EXPECT_EQ(core::readFloatOutput(outputs, "d", 2, 3), (std::vector<float>{1, 3, 4, 2, -1, 5}));
 }
 
 }  // namespace

@@ -87,6 +87,38 @@ TEST(PocketTtsFlowLM, StepPassesBosEmbOnlyToTheCombinedLayout) {
   }
 }
 
+// A conditioning step and a generating step each take one position: the last one is taken, and
+// a full cache is refused before any prediction.
+TEST(PocketTtsFlowLM, EachStepTakesOneFreePosition) {
+  const auto bos = ml::MultiArray::fromFloats({32}, std::vector<float>(32, 0.5f));
+  const auto sequence = ml::MultiArray::fromFloats({1, 1, 32}, std::vector<float>(32, 3.0f));
+  const auto frame = ml::MultiArray::fromFloats({1, 1, 1024}, std::vector<float>(1024, 1.0f));
+  for (const bool generating : {false, true}) {
+    for (const float at : {511.0f, 512.0f}) {
+      SCOPED_TRACE(std::string(generating ? "flowlm_step" : "cond_step") + " at " + std::to_string(at));
+      Transformer model(2, false);
+      const auto keys = combinedKeys(2, generating);
+      auto state = PocketTtsKVCacheState::empty(2, false);
+      for (auto& position : state.positions) position = ml::MultiArray::fromFloats({1}, {&at, 1});
+      try {
+        if (generating) {
+          flow::runFlowLMStep(sequence, bos, state, model, keys);
+        } else {
+          flow::runCondStep(frame, state, model, keys);
+        }
+        EXPECT_EQ(at, 511.0f) << "accepted";
+        EXPECT_EQ(model.calls.size(), 1u);
+        EXPECT_EQ(state.currentPosition(), 512);
+      } catch (const PocketTTSError& error) {
+        EXPECT_EQ(at, 512.0f) << error.message();
+        EXPECT_EQ(error.message(),
+                  "PocketTTS KV cache capacity exceeded: position 512, requested 1 additional position(s), capacity 512");
+        EXPECT_TRUE(model.calls.empty());
+      }
+    }
+  }
+}
+
 TEST(PocketTtsFlowLM, PrefillPutsTheVoiceBeforeTheText) {
   const auto keys = combinedKeys(2, false);
   PocketTtsVoiceData cloned{frames(3), 3, std::nullopt};

@@ -43,5 +43,18 @@ TEST(PocketTtsPackFiles, DownloadsOnlyTheRequiredModelsAndConstants) {
   }
 }
 
+TEST(PocketTtsPackFiles, APathSplitsIntoItsNonEmptyComponents) {
+  using Parts = std::vector<std::string_view>;
+  const std::pair<std::string_view, Parts> cases[] = {
+      {"", {}},
+      {"/", {}},
+      {"a", {"a"}},
+      {"v2.1/german/x.bin", {"v2.1", "german", "x.bin"}},
+      {"/a//b/", {"a", "b"}},
+      {"a/ /b", {"a", " ", "b"}},
+  };
+  for (const auto& [path, parts] : cases) EXPECT_EQ(pathComponents(path), parts) << path;
+}
+
 }  // namespace
 }  // namespace sonwick

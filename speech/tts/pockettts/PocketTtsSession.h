@@ -59,16 +59,17 @@ class PocketTtsSession {
     std::optional<PocketTtsVoiceData> voice;
   };
 
+  // Every session is made with each setting named.
   struct Settings {
     ModelPtr mimiModel;
     PocketTtsMimiKeys mimiKeys;
     std::shared_ptr<const PocketTtsConstantsBundle> constants;
-    float temperature = 0.7f;
+    float temperature{};
     PocketTtsLanguage language = PocketTtsLanguage::english;
-    int maxTokensPerChunk = 512;
-    std::int64_t voiceCachePosition = 0;
+    int maxTokensPerChunk{};
+    std::int64_t voiceCachePosition{};
     PocketTtsMimiState mimiState;
-    std::uint64_t seed = 0;
+    std::uint64_t seed{};
   };
 
   // Started: the producer waits for text. A temperature below 0 or not finite is refused first

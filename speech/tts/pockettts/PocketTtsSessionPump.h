@@ -24,9 +24,9 @@ namespace sonwick {
 
 struct PocketTtsAudioFrame {
   std::vector<float> samples;
-  int frameIndex = 0;  // the step within its chunk, from 0
-  int chunkIndex = 0;
-  int chunkCount = 0;
+  int frameIndex{};  // the step within its chunk, from 0
+  int chunkIndex{};
+  int chunkCount{};
   std::optional<int> utteranceIndex;  // always set: counts the texts that were not blank
 };
 

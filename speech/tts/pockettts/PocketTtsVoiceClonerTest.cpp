@@ -60,8 +60,10 @@ TEST_F(PocketTtsVoiceFile, SavedPromptReadsBackWithItsFrameCount) {
   for (int i = 0; i < 3 * 1024; ++i) voice.audioPrompt.push_back(static_cast<float>(i) * -0.25f);
   voice.promptLength = 7;  // disagrees with the values: the file keeps only the values
   voice.cacheSnapshot = PocketTtsVoiceCacheSnapshot{{{{1.0f}, 4}}, 1};
+  quillory::ScopedLogCapture capture;
   PocketTtsVoiceCloner::saveVoice(voice, file_);
   EXPECT_EQ(std::filesystem::file_size(file_), 3u * 4096);
+  EXPECT_EQ(capture.sink().messages(), std::vector<std::string>{"Saved voice to voice.bin (12 KB)"});
   const auto back = PocketTtsVoiceCloner::loadVoice(file_);
   EXPECT_EQ(back.audioPrompt, voice.audioPrompt);
   EXPECT_EQ(back.promptLength, 3);

@@ -33,8 +33,23 @@ TEST(TextChunksTest, Splitting) {
   for (const auto& c : cases) {
     EXPECT_EQ(splitTextIntoChunks(quillory::text::graphemes(c.text), c.limit, chunkBreakCharacters()), c.expected) << c.text;
   }
-  EXPECT_EQ(chunkBreakCharacters().size(), 9u);
+  EXPECT_EQ(chunkBreakCharacters(),
+            (std::set<std::string>{",", ".", ";", ":", "!", "?", "\u2026", "\u2014", "/"}));
   EXPECT_THROW(splitTextIntoChunks(quillory::text::graphemes("abc"), 0, chunkBreakCharacters()), std::invalid_argument);
+}
+
+// Each break character ends the chunk it closes; a mark outside the set is cut through like a letter.
+TEST(TextChunksTest, EveryBreakCharacterEndsItsChunk) {
+  for (const std::string mark : {",", ".", ";", ":", "!", "?", "\u2026", "\u2014", "/"}) {
+    EXPECT_EQ(splitTextIntoChunks(quillory::text::graphemes("ab" + mark + "cdefgh"), 6, chunkBreakCharacters()),
+              (std::vector<CharacterRange>{{0, 3}, {3, 9}}))
+        << mark;
+  }
+  for (const std::string mark : {"-", "\\", "\u2013", "'"}) {
+    EXPECT_EQ(splitTextIntoChunks(quillory::text::graphemes("ab" + mark + "cdefgh"), 6, chunkBreakCharacters()),
+              (std::vector<CharacterRange>{{0, 6}, {6, 9}}))
+        << mark;
+  }
 }
 
 }  // namespace

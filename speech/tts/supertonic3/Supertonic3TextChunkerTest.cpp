@@ -55,6 +55,14 @@ TEST(Supertonic3TextChunkerTest, ChunkTextPrefersParagraphsSentencesCommasWords)
       {"tiny " + longWord + " end", 20, {"tiny", longWord, "end"}},
   };
   for (const auto& c : cases) EXPECT_EQ(chunkText(c.text, c.maxLength), c.expected) << c.text;
+  // Every white space of the pattern language joins two line feeds into a paragraph break and
+  // follows a sentence mark; a vertical tab is none of it.
+  for (const std::string space : {"\t", "\f", "\r", " ", "\u00A0", "\u2028", "\u2029", "\u3000"}) {
+    EXPECT_EQ(chunkText("One\n" + space + "\nTwo", 70), (Chunks{"One", "Two"})) << int(space[0]);
+    EXPECT_EQ(chunkText("Go on." + space + "Yes no.", 10), (Chunks{"Go on.", "Yes no."})) << int(space[0]);
+  }
+  EXPECT_EQ(chunkText("One\n\v\nTwo", 70), Chunks{"One\n\v\nTwo"});
+  EXPECT_EQ(chunkText("Go on.\vYes no.", 10), (Chunks{"Go on. Yes", "no."}));
 }
 
 TEST(Supertonic3TextChunkerTest, AbbreviationsDoNotEndSentences) {

@@ -104,7 +104,9 @@ TEST(EnglishGrammars, TokensAreSpokenAsTheHandWrittenGrammarsSayThem) {
       // Mixed numbers.
       {"2 1/2", "1 1/4", "3 2/3", "1 1/2", "2 3/100", "4 1/3", "5 3/4", "1 2/2"},
       // Minutes of one digit.
-      {"16:9", "9:05", "10:0", "23:59", "24:00", "12:60"},
+      {"16:9", "9:05", "10:0", "23:59", "24:00", "12:60", "24:01", "25:00", "24:00 pm"},
+      // Feet and inches written with marks.
+      {"5'11\"", "6'", "5'0\"", "1'1\"", "1'", "10'10\"", "5\xE2\x80\xB2" "11\xE2\x80\xB3", "6\xE2\x80\xB2", "He is 5'11\" tall."},
   };
   for (const auto& tokens : classes) {
     for (const char* token : tokens) EXPECT_EQ(spoken(token), tn_normalize_sentence_with_max_span(token, 16)) << token;
@@ -526,9 +528,9 @@ TEST(EnglishGrammars, InchesOnlyInAUnitContext) {
   for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
 }
 
-// "N:M" is a clock time where a clock writes it (hours 0 to 23, minutes of two digits 00 to 59)
-// or with a half of the day after it; any other whole numbers joined by ":" are a ratio. Each
-// form in each frame, through both roads.
+// "N:M" is a clock time where a clock writes it (hours 0 to 23 with minutes of two digits 00 to
+// 59, and 24:00) or with a half of the day after it; any other whole numbers joined by ":" are a
+// ratio. Each form in each frame without a ratio word, through both roads.
 TEST(EnglishGrammars, AColonIsATimeWhereAClockWritesItElseARatio) {
   struct Form {
     const char* written;
@@ -553,17 +555,31 @@ TEST(EnglishGrammars, AColonIsATimeWhereAClockWritesItElseARatio) {
       {"0:00", "zero o'clock", "zero PM"},
       {"12:10", "twelve ten", "twelve ten PM"},
       {"12:09", "twelve oh nine", "twelve oh nine PM"},
+      {"24:00", "twenty four o'clock", nullptr},
       // Neither: a leading zero is no side of a ratio.
-      {"24:00", "24:00", nullptr},
+      {"25:00", "25:00", nullptr},
   };
   const std::pair<const char*, const char*> frames[] = {
-      {"The ratio was ", "."}, {"at ", ""}, {"Mix ", " well"}, {"", ""}, {"", " it is."}, {"It was ", ", not more."},
+      {"The time was ", "."}, {"at ", ""}, {"Stir ", " well"}, {"", ""}, {"", " it is."}, {"It was ", ", not more."},
   };
   for (const auto& form : forms) {
     for (const auto& [before, after] : frames) {
       expectBothRoadsSay(std::string(before) + form.written + after, std::string(before) + form.alone + after);
     }
     if (form.afternoon) expectBothRoadsSay(std::string("at ") + form.written + " p.m. today", std::string("at ") + form.afternoon + " today");
+  }
+}
+
+// Feet and inches written with marks, inches 0 to 11, through both roads.
+TEST(EnglishGrammars, FeetAndInchesWrittenWithMarks) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"5'11\"", "five feet eleven inches"}, {"5\xE2\x80\xB2" "11\xE2\x80\xB3", "five feet eleven inches"},
+      {"6'", "six feet"}, {"1'1\"", "one foot one inch"}, {"5'0\"", "five feet zero inches"},
+      {"10'10\"", "ten feet ten inches"}, {"6\xE2\x80\xB2", "six feet"}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : {std::pair<std::string, std::string>{"He is ", " tall."}, {"", ""}, {"(", ")"}}) {
+      expectBothRoadsSay(before + written + after, before + said + after);
+    }
   }
 }
 

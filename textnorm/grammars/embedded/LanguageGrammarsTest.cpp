@@ -135,7 +135,7 @@ TEST(LanguageGrammars, SpeakSentences) {
                 {"Er wiegt 80 kg.", "Er wiegt achtzig Kilogramm."},
                 {"Zu 100 % sicher.", "Zu einhundert Prozent sicher."},
                 {"Mit 120 km/h.", "Mit einhundertzwanzig Kilometer pro Stunde."},
-                {"Im Jahr 1999 war es.", "Im Jahr eintausendneunhundertneunundneunzig war es."},
+                {"Im Jahr 1999 war es.", "Im Jahr neunzehnhundertneunundneunzig war es."},
                 {"Am 1. Mai.", "Am ersten Mai."},
                 {"Es kostet 19,99 $.", "Es kostet neunzehn Dollar und neunundneunzig Cent."},
                 {"Es sind 17 Grad.", "Es sind siebzehn Grad."},
@@ -1228,6 +1228,63 @@ TEST(LanguageGrammars, TelephoneShapedDigitRunsAreSaidDigitByDigit) {
       {"de", "Am 05/06 kam er.", "Am 05/06 kam er."}, {"de", "Seite 30-1234567", "Seite 30-1234567"},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// A German number of four digits after a year cue is a year: said in hundreds from 1100 to 1999,
+// as a cardinal outside them; the same number after any other word, "seit" and "bis" among them,
+// is a cardinal.
+TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
+  const std::vector<std::pair<const char*, const char*>> cues{
+      {"Im Jahr ", " war es."}, {"Im Jahre ", " war es."}, {"Ende des Jahres ", "."}, {"Jahrgang ", ""},
+      {"Ein Auto, Baujahr ", "."}, {"Anno ", ""}, {"anno ", ""}, {"Im Frühjahr ", " kam er."},
+      {"Im Frühling ", " kam er."}, {"Im Sommer ", " kam er."}, {"Im Herbst ", " kam er."}, {"Im Winter ", " kam er."}};
+  const std::vector<std::pair<const char*, const char*>> others{
+      {"Es waren ", " Leute."}, {"Seit ", " lebt er hier."}, {"Bis ", " lebte er hier."}, {"Im Jahr die ", " Leute."}};
+  const std::vector<std::tuple<const char*, const char*, const char*>> numbers{
+      {"1099", "eintausendneunundneunzig", "eintausendneunundneunzig"},
+      {"1100", "elfhundert", "eintausendeinhundert"},
+      {"1990", "neunzehnhundertneunzig", "eintausendneunhundertneunzig"},
+      {"1999", "neunzehnhundertneunundneunzig", "eintausendneunhundertneunundneunzig"},
+      {"2000", "zweitausend", "zweitausend"},
+      {"2024", "zweitausendvierundzwanzig", "zweitausendvierundzwanzig"}};
+  for (const auto& [written, year, cardinal] : numbers) {
+    for (const auto& [before, after] : cues) {
+      const std::string text = std::string(before) + written + after;
+      EXPECT_EQ(spoken(text, "de"), std::string(before) + year + after) << text;
+    }
+    for (const auto& [before, after] : others) {
+      const std::string text = std::string(before) + written + after;
+      EXPECT_EQ(spoken(text, "de"), std::string(before) + cardinal + after) << text;
+    }
+  }
+}
+
+// An Italian number without its leading zero is said digit by digit where its start and length
+// are a telephone number's: ten digits from 3 (mobile), nine from 800, 840, 848, 199 or 899
+// (toll-free, shared-cost, premium), unparted or in groups after a first of three.
+TEST(LanguageGrammars, ItalianNumbersWithoutAZeroOfATelephoneShape) {
+  const std::vector<std::pair<const char*, const char*>> frames{
+      {"Chiama il ", "."}, {"Numero verde ", ""}, {"Chiama ", " domani."}, {"Tel. ", " ufficio"}};
+  const std::vector<std::pair<const char*, const char*>> forms{
+      {"800 123456", "otto zero zero uno due tre quattro cinque sei"},
+      {"800 123 456", "otto zero zero uno due tre quattro cinque sei"},
+      {"800123456", "otto zero zero uno due tre quattro cinque sei"},
+      {"840 123456", "otto quattro zero uno due tre quattro cinque sei"},
+      {"848 123456", "otto quattro otto uno due tre quattro cinque sei"},
+      {"199 123456", "uno nove nove uno due tre quattro cinque sei"},
+      {"899 123456", "otto nove nove uno due tre quattro cinque sei"},
+      // One digit fewer or more, or another start: numbers.
+      {"800 12345", "ottocento dodicimilatrecentoquarantacinque"},
+      {"80012345", "ottanta milioni dodicimilatrecentoquarantacinque"},
+      {"800 1234567", "ottocento un milione duecentotrentaquattromila cinquecentosessantasette"},
+      {"801 123456", "ottocentouno centoventitremila quattrocentocinquantasei"},
+  };
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      const std::string text = std::string(before) + written + after;
+      EXPECT_EQ(spoken(text, "it"), std::string(before) + said + after) << text;
+    }
+  }
 }
 
 // Telephone numbers of every shape said digit by digit in each language's frames (at the end,

@@ -278,9 +278,10 @@ Fst time(bool joined) {
   }
   const Fst hour = field("hours", mapOf(hours));
   // A clock writes its minutes with two digits: "3:2" alone is a ratio, a time only with a half of
-  // the day or a zone after it.
+  // the day or a zone after it. The day ends at 24:00.
   const Fst minute = unite({sequence({remove(":"), field("minutes", mapOf(minutes))}), remove(":00")});
-  if (!joined) return token("time", sequence({hour, minute}));
+  const Fst endOfDay = sequence({field("hours", cross("24", plainWords(24))), remove(":00")});
+  if (!joined) return token("time", unite({sequence({hour, minute}), endOfDay}));
   const Fst anyMinute = unite({minute, sequence({remove(":"), field("minutes", mapOf(oneDigitMinutes))}), remove(":0")});
   // The halves of the hand-written time grammar and their capitals; "p.m." is read with its dot,
   // which gives the sentence its stop back when the half ends the reading before a capitalised word.
@@ -511,6 +512,25 @@ Fst spacedMeasure(std::string_view key) {
 // "5 ft 6 in": the inches after feet.
 Fst feetAndInches() { return chain({spacedMeasure("ft"), weighted(remove(" "), kSidesWeight), spacedMeasure("in")}); }
 
+// "5'11\"", "6'", "5′11″": whole feet written with a prime or an apostrophe, and after them
+// the inches, 0 to 11, with a double prime or a quotation mark.
+Fst primedFeetAndInches() {
+  const auto& foot = words::measure::UNITS().at("ft");
+  const auto& inch = words::measure::UNITS().at("in");
+  const auto said = [](const Fst& number, const Fst& mark, std::string_view unit) {
+    return token("measure", chain({insert("cardinal { "), field("integer", number), insert("} "), remove(mark), insert(unitsField(unit))}));
+  };
+  const Fst feetMark = unite({bytes("'"), bytes("\xE2\x80\xB2")});
+  const Fst inchMark = unite({bytes("\""), bytes("\xE2\x80\xB3")});
+  const Fst feet = unite({said(cross("1", "one"), feetMark, foot.singular), weighted(said(wholeNumber(), feetMark, foot.plural), kPluralWeight)});
+  Pairs inches;
+  for (unsigned i = 0; i <= 11; ++i) {
+    if (i != 1) inches.emplace_back(std::to_string(i), plainWords(i));
+  }
+  const Fst inchesSaid = unite({said(cross("1", "one"), inchMark, inch.singular), said(mapOf(inches), inchMark, inch.plural)});
+  return chain({feet, optional(inchesSaid)});
+}
+
 // Sides joined by "x" or "by" ("12 x 8 x 4" -> "twelve by eight by four", "2 x 4 in", "2 in x 4
 // in"): numbers, or numbers and their units; once one side has a unit, the last one has it too.
 Fst sides() {
@@ -664,7 +684,7 @@ Fst classifyTokens() {
   };
   return unite({name_token(), around(single, kClassWeight), around(joined, kJoinedWeight),
                 around(joinedReadings(false), kRangeWeight), around(joinedReadings(true), kJoinedRangeWeight),
-                around(unite({mixedFraction(), measure(true), feetAndInches(), sides()}), kMixedWeight)});
+                around(unite({mixedFraction(), measure(true), feetAndInches(), primedFeetAndInches(), sides()}), kMixedWeight)});
 }
 
 // The classify's marks taken out: a phrase-ending abbreviation's stop mark becomes its full stop

@@ -89,8 +89,7 @@ Language chinese() {
   l.minutes = [spell = l.numbering](unsigned m) { return lang::spell(spell, m) + "分"; };
   l.seconds = [spell = l.numbering](unsigned s) { return lang::spell(spell, s) + "秒"; };
   // Mobile numbers: eleven digits from 13 to 19.
-  l.mobileStarts = {"13", "14", "15", "16", "17", "18", "19"};
-  l.mobileDigits = 11;
+  l.unzeroedNumbers = {{{"13", "14", "15", "16", "17", "18", "19"}, 11}};
   l.plusWord = "加";
   return l;
 }

@@ -216,6 +216,10 @@ Language german() {
     if (y >= 1100 && y < 2000) return group(y / 100, false) + "hundert" + (y % 100 ? belowHundred(y % 100, true) : "");
     return lang::spell(spell, y);
   };
+  // A year named by the noun before it; "seit" and "bis" are no cues, since a count follows them
+  // as often ("seit 1200 Jahren", "bis 1500 Euro").
+  l.yearCues = {"Jahr", "Jahre", "Jahres", "Jahrgang", "Baujahr", "Anno", "anno", "Frühjahr", "Frühling", "Sommer",
+                "Herbst", "Winter"};
   l.dateMarks = ".";
   l.dayMonthJoin = " ";
   l.dayRanges = {{"bis", "bis"}, {"und", "und"}, {"-", "bis"}, {"\xE2\x80\x93", "bis"}};

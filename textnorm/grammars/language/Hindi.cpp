@@ -95,8 +95,7 @@ Language hindi() {
   l.hourSigns = {"बजे"};
   l.plusWord = "प्लस";
   // Mobile numbers: ten digits from 6 to 9.
-  l.mobileStarts = {"6", "7", "8", "9"};
-  l.mobileDigits = 10;
+  l.unzeroedNumbers = {{{"6", "7", "8", "9"}, 10}};
   return l;
 }
 

@@ -176,9 +176,9 @@ Language italian() {
   l.hours = [](unsigned h, bool) { return h == 0 ? std::string("zero") : h == 1 ? std::string("una") : lastGroup(h, true); };
   l.minutes = [](unsigned m) { return "e " + lastGroup(m, true); };
   l.plusWord = "più";
-  // Mobile numbers: ten digits from 3 (fixed lines keep their zero).
-  l.mobileStarts = {"3"};
-  l.mobileDigits = 10;
+  // Mobile numbers: ten digits from 3; toll-free ("numero verde"), shared-cost and premium
+  // numbers: nine digits from 800, 840, 848, 199 and 899 (fixed lines keep their zero).
+  l.unzeroedNumbers = {{{"3"}, 10}, {{"800", "840", "848", "199", "899"}, 9}};
   return l;
 }
 

@@ -164,6 +164,9 @@ struct Language {
   std::vector<std::string> yearCountBefore, yearCountBetween;
   // Weekdays written in brackets after a date ("(火)") and how each is said.
   std::vector<std::pair<std::string, std::string>> weekdays;
+  // Words after which a number of four digits names a year and is said as one ("im Jahr 1990" ->
+  // "im Jahr neunzehnhundertneunzig"), with a capital as written.
+  std::vector<std::string> yearCues;
 
   // Times: hours 0 to 24 and minutes 1 to 59 said.
   std::function<std::string(unsigned hours, bool alone)> hours;
@@ -171,12 +174,16 @@ struct Language {
   std::vector<std::string> hourSigns;  // "h", "Uhr", "時"...: written after the hours
   // Where set: seconds 1 to 59 said, for times written with them ("13:10:36").
   std::function<std::string(unsigned seconds)> seconds;
-  // Telephone numbers: the "+" before an international number as said ("plus", "más", 加), and a
-  // mobile number written without a leading zero, a run of this many digits that starts with one
-  // of these (none: every number of the language starts with its area code's zero).
+  // Telephone numbers: the "+" before an international number as said ("plus", "más", 加), and the
+  // numbers written without a leading zero (mobile, toll-free), each a run of so many digits that
+  // starts with one of its starts (none: every number of the language starts with its area code's
+  // zero).
+  struct DigitRun {
+    std::vector<std::string> starts;
+    std::size_t digits = 0;
+  };
   std::string plusWord;
-  std::vector<std::string> mobileStarts;
-  std::size_t mobileDigits = 0;
+  std::vector<DigitRun> unzeroedNumbers;
 };
 
 // The classify and verbalize grammars of the language.

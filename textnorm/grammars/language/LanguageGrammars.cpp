@@ -161,6 +161,12 @@ class Grammars {
         classes.push_back(sequence({noun, remove(" "), scored(weighted(labelled, kLabelWeight)), remove(" "), scored(cardinal())}));
       }
     }
+    // A number of four digits after a year cue names a year: the cue is a plain word, the year
+    // wins over the cardinal of the same bytes.
+    if (!l_.yearCues.empty()) {
+      const Fst cue = chain({insert("tokens { name: \""), listing(l_.yearCues), insert("\" } ")});
+      classes.push_back(sequence({cue, remove(" "), scored(weighted(token("cardinal", field("integer", years())), kDatePreference))}));
+    }
     classes.push_back(scored(unite(readings)));
     std::vector<Fst> each;
     for (const auto& mark : l_.marks) each.push_back(bytes(mark));
@@ -733,11 +739,15 @@ class Grammars {
     ranges.push_back(chain({rangeSides(), mapOf(words)}));
     return unite(ranges);
   }
+  // The years of four digits, 1000 to 2999, as the language says them.
+  Fst years() const {
+    Pairs said;
+    for (unsigned y = 1000; y <= 2999; ++y) said.emplace_back(std::to_string(y), l_.year(y));
+    return mapOf(said);
+  }
   Fst numberRange() const {
     const Fst word = rangeWord();
-    Pairs years;
-    for (unsigned y = 1000; y <= 2999; ++y) years.emplace_back(std::to_string(y), l_.year(y));
-    const Fst year = mapOf(years);
+    const Fst year = years();
     const Fst flag = insert("preserve_order: true ");
     const Fst firstYear = token("date", sequence({field("year", year), flag}));
     const Fst lastYear = token("date", sequence({field("year", sequence({year, bytes(l_.yearSign)})), flag}));
@@ -796,8 +806,10 @@ class Grammars {
                                           compose(withDigits(10, 15), sequence({digitsFrom('1'), digits}))});
     const Fst international = sequence({remove("+"), insert(l_.plusWord + sep_), compose(internationalShape, spelledGroups)});
     std::vector<Fst> mobiles{none()};
-    for (const auto& start : l_.mobileStarts) {
-      if (start.size() < l_.mobileDigits) mobiles.push_back(sequence({bytes(start), repeat(digit, static_cast<unsigned>(l_.mobileDigits - start.size()))}));
+    for (const auto& run : l_.unzeroedNumbers) {
+      for (const auto& start : run.starts) {
+        if (start.size() < run.digits) mobiles.push_back(sequence({bytes(start), repeat(digit, static_cast<unsigned>(run.digits - start.size()))}));
+      }
     }
     const Fst mobileGap = remove(unite({bytes(" "), bytes("-")}));
     const Fst parted = sequence({repeat(digit, 3), star(digit), star(sequence({mobileGap, digit, digits}))});

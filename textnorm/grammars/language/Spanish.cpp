@@ -194,8 +194,7 @@ Language spanish() {
   l.hourSigns = {"h"};
   l.plusWord = "más";
   // Every number has nine digits, mobiles from 6 and 7, fixed lines from 8 and 9.
-  l.mobileStarts = {"6", "7", "8", "9"};
-  l.mobileDigits = 9;
+  l.unzeroedNumbers = {{{"6", "7", "8", "9"}, 9}};
   return l;
 }
 

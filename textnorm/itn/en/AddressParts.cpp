@@ -104,6 +104,24 @@ bool ends_in_generic_ending(std::string_view written) {
          is_generic_ending(written.substr(dot + 1));
 }
 
+bool ends_in_known_ending(std::string_view written) {
+  const auto dot = written.rfind('.');
+  return dot != std::string_view::npos && written.find_first_of("/:", dot) == std::string_view::npos &&
+         is_known_ending(written.substr(dot + 1));
+}
+
+bool is_country_code_word(std::string_view language, std::string_view label) {
+  static constexpr std::string_view kSpanish[] = {"al", "de", "do", "es", "la", "me", "ni",
+                                                  "no", "re", "se", "si", "su", "va", "ve"};
+  static constexpr std::string_view kFrench[] = {"ai", "as", "au", "ci", "de", "do", "es", "et", "eu", "il", "la", "lu",
+                                                 "ma", "me", "ne", "ni", "nu", "re", "sa", "se", "si", "su", "va", "vu"};
+  const std::string lower = tn::en::lowerAscii(label);
+  const auto in = [&](const auto& words) { return std::find(std::begin(words), std::end(words), lower) != std::end(words); };
+  if (language == "es") return in(kSpanish);
+  if (language == "fr") return in(kFrench);
+  return false;
+}
+
 bool is_sentence_word(std::string_view word, bool afterDot, const std::vector<std::string_view>& sentenceWords) {
   if (afterDot && is_known_ending(word)) return false;
   return std::find(sentenceWords.begin(), sentenceWords.end(), word) != sentenceWords.end();

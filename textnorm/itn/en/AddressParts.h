@@ -45,6 +45,13 @@ bool is_generic_ending(std::string_view label);
 // ("ejemplo.com"): said with one separator, such an address is no word of a sentence, where a
 // country code after one "punto" or "point" may be ("punto es", "point de").
 bool ends_in_generic_ending(std::string_view written);
+// The same, or a country code: said with one separator, "exemple point fr" and "ejemplo punto mx"
+// are addresses as "ejemplo punto com" is.
+bool ends_in_known_ending(std::string_view written);
+// Whether `label` is a country code that is also a word of `language` ("es", "de", "la" in
+// Spanish; "de", "et", "vu" in French; none in the other languages): said after one separator
+// and before more words, it is the sentence's word ("llegó tarde punto es la tercera vez").
+bool is_country_code_word(std::string_view language, std::string_view label);
 
 // Whether a written address is whole: a name without a mark of the sentence or the sign of an amount ("$5", "5%"), one "@" and a domain of two labels or more ending
 // in a known ending; or a web address that starts with "http://", "https://" or "www." and has a

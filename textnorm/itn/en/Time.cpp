@@ -208,7 +208,7 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
     if (const auto h = value(stripped(lower, "half past "))) return format_time(*h, 30, spoken.period, spoken.zone);
   }
   // "o'clock" as it is typed, or as a recogniser writes it ("o clock", whose "o" is no zero).
-  for (const std::string_view ending : {" o'clock", " oclock", " o clock"}) {
+  for (const std::string_view ending : {" o'clock", " o\u2019clock", " oclock", " o clock"}) {
     if (!endsWith(words, ending)) continue;
     const std::string hour = strippedEnd(lower, ending);
     if (const auto h = value(hour)) return format_time(*h, 0, spoken.period, spoken.zone);

@@ -51,7 +51,8 @@ std::optional<std::string> parse(std::string_view text) {
   const bool at = t.find("arroba") != std::string::npos;
   if (!at && t.find("punto") == std::string::npos && t.find("barra") == std::string::npos) return std::nullopt;
   // Without "@" an address needs two separators ("dos puntos" counts as well as its "punto"), or
-  // one before a generic ending ("ejemplo punto com"): "punto es", "punto de" are words too.
+  // one before a known ending ("ejemplo punto com", "ejemplo punto mx"); the sentence loop leaves
+  // a code that is a word ("punto es") to the words after it.
   const bool oneSeparator = occurrences(t, "punto") + occurrences(t, "barra") + occurrences(t, "dos puntos") < 2;
   const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
   const auto isDigit = [](std::string_view word) { return cardinal::word_to_digit(word).has_value(); };
@@ -127,7 +128,7 @@ std::optional<std::string> parse(std::string_view text) {
     }
   }
   if (!parts.may_end() || !en::is_whole_address(out)) return std::nullopt;
-  if (!at && oneSeparator && !en::ends_in_generic_ending(out)) return std::nullopt;
+  if (!at && oneSeparator && !en::ends_in_known_ending(out)) return std::nullopt;
   return out;
 }
 

@@ -22,6 +22,8 @@ std::string grouped(int128 value) {
   return out;
 }
 
+std::string with_plain_apostrophes(std::string_view text) { return tn::en::replaceAll(text, "\u2019", "'"); }
+
 }  // namespace textnorm::itn::fr
 
 namespace textnorm::itn::fr::cardinal {

@@ -15,6 +15,9 @@ using en::int128;
 // The value in decimal digits with a space before every group of three counted from the right
 // once it has four digits or more ("1 234", "1 000 000").
 std::string grouped(int128 value);
+// The text with every typographic apostrophe (U+2019) written as "'", so that "c’est" and "d’union"
+// read as "c'est" and "d'union" do.
+std::string with_plain_apostrophes(std::string_view text);
 
 }  // namespace textnorm::itn::fr
 

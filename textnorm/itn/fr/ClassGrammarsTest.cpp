@@ -162,7 +162,7 @@ TEST(Electronic, SpelledAddresses) {
       {"zero une deux trois quatre arobase cinq six sept huit neuf point com", "01234@56789.com"},
       {"zéro underscore a arobase b point fr", "0_a@b.fr"},
       // Web addresses say two separators at least: "point" is a word of many sentences.
-      {"w w w point exemple point fr", "www.exemple.fr"}, {"exemple point fr", "-"}, {"un point de vue", "-"},
+      {"w w w point exemple point fr", "www.exemple.fr"}, {"exemple point fr", "exemple.fr"}, {"exemple point vu", "exemple.vu"}, {"un point de vue", "-"},
       {"h t t p s deux points slash slash exemple point fr", "https://exemple.fr"},
       {"exemple point fr slash page", "exemple.fr/page"}, {"w w w point exemple", "-"},
       {"un neuf deux point un six huit point zéro point un", "192.168.0.1"},

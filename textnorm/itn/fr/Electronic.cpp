@@ -31,7 +31,7 @@ std::optional<std::string> spell_part(std::string_view text) {
       "est", "et",  "le",  "la",  "les",  "des",  "du",  "un",  "une", "mon", "ma",  "mes", "ton",   "ta",
       "tes", "son", "sa",  "ses", "au",   "aux",  "en",  "par", "pour", "avec", "sur", "ou", "que",  "qui",
       "je",  "tu",  "il",  "elle", "on",  "nous", "vous", "ils", "elles", "me", "te",  "se",  "lui", "leur",
-      "ce",  "c'est", "dans", "chez", "sans", "sous", "vers"};
+      "ce",  "c'est", "dans", "chez", "sans", "sous", "vers", "\u00E0"};
   std::string out;
   en::AddressParts parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -64,8 +64,8 @@ std::optional<std::string> spell_part(std::string_view text) {
     } else if (en::is_sentence_word(words[i], i > 0 && words[i - 1] == "point", kSentenceWords)) {
       return std::nullopt;
     } else {
-      // "a", "à" and "y" are words of the sentence as well as letters.
-      const bool letterWord = words[i] == "a" || words[i] == "\u00E0" || words[i] == "y";
+      // "a" and "y" are words of the sentence as well as letters ("à" is the preposition alone).
+      const bool letterWord = words[i] == "a" || words[i] == "y";
       const en::AddressWord kind = letterWord ? en::AddressWord::spelledWord : en::spelled_or_plain(words[i]);
       if (!parts.take(kind)) return std::nullopt;
       out += words[i];
@@ -76,7 +76,7 @@ std::optional<std::string> spell_part(std::string_view text) {
 }
 
 std::optional<std::string> parse(std::string_view text) {
-  const std::string s = quillory::text::toLower(quillory::text::trimmed(text));
+  const std::string s = with_plain_apostrophes(quillory::text::toLower(quillory::text::trimmed(text)));
   const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
   const auto isDigit = [](std::string_view word) {
     const auto value = cardinal::words_to_number(word);
@@ -95,12 +95,13 @@ std::optional<std::string> parse(std::string_view text) {
   if (at == std::string::npos) {
     // "point" is a word of many sentences ("un point de vue"): a web address without "@" says
     // two of its separators at least ("w w w point exemple point fr", "exemple point fr deux points
-    // huit mille"), or one before a generic ending ("exemple point com"), or names the local host.
+    // huit mille"), or one before a known ending ("exemple point com", "exemple point fr"), or names
+    // the local host.
     address = spell_part(s);
     const auto separators = [](const std::string& a) {
       return std::count_if(a.begin(), a.end(), [](char c) { return c == '.' || c == '/' || c == ':'; });
     };
-    if (!address || (separators(*address) < 2 && !en::ends_in_generic_ending(*address) &&
+    if (!address || (separators(*address) < 2 && !en::ends_in_known_ending(*address) &&
                      !tn::en::startsWith(*address, "localhost:"))) {
       return std::nullopt;
     }

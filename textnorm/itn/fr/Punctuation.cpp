@@ -1,6 +1,7 @@
 #include "textnorm/itn/fr/Punctuation.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/fr/Cardinal.h"
 
 #include <utility>
 
@@ -18,7 +19,7 @@ std::optional<std::string> parse(std::string_view text) {
       {"pourcent", "%"},              {"plus", "+"},                   {"égal", "="},
       {"astérisque", "*"},            {"slash", "/"},
   };
-  const std::string key = quillory::text::trimmed(quillory::text::toLower(text));
+  const std::string key = with_plain_apostrophes(quillory::text::trimmed(quillory::text::toLower(text)));
   for (const auto& [spoken, mark] : kPunctuation) {
     if (key == spoken) return std::string(mark);
   }

@@ -30,7 +30,7 @@ std::optional<std::string> minutesTo(int128 hour, int128 before) {
 }  // namespace
 
 std::optional<std::string> parse(std::string_view text) {
-  const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
+  const std::string t = with_plain_apostrophes(quillory::text::trimmed(quillory::text::toLower(text)));
   const std::string_view view = t;
   constexpr std::string_view kQuarterTo = " heures moins le quart";
   if (endsWith(t, kQuarterTo)) {

@@ -122,25 +122,42 @@ std::int64_t lowestScale(const std::string_view* first, const std::string_view* 
 
 constexpr std::string_view kDigits[] = {"०", "१", "२", "३", "४", "५", "६", "७", "८", "९"};
 
-// Number words that are also common words: "दो" is two and the imperative "give".
-bool isCommonWord(std::string_view word) { return word == "दो"; }
+// Number words that are also common words: "दो" is two and the imperative "give", "अरब" a
+// thousand million and Arab.
+bool isCommonWord(std::string_view word) { return word == "दो" || word == "अरब"; }
 
-// Words that end the clause of a verb before them or stand beside a verb rather than a count: the
-// particles after an imperative ("दे दो ना") and the object pronouns of an inverted order
-// ("दो मुझे"). "और" and "या" join a number to the next one ("दो या तीन").
+// Words no number counts, which stand after a verb: the particles after an imperative ("दे दो
+// ना"), the pronouns of an inverted order ("दो मुझे", "रहने दो वो बात") and the possessives
+// ("साथ दो मेरा"), the conjunctions that open the next clause ("बता दो कि", "पैसे दो वरना") and
+// the adverbs of time, place and manner ("वापस दो अभी", "खेलने दो बाहर", "सोने दो थोड़ी देर").
+// "और" and "या" join a number to the next one ("दो या तीन").
 bool endsClause(std::string_view word) {
-  constexpr std::string_view kWords[] = {"ना",  "न",    "जी",   "तो",  "भी",    "यार",   "और",   "या",
-                                         "मुझे", "हमें", "उसे", "उन्हें", "इसे", "इन्हें", "तुम्हें", "आपको"};
+  constexpr std::string_view kWords[] = {
+      // particles
+      "ना", "न", "जी", "तो", "भी", "यार", "और", "या",
+      // pronouns
+      "मुझे", "हमें", "उसे", "उन्हें", "इसे", "इन्हें", "तुम्हें", "आपको", "मुझको", "हमको", "उसको", "उनको", "इसको",
+      "इनको", "तुमको", "तुझे", "तुझको", "मैं", "हम", "तुम", "तू", "आप", "वह", "वो", "यह", "ये", "वे",
+      // possessives
+      "मेरा", "मेरी", "मेरे", "हमारा", "हमारी", "हमारे", "तेरा", "तेरी", "तेरे", "तुम्हारा", "तुम्हारी", "तुम्हारे",
+      "आपका", "आपकी", "आपके", "उसका", "उसकी", "उसके", "उनका", "उनकी", "उनके", "इसका", "इसकी", "इसके", "इनका",
+      "इनकी", "इनके", "अपना", "अपनी", "अपने",
+      // conjunctions
+      "कि", "ताकि", "क्योंकि", "अगर", "वरना", "फिर", "लेकिन", "मगर", "जब", "तब",
+      // adverbs
+      "अभी", "अब", "आज", "कल", "यहाँ", "यहां", "वहाँ", "वहां", "पहले", "जल्दी", "बाहर", "अंदर", "वापस", "तुरंत",
+      "फ़ौरन", "ज़रा", "थोड़ा", "थोड़ी", "थोड़े", "प्लीज़", "प्लीज", "कृपया"};
   return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
 }
 
 // Whether a lone common word at `at` stands in number context: beside another number word (over
-// a mark too: "दो, तीन"), or before a word it may count that is no particle or pronoun.
+// a mark too: "दो, तीन"), or, for a digit's word, before a word it may count that is none of the
+// words above. A scale word counts only beside a number: "सऊदी अरब", "अरब सागर" name the Arabs.
 bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
   const std::size_t n = cores.size();
   const auto numberAt = [&](std::size_t k) { return k < n && cardinal::is_numberish(cores[k]); };
   if ((at > 0 && numberAt(at - 1)) || numberAt(at + 1)) return true;
-  if (at + 1 == n || !marks[at].empty()) return false;
+  if (scaleRank(cores[at]) != kNoRank || at + 1 == n || !marks[at].empty()) return false;
   const std::string_view next = cores[at + 1];
   if (next == "और" || next == "या") return numberAt(at + 2);
   return !endsClause(next);

@@ -104,31 +104,41 @@ TEST(HindiCardinal, ProcessRewritesEveryRun) {
   for (const auto& c : cases) EXPECT_EQ(process(c.text), c.written) << c.text;
 }
 
-// "दो" is two and also the imperative "give": alone it is a number only in number context (beside
-// another number word, or before a word it may count), where any other number word is one anywhere.
+// "दो" is two and also the imperative "give", "अरब" a thousand million and Arab: alone such a
+// word is a number only in number context (beside another number word, or, for "दो", before a
+// word it may count), where any other number word is one anywhere.
 TEST(HindiCardinal, ACommonWordIsANumberOnlyInNumberContext) {
   struct Frame {
     const char* before;
     const char* after;
-    bool counts;  // whether "दो" is read in this frame
+    bool counts;       // whether "दो" is read in this frame
+    bool scaleCounts;  // whether "अरब" is
   };
   const Frame frames[] = {
-      {"मुझे पानी ", "", false},     {"दे ", ",", false},          {"पानी ", ". अब", false},
-      {"दे ", " ना", false},         {"", " न", false},            {"", " जी", false},
-      {"", " तो सही", false},        {"", " भी", false},           {"", " यार", false},
-      {"", " मुझे", false},          {"", " हमें", false},         {"", " उसे", false},
-      {"", " उन्हें", false},        {"", " इसे", false},          {"", " इन्हें", false},
-      {"", " तुम्हें", false},       {"", " आपको", false},         {"पानी ", " और जाओ", false},
-      {"", " या नहीं", false},       {"", " किताबें", true},       {"", " लोग आए", true},
-      {"", " और तीन", true},         {"", " या तीन लोग", true},    {"एक ", "", true},
-      {"", " तीन", true},            {"एक, ", "", true},           {"", ", तीन", true},
+      {"मुझे पानी ", "", false, false},      {"दे ", ",", false, false},         {"पानी ", ". अब", false, false},
+      {"दे ", " ना", false, false},          {"", " न", false, false},           {"", " जी", false, false},
+      {"", " तो सही", false, false},         {"", " भी", false, false},          {"", " यार", false, false},
+      {"", " मुझे", false, false},           {"", " हमें", false, false},        {"", " उसे", false, false},
+      {"", " उन्हें", false, false},         {"", " इसे", false, false},         {"", " इन्हें", false, false},
+      {"", " तुम्हें", false, false},        {"", " आपको", false, false},        {"पानी ", " और जाओ", false, false},
+      {"", " या नहीं", false, false},        {"रहने ", " वो बात", false, false}, {"साथ ", " मेरा", false, false},
+      {"नाम ", " अपना", false, false},       {"बता ", " कि वह आया", false, false},
+      {"चाबी ", " ताकि मैं जाऊँ", false, false}, {"पैसे ", " वरना", false, false},
+      {"खाना ", " फिर सो जाओ", false, false}, {"वापस ", " अभी", false, false},
+      {"लिख ", " यहाँ", false, false},       {"खेलने ", " बाहर", false, false},
+      {"सोने ", " थोड़ी देर", false, false},  {"खोल ", " प्लीज़", false, false},
+      {"उसे ", " उसको", false, false},       {"", " किताबें", true, false},      {"", " लोग आए", true, false},
+      {"सऊदी ", " में", true, false},       {"", " सागर", true, false},
+      {"", " और तीन", true, false},          {"", " या तीन लोग", true, false},    {"एक ", "", true, true},
+      {"", " तीन", true, true},              {"एक, ", "", true, true},           {"", ", तीन", true, true},
   };
   struct Form {
     const char* word;
-    const char* digit;
+    const char* digits;
     bool common;
+    bool scale;
   };
-  const Form forms[] = {{"दो", "२", true}, {"चार", "४", false}};
+  const Form forms[] = {{"दो", "२", true, false}, {"चार", "४", false, false}, {"अरब", "१०००००००००", true, true}};
   const auto written = [](std::string text) {
     // The other number words of a frame are read too.
     for (const auto& [word, digit] : {std::pair{"एक", "१"}, std::pair{"तीन", "३"}}) {
@@ -139,12 +149,16 @@ TEST(HindiCardinal, ACommonWordIsANumberOnlyInNumberContext) {
   for (const auto& frame : frames) {
     for (const auto& form : forms) {
       const std::string text = std::string(frame.before) + form.word + frame.after;
-      const bool read = frame.counts || !form.common;
-      EXPECT_EQ(process(text), written(frame.before) + (read ? form.digit : form.word) + written(frame.after)) << text;
+      const bool read = (form.scale ? frame.scaleCounts : frame.counts) || !form.common;
+      if (form.scale && read) continue;  // a run with the number beside it, below
+      EXPECT_EQ(process(text), written(frame.before) + (read ? form.digits : form.word) + written(frame.after)) << text;
     }
   }
   // In a run it is a number wherever the run stands.
   EXPECT_EQ(process("मुझे दो सौ दो"), "मुझे २०२");
+  EXPECT_EQ(process("एक अरब लोग"), "१००००००००० लोग");
+  EXPECT_EQ(process("अरब तीन"), "१००००००००३");
+  EXPECT_EQ(process("सऊदी अरब में दो अरब लोग नहीं"), "सऊदी अरब में २००००००००० लोग नहीं");
 }
 
 TEST(HindiCardinal, ATextOfScaleWordsCostsNoStack) {

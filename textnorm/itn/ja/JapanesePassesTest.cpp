@@ -26,6 +26,18 @@ void check(const std::function<std::string(std::string_view)>& pass, std::initia
   for (const auto& c : cases) EXPECT_EQ(pass(c.input), c.output) << "input: " << c.input;
 }
 
+using Pairs = std::initializer_list<std::pair<const char*, const char*>>;
+
+// Each form in each frame through the whole pipeline: the frame stays, the form is written.
+void checkInFrames(Pairs frames, Pairs forms) {
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_ja(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 std::string valueOf(std::string_view text) {
   const auto value = cardinal::kanji_to_number(text);
   return value ? std::to_string(*value) : "-";
@@ -100,8 +112,8 @@ TEST(JapaneseCardinal, ReplacesEveryReadableRun) {
 // any frame, through every pass, where a numeral that counts (a number before a counter, after
 // 第 or on its own) reads; none of these words is in the table above.
 TEST(JapanesePipeline, NumeralsInsideDictionaryWordsStay) {
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"彼は", "だ"}, {"まさに", "です。"}, {"それは", "と言う"}};
-  const std::pair<const char*, const char*> forms[] = {
+  const Pairs frames = {{"", ""}, {"彼は", "だ"}, {"まさに", "です。"}, {"それは", "と言う"}};
+  const Pairs forms = {
       {"三日坊主", "三日坊主"}, {"一石二鳥", "一石二鳥"}, {"七転八倒", "七転八倒"}, {"十人十色", "十人十色"},
       {"一期一会", "一期一会"}, {"二人三脚", "二人三脚"}, {"三日月", "三日月"}, {"四苦八苦", "四苦八苦"},
       {"一生懸命", "一生懸命"}, {"千載一遇", "千載一遇"}, {"十中八九", "十中八九"}, {"一日中", "一日中"},
@@ -112,12 +124,7 @@ TEST(JapanesePipeline, NumeralsInsideDictionaryWordsStay) {
       {"一人前", "1人前"}, {"十月三日", "10月3日"}, {"三時間", "3時間"}, {"第三回", "第3回"}, {"第一", "第1"},
       {"十五", "15"}, {"四十分", "40分"},
   };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_ja(text), std::string(before) + written + after) << text;
-    }
-  }
+  checkInFrames(frames, forms);
   // Each pass leaves the numeral of a word and reads the count beside it.
   check(date::process, {{"三日坊主の三日", "三日坊主の3日"}, {"三日月と三月", "三日月と3月"}});
   check(time::process, {{"一時しのぎの一時", "一時しのぎの1時"}});
@@ -127,37 +134,47 @@ TEST(JapanesePipeline, NumeralsInsideDictionaryWordsStay) {
   check(normalize_ja, {{"三十一石二鳥", "31石2鳥"}, {"十三日坊主", "13日坊主"}, {"一石二十鳥", "1石20鳥"}});
 }
 
+// A place whose name holds a numeral and a counter stays as written where its name goes on past
+// the counter ("六本木", "九州大学") or is followed by the kind of place it is ("千葉県", "八戸駅"),
+// in any frame; a count of the same counter, a date and an address still read, also where a
+// place is named like one ("五月台", "東二十八条南"), and so does a count after a word that ends in
+// a counter ("毎日三回", though "日三" is a name).
+TEST(JapanesePipeline, PlacesNamedPastACounterStay) {
+  const Pairs frames = {{"", ""}, {"私は", "に行った"}, {"昨日", "で会った。"}};
+  const Pairs forms = {
+      {"九州大学", "九州大学"}, {"十勝岳", "十勝岳"}, {"六本木", "六本木"}, {"五反田駅", "五反田駅"},
+      {"千歳空港", "千歳空港"}, {"九十九里浜", "九十九里浜"}, {"七人の侍", "七人の侍"}, {"千葉県", "千葉県"},
+      {"千葉市", "千葉市"}, {"三重県", "三重県"}, {"八戸駅", "八戸駅"}, {"十勝地方", "十勝地方"},
+      // Counts, dates and addresses.
+      {"十勝", "10勝"}, {"二名", "2名"}, {"三本線", "3本線"}, {"五月台風", "5月台風"}, {"東二十八条南", "東28条南"},
+      {"第三条", "第3条"}, {"十日間", "10日間"},
+      // A count after a word that ends in a counter, where a name of that counter and the numeral is.
+      {"毎日三回", "毎日3回"}, {"百円一個", "100円1個"}, {"毎年一度", "毎年1度"}, {"四時三十分", "4時30分"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A counter said twice after 一 is one by one, no count, in every pass, while the same counter
 // after another number, or once, counts.
 TEST(JapanesePipeline, CountersSaidTwiceAfterOneStay) {
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"彼は", "に聞く"}, {"まさに", "です。"}};
-  const std::pair<const char*, const char*> forms[] = {
+  const Pairs frames = {{"", ""}, {"彼は", "に聞く"}, {"まさに", "です。"}};
+  const Pairs forms = {
       {"一人一人", "一人一人"}, {"一歩一歩", "一歩一歩"}, {"一日一日", "一日一日"}, {"一枚一枚", "一枚一枚"},
       {"一回一回", "一回一回"}, {"一時一時", "一時一時"}, {"一円一円", "一円一円"}, {"一つ一つ", "一つ一つ"},
       {"一人ずつ", "1人ずつ"}, {"二人二人", "2人2人"}, {"一人二人", "1人2人"}, {"十一人十一人", "11人11人"},
   };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_ja(text), std::string(before) + written + after) << text;
-    }
-  }
+  checkInFrames(frames, forms);
 }
 
 // A numeral and a counter before 的 make an adjective, no count, in every pass; the same counter
 // without 的, or 的 after a counter of three kanji or after the numeral itself, counts.
 TEST(JapanesePipeline, CountersBeforeTheAdjectiveSuffixStay) {
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"それは", "な問題だ"}, {"まさに", "に。"}};
-  const std::pair<const char*, const char*> forms[] = {
+  const Pairs frames = {{"", ""}, {"それは", "な問題だ"}, {"まさに", "に。"}};
+  const Pairs forms = {
       {"一時的", "一時的"}, {"二次的", "二次的"}, {"一面的", "一面的"}, {"三次元的", "三次元的"}, {"一元的", "一元的"},
       {"一時", "1時"}, {"二次", "2次"}, {"三次元", "3次元"}, {"三日間", "3日間"}, {"一的", "1的"},
   };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_ja(text), std::string(before) + written + after) << text;
-    }
-  }
+  checkInFrames(frames, forms);
 }
 
 TEST(JapaneseTime, WritesHoursAndMinutes) {

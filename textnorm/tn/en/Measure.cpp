@@ -113,6 +113,27 @@ std::optional<std::string> feetAndInches(const std::string& span) {
   return *feetWords + " " + *inchWords;
 }
 
+// "5'11\"", "6'", "5′11″": whole feet written with a prime or an apostrophe, and
+// after them the inches, 0 to 11, with a double prime or a quotation mark.
+std::optional<std::string> primedFeetAndInches(std::string_view span) {
+  std::size_t feetEnd = span.find_first_not_of("0123456789");
+  if (feetEnd == 0 || feetEnd == std::string_view::npos || (span[0] == '0' && feetEnd > 1)) return std::nullopt;
+  const std::string_view feet = span.substr(0, feetEnd);
+  std::string_view rest = span.substr(feetEnd);
+  if (startsWith(rest, "'")) rest.remove_prefix(1);
+  else if (startsWith(rest, "\xE2\x80\xB2")) rest.remove_prefix(3);
+  else return std::nullopt;
+  auto said = withUnit(std::string(feet) + " ft", "ft", UNITS().at("ft"));
+  if (!said || rest.empty()) return said;
+  std::size_t inchesEnd = rest.find_first_not_of("0123456789");
+  if (inchesEnd == 0 || inchesEnd == std::string_view::npos || inchesEnd > 2) return std::nullopt;
+  const std::string inches(rest.substr(0, inchesEnd));
+  const std::string_view mark = rest.substr(inchesEnd);
+  if (mark != "\"" && mark != "\xE2\x80\xB3") return std::nullopt;
+  if (*parseUint32(inches) > 11 || (inches.size() == 2 && inches[0] == '0')) return std::nullopt;
+  return *said + " " + *withUnit(inches + " in", "in", UNITS().at("in"), true);
+}
+
 bool isSideSeparator(std::string_view word) { return word == "x" || word == "X" || word == "by"; }
 
 // Sides joined by "x" or "by" ("12 x 8 x 4", "2 x 4 in", "2 in x 4 in"): each a number, or a number
@@ -196,6 +217,7 @@ std::optional<std::string> parse(std::string_view text) {
   if (auto spoken = decimalWithWord(span)) return spoken;
   if (auto spoken = dimensions(span)) return spoken;
   if (auto spoken = feetAndInches(span)) return spoken;
+  if (auto spoken = primedFeetAndInches(span)) return spoken;
   if (auto spoken = sides(span)) return spoken;
   std::vector<std::pair<std::string_view, const UnitInfo*>> candidates;
   for (const auto& [key, info] : UNITS()) {

@@ -78,7 +78,9 @@ std::optional<std::string> parse(std::string_view span) {
     }
     if (!clockShaped && !half && !zone) return std::nullopt;
     if (fields.size() == 2) {
-      if (fields[0] > 23 || fields[1] > 59) return std::nullopt;
+      // The day ends at 24:00.
+      const bool endOfDay = fields[0] == 24 && fields[1] == 0 && !half && !zone;
+      if ((fields[0] > 23 && !endOfDay) || fields[1] > 59) return std::nullopt;
       words = clock_words(fields[0], fields[1], !half);
     } else if (fields.size() == 3) {
       if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return std::nullopt;

@@ -38,6 +38,14 @@ TEST(MultilingualG2PLanguageTest, CodesTagsAndVoices) {
                          {"", std::nullopt},                       {"AF_heart", std::nullopt},
                          {"xx_voice", std::nullopt}};
   for (const auto& c : voices) EXPECT_EQ(fromKokoroVoice(c.voice), c.expected) << c.voice;
+  // Both voices of every language, female and male, in the order of the codes.
+  const char* prefixes[][2] = {{"af", "am"}, {"bf", "bm"}, {"ef", "em"}, {"ff", "fm"}, {"hf", "hm"},
+                               {"if", "im"}, {"jf", "jm"}, {"pf", "pm"}, {"zf", "zm"}};
+  for (std::size_t i = 0; i < allCases.size(); ++i) {
+    for (const char* prefix : prefixes[i]) {
+      EXPECT_EQ(fromKokoroVoice(std::string(prefix) + "_voice"), allCases[i]) << prefix;
+    }
+  }
 }
 
 // The generated models: the copying decoder writes back the word after the tag.

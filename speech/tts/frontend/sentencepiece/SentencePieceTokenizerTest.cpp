@@ -119,6 +119,15 @@ TEST(SentencePieceTokenizerTest, ScoresFromTheModel) {
   EXPECT_TRUE(empty.scores().empty());
   EXPECT_FLOAT_EQ(empty.unknownScore(), -10);
   EXPECT_EQ(empty.encode("abc"), std::vector<int>{});
+  // Both cases of the hex digits name a byte; the characters just past each range name none.
+  SentencePieceTokenizer digits(model({{"<unk>", 0, 2}, {"<0x90>", -1, 6}, {"<0xaf>", -1, 6}, {"<0xFA>", -1, 6},
+                                       {"<0x0g>", -1, 6}, {"<0x0G>", -1, 6}, {"<0x0:>", -1, 6}, {"<0x0/>", -1, 6},
+                                       {"<0x0`>", -1, 6}, {"<0x0@>", -1, 6}},
+                                      true));
+  EXPECT_EQ(digits.byteId(0x90), 1);
+  EXPECT_EQ(digits.byteId(0xAF), 2);
+  EXPECT_EQ(digits.byteId(0xFA), 3);
+  for (const int byte : {0x00, 0x09, 0x0A, 0x10, 0xFF}) EXPECT_EQ(digits.byteId(byte), std::nullopt) << byte;
   // Byte pieces are ignored while byte fallback is off.
   SentencePieceTokenizer plain(model({{"<0x41>", -1, 6}}, false));
   EXPECT_EQ(plain.byteId(0x41), std::nullopt);

@@ -32,6 +32,9 @@ TEST(EnglishTextNormalizerTest, RomanNumeralsAndRules) {
       {"7:30 A.M.", "seven thirty a m"},
       {"at 10:05am", "at ten oh five a m"},
       {"13:30 pm", "13:30 pm"},
+      // Every hour of the clock's two digits, and the one past them.
+      {"12:30 pm 11:59 AM 10:00 pm 1:15 am", "twelve thirty p m eleven fifty nine a m ten o'clock p m one fifteen a m"},
+      {"0:30 pm", "0:30 pm"},
       {"1990s", "nineteen nineties"},
       {"'90s", "nineties"},
       {"1995s", "1995s"},

@@ -90,6 +90,14 @@ TEST(SSMLProcessorTest, PhonemeOverrides) {
     for (const auto& entry : SSMLProcessor::process(c.text).phoneticOverrides) indices.push_back(entry.wordIndex);
     EXPECT_EQ(indices, c.indices) << c.text;
   }
+  // Every apostrophe keeps its word whole; a look-alike mark ends it.
+  for (const auto& [mark, index] : std::vector<std::pair<std::string, std::int64_t>>{
+           {"'", 1}, {"\u02BC", 1}, {"\u201B", 1}, {"\u2035", 1}, {"\u2032", 1},
+           {"\u2033", 2}, {"`", 2}, {"\u00B4", 2}}) {
+    const auto overrides = SSMLProcessor::process("It" + mark + "s <phoneme ph=\"x\">y</phoneme>").phoneticOverrides;
+    ASSERT_EQ(overrides.size(), 1u) << mark;
+    EXPECT_EQ(overrides[0].wordIndex, index) << mark;
+  }
   // Equal indices keep the later element first.
   result = SSMLProcessor::process("<phoneme ph=\"1\">a</phoneme><phoneme ph=\"2\">b</phoneme>");
   ASSERT_EQ(result.phoneticOverrides.size(), 2u);

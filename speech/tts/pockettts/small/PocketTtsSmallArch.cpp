@@ -93,8 +93,7 @@ std::vector<float> PocketTtsSmallArch::fadeInRamp() const {
   if (!fadeIn.value_or(false) || !(fadeInMs.value_or(0) > 0)) return {};
   // Compared before truncation, so that a length beyond any integer is simply one frame.
   const double samples = *fadeInMs * sampleRate / 1000.0;
-  const long long n = samples >= frameSize ? frameSize : static_cast<long long>(samples);
-  if (n <= 0) return {};
+  const long long n = samples >= frameSize ? frameSize : static_cast<long long>(samples);  // 0 or more
   const bool cosine = fadeInShape == "cosine";
   constexpr float pi = 3.1415925f;
   std::vector<float> ramp(static_cast<std::size_t>(n));

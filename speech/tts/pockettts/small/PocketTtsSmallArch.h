@@ -16,33 +16,34 @@
 namespace sonwick {
 
 struct PocketTtsSmallArch {
+  // fromJson sets every member.
   std::string modelId;
-  int dModel = 0;
-  int numLayers = 0;
-  int numHeads = 0;
-  int numKvHeads = 0;
-  int headDim = 0;
-  int attnDim = 0;
-  int kvDim = 0;
-  int ffDim = 0;
-  int zDim = 0;
-  int ldim = 0;
+  int dModel{};
+  int numLayers{};
+  int numHeads{};
+  int numKvHeads{};
+  int headDim{};
+  int attnDim{};
+  int kvDim{};
+  int ffDim{};
+  int zDim{};
+  int ldim{};
   std::string flowType;
-  double ropeMaxPeriod = 0;
-  float eosThreshold = 0;
-  float temperature = 0;
-  int minFramesBeforeEos = 0;
-  int textVocab = 0;
+  double ropeMaxPeriod{};
+  float eosThreshold{};
+  float temperature{};
+  int minFramesBeforeEos{};
+  int textVocab{};
   std::optional<int> textRank;
-  bool insertBosBeforeVoice = false;
-  int sampleRate = 0;
-  int frameSize = 0;  // samples per frame: 1 to maxFrameSize
-  int upsampleStride = 0;
-  int mimiDecoderDim = 0;
-  int mimiDecoderLayers = 0;
-  int mimiDecoderHeads = 0;
-  int mimiDecoderHeadDim = 0;
-  int mimiDecoderContext = 0;
+  bool insertBosBeforeVoice{};
+  int sampleRate{};
+  int frameSize{};  // samples per frame: 1 to maxFrameSize
+  int upsampleStride{};
+  int mimiDecoderDim{};
+  int mimiDecoderLayers{};
+  int mimiDecoderHeads{};
+  int mimiDecoderHeadDim{};
+  int mimiDecoderContext{};
   std::optional<int> eosTailExtra;
   std::optional<bool> fadeIn;
   std::optional<double> fadeInMs;

@@ -123,7 +123,7 @@ PocketTtsSmallVoice PocketTtsSmallConstants::loadVoice(const std::string& voice)
   const auto bytes = asBytes(data);
   const auto tensors = PocketTtsConstantsLoader::parseSafetensors(bytes, name);
 
-  PocketTtsSmallVoice result{name, {}, {}, 0};
+  PocketTtsSmallVoice result{name, {}, {}, {}};
   const std::int64_t heads = arch_.numKvHeads, headDim = arch_.headDim;
   std::optional<std::int64_t> firstLength;
   for (int i = 0; i < arch_.numLayers; ++i) {
@@ -136,13 +136,13 @@ PocketTtsSmallVoice PocketTtsSmallConstants::loadVoice(const std::string& voice)
     const auto& shape = cache->second.shape;
     const bool shapeFits = cache->second.dtype == "F32" && shape.size() == 5 && shape[0] == 2 && shape[1] == 1 && shape[2] >= 0 &&
                            shape[3] == heads && shape[4] == headDim;
-    const auto n = shapeFits ? shape[2] : 0;
-    const auto bytesNeeded = product({8, n, heads, headDim});
-    if (!shapeFits || !bytesNeeded) {
+    const auto bytesNeeded = shapeFits ? product({8, shape[2], heads, headDim}) : std::nullopt;
+    if (!bytesNeeded) {
       throw LoadError::malformed(file + ": layer " + std::to_string(i) + " cache shape " + shapeText(shape) +
                                  " does not match [2,1,n," + std::to_string(heads) + "," + std::to_string(headDim) +
                                  "] F32");
     }
+    const std::int64_t n = shape[2];
     if (cache->second.byteCount != *bytesNeeded) {
       throw LoadError::invalidSize(file + " layer " + std::to_string(i) + " cache", *bytesNeeded,
                                    cache->second.byteCount);
@@ -161,7 +161,7 @@ PocketTtsSmallVoice PocketTtsSmallConstants::loadVoice(const std::string& voice)
     result.kLayers.push_back(PocketTtsConstantsLoader::floatsAt(bytes, cache->second.byteOffset, half));
     result.vLayers.push_back(PocketTtsConstantsLoader::floatsAt(bytes, cache->second.byteOffset + half * 4, half));
   }
-  result.promptLength = firstLength.value_or(0);
+  result.promptLength = *firstLength;  // every layer has one, and there is at least one
   return result;
 }
 

@@ -23,12 +23,12 @@ struct PocketTtsSmallVoice {
   // Per layer, n × numKvHeads × headDim values ordered [position][head][dimension].
   std::vector<std::vector<float>> kLayers;
   std::vector<std::vector<float>> vLayers;
-  std::int64_t promptLength = 0;  // n, the positions the prompt fills
+  std::int64_t promptLength{};  // n, the positions the prompt fills
 };
 
 struct PocketTtsSmallVoiceConditioning {
   std::vector<float> rows;  // dModel-wide, row-major
-  std::int64_t count = 0;
+  std::int64_t count{};
 };
 
 class PocketTtsSmallConstants {

@@ -3,6 +3,7 @@
 #include "speech/models/ModelHub.h"
 #include "speech/models/Repo.h"
 #include "speech/runtime/AppLogger.h"
+#include "speech/tts/pockettts/PocketTtsPackFiles.h"
 #include "speech/tts/pockettts/PocketTtsResourceDownloader.h"
 
 namespace sonwick::PocketTtsSmallDownloader {
@@ -55,12 +56,7 @@ fs::path ensurePack(PocketTtsSmallModel model, const std::optional<fs::path>& di
 }
 
 bool shouldSkipFile(std::string_view path) {
-  std::vector<std::string_view> components;
-  for (std::size_t start = 0; start <= path.size();) {
-    const auto slash = std::min(path.find('/', start), path.size());
-    if (slash > start) components.push_back(path.substr(start, slash - start));
-    start = slash + 1;
-  }
+  const auto components = pathComponents(path);
   const std::string_view last = components.empty() ? path : components.back();
   if (last == ".DS_Store" || last.ends_with(".wav")) return true;
   for (const auto component : components) {

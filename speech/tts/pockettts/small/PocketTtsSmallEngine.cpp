@@ -58,10 +58,6 @@ EngineError EngineError::outputShapeMismatch(const std::string& name, std::int64
   return {Kind::outputShapeMismatch, "PocketTTS small: output '" + name + "' has " + std::to_string(actual) +
                                          " elements, expected " + std::to_string(expected)};
 }
-EngineError EngineError::phaseOutOfRange(int phase, int phases) {
-  return {Kind::phaseOutOfRange, "PocketTTS small: Mimi phase " + std::to_string(phase) + " outside [0, " +
-                                     std::to_string(phases) + ")"};
-}
 
 PocketTtsSmallModels PocketTtsSmallModels::load(const fs::path& directory, ml::ComputeUnits computeUnits,
                                                 PocketTtsSmallMimiPrecision mimiPrecision,
@@ -247,7 +243,7 @@ void PocketTtsSmallEngine::prefill(std::span<const float> conditioning, std::int
                                            "-slot KV cache");
   }
   const std::int64_t width = constants_->arch().dModel;
-  const std::int64_t rows = std::max(1, constants_->state().condPrefillTMax);
+  const std::int64_t rows = constants_->state().condPrefillTMax;  // 1 or more, as loading holds it
   for (std::int64_t start = 0; start < count;) {
     const std::int64_t n = std::min(rows, count - start);
     ml::MultiArray piece({1, rows, width}, ml::ElementType::float32);
@@ -287,8 +283,8 @@ PocketTtsSmallEngine::Step PocketTtsSmallEngine::generateStep(std::span<const fl
   const auto& arch = constants_->arch();
   const auto& info = constants_->state();
   const std::int64_t ldim = arch.ldim;
+  // Below mimiPhases for every frame: loading holds the phases to twice the frames of the ring.
   const int phase = info.mimiPhase(mimiFrame_);
-  if (phase < 0 || phase >= info.mimiPhases) throw EngineError::phaseOutOfRange(phase, info.mimiPhases);
   ml::MultiArray phaseInput({1, info.mimiPhases}, ml::ElementType::float32);
   phaseInput.setValue(phase, 1.0);
 
@@ -307,8 +303,7 @@ PocketTtsSmallEngine::Step PocketTtsSmallEngine::generateStep(std::span<const fl
     step.latent = take(latent, "latent_final", ldim);
     step.eos = static_cast<float>(eos.value(0));
     output(decoded, "audio");
-  } else {
-    if (!models_.generate || !models_.mimiDecoder) throw EngineError::perFrameModelMissing(models_.mimiPrecision);
+  } else {  // fp32: construction holds generate and mimiDecoder present
     const auto result = models_.generate->predict(inputs, state_);
     const auto latent = output(result, "latent_final");
     const auto eos = output(result, "is_eos");

@@ -50,7 +50,6 @@ class PocketTtsSmallEngine {
       perFrameModelMissing,
       unexpectedInput,
       outputShapeMismatch,
-      phaseOutOfRange,
     };
     static EngineError missingOutput(const std::string& name);
     static EngineError stateBufferMismatch(const std::string& name, std::int64_t expected, std::int64_t actual);
@@ -58,7 +57,6 @@ class PocketTtsSmallEngine {
     static EngineError perFrameModelMissing(PocketTtsSmallMimiPrecision precision);
     static EngineError unexpectedInput(const std::string& name);
     static EngineError outputShapeMismatch(const std::string& name, std::int64_t expected, std::int64_t actual);
-    static EngineError phaseOutOfRange(int phase, int phases);
     Kind kind() const { return kind_; }
 
    private:
@@ -68,7 +66,7 @@ class PocketTtsSmallEngine {
 
   struct Step {
     std::vector<float> latent;  // ldim values
-    float eos = 0;
+    float eos{};
     std::vector<float> audio;  // frameSize samples
   };
 

@@ -15,6 +15,7 @@
 #include "speech/tts/pockettts/PocketTtsDeEssing.h"
 #include "speech/tts/pockettts/PocketTtsTestFiles.h"
 #include "speech/tts/pockettts/PocketTtsTestModels.h"
+#include "speech/tts/pockettts/PocketTtsTextPreparation.h"
 #include "speech/tts/pockettts/small/PocketTtsSmallTestPack.h"
 
 namespace sonwick {
@@ -44,8 +45,8 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
   ml::ModelDescription stateFunction(bool prefill, bool fused = false) const {
     ml::ModelDescription d;
     for (int i = 0; i < 2; ++i) {
-      ml::declareState(d, PocketTtsStateEngine::kName(i), stateType, {1, 150, 4});
-      ml::declareState(d, PocketTtsStateEngine::vName(i), stateType, {1, 150, 4});
+      ml::declareState(d, PocketTtsStateEngine::kName(i), stateType, {1, slots, 4});
+      ml::declareState(d, PocketTtsStateEngine::vName(i), stateType, {1, slots, 4});
     }
     d.inputs.push_back(ml::floatFeature("position", {1}));
     if (prefill) {
@@ -152,6 +153,7 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
   std::vector<Features> prefills;
   std::function<float(float)> eosScore = [](float position) { return position; };
   ml::ElementType stateType = ml::ElementType::float16;
+  std::int64_t slots = 150;  // of the cache the state functions declare
 };
 
 std::string messageOf(const std::function<void()>& call) {
@@ -235,6 +237,31 @@ TEST_F(PocketTtsSmallEngineTest, ModelsThatDoNotFitAreRefused) {
   missing.mimiDecoder = nullptr;
   EXPECT_EQ(messageOf([&] { PocketTtsSmallEngine(missing, constants_); }),
             "PocketTTS small: the per-frame models for mimiPrecision .fp32 are not loaded");
+  // A decoder is held to the pack's latent width, phases and frame, and each convolution output to
+  // its input; a dimension fixed only at run time has no count and fits nothing.
+  const struct {
+    const char* feature;
+    ml::Shape shape;
+    const char* message;
+  } shapes[] = {
+      {"latent", {1, 3}, "output 'latent' has 3 elements, expected 2"},
+      {"latent", {1, -1}, "output 'latent' has -1 elements, expected 2"},
+      {"phase", {1, 9}, "output 'phase' has 9 elements, expected 8"},
+      {"audio", {1, 1, 1919}, "output 'audio' has 1919 elements, expected 1920"},
+      {"conv0_in_out", {1, 4}, "output 'conv0_in_out' has 4 elements, expected 3"},
+  };
+  for (const auto& c : shapes) {
+    auto unfit = models();
+    auto description = unfit.mimiDecoder->description();
+    for (auto* list : {&description.inputs, &description.outputs}) {
+      for (auto& feature : *list) {
+        if (feature.name == c.feature) feature.shape = c.shape;
+      }
+    }
+    unfit.mimiDecoder = std::make_shared<ml::FakeModel>(description, [](const Features&) { return Features{}; });
+    EXPECT_EQ(messageOf([&] { PocketTtsSmallEngine(unfit, constants_); }), std::string("PocketTTS small: ") + c.message);
+  }
+
   stateType = ml::ElementType::float32;
   PocketTtsSmallEngine floats(models(), constants_);
   EXPECT_EQ(messageOf([&] { floats.resetKVCache(); }), "PocketTTS small: state buffer 'k_cache0' is not fp16");
@@ -362,6 +389,38 @@ TEST_F(PocketTtsSmallEngineTest, ATextThatFillsTheCacheExactlyEndsAndOnePastItFa
                                  : "Processing failed: PocketTTS generation exhausted the KV cache before completing "
                                    "the text: conditioning ended at position " +
                                        std::to_string(c.voiceEnds) + ", capacity 150");
+  }
+}
+
+// In a cache with room for more, one sentence of 512 prepared tokens is one chunk; of 513 it is split.
+TEST_F(PocketTtsSmallEngineTest, AChunkHoldsAtMost512Tokens) {
+  slots = 1000;
+  auto state = pockettts_small_test::stateJson(8, 2, 8, 1000, 64);
+  state["mimi_conv_io"] = {{"conv0_in", {1, 3}}};
+  writeBytes(dir_.path() / "pocket_state.json", state.dump());
+  const auto tokenizer = characterTokenizerModel();
+  writeBytes(dir_.path() / "constants_bin" / "tokenizer.model", std::string(tokenizer.begin(), tokenizer.end()));
+  constants_ = std::make_shared<const PocketTtsSmallConstants>(PocketTtsSmallConstants::load(dir_.path()));
+  const auto tokens = [&](const std::string& word) {
+    return constants_->tokenizer().encode(PocketTtsSynthesizer::prepareText(word, false, PocketTtsLanguage::english).text).size();
+  };
+  std::string word(400, 'a');
+  while (tokens(word) < 512) word += 'a';
+  ASSERT_EQ(tokens(word), 512u);
+  for (const bool longer : {false, true}) {
+    SCOPED_TRACE(longer ? "513 tokens" : "512 tokens");
+    auto engine = std::make_unique<PocketTtsSmallEngine>(models(), constants_);
+    const auto voice = engine->voiceSnapshot({"alba", {{}, {}}, {{}, {}}, 0});
+    PocketTtsSmallSession session(std::move(engine), constants_, voice, 0.7f, 5);
+    session.enqueue(longer ? word + "a" : word);
+    session.finish();
+    const auto frames = drain(session);
+    ASSERT_FALSE(frames.empty());
+    if (longer) {
+      EXPECT_GT(frames.front().chunkCount, 1);
+    } else {
+      EXPECT_EQ(frames.front().chunkCount, 1);
+    }
   }
 }
 
@@ -581,7 +640,7 @@ TEST_F(PocketTtsSmallEngineTest, TextVoiceAndStateReachTheSamplesOfBothDecoderPa
         const auto& samples = frames[i].samples;
         EXPECT_NEAR(samples[0], (100 + s) * gain[0], 1e-4) << i;
         EXPECT_NEAR(samples[1], (latent[0] + 10 * latent[1]) * gain[1], 1e-4) << i;
-        EXPECT_NEAR(samples[2], s * gain[2], 1e-5) << i;
+        EXPECT_EQ(samples[2], s) << i;  // the frames counted since the reset, exactly (0 at the faded first)
         EXPECT_EQ(samples[3], s) << i;
       }
     }

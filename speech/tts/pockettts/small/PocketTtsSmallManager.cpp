@@ -96,7 +96,7 @@ std::unique_ptr<PocketTtsSmallSession> PocketTtsSmallManager::makeSession(std::o
                                                                           std::optional<std::uint64_t> seed) {
   checkTemperature(temperature);
   std::lock_guard lock(mutex_);
-  if (!models_ || !constants_) throw PocketTTSError::modelNotFound("PocketTTS small model not initialized");
+  if (!models_) throw PocketTTSError::modelNotFound("PocketTTS small model not initialized");  // set with constants_
   auto engine = std::make_unique<PocketTtsSmallEngine>(*models_, constants_);
   const std::string name = voice.value_or(defaultVoice_);
   auto cached = voiceCache_.find(name);

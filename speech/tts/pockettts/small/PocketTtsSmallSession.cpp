@@ -64,7 +64,7 @@ std::string PocketTtsSmallSession::defaultCleanUp(const std::string& text) {
 
 void PocketTtsSmallSession::speak(const std::string& text, int utterance, std::stop_token stop) {
   const int capacity = constants_->state().kvCacheLen;
-  const int budget = synth::chunkTokenBudget(512, voicePosition_, capacity);
+  const int budget = synth::chunkTokenBudget(PocketTtsConstants::maxTokensPerChunk, voicePosition_, capacity);
   const auto chunks = synth::chunkText(
       text, {constants_->tokenizer(), budget, std::min(budget, PocketTtsConstants::preferredTokensPerChunk),
                 voicePosition_, PocketTtsLanguage::english, capacity});
@@ -90,7 +90,7 @@ void PocketTtsSmallSession::generateChunk(const std::string& text, bool isMidSen
   const auto position = static_cast<std::int64_t>(engine_->position());
   sessionLogger().info("Small chunk " + std::to_string(chunkIndex) + ": '" + prepared.text + "' (" +
                 std::to_string(ids.size()) + " tokens, KV at " + std::to_string(position) + ")");
-  const std::int64_t room = std::max<std::int64_t>(capacity - position, 0);
+  const std::int64_t room = capacity - position;  // 0 or more: the prefill stays within the cache
   const std::int64_t maxSteps = std::min<std::int64_t>(room, synth::maxGenerationFrames(prepared.text));
   const std::int64_t tail = prepared.framesAfterEos + arch.framesAfterEosExtra();
   const auto ramp = arch.fadeInRamp();
@@ -109,7 +109,6 @@ void PocketTtsSmallSession::generateChunk(const std::string& text, bool isMidSen
       for (std::size_t i = 0; i < std::min(result.audio.size(), ramp.size()); ++i) result.audio[i] *= ramp[i];
     }
     pump_.push({std::move(result.audio), static_cast<int>(step), chunkIndex, chunkCount, utterance});
-    if (step + 1 == maxSteps) break;
     previous = std::move(result.latent);
   }
   if (pump_.cancelled(stop)) return;

@@ -18,12 +18,13 @@
 namespace sonwick {
 
 struct PocketTtsSmallStateInfo {
+  // fromJson sets every member.
   std::vector<std::string> functions;
-  int kvCacheLen = 0;
-  int condPrefillTMax = 0;
-  int mimiPhases = 0;
-  int mimiCapacity = 0;
-  int mimiTokensPerFrame = 0;
+  int kvCacheLen{};
+  int condPrefillTMax{};
+  int mimiPhases{};
+  int mimiCapacity{};
+  int mimiTokensPerFrame{};
   std::map<std::string, std::vector<int>> mimiConvIO;
   std::map<std::string, std::vector<int>> mimiState;
 

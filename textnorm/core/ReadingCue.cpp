@@ -1,0 +1,73 @@
+#include "textnorm/core/ReadingCue.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/core/WordList.h"
+#include "textnorm/tn/en/Ratio.h"
+#include "textnorm/tn/en/Telephone.h"
+#include "textnorm/tn/en/Time.h"
+
+#include <algorithm>
+
+namespace textnorm {
+namespace {
+
+// Words in the clause before a number that make "N:MM" a ratio or a score.
+constexpr std::string_view kRatioWords[] = {"ratio", "ratios", "score", "scores", "scored", "odds", "aspect",
+                                            "proportion", "scale", "mix", "mixed", "won", "win", "wins", "lost",
+                                            "lose", "beat", "beats", "defeated", "led", "trailed"};
+// Nouns right after the number that make it a result ("a 21:19 lead", "a 3:2 win").
+constexpr std::string_view kResultNouns[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split"};
+// Words in the clause before a number that make "NNN-NNNN" a telephone number.
+constexpr std::string_view kTelephoneWords[] = {"call", "calls", "called", "calling", "phone", "phoned", "telephone",
+                                                "dial", "dialed", "dialled", "tel", "fax", "text", "texted", "number",
+                                                "reach", "ring", "cell", "mobile", "hotline"};
+
+std::string lowered(const Pretoken& token) { return quillory::text::toLower(token.text); }
+
+// Whether a word of `cues` stands in the clause before `start`: back to the last ";", "!", "?" or
+// full stop, a stop right after a cue being its abbreviation's ("Tel. 555-1234"). "number of" is
+// a count, no cue.
+template <std::size_t N>
+bool cueBefore(const std::vector<Pretoken>& tokens, std::size_t start, const std::string_view (&cues)[N]) {
+  for (std::size_t i = start; i-- > 0;) {
+    const std::string word = lowered(tokens[i]);
+    if (word == ";" || word == "!" || word == "?") return false;
+    if (word == ".") return i > 0 && listed(cues, lowered(tokens[i - 1]));
+    if (listed(cues, word) && !(word == "number" && i + 1 < start && lowered(tokens[i + 1]) == "of")) return true;
+  }
+  return false;
+}
+
+// "at" right before the number or "o'clock" right after it make a time whatever the clause holds.
+bool timeWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  if (start > 0 && lowered(tokens[start - 1]) == "at") return true;
+  return end + 2 < tokens.size() && lowered(tokens[end]) == "o" && is_apostrophe(tokens[end + 1]) &&
+         lowered(tokens[end + 2]) == "clock";
+}
+
+bool ratioCue(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  if (timeWord(tokens, start, end)) return false;
+  if (end < tokens.size() && !tokens[end].separator.empty() && listed(kResultNouns, lowered(tokens[end]))) return true;
+  return cueBefore(tokens, start, kRatioWords);
+}
+
+// A local number: an exchange of three digits from 2 to 9, a dash or dot, four digits.
+bool localTelephoneShape(std::string_view text) {
+  if (text.size() != 8 || text[0] < '2' || text[0] > '9' || (text[3] != '-' && text[3] != '.')) return false;
+  return std::all_of(text.begin(), text.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }) &&
+         std::all_of(text.begin() + 4, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  const std::string text = join_span(tokens, start, end);
+  if (tn::en::time::parse(text)) {
+    if (auto ratio = tn::en::ratio::parse(text); ratio && ratioCue(tokens, start, end)) return ratio;
+    return std::nullopt;
+  }
+  if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
+  return std::nullopt;
+}
+
+}  // namespace textnorm

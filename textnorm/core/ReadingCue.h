@@ -1,0 +1,16 @@
+#pragma once
+// The words around a written number that decide between two readings of its shape: a ratio or
+// score word makes "1:10" a ratio ("the ratio was 1:10", "Score: 21:19", "a 21:19 lead"), a
+// telephone word makes "555-1234" a telephone number ("call 555-1234"); without one, the first is
+// a clock time and the second a range.
+#include "textnorm/core/Pretoken.h"
+
+#include <optional>
+#include <string>
+
+namespace textnorm {
+
+// The reading a cue asks for of the tokens [start, end), or nothing where none asks for another.
+std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
+
+}  // namespace textnorm
