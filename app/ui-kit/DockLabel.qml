@@ -17,7 +17,7 @@ Row {
     Accessible.name: busy ? qsTranslate("Quillory", "Working: %1").arg(text)
                    : meaning.length > 0 ? qsTranslate("Quillory", "%1: %2").arg(meaning).arg(text) : text
 
-    BusyIndicator {
+    KitBusyIndicator {
         visible: label.busy
         anchors.verticalCenter: parent.verticalCenter
         implicitWidth: 16

@@ -134,6 +134,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     background: null
                     padding: 0
+                    leftPadding: 0
                     font: Tokens.appFont(13, Font.Normal)
                     color: Tokens.ink
                     placeholderText: root.panel ? root.panel.placeholder : ""

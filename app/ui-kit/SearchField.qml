@@ -45,6 +45,7 @@ Rectangle {
         placeholderText: search.prompt
         background: null
         padding: 0
+        leftPadding: 0
         font: Tokens.textScale, Tokens.textStyle("subheadline")
         color: Tokens.ink
         placeholderTextColor: Tokens.inkTertiary

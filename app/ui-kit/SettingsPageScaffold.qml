@@ -18,6 +18,24 @@ Rectangle {
     onBack: if (page.navigation) page.navigation.back()
 
     color: Tokens.surfaceRaised
+    // The page's plain controls (labels, sliders, spin boxes, progress bars, text areas) take the
+    // kit's colours, light or dark with the desktop.
+    palette.window: Tokens.surfaceRaised
+    palette.windowText: Tokens.ink
+    palette.base: Tokens.controlFill
+    palette.alternateBase: Tokens.surfaceRaised
+    palette.text: Tokens.ink
+    palette.placeholderText: Tokens.inkTertiary
+    palette.button: Tokens.controlFill
+    palette.buttonText: Tokens.ink
+    palette.brightText: Tokens.ink
+    palette.light: Tokens.controlFill
+    palette.midlight: Tokens.hairline
+    palette.mid: Tokens.hairline
+    palette.dark: Tokens.inkSecondary
+    palette.shadow: Tokens.hairline
+    palette.highlight: Tokens.accent
+    palette.highlightedText: "#ffffff"
 
     Shortcut {
         sequence: "Ctrl+["

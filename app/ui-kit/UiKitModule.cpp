@@ -1,6 +1,7 @@
 #include "app/ui-kit/UiKitModule.h"
 
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QQuickWindow>
 
 #include "app/ui-kit/ApplicationIcon.h"
@@ -31,6 +32,10 @@ void registerUiKit() {
     // density, and cheaper to draw where OpenGL runs in software (no GPU), which sets how soon a
     // window's first frame is on the screen.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    // The kit draws its controls itself and gives them its colours: the plain style underneath
+    // is enough, and a platform look on top of it would only load a second style's code and types
+    // into every window's process.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     TextInputAccessible::install();
     qmlRegisterSingletonType<Tokens>("Quillory.UiKit", 1, 0, "Tokens",
                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new Tokens; });

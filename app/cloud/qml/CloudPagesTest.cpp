@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "app/cloud/TranscriptionOptionsModel.h"
 #include "app/cloud/UsageStatisticsModel.h"
 #include "platform/clock/VirtualScheduler.h"
+#include "app/ui-kit/Tokens.h"
 #include "platform/defaults/MemorySettingsStore.h"
 
 #include "tests/support/offscreen-views/OffscreenViews.h"
@@ -117,6 +120,46 @@ class UrlCatcher final : public QObject {
  public slots:
   void open(const QUrl& url) { opened.push_back(url.toString()); }
 };
+
+// The pages' plain controls (labels, combo boxes, sliders) draw in the kit's ink on
+// its surfaces, light and dark, not in the controls' own palette, and the text area has a field
+// behind it.
+TEST_F(CloudPagesTest, ThePlainControlsTakeTheKitsColours) {
+  Host host;
+  TranscriptionOptionsModel model(host);
+  testing::OffscreenViews views("cloud");
+  QQuickItem* page = views.load(cloudPageUrl(CloudPage::transcriptionOptions), {{"model", QVariant::fromValue(&model)}},
+                                QSizeF(720, 1100));
+  ASSERT_TRUE(page);
+  std::vector<QQuickItem*> controls;
+  for (const char* type : {"QQuickLabel", "QQuickComboBox", "QQuickSlider"}) {
+    const auto found = page->findChildren<QQuickItem*>();
+    const auto it = std::find_if(found.begin(), found.end(), [&](QQuickItem* item) { return item->inherits(type) && item->isVisible(); });
+    ASSERT_NE(it, found.end()) << type;
+    controls.push_back(*it);
+  }
+  for (const bool dark : {false, true}) {
+    views.tokens().setDark(dark);
+    for (QQuickItem* control : controls) {
+      const QVariant palette = control->property("palette");
+      ASSERT_TRUE(palette.isValid()) << control->metaObject()->className();
+      const QObject* roles = palette.value<QObject*>();
+      ASSERT_NE(roles, nullptr) << control->metaObject()->className();
+      EXPECT_EQ(roles->property("windowText").value<QColor>(), views.tokens().ink()) << control->metaObject()->className() << dark;
+      EXPECT_EQ(roles->property("text").value<QColor>(), views.tokens().ink()) << control->metaObject()->className() << dark;
+    }
+    // The context field shows as a field, filled as the kit's other text fields are.
+    const auto found = page->findChildren<QQuickItem*>();
+    const auto area = std::find_if(found.begin(), found.end(), [](QQuickItem* item) { return item->inherits("QQuickTextArea"); });
+    ASSERT_NE(area, found.end());
+    const auto* field = (*area)->property("background").value<QQuickItem*>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->property("color").value<QColor>().rgba(), views.tokens().primaryAt(0.06).rgba()) << dark;
+  }
+  views.tokens().setDark(false);
+  views.grabLightDark("transcription-options");
+}
 
 TEST_F(CloudPagesTest, EveryControlOfTheCloudAndUsagePagesIsNamedAndActs) {
   using testing::OffscreenViews;

@@ -134,7 +134,7 @@ Item {
             objectName: "working"
             visible: paletteView.model.isWorking
             spacing: 8
-            BusyIndicator { running: visible; implicitWidth: 16; implicitHeight: 16 }
+            KitBusyIndicator { running: visible; implicitWidth: 16; implicitHeight: 16 }
             Text {
                 text: qsTr("Rewriting…")
                 font: Tokens.textStyle("caption", Font.DemiBold)
@@ -166,6 +166,7 @@ Item {
                     placeholderTextColor: Tokens.inkTertiary
                     background: null
                     padding: 0
+                    leftPadding: 0
                     font: Tokens.textStyle("callout")
                     color: Tokens.ink
                     onActiveFocusChanged: activeFocus ? paletteView.model.promptFocused() : paletteView.model.promptEnded()

@@ -234,6 +234,7 @@ Item {
                         color: Tokens.ink
                         background: null
                         padding: 0
+                        leftPadding: 0
                         verticalAlignment: TextInput.AlignVCenter
                         property int appliedFocusToken: -1
                         onTextEdited: bar.session.instruction = text
@@ -280,7 +281,7 @@ Item {
                 Layout.topMargin: 8
                 Layout.bottomMargin: 12
                 spacing: 8
-                BusyIndicator { running: visible; implicitWidth: 16; implicitHeight: 16 }
+                KitBusyIndicator { running: visible; implicitWidth: 16; implicitHeight: 16 }
                 Text {
                     text: qsTr("Transcribing your instruction…")
                     font: Tokens.textStyle("callout")
@@ -674,13 +675,13 @@ Item {
             color: Tokens.ink
         }
         onClicked: menu.popup()
-        Menu {
+        PopupMenu {
             id: menu
-            MenuItem {
+            PopupMenuItem {
                 text: modelMenu.base
                 onTriggered: bar.session.useStronger = false
             }
-            MenuItem {
+            PopupMenuItem {
                 visible: modelMenu.stronger.length > 0 && modelMenu.stronger !== modelMenu.base
                 height: visible ? implicitHeight : 0
                 text: qsTr("%1 (stronger)").arg(modelMenu.stronger)
@@ -1008,7 +1009,7 @@ Item {
                 font: Tokens.textStyle("caption")
                 color: Tokens.inkSecondary
             }
-            BusyIndicator {
+            KitBusyIndicator {
                 visible: resultPanel.generating
                 running: visible
                 implicitWidth: 14

@@ -133,9 +133,9 @@ Item {
                         text: qsTranslate("Quillory", "Revert to dictation")
                         onTriggered: bar.model.revert()
                     }
-                    MenuSeparator {}
+                    PopupMenuSeparator {}
                     PopupMenuItem { objectName: "copyMarkdown"; text: qsTranslate("Quillory", "Copy as Markdown"); onTriggered: bar.model.copyAsMarkdown() }
-                    MenuSeparator {}
+                    PopupMenuSeparator {}
                     PopupMenuItem {
                         objectName: "deleteItem"
                         text: qsTranslate("Quillory", "Delete note")

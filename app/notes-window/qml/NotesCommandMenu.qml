@@ -64,6 +64,8 @@ Item {
                     placeholderText: qsTranslate("Quillory", "Search notes, run a command, or ask…")
                     text: menu.model.query
                     background: null
+                    padding: 4
+                    leftPadding: 4
                     font: Tokens.textScale, Tokens.appFont(16)
                     color: Tokens.ink
                     placeholderTextColor: Tokens.inkTertiary

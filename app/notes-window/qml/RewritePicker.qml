@@ -47,6 +47,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 placeholderText: qsTranslate("Quillory", "Describe a change…")
                 background: null
+                padding: 4
+                leftPadding: 4
                 font: Tokens.textScale, Tokens.appFont(13)
                 color: Tokens.ink
                 placeholderTextColor: Tokens.inkTertiary

@@ -168,7 +168,7 @@ Column {
                     text: qsTranslate("Quillory", "Write prompts for work tasks")
                     onTriggered: section.model.setPlanPrompts(checked)
                 }
-                MenuSeparator {}
+                PopupMenuSeparator {}
                 PopupMenuItem { objectName: "copyChecklist"; text: qsTranslate("Quillory", "Copy as checklist"); onTriggered: section.model.copyChecklist() }
                 PopupMenuItem {
                     objectName: "copyAllPrompts"
@@ -184,7 +184,7 @@ Column {
                     text: qsTranslate("Quillory", "Undo last change")
                     onTriggered: section.model.undo()
                 }
-                MenuSeparator {}
+                PopupMenuSeparator {}
                 PopupMenuItem {
                     objectName: "removePlan"
                     text: qsTranslate("Quillory", "Remove to-dos")

@@ -52,6 +52,7 @@ ColumnLayout {
                 font.pointSize: Tokens.textStyleSize("callout")
                 background: null
                 padding: 0
+                leftPadding: 0
                 selectByMouse: true
                 // Named for whose key it is, so that a screen reader tells the two key fields apart.
                 // Masked, the bus reads it as a password field whose text is the mask.

@@ -42,6 +42,7 @@ CardSection {
                 font: Tokens.textScale, Tokens.textStyle("callout")
                 background: null
                 padding: 0
+                leftPadding: 0
                 selectByMouse: true
                 Accessible.name: qsTranslate("Quillory", "Base URL")
                 onTextEdited: section.model.baseURL = text

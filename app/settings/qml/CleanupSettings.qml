@@ -208,6 +208,7 @@ SettingsPageScaffold {
                 objectName: "cleanupModelField"
                 Layout.fillWidth: true
                 padding: 12
+                leftPadding: 12
                 placeholderText: "gpt-4o-mini"
                 placeholderTextColor: Tokens.inkTertiary
                 font: Tokens.appFont(12.5, Font.Normal, true)

@@ -53,6 +53,8 @@ CardSection {
             color: Tokens.primary
             placeholderTextColor: Tokens.inkTertiary
             background: Item {}
+            padding: 4
+            leftPadding: 4
             Accessible.name: field.title
             onTextEdited: field.edited(text)
         }

@@ -103,7 +103,7 @@ Rectangle {
                     Layout.leftMargin: 32
                     Layout.rightMargin: 32
                     spacing: 12
-                    BusyIndicator {
+                    KitBusyIndicator {
                         visible: page.model.isLoading
                         running: visible
                         Layout.alignment: Qt.AlignHCenter

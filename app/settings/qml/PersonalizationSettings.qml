@@ -118,6 +118,7 @@ SettingsPageScaffold {
                 objectName: "modeTitleField"
                 Layout.fillWidth: true
                 padding: 10
+                leftPadding: 10
                 placeholderText: qsTranslate("Quillory", "Mode name")
                 font: Tokens.appFont(12.5, Font.Normal)
                 color: Tokens.ink
@@ -187,6 +188,7 @@ SettingsPageScaffold {
                 objectName: "snippetTriggerField"
                 Layout.fillWidth: true
                 padding: 10
+                leftPadding: 10
                 placeholderText: qsTranslate("Quillory", "Spoken trigger")
                 font: Tokens.appFont(12.5, Font.Normal)
                 color: Tokens.ink

@@ -38,7 +38,7 @@ SettingsPageScaffold {
             Item {
                 implicitWidth: 16
                 implicitHeight: 16
-                BusyIndicator {
+                KitBusyIndicator {
                     anchors.fill: parent
                     running: page.model.syncing
                     opacity: page.model.syncing ? 1 : 0

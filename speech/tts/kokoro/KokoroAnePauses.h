@@ -25,8 +25,8 @@ using KokoroAnePauseTable = std::map<std::string, std::int32_t>;
 namespace KokoroAnePauses {
 
 struct Range {
-  int lower = 0;
-  int upper = 0;  // exclusive
+  int lower;
+  int upper;  // exclusive
   bool empty() const { return lower >= upper; }
   bool operator==(const Range&) const = default;
 };

@@ -112,17 +112,19 @@ TEST(KokoroAnePausesTest, SplitNearMiddleCutsOnScalars) {
   EXPECT_EQ(P::splitNearMiddle(ten, ends({4, 6}), std::nullopt)->first.phonemes, "xxxx");
   EXPECT_FALSE(P::splitNearMiddle(ten, ends({0, 10}), std::nullopt));
 
-  // French nasal vowels: ɑ̃ is two scalars, one character. The cut after "ɑ̃ɑ̃," is scalar 5.
+  // French nasal vowels: ɑ̃ is two scalars, one character. The cut after "ɑ̃ɑ̃, " is scalar 6.
   const std::string french = "\u0251\u0303\u0251\u0303, \u0251\u0303\u0251\u0303";  // 10 scalars
   const auto spans = P::spans(french, kVocab, std::nullopt, {{",", 10}});
   ASSERT_EQ(spans.size(), 1U);
   EXPECT_EQ(spans[0].scalars, (P::Range{4, 6}));
-  const auto halves = P::splitNearMiddle(french, spans, KokoroAnePunctuationMap{{4, ","}, {7, "x"}});
+  // Each half keeps the marks from its first scalar to its last, renumbered from its start.
+  const auto halves = P::splitNearMiddle(
+      french, spans, KokoroAnePunctuationMap{{0, "a"}, {4, ","}, {5, "b"}, {6, "c"}, {7, "x"}, {9, "e"}, {10, "d"}});
   ASSERT_TRUE(halves);
   EXPECT_EQ(halves->first.phonemes, "\u0251\u0303\u0251\u0303, ");
   EXPECT_EQ(halves->second.phonemes, "\u0251\u0303\u0251\u0303");
-  EXPECT_EQ(*halves->first.punctuation, (KokoroAnePunctuationMap{{4, ","}}));
-  EXPECT_EQ(*halves->second.punctuation, (KokoroAnePunctuationMap{{1, "x"}}));
+  EXPECT_EQ(*halves->first.punctuation, (KokoroAnePunctuationMap{{0, "a"}, {4, ","}, {5, "b"}}));
+  EXPECT_EQ(*halves->second.punctuation, (KokoroAnePunctuationMap{{0, "c"}, {1, "x"}, {3, "e"}}));
   EXPECT_FALSE(P::splitNearMiddle("x, x", P::spans("x, x", kVocab, std::nullopt, {{",", 3}}), std::nullopt)
                    ->second.punctuation);
 }

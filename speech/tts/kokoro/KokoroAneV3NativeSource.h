@@ -16,7 +16,7 @@ class KokoroAneV3NativeSource {
  public:
   struct Parameters {
     std::vector<float> linearWeights;  // 9: harmonic 1 ... 9
-    float linearBias = 0;
+    float linearBias;
     std::vector<float> realBasis;  // 11 x 20, row-major
     std::vector<float> imagBasis;  // 11 x 20, row-major
   };

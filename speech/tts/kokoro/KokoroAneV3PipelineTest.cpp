@@ -557,6 +557,51 @@ TEST_F(KokoroAneV3ManagerTest, TailOnTheCpuInstallsAndRunsWithoutTheFastPath) {
   EXPECT_EQ(cpuTail->synthesizeV3(fine, half, half, {}, 65504.0F).predictedDurations, (std::vector<std::int32_t>{1, 1, 1}));
 }
 
+// Every stage that takes half of the voice row is handed its own half, on the staged path and on
+// both paths of the bucketed pipeline. The tone voice's style half is negative, its timbre half not.
+TEST_F(KokoroAneV3ManagerTest, EachStageIsHandedItsHalfOfTheVoiceRow) {
+  struct Stage {
+    std::string model;
+    std::string input;
+    bool styleHalf;
+  };
+  const Stage postAlbert{"KokoroPostAlbert.mlmodelc", "style_s", true}, prosody{"KokoroProsody_v2.mlmodelc", "style_s", true},
+      noise{"KokoroNoise_v2.mlmodelc", "style_timbre", false}, vocoder{"KokoroVocoder.mlmodelc", "style_timbre", false},
+      decoder{"KokoroDecoderPre_120.mlmodelc", "style_timbre", false},
+      generator{"KokoroSourceGenerator.mlmodelc", "style_timbre", false};
+  struct Path {
+    std::string name;
+    KokoroAneVersion version;
+    KokoroAneComputeUnits units;
+    bool fast;
+    std::vector<Stage> stages;
+  };
+  const Path paths[] = {
+      {"staged", KokoroAneVersion::legacy, KokoroAneComputeUnits::aneTailGpu(), false, {postAlbert, prosody, noise, vocoder}},
+      {"bucketed", KokoroAneVersion::v3, KokoroAneComputeUnits::aneTailCpu(), false, {postAlbert, prosody, noise, vocoder}},
+      {"bucketed fast", KokoroAneVersion::v3, KokoroAneComputeUnits::aneTailGpu(), true,
+       {postAlbert, prosody, decoder, generator}}};
+  for (const auto& path : paths) {
+    std::map<std::string, std::vector<float>> given;
+    loader_.changes.clear();
+    for (const auto& stage : path.stages) {
+      loader_.changes[stage.model] = [&given, stage](const ml::FeatureProvider& inputs, ml::DictionaryFeatureProvider&) {
+        if (const auto value = inputs.featureValue(stage.input)) given[stage.model] = KokoroAneArrays::floatValues(*value);
+      };
+    }
+    auto settings = config(path.units);
+    settings.version = path.version;
+    KokoroAneManager kokoro(KokoroAneVariant::english, settings);
+    EXPECT_EQ(kokoro.synthesizeFromPhonemesDetailed("ab").usedFastVocoder, path.fast) << path.name;
+    for (const auto& stage : path.stages) {
+      const auto& values = given[stage.model];
+      ASSERT_EQ(values.size(), 128U) << path.name << " " << stage.model;
+      EXPECT_TRUE(std::all_of(values.begin(), values.end(), [&](float v) { return stage.styleHalf ? v < 0 : v >= 0; }))
+          << path.name << " " << stage.model << " " << stage.input << ": " << values.front();
+    }
+  }
+}
+
 TEST_F(KokoroAneV3ManagerTest, EndToEndOnTheFastPath) {
   KokoroAneManager kokoro(KokoroAneVariant::english, config());
   kokoro.setPunctuationPauses({{",", std::chrono::milliseconds(500)}});

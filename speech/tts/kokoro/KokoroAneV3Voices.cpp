@@ -92,7 +92,7 @@ std::string englishVoiceData(std::string_view text) {
     for (const auto& item : *row) {
       const float value = static_cast<float>(item.get<double>());
       std::uint32_t bits;
-      std::memcpy(&bits, &value, 4);
+      std::memcpy(&bits, &value, sizeof bits);
       for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
     }
   }

@@ -15,7 +15,7 @@ using TokenSet = std::unordered_set<int>;
 
 struct SpeechRuns {
   std::vector<std::pair<int, int>> runs;  // [first window, window after the last), ascending
-  int windowSize = 1;                     // samples per analysis window
+  int windowSize;                         // samples per analysis window
 };
 
 SpeechRuns speechRuns(std::span<const float> samples, int sampleRate);

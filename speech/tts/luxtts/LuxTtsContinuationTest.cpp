@@ -51,13 +51,14 @@ TEST(LuxTtsContinuation, CountsAPauseFromEightyMilliseconds) {
   EXPECT_EQ(cont::pauseCount(cont::speechRuns(quiet, 48000), 48000), 1);
   for (std::size_t i = 2400; i < 2400 + 3840; ++i) quiet[i] = 0.5F * std::pow(10.0F, -44.0F / 20);
   EXPECT_EQ(cont::pauseCount(cont::speechRuns(quiet, 48000), 48000), 0);
-  // The peak is every sample's: a click of 1.0 makes that gap -50 dB, whether it is the first
-  // sample or one past the last whole window.
-  for (const bool first : {true, false}) {
+  // The peak is every sample's: a click of 1.0 makes that gap -50 dB, on each of the first 18
+  // samples (every lane of the first two groups of eight and the one after them) and one past the
+  // last whole window.
+  for (std::size_t at = 0; at <= 18; ++at) {
     auto clicked = quiet;
-    if (first) clicked[0] = 1.0F;
+    if (at < 18) clicked[at] = 1.0F;
     else clicked.push_back(1.0F);
-    EXPECT_EQ(cont::pauseCount(cont::speechRuns(clicked, 48000), 48000), 1) << first;
+    EXPECT_EQ(cont::pauseCount(cont::speechRuns(clicked, 48000), 48000), 1) << at;
   }
 }
 
@@ -68,6 +69,7 @@ TEST(LuxTtsContinuation, PausePositionsOfATextAndTheirSpans) {
   EXPECT_EQ(cont::pauseFractions("a\u2026 \"b\""), (std::vector<double>{1.0 / 6, 3.0 / 6, 5.0 / 6}));
   EXPECT_EQ(cont::pauseFractions("\u00E9...."), (std::vector<double>{1.0 / 5}));  // graphemes, one run of three
   EXPECT_TRUE(cont::pauseFractions(".a.").empty());  // three marks in a row only
+  for (const char* text : {"a..", "ab..", "."}) EXPECT_TRUE(cont::pauseFractions(text).empty()) << text;  // two at the end
 
   EXPECT_EQ(cont::allowedPausesPerSpan({83, 84, 83}, {0.5}), (std::vector<int>{0, 1, 0}));
   EXPECT_EQ(cont::allowedPausesPerSpan({10, 10}, {0.0, 0.49, 0.5, 0.999}), (std::vector<int>{2, 2}));

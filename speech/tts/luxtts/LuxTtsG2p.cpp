@@ -6,6 +6,7 @@
 #include "platform/json/Json.h"
 #include "platform/text/Unicode.h"
 #include "speech/tts/luxtts/LuxTtsError.h"
+#include "speech/tts/luxtts/LuxTtsText.h"
 
 namespace sonwick {
 namespace {
@@ -42,18 +43,6 @@ std::string inflateRaw(std::string_view compressed) {
   }
   inflateEnd(&stream);
   return out;
-}
-
-// Lines end at a line feed that no carriage return precedes: a CR LF pair is one character
-// that is not a line break. Empty lines are left out.
-template <typename Visit>
-void forEachLine(std::string_view text, Visit visit) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && (text[i] != '\n' || (i > 0 && text[i - 1] == '\r'))) continue;
-    if (i > start) visit(text.substr(start, i - start));
-    start = i + 1;
-  }
 }
 
 std::optional<std::string> column(const std::vector<std::string_view>& columns, std::size_t index) {
@@ -142,7 +131,7 @@ std::unordered_map<std::string, LuxTtsG2p::Row> LuxTtsG2p::parseLexicon(std::str
   std::unordered_map<std::string, Row> entries;
   entries.reserve(140000);
   std::vector<std::string_view> columns;
-  forEachLine(text, [&](std::string_view line) {
+  LuxTtsText::forEachLine(text, [&](std::string_view line) {
     columns.clear();
     for (std::size_t start = 0;;) {
       const std::size_t tab = line.find('\t', start);
@@ -173,8 +162,6 @@ void LuxTtsG2p::parseAux(std::string_view text) {
   const Json& flagSets = shaped("flag_sets", [](const Json& v) { return isObjectOf(v, isStringArray); });
   const Json& letters = shaped("letters", isStringObject);
 
-  phrases_.clear();
-  maxPhraseLength_ = 1;
   for (const auto& [key, value] : phrases.items()) {
     PhraseEntry entry{member(value, "mid"),   member(value, "midcap"), member(value, "final"),
                       member(value, "vowel"), member(value, "start"),  member(value, "startcap"),
@@ -190,7 +177,6 @@ void LuxTtsG2p::parseAux(std::string_view text) {
     maxPhraseLength_ = std::max(maxPhraseLength_, static_cast<int>(entry.flagWords.size()));
     phrases_.insert_or_assign(key, std::move(entry));
   }
-  homographs_.clear();
   for (const auto& [word, readings] : homographs.items()) {
     auto& target = homographs_[word];
     for (const auto& [key, pronunciation] : readings.items()) target[key] = pronunciation.get<std::string>();
@@ -204,7 +190,6 @@ void LuxTtsG2p::parseAux(std::string_view text) {
   pauseWords_.merge(stringSet(flagSets, "brk"));
   allcapsWords_ = stringSet(flagSets, "allcaps");
   for (const auto& word : stringSet(flagSets, "abbrev")) allcapsWords_.erase(word);
-  letters_.clear();
   for (const auto& [letter, name] : letters.items()) letters_[letter] = name.get<std::string>();
 }
 

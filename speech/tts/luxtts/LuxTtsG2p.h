@@ -64,7 +64,7 @@ class LuxTtsG2p {
   // One token of the text: its scalars and its half-open range in scalars.
   struct RawToken {
     std::u32string text;
-    std::size_t start = 0, end = 0;
+    std::size_t start, end;
   };
   static std::vector<RawToken> tokenize(std::u32string_view text);
 

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 struct SpanPass {
   LuxTtsSynthesisResult result;
   cont::SpeechRuns speech;
-  int redraws = 0;
-  int residualPauses = 0;
+  int redraws;
+  int residualPauses;
 };
 
 void throwIfCancelled(const std::stop_token& stop) {
@@ -187,7 +187,7 @@ LuxTtsSynthesisResult LuxTtsManager::synthesizeInSpans(const std::vector<int>& t
   const int W = static_cast<int>(promptTokenIds.size());
   const double speed = options.speed;
   bool singlePass = V <= c::continuationSpanTokens && V + W + 1 <= c::maxTokens;
-  if (singlePass && !(prompt.size() < 128 || W == 0 || speed <= 0)) {
+  if (singlePass && W > 0) {
     const double estimate = std::ceil(V * (static_cast<double>(promptFrames) / W) / speed);
     singlePass = promptFrames + estimate <= c::maxFrames && estimate <= c::vocoderBuckets.back();
   }
@@ -230,10 +230,10 @@ LuxTtsSynthesisResult LuxTtsManager::synthesizeInSpans(const std::vector<int>& t
     const std::uint64_t spanSeed = options.seed + c::continuationSeedStride * i;
     const auto draw = [&](std::uint64_t seed) {
       throwIfCancelled(options.stop);
-      SpanPass pass{synthesizer->synthesize(passPromptIds, span, passPrompt, passSpeed, seed), {}, 0, 0};
-      pass.speech = cont::speechRuns(pass.result.samples, pass.result.sampleRate);
-      pass.residualPauses = cont::pauseCount(pass.speech, pass.result.sampleRate) - allowance;
-      return pass;
+      LuxTtsSynthesisResult result = synthesizer->synthesize(passPromptIds, span, passPrompt, passSpeed, seed);
+      cont::SpeechRuns speech = cont::speechRuns(result.samples, result.sampleRate);
+      const int residual = cont::pauseCount(speech, result.sampleRate) - allowance;
+      return SpanPass{std::move(result), std::move(speech), 0, residual};
     };
     SpanPass kept = draw(spanSeed);
     if (kept.residualPauses <= 0) {

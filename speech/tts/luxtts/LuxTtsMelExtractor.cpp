@@ -52,7 +52,8 @@ int LuxTtsMelExtractor::frameCount(long long sampleCount) {
 
 std::vector<std::vector<float>> LuxTtsMelExtractor::extract(std::span<const float> audio) const {
   const long long n = static_cast<long long>(audio.size());
-  if (n == 0 || n < c::hopLength / 2 || !plan_->plan) return {};
+  const int frames = frameCount(n);
+  if (frames == 0 || !plan_->plan) return {};
   const LuxTtsMelTables& tables = LuxTtsMelTables::shared();
   const int pad = c::nFFT / 2;
   std::vector<float> padded(static_cast<std::size_t>(n + c::nFFT));
@@ -61,7 +62,6 @@ std::vector<std::vector<float>> LuxTtsMelExtractor::extract(std::span<const floa
   for (int k = 0; k < pad; ++k) {
     padded[static_cast<std::size_t>(n + pad + k)] = audio[static_cast<std::size_t>(std::max(n - 2 - k, 0LL))];
   }
-  const int frames = frameCount(n);
   auto frame = fftwBuffer<float>(c::nFFT);
   auto spectrum = fftwBuffer<fftwf_complex>(kBins);
   std::vector<float> magnitude(kBins);

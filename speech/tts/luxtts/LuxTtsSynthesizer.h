@@ -15,12 +15,12 @@ namespace sonwick {
 
 struct LuxTtsSynthesisResult {
   std::vector<float> samples;  // mono, within -1 ... 1
-  int sampleRate = 48000;
-  int promptFrames = 0;
-  int generatedFrames = 0;
-  int featuresLength = 0;
-  int redraws = 0;
-  int residualPauses = 0;
+  int sampleRate;
+  int promptFrames;
+  int generatedFrames;
+  int featuresLength;
+  int redraws;
+  int residualPauses;
 };
 
 class LuxTtsSynthesizer {

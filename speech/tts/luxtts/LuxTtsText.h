@@ -1,9 +1,10 @@
 #pragma once
-// Numbers as the LuxTTS messages write them.
+// Numbers as the LuxTTS messages write them, and the lines of its text resources.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace sonwick::LuxTtsText {
 
@@ -22,6 +23,18 @@ inline std::string oneDecimal(double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.1f", value);
   return buffer;
+}
+
+// Lines end at a line feed that no carriage return precedes: a CR LF pair is one character
+// that is not a line break. Empty lines are left out.
+template <typename Visit>
+void forEachLine(std::string_view text, Visit visit) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && (text[i] != '\n' || (i > 0 && text[i - 1] == '\r'))) continue;
+    if (i > start) visit(text.substr(start, i - start));
+    start = i + 1;
+  }
 }
 
 }  // namespace sonwick::LuxTtsText

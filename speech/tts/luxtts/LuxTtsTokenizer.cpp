@@ -7,6 +7,7 @@
 #include "platform/text/Unicode.h"
 #include "speech/runtime/AppLogger.h"
 #include "speech/tts/luxtts/LuxTtsError.h"
+#include "speech/tts/luxtts/LuxTtsText.h"
 
 namespace sonwick {
 namespace {
@@ -30,13 +31,7 @@ LuxTtsTokenizer::LuxTtsTokenizer(const std::filesystem::path& tokensFile) {
 
 LuxTtsTokenizer LuxTtsTokenizer::parse(std::string_view text) {
   LuxTtsTokenizer tokenizer;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    // A line feed after a carriage return is no line end: the pair stays inside the line.
-    if (i < text.size() && (text[i] != '\n' || (i > 0 && text[i - 1] == '\r'))) continue;
-    const std::string_view line = text.substr(start, i - start);
-    start = i + 1;
-    if (line.empty()) continue;
+  LuxTtsText::forEachLine(text, [&](std::string_view line) {
     const std::size_t tab = line.find('\t');
     const std::string_view idText = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
     const char* begin = idText.data();
@@ -52,7 +47,7 @@ LuxTtsTokenizer LuxTtsTokenizer::parse(std::string_view text) {
     if (!tokenizer.tokenToId_.emplace(token, id).second) {
       throw LuxTtsError::tokenizerFailed("duplicate token: " + token);
     }
-  }
+  });
   const auto pad = tokenizer.tokenToId_.find("_");
   if (pad == tokenizer.tokenToId_.end()) throw LuxTtsError::tokenizerFailed("tokens.txt has no pad token '_'");
   tokenizer.padId_ = pad->second;

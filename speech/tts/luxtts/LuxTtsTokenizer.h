@@ -26,7 +26,7 @@ class LuxTtsTokenizer {
  private:
   LuxTtsTokenizer() = default;
   std::unordered_map<std::string, int> tokenToId_;
-  int padId_ = 0;
+  int padId_;
 };
 
 }  // namespace sonwick

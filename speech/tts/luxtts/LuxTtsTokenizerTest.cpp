@@ -30,6 +30,9 @@ TEST(LuxTtsTokenizer, ReadsTokensAndThePadId) {
   const auto blanks = LuxTtsTokenizer::parse("\n_\t0\n\na\t1\n\n");
   EXPECT_EQ(blanks.tokenToId(), (LuxTtsTokenizer::parse("_\t0\na\t1").tokenToId()));
   EXPECT_EQ(blanks.tokenToId().size(), 2u);
+  // A text's first line feed ends its first line whatever byte lies before the text.
+  const std::string afterReturn = "\r\n_\t0\na\t1\n";
+  EXPECT_EQ(LuxTtsTokenizer::parse(std::string_view(afterReturn).substr(1)).tokenToId(), blanks.tokenToId());
 }
 
 TEST(LuxTtsTokenizer, RefusesMalformedFilesNamingTheLine) {

@@ -188,6 +188,8 @@ TEST(PocketTtsTextChunker, LongSentencesSplitIntoClausesAndThenWords) {
   EXPECT_EQ(synth::splitByWords("aa bb cc dd ee ff gg hh ii jj", limits(16)),
             (Strings{"aa bb", "cc dd", "ee ff", "gg hh", "ii jj"}));
   EXPECT_EQ(synth::splitByWords("single", limits(3)), (Strings{"single"}));
+  // A one-word tail takes the last word of a piece of two when both still fit.
+  EXPECT_EQ(synth::splitByWords("aa bbbbb cccc", limits(21)), (Strings{"aa", "bbbbb cccc"}));
 
   // Dotted text is one long word: every chunk fits, and together they are the text.
   std::string dotted;

@@ -81,6 +81,7 @@ TEST(PocketTtsTextPreparation, FrameEstimatesAndBudgets) {
   EXPECT_EQ(synth::chunkTokenBudget(512, 125, 512), 386);
   EXPECT_EQ(synth::chunkTokenBudget(50, 125, 512), 50);
   EXPECT_EQ(synth::chunkTokenBudget(512, 510, 512), 1);
+  EXPECT_EQ(synth::chunkTokenBudget(1, 0, 512), 1);
   const std::vector<std::tuple<int, std::int64_t, std::string>> refusals = {
       {512, 511, "PocketTTS voice conditioning uses 511 of 512 cache positions, leaving too little room for generation"},
       {0, -1, "PocketTTS maxTokensPerChunk must be greater than zero"},

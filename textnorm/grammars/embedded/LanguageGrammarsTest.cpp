@@ -1101,6 +1101,33 @@ TEST(LanguageGrammars, ChineseCountsOfYearsAreNumbers) {
   }
 }
 
+// Hindi times and dates are read in either script of digits, and a time with seconds says them;
+// each form in each frame, with the same reading for its ASCII and its Devanagari digits.
+TEST(LanguageGrammars, HindiTimesAndDatesInEitherDigitsAndWithSeconds) {
+  struct Form {
+    const char *ascii, *devanagari, *said;
+  };
+  const Form forms[] = {
+      {"15:30 बजे", "१५:३० बजे", "पंदरह बजकर तीस मिनट"},
+      {"10:00", "१०:००", "दस बजे"},
+      {"9 बजे", "९ बजे", "नौ बजे"},
+      {"13:10:45", "१३:१०:४५", "तेरह बजकर दस मिनट पैंतालीस सेकंड"},
+      {"23:59:59", "२३:५९:५९", "तेईस बजकर उनसठ मिनट उनसठ सेकंड"},
+      {"09:05:01", "०९:०५:०१", "नौ बजकर पाँच मिनट एक सेकंड"},
+      {"09:05:00", "०९:०५:००", "नौ बजकर पाँच मिनट"},
+      {"15/8/1947", "१५/८/१९४७", "पंदरह अगस्त उन्नीस सौ सैंतालीस"},
+      {"01-01-2024", "०१-०१-२०२४", "एक जनवरी दो हज़ार चौबीस"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"मीटिंग ", " को है।"}, {"वह ", " आया।"}};
+  for (const auto& form : forms) {
+    for (const auto& [before, after] : frames) {
+      for (const char* written : {form.ascii, form.devanagari}) {
+        EXPECT_EQ(spoken(before + std::string(written) + after, "hi"), before + std::string(form.said) + after) << written;
+      }
+    }
+  }
+}
+
 TEST(LanguageGrammars, TokensFollowTheSyntaxOfEachLanguage) {
   auto& grammars = embedded_grammars();
   EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::ES_CLASSIFY), "-5"),
@@ -1175,6 +1202,11 @@ TEST(LanguageGrammars, RangesAndTimesOfCompactTextsKeepEveryDigitRun) {
       {"zh", "10-20%", "百分之十到百分之二十"}, {"zh", "10%-20%", "百分之十到百分之二十"},
       {"zh", "5～10％", "百分之五到百分之十"}, {"zh", "1.5-2.5%", "百分之一点五到百分之二点五"},
       {"ja", "10-20%", "十から二十パーセント"},
+      // Each number with its own unit or currency, and a range of places after 第.
+      {"zh", "60kg-70kg", "六十公斤到七十公斤"}, {"zh", "100元-200元", "一百元到二百元"}, {"zh", "5km～10km", "五公里到十公里"},
+      {"zh", "10℃-20℃", "十摄氏度到二十摄氏度"}, {"ja", "100円〜200円", "百円から二百円"},
+      {"ja", "10%〜20%", "十パーセントから二十パーセント"}, {"ja", "5km-10km", "五キロメートルから十キロメートル"},
+      {"zh", "第1-3名", "第一到三名"}, {"ja", "第3〜5章", "第三から五章"},
   };
   for (const auto& [code, written, said] : forms) {
     for (const auto& [before, after] : frames) {

@@ -255,6 +255,13 @@ class Grammars {
     return compose(star(unite({asciiDigits(), mapOf(marks)})), asciiForm);
   }
 
+  // A reading of ASCII digits that takes the Devanagari ones as well, whatever stands beside them
+  // ("१५:३० बजे", "१५/८/१९४७").
+  Fst eitherDigits(const Fst& asciiForm) const {
+    if (!l_.devanagariDigits) return asciiForm;
+    return compose(star(unite({asciiDigits(), byte_except(kDigitBytes)})), asciiForm);
+  }
+
   // Plain digits without leading zeros to their words, built on first use.
   const Fst& number() const {
     if (number_.NumStates() == 0) number_ = numberGrammar(l_.numbering);
@@ -737,6 +744,9 @@ class Grammars {
       ranges.push_back(chain({name(unit.other), rangeSide(), optional(sign), rangeWord(), name(unit.other), rangeSide(), sign}));
     }
     ranges.push_back(chain({rangeSides(), mapOf(words)}));
+    // Each number with its own unit or currency after it ("60kg-70kg", "100元-200元", "100円〜200円"):
+    // each said with its word, the dash the range word, not a minus.
+    ranges.push_back(chain({rangeSide(), mapOf(words), rangeWord(), rangeSide(), mapOf(words)}));
     return unite(ranges);
   }
   // The years of four digits, 1000 to 2999, as the language says them.
@@ -751,7 +761,9 @@ class Grammars {
     const Fst flag = insert("preserve_order: true ");
     const Fst firstYear = token("date", sequence({field("year", year), flag}));
     const Fst lastYear = token("date", sequence({field("year", sequence({year, bytes(l_.yearSign)})), flag}));
-    return unite({rangeSides(), chain({time(), word, time()}), chain({firstYear, word, lastYear})});
+    // A range of places after the ordinal mark of both languages ("第1-3名" -> 第一到三名).
+    const Fst places = chain({cross("第", "tokens { name: \"第\" } "), rangeSides()});
+    return unite({rangeSides(), chain({time(), word, time()}), chain({firstYear, word, lastYear}), places});
   }
 
   // A number before the year sign that counts years ("活了1000年" -> 活了一千年, "1000多年" ->
@@ -998,7 +1010,7 @@ class Grammars {
       // A year alone before its sign is a year too ("1998年" -> 一九九八年).
       return token("date", sequence({unite({chain({y, m, optional(d)}), y, chain({m, d}), unite(dashed)}), flag}));
     }
-    return wordedOrNumericDate(day, month, year, flag);
+    return eitherDigits(wordedOrNumericDate(day, month, year, flag));
   }
 
   // "(火)" after a date: the weekday said after the day.
@@ -1069,7 +1081,7 @@ class Grammars {
     }
     // "10:30 Uhr": a sign after the time is not said again.
     const Fst after = l_.hourSigns.empty() ? bytes("") : optional(sequence({blank(), remove(unite(signs))}));
-    return token("time", sequence({unite({sequence({unite({onTheHour, withMinute, withSeconds}), after}), hourAlone}), flag}));
+    return eitherDigits(token("time", sequence({unite({sequence({unite({onTheHour, withMinute, withSeconds}), after}), hourAlone}), flag})));
   }
 
   Language l_;
