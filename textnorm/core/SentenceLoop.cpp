@@ -234,10 +234,10 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   // ("we need to dot the i's", "you must dash their hopes", "let's slash them"); after any other
   // word "dot" and "dash" before an article keep being marks ("i am done dot the next day").
   if (next && start > 0 && !tokens[start].separator.empty() && mark_is_a_verb(language, span) &&
-      (is_determiner(language, tokens[match.end].text, false) || is_object_pronoun(language, tokens[match.end].text))) {
+      (is_determiner(language, tokens[match.end].text, false) || is_object_pronoun(tokens[match.end].text))) {
     std::size_t wordStart = start - 1;
     while (wordStart > 0 && tokens[wordStart].separator.empty()) --wordStart;
-    if (asks_for_a_verb(language, join_span(tokens, wordStart, start))) return true;
+    if (asks_for_a_verb(join_span(tokens, wordStart, start))) return true;
   }
   // After a determiner, and any adjectives after it, a noun ("the dot on the map", "el mismo
   // punto de vista").

@@ -683,6 +683,7 @@ TEST(SpokenMarksInASentence, AMarkThatIsAVerbAfterAModalIsTheVerb) {
       {"en", "i gave it to her dot the next day", "i gave it to her . the next day"},
       {"en", "we need to dot", "we need to ."},
       {"en", "we need to dash", "we need to -"},
+      {"en", "that is what we need to dot then we leave", "that is what we need to . then we leave"},
       {"en", "we need to comma the list", "we need to , the list"},
       {"en", "you must period the end", "you must . the end"},
   });

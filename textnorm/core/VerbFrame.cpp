@@ -15,8 +15,7 @@ constexpr std::string_view kEnglishObjectPronouns[] = {"me", "you", "him", "her"
 
 }  // namespace
 
-bool asks_for_a_verb(std::string_view language, std::string_view word) {
-  if (language != "en") return false;
+bool asks_for_a_verb(std::string_view word) {
   const std::string lower = with_straight_apostrophes(quillory::text::toLower(word));
   return listed(kEnglishVerbAskers, lower) || has_ending(lower, "n't") || has_ending(lower, "'ll");
 }
@@ -25,8 +24,8 @@ bool mark_is_a_verb(std::string_view language, std::string_view spokenMark) {
   return language == "en" && listed(kEnglishMarkVerbs, quillory::text::toLower(spokenMark));
 }
 
-bool is_object_pronoun(std::string_view language, std::string_view word) {
-  return language == "en" && listed(kEnglishObjectPronouns, quillory::text::toLower(word));
+bool is_object_pronoun(std::string_view word) {
+  return listed(kEnglishObjectPronouns, quillory::text::toLower(word));
 }
 
 }  // namespace textnorm

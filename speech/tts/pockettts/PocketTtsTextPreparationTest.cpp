@@ -96,11 +96,12 @@ TEST(PocketTtsTextPreparation, FrameEstimatesAndBudgets) {
     }
   }
 
+  // A cloned voice fills its prompt's rows and the row before them; one of one row fills two.
   PocketTtsVoiceData cloned;
-  cloned.promptLength = 125;
-  EXPECT_EQ(synth::voiceCachePosition(cloned), 126);
-  cloned.promptLength = 0;
-  EXPECT_EQ(synth::voiceCachePosition(cloned), 0);
+  for (const auto& [rows, position] : {std::pair{125, 126}, {1, 2}, {0, 0}, {-1, 0}}) {
+    cloned.promptLength = rows;
+    EXPECT_EQ(synth::voiceCachePosition(cloned), position) << rows;
+  }
   PocketTtsVoiceData shipped;
   shipped.cacheSnapshot = PocketTtsVoiceCacheSnapshot{{{{}, 200}, {{}, 210}, {{}, 205}}, 300};
   EXPECT_EQ(synth::voiceCachePosition(shipped), 210);
