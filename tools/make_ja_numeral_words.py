@@ -6,8 +6,8 @@ A word is kept when a numeral in it counts nothing ("三日坊主", "一石二�
 "一郎", "統一"). Left out are words of numerals alone ("十五"), ipadic's numbers (名詞,数), and the
 words whose one numeral run counts: the run with nothing before it or one of ipadic's number
 prefixes (接頭詞,数接続: "第", "約"), and after it nothing or one of ipadic's counters (名詞,接尾,助数詞:
-"人", "日", "時間", "人前"), alone or followed by one particle ("一時に", "二度と"): "三日", "一人",
-"第一", "一人前". A counter followed by anything else makes a word ("三日坊主", "三日月").
+"人", "日", "時間", "人前"), alone or followed by one particle ("一時に", "三度も"): "三日", "一人",
+"第一", "一人前", but for an adverb of a count and と ("二度と", never again). A counter followed by anything else makes a word ("三日坊主", "三日月").
 A proper noun whose run stands right before a counter is left out too: beside addresses
 ("東二十八条南", "西野町六丁目北") it holds many small places named like a date and what follows it
 ("三月田", "五月台"), which would keep the numerals of a date as written.
@@ -111,7 +111,9 @@ def is_number(word, pos, words):
         return False
     start, end = found[0]
     before, after = word[:start], word[end:]
-    counted = not after or counts(after, words["counters"], words["particles"])
+    # An adverb of a count and と counts nothing: "二度と" is never again, "一段と" all the more.
+    adverb = pos[0] == "副詞" and after.endswith("と")
+    counted = not adverb and (not after or counts(after, words["counters"], words["particles"]))
     if pos[1] == "固有名詞" and names_like_a_count(after, words["counters"]):
         return True
     return (not before or before in words["prefixes"]) and counted

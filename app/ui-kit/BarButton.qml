@@ -29,7 +29,7 @@ AbstractButton {
         radius: 8
         color: button.kind === "primary" ? Qt.alpha(Tokens.ink, button.hovered ? 0.88 : 1)
              : button.kind === "danger" ? Qt.alpha(Tokens.danger, button.hovered ? 0.88 : 1)
-             : button.hovered ? Tokens.primaryAt(0.04) : "transparent"
+             : button.hovered ? (Tokens.dark, Tokens.primaryAt(0.04)) : "transparent"
         border.width: button.kind === "outlined" ? 1 : 0
         border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
     }

@@ -24,7 +24,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: button.size * 0.26
-        color: button.hovered ? Tokens.primaryAt(0.04) : "transparent"
+        color: button.hovered ? (Tokens.dark, Tokens.primaryAt(0.04)) : "transparent"
         Behavior on color { ColorAnimation { duration: Tokens.reduceMotion ? 120 : 180 } }
     }
     contentItem: PressableStyle {

@@ -14,7 +14,7 @@ Rectangle {
     width: size
     height: size
     radius: 0.3 * size
-    color: Tokens.iconTileFill(tileStyle, tint)
+    color: (Tokens.dark, Tokens.iconTileFill(tileStyle, tint))
     gradient: tileStyle === "solid" ? solid : null
     Accessible.ignored: true
 
@@ -27,7 +27,7 @@ Rectangle {
         anchors.centerIn: parent
         name: tile.systemName
         size: 0.45 * tile.size
-        color: Tokens.iconTileSymbol(tile.tileStyle, tile.tint)
+        color: (Tokens.dark, Tokens.iconTileSymbol(tile.tileStyle, tile.tint))
     }
     Rectangle {
         visible: tile.badgeSystemName.length > 0

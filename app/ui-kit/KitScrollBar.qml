@@ -58,7 +58,7 @@ Item {
         width: bar.vertical ? bar.width - 4 : extent
         height: bar.vertical ? extent : bar.height - 4
         radius: Math.min(width, height) / 2
-        color: Tokens.primaryAt(track.pressed ? 0.5 : 0.32)
+        color: (Tokens.dark, Tokens.primaryAt(track.pressed ? 0.5 : 0.32))
         opacity: 0
         states: State {
             name: "shown"

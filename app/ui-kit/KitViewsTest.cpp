@@ -1356,5 +1356,53 @@ Column {
   views.unload();
 }
 
+// A control's tool tip is the kit's raised card with the kit's ink, light and dark, not the
+// plain style's white box.
+TEST_F(KitViewsTest, AToolTipIsACardInTheKitsColours) {
+  QQuickItem* root = load(R"(
+import QtQuick.Controls
+Item {
+    readonly property var tip: button.ToolTip.toolTip
+    IconButton { id: button; systemName: "doc.on.doc"; help: "Copy the note" }
+})",
+                          {}, QSizeF(120, 80));
+  ASSERT_TRUE(root);
+  const auto* tip = root->property("tip").value<QObject*>();
+  ASSERT_NE(tip, nullptr);
+  for (const bool dark : {false, true}) {
+    views.tokens().setDark(dark);
+    const auto* card = tip->property("background").value<QQuickItem*>();
+    const auto* label = tip->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(card && label);
+    EXPECT_EQ(card->property("color").value<QColor>(), views.tokens().surfaceRaised()) << dark;
+    EXPECT_EQ(card->property("border").value<QObject*>()->property("color").value<QColor>(), views.tokens().hairline())
+        << dark;
+    EXPECT_GT(card->property("radius").toDouble(), 0) << dark;
+    EXPECT_EQ(label->property("color").value<QColor>().rgba(), views.tokens().ink().rgba()) << dark;
+  }
+  views.tokens().setDark(false);
+}
+
+// A colour the kit works out from its tokens (a tile's fill, a field's tint) follows the desktop
+// turning dark or light while a window shows, as its plain token colours do.
+TEST_F(KitViewsTest, ColoursWorkedOutFromTheTokensFollowALightOrDarkSwitch) {
+  QQuickItem* root = load(R"(
+Column {
+    IconTile { objectName: "tile"; systemName: "mic"; tileStyle: "neutral" }
+    SearchField { objectName: "search"; width: 200 }
+})",
+                          {}, QSizeF(240, 120));
+  ASSERT_TRUE(root);
+  QQuickItem* tile = findItem(root, "tile");
+  QQuickItem* search = findItem(root, "search");
+  ASSERT_TRUE(tile && search);
+  for (const bool dark : {true, false}) {
+    views.tokens().setDark(dark);
+    EXPECT_EQ(tile->property("color").value<QColor>().rgba(),
+              views.tokens().iconTileFill("neutral", views.tokens().accent()).rgba()) << dark;
+    EXPECT_EQ(search->property("color").value<QColor>().rgba(), views.tokens().primaryAt(0.06).rgba()) << dark;
+  }
+}
+
 }  // namespace
 }  // namespace quillory

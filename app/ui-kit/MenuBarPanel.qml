@@ -211,7 +211,7 @@ Rectangle {
                         x: 16
                         anchors.verticalCenter: parent.verticalCenter
                         width: 18; height: 18; radius: 5
-                        color: Tokens.primaryAt(0.06)
+                        color: (Tokens.dark, Tokens.primaryAt(0.06))
                         Accessible.ignored: true
                         Symbol { anchors.centerIn: parent; name: "waveform"; size: 11; color: Tokens.inkSecondary }
                     }

@@ -15,7 +15,7 @@ Rectangle {
     implicitWidth: 240
     implicitHeight: field.implicitHeight + 24
     radius: height / 2
-    color: Tokens.primaryAt(0.06)
+    color: (Tokens.dark, Tokens.primaryAt(0.06))
 
     onFocusedChanged: {
         if (focused && !field.activeFocus) field.forceActiveFocus()

@@ -39,7 +39,7 @@ Item {
     HoverHandler { id: hover }
     Rectangle {
         anchors.fill: parent
-        color: row.hovering && !row.trailingIsControl ? Tokens.primaryAt(0.04) : "transparent"
+        color: row.hovering && !row.trailingIsControl ? (Tokens.dark, Tokens.primaryAt(0.04)) : "transparent"
         Behavior on color { ColorAnimation { duration: Tokens.reduceMotion ? 120 : 180 } }
     }
     RowLayout {
@@ -58,7 +58,7 @@ Item {
                 anchors.centerIn: parent
                 name: row.icon
                 size: 13
-                color: Tokens.rowSymbolColor(row.tint, row.icon)
+                color: (Tokens.dark, Tokens.rowSymbolColor(row.tint, row.icon))
             }
         }
         ColumnLayout {

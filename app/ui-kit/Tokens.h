@@ -80,6 +80,8 @@ class Tokens : public QObject {
   QVariantList accentGradient() const;
   bool accessibilityTextSize() const;
 
+  // The calls below depend on light or dark; a binding names a property first, so that it follows
+  // the desktop's switch while a window shows: `(Tokens.dark, Tokens.primaryAt(0.06))`.
   // The primary colour at an opacity.
   Q_INVOKABLE QColor primaryAt(double opacity) const;
   // The symbol colour of a settings row with this title tint and symbol.

@@ -34,8 +34,9 @@ void registerUiKit() {
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     // The kit draws its controls itself and gives them its colours: the plain style underneath
     // is enough, and a platform look on top of it would only load a second style's code and types
-    // into every window's process.
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // into every window's process. The kit's own style over it (`style/`) draws what a control
+    // shows through an attached property, which no view can restyle: the tool tip.
+    QQuickStyle::setStyle(QStringLiteral("Quillory.Style"));
     TextInputAccessible::install();
     qmlRegisterSingletonType<Tokens>("Quillory.UiKit", 1, 0, "Tokens",
                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new Tokens; });

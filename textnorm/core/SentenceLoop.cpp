@@ -4,6 +4,8 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/SubjectPronoun.h"
+#include "textnorm/core/VerbFrame.h"
+#include "textnorm/core/WordList.h"
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/rules/CustomRules.h"
 
@@ -141,9 +143,7 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   while (next < match.end && tokens[next].separator.empty()) ++next;
   if (next >= match.end) return false;
   const std::string first = quillory::text::toLower(join_span(tokens, start, next));
-  // The lists hold the straight apostrophe ("jusqu'à"), as some readers write it.
-  std::string word = first;
-  for (auto at = word.find("\u2019"); at != std::string::npos; at = word.find("\u2019")) word.replace(at, 3, "'");
+  const std::string word = with_straight_apostrophes(first);
   const auto beginsWith = [&](const std::string& piece) { return match.written.compare(0, piece.size(), piece) == 0; };
   if (match.written.find('@') == std::string::npos || !(beginsWith(first) || beginsWith(word)) ||
       quillory::text::graphemeCount(first) < 2 || isNumberWord(first) || isDigits(first)) {
@@ -229,6 +229,15 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   // ("slash the budget", "hash the password").
   if (mark.find_first_of(".,;:!?-") == std::string::npos && next && is_determiner(language, tokens[match.end].text, false)) {
     return true;
+  }
+  // Between a word that asks for a verb and its object, a mark that is also a verb is that verb
+  // ("we need to dot the i's", "you must dash their hopes", "let's slash them"); after any other
+  // word "dot" and "dash" before an article keep being marks ("i am done dot the next day").
+  if (next && start > 0 && !tokens[start].separator.empty() && mark_is_a_verb(language, span) &&
+      (is_determiner(language, tokens[match.end].text, false) || is_object_pronoun(tokens[match.end].text))) {
+    std::size_t wordStart = start - 1;
+    while (wordStart > 0 && tokens[wordStart].separator.empty()) --wordStart;
+    if (asks_for_a_verb(join_span(tokens, wordStart, start))) return true;
   }
   // After a determiner, and any adjectives after it, a noun ("the dot on the map", "el mismo
   // punto de vista").

@@ -59,14 +59,17 @@ bool writtenWithDigits(std::string_view written) {
   return digit != written.end() && std::find(written.begin(), digit, ' ') == digit;
 }
 
-// Counts joined before one noun, currency or unit are written alike: where the last one's reading
-// writes it with digits (a currency, a unit, a number of two digits or more), each count before
-// it is written with digits too ("uno o dos euros" -> "1 o €2", "cinco o doce libros" -> "5 o 12
-// libros"); where it stays a word ("dos o tres libros"), so do they. One number that holds a
+// Counts joined before one noun or unit are written alike: where the last one's reading writes it
+// with digits (a unit, a number of two digits or more), each count before it is written with
+// digits too ("uno o dos kilos" -> "1 o 2 kg", "cinco o doce libros" -> "5 o 12 libros"); where it
+// stays a word ("dos o tres libros"), so do they. Before a currency each count takes its sign
+// (the money grammar: "entre uno y dos euros" -> "entre €1 y €2"). One number that holds a
 // joiner ("treinta y dos") is no list.
 std::optional<std::string> joinedCounts(std::string_view text) {
   if (text.substr(0, 6) == "entre ") {
-    if (auto inner = joinedCounts(text.substr(6))) return "entre " + *inner;
+    const std::string_view inner = text.substr(6);
+    if (auto amounts = itn::es::money::parse(inner)) return "entre " + *amounts;
+    if (auto counts = joinedCounts(inner)) return "entre " + *counts;
     return std::nullopt;
   }
   if (itn::es::cardinal::words_to_number(text)) return std::nullopt;

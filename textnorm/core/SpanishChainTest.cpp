@@ -35,17 +35,17 @@ TEST_F(Spanish, TheChainTakesTheFirstGrammarThatReadsTheText) {
   EXPECT_EQ(normalize_es("hola mundo"), std::nullopt);
 }
 
-// Counts joined before one noun, currency or unit are written alike: with digits where the last
-// one is (a currency, a number of two digits or more), as words where it stays one. Each joiner,
-// a list with commas and "entre", in each frame.
+// Counts joined before one noun or unit are written alike: with digits where the last one is (a
+// unit, a number of two digits or more), as words where it stays one; before a currency each
+// takes the sign. Each joiner, a list with commas and "entre", in each frame.
 TEST_F(Spanish, CountsJoinedBeforeOneNounAreWrittenAlike) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"cuesta ", " hoy"}, {"quedan ", "."}};
   const std::pair<const char*, const char*> forms[] = {
-      {"uno o dos euros", "1 o €2"},          {"uno ó dos euros", "1 ó €2"},
-      {"siete u ocho dólares", "7 u $8"},      {"dos y tres euros", "2 y €3"},
-      {"uno a dos euros", "1 a €2"},           {"uno, dos o tres euros", "1, 2 o €3"},
-      {"entre uno y dos euros", "entre 1 y €2"}, {"uno o treinta y dos euros", "1 o €32"},
-      {"treinta y uno o treinta y dos euros", "31 o €32"},
+      {"uno o dos euros", "€1 o €2"},          {"uno ó dos euros", "€1 ó €2"},
+      {"siete u ocho dólares", "$7 u $8"},      {"dos y tres euros", "€2 y €3"},
+      {"uno a dos euros", "€1 a €2"},           {"uno, dos o tres euros", "€1, €2 o €3"},
+      {"entre uno y dos euros", "entre €1 y €2"}, {"uno o treinta y dos euros", "€1 o €32"},
+      {"treinta y uno o treinta y dos euros", "€31 o €32"}, {"uno o dos kilos", "1 o 2 kg"},
       {"cinco o doce libros", "5 o 12 libros"}, {"doce o cinco libros", "12 o cinco libros"},
       {"cinco o doce", "5 o 12"},
       // The last stays a word, or the whole is one number, or a word before the joiner is no count.

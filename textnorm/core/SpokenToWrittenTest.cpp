@@ -630,6 +630,65 @@ TEST(SpokenMarksInASentence, AfterADeterminerAreNouns) {
   }
 }
 
+// A name and a file extension said with a dot between them name a file, every extension of the
+// list in every frame and language; a plain word after the dot ("goodbye", and "log", an everyday
+// word left off the list) keeps the dot a mark, and a determiner before it is the sentence's.
+TEST(SpokenAddressInASentence, ANameDotAFileExtensionIsAFileName) {
+  expectFramed("en", {{"the file is called ", ""}, {"open ", " now"}, {"i sent ", ", then left"}},
+               {{"report dot pdf", "report.pdf"},   {"report dot txt", "report.txt"},   {"report dot doc", "report.doc"},
+                {"report dot docx", "report.docx"}, {"report dot odt", "report.odt"},   {"report dot rtf", "report.rtf"},
+                {"report dot xls", "report.xls"},   {"report dot xlsx", "report.xlsx"}, {"report dot ods", "report.ods"},
+                {"report dot csv", "report.csv"},   {"report dot ppt", "report.ppt"},   {"report dot pptx", "report.pptx"},
+                {"report dot odp", "report.odp"},   {"report dot jpg", "report.jpg"},   {"report dot jpeg", "report.jpeg"},
+                {"report dot png", "report.png"},   {"report dot gif", "report.gif"},   {"report dot svg", "report.svg"},
+                {"report dot bmp", "report.bmp"},   {"report dot mp3", "report.mp3"},   {"report dot mp4", "report.mp4"},
+                {"report dot wav", "report.wav"},   {"report dot ogg", "report.ogg"},   {"report dot flac", "report.flac"},
+                {"report dot mov", "report.mov"},   {"report dot avi", "report.avi"},   {"report dot mkv", "report.mkv"},
+                {"report dot zip", "report.zip"},   {"report dot gz", "report.gz"},     {"report dot rar", "report.rar"},
+                {"report dot exe", "report.exe"},   {"report dot json", "report.json"}, {"report dot xml", "report.xml"},
+                {"report dot html", "report.html"}, {"report dot iso", "report.iso"},   {"Report dot PDF", "Report.PDF"},
+                {"backup dot tar dot gz", "backup.tar.gz"}, {"hello dot goodbye", "hello . goodbye"},
+                {"done dot log", "done . log"}, {"a dot pdf file", "a dot pdf file"}});
+  expectFramed("es", {{"el archivo es ", ""}, {"abre ", " ahora"}},
+               {{"informe punto pdf", "informe.pdf"}, {"informe punto docx", "informe.docx"},
+                {"foto punto jpg", "foto.jpg"}, {"hola punto adiós", "hola . adiós"}});
+  expectFramed("fr", {{"le fichier s'appelle ", ""}, {"ouvre ", " maintenant"}},
+               {{"rapport point pdf", "rapport.pdf"}, {"rapport point txt", "rapport.txt"},
+                {"photo point png", "photo.png"}, {"bonjour point merci", "bonjour . merci"}});
+  expectFramed("de", {{"die datei heißt ", ""}, {"öffne ", " jetzt"}},
+               {{"bericht punkt pdf", "bericht.pdf"}, {"bericht punkt csv", "bericht.csv"},
+                {"lied punkt mp3", "lied.mp3"}, {"hallo punkt tschüss", "hallo . tschüss"}});
+}
+
+// A spoken mark that is also a verb, between a word that asks for a verb ("to", a modal, "let's",
+// a negated auxiliary, "'ll") and its object (an article, a possessive, an object pronoun), is
+// that verb, each such mark in each frame; without the word before, without the object, or with
+// a mark that is no verb, the mark stays dictated.
+TEST(SpokenMarksInASentence, AMarkThatIsAVerbAfterAModalIsTheVerb) {
+  const std::vector<const char*> askers = {"we need to ", "you must ", "they will ", "i can ", "we should ", "let's ",
+                                           "let\u2019s ", "we'll ", "don't ", "you might "};
+  const std::vector<const char*> marks = {"dot", "dash", "hash", "slash", "pipe", "underscore"};
+  const std::vector<const char*> objects = {" the i's", " their hopes", " them", " it", " every line"};
+  for (const char* asker : askers) {
+    for (const char* mark : marks) {
+      for (const char* object : objects) {
+        const std::string text = std::string(asker) + mark + object;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), text) << text;
+      }
+    }
+  }
+  expectSentences({
+      {"en", "i am done dot the next day", "i am done . the next day"},
+      {"en", "it was great dash the best day", "it was great - the best day"},
+      {"en", "i gave it to her dot the next day", "i gave it to her . the next day"},
+      {"en", "we need to dot", "we need to ."},
+      {"en", "we need to dash", "we need to -"},
+      {"en", "that is what we need to dot then we leave", "that is what we need to . then we leave"},
+      {"en", "we need to comma the list", "we need to , the list"},
+      {"en", "you must period the end", "you must . the end"},
+  });
+}
+
 // The determiner makes a noun of the mark after the adjectives between them too ("the same dot",
 // "el mismo punto de vista"), each adjective after each determiner before each mark word; an
 // adjective after a word that is no determiner leaves the mark dictated.
@@ -1063,6 +1122,45 @@ TEST(SpokenMarksInASentence, APointBetweenTwoWrittenNumbersStaysAWord) {
 TEST(SpokenMarksInASentence, SpanishEnPuntoIsOnTheDotWithOrWithoutAnHour) {
   expectFramed("es", {{"llegamos ", ""}, {"llegó ", " y se fue"}, {"salimos ", " hoy"}},
                {{"en punto", "en punto"}, {"a las dos en punto", "a las 2:00"}, {"tarde punto", "tarde ."}});
+}
+
+// Counts joined before one currency each take it, in the language's own place for the sign;
+// a unit after joined counts is written once. Each joiner of each language, a list with commas
+// and "between", in a frame of words around it; a word before the joiner that is no count, or a
+// count with a currency of its own, leaves the counts before it alone.
+TEST(JoinedCountsInASentence, EachCountBeforeOneCurrencyTakesIt) {
+  const struct {
+    const char* language;
+    const char* before;
+    const char* after;
+    std::vector<std::pair<const char*, const char*>> forms;
+  } languages[] = {
+      {"en", "it costs ", " today", {{"five or ten dollars", "$5 or $10"}, {"five and ten dollars", "$5 and $10"},
+                                      {"ten to fifteen dollars", "$10 to $15"}, {"between five and ten dollars", "between $5 and $10"},
+                                      {"one, two or three dollars", "$1, $2 or $3"}, {"one or two million dollars", "$1 million or $2 million"},
+                                      {"two hundred and five dollars", "$205"}, {"many or ten dollars", "many or $10"},
+                                      {"five or ten hours", "5 or 10 h"}}},
+      {"de", "es kostet ", " heute", {{"fünf oder zehn euro", "€5 oder €10"}, {"fünf und zehn euro", "€5 und €10"},
+                                       {"ein bis zwei dollar", "$1 bis $2"}, {"zwischen fünf und zehn euro", "zwischen €5 und €10"},
+                                       {"eins, zwei oder drei euro", "€1, €2 oder €3"}, {"viele oder zwei euro", "viele oder €2"},
+                                       {"ein bis zwei stunden", "1 bis 2 h"}}},
+      {"es", "cuesta ", " hoy", {{"cinco o diez dólares", "$5 o $10"}, {"cinco y diez euros", "€5 y €10"},
+                                  {"cinco a diez euros", "€5 a €10"}, {"siete u ocho euros", "€7 u €8"},
+                                  {"entre cinco y diez dólares", "entre $5 y $10"}, {"uno o dos kilómetros", "1 o 2 km"}}},
+      {"fr", "ça coûte ", " aujourd'hui", {{"cinq ou dix euros", "5 \u20AC ou 10 \u20AC"}, {"cinq et dix euros", "5 \u20AC et 10 \u20AC"},
+                                            {"cinq à dix dollars", "5 $ à 10 $"}, {"entre cinq et dix euros", "entre 5 \u20AC et 10 \u20AC"},
+                                            {"deux ou vingt et un euros", "2 \u20AC ou 21 \u20AC"},
+                                            {"beaucoup ou deux euros", "beaucoup ou 2 \u20AC"}, {"une à deux heures", "1 à 2 h"}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& [spoken, written] : language.forms) {
+      for (const bool framed : {false, true}) {
+        const std::string before = framed ? language.before : "", after = framed ? language.after : "";
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(before + spoken + after, language.language, 16), before + written + after)
+            << language.language << ": " << before + spoken + after;
+      }
+    }
+  }
 }
 
 // Words of the sentence next to a number stay words, and a number is read as what the words

@@ -1,8 +1,10 @@
 #pragma once
-// The two checks the closed word lists of the sentence rules are read with.
+// The checks the closed word lists of the sentence rules are read with, and the form of a word
+// they hold: the lists spell the straight apostrophe ("jusqu'à", "let's").
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace textnorm {
@@ -16,6 +18,12 @@ bool listed(const std::string_view (&words)[N], std::string_view word) {
 // Whether `word` ends in `ending` with something before it ("schönes" in "es", not "es" itself).
 inline bool has_ending(std::string_view word, std::string_view ending) {
   return word.size() > ending.size() && word.substr(word.size() - ending.size()) == ending;
+}
+
+// `word` with each typographic apostrophe (U+2019) as a straight one, as the lists spell it.
+inline std::string with_straight_apostrophes(std::string word) {
+  for (auto at = word.find("\u2019"); at != std::string::npos; at = word.find("\u2019")) word.replace(at, 3, "'");
+  return word;
 }
 
 }  // namespace textnorm

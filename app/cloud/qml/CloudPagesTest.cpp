@@ -122,7 +122,8 @@ class UrlCatcher final : public QObject {
 };
 
 // The pages' plain controls (labels, combo boxes, sliders) draw in the kit's ink on
-// its surfaces, light and dark, not in the controls' own palette.
+// its surfaces, light and dark, not in the controls' own palette, and the text area has a field
+// behind it.
 TEST_F(CloudPagesTest, ThePlainControlsTakeTheKitsColours) {
   Host host;
   TranscriptionOptionsModel model(host);
@@ -147,6 +148,14 @@ TEST_F(CloudPagesTest, ThePlainControlsTakeTheKitsColours) {
       EXPECT_EQ(roles->property("windowText").value<QColor>(), views.tokens().ink()) << control->metaObject()->className() << dark;
       EXPECT_EQ(roles->property("text").value<QColor>(), views.tokens().ink()) << control->metaObject()->className() << dark;
     }
+    // The context field shows as a field, filled as the kit's other text fields are.
+    const auto found = page->findChildren<QQuickItem*>();
+    const auto area = std::find_if(found.begin(), found.end(), [](QQuickItem* item) { return item->inherits("QQuickTextArea"); });
+    ASSERT_NE(area, found.end());
+    const auto* field = (*area)->property("background").value<QQuickItem*>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->property("color").value<QColor>().rgba(), views.tokens().primaryAt(0.06).rgba()) << dark;
   }
   views.tokens().setDark(false);
   views.grabLightDark("transcription-options");

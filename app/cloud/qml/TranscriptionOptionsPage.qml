@@ -220,6 +220,9 @@ SettingsPageScaffold {
                 Layout.fillWidth: true
                 placeholderText: qsTranslate("Quillory", "Recording context")
                 Accessible.name: placeholderText
+                padding: 8
+                leftPadding: 8
+                background: Rectangle { radius: 10; color: (Tokens.dark, Tokens.primaryAt(0.06)) }
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
                 text: page.model.context

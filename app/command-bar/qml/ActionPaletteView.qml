@@ -9,7 +9,7 @@ import Quillory.UiKit
 Item {
     id: paletteView
     required property QtObject model
-    readonly property color quietFill: Tokens.primaryAt(0.06)
+    readonly property color quietFill: (Tokens.dark, Tokens.primaryAt(0.06))
     // Whether the desktop blends the window with what lies below it. Without a compositor the
     // card is an opaque panel with square corners: its translucent fill would show as flat grey,
     // and the window's shape, which has no soft edge, would leave rounded corners jagged.
@@ -208,7 +208,7 @@ Item {
                     implicitHeight: actionRow.implicitHeight + 16
                     hoverEnabled: true
                     Accessible.name: modelData.title
-                    background: Rectangle { radius: 10; color: actionButton.hovered ? Tokens.primaryAt(0.1) : paletteView.quietFill }
+                    background: Rectangle { radius: 10; color: actionButton.hovered ? (Tokens.dark, Tokens.primaryAt(0.1)) : paletteView.quietFill }
                     leftPadding: 12
                     rightPadding: 12
                     contentItem: RowLayout {

@@ -13,7 +13,7 @@ Item {
     required property QtObject session
     readonly property string phase: session.phase
     readonly property bool delivered: phase === "delivered"
-    readonly property color quietFill: Tokens.primaryAt(0.06)
+    readonly property color quietFill: (Tokens.dark, Tokens.primaryAt(0.06))
     readonly property color highlightFill: Tokens.primaryAt(Tokens.increaseContrast ? 0.14 : 0.075)
     readonly property var gradientColors: Tokens.accentGradient
     // Whether the desktop blends the window with what lies below it. Without a compositor the
@@ -397,7 +397,7 @@ Item {
                     width: parent.width
                     height: parent.height + radius
                     radius: Math.max(0, bar.cornerRadius - 1)
-                    color: Tokens.primaryAt(0.036)
+                    color: (Tokens.dark, Tokens.primaryAt(0.036))
                 }
             }
             RowLayout {

@@ -415,7 +415,7 @@ Item {
                             wrapMode: TextEdit.Wrap
                             font: Tokens.textScale, Tokens.appFont(15, Font.Normal)
                             color: Tokens.ink
-                            selectionColor: Tokens.primaryAt(0.2)
+                            selectionColor: (Tokens.dark, Tokens.primaryAt(0.2))
                             selectedTextColor: Tokens.ink
                             TapHandler { acceptedButtons: Qt.LeftButton; onDoubleTapped: pane.beginEditing() }
                         }

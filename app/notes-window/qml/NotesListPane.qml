@@ -19,7 +19,7 @@ Item {
         readonly property font snippetFont: Tokens.textScale, Tokens.textStyle("subheadline")
         readonly property font metaFont: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
         readonly property color selectedFill: Tokens.primaryAt(Tokens.neutralFillOpacity * 1.4)
-        readonly property color hoveredFill: Tokens.primaryAt(0.04)
+        readonly property color hoveredFill: (Tokens.dark, Tokens.primaryAt(0.04))
     }
 
     Connections {
@@ -235,8 +235,8 @@ Item {
                 required property int index
                 spacing: 7
                 opacity: 1 - index * 0.13
-                Rectangle { width: 180 + (index % 3) * 40; height: 11; radius: 5; color: Tokens.primaryAt(0.07) }
-                Rectangle { width: 260 - (index % 2) * 60; height: 9; radius: 4; color: Tokens.primaryAt(0.05) }
+                Rectangle { width: 180 + (index % 3) * 40; height: 11; radius: 5; color: (Tokens.dark, Tokens.primaryAt(0.07)) }
+                Rectangle { width: 260 - (index % 2) * 60; height: 9; radius: 4; color: (Tokens.dark, Tokens.primaryAt(0.05)) }
             }
         }
     }

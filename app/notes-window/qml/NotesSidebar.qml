@@ -40,7 +40,7 @@ Item {
         readonly property font selectedFont: Tokens.textScale, Tokens.textStyle("body", Font.DemiBold)
         readonly property font countFont: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
         readonly property color selectedFill: Tokens.primaryAt(Tokens.neutralFillOpacity * 1.6)
-        readonly property color hoveredFill: Tokens.primaryAt(0.04)
+        readonly property color hoveredFill: (Tokens.dark, Tokens.primaryAt(0.04))
         readonly property var locale: Qt.locale()
     }
 

@@ -256,7 +256,7 @@ Column {
                             width: Math.min(bubbleText.implicitWidth + 24, parent.width - 20)
                             height: bubbleText.implicitHeight + 16
                             radius: 10
-                            color: parent.fromUser ? Tokens.accent : Tokens.primaryAt(0.06)
+                            color: parent.fromUser ? Tokens.accent : (Tokens.dark, Tokens.primaryAt(0.06))
                             Text {
                                 id: bubbleText
                                 x: 12; y: 8
@@ -310,7 +310,7 @@ Column {
             width: parent.width
             height: composer.implicitHeight + 16
             radius: 10
-            color: Tokens.primaryAt(0.06)
+            color: (Tokens.dark, Tokens.primaryAt(0.06))
             Row {
                 id: composer
                 x: 12; y: 8

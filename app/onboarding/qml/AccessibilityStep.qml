@@ -43,7 +43,7 @@ ColumnLayout {
             implicitWidth: Math.min(capText.implicitWidth, step.width - 32) + 32
             implicitHeight: capText.height + 24
             radius: 10
-            color: Tokens.primaryAt(0.06)
+            color: (Tokens.dark, Tokens.primaryAt(0.06))
             Text {
                 id: capText
                 objectName: "shortcutCapText"

@@ -32,7 +32,7 @@ CardSection {
                     Layout.alignment: Qt.AlignTop
                     width: 22; height: 22; radius: 11
                     color: check.modelData.state === "done" ? Tokens.accentGreen
-                         : check.modelData.state === "warning" ? Tokens.accentAmber : Tokens.primaryAt(0.06)
+                         : check.modelData.state === "warning" ? Tokens.accentAmber : (Tokens.dark, Tokens.primaryAt(0.06))
                     Symbol {
                         anchors.centerIn: parent
                         size: 10

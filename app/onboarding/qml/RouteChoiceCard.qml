@@ -93,7 +93,7 @@ RadioButton {
                 Layout.alignment: Qt.AlignTop
                 name: card.isSelected ? "checkmark.circle.fill" : "circle"
                 size: Tokens.scaled(20)
-                color: card.isSelected ? card.tint : Tokens.primaryAt(0.35)
+                color: card.isSelected ? card.tint : (Tokens.dark, Tokens.primaryAt(0.35))
             }
         }
     }

@@ -33,7 +33,7 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: entryRow.implicitHeight + 24
         radius: 10
-        color: Tokens.primaryAt(0.06)
+        color: (Tokens.dark, Tokens.primaryAt(0.06))
         RowLayout {
             id: entryRow
             anchors.fill: parent

@@ -29,7 +29,7 @@ CardSection {
             Layout.fillWidth: true
             implicitHeight: baseField.implicitHeight + 24
             radius: 10
-            color: Tokens.primaryAt(0.06)
+            color: (Tokens.dark, Tokens.primaryAt(0.06))
             TextField {
                 id: baseField
                 objectName: "baseURLField"

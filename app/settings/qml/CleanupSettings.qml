@@ -213,7 +213,7 @@ SettingsPageScaffold {
                 placeholderTextColor: Tokens.inkTertiary
                 font: Tokens.appFont(12.5, Font.Normal, true)
                 color: Tokens.ink
-                background: Rectangle { radius: 10; color: Tokens.primaryAt(0.06) }
+                background: Rectangle { radius: 10; color: (Tokens.dark, Tokens.primaryAt(0.06)) }
                 text: page.model.cleanupModel
                 Accessible.name: qsTranslate("Quillory", "Model")
                 onTextEdited: page.model.cleanupModel = text

@@ -54,7 +54,7 @@ SettingsPageScaffold {
         font: Tokens.appFont(12.5, Font.Normal)
         color: Tokens.ink
         placeholderTextColor: Tokens.inkTertiary
-        background: Rectangle { radius: 8; color: Tokens.primaryAt(0.06) }
+        background: Rectangle { radius: 8; color: (Tokens.dark, Tokens.primaryAt(0.06)) }
         Accessible.name: placeholderText
     }
 
@@ -123,7 +123,7 @@ SettingsPageScaffold {
                 font: Tokens.appFont(12.5, Font.Normal)
                 color: Tokens.ink
                 placeholderTextColor: Tokens.inkTertiary
-                background: Rectangle { radius: 8; color: Tokens.primaryAt(0.06) }
+                background: Rectangle { radius: 8; color: (Tokens.dark, Tokens.primaryAt(0.06)) }
                 Accessible.name: placeholderText
                 text: page.model.modeTitle
                 onTextEdited: page.model.modeTitle = text
@@ -193,7 +193,7 @@ SettingsPageScaffold {
                 font: Tokens.appFont(12.5, Font.Normal)
                 color: Tokens.ink
                 placeholderTextColor: Tokens.inkTertiary
-                background: Rectangle { radius: 8; color: Tokens.primaryAt(0.06) }
+                background: Rectangle { radius: 8; color: (Tokens.dark, Tokens.primaryAt(0.06)) }
                 Accessible.name: placeholderText
                 text: page.model.snippetTrigger
                 onTextEdited: page.model.snippetTrigger = text

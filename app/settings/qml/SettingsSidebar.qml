@@ -99,7 +99,7 @@ Item {
                         background: Rectangle {
                             radius: 7
                             color: !rowButton.selected && sidebar.hovered === rowButton.sectionId
-                                   ? Tokens.primaryAt(0.04) : "transparent"
+                                   ? (Tokens.dark, Tokens.primaryAt(0.04)) : "transparent"
                             Behavior on color { ColorAnimation { duration: Tokens.reduceMotion ? 120 : 180 } }
                         }
                         contentItem: Row {

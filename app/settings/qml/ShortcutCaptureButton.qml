@@ -50,7 +50,7 @@ ColumnLayout {
         background: Rectangle {
             radius: 10
             color: capture.model.isListening ? Qt.rgba(Tokens.accent.r, Tokens.accent.g, Tokens.accent.b, 0.14)
-                                             : Tokens.primaryAt(0.06)
+                                             : (Tokens.dark, Tokens.primaryAt(0.06))
             Behavior on color { ColorAnimation { duration: Tokens.reduceMotion ? 120 : 180; easing.type: Tokens.reduceMotion ? Easing.InOutQuad : Easing.OutQuad } }
         }
     }

@@ -29,7 +29,7 @@ SettingsPageScaffold {
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.max(120, editor.implicitHeight)
                 scrolls: qsTranslate("Quillory", "Words to get right")
-                background: Rectangle { radius: 10; color: Tokens.primaryAt(0.06) }
+                background: Rectangle { radius: 10; color: (Tokens.dark, Tokens.primaryAt(0.06)) }
                 TextArea {
                     id: editor
                     objectName: "vocabularyEditor"

@@ -34,7 +34,7 @@ SettingsPageScaffold {
                         Layout.preferredWidth: 1
                         implicitHeight: cellColumn.implicitHeight + 24
                         radius: 10
-                        color: Tokens.primaryAt(0.06)
+                        color: (Tokens.dark, Tokens.primaryAt(0.06))
                         ColumnLayout {
                             id: cellColumn
                             anchors.left: parent.left

@@ -36,18 +36,46 @@ using ::testing::Contains;
 using kokorotest::kFrame;
 using kokorotest::kRepo;
 
-// The ONNX Runtime loader, remembering what it loaded and with which units.
+// The first value of each style input a model was given, by the name of its input.
+using StylesSeen = std::vector<std::pair<std::string, float>>;
+
+// A model that notes the style inputs it is given and runs the model it wraps.
+class StyleNoting final : public ml::Model {
+ public:
+  StyleNoting(std::shared_ptr<ml::Model> model, std::shared_ptr<StylesSeen> seen, std::mutex& mutex)
+      : model_(std::move(model)), seen_(std::move(seen)), mutex_(mutex) {}
+  const ml::ModelDescription& description() const override { return model_->description(); }
+  const ml::ModelConfiguration& configuration() const override { return model_->configuration(); }
+  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions& options) override {
+    for (const char* name : {"style_s", "style_timbre"}) {
+      if (const auto value = inputs.featureValue(name)) {
+        std::lock_guard lock(mutex_);
+        seen_->emplace_back(name, static_cast<float>(value->value(0)));
+      }
+    }
+    return model_->predict(inputs, options);
+  }
+
+ private:
+  std::shared_ptr<ml::Model> model_;
+  std::shared_ptr<StylesSeen> seen_;
+  std::mutex& mutex_;
+};
+
+// The ONNX Runtime loader, remembering what it loaded, with which units, and the style inputs
+// its models were given.
 class RecordingLoader final : public ml::ModelLoader {
  public:
   std::shared_ptr<ml::Model> load(const fs::path& location, const ml::ModelConfiguration& config) const override {
     std::lock_guard lock(mutex);
     loaded.push_back(location.filename().string());
     units[location.filename().string()] = config.computeUnits;
-    return ml::onnxLoader().load(location, config);
+    return std::make_shared<StyleNoting>(ml::onnxLoader().load(location, config), styles, mutex);
   }
   mutable std::mutex mutex;
   mutable std::vector<std::string> loaded;
   mutable std::map<std::string, ml::ComputeUnits> units;
+  std::shared_ptr<StylesSeen> styles = std::make_shared<StylesSeen>();
 };
 
 std::map<std::string, int> fixtureVocab() {
@@ -150,6 +178,23 @@ TEST_F(KokoroAneManagerTest, PhonemesBecomeTonesOfTheirDurations) {
     expectSegments(result);
   }
   EXPECT_EQ(loader_.units["KokoroVocoder.mlmodelc"], ml::ComputeUnits::cpuOnly);
+}
+
+// A text of n phonemes takes row n - 1 of its voice pack (the fixture's rows carry their number
+// and the voice's, the style half negated less one): its style half reaches post-Albert and
+// prosody, its timbre half the noise stage and the vocoder.
+TEST_F(KokoroAneManagerTest, TheStyleIsTheVoiceRowOfThePhonemeCount) {
+  const auto kokoro = manager();
+  for (const auto& [phonemes, voice, row] : {std::tuple{"a", "af_heart", 0.0F}, {"abeg", "af_heart", 3.0F},
+                                              {"abeg", "af_bella", 1003.0F}}) {
+    loader_.styles->clear();
+    kokoro->synthesizeFromPhonemesDetailed(phonemes, std::string(voice));
+    std::lock_guard lock(loader_.mutex);
+    ASSERT_EQ(loader_.styles->size(), 4u) << phonemes;
+    for (const auto& [name, first] : *loader_.styles) {
+      EXPECT_EQ(first, name == "style_s" ? -row - 1 : row) << phonemes << " " << voice << " " << name;
+    }
+  }
 }
 
 TEST_F(KokoroAneManagerTest, PausesAreSilentSpansOfTheirFrames) {

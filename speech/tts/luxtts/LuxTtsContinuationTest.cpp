@@ -70,6 +70,13 @@ TEST(LuxTtsContinuation, PausePositionsOfATextAndTheirSpans) {
   EXPECT_EQ(cont::pauseFractions("\u00E9...."), (std::vector<double>{1.0 / 5}));  // graphemes, one run of three
   EXPECT_TRUE(cont::pauseFractions(".a.").empty());  // three marks in a row only
   for (const char* text : {"a..", "ab..", "."}) EXPECT_TRUE(cont::pauseFractions(text).empty()) << text;  // two at the end
+  // Every mark of a pause the phonemes do not show, and look-alikes that are none.
+  for (const std::string mark : {"\u2026", "\"", "(", ")", "[", "]", "\u00AB", "\u00BB"}) {
+    EXPECT_EQ(cont::pauseFractions("a" + mark), (std::vector<double>{0.5})) << mark;
+  }
+  for (const std::string mark : {"{", "}", "\u2039", "\u203A", "'", "\u00BC"}) {
+    EXPECT_TRUE(cont::pauseFractions("a" + mark).empty()) << mark;
+  }
 
   EXPECT_EQ(cont::allowedPausesPerSpan({83, 84, 83}, {0.5}), (std::vector<int>{0, 1, 0}));
   EXPECT_EQ(cont::allowedPausesPerSpan({10, 10}, {0.0, 0.49, 0.5, 0.999}), (std::vector<int>{2, 2}));
@@ -132,6 +139,8 @@ TEST(LuxTtsContinuation, PausesASpanAsksForAndWhetherItEndsAtOne) {
   EXPECT_EQ(cont::interiorPauseCount({3, 5, 2, 5}, pauses, boundaries), 2);  // the first token counts too
   EXPECT_TRUE(cont::endsAtPause({5, 2, 1, 1}, pauses, boundaries));
   EXPECT_TRUE(cont::endsAtPause({1, 2, 1}, pauses, boundaries));
+  EXPECT_TRUE(cont::endsAtPause({2, 1, 1}, pauses, boundaries));  // the pause is the span's first token
+  EXPECT_TRUE(cont::endsAtPause({3}, pauses, boundaries));
   EXPECT_FALSE(cont::endsAtPause({2, 5, 1}, pauses, boundaries));
   EXPECT_FALSE(cont::endsAtPause({1, 1}, pauses, boundaries));
   EXPECT_FALSE(cont::endsAtPause({}, pauses, boundaries));

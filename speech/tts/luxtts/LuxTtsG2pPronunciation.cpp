@@ -441,7 +441,7 @@ std::string LuxTtsG2p::phonemizeNormalized(std::string_view input) const {
   for (std::size_t i = 0; i < tokens.size();) {
     const RawToken& token = tokens[i];
     const auto hyphenFollows = [&](std::size_t at) {
-      return at + 2 < tokens.size() + 0 && tokens[at + 1].text == U"-" && tokens[at].end == tokens[at + 1].start &&
+      return at + 2 < tokens.size() && tokens[at + 1].text == U"-" && tokens[at].end == tokens[at + 1].start &&
              tokens[at + 1].end == tokens[at + 2].start && letterInitial(tokens[at + 2]);
     };
     if (letterInitial(token) && hyphenFollows(i)) {

@@ -199,6 +199,7 @@ TEST_F(LuxTtsG2pTest, PhonemizesChunksAndTheirPunctuation) {
       {"cat & dog / hi", "k\u02C8\u00E6t d\u02C8\u0254g h\u02C8a\u026A"},
       {"well-known", "w\u02C8\u025Bln\u02C8o\u028An"},
       {"well - known", "w\u02C8\u025Bl n\u02C8o\u028An"},
+      {"a of well-", "\u0250 \u028Cv w\u02C8\u025Bl"},  // a hyphen that ends the text joins nothing
       {"state-of-the-art", "st\u02C8e\u026At\u028Cv\u00F0\u0259\u02C8\u0251\u0279t"},
       {"don't rock'n'roll", "d\u02C8o\u028Ant \u0279\u02C8\u0251k\u0259n\u0279\u02CCo\u028Al"},
       {"'tis", "t\u02C8\u026Az"},
@@ -250,6 +251,8 @@ TEST_F(LuxTtsG2pTest, ReadsHomographsFromThePartOfSpeechContext) {
       {"read", "\u0279\u02C8e\u026Ad"},
   };
   for (const auto& [text, phonemes] : cases) EXPECT_EQ(say(text), phonemes) << text;
+  // A contraction in n't flags as the word before it: "hadn't" as "had".
+  EXPECT_EQ(say("hadn't read"), say("hadn't") + " \u0279\u02C8\u025Bd");
 }
 
 TEST_F(LuxTtsG2pTest, ChoosesPhraseForms) {

@@ -380,6 +380,20 @@ TEST_F(LuxTtsManagerTest, RedrawsSpuriousPausesAndKeepsTheCleanestPass) {
   }
 }
 
+// Each pause token of the text allows one pause in its span; a space or a silent token does not.
+TEST_F(LuxTtsManagerTest, EveryPauseTokenAllowsAPause) {
+  auto manager = ready();
+  const fs::path voice = prompt(48000);
+  loader_.vocoderScript = [](int, std::vector<float>& audio) { luxttstest::carveGaps(audio, 1); };
+  // Ids of tokens.txt: "," "." ";" ":" "!" "?" "-", then the space and the silence.
+  for (const auto& [id, redraws] : {std::pair{2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0},
+                                    {luxttstest::kSpace, 3}, {luxttstest::kSilence, 3}}) {
+    auto text = ids(60);
+    text[30] = id;
+    EXPECT_EQ(manager->synthesizeTokenIds(text, voice, ids(30), {.seed = 42, .maxRedraws = 3}).redraws, redraws) << id;
+  }
+}
+
 TEST_F(LuxTtsManagerTest, LogsEachRedrawAndTheCleanestPassKept) {
   auto manager = ready();
   loader_.vocoderScript = [](int, std::vector<float>& audio) { luxttstest::carveGaps(audio, 2); };
@@ -428,9 +442,13 @@ TEST_F(LuxTtsManagerTest, TrimsSilenceAtSeamsToThirtyMilliseconds) {
   // The first span keeps its leading silence, more than a trimmed seam's margin and window.
   const auto sound = std::find_if(trimmed.samples.begin(), trimmed.samples.end(), [](float s) { return std::fabs(s) >= 1e-4F; });
   EXPECT_GT(sound - trimmed.samples.begin(), 1440 + 960);
-  const std::size_t seam = longestZeroRunInside(trimmed.samples, trimmed.samples.size() / 6, trimmed.samples.size() / 2);
-  EXPECT_GE(seam, 1440u);
-  EXPECT_LE(seam, 1440u + 960);  // each margin is counted from a 10 ms window edge
+  // Both seams, the one after the first span and the one before the last.
+  const std::size_t size = trimmed.samples.size();
+  for (const auto& [from, to] : {std::pair{size / 6, size / 2}, {size / 2, size * 5 / 6}}) {
+    const std::size_t seam = longestZeroRunInside(trimmed.samples, from, to);
+    EXPECT_GE(seam, 1440u) << from;
+    EXPECT_LE(seam, 1440u + 960) << from;  // each margin is counted from a 10 ms window edge
+  }
   // A span that ends at a pause token keeps its trailing silence.
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == luxttstest::kSilence && i % 34 >= 28) text[i] = luxttstest::kComma;

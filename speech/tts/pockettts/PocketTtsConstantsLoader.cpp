@@ -113,7 +113,7 @@ std::map<std::string, SafetensorsTensor> parseSafetensors(std::span<const std::u
         offsets == entry.end() || !offsets->is_array() || offsets->size() != 2) {
       throw LoadError::malformed(file + "malformed entry '" + name + "'");
     }
-    SafetensorsTensor tensor{dtype->get<std::string>(), {}, 0, 0};
+    SafetensorsTensor tensor{dtype->get<std::string>(), {}, {}, {}};
     for (const Json& dimension : *shape) {
       const auto value = integerOf(dimension);
       if (!value) throw LoadError::malformed(file + "bad shape for '" + name + "'");

@@ -33,13 +33,13 @@ class LoadError : public std::runtime_error {
  public:
   enum class Kind { fileNotFound, invalidSize, malformed, tokenizerLoadFailed };
 
-  static LoadError fileNotFound(std::string message) { return {Kind::fileNotFound, std::move(message), 0, 0}; }
+  static LoadError fileNotFound(std::string message) { return {Kind::fileNotFound, std::move(message), {}, {}}; }
   static LoadError invalidSize(std::string message, std::int64_t expected, std::int64_t actual) {
     return {Kind::invalidSize, std::move(message), expected, actual};
   }
-  static LoadError malformed(std::string message) { return {Kind::malformed, std::move(message), 0, 0}; }
+  static LoadError malformed(std::string message) { return {Kind::malformed, std::move(message), {}, {}}; }
   static LoadError tokenizerLoadFailed(std::string message) {
-    return {Kind::tokenizerLoadFailed, std::move(message), 0, 0};
+    return {Kind::tokenizerLoadFailed, std::move(message), {}, {}};
   }
 
   Kind kind() const { return kind_; }
@@ -59,8 +59,8 @@ class LoadError : public std::runtime_error {
 struct SafetensorsTensor {
   std::string dtype;  // as written; not checked here
   std::vector<std::int64_t> shape;
-  std::int64_t byteOffset = 0;  // from the start of the file
-  std::int64_t byteCount = 0;
+  std::int64_t byteOffset{};  // from the start of the file
+  std::int64_t byteCount{};
 };
 
 // The tensors a safetensors file declares, each span checked to lie inside the file's data

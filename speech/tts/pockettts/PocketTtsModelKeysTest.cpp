@@ -32,6 +32,11 @@ TEST(PocketTtsText, ANumberInANameIsWholeWithAtMostOneSign) {
       {"99999999999999999999", std::nullopt},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(signedDecimal(text), value) << text;
+
+  // A name that is all digits is its own number (one too long to be kept inside the string).
+  Strings names = {"cache20", "1234567890123456", "x", "cache3"};
+  sortByTrailingNumber(names);
+  EXPECT_EQ(names, (Strings{"cache3", "cache20", "1234567890123456", "x"}));
 }
 
 TEST(PocketTtsLayerKeys, SplitLayoutFollowsTheNamingConvention) {
@@ -128,6 +133,22 @@ TEST(PocketTtsMimiKeys, PairsStatesByNameThenByShapeInTheFixedOrder) {
   EXPECT_EQ(shaped.stateMapping, (std::vector<PocketTtsMimiKeys::StatePair>{{"attn0_cache", "var_12"},
                                                                             {"attn1_cache", "var_40"}}));
   EXPECT_EQ(shaped.stateShapes.at("extra"), (Shape{3}));  // kept, though not a known state
+}
+
+TEST(PocketTtsMimiKeys, EveryStateOfTheDecoderIsKnownInItsOrder) {
+  const Strings order = {
+      "upsample_partial", "attn0_cache",      "attn0_offset",    "attn1_cache",      "attn1_offset",
+      "conv0_prev",       "conv0_first",      "convtr0_partial", "res0_conv0_prev",  "res0_conv0_first",
+      "res0_conv1_prev",  "res0_conv1_first", "convtr1_partial", "res1_conv0_prev",  "res1_conv0_first",
+      "res1_conv1_prev",  "res1_conv1_first", "convtr2_partial", "res2_conv0_prev",  "res2_conv0_first",
+      "res2_conv1_prev",  "res2_conv1_first", "conv_final_prev", "conv_final_first"};
+  std::vector<std::pair<std::string, Shape>> states;
+  for (auto name = order.rbegin(); name != order.rend(); ++name) states.push_back({*name, {1, 2}});
+  auto outputs = states;
+  outputs.push_back({"audio", {1, 1, 1920}});
+  std::vector<PocketTtsMimiKeys::StatePair> expected;
+  for (const auto& name : order) expected.push_back({name, name});
+  EXPECT_EQ(PocketTtsMimiKeys::discover(modelWith(outputs, states)).stateMapping, expected);
 }
 
 TEST(PocketTtsMimiKeys, FailsWithoutAudioOrAMatchingOutput) {

@@ -81,6 +81,7 @@ TEST(PocketTtsTextPreparation, FrameEstimatesAndBudgets) {
   EXPECT_EQ(synth::chunkTokenBudget(512, 125, 512), 386);
   EXPECT_EQ(synth::chunkTokenBudget(50, 125, 512), 50);
   EXPECT_EQ(synth::chunkTokenBudget(512, 510, 512), 1);
+  EXPECT_EQ(synth::chunkTokenBudget(1, 0, 512), 1);
   const std::vector<std::tuple<int, std::int64_t, std::string>> refusals = {
       {512, 511, "PocketTTS voice conditioning uses 511 of 512 cache positions, leaving too little room for generation"},
       {0, -1, "PocketTTS maxTokensPerChunk must be greater than zero"},
@@ -95,11 +96,12 @@ TEST(PocketTtsTextPreparation, FrameEstimatesAndBudgets) {
     }
   }
 
+  // A cloned voice fills its prompt's rows and the row before them; one of one row fills two.
   PocketTtsVoiceData cloned;
-  cloned.promptLength = 125;
-  EXPECT_EQ(synth::voiceCachePosition(cloned), 126);
-  cloned.promptLength = 0;
-  EXPECT_EQ(synth::voiceCachePosition(cloned), 0);
+  for (const auto& [rows, position] : {std::pair{125, 126}, {1, 2}, {0, 0}, {-1, 0}}) {
+    cloned.promptLength = rows;
+    EXPECT_EQ(synth::voiceCachePosition(cloned), position) << rows;
+  }
   PocketTtsVoiceData shipped;
   shipped.cacheSnapshot = PocketTtsVoiceCacheSnapshot{{{{}, 200}, {{}, 210}, {{}, 205}}, 300};
   EXPECT_EQ(synth::voiceCachePosition(shipped), 210);

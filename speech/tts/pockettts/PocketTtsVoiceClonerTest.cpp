@@ -155,6 +155,15 @@ TEST(PocketTtsVoiceCloning, RefusesShortClipsAndUnusableEncoderOutputs) {
   } catch (const PocketTTSError& error) {
     EXPECT_EQ(error.message(), "Failed to get conditioning output from encoder");
   }
+  auto flat = std::make_shared<ml::FakeModel>(d, [](const ml::FakeModel::Features&) {
+    return ml::FakeModel::Features{{"conditioning", ml::MultiArray({125, 1024}, ml::ElementType::float32)}};
+  });
+  try {
+    PocketTtsVoiceCloner::cloneVoice(std::vector<float>(24000), *flat, nullptr);
+    ADD_FAILURE() << "accepted";
+  } catch (const PocketTTSError& error) {
+    EXPECT_EQ(error.message(), "Failed to get conditioning output from encoder");
+  }
   auto narrow = std::make_shared<ml::FakeModel>(d, [](const ml::FakeModel::Features&) {
     return ml::FakeModel::Features{{"conditioning", ml::MultiArray({1, 125, 512}, ml::ElementType::float32)}};
   });
@@ -200,6 +209,12 @@ TEST(PocketTtsVoiceCloning, ProjectionMapsThroughTheLatentSpace) {
   EXPECT_EQ(projected[32], 0.0f);
   EXPECT_EQ(projected[1024 + 31], 32.0f);
   EXPECT_EQ(projected[2047], 0.0f);
+  // One frame is projected as well; no frames give none.
+  const auto one = projection.apply(std::span<const float>(frames).first(1024));
+  ASSERT_EQ(one.size(), 1024u);
+  EXPECT_EQ(one[31], 32.0f);
+  EXPECT_EQ(one[32], 0.0f);
+  EXPECT_TRUE(projection.apply({}).empty());
 
   auto model = encoder(125);
   const auto voice = PocketTtsVoiceCloner::cloneVoice(std::vector<float>(24000), *model, &projection);

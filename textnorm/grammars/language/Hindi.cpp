@@ -92,6 +92,7 @@ Language hindi() {
   l.monthYearJoin = " ";
   l.hours = [](unsigned h, bool alone) { return std::string(kWords[h]) + (alone ? " बजे" : " बजकर"); };
   l.minutes = [](unsigned m) { return std::string(kWords[m]) + " मिनट"; };
+  l.seconds = [](unsigned s) { return std::string(kWords[s]) + " सेकंड"; };
   l.hourSigns = {"बजे"};
   l.plusWord = "प्लस";
   // Mobile numbers: ten digits from 6 to 9.

@@ -229,6 +229,9 @@ TEST(CjkNumeralWord, OneOfACounterSaidTwiceCountsNothing) {
       {"一个一张", 2, 3, false}, {"一个二个", 0, 1, false}, {"二个二个", 0, 1, false}, {"一个一", 0, 1, false},
       {"一个", 0, 1, false}, {"一", 0, 1, false}, {"个一个", 1, 2, false}, {"一个一个", 0, 2, false},
       {"一a一a", 0, 1, false}, {"一二一二", 0, 1, false},
+      // A counter and its noun said twice; neither may differ, and the text may end right after.
+      {"一个人一个人", 0, 1, true}, {"一个人一个人", 3, 4, true}, {"一个人一个狗", 0, 1, false},
+      {"一个人一个狗", 3, 4, false}, {"一个人一个", 0, 1, false}, {"一个人一张人", 0, 1, false}, {"一二人一二人", 0, 1, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(in_repeated_counter(ScalarText(c.text), c.from, c.to, isNumeral), c.inWord) << c.text << " " << c.from;

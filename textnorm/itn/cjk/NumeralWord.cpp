@@ -24,12 +24,23 @@ bool in_numeral_word(const ScalarText& chars, std::size_t from, std::size_t to, 
 }
 
 bool in_repeated_counter(const ScalarText& chars, std::size_t from, std::size_t to, CharClass numeral) {
-  if (to != from + 1 || chars[from] != U'一' || to >= chars.size()) return false;
-  const char32_t counter = chars[to];
-  if (numeral(counter) || counter < U'\u3040') return false;
-  const bool first = to + 2 < chars.size() && chars[to + 1] == U'一' && chars[to + 2] == counter;
-  const bool second = from >= 2 && chars[from - 2] == U'一' && chars[from - 1] == counter;
-  return first || second;
+  if (to != from + 1 || chars[from] != U'一') return false;
+  const auto isCounter = [&](std::size_t at, std::size_t length) {
+    for (std::size_t k = at; k < at + length; ++k) {
+      if (numeral(chars[k]) || chars[k] < U'\u3040') return false;
+    }
+    return true;
+  };
+  // The counter alone or with its noun ("一个人一个人"), said again right after the 一 or before it.
+  for (std::size_t length = 1; length <= 2; ++length) {
+    const bool first = to + 2 * length < chars.size() && isCounter(to, length) && chars[to + length] == U'一' &&
+                       chars.scalars(to, to + length) == chars.scalars(to + length + 1, to + 2 * length + 1);
+    const bool second = from >= length + 1 && to + length <= chars.size() && isCounter(to, length) &&
+                        chars[from - length - 1] == U'一' &&
+                        chars.scalars(from - length, from) == chars.scalars(to, to + length);
+    if (first || second) return true;
+  }
+  return false;
 }
 
 bool in_dictionary_word(const ScalarText& chars, std::size_t from, std::size_t to, const NumeralDictionary& dictionary) {

@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/de/Cardinal.h"
+#include "textnorm/itn/en/AmountList.h"
 
 #include <array>
 #include <utility>
@@ -177,13 +178,28 @@ std::optional<std::string> parse_cents(std::string_view t) {
   return std::nullopt;
 }
 
-std::optional<std::string> parse(std::string_view span) {
+namespace {
+
+// One amount.
+std::optional<std::string> single(std::string_view span) {
   const std::string t = lowered_trimmed(span);
   if (!contains(t, " ")) return std::nullopt;
   for (const auto stage : {scaled, decimalAmount, hundredthsAtEnd, hundredthsWithoutWord, parse_whole_amount, parse_cents}) {
     if (auto written = stage(t)) return written;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> parse(std::string_view span) {
+  if (auto amount = single(span)) return amount;
+  const auto count = [](std::string_view spoken) -> std::optional<std::string> {
+    const auto value = number(spoken);
+    if (!value) return std::nullopt;
+    return to_digits(*value);
+  };
+  return en::joined_amounts(lowered_trimmed(span), single, count, {" bis ", " oder ", " und "});
 }
 
 }  // namespace textnorm::itn::de::money

@@ -64,6 +64,14 @@ std::optional<std::vector<std::string_view>> hostLabels(std::string_view address
   return labels;
 }
 
+// A file name: a name of one label or more and a file extension, with no port or path
+// ("report.pdf", "backup.tar.gz").
+bool isFileName(std::string_view address) {
+  if (address.find_first_of(":/") != std::string_view::npos) return false;
+  const auto labels = hostLabels(address);
+  return labels && labels->size() >= 2 && is_file_extension(labels->back());
+}
+
 bool isDomain(std::string_view address) {
   const auto labels = hostLabels(address);
   return labels && labels->size() >= 2 && is_known_ending(labels->back());
@@ -94,6 +102,15 @@ bool is_generic_ending(std::string_view label) {
   return std::find(std::begin(kGeneric), std::end(kGeneric), lower) != std::end(kGeneric);
 }
 
+bool is_file_extension(std::string_view label) {
+  static constexpr std::string_view kExtensions[] = {
+      "pdf", "txt", "doc", "docx", "odt", "rtf", "xls", "xlsx", "ods", "csv", "ppt", "pptx", "odp",
+      "jpg", "jpeg", "png", "gif", "svg", "bmp", "mp3", "mp4", "wav", "ogg", "flac", "mov", "avi",
+      "mkv", "zip", "gz", "rar", "exe", "json", "xml", "html", "iso"};
+  const std::string lower = tn::en::lowerAscii(label);
+  return std::find(std::begin(kExtensions), std::end(kExtensions), lower) != std::end(kExtensions);
+}
+
 bool is_known_ending(std::string_view label) {
   return countryCodes().count(tn::en::lowerAscii(label)) != 0 || is_generic_ending(label);
 }
@@ -107,7 +124,7 @@ bool ends_in_generic_ending(std::string_view written) {
 bool ends_in_known_ending(std::string_view written) {
   const auto dot = written.rfind('.');
   return dot != std::string_view::npos && written.find_first_of("/:", dot) == std::string_view::npos &&
-         is_known_ending(written.substr(dot + 1));
+         (is_known_ending(written.substr(dot + 1)) || is_file_extension(written.substr(dot + 1)));
 }
 
 bool is_country_code_word(std::string_view language, std::string_view label) {
@@ -156,7 +173,7 @@ bool is_whole_address(std::string_view written) {
   if (rest.find("www.") != std::string_view::npos || rest.find("://") != std::string_view::npos) return false;
   if (started) return hostLabels(rest).has_value();
   if (startsWith(rest, "localhost:")) return hostLabels(rest).has_value();
-  return isDomain(rest) || isIpAddress(rest);
+  return isDomain(rest) || isIpAddress(rest) || isFileName(rest);
 }
 
 bool is_ending_de(std::string_view before, bool hostEndsAfter) {

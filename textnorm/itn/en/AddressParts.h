@@ -41,12 +41,17 @@ AddressWord spelled_or_plain(std::string_view word);
 bool is_known_ending(std::string_view label);
 // Whether a label is one of the generic endings ("com", "org", "net" ...), in any case.
 bool is_generic_ending(std::string_view label);
+// Whether a label is one of the file extensions people say after a file's name ("pdf", "txt",
+// "docx", "jpg", "mp3", "zip" ...), in any case: "report dot pdf" names a file as "example dot
+// com" names a host. The extensions that are everyday words ("log", "tar") are left out, so
+// that "done dot log in" stays a dictated mark.
+bool is_file_extension(std::string_view label);
 // Whether a written address ends its host, with no port or path after it, in a generic ending
 // ("ejemplo.com"): said with one separator, such an address is no word of a sentence, where a
 // country code after one "punto" or "point" may be ("punto es", "point de").
 bool ends_in_generic_ending(std::string_view written);
-// The same, or a country code: said with one separator, "exemple point fr" and "ejemplo punto mx"
-// are addresses as "ejemplo punto com" is.
+// The same, or a country code, or a file name's extension: said with one separator, "exemple
+// point fr", "ejemplo punto mx" and "informe punto pdf" are addresses as "ejemplo punto com" is.
 bool ends_in_known_ending(std::string_view written);
 // Whether `label` is a country code that is also a word of `language` ("es", "de", "la" in
 // Spanish; "de", "et", "vu" in French; none in the other languages): said after one separator
@@ -56,7 +61,8 @@ bool is_country_code_word(std::string_view language, std::string_view label);
 // Whether a written address is whole: a name without a mark of the sentence or the sign of an amount ("$5", "5%"), one "@" and a domain of two labels or more ending
 // in a known ending; or a web address that starts with "http://", "https://" or "www." and has a
 // host after it; or a domain of two labels or more with a known ending; or four numbers from 0
-// to 255 without a leading zero (an IP address); or "localhost" with a port. A web address or domain may go on with a
+// to 255 without a leading zero (an IP address); or "localhost" with a port; or a file name, a
+// name of one label or more and a file extension, with no port or path ("report.pdf"). A web address or domain may go on with a
 // port (":" and a number up to 65535) and a path after "/"; an e-mail domain has neither. A "www." or
 // "://" anywhere but at the start, an empty label, or a host with another mark makes no address.
 bool is_whole_address(std::string_view written);

@@ -270,13 +270,15 @@ TEST(Electronic, Table) {
 
 // The endings a domain may have: every generic one, the country codes, spelled or said, in any case.
 // A name is never an amount: what the money and measure classes read, a number with the word it
-// counts, a number not said digit by digit, a written amount. Digits and letters said one by one
+// counts (of two letters too: "five tv"), a number not said digit by digit, a written amount, a
+// currency word alone ("dollars"). Digits and letters said one by one
 // are a name.
 TEST(Electronic, AnAmountIsNoName) {
   check(electronic::parse, {
       {"five dollars at amazon dot com", "-"}, {"two kilograms at amazon dot com", "-"},
       {"five apples at amazon dot com", "-"}, {"twenty euros at amazon dot com", "-"},
       {"twenty at amazon dot com", "-"}, {"five ninety nine at amazon dot com", "-"},
+      {"dollars at amazon dot com", "-"}, {"five tv at amazon dot com", "-"},
       {"$5 at amazon dot com", "-"}, {"5% at amazon dot com", "-"}, {"€5 at amazon dot com", "-"},
       {"one two three at amazon dot com", "123@amazon.com"}, {"five at amazon dot com", "5@amazon.com"},
       {"j smith at amazon dot com", "jsmith@amazon.com"}, {"user five at amazon dot com", "user5@amazon.com"},

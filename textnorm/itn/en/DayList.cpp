@@ -1,9 +1,7 @@
 #include "textnorm/itn/en/DayList.h"
 
 namespace textnorm::itn::en {
-namespace {
 
-// The days of `text` parted by ", ", each followed by `point`.
 std::optional<std::string> comma_days(std::string_view text, const DayReader& day, std::string_view point) {
   std::string out;
   for (std::size_t from = 0;;) {
@@ -17,8 +15,6 @@ std::optional<std::string> comma_days(std::string_view text, const DayReader& da
     from = comma + 2;
   }
 }
-
-}  // namespace
 
 std::optional<std::string> joined_days(std::string_view text, const DayReader& day,
                                        std::initializer_list<std::string_view> joiners, std::string_view point) {

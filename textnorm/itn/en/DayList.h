@@ -13,6 +13,10 @@ namespace textnorm::itn::en {
 // Writes one spoken day, or gives nothing for a text that is no day.
 using DayReader = std::function<std::optional<std::string>(std::string_view)>;
 
+// The days of `text` parted by ", ", each written by `day` and followed by `point`; nothing where
+// one does not read.
+std::optional<std::string> comma_days(std::string_view text, const DayReader& day, std::string_view point = {});
+
 // The days of `text` written by `day`: one day, or a list ending in " <joiner> <day>" for one of
 // `joiners` (tried in order, at each place it occurs), the days before the joiner parted by ", ".
 // `point` follows each written day but the last ("." for German ordinals).

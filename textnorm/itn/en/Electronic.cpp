@@ -141,7 +141,9 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
       out += c;
       continue;
     }
-    if (word.empty() || !std::all_of(word.begin(), word.end(), isLetter) || !parts.take(AddressWord::plain)) {
+    // A word of letters alone, or a file extension with its digits ("mp3").
+    const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), isLetter);
+    if (!(letters || is_file_extension(lower)) || !parts.take(AddressWord::plain)) {
       return std::nullopt;
     }
     out.append(word);

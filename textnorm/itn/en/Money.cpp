@@ -1,4 +1,5 @@
 #include "textnorm/itn/en/Money.h"
+#include "textnorm/itn/en/AmountList.h"
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/Decimal.h"
@@ -180,7 +181,10 @@ std::optional<int128> words_to_amount(std::string_view text) {
   return cardinal::words_to_number(text);
 }
 
-std::optional<std::string> parse(std::string_view text) {
+namespace {
+
+// One amount.
+std::optional<std::string> single(std::string_view text) {
   const std::string trimmed = quillory::text::trimmed(text);
   const std::string lower = quillory::text::toLower(trimmed);
   if (lower == "one dollars") return std::nullopt;
@@ -200,6 +204,18 @@ std::optional<std::string> parse(std::string_view text) {
     if (const auto value = cardinal::words_to_number(withoutEnd(lower, " cents"))) return "$0." + cents(*value);
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> parse(std::string_view text) {
+  if (auto amount = single(text)) return amount;
+  const auto count = [](std::string_view spoken) -> std::optional<std::string> {
+    const auto value = cardinal::words_to_number(spoken);
+    if (!value) return std::nullopt;
+    return to_decimal(*value);
+  };
+  return joined_amounts(quillory::text::toLower(quillory::text::trimmed(text)), single, count, {" or ", " and ", " to "});
 }
 
 }  // namespace textnorm::itn::en::money

@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/es/Cardinal.h"
+#include "textnorm/itn/en/AmountList.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <iterator>
@@ -236,7 +237,10 @@ std::optional<std::string> minorOfCurrency(std::string_view t) {
 
 }  // namespace
 
-std::optional<std::string> parse(std::string_view text) {
+namespace {
+
+// One amount.
+std::optional<std::string> single(std::string_view text) {
   const std::string lowered = trimmed(quillory::text::toLower(text));
   if (lowered.find(' ') == std::string::npos) return std::nullopt;
   using Stage = std::optional<std::string> (*)(std::string_view);
@@ -246,6 +250,18 @@ std::optional<std::string> parse(std::string_view text) {
     if (auto written = stage(lowered)) return written;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> parse(std::string_view text) {
+  if (auto amount = single(text)) return amount;
+  const auto count = [](std::string_view spoken) -> std::optional<std::string> {
+    const auto value = words_to_number(spoken);
+    if (!value) return std::nullopt;
+    return to_decimal(*value);
+  };
+  return en::joined_amounts(trimmed(quillory::text::toLower(text)), single, count, {" o ", " ó ", " u ", " y ", " a "});
 }
 
 }  // namespace textnorm::itn::es::money

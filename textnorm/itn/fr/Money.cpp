@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/fr/Cardinal.h"
 #include "textnorm/itn/fr/Decimal.h"
+#include "textnorm/itn/en/AmountList.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -135,13 +136,23 @@ std::optional<std::string> parse_amount(std::string_view text) {
   return grouped(*value);
 }
 
-std::optional<std::string> parse(std::string_view text) {
+namespace {
+
+// One amount.
+std::optional<std::string> single(std::string_view text) {
   const std::string t = quillory::text::toLower(quillory::text::trimmed(text));
   if (auto large = largeAmount(t)) return large;
   for (const auto& currency : currencies()) {
     if (auto written = inCurrency(t, currency)) return written;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> parse(std::string_view text) {
+  if (auto amount = single(text)) return amount;
+  return en::joined_amounts(quillory::text::toLower(quillory::text::trimmed(text)), single, parse_amount, {" ou ", " et ", " à "});
 }
 
 }  // namespace textnorm::itn::fr::money

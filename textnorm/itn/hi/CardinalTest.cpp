@@ -161,6 +161,25 @@ TEST(HindiCardinal, ACommonWordIsANumberOnlyInNumberContext) {
   EXPECT_EQ(process("सऊदी अरब में दो अरब लोग नहीं"), "सऊदी अरब में २००००००००० लोग नहीं");
 }
 
+// Every word after "दो" that no number counts keeps it the verb: each particle, pronoun,
+// possessive, conjunction and adverb, spelled out here; "दो" before a word it counts is two.
+TEST(HindiCardinal, EveryWordNoNumberCountsKeepsDoAVerb) {
+  const char* const words[] = {
+      "ना", "न", "जी", "तो", "भी", "यार", "मुझे", "हमें", "उसे", "उन्हें", "इसे", "इन्हें", "तुम्हें",
+      "आपको", "मुझको", "हमको", "उसको", "उनको", "इसको", "इनको", "तुमको", "तुझे", "तुझको", "मैं", "हम", "तुम",
+      "तू", "आप", "वह", "वो", "यह", "ये", "वे", "मेरा", "मेरी", "मेरे", "हमारा", "हमारी", "हमारे", "तेरा",
+      "तेरी", "तेरे", "तुम्हारा", "तुम्हारी", "तुम्हारे", "आपका", "आपकी", "आपके", "उसका", "उसकी", "उसके",
+      "उनका", "उनकी", "उनके", "इसका", "इसकी", "इसके", "इनका", "इनकी", "इनके", "अपना", "अपनी", "अपने", "कि",
+      "ताकि", "क्योंकि", "अगर", "वरना", "फिर", "लेकिन", "मगर", "जब", "तब", "अभी", "अब", "आज", "कल", "यहाँ",
+      "यहां", "वहाँ", "वहां", "पहले", "जल्दी", "बाहर", "अंदर", "वापस", "तुरंत", "फ़ौरन", "ज़रा", "थोड़ा",
+      "थोड़ी", "थोड़े", "प्लीज़", "प्लीज", "कृपया"};
+  for (const char* word : words) {
+    const std::string text = std::string("पानी दो ") + word;
+    EXPECT_EQ(process(text), text) << word;
+  }
+  EXPECT_EQ(process("पानी दो किताबें"), "पानी २ किताबें");
+}
+
 TEST(HindiCardinal, ATextOfScaleWordsCostsNoStack) {
   // Read as one run, a hundred thousand "सौ" once nested a call per word; said again and again
   // they say no number and stay words.

@@ -160,6 +160,7 @@ constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"零", U"碎"},   {U"", U"零", U"散"},   {U"", U"万", U"岁"},   {U"", U"万", U"物"},
     {U"", U"万", U"分"},   {U"", U"四", U"周"},   {U"", U"四", U"处"},   {U"", U"三", U"明治"},
     {U"", U"八", U"卦"},   {U"", U"十", U"足"},   {U"", U"百", U"科"},   {U"", U"百", U"合"},
+    {U"每", U"一", U""},  // every single one: "每一个人", "每一天"
 };
 
 // The words of python3-jieba's dictionary that hold a numeral which counts nothing ("一心一意",

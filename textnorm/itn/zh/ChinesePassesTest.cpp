@@ -170,8 +170,9 @@ TEST(ChinesePipeline, NumeralsInsideDictionaryWordsStayInEveryPass) {
   }
 }
 
-// A dictionary word stays before a date's 年, 月 or 日 too, and a counter said twice after 一 is
-// one by one, no count, in every pass; a date and a count beside them still read.
+// A dictionary word stays before a date's 年, 月 or 日 too, a counter (with its noun or alone) said
+// twice after 一 is one by one, and 一 after 每 is every single one: no count, in every pass; a date
+// and a count beside them still read.
 TEST(ChinesePipeline, WordsBeforeADateCharacterAndCountersSaidTwiceStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他", "地来"}, {"真是", "。"}};
   const std::pair<const char*, const char*> forms[] = {
@@ -179,9 +180,12 @@ TEST(ChinesePipeline, WordsBeforeADateCharacterAndCountersSaidTwiceStay) {
       {"一日之计", "一日之计"}, {"百年大计", "百年大计"}, {"一日不见", "一日不见"}, {"五月花", "五月花"},
       {"一个一个", "一个一个"}, {"一步一步", "一步一步"}, {"一天一天", "一天一天"}, {"一次一次", "一次一次"},
       {"一张一张", "一张一张"}, {"一元一元", "一元一元"}, {"一年一年", "一年一年"}, {"一点一点", "一点一点"},
+      {"一个人一个人", "一个人一个人"}, {"一个月一个月", "一个月一个月"}, {"每一个人", "每一个人"}, {"每一天", "每一天"},
+      {"每一次", "每一次"},
       // Dates and counts.
       {"一月一日", "1月1日"}, {"三年", "3年"}, {"二零二四年三月五日", "2024年3月5日"}, {"一个人", "1个人"},
       {"一个两个", "1个2个"}, {"十一个十一个", "11个11个"}, {"一元", "¥1"}, {"三个三个", "3个3个"},
+      {"一个人两个人", "1个人2个人"}, {"每一百人", "每100人"}, {"每三天", "每3天"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {

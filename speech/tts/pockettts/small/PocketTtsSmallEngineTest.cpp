@@ -422,6 +422,25 @@ TEST_F(PocketTtsSmallEngineTest, AChunkHoldsAtMost512Tokens) {
       EXPECT_EQ(frames.front().chunkCount, 1);
     }
   }
+  // Short sentences are gathered into chunks of at most the preferred 50 tokens, not of 512.
+  auto engine = std::make_unique<PocketTtsSmallEngine>(models(), constants_);
+  const auto voice = engine->voiceSnapshot({"alba", {{}, {}}, {{}, {}}, 0});
+  quillory::ScopedLogCapture capture;
+  PocketTtsSmallSession session(std::move(engine), constants_, voice, 0.7f, 5);
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "Hi there, my friend. ";
+  session.enqueue(text);
+  session.finish();
+  const auto frames = drain(session);
+  ASSERT_FALSE(frames.empty());
+  int chunks = 0;
+  for (const auto& message : capture.sink().messages()) {
+    if (!message.starts_with("Small chunk ") || message.find(" tokens, KV at ") == std::string::npos) continue;
+    ++chunks;
+    EXPECT_LE(std::stoi(message.substr(message.rfind(" (") + 2)), 50) << message;
+  }
+  EXPECT_GT(chunks, 1);
+  EXPECT_EQ(chunks, frames.front().chunkCount);
 }
 
 TEST_F(PocketTtsSmallEngineTest, ASessionWhoseVoiceFillsTheCacheFailsItsFirstText) {
@@ -645,7 +664,8 @@ TEST_F(PocketTtsSmallEngineTest, TextVoiceAndStateReachTheSamplesOfBothDecoderPa
       }
     }
     // A text of several chunks: the first frame of every chunk fades in (its first sample, at least
-    // 100 unfaded, is 0), the others do not.
+    // 100 unfaded, is 0), the others do not. The decoder state runs on across the chunks of one
+    // text: its frame count, sample 2, only grows.
     auto session = manager.makeSession("alba", 0.0f, 1);
     std::string text;
     for (int i = 0; i < 12; ++i) text += "Hi there, my friend. ";
@@ -654,12 +674,16 @@ TEST_F(PocketTtsSmallEngineTest, TextVoiceAndStateReachTheSamplesOfBothDecoderPa
     const auto frames = drain(*session);
     ASSERT_FALSE(frames.empty());
     ASSERT_GT(frames.back().chunkIndex, 0);
+    float counted = -1;
     for (std::size_t i = 0; i < frames.size(); ++i) {
       if (frames[i].frameIndex == 0) {
         EXPECT_EQ(frames[i].samples[0], 0.0F) << i << " chunk " << frames[i].chunkIndex;
       } else {
         EXPECT_GE(frames[i].samples[0], 100.0F) << i << " chunk " << frames[i].chunkIndex;
       }
+      const float count = frames[i].frameIndex == 0 ? frames[i].samples[2] * 1.5F : frames[i].samples[2];
+      EXPECT_GT(count, counted) << i << " chunk " << frames[i].chunkIndex;
+      counted = count;
     }
   }
 }
