@@ -50,7 +50,7 @@ std::vector<Span> spans(std::string_view phonemes, const KokoroAneVocab& vocab,
       open.reset();
       continue;
     }
-    if (!open) open = Span{{i, i + 1}, 0, {k, k + 1}};
+    if (!open) open = Span{{i, i}, 0, {k, k}};
     open->frames = std::max(open->frames, *pause);
     open->tokens.upper = i + 1;
     open->scalars.upper = k + 1;

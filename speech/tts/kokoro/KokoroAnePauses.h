@@ -27,7 +27,6 @@ namespace KokoroAnePauses {
 struct Range {
   int lower;
   int upper;  // exclusive
-  bool empty() const { return lower >= upper; }
   bool operator==(const Range&) const = default;
 };
 

@@ -345,12 +345,40 @@ TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirGreekEndingOrAList)
   }
 }
 
+// A Spanish feminine noun whose first syllable is a stressed "a" (written "á" or "há", or "a" or
+// "ha" before one syllable more that ends in a vowel, "n" or "s") takes "un" right after a count
+// of one ("un águila", "un aula", "un hacha"). An adjective before it ("una alta montaña", "una
+// gran águila"), an unstressed "a" ("una amiga", "una aldea", "una arena"), women and the names
+// of letters ("una árbitra", "una hache") keep "una"; counts of more than one agree as before.
+// Each noun in each frame.
+TEST(LanguageGrammars, SpanishFeminineNounsOfAStressedATakeUn) {
+  const std::vector<std::pair<const char*, const char*>> nouns{
+      {"águila", "un"},       {"área", "un"},     {"ánfora", "un"},  {"hacha", "un"},   {"hada", "un"},
+      {"hambre", "un"},       {"agua", "un"},     {"aula", "un"},    {"alma", "un"},    {"arma", "un"},
+      {"ancla", "un"},        {"ansia", "un"},    {"aria", "un"},    {"ave", "un"},     {"haba", "un"},
+      {"águila real", "un"},  {"alta montaña", "una"}, {"gran águila", "una"}, {"amiga", "una"}, {"aldea", "una"},
+      {"arena", "una"},       {"harina", "una"},  {"hamaca", "una"}, {"árbitra", "una"}, {"hache", "una"},
+      {"casa", "una"},        {"ala", "un"}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Vi ", " ayer."}, {"", " basta."}, {"Con ", ", nada más."}};
+  for (const auto& [noun, count] : nouns) {
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(spoken(before + std::string("1 ") + noun + after, "es"), before + std::string(count) + " " + noun + after) << noun;
+    }
+  }
+  EXPECT_EQ(spoken("Vi 2 águilas.", "es"), "Vi dos águilas.");
+  EXPECT_EQ(spoken("Vi 21 águilas.", "es"), "Vi veintiuna águilas.");
+  EXPECT_EQ(spoken("Vi 1 o 2 águilas.", "es"), "Vi una o dos águilas.");
+}
+
 // Counts joined by a comma or a joining word before one noun, unit or currency agree with it as
 // the last count does: "una o dos plazas", "vingt et une ou vingt-deux pommes", "eine oder zwei
 // Katzen". Spanish and Italian cut a masculine count short right before its noun only ("uno o
 // dos días", "uno o due anni"), Italian a longer count's "-tuno" too ("ventuno o ventidue case");
-// German says "ein" ("ein oder zwei Tage"). Each joined form before each noun of each gender, in
-// each frame; before no noun the counts are said as counted.
+// German says "ein" ("ein oder zwei Tage"). A plural has its singular's gender, found by changing
+// it back to a listed noun or compound part (German "Nächte", "Großstädte", "Mütter", "Nummern";
+// Italian "notti", "leoni"), or by a plural ending ("Studenten", "Touristen" after three letters
+// or more; "stazioni", "abitudini"). Each joined form before each noun of each gender, in each
+// frame; before no noun the counts are said as counted.
 TEST(LanguageGrammars, CountsJoinedBeforeOneNounAgreeWithIt) {
   struct Joined {
     const char *written, *masculine, *feminine;
@@ -383,14 +411,31 @@ TEST(LanguageGrammars, CountsJoinedBeforeOneNounAgreeWithIt) {
        {{"1 o 2", "uno o due", "una o due"}, {"1 e 2", "uno e due", "una e due"}, {"1 a 2", "uno a due", "una a due"},
         {"21 o 22", "ventuno o ventidue", "ventuno o ventidue"}, {"1, 2 o 3", "uno, due o tre", "una, due o tre"}},
        {{"case", "case", false}, {"anni", "anni", true}, {"ore", "ore", false}, {"studenti", "studenti", true},
-        {"km", "chilometri", true}, {"h", "ore", false}, {"€", "euro", true}, {"£", "sterline", false}},
+        {"km", "chilometri", true}, {"h", "ore", false}, {"€", "euro", true}, {"£", "sterline", false},
+        {"notti", "notti", false}, {"chiavi", "chiavi", false}, {"stazioni", "stazioni", false},
+        {"abitudini", "abitudini", false}, {"attrici", "attrici", false}, {"leoni", "leoni", true},
+        {"satelliti", "satelliti", true}, {"giorni", "giorni", true}},
        {{"Sono 1 o 2.", "Sono uno o due."}}},
       {"de",
        {{"1 oder 2", "ein oder zwei", "eine oder zwei"}, {"1 und 2", "ein und zwei", "eine und zwei"},
         {"1 bis 2", "ein bis zwei", "eine bis zwei"}, {"1, 2 oder 3", "ein, zwei oder drei", "eine, zwei oder drei"}},
        {{"Katzen", "Katzen", false}, {"Tage", "Tage", true}, {"Kinder", "Kinder", true}, {"Wochen", "Wochen", false},
         {"Hunde", "Hunde", true}, {"Jahren", "Jahren", true}, {"Regeln", "Regeln", false}, {"Autos", "Autos", true},
-        {"km", "Kilometer", true}, {"h", "Stunden", false}, {"€", "Euro", true}},
+        {"km", "Kilometer", true}, {"h", "Stunden", false}, {"€", "Euro", true},
+        // umlaut plurals of listed feminines and of compounds of them; a listed masculine of
+        // such a part
+        {"Nächte", "Nächte", false}, {"Städte", "Städte", false}, {"Hände", "Hände", false}, {"Wände", "Wände", false},
+        {"Mäuse", "Mäuse", false}, {"Kühe", "Kühe", false}, {"Gänse", "Gänse", false}, {"Nüsse", "Nüsse", false},
+        {"Ängste", "Ängste", false}, {"Mütter", "Mütter", false}, {"Töchter", "Töchter", false},
+        {"Großstädte", "Großstädte", false}, {"Mitternächte", "Mitternächte", false}, {"Einwände", "Einwände", true},
+        {"Bäume", "Bäume", true},
+        // "-en" of weak masculines after three letters or more, of listed nouns, and feminines
+        {"Präsidenten", "Präsidenten", true}, {"Elefanten", "Elefanten", true}, {"Touristen", "Touristen", true},
+        {"Soldaten", "Soldaten", true}, {"Planeten", "Planeten", true}, {"Astronomen", "Astronomen", true},
+        {"Fotografen", "Fotografen", true}, {"Betten", "Betten", true}, {"Lichtjahren", "Lichtjahren", true},
+        {"Seen", "Seen", true}, {"Renten", "Renten", false}, {"Listen", "Listen", false},
+        {"Checklisten", "Checklisten", false}, {"Varianten", "Varianten", false}, {"Raketen", "Raketen", false},
+        {"Ideen", "Ideen", false}, {"Nummern", "Nummern", false}, {"Fristen", "Fristen", false}},
        {{"Es waren 1 oder 2.", "Es waren eins oder zwei."}}},
   };
   const std::pair<const char*, const char*> frames[] = {{"x ", "."}, {"", " x"}, {"x ", ", x."}};
@@ -685,6 +730,17 @@ TEST(LanguageGrammars, GermanVerbsAfterANumberAreNoAdjectives) {
       EXPECT_EQ(spoken(before + std::string("1") + rest, "de"), before + std::string("eins") + rest) << verb;
     }
   }
+  // Before a name in "-e", which looks like a feminine noun, a verb of a stem no adjective has is
+  // none either, listed or not.
+  const std::vector<std::pair<const char*, const char*>> feminineNames{
+      {"Um ", " Heike heim."}, {"Gegen ", " Marie zur Arbeit."}, {"Er sagt, ab ", " Silke frei."}};
+  for (const char* verb : {"arbeite", "begleite", "studiere", "telefoniere", "rechne", "öffne", "zeichne", "regne", "ordne",
+                           "atme", "widme", "gehe", "habe"}) {
+    for (const auto& [before, after] : feminineNames) {
+      const std::string rest = std::string(" ") + verb + after;
+      EXPECT_EQ(spoken(before + std::string("1") + rest, "de"), before + std::string("eins") + rest) << verb;
+    }
+  }
 }
 
 // A German word with an adjective's strong ending on a base no list names is an adjective where
@@ -710,16 +766,58 @@ TEST(LanguageGrammars, GermanAdjectivesOnUnlistedStemsAgreeWithTheirNoun) {
   }
 }
 
+// Every listed German stem and every adjective suffix makes an adjective whose "-e" tells a
+// feminine count before a noun whose ending tells nothing ("eine ferne Galaxis"; "Galaxis" is
+// masculine by its ending, so only the adjective gives "eine"). Each in each frame.
+TEST(LanguageGrammars, EveryGermanAdjectiveStemAndSuffixShowsItsGender) {
+  std::vector<std::string> adjectives;
+  for (const char* stem : {
+      "klein", "groß", "gut", "schön", "neu", "alt", "jung", "lang", "kurz", "hoh", "tief", "flach", "hell", "dunkl",
+      "rot", "blau", "grün", "gelb", "weiß", "schwarz", "grau", "braun", "bunt", "warm", "kalt", "heiß", "kühl",
+      "nass", "trocken", "leicht", "schwer", "stark", "schwach", "dick", "dünn", "breit", "schmal", "weit", "eng",
+      "voll", "leer", "reich", "arm", "teur", "saur", "sauber", "frisch", "hart", "weich", "laut", "leis", "still",
+      "schnell", "früh", "spät", "nah", "fern", "echt", "falsch", "wahr", "klar", "rein", "fein", "grob", "glatt",
+      "rund", "spitz", "scharf", "stumpf", "süß", "bitter", "mild", "wild", "fremd", "bekannt", "berühmt", "beliebt",
+      "ganz", "halb", "letzt", "erst", "zweit", "dritt", "nächst", "best", "ander", "gleich", "eigen", "offen",
+      "frei", "sicher", "gesund", "krank", "müd", "wach", "froh", "bös", "lieb", "nett", "toll", "schlecht",
+      "schlimm", "übl", "edl", "stolz", "treu", "schlank", "fett", "dumm", "klug", "weis", "blind", "satt", "reif",
+      "roh", "zart", "fest", "locker", "genau", "exakt", "direkt", "perfekt", "komplett", "privat", "ernst",
+      "schick", "deutsch", "link", "recht", "ober", "unter", "inner", "äußer", "vorder", "hinter", "mittler",
+      "geheim", "hübsch", "größer", "älter", "jünger", "länger", "kürzer", "höher", "wärmer", "kälter", "ärmer",
+      "stärker", "schwächer", "näher", "besser", "härter", "klüger", "dümmer"}) {
+    adjectives.push_back(std::string(stem) + "e");
+  }
+  // one adjective of each suffix
+  for (const char* adjective : {"riesige", "herrliche", "kosmische", "sichtbare", "einsame", "rätselhafte", "endlose",
+                                "wundervolle", "sternreiche", "staubfreie", "offizielle", "virtuelle", "personelle",
+                                "kulturelle", "zentrale", "massive", "nebulöse", "legendäre", "brillante", "prominente",
+                                "gläserne", "leuchtende"}) {
+    adjectives.emplace_back(adjective);
+  }
+  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Mit ", ", sagte er."}};
+  for (const auto& adjective : adjectives) {
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(spoken(before + std::string("1 ") + adjective + " Galaxis" + after, "de"),
+                before + std::string("eine ") + adjective + " Galaxis" + after)
+          << adjective;
+    }
+  }
+}
+
 // A noun made of a participle or an adjective takes the gender its strong ending shows after
 // "ein": "-e" a woman ("eine Studierende", "eine Angestellte"), "-er" a man ("ein Reisender"),
-// though a present participle ends like a compound of "Ende", whose compounds are listed ("ein
-// Wochenende"). Each noun in each frame.
+// though a present participle ends like a compound of "Ende": a compound of it is listed ("ein
+// Wochenende") or has a first part that is a noun, listed, ending in a listed part or in an
+// ending only nouns have, with or without a joint ("ein Bettende", "ein Doppelbettende", "ein
+// Stückende", "ein Sitzungsende"). Each noun in each frame.
 TEST(LanguageGrammars, GermanParticipleNounsTakeTheGenderOfTheirEnding) {
   const std::vector<std::pair<const char*, const char*>> nouns{
       {"Studierende", "eine"}, {"Reisende", "eine"},  {"Vorsitzende", "eine"}, {"Auszubildende", "eine"},
       {"Lernende", "eine"},    {"Überlebende", "eine"}, {"Alleinerziehende", "eine"}, {"Angestellte", "eine"},
       {"Verletzte", "eine"},   {"Erwachsene", "eine"}, {"Studierender", "ein"}, {"Reisender", "ein"},
-      {"Vorsitzender", "ein"}, {"Angestellter", "ein"}, {"Jahresende", "ein"}, {"Kriegsende", "ein"}, {"Ende", "ein"}};
+      {"Vorsitzender", "ein"}, {"Angestellter", "ein"}, {"Jahresende", "ein"}, {"Kriegsende", "ein"}, {"Ende", "ein"},
+      {"Bettende", "ein"},     {"Doppelbettende", "ein"}, {"Stückende", "ein"}, {"Sitzungsende", "ein"},
+      {"Vorlesungsende", "ein"}, {"Freundschaftsende", "ein"}, {"Staatenende", "ein"}, {"Wortende", "ein"}};
   const std::vector<std::pair<const char*, const char*>> frames{{"Es kam ", "."}, {"", " wartete."}, {"Nur ", " blieb, sagte er."}};
   for (const auto& [noun, count] : nouns) {
     for (const auto& [before, after] : frames) {

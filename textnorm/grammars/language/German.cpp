@@ -103,7 +103,10 @@ Language german() {
                              "Faser", "Folter", "Dauer", "Auster", "Elster", "Natter", "Zither",
                              // words whose end is a listed noun without being it
                              "Wende", "Legende", "Dividende", "Metropole", "Giraffe", "Distanz", "Substanz",
-                             "Instanz", "Exzellenz", "Turbulenz", "Ambivalenz", "Prävalenz", "Äquivalenz"};
+                             "Instanz", "Exzellenz", "Turbulenz", "Ambivalenz", "Prävalenz", "Äquivalenz",
+                             // feminines whose plural ends like a weak masculine's ("Varianten", "Raketen")
+                             "Variante", "Konstante", "Tomate", "Granate", "Sonate", "Rakete", "Tapete", "Trompete",
+                             "Liste", "Kiste", "Piste", "Frist"};
   // "1 oder 2 Katzen" -> "eine oder zwei Katzen", "1 bis 2 Stunden" -> "eine bis zwei Stunden".
   l.counted.joins = {"oder", "und", "bis"};
   // Counts of more than one say the same before every noun: any noun is counted ("1 oder 2 Katzen").
@@ -112,7 +115,21 @@ Language german() {
   // "Autos") a masculine or neuter one's.
   l.counted.pluralEndings = {""};
   l.counted.femininePluralEndings = {"en", "eln"};
-  l.counted.masculinePluralEndings = {"e", "er", "s"};
+  l.counted.masculinePluralEndings = {"e", "er", "s", "een"};
+  // The weak masculines' plurals ("Studenten", "Elefanten", "Touristen", "Motoren", "Soldaten",
+  // "Planeten", "Biologen", "Astronomen", "Fotografen").
+  l.counted.masculinePluralsAfterStem = {"enten", "anten", "isten", "oren", "aten", "eten", "ologen", "onomen", "graphen", "grafen"};
+  // A listed noun's plural: "-n" after "-e", "-er", "-el" ("Namen", "Nummern"), else "-en"
+  // ("Betten", "Frauen"), or the last vowel with an umlaut and "-e", "-er" or nothing ("Nächte",
+  // "Mäuse", "Mütter").
+  l.counted.pluralChanges = {{"e", "en"}, {"er", "ern"}, {"el", "eln"}, {"", "en"}};
+  l.counted.pluralUmlauts = {{"au", "äu"}, {"Au", "Äu"}, {"eu", "eu"}, {"a", "ä"}, {"o", "ö"}, {"u", "ü"},
+                             {"A", "Ä"},   {"O", "Ö"},   {"U", "Ü"}};
+  l.counted.umlautPluralEndings = {"", "e", "er"};
+  // "Bett-ende", "Jahr-es-ende", "Sitzung-s-ende": a first part that is a noun makes a compound of
+  // "Ende" rather than a participle noun ("Reisende").
+  l.counted.compoundJoints = {"s", "es", "n", "en"};
+  l.counted.nounOnlyEndings = {"ung", "heit", "keit", "schaft", "ion", "tät", "tum", "ling", "nis"};
   // Words a number stands before that are written with a capital without being its noun.
   l.counted.notNouns = {"Sie", "Ihr", "Ihre", "Ihnen", "Ihrer"};
   // Nouns a number after them labels ("Artikel 1 Absatz 2", "Seite 5"); before any other word a
@@ -165,6 +182,9 @@ Language german() {
                              "möge", "gebe", "nehme", "sehe",
                              "gehe", "komme", "bleibe", "stehe", "liege", "sage", "mache", "frage", "brauche",
                              "kaufe", "zahle", "suche", "finde", "hole", "bringe", "zeige", "lese", "schreibe"};
+  // Verbs of stems no adjective has: "-ier-" ("studiere"), "-eit-" ("arbeite"), and a consonant
+  // before "-n" or "-m" with no vowel between ("rechne", "öffne", "regne", "ordne", "atme", "widme").
+  l.counted.verbEndings = {"iere", "eite", "chne", "ffne", "gne", "dne", "tme", "dme"};
   l.minus = "minus";
   l.groupMarks = {".", "\xE2\x80\xAF"};
   l.decimalMarks = ",";

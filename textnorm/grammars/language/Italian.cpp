@@ -98,7 +98,7 @@ Language italian() {
                              "gente", "mente", "parte", "sete", "classe", "carne", "torre", "voce", "luce", "croce",
                              "pace", "neve", "fronte", "legge", "morte", "sorte", "arte", "frase", "base", "fase", "fine",
                              "volpe", "rete", "febbre", "valle", "pelle", "fede", "sede", "moglie", "estate", "canzone",
-                             "mano", "radio", "foto", "moto", "auto", "crisi", "analisi", "tesi", "ipotesi", "sintesi",
+                             "mano", "mani", "radio", "foto", "moto", "auto", "crisi", "analisi", "tesi", "ipotesi", "sintesi",
                              "metropoli", "bici", "oasi", "diagnosi", "parentesi",
                              // more feminine nouns in "-e" whose ending tells nothing
                              "siepe", "lepre", "tigre", "serpe", "ape", "quiete", "lite", "vite", "cute", "dote", "prole",
@@ -108,8 +108,11 @@ Language italian() {
   // "1 o 2 case" -> "una o due case", "da 1 a 2 ore" -> "da una a due ore".
   l.counted.joins = {"o", "od", "e", "ed", "a"};
   l.counted.joinedMasculineAsCounted = true;  // "uno o due anni"
-  // The plural of a feminine noun in "-a" ends in "-e", a masculine plural in "-i".
-  l.counted.femininePluralEndings = {"e"};
+  // The plural of a feminine noun in "-a" ends in "-e", a masculine plural in "-i"; of the
+  // feminine endings in "-e", those that no masculine's "-o" shares turn it into "-i" ("stazioni",
+  // "abitudini", "origini", "attrici"), and so does a listed noun in "-e" ("notti", "milioni").
+  l.counted.femininePluralEndings = {"e", "ioni", "udini", "igini", "aggini", "iggini", "trici"};
+  l.counted.pluralChanges = {{"e", "i"}};
   l.counted.labelNouns = {"capitolo", "articolo", "comma", "paragrafo", "pagina", "sezione", "parte", "titolo", "tomo",
                           "volume", "numero", "riga", "linea", "figura", "tabella", "allegato", "punto", "livello",
                           "atto", "scena", "lezione", "esercizio", "domanda", "stagione", "episodio", "versione", "sala",

@@ -58,8 +58,27 @@ struct CountedNouns {
   // it is said as counted ("uno o dos días", "uno o due anni"; but "una o dos semanas").
   bool joinedMasculineAsCounted = false;
   // Endings of a plural that tell its gender whatever its singular ends in ("case", "Katzen"
-  // feminine, "Hunde" not).
-  std::vector<std::string> femininePluralEndings, masculinePluralEndings;
+  // feminine, "Hunde" not), and masculine ones that do so after three letters or more (the weak
+  // masculines: "Studenten", "Touristen", "Motoren"; "Renten" is none).
+  std::vector<std::string> femininePluralEndings, masculinePluralEndings, masculinePluralsAfterStem;
+  // How a listed noun, a compound's listed last part and an ending make their plural, which has
+  // their gender, the longest such form deciding: the first change whose singular ending the word
+  // has ({"e", "i"}: "notte" -> "notti"; {"", "en"}: "Bett" -> "Betten"), and, where set, the
+  // vowel of the last syllable changed (the last of `pluralUmlauts`' keys the word has, the longer
+  // key where two end alike: "Maus" -> "Mäus") before one of `umlautPluralEndings` ("Nächte",
+  // "Mütter", "Städte").
+  std::vector<std::pair<std::string, std::string>> pluralChanges, pluralUmlauts;
+  std::vector<std::string> umlautPluralEndings;
+  // Where nouns compound: the joints between the parts ("Jahr-es-ende"). A compound whose first
+  // part is a listed noun, a word ending in a listed part, or a word with one of
+  // `nounOnlyEndings`, then a joint, takes the gender of its listed last part though an ending
+  // says otherwise ("ein Bettende", "ein Jahresende", "ein Sitzungsende"; but "eine Reisende").
+  std::vector<std::string> compoundJoints, nounOnlyEndings;
+  // Where set, a feminine noun whose first syllable is a stressed "a" (written "á", "há", or "a",
+  // "ha" with one syllable after it) takes the masculine one right after it ("un águila", "un
+  // aula"), unless listed in `stressedAWomen` ("una árbitra").
+  bool masculineOneBeforeStressedA = false;
+  std::vector<std::string> stressedAWomen;
   // Adjectives between a count and its noun ("una gran idea", "eine kleine Katze", "vingt et une
   // belles maisons"): the listed words, and where nouns are capitals an adjective's base with one
   // of the endings, compared ("-er") or not, unless it is one of `notAdjectives` ("aber", "oder").
@@ -73,6 +92,9 @@ struct CountedNouns {
   std::string participlePrefix;
   std::vector<std::string> participleEnds;
   std::vector<std::string> notAdjectives;
+  // Endings that only a finite verb has, no adjective before an ending ("arbeite", "öffne",
+  // "studiere"): a word with one is no adjective.
+  std::vector<std::string> verbEndings;
   // Endings of given names ("Anna", "Maria"): a noun whose gender one of them tells is no proof
   // that a word with an adjective's ending on no listed base before it is an adjective ("Gegen 1
   // arbeite Anna").

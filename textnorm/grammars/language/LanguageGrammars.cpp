@@ -349,6 +349,7 @@ class Grammars {
   struct Ending {
     std::string text;
     bool compound;
+    bool whole = false;  // the whole word, not an ending
   };
   static constexpr std::size_t kCompoundPart = 4, kCompoundHead = 3;
   static std::size_t letters(const std::string& text) {
@@ -366,6 +367,112 @@ class Grammars {
       out.push_back({part, true});
     }
     return out;
+  }
+
+  // The words whose text is `ending`'s: the word itself, a word ending in it, or a compound of it
+  // after three letters or more.
+  Fst wordsEndingIn(const Ending& ending) const {
+    if (ending.whole) return bytes(ending.text);
+    if (!ending.compound) return sequence({star(byte_except("")), bytes(ending.text)});
+    return sequence({capital(), repeat(letter(), kCompoundHead - 1), star(letter()), bytes(ending.text)});
+  }
+
+  // The words whose longest ending of `feminine` and `masculine` is a feminine one (a tie is
+  // feminine).
+  Fst longestFeminine(const std::vector<Ending>& feminine, const std::vector<Ending>& masculine) const {
+    Fst out = none();
+    for (const auto& ending : feminine) {
+      std::vector<Fst> longer{none()};
+      for (const auto& other : masculine) {
+        const std::string& o = other.text;
+        if (o.size() > ending.text.size() && o.compare(o.size() - ending.text.size(), ending.text.size(), ending.text) == 0) {
+          longer.push_back(wordsEndingIn(other));
+        }
+      }
+      out = unite({out, minus(wordsEndingIn(ending), unite(longer))});
+    }
+    return optimize(out);
+  }
+
+  // The plurals of a listed noun or compound part (CountedNouns::pluralChanges): the first change
+  // of its ending that applies, and its last syllable's vowel changed before each umlaut ending.
+  std::vector<std::string> pluralsOf(const std::string& word) const {
+    const CountedNouns& c = l_.counted;
+    std::vector<std::string> out;
+    for (const auto& [singular, plural] : c.pluralChanges) {
+      if (word.size() < singular.size() || word.compare(word.size() - singular.size(), singular.size(), singular) != 0) continue;
+      out.push_back(word.substr(0, word.size() - singular.size()) + plural);
+      break;
+    }
+    const std::pair<std::string, std::string>* vowel = nullptr;
+    std::size_t at = 0, end = 0;
+    for (const auto& change : c.pluralUmlauts) {
+      const std::size_t found = word.rfind(change.first);
+      if (found == std::string::npos) continue;
+      const std::size_t past = found + change.first.size();
+      if (vowel == nullptr || past > end || (past == end && change.first.size() > vowel->first.size())) {
+        vowel = &change;
+        at = found;
+        end = past;
+      }
+    }
+    if (vowel != nullptr && vowel->first != vowel->second) {
+      const std::string stem = word.substr(0, at) + vowel->second + word.substr(end);
+      for (const auto& ending : c.umlautPluralEndings) out.push_back(stem + ending);
+    }
+    return out;
+  }
+
+  // The plurals that tell `gender`: the plural endings, and the plurals of the listed nouns and
+  // of the compounds' listed parts.
+  std::vector<Ending> pluralEndingsOf(Gender gender) const {
+    const CountedNouns& c = l_.counted;
+    std::vector<Ending> out;
+    for (const auto& ending : gender == kFeminine ? c.femininePluralEndings : c.masculinePluralEndings) out.push_back({ending, false});
+    if (gender == kMasculine) {
+      for (const auto& ending : c.masculinePluralsAfterStem) out.push_back({ending, true});
+    }
+    if (c.pluralChanges.empty() && c.pluralUmlauts.empty()) return out;
+    for (const auto& noun : gender == kFeminine ? c.feminineNouns : c.masculineNouns) {
+      for (auto& plural : pluralsOf(noun)) out.push_back({std::move(plural), false, true});
+    }
+    for (const auto& part : endingsOf(gender)) {
+      if (!part.compound) continue;
+      for (auto& plural : pluralsOf(part.text)) out.push_back({std::move(plural), true});
+    }
+    return out;
+  }
+
+  // Compounds whose first part is known to be a noun (CountedNouns::compoundJoints), of a listed
+  // last part of `gender`.
+  Fst knownCompounds(Gender gender) const {
+    const CountedNouns& c = l_.counted;
+    if (c.compoundJoints.empty()) return none();
+    std::vector<Fst> heads{listing(c.masculineNouns, c.feminineNouns)}, parts{none()};
+    for (const Gender either : {kMasculine, kFeminine}) {
+      for (const auto& ending : endingsOf(either)) {
+        if (ending.compound) heads.push_back(wordsEndingIn(ending));
+      }
+    }
+    for (const auto& ending : c.nounOnlyEndings) heads.push_back(sequence({capital(), plus(letter()), bytes(ending)}));
+    for (const auto& ending : endingsOf(gender)) {
+      if (ending.compound) parts.push_back(bytes(ending.text));
+    }
+    return optimize(sequence({unite(heads), optional(listing(c.compoundJoints)), unite(parts)}));
+  }
+
+  // Spanish: the feminine nouns' forms whose first syllable is a stressed "a": written "á" or
+  // "há", or "a" or "ha" (with a weak vowel after it) before consonants and the one vowel of
+  // a second and last syllable, which is stressed only before a vowel, "n" or "s" ends the word.
+  Fst stressedA() const {
+    const CountedNouns& c = l_.counted;
+    if (!c.masculineOneBeforeStressedA) return none();
+    const Fst weak = unite({byte_of("iu"), bytes("\xC3\xBC")}), strong = byte_of("aeo");
+    const Fst consonant = unite({byte_of("bcdfghjklmnpqrstvwxyz"), bytes("\xC3\xB1")});  // ñ
+    const Fst lastSyllable = unite({sequence({star(weak), strong, star(weak)}), plus(weak)});
+    const Fst accented = sequence({optional(bytes("h")), bytes("\xC3\xA1"), star(letter())});  // á
+    const Fst plain = sequence({optional(bytes("h")), bytes("a"), optional(weak), plus(consonant), lastSyllable, optional(byte_of("ns"))});
+    return minus(unite({accented, plain}), listing(c.stressedAWomen));
   }
 
   // `amount`'s words with a last word of one said as before a noun of `gender` ("veintiuno" ->
@@ -442,47 +549,40 @@ class Grammars {
     const Fst letter = this->letter();
     const Fst word = c.capitalNouns ? sequence({capital(), star(letter)}) : plus(letter);
     const Fst listed = listing(c.masculineNouns, c.feminineNouns);
-    // The words whose longest ending is a feminine one.
-    const auto endingIn = [&](const Ending& ending) {
-      return ending.compound ? sequence({capital(), repeat(letter, kCompoundHead - 1), star(letter), bytes(ending.text)})
-                             : sequence({star(byte_except("")), bytes(ending.text)});
-    };
-    Fst byEnding = none();
-    const std::vector<Ending> masculineEndings = endingsOf(kMasculine);
-    for (const auto& ending : endingsOf(kFeminine)) {
-      std::vector<Fst> longer{none()};
-      for (const auto& other : masculineEndings) {
-        const std::string& o = other.text;
-        if (o.size() > ending.text.size() && o.compare(o.size() - ending.text.size(), ending.text.size(), ending.text) == 0) longer.push_back(endingIn(other));
-      }
-      byEnding = unite({byEnding, minus(endingIn(ending), unite(longer))});
-    }
-    byEnding = compose(word, byEnding);
+    // The words whose longest ending is a feminine one, but for the compounds of a known first
+    // part, which take their last part's gender.
+    const Fst knownMasculine = knownCompounds(kMasculine);
+    const Fst byRule = unite({minus(compose(word, longestFeminine(endingsOf(kFeminine), endingsOf(kMasculine))), knownMasculine),
+                              minus(knownCompounds(kFeminine), knownMasculine)});
     const Fst nouns = minus(word, listing(c.notNouns));
     const Fst plurals = minus(unite({compose(word, sequence({star(byte_except("")), listing(c.pluralEndings)})), listed}), listing(c.notNouns));
     const std::array<std::pair<Gender, Fst>, 2> genders{{
-        {kMasculine, unite({minus(minus(word, byEnding), listed), listing(c.masculineNouns)})},
-        {kFeminine, unite({minus(byEnding, listed), listing(c.feminineNouns)})},
+        {kMasculine, unite({minus(minus(word, byRule), listed), listing(c.masculineNouns)})},
+        {kFeminine, unite({minus(byRule, listed), listing(c.feminineNouns)})},
     }};
-    // After a count of more than one, a plural with a feminine plural's ending ("case", "Katzen") is
-    // feminine, unless it is a listed masculine noun's ("Namen"), and one with a masculine plural's
-    // ending ("Hunde") is not, whatever its singular's ending says.
+    // After a count of more than one, a plural is of the gender of its longest plural ending or
+    // plural of a listed noun or part ("case", "Katzen", "Nächte", "Großstädte" feminine; "Hunde",
+    // "Namen", "Studenten" not), whatever its singular's ending says.
     const auto endingInAny = [&](const std::vector<std::string>& endings) {
       return compose(word, sequence({star(byte_except("")), listing(endings)}));
     };
-    const Fst masculinePlurals = sequence({listing(c.masculineNouns), optional(unite({bytes("n"), bytes("en")}))});
-    const Fst feminineMany = minus(endingInAny(c.femininePluralEndings), masculinePlurals);
-    const Fst feminineOrMany = unite({minus(genders[1].second, endingInAny(c.masculinePluralEndings)), feminineMany});
+    const std::vector<Ending> femininePlurals = pluralEndingsOf(kFeminine), masculinePlurals = pluralEndingsOf(kMasculine);
+    const Fst feminineMany = compose(word, longestFeminine(femininePlurals, masculinePlurals));
+    std::vector<Fst> masculineEnds{none()};
+    for (const auto& ending : masculinePlurals) masculineEnds.push_back(wordsEndingIn(ending));
+    const Fst masculineMany = minus(compose(word, unite(masculineEnds)), feminineMany);
+    const Fst feminineOrMany = unite({minus(genders[1].second, unite({endingInAny(c.masculinePluralEndings), masculineMany})), feminineMany});
     const std::array<Fst, 2> pluralGenders{minus(word, feminineOrMany), feminineOrMany};
     const Fst notOne = unite({byte_of("023456789"), sequence({byte_except(""), plus(byte_except(""))})});
     const Fst any = star(byte_except(""));
     const auto named = [](const Fst& noun) { return chain({insert("tokens { name: \""), noun, insert("\" } ")}); };
     // The adjectives by the gender they show, each said as it stands and followed by its blank.
-    const auto adjectives = [&](const std::vector<std::string>& words, const std::vector<std::string>& endings, const Fst& base) {
+    const auto adjectives = [&](const std::vector<std::string>& words, const std::vector<std::string>& endings, const Fst& base,
+                                const Fst& without = none()) {
       std::vector<Fst> ends{none()};
       for (const auto& ending : endings) ends.push_back(bytes(ending));
       const Fst byEnding = sequence({base, optional(bytes("er")), unite(ends)});
-      return chain({named(minus(unite({listing(words), byEnding}), listing(c.notAdjectives))), remove(" ")});
+      return chain({named(minus(unite({listing(words), byEnding}), unite({listing(c.notAdjectives), without}))), remove(" ")});
     };
     // The masculine and neuter endings "-er", "-es" are no finite verb's, so they make an
     // adjective of any base ("ein fescher Hund", "ein schiefes Bild"); the feminine "-e" is a
@@ -492,7 +592,8 @@ class Grammars {
     const Fst either = adjectives(c.adjectives, {}, adjectiveBase());
     const std::array<Fst, 2> shown{adjectives(c.masculineAdjectives, c.masculineAdjectiveEndings, anyBase),
                                    adjectives(c.feminineAdjectives, c.feminineAdjectiveEndings, adjectiveBase())};
-    const std::array<Fst, 2> unlisted{none(), adjectives({}, c.feminineAdjectiveEndings, anyBase)};
+    const std::array<Fst, 2> unlisted{none(), adjectives({}, c.feminineAdjectiveEndings, anyBase,
+                                                sequence({star(byte_except("")), listing(c.verbEndings)}))};
     std::vector<Fst> readings;
     for (std::size_t g = 0; g < genders.size(); ++g) {
       const Gender gender = genders[g].first;
@@ -518,7 +619,11 @@ class Grammars {
       };
       if (!agree || c.countedBefore.empty() || gender != kMasculine) {
         const Fst elided = agree && gender == kFeminine ? vowelFirst() : none();
-        add(chain({one, remove(" "), compose(minus(any, elided), phrase(nouns, gendered))}), gender);
+        // "un águila": a feminine noun of a stressed "a" right after the count takes the masculine one.
+        const Fst stressed = agree && gender == kFeminine ? stressedA() : none();
+        add(chain({one, remove(" "), compose(minus(minus(any, elided), stressed), phrase(nouns, gendered))}), gender);
+        readings.push_back(chain({token("cardinal", field("integer", countOfOne(kMasculine))), remove(" "),
+                                  compose(stressed, phrase(nouns, gendered))}));
         add(chain({many, remove(" "), phrase(plurals, pluralGenders[g])}), gender);
         if (!c.elidedOne.empty()) add(sequence({remove("1 "), elidedOne(compose(elided, phrase(nouns, gendered)))}), gender);
         continue;

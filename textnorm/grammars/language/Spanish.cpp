@@ -103,7 +103,7 @@ Language spanish() {
                              "pared", "paredes", "sed", "ley", "leyes", "imagen", "imágenes", "razón", "razones", "canción",
                              "región", "regiones", "opinión", "opiniones", "piel", "miel", "sal", "cárcel",
                              "señal", "señales", "catedral", "catedrales", "luz", "luces", "voz", "voces", "paz", "cruz",
-                             "cruces", "nariz", "raíz", "raíces", "vejez", "niñez", "fe", "ave", "aves",
+                             "cruces", "nariz", "raíz", "raíces", "vejez", "niñez", "fe", "ave", "aves", "hache",
                              // words of a Greek masculine ending that are not Greek and feminine
                              "crema", "cremas", "yema", "yemas", "gema", "gemas", "quema", "quemas", "flema", "diadema",
                              "diademas", "goma", "gomas", "broma", "bromas", "paloma", "palomas", "loma", "lomas", "toma",
@@ -136,7 +136,14 @@ Language spanish() {
                                   "viejas", "pequeña", "pequeñas", "última", "últimas", "antigua", "antiguas", "bonita",
                                   "bonitas", "hermosa", "hermosas", "larga", "largas", "verdadera", "verdaderas",
                                   "misma", "mismas", "cierta", "ciertas", "sola", "solas", "extraña", "extrañas",
-                                  "auténtica", "auténticas", "buenísima", "buenísimas"};
+                                  "auténtica", "auténticas", "buenísima", "buenísimas",
+                                  // of a stressed "a" ("una alta montaña", never "un alta")
+                                  "alta", "altas", "amplia", "amplias", "ancha", "anchas", "ardua", "arduas", "áspera",
+                                  "ásperas", "árida", "áridas"};
+  // "un águila", "un aula", "un hacha": the masculine one before a feminine noun of a stressed "a",
+  // but for women and the names of letters ("una árbitra", "una hache").
+  l.counted.masculineOneBeforeStressedA = true;
+  l.counted.stressedAWomen = {"árbitra", "hache", "alfa"};
   l.counted.adjectives = {"gran", "grande", "grandes", "mejor", "mejores", "peor", "peores", "pobre", "pobres", "breve",
                           "breves", "enorme", "enormes", "simple", "simples", "increíble", "increíbles", "excelente",
                           "excelentes", "joven", "jóvenes", "triste", "tristes", "doble", "dobles"};
