@@ -78,6 +78,10 @@ TEST(ChatterboxNanoTokenizer, ByteLevelPiecesAndAddedTokens) {
   // A symbol the vocabulary lacks is dropped.
   EXPECT_EQ(ChatterboxNanoTokenizer::fromText(byteVocabulary(true), merges, "{}").encode("zoo"),
             (std::vector<std::int64_t>{'o', 'o'}));
+  // An added token of no content matches nothing, and one longer than the text left is no match.
+  const auto withEmpty = ChatterboxNanoTokenizer::fromText(byteVocabulary(), merges, R"({"": 298, "[STOP]": 299})");
+  EXPECT_EQ(withEmpty.encode("ab"), (std::vector<std::int64_t>{'a', 'b'}));
+  EXPECT_EQ(withEmpty.encode("a[STOP"), (std::vector<std::int64_t>{'a', '[', 'S', 'T', 'O', 'P'}));
   // CR LF line ends make one line: no merge applies.
   EXPECT_EQ(ChatterboxNanoTokenizer::fromText(byteVocabulary(), "h i\r\n\u0120 t\r\n", "{}").encode("hi"),
             (std::vector<std::int64_t>{'h', 'i'}));
