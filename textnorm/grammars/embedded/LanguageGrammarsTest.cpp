@@ -148,6 +148,7 @@ TEST(LanguageGrammars, SpeakSentences) {
                 {"Ho 23 mele.", "Ho ventitré mele."},
                 {"Costa 5,50 €.", "Costa cinque euro e cinquanta centesimi."},
                 {"Il 3 marzo 2024 alle 10:30.", "Il tre marzo duemilaventiquattro alle dieci e trenta."},
+                {"Apre alle 1:15 e chiude alle 0:30.", "Apre alle una e quindici e chiude alle zero e trenta."},
                 {"Fa -5 °C.", "Fa meno cinque gradi Celsius."},
                 {"Corre 3,5 km.", "Corre tre virgola cinque chilometri."},
                 {"Sono 1.100 euro.", "Sono millecento euro."},
