@@ -436,7 +436,19 @@ TEST(LanguageGrammars, CountsJoinedBeforeOneNounAgreeWithIt) {
         {"Fotografen", "Fotografen", true}, {"Betten", "Betten", true}, {"Lichtjahren", "Lichtjahren", true},
         {"Seen", "Seen", true}, {"Renten", "Renten", false}, {"Listen", "Listen", false},
         {"Checklisten", "Checklisten", false}, {"Varianten", "Varianten", false}, {"Raketen", "Raketen", false},
-        {"Ideen", "Ideen", false}, {"Nummern", "Nummern", false}, {"Fristen", "Fristen", false}},
+        {"Ideen", "Ideen", false}, {"Nummern", "Nummern", false}, {"Fristen", "Fristen", false},
+        // weak masculines after a stem of one syllable or listed, and the feminines of no syllable before the ending
+        {"Agenten", "Agenten", true}, {"Astronauten", "Astronauten", true}, {"Therapeuten", "Therapeuten", true},
+        {"Chirurgen", "Chirurgen", true}, {"Architekten", "Architekten", true}, {"Helden", "Helden", true},
+        {"Prinzen", "Prinzen", true}, {"Grafen", "Grafen", true}, {"Bären", "Bären", true}, {"Herren", "Herren", true},
+        {"Superhelden", "Superhelden", true}, {"Ochsen", "Ochsen", true}, {"Sporen", "Sporen", false},
+        {"Tanten", "Tanten", false}, {"Kanten", "Kanten", false}, {"Kisten", "Kisten", false}, {"Burgen", "Burgen", false},
+        // the feminines whose plural has an umlaut, their compounds and "-ünfte"; masculines of the same shape
+        {"Zünfte", "Zünfte", false}, {"Unterkünfte", "Unterkünfte", false}, {"Herkünfte", "Herkünfte", false},
+        {"Fäuste", "Fäuste", false}, {"Nähte", "Nähte", false}, {"Säue", "Säue", false}, {"Schnüre", "Schnüre", false},
+        {"Süchte", "Süchte", false}, {"Klüfte", "Klüfte", false}, {"Grüfte", "Grüfte", false}, {"Äxte", "Äxte", false},
+        {"Mägde", "Mägde", false}, {"Bratwürste", "Bratwürste", false}, {"Wölfe", "Wölfe", true},
+        {"Füchse", "Füchse", true}, {"Brände", "Brände", true}, {"Düfte", "Düfte", true}},
        {{"Es waren 1 oder 2.", "Es waren eins oder zwei."}}},
   };
   const std::pair<const char*, const char*> frames[] = {{"x ", "."}, {"", " x"}, {"x ", ", x."}};
@@ -732,11 +744,12 @@ TEST(LanguageGrammars, GermanVerbsAfterANumberAreNoAdjectives) {
     }
   }
   // Before a name in "-e", which looks like a feminine noun, a verb of a stem no adjective has is
-  // none either, listed or not.
+  // none either, listed or not: "-er-" on a stem of no listed adjective is one ("ändere").
   const std::vector<std::pair<const char*, const char*>> feminineNames{
       {"Um ", " Heike heim."}, {"Gegen ", " Marie zur Arbeit."}, {"Er sagt, ab ", " Silke frei."}};
   for (const char* verb : {"arbeite", "begleite", "studiere", "telefoniere", "rechne", "öffne", "zeichne", "regne", "ordne",
-                           "atme", "widme", "gehe", "habe"}) {
+                           "atme", "widme", "gehe", "habe", "ändere", "liefere", "wandere", "feiere", "erinnere",
+                           "fördere", "klettere", "zögere", "verbessere", "schildere", "plaudere", "wundere"}) {
     for (const auto& [before, after] : feminineNames) {
       const std::string rest = std::string(" ") + verb + after;
       EXPECT_EQ(spoken(before + std::string("1") + rest, "de"), before + std::string("eins") + rest) << verb;
@@ -785,7 +798,9 @@ TEST(LanguageGrammars, EveryGermanAdjectiveStemAndSuffixShowsItsGender) {
       "roh", "zart", "fest", "locker", "genau", "exakt", "direkt", "perfekt", "komplett", "privat", "ernst",
       "schick", "deutsch", "link", "recht", "ober", "unter", "inner", "äußer", "vorder", "hinter", "mittler",
       "geheim", "hübsch", "größer", "älter", "jünger", "länger", "kürzer", "höher", "wärmer", "kälter", "ärmer",
-      "stärker", "schwächer", "näher", "besser", "härter", "klüger", "dümmer"}) {
+      "stärker", "schwächer", "näher", "besser", "härter", "klüger", "dümmer", "lecker", "tapfer", "munter", "heiter",
+      "mager", "finster", "düster", "hager", "wacker", "bieder", "lauter", "heiser", "ungeheur", "integr", "makabr",
+      "koscher", "schwanger", "unsicher", "clever"}) {
     adjectives.push_back(std::string(stem) + "e");
   }
   // one adjective of each suffix
@@ -809,8 +824,10 @@ TEST(LanguageGrammars, EveryGermanAdjectiveStemAndSuffixShowsItsGender) {
 // "ein": "-e" a woman ("eine Studierende", "eine Angestellte"), "-er" a man ("ein Reisender"),
 // though a present participle ends like a compound of "Ende": a compound of it is listed ("ein
 // Wochenende") or has a first part that is a noun, listed, ending in a listed part or in an
-// ending only nouns have, with or without a joint ("ein Bettende", "ein Doppelbettende", "ein
-// Stückende", "ein Sitzungsende"). Each noun in each frame.
+// ending no verb's stem has, with or without a joint ("ein Bettende", "ein Doppelbettende", "ein
+// Stückende", "ein Sitzungsende", "ein Tunnelende", "ein Zeilenende", "ein Amtsende"); a listed
+// noun that is a verb's stem makes a participle without a joint ("eine Tanzende"). Each noun in
+// each frame.
 TEST(LanguageGrammars, GermanParticipleNounsTakeTheGenderOfTheirEnding) {
   const std::vector<std::pair<const char*, const char*>> nouns{
       {"Studierende", "eine"}, {"Reisende", "eine"},  {"Vorsitzende", "eine"}, {"Auszubildende", "eine"},
@@ -818,7 +835,17 @@ TEST(LanguageGrammars, GermanParticipleNounsTakeTheGenderOfTheirEnding) {
       {"Verletzte", "eine"},   {"Erwachsene", "eine"}, {"Studierender", "ein"}, {"Reisender", "ein"},
       {"Vorsitzender", "ein"}, {"Angestellter", "ein"}, {"Jahresende", "ein"}, {"Kriegsende", "ein"}, {"Ende", "ein"},
       {"Bettende", "ein"},     {"Doppelbettende", "ein"}, {"Stückende", "ein"}, {"Sitzungsende", "ein"},
-      {"Vorlesungsende", "ein"}, {"Freundschaftsende", "ein"}, {"Staatenende", "ein"}, {"Wortende", "ein"}};
+      {"Vorlesungsende", "ein"}, {"Freundschaftsende", "ein"}, {"Staatenende", "ein"}, {"Wortende", "ein"},
+      // first parts on no list, by their end: "-el", "-er", "-en" after a consonant, "-s", "-es" after a joint's
+      {"Tunnelende", "ein"}, {"Ärmelende", "ein"}, {"Kapitelende", "ein"}, {"Winterende", "ein"}, {"Fingerende", "ein"},
+      {"Zeilenende", "ein"}, {"Kettenende", "ein"}, {"Zeichenende", "ein"}, {"Amtsende", "ein"}, {"Vertragsende", "ein"},
+      {"Werksende", "ein"}, {"Landesende", "ein"},
+      // stems of the same ends: "-ier", "-iel", "-ien", "-s", "-es" after a vowel or "l", "n", "w"
+      {"Frierende", "eine"}, {"Schielende", "eine"}, {"Dienende", "eine"}, {"Lesende", "eine"}, {"Genesende", "eine"},
+      {"Anwesende", "eine"}, {"Grinsende", "eine"},
+      // listed nouns that are a verb's stem
+      {"Tanzende", "eine"}, {"Arbeitende", "eine"}, {"Zahlende", "eine"}, {"Antwortende", "eine"},
+      {"Zusammenarbeitende", "eine"}};
   const std::vector<std::pair<const char*, const char*>> frames{{"Es kam ", "."}, {"", " wartete."}, {"Nur ", " blieb, sagte er."}};
   for (const auto& [noun, count] : nouns) {
     for (const auto& [before, after] : frames) {
@@ -1263,16 +1290,24 @@ TEST(LanguageGrammars, TelephoneShapedDigitRunsAreSaidDigitByDigit) {
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
-// A German number of four digits after a year cue is a year: said in hundreds from 1100 to 1999,
-// as a cardinal outside them; the same number after any other word, "seit" and "bis" among them,
-// is a cardinal.
+// A German number of four digits after a year cue, or before the participle of an event, is a
+// year: said in hundreds from 1100 to 1999, as a cardinal outside them. After "seit" and "bis" it
+// is one where a mark or a word that is no noun and no joining word follows; before a noun, a
+// unit or a joined count, and after any other word, it is a cardinal.
 TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
   const std::vector<std::pair<const char*, const char*>> cues{
       {"Im Jahr ", " war es."}, {"Im Jahre ", " war es."}, {"Ende des Jahres ", "."}, {"Jahrgang ", ""},
       {"Ein Auto, Baujahr ", "."}, {"Anno ", ""}, {"anno ", ""}, {"Im Frühjahr ", " kam er."},
-      {"Im Frühling ", " kam er."}, {"Im Sommer ", " kam er."}, {"Im Herbst ", " kam er."}, {"Im Winter ", " kam er."}};
+      {"Im Frühling ", " kam er."}, {"Im Sommer ", " kam er."}, {"Im Herbst ", " kam er."}, {"Im Winter ", " kam er."},
+      {"Er wurde ", " geboren."}, {"Sie ist ", " gestorben."}, {"Die Firma, ", " gegründet, wuchs."},
+      {"Die Kirche wurde ", " erbaut"}, {"Das Buch ist ", " erschienen."}, {"Er wurde ", " ermordet!"},
+      {"Seit ", " lebt er hier."}, {"Bis ", " lebte er hier."}, {"Er ist seit ", ", sagt sie."}, {"bis ", "."},
+      {"Im Geschäftsjahr ", " stieg er."}, {"Kalenderjahr ", ""}, {"Im Spätsommer ", " kam er."},
+      {"Im Hochwinter ", ", sagte er."}};
   const std::vector<std::pair<const char*, const char*>> others{
-      {"Es waren ", " Leute."}, {"Seit ", " lebt er hier."}, {"Bis ", " lebte er hier."}, {"Im Jahr die ", " Leute."}};
+      {"Es waren ", " Leute."}, {"Im Jahr die ", " Leute."}, {"Seit ", " Jahren lebt er hier."},
+      {"Bis ", " Euro."}, {"Bis ", " oder mehr kamen."}, {"seit ", " und mehr"}, {"Es wurden ", " Häuser gebaut."},
+      {"Er hat ", " gesehen."}};
   const std::vector<std::tuple<const char*, const char*, const char*>> numbers{
       {"1099", "eintausendneunundneunzig", "eintausendneunundneunzig"},
       {"1100", "elfhundert", "eintausendeinhundert"},
@@ -1289,6 +1324,13 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       const std::string text = std::string(before) + written + after;
       EXPECT_EQ(spoken(text, "de"), std::string(before) + cardinal + after) << text;
     }
+  }
+  EXPECT_EQ(spoken("Bis 1500 km.", "de"), "Bis eintausendfünfhundert Kilometer.");
+  // two years joined by a mark after a cue
+  for (const char* mark : {"/", "-", "–"}) {
+    EXPECT_EQ(spoken(std::string("Baujahr 1999") + mark + "2000.", "de"), "Baujahr neunzehnhundertneunundneunzig bis zweitausend.");
+    EXPECT_EQ(spoken(std::string("Im Geschäftsjahr 1100") + mark + "1099 fiel er.", "de"),
+              "Im Geschäftsjahr elfhundert bis eintausendneunundneunzig fiel er.");
   }
 }
 
@@ -1421,8 +1463,8 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
   }
 }
 
-// Two whole numbers or more with ":" that are no time are a ratio or a score, in each frame; a
-// time of the same text stays a time.
+// Two or three whole numbers with ":" that are no time are a ratio or a score, in each frame; a
+// time of the same text stays a time; four groups or more are said one group at a time.
 TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
   struct Language {
     const char* code;
@@ -1432,15 +1474,22 @@ TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
   const std::vector<Language> languages{
       {"de", {{"", ""}, {"Das Spiel endete ", "."}, {"Im Verhältnis ", " mischen"}},
        {{"2:1", "zwei zu eins"}, {"16:9", "sechzehn zu neun"}, {"1:100", "eins zu einhundert"}, {"3:2:1", "drei zu zwei zu eins"},
-        {"10:30", "zehn Uhr dreißig"}, {"9:05", "neun Uhr fünf"}}},
+        {"10:30", "zehn Uhr dreißig"}, {"9:05", "neun Uhr fünf"}, {"4:3:2:1", "vier drei zwei eins"},
+        {"12:34:56:78", "zwölf vierunddreißig sechsundfünfzig achtundsiebzig"}, {"1:2:3:4:5", "eins zwei drei vier fünf"}}},
       {"es", {{"", ""}, {"Ganaron ", " ayer."}},
-       {{"3:0", "tres a cero"}, {"1:100", "uno a cien"}, {"10:30", "diez y treinta"}}},
+       {{"3:0", "tres a cero"}, {"1:100", "uno a cien"}, {"10:30", "diez y treinta"}, {"3:2:1", "tres a dos a uno"},
+        {"4:3:2:1", "cuatro tres dos uno"}, {"1:2:3:4:5", "uno dos tres cuatro cinco"}}},
       {"fr", {{"", ""}, {"Ils ont gagné ", " hier."}},
-       {{"2:1", "deux à un"}, {"4:3", "quatre à trois"}, {"9:15", "neuf heures quinze"}}},
+       {{"2:1", "deux à un"}, {"4:3", "quatre à trois"}, {"9:15", "neuf heures quinze"}, {"3:2:1", "trois à deux à un"},
+        {"4:3:2:1", "quatre trois deux un"}, {"1:2:3:4:5", "un deux trois quatre cinq"}}},
       {"it", {{"", ""}, {"Hanno vinto ", " ieri."}},
-       {{"2:1", "due a uno"}, {"16:9", "sedici a nove"}, {"10:30", "dieci e trenta"}}},
+       {{"2:1", "due a uno"}, {"16:9", "sedici a nove"}, {"10:30", "dieci e trenta"}, {"3:2:1", "tre a due a uno"},
+        {"4:3:2:1", "quattro tre due uno"}, {"1:2:3:4:5", "uno due tre quattro cinque"}}},
       {"ja", {{"", ""}, {"試合は", "で勝った"}},
-       {{"3:1", "三対一"}, {"16:9", "十六対九"}, {"3:2:1", "三対二対一"}, {"10:30", "十時三十分"}}},
+       {{"3:1", "三対一"}, {"16:9", "十六対九"}, {"3:2:1", "三対二対一"}, {"10:30", "十時三十分"}, {"4:3:2:1", "四三二一"},
+        {"1:2:3:4:5", "一二三四五"}}},
+      {"zh", {{"", ""}, {"比分是", "。"}},
+       {{"3:1", "三比一"}, {"3:2:1", "三比二比一"}, {"4:3:2:1", "四三二一"}, {"1:2:3:4:5", "一二三四五"}}},
   };
   for (const auto& language : languages) {
     for (const auto& [written, said] : language.forms) {

@@ -63,7 +63,7 @@ Language german() {
   // "eine", as every such noun in "-e" ("Angestellte"), though it ends like a compound of "Ende";
   // the compounds of "Ende" are listed.
   l.counted.feminineEndings = {"e", "ung", "heit", "keit", "schaft", "ion", "tät", "ik", "ur", "enz", "anz", "ei", "in", "itis", "thek",
-                               "a", "ende"};
+                               "a", "ende", "unft"};
   l.counted.masculineEndings = {"ein", "ee"};
   l.counted.masculineNouns = {
       // masculine in "-e"
@@ -77,6 +77,11 @@ Language german() {
       // nouns whose plural in "-en" is no feminine's ("vor 1 oder 2 Jahren")
       "Jahr", "Tag", "Monat", "Hund", "Freund", "Mensch", "Stück", "Wort", "Schritt", "Spiel", "Bett", "Ohr", "Staat",
       "Schmerz", "Student", "Patient", "Doktor", "Professor", "Motor", "Autor",
+      // weak masculines of one syllable, whose plural in "-en" ends as a feminine's ("Helden")
+      "Held", "Bär", "Prinz", "Graf", "Fürst", "Herr", "Narr", "Christ", "Fink", "Hirt", "Spatz", "Zar", "Bub", "Lump",
+      // weak masculines in "-e"
+      "Ochse", "Knabe", "Bursche", "Gatte", "Genosse", "Lotse", "Matrose", "Schurke", "Gefährte", "Insasse", "Falke",
+      "Bulle", "Geselle", "Gehilfe", "Nachkomme", "Hirte", "Bube",
       // compounds of "Ende"
       "Wochenende", "Lebensende", "Jahresende", "Monatsende", "Tagesende", "Kriegsende", "Schuljahresende", "Semesterende",
       "Arbeitsende", "Dienstende", "Schichtende", "Saisonende", "Ortsende", "Dorfende", "Straßenende", "Kabelende",
@@ -97,6 +102,9 @@ Language german() {
                              "Saat", "Braut", "Haut", "Last", "Lust", "Brust", "Burg", "Bucht", "Flucht", "Frucht",
                              "Furcht", "Schrift", "Sicht", "Pflicht", "Schicht", "Geschichte", "Nuss", "Not", "Fahrt",
                              "Form", "Zukunft", "Ankunft", "Auskunft", "Vernunft", "Mark", "Gestalt", "Gefahr",
+                             // the other feminines of one syllable whose plural has an umlaut ("Fäuste")
+                             "Axt", "Faust", "Gruft", "Kluft", "Magd", "Naht", "Sau", "Schnur", "Sucht", "Zucht",
+                             "Gunst", "Brunst",
                              // women, and the feminines in "-er"
                              "Mutter", "Tochter", "Schwester", "Nummer", "Mauer", "Butter", "Schulter", "Oper",
                              "Feder", "Kammer", "Klammer", "Feier", "Leber", "Trauer", "Ziffer", "Wimper", "Ader",
@@ -112,13 +120,16 @@ Language german() {
   // Counts of more than one say the same before every noun: any noun is counted ("1 oder 2 Katzen").
   // A plural in "-en" or "-eln" ("Katzen", "Regeln") is mostly a feminine noun's, but for a listed
   // masculine or neuter noun's ("Jahren", "Namen"); one in "-e", "-er" or "-s" ("Hunde", "Kinder",
-  // "Autos") a masculine or neuter one's.
+  // "Autos") a masculine or neuter one's; but "-ünfte" is the plural of "-unft" ("Zünfte",
+  // "Unterkünfte").
   l.counted.pluralEndings = {""};
-  l.counted.femininePluralEndings = {"en", "eln"};
+  l.counted.femininePluralEndings = {"en", "eln", "ünfte"};
   l.counted.masculinePluralEndings = {"e", "er", "s", "een"};
-  // The weak masculines' plurals ("Studenten", "Elefanten", "Touristen", "Motoren", "Soldaten",
-  // "Planeten", "Biologen", "Astronomen", "Fotografen").
-  l.counted.masculinePluralsAfterStem = {"enten", "anten", "isten", "oren", "aten", "eten", "ologen", "onomen", "graphen", "grafen"};
+  // The weak masculines' plurals ("Agenten", "Studenten", "Elefanten", "Touristen", "Motoren",
+  // "Soldaten", "Planeten", "Biologen", "Astronomen", "Fotografen", "Astronauten", "Therapeuten",
+  // "Chirurgen", "Architekten").
+  l.counted.masculinePluralsAfterStem = {"enten", "anten", "isten", "oren", "aten", "eten", "ologen", "onomen", "graphen", "grafen",
+                                         "auten", "euten", "urgen", "ekten"};
   // A listed noun's plural: "-n" after "-e", "-er", "-el" ("Namen", "Nummern"), else "-en"
   // ("Betten", "Frauen"), or the last vowel with an umlaut and "-e", "-er" or nothing ("Nächte",
   // "Mäuse", "Mütter").
@@ -127,9 +138,26 @@ Language german() {
                              {"A", "Ä"},   {"O", "Ö"},   {"U", "Ü"}};
   l.counted.umlautPluralEndings = {"", "e", "er"};
   // "Bett-ende", "Jahr-es-ende", "Sitzung-s-ende": a first part that is a noun makes a compound of
-  // "Ende" rather than a participle noun ("Reisende").
+  // "Ende" rather than a participle noun ("Reisende"). A participle noun is a verb's stem and
+  // "-ende", and no stem ends in a noun's suffix, nor in "-el" or "-er" after a consonant (the
+  // verbs of those drop the "e": "Wandernde", "Lächelnde"; "Tunnel-ende", "Winter-ende"), in
+  // "-en" after a consonant ("Wochen-ende", "Zeilen-ende"; "Dien-ende" is a stem's), or in "-s",
+  // "-es" after the consonants of a joint ("Orts-ende", "Tages-ende"; "Reis-ende", "Les-ende").
   l.counted.compoundJoints = {"s", "es", "n", "en"};
   l.counted.nounOnlyEndings = {"ung", "heit", "keit", "schaft", "ion", "tät", "tum", "ling", "nis"};
+  for (const char* consonant : {"b", "c", "d", "f", "g", "k", "l", "m", "n", "p", "r", "s", "t", "v", "z", "ß"}) {
+    l.counted.nounOnlyEndings.push_back(std::string(consonant) + "el");
+    l.counted.nounOnlyEndings.push_back(std::string(consonant) + "er");
+  }
+  for (const char* consonant : {"b", "c", "d", "f", "g", "h", "k", "l", "m", "n", "p", "r", "s", "t", "v", "w", "z", "ß"}) {
+    l.counted.nounOnlyEndings.push_back(std::string(consonant) + "en");
+  }
+  for (const char* consonant : {"b", "d", "f", "g", "k", "m", "r", "t"}) {
+    l.counted.nounOnlyEndings.push_back(std::string(consonant) + "s");
+    l.counted.nounOnlyEndings.push_back(std::string(consonant) + "es");
+  }
+  // Listed nouns that are a verb's stem too: "eine Tanzende", "eine Arbeitende", "eine Zahlende".
+  l.counted.verbStemNouns = {"Tanz", "Arbeit", "Zahl", "Antwort", "Form", "Last", "Schmerz", "Schrei", "Post", "Gestalt", "Sicht"};
   // Words a number stands before that are written with a capital without being its noun.
   l.counted.notNouns = {"Sie", "Ihr", "Ihre", "Ihnen", "Ihrer"};
   // Nouns a number after them labels ("Artikel 1 Absatz 2", "Seite 5"); before any other word a
@@ -161,7 +189,10 @@ Language german() {
       "dumm", "klug", "weis", "blind", "satt", "reif", "roh", "zart", "fest", "locker", "genau", "exakt", "direkt",
       "perfekt", "komplett", "privat", "ernst", "schick", "deutsch", "link", "recht", "ober", "unter", "inner", "äußer",
       "vorder", "hinter", "mittler", "geheim", "hübsch", "größer", "älter", "jünger", "länger", "kürzer", "höher",
-      "wärmer", "kälter", "ärmer", "stärker", "schwächer", "näher", "besser", "härter", "klüger", "dümmer"};
+      "wärmer", "kälter", "ärmer", "stärker", "schwächer", "näher", "besser", "härter", "klüger", "dümmer",
+      // the adjectives in "-er", whose "-ere" is a verb's on any other stem ("leckere", but "ändere")
+      "lecker", "tapfer", "munter", "heiter", "mager", "finster", "düster", "hager", "wacker", "bieder", "lauter",
+      "heiser", "ungeheur", "integr", "makabr", "koscher", "schwanger", "unsicher", "clever"};
   l.counted.adjectiveSuffixes = {"ig", "lich", "isch", "bar", "sam", "haft", "los", "voll", "reich", "frei", "iell", "uell",
                                  "nell", "rell", "al", "iv", "ös", "är", "ant", "ent", "ern", "end"};
   l.counted.nameEndings = {"a"};
@@ -182,9 +213,10 @@ Language german() {
                              "möge", "gebe", "nehme", "sehe",
                              "gehe", "komme", "bleibe", "stehe", "liege", "sage", "mache", "frage", "brauche",
                              "kaufe", "zahle", "suche", "finde", "hole", "bringe", "zeige", "lese", "schreibe"};
-  // Verbs of stems no adjective has: "-ier-" ("studiere"), "-eit-" ("arbeite"), and a consonant
-  // before "-n" or "-m" with no vowel between ("rechne", "öffne", "regne", "ordne", "atme", "widme").
-  l.counted.verbEndings = {"iere", "eite", "chne", "ffne", "gne", "dne", "tme", "dme"};
+  // Verbs of stems no adjective has: "-er-" on a stem of no listed adjective ("ändere", "liefere",
+  // "studiere"), "-eit-" ("arbeite"), and a consonant before "-n" or "-m" with no vowel between
+  // ("rechne", "öffne", "regne", "ordne", "atme", "widme").
+  l.counted.verbEndings = {"ere", "eite", "chne", "ffne", "gne", "dne", "tme", "dme"};
   l.minus = "minus";
   l.groupMarks = {".", "\xE2\x80\xAF"};
   l.decimalMarks = ",";
@@ -216,10 +248,19 @@ Language german() {
     if (y >= 1100 && y < 2000) return group(y / 100, false) + "hundert" + (y % 100 ? belowHundred(y % 100, true) : "");
     return lang::spell(spell, y);
   };
-  // A year named by the noun before it; "seit" and "bis" are no cues, since a count follows them
-  // as often ("seit 1200 Jahren", "bis 1500 Euro").
+  // A year named by the noun before it or by the participle of an event after it ("1985 geboren");
+  // after "seit" and "bis", which a count follows as often ("seit 1200 Jahren", "bis 1500 Euro"),
+  // only where no noun follows.
   l.yearCues = {"Jahr", "Jahre", "Jahres", "Jahrgang", "Baujahr", "Anno", "anno", "Frühjahr", "Frühling", "Sommer",
                 "Herbst", "Winter"};
+  l.yearCueEndings = {"jahr", "jahre", "jahres", "frühling", "sommer", "herbst", "winter"};
+  l.yearRanges = {{"/", "bis"}, {"-", "bis"}, {"\xE2\x80\x93", "bis"}};
+  l.yearEvents = {"geboren", "gestorben", "verstorben", "getauft", "geheiratet", "gegründet", "erbaut", "gebaut",
+                  "errichtet", "eröffnet", "eingeweiht", "fertiggestellt", "abgerissen", "zerstört", "entdeckt",
+                  "erfunden", "veröffentlicht", "erschienen", "uraufgeführt", "komponiert", "gemalt", "verfasst",
+                  "unterzeichnet", "gekrönt", "ermordet", "hingerichtet", "ausgewandert", "eingeführt", "abgeschafft",
+                  "aufgelöst"};
+  l.yearCuesBeforeNoNoun = {"seit", "Seit", "bis", "Bis"};
   l.dateMarks = ".";
   l.dayMonthJoin = " ";
   l.dayRanges = {{"bis", "bis"}, {"und", "und"}, {"-", "bis"}, {"\xE2\x80\x93", "bis"}};

@@ -58,8 +58,9 @@ struct CountedNouns {
   // it is said as counted ("uno o dos días", "uno o due anni"; but "una o dos semanas").
   bool joinedMasculineAsCounted = false;
   // Endings of a plural that tell its gender whatever its singular ends in ("case", "Katzen"
-  // feminine, "Hunde" not), and masculine ones that do so after three letters or more (the weak
-  // masculines: "Studenten", "Touristen", "Motoren"; "Renten" is none).
+  // feminine, "Hunde" not), and masculine ones that do so after a stem with a vowel, a syllable
+  // of its own (the weak masculines: "Agenten", "Studenten", "Touristen", "Motoren"; "Renten",
+  // "Sporen" are none).
   std::vector<std::string> femininePluralEndings, masculinePluralEndings, masculinePluralsAfterStem;
   // How a listed noun, a compound's listed last part and an ending make their plural, which has
   // their gender, the longest such form deciding: the first change whose singular ending the word
@@ -71,9 +72,13 @@ struct CountedNouns {
   std::vector<std::string> umlautPluralEndings;
   // Where nouns compound: the joints between the parts ("Jahr-es-ende"). A compound whose first
   // part is a listed noun, a word ending in a listed part, or a word with one of
-  // `nounOnlyEndings`, then a joint, takes the gender of its listed last part though an ending
-  // says otherwise ("ein Bettende", "ein Jahresende", "ein Sitzungsende"; but "eine Reisende").
+  // `nounOnlyEndings` (endings no verb's stem has, "-ung", "-tel", "-ts"), then a joint, takes the
+  // gender of its listed last part though an ending says otherwise ("ein Bettende", "ein
+  // Jahresende", "ein Sitzungsende", "ein Tunnelende"; but "eine Reisende").
   std::vector<std::string> compoundJoints, nounOnlyEndings;
+  // Listed nouns that are also a verb's stem ("Tanz", "Arbeit"): right before a listed part they
+  // make a participle noun ("eine Tanzende"), a compound only with a joint ("ein Arbeitsende").
+  std::vector<std::string> verbStemNouns;
   // Where set, a feminine noun whose first syllable is a stressed "a" (written "á", "há", or "a",
   // "ha" with one syllable after it) takes the masculine one right after it ("un águila", "un
   // aula"), unless listed in `stressedAWomen` ("una árbitra").
@@ -166,7 +171,15 @@ struct Language {
   std::vector<std::pair<std::string, std::string>> weekdays;
   // Words after which a number of four digits names a year and is said as one ("im Jahr 1990" ->
   // "im Jahr neunzehnhundertneunzig"), with a capital as written.
-  std::vector<std::string> yearCues;
+  // A compound of one of `yearCueEndings` is a cue too ("Geschäftsjahr", "Spätsommer"); after a
+  // cue, two years joined by one of `yearRanges` are a range, the word said between them
+  // ("Baujahr 1999/2000" -> "neunzehnhundertneunundneunzig bis zweitausend").
+  std::vector<std::string> yearCues, yearCueEndings;
+  std::vector<std::pair<std::string, std::string>> yearRanges;
+  // Participles of an event before which a number of four digits names a year ("1985 geboren"),
+  // and words after which one does where no noun follows it ("seit 1985 lebt er"; "seit 1200
+  // Jahren" counts).
+  std::vector<std::string> yearEvents, yearCuesBeforeNoNoun;
 
   // Times: hours 0 to 24 and minutes 1 to 59 said.
   std::function<std::string(unsigned hours, bool alone)> hours;

@@ -162,10 +162,27 @@ class Grammars {
       }
     }
     // A number of four digits after a year cue names a year: the cue is a plain word, the year
-    // wins over the cardinal of the same bytes.
-    if (!l_.yearCues.empty()) {
-      const Fst cue = chain({insert("tokens { name: \""), listing(l_.yearCues), insert("\" } ")});
-      classes.push_back(sequence({cue, remove(" "), scored(weighted(token("cardinal", field("integer", years())), kDatePreference))}));
+    // wins over the cardinal of the same bytes. So does one before the participle of an event
+    // ("1985 geboren"), and one after a cue that a count follows as often ("seit 1985") where a
+    // mark or a word that is neither a noun nor a joining word comes next ("seit 1985 lebt er",
+    // "seit 1985,"; not "seit 1200 Jahren", "bis 1500 oder 2000 Euro").
+    const auto named = [](const Fst& word) { return chain({insert("tokens { name: \""), word, insert("\" } ")}); };
+    const Fst year = scored(weighted(token("cardinal", field("integer", years())), kDatePreference));
+    if (!l_.yearCues.empty() || !l_.yearCueEndings.empty()) {
+      // A cue is listed or a compound of a listed end ("Geschäftsjahr", "Spätsommer"); two years
+      // joined by a mark after it are a range of years ("Baujahr 1999/2000").
+      const Fst cue = unite({listing(l_.yearCues), sequence({capital(), plus(letter()), listing(l_.yearCueEndings)})});
+      std::vector<Fst> joins{none()};
+      for (const auto& [written, said] : l_.yearRanges) joins.push_back(cross(written, "tokens { name: \"" + said + "\" } "));
+      classes.push_back(sequence({named(cue), remove(" "), year, optional(sequence({unite(joins), year}))}));
+    }
+    if (!l_.yearEvents.empty()) classes.push_back(sequence({year, remove(" "), named(listing(l_.yearEvents))}));
+    if (!l_.yearCuesBeforeNoNoun.empty()) {
+      std::vector<Fst> each{none()};
+      for (const auto& mark : l_.marks) each.push_back(bytes(mark));
+      const Fst word = minus(sequence({letter(), star(letter())}), listing(l_.counted.joins));
+      classes.push_back(sequence({named(listing(l_.yearCuesBeforeNoNoun)), remove(" "), year,
+                                  unite({named(unite(each)), sequence({remove(" "), named(word)})})}));
     }
     classes.push_back(scored(unite(readings)));
     std::vector<Fst> each;
@@ -350,6 +367,7 @@ class Grammars {
     std::string text;
     bool compound;
     bool whole = false;  // the whole word, not an ending
+    bool afterSyllable = false;  // an ending after a stem with a vowel ("Ag-enten"; "R-enten" is none)
   };
   static constexpr std::size_t kCompoundPart = 4, kCompoundHead = 3;
   static std::size_t letters(const std::string& text) {
@@ -373,6 +391,10 @@ class Grammars {
   // after three letters or more.
   Fst wordsEndingIn(const Ending& ending) const {
     if (ending.whole) return bytes(ending.text);
+    if (ending.afterSyllable) {
+      const Fst vowel = unite({byte_of("aeiouyAEIOUY"), sequence({bytes("\xC3"), byte_of("\xA4\xB6\xBC\x84\x96\x9C")})});  // ä ö ü Ä Ö Ü
+      return sequence({star(byte_except("")), vowel, star(byte_except("")), bytes(ending.text)});
+    }
     if (!ending.compound) return sequence({star(byte_except("")), bytes(ending.text)});
     return sequence({capital(), repeat(letter(), kCompoundHead - 1), star(letter()), bytes(ending.text)});
   }
@@ -430,7 +452,7 @@ class Grammars {
     std::vector<Ending> out;
     for (const auto& ending : gender == kFeminine ? c.femininePluralEndings : c.masculinePluralEndings) out.push_back({ending, false});
     if (gender == kMasculine) {
-      for (const auto& ending : c.masculinePluralsAfterStem) out.push_back({ending, true});
+      for (const auto& ending : c.masculinePluralsAfterStem) out.push_back({ending, false, false, true});
     }
     if (c.pluralChanges.empty() && c.pluralUmlauts.empty()) return out;
     for (const auto& noun : gender == kFeminine ? c.feminineNouns : c.masculineNouns) {
@@ -448,6 +470,14 @@ class Grammars {
   Fst knownCompounds(Gender gender) const {
     const CountedNouns& c = l_.counted;
     if (c.compoundJoints.empty()) return none();
+    // A noun that is also a verb's stem ("Tanz", "Arbeit") makes a participle noun right before
+    // the part ("Tanzende", "Zusammenarbeitende") and a compound only with a joint ("Arbeitsende").
+    std::vector<std::string> stems = c.verbStemNouns;
+    for (std::string stem : c.verbStemNouns) {
+      if (stem[0] >= 'A' && stem[0] <= 'Z') stem[0] = static_cast<char>(stem[0] - 'A' + 'a');
+      stems.push_back(stem);
+    }
+    const Fst verbStems = sequence({star(byte_except("")), listing(stems)});
     std::vector<Fst> heads{listing(c.masculineNouns, c.feminineNouns)}, parts{none()};
     for (const Gender either : {kMasculine, kFeminine}) {
       for (const auto& ending : endingsOf(either)) {
@@ -458,7 +488,8 @@ class Grammars {
     for (const auto& ending : endingsOf(gender)) {
       if (ending.compound) parts.push_back(bytes(ending.text));
     }
-    return optimize(sequence({unite(heads), optional(listing(c.compoundJoints)), unite(parts)}));
+    const Fst head = unite(heads);
+    return optimize(unite({sequence({head, listing(c.compoundJoints), unite(parts)}), sequence({minus(head, verbStems), unite(parts)})}));
   }
 
   // Spanish: the feminine nouns' forms whose first syllable is a stressed "a": written "á" or
@@ -781,10 +812,13 @@ class Grammars {
   }
 
   // "3:1" -> 三比一, "3:2:1" -> 三比二比一, "2:1" -> zwei zu eins; a time of the same text is the
-  // preferred reading ("12:30", "12:30:15").
+  // preferred reading ("12:30", "12:30:15"). A ratio has two or three sides: four groups or more
+  // are said one group at a time ("12:34:56:78" -> zwölf vierunddreißig sechsundfünfzig achtundsiebzig).
   Fst ratio() const {
     const Fst side = token("cardinal", field("integer", wholeNumber()));
-    return chain({side, plus(chain({cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side}))});
+    const Fst ratioSide = chain({cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side});
+    const Fst group = chain({remove(":"), side});
+    return unite({chain({side, ratioSide, optional(ratioSide)}), chain({side, repeat(group, 3), star(group)})});
   }
 
   // A number in the shape of a telephone number, its digits said one by one:
