@@ -152,7 +152,8 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   const std::string after = quillory::text::toLower(tokens[next].text);
   const std::u32string scalars = quillory::text::scalars(after);
   if (scalars.size() == 1 && quillory::text::isLetter(scalars[0])) return true;
-  return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_function_word(language, word));
+  return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_address_verb(language, word) ||
+                                                 is_function_word(language, word));
 }
 
 bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,

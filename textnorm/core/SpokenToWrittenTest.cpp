@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -935,6 +936,61 @@ TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverA
                {{"envoie j p arobase exemple point fr", "envoie jp@exemple.fr"},
                 {"envoie-le à a b arobase exemple point fr", "envoie-le à ab@exemple.fr"},
                 {"jean un deux arobase exemple point fr", "jean12@exemple.fr"}});
+}
+
+// A verb an address is the object of, said now (the imperative, the infinitive, the present),
+// stays out of the digits said one by one after it, as a past form does: every listed verb of each
+// language, with English "-s" and "-ing", in each frame; a name before digits still joins them.
+TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
+  const struct {
+    const char* language;
+    const char* digits;
+    const char* address;
+    std::vector<std::pair<const char*, const char*>> frames;
+    std::vector<const char*> verbs, names;
+  } languages[] = {
+      {"en", " one two", " at gmail dot com", {{"", ""}, {"please ", " today"}, {"ok ", ", thanks"}},
+       {"send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "reach",
+        "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "sends", "writes",
+        "emails", "sending", "writing", "using"},
+       {"john", "fred", "mark", "sam"}},
+      {"de", " eins zwei", " at web punkt de", {{"", ""}, {"bitte ", " heute"}},
+       {"schreib", "schreibe", "schreibt", "schreiben", "schick", "schicke", "schickt", "schicken", "send", "sende",
+        "sendet", "senden", "mail", "maile", "mailt", "mailen", "frag", "frage", "fragt", "fragen", "gib", "gebe", "gibt",
+        "geben", "sag", "sage", "sagt", "sagen", "kontaktier", "kontaktiere", "kontaktiert", "kontaktieren", "nimm",
+        "nehme", "nimmt", "nehmen", "probier", "probiere", "probiert", "probieren"},
+       {"max", "anna"}},
+      {"es", " uno dos", " arroba correo punto com", {{"", ""}, {"por favor ", " hoy"}},
+       {"escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar", "manda",
+        "mando", "mandas", "mandan", "mandar", "contacta", "contacto", "contactas", "contactar", "llama", "llamo",
+        "llamar", "pregunta", "pregunto", "preguntar", "usa", "uso", "usar", "prueba", "pruebo", "probar", "da", "doy",
+        "dar", "di", "digo", "decir"},
+       {"juan", "ana"}},
+      {"fr", " un deux", " arobase exemple point fr", {{"", ""}, {"alors ", " merci"}},
+       {"écris", "écrit", "écrivez", "écrivons", "écrire", "envoie", "envoies", "envoyez", "envoyons", "envoyer",
+        "contacte", "contactez", "contacter", "appelle", "appelez", "appeler", "demande", "demandez", "demander",
+        "utilise", "utilisez", "utiliser", "essaie", "essayez", "essayer", "donne", "donnez", "donner", "dis", "dites",
+        "dire"},
+       {"jean", "marie"}},
+  };
+  const std::map<std::string, std::string> writtenAddress{
+      {"en", "12@gmail.com"}, {"de", "12@web.de"}, {"es", "12@correo.com"}, {"fr", "12@exemple.fr"}};
+  for (const auto& l : languages) {
+    for (const auto& [before, after] : l.frames) {
+      for (const char* verb : l.verbs) {
+        const std::string text = std::string(before) + verb + l.digits + l.address + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                  std::string(before) + verb + " " + writtenAddress.at(l.language) + after)
+            << l.language << ": " << text;
+      }
+      for (const char* name : l.names) {
+        const std::string text = std::string(before) + name + l.digits + l.address + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                  std::string(before) + name + writtenAddress.at(l.language) + after)
+            << l.language << ": " << text;
+      }
+    }
+  }
 }
 
 // English "has" is a verb of its own: after it and a pronoun only a past form is the participle
