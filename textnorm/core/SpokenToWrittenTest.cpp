@@ -453,7 +453,8 @@ TEST(SpokenAddressInASentence, AnAmountIsNoName) {
   } languages[] = {
       {"en", " at ", "amazon dot com", "amazon.com", {{"", ""}, {"it was ", " today"}, {"send it to ", " please"}},
        {{"five dollars", "$5"}, {"twenty dollars", "$20"}, {"two kilograms", "2 kg"}, {"five percent", "5 %"},
-        {"twenty euros", "20 euros"}, {"five apples", "5 apples"}, {"twenty", "20"}},
+        {"twenty euros", "20 euros"}, {"five apples", "5 apples"}, {"twenty", "20"}, {"euros", "euros"},
+        {"pounds", "pounds"}, {"kilos", "kilos"}},
        {{"john", "john"}, {"one two three", "123"}, {"j smith", "jsmith"}}},
       {"es", " arroba ", "correo punto com punto mx", "correo.com.mx", {{"", ""}, {"vino con ", " hoy"}},
        {{"cinco euros", "€5"}, {"veinte dólares", "$20"}, {"dos kilos", "2 kg"}, {"cinco por ciento", "5 %"}, {"veinte", "20"}},
