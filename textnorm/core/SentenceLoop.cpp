@@ -58,11 +58,15 @@ bool numberGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, bool forw
   return numberWordAt(tokens, at, isNumberWord) || pointBeforeNumber(tokens, at, forward, isNumberWord, classify);
 }
 
-// The word said before token `at`, with an elided one's apostrophe ("j'" of "j'ai").
+// The word said before token `at`, with an elided one's apostrophe ("j'" of "j'ai"), or whole
+// where an apostrophe joins its pieces ("quelqu'un").
 std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
   const std::string& previous = tokens[at - 1].text;
   if (at >= 2 && tokens[at].separator.empty() && tokens[at - 1].separator.empty() && is_apostrophe(tokens[at - 1])) {
     return tokens[at - 2].text + "'";
+  }
+  if (at >= 3 && tokens[at - 1].separator.empty() && is_apostrophe(tokens[at - 2]) && tokens[at - 2].separator.empty()) {
+    return tokens[at - 3].text + "'" + previous;
   }
   return previous;
 }
@@ -132,7 +136,8 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
     return start >= 2 && is_subject_pronoun(language, wordBefore(tokens, start - 1)) &&
            looks_like_a_participle(language, first);
   }
-  return is_subject_pronoun(language, before) && (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
+  return is_subject_pronoun(language, wordBefore(tokens, start)) &&
+         (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
 }
 
 bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -145,11 +150,13 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   const std::string first = quillory::text::toLower(join_span(tokens, start, next));
   const std::string word = with_straight_apostrophes(first);
   const auto beginsWith = [&](const std::string& piece) { return match.written.compare(0, piece.size(), piece) == 0; };
+  const std::string after = quillory::text::toLower(tokens[next].text);
+  // Spanish "a" said before the spelled "a" is the preposition ("escribe a a b c arroba ...").
+  if (language == "es" && first == "a" && after == "a" && match.written.find('@') != std::string::npos) return true;
   if (match.written.find('@') == std::string::npos || !(beginsWith(first) || beginsWith(word)) ||
       quillory::text::graphemeCount(first) < 2 || isNumberWord(first) || isDigits(first)) {
     return false;
   }
-  const std::string after = quillory::text::toLower(tokens[next].text);
   const std::u32string scalars = quillory::text::scalars(after);
   if (scalars.size() == 1 && quillory::text::isLetter(scalars[0])) return true;
   return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_address_verb(language, word) ||

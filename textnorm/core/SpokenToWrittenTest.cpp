@@ -994,6 +994,48 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
   }
 }
 
+// An indefinite pronoun that stands for a person is a subject as a personal one is, so the word
+// after it, or after it and the auxiliary, is the verb ("quelqu'un a payé un deux arobase ...",
+// its typographic apostrophe too), whatever the verb, in each frame.
+TEST(SpokenAddressInASentence, AnIndefinitePronounIsASubject) {
+  const struct {
+    const char* language;
+    std::vector<const char*> pronouns, verbs;
+    const char* name;
+    const char* written;
+  } languages[] = {
+      {"en", {"someone", "somebody", "everyone", "everybody", "nobody"}, {" pays", " has paid"},
+       " one two at gmail dot com", " 12@gmail.com"},
+      {"de", {"jemand", "niemand"}, {" zahlt", " hat gezahlt"}, " eins zwei at web punkt de", " 12@web.de"},
+      {"es", {"alguien", "nadie"}, {" paga", " ha pagado"}, " uno dos arroba correo punto com", " 12@correo.com"},
+      {"fr", {"quelqu'un", "quelqu\u2019un", "chacun"}, {" paie", " a payé"}, " un deux arobase exemple point fr",
+       " 12@exemple.fr"},
+  };
+  for (const auto& l : languages) {
+    for (const char* pronoun : l.pronouns) {
+      for (const char* verb : l.verbs) {
+        for (const auto& [before, after] : {std::pair<const char*, const char*>{"", ""}, {"hier ", ", ok"}}) {
+          const std::string text = std::string(before) + pronoun + verb + l.name + after;
+          EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                    std::string(before) + pronoun + verb + l.written + after)
+              << l.language << ": " << text;
+        }
+      }
+    }
+  }
+}
+
+// Spanish "a" said before the spelled letter "a" is the preposition, and the name begins at the
+// letter; "a" before any other letter or a word is still read as before.
+TEST(SpokenAddressInASentence, SpanishABeforeTheSpelledAIsThePreposition) {
+  expectFramed("es", {{"", ""}, {"escribe ", ""}, {"envíalo ", " hoy"}, {"por favor escribe ", ", gracias"}},
+               {{"a a b c arroba correo punto com", "a abc@correo.com"},
+                {"a a arroba correo punto com", "a a@correo.com"},
+                {"a a uno dos arroba correo punto com", "a a12@correo.com"},
+                {"a b c arroba correo punto com", "abc@correo.com"},
+                {"a ana arroba correo punto com", "a ana@correo.com"}});
+}
+
 // English "has" is a verb of its own: after it and a pronoun only a past form is the participle
 // ("she has paid"), and any other word is its object, the address's name. A German relative
 // pronoun before the subject opens a clause whose verb comes last, so the word after the subject

@@ -11,12 +11,15 @@ namespace textnorm {
 namespace {
 
 // Pronouns that are also objects or that follow the verb of a question ("it", "you", "es", "ihr":
-// "is it j smith at ...", "ist es anna at ...") are left out.
-constexpr std::string_view kEnglish[] = {"i", "he", "she", "we", "they"};
-constexpr std::string_view kGerman[] = {"ich", "du", "er", "sie", "wir", "man"};
-constexpr std::string_view kSpanish[] = {"yo",       "tú",       "él",      "ella",  "usted", "nosotros",
-                                         "nosotras", "vosotros", "vosotras", "ellos", "ellas", "ustedes"};
-constexpr std::string_view kFrench[] = {"je", "j'", "tu", "il", "elle", "on", "nous", "vous", "ils", "elles"};
+// "is it j smith at ...", "ist es anna at ...") are left out; the indefinite ones that stand for a
+// person are subjects as the personal ones are ("someone", "jemand", "alguien", "quelqu'un").
+constexpr std::string_view kEnglish[] = {"i",        "he",       "she",      "we",     "they",
+                                         "someone", "somebody", "everyone", "everybody", "nobody"};
+constexpr std::string_view kGerman[] = {"ich", "du", "er", "sie", "wir", "man", "jemand", "niemand"};
+constexpr std::string_view kSpanish[] = {"yo",       "tú",       "él",       "ella",  "usted", "nosotros", "nosotras",
+                                         "vosotros", "vosotras", "ellos",    "ellas", "ustedes", "alguien", "nadie"};
+constexpr std::string_view kFrench[] = {"je",  "j'",    "tu",    "il",         "elle",  "on",
+                                        "nous", "vous", "ils",   "elles",      "quelqu'un", "chacun"};
 
 constexpr std::string_view kEnglishAuxiliaries[] = {"has", "have", "had"};
 constexpr std::string_view kGermanAuxiliaries[] = {"habe", "hast", "hat", "haben", "habt", "hatte"};
@@ -77,7 +80,7 @@ bool isEnglishAddressVerb(const std::string& lower) {
 }  // namespace
 
 bool is_subject_pronoun(std::string_view language, std::string_view word) {
-  const std::string lower = quillory::text::toLower(word);
+  const std::string lower = with_straight_apostrophes(quillory::text::toLower(word));
   if (language == "en") return listed(kEnglish, lower);
   if (language == "de") return listed(kGerman, lower);
   if (language == "es") return listed(kSpanish, lower);
