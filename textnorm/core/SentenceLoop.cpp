@@ -239,10 +239,18 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
     return true;
   }
   // Between a word that asks for a verb and its object, a mark that is also a verb is that verb
-  // ("we need to dot the i's", "you must dash their hopes", "let's slash them"); after any other
-  // word "dot" and "dash" before an article keep being marks ("i am done dot the next day").
-  if (next && start > 0 && !tokens[start].separator.empty() && mark_is_a_verb(language, span) &&
-      (is_determiner(language, tokens[match.end].text, false) || is_object_pronoun(tokens[match.end].text))) {
+  // ("we need to dot the i's", "you must dash their hopes", "let's slash them"), and so it is with
+  // no object where the mark is a verb without one too and the sentence or its clause ends or an
+  // adverb follows ("we need to dash", "i have to dash now"); after any other word "dot" and "dash"
+  // keep being marks ("i am done dot the next day").
+  const auto objectOrNone = [&] {
+    const bool withoutObject = mark_is_a_verb_without_object(language, span);
+    if (!next) return withoutObject;
+    const std::string& word = tokens[match.end].text;
+    return is_determiner(language, word, false) || is_object_pronoun(word) ||
+           (withoutObject && is_adverb_after_a_verb(word));
+  };
+  if (start > 0 && !tokens[start].separator.empty() && mark_is_a_verb(language, span) && objectOrNone()) {
     std::size_t wordStart = start - 1;
     while (wordStart > 0 && tokens[wordStart].separator.empty()) --wordStart;
     if (asks_for_a_verb(join_span(tokens, wordStart, start))) return true;

@@ -662,10 +662,29 @@ TEST(SpokenAddressInASentence, ANameDotAFileExtensionIsAFileName) {
                 {"lied punkt mp3", "lied.mp3"}, {"hallo punkt tschüss", "hallo . tschüss"}});
 }
 
+// "dash" is a verb without an object too: after a word that asks for a verb, at the end of the
+// sentence, before a mark or before each adverb it takes, it is the verb; before any other word,
+// or after a word that asks for no verb, it is the mark, and the other mark verbs end the clause.
+TEST(SpokenMarksInASentence, DashWithNoObjectAfterAModalIsTheVerb) {
+  for (const char* asker : {"we need to ", "i have to ", "you must ", "let's ", "we'll "}) {
+    for (const char* after : {"", ".", ", then we eat", " off", " away", " out", " home", " back", " over", " across",
+                              " down", " up", " around", " now", " then", " there", " here", " today", " tonight",
+                              " soon", " again", " quickly"}) {
+      const std::string text = std::string(asker) + "dash" + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), text) << text;
+    }
+    const std::string text = std::string(asker) + "dash quite fast";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(asker) + "- quite fast") << text;
+  }
+  expectSentences({{"en", "it was great dash now what", "it was great - now what"},
+                   {"en", "we need to slash now", "we need to / now"},
+                   {"en", "we need to dot", "we need to ."}});
+}
+
 // A spoken mark that is also a verb, between a word that asks for a verb ("to", a modal, "let's",
 // a negated auxiliary, "'ll") and its object (an article, a possessive, an object pronoun), is
-// that verb, each such mark in each frame; without the word before, without the object, or with
-// a mark that is no verb, the mark stays dictated.
+// that verb, each such mark in each frame; without the word before, without the object (but for
+// "dash", below), or with a mark that is no verb, the mark stays dictated.
 TEST(SpokenMarksInASentence, AMarkThatIsAVerbAfterAModalIsTheVerb) {
   const std::vector<const char*> askers = {"we need to ", "you must ", "they will ", "i can ", "we should ", "let's ",
                                            "let\u2019s ", "we'll ", "don't ", "you might "};
@@ -684,7 +703,6 @@ TEST(SpokenMarksInASentence, AMarkThatIsAVerbAfterAModalIsTheVerb) {
       {"en", "it was great dash the best day", "it was great - the best day"},
       {"en", "i gave it to her dot the next day", "i gave it to her . the next day"},
       {"en", "we need to dot", "we need to ."},
-      {"en", "we need to dash", "we need to -"},
       {"en", "that is what we need to dot then we leave", "that is what we need to . then we leave"},
       {"en", "we need to comma the list", "we need to , the list"},
       {"en", "you must period the end", "you must . the end"},
@@ -1146,6 +1164,38 @@ TEST(SpokenMarksInASentence, AnEnglishAdjectiveIsKnownByItsEnding) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(determiner) + noun + " .") << text;
     }
   }
+}
+
+// The common English adjectives in "-y", "-al" and "-ic" are known one by one: each makes the mark
+// after it a noun, and the nouns of those endings leave it dictated.
+TEST(SpokenMarksInASentence, EveryListedEnglishAdjectiveOfANounEndingMakesANoun) {
+  for (const char* adjective : {
+           "shiny",    "happy",     "heavy",    "easy",      "empty",    "dirty",    "pretty",    "ugly",     "lucky",
+           "funny",    "busy",      "dusty",    "sticky",    "sunny",    "cloudy",   "rainy",     "windy",    "noisy",
+           "crazy",    "silly",     "angry",    "hungry",    "healthy",  "lazy",     "messy",     "tidy",     "fuzzy",
+           "blurry",   "shady",     "muddy",    "rusty",     "sleepy",   "tricky",   "risky",     "scary",    "juicy",
+           "salty",    "spicy",     "tasty",    "cozy",      "curly",    "wavy",     "bumpy",     "early",    "ready",
+           "steady",   "glossy",    "greasy",   "hairy",     "creamy",   "crispy",   "digital",   "local",    "national",
+           "global",   "total",     "natural",  "central",   "special",  "general",  "normal",    "usual",    "original",
+           "personal", "physical",  "political", "social",   "legal",    "visual",   "vertical",  "horizontal", "official",
+           "actual",   "typical",   "critical", "practical", "formal",   "virtual",  "mental",    "medical",  "musical",
+           "tropical", "optical",   "logical",  "magical",   "radical",  "royal",    "brutal",    "fatal",    "vital",
+           "initial",  "internal",  "external", "annual",    "equal",    "crucial",  "essential", "casual",   "classic",
+           "basic",    "magic",     "public",   "specific",  "electric", "plastic",  "graphic",   "organic",  "dynamic",
+           "static",   "automatic", "historic", "tragic",    "academic", "artistic", "authentic", "cosmic",   "domestic",
+           "dramatic", "economic",  "elastic",  "electronic", "exotic",  "fantastic", "generic",  "genetic",  "magnetic",
+           "metallic", "poetic",    "realistic", "romantic", "scenic",   "strategic", "symbolic", "toxic"}) {
+    for (const char* after : {"", " on the map"}) {
+      const std::string text = std::string("the ") + adjective + " dot" + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), text) << text;
+    }
+  }
+  for (const char* noun : {"city", "party", "body", "story", "hospital", "animal", "signal", "journal", "manual", "music",
+                           "topic", "clinic", "traffic", "republic"}) {
+    const std::string text = std::string("the ") + noun + " dot";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string("the ") + noun + " .") << text;
+  }
+  expectSentences({{"en", "the car is shiny dot", "the car is shiny ."}});
 }
 
 // Said with one "punto" or "point", a domain ending in a country code is an address, as one ending
