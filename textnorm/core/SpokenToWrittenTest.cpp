@@ -260,10 +260,8 @@ TEST(SpokenAddressInASentence, ALetterWordAfterItsLastWordIsTheSentences) {
   expectFramed("en", {{"i visit ", " a lot"}, {"open ", " i think"}, {"is it ", " a lot?"}},
                {{"w w w dot example dot com", "www.example.com"},
                 {"example dot com slash news", "example.com/news"},
-                {"w w w dot example dot co dot uk slash shop slash cart", "www.example.co.uk/shop/cart"}});
-  // A name after "visit" is whom one visits ("i visit john at example dot com": at the firm).
-  expectFramed("en", {{"i email ", " a lot"}, {"open ", " i think"}, {"is it ", " a lot?"}},
-               {{"john at example dot com", "john@example.com"}});
+                {"w w w dot example dot co dot uk slash shop slash cart", "www.example.co.uk/shop/cart"},
+                {"john at example dot com", "john@example.com"}});
   expectFramed("es", {{"visita ", " y compra"}, {"escribe a ", " o llama"}, {"", " e inicio"}, {"mira ", " a diario"}},
                {{"w w w punto ejemplo punto com", "www.ejemplo.com"},
                 {"ejemplo punto com barra ofertas", "ejemplo.com/ofertas"},
@@ -1013,6 +1011,57 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
         const std::string text = std::string(before) + name + l.digits + l.address + after;
         EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
                   std::string(before) + name + writtenAddress.at(l.language) + after)
+            << l.language << ": " << text;
+      }
+    }
+  }
+}
+
+// The same holds for a web address and a file name: a whole word before letters spelled one by
+// one, or a verb of an address before digits, is the sentence's; each verb that takes a web
+// address or a file, before digits and letters, with each ending, in each frame; a plain word
+// before digits still begins the name (French reads digits before "point" as numbers, so its
+// names are letters).
+TEST(SpokenAddressInASentence, AWordBeforeTheSpelledNameOfAWebAddressOrAFileIsNoPartOfIt) {
+  const struct {
+    const char* language;
+    const char* dot;
+    std::vector<std::pair<const char*, const char*>> frames, names;
+    std::vector<const char*> verbs;
+    const char* plain;
+  } languages[] = {
+      {"en", " dot ", {{"", ""}, {"please ", " now"}, {"ok ", ", thanks"}}, {{"one two three", "123"}, {"a b c", "abc"}},
+       {"open", "visit", "save", "download", "upload", "attach", "print", "load", "delete", "browse", "opened",
+        "visiting", "saves"},
+       "report"},
+      {"de", " punkt ", {{"", ""}, {"bitte ", " jetzt"}}, {{"eins zwei drei", "123"}, {"a b c", "abc"}},
+       {"öffne", "öffnet", "öffnen", "öffnete", "besuch", "besuche", "besucht", "besuchen", "besuchte", "speicher",
+        "speichere", "speichert", "speichern", "lade", "lädt", "laden"},
+       "bericht"},
+      {"es", " punto ", {{"", ""}, {"por favor ", " ahora"}}, {{"uno dos tres", "123"}},
+       {"abre", "abro", "abrir", "visita", "visito", "visitar", "guarda", "guardo", "guardar", "descarga", "descargo",
+        "descargar"},
+       "informe"},
+      {"fr", " point ", {{"", ""}, {"alors ", " maintenant"}}, {{"a b c", "abc"}},
+       {"ouvre", "ouvrez", "ouvrir", "visite", "visitez", "visiter", "enregistre", "enregistrez", "enregistrer",
+        "télécharge", "téléchargez", "télécharger"},
+       nullptr},
+  };
+  for (const auto& l : languages) {
+    for (const auto& [before, after] : l.frames) {
+      for (const char* ending : {"com", "pdf"}) {
+        for (const auto& [name, written] : l.names) {
+          for (const char* verb : l.verbs) {
+            const std::string text = std::string(before) + verb + " " + name + l.dot + ending + after;
+            EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                      std::string(before) + verb + " " + written + "." + ending + after)
+                << l.language << ": " << text;
+          }
+        }
+        if (l.plain == nullptr) continue;
+        const std::string text = std::string(before) + l.plain + " " + l.names[0].first + l.dot + ending + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                  std::string(before) + l.plain + l.names[0].second + "." + ending + after)
             << l.language << ": " << text;
       }
     }
