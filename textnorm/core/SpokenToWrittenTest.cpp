@@ -939,7 +939,9 @@ TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverA
                 {"john one two three at gmail dot com", "john123@gmail.com"},
                 {"fred one two at gmail dot com", "fred12@gmail.com"},
                 {"john dot a b at gmail dot com", "john.ab@gmail.com"},
-                {"john underscore one at gmail dot com", "john_1@gmail.com"}});
+                {"john underscore one at gmail dot com", "john_1@gmail.com"},
+                {"email j o h n at gmail dot com", "email john@gmail.com"},
+                {"o t t o at web dot de", "otto@web.de"}});
   expectFramed("de", {{"", ""}, {"also ", " heute"}},
                {{"schreib a b c at web punkt de", "schreib abc@web.de"},
                 {"max eins zwei at web punkt de", "max12@web.de"},
