@@ -595,6 +595,17 @@ TEST(SpokenAddressInASentence, AnAmountBeforeADomainOfOneSeparator) {
   }
 }
 
+// Three spoken full stops in a row, or the ellipsis's name, are one ellipsis, in each frame of each
+// language; two stay two marks.
+TEST(SpokenMarksInASentence, ThreeSpokenStopsAreAnEllipsis) {
+  expectFramed("en", {{"and then ", " he left"}, {"", ""}, {"wait ", ", what"}},
+               {{"dot dot dot", "..."}, {"ellipsis", "..."}, {"dot dot", ". ."}});
+  expectFramed("es", {{"y luego ", " se fue"}, {"", ""}}, {{"punto punto punto", "..."}, {"puntos suspensivos", "..."}});
+  expectFramed("fr", {{"et puis ", " il est parti"}, {"", ""}},
+               {{"point point point", "..."}, {"points de suspension", "..."}});
+  expectFramed("de", {{"und dann ", " ging er"}, {"", ""}}, {{"punkt punkt punkt", "..."}, {"auslassungspunkte", "..."}});
+}
+
 // A spoken mark is dictated where it ends a clause or stands between two sentences; right after
 // a determiner (an article, a demonstrative or possessive, a preposition joined with an article)
 // it is a noun of the sentence and stays a word, each mark word of each language.
