@@ -13,4 +13,9 @@ namespace textnorm {
 // The reading a cue asks for of the tokens [start, end), or nothing where none asks for another.
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
 
+// Whether a cue could ask for a reading in the tokens: a word of a cue list, and a token of
+// digits joined to digits by ":", "-" or ".". A quick test that spares a text of neither the
+// search for them.
+bool may_hold_cue(const std::vector<Pretoken>& tokens);
+
 }  // namespace textnorm
