@@ -71,19 +71,22 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   return std::nullopt;
 }
 
-bool may_hold_cue(const std::vector<Pretoken>& tokens) {
-  bool joinedDigits = false, cueWord = false;
-  for (const auto& token : tokens) {
-    const std::string_view text = token.text;
-    if (isDigit(text.front())) {
-      for (std::size_t i = 1; i + 1 < text.size() && !joinedDigits; ++i) {
-        joinedDigits = (text[i] == ':' || text[i] == '-' || text[i] == '.') && isDigit(text[i - 1]) && isDigit(text[i + 1]);
-      }
-    } else if (!cueWord) {
-      const std::string word = lowered(token);
-      cueWord = listed(kRatioWords, word) || listed(kResultNouns, word) || listed(kTelephoneWords, word);
+bool may_hold_cue(std::string_view text) {
+  bool joinedDigits = false;
+  for (std::size_t i = 1; i + 1 < text.size() && !joinedDigits; ++i) {
+    joinedDigits = (text[i] == ':' || text[i] == '-' || text[i] == '.') && isDigit(text[i - 1]) && isDigit(text[i + 1]);
+  }
+  if (!joinedDigits) return false;
+  // Every cue is a word of ASCII letters: a run of them, lowered, is looked up.
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (std::size_t i = 0; i < text.size();) {
+    if (!isLetter(text[i])) {
+      ++i;
+      continue;
     }
-    if (joinedDigits && cueWord) return true;
+    std::string word;
+    for (; i < text.size() && isLetter(text[i]); ++i) word += static_cast<char>(text[i] | 0x20);
+    if (listed(kRatioWords, word) || listed(kResultNouns, word) || listed(kTelephoneWords, word)) return true;
   }
   return false;
 }

@@ -159,8 +159,8 @@ std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size
 }
 
 std::string tn_with_cued_readings(std::string_view text) {
+  if (!may_hold_cue(text)) return std::string(text);
   const std::vector<Pretoken> tokens = pretokenize(text);
-  if (!may_hold_cue(tokens)) return std::string(text);
   std::vector<CuedSpan> cued;
   run_sentence_loop(tokens, kDefaultMaxSpan, sentenceSearch(tokens, &cued), tn_classify_span);
   if (cued.empty()) return std::string(text);
