@@ -180,6 +180,40 @@ TEST(HindiCardinal, EveryWordNoNumberCountsKeepsDoAVerb) {
   EXPECT_EQ(process("पानी दो किताबें"), "पानी २ किताबें");
 }
 
+// A mark parts a lone "दो" from the number words beyond it: after its object and before any mark
+// it is the verb ("टिकट दो, दो टिकट"); a comma joins it to the number after it only in a list,
+// where it opens a noun phrase ("दो, तीन किताबें", "लगभग दो, तीन"), or after a number before the
+// comma ("एक, दो"). A word of marks alone after it ends its clause as a mark does ("पानी दो ।").
+TEST(HindiCardinal, AMarkPartsALoneCommonWordFromTheNumbersBeyondIt) {
+  struct Clause {
+    const char *before, *writtenBefore, *after, *writtenAfter;
+    bool countsOverComma, countsOverAnyMark;
+  };
+  const Clause clauses[] = {
+      {"टिकट ", "टिकट ", " दो टिकट", " २ टिकट", false, false},
+      {"पैसे ", "पैसे ", " तीन दिन में लौटाऊँगा", " ३ दिन में लौटाऊँगा", false, false},
+      {"मुझे ", "मुझे ", " दो किताबें भी", " २ किताबें भी", false, false},
+      {"उसे ", "उसे ", " चार रुपये", " ४ रुपये", false, false},
+      {"", "", " तीन किताबें", " ३ किताबें", true, false},
+      {"लगभग ", "लगभग ", " तीन किताबें", " ३ किताबें", true, false},
+      {"उनमें से ", "उनमें से ", " तीन लोग", " ३ लोग", true, false},
+      {"मेरे ", "मेरे ", " तीन दोस्त", " ३ दोस्त", true, false},
+      {"एक, ", "१, ", " तीन", " ३", true, true},
+  };
+  for (const char* mark : {",", ".", "!", "?", ";", ":"}) {
+    for (const auto& c : clauses) {
+      const bool counts = c.countsOverAnyMark || (c.countsOverComma && std::string(mark) == ",");
+      const std::string text = std::string(c.before) + "दो" + mark + c.after;
+      EXPECT_EQ(process(text), std::string(c.writtenBefore) + (counts ? "२" : "दो") + mark + c.writtenAfter) << text;
+    }
+  }
+  for (const char* marks : {"।", "॥", "!", "?", "—", "...", "“"}) {
+    const std::string text = std::string("पानी दो ") + marks;
+    EXPECT_EQ(process(text), text);
+    EXPECT_EQ(process(text + " दो टिकट"), text + " २ टिकट");
+  }
+}
+
 TEST(HindiCardinal, ATextOfScaleWordsCostsNoStack) {
   // Read as one run, a hundred thousand "सौ" once nested a call per word; said again and again
   // they say no number and stay words.
