@@ -173,6 +173,8 @@ bool isMarkWord(std::string_view word) {
   return true;
 }
 
+bool joinsNumbers(std::string_view word) { return word == "और" || word == "या"; }
+
 // Whether a lone common word at `at` stands in number context: beside another number word, or,
 // for a digit's word, before a word it may count that is none of the words above. A mark parts it
 // from the number words beyond, but for a comma of a list: the number before it ("एक, दो"), or the
@@ -190,15 +192,15 @@ bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, 
   };
   const bool listComma = marks[at] == ",";
   if (at > 0 && numberAt(at - 1) && (marks[at - 1].empty() || marks[at - 1] == ",")) return true;
+  // The second of two counts joined by "और" or "या" ("एक या दो").
+  if (at > 1 && scaleRank(cores[at]) == kNoRank && joinsNumbers(cores[at - 1]) && numberAt(at - 2) && marks[at - 2].empty() && marks[at - 1].empty()) return true;
   if (numberAt(at + 1) && (marks[at].empty() || (listComma && opensPhrase()))) return true;
   if (scaleRank(cores[at]) != kNoRank || at + 1 == n || !marks[at].empty()) return false;
   const std::string_view next = cores[at + 1];
   if (isMarkWord(next)) return false;
-  if (next == "और" || next == "या") return numberAt(at + 2);
+  if (joinsNumbers(next)) return numberAt(at + 2);
   return !endsClause(next);
 }
-
-bool joinsNumbers(std::string_view word) { return word == "और" || word == "या"; }
 
 // Whether a word holds a Devanagari digit: a number an earlier pass wrote ("₹११", "५:३०").
 bool holdsWrittenNumber(std::string_view word) {

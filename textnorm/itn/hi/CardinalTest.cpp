@@ -105,8 +105,9 @@ TEST(HindiCardinal, ProcessRewritesEveryRun) {
 }
 
 // "दो" is two and also the imperative "give", "अरब" a thousand million and Arab: alone such a
-// word is a number only in number context (beside another number word, or, for "दो", before a
-// word it may count), where any other number word is one anywhere.
+// word is a number only in number context (beside another number word, or, for "दो", joined to
+// one by "और" or "या" or before a word it may count), where any other number word is one
+// anywhere.
 TEST(HindiCardinal, ACommonWordIsANumberOnlyInNumberContext) {
   struct Frame {
     const char* before;
@@ -130,6 +131,7 @@ TEST(HindiCardinal, ACommonWordIsANumberOnlyInNumberContext) {
       {"उसे ", " उसको", false, false},       {"", " किताबें", true, false},      {"", " लोग आए", true, false},
       {"सऊदी ", " में", true, false},       {"", " सागर", true, false},
       {"", " और तीन", true, false},          {"", " या तीन लोग", true, false},    {"एक ", "", true, true},
+      {"एक या ", "", true, false},           {"तीन और ", " भी", true, false},
       {"", " तीन", true, true},              {"एक, ", "", true, true},           {"", ", तीन", true, true},
   };
   struct Form {
