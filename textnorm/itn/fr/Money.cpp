@@ -152,7 +152,8 @@ std::optional<std::string> single(std::string_view text) {
 
 std::optional<std::string> parse(std::string_view text) {
   if (auto amount = single(text)) return amount;
-  return en::joined_amounts(quillory::text::toLower(quillory::text::trimmed(text)), single, parse_amount, {" ou ", " et ", " à "});
+  return en::joined_amounts(quillory::text::toLower(quillory::text::trimmed(text)), single, parse_amount, {" ou ", " et ", " à "},
+                             {{"millions", "million"}, {"milliards", "milliard"}, {"billions", "billion"}});
 }
 
 }  // namespace textnorm::itn::fr::money
