@@ -78,9 +78,11 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
 
 // Whether a match from `start` is an e-mail address whose name begins with a whole word said
 // before a spelled letter ("email a b c at ...", "schreib a b c at ..."), or with a word shaped as
-// a past verb or as a function word of `language` before a number said digit by digit ("paid one
-// two three at ...", "pagué uno dos tres arroba ...", "jusqu'à un deux arobase ..."): the spelled
-// run is the name, and a whole word joins it only over a spoken joiner ("john dot a smith"). A
+// a past verb, a verb an address is the object of, or a function word of `language` before a
+// number said digit by digit ("paid one two three at ...", "send one two at ...", "pagué uno dos
+// tres arroba ...", "jusqu'à un deux arobase ..."): the spelled
+// run is the name, and a whole word joins it only over a spoken joiner ("john dot a smith"); the
+// Spanish preposition "a" before the spelled "a" is such a word ("escribe a a b c arroba ..."). A
 // name said whole before digits is still one ("john one two three at ..." is "john123@...").
 bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                     std::string_view language, const NumberWordTest& isNumberWord);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -452,7 +453,8 @@ TEST(SpokenAddressInASentence, AnAmountIsNoName) {
   } languages[] = {
       {"en", " at ", "amazon dot com", "amazon.com", {{"", ""}, {"it was ", " today"}, {"send it to ", " please"}},
        {{"five dollars", "$5"}, {"twenty dollars", "$20"}, {"two kilograms", "2 kg"}, {"five percent", "5 %"},
-        {"twenty euros", "20 euros"}, {"five apples", "5 apples"}, {"twenty", "20"}},
+        {"twenty euros", "20 euros"}, {"five apples", "5 apples"}, {"twenty", "20"}, {"euros", "euros"},
+        {"pounds", "pounds"}, {"kilos", "kilos"}},
        {{"john", "john"}, {"one two three", "123"}, {"j smith", "jsmith"}}},
       {"es", " arroba ", "correo punto com punto mx", "correo.com.mx", {{"", ""}, {"vino con ", " hoy"}},
        {{"cinco euros", "€5"}, {"veinte dólares", "$20"}, {"dos kilos", "2 kg"}, {"cinco por ciento", "5 %"}, {"veinte", "20"}},
@@ -660,10 +662,29 @@ TEST(SpokenAddressInASentence, ANameDotAFileExtensionIsAFileName) {
                 {"lied punkt mp3", "lied.mp3"}, {"hallo punkt tschüss", "hallo . tschüss"}});
 }
 
+// "dash" is a verb without an object too: after a word that asks for a verb, at the end of the
+// sentence, before a mark or before each adverb it takes, it is the verb; before any other word,
+// or after a word that asks for no verb, it is the mark, and the other mark verbs end the clause.
+TEST(SpokenMarksInASentence, DashWithNoObjectAfterAModalIsTheVerb) {
+  for (const char* asker : {"we need to ", "i have to ", "you must ", "let's ", "we'll "}) {
+    for (const char* after : {"", ".", ", then we eat", " off", " away", " out", " home", " back", " over", " across",
+                              " down", " up", " around", " now", " then", " there", " here", " today", " tonight",
+                              " soon", " again", " quickly"}) {
+      const std::string text = std::string(asker) + "dash" + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), text) << text;
+    }
+    const std::string text = std::string(asker) + "dash quite fast";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(asker) + "- quite fast") << text;
+  }
+  expectSentences({{"en", "it was great dash now what", "it was great - now what"},
+                   {"en", "we need to slash now", "we need to / now"},
+                   {"en", "we need to dot", "we need to ."}});
+}
+
 // A spoken mark that is also a verb, between a word that asks for a verb ("to", a modal, "let's",
 // a negated auxiliary, "'ll") and its object (an article, a possessive, an object pronoun), is
-// that verb, each such mark in each frame; without the word before, without the object, or with
-// a mark that is no verb, the mark stays dictated.
+// that verb, each such mark in each frame; without the word before, without the object (but for
+// "dash", below), or with a mark that is no verb, the mark stays dictated.
 TEST(SpokenMarksInASentence, AMarkThatIsAVerbAfterAModalIsTheVerb) {
   const std::vector<const char*> askers = {"we need to ", "you must ", "they will ", "i can ", "we should ", "let's ",
                                            "let\u2019s ", "we'll ", "don't ", "you might "};
@@ -682,7 +703,6 @@ TEST(SpokenMarksInASentence, AMarkThatIsAVerbAfterAModalIsTheVerb) {
       {"en", "it was great dash the best day", "it was great - the best day"},
       {"en", "i gave it to her dot the next day", "i gave it to her . the next day"},
       {"en", "we need to dot", "we need to ."},
-      {"en", "we need to dash", "we need to -"},
       {"en", "that is what we need to dot then we leave", "that is what we need to . then we leave"},
       {"en", "we need to comma the list", "we need to , the list"},
       {"en", "you must period the end", "you must . the end"},
@@ -937,6 +957,103 @@ TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverA
                 {"jean un deux arobase exemple point fr", "jean12@exemple.fr"}});
 }
 
+// A verb an address is the object of, said now (the imperative, the infinitive, the present),
+// stays out of the digits said one by one after it, as a past form does: every listed verb of each
+// language, with English "-s" and "-ing", in each frame; a name before digits still joins them.
+TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
+  const struct {
+    const char* language;
+    const char* digits;
+    const char* address;
+    std::vector<std::pair<const char*, const char*>> frames;
+    std::vector<const char*> verbs, names;
+  } languages[] = {
+      {"en", " one two", " at gmail dot com", {{"", ""}, {"please ", " today"}, {"ok ", ", thanks"}},
+       {"send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "reach",
+        "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "sends", "writes",
+        "emails", "sending", "writing", "using"},
+       {"john", "fred", "mark", "sam"}},
+      {"de", " eins zwei", " at web punkt de", {{"", ""}, {"bitte ", " heute"}},
+       {"schreib", "schreibe", "schreibt", "schreiben", "schick", "schicke", "schickt", "schicken", "send", "sende",
+        "sendet", "senden", "mail", "maile", "mailt", "mailen", "frag", "frage", "fragt", "fragen", "gib", "gebe", "gibt",
+        "geben", "sag", "sage", "sagt", "sagen", "kontaktier", "kontaktiere", "kontaktiert", "kontaktieren", "nimm",
+        "nehme", "nimmt", "nehmen", "probier", "probiere", "probiert", "probieren"},
+       {"max", "anna"}},
+      {"es", " uno dos", " arroba correo punto com", {{"", ""}, {"por favor ", " hoy"}},
+       {"escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar", "manda",
+        "mando", "mandas", "mandan", "mandar", "contacta", "contacto", "contactas", "contactar", "llama", "llamo",
+        "llamar", "pregunta", "pregunto", "preguntar", "usa", "uso", "usar", "prueba", "pruebo", "probar", "da", "doy",
+        "dar", "di", "digo", "decir"},
+       {"juan", "ana"}},
+      {"fr", " un deux", " arobase exemple point fr", {{"", ""}, {"alors ", " merci"}},
+       {"écris", "écrit", "écrivez", "écrivons", "écrire", "envoie", "envoies", "envoyez", "envoyons", "envoyer",
+        "contacte", "contactez", "contacter", "appelle", "appelez", "appeler", "demande", "demandez", "demander",
+        "utilise", "utilisez", "utiliser", "essaie", "essayez", "essayer", "donne", "donnez", "donner", "dis", "dites",
+        "dire"},
+       {"jean", "marie"}},
+  };
+  const std::map<std::string, std::string> writtenAddress{
+      {"en", "12@gmail.com"}, {"de", "12@web.de"}, {"es", "12@correo.com"}, {"fr", "12@exemple.fr"}};
+  for (const auto& l : languages) {
+    for (const auto& [before, after] : l.frames) {
+      for (const char* verb : l.verbs) {
+        const std::string text = std::string(before) + verb + l.digits + l.address + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                  std::string(before) + verb + " " + writtenAddress.at(l.language) + after)
+            << l.language << ": " << text;
+      }
+      for (const char* name : l.names) {
+        const std::string text = std::string(before) + name + l.digits + l.address + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                  std::string(before) + name + writtenAddress.at(l.language) + after)
+            << l.language << ": " << text;
+      }
+    }
+  }
+}
+
+// An indefinite pronoun that stands for a person is a subject as a personal one is, so the word
+// after it, or after it and the auxiliary, is the verb ("quelqu'un a payé un deux arobase ...",
+// its typographic apostrophe too), whatever the verb, in each frame.
+TEST(SpokenAddressInASentence, AnIndefinitePronounIsASubject) {
+  const struct {
+    const char* language;
+    std::vector<const char*> pronouns, verbs;
+    const char* name;
+    const char* written;
+  } languages[] = {
+      {"en", {"someone", "somebody", "everyone", "everybody", "nobody"}, {" pays", " has paid"},
+       " one two at gmail dot com", " 12@gmail.com"},
+      {"de", {"jemand", "niemand"}, {" zahlt", " hat gezahlt"}, " eins zwei at web punkt de", " 12@web.de"},
+      {"es", {"alguien", "nadie"}, {" paga", " ha pagado"}, " uno dos arroba correo punto com", " 12@correo.com"},
+      {"fr", {"quelqu'un", "quelqu\u2019un", "chacun"}, {" paie", " a payé"}, " un deux arobase exemple point fr",
+       " 12@exemple.fr"},
+  };
+  for (const auto& l : languages) {
+    for (const char* pronoun : l.pronouns) {
+      for (const char* verb : l.verbs) {
+        for (const auto& [before, after] : {std::pair<const char*, const char*>{"", ""}, {"hier ", ", ok"}}) {
+          const std::string text = std::string(before) + pronoun + verb + l.name + after;
+          EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                    std::string(before) + pronoun + verb + l.written + after)
+              << l.language << ": " << text;
+        }
+      }
+    }
+  }
+}
+
+// Spanish "a" said before the spelled letter "a" is the preposition, and the name begins at the
+// letter; "a" before any other letter or a word is still read as before.
+TEST(SpokenAddressInASentence, SpanishABeforeTheSpelledAIsThePreposition) {
+  expectFramed("es", {{"", ""}, {"escribe ", ""}, {"envíalo ", " hoy"}, {"por favor escribe ", ", gracias"}},
+               {{"a a b c arroba correo punto com", "a abc@correo.com"},
+                {"a a arroba correo punto com", "a a@correo.com"},
+                {"a a uno dos arroba correo punto com", "a a12@correo.com"},
+                {"a b c arroba correo punto com", "abc@correo.com"},
+                {"a ana arroba correo punto com", "a ana@correo.com"}});
+}
+
 // English "has" is a verb of its own: after it and a pronoun only a past form is the participle
 // ("she has paid"), and any other word is its object, the address's name. A German relative
 // pronoun before the subject opens a clause whose verb comes last, so the word after the subject
@@ -1047,6 +1164,38 @@ TEST(SpokenMarksInASentence, AnEnglishAdjectiveIsKnownByItsEnding) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(determiner) + noun + " .") << text;
     }
   }
+}
+
+// The common English adjectives in "-y", "-al" and "-ic" are known one by one: each makes the mark
+// after it a noun, and the nouns of those endings leave it dictated.
+TEST(SpokenMarksInASentence, EveryListedEnglishAdjectiveOfANounEndingMakesANoun) {
+  for (const char* adjective : {
+           "shiny",    "happy",     "heavy",    "easy",      "empty",    "dirty",    "pretty",    "ugly",     "lucky",
+           "funny",    "busy",      "dusty",    "sticky",    "sunny",    "cloudy",   "rainy",     "windy",    "noisy",
+           "crazy",    "silly",     "angry",    "hungry",    "healthy",  "lazy",     "messy",     "tidy",     "fuzzy",
+           "blurry",   "shady",     "muddy",    "rusty",     "sleepy",   "tricky",   "risky",     "scary",    "juicy",
+           "salty",    "spicy",     "tasty",    "cozy",      "curly",    "wavy",     "bumpy",     "early",    "ready",
+           "steady",   "glossy",    "greasy",   "hairy",     "creamy",   "crispy",   "digital",   "local",    "national",
+           "global",   "total",     "natural",  "central",   "special",  "general",  "normal",    "usual",    "original",
+           "personal", "physical",  "political", "social",   "legal",    "visual",   "vertical",  "horizontal", "official",
+           "actual",   "typical",   "critical", "practical", "formal",   "virtual",  "mental",    "medical",  "musical",
+           "tropical", "optical",   "logical",  "magical",   "radical",  "royal",    "brutal",    "fatal",    "vital",
+           "initial",  "internal",  "external", "annual",    "equal",    "crucial",  "essential", "casual",   "classic",
+           "basic",    "magic",     "public",   "specific",  "electric", "plastic",  "graphic",   "organic",  "dynamic",
+           "static",   "automatic", "historic", "tragic",    "academic", "artistic", "authentic", "cosmic",   "domestic",
+           "dramatic", "economic",  "elastic",  "electronic", "exotic",  "fantastic", "generic",  "genetic",  "magnetic",
+           "metallic", "poetic",    "realistic", "romantic", "scenic",   "strategic", "symbolic", "toxic"}) {
+    for (const char* after : {"", " on the map"}) {
+      const std::string text = std::string("the ") + adjective + " dot" + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), text) << text;
+    }
+  }
+  for (const char* noun : {"city", "party", "body", "story", "hospital", "animal", "signal", "journal", "manual", "music",
+                           "topic", "clinic", "traffic", "republic"}) {
+    const std::string text = std::string("the ") + noun + " dot";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string("the ") + noun + " .") << text;
+  }
+  expectSentences({{"en", "the car is shiny dot", "the car is shiny ."}});
 }
 
 // Said with one "punto" or "point", a domain ending in a country code is an address, as one ending
