@@ -957,9 +957,9 @@ TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverA
                 {"jean un deux arobase exemple point fr", "jean12@exemple.fr"}});
 }
 
-// A verb an address is the object of, said now (the imperative, the infinitive, the present),
-// stays out of the digits said one by one after it, as a past form does: every listed verb of each
-// language, with English "-s" and "-ing", in each frame; a name before digits still joins them.
+// A verb an address is the object of, now or in the past, stays out of the digits said one by one
+// after it, as a past form does: every listed verb of each language, with English "-s", "-ing" and
+// "-ed", in each frame; a name before digits still joins them.
 TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
   const struct {
     const char* language;
@@ -970,14 +970,19 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
   } languages[] = {
       {"en", " one two", " at gmail dot com", {{"", ""}, {"please ", " today"}, {"ok ", ", thanks"}},
        {"send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "reach",
-        "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "sends", "writes",
-        "emails", "sending", "writing", "using"},
+        "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay", "sends",
+        "writes", "emails", "sending", "writing", "using", "emailed", "invited", "copied", "sent", "wrote", "written",
+        "gave", "given", "told", "paid", "has", "have", "had"},
        {"john", "fred", "mark", "sam"}},
       {"de", " eins zwei", " at web punkt de", {{"", ""}, {"bitte ", " heute"}},
        {"schreib", "schreibe", "schreibt", "schreiben", "schick", "schicke", "schickt", "schicken", "send", "sende",
         "sendet", "senden", "mail", "maile", "mailt", "mailen", "frag", "frage", "fragt", "fragen", "gib", "gebe", "gibt",
         "geben", "sag", "sage", "sagt", "sagen", "kontaktier", "kontaktiere", "kontaktiert", "kontaktieren", "nimm",
-        "nehme", "nimmt", "nehmen", "probier", "probiere", "probiert", "probieren"},
+        "nehme", "nimmt", "nehmen", "probier", "probiere", "probiert", "probieren", "schrieb", "schrieben",
+        "geschrieben", "schickte", "schickten", "geschickt", "sandte", "sandten", "gesandt", "sendete", "sendeten",
+        "gesendet", "mailte", "mailten", "gemailt", "fragte", "fragten", "gefragt", "gab", "gaben", "gegeben", "sagte",
+        "sagten", "gesagt", "kontaktierte", "kontaktierten", "nahm", "nahmen", "genommen", "probierte", "probierten",
+        "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt"},
        {"max", "anna"}},
       {"es", " uno dos", " arroba correo punto com", {{"", ""}, {"por favor ", " hoy"}},
        {"escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar", "manda",
@@ -1010,6 +1015,86 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
       }
     }
   }
+}
+
+// The same holds for a web address and a file name: a whole word before letters spelled one by
+// one, or a verb of an address before digits, is the sentence's; each verb that takes a web
+// address or a file, before digits and letters, with each ending, in each frame; a plain word
+// before digits still begins the name (French reads digits before "point" as numbers, so its
+// names are letters).
+TEST(SpokenAddressInASentence, AWordBeforeTheSpelledNameOfAWebAddressOrAFileIsNoPartOfIt) {
+  const struct {
+    const char* language;
+    const char* dot;
+    std::vector<std::pair<const char*, const char*>> frames, names;
+    std::vector<const char*> verbs;
+    const char* plain;
+  } languages[] = {
+      {"en", " dot ", {{"", ""}, {"please ", " now"}, {"ok ", ", thanks"}}, {{"one two three", "123"}, {"a b c", "abc"}},
+       {"open", "visit", "save", "download", "upload", "attach", "print", "load", "delete", "browse", "opened",
+        "visiting", "saves"},
+       "report"},
+      {"de", " punkt ", {{"", ""}, {"bitte ", " jetzt"}}, {{"eins zwei drei", "123"}, {"a b c", "abc"}},
+       {"öffne", "öffnet", "öffnen", "öffnete", "besuch", "besuche", "besucht", "besuchen", "besuchte", "speicher",
+        "speichere", "speichert", "speichern", "lade", "lädt", "laden"},
+       "bericht"},
+      {"es", " punto ", {{"", ""}, {"por favor ", " ahora"}}, {{"uno dos tres", "123"}},
+       {"abre", "abro", "abrir", "visita", "visito", "visitar", "guarda", "guardo", "guardar", "descarga", "descargo",
+        "descargar"},
+       "informe"},
+      {"fr", " point ", {{"", ""}, {"alors ", " maintenant"}}, {{"a b c", "abc"}},
+       {"ouvre", "ouvrez", "ouvrir", "visite", "visitez", "visiter", "enregistre", "enregistrez", "enregistrer",
+        "télécharge", "téléchargez", "télécharger"},
+       nullptr},
+  };
+  for (const auto& l : languages) {
+    for (const auto& [before, after] : l.frames) {
+      for (const char* ending : {"com", "pdf"}) {
+        for (const auto& [name, written] : l.names) {
+          for (const char* verb : l.verbs) {
+            const std::string text = std::string(before) + verb + " " + name + l.dot + ending + after;
+            EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                      std::string(before) + verb + " " + written + "." + ending + after)
+                << l.language << ": " << text;
+          }
+        }
+        if (l.plain == nullptr) continue;
+        const std::string text = std::string(before) + l.plain + " " + l.names[0].first + l.dot + ending + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                  std::string(before) + l.plain + l.names[0].second + "." + ending + after)
+            << l.language << ": " << text;
+      }
+    }
+  }
+}
+
+// In English and German, whose "at" is the address's, a word after a verb that takes no address
+// (after a subject pronoun, or shaped as a past one), with or without a determiner between, is the
+// verb's object, and in English any word after a determiner is a noun: the "at" is the sentence's,
+// in each frame. After a verb of an address, an auxiliary or a preposition the word is a name.
+TEST(SpokenAddressInASentence, TheObjectOfAVerbOfNoAddressIsNoName) {
+  expectFramed("en", {{"", ""}, {"so ", " today"}, {"well ", ", thanks"}},
+               {{"she bought books at amazon dot com", "she bought books at amazon.com"},
+                {"she bought the books at amazon dot com", "she bought the books at amazon.com"},
+                {"i ordered shoes at zalando dot com", "i ordered shoes at zalando.com"},
+                {"bought books at amazon dot com", "bought books at amazon.com"},
+                {"we met john at google dot com", "we met john at google.com"},
+                {"email my friend at gmail dot com", "email my friend at gmail.com"},
+                {"she emailed john at gmail dot com", "she emailed john@gmail.com"},
+                {"i paid john at paypal dot com", "i paid john@paypal.com"},
+                {"she has john at gmail dot com", "she has john@gmail.com"},
+                {"write to ann at example dot com", "write to ann@example.com"},
+                {"he invited james at gmail dot com", "he invited james@gmail.com"},
+                {"she bought a b at amazon dot com", "she bought ab@amazon.com"}});
+  expectFramed("de", {{"", ""}, {"also ", " heute"}},
+               {{"sie kaufte bücher at amazon punkt de", "sie kaufte bücher at amazon.de"},
+                {"sie kaufte die bücher at amazon punkt de", "sie kaufte die bücher at amazon.de"},
+                {"wir bestellten schuhe at zalando punkt de", "wir bestellten schuhe at zalando.de"},
+                {"er schrieb anna at web punkt de", "er schrieb anna@web.de"},
+                {"er schickte max at gmx punkt de", "er schickte max@gmx.de"},
+                {"die Frau, die anna at web punkt de kennt", "die Frau, die anna@web.de kennt"},
+                {"er hat anna at web punkt de geschrieben", "er hat anna@web.de geschrieben"}});
+  expectFramed("es", {{"", ""}}, {{"compró libros arroba amazon punto com", "compró libros@amazon.com"}});
 }
 
 // An indefinite pronoun that stands for a person is a subject as a personal one is, so the word

@@ -6,6 +6,7 @@
 #include "textnorm/itn/ja/Decimal.h"
 #include "textnorm/itn/ja/Fraction.h"
 #include "textnorm/itn/ja/Ordinal.h"
+#include "textnorm/itn/ja/Percent.h"
 #include "textnorm/itn/ja/Pipeline.h"
 #include "textnorm/itn/ja/Time.h"
 
@@ -226,6 +227,19 @@ TEST(JapaneseFraction, WritesFractions) {
       // A failed phrase is passed over and the next one still converts.
       {"一二分の一、三分の一", "一二分の一、1/3"},
   });
+}
+
+// パーセント after a number is "%", whole or decimal, on each number that has it; after a word
+// it stays.
+TEST(JapanesePipeline, PercentagesAreWrittenWithTheirSign) {
+  const Pairs frames = {{"", ""}, {"約", "です"}, {"売上が", "増えた。"}};
+  const Pairs forms = {
+      {"五十パーセント", "50%"}, {"百パーセント", "100%"}, {"十二点五パーセント", "12.5%"}, {"零パーセント", "0%"},
+      {"十から二十パーセント", "10から20%"}, {"十パーセントから二十パーセント", "10%から20%"},
+      {"千二百パーセント", "1,200%"}, {"パーセント", "パーセント"}, {"数パーセント", "数パーセント"},
+  };
+  checkInFrames(frames, forms);
+  check(percent::process, {{"5パーセント", "5%"}, {"aパーセント", "aパーセント"}, {"パーセント5", "パーセント5"}});
 }
 
 TEST(JapaneseDecimal, WritesDecimals) {

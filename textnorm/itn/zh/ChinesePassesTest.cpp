@@ -250,10 +250,10 @@ TEST(ChineseFraction, WritesFractions) {
       {"一二分之一", "一二分之一"},
       {"又四分之一", "又1/4"},
       {"三分之一和四分之三", "1/3和3/4"},
-      {"百分之九十九", "99/100"},
-      // A hundredth with a decimal numerator is a percentage; one in a larger denominator is not.
+      {"百分之九十九", "99%"},
+      // A hundredth is a percentage; one in a larger denominator is not.
       {"增长了百分之五点二", "增长了5.2%"}, {"百分之零点五", "0.5%"}, {"百分之五十点二五个", "50.25%个"},
-      {"百分之五點二", "5.2%"}, {"百分之五", "5/100"}, {"百分之五点", "5/100点"}, {"百分之点五", "百分之点五"},
+      {"百分之五點二", "5.2%"}, {"百分之五", "5%"}, {"百分之五点", "5%点"}, {"百分之点五", "百分之点五"},
       {"三百分之五点二", "5.2/300"}, {"百分之五点二和百分之三点一", "5.2%和3.1%"},
       // A decimal on either side of a fraction is read whole.
       {"三分之五点二", "5.2/3"}, {"五点二分之一", "1/5.2"}, {"二点五分之一点五", "1.5/2.5"},
@@ -261,6 +261,33 @@ TEST(ChineseFraction, WritesFractions) {
       {"三分之五点", "5/3点"}, {"点二分之一", "点1/2"},
       {"百分之五点二百分之三点一", "5.2%3.1%"},
   });
+}
+
+// A share said with 百分之 or 千分之 is written with its sign, whole or decimal, and a range said
+// with the share once has it on both numbers where no counter follows the second; a larger
+// denominator before 百 or 千, or no number after the share, is no share.
+TEST(ChineseFraction, SharesAreWrittenWithTheirSign) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"增长了", "。"}, {"约", "的人"}, {"有", "左右"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"百分之五十", "50%"}, {"百分之五", "5%"}, {"百分之百", "100%"}, {"百分之一百", "100%"}, {"百分之零", "0%"},
+      {"百分之零点五", "0.5%"}, {"百分之十二点五", "12.5%"}, {"百分之一千", "1000%"}, {"千分之三", "3‰"},
+      {"千分之零点五", "0.5‰"}, {"千分之三十", "30‰"},
+      {"百分之十到百分之二十", "10%到20%"}, {"百分之十到二十", "10%到20%"}, {"百分之十至二十", "10%至20%"},
+      {"百分之十二点五到十五", "12.5%到15%"}, {"千分之一到千分之二", "1‰到2‰"}, {"千分之一到二", "1‰到2‰"},
+      {"百分之五和千分之三", "5%和3‰"},
+      {"三百分之一", "1/300"}, {"三千分之一", "1/3000"}, {"百分之", "百分之"}, {"千分之", "千分之"},
+      {"百分之点五", "百分之点五"}, {"百分之一二", "百分之一二"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(fraction::process(text), std::string(before) + written + after) << text;
+    }
+  }
+  // The second number of a range before a counter counts it.
+  check(fraction::process, {{"百分之十到二十个人", "10%到二十个人"}, {"百分之十到二十之间", "10%到20%之间"},
+                            {"百分之十到二十，", "10%到20%，"}, {"百分之十到", "10%到"}});
+  check(normalize_zh, {{"百分之十到二十个人", "10%到20个人"}, {"大约百分之五十的人", "大约50%的人"}});
 }
 
 TEST(ChineseWhitelist, ReplacesLongestTermsFirst) {
