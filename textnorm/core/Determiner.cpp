@@ -41,9 +41,27 @@ constexpr std::string_view kEnglishAdjectives[] = {
     "same",  "other", "first", "second", "third", "last", "next",  "final", "only",  "whole", "main",
     "new",   "old",   "little", "small", "big",   "large", "tiny", "huge",  "red",   "blue",  "green",
     "black", "white", "yellow", "single"};
-// The endings English adjectives are made with ("shiny" aside: "-y", "-al" and "-ic" make as many
-// nouns, "the city dot", "the hospital dot", "the music dot"), after a stem of three letters or
-// more ("table", "five" and "fish" are none), and the nouns these endings make as well.
+// The common adjectives in "-y", "-al" and "-ic", endings that make as many nouns ("the city dot",
+// "the hospital dot", "the music dot"), so that only these are known; words that are nouns as
+// often ("manual", "ideal", "potential", "oval") are left out.
+constexpr std::string_view kEnglishAdjectivesOfNounEndings[] = {
+    "shiny",    "happy",     "heavy",    "easy",      "empty",    "dirty",    "pretty",    "ugly",     "lucky",
+    "funny",    "busy",      "dusty",    "sticky",    "sunny",    "cloudy",   "rainy",     "windy",    "noisy",
+    "crazy",    "silly",     "angry",    "hungry",    "healthy",  "lazy",     "messy",     "tidy",     "fuzzy",
+    "blurry",   "shady",     "muddy",    "rusty",     "sleepy",   "tricky",   "risky",     "scary",    "juicy",
+    "salty",    "spicy",     "tasty",    "cozy",      "curly",    "wavy",     "bumpy",     "early",    "ready",
+    "steady",   "glossy",    "greasy",   "hairy",     "creamy",   "crispy",   "digital",   "local",    "national",
+    "global",   "total",     "natural",  "central",   "special",  "general",  "normal",    "usual",    "original",
+    "personal", "physical",  "political", "social",   "legal",    "visual",   "vertical",  "horizontal", "official",
+    "actual",   "typical",   "critical", "practical", "formal",   "virtual",  "mental",    "medical",  "musical",
+    "tropical", "optical",   "logical",  "magical",   "radical",  "royal",    "brutal",    "fatal",    "vital",
+    "initial",  "internal",  "external", "annual",    "equal",    "crucial",  "essential", "casual",   "classic",
+    "basic",    "magic",     "public",   "specific",  "electric", "plastic",  "graphic",   "organic",  "dynamic",
+    "static",   "automatic", "historic", "tragic",    "academic", "artistic", "authentic", "cosmic",   "domestic",
+    "dramatic", "economic",  "elastic",  "electronic", "exotic",  "fantastic", "generic",  "genetic",  "magnetic",
+    "metallic", "poetic",    "realistic", "romantic", "scenic",   "strategic", "symbolic", "toxic"};
+// The endings English adjectives are made with, after a stem of three letters or more ("table",
+// "five" and "fish" are none), and the nouns these endings make as well.
 constexpr std::string_view kEnglishAdjectiveEndings[] = {"ous", "ful", "less", "able", "ible", "ive", "ish"};
 constexpr std::string_view kEnglishNounsWithAdjectiveEndings[] = {
     "vegetable", "variable", "timetable", "constable", "syllable", "turntable", "crucible", "handful", "mouthful",
@@ -104,7 +122,7 @@ constexpr std::string_view kGermanFunctionWords[] = {
     "sich", "uns", "euch", "ihm", "ihn", "ihnen", "mir", "dir", "etwas", "nichts", "jemand", "niemand"};
 
 bool isEnglishAdjective(std::string_view lower) {
-  if (listed(kEnglishAdjectives, lower)) return true;
+  if (listed(kEnglishAdjectives, lower) || listed(kEnglishAdjectivesOfNounEndings, lower)) return true;
   if (listed(kEnglishNounsWithAdjectiveEndings, lower)) return false;
   return std::any_of(std::begin(kEnglishAdjectiveEndings), std::end(kEnglishAdjectiveEndings), [&](std::string_view ending) {
     return has_ending(lower, ending) && lower.size() >= ending.size() + 3;

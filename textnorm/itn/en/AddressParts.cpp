@@ -201,6 +201,7 @@ bool name_says_an_amount(std::string_view text, std::initializer_list<std::strin
   for (const auto reader : amounts.readers) {
     if (reader(said) || (oneWord && reader(std::string(amounts.two) + " " + said))) return true;
   }
+  if (oneWord && amounts.isAmountWord && amounts.isAmountWord(said)) return true;
   // A number and the word it counts ("deux kilos", "five apples"), which the readers may not know.
   if (name.size() >= 2 && amounts.isNumberWord(name[0]) && name[1].size() >= 2 && !amounts.isNumberWord(name[1])) {
     return true;

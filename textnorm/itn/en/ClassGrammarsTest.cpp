@@ -285,6 +285,22 @@ TEST(Electronic, AnAmountIsNoName) {
   });
 }
 
+// A currency or unit the money and measure classes leave as words, or a word that counts an
+// amount, is no name alone either, singular and plural; names of the same shape still are.
+TEST(Electronic, EveryAmountWordAloneIsNoName) {
+  for (const char* word : {"euro", "euros", "pound", "pounds", "pence", "cent", "yen", "yuan", "rupee", "rupees", "peso",
+                           "pesos", "franc", "francs", "krona", "kronor", "krone", "kroner", "ruble", "rubles", "rouble",
+                           "roubles", "lira", "lire", "real", "reais", "dinar", "dinars", "dirham", "dirhams", "baht",
+                           "shekel", "shekels", "zloty", "zlotys", "buck", "bucks", "quid", "kilo", "kilos", "litre",
+                           "litres", "metre", "metres", "inch", "inches", "ton", "tons", "tonne", "tonnes", "gallon",
+                           "gallons", "pint", "pints", "minute", "minutes", "second", "seconds", "day", "days", "week",
+                           "weeks", "month", "months", "year", "years", "grand", "dozen"}) {
+    EXPECT_EQ(electronic::parse(std::string(word) + " at amazon dot com"), std::nullopt) << word;
+  }
+  check(electronic::parse, {{"penny at amazon dot com", "penny@amazon.com"}, {"mark at amazon dot com", "mark@amazon.com"},
+                            {"euro dot one at amazon dot com", "euro.1@amazon.com"}});
+}
+
 TEST(Electronic, KnownEndings) {
   check(electronic::parse, {
       {"x dot com", "x.com"}, {"x dot org", "x.org"}, {"x dot net", "x.net"}, {"x dot edu", "x.edu"},
