@@ -153,7 +153,7 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   const std::string after = quillory::text::toLower(tokens[next].text);
   // Spanish "a" said before the spelled "a" is the preposition ("escribe a a b c arroba ...").
   if (language == "es" && first == "a" && after == "a" && match.written.find('@') != std::string::npos) return true;
-  if (match.written.find('@') == std::string::npos || !(beginsWith(first) || beginsWith(word)) ||
+  if (!itn::en::is_whole_address(match.written) || !(beginsWith(first) || beginsWith(word)) ||
       quillory::text::graphemeCount(first) < 2 || isNumberWord(first) || isDigits(first)) {
     return false;
   }

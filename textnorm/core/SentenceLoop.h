@@ -76,8 +76,9 @@ bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t star
 bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                          std::string_view language);
 
-// Whether a match from `start` is an e-mail address whose name begins with a whole word said
-// before a spelled letter ("email a b c at ...", "schreib a b c at ..."), or with a word shaped as
+// Whether a match from `start` is an address (an e-mail or web address, a file name) whose name
+// begins with a whole word said before a spelled letter ("email a b c at ...", "schreib a b c at
+// ...", "visit a b c dot com"), or with a word shaped as
 // a past verb, a verb an address is the object of, or a function word of `language` before a
 // number said digit by digit ("paid one two three at ...", "send one two at ...", "pagué uno dos
 // tres arroba ...", "jusqu'à un deux arobase ..."): the spelled

@@ -260,10 +260,8 @@ TEST(SpokenAddressInASentence, ALetterWordAfterItsLastWordIsTheSentences) {
   expectFramed("en", {{"i visit ", " a lot"}, {"open ", " i think"}, {"is it ", " a lot?"}},
                {{"w w w dot example dot com", "www.example.com"},
                 {"example dot com slash news", "example.com/news"},
-                {"w w w dot example dot co dot uk slash shop slash cart", "www.example.co.uk/shop/cart"}});
-  // A name after "visit" is whom one visits ("i visit john at example dot com": at the firm).
-  expectFramed("en", {{"i email ", " a lot"}, {"open ", " i think"}, {"is it ", " a lot?"}},
-               {{"john at example dot com", "john@example.com"}});
+                {"w w w dot example dot co dot uk slash shop slash cart", "www.example.co.uk/shop/cart"},
+                {"john at example dot com", "john@example.com"}});
   expectFramed("es", {{"visita ", " y compra"}, {"escribe a ", " o llama"}, {"", " e inicio"}, {"mira ", " a diario"}},
                {{"w w w punto ejemplo punto com", "www.ejemplo.com"},
                 {"ejemplo punto com barra ofertas", "ejemplo.com/ofertas"},
@@ -1019,6 +1017,57 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
   }
 }
 
+// The same holds for a web address and a file name: a whole word before letters spelled one by
+// one, or a verb of an address before digits, is the sentence's; each verb that takes a web
+// address or a file, before digits and letters, with each ending, in each frame; a plain word
+// before digits still begins the name (French reads digits before "point" as numbers, so its
+// names are letters).
+TEST(SpokenAddressInASentence, AWordBeforeTheSpelledNameOfAWebAddressOrAFileIsNoPartOfIt) {
+  const struct {
+    const char* language;
+    const char* dot;
+    std::vector<std::pair<const char*, const char*>> frames, names;
+    std::vector<const char*> verbs;
+    const char* plain;
+  } languages[] = {
+      {"en", " dot ", {{"", ""}, {"please ", " now"}, {"ok ", ", thanks"}}, {{"one two three", "123"}, {"a b c", "abc"}},
+       {"open", "visit", "save", "download", "upload", "attach", "print", "load", "delete", "browse", "opened",
+        "visiting", "saves"},
+       "report"},
+      {"de", " punkt ", {{"", ""}, {"bitte ", " jetzt"}}, {{"eins zwei drei", "123"}, {"a b c", "abc"}},
+       {"öffne", "öffnet", "öffnen", "öffnete", "besuch", "besuche", "besucht", "besuchen", "besuchte", "speicher",
+        "speichere", "speichert", "speichern", "lade", "lädt", "laden"},
+       "bericht"},
+      {"es", " punto ", {{"", ""}, {"por favor ", " ahora"}}, {{"uno dos tres", "123"}},
+       {"abre", "abro", "abrir", "visita", "visito", "visitar", "guarda", "guardo", "guardar", "descarga", "descargo",
+        "descargar"},
+       "informe"},
+      {"fr", " point ", {{"", ""}, {"alors ", " maintenant"}}, {{"a b c", "abc"}},
+       {"ouvre", "ouvrez", "ouvrir", "visite", "visitez", "visiter", "enregistre", "enregistrez", "enregistrer",
+        "télécharge", "téléchargez", "télécharger"},
+       nullptr},
+  };
+  for (const auto& l : languages) {
+    for (const auto& [before, after] : l.frames) {
+      for (const char* ending : {"com", "pdf"}) {
+        for (const auto& [name, written] : l.names) {
+          for (const char* verb : l.verbs) {
+            const std::string text = std::string(before) + verb + " " + name + l.dot + ending + after;
+            EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                      std::string(before) + verb + " " + written + "." + ending + after)
+                << l.language << ": " << text;
+          }
+        }
+        if (l.plain == nullptr) continue;
+        const std::string text = std::string(before) + l.plain + " " + l.names[0].first + l.dot + ending + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                  std::string(before) + l.plain + l.names[0].second + "." + ending + after)
+            << l.language << ": " << text;
+      }
+    }
+  }
+}
+
 // In English and German, whose "at" is the address's, a word after a verb that takes no address
 // (after a subject pronoun, or shaped as a past one), with or without a determiner between, is the
 // verb's object, and in English any word after a determiner is a noun: the "at" is the sentence's,
@@ -1324,18 +1373,40 @@ TEST(JoinedCountsInASentence, EachCountBeforeOneCurrencyTakesIt) {
                                       {"ten to fifteen dollars", "$10 to $15"}, {"between five and ten dollars", "between $5 and $10"},
                                       {"one, two or three dollars", "$1, $2 or $3"}, {"one or two million dollars", "$1 million or $2 million"},
                                       {"two hundred and five dollars", "$205"}, {"many or ten dollars", "many or $10"},
-                                      {"five or ten hours", "5 or 10 h"}}},
+                                      {"five or ten hours", "5 or 10 h"},
+                                      // The words after the last count's number: its minor unit, its scale
+                                      // for a smaller count without one, the singular for a count of one.
+                                      {"fifty or sixty cents", "$0.50 or $0.60"}, {"five or six cents", "$0.05 or $0.06"},
+                                      {"five or ten thousand dollars", "$5000 or $10000"},
+                                      {"nine or ten thousand dollars", "$9000 or $10000"},
+                                      {"ten or ten thousand dollars", "$10 or $10000"},
+                                      {"between five and two thousand dollars", "between $5 and $2000"},
+                                      {"three to four hundred dollars", "$300 to $400"},
+                                      {"two or three hundred thousand dollars", "$200000 or $300000"},
+                                      {"five or twenty five thousand dollars", "$5000 or $25000"},
+                                      {"five, ten or twenty thousand dollars", "$5000, $10000 or $20000"},
+                                      {"one or two hundred and fifty dollars", "$1 or $250"}}},
       {"de", "es kostet ", " heute", {{"fünf oder zehn euro", "€5 oder €10"}, {"fünf und zehn euro", "€5 und €10"},
                                        {"ein bis zwei dollar", "$1 bis $2"}, {"zwischen fünf und zehn euro", "zwischen €5 und €10"},
                                        {"eins, zwei oder drei euro", "€1, €2 oder €3"}, {"viele oder zwei euro", "viele oder €2"},
-                                       {"ein bis zwei stunden", "1 bis 2 h"}}},
+                                       {"ein bis zwei stunden", "1 bis 2 h"},
+                                       {"fünfzig oder sechzig cent", "€0,50 oder €0,60"},
+                                       {"zwischen zehn und zwanzig tausend euro", "zwischen €10000 und €20000"},
+                                       {"zwischen einer und zwei millionen euro", "zwischen €1 million und €2 millionen"}}},
       {"es", "cuesta ", " hoy", {{"cinco o diez dólares", "$5 o $10"}, {"cinco y diez euros", "€5 y €10"},
                                   {"cinco a diez euros", "€5 a €10"}, {"siete u ocho euros", "€7 u €8"},
-                                  {"entre cinco y diez dólares", "entre $5 y $10"}, {"uno o dos kilómetros", "1 o 2 km"}}},
+                                  {"entre cinco y diez dólares", "entre $5 y $10"}, {"uno o dos kilómetros", "1 o 2 km"},
+                                  {"cincuenta o sesenta céntimos", "€0,50 o €0,60"},
+                                  {"entre diez y veinte mil euros", "entre €10000 y €20000"},
+                                  {"entre uno y dos millones de euros", "entre €1 millón y €2 millones"},
+                                  {"entre dos y tres millones de euros", "entre €2 millones y €3 millones"}}},
       {"fr", "ça coûte ", " aujourd'hui", {{"cinq ou dix euros", "5 \u20AC ou 10 \u20AC"}, {"cinq et dix euros", "5 \u20AC et 10 \u20AC"},
                                             {"cinq à dix dollars", "5 $ à 10 $"}, {"entre cinq et dix euros", "entre 5 \u20AC et 10 \u20AC"},
                                             {"deux ou vingt et un euros", "2 \u20AC ou 21 \u20AC"},
-                                            {"beaucoup ou deux euros", "beaucoup ou 2 \u20AC"}, {"une à deux heures", "1 à 2 h"}}},
+                                            {"beaucoup ou deux euros", "beaucoup ou 2 \u20AC"}, {"une à deux heures", "1 à 2 h"},
+                                            {"cinquante ou soixante centimes", "0,50 \u20AC ou 0,60 \u20AC"},
+                                            {"entre dix et vingt mille euros", "entre 10 000 \u20AC et 20 000 \u20AC"},
+                                            {"entre un et deux millions d'euros", "entre 1 million d'euros et 2 millions d'euros"}}},
   };
   for (const auto& language : languages) {
     for (const auto& [spoken, written] : language.forms) {

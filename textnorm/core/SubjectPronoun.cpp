@@ -47,7 +47,7 @@ bool looksLikeAnEnglishPastForm(const std::string& lower) {
 }
 
 // The verbs a name or an address is the object of ("send one two at ...", "schreib eins zwei at
-// ...", "escribe uno dos arroba ...", "envoie un deux arobase ..."), in the forms said to someone
+// ...", "escribe uno dos arroba ...", "open one two dot pdf"), in the forms said to someone
 // or of oneself, now or in the past. English adds its "-s", "-ing" and "-ed" to the stems listed,
 // and has the irregular pasts of its own list beside them; "has" is one too ("she has john at
 // ...": the address is in her contacts).
@@ -55,7 +55,8 @@ constexpr std::string_view kEnglishAddressPasts[] = {"sent", "wrote", "written",
                                                      "paid", "has",   "have",    "had"};
 constexpr std::string_view kEnglishAddressVerbs[] = {
     "send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact",
-    "reach", "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay"};
+    "reach", "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay",
+    "open", "visit", "save", "download", "upload", "attach", "print", "load", "delete", "browse"};
 constexpr std::string_view kGermanAddressVerbs[] = {
     "schreib", "schreibe", "schreibt", "schreiben", "schick", "schicke", "schickt", "schicken", "send", "sende",
     "sendet", "senden", "mail", "maile", "mailt", "mailen", "frag", "frage", "fragt", "fragen", "gib", "gebe",
@@ -64,17 +65,21 @@ constexpr std::string_view kGermanAddressVerbs[] = {
     "geschrieben", "schickte", "schickten", "geschickt", "sandte", "sandten", "gesandt", "sendete", "sendeten",
     "gesendet", "mailte", "mailten", "gemailt", "fragte", "fragten", "gefragt", "gab", "gaben", "gegeben", "sagte",
     "sagten", "gesagt", "kontaktierte", "kontaktierten", "nahm", "nahmen", "genommen", "probierte", "probierten",
-    "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt"};
+    "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt", "öffne", "öffnet", "öffnen", "öffnete",
+    "besuch", "besuche", "besucht", "besuchen", "besuchte", "speicher", "speichere", "speichert", "speichern", "lade",
+    "lädt", "laden"};
 constexpr std::string_view kSpanishAddressVerbs[] = {
     "escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar",
     "manda", "mando", "mandas", "mandan", "mandar", "contacta", "contacto", "contactas", "contactar", "llama",
     "llamo", "llamar", "pregunta", "pregunto", "preguntar", "usa", "uso", "usar", "prueba", "pruebo", "probar",
-    "da", "doy", "dar", "di", "digo", "decir"};
+    "da", "doy", "dar", "di", "digo", "decir", "abre", "abro", "abrir", "visita", "visito", "visitar", "guarda",
+    "guardo", "guardar", "descarga", "descargo", "descargar"};
 constexpr std::string_view kFrenchAddressVerbs[] = {
     "écris",    "écrit",    "écrivez",  "écrivons", "écrire",  "envoie",  "envoies",  "envoyez", "envoyons",
     "envoyer",  "contacte", "contactez", "contacter", "appelle", "appelez", "appeler", "demande", "demandez",
     "demander", "utilise",  "utilisez", "utiliser", "essaie",  "essayez", "essayer",  "donne",   "donnez",
-    "donner",   "dis",      "dites",    "dire"};
+    "donner",   "dis",      "dites",    "dire",    "ouvre",   "ouvrez",   "ouvrir",  "visite",   "visitez",
+    "visiter",  "enregistre", "enregistrez", "enregistrer", "télécharge", "téléchargez", "télécharger"};
 
 // A stem of the list with `ending` after it, or after the stem without its last letter
 // `dropped` ("writ|ing", "invit|ed", "cop|ied").
