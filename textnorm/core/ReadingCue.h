@@ -2,7 +2,7 @@
 // The words around a written number that decide between two readings of its shape: a ratio or
 // score word makes "1:10" a ratio ("the ratio was 1:10", "Score: 21:19", "a 21:19 lead"), a
 // telephone word makes "555-1234" a telephone number ("call 555-1234"); without one, the first is
-// a clock time and the second a range.
+// a clock time, the second a range, and "555.1234" a decimal.
 #include "textnorm/core/Pretoken.h"
 
 #include <optional>

@@ -201,11 +201,15 @@ TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
 }
 
 // A clock-shaped "N:MM" is a ratio where a ratio or score word governs it: a cue in its clause
-// before it, or a result noun right after it; "at" before it, "o'clock" or a half of the day after
-// it make a time whatever the clause holds, and a full stop, ";", "!" or "?" ends the clause.
+// before it, or a result noun right after it; a time word right before it ("at", "the time"),
+// "o'clock" or a half of the day after it make a time whatever the clause holds, and a full stop
+// that ends the sentence, ";", "!" or "?" ends the clause (a title's dot does not, nor an
+// abbreviation's before a word that is not capitalised).
 TEST(WrittenToSpoken, ARatioCueMakesAClockShapedNumberARatio) {
-  const char* const cues[] = {"ratio", "ratios", "score", "scores", "scored", "odds", "aspect", "proportion", "scale", "mix",
-                              "mixed", "won", "win", "wins", "lost", "lose", "beat", "beats", "defeated", "led", "trailed"};
+  const char* const cues[] = {"ratio", "ratios", "score",   "scores", "scored",   "odds", "aspect",  "proportion",
+                              "proportions", "scale", "mix", "mixed", "won", "win", "wins", "lost", "lose", "beat",
+                              "beats", "beating", "beaten", "defeated", "led", "trailed", "tied", "drew", "tally",
+                              "result", "results"};
   const char* const results[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split"};
   struct Form {
     const char* written;
@@ -236,6 +240,16 @@ TEST(WrittenToSpoken, ARatioCueMakesAClockShapedNumberARatio) {
                 "The " + word + " was high. Dinner is " + std::string(form.time) + ".");
       EXPECT_EQ(tn_normalize_sentence_with_max_span("The " + word + " was high; dinner is " + written + ".", 16),
                 "The " + word + " was high; dinner is " + std::string(form.time) + ".");
+      for (const std::string timeWord : {"time", "times", "until", "till"}) {
+        EXPECT_EQ(tn_normalize_sentence_with_max_span("The " + word + " was high, the " + timeWord + " " + written + ".", 16),
+                  "The " + word + " was high, the " + timeWord + " " + form.time + ".");
+      }
+      EXPECT_EQ(tn_normalize_sentence_with_max_span("The " + word + " of Dr. Lee was " + written + ".", 16),
+                "The " + word + " of doctor Lee was " + std::string(form.ratio) + ".");
+      EXPECT_EQ(tn_normalize_sentence_with_max_span("The " + word + " at 7 p.m. today was " + written + ".", 16),
+                "The " + word + " at seven PM today was " + std::string(form.ratio) + ".");
+      EXPECT_EQ(tn_normalize_sentence_with_max_span("The " + word + " was at 7 p.m. Dinner is " + written + ".", 16),
+                "The " + word + " was at seven PM. Dinner is " + std::string(form.time) + ".");
     }
     for (const char* result : results) {
       const std::string noun = result;
@@ -280,12 +294,16 @@ TEST(WrittenToSpoken, ColonGroupsNoClockOrRatioReadsAreSaidGroupByGroup) {
 }
 
 // "NNN-NNNN" with an exchange from 2 to 9 is a telephone number where a telephone word stands in
-// its clause before it (a stop right after the word being its abbreviation's, "number of" a
-// count); without one it is a range. The longer shapes are telephone numbers with or without.
+// its clause before it (a stop right after the word being its abbreviation's, a title's dot or an
+// abbreviation's before a word that is not capitalised ending no clause, "number of" a count);
+// without one it is a range, and "NNN.NNNN", as any number of one dot, a decimal. The longer
+// shapes are telephone numbers with or without.
 TEST(WrittenToSpoken, ATelephoneCueMakesALocalNumberATelephoneNumber) {
-  const char* const cues[] = {"call",  "calls",  "called", "calling", "phone", "phoned", "telephone",
-                              "dial",  "dialed", "dialled", "tel",    "fax",   "text",   "texted",
-                              "number", "reach", "ring",   "cell",    "mobile", "hotline"};
+  const char* const cues[] = {"call",    "calls",   "called",  "calling",  "phone",    "phones",  "phoned",
+                              "phoning", "telephone", "dial",  "dials",    "dialed",   "dialled", "dialing",
+                              "dialling", "tel",    "fax",     "faxed",    "faxing",   "text",    "texts",
+                              "texted",  "texting", "number",  "reach",    "reached",  "reaching", "ring",
+                              "rang",    "ringing", "cell",    "mobile",   "hotline",  "contact", "contacted"};
   const char* const local = "five five five, one two three four";
   for (const char* cue : cues) {
     const std::string word = cue;
@@ -294,6 +312,10 @@ TEST(WrittenToSpoken, ATelephoneCueMakesALocalNumberATelephoneNumber) {
     EXPECT_EQ(tn_normalize_sentence_with_max_span(word + ". 555-1234", 16), word + ". " + local);
     EXPECT_EQ(tn_normalize_sentence_with_max_span(word + " me! Pages 555-1234", 16),
               word + " me! Pages five hundred and fifty five-one thousand two hundred and thirty four");
+    EXPECT_EQ(tn_normalize_sentence_with_max_span(word + " Dr. Lee on 555-1234.", 16), word + " doctor Lee on " + local + ".");
+    EXPECT_EQ(tn_normalize_sentence_with_max_span(word + " at 7 p.m. on 555-1234.", 16), word + " at seven PM on " + local + ".");
+    EXPECT_EQ(tn_normalize_sentence_with_max_span(word + " at 7 p.m. Pages 555-1234", 16),
+              word + " at seven PM. Pages five hundred and fifty five-one thousand two hundred and thirty four");
   }
   const std::pair<const char*, const char*> cases[] = {
       {"Pages 555-1234.", "Pages five hundred and fifty five-one thousand two hundred and thirty four."},
@@ -306,8 +328,12 @@ TEST(WrittenToSpoken, ATelephoneCueMakesALocalNumberATelephoneNumber) {
       {"Pages 555-123-4567.", "Pages five five five, one two three, four five six seven."},
       {"Pages (555) 123-4567.", "Pages five five five, one two three, four five six seven."},
       {"Pages +1 555 123 4567.", "Pages plus one, five five five, one two three, four five six seven."},
+      {"It weighs 555.1234 grams.", "It weighs five hundred fifty five point one two three four grams."},
+      {"It weighs 5555.1234 grams.", "It weighs five thousand five hundred fifty five point one two three four grams."},
+      {"Pi is 314.1592.", "Pi is three hundred fourteen point one five nine two."},
   };
   for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
+  EXPECT_EQ(tn_normalize("555.1234"), "five hundred fifty five point one two three four");
 }
 
 TEST(WrittenToSpoken, TheWrittenClosingStopIsGivenBackBeforeTheClosingMarks) {
