@@ -261,6 +261,13 @@ TEST(HindiPasses, Money) {
                                  // A hundred paise or more stay a paise amount of their own.
                                  {"पांच रुपये सौ पैसे", "₹५ p१००"},
                              });
+  // The currency word is looked for up to 19 words after the amount's first.
+  std::string ones;
+  for (int k = 0; k < 17; ++k) ones += "१";
+  expectPass(money::process, {
+                                 {"तीन दशमलव " + repeated("एक", 17) + " रुपये", "₹३." + ones},
+                                 {"तीन दशमलव " + repeated("एक", 18) + " रुपये", "तीन दशमलव " + repeated("एक", 17) + " ₹१"},
+                             });
 }
 
 // Every form of every unit and currency.
