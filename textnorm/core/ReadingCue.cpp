@@ -80,6 +80,8 @@ bool timeWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_
          lowered(tokens[end + 2]) == "clock";
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool ratioCue(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   if (timeWord(tokens, start, end)) return false;
   if (end < tokens.size() && !tokens[end].separator.empty() && listed(kResultNouns, lowered(tokens[end]))) return true;
@@ -89,16 +91,14 @@ bool ratioCue(const std::vector<Pretoken>& tokens, std::size_t start, std::size_
 // A local number: an exchange of three digits from 2 to 9, a dash or dot, four digits.
 bool localTelephoneShape(std::string_view text) {
   if (text.size() != 8 || text[0] < '2' || text[0] > '9' || (text[3] != '-' && text[3] != '.')) return false;
-  return std::all_of(text.begin(), text.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }) &&
-         std::all_of(text.begin() + 4, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return std::all_of(text.begin(), text.begin() + 3, isDigit) && std::all_of(text.begin() + 4, text.end(), isDigit);
 }
 
 // Digits, one dot, digits ("555.1234", "3.14").
 bool oneDotNumber(std::string_view text) {
   const auto dot = text.find('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == text.size()) return false;
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  return std::all_of(text.begin(), text.begin() + dot, digit) && std::all_of(text.begin() + dot + 1, text.end(), digit);
+  return std::all_of(text.begin(), text.begin() + dot, isDigit) && std::all_of(text.begin() + dot + 1, text.end(), isDigit);
 }
 
 }  // namespace
@@ -113,6 +113,30 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // Without a telephone word a number of one dot is a decimal ("It weighs 555.1234 grams").
   if (oneDotNumber(text)) return tn::en::decimal::parse(text);
   return std::nullopt;
+}
+
+bool may_hold_cue(std::string_view text) {
+  bool joinedDigits = false;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;
+    joinedDigits = true;
+    // Three digits and a dot may begin a number the telephone class would take ("555.1234"),
+    // which is a decimal without a telephone word.
+    if (text[i] == '.' && i >= 3 && isDigit(text[i - 2]) && isDigit(text[i - 3])) return true;
+  }
+  if (!joinedDigits) return false;
+  // Every cue is a word of ASCII letters: a run of them, lowered, is looked up.
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (std::size_t i = 0; i < text.size();) {
+    if (!isLetter(text[i])) {
+      ++i;
+      continue;
+    }
+    std::string word;
+    for (; i < text.size() && isLetter(text[i]); ++i) word += static_cast<char>(text[i] | 0x20);
+    if (listed(kRatioWords, word) || listed(kResultNouns, word) || listed(kTelephoneWords, word)) return true;
+  }
+  return false;
 }
 
 }  // namespace textnorm

@@ -7,10 +7,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace textnorm {
 
 // The reading a cue asks for of the tokens [start, end), or nothing where none asks for another.
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
+
+// Whether a cue could ask for a reading in the text: digits joined to digits by ":", "-" or
+// ".", and a word of a cue list, or three digits before a dot and a digit (a decimal the
+// telephone shape would take). A quick test on the bytes that spares a text of neither the
+// tokeniser and the search.
+bool may_hold_cue(std::string_view text);
 
 }  // namespace textnorm
