@@ -148,6 +148,7 @@ TEST(WrittenToSpoken, OneExpressionAndSentences) {
   EXPECT_EQ(tn_normalize("  42  "), "forty two");
   EXPECT_EQ(tn_normalize("  hello there "), "hello there");
   EXPECT_EQ(tn_normalize("$5"), "five dollars");
+  EXPECT_EQ(tn_normalize("555.1234"), "five hundred fifty five point one two three four") << "a decimal without a cue";
   EXPECT_EQ(tn_normalize("123 Main St"), "123 Main St") << "no address class in one expression";
   EXPECT_EQ(tn_normalize_sentence_with_max_span("", 16), "");
   EXPECT_EQ(tn_normalize_sentence_with_max_span(" \t ", 16), "");

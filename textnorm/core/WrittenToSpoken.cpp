@@ -95,6 +95,9 @@ std::string with_closing_stop(std::string_view written, std::string spoken) {
 
 std::string tn_normalize(std::string_view text) {
   const std::string trimmed = quillory::text::trimmed(text);
+  const std::vector<Pretoken> tokens = pretokenize(trimmed);
+  if (tokens.empty()) return trimmed;
+  if (auto cued = cued_reading(tokens, 0, tokens.size())) return std::move(*cued);
   if (auto spoken = firstReading(kExpressionClasses, trimmed)) return std::move(*spoken);
   return trimmed;
 }
