@@ -1011,7 +1011,8 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
         "geschrieben", "schickte", "schickten", "geschickt", "sandte", "sandten", "gesandt", "sendete", "sendeten",
         "gesendet", "mailte", "mailten", "gemailt", "fragte", "fragten", "gefragt", "gab", "gaben", "gegeben", "sagte",
         "sagten", "gesagt", "kontaktierte", "kontaktierten", "nahm", "nahmen", "genommen", "probierte", "probierten",
-        "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt"},
+        "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt", "ruf", "rufe", "ruft", "rufen", "rief", "riefen",
+        "anrufen", "angerufen"},
        {"max", "anna"}},
       {"es", " uno dos", " arroba correo punto com", {{"", ""}, {"por favor ", " hoy"}},
        {"escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar", "manda",
@@ -1122,7 +1123,12 @@ TEST(SpokenAddressInASentence, TheObjectOfAVerbOfNoAddressIsNoName) {
                 {"er schrieb anna at web punkt de", "er schrieb anna@web.de"},
                 {"er schickte max at gmx punkt de", "er schickte max@gmx.de"},
                 {"die Frau, die anna at web punkt de kennt", "die Frau, die anna@web.de kennt"},
-                {"er hat anna at web punkt de geschrieben", "er hat anna@web.de geschrieben"}});
+                {"er hat anna at web punkt de geschrieben", "er hat anna@web.de geschrieben"},
+                {"sie hat bücher at amazon punkt de gekauft", "sie hat bücher at amazon.de gekauft"},
+                {"wir haben die schuhe at zalando punkt de bestellt", "wir haben die schuhe at zalando.de bestellt"},
+                {"sie hatte anna at web punkt de angerufen", "sie hatte anna@web.de angerufen"},
+                {"er hat anna at web punkt de", "er hat anna@web.de"}});
+  expectFramed("en", {{"", ""}}, {{"she has bought books at amazon dot com", "she has bought books at amazon.com"}});
   expectFramed("es", {{"", ""}}, {{"compró libros arroba amazon punto com", "compró libros@amazon.com"}});
 }
 
