@@ -292,6 +292,7 @@ TEST(Electronic, ASpelledOIsZeroOnlyBesideADigit) {
       {"j o h n at gmail dot com", "john@gmail.com"}, {"o t t o at web dot de", "otto@web.de"},
       {"b o b at mail dot com", "bob@mail.com"}, {"t o m dash jones at x dot com", "tom-jones@x.com"},
       {"o at x dot com", "0@x.com"}, {"o o at x dot com", "00@x.com"}, {"x dot o at x dot com", "x.0@x.com"},
+      {"o dot x at x dot com", "0.x@x.com"},
       {"o x at x dot com", "ox@x.com"}, {"x o at x dot com", "xo@x.com"}, {"O t t O at x dot com", "OttO@x.com"},
       {"o o seven at x dot com", "007@x.com"}, {"one o five at x dot com", "105@x.com"},
       {"seven o o at x dot com", "700@x.com"}, {"j o one at x dot com", "j01@x.com"},
