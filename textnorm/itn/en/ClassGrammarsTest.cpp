@@ -54,7 +54,7 @@ TEST(Cardinal, StandardReading) {
       {"minus", "-"}, {"and five", "-"}, {"five and", "-"}, {"twenty a", "-"}, {"one a hundred", "-"},
       {"five and twenty", "-"}, {"twenty and five", "-"}, {"two crore", "20000000"}, {"five lakh", "500000"},
       {"one sextillion", "1000000000000000000000"}, {"twenty twenty four", "-"}, {"twenty one two", "-"},
-      {"fifteen five", "-"}, {"five hundred hundred", "-"}, {"one hundred twenty three thousand", "123000"},
+      {"fifteen five", "-"}, {"twenty ten", "-"}, {"five hundred hundred", "-"}, {"one hundred twenty three thousand", "123000"},
       {"two million three hundred thousand", "2300000"}, {repeated("nine", 39, "nine"), "-"},
       {repeated("nine", 37, "nine"), "99999999999999999999999999999999999999"}, {repeated("zero", 40, "one"), "00000000000000000000000000000000000000001"},
       {"", "-"}, {"   ", "-"},
