@@ -93,7 +93,11 @@ Language italian() {
   l.counted.masculineEndings = {"ema", "amma", "oma", "gma", "asma"};  // "problema", "programma", "diploma"...
   l.counted.masculineNouns = {"milione", "campione", "leone", "piccione", "padiglione", "bastione", "copione", "scorpione",
                               "battaglione", "chilowattora", "papà", "sofà", "clima", "cinema", "panorama", "pigiama", "papa", "pianeta",
-                              "poeta", "atleta", "profeta", "brindisi", "satellite", "parassita"};
+                              "poeta", "atleta", "profeta", "brindisi", "satellite", "parassita",
+                              // plurals in "-i" of a listed feminine in "-e" that are more often
+                              // those of a masculine in "-o" ("i morti", "i saluti", "i moli", "i
+                              // nevi"; but "le parti", "le menti", "le arti", "le croci")
+                              "morti", "saluti", "moli", "nevi"};
   l.counted.feminineNouns = {"crema", "mamma", "fiamma", "gamma", "chioma", "notte", "chiave", "nave", "madre", "fame",
                              "gente", "mente", "parte", "sete", "classe", "carne", "torre", "voce", "luce", "croce",
                              "pace", "neve", "fronte", "legge", "morte", "sorte", "arte", "frase", "base", "fase", "fine",
