@@ -135,7 +135,8 @@ Language french() {
   l.counted.labelNouns = {"chapitre", "article", "alinéa", "paragraphe", "page", "section", "partie", "titre", "tome",
                           "volume", "numéro", "ligne", "figure", "tableau", "annexe", "étape", "niveau", "acte", "scène",
                           "leçon", "exercice", "question", "point", "saison", "épisode", "version", "salle", "chambre",
-                          "porte", "quai", "voie", "bus", "étage", "classe", "groupe", "rang", "siège", "bureau"};
+                          "porte", "quai", "voie", "bus", "étage", "classe", "groupe", "rang", "siège", "bureau", "livre", "note",
+                          "clause"};
   // Words a number stands before without counting them.
   l.counted.notNouns = {"à", "au", "aux", "de", "du", "des", "et", "ou", "où", "en", "par", "pour", "sur", "sous", "dans",
                         "avec", "sans", "chez", "vers", "entre", "contre", "selon", "après", "avant", "est", "sont",

@@ -121,7 +121,7 @@ Language italian() {
                           "volume", "numero", "riga", "linea", "figura", "tabella", "allegato", "punto", "livello",
                           "atto", "scena", "lezione", "esercizio", "domanda", "stagione", "episodio", "versione", "sala",
                           "camera", "stanza", "porta", "binario", "piano", "aula", "fila", "gruppo", "classe", "nota",
-                          "libro", "canto", "puntata", "passo", "tappa"};
+                          "libro", "canto", "puntata", "passo", "tappa", "clausola"};
   l.counted.notNouns = {"a", "ad", "al", "allo", "alla", "ai", "agli", "alle", "di", "del", "dello", "della", "dei", "degli",
                         "delle", "da", "dal", "dalla", "dai", "in", "nel", "nella", "nei", "con", "su", "sul", "sulla",
                         "per", "tra", "fra", "e", "ed", "o", "od", "ma", "che", "chi", "non", "è", "sono", "era", "erano",

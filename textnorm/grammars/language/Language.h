@@ -17,7 +17,7 @@ struct Currency {
   std::string majorOne, majorOther, minorOne, minorOther;
   // Where set, the noun whose gender the amount takes, where the currency's name alone is also a
   // noun of another gender ("livre sterling": a "livre" alone is a book).
-  std::string genderNoun;
+  std::string genderNoun = {};
 };
 
 struct Unit {

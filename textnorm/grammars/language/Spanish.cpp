@@ -136,7 +136,7 @@ Language spanish() {
                           "volumen", "número", "línea", "figura", "tabla", "anexo", "paso", "nivel", "acto", "escena",
                           "lección", "ejercicio", "pregunta", "punto", "temporada", "episodio", "versión", "sala",
                           "habitación", "puerta", "andén", "vía", "planta", "piso", "aula", "fila", "asiento", "grupo",
-                          "nota", "libro", "inciso", "cláusula"};
+                          "nota", "libro", "inciso", "cláusula", "clase", "etapa"};
   l.counted.notNouns = {"a", "al", "de", "del", "y", "e", "o", "u", "ni", "que", "en", "con", "por", "para", "sin", "sobre",
                         "entre", "hasta", "desde", "hacia", "según", "contra", "tras", "es", "son", "era", "eran", "fue",
                         "fueron", "será", "serán", "está", "están", "estaba", "estaban", "hay", "ha", "han", "había",
@@ -163,7 +163,9 @@ Language spanish() {
   // but for women and the names of letters ("una árbitra", "una hache").
   l.counted.masculineOneBeforeStressedA = true;
   l.counted.stressedAWomen = {"árbitra", "hache", "alfa"};
-  l.counted.adjectives = {"gran", "grande", "grandes", "mejor", "mejores", "peor", "peores", "pobre", "pobres", "breve",
+  // "mil" written after a count stands between it and the noun as an adjective that shows no
+  // gender does ("doscientas mil pesetas").
+  l.counted.adjectives = {"mil", "gran", "grande", "grandes", "mejor", "mejores", "peor", "peores", "pobre", "pobres", "breve",
                           "breves", "enorme", "enormes", "simple", "simples", "increíble", "increíbles", "excelente",
                           "excelentes", "joven", "jóvenes", "triste", "tristes", "doble", "dobles"};
   l.scaleWords = {"millón", "millones", "billón", "billones"};
