@@ -58,11 +58,15 @@ bool numberGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, bool forw
   return numberWordAt(tokens, at, isNumberWord) || pointBeforeNumber(tokens, at, forward, isNumberWord, classify);
 }
 
-// The word said before token `at`, with an elided one's apostrophe ("j'" of "j'ai").
+// The word said before token `at`, with an elided one's apostrophe ("j'" of "j'ai"), or whole
+// where an apostrophe joins its pieces ("quelqu'un").
 std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
   const std::string& previous = tokens[at - 1].text;
   if (at >= 2 && tokens[at].separator.empty() && tokens[at - 1].separator.empty() && is_apostrophe(tokens[at - 1])) {
     return tokens[at - 2].text + "'";
+  }
+  if (at >= 3 && tokens[at - 1].separator.empty() && is_apostrophe(tokens[at - 2]) && tokens[at - 2].separator.empty()) {
+    return tokens[at - 3].text + "'" + previous;
   }
   return previous;
 }
@@ -132,7 +136,8 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
     return start >= 2 && is_subject_pronoun(language, wordBefore(tokens, start - 1)) &&
            looks_like_a_participle(language, first);
   }
-  return is_subject_pronoun(language, before) && (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
+  return is_subject_pronoun(language, wordBefore(tokens, start)) &&
+         (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
 }
 
 bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -145,14 +150,54 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   const std::string first = quillory::text::toLower(join_span(tokens, start, next));
   const std::string word = with_straight_apostrophes(first);
   const auto beginsWith = [&](const std::string& piece) { return match.written.compare(0, piece.size(), piece) == 0; };
-  if (match.written.find('@') == std::string::npos || !(beginsWith(first) || beginsWith(word)) ||
+  const std::string after = quillory::text::toLower(tokens[next].text);
+  // Spanish "a" said before the spelled "a" is the preposition ("escribe a a b c arroba ...").
+  if (language == "es" && first == "a" && after == "a" && match.written.find('@') != std::string::npos) return true;
+  if (!itn::en::is_whole_address(match.written) || !(beginsWith(first) || beginsWith(word)) ||
       quillory::text::graphemeCount(first) < 2 || isNumberWord(first) || isDigits(first)) {
     return false;
   }
-  const std::string after = quillory::text::toLower(tokens[next].text);
   const std::u32string scalars = quillory::text::scalars(after);
   if (scalars.size() == 1 && quillory::text::isLetter(scalars[0])) return true;
-  return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_function_word(language, word));
+  return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_address_verb(language, word) ||
+                                                 is_function_word(language, word));
+}
+
+bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           std::string_view language, const NumberWordTest& isNumberWord) {
+  if ((language != "en" && language != "de") || !isNumberWord || start == 0 || start >= tokens.size() ||
+      tokens[start].separator.empty()) {
+    return false;
+  }
+  const std::string name = quillory::text::toLower(tokens[start].text);
+  const std::size_t at = match.written.find('@');
+  if (at == std::string::npos || quillory::text::toLower(match.written.substr(0, at)) != name ||
+      quillory::text::graphemeCount(name) < 2 || isNumberWord(name) || isDigits(name)) {
+    return false;
+  }
+  std::size_t verb = start - 1;
+  if (is_determiner(language, tokens[verb].text, false)) {
+    // English puts no name after an article or possessive; a German one may be a relative
+    // pronoun ("die Frau, die anna at ... kennt"), so its verb decides.
+    if (language == "en") return true;
+    if (verb == 0 || tokens[verb].separator.empty()) return false;
+    --verb;
+  }
+  const std::string word = quillory::text::toLower(tokens[verb].text);
+  const bool afterSubject = verb >= 1 && !tokens[verb].separator.empty() && is_subject_pronoun(language, wordBefore(tokens, verb)) &&
+                            (verb < 2 || !opens_a_verb_final_clause(language, tokens[verb - 2].text));
+  // German puts the participle of its perfect last, after the address ("sie hat bücher at ...
+  // gekauft"): that participle is the verb.
+  if (language == "de" && afterSubject && is_perfect_auxiliary(language, word)) {
+    if (match.end >= tokens.size() || tokens[match.end].separator.empty()) return false;
+    const std::string participle = quillory::text::toLower(tokens[match.end].text);
+    return looks_like_a_participle(language, participle) && !is_address_verb(language, participle);
+  }
+  if (is_address_verb(language, word) || is_perfect_auxiliary(language, word) || is_function_word(language, word) ||
+      is_subject_pronoun(language, word)) {
+    return false;
+  }
+  return afterSubject || has_a_past_ending(language, word);
 }
 
 bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -231,10 +276,18 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
     return true;
   }
   // Between a word that asks for a verb and its object, a mark that is also a verb is that verb
-  // ("we need to dot the i's", "you must dash their hopes", "let's slash them"); after any other
-  // word "dot" and "dash" before an article keep being marks ("i am done dot the next day").
-  if (next && start > 0 && !tokens[start].separator.empty() && mark_is_a_verb(language, span) &&
-      (is_determiner(language, tokens[match.end].text, false) || is_object_pronoun(tokens[match.end].text))) {
+  // ("we need to dot the i's", "you must dash their hopes", "let's slash them"), and so it is with
+  // no object where the mark is a verb without one too and the sentence or its clause ends or an
+  // adverb follows ("we need to dash", "i have to dash now"); after any other word "dot" and "dash"
+  // keep being marks ("i am done dot the next day").
+  const auto objectOrNone = [&] {
+    const bool withoutObject = mark_is_a_verb_without_object(language, span);
+    if (!next) return withoutObject;
+    const std::string& word = tokens[match.end].text;
+    return is_determiner(language, word, false) || is_object_pronoun(word) ||
+           (withoutObject && is_adverb_after_a_verb(word));
+  };
+  if (start > 0 && !tokens[start].separator.empty() && mark_is_a_verb(language, span) && objectOrNone()) {
     std::size_t wordStart = start - 1;
     while (wordStart > 0 && tokens[wordStart].separator.empty()) --wordStart;
     if (asks_for_a_verb(join_span(tokens, wordStart, start))) return true;
@@ -309,6 +362,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (match && (counts_before_address(tokens, start, *match, isNumberWord) ||
                       verb_before_address(tokens, start, *match, language) ||
                       plain_word_before_spelled_name(tokens, start, *match, language, isNumberWord) ||
+                      object_before_address(tokens, start, *match, language, isNumberWord) ||
                       code_word_before_words(tokens, *match, language) ||
                       determiner_before_dot(tokens, start, *match, language, classify) ||
                       begins_inside_number(tokens, start, match->written, isNumberWord, classify) ||

@@ -11,12 +11,15 @@ namespace textnorm {
 namespace {
 
 // Pronouns that are also objects or that follow the verb of a question ("it", "you", "es", "ihr":
-// "is it j smith at ...", "ist es anna at ...") are left out.
-constexpr std::string_view kEnglish[] = {"i", "he", "she", "we", "they"};
-constexpr std::string_view kGerman[] = {"ich", "du", "er", "sie", "wir", "man"};
-constexpr std::string_view kSpanish[] = {"yo",       "tú",       "él",      "ella",  "usted", "nosotros",
-                                         "nosotras", "vosotros", "vosotras", "ellos", "ellas", "ustedes"};
-constexpr std::string_view kFrench[] = {"je", "j'", "tu", "il", "elle", "on", "nous", "vous", "ils", "elles"};
+// "is it j smith at ...", "ist es anna at ...") are left out; the indefinite ones that stand for a
+// person are subjects as the personal ones are ("someone", "jemand", "alguien", "quelqu'un").
+constexpr std::string_view kEnglish[] = {"i",        "he",       "she",      "we",     "they",
+                                         "someone", "somebody", "everyone", "everybody", "nobody"};
+constexpr std::string_view kGerman[] = {"ich", "du", "er", "sie", "wir", "man", "jemand", "niemand"};
+constexpr std::string_view kSpanish[] = {"yo",       "tú",       "él",       "ella",  "usted", "nosotros", "nosotras",
+                                         "vosotros", "vosotras", "ellos",    "ellas", "ustedes", "alguien", "nadie"};
+constexpr std::string_view kFrench[] = {"je",  "j'",    "tu",    "il",         "elle",  "on",
+                                        "nous", "vous", "ils",   "elles",      "quelqu'un", "chacun"};
 
 constexpr std::string_view kEnglishAuxiliaries[] = {"has", "have", "had"};
 constexpr std::string_view kGermanAuxiliaries[] = {"habe", "hast", "hat", "haben", "habt", "hatte"};
@@ -43,10 +46,58 @@ bool looksLikeAnEnglishPastForm(const std::string& lower) {
   return stem.find_first_of("aeiouy") != std::string_view::npos;
 }
 
+// The verbs a name or an address is the object of ("send one two at ...", "schreib eins zwei at
+// ...", "escribe uno dos arroba ...", "open one two dot pdf"), in the forms said to someone
+// or of oneself, now or in the past. English adds its "-s", "-ing" and "-ed" to the stems listed,
+// and has the irregular pasts of its own list beside them; "has" is one too ("she has john at
+// ...": the address is in her contacts).
+constexpr std::string_view kEnglishAddressPasts[] = {"sent", "wrote", "written", "gave", "given", "told",
+                                                     "paid", "has",   "have",    "had"};
+constexpr std::string_view kEnglishAddressVerbs[] = {
+    "send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact",
+    "reach", "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay",
+    "open", "visit", "save", "download", "upload", "attach", "print", "load", "delete", "browse"};
+constexpr std::string_view kGermanAddressVerbs[] = {
+    "schreib", "schreibe", "schreibt", "schreiben", "schick", "schicke", "schickt", "schicken", "send", "sende",
+    "sendet", "senden", "mail", "maile", "mailt", "mailen", "frag", "frage", "fragt", "fragen", "gib", "gebe",
+    "gibt", "geben", "sag", "sage", "sagt", "sagen", "kontaktier", "kontaktiere", "kontaktiert", "kontaktieren",
+    "nimm", "nehme", "nimmt", "nehmen", "probier", "probiere", "probiert", "probieren", "schrieb", "schrieben",
+    "geschrieben", "schickte", "schickten", "geschickt", "sandte", "sandten", "gesandt", "sendete", "sendeten",
+    "gesendet", "mailte", "mailten", "gemailt", "fragte", "fragten", "gefragt", "gab", "gaben", "gegeben", "sagte",
+    "sagten", "gesagt", "kontaktierte", "kontaktierten", "nahm", "nahmen", "genommen", "probierte", "probierten",
+    "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt", "öffne", "öffnet", "öffnen", "öffnete",
+    "besuch", "besuche", "besucht", "besuchen", "besuchte", "speicher", "speichere", "speichert", "speichern", "lade",
+    "lädt", "laden", "ruf", "rufe", "ruft", "rufen", "rief", "riefen", "anrufen", "angerufen"};
+constexpr std::string_view kSpanishAddressVerbs[] = {
+    "escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar",
+    "manda", "mando", "mandas", "mandan", "mandar", "contacta", "contacto", "contactas", "contactar", "llama",
+    "llamo", "llamar", "pregunta", "pregunto", "preguntar", "usa", "uso", "usar", "prueba", "pruebo", "probar",
+    "da", "doy", "dar", "di", "digo", "decir", "abre", "abro", "abrir", "visita", "visito", "visitar", "guarda",
+    "guardo", "guardar", "descarga", "descargo", "descargar"};
+constexpr std::string_view kFrenchAddressVerbs[] = {
+    "écris",    "écrit",    "écrivez",  "écrivons", "écrire",  "envoie",  "envoies",  "envoyez", "envoyons",
+    "envoyer",  "contacte", "contactez", "contacter", "appelle", "appelez", "appeler", "demande", "demandez",
+    "demander", "utilise",  "utilisez", "utiliser", "essaie",  "essayez", "essayer",  "donne",   "donnez",
+    "donner",   "dis",      "dites",    "dire",    "ouvre",   "ouvrez",   "ouvrir",  "visite",   "visitez",
+    "visiter",  "enregistre", "enregistrez", "enregistrer", "télécharge", "téléchargez", "télécharger"};
+
+// A stem of the list with `ending` after it, or after the stem without its last letter
+// `dropped` ("writ|ing", "invit|ed", "cop|ied").
+bool englishStemWith(const std::string& lower, std::string_view ending, std::string_view dropped) {
+  if (!has_ending(lower, ending)) return false;
+  const std::string stem = lower.substr(0, lower.size() - ending.size());
+  return listed(kEnglishAddressVerbs, stem) || listed(kEnglishAddressVerbs, stem + std::string(dropped));
+}
+
+bool isEnglishAddressVerb(const std::string& lower) {
+  return listed(kEnglishAddressVerbs, lower) || listed(kEnglishAddressPasts, lower) || englishStemWith(lower, "s", "") ||
+         englishStemWith(lower, "ing", "e") || englishStemWith(lower, "ed", "e") || englishStemWith(lower, "ied", "y");
+}
+
 }  // namespace
 
 bool is_subject_pronoun(std::string_view language, std::string_view word) {
-  const std::string lower = quillory::text::toLower(word);
+  const std::string lower = with_straight_apostrophes(quillory::text::toLower(word));
   if (language == "en") return listed(kEnglish, lower);
   if (language == "de") return listed(kGerman, lower);
   if (language == "es") return listed(kSpanish, lower);
@@ -97,6 +148,15 @@ bool looks_like_a_participle(std::string_view language, std::string_view word) {
 
 bool has_a_verb_ending(std::string_view language, std::string_view word) {
   return language == "es" && has_ending(quillory::text::toLower(word), "\u00F3");
+}
+
+bool is_address_verb(std::string_view language, std::string_view word) {
+  const std::string lower = quillory::text::toLower(word);
+  if (language == "en") return isEnglishAddressVerb(lower);
+  if (language == "de") return listed(kGermanAddressVerbs, lower);
+  if (language == "es") return listed(kSpanishAddressVerbs, lower);
+  if (language == "fr") return listed(kFrenchAddressVerbs, lower);
+  return false;
 }
 
 bool has_a_past_ending(std::string_view language, std::string_view word) {

@@ -12,6 +12,9 @@ constexpr std::string_view kEnglishVerbAskers[] = {"to",     "must", "will", "wo
                                                    "shall",  "should", "may", "might", "let's", "cannot"};
 constexpr std::string_view kEnglishMarkVerbs[] = {"dot", "dash", "hash", "slash", "pipe", "underscore"};
 constexpr std::string_view kEnglishObjectPronouns[] = {"me", "you", "him", "her", "it", "us", "them", "that"};
+constexpr std::string_view kEnglishAdverbs[] = {"off",  "away", "out",  "home",  "back",  "over",    "across",
+                                                "down", "up",   "around", "now", "then",  "there",   "here",
+                                                "today", "tonight", "soon", "again", "quickly"};
 
 }  // namespace
 
@@ -24,8 +27,14 @@ bool mark_is_a_verb(std::string_view language, std::string_view spokenMark) {
   return language == "en" && listed(kEnglishMarkVerbs, quillory::text::toLower(spokenMark));
 }
 
+bool mark_is_a_verb_without_object(std::string_view language, std::string_view spokenMark) {
+  return language == "en" && quillory::text::toLower(spokenMark) == "dash";
+}
+
 bool is_object_pronoun(std::string_view word) {
   return listed(kEnglishObjectPronouns, quillory::text::toLower(word));
 }
+
+bool is_adverb_after_a_verb(std::string_view word) { return listed(kEnglishAdverbs, quillory::text::toLower(word)); }
 
 }  // namespace textnorm

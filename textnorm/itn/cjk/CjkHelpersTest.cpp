@@ -92,6 +92,7 @@ TEST(ScalarText, RewritesRunsAfterAndAroundMarkers) {
   EXPECT_EQ(rewrite_runs("ab 1cd ef2 g3h i", isLetter, doubledInText), "abab 1cd ef2 g3h ii");
   EXPECT_EQ(rewrite_runs("9", isLetter, doubledInText), "9");
   EXPECT_EQ(rewrite_runs("9ab", isLetter, doubledInText), "9ab");
+  EXPECT_EQ(rewrite_runs("0ab cd0 e", isLetter, doubledInText), "0ab cd0 ee");
   EXPECT_EQ(rewrite_runs_after("x12 x xx3 x0", U"x", isDigit, doubled), "x1212 x xx33 x0");
 
   // "A-B" as "B..A", declined when A is 0; the run before a marker never reaches back into the
@@ -228,7 +229,7 @@ TEST(CjkNumeralWord, OneOfACounterSaidTwiceCountsNothing) {
       {"一つ一つ", 0, 1, true}, {"一个苹果", 0, 1, false}, {"一个人一", 0, 1, false}, {"一个一张", 0, 1, false},
       {"一个一张", 2, 3, false}, {"一个二个", 0, 1, false}, {"二个二个", 0, 1, false}, {"一个一", 0, 1, false},
       {"一个", 0, 1, false}, {"一", 0, 1, false}, {"个一个", 1, 2, false}, {"一个一个", 0, 2, false},
-      {"一a一a", 0, 1, false}, {"一二一二", 0, 1, false},
+      {"一a一a", 0, 1, false}, {"一二一二", 0, 1, false}, {"一一", 0, 1, false}, {"一一", 1, 2, false},
       // A counter and its noun said twice; neither may differ, and the text may end right after.
       {"一个人一个人", 0, 1, true}, {"一个人一个人", 3, 4, true}, {"一个人一个狗", 0, 1, false},
       {"一个人一个狗", 3, 4, false}, {"一个人一个", 0, 1, false}, {"一个人一张人", 0, 1, false}, {"一二人一二人", 0, 1, false},

@@ -106,7 +106,8 @@ bool is_file_extension(std::string_view label) {
   static constexpr std::string_view kExtensions[] = {
       "pdf", "txt", "doc", "docx", "odt", "rtf", "xls", "xlsx", "ods", "csv", "ppt", "pptx", "odp",
       "jpg", "jpeg", "png", "gif", "svg", "bmp", "mp3", "mp4", "wav", "ogg", "flac", "mov", "avi",
-      "mkv", "zip", "gz", "rar", "exe", "json", "xml", "html", "iso"};
+      "mkv", "zip", "gz", "rar", "exe", "json", "xml", "html", "iso", "htm", "css", "js", "py", "cpp", "java",
+      "epub", "mobi", "md", "tsv", "webp", "heic", "tif", "tiff", "m4a", "aac", "psd", "yaml", "yml", "sql", "apk"};
   const std::string lower = tn::en::lowerAscii(label);
   return std::find(std::begin(kExtensions), std::end(kExtensions), lower) != std::end(kExtensions);
 }
@@ -201,6 +202,7 @@ bool name_says_an_amount(std::string_view text, std::initializer_list<std::strin
   for (const auto reader : amounts.readers) {
     if (reader(said) || (oneWord && reader(std::string(amounts.two) + " " + said))) return true;
   }
+  if (oneWord && amounts.isAmountWord && amounts.isAmountWord(said)) return true;
   // A number and the word it counts ("deux kilos", "five apples"), which the readers may not know.
   if (name.size() >= 2 && amounts.isNumberWord(name[0]) && name[1].size() >= 2 && !amounts.isNumberWord(name[1])) {
     return true;

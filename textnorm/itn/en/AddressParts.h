@@ -88,7 +88,8 @@ bool is_ending_de(std::string_view before, bool hostEndsAfter);
 // number word (what the number counts: "deux kilos", "five apples"), or when all its words are number words (`isNumberWord`) and one of them is no
 // single digit (`isDigit`: "five ninety nine", "twenty"); digits said one by one ("one two
 // three") spell a name. A name of one currency or unit word ("euros", "kilometers", read after
-// the language's `two`) ends the amount said before it ("twenty euros at ebay dot de").
+// the language's `two`, or one `isAmountWord` takes where it is given) ends the amount said before
+// it ("twenty euros at ebay dot de").
 using AddressReader = std::optional<std::string> (*)(std::string_view);
 using AddressWordTest = bool (*)(std::string_view);
 struct AmountWords {
@@ -96,6 +97,7 @@ struct AmountWords {
   AddressWordTest isNumberWord;
   AddressWordTest isDigit;
   std::string_view two;
+  AddressWordTest isAmountWord = nullptr;
 };
 bool name_says_an_amount(std::string_view text, std::initializer_list<std::string_view> atWords, std::string_view dotWord,
                          const AmountWords& amounts);

@@ -59,6 +59,22 @@ AddressWord userWord(std::string_view lower) {
   return spelled_or_plain(lower);
 }
 
+// Whether the spelled "o" at `at` is zero: a run of them that a digit said begins or ends ("o o
+// seven", "one o five"), or that stands alone between separators ("o at ..."); beside a letter or
+// a word, with no digit, it is the letter ("j o h n", "o t t o").
+bool isZeroO(const std::vector<std::string_view>& words, std::size_t at) {
+  const auto isO = [&](std::size_t k) { return quillory::text::toLower(words[k]) == "o"; };
+  const auto isDigitWord = [&](std::size_t k) { return digitOf(quillory::text::toLower(words[k]), false).has_value(); };
+  const auto isLetterOrWord = [&](std::size_t k) { return !isUserSeparator(quillory::text::toLower(words[k])); };
+  std::size_t first = at;
+  while (first > 0 && isO(first - 1)) --first;
+  std::size_t last = at;
+  while (last + 1 < words.size() && isO(last + 1)) ++last;
+  const bool before = first > 0, after = last + 1 < words.size();
+  if ((before && isDigitWord(first - 1)) || (after && isDigitWord(last + 1))) return true;
+  return !(before && isLetterOrWord(first - 1)) && !(after && isLetterOrWord(last + 1));
+}
+
 // The user part of an e-mail address, or nothing when its words spell more than one.
 std::optional<std::string> userPart(std::string_view text) {
   std::string out;
@@ -70,7 +86,7 @@ std::optional<std::string> userPart(std::string_view text) {
     const std::string lower = quillory::text::toLower(word);
     if (lower.size() >= 2 && isStopWord(lower)) return std::nullopt;
     if (!parts.take(userWord(lower))) return std::nullopt;
-    if (const auto digit = digitOf(lower, true)) {
+    if (const auto digit = digitOf(lower, lower != "o" || isZeroO(words, i))) {
       if (afterDot) out += ' ';
       out += *digit;
       afterDot = false;
@@ -92,6 +108,21 @@ std::optional<std::string> userPart(std::string_view text) {
     }
   }
   return out;
+}
+
+// The currencies and units English money and measures leave as words ("twenty euros"), and the
+// words that count an amount: no one of them alone is an e-mail name ("euros at amazon dot com").
+// "penny", "mark" and "rand" are names as often.
+bool isAmountWord(std::string_view word) {
+  static const std::unordered_set<std::string_view> words{
+      "euro",   "euros",  "pound",  "pounds", "pence",   "cent",   "yen",     "yuan",    "rupee",  "rupees",
+      "peso",   "pesos",  "franc",  "francs", "krona",   "kronor", "krone",   "kroner",  "ruble",  "rubles",
+      "rouble", "roubles", "lira",  "lire",   "real",    "reais",  "dinar",   "dinars",  "dirham", "dirhams",
+      "baht",   "shekel", "shekels", "zloty", "zlotys",  "buck",   "bucks",   "quid",    "kilo",   "kilos",
+      "litre",  "litres", "metre",  "metres", "inch",    "inches", "ton",     "tons",    "tonne",  "tonnes",
+      "gallon", "gallons", "pint",  "pints",  "minute",  "minutes", "second", "seconds", "day",    "days",
+      "week",   "weeks",  "month",  "months", "year",    "years",  "grand",   "dozen"};
+  return words.count(word) != 0;
 }
 
 }  // namespace
@@ -207,7 +238,9 @@ std::optional<int128> wholeNumber(std::string_view words) {
 std::optional<std::string> parse(std::string_view text) {
   const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
   const auto isDigit = [](std::string_view word) { return digitOf(word, false).has_value(); };
-  if (name_says_an_amount(text, {"at"}, "dot", {{money::parse, measure::parse}, isNumberWord, isDigit, "two"})) return std::nullopt;
+  if (name_says_an_amount(text, {"at"}, "dot", {{money::parse, measure::parse}, isNumberWord, isDigit, "two", isAmountWord})) {
+    return std::nullopt;
+  }
   static const AddressNumberWords kNumberWords{
       "dot", {"colon"}, "slash", {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"},
       wholeNumber};

@@ -5,6 +5,7 @@
 #include "textnorm/itn/ja/Decimal.h"
 #include "textnorm/itn/ja/Fraction.h"
 #include "textnorm/itn/ja/Ordinal.h"
+#include "textnorm/itn/ja/Percent.h"
 #include "textnorm/itn/ja/Time.h"
 
 namespace textnorm {
@@ -15,7 +16,7 @@ std::string normalize_ja(std::string_view text) {
   out = itn::ja::date::process(out);
   out = itn::ja::time::process(out);
   out = itn::ja::ordinal::process(out);
-  return itn::ja::cardinal::replace_kanji_numbers(out);
+  return itn::ja::percent::process(itn::ja::cardinal::replace_kanji_numbers(out));
 }
 
 }  // namespace textnorm

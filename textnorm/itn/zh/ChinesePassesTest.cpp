@@ -195,6 +195,34 @@ TEST(ChinesePipeline, WordsBeforeADateCharacterAndCountersSaidTwiceStay) {
   }
 }
 
+// A numeral stays as written where it names rather than counts, in every pass and frame: a tier
+// (a digit before 线 or 流), a place (a numeral, a character or two that are no counter, and a kind
+// of place), a name said after 个 with nothing counted after it, a vague amount of jieba's (一, a
+// counter, 半 and no unit of time), and a counter said twice with 又 between. The counts beside
+// each still read.
+TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他在", "。"}, {"真是", "啊"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一线", "一线"}, {"二线", "二线"}, {"三线", "三线"}, {"四线城市", "四线城市"}, {"五线谱", "五线谱"},
+      {"三流", "三流"}, {"二流", "二流"}, {"三条线", "3条线"}, {"三号线", "3号线"}, {"二十线", "20线"},
+      {"三元桥", "三元桥"}, {"六郎庄", "六郎庄"}, {"九龙坡", "九龙坡"}, {"四季青桥", "四季青桥"}, {"八角村", "八角村"},
+      {"三座桥", "3座桥"}, {"五个村", "5个村"}, {"两条沟", "2条沟"}, {"三天岛上", "3天岛上"}, {"十元", "¥10"},
+      {"三元一斤", "¥3一斤"}, {"三元北京桥", "¥3北京桥"},
+      {"个二百五", "个二百五"}, {"这个二百五", "这个二百五"}, {"个三八", "个三八"}, {"个二百五的", "个二百五的"},
+      {"三个十年", "3个10年"}, {"十个八个", "10个8个"}, {"二百五", "250"}, {"二百五十个", "250个"}, {"个二百五个", "个250个"},
+      {"一年半载", "一年半载"}, {"一星半点", "一星半点"}, {"一点半点", "一点半点"}, {"一个半月", "1个半月"},
+      {"一年又一年", "一年又一年"}, {"一次又一次", "一次又一次"}, {"一天又一天", "一天又一天"}, {"一个又一个", "一个又一个"},
+      {"一遍又一遍", "一遍又一遍"}, {"一个人又一个人", "一个人又一个人"}, {"一年又两年", "1年又2年"},
+      {"三年又三年", "3年又3年"}, {"一年又", "1年又"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 TEST(ChineseDate, WritesDates) {
   check(date::process, {
       {"二〇二四年十二月二十五日", "2024年12月25日"},
@@ -250,10 +278,10 @@ TEST(ChineseFraction, WritesFractions) {
       {"一二分之一", "一二分之一"},
       {"又四分之一", "又1/4"},
       {"三分之一和四分之三", "1/3和3/4"},
-      {"百分之九十九", "99/100"},
-      // A hundredth with a decimal numerator is a percentage; one in a larger denominator is not.
+      {"百分之九十九", "99%"},
+      // A hundredth is a percentage; one in a larger denominator is not.
       {"增长了百分之五点二", "增长了5.2%"}, {"百分之零点五", "0.5%"}, {"百分之五十点二五个", "50.25%个"},
-      {"百分之五點二", "5.2%"}, {"百分之五", "5/100"}, {"百分之五点", "5/100点"}, {"百分之点五", "百分之点五"},
+      {"百分之五點二", "5.2%"}, {"百分之五", "5%"}, {"百分之五点", "5%点"}, {"百分之点五", "百分之点五"},
       {"三百分之五点二", "5.2/300"}, {"百分之五点二和百分之三点一", "5.2%和3.1%"},
       // A decimal on either side of a fraction is read whole.
       {"三分之五点二", "5.2/3"}, {"五点二分之一", "1/5.2"}, {"二点五分之一点五", "1.5/2.5"},
@@ -261,6 +289,33 @@ TEST(ChineseFraction, WritesFractions) {
       {"三分之五点", "5/3点"}, {"点二分之一", "点1/2"},
       {"百分之五点二百分之三点一", "5.2%3.1%"},
   });
+}
+
+// A share said with 百分之 or 千分之 is written with its sign, whole or decimal, and a range said
+// with the share once has it on both numbers where no counter follows the second; a larger
+// denominator before 百 or 千, or no number after the share, is no share.
+TEST(ChineseFraction, SharesAreWrittenWithTheirSign) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"增长了", "。"}, {"约", "的人"}, {"有", "左右"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"百分之五十", "50%"}, {"百分之五", "5%"}, {"百分之百", "100%"}, {"百分之一百", "100%"}, {"百分之零", "0%"},
+      {"百分之零点五", "0.5%"}, {"百分之十二点五", "12.5%"}, {"百分之一千", "1000%"}, {"千分之三", "3‰"},
+      {"千分之零点五", "0.5‰"}, {"千分之三十", "30‰"},
+      {"百分之十到百分之二十", "10%到20%"}, {"百分之十到二十", "10%到20%"}, {"百分之十至二十", "10%至20%"},
+      {"百分之十二点五到十五", "12.5%到15%"}, {"千分之一到千分之二", "1‰到2‰"}, {"千分之一到二", "1‰到2‰"},
+      {"百分之五和千分之三", "5%和3‰"},
+      {"三百分之一", "1/300"}, {"三千分之一", "1/3000"}, {"百分之", "百分之"}, {"千分之", "千分之"},
+      {"百分之点五", "百分之点五"}, {"百分之一二", "百分之一二"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(fraction::process(text), std::string(before) + written + after) << text;
+    }
+  }
+  // The second number of a range before a counter counts it.
+  check(fraction::process, {{"百分之十到二十个人", "10%到二十个人"}, {"百分之十到二十之间", "10%到20%之间"},
+                            {"百分之十到二十，", "10%到20%，"}, {"百分之十到", "10%到"}});
+  check(normalize_zh, {{"百分之十到二十个人", "10%到20个人"}, {"大约百分之五十的人", "大约50%的人"}});
 }
 
 TEST(ChineseWhitelist, ReplacesLongestTermsFirst) {
@@ -315,7 +370,7 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       {"十秒钟", "10秒钟"},
       {"三点", "3点"},
       {"三點", "3点"},
-      {"三点半", "3点半"},
+      {"三点半", "03:30"},
       {"三点十分", "03:10"},
       {"三点零五分", "03:05"},
       {"三点十分五秒", "03:10:05"},
@@ -326,12 +381,12 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       {"一点点", "一点点"}, {"一点", "1点"}, {"两点点", "2点点"},
       // Minutes said without 分, from 十 up to 59.
       {"三点十", "03:10"}, {"八点三十", "08:30"}, {"八点五十九", "08:59"}, {"八点六十", "八点六十"},
-      {"三点五", "三点五"},
+      {"三点五", "三点五"}, {"三点零五", "三点零五"},
       {"二十五点七十分", "25:70"},
       {"一百点一百分", "100:100"},
       {"点", "点"},
       {"点三点", "点3点"},
-      {"三点半五点", "3点半5点"},
+      {"三点半五点", "03:305点"},
       {"三点十分钟", "03:10钟"},
       {"分钟", "分钟"},
       {"一二三点", "一二三点"},
