@@ -803,7 +803,7 @@ TEST(SpokenMarksInASentence, AdjectivesGradedOrOnAGermanStemBeforeTheMarkMakeANo
                 {"biggest dot", "biggest dot"}, {"tiniest dot", "tiniest dot"}, {"shinier dot", "shinier dot"},
                 {"newest dot", "newest dot"}});
   // A noun ending as a comparative does keeps the mark after it.
-  for (const char* noun : {"corner", "forest", "interest", "request", "tester"}) {
+  for (const char* noun : {"corner", "forest", "interest", "request", "tester", "dinner", "letter", "runner"}) {
     const std::string text = std::string("the ") + noun + " dot";
     EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string("the ") + noun + " .") << text;
   }
