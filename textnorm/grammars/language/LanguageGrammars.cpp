@@ -395,8 +395,8 @@ class Grammars {
     return out;
   }
 
-  // The words whose text is `ending`'s: the word itself, a word ending in it, or a compound of it
-  // after three letters or more.
+  // The words whose text is `ending`'s: the word itself, a word ending in it (after a vowel, for
+  // an ending after a syllable), or a compound of it after three letters or more.
   Fst wordsEndingIn(const Ending& ending) const {
     if (ending.whole) return bytes(ending.text);
     if (ending.afterSyllable) {
