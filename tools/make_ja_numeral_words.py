@@ -13,7 +13,9 @@ A proper noun whose run stands right before a counter is left out too: beside ad
 ("三月田", "五月台"), which would keep the numerals of a date as written.
 A proper noun that goes on past its counter names a place, not a count ("千葉県", "六本木",
 "九州大学"), and a place named by a numeral and a counter alone ("千葉", "八戸") is kept before each
-word for a kind of place ("千葉県", "八戸駅"), though alone it reads as the count it spells.
+word for a kind of place ("千葉県", "八戸駅"); alone it reads as the count it spells, unless ipadic
+weighs it a common word (a word cost below 4500: "千葉", "九州", "三重", "八戸", "八尾") and its
+counter counts no record of wins or losses ("十勝" stays 10勝).
 A name of one counter and a numeral after it ("日三", "円一") is left out: it would keep the numeral
 of a count after a word that ends in that counter ("毎日三回", "百円一個").
 A word is kept when one of its entries is (三日月 the noun, not the place). Words longer than eight
@@ -46,11 +48,12 @@ def runs(word):
 
 
 def read_entries(folder):
+    """Each entry's word, its first three parts of speech and its word cost."""
     entries = []
     for path in sorted(pathlib.Path(folder).glob("*.csv")):
         for line in open(path, encoding="euc_jp"):
             fields = line.rstrip("\n").split(",")
-            entries.append((fields[0], fields[4:7]))
+            entries.append((fields[0], fields[4:7], int(fields[3])))
     return entries
 
 
@@ -83,7 +86,7 @@ def places_named_like_a_count(entries, counters):
     "三重", "八戸"): alone they are read as counts, but before the kind of place they name ("千葉県",
     "八戸駅") they are the place."""
     places = set()
-    for word, pos in entries:
+    for word, pos, _ in entries:
         found = runs(word)
         if pos[1:3] != ["固有名詞", "地域"] or len(found) != 1 or found[0][0] != 0:
             continue
@@ -91,6 +94,24 @@ def places_named_like_a_count(entries, counters):
         if after in counters and after not in DATE_AND_ADDRESS_COUNTERS:
             places.add(word)
     return places
+
+
+# A place named like a count is the place alone where ipadic weighs it as common as this (its word
+# cost lower), as it weighs the names of prefectures and of the main islands.
+COMMON_PLACE_COST = 4500
+# Counters of a record, whose counts are as common as any place named by one ("十勝", ten wins).
+RECORD_COUNTERS = {"勝", "敗"}
+
+
+def common_places_named_like_a_count(entries, places):
+    """The places of `places` that stand alone as the place: a word cost below COMMON_PLACE_COST as a
+    place, and a counter that counts no record."""
+    common = set()
+    for word, pos, cost in entries:
+        if word in places and pos[1:3] == ["固有名詞", "地域"] and cost < COMMON_PLACE_COST:
+            if word[runs(word)[0][1]:] not in RECORD_COUNTERS:
+                common.add(word)
+    return common
 
 
 # The counters that most often end a word with another count right after it.
@@ -127,25 +148,22 @@ def main():
     args = parser.parse_args()
     entries = read_entries(args.dict)
     words = {
-        "counters": {w for w, pos in entries if pos[:3] == ["名詞", "接尾", "助数詞"]},
-        "particles": {w for w, pos in entries if pos[0] == "助詞"},
-        "prefixes": {w for w, pos in entries if pos[:2] == ["接頭詞", "数接続"]},
+        "counters": {w for w, pos, _ in entries if pos[:3] == ["名詞", "接尾", "助数詞"]},
+        "particles": {w for w, pos, _ in entries if pos[0] == "助詞"},
+        "prefixes": {w for w, pos, _ in entries if pos[:2] == ["接頭詞", "数接続"]},
     }
-    numbers = {w for w, pos in entries if pos[:2] == ["名詞", "数"]}
+    numbers = {w for w, pos, _ in entries if pos[:2] == ["名詞", "数"]}
     kept = {
         word
-        for word, pos in entries
+        for word, pos, _ in entries
         if may_hold_word_numeral(word, NUMERALS, MAX_CHARS)
         and word not in numbers
         and not is_number(word, pos, words)
         and not counter_before_numeral(word, pos)
     }
-    kept |= {
-        place + kind
-        for place in places_named_like_a_count(entries, words["counters"])
-        for kind in PLACE_KINDS
-        if len(place + kind) <= MAX_CHARS
-    }
+    places = places_named_like_a_count(entries, words["counters"])
+    kept |= {place + kind for place in places for kind in PLACE_KINDS if len(place + kind) <= MAX_CHARS}
+    kept |= common_places_named_like_a_count(entries, places)
     count = write_word_list(args.out, kept, "tools/make_ja_numeral_words.py from mecab-ipadic's dictionary")
     print(f"{count} words")
 

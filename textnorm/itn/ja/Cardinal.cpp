@@ -58,11 +58,48 @@ bool beforeAdjectiveSuffix(const cjk::ScalarText& chars, std::size_t to) {
   return false;
 }
 
+// Words of a numeral and a counter that mean no count of it: 十分 (enough: 十分な, 十分に) and 一口
+// (a mouthful, in a word: 一口食べる, 一口サイズ). Each is the count where what stands beside it
+// counts: a time word for the minutes (an hour before them, "三時十分", a word that counts time
+// before, "約十分", "あと十分", a span of time after, "十分間", "十分後", "十分ほど"), an amount or a
+// share word after the mouthfuls ("一口千円", "一口あたり").
+struct CountWord {
+  std::u32string_view run, counter;
+  std::initializer_list<std::u32string_view> countsBefore, countsAfter;
+  bool numberAfterCounts;
+};
+const CountWord kCountWords[] = {
+    {U"十", U"分", {U"時", U"約", U"あと", U"毎", U"残り", U"各"},
+     {U"間", U"前", U"後", U"過ぎ", U"すぎ", U"以内", U"以上", U"程度", U"ほど", U"くらい", U"ぐらい", U"頃", U"ごろ",
+      U"おき", U"遅れ", U"早く", U"遅く"},
+     false},
+    {U"一", U"口", {}, {U"あたり", U"当たり", U"につき", U"以上", U"から"}, true},
+};
+
+bool isCountWord(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  for (const auto& word : kCountWords) {
+    if (chars.scalars(from, to) != word.run || !chars.startsWith(to, word.counter)) continue;
+    const std::size_t after = to + word.counter.size();
+    for (const auto cue : word.countsBefore) {
+      if (from >= cue.size() && chars.startsWith(from - cue.size(), cue)) return false;
+    }
+    for (const auto cue : word.countsAfter) {
+      if (chars.startsWith(after, cue)) return false;
+    }
+    if (word.numberAfterCounts && after < chars.size() && (is_numeral(chars[after]) || (chars[after] >= U'0' && chars[after] <= U'9'))) {
+      return false;
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
-         cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to);
+         cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
+         isCountWord(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

@@ -155,6 +155,38 @@ TEST(JapanesePipeline, PlacesNamedPastACounterStay) {
   checkInFrames(frames, forms);
 }
 
+// The places ipadic weighs as common that are named by a numeral and a counter stay alone too, in
+// every frame; a count of a record ("十勝") and of a common counter still reads.
+TEST(JapanesePipeline, CommonPlacesNamedLikeACountStayAlone) {
+  const Pairs frames = {{"", ""}, {"私は", "に行った"}, {"昨日", "で会った。"}, {"", "の人"}};
+  const Pairs forms = {
+      {"千葉", "千葉"}, {"九州", "九州"}, {"三重", "三重"}, {"八戸", "八戸"}, {"八尾", "八尾"},
+      {"十勝", "10勝"}, {"三歳", "3歳"}, {"二階", "2階"}, {"七州", "7州"}, {"九回", "9回"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// 十分 (enough) and 一口 (a mouthful) are words, unless what stands beside them counts: a time
+// word for the minutes, an amount or a share word after the mouthfuls. Other numerals before the
+// same counters count.
+TEST(JapanesePipeline, ACountWordIsACountOnlyBesideWhatCounts) {
+  const Pairs frames = {{"", ""}, {"それは", "です。"}, {"もう", "だ"}};
+  checkInFrames(frames, {
+      {"十分", "十分"}, {"十分な", "十分な"}, {"十分に", "十分に"}, {"不十分", "不十分"},
+      {"一口", "一口"}, {"一口食べる", "一口食べる"}, {"一口サイズ", "一口サイズ"}, {"一口に", "一口に"},
+      {"三時十分", "3時10分"}, {"約十分", "約10分"}, {"あと十分", "あと10分"}, {"毎十分", "毎10分"},
+      {"残り十分", "残り10分"}, {"各十分", "各10分"},
+      {"十分間", "10分間"}, {"十分前", "10分前"}, {"十分後", "10分後"}, {"十分過ぎ", "10分過ぎ"},
+      {"十分すぎ", "10分すぎ"}, {"十分以内", "10分以内"}, {"十分以上", "10分以上"}, {"十分程度", "10分程度"},
+      {"十分ほど", "10分ほど"}, {"十分くらい", "10分くらい"}, {"十分ぐらい", "10分ぐらい"}, {"十分頃", "10分頃"},
+      {"十分ごろ", "10分ごろ"}, {"十分おき", "10分おき"}, {"十分遅れ", "10分遅れ"}, {"十分早く", "10分早く"},
+      {"十分遅く", "10分遅く"},
+      {"一口千円", "1口1,000円"}, {"一口5円", "1口5円"}, {"一口あたり", "1口あたり"}, {"一口当たり", "1口当たり"},
+      {"一口につき", "1口につき"}, {"一口以上", "1口以上"}, {"一口から", "1口から"},
+      {"二十分", "20分"}, {"五分", "5分"}, {"二口", "2口"}, {"三口食べる", "3口食べる"},
+  });
+}
+
 // A counter said twice after 一 is one by one, no count, in every pass, while the same counter
 // after another number, or once, counts.
 TEST(JapanesePipeline, CountersSaidTwiceAfterOneStay) {
@@ -190,7 +222,7 @@ TEST(JapaneseTime, WritesHoursAndMinutes) {
       {"時間", "時間"},
       {"分", "分"},
       {"三時間", "3時間"},
-      {"十分", "10分"},
+      {"十分", "十分"},
       {"一時と二時", "1時と2時"},
       {"二十時分", "20時分"},
   });
