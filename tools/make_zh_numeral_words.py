@@ -11,7 +11,8 @@ the run and that character, a noun ("三角形", "八路军", "三年级") or an
 nothing ("差一点", "进一步", "一次性"). Words of two numeral runs or more
 are idioms ("一心一意", "七上八下", "一点一滴"), but for a spoken decimal, which is a number
 ("十点五", "一点六亿", "百分之十一点九", "一点四十五分"). "一" with a counter said with 儿 is an
-amount or a while, no count ("一点儿", "一块儿", "一阵儿").
+amount or a while, no count ("一点儿", "一块儿", "一阵儿"), and so is a numeral word of 一, a counter, 半
+and a character that is no unit of time ("一年半载", "一星半点", "一些半些"; "一个半月" is a month and a half).
 Words rarer than three in jieba's counts, and words longer than eight characters, are left out.
 
   tools/make_zh_numeral_words.py [--dict /usr/lib/python3/dist-packages/jieba/dict.txt] [--out FILE]
@@ -49,12 +50,19 @@ NOUNS = NAMES + ("ns", "j", "b")
 WORDS = NOUNS + ("d",)
 
 
+# 一, a counter, 半 and one character more: a vague amount unless the last is a unit of time.
+VAGUE_AMOUNT = re.compile("^一.半.$")
+TIME_UNITS = set("年月天日时钟周分秒")
+
+
 def is_number(word, tag, counting):
     """Whether the word is a number: a spoken decimal, or a word of one numeral run whose run is followed by a
     counting character, the word being no idiom, no name of that one character ("百度", "二楼") and,
     longer, no noun ("三角形", "八路军", "三年级") nor adverb ("差一点", "进一步")."""
     if SPOKEN_DECIMAL.match(word):
         return True
+    if tag == "m" and VAGUE_AMOUNT.match(word) and word[3] not in TIME_UNITS:
+        return False
     if word.startswith("一") and word.endswith("儿") and runs(word) == 1:
         return False
     if runs(word) != 1 or tag in ("i", "l"):

@@ -31,14 +31,20 @@ bool in_repeated_counter(const ScalarText& chars, std::size_t from, std::size_t 
     }
     return true;
   };
-  // The counter alone or with its noun ("一个人一个人"), said again right after the 一 or before it.
+  // The counter alone or with its noun ("一个人一个人"), said again right after the 一 or before it,
+  // with 又 between or not ("一年又一年": year after year).
   for (std::size_t length = 1; length <= 2; ++length) {
-    const bool first = to + 2 * length < chars.size() && isCounter(to, length) && chars[to + length] == U'一' &&
-                       chars.scalars(to, to + length) == chars.scalars(to + length + 1, to + 2 * length + 1);
-    const bool second = from >= length + 1 && to + length <= chars.size() && isCounter(to, length) &&
-                        chars[from - length - 1] == U'一' &&
-                        chars.scalars(from - length, from) == chars.scalars(to, to + length);
-    if (first || second) return true;
+    if (to + length > chars.size() || !isCounter(to, length)) continue;
+    const std::u32string_view counter = chars.scalars(to, to + length);
+    for (std::size_t joiner = 0; joiner <= 1; ++joiner) {
+      const std::size_t next = to + length + joiner;
+      const bool first = next + length < chars.size() && (joiner == 0 || chars[to + length] == U'又') &&
+                         chars[next] == U'一' && chars.scalars(next + 1, next + 1 + length) == counter;
+      const std::size_t back = length + 1 + joiner;
+      const bool second = from >= back && (joiner == 0 || chars[from - 1] == U'又') && chars[from - back] == U'一' &&
+                          chars.scalars(from - back + 1, from - back + 1 + length) == counter;
+      if (first || second) return true;
+    }
   }
   return false;
 }

@@ -171,13 +171,48 @@ constexpr std::string_view kDictionaryWords[] = {
 };
 constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictionaryWords), 8, is_numeral};
 
+bool isIdeograph(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
+
+// A single digit before 线 or 流 names a tier or a front line, which counts nothing: "一线城市",
+// "二线", "三流", "五线谱" (lines are counted with 条: "三条线").
+bool namesATier(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return to == from + 1 && is_digit(chars[from]) && to < chars.size() && (chars[to] == U'线' || chars[to] == U'流');
+}
+
+// A numeral, one or two characters and a kind of place name a place: "三元桥", "六郎庄", "九龙坡",
+// "四季青桥". After the numeral stands no counter, which makes a count of what follows ("三座桥",
+// "五个村", "十里坡", "三天岛上").
+bool namesAPlace(const cjk::ScalarText& chars, std::size_t to) {
+  static constexpr std::u32string_view kKinds = U"桥屯村庄堡沟寺坊镇岭坡塘湾岛峰巷";
+  static constexpr std::u32string_view kCounters = U"个座条道家所间处片栋幢扇里户排层天年月日周次分秒点时号岁位名人只本张块斤米倍期届批轮场辆台架艘";
+  if (to >= chars.size() || kCounters.find(chars[to]) != std::u32string_view::npos) return false;
+  for (std::size_t kind = to + 1; kind <= to + 2 && kind < chars.size(); ++kind) {
+    if (!isIdeograph(chars[kind - 1]) || is_numeral(chars[kind - 1])) return false;
+    if (kKinds.find(chars[kind]) != std::u32string_view::npos) return true;
+  }
+  return false;
+}
+
+// A numeral after the counter 个 with nothing it counts after it is a noun, a name said with a
+// number: "真是个二百五" (a fool), "这个二百五又来了". After it stands the end, a mark or a particle;
+// a count goes on with what it counts ("三个十年", "十个八个").
+bool namedAfterACounter(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kParticles = U"的了吗呢啊吧呀又也都就还是在和说";
+  if (from == 0 || chars[from - 1] != U'个') return false;
+  if (to == chars.size()) return true;
+  const char32_t after = chars[to];
+  return (after < U'\u3400' && (after < U'0' || after > U'9')) || (after >= U'\uFF00' && after <= U'\uFF65') ||
+         kParticles.find(after) != std::u32string_view::npos;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   // 几 makes the numeral beside it no number: "几十万", "十几个".
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
   return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
-         cjk::in_repeated_counter(chars, from, to, is_numeral);
+         cjk::in_repeated_counter(chars, from, to, is_numeral) || namesATier(chars, from, to) || namesAPlace(chars, to) ||
+         namedAfterACounter(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

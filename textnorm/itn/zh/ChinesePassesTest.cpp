@@ -195,6 +195,34 @@ TEST(ChinesePipeline, WordsBeforeADateCharacterAndCountersSaidTwiceStay) {
   }
 }
 
+// A numeral stays as written where it names rather than counts, in every pass and frame: a tier
+// (a digit before 线 or 流), a place (a numeral, a character or two that are no counter, and a kind
+// of place), a name said after 个 with nothing counted after it, a vague amount of jieba's (一, a
+// counter, 半 and no unit of time), and a counter said twice with 又 between. The counts beside
+// each still read.
+TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他在", "。"}, {"真是", "啊"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一线", "一线"}, {"二线", "二线"}, {"三线", "三线"}, {"四线城市", "四线城市"}, {"五线谱", "五线谱"},
+      {"三流", "三流"}, {"二流", "二流"}, {"三条线", "3条线"}, {"三号线", "3号线"}, {"二十线", "20线"},
+      {"三元桥", "三元桥"}, {"六郎庄", "六郎庄"}, {"九龙坡", "九龙坡"}, {"四季青桥", "四季青桥"}, {"八角村", "八角村"},
+      {"三座桥", "3座桥"}, {"五个村", "5个村"}, {"两条沟", "2条沟"}, {"三天岛上", "3天岛上"}, {"十元", "¥10"},
+      {"三元一斤", "¥3一斤"}, {"三元北京桥", "¥3北京桥"},
+      {"个二百五", "个二百五"}, {"这个二百五", "这个二百五"}, {"个三八", "个三八"}, {"个二百五的", "个二百五的"},
+      {"三个十年", "3个10年"}, {"十个八个", "10个8个"}, {"二百五", "250"}, {"二百五十个", "250个"}, {"个二百五个", "个250个"},
+      {"一年半载", "一年半载"}, {"一星半点", "一星半点"}, {"一点半点", "一点半点"}, {"一个半月", "1个半月"},
+      {"一年又一年", "一年又一年"}, {"一次又一次", "一次又一次"}, {"一天又一天", "一天又一天"}, {"一个又一个", "一个又一个"},
+      {"一遍又一遍", "一遍又一遍"}, {"一个人又一个人", "一个人又一个人"}, {"一年又两年", "1年又2年"},
+      {"三年又三年", "3年又3年"}, {"一年又", "1年又"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 TEST(ChineseDate, WritesDates) {
   check(date::process, {
       {"二〇二四年十二月二十五日", "2024年12月25日"},
@@ -342,7 +370,7 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       {"十秒钟", "10秒钟"},
       {"三点", "3点"},
       {"三點", "3点"},
-      {"三点半", "3点半"},
+      {"三点半", "03:30"},
       {"三点十分", "03:10"},
       {"三点零五分", "03:05"},
       {"三点十分五秒", "03:10:05"},
@@ -358,7 +386,7 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       {"一百点一百分", "100:100"},
       {"点", "点"},
       {"点三点", "点3点"},
-      {"三点半五点", "3点半5点"},
+      {"三点半五点", "03:305点"},
       {"三点十分钟", "03:10钟"},
       {"分钟", "分钟"},
       {"一二三点", "一二三点"},

@@ -64,7 +64,8 @@ class Scan {
     const std::string h = std::to_string(*hour);
     const std::size_t next = mark + 1;
     if (next == chars_.size()) return Rewrite{run, next, h + "点"};
-    if (is(next, U'半')) return Rewrite{run, next + 1, h + "点半"};
+    // Half past, as a quarter is: "三点半" is 03:30.
+    if (is(next, U'半')) return Rewrite{run, next + 1, twoDigits(*hour) + ":30"};
     const std::size_t minutesEnd = chars_.runEnd(next, cardinal::is_numeral);
     if (minutesEnd > next) {
       const auto minutes = number(next, minutesEnd);

@@ -1,6 +1,6 @@
 #pragma once
-// Spoken times and durations: "三十分钟" -> "30分钟", "三点" -> "3点", "三点半" -> "3点半",
-// "三点十分" -> "03:10", "三点十分五秒" -> "03:10:05", "三点一刻" -> "3点1刻". A point followed by
+// Spoken times and durations: "三十分钟" -> "30分钟", "三点" -> "3点", "三点半" -> "03:30",
+// "三点十分" -> "03:10", "三点十分五秒" -> "03:10:05", "三点一刻" -> "03:15". A point followed by
 // a digit ("三点五") is left to the decimal pass.
 #include <string>
 #include <string_view>
