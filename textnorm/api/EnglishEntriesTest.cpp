@@ -1,6 +1,9 @@
-// The spoken-to-written entries over the English grammars.
+// The English entries: spoken to written over the grammars, and written to spoken on both roads
+// (the finite-state grammars and the hand-written classes) where the words around a number
+// decide its reading.
 #include "textnorm/api/Nemo.h"
 #include "textnorm/api/TakenString.h"
+#include "textnorm/core/ReadingCueCases.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,21 @@ TEST(EnglishEntries, TensOfThousandsOfLeadingPairs) {
   EXPECT_EQ(taken(nemo_normalize(repeated("nineteen hundred", pairs - 1, "nineteen hundred").c_str())),
             std::to_string(1900LL * pairs));
   EXPECT_EQ(taken(nemo_normalize(repeated("twenty hundred", pairs, "oh five").c_str())), std::to_string(2000LL * pairs + 5));
+}
+
+// Both written-to-spoken roads say the text alike, and say it as `said`.
+void expectBothRoadsSay(const std::string& text, const std::string& said) {
+  EXPECT_EQ(taken(nemo_tn_normalize_sentence(text.c_str())), said) << "hand-written: " << text;
+  EXPECT_EQ(taken(nemo_tn_fst(text.c_str(), "en")), said) << "finite-state: " << text;
+}
+
+// The numbers the words around them read (ratios and scores, telephone numbers, colon groups),
+// said alike by both roads.
+TEST(EnglishEntries, CueWordsAndColonGroupsDecideTheReadingOnBothRoads) {
+  namespace cases = textnorm::testing;
+  for (const auto& table : {cases::ratio_cue_cases(), cases::telephone_cue_cases(), cases::colon_group_cases()}) {
+    for (const auto& [written, said] : table) expectBothRoadsSay(written, said);
+  }
 }
 
 }  // namespace

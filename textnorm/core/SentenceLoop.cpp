@@ -153,7 +153,7 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   const std::string after = quillory::text::toLower(tokens[next].text);
   // Spanish "a" said before the spelled "a" is the preposition ("escribe a a b c arroba ...").
   if (language == "es" && first == "a" && after == "a" && match.written.find('@') != std::string::npos) return true;
-  if (match.written.find('@') == std::string::npos || !(beginsWith(first) || beginsWith(word)) ||
+  if (!itn::en::is_whole_address(match.written) || !(beginsWith(first) || beginsWith(word)) ||
       quillory::text::graphemeCount(first) < 2 || isNumberWord(first) || isDigits(first)) {
     return false;
   }
@@ -161,6 +161,36 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   if (scalars.size() == 1 && quillory::text::isLetter(scalars[0])) return true;
   return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_address_verb(language, word) ||
                                                  is_function_word(language, word));
+}
+
+bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           std::string_view language, const NumberWordTest& isNumberWord) {
+  if ((language != "en" && language != "de") || !isNumberWord || start == 0 || start >= tokens.size() ||
+      tokens[start].separator.empty()) {
+    return false;
+  }
+  const std::string name = quillory::text::toLower(tokens[start].text);
+  const std::size_t at = match.written.find('@');
+  if (at == std::string::npos || quillory::text::toLower(match.written.substr(0, at)) != name ||
+      quillory::text::graphemeCount(name) < 2 || isNumberWord(name) || isDigits(name)) {
+    return false;
+  }
+  std::size_t verb = start - 1;
+  if (is_determiner(language, tokens[verb].text, false)) {
+    // English puts no name after an article or possessive; a German one may be a relative
+    // pronoun ("die Frau, die anna at ... kennt"), so its verb decides.
+    if (language == "en") return true;
+    if (verb == 0 || tokens[verb].separator.empty()) return false;
+    --verb;
+  }
+  const std::string word = quillory::text::toLower(tokens[verb].text);
+  if (is_address_verb(language, word) || is_perfect_auxiliary(language, word) || is_function_word(language, word) ||
+      is_subject_pronoun(language, word)) {
+    return false;
+  }
+  const bool afterSubject = verb >= 1 && !tokens[verb].separator.empty() && is_subject_pronoun(language, wordBefore(tokens, verb)) &&
+                            (verb < 2 || !opens_a_verb_final_clause(language, tokens[verb - 2].text));
+  return afterSubject || has_a_past_ending(language, word);
 }
 
 bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -325,6 +355,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (match && (counts_before_address(tokens, start, *match, isNumberWord) ||
                       verb_before_address(tokens, start, *match, language) ||
                       plain_word_before_spelled_name(tokens, start, *match, language, isNumberWord) ||
+                      object_before_address(tokens, start, *match, language, isNumberWord) ||
                       code_word_before_words(tokens, *match, language) ||
                       determiner_before_dot(tokens, start, *match, language, classify) ||
                       begins_inside_number(tokens, start, match->written, isNumberWord, classify) ||

@@ -76,8 +76,9 @@ bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t star
 bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                          std::string_view language);
 
-// Whether a match from `start` is an e-mail address whose name begins with a whole word said
-// before a spelled letter ("email a b c at ...", "schreib a b c at ..."), or with a word shaped as
+// Whether a match from `start` is an address (an e-mail or web address, a file name) whose name
+// begins with a whole word said before a spelled letter ("email a b c at ...", "schreib a b c at
+// ...", "visit a b c dot com"), or with a word shaped as
 // a past verb, a verb an address is the object of, or a function word of `language` before a
 // number said digit by digit ("paid one two three at ...", "send one two at ...", "pagué uno dos
 // tres arroba ...", "jusqu'à un deux arobase ..."): the spelled
@@ -86,6 +87,15 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
 // name said whole before digits is still one ("john one two three at ..." is "john123@...").
 bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                     std::string_view language, const NumberWordTest& isNumberWord);
+
+// Whether a match from `start` is an e-mail address, in English or German (whose "at" is the
+// address's), whose name is one whole word said as the object of a verb that takes no address: a
+// verb after a subject pronoun or shaped as a past one, that is no verb of an address
+// (`is_address_verb`), with or without a determiner between ("she bought books at amazon dot com",
+// "sie kaufte die bücher at amazon punkt de"), or in English any determiner ("my friend at ..."):
+// the word is a thing or a person named, and the "at" the sentence's, so the span is no address.
+bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           std::string_view language, const NumberWordTest& isNumberWord);
 
 // Whether a match from `start` is a web address (no "@", no "www" or scheme) whose name ends with a
 // determiner of `language` said right before its first spoken dot ("a dot com startup", "he

@@ -1,5 +1,6 @@
 #include "textnorm/core/SentenceLoop.h"
 
+#include "textnorm/core/ReadingCueCases.h"
 #include "textnorm/core/WrittenToSpoken.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,7 @@ TEST(WrittenToSpoken, OneExpressionAndSentences) {
   EXPECT_EQ(tn_normalize("  42  "), "forty two");
   EXPECT_EQ(tn_normalize("  hello there "), "hello there");
   EXPECT_EQ(tn_normalize("$5"), "five dollars");
+  EXPECT_EQ(tn_normalize("555.1234"), "five hundred fifty five point one two three four") << "a decimal without a cue";
   EXPECT_EQ(tn_normalize("123 Main St"), "123 Main St") << "no address class in one expression";
   EXPECT_EQ(tn_normalize_sentence_with_max_span("", 16), "");
   EXPECT_EQ(tn_normalize_sentence_with_max_span(" \t ", 16), "");
@@ -200,114 +202,11 @@ TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
   }
 }
 
-// A clock-shaped "N:MM" is a ratio where a ratio or score word governs it: a cue in its clause
-// before it, or a result noun right after it; "at" before it, "o'clock" or a half of the day after
-// it make a time whatever the clause holds, and a full stop, ";", "!" or "?" ends the clause.
-TEST(WrittenToSpoken, ARatioCueMakesAClockShapedNumberARatio) {
-  const char* const cues[] = {"ratio", "ratios", "score", "scores", "scored", "odds", "aspect", "proportion", "scale", "mix",
-                              "mixed", "won", "win", "wins", "lost", "lose", "beat", "beats", "defeated", "led", "trailed"};
-  const char* const results[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split"};
-  struct Form {
-    const char* written;
-    const char* ratio;
-    const char* time;
-  };
-  const Form forms[] = {
-      {"21:19", "twenty one to nineteen", "twenty one nineteen"},
-      {"1:10", "one to ten", "one ten"},
-      {"21:59", "twenty one to fifty nine", "twenty one fifty nine"},
-      {"23:10", "twenty three to ten", "twenty three ten"},
-      // Past the clock's minutes or hours a ratio either way; 24:00 ends the day.
-      {"21:60", "twenty one to sixty", "twenty one to sixty"},
-      {"24:10", "twenty four to ten", "twenty four to ten"},
-      {"25:10", "twenty five to ten", "twenty five to ten"},
-      {"24:00", "twenty four o'clock", "twenty four o'clock"},
-  };
-  for (const auto& form : forms) {
-    const std::string written = form.written;
-    for (const char* cue : cues) {
-      const std::string word = cue;
-      EXPECT_EQ(tn_normalize_sentence_with_max_span("The " + word + " was " + written + ".", 16),
-                "The " + word + " was " + form.ratio + ".");
-      EXPECT_EQ(tn_normalize_sentence_with_max_span(word + ": " + written, 16), word + ": " + form.ratio);
-      EXPECT_EQ(tn_normalize_sentence_with_max_span("The " + word + " was at " + written + ".", 16),
-                "The " + word + " was at " + form.time + ".");
-      EXPECT_EQ(tn_normalize_sentence_with_max_span("The " + word + " was high. Dinner is " + written + ".", 16),
-                "The " + word + " was high. Dinner is " + std::string(form.time) + ".");
-      EXPECT_EQ(tn_normalize_sentence_with_max_span("The " + word + " was high; dinner is " + written + ".", 16),
-                "The " + word + " was high; dinner is " + std::string(form.time) + ".");
-    }
-    for (const char* result : results) {
-      const std::string noun = result;
-      EXPECT_EQ(tn_normalize_sentence_with_max_span("They took a " + written + " " + noun + ".", 16),
-                "They took a " + std::string(form.ratio) + " " + noun + ".");
-    }
-    EXPECT_EQ(tn_normalize_sentence_with_max_span("Dinner is " + written + ".", 16), "Dinner is " + std::string(form.time) + ".");
-    EXPECT_EQ(tn_normalize_sentence_with_max_span("They took a " + written + " train.", 16),
-              "They took a " + std::string(form.time) + " train.");
+// The numbers the words around them read: ratios and scores, telephone numbers, colon groups.
+TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
+  for (const auto& cases : {testing::ratio_cue_cases(), testing::telephone_cue_cases(), testing::colon_group_cases()}) {
+    for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
   }
-  // A half of the day or "o'clock" makes a time, a case of the cue is still the cue.
-  EXPECT_EQ(tn_normalize_sentence_with_max_span("The score was 9:05 a.m. then", 16), "The score was nine oh five AM then");
-  EXPECT_EQ(tn_normalize_sentence_with_max_span("Score 10:30 o'clock", 16), "Score ten thirty o'clock");
-  EXPECT_EQ(tn_normalize_sentence_with_max_span("Score 10:30 o\u2019clock", 16), "Score ten thirty o\u2019clock");
-  EXPECT_EQ(tn_normalize_sentence_with_max_span("SCORE: 21:19", 16), "SCORE: twenty one to nineteen");
-}
-
-// A ratio has two or three sides; three in a clock's shape (two digits after each colon) are a
-// time within its bounds and no ratio past them. Colon groups that neither reads, three or more,
-// are said group by group as a code's digits are. Two, three, four and five groups, each bound of
-// a three-group clock and just past it, in each frame, with a ratio word before them too.
-TEST(WrittenToSpoken, ColonGroupsNoClockOrRatioReadsAreSaidGroupByGroup) {
-  const std::pair<const char*, const char*> forms[] = {
-      {"12:34", "twelve thirty four"}, {"12:61", "twelve to sixty one"},
-      {"1:2:3", "one to two to three"}, {"10:20:3", "ten to twenty to three"}, {"10:2:30", "ten to two to thirty"},
-      {"23:59:59", "twenty three hours fifty nine minutes and fifty nine seconds"},
-      {"24:59:59", "twenty four fifty nine fifty nine"}, {"23:60:59", "twenty three sixty fifty nine"},
-      {"23:59:60", "twenty three fifty nine sixty"}, {"12:61:75", "twelve sixty one seventy five"},
-      {"12:34:56:78", "twelve thirty four fifty six seventy eight"}, {"1:2:3:4", "one two three four"},
-      {"1:2:3:4:5", "one two three four five"}, {"12:05:30:01", "twelve zero five thirty zero one"},
-  };
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"The code is ", " now."}, {"It ended ", "."}};
-  for (const auto& [written, said] : forms) {
-    for (const auto& [before, after] : frames) {
-      const std::string text = std::string(before) + written + after;
-      EXPECT_EQ(tn_normalize_sentence_with_max_span(text, 16), std::string(before) + said + after) << text;
-    }
-    if (std::string(written) == "12:34") continue;  // a ratio word makes a clock a score
-    EXPECT_EQ(tn_normalize_sentence_with_max_span(std::string("The score was ") + written + ".", 16),
-              std::string("The score was ") + said + ".") << written;
-  }
-}
-
-// "NNN-NNNN" with an exchange from 2 to 9 is a telephone number where a telephone word stands in
-// its clause before it (a stop right after the word being its abbreviation's, "number of" a
-// count); without one it is a range. The longer shapes are telephone numbers with or without.
-TEST(WrittenToSpoken, ATelephoneCueMakesALocalNumberATelephoneNumber) {
-  const char* const cues[] = {"call",  "calls",  "called", "calling", "phone", "phoned", "telephone",
-                              "dial",  "dialed", "dialled", "tel",    "fax",   "text",   "texted",
-                              "number", "reach", "ring",   "cell",    "mobile", "hotline"};
-  const char* const local = "five five five, one two three four";
-  for (const char* cue : cues) {
-    const std::string word = cue;
-    EXPECT_EQ(tn_normalize_sentence_with_max_span(word + " 555-1234.", 16), word + " " + local + ".");
-    EXPECT_EQ(tn_normalize_sentence_with_max_span(word + " me at 555.1234 today", 16), word + " me at " + local + " today");
-    EXPECT_EQ(tn_normalize_sentence_with_max_span(word + ". 555-1234", 16), word + ". " + local);
-    EXPECT_EQ(tn_normalize_sentence_with_max_span(word + " me! Pages 555-1234", 16),
-              word + " me! Pages five hundred and fifty five-one thousand two hundred and thirty four");
-  }
-  const std::pair<const char*, const char*> cases[] = {
-      {"Pages 555-1234.", "Pages five hundred and fifty five-one thousand two hundred and thirty four."},
-      {"Call 155-1234.", "Call one hundred and fifty five-one thousand two hundred and thirty four."},
-      {"Call 255-1234.", "Call two five five, one two three four."},
-      {"Call 100-1000.", "Call one hundred-one thousand."},
-      {"Call 1990-2000.", "Call nineteen ninety to two thousand."},
-      {"The number of seats is 555-1234.", "The number of seats is five hundred and fifty five-one thousand two hundred and thirty four."},
-      {"Call 555-123-4567.", "Call five five five, one two three, four five six seven."},
-      {"Pages 555-123-4567.", "Pages five five five, one two three, four five six seven."},
-      {"Pages (555) 123-4567.", "Pages five five five, one two three, four five six seven."},
-      {"Pages +1 555 123 4567.", "Pages plus one, five five five, one two three, four five six seven."},
-  };
-  for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
 }
 
 TEST(WrittenToSpoken, TheWrittenClosingStopIsGivenBackBeforeTheClosingMarks) {

@@ -595,6 +595,17 @@ TEST(SpokenAddressInASentence, AnAmountBeforeADomainOfOneSeparator) {
   }
 }
 
+// Three spoken full stops in a row, or the ellipsis's name, are one ellipsis, in each frame of each
+// language; two stay two marks.
+TEST(SpokenMarksInASentence, ThreeSpokenStopsAreAnEllipsis) {
+  expectFramed("en", {{"and then ", " he left"}, {"", ""}, {"wait ", ", what"}},
+               {{"dot dot dot", "..."}, {"ellipsis", "..."}, {"dot dot", ". ."}});
+  expectFramed("es", {{"y luego ", " se fue"}, {"", ""}}, {{"punto punto punto", "..."}, {"puntos suspensivos", "..."}});
+  expectFramed("fr", {{"et puis ", " il est parti"}, {"", ""}},
+               {{"point point point", "..."}, {"points de suspension", "..."}});
+  expectFramed("de", {{"und dann ", " ging er"}, {"", ""}}, {{"punkt punkt punkt", "..."}, {"auslassungspunkte", "..."}});
+}
+
 // A spoken mark is dictated where it ends a clause or stands between two sentences; right after
 // a determiner (an article, a demonstrative or possessive, a preposition joined with an article)
 // it is a noun of the sentence and stays a word, each mark word of each language.
@@ -649,6 +660,13 @@ TEST(SpokenAddressInASentence, ANameDotAFileExtensionIsAFileName) {
                 {"report dot zip", "report.zip"},   {"report dot gz", "report.gz"},     {"report dot rar", "report.rar"},
                 {"report dot exe", "report.exe"},   {"report dot json", "report.json"}, {"report dot xml", "report.xml"},
                 {"report dot html", "report.html"}, {"report dot iso", "report.iso"},   {"Report dot PDF", "Report.PDF"},
+                {"report dot htm", "report.htm"},   {"report dot css", "report.css"},   {"report dot js", "report.js"},
+                {"report dot py", "report.py"},     {"report dot cpp", "report.cpp"},   {"report dot java", "report.java"},
+                {"report dot epub", "report.epub"}, {"report dot mobi", "report.mobi"}, {"report dot md", "report.md"},
+                {"report dot tsv", "report.tsv"},   {"report dot webp", "report.webp"}, {"report dot heic", "report.heic"},
+                {"report dot tif", "report.tif"},   {"report dot tiff", "report.tiff"}, {"report dot m4a", "report.m4a"},
+                {"report dot aac", "report.aac"},   {"report dot psd", "report.psd"},   {"report dot yaml", "report.yaml"},
+                {"report dot yml", "report.yml"},   {"report dot sql", "report.sql"},   {"report dot apk", "report.apk"},
                 {"backup dot tar dot gz", "backup.tar.gz"}, {"hello dot goodbye", "hello . goodbye"},
                 {"done dot log", "done . log"}, {"a dot pdf file", "a dot pdf file"}});
   expectFramed("es", {{"el archivo es ", ""}, {"abre ", " ahora"}},
@@ -779,7 +797,16 @@ TEST(SpokenMarksInASentence, AMarkOfNoAddressBelongsToTheWordsAroundIt) {
 TEST(SpokenMarksInASentence, AdjectivesGradedOrOnAGermanStemBeforeTheMarkMakeANoun) {
   expectFramed("en", {{"a ", ""}, {"the ", " on the map"}},
                {{"very small dot", "very small dot"}, {"really big slash", "really big slash"},
-                {"quite new comma", "quite new comma"}, {"so tiny dot", "so tiny dot"}});
+                {"quite new comma", "quite new comma"}, {"so tiny dot", "so tiny dot"}, {"best dot", "best dot"},
+                {"better dot", "better dot"}, {"worst dot", "worst dot"}, {"worse dot", "worse dot"},
+                {"smaller dot", "smaller dot"}, {"smallest dot", "smallest dot"}, {"larger dot", "larger dot"},
+                {"biggest dot", "biggest dot"}, {"tiniest dot", "tiniest dot"}, {"shinier dot", "shinier dot"},
+                {"newest dot", "newest dot"}});
+  // A noun ending as a comparative does keeps the mark after it.
+  for (const char* noun : {"corner", "forest", "interest", "request", "tester"}) {
+    const std::string text = std::string("the ") + noun + " dot";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string("the ") + noun + " .") << text;
+  }
   expectFramed("es", {{"un ", ""}, {"desde el ", " de vista"}},
                {{"muy buen punto", "muy buen punto"}, {"tan pequeño punto", "tan pequeño punto"},
                 {"bastante nuevo punto", "bastante nuevo punto"}});
@@ -877,8 +904,8 @@ TEST(SpokenMarksInASentence, EveryAdjectiveAndGradingAdverbMakesANoun) {
     const char* other;
   } languages[] = {
       {"en", "the ", " dot is here", {"same", "other", "first", "second", "third", "last", "next", "final", "only", "whole", "main", "new", "old", "little", "small", "big", "large", "tiny", "huge", "red", "blue", "green", "black", "white", "yellow", "single", "very", "really", "quite", "rather", "so", "too", "extremely"}, "done"},
-      {"es", "el ", " punto es claro", {"mismo", "misma", "mismos", "mismas", "último", "última", "primer", "primero", "primera", "segundo", "segunda", "tercer", "tercero", "tercera", "pequeño", "pequeña", "gran", "grande", "nuevo", "nueva", "buen", "bueno", "buena", "mal", "mala", "único", "única", "siguiente", "principal", "muy", "tan", "bastante", "más", "menos", "demasiado"}, "listo"},
-      {"fr", "le ", " point est clair", {"même", "mêmes", "dernier", "dernière", "premier", "première", "deuxième", "second", "seconde", "petit", "petite", "grand", "grande", "bon", "bonne", "autre", "seul", "seule", "nouveau", "nouvel", "nouvelle", "gros", "grosse", "prochain", "prochaine", "principal", "très", "si", "tout", "toute", "plus", "moins", "assez", "bien", "trop"}, "fini"},
+      {"es", "el ", " punto es claro", {"mismo", "misma", "mismos", "mismas", "último", "última", "primer", "primero", "primera", "segundo", "segunda", "tercer", "tercero", "tercera", "pequeño", "pequeña", "gran", "grande", "nuevo", "nueva", "buen", "bueno", "buena", "mal", "mala", "único", "única", "siguiente", "principal", "mejor", "mejores", "peor", "peores", "mayor", "mayores", "menor", "menores", "muy", "tan", "bastante", "más", "menos", "demasiado"}, "listo"},
+      {"fr", "le ", " point est clair", {"même", "mêmes", "dernier", "dernière", "premier", "première", "deuxième", "second", "seconde", "petit", "petite", "grand", "grande", "bon", "bonne", "autre", "seul", "seule", "nouveau", "nouvel", "nouvelle", "gros", "grosse", "prochain", "prochaine", "principal", "meilleur", "meilleure", "meilleurs", "meilleures", "pire", "pires", "moindre", "très", "si", "tout", "toute", "plus", "moins", "assez", "bien", "trop"}, "fini"},
       {"de", "der ", " Punkt ist klar", {"gleiche", "erste", "zweite", "dritte", "letzte", "nächste", "andere", "neue", "alte", "kleine", "große", "grosse", "gute", "einzige", "ganze", "halbe", "rote", "blaue", "grüne", "schwarze", "weiße", "gelbe", "selbe", "schöne", "beste", "kurze", "lange", "hohe", "tiefe", "weite", "starke", "schwache", "helle", "dunkle", "klare", "feine", "dicke", "dünne", "breite", "schmale", "runde", "späte", "frühe", "leere", "volle", "freie", "heiße", "kalte", "warme", "harte", "weiche", "leichte", "schwere", "schnelle", "nahe", "junge", "echte", "wahre", "falsche", "schlechte", "tolle", "eigene", "feste", "enge", "flache", "hübsche", "größte", "höchste", "meiste", "wichtige", "freundliche", "typische", "sichtbare", "endlose", "spannende", "seltsame", "ernsthafte", "kleinem", "kleinen", "kleiner", "kleines", "kleinere", "kleinste", "schönste", "sehr", "ganz", "so", "besonders", "ziemlich", "recht", "zu", "etwas"}, "fertig"},
   };
   for (const auto& l : languages) {
@@ -939,7 +966,9 @@ TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverA
                 {"john one two three at gmail dot com", "john123@gmail.com"},
                 {"fred one two at gmail dot com", "fred12@gmail.com"},
                 {"john dot a b at gmail dot com", "john.ab@gmail.com"},
-                {"john underscore one at gmail dot com", "john_1@gmail.com"}});
+                {"john underscore one at gmail dot com", "john_1@gmail.com"},
+                {"email j o h n at gmail dot com", "email john@gmail.com"},
+                {"o t t o at web dot de", "otto@web.de"}});
   expectFramed("de", {{"", ""}, {"also ", " heute"}},
                {{"schreib a b c at web punkt de", "schreib abc@web.de"},
                 {"max eins zwei at web punkt de", "max12@web.de"},
@@ -957,9 +986,9 @@ TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverA
                 {"jean un deux arobase exemple point fr", "jean12@exemple.fr"}});
 }
 
-// A verb an address is the object of, said now (the imperative, the infinitive, the present),
-// stays out of the digits said one by one after it, as a past form does: every listed verb of each
-// language, with English "-s" and "-ing", in each frame; a name before digits still joins them.
+// A verb an address is the object of, now or in the past, stays out of the digits said one by one
+// after it, as a past form does: every listed verb of each language, with English "-s", "-ing" and
+// "-ed", in each frame; a name before digits still joins them.
 TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
   const struct {
     const char* language;
@@ -970,14 +999,19 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
   } languages[] = {
       {"en", " one two", " at gmail dot com", {{"", ""}, {"please ", " today"}, {"ok ", ", thanks"}},
        {"send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "reach",
-        "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "sends", "writes",
-        "emails", "sending", "writing", "using"},
+        "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay", "sends",
+        "writes", "emails", "sending", "writing", "using", "emailed", "invited", "copied", "sent", "wrote", "written",
+        "gave", "given", "told", "paid", "has", "have", "had"},
        {"john", "fred", "mark", "sam"}},
       {"de", " eins zwei", " at web punkt de", {{"", ""}, {"bitte ", " heute"}},
        {"schreib", "schreibe", "schreibt", "schreiben", "schick", "schicke", "schickt", "schicken", "send", "sende",
         "sendet", "senden", "mail", "maile", "mailt", "mailen", "frag", "frage", "fragt", "fragen", "gib", "gebe", "gibt",
         "geben", "sag", "sage", "sagt", "sagen", "kontaktier", "kontaktiere", "kontaktiert", "kontaktieren", "nimm",
-        "nehme", "nimmt", "nehmen", "probier", "probiere", "probiert", "probieren"},
+        "nehme", "nimmt", "nehmen", "probier", "probiere", "probiert", "probieren", "schrieb", "schrieben",
+        "geschrieben", "schickte", "schickten", "geschickt", "sandte", "sandten", "gesandt", "sendete", "sendeten",
+        "gesendet", "mailte", "mailten", "gemailt", "fragte", "fragten", "gefragt", "gab", "gaben", "gegeben", "sagte",
+        "sagten", "gesagt", "kontaktierte", "kontaktierten", "nahm", "nahmen", "genommen", "probierte", "probierten",
+        "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt"},
        {"max", "anna"}},
       {"es", " uno dos", " arroba correo punto com", {{"", ""}, {"por favor ", " hoy"}},
        {"escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar", "manda",
@@ -1010,6 +1044,86 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
       }
     }
   }
+}
+
+// The same holds for a web address and a file name: a whole word before letters spelled one by
+// one, or a verb of an address before digits, is the sentence's; each verb that takes a web
+// address or a file, before digits and letters, with each ending, in each frame; a plain word
+// before digits still begins the name (French reads digits before "point" as numbers, so its
+// names are letters).
+TEST(SpokenAddressInASentence, AWordBeforeTheSpelledNameOfAWebAddressOrAFileIsNoPartOfIt) {
+  const struct {
+    const char* language;
+    const char* dot;
+    std::vector<std::pair<const char*, const char*>> frames, names;
+    std::vector<const char*> verbs;
+    const char* plain;
+  } languages[] = {
+      {"en", " dot ", {{"", ""}, {"please ", " now"}, {"ok ", ", thanks"}}, {{"one two three", "123"}, {"a b c", "abc"}},
+       {"open", "visit", "save", "download", "upload", "attach", "print", "load", "delete", "browse", "opened",
+        "visiting", "saves"},
+       "report"},
+      {"de", " punkt ", {{"", ""}, {"bitte ", " jetzt"}}, {{"eins zwei drei", "123"}, {"a b c", "abc"}},
+       {"öffne", "öffnet", "öffnen", "öffnete", "besuch", "besuche", "besucht", "besuchen", "besuchte", "speicher",
+        "speichere", "speichert", "speichern", "lade", "lädt", "laden"},
+       "bericht"},
+      {"es", " punto ", {{"", ""}, {"por favor ", " ahora"}}, {{"uno dos tres", "123"}},
+       {"abre", "abro", "abrir", "visita", "visito", "visitar", "guarda", "guardo", "guardar", "descarga", "descargo",
+        "descargar"},
+       "informe"},
+      {"fr", " point ", {{"", ""}, {"alors ", " maintenant"}}, {{"a b c", "abc"}},
+       {"ouvre", "ouvrez", "ouvrir", "visite", "visitez", "visiter", "enregistre", "enregistrez", "enregistrer",
+        "télécharge", "téléchargez", "télécharger"},
+       nullptr},
+  };
+  for (const auto& l : languages) {
+    for (const auto& [before, after] : l.frames) {
+      for (const char* ending : {"com", "pdf"}) {
+        for (const auto& [name, written] : l.names) {
+          for (const char* verb : l.verbs) {
+            const std::string text = std::string(before) + verb + " " + name + l.dot + ending + after;
+            EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                      std::string(before) + verb + " " + written + "." + ending + after)
+                << l.language << ": " << text;
+          }
+        }
+        if (l.plain == nullptr) continue;
+        const std::string text = std::string(before) + l.plain + " " + l.names[0].first + l.dot + ending + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16),
+                  std::string(before) + l.plain + l.names[0].second + "." + ending + after)
+            << l.language << ": " << text;
+      }
+    }
+  }
+}
+
+// In English and German, whose "at" is the address's, a word after a verb that takes no address
+// (after a subject pronoun, or shaped as a past one), with or without a determiner between, is the
+// verb's object, and in English any word after a determiner is a noun: the "at" is the sentence's,
+// in each frame. After a verb of an address, an auxiliary or a preposition the word is a name.
+TEST(SpokenAddressInASentence, TheObjectOfAVerbOfNoAddressIsNoName) {
+  expectFramed("en", {{"", ""}, {"so ", " today"}, {"well ", ", thanks"}},
+               {{"she bought books at amazon dot com", "she bought books at amazon.com"},
+                {"she bought the books at amazon dot com", "she bought the books at amazon.com"},
+                {"i ordered shoes at zalando dot com", "i ordered shoes at zalando.com"},
+                {"bought books at amazon dot com", "bought books at amazon.com"},
+                {"we met john at google dot com", "we met john at google.com"},
+                {"email my friend at gmail dot com", "email my friend at gmail.com"},
+                {"she emailed john at gmail dot com", "she emailed john@gmail.com"},
+                {"i paid john at paypal dot com", "i paid john@paypal.com"},
+                {"she has john at gmail dot com", "she has john@gmail.com"},
+                {"write to ann at example dot com", "write to ann@example.com"},
+                {"he invited james at gmail dot com", "he invited james@gmail.com"},
+                {"she bought a b at amazon dot com", "she bought ab@amazon.com"}});
+  expectFramed("de", {{"", ""}, {"also ", " heute"}},
+               {{"sie kaufte bücher at amazon punkt de", "sie kaufte bücher at amazon.de"},
+                {"sie kaufte die bücher at amazon punkt de", "sie kaufte die bücher at amazon.de"},
+                {"wir bestellten schuhe at zalando punkt de", "wir bestellten schuhe at zalando.de"},
+                {"er schrieb anna at web punkt de", "er schrieb anna@web.de"},
+                {"er schickte max at gmx punkt de", "er schickte max@gmx.de"},
+                {"die Frau, die anna at web punkt de kennt", "die Frau, die anna@web.de kennt"},
+                {"er hat anna at web punkt de geschrieben", "er hat anna@web.de geschrieben"}});
+  expectFramed("es", {{"", ""}}, {{"compró libros arroba amazon punto com", "compró libros@amazon.com"}});
 }
 
 // An indefinite pronoun that stands for a person is a subject as a personal one is, so the word
@@ -1104,7 +1218,8 @@ TEST(SpokenMarksInASentence, AFunctionWordBeforeADotNamesNoDomain) {
   expectFramed("en", {{"", ""}, {"visit ", " today"}, {"he worked ", " times"}},
                {{"during dot com", "during dot com"}, {"about dot com", "about dot com"},
                 {"without dot net", "without dot net"}, {"because dot org", "because dot org"},
-                {"nothing dot com", "nothing dot com"}, {"example dot com", "example.com"}});
+                {"nothing dot com", "nothing dot com"}, {"amid dot com", "amid dot com"},
+                {"despite dot com", "despite dot com"}, {"example dot com", "example.com"}});
   expectFramed("es", {{"", ""}, {"visita ", " hoy"}},
                {{"durante punto com", "durante punto com"}, {"para punto com", "para punto com"},
                 {"entre punto net", "entre punto net"}, {"ejemplo punto com", "ejemplo.com"}});
@@ -1125,7 +1240,7 @@ TEST(SpokenMarksInASentence, EveryFunctionWordNamesNoDomain) {
     std::vector<const char*> words;
     const char* plain;
   } languages[] = {
-      {"en", " dot com", {"about", "above", "across", "after", "against", "along", "among", "around", "before", "behind", "below", "beneath", "beside", "between", "beyond", "during", "except", "inside", "into", "near", "off", "onto", "outside", "over", "past", "since", "through", "throughout", "toward", "towards", "under", "until", "upon", "within", "without", "via", "per", "than", "nor", "yet", "because", "although", "though", "while", "whereas", "unless", "whether", "if", "when", "where", "who", "whom", "what", "mine", "yours", "hers", "ours", "theirs", "myself", "yourself", "himself", "herself", "itself", "ourselves", "themselves", "something", "anything", "nothing", "everything", "someone", "anyone", "everyone", "nobody"}, "example"},
+      {"en", " dot com", {"about", "above", "across", "after", "against", "along", "among", "around", "before", "behind", "below", "beneath", "beside", "between", "beyond", "during", "except", "inside", "into", "near", "off", "onto", "outside", "over", "past", "since", "through", "throughout", "toward", "towards", "under", "until", "upon", "within", "without", "via", "per", "than", "nor", "yet", "because", "although", "though", "while", "whereas", "unless", "whether", "if", "when", "where", "who", "whom", "what", "mine", "yours", "hers", "ours", "theirs", "myself", "yourself", "himself", "herself", "itself", "ourselves", "themselves", "something", "anything", "nothing", "everything", "someone", "anyone", "everyone", "nobody", "amid", "amidst", "despite", "besides", "alongside", "unlike", "versus", "till", "whilst", "regarding", "concerning"}, "example"},
       {"es", " punto com", {"ante", "bajo", "con", "contra", "desde", "durante", "entre", "hacia", "hasta", "mediante", "para", "por", "según", "sin", "sobre", "tras", "pero", "sino", "aunque", "porque", "que", "cuando", "mientras", "donde", "yo", "tú", "él", "ella", "ellos", "ellas", "nosotros", "nosotras", "usted", "ustedes", "nos", "les", "algo", "nada", "alguien", "nadie"}, "ejemplo"},
       {"fr", " point com", {"après", "avant", "avec", "chez", "contre", "dans", "depuis", "derrière", "devant", "durant", "entre", "envers", "malgré", "par", "parmi", "pendant", "pour", "sans", "selon", "sous", "sur", "vers", "mais", "donc", "car", "que", "quand", "comme", "lorsque", "puisque", "je", "tu", "il", "elle", "nous", "vous", "ils", "elles", "lui", "eux", "moi", "toi", "rien", "quelque", "personne", "jusqu'à", "quelqu'un", "lorsqu'il", "puisqu'il"}, "exemple"},
       {"de", " punkt com", {"an", "auf", "aus", "bei", "bis", "durch", "für", "gegen", "hinter", "mit", "nach", "neben", "ohne", "seit", "über", "um", "unter", "von", "vor", "während", "wegen", "zwischen", "trotz", "und", "oder", "aber", "denn", "sondern", "weil", "dass", "ob", "wenn", "als", "obwohl", "ich", "du", "er", "sie", "es", "wir", "mich", "dich", "sich", "uns", "euch", "ihm", "ihn", "ihnen", "mir", "dir", "etwas", "nichts", "jemand", "niemand"}, "beispiel"},
@@ -1288,18 +1403,40 @@ TEST(JoinedCountsInASentence, EachCountBeforeOneCurrencyTakesIt) {
                                       {"ten to fifteen dollars", "$10 to $15"}, {"between five and ten dollars", "between $5 and $10"},
                                       {"one, two or three dollars", "$1, $2 or $3"}, {"one or two million dollars", "$1 million or $2 million"},
                                       {"two hundred and five dollars", "$205"}, {"many or ten dollars", "many or $10"},
-                                      {"five or ten hours", "5 or 10 h"}}},
+                                      {"five or ten hours", "5 or 10 h"},
+                                      // The words after the last count's number: its minor unit, its scale
+                                      // for a smaller count without one, the singular for a count of one.
+                                      {"fifty or sixty cents", "$0.50 or $0.60"}, {"five or six cents", "$0.05 or $0.06"},
+                                      {"five or ten thousand dollars", "$5000 or $10000"},
+                                      {"nine or ten thousand dollars", "$9000 or $10000"},
+                                      {"ten or ten thousand dollars", "$10 or $10000"},
+                                      {"between five and two thousand dollars", "between $5 and $2000"},
+                                      {"three to four hundred dollars", "$300 to $400"},
+                                      {"two or three hundred thousand dollars", "$200000 or $300000"},
+                                      {"five or twenty five thousand dollars", "$5000 or $25000"},
+                                      {"five, ten or twenty thousand dollars", "$5000, $10000 or $20000"},
+                                      {"one or two hundred and fifty dollars", "$1 or $250"}}},
       {"de", "es kostet ", " heute", {{"fünf oder zehn euro", "€5 oder €10"}, {"fünf und zehn euro", "€5 und €10"},
                                        {"ein bis zwei dollar", "$1 bis $2"}, {"zwischen fünf und zehn euro", "zwischen €5 und €10"},
                                        {"eins, zwei oder drei euro", "€1, €2 oder €3"}, {"viele oder zwei euro", "viele oder €2"},
-                                       {"ein bis zwei stunden", "1 bis 2 h"}}},
+                                       {"ein bis zwei stunden", "1 bis 2 h"},
+                                       {"fünfzig oder sechzig cent", "€0,50 oder €0,60"},
+                                       {"zwischen zehn und zwanzig tausend euro", "zwischen €10000 und €20000"},
+                                       {"zwischen einer und zwei millionen euro", "zwischen €1 million und €2 millionen"}}},
       {"es", "cuesta ", " hoy", {{"cinco o diez dólares", "$5 o $10"}, {"cinco y diez euros", "€5 y €10"},
                                   {"cinco a diez euros", "€5 a €10"}, {"siete u ocho euros", "€7 u €8"},
-                                  {"entre cinco y diez dólares", "entre $5 y $10"}, {"uno o dos kilómetros", "1 o 2 km"}}},
+                                  {"entre cinco y diez dólares", "entre $5 y $10"}, {"uno o dos kilómetros", "1 o 2 km"},
+                                  {"cincuenta o sesenta céntimos", "€0,50 o €0,60"},
+                                  {"entre diez y veinte mil euros", "entre €10000 y €20000"},
+                                  {"entre uno y dos millones de euros", "entre €1 millón y €2 millones"},
+                                  {"entre dos y tres millones de euros", "entre €2 millones y €3 millones"}}},
       {"fr", "ça coûte ", " aujourd'hui", {{"cinq ou dix euros", "5 \u20AC ou 10 \u20AC"}, {"cinq et dix euros", "5 \u20AC et 10 \u20AC"},
                                             {"cinq à dix dollars", "5 $ à 10 $"}, {"entre cinq et dix euros", "entre 5 \u20AC et 10 \u20AC"},
                                             {"deux ou vingt et un euros", "2 \u20AC ou 21 \u20AC"},
-                                            {"beaucoup ou deux euros", "beaucoup ou 2 \u20AC"}, {"une à deux heures", "1 à 2 h"}}},
+                                            {"beaucoup ou deux euros", "beaucoup ou 2 \u20AC"}, {"une à deux heures", "1 à 2 h"},
+                                            {"cinquante ou soixante centimes", "0,50 \u20AC ou 0,60 \u20AC"},
+                                            {"entre dix et vingt mille euros", "entre 10 000 \u20AC et 20 000 \u20AC"},
+                                            {"entre un et deux millions d'euros", "entre 1 million d'euros et 2 millions d'euros"}}},
   };
   for (const auto& language : languages) {
     for (const auto& [spoken, written] : language.forms) {

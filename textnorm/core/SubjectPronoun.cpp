@@ -47,34 +47,51 @@ bool looksLikeAnEnglishPastForm(const std::string& lower) {
 }
 
 // The verbs a name or an address is the object of ("send one two at ...", "schreib eins zwei at
-// ...", "escribe uno dos arroba ...", "envoie un deux arobase ..."), in the forms said to someone
-// or of oneself now: the imperative, the infinitive and the present. English adds its "-s" and
-// "-ing" to the stems listed.
+// ...", "escribe uno dos arroba ...", "open one two dot pdf"), in the forms said to someone
+// or of oneself, now or in the past. English adds its "-s", "-ing" and "-ed" to the stems listed,
+// and has the irregular pasts of its own list beside them; "has" is one too ("she has john at
+// ...": the address is in her contacts).
+constexpr std::string_view kEnglishAddressPasts[] = {"sent", "wrote", "written", "gave", "given", "told",
+                                                     "paid", "has",   "have",    "had"};
 constexpr std::string_view kEnglishAddressVerbs[] = {
     "send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact",
-    "reach", "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter"};
+    "reach", "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay",
+    "open", "visit", "save", "download", "upload", "attach", "print", "load", "delete", "browse"};
 constexpr std::string_view kGermanAddressVerbs[] = {
     "schreib", "schreibe", "schreibt", "schreiben", "schick", "schicke", "schickt", "schicken", "send", "sende",
     "sendet", "senden", "mail", "maile", "mailt", "mailen", "frag", "frage", "fragt", "fragen", "gib", "gebe",
     "gibt", "geben", "sag", "sage", "sagt", "sagen", "kontaktier", "kontaktiere", "kontaktiert", "kontaktieren",
-    "nimm", "nehme", "nimmt", "nehmen", "probier", "probiere", "probiert", "probieren"};
+    "nimm", "nehme", "nimmt", "nehmen", "probier", "probiere", "probiert", "probieren", "schrieb", "schrieben",
+    "geschrieben", "schickte", "schickten", "geschickt", "sandte", "sandten", "gesandt", "sendete", "sendeten",
+    "gesendet", "mailte", "mailten", "gemailt", "fragte", "fragten", "gefragt", "gab", "gaben", "gegeben", "sagte",
+    "sagten", "gesagt", "kontaktierte", "kontaktierten", "nahm", "nahmen", "genommen", "probierte", "probierten",
+    "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt", "öffne", "öffnet", "öffnen", "öffnete",
+    "besuch", "besuche", "besucht", "besuchen", "besuchte", "speicher", "speichere", "speichert", "speichern", "lade",
+    "lädt", "laden"};
 constexpr std::string_view kSpanishAddressVerbs[] = {
     "escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar",
     "manda", "mando", "mandas", "mandan", "mandar", "contacta", "contacto", "contactas", "contactar", "llama",
     "llamo", "llamar", "pregunta", "pregunto", "preguntar", "usa", "uso", "usar", "prueba", "pruebo", "probar",
-    "da", "doy", "dar", "di", "digo", "decir"};
+    "da", "doy", "dar", "di", "digo", "decir", "abre", "abro", "abrir", "visita", "visito", "visitar", "guarda",
+    "guardo", "guardar", "descarga", "descargo", "descargar"};
 constexpr std::string_view kFrenchAddressVerbs[] = {
     "écris",    "écrit",    "écrivez",  "écrivons", "écrire",  "envoie",  "envoies",  "envoyez", "envoyons",
     "envoyer",  "contacte", "contactez", "contacter", "appelle", "appelez", "appeler", "demande", "demandez",
     "demander", "utilise",  "utilisez", "utiliser", "essaie",  "essayez", "essayer",  "donne",   "donnez",
-    "donner",   "dis",      "dites",    "dire"};
+    "donner",   "dis",      "dites",    "dire",    "ouvre",   "ouvrez",   "ouvrir",  "visite",   "visitez",
+    "visiter",  "enregistre", "enregistrez", "enregistrer", "télécharge", "téléchargez", "télécharger"};
+
+// A stem of the list with `ending` after it, or after the stem without its last letter
+// `dropped` ("writ|ing", "invit|ed", "cop|ied").
+bool englishStemWith(const std::string& lower, std::string_view ending, std::string_view dropped) {
+  if (!has_ending(lower, ending)) return false;
+  const std::string stem = lower.substr(0, lower.size() - ending.size());
+  return listed(kEnglishAddressVerbs, stem) || listed(kEnglishAddressVerbs, stem + std::string(dropped));
+}
 
 bool isEnglishAddressVerb(const std::string& lower) {
-  if (listed(kEnglishAddressVerbs, lower)) return true;
-  if (has_ending(lower, "s") && listed(kEnglishAddressVerbs, lower.substr(0, lower.size() - 1))) return true;
-  if (!has_ending(lower, "ing")) return false;
-  const std::string stem = lower.substr(0, lower.size() - 3);
-  return listed(kEnglishAddressVerbs, stem) || listed(kEnglishAddressVerbs, stem + "e");
+  return listed(kEnglishAddressVerbs, lower) || listed(kEnglishAddressPasts, lower) || englishStemWith(lower, "s", "") ||
+         englishStemWith(lower, "ing", "e") || englishStemWith(lower, "ed", "e") || englishStemWith(lower, "ied", "y");
 }
 
 }  // namespace

@@ -33,10 +33,12 @@ bool has_a_verb_ending(std::string_view language, std::string_view word);
 // before digits said one by one is the sentence's verb, not the start of a name ("paid one two
 // three at ...").
 bool has_a_past_ending(std::string_view language, std::string_view word);
-// Whether `word` is a verb whose object is a name or an address, said to someone or of oneself
-// now ("send", "sends", "sending", "schreib", "escribe", "envoie"): before digits said one by one
-// it is the sentence's verb, as a past form is ("send one two at ..." is "send 12@..."). Names
-// that are also such verbs ("mark", "bill") are none of them.
+// Whether `word` is a verb whose object is a name or an address, said to someone or of oneself,
+// now or in the past ("send", "sends", "sending", "emailed", "sent", "schreib", "schrieb",
+// "escribe", "envoie"): before digits said one by one it is the sentence's verb, as a past form is
+// ("send one two at ..." is "send 12@..."), and after it a word is a name ("she emailed john at
+// ..."), where after any other verb it is the object ("she bought books at ..."). Names that are
+// also such verbs ("mark", "bill") are none of them.
 bool is_address_verb(std::string_view language, std::string_view word);
 
 }  // namespace textnorm

@@ -1,6 +1,7 @@
 #include "textnorm/core/WrittenToSpoken.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SentenceLoop.h"
 #include "textnorm/tn/en/Address.h"
@@ -94,6 +95,9 @@ std::string with_closing_stop(std::string_view written, std::string spoken) {
 
 std::string tn_normalize(std::string_view text) {
   const std::string trimmed = quillory::text::trimmed(text);
+  const std::vector<Pretoken> tokens = pretokenize(trimmed);
+  if (tokens.empty()) return trimmed;
+  if (auto cued = cued_reading(tokens, 0, tokens.size())) return std::move(*cued);
   if (auto spoken = firstReading(kExpressionClasses, trimmed)) return std::move(*spoken);
   return trimmed;
 }
@@ -102,6 +106,44 @@ std::optional<std::string> tn_classify_span(std::string_view span) {
   if (span.empty()) return std::nullopt;
   return firstReading(kSpanClasses, span);
 }
+
+namespace {
+
+// A span of tokens a cue reads, and its reading.
+struct CuedSpan {
+  std::size_t start = 0, end = 0;
+  std::string spoken;
+};
+
+// The search the sentence loop runs over `tokens`, noting in `cued` (where given) each span a
+// cue word made it read otherwise than its shape.
+SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedSpan>* cued) {
+  return [&tokens, cued](std::size_t start, std::size_t endLimit) -> std::optional<SpanMatch> {
+    // An apostrophe inside a word ("5'11\"") begins no reading: a year written short ("'99")
+    // is a word of its own.
+    if (start > 0 && tokens[start].separator.empty() && tokens[start].text == "'" &&
+        quillory::text::hasLetterOrNumber(tokens[start - 1].text)) {
+      return std::nullopt;
+    }
+    auto match = find_best_span(tokens, start, endLimit, tn_classify_span);
+    // A foot mark with a word attached after it is an apostrophe ("the 1960's"): no feet.
+    if (match && match->end > start + 1 && match->end < tokens.size() && tokens[match->end - 1].text == "'" &&
+        tokens[match->end].separator.empty() && quillory::text::hasLetterOrNumber(tokens[match->end].text)) {
+      match = find_best_span(tokens, start, match->end - 1, tn_classify_span);
+    }
+    if (match) {
+      if (auto reading = cued_reading(tokens, start, match->end)) {
+        match->written = std::move(*reading);
+        if (cued) cued->push_back({start, match->end, match->written});
+      }
+    }
+    if (match && givesBackItsStop(tokens, start, *match)) match->written += '.';
+    if (match && takesInItsDot(tokens, start, *match)) ++match->end;
+    return match;
+  };
+}
+
+}  // namespace
 
 std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size_t maxSpan) {
   const std::string trimmed = quillory::text::trimmed(text);
@@ -116,27 +158,34 @@ std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size
     }
   }
   const std::vector<Pretoken> tokens = pretokenize(quoted);
-  const SpanSearch search = [&](std::size_t start, std::size_t endLimit) -> std::optional<SpanMatch> {
-    // An apostrophe inside a word ("5'11\"") begins no reading: a year written short ("'99")
-    // is a word of its own.
-    if (start > 0 && tokens[start].separator.empty() && tokens[start].text == "'" &&
-        quillory::text::hasLetterOrNumber(tokens[start - 1].text)) {
-      return std::nullopt;
-    }
-    auto match = find_best_span(tokens, start, endLimit, tn_classify_span);
-    // A foot mark with a word attached after it is an apostrophe ("the 1960's"): no feet.
-    if (match && match->end > start + 1 && match->end < tokens.size() && tokens[match->end - 1].text == "'" &&
-        tokens[match->end].separator.empty() && quillory::text::hasLetterOrNumber(tokens[match->end].text)) {
-      match = find_best_span(tokens, start, match->end - 1, tn_classify_span);
-    }
-    if (match) {
-      if (auto cued = cued_reading(tokens, start, match->end)) match->written = std::move(*cued);
-    }
-    if (match && givesBackItsStop(tokens, start, *match)) match->written += '.';
-    if (match && takesInItsDot(tokens, start, *match)) ++match->end;
-    return match;
-  };
-  return with_closing_stop(quoted, run_sentence_loop(tokens, maxSpan, search, tn_classify_span));
+  return with_closing_stop(quoted, run_sentence_loop(tokens, maxSpan, sentenceSearch(tokens, nullptr), tn_classify_span));
+}
+
+std::string tn_with_cued_readings(std::string_view text) {
+  if (!may_hold_cue(text)) return std::string(text);
+  const std::vector<Pretoken> tokens = pretokenize(text);
+  std::vector<CuedSpan> cued;
+  run_sentence_loop(tokens, kDefaultMaxSpan, sentenceSearch(tokens, &cued), tn_classify_span);
+  if (cued.empty()) return std::string(text);
+  // Each token stands in the text after its blanks, in order; a reading replaces the bytes from
+  // the first of its tokens to the end of the last.
+  std::vector<std::size_t> begins;
+  std::size_t at = 0;
+  for (const auto& token : tokens) {
+    at = text.find(token.text, at);
+    if (at == std::string_view::npos) return std::string(text);  // not the text's own bytes (no UTF-8)
+    begins.push_back(at);
+    at += token.text.size();
+  }
+  std::string out;
+  std::size_t copied = 0;
+  for (const auto& span : cued) {
+    out.append(text.substr(copied, begins[span.start] - copied));
+    out += span.spoken;
+    copied = begins[span.end - 1] + tokens[span.end - 1].text.size();
+  }
+  out.append(text.substr(copied));
+  return out;
 }
 
 }  // namespace textnorm

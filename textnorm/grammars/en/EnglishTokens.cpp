@@ -39,7 +39,7 @@ constexpr float kMixedWeight = 2 * kClassWeight - 0.2f;  // past the plural weig
 constexpr float kRangeWeight = kJoinedWeight - 0.005f;
 constexpr float kRangeStep = -0.0005f;  // the kinds of range, the first that reads both sides winning
 constexpr float kJoinedRangeWeight = kRangeWeight - 0.5f;
-// A ratio gives way to a time of the same text.
+// A ratio gives way to a time of the same text, and colon groups said one by one to both.
 constexpr float kBelowTime = 0.01f;
 // The plural reading of a unit or currency gives way to the singular one for exactly 1.
 constexpr float kPluralWeight = 0.1f;
@@ -312,14 +312,38 @@ Fst time(bool joined) {
                               chain({hour, suffix, zone}), chain({hour, anyMinute, zone})}));
 }
 
+// A clock with seconds ("23:59:59"): hours 0 to 23, minutes and seconds of two digits, said as
+// the hand-written time grammar says it ("twenty three hours fifty nine minutes and fifty nine
+// seconds").
+Fst clockWithSeconds() {
+  Pairs hours, minutes, seconds;
+  for (unsigned h = 0; h < 24; ++h) {
+    hours.emplace_back(std::to_string(h), words::time::length_words(h, "hour"));
+    if (h < 10) hours.emplace_back(padded(h, 2), words::time::length_words(h, "hour"));
+  }
+  for (unsigned m = 0; m < 60; ++m) {
+    minutes.emplace_back(padded(m, 2), words::time::length_words(m, "minute"));
+    seconds.emplace_back(padded(m, 2), words::time::length_words(m, "second"));
+  }
+  return chain({insert("tokens { name: \""), mapOf(hours), cross(":", " "), mapOf(minutes), cross(":", " and "),
+                mapOf(seconds), insert("\" } ")});
+}
+
 // Whole numbers joined by ":" ("3:2", "16:9", "1:2:3"), "to" said between them, as the
-// hand-written ratio grammar reads them: no side with a leading zero ("24:00"), and a time of
-// the same text the better reading ("10:30").
+// hand-written ratio grammar reads them: two or three sides, none with a leading zero ("24:00"),
+// three not in a clock's shape (two digits after each colon: a time or none), and a time of the
+// same text the better reading ("10:30").
 Fst ratio() {
-  const Fst written = unite({bytes("0"), sequence({byte_of("123456789"), star(anyDigit())})});
+  const Fst digit = anyDigit(), first = byte_of("123456789");
+  const Fst twoDigits = sequence({first, digit});
+  const Fst otherLength = unite({bytes("0"), first, chain({first, digit, plus(digit)})});
+  const Fst written = unite({twoDigits, otherLength});
+  const Fst colon = bytes(":");
+  const Fst shape = unite({chain({written, colon, written}), chain({written, colon, otherLength, colon, written}),
+                           chain({written, colon, twoDigits, colon, otherLength})});
   const Fst side = token("cardinal", field("integer", compose(written, cardinalWords())));
   const Fst to = sequence({remove(":"), insert("tokens { name: \"to\" } ")});
-  return chain({side, plus(sequence({to, side}))});
+  return compose(shape, chain({side, to, side, optional(sequence({to, side}))}));
 }
 
 Fst date() {
@@ -674,8 +698,8 @@ Fst ordinalWords() {
 }
 
 Fst classifyTokens() {
-  const Fst single = unite({cardinal(), ordinal(), decimal(), money(), scaledMoney(false), time(false),
-                            weighted(ratio(), kBelowTime), date(), fraction(), measure(false), letteredTelephone(), electronic(), abbreviation()});
+  const Fst single = unite({cardinal(), ordinal(), decimal(), money(), scaledMoney(false), time(false), clockWithSeconds(),
+                            weighted(ratio(), kBelowTime), weighted(colonGroups(), 2 * kBelowTime), date(), fraction(), measure(false), letteredTelephone(), electronic(), abbreviation()});
   // The blanks of an address outweigh any reading of its pieces: a ZIP code beside it is its own.
   const Fst joined = unite({time(true), scaledMoney(true), telephone(), wordedDate(), romanNumeral(kClassWeight - 0.01f),
                             address(2 * kClassWeight), joinedAbbreviation(kClassWeight - 0.01f, cardinal())});

@@ -94,6 +94,25 @@ Fst numberWords(std::size_t digits) {
   return optimize(unite(lengths));
 }
 
+namespace {
+
+// A run of digits in a code without letters: a number up to four digits, else its digits one by
+// one, as is any run with a leading zero ("34" -> "thirty four", "05" -> "zero five").
+Fst digitsAlone() {
+  const Fst digit = byte_of(kDigits);
+  const Fst leadingZero = sequence({bytes("0"), star(digit)});
+  return optimize(unite({numberWords(4), compose(unite({leadingZero, chain({nonZeroDigit(), digit, digit, digit, digit, star(digit)})}),
+                                                 spelledDigits())}));
+}
+
+}  // namespace
+
+Fst colonGroups() {
+  const Fst group = digitsAlone();
+  const Fst next = sequence({cross(":", " "), group});
+  return nameToken(chain({group, next, plus(next)}));
+}
+
 Fst serial(const Fst& wholeNumber) {
   Pairs round;
   // Round numbers that fit 64 bits: one digit and up to eighteen zeros.
@@ -113,8 +132,7 @@ Fst serial(const Fst& wholeNumber) {
   const Fst tooLongRound = chain({nonZeroDigit(), bytes(zeros(19)), star(bytes("0"))});
   const Fst besideLetters =
       optimize(unite({numberWords(2), mapOf(round), compose(unite({leadingZero, notRoundLong, tooLongRound}), spelled)}));
-  const Fst alone = optimize(unite({numberWords(4), compose(unite({leadingZero, chain({nonZeroDigit(), digit, digit, digit, digit, star(digit)})}),
-                                                            spelled)}));
+  const Fst alone = digitsAlone();
   std::vector<Fst> symbols;
   for (const auto& [symbol, word] : words::serial::symbols()) symbols.push_back(cross(bytes(symbol), bytes(word)));
   const Fst symbol = unite(symbols);

@@ -16,6 +16,9 @@ Fst romanNumeral(float blankWeight);
 // "sixty per Z", with `wholeNumber` speaking the number of a rate), read from the code alone to its
 // words.
 Fst serial(const Fst& wholeNumber);
+// Three digit groups or more parted by colons, said group by group as a code's digits are
+// ("12:34:56:78" -> "twelve thirty four fifty six seventy eight"): what no clock or ratio reads.
+Fst colonGroups();
 // The hand-written whitelist's abbreviations of one piece ("Dr." -> "doctor", "etc." -> "et
 // cetera", "U.S.A." -> "USA"), a written capital and a phrase-ending dot left as marks for the
 // post-process.

@@ -199,7 +199,8 @@ std::optional<std::string> parse(std::string_view span) {
     if (!value) return std::nullopt;
     return to_digits(*value);
   };
-  return en::joined_amounts(lowered_trimmed(span), single, count, {" bis ", " oder ", " und "});
+  return en::joined_amounts(lowered_trimmed(span), single, count, {" bis ", " oder ", " und "},
+                             {{"millionen", "million"}, {"milliarden", "milliarde"}, {"billionen", "billion"}});
 }
 
 }  // namespace textnorm::itn::de::money

@@ -1,29 +1,122 @@
 #include "textnorm/itn/en/AmountList.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace textnorm::itn::en {
 namespace {
 
 bool figure(char c) { return c >= '0' && c <= '9'; }
 
+// The figures of a written count without its group marks and leading zeros ("20 000" -> "20000").
+std::string figures(std::string_view written) {
+  std::string out;
+  for (const char c : written) {
+    if (figure(c) && !(out.empty() && c == '0')) out += c;
+  }
+  return out;
+}
+
+bool less(const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
+
+std::string joinWords(const std::vector<std::string_view>& words, std::size_t from, std::size_t to) {
+  std::string out;
+  for (std::size_t i = from; i < to; ++i) out += (out.empty() ? "" : " ") + std::string(words[i]);
+  return out;
+}
+
+// The last amount said as words: its count before any scale word ("two" of "two thousand
+// dollars"), the scale words that close its count ("thousand"), and the words after the count
+// ("dollars", "de euros").
+struct AmountWords {
+  std::string lead;
+  std::string leadFigures;
+  std::string scale;
+  std::string rest;
+};
+
+std::optional<AmountWords> amountWords(std::string_view text, const DayReader& count) {
+  std::vector<std::string_view> words;
+  for (std::size_t from = 0; from <= text.size();) {
+    const std::size_t blank = std::min(text.find(' ', from), text.size());
+    if (blank > from) words.push_back(text.substr(from, blank - from));
+    from = blank + 1;
+  }
+  // The count is the longest run of first words that reads as one.
+  std::size_t countEnd = 0;
+  std::string countFigures;
+  for (std::size_t k = words.size() - 1; k > 0 && countEnd == 0; --k) {
+    if (const auto written = count(joinWords(words, 0, k))) {
+      countEnd = k;
+      countFigures = figures(*written);
+    }
+  }
+  if (countEnd == 0 || countFigures.empty()) return std::nullopt;
+  AmountWords out{joinWords(words, 0, countEnd), countFigures, "", joinWords(words, countEnd, words.size())};
+  // Its scale: the shortest first words whose value times a power of ten of two or more zeros is
+  // the count's ("ten" of "ten thousand", "twenty five" of "twenty five thousand").
+  for (std::size_t j = 1; j < countEnd; ++j) {
+    const auto written = count(joinWords(words, 0, j));
+    if (!written) continue;
+    const std::string lead = figures(*written);
+    if (lead.empty() || countFigures.size() < lead.size() + 2 || countFigures.compare(0, lead.size(), lead) != 0 ||
+        !std::all_of(countFigures.begin() + static_cast<std::ptrdiff_t>(lead.size()), countFigures.end(),
+                     [](char c) { return c == '0'; })) {
+      continue;
+    }
+    out.lead = joinWords(words, 0, j);
+    out.leadFigures = lead;
+    out.scale = joinWords(words, j, countEnd);
+    break;
+  }
+  return out;
+}
+
+std::string withSingularScale(std::string written, std::initializer_list<ScaleSingular> singulars) {
+  for (const auto& [plural, singular] : singulars) {
+    for (std::size_t at = written.find(plural); at != std::string::npos; at = written.find(plural, at + 1)) {
+      const bool wordStart = at == 0 || written[at - 1] == ' ';
+      const std::size_t end = at + plural.size();
+      if (wordStart && (end == written.size() || written[end] == ' ')) return written.replace(at, plural.size(), singular);
+    }
+  }
+  return written;
+}
+
 }  // namespace
 
 std::optional<std::string> joined_amounts(std::string_view text, const DayReader& amount, const DayReader& count,
-                                          std::initializer_list<std::string_view> joiners) {
+                                          std::initializer_list<std::string_view> joiners,
+                                          std::initializer_list<ScaleSingular> singulars) {
   for (const std::string_view joiner : joiners) {
     for (std::size_t at = text.find(joiner); at != std::string_view::npos; at = text.find(joiner, at + 1)) {
-      const auto last = amount(text.substr(at + joiner.size()));
+      const std::string_view lastText = text.substr(at + joiner.size());
+      const auto last = amount(lastText);
       if (!last) continue;
       // The amount's figure runs from its first digit to its last ("$10", "10 €", "$2 million").
       const auto first = std::find_if(last->begin(), last->end(), figure);
       if (first == last->end()) continue;
       const std::string before(last->begin(), first);
       const std::string after(std::find_if(last->rbegin(), last->rend(), figure).base(), last->end());
+      const auto words = amountWords(lastText, count);
       const auto each = [&](std::string_view spoken) -> std::optional<std::string> {
         const auto digits = count(spoken);
         if (!digits) return std::nullopt;
-        return before + *digits + after;
+        std::string said(spoken);
+        if (words && !words->scale.empty() && less(figures(*digits), words->leadFigures)) said += " " + words->scale;
+        if (words) {
+          const auto own = amount(said + " " + words->rest);
+          if (own && std::any_of(own->begin(), own->end(), figure)) {
+            return figures(*digits) == "1" ? withSingularScale(*own, singulars) : *own;
+          }
+        }
+        // The pattern keeps a scale word the amount writes as a word ("$2 million"): the count
+        // goes in without it.
+        const bool scaleInPattern = std::any_of(after.begin(), after.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        const auto figuresSaid = said.size() == spoken.size() || scaleInPattern ? digits : count(said);
+        if (!figuresSaid) return std::nullopt;
+        const std::string written = before + *figuresSaid + after;
+        return figures(*digits) == "1" ? withSingularScale(written, singulars) : written;
       };
       if (const auto counts = comma_days(text.substr(0, at), each)) return *counts + std::string(joiner) + *last;
     }

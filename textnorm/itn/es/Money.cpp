@@ -261,7 +261,8 @@ std::optional<std::string> parse(std::string_view text) {
     if (!value) return std::nullopt;
     return to_decimal(*value);
   };
-  return en::joined_amounts(trimmed(quillory::text::toLower(text)), single, count, {" o ", " ó ", " u ", " y ", " a "});
+  return en::joined_amounts(trimmed(quillory::text::toLower(text)), single, count, {" o ", " ó ", " u ", " y ", " a "},
+                             {{"millones", "millón"}, {"billones", "billón"}});
 }
 
 }  // namespace textnorm::itn::es::money

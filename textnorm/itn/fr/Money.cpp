@@ -53,7 +53,7 @@ std::optional<std::string> minorAmount(std::string_view text) {
 }
 
 // "deux millions d'euros" -> "2 millions d'euros": the amount before the first scale word that
-// has "de", "d'" or "d’" after it.
+// has "de", "d'" or "d’" and a currency's name after it.
 std::optional<std::string> largeAmount(const std::string& t) {
   std::string u = t;
   for (const auto word : kScaleWords) u = replaceAll(u, "-" + std::string(word), " " + std::string(word));
@@ -63,6 +63,12 @@ std::optional<std::string> largeAmount(const std::string& t) {
       pattern.replace(pattern.find("%s"), 2, word);
       const auto at = u.find(pattern);
       if (at == std::string::npos) continue;
+      // Only a currency's name follows: the words after it are the sentence's.
+      const std::string_view name = std::string_view(u).substr(at + pattern.size());
+      const bool isCurrency = std::any_of(currencies().begin(), currencies().end(), [&](const Currency& currency) {
+        return std::find(currency.major.begin(), currency.major.end(), name) != currency.major.end();
+      });
+      if (!isCurrency) return std::nullopt;
       const auto amount = parse_amount(std::string_view(u).substr(0, at));
       if (!amount) return std::nullopt;
       return *amount + " " + u.substr(at + 1);
@@ -152,7 +158,8 @@ std::optional<std::string> single(std::string_view text) {
 
 std::optional<std::string> parse(std::string_view text) {
   if (auto amount = single(text)) return amount;
-  return en::joined_amounts(quillory::text::toLower(quillory::text::trimmed(text)), single, parse_amount, {" ou ", " et ", " à "});
+  return en::joined_amounts(quillory::text::toLower(quillory::text::trimmed(text)), single, parse_amount, {" ou ", " et ", " à "},
+                             {{"millions", "million"}, {"milliards", "milliard"}, {"billions", "billion"}});
 }
 
 }  // namespace textnorm::itn::fr::money

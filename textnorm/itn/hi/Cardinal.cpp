@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <iterator>
 #include <unordered_map>
 #include <utility>
@@ -131,39 +132,75 @@ bool isCommonWord(std::string_view word) { return word == "दो" || word == "�
 // ("साथ दो मेरा"), the conjunctions that open the next clause ("बता दो कि", "पैसे दो वरना") and
 // the adverbs of time, place and manner ("वापस दो अभी", "खेलने दो बाहर", "सोने दो थोड़ी देर").
 // "और" and "या" join a number to the next one ("दो या तीन").
-bool endsClause(std::string_view word) {
-  constexpr std::string_view kWords[] = {
-      // particles
-      "ना", "न", "जी", "तो", "भी", "यार", "और", "या",
-      // pronouns
-      "मुझे", "हमें", "उसे", "उन्हें", "इसे", "इन्हें", "तुम्हें", "आपको", "मुझको", "हमको", "उसको", "उनको", "इसको",
-      "इनको", "तुमको", "तुझे", "तुझको", "मैं", "हम", "तुम", "तू", "आप", "वह", "वो", "यह", "ये", "वे",
-      // possessives
-      "मेरा", "मेरी", "मेरे", "हमारा", "हमारी", "हमारे", "तेरा", "तेरी", "तेरे", "तुम्हारा", "तुम्हारी", "तुम्हारे",
-      "आपका", "आपकी", "आपके", "उसका", "उसकी", "उसके", "उनका", "उनकी", "उनके", "इसका", "इसकी", "इसके", "इनका",
-      "इनकी", "इनके", "अपना", "अपनी", "अपने",
-      // conjunctions
-      "कि", "ताकि", "क्योंकि", "अगर", "वरना", "फिर", "लेकिन", "मगर", "जब", "तब",
-      // adverbs
-      "अभी", "अब", "आज", "कल", "यहाँ", "यहां", "वहाँ", "वहां", "पहले", "जल्दी", "बाहर", "अंदर", "वापस", "तुरंत",
-      "फ़ौरन", "ज़रा", "थोड़ा", "थोड़ी", "थोड़े", "प्लीज़", "प्लीज", "कृपया"};
-  return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
+constexpr std::string_view kParticles[] = {"ना", "न", "जी", "तो", "भी", "यार", "और", "या"};
+constexpr std::string_view kPronouns[] = {
+    "मुझे", "हमें", "उसे", "उन्हें", "इसे", "इन्हें", "तुम्हें", "आपको", "मुझको", "हमको", "उसको", "उनको", "इसको",
+    "इनको", "तुमको", "तुझे", "तुझको", "मैं", "हम", "तुम", "तू", "आप", "वह", "वो", "यह", "ये", "वे"};
+constexpr std::string_view kPossessives[] = {
+    "मेरा", "मेरी", "मेरे", "हमारा", "हमारी", "हमारे", "तेरा", "तेरी", "तेरे", "तुम्हारा", "तुम्हारी", "तुम्हारे",
+    "आपका", "आपकी", "आपके", "उसका", "उसकी", "उसके", "उनका", "उनकी", "उनके", "इसका", "इसकी", "इसके", "इनका",
+    "इनकी", "इनके", "अपना", "अपनी", "अपने"};
+constexpr std::string_view kConjunctions[] = {"कि", "ताकि", "क्योंकि", "अगर", "वरना", "फिर", "लेकिन", "मगर", "जब", "तब"};
+constexpr std::string_view kAdverbs[] = {
+    "अभी", "अब", "आज", "कल", "यहाँ", "यहां", "वहाँ", "वहां", "पहले", "जल्दी", "बाहर", "अंदर", "वापस", "तुरंत",
+    "फ़ौरन", "ज़रा", "थोड़ा", "थोड़ी", "थोड़े", "प्लीज़", "प्लीज", "कृपया"};
+// Words of quantity that stand before a count ("लगभग दो, तीन किताबें").
+constexpr std::string_view kQuantityWords[] = {"लगभग", "करीब", "क\u093Cरीब", "सिर्फ", "सिर्फ\u093C", "केवल", "कुल", "कोई"};
+
+template <std::size_t N>
+bool listed(const std::string_view (&words)[N], std::string_view word) {
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
-// Whether a lone common word at `at` stands in number context: beside another number word (over
-// a mark too: "दो, तीन"), or, for a digit's word, before a word it may count that is none of the
-// words above. A scale word counts only beside a number: "सऊदी अरब", "अरब सागर" name the Arabs.
-bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
-  const std::size_t n = cores.size();
-  const auto numberAt = [&](std::size_t k) { return k < n && cardinal::is_numberish(cores[k]); };
-  if ((at > 0 && numberAt(at - 1)) || numberAt(at + 1)) return true;
-  if (scaleRank(cores[at]) != kNoRank || at + 1 == n || !marks[at].empty()) return false;
-  const std::string_view next = cores[at + 1];
-  if (next == "और" || next == "या") return numberAt(at + 2);
-  return !endsClause(next);
+bool endsClause(std::string_view word) {
+  return listed(kParticles, word) || listed(kPronouns, word) || listed(kPossessives, word) || listed(kConjunctions, word) ||
+         listed(kAdverbs, word);
+}
+
+// A word of marks alone ("।", "!", "—"), which no number counts.
+bool isMarkWord(std::string_view word) {
+  constexpr std::string_view kMarks[] = {"।", "॥", "—", "–", "…", "“", "”", "‘", "’"};
+  for (std::size_t at = 0; at < word.size();) {
+    const auto mark = std::find_if(std::begin(kMarks), std::end(kMarks), [&](std::string_view m) { return word.substr(at, m.size()) == m; });
+    if (mark != std::end(kMarks)) {
+      at += mark->size();
+    } else if (static_cast<unsigned char>(word[at]) < 0x80 && std::ispunct(static_cast<unsigned char>(word[at]))) {
+      ++at;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool joinsNumbers(std::string_view word) { return word == "और" || word == "या"; }
+
+// Whether a lone common word at `at` stands in number context: beside another number word, or,
+// for a digit's word, before a word it may count that is none of the words above. A mark parts it
+// from the number words beyond, but for a comma of a list: the number before it ("एक, दो"), or the
+// one after it where the lone word opens a noun phrase (first in its clause, or after a number, a
+// function word, a possessive or a word of quantity: "दो, तीन किताबें"); after any other word, its
+// object, it is the verb ("टिकट दो, दो टिकट"). A scale word counts only beside a number: "सऊदी
+// अरब", "अरब सागर" name the Arabs.
+bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
+  const std::size_t n = cores.size();
+  const auto numberAt = [&](std::size_t k) { return k < n && cardinal::is_numberish(cores[k]); };
+  const auto opensPhrase = [&] {
+    if (at == 0 || !marks[at - 1].empty()) return true;
+    const std::string_view before = cores[at - 1];
+    return numberAt(at - 1) || cardinal::is_function_word(before) || listed(kPossessives, before) || listed(kQuantityWords, before);
+  };
+  const bool listComma = marks[at] == ",";
+  if (at > 0 && numberAt(at - 1) && (marks[at - 1].empty() || marks[at - 1] == ",")) return true;
+  // The second of two counts joined by "और" or "या" ("एक या दो").
+  if (at > 1 && scaleRank(cores[at]) == kNoRank && joinsNumbers(cores[at - 1]) && numberAt(at - 2) && marks[at - 2].empty() && marks[at - 1].empty()) return true;
+  if (numberAt(at + 1) && (marks[at].empty() || (listComma && opensPhrase()))) return true;
+  if (scaleRank(cores[at]) != kNoRank || at + 1 == n || !marks[at].empty()) return false;
+  const std::string_view next = cores[at + 1];
+  if (isMarkWord(next)) return false;
+  if (joinsNumbers(next)) return numberAt(at + 2);
+  return !endsClause(next);
+}
 
 // Whether a word holds a Devanagari digit: a number an earlier pass wrote ("₹११", "५:३०").
 bool holdsWrittenNumber(std::string_view word) {

@@ -105,8 +105,9 @@ TEST(HindiCardinal, ProcessRewritesEveryRun) {
 }
 
 // "दो" is two and also the imperative "give", "अरब" a thousand million and Arab: alone such a
-// word is a number only in number context (beside another number word, or, for "दो", before a
-// word it may count), where any other number word is one anywhere.
+// word is a number only in number context (beside another number word, or, for "दो", joined to
+// one by "और" or "या" or before a word it may count), where any other number word is one
+// anywhere.
 TEST(HindiCardinal, ACommonWordIsANumberOnlyInNumberContext) {
   struct Frame {
     const char* before;
@@ -130,6 +131,7 @@ TEST(HindiCardinal, ACommonWordIsANumberOnlyInNumberContext) {
       {"उसे ", " उसको", false, false},       {"", " किताबें", true, false},      {"", " लोग आए", true, false},
       {"सऊदी ", " में", true, false},       {"", " सागर", true, false},
       {"", " और तीन", true, false},          {"", " या तीन लोग", true, false},    {"एक ", "", true, true},
+      {"एक या ", "", true, false},           {"तीन और ", " भी", true, false},
       {"", " तीन", true, true},              {"एक, ", "", true, true},           {"", ", तीन", true, true},
   };
   struct Form {
@@ -178,6 +180,40 @@ TEST(HindiCardinal, EveryWordNoNumberCountsKeepsDoAVerb) {
     EXPECT_EQ(process(text), text) << word;
   }
   EXPECT_EQ(process("पानी दो किताबें"), "पानी २ किताबें");
+}
+
+// A mark parts a lone "दो" from the number words beyond it: after its object and before any mark
+// it is the verb ("टिकट दो, दो टिकट"); a comma joins it to the number after it only in a list,
+// where it opens a noun phrase ("दो, तीन किताबें", "लगभग दो, तीन"), or after a number before the
+// comma ("एक, दो"). A word of marks alone after it ends its clause as a mark does ("पानी दो ।").
+TEST(HindiCardinal, AMarkPartsALoneCommonWordFromTheNumbersBeyondIt) {
+  struct Clause {
+    const char *before, *writtenBefore, *after, *writtenAfter;
+    bool countsOverComma, countsOverAnyMark;
+  };
+  const Clause clauses[] = {
+      {"टिकट ", "टिकट ", " दो टिकट", " २ टिकट", false, false},
+      {"पैसे ", "पैसे ", " तीन दिन में लौटाऊँगा", " ३ दिन में लौटाऊँगा", false, false},
+      {"मुझे ", "मुझे ", " दो किताबें भी", " २ किताबें भी", false, false},
+      {"उसे ", "उसे ", " चार रुपये", " ४ रुपये", false, false},
+      {"", "", " तीन किताबें", " ३ किताबें", true, false},
+      {"लगभग ", "लगभग ", " तीन किताबें", " ३ किताबें", true, false},
+      {"उनमें से ", "उनमें से ", " तीन लोग", " ३ लोग", true, false},
+      {"मेरे ", "मेरे ", " तीन दोस्त", " ३ दोस्त", true, false},
+      {"एक, ", "१, ", " तीन", " ३", true, true},
+  };
+  for (const char* mark : {",", ".", "!", "?", ";", ":"}) {
+    for (const auto& c : clauses) {
+      const bool counts = c.countsOverAnyMark || (c.countsOverComma && std::string(mark) == ",");
+      const std::string text = std::string(c.before) + "दो" + mark + c.after;
+      EXPECT_EQ(process(text), std::string(c.writtenBefore) + (counts ? "२" : "दो") + mark + c.writtenAfter) << text;
+    }
+  }
+  for (const char* marks : {"।", "॥", "!", "?", "—", "...", "“"}) {
+    const std::string text = std::string("पानी दो ") + marks;
+    EXPECT_EQ(process(text), text);
+    EXPECT_EQ(process(text + " दो टिकट"), text + " २ टिकट");
+  }
 }
 
 TEST(HindiCardinal, ATextOfScaleWordsCostsNoStack) {

@@ -189,6 +189,7 @@ TEST(HindiPasses, Time) {
                                 {"पांच तीस चालीस", "पांच तीस चालीस"},
                                 {"एक पांच तीस", "एक पांच तीस"},
                                 {"५ पांच तीस", "५ पांच तीस"},
+                                {"१२ पांच तीस", "१२ पांच तीस"},
                                 {"घर पांच तीस", "घर ५:३०"},
                                 {"पांच बजे,", "पांच बजे,"},
                             });
@@ -260,6 +261,13 @@ TEST(HindiPasses, Money) {
                                  {"पांच रुपये,", "पांच रुपये,"},
                                  // A hundred paise or more stay a paise amount of their own.
                                  {"पांच रुपये सौ पैसे", "₹५ p१००"},
+                             });
+  // The currency word is looked for up to 19 words after the amount's first.
+  std::string ones;
+  for (int k = 0; k < 17; ++k) ones += "१";
+  expectPass(money::process, {
+                                 {"तीन दशमलव " + repeated("एक", 17) + " रुपये", "₹३." + ones},
+                                 {"तीन दशमलव " + repeated("एक", 18) + " रुपये", "तीन दशमलव " + repeated("एक", 17) + " ₹१"},
                              });
 }
 

@@ -32,13 +32,13 @@ std::optional<std::string_view> cutSuffix(std::string& text, const std::array<st
   return std::nullopt;
 }
 
-std::string unit(uint32_t n, std::string_view name) {
-  return number_to_words(n) + " " + std::string(name) + (n == 1 ? "" : "s");
-}
-
 }  // namespace
 
 const std::array<std::pair<std::string_view, std::string_view>, 6>& halves_of_day() { return kHalves; }
+
+std::string length_words(uint32_t count, std::string_view unit) {
+  return number_to_words(count) + " " + std::string(unit) + (count == 1 ? "" : "s");
+}
 
 std::string clock_words(uint32_t hour, uint32_t minute, bool oclock) {
   std::string out = number_to_words(hour);
@@ -84,7 +84,7 @@ std::optional<std::string> parse(std::string_view span) {
       words = clock_words(fields[0], fields[1], !half);
     } else if (fields.size() == 3) {
       if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return std::nullopt;
-      words = unit(fields[0], "hour") + " " + unit(fields[1], "minute") + " and " + unit(fields[2], "second");
+      words = length_words(fields[0], "hour") + " " + length_words(fields[1], "minute") + " and " + length_words(fields[2], "second");
     } else {
       return std::nullopt;
     }

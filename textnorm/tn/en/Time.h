@@ -16,6 +16,8 @@ std::optional<std::string> parse(std::string_view text);
 // The written halves of the day and their words: "p.m." -> "PM", "am" -> "AM".
 const std::array<std::pair<std::string_view, std::string_view>, 6>& halves_of_day();
 std::string clock_words(uint32_t hour, uint32_t minute, bool oclock);
+// A count of a unit of time as a clock with seconds says it: "one hour", "fifty nine seconds".
+std::string length_words(uint32_t count, std::string_view unit);
 std::optional<uint32_t> parse_number(std::string_view text);
 
 }  // namespace textnorm::tn::en::time

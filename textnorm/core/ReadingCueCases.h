@@ -1,0 +1,147 @@
+#pragma once
+// Test support: sentences whose numbers the words around them read, with what the English
+// written-to-spoken roads say for them, for the tests of the hand-written road and of both roads
+// through the C interface. Every cue word in each frame, each clock bound and one past it, each
+// exception both ways.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace textnorm::testing {
+
+using SpokenCases = std::vector<std::pair<std::string, std::string>>;
+
+// A clock-shaped "N:MM" is a ratio where a ratio or score word governs it: a cue in its clause
+// before it, or a result noun right after it; a time word right before it ("at", "the time"),
+// "o'clock" or a half of the day after it make a time whatever the clause holds, and a full stop
+// that ends the sentence, ";", "!" or "?" ends the clause (a title's dot does not, nor an
+// abbreviation's before a word that is not capitalised). Past the clock's minutes or hours it is
+// a ratio either way; 24:00 ends the day.
+inline SpokenCases ratio_cue_cases() {
+  const char* const cues[] = {"ratio",  "ratios", "score",   "scores",  "scored",   "odds", "aspect", "proportion",
+                              "proportions", "scale", "mix", "mixed", "won", "win", "wins", "lost", "lose", "beat",
+                              "beats",  "beating", "beaten", "defeated", "led", "trailed", "tied", "drew", "tally",
+                              "result", "results"};
+  const char* const timeWords[] = {"time", "times", "until", "till"};
+  const char* const results[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split"};
+  struct Form {
+    std::string written, ratio, time;
+  };
+  const Form forms[] = {
+      {"21:19", "twenty one to nineteen", "twenty one nineteen"},
+      {"1:10", "one to ten", "one ten"},
+      {"21:59", "twenty one to fifty nine", "twenty one fifty nine"},
+      {"23:10", "twenty three to ten", "twenty three ten"},
+      {"21:60", "twenty one to sixty", "twenty one to sixty"},
+      {"24:10", "twenty four to ten", "twenty four to ten"},
+      {"25:10", "twenty five to ten", "twenty five to ten"},
+      {"24:00", "twenty four o'clock", "twenty four o'clock"},
+  };
+  SpokenCases cases;
+  for (const auto& [written, ratio, time] : forms) {
+    for (const std::string cue : cues) {
+      cases.emplace_back("The " + cue + " was " + written + ".", "The " + cue + " was " + ratio + ".");
+      cases.emplace_back(cue + ": " + written, cue + ": " + ratio);
+      cases.emplace_back("The " + cue + " was at " + written + ".", "The " + cue + " was at " + time + ".");
+      cases.emplace_back("The " + cue + " was high. Dinner is " + written + ".", "The " + cue + " was high. Dinner is " + time + ".");
+      cases.emplace_back("The " + cue + " was high; dinner is " + written + ".", "The " + cue + " was high; dinner is " + time + ".");
+      for (const std::string word : timeWords) {
+        cases.emplace_back("The " + cue + " was high, the " + word + " " + written + ".",
+                           "The " + cue + " was high, the " + word + " " + time + ".");
+      }
+      cases.emplace_back("The " + cue + " of Dr. Lee was " + written + ".", "The " + cue + " of doctor Lee was " + ratio + ".");
+      cases.emplace_back("The " + cue + " at 7 p.m. today was " + written + ".",
+                         "The " + cue + " at seven PM today was " + ratio + ".");
+      cases.emplace_back("The " + cue + " was at 7 p.m. Dinner is " + written + ".",
+                         "The " + cue + " was at seven PM. Dinner is " + time + ".");
+    }
+    for (const std::string result : results) {
+      cases.emplace_back("They took a " + written + " " + result + ".", "They took a " + ratio + " " + result + ".");
+    }
+    cases.emplace_back("Dinner is " + written + ".", "Dinner is " + time + ".");
+    cases.emplace_back("They took a " + written + " train.", "They took a " + time + " train.");
+  }
+  // A half of the day or "o'clock" makes a time, a case of the cue is still the cue, and every
+  // number of the clause is governed.
+  cases.insert(cases.end(), {{"The score was 9:05 a.m. then", "The score was nine oh five AM then"},
+                             {"The score was 9:05 pm.", "The score was nine oh five PM."},
+                             {"Score 10:30 o'clock", "Score ten thirty o'clock"},
+                             {"Score 10:30 o\u2019clock", "Score ten thirty o\u2019clock"},
+                             {"SCORE: 21:19", "SCORE: twenty one to nineteen"},
+                             {"The score was 12:45 at halftime.", "The score was twelve to forty five at halftime."},
+                             {"Scores of 21:15 and 21:18", "Scores of twenty one to fifteen and twenty one to eighteen"}});
+  return cases;
+}
+
+// "NNN-NNNN" or "NNN.NNNN" with an exchange from 2 to 9 is a telephone number where a telephone
+// word stands in its clause before it (a stop right after the word being its abbreviation's, a
+// title's dot or an abbreviation's before a word that is not capitalised ending no clause,
+// "number of" a count); without one, or with an exchange from 1, it is a range, and a number of
+// one dot a decimal. The longer shapes are telephone numbers with or without.
+inline SpokenCases telephone_cue_cases() {
+  const char* const cues[] = {"call",     "calls",     "called",  "calling", "phone",   "phones",   "phoned",
+                              "phoning",  "telephone", "dial",    "dials",   "dialed",  "dialled",  "dialing",
+                              "dialling", "tel",       "fax",     "faxed",   "faxing",  "text",     "texts",
+                              "texted",   "texting",   "number",  "reach",   "reached", "reaching", "ring",
+                              "rang",     "ringing",   "cell",    "mobile",  "hotline", "contact",  "contacted"};
+  const std::string local = "five five five, one two three four";
+  const std::string range = "five hundred and fifty five-one thousand two hundred and thirty four";
+  SpokenCases cases;
+  for (const std::string cue : cues) {
+    cases.emplace_back(cue + " 555-1234.", cue + " " + local + ".");
+    cases.emplace_back(cue + " me at 555.1234 today", cue + " me at " + local + " today");
+    cases.emplace_back(cue + ". 555-1234", cue + ". " + local);
+    cases.emplace_back(cue + " me! Pages 555-1234", cue + " me! Pages " + range);
+    cases.emplace_back(cue + " Dr. Lee on 555-1234.", cue + " doctor Lee on " + local + ".");
+    cases.emplace_back(cue + " at 7 p.m. on 555-1234.", cue + " at seven PM on " + local + ".");
+    cases.emplace_back(cue + " at 7 p.m. Pages 555-1234", cue + " at seven PM. Pages " + range);
+  }
+  cases.insert(cases.end(), {
+      {"Pages 555-1234.", "Pages " + range + "."},
+      {"Call 155-1234.", "Call one hundred and fifty five-one thousand two hundred and thirty four."},
+      {"Call 255-1234.", "Call two five five, one two three four."},
+      {"Call 955-1234.", "Call nine five five, one two three four."},
+      {"Call 100-1000.", "Call one hundred-one thousand."},
+      {"Call 1990-2000.", "Call nineteen ninety to two thousand."},
+      {"The number of seats is 555-1234.", "The number of seats is " + range + "."},
+      {"The number is 555-1234.", "The number is " + local + "."},
+      {"Call 555-123-4567.", "Call five five five, one two three, four five six seven."},
+      {"Pages 555-123-4567.", "Pages five five five, one two three, four five six seven."},
+      {"Pages (555) 123-4567.", "Pages five five five, one two three, four five six seven."},
+      {"Pages +1 555 123 4567.", "Pages plus one, five five five, one two three, four five six seven."},
+      {"It weighs 555.1234 grams.", "It weighs five hundred fifty five point one two three four grams."},
+      {"It weighs 5555.1234 grams.", "It weighs five thousand five hundred fifty five point one two three four grams."},
+      {"Pi is 314.1592.", "Pi is three hundred fourteen point one five nine two."},
+  });
+  return cases;
+}
+
+// A ratio has two or three sides; three in a clock's shape (two digits after each colon) are a
+// time within its bounds and no ratio past them. Colon groups that neither reads, three or more,
+// are said group by group as a code's digits are. Two to five groups, each bound of a three-group
+// clock and just past it, in each frame, with a ratio word before them too.
+inline SpokenCases colon_group_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"12:34", "twelve thirty four"}, {"12:61", "twelve to sixty one"},
+      {"1:2:3", "one to two to three"}, {"10:20:3", "ten to twenty to three"}, {"10:2:30", "ten to two to thirty"},
+      {"23:59:59", "twenty three hours fifty nine minutes and fifty nine seconds"},
+      {"0:00:01", "zero hours zero minutes and one second"}, {"1:02:03", "one hour two minutes and three seconds"},
+      {"00:00:00", "zero hours zero minutes and zero seconds"}, {"24:00:00", "twenty four zero zero zero zero"},
+      {"24:59:59", "twenty four fifty nine fifty nine"}, {"23:60:59", "twenty three sixty fifty nine"},
+      {"23:59:60", "twenty three fifty nine sixty"}, {"12:61:75", "twelve sixty one seventy five"},
+      {"1:05:3", "one zero five three"},
+      {"12:34:56:78", "twelve thirty four fifty six seventy eight"}, {"1:2:3:4", "one two three four"},
+      {"1:2:3:4:5", "one two three four five"}, {"12:05:30:01", "twelve zero five thirty zero one"},
+      {"12:00:00:00", "twelve zero zero zero zero zero zero"},
+  };
+  const std::pair<std::string, std::string> frames[] = {{"", ""}, {"The code is ", " now."}, {"It ended ", "."}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) cases.emplace_back(before + written + after, before + said + after);
+    if (written == "12:34") continue;  // a ratio word makes a clock a score
+    cases.emplace_back("The score was " + written + ".", "The score was " + said + ".");
+  }
+  return cases;
+}
+
+}  // namespace textnorm::testing
