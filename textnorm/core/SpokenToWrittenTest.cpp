@@ -803,7 +803,7 @@ TEST(SpokenMarksInASentence, AdjectivesGradedOrOnAGermanStemBeforeTheMarkMakeANo
                 {"biggest dot", "biggest dot"}, {"tiniest dot", "tiniest dot"}, {"shinier dot", "shinier dot"},
                 {"newest dot", "newest dot"}});
   // A noun ending as a comparative does keeps the mark after it.
-  for (const char* noun : {"corner", "forest", "interest", "request", "tester"}) {
+  for (const char* noun : {"corner", "forest", "interest", "request", "tester", "dinner", "letter", "runner"}) {
     const std::string text = std::string("the ") + noun + " dot";
     EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string("the ") + noun + " .") << text;
   }
@@ -1011,7 +1011,8 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
         "geschrieben", "schickte", "schickten", "geschickt", "sandte", "sandten", "gesandt", "sendete", "sendeten",
         "gesendet", "mailte", "mailten", "gemailt", "fragte", "fragten", "gefragt", "gab", "gaben", "gegeben", "sagte",
         "sagten", "gesagt", "kontaktierte", "kontaktierten", "nahm", "nahmen", "genommen", "probierte", "probierten",
-        "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt"},
+        "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt", "ruf", "rufe", "ruft", "rufen", "rief", "riefen",
+        "anrufen", "angerufen"},
        {"max", "anna"}},
       {"es", " uno dos", " arroba correo punto com", {{"", ""}, {"por favor ", " hoy"}},
        {"escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar", "manda",
@@ -1122,7 +1123,12 @@ TEST(SpokenAddressInASentence, TheObjectOfAVerbOfNoAddressIsNoName) {
                 {"er schrieb anna at web punkt de", "er schrieb anna@web.de"},
                 {"er schickte max at gmx punkt de", "er schickte max@gmx.de"},
                 {"die Frau, die anna at web punkt de kennt", "die Frau, die anna@web.de kennt"},
-                {"er hat anna at web punkt de geschrieben", "er hat anna@web.de geschrieben"}});
+                {"er hat anna at web punkt de geschrieben", "er hat anna@web.de geschrieben"},
+                {"sie hat bücher at amazon punkt de gekauft", "sie hat bücher at amazon.de gekauft"},
+                {"wir haben die schuhe at zalando punkt de bestellt", "wir haben die schuhe at zalando.de bestellt"},
+                {"sie hatte anna at web punkt de angerufen", "sie hatte anna@web.de angerufen"},
+                {"er hat anna at web punkt de", "er hat anna@web.de"}});
+  expectFramed("en", {{"", ""}}, {{"she has bought books at amazon dot com", "she has bought books at amazon.com"}});
   expectFramed("es", {{"", ""}}, {{"compró libros arroba amazon punto com", "compró libros@amazon.com"}});
 }
 
@@ -1415,14 +1421,18 @@ TEST(JoinedCountsInASentence, EachCountBeforeOneCurrencyTakesIt) {
                                       {"two or three hundred thousand dollars", "$200000 or $300000"},
                                       {"five or twenty five thousand dollars", "$5000 or $25000"},
                                       {"five, ten or twenty thousand dollars", "$5000, $10000 or $20000"},
-                                      {"one or two hundred and fifty dollars", "$1 or $250"}}},
+                                      {"one or two hundred and fifty dollars", "$1 or $250"},
+                                      // A count only the amount reads, with the scale first.
+                                      {"two point five or three dollars", "$2.5 or $3"},
+                                      {"one point five or two million dollars", "$1.5 million or $2 million"}}},
       {"de", "es kostet ", " heute", {{"fünf oder zehn euro", "€5 oder €10"}, {"fünf und zehn euro", "€5 und €10"},
                                        {"ein bis zwei dollar", "$1 bis $2"}, {"zwischen fünf und zehn euro", "zwischen €5 und €10"},
                                        {"eins, zwei oder drei euro", "€1, €2 oder €3"}, {"viele oder zwei euro", "viele oder €2"},
                                        {"ein bis zwei stunden", "1 bis 2 h"},
                                        {"fünfzig oder sechzig cent", "€0,50 oder €0,60"},
                                        {"zwischen zehn und zwanzig tausend euro", "zwischen €10000 und €20000"},
-                                       {"zwischen einer und zwei millionen euro", "zwischen €1 million und €2 millionen"}}},
+                                       {"zwischen einer und zwei millionen euro", "zwischen €1 million und €2 millionen"},
+                                       {"zwei komma fünf oder drei euro", "€2,5 oder €3"}}},
       {"es", "cuesta ", " hoy", {{"cinco o diez dólares", "$5 o $10"}, {"cinco y diez euros", "€5 y €10"},
                                   {"cinco a diez euros", "€5 a €10"}, {"siete u ocho euros", "€7 u €8"},
                                   {"entre cinco y diez dólares", "entre $5 y $10"}, {"uno o dos kilómetros", "1 o 2 km"},

@@ -54,7 +54,7 @@ TEST(Cardinal, StandardReading) {
       {"minus", "-"}, {"and five", "-"}, {"five and", "-"}, {"twenty a", "-"}, {"one a hundred", "-"},
       {"five and twenty", "-"}, {"twenty and five", "-"}, {"two crore", "20000000"}, {"five lakh", "500000"},
       {"one sextillion", "1000000000000000000000"}, {"twenty twenty four", "-"}, {"twenty one two", "-"},
-      {"fifteen five", "-"}, {"five hundred hundred", "-"}, {"one hundred twenty three thousand", "123000"},
+      {"fifteen five", "-"}, {"twenty ten", "-"}, {"five hundred hundred", "-"}, {"one hundred twenty three thousand", "123000"},
       {"two million three hundred thousand", "2300000"}, {repeated("nine", 39, "nine"), "-"},
       {repeated("nine", 37, "nine"), "99999999999999999999999999999999999999"}, {repeated("zero", 40, "one"), "00000000000000000000000000000000000000001"},
       {"", "-"}, {"   ", "-"},
@@ -292,6 +292,7 @@ TEST(Electronic, ASpelledOIsZeroOnlyBesideADigit) {
       {"j o h n at gmail dot com", "john@gmail.com"}, {"o t t o at web dot de", "otto@web.de"},
       {"b o b at mail dot com", "bob@mail.com"}, {"t o m dash jones at x dot com", "tom-jones@x.com"},
       {"o at x dot com", "0@x.com"}, {"o o at x dot com", "00@x.com"}, {"x dot o at x dot com", "x.0@x.com"},
+      {"o dot x at x dot com", "0.x@x.com"},
       {"o x at x dot com", "ox@x.com"}, {"x o at x dot com", "xo@x.com"}, {"O t t O at x dot com", "OttO@x.com"},
       {"o o seven at x dot com", "007@x.com"}, {"one o five at x dot com", "105@x.com"},
       {"seven o o at x dot com", "700@x.com"}, {"j o one at x dot com", "j01@x.com"},
@@ -325,6 +326,9 @@ TEST(Electronic, KnownEndings) {
   });
   EXPECT_TRUE(is_known_ending("ES"));
   EXPECT_FALSE(is_known_ending("museum1"));
+  // A generic ending after the last dot, with no path or port after it.
+  const std::pair<const char*, bool> generic[] = {{"x.com", true}, {"a/b.com", true}, {"x.com/a", false}, {"x.de", false}, {"com", false}};
+  for (const auto& [written, ends] : generic) EXPECT_EQ(ends_in_generic_ending(written), ends) << written;
   EXPECT_FALSE(is_whole_address("a@b.com:80")) << "a mark in the host";
   EXPECT_FALSE(is_whole_address("a@b..com")) << "an empty label";
   EXPECT_FALSE(is_whole_address(".a@b.com"));
