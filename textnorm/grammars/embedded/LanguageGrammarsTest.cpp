@@ -1364,7 +1364,7 @@ TEST(LanguageGrammars, RangesAndTimesOfCompactTextsKeepEveryDigitRun) {
   const std::vector<std::tuple<const char*, const char*, const char*>> forms{
       {"zh", "100-200元", "一百到二百元"}, {"zh", "10-20元", "十到二十元"}, {"zh", "3-5km", "三到五公里"},
 {"zh", "1.5-2.5kg", "一点五到二点五公斤"}, {"zh", "100-200", "一百到二百"},
-      {"zh", "10-20美元", "十到二十美元"}, {"zh", "2-3小时", "二到三小时"}, {"zh", "10～200元", "十到二百元"},
+      {"zh", "10-20美元", "十到二十美元"}, {"zh", "2-3小时", "两到三小时"}, {"zh", "10～200元", "十到二百元"},
       {"zh", "13:10:36", "十三点十分三十六秒"}, {"zh", "3:15:20", "三点十五分二十秒"}, {"zh", "13:00:36", "十三点零分三十六秒"},
       {"zh", "13:10:00", "十三点十分"}, {"zh", "23:59:59", "二十三点五十九分五十九秒"}, {"zh", "0:00:01", "零点零分一秒"},
       {"zh", "12:30:60", "十二比三十比六十"}, {"zh", "12:60:30", "十二比六十比三十"}, {"zh", "3:2:1", "三比二比一"},
@@ -1399,7 +1399,7 @@ TEST(LanguageGrammars, RangesAndTimesOfCompactTextsKeepEveryDigitRun) {
 // mobile number (eleven digits from 13 to 19), and in the languages that part their words with
 // blanks an area code with its leading zero and the groups after it.
 TEST(LanguageGrammars, TelephoneShapedDigitRunsAreSaidDigitByDigit) {
-  const std::vector<std::pair<const char*, const char*>> frames{{"", ""}, {"我的手机是", "，请回电"}, {"打", "。"}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"", ""}, {"我的手机是", "，请回电"}, {"共", "。"}};
   const std::vector<std::pair<const char*, const char*>> mobiles{
       {"13912345678", "一三九一二三四五六七八"}, {"13012345678", "一三零一二三四五六七八"},
       {"14012345678", "一四零一二三四五六七八"}, {"15012345678", "一五零一二三四五六七八"},
@@ -1439,6 +1439,77 @@ TEST(LanguageGrammars, TelephoneShapedDigitRunsAreSaidDigitByDigit) {
       {"de", "Am 05/06 kam er.", "Am 05/06 kam er."}, {"de", "Seite 30-1234567", "Seite 30-1234567"},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// Compact texts: an area code with its leading zero and groups of two digits or more after blanks
+// is a telephone number; a run of a Chinese mobile's shape before a unit or counter is a quantity,
+// and a 2 before one is 两;
+// three digits or more after a cue that names a number (号, 号码, 编号, 打, 拨, 拨打) are said
+// digit by digit, and so is nothing else: the same digits without the cue, two digits after it,
+// or a cue right after a digit.
+TEST(LanguageGrammars, WhatStandsBesideADigitRunTellsATelephoneNumberFromAQuantity) {
+  const std::vector<std::tuple<std::string_view, const char*, const char*>> frames{
+      {"ja", "", "に電話して"}, {"ja", "電話は", "です"}, {"zh", "", ""}, {"zh", "电话", "。"}};
+  const std::vector<std::tuple<const char*, const char*, const char*>> groups{
+      {"ja", "070 1234 5678", "零七零一二三四五六七八"}, {"ja", "090 1234 5678", "零九零一二三四五六七八"},
+      {"ja", "03 1234 5678", "零三一二三四五六七八"}, {"zh", "010 6403 5547", "零一零六四零三五五四七"},
+      {"ja", "03  12 34", "零三一二三四"},
+      // A group of one digit, or no leading zero: no telephone number.
+      {"ja", "070 1", "零七零 一"}, {"ja", "0 12 34", "零 十二 三十四"}, {"ja", "70 1234 5678", "七十 千二百三十四 五千六百七十八"},
+      {"zh", "10 6403 5547", "十 六千四百零三 五千五百四十七"},
+  };
+  for (const auto& [frameCode, before, after] : frames) {
+    for (const auto& [code, written, said] : groups) {
+      if (code != frameCode) continue;
+      const std::string text = std::string(before) + written + after;
+      EXPECT_EQ(spoken(text, code), std::string(before) + said + after) << code << ": " << text;
+    }
+  }
+  // Every counter and unit word after a mobile's shape, and words that count nothing.
+  // Every counter and unit word after a mobile's shape or a 2, and words that count nothing.
+  const std::vector<std::string> counters{"个", "人", "次", "件", "只", "条", "张", "台", "辆", "本", "册", "名",
+                                          "位", "家", "户", "套", "块", "颗", "粒", "棵", "株", "头", "匹", "斤",
+                                          "亩", "里", "千米", "平方公里", "立方米", "光年", "字节", "倍", "天",
+                                          "公里", "米", "厘米", "毫米", "公斤", "克", "毫克", "升", "毫升",
+                                          "公里每小时", "小时", "分钟", "秒", "摄氏度", "平方米", "公顷", "吨",
+                                          "吉字节", "千瓦时"};
+  for (const auto& word : counters) {
+    EXPECT_EQ(spoken("距离地球14960000000" + word + "。", "zh"), "距离地球一百四十九亿六千万" + word + "。") << word;
+    EXPECT_EQ(spoken("13800000000" + word, "zh"), "一百三十八亿" + word) << word;
+    EXPECT_EQ(spoken("有2" + word, "zh"), "有两" + word) << word;
+    EXPECT_EQ(spoken("1-2" + word + "吧", "zh"), "一到两" + word + "吧") << word;
+    EXPECT_EQ(spoken("2-3" + word, "zh"), "两到三" + word) << word;
+    EXPECT_EQ(spoken("12" + word, "zh"), "十二" + word) << word;
+    EXPECT_EQ(spoken("2.5" + word, "zh"), "二点五" + word) << word;
+  }
+  for (const char* word : {"", "吗", "，", "k", "是", "年", "度"}) {
+    EXPECT_EQ(spoken(std::string("距离14960000000") + word, "zh"), std::string("距离一四九六零零零零零零零") + word) << word;
+    EXPECT_EQ(spoken(std::string("第2") + word, "zh"), std::string("第二") + word) << word;
+  }
+  EXPECT_EQ(spoken("12000000000公里", "zh"), "一百二十亿公里");
+  EXPECT_EQ(spoken("14960000000元", "zh"), "一百四十九亿六千万元");
+  // Every cue, with every join and without one; the digits without the cue, two digits, a cue
+  // after a digit.
+  const std::vector<std::string> cues{"号", "号码", "编号", "打", "拨", "拨打"};
+  for (const auto& cue : cues) {
+    for (const std::string join : {"", "是", "为", ":", "：", " "}) {
+      EXPECT_EQ(spoken("QQ" + cue + join + "123456789。", "zh"), "QQ" + cue + join + "一二三四五六七八九。") << cue << join;
+      EXPECT_EQ(spoken("请" + cue + join + "120", "zh"), "请" + cue + join + "一二零") << cue << join;
+      EXPECT_EQ(spoken("请" + cue + join + "12", "zh"), "请" + cue + join + "十二") << cue << join;
+    }
+    EXPECT_EQ(spoken("订单" + cue + "20240305123456", "zh"), "订单" + cue + "二零二四零三零五一二三四五六") << cue;
+    EXPECT_EQ(spoken("请" + cue + "等123", "zh"), "请" + cue + "等一百二十三") << cue;
+  }
+  for (const std::string cue : {"号", "打", "拨"}) EXPECT_EQ(spoken("3" + cue + "123", "zh"), "三" + cue + "一百二十三") << cue;
+  // Neither a telephone number nor a quantity starts inside a digit run.
+  EXPECT_EQ(spoken("1139 1234 5678", "zh"), "一千一百三十九 一千二百三十四 五千六百七十八");
+  EXPECT_EQ(spoken("113800000000公里", "zh"), "一千一百三十八亿公里");
+  EXPECT_EQ(spoken("QQ123456789", "zh"), "QQ一亿二千三百四十五万六千七百八十九");
+  EXPECT_EQ(spoken("打120急救", "zh"), "打一二零急救");
+  // Per mille is said before its number, as per cent is.
+  EXPECT_EQ(spoken("3‰", "zh"), "千分之三");
+  EXPECT_EQ(spoken("1-2‰", "zh"), "千分之一到千分之二");
+  EXPECT_EQ(spoken("打120元", "zh"), "打一百二十元");
 }
 
 // A German number of four digits after a year cue, or before the participle of an event, is a

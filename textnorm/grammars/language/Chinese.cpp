@@ -71,7 +71,7 @@ Language chinese() {
              {{"mg"}, "毫克", "毫克"},       {{"l", "L"}, "升", "升"},      {{"ml", "mL"}, "毫升", "毫升"},
              {{"km/h"}, "公里每小时", "公里每小时"}, {{"h"}, "小时", "小时"}, {{"min"}, "分钟", "分钟"},
              {{"s"}, "秒", "秒"},            {{"°C", "℃"}, "摄氏度", "摄氏度"},
-             {{"%", "％"}, "百分之", "百分之", true}, {{"m²", "㎡"}, "平方米", "平方米"},
+             {{"%", "％"}, "百分之", "百分之", true}, {{"‰"}, "千分之", "千分之", true}, {{"m²", "㎡"}, "平方米", "平方米"},
              {{"ha"}, "公顷", "公顷"},       {{"t"}, "吨", "吨"},           {{"GB"}, "吉字节", "吉字节"},
              {{"kWh"}, "千瓦时", "千瓦时"}};
   l.day = [spell = l.numbering](unsigned d) { return lang::spell(spell, d); };
@@ -90,6 +90,15 @@ Language chinese() {
   l.seconds = [spell = l.numbering](unsigned s) { return lang::spell(spell, s) + "秒"; };
   // Mobile numbers: eleven digits from 13 to 19.
   l.unzeroedNumbers = {{{"13", "14", "15", "16", "17", "18", "19"}, 11}};
+  // Measure words and counters: a number of a mobile's shape before one counts ("14960000000公里"),
+  // and 2 before one is 两 ("两个人", "两公斤").
+  l.counterWords = {"个", "人", "次", "件", "只", "条", "张", "台", "辆", "本", "册", "名", "位", "家", "户", "套", "块",
+                    "颗", "粒", "棵", "株", "头", "匹", "斤", "亩", "里", "千米", "平方公里", "立方米", "光年", "字节",
+                    "倍", "天"};
+  l.twoBeforeCounter = "两";
+  // An account, an order or a line to call: 号, 号码, 编号 (QQ号是…, 订单号…), 打, 拨, 拨打 (打120).
+  l.digitCues = {"号", "号码", "编号", "打", "拨", "拨打"};
+  l.digitCueJoins = {"是", "为", ":", "：", " "};
   l.plusWord = "加";
   return l;
 }

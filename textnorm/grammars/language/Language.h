@@ -208,6 +208,17 @@ struct Language {
   };
   std::string plusWord;
   std::vector<DigitRun> unzeroedNumbers;
+  // Compact languages: words that count what stands before them ("个", "公里"; the units' words
+  // count too). A run of a mobile number's shape right before one is a quantity, said as a number
+  // ("14960000000公里"), and where `twoBeforeCounter` is set, 2 right before one, alone or as a
+  // side of a range, is said so ("2个人" -> 两个人, "1-2个小时" -> 一到两个小时).
+  std::vector<std::string> counterWords;
+  std::string twoBeforeCounter;
+  // Compact languages: words after which a run of three digits or more names something (an
+  // account, an order, a line to call) and is said digit by digit ("QQ号123456789", "打120"),
+  // with one of `digitCueJoins` or none between them ("号码是"). A cue right after a digit is
+  // none ("3号" is a day).
+  std::vector<std::string> digitCues, digitCueJoins;
 };
 
 // The classify and verbalize grammars of the language.

@@ -22,6 +22,9 @@ constexpr float kPerToken = 0.1f;
 constexpr float kDatePreference = -0.03f;
 constexpr float kMoneyPreference = -0.02f;
 constexpr float kMeasurePreference = -0.01f;
+// A digit run that the words beside it read (a quantity before its unit word, a number named
+// after a cue) before a telephone number or a date of the same digits.
+constexpr float kNamedDigitsPreference = -0.05f;
 // The plural reading of a unit or currency gives way to the singular one for exactly 1.
 constexpr float kPluralWeight = 0.001f;
 // A count before a plain word gives way to any class that reads the same bytes ("1 km"), and to
@@ -137,8 +140,34 @@ class Grammars {
         if (kAsciiLetters.find(c) == std::string::npos) otherAscii += c;
       }
       const Fst names = unite({sequence({insert(markText(kLetter)), name(letters)}), name(unite({byte_of(otherAscii), wideCharacter()}))});
-      const Fst tokens = unite({endMarked(scored(unite(readings))), endMarked(measures, kEndsUnit), endMarked(names)});
-      return optimize(compose(star(tokens), contextFilter()));
+      std::vector<Fst> tokens{endMarked(scored(unite(readings))), endMarked(measures, kEndsUnit), endMarked(names)};
+      // The words around a quantity or a named digit run are names; the number alone is weighed
+      // against its other readings.
+      const auto words = [&name](const std::vector<std::string>& list) {
+        return sequence({name(listing(list)), insert(markText(kEndsOther))});
+      };
+      std::vector<std::string> counters = l_.counterWords;
+      for (const auto& unit : l_.units) {
+        if (!unit.before) counters.push_back(unit.other);
+      }
+      if (!l_.unzeroedNumbers.empty() && !l_.counterWords.empty()) {
+        const Fst quantity = token("cardinal", field("integer", compose(mobileShape(), wholeNumber())));
+        tokens.push_back(sequence({insert(markText(kSign)), endMarked(scored(weighted(optimize(quantity), kNamedDigitsPreference))),
+                                   words(counters)}));
+      }
+      if (!l_.twoBeforeCounter.empty()) {
+        const Fst two = token("cardinal", field("integer", cross("2", l_.twoBeforeCounter)));
+        const Fst counted = unite({two, chain({rangeSide(), rangeWord(), two}), chain({two, rangeWord(), rangeSide()})});
+        tokens.push_back(sequence({insert(markText(kSign)), endMarked(scored(weighted(optimize(counted), kNamedDigitsPreference))),
+                                   words(counters)}));
+      }
+      if (!l_.digitCues.empty()) {
+        const Fst run = token("cardinal", field("integer", compose(sequence({repeat(anyDigit(), 3), star(anyDigit())}), spelledDigits())));
+        const Fst joins = optional(words(l_.digitCueJoins));
+        tokens.push_back(sequence({insert(markText(kSign)), words(l_.digitCues), joins,
+                                   endMarked(scored(weighted(optimize(run), kNamedDigitsPreference)))}));
+      }
+      return optimize(compose(star(unite(tokens)), contextFilter()));
     }
     if (ranges) readings.push_back(optimize(numberRange()));
     readings.push_back(weighted(optimize(telephone()), kDatePreference));
@@ -856,7 +885,8 @@ class Grammars {
   //   groups of two digits or more after a first of three or more ("13912345678",
   //   "139 1234 5678", "333 123 4567", "98765 43210");
   // - compact languages: digit groups joined by dashes, the first with a leading zero
-  //   ("010-64035547") or three groups or more ("090-1234-5678", "1-2-3");
+  //   ("010-64035547") or three groups or more ("090-1234-5678", "1-2-3"), or parted by blanks
+  //   after an area code with its leading zero, of two digits or more each ("070 1234 5678");
   // - other languages: an area code with its leading zero and groups of two digits or more after
   //   blanks ("030 1234567"); or the area code closed by a dash or a slash and the number after
   //   it, of two digits or more after an area code of three digits or more ("030-1234567",
@@ -878,15 +908,10 @@ class Grammars {
     const Fst internationalShape = unite({compose(withDigits(7, 15), sequence({countryCode, plus(sequence({gap, digits}))})),
                                           compose(withDigits(10, 15), sequence({digitsFrom('1'), digits}))});
     const Fst international = sequence({remove("+"), insert(l_.plusWord + sep_), compose(internationalShape, spelledGroups)});
-    std::vector<Fst> mobiles{none()};
-    for (const auto& run : l_.unzeroedNumbers) {
-      for (const auto& start : run.starts) {
-        if (start.size() < run.digits) mobiles.push_back(sequence({bytes(start), repeat(digit, static_cast<unsigned>(run.digits - start.size()))}));
-      }
-    }
     const Fst mobileGap = remove(unite({bytes(" "), bytes("-")}));
     const Fst parted = sequence({repeat(digit, 3), star(digit), star(sequence({mobileGap, digit, digits}))});
-    const Fst mobile = compose(parted, compose(unite(mobiles), spelledDigits()));
+    // In a compact text a mobile number starts no digit run ("1139 1234 5678" is three numbers).
+    const Fst mobile = sequence({l_.compact ? insert(markText(kSign)) : bytes(""), compose(parted, compose(mobileShape(), spelledDigits()))});
     std::vector<Fst> shapes{international, mobile};
     if (!l_.compact) {
       const Fst group = sequence({remove(plus(bytes(" "))), insert(sep_), compose(sequence({digit, digits}), spelledDigits())});
@@ -909,10 +934,28 @@ class Grammars {
       const Fst more = sequence({bytes("-"), digits});
       const Fst shape = unite({chain({bytes("0"), star(digit), plus(more)}), chain({digits, more, plus(more)})});
       shapes.push_back(compose(shape, sequence({spelledDigits(), plus(sequence({remove("-"), spelledDigits()}))})));
+      // An area code with its leading zero and groups of two digits or more after blanks
+      // ("070 1234 5678", "010 6403 5547").
+      const Fst blanks = plus(bytes(" "));
+      const Fst grouped = sequence({bytes("0"), digits, plus(sequence({blanks, digit, digits}))});
+      // A telephone number starts no digit run: "10 6403 5547" is three numbers.
+      shapes.push_back(sequence({insert(markText(kSign)),
+                                 compose(grouped, sequence({spelledDigits(), plus(sequence({remove(blanks), spelledDigits()}))}))}));
     }
     const Fst phone = unite(shapes);
     const Fst written = l_.devanagariDigits ? compose(star(unite({asciiDigits(), byte_of(" -/+")})), phone) : phone;
     return token("cardinal", field("integer", written));
+  }
+
+  // The unparted runs of the language's mobile numbers ("13912345678"); no text where it has none.
+  Fst mobileShape() const {
+    std::vector<Fst> runs;
+    for (const auto& run : l_.unzeroedNumbers) {
+      for (const auto& start : run.starts) {
+        if (start.size() < run.digits) runs.push_back(sequence({bytes(start), repeat(anyDigit(), static_cast<unsigned>(run.digits - start.size()))}));
+      }
+    }
+    return runs.empty() ? none() : optimize(unite(runs));
   }
 
   Fst fractionDigits() const {
