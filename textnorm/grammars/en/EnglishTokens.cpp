@@ -536,8 +536,8 @@ Fst spacedMeasure(std::string_view key) {
 // "5 ft 6 in": the inches after feet.
 Fst feetAndInches() { return chain({spacedMeasure("ft"), weighted(remove(" "), kSidesWeight), spacedMeasure("in")}); }
 
-// "5'11\"", "6'", "5′11″": whole feet written with a prime or an apostrophe, and after them
-// the inches, 0 to 11, with a double prime or a quotation mark.
+// "5'11\"", "5' 11\"", "6'", "5′11″": whole feet written with a prime or an apostrophe, and after
+// them, with or without a blank, the inches, 0 to 11, with a double prime or a quotation mark.
 Fst primedFeetAndInches() {
   const auto& foot = words::measure::UNITS().at("ft");
   const auto& inch = words::measure::UNITS().at("in");
@@ -552,7 +552,7 @@ Fst primedFeetAndInches() {
     if (i != 1) inches.emplace_back(std::to_string(i), plainWords(i));
   }
   const Fst inchesSaid = unite({said(cross("1", "one"), inchMark, inch.singular), said(mapOf(inches), inchMark, inch.plural)});
-  return chain({feet, optional(inchesSaid)});
+  return chain({feet, optional(sequence({optional(weighted(remove(" "), kSidesWeight)), inchesSaid}))});
 }
 
 // Sides joined by "x" or "by" ("12 x 8 x 4" -> "twelve by eight by four", "2 x 4 in", "2 in x 4
@@ -586,8 +586,14 @@ Fst telephone() {
                                  star(byte_except("0123456789")), anyDigit(), star(byte_except("0123456789")), anyDigit(),
                                  star(byte_except("0123456789")), anyDigit(), star(byte_except("0123456789")), anyDigit(),
                                  star(byte_except("0123456789")), anyDigit(), star(byte_except(""))});
+  // One dot between two runs of digits is a decimal point ("555.1234", "314.1592"): only a
+  // telephone word before it makes such a number a telephone number, and words are read before
+  // the grammar ("call 555.1234").
+  const Fst anything = star(byte_except(""));
+  const Fst notOneDot = unite({chain({anything, byte_except("0123456789."), anything}),
+                               chain({anything, bytes("."), anything, bytes("."), anything})});
   const Fst read = unite({number, sequence({remove("+"), insert("plus "), number})});
-  return token("telephone", field("number_part", compose(sevenDigits, read)));
+  return token("telephone", field("number_part", compose(notOneDot, compose(sevenDigits, read))));
 }
 
 // Mixed numbers: "2 1/2" -> "two and a half", "1 1/4" -> "one and one quarter" (the fraction's
