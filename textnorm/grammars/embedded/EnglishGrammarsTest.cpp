@@ -578,7 +578,9 @@ TEST(EnglishGrammars, FeetAndInchesWrittenWithMarks) {
       {"10'10\"", "ten feet ten inches"}, {"6\xE2\x80\xB2", "six feet"},
       // One blank between the feet and the inches.
       {"5' 11\"", "five feet eleven inches"}, {"5\xE2\x80\xB2 11\xE2\x80\xB3", "five feet eleven inches"},
-      {"1' 1\"", "one foot one inch"}, {"5' 0\"", "five feet zero inches"}};
+      {"1' 1\"", "one foot one inch"}, {"5' 0\"", "five feet zero inches"},
+      // Past the inches' bound the feet alone.
+      {"5' 12\"", "five feet twelve\""}};
   for (const auto& [written, said] : forms) {
     for (const auto& [before, after] : {std::pair<std::string, std::string>{"He is ", " tall."}, {"", ""}, {"(", ")"}}) {
       expectBothRoadsSay(before + written + after, before + said + after);
