@@ -73,11 +73,13 @@ constexpr std::string_view kEnglishNounsWithAdjectiveEndings[] = {
 constexpr std::string_view kSpanishAdjectives[] = {
     "mismo", "misma", "mismos", "mismas", "último", "última", "primer", "primero", "primera", "segundo", "segunda",
     "tercer", "tercero", "tercera", "pequeño", "pequeña", "gran", "grande", "nuevo", "nueva", "buen", "bueno",
-    "buena", "mal", "mala", "único", "única", "siguiente", "principal"};
+    "buena", "mal", "mala", "único", "única", "siguiente", "principal", "mejor", "mejores", "peor", "peores",
+    "mayor", "mayores", "menor", "menores"};
 constexpr std::string_view kFrenchAdjectives[] = {
     "même", "mêmes", "dernier", "dernière", "premier", "première", "deuxième", "second", "seconde", "petit",
     "petite", "grand", "grande", "bon", "bonne", "autre", "seul", "seule", "nouveau", "nouvel", "nouvelle",
-    "gros", "grosse", "prochain", "prochaine", "principal"};
+    "gros", "grosse", "prochain", "prochaine", "principal", "meilleur", "meilleure", "meilleurs", "meilleures",
+    "pire", "pires", "moindre"};
 // German adjectives: common stems, and the suffixes adjectives are built with.
 constexpr std::string_view kGermanStems[] = {
     "gleich", "erst", "zweit", "dritt", "letzt", "nächst", "ander", "neu", "alt", "klein", "groß", "gross",
@@ -104,7 +106,8 @@ constexpr std::string_view kEnglishFunctionWords[] = {
     "via", "per", "than", "nor", "yet", "because", "although", "though", "while", "whereas", "unless", "whether",
     "if", "when", "where", "who", "whom", "what", "mine", "yours", "hers", "ours", "theirs", "myself", "yourself",
     "himself", "herself", "itself", "ourselves", "themselves", "something", "anything", "nothing", "everything",
-    "someone", "anyone", "everyone", "nobody"};
+    "someone", "anyone", "everyone", "nobody", "amid", "amidst", "despite", "besides", "alongside", "unlike",
+    "versus", "till", "whilst", "regarding", "concerning"};
 constexpr std::string_view kSpanishFunctionWords[] = {
     "ante", "bajo", "con", "contra", "desde", "durante", "entre", "hacia", "hasta", "mediante", "para", "por",
     "según", "sin", "sobre", "tras", "pero", "sino", "aunque", "porque", "que", "cuando", "mientras", "donde",
@@ -121,8 +124,29 @@ constexpr std::string_view kGermanFunctionWords[] = {
     "sondern", "weil", "dass", "ob", "wenn", "als", "obwohl", "ich", "du", "er", "sie", "es", "wir", "mich", "dich",
     "sich", "uns", "euch", "ihm", "ihn", "ihnen", "mir", "dir", "etwas", "nichts", "jemand", "niemand"};
 
+bool isListedEnglishAdjective(std::string_view lower) {
+  return listed(kEnglishAdjectives, lower) || listed(kEnglishAdjectivesOfNounEndings, lower);
+}
+
+// A comparative or superlative: "better", "best", "worse", "worst", or a listed adjective with
+// "-er" or "-est" ("smaller", "larg|est", "big|gest", "tin|iest").
+bool isGradedEnglishAdjective(std::string_view lower) {
+  static constexpr std::string_view kIrregular[] = {"better", "best", "worse", "worst"};
+  if (listed(kIrregular, lower)) return true;
+  for (const std::string_view grade : {"er", "est"}) {
+    if (!has_ending(lower, grade)) continue;
+    const std::string stem(lower.substr(0, lower.size() - grade.size()));
+    if (isListedEnglishAdjective(stem) || isListedEnglishAdjective(stem + "e")) return true;
+    if (stem.size() >= 2 && stem.back() == stem[stem.size() - 2] && isListedEnglishAdjective(stem.substr(0, stem.size() - 1))) {
+      return true;
+    }
+    if (has_ending(stem, "i") && isListedEnglishAdjective(stem.substr(0, stem.size() - 1) + "y")) return true;
+  }
+  return false;
+}
+
 bool isEnglishAdjective(std::string_view lower) {
-  if (listed(kEnglishAdjectives, lower) || listed(kEnglishAdjectivesOfNounEndings, lower)) return true;
+  if (isListedEnglishAdjective(lower) || isGradedEnglishAdjective(lower)) return true;
   if (listed(kEnglishNounsWithAdjectiveEndings, lower)) return false;
   return std::any_of(std::begin(kEnglishAdjectiveEndings), std::end(kEnglishAdjectiveEndings), [&](std::string_view ending) {
     return has_ending(lower, ending) && lower.size() >= ending.size() + 3;

@@ -2,9 +2,11 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/WordList.h"
+#include "textnorm/tn/en/Decimal.h"
 #include "textnorm/tn/en/Ratio.h"
 #include "textnorm/tn/en/Telephone.h"
 #include "textnorm/tn/en/Time.h"
+#include "textnorm/tn/en/Whitelist.h"
 
 #include <algorithm>
 
@@ -13,34 +15,67 @@ namespace {
 
 // Words in the clause before a number that make "N:MM" a ratio or a score.
 constexpr std::string_view kRatioWords[] = {"ratio", "ratios", "score", "scores", "scored", "odds", "aspect",
-                                            "proportion", "scale", "mix", "mixed", "won", "win", "wins", "lost",
-                                            "lose", "beat", "beats", "defeated", "led", "trailed"};
+                                            "proportion", "proportions", "scale", "mix", "mixed", "won", "win",
+                                            "wins", "lost", "lose", "beat", "beats", "beating", "beaten", "defeated",
+                                            "led", "trailed", "tied", "drew", "tally", "result", "results"};
 // Nouns right after the number that make it a result ("a 21:19 lead", "a 3:2 win").
 constexpr std::string_view kResultNouns[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split"};
 // Words in the clause before a number that make "NNN-NNNN" a telephone number.
-constexpr std::string_view kTelephoneWords[] = {"call", "calls", "called", "calling", "phone", "phoned", "telephone",
-                                                "dial", "dialed", "dialled", "tel", "fax", "text", "texted", "number",
-                                                "reach", "ring", "cell", "mobile", "hotline"};
+constexpr std::string_view kTelephoneWords[] = {
+    "call",    "calls",   "called",    "calling", "phone",   "phones",  "phoned",    "phoning", "telephone",
+    "dial",    "dials",   "dialed",    "dialled", "dialing", "dialling", "tel",      "fax",     "faxed",
+    "faxing",  "text",    "texts",     "texted",  "texting", "number",  "reach",     "reached", "reaching",
+    "ring",    "rang",    "ringing",   "cell",    "mobile",  "hotline", "contact",   "contacted"};
+// Words right before a clock-shaped number that make it a time whatever the clause holds.
+constexpr std::string_view kTimeWords[] = {"at", "time", "times", "until", "till"};
 
 std::string lowered(const Pretoken& token) { return quillory::text::toLower(token.text); }
 
+// The first token of the word a stop at `stop` is attached to ("Dr" of "Dr.", "p" of "p.m.").
+std::size_t attachedFrom(const std::vector<Pretoken>& tokens, std::size_t stop) {
+  std::size_t first = stop;
+  while (first > 0 && tokens[first].separator.empty()) --first;
+  return first;
+}
+
+// Whether the stop at `stop` ends the sentence: the dot of a title never does ("Call Dr. Smith at
+// ..."), nor that of an abbreviation or a word written short unless a blank and a capitalised
+// word follow it ("Call at 7 p.m. on ..."); any other stop does.
+bool endsSentence(const std::vector<Pretoken>& tokens, std::size_t stop) {
+  const std::size_t first = attachedFrom(tokens, stop);
+  const std::string written = join_span(tokens, first, stop + 1);
+  const auto& entries = tn::en::whitelist::entries();
+  const auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.written == written; });
+  if (entry != entries.end() && !entry->endsPhrase) return false;
+  const bool shortened = stop == first + 1 && tn::en::whitelist::is_shortened(tokens[first].text);
+  if (entry == entries.end() && !shortened && !tn::en::whitelist::ends_phrase(written)) return true;
+  return stop + 1 < tokens.size() && !tokens[stop + 1].separator.empty() &&
+         tn::en::whitelist::begins_with_capital(tokens[stop + 1].text);
+}
+
 // Whether a word of `cues` stands in the clause before `start`: back to the last ";", "!", "?" or
-// full stop, a stop right after a cue being its abbreviation's ("Tel. 555-1234"). "number of" is
-// a count, no cue.
+// full stop that ends the sentence, a stop right after a cue being its abbreviation's ("Tel.
+// 555-1234"). "number of" is a count, no cue.
 template <std::size_t N>
 bool cueBefore(const std::vector<Pretoken>& tokens, std::size_t start, const std::string_view (&cues)[N]) {
   for (std::size_t i = start; i-- > 0;) {
     const std::string word = lowered(tokens[i]);
     if (word == ";" || word == "!" || word == "?") return false;
-    if (word == ".") return i > 0 && listed(cues, lowered(tokens[i - 1]));
+    if (word == ".") {
+      if (i > 0 && listed(cues, lowered(tokens[i - 1]))) return true;
+      if (endsSentence(tokens, i)) return false;
+      i = attachedFrom(tokens, i);
+      continue;
+    }
     if (listed(cues, word) && !(word == "number" && i + 1 < start && lowered(tokens[i + 1]) == "of")) return true;
   }
   return false;
 }
 
-// "at" right before the number or "o'clock" right after it make a time whatever the clause holds.
+// A time word right before the number ("at 7:30", "the time 7:30") or "o'clock" right after it
+// make a time whatever the clause holds.
 bool timeWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
-  if (start > 0 && lowered(tokens[start - 1]) == "at") return true;
+  if (start > 0 && listed(kTimeWords, lowered(tokens[start - 1]))) return true;
   return end + 2 < tokens.size() && lowered(tokens[end]) == "o" && is_apostrophe(tokens[end + 1]) &&
          lowered(tokens[end + 2]) == "clock";
 }
@@ -59,6 +94,13 @@ bool localTelephoneShape(std::string_view text) {
   return std::all_of(text.begin(), text.begin() + 3, isDigit) && std::all_of(text.begin() + 4, text.end(), isDigit);
 }
 
+// Digits, one dot, digits ("555.1234", "3.14").
+bool oneDotNumber(std::string_view text) {
+  const auto dot = text.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == text.size()) return false;
+  return std::all_of(text.begin(), text.begin() + dot, isDigit) && std::all_of(text.begin() + dot + 1, text.end(), isDigit);
+}
+
 }  // namespace
 
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
@@ -68,13 +110,19 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     return std::nullopt;
   }
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
+  // Without a telephone word a number of one dot is a decimal ("It weighs 555.1234 grams").
+  if (oneDotNumber(text)) return tn::en::decimal::parse(text);
   return std::nullopt;
 }
 
 bool may_hold_cue(std::string_view text) {
   bool joinedDigits = false;
-  for (std::size_t i = 1; i + 1 < text.size() && !joinedDigits; ++i) {
-    joinedDigits = (text[i] == ':' || text[i] == '-' || text[i] == '.') && isDigit(text[i - 1]) && isDigit(text[i + 1]);
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;
+    joinedDigits = true;
+    // Three digits and a dot may begin a number the telephone class would take ("555.1234"),
+    // which is a decimal without a telephone word.
+    if (text[i] == '.' && i >= 3 && isDigit(text[i - 2]) && isDigit(text[i - 3])) return true;
   }
   if (!joinedDigits) return false;
   // Every cue is a word of ASCII letters: a run of them, lowered, is looked up.

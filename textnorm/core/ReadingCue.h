@@ -2,7 +2,7 @@
 // The words around a written number that decide between two readings of its shape: a ratio or
 // score word makes "1:10" a ratio ("the ratio was 1:10", "Score: 21:19", "a 21:19 lead"), a
 // telephone word makes "555-1234" a telephone number ("call 555-1234"); without one, the first is
-// a clock time and the second a range.
+// a clock time, the second a range, and "555.1234" a decimal.
 #include "textnorm/core/Pretoken.h"
 
 #include <optional>
@@ -15,7 +15,8 @@ namespace textnorm {
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
 
 // Whether a cue could ask for a reading in the text: digits joined to digits by ":", "-" or
-// ".", and a word of a cue list. A quick test on the bytes that spares a text of neither the
+// ".", and a word of a cue list, or three digits before a dot and a digit (a decimal the
+// telephone shape would take). A quick test on the bytes that spares a text of neither the
 // tokeniser and the search.
 bool may_hold_cue(std::string_view text);
 

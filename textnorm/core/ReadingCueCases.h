@@ -12,12 +12,17 @@ namespace textnorm::testing {
 using SpokenCases = std::vector<std::pair<std::string, std::string>>;
 
 // A clock-shaped "N:MM" is a ratio where a ratio or score word governs it: a cue in its clause
-// before it, or a result noun right after it; "at" before it, "o'clock" or a half of the day after
-// it make a time whatever the clause holds, and a full stop, ";", "!" or "?" ends the clause. Past
-// the clock's minutes or hours it is a ratio either way; 24:00 ends the day.
+// before it, or a result noun right after it; a time word right before it ("at", "the time"),
+// "o'clock" or a half of the day after it make a time whatever the clause holds, and a full stop
+// that ends the sentence, ";", "!" or "?" ends the clause (a title's dot does not, nor an
+// abbreviation's before a word that is not capitalised). Past the clock's minutes or hours it is
+// a ratio either way; 24:00 ends the day.
 inline SpokenCases ratio_cue_cases() {
-  const char* const cues[] = {"ratio", "ratios", "score", "scores", "scored", "odds", "aspect", "proportion", "scale", "mix",
-                              "mixed", "won", "win", "wins", "lost", "lose", "beat", "beats", "defeated", "led", "trailed"};
+  const char* const cues[] = {"ratio",  "ratios", "score",   "scores",  "scored",   "odds", "aspect", "proportion",
+                              "proportions", "scale", "mix", "mixed", "won", "win", "wins", "lost", "lose", "beat",
+                              "beats",  "beating", "beaten", "defeated", "led", "trailed", "tied", "drew", "tally",
+                              "result", "results"};
+  const char* const timeWords[] = {"time", "times", "until", "till"};
   const char* const results[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split"};
   struct Form {
     std::string written, ratio, time;
@@ -40,6 +45,15 @@ inline SpokenCases ratio_cue_cases() {
       cases.emplace_back("The " + cue + " was at " + written + ".", "The " + cue + " was at " + time + ".");
       cases.emplace_back("The " + cue + " was high. Dinner is " + written + ".", "The " + cue + " was high. Dinner is " + time + ".");
       cases.emplace_back("The " + cue + " was high; dinner is " + written + ".", "The " + cue + " was high; dinner is " + time + ".");
+      for (const std::string word : timeWords) {
+        cases.emplace_back("The " + cue + " was high, the " + word + " " + written + ".",
+                           "The " + cue + " was high, the " + word + " " + time + ".");
+      }
+      cases.emplace_back("The " + cue + " of Dr. Lee was " + written + ".", "The " + cue + " of doctor Lee was " + ratio + ".");
+      cases.emplace_back("The " + cue + " at 7 p.m. today was " + written + ".",
+                         "The " + cue + " at seven PM today was " + ratio + ".");
+      cases.emplace_back("The " + cue + " was at 7 p.m. Dinner is " + written + ".",
+                         "The " + cue + " was at seven PM. Dinner is " + time + ".");
     }
     for (const std::string result : results) {
       cases.emplace_back("They took a " + written + " " + result + ".", "They took a " + ratio + " " + result + ".");
@@ -60,13 +74,16 @@ inline SpokenCases ratio_cue_cases() {
 }
 
 // "NNN-NNNN" or "NNN.NNNN" with an exchange from 2 to 9 is a telephone number where a telephone
-// word stands in its clause before it (a stop right after the word being its abbreviation's,
-// "number of" a count); without one, or with an exchange from 1, it is a range. The longer shapes
-// are telephone numbers with or without.
+// word stands in its clause before it (a stop right after the word being its abbreviation's, a
+// title's dot or an abbreviation's before a word that is not capitalised ending no clause,
+// "number of" a count); without one, or with an exchange from 1, it is a range, and a number of
+// one dot a decimal. The longer shapes are telephone numbers with or without.
 inline SpokenCases telephone_cue_cases() {
-  const char* const cues[] = {"call",  "calls",  "called", "calling", "phone", "phoned", "telephone",
-                              "dial",  "dialed", "dialled", "tel",    "fax",   "text",   "texted",
-                              "number", "reach", "ring",   "cell",    "mobile", "hotline"};
+  const char* const cues[] = {"call",     "calls",     "called",  "calling", "phone",   "phones",   "phoned",
+                              "phoning",  "telephone", "dial",    "dials",   "dialed",  "dialled",  "dialing",
+                              "dialling", "tel",       "fax",     "faxed",   "faxing",  "text",     "texts",
+                              "texted",   "texting",   "number",  "reach",   "reached", "reaching", "ring",
+                              "rang",     "ringing",   "cell",    "mobile",  "hotline", "contact",  "contacted"};
   const std::string local = "five five five, one two three four";
   const std::string range = "five hundred and fifty five-one thousand two hundred and thirty four";
   SpokenCases cases;
@@ -75,6 +92,9 @@ inline SpokenCases telephone_cue_cases() {
     cases.emplace_back(cue + " me at 555.1234 today", cue + " me at " + local + " today");
     cases.emplace_back(cue + ". 555-1234", cue + ". " + local);
     cases.emplace_back(cue + " me! Pages 555-1234", cue + " me! Pages " + range);
+    cases.emplace_back(cue + " Dr. Lee on 555-1234.", cue + " doctor Lee on " + local + ".");
+    cases.emplace_back(cue + " at 7 p.m. on 555-1234.", cue + " at seven PM on " + local + ".");
+    cases.emplace_back(cue + " at 7 p.m. Pages 555-1234", cue + " at seven PM. Pages " + range);
   }
   cases.insert(cases.end(), {
       {"Pages 555-1234.", "Pages " + range + "."},
@@ -89,6 +109,9 @@ inline SpokenCases telephone_cue_cases() {
       {"Pages 555-123-4567.", "Pages five five five, one two three, four five six seven."},
       {"Pages (555) 123-4567.", "Pages five five five, one two three, four five six seven."},
       {"Pages +1 555 123 4567.", "Pages plus one, five five five, one two three, four five six seven."},
+      {"It weighs 555.1234 grams.", "It weighs five hundred fifty five point one two three four grams."},
+      {"It weighs 5555.1234 grams.", "It weighs five thousand five hundred fifty five point one two three four grams."},
+      {"Pi is 314.1592.", "Pi is three hundred fourteen point one five nine two."},
   });
   return cases;
 }

@@ -184,12 +184,19 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
     --verb;
   }
   const std::string word = quillory::text::toLower(tokens[verb].text);
+  const bool afterSubject = verb >= 1 && !tokens[verb].separator.empty() && is_subject_pronoun(language, wordBefore(tokens, verb)) &&
+                            (verb < 2 || !opens_a_verb_final_clause(language, tokens[verb - 2].text));
+  // German puts the participle of its perfect last, after the address ("sie hat bücher at ...
+  // gekauft"): that participle is the verb.
+  if (language == "de" && afterSubject && is_perfect_auxiliary(language, word)) {
+    if (match.end >= tokens.size() || tokens[match.end].separator.empty()) return false;
+    const std::string participle = quillory::text::toLower(tokens[match.end].text);
+    return looks_like_a_participle(language, participle) && !is_address_verb(language, participle);
+  }
   if (is_address_verb(language, word) || is_perfect_auxiliary(language, word) || is_function_word(language, word) ||
       is_subject_pronoun(language, word)) {
     return false;
   }
-  const bool afterSubject = verb >= 1 && !tokens[verb].separator.empty() && is_subject_pronoun(language, wordBefore(tokens, verb)) &&
-                            (verb < 2 || !opens_a_verb_final_clause(language, tokens[verb - 2].text));
   return afterSubject || has_a_past_ending(language, word);
 }
 

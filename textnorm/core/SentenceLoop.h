@@ -92,7 +92,8 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
 // address's), whose name is one whole word said as the object of a verb that takes no address: a
 // verb after a subject pronoun or shaped as a past one, that is no verb of an address
 // (`is_address_verb`), with or without a determiner between ("she bought books at amazon dot com",
-// "sie kaufte die bücher at amazon punkt de"), or in English any determiner ("my friend at ..."):
+// "sie kaufte die bücher at amazon punkt de"; after a German auxiliary, a participle after the
+// address: "sie hat bücher at amazon punkt de gekauft"), or in English any determiner ("my friend at ..."):
 // the word is a thing or a person named, and the "at" the sentence's, so the span is no address.
 bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                            std::string_view language, const NumberWordTest& isNumberWord);

@@ -148,6 +148,7 @@ TEST(WrittenToSpoken, OneExpressionAndSentences) {
   EXPECT_EQ(tn_normalize("  42  "), "forty two");
   EXPECT_EQ(tn_normalize("  hello there "), "hello there");
   EXPECT_EQ(tn_normalize("$5"), "five dollars");
+  EXPECT_EQ(tn_normalize("555.1234"), "five hundred fifty five point one two three four") << "a decimal without a cue";
   EXPECT_EQ(tn_normalize("123 Main St"), "123 Main St") << "no address class in one expression";
   EXPECT_EQ(tn_normalize_sentence_with_max_span("", 16), "");
   EXPECT_EQ(tn_normalize_sentence_with_max_span(" \t ", 16), "");
@@ -182,7 +183,8 @@ TEST(WrittenToSpoken, AShortYearBeginsAWord) {
 }
 
 // Written feet and inches, with apostrophes or primes; a foot mark with a word after it is an
-// apostrophe, and inches past 11 make no height.
+// apostrophe (a decade's "'s" makes the decade), one after a number a quote mark opened closes the
+// quote, and inches past 11 make no height.
 TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"He is ", " tall."}, {"(", ")"}};
   const std::pair<const char*, const char*> forms[] = {
@@ -192,6 +194,12 @@ TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
       {"1'", "one foot"},                           {"10'10\"", "ten feet ten inches"},
       {"5'12\"", "five'twelve\""},                  {"6'02", "six'zero two"},
       {"5'05\"", "five'zero five\""},               {"6's", "six's"},
+      {"'5'", "'five'"},                            {"'10'", "'ten'"},
+      {"'1990'", "'nineteen ninety'"},              {"'5'-'7'", "'five'-'seven'"},
+      {"x'5'", "x'five feet"},                      {"80's", "eighties"},
+      {"1960's", "nineteen sixties"},               {"10's", "tens"},
+      {"85's", "eighty five's"},                    {"80's5", "eighty's five"},
+      {"'08", "oh eight"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, said] : forms) {

@@ -48,6 +48,10 @@ TEST_F(Spanish, CountsJoinedBeforeOneNounAreWrittenAlike) {
       {"treinta y uno o treinta y dos euros", "€31 o €32"}, {"uno o dos kilos", "1 o 2 kg"},
       {"cinco o doce libros", "5 o 12 libros"}, {"doce o cinco libros", "12 o cinco libros"},
       {"cinco o doce", "5 o 12"},
+      // A last count of millions keeps its scale word and its "de" and noun, after "entre" too.
+      {"entre uno y dos millones de personas", "entre 1 y 2 millones de personas"},
+      {"entre cinco y diez billones de estrellas", "entre 5 y 10 billones de estrellas"},
+      {"entre uno y dos millones", "entre 1 y 2 millones"}, {"entre veinte y treinta", "entre 20 y 30"},
       // The last stays a word, or the whole is one number, or a word before the joiner is no count.
       {"dos o tres libros", "dos o tres libros"}, {"treinta y dos euros", "€32"},
       {"muchos o dos euros", "muchos o €2"},      {"uno o muchos euros", "uno o muchos euros"},

@@ -595,6 +595,17 @@ TEST(SpokenAddressInASentence, AnAmountBeforeADomainOfOneSeparator) {
   }
 }
 
+// Three spoken full stops in a row, or the ellipsis's name, are one ellipsis, in each frame of each
+// language; two stay two marks.
+TEST(SpokenMarksInASentence, ThreeSpokenStopsAreAnEllipsis) {
+  expectFramed("en", {{"and then ", " he left"}, {"", ""}, {"wait ", ", what"}},
+               {{"dot dot dot", "..."}, {"ellipsis", "..."}, {"dot dot", ". ."}});
+  expectFramed("es", {{"y luego ", " se fue"}, {"", ""}}, {{"punto punto punto", "..."}, {"puntos suspensivos", "..."}});
+  expectFramed("fr", {{"et puis ", " il est parti"}, {"", ""}},
+               {{"point point point", "..."}, {"points de suspension", "..."}});
+  expectFramed("de", {{"und dann ", " ging er"}, {"", ""}}, {{"punkt punkt punkt", "..."}, {"auslassungspunkte", "..."}});
+}
+
 // A spoken mark is dictated where it ends a clause or stands between two sentences; right after
 // a determiner (an article, a demonstrative or possessive, a preposition joined with an article)
 // it is a noun of the sentence and stays a word, each mark word of each language.
@@ -649,6 +660,13 @@ TEST(SpokenAddressInASentence, ANameDotAFileExtensionIsAFileName) {
                 {"report dot zip", "report.zip"},   {"report dot gz", "report.gz"},     {"report dot rar", "report.rar"},
                 {"report dot exe", "report.exe"},   {"report dot json", "report.json"}, {"report dot xml", "report.xml"},
                 {"report dot html", "report.html"}, {"report dot iso", "report.iso"},   {"Report dot PDF", "Report.PDF"},
+                {"report dot htm", "report.htm"},   {"report dot css", "report.css"},   {"report dot js", "report.js"},
+                {"report dot py", "report.py"},     {"report dot cpp", "report.cpp"},   {"report dot java", "report.java"},
+                {"report dot epub", "report.epub"}, {"report dot mobi", "report.mobi"}, {"report dot md", "report.md"},
+                {"report dot tsv", "report.tsv"},   {"report dot webp", "report.webp"}, {"report dot heic", "report.heic"},
+                {"report dot tif", "report.tif"},   {"report dot tiff", "report.tiff"}, {"report dot m4a", "report.m4a"},
+                {"report dot aac", "report.aac"},   {"report dot psd", "report.psd"},   {"report dot yaml", "report.yaml"},
+                {"report dot yml", "report.yml"},   {"report dot sql", "report.sql"},   {"report dot apk", "report.apk"},
                 {"backup dot tar dot gz", "backup.tar.gz"}, {"hello dot goodbye", "hello . goodbye"},
                 {"done dot log", "done . log"}, {"a dot pdf file", "a dot pdf file"}});
   expectFramed("es", {{"el archivo es ", ""}, {"abre ", " ahora"}},
@@ -779,7 +797,16 @@ TEST(SpokenMarksInASentence, AMarkOfNoAddressBelongsToTheWordsAroundIt) {
 TEST(SpokenMarksInASentence, AdjectivesGradedOrOnAGermanStemBeforeTheMarkMakeANoun) {
   expectFramed("en", {{"a ", ""}, {"the ", " on the map"}},
                {{"very small dot", "very small dot"}, {"really big slash", "really big slash"},
-                {"quite new comma", "quite new comma"}, {"so tiny dot", "so tiny dot"}});
+                {"quite new comma", "quite new comma"}, {"so tiny dot", "so tiny dot"}, {"best dot", "best dot"},
+                {"better dot", "better dot"}, {"worst dot", "worst dot"}, {"worse dot", "worse dot"},
+                {"smaller dot", "smaller dot"}, {"smallest dot", "smallest dot"}, {"larger dot", "larger dot"},
+                {"biggest dot", "biggest dot"}, {"tiniest dot", "tiniest dot"}, {"shinier dot", "shinier dot"},
+                {"newest dot", "newest dot"}});
+  // A noun ending as a comparative does keeps the mark after it.
+  for (const char* noun : {"corner", "forest", "interest", "request", "tester", "dinner", "letter", "runner"}) {
+    const std::string text = std::string("the ") + noun + " dot";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string("the ") + noun + " .") << text;
+  }
   expectFramed("es", {{"un ", ""}, {"desde el ", " de vista"}},
                {{"muy buen punto", "muy buen punto"}, {"tan pequeño punto", "tan pequeño punto"},
                 {"bastante nuevo punto", "bastante nuevo punto"}});
@@ -877,8 +904,8 @@ TEST(SpokenMarksInASentence, EveryAdjectiveAndGradingAdverbMakesANoun) {
     const char* other;
   } languages[] = {
       {"en", "the ", " dot is here", {"same", "other", "first", "second", "third", "last", "next", "final", "only", "whole", "main", "new", "old", "little", "small", "big", "large", "tiny", "huge", "red", "blue", "green", "black", "white", "yellow", "single", "very", "really", "quite", "rather", "so", "too", "extremely"}, "done"},
-      {"es", "el ", " punto es claro", {"mismo", "misma", "mismos", "mismas", "último", "última", "primer", "primero", "primera", "segundo", "segunda", "tercer", "tercero", "tercera", "pequeño", "pequeña", "gran", "grande", "nuevo", "nueva", "buen", "bueno", "buena", "mal", "mala", "único", "única", "siguiente", "principal", "muy", "tan", "bastante", "más", "menos", "demasiado"}, "listo"},
-      {"fr", "le ", " point est clair", {"même", "mêmes", "dernier", "dernière", "premier", "première", "deuxième", "second", "seconde", "petit", "petite", "grand", "grande", "bon", "bonne", "autre", "seul", "seule", "nouveau", "nouvel", "nouvelle", "gros", "grosse", "prochain", "prochaine", "principal", "très", "si", "tout", "toute", "plus", "moins", "assez", "bien", "trop"}, "fini"},
+      {"es", "el ", " punto es claro", {"mismo", "misma", "mismos", "mismas", "último", "última", "primer", "primero", "primera", "segundo", "segunda", "tercer", "tercero", "tercera", "pequeño", "pequeña", "gran", "grande", "nuevo", "nueva", "buen", "bueno", "buena", "mal", "mala", "único", "única", "siguiente", "principal", "mejor", "mejores", "peor", "peores", "mayor", "mayores", "menor", "menores", "muy", "tan", "bastante", "más", "menos", "demasiado"}, "listo"},
+      {"fr", "le ", " point est clair", {"même", "mêmes", "dernier", "dernière", "premier", "première", "deuxième", "second", "seconde", "petit", "petite", "grand", "grande", "bon", "bonne", "autre", "seul", "seule", "nouveau", "nouvel", "nouvelle", "gros", "grosse", "prochain", "prochaine", "principal", "meilleur", "meilleure", "meilleurs", "meilleures", "pire", "pires", "moindre", "très", "si", "tout", "toute", "plus", "moins", "assez", "bien", "trop"}, "fini"},
       {"de", "der ", " Punkt ist klar", {"gleiche", "erste", "zweite", "dritte", "letzte", "nächste", "andere", "neue", "alte", "kleine", "große", "grosse", "gute", "einzige", "ganze", "halbe", "rote", "blaue", "grüne", "schwarze", "weiße", "gelbe", "selbe", "schöne", "beste", "kurze", "lange", "hohe", "tiefe", "weite", "starke", "schwache", "helle", "dunkle", "klare", "feine", "dicke", "dünne", "breite", "schmale", "runde", "späte", "frühe", "leere", "volle", "freie", "heiße", "kalte", "warme", "harte", "weiche", "leichte", "schwere", "schnelle", "nahe", "junge", "echte", "wahre", "falsche", "schlechte", "tolle", "eigene", "feste", "enge", "flache", "hübsche", "größte", "höchste", "meiste", "wichtige", "freundliche", "typische", "sichtbare", "endlose", "spannende", "seltsame", "ernsthafte", "kleinem", "kleinen", "kleiner", "kleines", "kleinere", "kleinste", "schönste", "sehr", "ganz", "so", "besonders", "ziemlich", "recht", "zu", "etwas"}, "fertig"},
   };
   for (const auto& l : languages) {
@@ -939,7 +966,9 @@ TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverA
                 {"john one two three at gmail dot com", "john123@gmail.com"},
                 {"fred one two at gmail dot com", "fred12@gmail.com"},
                 {"john dot a b at gmail dot com", "john.ab@gmail.com"},
-                {"john underscore one at gmail dot com", "john_1@gmail.com"}});
+                {"john underscore one at gmail dot com", "john_1@gmail.com"},
+                {"email j o h n at gmail dot com", "email john@gmail.com"},
+                {"o t t o at web dot de", "otto@web.de"}});
   expectFramed("de", {{"", ""}, {"also ", " heute"}},
                {{"schreib a b c at web punkt de", "schreib abc@web.de"},
                 {"max eins zwei at web punkt de", "max12@web.de"},
@@ -982,7 +1011,8 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
         "geschrieben", "schickte", "schickten", "geschickt", "sandte", "sandten", "gesandt", "sendete", "sendeten",
         "gesendet", "mailte", "mailten", "gemailt", "fragte", "fragten", "gefragt", "gab", "gaben", "gegeben", "sagte",
         "sagten", "gesagt", "kontaktierte", "kontaktierten", "nahm", "nahmen", "genommen", "probierte", "probierten",
-        "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt"},
+        "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt", "ruf", "rufe", "ruft", "rufen", "rief", "riefen",
+        "anrufen", "angerufen"},
        {"max", "anna"}},
       {"es", " uno dos", " arroba correo punto com", {{"", ""}, {"por favor ", " hoy"}},
        {"escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar", "manda",
@@ -1093,7 +1123,12 @@ TEST(SpokenAddressInASentence, TheObjectOfAVerbOfNoAddressIsNoName) {
                 {"er schrieb anna at web punkt de", "er schrieb anna@web.de"},
                 {"er schickte max at gmx punkt de", "er schickte max@gmx.de"},
                 {"die Frau, die anna at web punkt de kennt", "die Frau, die anna@web.de kennt"},
-                {"er hat anna at web punkt de geschrieben", "er hat anna@web.de geschrieben"}});
+                {"er hat anna at web punkt de geschrieben", "er hat anna@web.de geschrieben"},
+                {"sie hat bücher at amazon punkt de gekauft", "sie hat bücher at amazon.de gekauft"},
+                {"wir haben die schuhe at zalando punkt de bestellt", "wir haben die schuhe at zalando.de bestellt"},
+                {"sie hatte anna at web punkt de angerufen", "sie hatte anna@web.de angerufen"},
+                {"er hat anna at web punkt de", "er hat anna@web.de"}});
+  expectFramed("en", {{"", ""}}, {{"she has bought books at amazon dot com", "she has bought books at amazon.com"}});
   expectFramed("es", {{"", ""}}, {{"compró libros arroba amazon punto com", "compró libros@amazon.com"}});
 }
 
@@ -1189,7 +1224,8 @@ TEST(SpokenMarksInASentence, AFunctionWordBeforeADotNamesNoDomain) {
   expectFramed("en", {{"", ""}, {"visit ", " today"}, {"he worked ", " times"}},
                {{"during dot com", "during dot com"}, {"about dot com", "about dot com"},
                 {"without dot net", "without dot net"}, {"because dot org", "because dot org"},
-                {"nothing dot com", "nothing dot com"}, {"example dot com", "example.com"}});
+                {"nothing dot com", "nothing dot com"}, {"amid dot com", "amid dot com"},
+                {"despite dot com", "despite dot com"}, {"example dot com", "example.com"}});
   expectFramed("es", {{"", ""}, {"visita ", " hoy"}},
                {{"durante punto com", "durante punto com"}, {"para punto com", "para punto com"},
                 {"entre punto net", "entre punto net"}, {"ejemplo punto com", "ejemplo.com"}});
@@ -1210,7 +1246,7 @@ TEST(SpokenMarksInASentence, EveryFunctionWordNamesNoDomain) {
     std::vector<const char*> words;
     const char* plain;
   } languages[] = {
-      {"en", " dot com", {"about", "above", "across", "after", "against", "along", "among", "around", "before", "behind", "below", "beneath", "beside", "between", "beyond", "during", "except", "inside", "into", "near", "off", "onto", "outside", "over", "past", "since", "through", "throughout", "toward", "towards", "under", "until", "upon", "within", "without", "via", "per", "than", "nor", "yet", "because", "although", "though", "while", "whereas", "unless", "whether", "if", "when", "where", "who", "whom", "what", "mine", "yours", "hers", "ours", "theirs", "myself", "yourself", "himself", "herself", "itself", "ourselves", "themselves", "something", "anything", "nothing", "everything", "someone", "anyone", "everyone", "nobody"}, "example"},
+      {"en", " dot com", {"about", "above", "across", "after", "against", "along", "among", "around", "before", "behind", "below", "beneath", "beside", "between", "beyond", "during", "except", "inside", "into", "near", "off", "onto", "outside", "over", "past", "since", "through", "throughout", "toward", "towards", "under", "until", "upon", "within", "without", "via", "per", "than", "nor", "yet", "because", "although", "though", "while", "whereas", "unless", "whether", "if", "when", "where", "who", "whom", "what", "mine", "yours", "hers", "ours", "theirs", "myself", "yourself", "himself", "herself", "itself", "ourselves", "themselves", "something", "anything", "nothing", "everything", "someone", "anyone", "everyone", "nobody", "amid", "amidst", "despite", "besides", "alongside", "unlike", "versus", "till", "whilst", "regarding", "concerning"}, "example"},
       {"es", " punto com", {"ante", "bajo", "con", "contra", "desde", "durante", "entre", "hacia", "hasta", "mediante", "para", "por", "según", "sin", "sobre", "tras", "pero", "sino", "aunque", "porque", "que", "cuando", "mientras", "donde", "yo", "tú", "él", "ella", "ellos", "ellas", "nosotros", "nosotras", "usted", "ustedes", "nos", "les", "algo", "nada", "alguien", "nadie"}, "ejemplo"},
       {"fr", " point com", {"après", "avant", "avec", "chez", "contre", "dans", "depuis", "derrière", "devant", "durant", "entre", "envers", "malgré", "par", "parmi", "pendant", "pour", "sans", "selon", "sous", "sur", "vers", "mais", "donc", "car", "que", "quand", "comme", "lorsque", "puisque", "je", "tu", "il", "elle", "nous", "vous", "ils", "elles", "lui", "eux", "moi", "toi", "rien", "quelque", "personne", "jusqu'à", "quelqu'un", "lorsqu'il", "puisqu'il"}, "exemple"},
       {"de", " punkt com", {"an", "auf", "aus", "bei", "bis", "durch", "für", "gegen", "hinter", "mit", "nach", "neben", "ohne", "seit", "über", "um", "unter", "von", "vor", "während", "wegen", "zwischen", "trotz", "und", "oder", "aber", "denn", "sondern", "weil", "dass", "ob", "wenn", "als", "obwohl", "ich", "du", "er", "sie", "es", "wir", "mich", "dich", "sich", "uns", "euch", "ihm", "ihn", "ihnen", "mir", "dir", "etwas", "nichts", "jemand", "niemand"}, "beispiel"},
@@ -1385,14 +1421,18 @@ TEST(JoinedCountsInASentence, EachCountBeforeOneCurrencyTakesIt) {
                                       {"two or three hundred thousand dollars", "$200000 or $300000"},
                                       {"five or twenty five thousand dollars", "$5000 or $25000"},
                                       {"five, ten or twenty thousand dollars", "$5000, $10000 or $20000"},
-                                      {"one or two hundred and fifty dollars", "$1 or $250"}}},
+                                      {"one or two hundred and fifty dollars", "$1 or $250"},
+                                      // A count only the amount reads, with the scale first.
+                                      {"two point five or three dollars", "$2.5 or $3"},
+                                      {"one point five or two million dollars", "$1.5 million or $2 million"}}},
       {"de", "es kostet ", " heute", {{"fünf oder zehn euro", "€5 oder €10"}, {"fünf und zehn euro", "€5 und €10"},
                                        {"ein bis zwei dollar", "$1 bis $2"}, {"zwischen fünf und zehn euro", "zwischen €5 und €10"},
                                        {"eins, zwei oder drei euro", "€1, €2 oder €3"}, {"viele oder zwei euro", "viele oder €2"},
                                        {"ein bis zwei stunden", "1 bis 2 h"},
                                        {"fünfzig oder sechzig cent", "€0,50 oder €0,60"},
                                        {"zwischen zehn und zwanzig tausend euro", "zwischen €10000 und €20000"},
-                                       {"zwischen einer und zwei millionen euro", "zwischen €1 million und €2 millionen"}}},
+                                       {"zwischen einer und zwei millionen euro", "zwischen €1 million und €2 millionen"},
+                                       {"zwei komma fünf oder drei euro", "€2,5 oder €3"}}},
       {"es", "cuesta ", " hoy", {{"cinco o diez dólares", "$5 o $10"}, {"cinco y diez euros", "€5 y €10"},
                                   {"cinco a diez euros", "€5 a €10"}, {"siete u ocho euros", "€7 u €8"},
                                   {"entre cinco y diez dólares", "entre $5 y $10"}, {"uno o dos kilómetros", "1 o 2 km"},

@@ -67,7 +67,7 @@ constexpr std::string_view kGermanAddressVerbs[] = {
     "sagten", "gesagt", "kontaktierte", "kontaktierten", "nahm", "nahmen", "genommen", "probierte", "probierten",
     "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt", "öffne", "öffnet", "öffnen", "öffnete",
     "besuch", "besuche", "besucht", "besuchen", "besuchte", "speicher", "speichere", "speichert", "speichern", "lade",
-    "lädt", "laden"};
+    "lädt", "laden", "ruf", "rufe", "ruft", "rufen", "rief", "riefen", "anrufen", "angerufen"};
 constexpr std::string_view kSpanishAddressVerbs[] = {
     "escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar",
     "manda", "mando", "mandas", "mandan", "mandar", "contacta", "contacto", "contactas", "contactar", "llama",

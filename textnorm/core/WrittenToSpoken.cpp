@@ -95,6 +95,9 @@ std::string with_closing_stop(std::string_view written, std::string spoken) {
 
 std::string tn_normalize(std::string_view text) {
   const std::string trimmed = quillory::text::trimmed(text);
+  const std::vector<Pretoken> tokens = pretokenize(trimmed);
+  if (tokens.empty()) return trimmed;
+  if (auto cued = cued_reading(tokens, 0, tokens.size())) return std::move(*cued);
   if (auto spoken = firstReading(kExpressionClasses, trimmed)) return std::move(*spoken);
   return trimmed;
 }
@@ -105,6 +108,29 @@ std::optional<std::string> tn_classify_span(std::string_view span) {
 }
 
 namespace {
+
+// Whether the token at `at` is a quote mark that may open a quote: "'" at the start, after a
+// blank or after a mark.
+bool opensQuote(const std::vector<Pretoken>& tokens, std::size_t at) {
+  return tokens[at].text == "'" &&
+         (at == 0 || !tokens[at].separator.empty() || !quillory::text::hasLetterOrNumber(tokens[at - 1].text));
+}
+
+// Whether the number at `start` is a decade's with "'s" attached: two or four digits ending in 0,
+// then "'" and "s", the word ending there ("80's", not "80's5" nor "80'sy").
+bool decadeApostrophe(const std::vector<Pretoken>& tokens, std::size_t start) {
+  const std::string& digits = tokens[start].text;
+  if ((digits.size() != 2 && digits.size() != 4) || digits.back() != '0' ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  if (start + 2 >= tokens.size() || !is_apostrophe(tokens[start + 1]) || !tokens[start + 1].separator.empty() ||
+      tokens[start + 2].text != "s" || !tokens[start + 2].separator.empty()) {
+    return false;
+  }
+  return start + 3 == tokens.size() || !tokens[start + 3].separator.empty() ||
+         !quillory::text::hasLetterOrNumber(tokens[start + 3].text);
+}
 
 // A span of tokens a cue reads, and its reading.
 struct CuedSpan {
@@ -123,10 +149,26 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
       return std::nullopt;
     }
     auto match = find_best_span(tokens, start, endLimit, tn_classify_span);
-    // A foot mark with a word attached after it is an apostrophe ("the 1960's"): no feet.
-    if (match && match->end > start + 1 && match->end < tokens.size() && tokens[match->end - 1].text == "'" &&
-        tokens[match->end].separator.empty() && quillory::text::hasLetterOrNumber(tokens[match->end].text)) {
+    // A foot mark with a word attached after it is an apostrophe ("the 1960's"), and one after a
+    // number a quote mark opened ("said '5' and"), attached to it after a blank or a mark, closes
+    // that quote: no feet.
+    const bool quoted = start > 0 && opensQuote(tokens, start - 1) && tokens[start].separator.empty();
+    // The quote mark itself begins no reading there ("'10'" is no year written short).
+    if (match && opensQuote(tokens, start) && match->end < tokens.size() && tokens[match->end].text == "'" &&
+        tokens[match->end].separator.empty()) {
+      return std::nullopt;
+    }
+    if (match && match->end > start + 1 && tokens[match->end - 1].text == "'" &&
+        (quoted || (match->end < tokens.size() && tokens[match->end].separator.empty() &&
+                    quillory::text::hasLetterOrNumber(tokens[match->end].text)))) {
       match = find_best_span(tokens, start, match->end - 1, tn_classify_span);
+    }
+    // A decade written with an apostrophe is the decade ("the 1960's", "the 80's").
+    if (match && match->end == start + 1 && decadeApostrophe(tokens, start)) {
+      if (auto decade = tn_classify_span(tokens[start].text + "s")) {
+        match->written = std::move(*decade);
+        match->end = start + 3;
+      }
     }
     if (match) {
       if (auto reading = cued_reading(tokens, start, match->end)) {

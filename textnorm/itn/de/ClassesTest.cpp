@@ -38,6 +38,9 @@ TEST(GermanPunctuationAndWhitelist, Parse) {
                                     {" FRAGEZEICHEN ", "?"},
                                     {"ein Punkt", kNone},
                                     {"punkte", kNone},
+                                    {"Auslassungspunkte", "..."},
+                                    {"punkt punkt punkt", "..."},
+                                    {"punkt punkt", kNone},
                                 });
   expectAll(whitelist::parse, {
                                   {"Das heißt", "d.h."},

@@ -10,7 +10,7 @@ namespace {
 constexpr std::pair<std::string_view, std::string_view> kMarks[] = {
     {"fragezeichen", "?"}, {"ausrufezeichen", "!"}, {"doppelpunkt", ":"},      {"semikolon", ";"},
     {"punkt", "."},        {"komma", ","},          {"bindestrich", "-"},      {"gedankenstrich", "\u2014"},
-    {"anführungszeichen", "\""},
+    {"anführungszeichen", "\""}, {"auslassungspunkte", "..."}, {"punkt punkt punkt", "..."},
 };
 
 }  // namespace

@@ -191,7 +191,6 @@ Split split_day_period(std::string_view text) {
 
 std::optional<Int128> parse_time_number(std::string_view text) {
   const std::string t = trimmed(text);
-  if (t == "ein" || t == "eine" || t == "einer" || t == "eins") return 1;
   if (t == "null") return 0;
   return cardinal::words_to_number(t);
 }

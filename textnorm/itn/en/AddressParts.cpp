@@ -106,7 +106,8 @@ bool is_file_extension(std::string_view label) {
   static constexpr std::string_view kExtensions[] = {
       "pdf", "txt", "doc", "docx", "odt", "rtf", "xls", "xlsx", "ods", "csv", "ppt", "pptx", "odp",
       "jpg", "jpeg", "png", "gif", "svg", "bmp", "mp3", "mp4", "wav", "ogg", "flac", "mov", "avi",
-      "mkv", "zip", "gz", "rar", "exe", "json", "xml", "html", "iso"};
+      "mkv", "zip", "gz", "rar", "exe", "json", "xml", "html", "iso", "htm", "css", "js", "py", "cpp", "java",
+      "epub", "mobi", "md", "tsv", "webp", "heic", "tif", "tiff", "m4a", "aac", "psd", "yaml", "yml", "sql", "apk"};
   const std::string lower = tn::en::lowerAscii(label);
   return std::find(std::begin(kExtensions), std::end(kExtensions), lower) != std::end(kExtensions);
 }

@@ -101,7 +101,16 @@ std::optional<std::string> joined_amounts(std::string_view text, const DayReader
       const auto words = amountWords(lastText, count);
       const auto each = [&](std::string_view spoken) -> std::optional<std::string> {
         const auto digits = count(spoken);
-        if (!digits) return std::nullopt;
+        if (!digits) {
+          // A count no count reader takes may still make the amount ("two point five"), with the
+          // last count's scale first.
+          if (!words) return std::nullopt;
+          for (const std::string& scale : {words->scale, std::string()}) {
+            const auto own = amount(std::string(spoken) + (scale.empty() ? "" : " " + scale) + " " + words->rest);
+            if (own && std::any_of(own->begin(), own->end(), figure)) return own;
+          }
+          return std::nullopt;
+        }
         std::string said(spoken);
         if (words && !words->scale.empty() && less(figures(*digits), words->leadFigures)) said += " " + words->scale;
         if (words) {

@@ -54,7 +54,7 @@ TEST(Cardinal, StandardReading) {
       {"minus", "-"}, {"and five", "-"}, {"five and", "-"}, {"twenty a", "-"}, {"one a hundred", "-"},
       {"five and twenty", "-"}, {"twenty and five", "-"}, {"two crore", "20000000"}, {"five lakh", "500000"},
       {"one sextillion", "1000000000000000000000"}, {"twenty twenty four", "-"}, {"twenty one two", "-"},
-      {"fifteen five", "-"}, {"five hundred hundred", "-"}, {"one hundred twenty three thousand", "123000"},
+      {"fifteen five", "-"}, {"twenty ten", "-"}, {"five hundred hundred", "-"}, {"one hundred twenty three thousand", "123000"},
       {"two million three hundred thousand", "2300000"}, {repeated("nine", 39, "nine"), "-"},
       {repeated("nine", 37, "nine"), "99999999999999999999999999999999999999"}, {repeated("zero", 40, "one"), "00000000000000000000000000000000000000001"},
       {"", "-"}, {"   ", "-"},
@@ -231,7 +231,7 @@ TEST(Fraction, Table) {
 TEST(Electronic, Table) {
   check(electronic::parse, {
       {"John At Example Dot Com", "John@Example.Com"}, {"j d smith at example dot com", "jdsmith@example.com"},
-      {"j o e at example dot com", "j0e@example.com"}, {"user underscore one at mail dot com", "user_1@mail.com"},
+      {"j o e at example dot com", "joe@example.com"}, {"user underscore one at mail dot com", "user_1@mail.com"},
       {"john dot smith at example dot com", "john.smith@example.com"},
       {"j smith at m ail dot example dot org", "jsmith@mail.example.org"}, {"ann dash lee at x dot com", "ann-lee@x.com"},
       {"meet me at noon", "-"}, {"example dot com", "example.com"}, {"go to example dot com", "-"},
@@ -282,6 +282,21 @@ TEST(Electronic, AnAmountIsNoName) {
       {"$5 at amazon dot com", "-"}, {"5% at amazon dot com", "-"}, {"€5 at amazon dot com", "-"},
       {"one two three at amazon dot com", "123@amazon.com"}, {"five at amazon dot com", "5@amazon.com"},
       {"j smith at amazon dot com", "jsmith@amazon.com"}, {"user five at amazon dot com", "user5@amazon.com"},
+  });
+}
+
+// A spelled "o" in an e-mail name is zero in a run of them that a digit said begins or ends, or
+// that stands alone; beside a letter or a word, with no digit, it is the letter.
+TEST(Electronic, ASpelledOIsZeroOnlyBesideADigit) {
+  check(electronic::parse, {
+      {"j o h n at gmail dot com", "john@gmail.com"}, {"o t t o at web dot de", "otto@web.de"},
+      {"b o b at mail dot com", "bob@mail.com"}, {"t o m dash jones at x dot com", "tom-jones@x.com"},
+      {"o at x dot com", "0@x.com"}, {"o o at x dot com", "00@x.com"}, {"x dot o at x dot com", "x.0@x.com"},
+      {"o dot x at x dot com", "0.x@x.com"},
+      {"o x at x dot com", "ox@x.com"}, {"x o at x dot com", "xo@x.com"}, {"O t t O at x dot com", "OttO@x.com"},
+      {"o o seven at x dot com", "007@x.com"}, {"one o five at x dot com", "105@x.com"},
+      {"seven o o at x dot com", "700@x.com"}, {"j o one at x dot com", "j01@x.com"},
+      {"agent o o seven at x dot com", "agent007@x.com"}, {"b o b one at x dot com", "bob1@x.com"},
   });
 }
 
@@ -470,7 +485,7 @@ TEST(Punctuation, Table) {
   });
   // Every spoken mark.
   const std::pair<const char*, const char*> marks[] = {
-      {"exclamation point", "!"}, {"exclamation mark", "!"}, {"question mark", "?"}, {"open parenthesis", "("}, {"close parenthesis", ")"}, {"left parenthesis", "("}, {"right parenthesis", ")"}, {"open bracket", "["}, {"close bracket", "]"}, {"left bracket", "["}, {"right bracket", "]"}, {"open brace", "{"}, {"close brace", "}"}, {"left brace", "{"}, {"right brace", "}"}, {"double quote", "\""}, {"single quote", "'"}, {"forward slash", "/"}, {"back slash", "\\"}, {"period", "."}, {"dot", "."}, {"comma", ","}, {"colon", ":"}, {"semicolon", ";"}, {"hyphen", "-"}, {"dash", "-"}, {"ellipsis", "..."}, {"ampersand", "&"}, {"asterisk", "*"}, {"at sign", "@"}, {"hash", "#"}, {"percent", "%"}, {"plus", "+"}, {"equals", "="}, {"tilde", "~"}, {"underscore", "_"}, {"pipe", "|"}, {"slash", "/"}
+      {"exclamation point", "!"}, {"exclamation mark", "!"}, {"question mark", "?"}, {"open parenthesis", "("}, {"close parenthesis", ")"}, {"left parenthesis", "("}, {"right parenthesis", ")"}, {"open bracket", "["}, {"close bracket", "]"}, {"left bracket", "["}, {"right bracket", "]"}, {"open brace", "{"}, {"close brace", "}"}, {"left brace", "{"}, {"right brace", "}"}, {"double quote", "\""}, {"single quote", "'"}, {"forward slash", "/"}, {"back slash", "\\"}, {"period", "."}, {"dot", "."}, {"comma", ","}, {"colon", ":"}, {"semicolon", ";"}, {"hyphen", "-"}, {"dash", "-"}, {"ellipsis", "..."}, {"dot dot dot", "..."}, {"ampersand", "&"}, {"asterisk", "*"}, {"at sign", "@"}, {"hash", "#"}, {"percent", "%"}, {"plus", "+"}, {"equals", "="}, {"tilde", "~"}, {"underscore", "_"}, {"pipe", "|"}, {"slash", "/"}
   };
   for (const auto& [spoken, written] : marks) EXPECT_EQ(punctuation::parse(spoken), written) << spoken;
 }

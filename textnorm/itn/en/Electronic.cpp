@@ -59,6 +59,22 @@ AddressWord userWord(std::string_view lower) {
   return spelled_or_plain(lower);
 }
 
+// Whether the spelled "o" at `at` is zero: a run of them that a digit said begins or ends ("o o
+// seven", "one o five"), or that stands alone between separators ("o at ..."); beside a letter or
+// a word, with no digit, it is the letter ("j o h n", "o t t o").
+bool isZeroO(const std::vector<std::string_view>& words, std::size_t at) {
+  const auto isO = [&](std::size_t k) { return quillory::text::toLower(words[k]) == "o"; };
+  const auto isDigitWord = [&](std::size_t k) { return digitOf(quillory::text::toLower(words[k]), false).has_value(); };
+  const auto isLetterOrWord = [&](std::size_t k) { return !isUserSeparator(quillory::text::toLower(words[k])); };
+  std::size_t first = at;
+  while (first > 0 && isO(first - 1)) --first;
+  std::size_t last = at;
+  while (last + 1 < words.size() && isO(last + 1)) ++last;
+  const bool before = first > 0, after = last + 1 < words.size();
+  if ((before && isDigitWord(first - 1)) || (after && isDigitWord(last + 1))) return true;
+  return !(before && isLetterOrWord(first - 1)) && !(after && isLetterOrWord(last + 1));
+}
+
 // The user part of an e-mail address, or nothing when its words spell more than one.
 std::optional<std::string> userPart(std::string_view text) {
   std::string out;
@@ -70,7 +86,7 @@ std::optional<std::string> userPart(std::string_view text) {
     const std::string lower = quillory::text::toLower(word);
     if (lower.size() >= 2 && isStopWord(lower)) return std::nullopt;
     if (!parts.take(userWord(lower))) return std::nullopt;
-    if (const auto digit = digitOf(lower, true)) {
+    if (const auto digit = digitOf(lower, lower != "o" || isZeroO(words, i))) {
       if (afterDot) out += ' ';
       out += *digit;
       afterDot = false;

@@ -14,7 +14,7 @@ std::optional<std::string> parse(std::string_view text) {
       {"close brace", "}"},       {"left brace", "{"},        {"right brace", "}"},      {"double quote", "\""},
       {"single quote", "'"},      {"forward slash", "/"},     {"back slash", "\\"},      {"period", "."},
       {"dot", "."},               {"comma", ","},             {"colon", ":"},            {"semicolon", ";"},
-      {"hyphen", "-"},            {"dash", "-"},              {"ellipsis", "..."},       {"ampersand", "&"},
+      {"hyphen", "-"},            {"dash", "-"},              {"ellipsis", "..."},       {"dot dot dot", "..."},     {"ampersand", "&"},
       {"asterisk", "*"},          {"at sign", "@"},           {"hash", "#"},             {"percent", "%"},
       {"plus", "+"},              {"equals", "="},            {"tilde", "~"},            {"underscore", "_"},
       {"pipe", "|"},              {"slash", "/"},

@@ -14,6 +14,7 @@ using en::checked_add;
 using en::checked_mul;
 using en::power10;
 using tn::en::replaceAll;
+using tn::en::endsWith;
 using tn::en::startsWith;
 
 const std::unordered_map<std::string_view, int>& units() {
@@ -177,7 +178,11 @@ std::optional<std::string> parse(std::string_view text) {
     const auto cut = inner.find(" y ");
     if (cut == std::string_view::npos) return std::nullopt;
     const auto left = words_to_number(inner.substr(0, cut));
-    const auto right = words_to_number(inner.substr(cut + 3));
+    const std::string_view rightWords = inner.substr(cut + 3);
+    // A count that ends in "millones" may go on with "de" and a noun, which the joined counts
+    // read with it ("entre uno y dos millones de personas" -> "entre 1 y 2 millones de personas").
+    if (endsWith(rightWords, " millones") || endsWith(rightWords, " billones")) return std::nullopt;
+    const auto right = words_to_number(rightWords);
     if (!left || !right) return std::nullopt;
     return "entre " + written(*left) + " y " + written(*right);
   }

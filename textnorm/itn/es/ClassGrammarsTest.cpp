@@ -102,7 +102,8 @@ TEST(Cardinal, OverflowReadsAsNoNumber) {
 
 TEST(Punctuation, Names) {
   check(punctuation::parse, {{"Punto", "."}, {"punto y coma", ";"}, {"signo de interrogación", "?"},
-                             {" dos puntos ", ":"}, {"guión", "-"}, {"punto final", "-"}});
+                             {" dos puntos ", ":"}, {"guión", "-"}, {"punto final", "-"},
+                             {"puntos suspensivos", "..."}, {"punto punto punto", "..."}, {"punto punto", "-"}});
 }
 
 TEST(Time, Forms) {

@@ -132,7 +132,6 @@ std::optional<std::string> parse(std::string_view text) {
       if (p.empty()) continue;
       // One count, or counts joined before the unit, each written ("uno o dos kilómetros" -> "1 o 2 km").
       const auto count = [](std::string_view words) -> std::optional<std::string> {
-        if (words == "un" || words == "una" || words == "uno") return "1";
         const auto amount = words_to_number(words);
         if (!amount) return std::nullopt;
         return to_decimal(*amount);

@@ -109,7 +109,6 @@ std::optional<std::string> parse(std::string_view text) {
         }
       }
     }
-    if (country && start >= end) return std::nullopt;
   }
   // Digits are said "uno"; "un" is the article before a noun ("un tres coma dos por ciento").
   if (std::find(words.begin() + start, words.begin() + end, "un") != words.begin() + end) return std::nullopt;

@@ -116,6 +116,7 @@ TEST(Punctuation, WholeSpanNames) {
       {"parenthèse ouvrante", "("}, {"parenthèse fermante", ")"}, {"crochet ouvrant", "["}, {"crochet fermant", "]"},
       {"accolade ouvrante", "{"}, {"accolade fermante", "}"}, {"deux points", ":"}, {"virgule", ","},
       {"arobase", "@"}, {"dièse", "#"}, {"pourcent", "%"}, {"plus", "+"}, {"astérisque", "*"},
+      {"points de suspension", "..."}, {"point point point", "..."}, {"point point", "-"},
   });
   // "-" there stands for a refusal too: the dashes read apart.
   for (const char* dash : {"tiret", "trait d'union"}) EXPECT_EQ(punctuation::parse(dash), std::optional<std::string>("-")) << dash;
@@ -175,7 +176,7 @@ TEST(Electronic, SpelledAddresses) {
       {"mon jean arobase exemple point fr", "-"}, {"jean arobase exemple point fr merci", "-"},
       {"a jean arobase x point fr", "-"}, {"\u00E0 jean arobase x point fr", "-"}, {"y jean arobase x point fr", "-"},
       {"a b arobase x point fr", "ab@x.fr"}, {"jean arobase a b point fr", "jean@ab.fr"}, {"jean arobase x du bas point fr", "-"}, {"jean tiret du point fr", "-"},
-      {"jean tiret du bas", "-"}, {"jean arobase x tiret du", "-"},
+      {"jean tiret du bas", "-"}, {"jean arobase x tiret du", "-"}, {"jean tiret du bas arobase exemple point fr", "jean_@exemple.fr"},
       {"j dupont arobase x point fr", "jdupont@x.fr"}, {"jean point a dupont arobase x point fr", "jean.adupont@x.fr"},
   });
 }

@@ -17,7 +17,8 @@ std::optional<std::string> parse(std::string_view text) {
       {"barre oblique", "/"},         {"point", "."},                  {"virgule", ","},
       {"tiret", "-"},                 {"arobase", "@"},                {"dièse", "#"},
       {"pourcent", "%"},              {"plus", "+"},                   {"égal", "="},
-      {"astérisque", "*"},            {"slash", "/"},
+      {"astérisque", "*"},            {"slash", "/"},                  {"points de suspension", "..."},
+      {"point point point", "..."},
   };
   const std::string key = with_plain_apostrophes(quillory::text::trimmed(quillory::text::toLower(text)));
   for (const auto& [spoken, mark] : kPunctuation) {

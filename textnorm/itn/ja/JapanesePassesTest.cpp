@@ -200,12 +200,14 @@ TEST(JapanesePipeline, CountersSaidTwiceAfterOneStay) {
 }
 
 // A numeral and a counter before 的 make an adjective, no count, in every pass; the same counter
-// without 的, or 的 after a counter of three kanji or after the numeral itself, counts.
+// without 的, or 的 after a counter of three kanji, of anything but kanji or after the numeral
+// itself, counts.
 TEST(JapanesePipeline, CountersBeforeTheAdjectiveSuffixStay) {
   const Pairs frames = {{"", ""}, {"それは", "な問題だ"}, {"まさに", "に。"}};
   const Pairs forms = {
       {"一時的", "一時的"}, {"二次的", "二次的"}, {"一面的", "一面的"}, {"三次元的", "三次元的"}, {"一元的", "一元的"},
       {"一時", "1時"}, {"二次", "2次"}, {"三次元", "3次元"}, {"三日間", "3日間"}, {"一的", "1的"},
+      {"十の的", "10の的"},
   };
   checkInFrames(frames, forms);
 }

@@ -367,7 +367,14 @@ TEST(ClassGrammars, Ratio) {
   check(ratio::parse, {{"3:2", "three to two"}, {"16:9", "sixteen to nine"}, {"1:2:3", "one to two to three"},
                        {"0:1", "zero to one"}, {"100:1", "one hundred to one"}, {"12:60", "twelve to sixty"},
                        {"24:00", "-"}, {"05:1", "-"}, {"3:", "-"}, {":3", "-"}, {"3::2", "-"}, {"3", "-"}, {"a:b", "-"},
-                       {"1,000:1", "-"}, {"-3:2", "-"}, {"3:2x", "-"}, {" 3:2 ", "three to two"},
+                       {"-3:2", "-"}, {"3:2x", "-"}, {" 3:2 ", "three to two"},
+                       // A side grouped by commas or not, or a decimal; a whole side with a
+                       // leading zero, a broken group or a bare dot is none.
+                       {"1,000:1", "one thousand to one"}, {"1:25,000", "one to twenty five thousand"},
+                       {"1:25000", "one to twenty five thousand"}, {"1:100000", "one to one hundred thousand"},
+                       {"1:1.5", "one to one point five"}, {"2.5:1", "two point five to one"},
+                       {"0.5:1", "zero point five to one"}, {"05.5:1", "-"}, {"1:2,3", "-"}, {"1:25,00", "-"},
+                       {"1:.5", "-"}, {"1:5.", "-"}, {"1.5.2:1", "-"},
                        // Three sides in a clock's shape are a time or nothing; four or more no ratio.
                        {"25:10:10", "-"}, {"12:61:75", "-"}, {"10:20:3", "ten to twenty to three"},
                        {"10:2:30", "ten to two to thirty"}, {"1:2:3:4", "-"}, {"12:34:56:78", "-"}});

@@ -1,9 +1,30 @@
 #include "textnorm/tn/en/Ratio.h"
 
 #include "textnorm/tn/en/Cardinal.h"
+#include "textnorm/tn/en/Decimal.h"
 #include "textnorm/tn/en/NumberWords.h"
 
 namespace textnorm::tn::en::ratio {
+namespace {
+
+// One side: a whole number, its thousands grouped by commas or not ("25,000", "25000"), or a
+// decimal ("1.5"); a whole side with a leading zero is none ("05" is a clock's minutes).
+std::optional<std::string> sideWords(std::string_view side) {
+  const auto dot = side.find('.');
+  if (dot != std::string_view::npos) {
+    if (dot == 0 || !allDigits(side.substr(0, dot)) || !allDigits(side.substr(dot + 1))) return std::nullopt;
+    if (dot > 1 && side.front() == '0') return std::nullopt;
+    return decimal::parse(side);
+  }
+  if (side.size() > 1 && side.front() == '0') return std::nullopt;
+  if (side.find(',') != std::string_view::npos) return cardinal::parse(side);
+  if (!allDigits(side)) return std::nullopt;
+  const auto value = parseUint128(side);
+  if (!value) return std::nullopt;
+  return number_to_words_and(*value);
+}
+
+}  // namespace
 
 std::optional<std::string> parse(std::string_view span) {
   const std::string text = trim(span);
@@ -13,8 +34,7 @@ std::optional<std::string> parse(std::string_view span) {
   if (sides.size() == 3 && sides[1].size() == 2 && sides[2].size() == 2) return std::nullopt;
   std::string spoken;
   for (const auto side : sides) {
-    if (!allDigits(side) || (side.size() > 1 && side.front() == '0')) return std::nullopt;
-    const auto words = cardinal::parse(side);
+    const auto words = sideWords(side);
     if (!words) return std::nullopt;
     spoken += (spoken.empty() ? "" : " to ") + *words;
   }
