@@ -329,19 +329,24 @@ Fst clockWithSeconds() {
                 mapOf(seconds), insert("\" } ")});
 }
 
-// Whole numbers joined by ":" ("3:2", "16:9", "1:2:3"), "to" said between them, as the
-// hand-written ratio grammar reads them: two or three sides, none with a leading zero ("24:00"),
-// three not in a clock's shape (two digits after each colon: a time or none), and a time of the
-// same text the better reading ("10:30").
+// Numbers joined by ":" ("3:2", "16:9", "1:2:3", "1:25,000", "1:1.5"), "to" said between them, as
+// the hand-written ratio grammar reads them: two or three sides, each a whole number with its
+// thousands grouped by commas or not, or a decimal, none with a leading zero ("24:00"); three not
+// in a clock's shape (two digits after each colon: a time or none); and a time of the same text
+// the better reading ("10:30").
 Fst ratio() {
   const Fst digit = anyDigit(), first = byte_of("123456789");
   const Fst twoDigits = sequence({first, digit});
-  const Fst otherLength = unite({bytes("0"), first, chain({first, digit, plus(digit)})});
+  const Fst whole = unite({bytes("0"), sequence({first, star(digit)})});
+  const Fst grouped = chain({first, upTo(2, digit), plus(chain({bytes(","), digit, digit, digit}))});
+  const Fst decimalSide = chain({whole, bytes("."), plus(digit)});
+  const Fst otherLength = unite({bytes("0"), first, chain({first, digit, plus(digit)}), grouped, decimalSide});
   const Fst written = unite({twoDigits, otherLength});
   const Fst colon = bytes(":");
   const Fst shape = unite({chain({written, colon, written}), chain({written, colon, otherLength, colon, written}),
                            chain({written, colon, twoDigits, colon, otherLength})});
-  const Fst side = token("cardinal", field("integer", compose(written, cardinalWords())));
+  const Fst side = unite({token("cardinal", field("integer", compose(unite({whole, grouped}), wholeNumber()))),
+                          compose(decimalSide, decimal())});
   const Fst to = sequence({remove(":"), insert("tokens { name: \"to\" } ")});
   return compose(shape, chain({side, to, side, optional(sequence({to, side}))}));
 }
@@ -376,13 +381,17 @@ Fst date() {
                              insert("preserve_order: true ")}));
     numeric.push_back(chain({field("year", mapOf(years)), sep, month, sep, day}));
   }
-  // Decades: "1990s", "'90s", "80s", and years written short ("'08"), as the hand-written date
+  // Decades: "1990s", "'90s", "80s", "80's", and years written short ("'08"), as the hand-written date
   // grammar says them.
   Pairs decades;
   for (unsigned y = 10; y <= 9990; y += 10) {
     if (y >= 100 && y < 1000) continue;
     for (const std::string& text : {std::to_string(y) + "s", "'" + std::to_string(y) + "s"}) {
       if (const auto said = words::date::parse(text)) decades.emplace_back(text, *said);
+    }
+    // With an apostrophe before the s ("1960's", "80’s"), said as the decade.
+    if (const auto said = words::date::parse(std::to_string(y) + "s")) {
+      for (const char* apostrophe : {"'", "\xE2\x80\x99"}) decades.emplace_back(std::to_string(y) + apostrophe + "s", *said);
     }
   }
   for (unsigned y = 0; y < 100; ++y) decades.emplace_back("'" + padded(y, 2), *words::date::parse("'" + padded(y, 2)));
