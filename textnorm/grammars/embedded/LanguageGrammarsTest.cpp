@@ -1129,6 +1129,73 @@ TEST(LanguageGrammars, HindiTimesAndDatesInEitherDigitsAndWithSeconds) {
   }
 }
 
+// Hindi: two numbers joined by a dash are a range, "से" said between them and the unit or
+// currency of both after the second; two or three numbers with ":" that are no time are a ratio
+// (अनुपात), a time of the same shape stays a time. Each form in each frame.
+TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"कीमत ", " है।"}, {"लगभग ", " लगे।"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"100-200 रुपये", "एक सौ से दो सौ रुपये"},
+      {"1-2 घंटे", "एक से दो घंटे"},
+      {"5-10 मिनट", "पाँच से दस मिनट"},
+      {"100-200", "एक सौ से दो सौ"},
+      {"१००-२००", "एक सौ से दो सौ"},
+      {"2022-2023", "दो हज़ार बाईस से दो हज़ार तेईस"},
+      {"3-5 km", "तीन से पाँच किलोमीटर"},
+      {"1.5-2.5 kg", "एक दशमलव पाँच से दो दशमलव पाँच किलोग्राम"},
+      {"₹100-200", "एक सौ से दो सौ रुपये"},
+      {"₹100-₹200", "एक सौ से दो सौ रुपये"},
+      {"60kg-70kg", "साठ किलोग्राम से सत्तर किलोग्राम"},
+      {"10-20%", "दस से बीस प्रतिशत"},
+      {"10:00-12:30", "दस बजे से बारह बजकर तीस मिनट"},
+      {"3:2", "तीन अनुपात दो"},
+      {"16:9", "सोलह अनुपात नौ"},
+      {"1:100", "एक अनुपात एक सौ"},
+      {"3:2:1", "तीन अनुपात दो अनुपात एक"},
+      {"12:60", "बारह अनुपात साठ"},
+      // Times, dates and telephone numbers of the same marks keep their readings; three dashed
+      // numbers are no range, and a side with a leading zero past the hours is neither.
+      {"10:30", "दस बजकर तीस मिनट"},
+      {"9:05", "नौ बजकर पाँच मिनट"},
+      {"24:00", "चौबीस बजे"},
+      {"13:10:36", "तेरह बजकर दस मिनट छतीस सेकंड"},
+      {"01-01-2024", "एक जनवरी दो हज़ार चौबीस"},
+      {"98765-43210", "नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
+      {"022-1234567", "शून्य दो दो एक दो तीन चार पाँच छह सात"},
+      {"1-2-3", "1-2-3"},
+      {"25:00", "25:00"},
+  };
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      const std::string text = std::string(before) + written + after;
+      EXPECT_EQ(spoken(text, "hi"), std::string(before) + said + after) << text;
+    }
+  }
+}
+
+// Hindi: a number before a currency's or a unit's name, as written, is that amount, whatever its
+// shape: a run of a mobile number's shape too. The name is said as written ("1 घंटे में" keeps its
+// case); a mobile number before any other word is said digit by digit.
+TEST(LanguageGrammars, HindiNumbersBeforeACurrencyOrUnitNameAreAmounts) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"उसने ", " दिए।"}, {"कुल ", " थे"}};
+  const std::string amount = "नौ अरब सत्तासी करोड़ पैंसठ लाख तैंतालीस हज़ार दो सौ दस";
+  const std::string digits = "नौ आठ सात छह पाँच चार तीन दो एक शून्य";
+  const std::vector<std::pair<std::string, std::string>> forms{
+      {"9876543210 रुपये", amount + " रुपये"},   {"9876543210 रुपए", amount + " रुपए"},
+      {"9876543210 रुपयों", amount + " रुपयों"}, {"9876543210 डॉलर", amount + " डॉलर"},
+      {"9876543210 पैसे", amount + " पैसे"},     {"9876543210 मीटर", amount + " मीटर"},
+      {"9876543210 घंटे", amount + " घंटे"},     {"9876543210 प्रतिशत", amount + " प्रतिशत"},
+      {"9876543210 किलो", amount + " किलोग्राम"}, {"६१२३४५६७८९ रुपये", "छह अरब बारह करोड़ चौंतीस लाख छप्पन हज़ार सात सौ नवासी रुपये"},
+      {"1 घंटे", "एक घंटे"},                     {"1 रुपया", "एक रुपया"},
+      {"9876543210", digits},                    {"9876543210 पर", digits + " पर"},
+  };
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(spoken(before + written + after, "hi"), before + said + after) << before + written + after;
+    }
+  }
+}
+
 TEST(LanguageGrammars, TokensFollowTheSyntaxOfEachLanguage) {
   auto& grammars = embedded_grammars();
   EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::ES_CLASSIFY), "-5"),

@@ -1,5 +1,7 @@
 #include "textnorm/grammars/language/Languages.h"
 
+#include <algorithm>
+
 namespace textnorm::grammars::lang {
 namespace {
 
@@ -79,6 +81,16 @@ Language hindi() {
              {{"%"}, "प्रतिशत", "प्रतिशत"},           {{"m²"}, "वर्ग मीटर", "वर्ग मीटर"},
              {{"ha"}, "हेक्टेयर", "हेक्टेयर"},        {{"t"}, "टन", "टन"},
              {{"GB"}, "गीगाबाइट", "गीगाबाइट"},        {{"kWh"}, "किलोवाट घंटा", "किलोवाट घंटे"}};
+  // The names of the currencies and units as a text writes them after an amount ("100 रुपये", "5
+  // घंटे"), with the spellings and oblique plurals writers use beside them, each read as a unit
+  // said as written: a number before one is that amount whatever its shape ("9876543210 रुपये" is
+  // no telephone number), and the name keeps its case ("1 घंटे में").
+  std::vector<std::string> names{"रुपए", "रुपयों", "पैसों", "डॉलरों", "घंटों", "मिनटों", "सेकंडों"};
+  for (const auto& c : l.currencies) names.insert(names.end(), {c.majorOne, c.majorOther, c.minorOne, c.minorOther});
+  for (const auto& u : l.units) names.insert(names.end(), {u.one, u.other});
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  for (const auto& name : names) l.units.push_back({{name}, name, name});
   l.day = [](unsigned d) { return std::string(kWords[d]); };
   l.months = {"जनवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर", "अक्टूबर", "नवंबर", "दिसंबर"};
   for (const auto& m : l.months) l.monthSigns.push_back({m});
@@ -95,6 +107,8 @@ Language hindi() {
   l.seconds = [](unsigned s) { return std::string(kWords[s]) + " सेकंड"; };
   l.hourSigns = {"बजे"};
   l.plusWord = "प्लस";
+  l.rangeWord = "से";      // "100-200 रुपये": एक सौ से दो सौ रुपये
+  l.ratioWord = "अनुपात";  // "3:2": तीन अनुपात दो
   // Mobile numbers: ten digits from 6 to 9.
   l.unzeroedNumbers = {{{"6", "7", "8", "9"}, 10}};
   return l;

@@ -112,7 +112,8 @@ struct Language {
   // Japanese and Chinese: no white space between pieces; every character no class takes is a
   // name token of its own, and the spoken pieces are joined without a separator.
   bool compact = false;
-  // Compact languages: said between the two numbers of a range ("3-5", "3～5").
+  // Where set: said between the two numbers of a range ("3-5", "3～5", "100-200 रुपये"); none:
+  // no range is read.
   std::string rangeWord;
   // Where set: said for ":" between two whole numbers that are no time ("3:1", a ratio or a score).
   std::string ratioWord;

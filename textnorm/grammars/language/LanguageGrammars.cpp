@@ -120,7 +120,8 @@ class Grammars {
     std::vector<Fst> readings{optimize(cardinal()), optimize(decimal()), ordinal(),
                               weighted(optimize(money()), kMoneyPreference),
                               weighted(optimize(date()), kDatePreference), weighted(time(), kDatePreference)};
-    const Fst measures = scored(unite({weighted(optimize(measure()), kMeasurePreference), l_.compact ? optimize(unitRange()) : none()}));
+    const bool ranges = !l_.rangeWord.empty();
+    const Fst measures = scored(unite({weighted(optimize(measure()), kMeasurePreference), ranges ? optimize(unitRange()) : none()}));
     if (l_.compact) {
       readings.push_back(optimize(numberRange()));
       readings.push_back(weighted(optimize(telephone()), kDatePreference));
@@ -138,6 +139,7 @@ class Grammars {
       const Fst tokens = unite({endMarked(scored(unite(readings))), endMarked(measures, kEndsUnit), endMarked(names)});
       return optimize(compose(star(tokens), contextFilter()));
     }
+    if (ranges) readings.push_back(optimize(numberRange()));
     readings.push_back(weighted(optimize(telephone()), kDatePreference));
     if (!l_.ratioWord.empty()) readings.push_back(optimize(ratio()));
     std::vector<Fst> classes{measures};
@@ -703,9 +705,10 @@ class Grammars {
                   token("cardinal", chain({minusSign(), negativeField(), field("integer", positive)}))});
   }
 
-  // Compact languages: two numbers with a dash or a wave between them ("3-5", "1.5～2", "-5-3")
-  // are a range, the range word said between them. Two times are a range of times
-  // ("9:00〜17:00"), and a number before a year with its sign a range of years ("2022-2023年").
+  // Where the language names a range word: two numbers with a dash or a wave between them ("3-5",
+  // "1.5～2", "-5-3") are a range, the range word said between them, and two times a range of
+  // times ("9:00〜17:00"). In compact languages a number before a year with its sign is a range
+  // of years ("2022-2023年").
   Fst rangeSide() const {
     const Fst sign = optional(sequence({minusSign(), negativeField()}));
     return unite({token("cardinal", sequence({sign, field("integer", wholeNumber())})),
@@ -731,7 +734,7 @@ class Grammars {
         signs.push_back(s[0] == '$' ? sequence({remove(s), insert(markText(kDollar))}) : remove(s));
       }
       const Fst sign = unite(signs);
-      ranges.push_back(chain({sign, rangeSide(), rangeWord(), optional(sign), rangeSide(), name(c.majorOther)}));
+      ranges.push_back(chain({sign, blank(), rangeSide(), rangeWord(), optional(sign), rangeSide(), name(c.majorOther)}));
     }
     for (const auto& unit : l_.units) {
       for (const auto& s : unit.signs) {
@@ -743,7 +746,7 @@ class Grammars {
       const Fst sign = unite(signs);
       ranges.push_back(chain({name(unit.other), rangeSide(), optional(sign), rangeWord(), name(unit.other), rangeSide(), sign}));
     }
-    ranges.push_back(chain({rangeSides(), mapOf(words)}));
+    ranges.push_back(chain({rangeSides(), blank(), mapOf(words)}));
     // Each number with its own unit or currency after it ("60kg-70kg", "100元-200元", "100円〜200円"):
     // each said with its word, the dash the range word, not a minus.
     ranges.push_back(chain({rangeSide(), mapOf(words), rangeWord(), rangeSide(), mapOf(words)}));
@@ -757,6 +760,7 @@ class Grammars {
   }
   Fst numberRange() const {
     const Fst word = rangeWord();
+    if (!l_.compact) return unite({rangeSides(), chain({time(), word, time()})});
     const Fst year = years();
     const Fst flag = insert("preserve_order: true ");
     const Fst firstYear = token("date", sequence({field("year", year), flag}));

@@ -326,6 +326,9 @@ TEST(Electronic, KnownEndings) {
   });
   EXPECT_TRUE(is_known_ending("ES"));
   EXPECT_FALSE(is_known_ending("museum1"));
+  // A generic ending after the last dot, with no path or port after it.
+  const std::pair<const char*, bool> generic[] = {{"x.com", true}, {"a/b.com", true}, {"x.com/a", false}, {"x.de", false}, {"com", false}};
+  for (const auto& [written, ends] : generic) EXPECT_EQ(ends_in_generic_ending(written), ends) << written;
   EXPECT_FALSE(is_whole_address("a@b.com:80")) << "a mark in the host";
   EXPECT_FALSE(is_whole_address("a@b..com")) << "an empty label";
   EXPECT_FALSE(is_whole_address(".a@b.com"));

@@ -117,6 +117,7 @@ TEST(Punctuation, WholeSpanNames) {
       {"accolade ouvrante", "{"}, {"accolade fermante", "}"}, {"deux points", ":"}, {"virgule", ","},
       {"arobase", "@"}, {"dièse", "#"}, {"pourcent", "%"}, {"plus", "+"}, {"astérisque", "*"},
       {"points de suspension", "..."}, {"point point point", "..."}, {"point point", "-"},
+      {"point d\u2019interrogation", "?"},
   });
   // "-" there stands for a refusal too: the dashes read apart.
   for (const char* dash : {"tiret", "trait d'union"}) EXPECT_EQ(punctuation::parse(dash), std::optional<std::string>("-")) << dash;
