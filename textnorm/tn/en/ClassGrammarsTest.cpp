@@ -203,6 +203,7 @@ TEST(ClassGrammars, Electronic) {
          {"www.example.com/a.jpg", "WWW dot example dot com slash a dot jpeg"},
          {"example.com/.html", "example dot com slash dot HTML"}, {"example.com/html", "example dot com slash html"},
          {"192.168.0.1", "one nine two dot one six eight dot zero dot one"}, {"192.168.1", "-"},
+         {"www.bbc.co.uk", "WWW dot bbc dot co dot UK"}, {"1234.1.1.1", "-"},
          {"km/h", "km slash h"}, {"TCP/IP", "tcp slash ip"}, {"and/or", "-"}, {"AND/OR", "-"},
          {"big_cat-2@example.com", "big underscore cat dash two at example dot com"},
          {"example.com.", "-"}, {"a..com", "-"}, {"a b.com", "-"}, {"", "-"}, {"@x.com", "-"}, {"a@b@c", "-"},
