@@ -112,6 +112,7 @@ inline SpokenCases telephone_cue_cases() {
       {"It weighs 555.1234 grams.", "It weighs five hundred fifty five point one two three four grams."},
       {"It weighs 5555.1234 grams.", "It weighs five thousand five hundred fifty five point one two three four grams."},
       {"Pi is 314.1592.", "Pi is three hundred fourteen point one five nine two."},
+      {"555.1234 grams.", "five hundred fifty five point one two three four grams."},
   });
   return cases;
 }
