@@ -85,7 +85,7 @@ TEST(LanguageGrammars, SpeakSentences) {
                 {"Nació el 15/08/1990.", "Nació el quince de agosto de mil novecientos noventa."},
                 {"A las 10:30 empieza.", "A las diez y treinta empieza."},
                 {"Abre a las 9h.", "Abre a las nueve."},
-                {"Son 1.234.567 personas.", "Son un millón doscientos treinta y cuatro mil quinientos sesenta y siete personas."},
+                {"Son 1.234.567 personas.", "Son un millón doscientas treinta y cuatro mil quinientas sesenta y siete personas."},
                 {"Hace -5 grados.", "Hace menos cinco grados."},
                 {"Mide 3,14 km.", "Mide tres coma catorce kilómetros."},
                 {"Pesa 1 kg.", "Pesa un kilogramo."},
@@ -243,11 +243,13 @@ TEST(LanguageGrammars, SpeakSentences) {
   }
 }
 
-// A Spanish count that ends in one agrees with the noun after it, a unit's or a currency's too:
-// "un" ("veintiún") before a masculine noun, "una" before a feminine one (by its ending, or listed
-// where the ending misleads: "días", "veces"); before no noun it is said as counted. Each form in
-// each frame.
-TEST(LanguageGrammars, SpanishCountsEndingInOneAgreeWithTheirNoun) {
+// A Spanish count agrees with the noun after it, a unit's or a currency's too: a last one is "un"
+// ("veintiún") before a masculine noun, "una" before a feminine one (by its ending, or listed
+// where the ending misleads: "días", "veces"), and the hundreds from 200 are feminine before a
+// feminine noun wherever they stand ("doscientas mil pesetas") but before a million, which they
+// count ("doscientos millones de pesetas"); before no noun a count is said as counted. Each form
+// in each frame.
+TEST(LanguageGrammars, SpanishCountsAgreeWithTheirNoun) {
   struct Form {
     const char *written, *counted, *masculine, *feminine;
   };
@@ -265,6 +267,26 @@ TEST(LanguageGrammars, SpanishCountsEndingInOneAgreeWithTheirNoun) {
       {"111", "ciento once", "ciento once", "ciento once"},
       {"25", "veinticinco", "veinticinco", "veinticinco"},
       {"21000", "veintiún mil", "veintiún mil", "veintiún mil"},
+      {"200", "doscientos", "doscientos", "doscientas"},
+      {"300", "trescientos", "trescientos", "trescientas"},
+      {"400", "cuatrocientos", "cuatrocientos", "cuatrocientas"},
+      {"500", "quinientos", "quinientos", "quinientas"},
+      {"600", "seiscientos", "seiscientos", "seiscientas"},
+      {"700", "setecientos", "setecientos", "setecientas"},
+      {"800", "ochocientos", "ochocientos", "ochocientas"},
+      {"900", "novecientos", "novecientos", "novecientas"},
+      {"201", "doscientos uno", "doscientos un", "doscientas una"},
+      {"999", "novecientos noventa y nueve", "novecientos noventa y nueve", "novecientas noventa y nueve"},
+      {"1.200", "mil doscientos", "mil doscientos", "mil doscientas"},
+      {"200.000", "doscientos mil", "doscientos mil", "doscientas mil"},
+      {"500.300", "quinientos mil trescientos", "quinientos mil trescientos", "quinientas mil trescientas"},
+      {"1.500.000", "un millón quinientos mil", "un millón quinientos mil", "un millón quinientas mil"},
+      {"200.000.000", "doscientos millones", "doscientos millones de", "doscientos millones de"},
+      {"300.000.000.000", "trescientos mil millones", "trescientos mil millones de", "trescientos mil millones de"},
+      {"200.500.000", "doscientos millones quinientos mil", "doscientos millones quinientos mil",
+       "doscientos millones quinientas mil"},
+      {"100", "cien", "cien", "cien"},
+      {"150", "ciento cincuenta", "ciento cincuenta", "ciento cincuenta"},
   };
   enum Slot { kCounted, kMasculine, kFeminine };
   struct Frame {
@@ -302,21 +324,26 @@ TEST(LanguageGrammars, SpanishCountsEndingInOneAgreeWithTheirNoun) {
   // A count of more than one counts only a plural or a listed noun; hours are feminine.
   EXPECT_EQ(spoken("Los 21 llegaron.", "es"), "Los veintiuno llegaron.");
   EXPECT_EQ(spoken("Son 21 mil.", "es"), "Son veintiún mil.");
+  // "mil" written as a word after a count: the hundreds agree with the noun after it.
+  EXPECT_EQ(spoken("Son 200 mil pesetas.", "es"), "Son doscientas mil pesetas.");
+  EXPECT_EQ(spoken("Son 200 mil años.", "es"), "Son doscientos mil años.");
   EXPECT_EQ(spoken("A las 21:30 llega.", "es"), "A las veintiuna y treinta llega.");
   EXPECT_EQ(spoken("Es 0,21 €.", "es"), "Es veintiún céntimos.");
   EXPECT_EQ(spoken("Es 0,01 €.", "es"), "Es un céntimo.");
 }
 
 // A Spanish noun in "-a" is masculine where it has a Greek masculine ending ("-ema", "-grama",
-// "-gma", "-isma", "-asma", "-oma", "-orama", "-drama") or is listed ("cometa", "tranvía"), and
-// feminine where it is listed as an exception to those endings ("crema", "goma", "paloma"). Each
-// count that ends in one, each noun, in the singular and the plural, in each frame.
-TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirGreekEndingOrAList) {
+// "-gma", "-isma", "-asma", "-oma", "-orama", "-drama"), names a person of either gender ("-ista",
+// "-crata", "-iatra", "-nauta", "-ópata", "-ólatra", "-icida") or is listed ("cometa", "tranvía",
+// "colega"), and feminine where it is listed as an exception to those endings ("crema", "goma",
+// "paloma", "lista", "revista"). Each count that ends in one, each noun, in the singular and the
+// plural, in each frame.
+TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirEndingOrAList) {
   struct Form {
     const char *written, *masculine, *feminine;
   };
   const Form forms[] = {{"1", "un", "una"}, {"21", "veintiún", "veintiuna"}, {"31", "treinta y un", "treinta y una"},
-                        {"101", "ciento un", "ciento una"}};
+                        {"41", "cuarenta y un", "cuarenta y una"}, {"101", "ciento un", "ciento una"}};
   struct Noun {
     const char *one, *many;
     bool masculine;
@@ -331,6 +358,17 @@ TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirGreekEndingOrAList)
       {"crema", "cremas", false},         {"yema", "yemas", false},        {"goma", "gomas", false},
       {"broma", "bromas", false},         {"paloma", "palomas", false},    {"cama", "camas", false},
       {"rama", "ramas", false},           {"trama", "tramas", false},      {"cataplasma", "cataplasmas", false},
+      {"turista", "turistas", true},      {"artista", "artistas", true},   {"periodista", "periodistas", true},
+      {"demócrata", "demócratas", true},  {"pediatra", "pediatras", true}, {"astronauta", "astronautas", true},
+      {"psicópata", "psicópatas", true},  {"idólatra", "idólatras", true}, {"homicida", "homicidas", true},
+      {"insecticida", "insecticidas", true}, {"herbicida", "herbicidas", true}, {"colega", "colegas", true},
+      {"espía", "espías", true},          {"idiota", "idiotas", true},     {"patriota", "patriotas", true},
+      {"compatriota", "compatriotas", true}, {"hipócrita", "hipócritas", true}, {"camarada", "camaradas", true},
+      {"políglota", "políglotas", true},
+      {"lista", "listas", false},         {"pista", "pistas", false},      {"vista", "vistas", false},
+      {"revista", "revistas", false},     {"entrevista", "entrevistas", false}, {"conquista", "conquistas", false},
+      {"reconquista", "reconquistas", false}, {"autopista", "autopistas", false}, {"arista", "aristas", false},
+      {"amatista", "amatistas", false},   {"pelota", "pelotas", false},    {"gota", "gotas", false},
   };
   const std::pair<const char*, const char*> frames[] = {{"Hay ", "."}, {"", " bastan."}, {"Con ", ", nada más."}};
   for (const auto& form : forms) {
@@ -398,7 +436,9 @@ TEST(LanguageGrammars, CountsJoinedBeforeOneNounAgreeWithIt) {
       {"es",
        {{"1 o 2", "uno o dos", "una o dos"}, {"1 ó 2", "uno ó dos", "una ó dos"}, {"1 y 2", "uno y dos", "una y dos"},
         {"1 a 2", "uno a dos", "una a dos"}, {"21 o 22", "veintiuno o veintidós", "veintiuna o veintidós"},
-        {"31 u 8", "treinta y uno u ocho", "treinta y una u ocho"}, {"1, 2 o 3", "uno, dos o tres", "una, dos o tres"}},
+        {"31 u 8", "treinta y uno u ocho", "treinta y una u ocho"}, {"1, 2 o 3", "uno, dos o tres", "una, dos o tres"},
+        {"200 o 300", "doscientos o trescientos", "doscientas o trescientas"},
+        {"1.500 y 2.000", "mil quinientos y dos mil", "mil quinientas y dos mil"}},
        {{"plazas", "plazas", false}, {"días", "días", true}, {"personas", "personas", false}, {"km", "kilómetros", true},
         {"h", "horas", false}, {"€", "euros", true}, {"£", "libras", false}},
        {{"Ganó 1 a 0.", "Ganó uno a cero."}, {"Tengo 1 o dos.", "Tengo uno o dos."}, {"Son 1 o 2.", "Son uno o dos."}}},
@@ -406,7 +446,8 @@ TEST(LanguageGrammars, CountsJoinedBeforeOneNounAgreeWithIt) {
        {{"1 ou 2", "un ou deux", "une ou deux"}, {"1 et 2", "un et deux", "une et deux"}, {"1 à 2", "un à deux", "une à deux"},
         {"21 ou 22", "vingt et un ou vingt-deux", "vingt et une ou vingt-deux"}, {"1, 2 ou 3", "un, deux ou trois", "une, deux ou trois"}},
        {{"pommes", "pommes", false}, {"jours", "jours", true}, {"heures", "heures", false}, {"km", "kilomètres", true},
-        {"min", "minutes", false}, {"€", "euros", true}, {"£", "livres", false}},
+        {"min", "minutes", false}, {"€", "euros", true}, {"£", "livres", false}, {"livres", "livres", true},
+        {"livres sterling", "livres sterling", false}},
        {{"Il a 1 ou 2.", "Il a un ou deux."}}},
       {"it",
        {{"1 o 2", "uno o due", "una o due"}, {"1 e 2", "uno e due", "una e due"}, {"1 a 2", "uno a due", "una a due"},
@@ -415,7 +456,12 @@ TEST(LanguageGrammars, CountsJoinedBeforeOneNounAgreeWithIt) {
         {"km", "chilometri", true}, {"h", "ore", false}, {"€", "euro", true}, {"£", "sterline", false},
         {"notti", "notti", false}, {"chiavi", "chiavi", false}, {"stazioni", "stazioni", false},
         {"abitudini", "abitudini", false}, {"attrici", "attrici", false}, {"leoni", "leoni", true},
-        {"satelliti", "satelliti", true}, {"giorni", "giorni", true}},
+        {"satelliti", "satelliti", true}, {"giorni", "giorni", true},
+        // a plural in "-i" of a listed feminine in "-e" and of a masculine in "-o", by the
+        // more common of the two; and of unlisted nouns in "-e", masculine
+        {"morti", "morti", true}, {"saluti", "saluti", true}, {"moli", "moli", true}, {"nevi", "nevi", true},
+        {"parti", "parti", false}, {"menti", "menti", false}, {"arti", "arti", false}, {"croci", "croci", false},
+        {"fiori", "fiori", true}, {"colori", "colori", true}, {"giornali", "giornali", true}, {"ponti", "ponti", true}},
        {{"Sono 1 o 2.", "Sono uno o due."}}},
       {"de",
        {{"1 oder 2", "ein oder zwei", "eine oder zwei"}, {"1 und 2", "ein und zwei", "eine und zwei"},
@@ -853,7 +899,8 @@ TEST(LanguageGrammars, GermanNumbersBeforeALabelWithItsNumberAreLabels) {
 // French nouns whose ending misleads that no hand-made list names take the gender Debian's French
 // dictionary gives them ("une perdrix", "un scarabée"), and Italian nouns of the feminine endings
 // ("-si", "-ite", "-udine", "-igine", "-aggine", "-iggine", "-trice") and the listed nouns in "-e"
-// are feminine, with the masculine exceptions. Each noun in each frame.
+// are feminine, with the masculine exceptions, while a noun in "-e" of no such ending on no list is
+// masculine. Each noun in each frame.
 TEST(LanguageGrammars, FrenchAndItalianNounsOfEveryEndingTakeTheirGender) {
   const std::vector<std::tuple<const char*, const char*, const char*>> nouns{
       {"fr", "perdrix", "une"},   {"fr", "paroi", "une"},      {"fr", "mousson", "une"},   {"fr", "contrefaçon", "une"},
@@ -864,7 +911,11 @@ TEST(LanguageGrammars, FrenchAndItalianNounsOfEveryEndingTakeTheirGender) {
       {"it", "tubercolosi", "una"}, {"it", "psicosi", "una"},  {"it", "bronchite", "una"}, {"it", "abitudine", "un'"},
       {"it", "solitudine", "una"}, {"it", "origine", "un'"},   {"it", "vertigine", "una"}, {"it", "stupidaggine", "una"},
       {"it", "fuliggine", "una"}, {"it", "attrice", "un'"},    {"it", "lavatrice", "una"}, {"it", "satellite", "un"},
-      {"it", "brindisi", "un"},   {"it", "fiore", "un"}};
+      {"it", "brindisi", "un"},   {"it", "fiore", "un"},
+      // unlisted nouns in "-e" of no feminine ending are masculine
+      {"it", "colore", "un"},     {"it", "giornale", "un"},    {"it", "fucile", "un"},     {"it", "mestiere", "un"},
+      {"it", "bestiame", "un"},   {"it", "dente", "un"},       {"it", "ponte", "un"},      {"it", "pesce", "un"},
+      {"it", "cane", "un"},       {"it", "codice", "un"},      {"it", "padre", "un"},      {"it", "morto", "un"}};
   const std::vector<std::pair<const char*, const char*>> frames{{"x ", " x."}, {"", " x"}, {"x ", ", x."}};
   for (const auto& [code, noun, count] : nouns) {
     const std::string gap = std::string(count).back() == '\'' ? "" : " ";
@@ -975,6 +1026,39 @@ TEST(LanguageGrammars, NumbersThatLabelTheNounBeforeThemAreSaidBare) {
                   frame.before + number + " " + noun + frame.after)
             << language.code << ": " << frame.before << form.written << " " << noun;
       }
+    }
+  }
+}
+
+// Each label noun of French, Spanish and Italian names the number after it, which is said bare
+// though a feminine noun follows it.
+TEST(LanguageGrammars, EveryLabelNounNamesTheNumberAfterIt) {
+  struct Language {
+    const char *code, *one, *noun, *two;
+    std::vector<const char*> labels;
+  };
+  const std::vector<Language> languages{
+      {"fr", "un", "phrase", "deux",
+       {"chapitre", "article", "alinéa", "paragraphe", "page", "section", "partie", "titre", "tome", "volume", "numéro",
+        "ligne", "figure", "tableau", "annexe", "étape", "niveau", "acte", "scène", "leçon", "exercice", "question",
+        "point", "saison", "épisode", "version", "salle", "chambre", "porte", "quai", "voie", "bus", "étage", "classe",
+        "groupe", "rang", "siège", "bureau", "livre", "note", "clause"}},
+      {"es", "uno", "frase", "dos",
+       {"capítulo", "artículo", "apartado", "párrafo", "página", "sección", "parte", "título", "tomo", "volumen",
+        "número", "línea", "figura", "tabla", "anexo", "paso", "nivel", "acto", "escena", "lección", "ejercicio",
+        "pregunta", "punto", "temporada", "episodio", "versión", "sala", "habitación", "puerta", "andén", "vía",
+        "planta", "piso", "aula", "fila", "asiento", "grupo", "nota", "libro", "inciso", "cláusula", "clase", "etapa"}},
+      {"it", "uno", "frase", "due",
+       {"capitolo", "articolo", "comma", "paragrafo", "pagina", "sezione", "parte", "titolo", "tomo", "volume",
+        "numero", "riga", "linea", "figura", "tabella", "allegato", "punto", "livello", "atto", "scena", "lezione",
+        "esercizio", "domanda", "stagione", "episodio", "versione", "sala", "camera", "stanza", "porta", "binario",
+        "piano", "aula", "fila", "gruppo", "classe", "nota", "libro", "canto", "puntata", "passo", "tappa", "clausola"}},
+  };
+  for (const auto& l : languages) {
+    for (const std::string label : l.labels) {
+      EXPECT_EQ(spoken("x " + label + " 1 " + l.noun + " 2.", l.code),
+                "x " + label + " " + l.one + " " + l.noun + " " + l.two + ".")
+          << l.code << ": " << label;
     }
   }
 }

@@ -101,7 +101,7 @@ Language french() {
                                          "rage", "eau", "peau", "chair", "cour", "clé", "fourmi", "vis", "brebis", "jument",
                                          "chanson", "leçon", "façon", "rançon", "boisson", "femme", "pomme", "table",
                                          "langue", "rue", "vue", "porte", "chambre", "ligne", "carte", "lettre", "minute",
-                                         "seconde", "livre", "robe", "faim", "soif", "noix", "toux", "glace", "place", "face",
+                                         "seconde", "robe", "faim", "soif", "noix", "toux", "glace", "place", "face",
                                          "classe", "tasse", "cause", "chose", "guerre", "terre", "pierre", "histoire",
                                          "mémoire", "victoire", "gloire",
                                          // women and female animals whose ending tells nothing
@@ -122,6 +122,9 @@ Language french() {
                                          "ferme", "arme", "larme", "alarme", "flamme", "somme", "gomme", "lèvre",
                                          "fièvre", "poche", "roche", "cloche", "force", "écorce", "sauce",
                                          "puce", "plume", "brume", "coutume", "niche", "affiche", "équipe"});
+  // "une livre sterling", "vingt et une livres sterling": a "livre" alone is a book, the pound
+  // sterling is named in full (the sign "£" is the pound as well).
+  for (const char* pound : {"livre sterling", "livres sterling"}) l.counted.feminineNouns.push_back(pound);
   // "1 ou 2 pommes" -> "une ou deux pommes", "1 à 2 heures" -> "une à deux heures".
   l.counted.joins = {"ou", "et", "à"};
   // Past the endings and the lists, the nouns of the dictionary whose ending misleads
@@ -132,7 +135,8 @@ Language french() {
   l.counted.labelNouns = {"chapitre", "article", "alinéa", "paragraphe", "page", "section", "partie", "titre", "tome",
                           "volume", "numéro", "ligne", "figure", "tableau", "annexe", "étape", "niveau", "acte", "scène",
                           "leçon", "exercice", "question", "point", "saison", "épisode", "version", "salle", "chambre",
-                          "porte", "quai", "voie", "bus", "étage", "classe", "groupe", "rang", "siège", "bureau"};
+                          "porte", "quai", "voie", "bus", "étage", "classe", "groupe", "rang", "siège", "bureau", "livre", "note",
+                          "clause"};
   // Words a number stands before without counting them.
   l.counted.notNouns = {"à", "au", "aux", "de", "du", "des", "et", "ou", "où", "en", "par", "pour", "sur", "sous", "dans",
                         "avec", "sans", "chez", "vers", "entre", "contre", "selon", "après", "avant", "est", "sont",
@@ -173,7 +177,7 @@ Language french() {
   };
   l.currencies = {{{"€", "EUR"}, "euro", "euros", "centime", "centimes"},
                   {{"$", "USD", "US$"}, "dollar", "dollars", "cent", "cents"},
-                  {{"£", "GBP"}, "livre", "livres", "penny", "pence"},
+                  {{"£", "GBP"}, "livre", "livres", "penny", "pence", "livre sterling"},
                   {{"CHF"}, "franc", "francs", "centime", "centimes"}};
   l.moneyJoin = "et";
   l.units = {{{"km"}, "kilomètre", "kilomètres"},      {{"m"}, "mètre", "mètres"},

@@ -93,7 +93,11 @@ Language italian() {
   l.counted.masculineEndings = {"ema", "amma", "oma", "gma", "asma"};  // "problema", "programma", "diploma"...
   l.counted.masculineNouns = {"milione", "campione", "leone", "piccione", "padiglione", "bastione", "copione", "scorpione",
                               "battaglione", "chilowattora", "papà", "sofà", "clima", "cinema", "panorama", "pigiama", "papa", "pianeta",
-                              "poeta", "atleta", "profeta", "brindisi", "satellite", "parassita"};
+                              "poeta", "atleta", "profeta", "brindisi", "satellite", "parassita",
+                              // plurals in "-i" of a listed feminine in "-e" that are more often
+                              // those of a masculine in "-o" ("i morti", "i saluti", "i moli", "i
+                              // nevi"; but "le parti", "le menti", "le arti", "le croci")
+                              "morti", "saluti", "moli", "nevi"};
   l.counted.feminineNouns = {"crema", "mamma", "fiamma", "gamma", "chioma", "notte", "chiave", "nave", "madre", "fame",
                              "gente", "mente", "parte", "sete", "classe", "carne", "torre", "voce", "luce", "croce",
                              "pace", "neve", "fronte", "legge", "morte", "sorte", "arte", "frase", "base", "fase", "fine",
@@ -117,7 +121,7 @@ Language italian() {
                           "volume", "numero", "riga", "linea", "figura", "tabella", "allegato", "punto", "livello",
                           "atto", "scena", "lezione", "esercizio", "domanda", "stagione", "episodio", "versione", "sala",
                           "camera", "stanza", "porta", "binario", "piano", "aula", "fila", "gruppo", "classe", "nota",
-                          "libro", "canto", "puntata", "passo", "tappa"};
+                          "libro", "canto", "puntata", "passo", "tappa", "clausola"};
   l.counted.notNouns = {"a", "ad", "al", "allo", "alla", "ai", "agli", "alle", "di", "del", "dello", "della", "dei", "degli",
                         "delle", "da", "dal", "dalla", "dai", "in", "nel", "nella", "nei", "con", "su", "sul", "sulla",
                         "per", "tra", "fra", "e", "ed", "o", "od", "ma", "che", "chi", "non", "è", "sono", "era", "erano",

@@ -15,6 +15,9 @@ namespace textnorm::grammars::lang {
 struct Currency {
   std::vector<std::string> signs;  // "€", "EUR"...: before or after the amount
   std::string majorOne, majorOther, minorOne, minorOther;
+  // Where set, the noun whose gender the amount takes, where the currency's name alone is also a
+  // noun of another gender ("livre sterling": a "livre" alone is a book).
+  std::string genderNoun = {};
 };
 
 struct Unit {
@@ -32,6 +35,10 @@ struct CountedNouns {
   // end of that word, for numbers written as one word ({"-tuno", "-tun"}: "centoventuno" ->
   // "centoventun").
   std::vector<std::pair<std::string, std::string>> masculine, feminine;
+  // Words anywhere in a count that agree with a feminine noun too ("doscientas mil pesetas"), but
+  // for those before a scale word (`Language::scaleWords`), which is the noun they count
+  // ("doscientos millones de pesetas", "doscientos mil millones").
+  std::vector<std::pair<std::string, std::string>> feminineWithin;
   // Where set, a feminine one before a vowel is this, joined to the word after it ("un'ora").
   std::string elidedOne;
   // Beginnings of a word before which a masculine count is said as counted ("uno studente").
@@ -39,7 +46,10 @@ struct CountedNouns {
   // "a", "as", "ción"...: the longest ending of either list that a noun has tells its gender; a
   // noun with none is masculine.
   std::vector<std::string> feminineEndings, masculineEndings;
-  std::vector<std::string> masculineNouns, feminineNouns;   // whatever they end in ("días", "mano", "mil")
+  // Whatever they end in ("días", "mano", "mil"); a listed noun of two words is counted as one
+  // ("livres sterling"), and a listed plural keeps its list's gender whatever the plural of a
+  // noun of the other list gives ("morti" of "morto", not of "morte").
+  std::vector<std::string> masculineNouns, feminineNouns;
   // The nouns of a dictionary by gender; those whose ending tells the other gender are listed.
   std::vector<std::string> dictionaryMasculine, dictionaryFeminine;
   bool capitalNouns = false;  // nouns are written with a capital ("Stunde"), other words without

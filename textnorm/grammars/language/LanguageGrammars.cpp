@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -296,17 +297,22 @@ class Grammars {
   std::string spoken(unsigned v) const { return spell(l_.numbering, v); }
   std::string oneBeforeNoun() const { return l_.one.empty() ? spoken(1) : l_.one; }
 
-  // The gender of a noun a count agrees with, told from its first word ("kilómetro por hora");
-  // none where the language's counts agree with no noun or the word is no noun ("por ciento").
+  // The gender of a noun a count agrees with: a listed noun's of two words ("livre sterling"),
+  // else the one told from its first word ("kilómetro por hora"); none where the language's
+  // counts agree with no noun or the word is no noun ("por ciento").
   enum Gender { kNoGender, kMasculine, kFeminine };
   Gender genderOf(const std::string& noun) const {
     const CountedNouns& c = l_.counted;
     if (!c.any()) return kNoGender;
+    const auto listed = [](const std::vector<std::string>& words, const std::string& word) {
+      return std::find(words.begin(), words.end(), word) != words.end();
+    };
+    if (listed(c.masculineNouns, noun)) return kMasculine;
+    if (listed(c.feminineNouns, noun)) return kFeminine;
     const std::string word = noun.substr(0, noun.find(' '));
-    const auto listed = [&](const std::vector<std::string>& words) { return std::find(words.begin(), words.end(), word) != words.end(); };
-    if (listed(c.notNouns)) return kNoGender;
-    if (listed(c.masculineNouns)) return kMasculine;
-    if (listed(c.feminineNouns)) return kFeminine;
+    if (listed(c.notNouns, word)) return kNoGender;
+    if (listed(c.masculineNouns, word)) return kMasculine;
+    if (listed(c.feminineNouns, word)) return kFeminine;
     return genderByEnding(word);
   }
 
@@ -490,7 +496,20 @@ class Grammars {
       else said.push_back(cross(word, before));
     }
     const Fst lastWord = unite({sequence({optional(sequence({any, unite({bytes(" "), bytes("-")})})), unite(said)}), sequence({any, unite(ends)})});
-    return optimize(compose(amount, unite({any, weighted(lastWord, -0.001f)})));
+    const Fst agreed = optimize(compose(amount, unite({any, weighted(lastWord, -0.001f)})));
+    const auto& within = l_.counted.feminineWithin;
+    if (gender != kFeminine || within.empty()) return agreed;
+    // The words after the last scale word agree with the noun, those before it with the scale.
+    std::vector<Fst> changed{none()}, kept{none()};
+    for (const auto& [word, feminine] : within) {
+      changed.push_back(cross(word, feminine));
+      kept.push_back(bytes(word));
+    }
+    const Fst scale = listing(l_.scaleWords);
+    const Fst word = unite({minus(plus(byte_except(" ")), unite({unite(kept), scale})), unite(changed)});
+    const Fst agreeingWords = sequence({word, star(sequence({bytes(" "), word}))});
+    const Fst upToScale = sequence({any, scale});
+    return optimize(compose(agreed, unite({agreeingWords, upToScale, sequence({upToScale, bytes(" "), agreeingWords})})));
   }
 
   // A count of one before a noun of `gender`.
@@ -556,7 +575,11 @@ class Grammars {
     const Fst knownMasculine = knownCompounds(kMasculine);
     const Fst byRule = unite({minus(compose(word, longestFeminine(endingsOf(kFeminine), endingsOf(kMasculine))), knownMasculine),
                               minus(knownCompounds(kFeminine), knownMasculine)});
-    const Fst nouns = minus(word, listing(c.notNouns));
+    std::vector<std::string> phrases;
+    for (const auto* list : {&c.masculineNouns, &c.feminineNouns}) {
+      std::copy_if(list->begin(), list->end(), std::back_inserter(phrases), [](const std::string& noun) { return noun.find(' ') != std::string::npos; });
+    }
+    const Fst nouns = unite({minus(word, listing(c.notNouns)), listing(phrases)});
     const Fst plurals = minus(unite({compose(word, sequence({star(byte_except("")), listing(c.pluralEndings)})), listed}), listing(c.notNouns));
     const std::array<std::pair<Gender, Fst>, 2> genders{{
         {kMasculine, unite({minus(minus(word, byRule), listed), listing(c.masculineNouns)})},
@@ -569,7 +592,7 @@ class Grammars {
       return compose(word, sequence({star(byte_except("")), listing(endings)}));
     };
     const std::vector<Ending> femininePlurals = pluralEndingsOf(kFeminine), masculinePlurals = pluralEndingsOf(kMasculine);
-    const Fst feminineMany = compose(word, longestFeminine(femininePlurals, masculinePlurals));
+    const Fst feminineMany = minus(compose(word, longestFeminine(femininePlurals, masculinePlurals)), listing(c.masculineNouns));
     std::vector<Fst> masculineEnds{none()};
     for (const auto& ending : masculinePlurals) masculineEnds.push_back(wordsEndingIn(ending));
     const Fst masculineMany = minus(compose(word, unite(masculineEnds)), feminineMany);
@@ -893,6 +916,7 @@ class Grammars {
     }
     const Fst noMinor = optional(remove(sequence({byte_of(l_.decimalMarks), unite({bytes("0"), bytes("00")})})));
     for (const auto& c : l_.currencies) {
+      const Gender majorGender = genderOf(c.genderNoun.empty() ? c.majorOne : c.genderNoun);
       Fst amount;
       if (l_.decimalMoney) {
         // 12.50 -> 十二 and 五: trailing zeros of the fraction are not said.
@@ -906,7 +930,7 @@ class Grammars {
         const auto minor = [&](const Fst& value, const std::string& name) {
           return chain({remove(byte_of(l_.decimalMarks)), field("fractional_part", value), insert("currency_min: \"" + name + "\" ")});
         };
-        const Gender majorGender = genderOf(c.majorOne), minorGender = genderOf(c.minorOne);
+        const Gender minorGender = genderOf(c.minorOne);
         const Fst majors = unite({major(countOfOne(majorGender), c.majorOne),
                                   weighted(major(countBefore(majorGender), c.majorOther), kPluralWeight)});
         const Fst minorsRead = unite({minor(sequence({remove("0"), countOfOne(minorGender)}), c.minorOne),
@@ -921,7 +945,7 @@ class Grammars {
       readings.push_back(sequence({unite(before), blank(), amount}));
       readings.push_back(sequence({amount, blank(), unite(after)}));
       if (!l_.counted.joins.empty()) {
-        joined.push_back(sequence({joinedBefore(genderOf(c.majorOne)),
+        joined.push_back(sequence({joinedBefore(majorGender),
                                    token("money", sequence({amount, blank(), unite(after), insert("preserve_order: true ")}))}));
       }
     }

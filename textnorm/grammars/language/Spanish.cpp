@@ -78,13 +78,25 @@ Language spanish() {
   // noun.
   l.counted.masculine = {{"uno", "un"}, {"veintiuno", "veintiún"}};
   l.counted.feminine = {{"uno", "una"}, {"veintiuno", "veintiuna"}};
+  // "doscientas pesetas", "mil quinientas hojas", "doscientas mil pesetas": the hundreds agree with
+  // the noun wherever they stand.
+  for (unsigned h = 2; h <= 9; ++h) {
+    const std::string masculine = kHundreds[h];
+    l.counted.feminineWithin.emplace_back(masculine, masculine.substr(0, masculine.size() - 2) + "as");
+  }
   l.counted.feminineEndings = {"a", "as", "ción", "ciones", "sión", "siones", "dad", "dades", "tad", "tades", "tud", "tudes",
                                "umbre", "umbres"};
   // The nouns in "-ma" taken from Greek are masculine ("el sistema", "el dogma", "el síntoma",
   // "el panorama"), told by the endings Greek gave them; the few feminine words of those endings
   // are listed below.
   l.counted.masculineEndings = {"ema", "emas", "grama", "gramas", "gma", "gmas", "isma", "ismas", "asma", "asmas", "oma",
-                                "omas", "orama", "oramas", "drama", "dramas"};
+                                "omas", "orama", "oramas", "drama", "dramas",
+                                // Nouns of persons of either gender ("el turista", "la turista",
+                                // "el pediatra", "el astronauta", "el homicida") and of the
+                                // killers of pests ("el insecticida"), masculine where nothing
+                                // says a woman is meant.
+                                "ista", "istas", "crata", "cratas", "iatra", "iatras", "nauta", "nautas", "ópata", "ópatas",
+                                "ólatra", "ólatras", "icida", "icidas"};
   // Masculine nouns in "-a" of no such ending: the Greek ones in "-ta" and the rest, each with its
   // plural (and, as a count above one reads a singular only for a listed noun, common ones of
   // those endings).
@@ -93,8 +105,11 @@ Language spanish() {
                               "atleta", "atletas", "día", "días", "mapa", "mapas", "tranvía", "tranvías", "clima", "climas",
                               "pijama", "pijamas", "trauma", "traumas", "karma", "puma", "pumas", "koala", "koalas",
                               "gorila", "gorilas", "panda", "pandas", "yoga", "vodka", "vodkas", "tequila", "tequilas",
-                              "dálmata", "dálmatas", "pirata", "piratas", "autómata", "autómatas", "delta", "deltas",
-                              "insecticida", "insecticidas", "herbicida", "herbicidas", "mil"};
+                              "dálmata", "dálmatas", "pirata", "piratas", "autómata", "autómatas", "delta", "deltas", "mil",
+                              // nouns of persons of either gender of no such ending
+                              "colega", "colegas", "espía", "espías", "idiota", "idiotas", "patriota", "patriotas",
+                              "compatriota", "compatriotas", "hipócrita", "hipócritas", "camarada", "camaradas",
+                              "políglota", "políglotas"};
   l.counted.feminineNouns = {"mano", "manos", "foto", "fotos", "moto", "motos", "radio", "radios", "vez", "veces", "flor",
                              "flores", "mujer", "mujeres", "noche", "noches", "gente", "parte", "partes", "clase", "clases",
                              "calle", "calles", "llave", "llaves", "nave", "naves", "nube", "nubes", "fuente", "fuentes",
@@ -108,7 +123,11 @@ Language spanish() {
                              "crema", "cremas", "yema", "yemas", "gema", "gemas", "quema", "quemas", "flema", "diadema",
                              "diademas", "goma", "gomas", "broma", "bromas", "paloma", "palomas", "loma", "lomas", "toma",
                              "tomas", "carcoma", "maroma", "maromas", "redoma", "redomas", "cataplasma",
-                             "cataplasmas"};
+                             "cataplasmas",
+                             // things in "-ista"
+                             "lista", "listas", "pista", "pistas", "vista", "vistas", "revista", "revistas", "entrevista",
+                             "entrevistas", "conquista", "conquistas", "reconquista", "reconquistas", "autopista", "autopistas", "arista",
+                             "aristas", "amatista", "amatistas"};
   // "1 o 2 plazas" -> "una o dos plazas", "de 1 a 2 horas" -> "de una a dos horas".
   l.counted.joins = {"o", "ó", "u", "y", "a"};
   l.counted.joinedMasculineAsCounted = true;  // "uno o dos días"
@@ -117,7 +136,7 @@ Language spanish() {
                           "volumen", "número", "línea", "figura", "tabla", "anexo", "paso", "nivel", "acto", "escena",
                           "lección", "ejercicio", "pregunta", "punto", "temporada", "episodio", "versión", "sala",
                           "habitación", "puerta", "andén", "vía", "planta", "piso", "aula", "fila", "asiento", "grupo",
-                          "nota", "libro", "inciso", "cláusula"};
+                          "nota", "libro", "inciso", "cláusula", "clase", "etapa"};
   l.counted.notNouns = {"a", "al", "de", "del", "y", "e", "o", "u", "ni", "que", "en", "con", "por", "para", "sin", "sobre",
                         "entre", "hasta", "desde", "hacia", "según", "contra", "tras", "es", "son", "era", "eran", "fue",
                         "fueron", "será", "serán", "está", "están", "estaba", "estaban", "hay", "ha", "han", "había",
@@ -144,7 +163,9 @@ Language spanish() {
   // but for women and the names of letters ("una árbitra", "una hache").
   l.counted.masculineOneBeforeStressedA = true;
   l.counted.stressedAWomen = {"árbitra", "hache", "alfa"};
-  l.counted.adjectives = {"gran", "grande", "grandes", "mejor", "mejores", "peor", "peores", "pobre", "pobres", "breve",
+  // "mil" written after a count stands between it and the noun as an adjective that shows no
+  // gender does ("doscientas mil pesetas").
+  l.counted.adjectives = {"mil", "gran", "grande", "grandes", "mejor", "mejores", "peor", "peores", "pobre", "pobres", "breve",
                           "breves", "enorme", "enormes", "simple", "simples", "increíble", "increíbles", "excelente",
                           "excelentes", "joven", "jóvenes", "triste", "tristes", "doble", "dobles"};
   l.scaleWords = {"millón", "millones", "billón", "billones"};
