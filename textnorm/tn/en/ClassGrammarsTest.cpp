@@ -145,7 +145,7 @@ TEST(ClassGrammars, TelephoneAndSerial) {
                            {"2021-13-07 31", "two zero two one, one three, zero seven, three one"}});
   check(serial::parse, {{"AB-CD", "-"}, {"ab cd", "-"}, {"AB-12", "AB-twelve"}, {"A123", "A one two three"}, {"A100", "A one hundred"},
                         {"4500", "four thousand five hundred"}, {"04500", "zero four five zero zero"},
-                        {"60/s", "sixty per S"}, {"X2", "-"}, {"X3", "X three"}, {"A 1", "-"}, {"A,1", "-"},
+                        {"60/s", "sixty per S"}, {"X0", "-"}, {"X1", "-"}, {"X2", "-"}, {"X3", "X three"}, {"A 1", "-"}, {"A,1", "-"},
                         {"ABC", "-"}, {"#5", "hash five"}, {"12345", "one two three four five"}, {"AB", "-"},
                         {"R2D2", "R two D two"}, {"\xE2\x82\xAC" "5", "euro five"},
                         // Three digit groups or more parted by colons, each group as a code's digits.
