@@ -681,14 +681,16 @@ TEST(SpokenAddressInASentence, ANameDotAFileExtensionIsAFileName) {
 }
 
 // "dash" is a verb without an object too: after a word that asks for a verb, at the end of the
-// sentence, before a mark or before each adverb it takes, it is the verb; before any other word,
-// or after a word that asks for no verb, it is the mark, and the other mark verbs end the clause.
+// sentence, before a mark or before each adverb or preposition of where it takes, it is the verb;
+// before any other word, or after a word that asks for no verb, it is the mark, and the other mark
+// verbs end the clause.
 TEST(SpokenMarksInASentence, DashWithNoObjectAfterAModalIsTheVerb) {
   for (const char* asker : {"we need to ", "i have to ", "you must ", "let's ", "we'll ", "i gotta ", "we're gonna ",
                             "i wanna "}) {
     for (const char* after : {"", ".", ", then we eat", " off", " away", " out", " home", " back", " over", " across",
                               " down", " up", " around", " now", " then", " there", " here", " today", " tonight",
-                              " soon", " again", " quickly"}) {
+                              " soon", " again", " quickly", " to the station", " into the shop", " through the rain",
+                              " past the gate", " for the door"}) {
       const std::string text = std::string(asker) + "dash" + after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), text) << text;
     }
