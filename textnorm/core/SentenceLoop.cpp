@@ -151,8 +151,13 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   const std::string word = with_straight_apostrophes(first);
   const auto beginsWith = [&](const std::string& piece) { return match.written.compare(0, piece.size(), piece) == 0; };
   const std::string after = quillory::text::toLower(tokens[next].text);
-  // Spanish "a" said before the spelled "a" is the preposition ("escribe a a b c arroba ...").
-  if (language == "es" && first == "a" && after == "a" && match.written.find('@') != std::string::npos) return true;
+  // Spanish "a" said before the spelled "a", or after a verb of an address before digits, is the
+  // preposition ("escribe a a b c arroba ...", "escribe a uno dos arroba ...").
+  if (language == "es" && first == "a" && match.written.find('@') != std::string::npos &&
+      (after == "a" || (start > 0 && !tokens[start].separator.empty() && is_address_verb(language, tokens[start - 1].text) &&
+                        (isDigits(after) || isNumberWord(after))))) {
+    return true;
+  }
   if (!itn::en::is_whole_address(match.written) || !(beginsWith(first) || beginsWith(word)) ||
       quillory::text::graphemeCount(first) < 2 || isNumberWord(first) || isDigits(first)) {
     return false;
@@ -176,7 +181,7 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
     return false;
   }
   std::size_t verb = start - 1;
-  if (is_determiner(language, tokens[verb].text, false)) {
+  if (is_determiner(language, tokens[verb].text, false) || is_quantifier(language, tokens[verb].text)) {
     // English puts no name after an article or possessive; a German one may be a relative
     // pronoun ("die Frau, die anna at ... kennt"), so its verb decides.
     if (language == "en") return true;

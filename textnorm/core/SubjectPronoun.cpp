@@ -54,7 +54,7 @@ bool looksLikeAnEnglishPastForm(const std::string& lower) {
 constexpr std::string_view kEnglishAddressPasts[] = {"sent", "wrote", "written", "gave", "given", "told",
                                                      "paid", "has",   "have",    "had"};
 constexpr std::string_view kEnglishAddressVerbs[] = {
-    "send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact",
+    "send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "share",
     "reach", "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay",
     "open", "visit", "save", "download", "upload", "attach", "print", "load", "delete", "browse"};
 constexpr std::string_view kGermanAddressVerbs[] = {
@@ -67,19 +67,22 @@ constexpr std::string_view kGermanAddressVerbs[] = {
     "sagten", "gesagt", "kontaktierte", "kontaktierten", "nahm", "nahmen", "genommen", "probierte", "probierten",
     "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt", "öffne", "öffnet", "öffnen", "öffnete",
     "besuch", "besuche", "besucht", "besuchen", "besuchte", "speicher", "speichere", "speichert", "speichern", "lade",
-    "lädt", "laden", "ruf", "rufe", "ruft", "rufen", "rief", "riefen", "anrufen", "angerufen"};
+    "lädt", "laden", "ruf", "rufe", "ruft", "rufen", "rief", "riefen", "anrufen", "angerufen", "teil", "teile", "teilt",
+    "teilen", "teilte", "teilten", "geteilt"};
 constexpr std::string_view kSpanishAddressVerbs[] = {
     "escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar",
     "manda", "mando", "mandas", "mandan", "mandar", "contacta", "contacto", "contactas", "contactar", "llama",
     "llamo", "llamar", "pregunta", "pregunto", "preguntar", "usa", "uso", "usar", "prueba", "pruebo", "probar",
     "da", "doy", "dar", "di", "digo", "decir", "abre", "abro", "abrir", "visita", "visito", "visitar", "guarda",
-    "guardo", "guardar", "descarga", "descargo", "descargar"};
+    "guardo", "guardar", "descarga", "descargo", "descargar", "paga", "pago", "pagar", "comparte", "comparto",
+    "compartir", "escribí", "escribiste", "enviaste", "mandaste", "pagaste", "compartí", "compartiste"};
 constexpr std::string_view kFrenchAddressVerbs[] = {
     "écris",    "écrit",    "écrivez",  "écrivons", "écrire",  "envoie",  "envoies",  "envoyez", "envoyons",
     "envoyer",  "contacte", "contactez", "contacter", "appelle", "appelez", "appeler", "demande", "demandez",
     "demander", "utilise",  "utilisez", "utiliser", "essaie",  "essayez", "essayer",  "donne",   "donnez",
     "donner",   "dis",      "dites",    "dire",    "ouvre",   "ouvrez",   "ouvrir",  "visite",   "visitez",
-    "visiter",  "enregistre", "enregistrez", "enregistrer", "télécharge", "téléchargez", "télécharger"};
+    "visiter",  "enregistre", "enregistrez", "enregistrer", "télécharge", "téléchargez", "télécharger", "paie",
+    "paye",     "payez",    "payer",    "partage",  "partagez", "partager"};
 
 // A stem of the list with `ending` after it, or after the stem without its last letter
 // `dropped` ("writ|ing", "invit|ed", "cop|ied").

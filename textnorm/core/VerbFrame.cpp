@@ -9,7 +9,8 @@ namespace textnorm {
 namespace {
 
 constexpr std::string_view kEnglishVerbAskers[] = {"to",     "must", "will", "would", "can",  "could",
-                                                   "shall",  "should", "may", "might", "let's", "cannot"};
+                                                   "shall",  "should", "may", "might", "let's", "cannot",
+                                                   "gotta",  "gonna",  "wanna"};
 constexpr std::string_view kEnglishMarkVerbs[] = {"dot", "dash", "hash", "slash", "pipe", "underscore"};
 constexpr std::string_view kEnglishObjectPronouns[] = {"me", "you", "him", "her", "it", "us", "them", "that"};
 constexpr std::string_view kEnglishAdverbs[] = {"off",  "away", "out",  "home",  "back",  "over",    "across",
