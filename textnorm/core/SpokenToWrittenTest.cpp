@@ -1022,7 +1022,8 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
         "mando", "mandas", "mandan", "mandar", "contacta", "contacto", "contactas", "contactar", "llama", "llamo",
         "llamar", "pregunta", "pregunto", "preguntar", "usa", "uso", "usar", "prueba", "pruebo", "probar", "da", "doy",
         "dar", "di", "digo", "decir", "paga", "pago", "pagar", "comparte", "comparto", "compartir", "escribí",
-        "escribiste", "enviaste", "mandaste", "pagaste", "compartí", "compartiste"},
+        "escribiste", "enviaste", "mandaste", "pagaste", "compartí", "compartiste", "envíale", "escríbeme", "mándales",
+        "dame", "dime", "envíamelo", "escríbeselo", "contáctanos"},
        {"juan", "ana"}},
       {"fr", " un deux", " arobase exemple point fr", {{"", ""}, {"alors ", " merci"}},
        {"écris", "écrit", "écrivez", "écrivons", "écrire", "envoie", "envoies", "envoyez", "envoyons", "envoyer",
@@ -1180,7 +1181,8 @@ TEST(SpokenAddressInASentence, SpanishABeforeTheSpelledAIsThePreposition) {
                 {"a ana arroba correo punto com", "a ana@correo.com"}});
   // After a verb of an address, "a" before digits is the preposition too; with no verb before it,
   // or before letters, it still begins the name.
-  expectFramed("es", {{"escribe ", ""}, {"envía ", " hoy"}, {"por favor manda ", ", gracias"}},
+  expectFramed("es", {{"escribe ", ""}, {"envía ", " hoy"}, {"por favor manda ", ", gracias"}, {"envíale ", ""},
+                      {"escríbeme ", " hoy"}},
                {{"a uno dos arroba correo punto com", "a 12@correo.com"},
                 {"a cinco arroba correo punto com", "a 5@correo.com"}});
   expectFramed("es", {{"", ""}, {"mi correo es ", ""}, {"compra ", " hoy"}},

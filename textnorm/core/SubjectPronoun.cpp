@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace textnorm {
 namespace {
@@ -92,6 +93,32 @@ bool englishStemWith(const std::string& lower, std::string_view ending, std::str
   return listed(kEnglishAddressVerbs, stem) || listed(kEnglishAddressVerbs, stem + std::string(dropped));
 }
 
+// A listed Spanish verb with the pronouns said to it joined on ("envíale", "escríbeme",
+// "mándaselo"); the stress mark the pronoun brings falls away with it ("escríb|ele" is "escribe").
+bool isSpanishAddressVerbWithPronoun(const std::string& lower) {
+  static constexpr std::string_view kPronouns[] = {"me", "te", "le", "les", "nos", "lo", "la", "los", "las", "se"};
+  static constexpr std::pair<std::string_view, std::string_view> kStressed[] = {
+      {"\u00E1", "a"}, {"\u00E9", "e"}, {"\u00ED", "i"}, {"\u00F3", "o"}, {"\u00FA", "u"}};
+  for (std::string_view second : {std::string_view(), std::string_view("lo"), std::string_view("la"),
+                                  std::string_view("los"), std::string_view("las")}) {
+    if (!has_ending(lower, second)) continue;
+    const std::string rest = lower.substr(0, lower.size() - second.size());
+    for (std::string_view pronoun : kPronouns) {
+      if (!has_ending(rest, pronoun) || rest.size() <= pronoun.size()) continue;
+      const std::string stem = rest.substr(0, rest.size() - pronoun.size());
+      if (listed(kSpanishAddressVerbs, stem)) return true;
+      for (const auto& [stressed, plain] : kStressed) {
+        const std::size_t at = stem.rfind(stressed);
+        if (at == std::string::npos) continue;
+        std::string unstressed = stem;
+        unstressed.replace(at, stressed.size(), plain);
+        if (listed(kSpanishAddressVerbs, unstressed)) return true;
+      }
+    }
+  }
+  return false;
+}
+
 bool isEnglishAddressVerb(const std::string& lower) {
   return listed(kEnglishAddressVerbs, lower) || listed(kEnglishAddressPasts, lower) || englishStemWith(lower, "s", "") ||
          englishStemWith(lower, "ing", "e") || englishStemWith(lower, "ed", "e") || englishStemWith(lower, "ied", "y");
@@ -157,7 +184,7 @@ bool is_address_verb(std::string_view language, std::string_view word) {
   const std::string lower = quillory::text::toLower(word);
   if (language == "en") return isEnglishAddressVerb(lower);
   if (language == "de") return listed(kGermanAddressVerbs, lower);
-  if (language == "es") return listed(kSpanishAddressVerbs, lower);
+  if (language == "es") return listed(kSpanishAddressVerbs, lower) || isSpanishAddressVerbWithPronoun(lower);
   if (language == "fr") return listed(kFrenchAddressVerbs, lower);
   return false;
 }
