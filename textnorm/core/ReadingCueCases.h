@@ -101,6 +101,7 @@ inline SpokenCases telephone_cue_cases() {
       {"Call 155-1234.", "Call one hundred and fifty five-one thousand two hundred and thirty four."},
       {"Call 255-1234.", "Call two five five, one two three four."},
       {"Call 955-1234.", "Call nine five five, one two three four."},
+      {"Call 500-0000.", "Call five zero zero, zero zero zero zero."},
       {"Call 100-1000.", "Call one hundred-one thousand."},
       {"Call 1990-2000.", "Call nineteen ninety to two thousand."},
       {"The number of seats is 555-1234.", "The number of seats is " + range + "."},
