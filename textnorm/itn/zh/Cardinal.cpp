@@ -205,6 +205,16 @@ bool namedAfterACounter(const cjk::ScalarText& chars, std::size_t from, std::siz
          kParticles.find(after) != std::u32string_view::npos;
 }
 
+// 八成 is also the adverb "most likely": before a verb or an adverb ("八成是他", "八成会来", "八成不去")
+// it counts nothing, unless a word that takes a share stands before it ("有八成是学生", "占八成").
+bool mostLikely(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kAfter = U"是会要能就又也还不没在得已该准";
+  static constexpr std::u32string_view kShareBefore = U"有占约近达超逾";
+  if (chars.scalars(from, to) != U"八" || to + 1 >= chars.size() || chars[to] != U'成') return false;
+  if (from > 0 && kShareBefore.find(chars[from - 1]) != std::u32string_view::npos) return false;
+  return kAfter.find(chars[to + 1]) != std::u32string_view::npos;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -212,7 +222,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
   return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || namesATier(chars, from, to) || namesAPlace(chars, to) ||
-         namedAfterACounter(chars, from, to);
+         namedAfterACounter(chars, from, to) || mostLikely(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

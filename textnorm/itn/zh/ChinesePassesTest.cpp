@@ -198,8 +198,8 @@ TEST(ChinesePipeline, WordsBeforeADateCharacterAndCountersSaidTwiceStay) {
 // A numeral stays as written where it names rather than counts, in every pass and frame: a tier
 // (a digit before 线 or 流), a place (a numeral, a character or two that are no counter, and a kind
 // of place), a name said after 个 with nothing counted after it, a vague amount of jieba's (一, a
-// counter, 半 and no unit of time), and a counter said twice with 又 between. The counts beside
-// each still read.
+// counter, 半 and no unit of time), a counter said twice with 又 between, and 八成 (most likely)
+// before a verb or an adverb. The counts beside each still read.
 TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他在", "。"}, {"真是", "啊"}};
   const std::pair<const char*, const char*> forms[] = {
@@ -214,6 +214,9 @@ TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
       {"一年又一年", "一年又一年"}, {"一次又一次", "一次又一次"}, {"一天又一天", "一天又一天"}, {"一个又一个", "一个又一个"},
       {"一遍又一遍", "一遍又一遍"}, {"一个人又一个人", "一个人又一个人"}, {"一年又两年", "1年又2年"},
       {"三年又三年", "3年又3年"}, {"一年又", "1年又"},
+      {"八成是他", "八成是他"}, {"八成会来", "八成会来"}, {"八成不去", "八成不去"}, {"八成又忘了", "八成又忘了"},
+      {"八成就是", "八成就是"}, {"有八成是学生", "有8成是学生"}, {"占八成", "占8成"}, {"八成的人", "8成的人"},
+      {"九成是学生", "9成是学生"}, {"十八成是", "18成是"}, {"约八成是", "约8成是"}, {"八成", "8成"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {
@@ -387,7 +390,7 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       {"点", "点"},
       {"点三点", "点3点"},
       {"三点半五点", "03:305点"},
-      {"三点十分钟", "03:10钟"},
+      {"三点十分钟", "03:10钟"}, {"三点十分五", "03:10五"}, {"三点十分秒", "03:10秒"},
       {"分钟", "分钟"},
       {"一二三点", "一二三点"},
   });
