@@ -206,7 +206,8 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
 }
 
 bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                           std::string_view language, const SpanClassifier& classify) {
+                           std::string_view language, const NumberWordTest& isNumberWord,
+                           const SpanClassifier& classify) {
   if (language.empty() || start >= tokens.size() || match.end > tokens.size()) return false;
   const std::string lower = quillory::text::toLower(match.written);
   if (lower.find('@') != std::string::npos || lower.find("www.") != std::string::npos ||
@@ -226,9 +227,12 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
   };
   if (functionWord(tokens[dot - 1].text)) return true;
   // Further from the dot a function word is the sentence's unless it is a letter too ("a b c dot
-  // com").
+  // com") or a number word before another ("un deux point pdf").
+  const auto numberWord = [&](std::size_t k) {
+    return isNumberWord && (isDigits(tokens[k].text) || isNumberWord(quillory::text::toLower(tokens[k].text)));
+  };
   for (std::size_t k = start; k + 1 < dot; ++k) {
-    if (tokens[k].text.size() > 1 && functionWord(tokens[k].text)) return true;
+    if (tokens[k].text.size() > 1 && functionWord(tokens[k].text) && !(numberWord(k) && numberWord(k + 1))) return true;
   }
   // Spanish, French and German say "dot com" after the noun a determiner begins ("la burbuja punto
   // com", "des sociétés point com", "eine Firma Punkt com"): a one-word name right after one, with
@@ -369,7 +373,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       plain_word_before_spelled_name(tokens, start, *match, language, isNumberWord) ||
                       object_before_address(tokens, start, *match, language, isNumberWord) ||
                       code_word_before_words(tokens, *match, language) ||
-                      determiner_before_dot(tokens, start, *match, language, classify) ||
+                      determiner_before_dot(tokens, start, *match, language, isNumberWord, classify) ||
                       begins_inside_number(tokens, start, match->written, isNumberWord, classify) ||
                       begins_inside_a_word(tokens, start, match->written))) {
           return std::optional<SpanMatch>();

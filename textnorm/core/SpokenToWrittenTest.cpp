@@ -852,6 +852,10 @@ TEST(SpokenMarksInASentence, ADeterminerBeforeADotNamesNoAddress) {
                 {"la tienda ana arroba correo punto com", "la tienda ana@correo.com"}});
   expectFramed("de", {{"er gründete ", ""}, {"", " ging pleite"}},
                {{"eine firma punkt com", "eine firma punkt com"}, {"die seite beispiel punkt com", "die seite beispiel.com"}});
+  // A determiner that is a number word before another number word is that number.
+  expectFramed("fr", {{"ouvre ", ""}, {"", " merci"}},
+               {{"un deux point pdf", "12.pdf"}, {"une deux trois point fr", "123.fr"}, {"un point pdf", "un point pdf"}});
+  expectFramed("de", {{"öffne ", ""}, {"", " bitte"}}, {{"ein zwei punkt pdf", "12.pdf"}, {"ein punkt pdf", "ein punkt pdf"}});
 }
 
 // A spoken symbol that is also an everyday word is the symbol between two numbers alone.
