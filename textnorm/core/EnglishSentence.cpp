@@ -166,7 +166,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                   verb_before_address(tokens, start, *match, "en") ||
                   plain_word_before_spelled_name(tokens, start, *match, "en", isEnglishNumberWord) ||
                   object_before_address(tokens, start, *match, "en", isEnglishNumberWord) ||
-                  determiner_before_dot(tokens, start, *match, "en", written) ||
+                  determiner_before_dot(tokens, start, *match, "en", isEnglishNumberWord, written) ||
                   begins_inside_number(tokens, start, match->written, isEnglishNumberWord, written) ||
                   begins_inside_a_word(tokens, start, match->written))) {
       return std::optional<SpanMatch>();

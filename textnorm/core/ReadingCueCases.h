@@ -101,6 +101,7 @@ inline SpokenCases telephone_cue_cases() {
       {"Call 155-1234.", "Call one hundred and fifty five-one thousand two hundred and thirty four."},
       {"Call 255-1234.", "Call two five five, one two three four."},
       {"Call 955-1234.", "Call nine five five, one two three four."},
+      {"Call 500-0000.", "Call five zero zero, zero zero zero zero."},
       {"Call 100-1000.", "Call one hundred-one thousand."},
       {"Call 1990-2000.", "Call nineteen ninety to two thousand."},
       {"The number of seats is 555-1234.", "The number of seats is " + range + "."},
@@ -112,6 +113,7 @@ inline SpokenCases telephone_cue_cases() {
       {"It weighs 555.1234 grams.", "It weighs five hundred fifty five point one two three four grams."},
       {"It weighs 5555.1234 grams.", "It weighs five thousand five hundred fifty five point one two three four grams."},
       {"Pi is 314.1592.", "Pi is three hundred fourteen point one five nine two."},
+      {"555.1234 grams.", "five hundred fifty five point one two three four grams."},
   });
   return cases;
 }

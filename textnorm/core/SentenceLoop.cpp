@@ -151,8 +151,13 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   const std::string word = with_straight_apostrophes(first);
   const auto beginsWith = [&](const std::string& piece) { return match.written.compare(0, piece.size(), piece) == 0; };
   const std::string after = quillory::text::toLower(tokens[next].text);
-  // Spanish "a" said before the spelled "a" is the preposition ("escribe a a b c arroba ...").
-  if (language == "es" && first == "a" && after == "a" && match.written.find('@') != std::string::npos) return true;
+  // Spanish "a" said before the spelled "a", or after a verb of an address before digits, is the
+  // preposition ("escribe a a b c arroba ...", "escribe a uno dos arroba ...").
+  if (language == "es" && first == "a" && match.written.find('@') != std::string::npos &&
+      (after == "a" || (start > 0 && !tokens[start].separator.empty() && is_address_verb(language, tokens[start - 1].text) &&
+                        (isDigits(after) || isNumberWord(after))))) {
+    return true;
+  }
   if (!itn::en::is_whole_address(match.written) || !(beginsWith(first) || beginsWith(word)) ||
       quillory::text::graphemeCount(first) < 2 || isNumberWord(first) || isDigits(first)) {
     return false;
@@ -176,7 +181,7 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
     return false;
   }
   std::size_t verb = start - 1;
-  if (is_determiner(language, tokens[verb].text, false)) {
+  if (is_determiner(language, tokens[verb].text, false) || is_quantifier(language, tokens[verb].text)) {
     // English puts no name after an article or possessive; a German one may be a relative
     // pronoun ("die Frau, die anna at ... kennt"), so its verb decides.
     if (language == "en") return true;
@@ -201,7 +206,8 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
 }
 
 bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                           std::string_view language, const SpanClassifier& classify) {
+                           std::string_view language, const NumberWordTest& isNumberWord,
+                           const SpanClassifier& classify) {
   if (language.empty() || start >= tokens.size() || match.end > tokens.size()) return false;
   const std::string lower = quillory::text::toLower(match.written);
   if (lower.find('@') != std::string::npos || lower.find("www.") != std::string::npos ||
@@ -221,9 +227,12 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
   };
   if (functionWord(tokens[dot - 1].text)) return true;
   // Further from the dot a function word is the sentence's unless it is a letter too ("a b c dot
-  // com").
+  // com") or a number word before another ("un deux point pdf").
+  const auto numberWord = [&](std::size_t k) {
+    return isNumberWord && (isDigits(tokens[k].text) || isNumberWord(quillory::text::toLower(tokens[k].text)));
+  };
   for (std::size_t k = start; k + 1 < dot; ++k) {
-    if (tokens[k].text.size() > 1 && functionWord(tokens[k].text)) return true;
+    if (tokens[k].text.size() > 1 && functionWord(tokens[k].text) && !(numberWord(k) && numberWord(k + 1))) return true;
   }
   // Spanish, French and German say "dot com" after the noun a determiner begins ("la burbuja punto
   // com", "des sociétés point com", "eine Firma Punkt com"): a one-word name right after one, with
@@ -364,7 +373,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       plain_word_before_spelled_name(tokens, start, *match, language, isNumberWord) ||
                       object_before_address(tokens, start, *match, language, isNumberWord) ||
                       code_word_before_words(tokens, *match, language) ||
-                      determiner_before_dot(tokens, start, *match, language, classify) ||
+                      determiner_before_dot(tokens, start, *match, language, isNumberWord, classify) ||
                       begins_inside_number(tokens, start, match->written, isNumberWord, classify) ||
                       begins_inside_a_word(tokens, start, match->written))) {
           return std::optional<SpanMatch>();

@@ -104,9 +104,11 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
 // than one letter ("une start-up point com"), or, in Spanish, French and German, is one word after
 // a determiner before one dot and a generic ending ("la burbuja punto com"): the determiner is
 // the sentence's, the dot and the ending a noun, so the span is no address. An IP address keeps a
-// determiner that is its number ("un point deux point trois point quatre").
+// determiner that is its number ("un point deux point trois point quatre"), and so does a name
+// whose determiner is a number word before another ("un deux point pdf").
 bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                           std::string_view language, const SpanClassifier& classify);
+                           std::string_view language, const NumberWordTest& isNumberWord,
+                           const SpanClassifier& classify);
 
 // Whether a match is a web address (no "@", "www" or scheme) of one separator whose ending is a
 // country code that is a word of `language` ("ejemplo punto es", "exemple point vu"), with

@@ -216,6 +216,23 @@ TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
   }
 }
 
+// The pass the finite-state road runs first says only the numbers a cue word reads otherwise than
+// their shape, and a number of three digits, a dot and more digits, which is a decimal without a
+// telephone word; every other byte stays as written.
+TEST(WrittenToSpoken, TheCuePassSaysOnlyWhatACueReads) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"The ratio was 1:10.", "The ratio was one to ten."},
+      {"The score was 3:15", "The score was three to fifteen"},
+      {"Call 555-1234 now.", "Call five five five, one two three four now."},
+      {"call 555.1234", "call five five five, one two three four"},
+      {"It weighs 555.1234 grams", "It weighs five hundred fifty five point one two three four grams"},
+      {"Dinner is 7:30", "Dinner is 7:30"},
+      {"Pages 555-1234", "Pages 555-1234"},
+      {"The ratio was three", "The ratio was three"},
+  };
+  for (const auto& [written, said] : cases) EXPECT_EQ(tn_with_cued_readings(written), said) << written;
+}
+
 TEST(WrittenToSpoken, TheWrittenClosingStopIsGivenBackBeforeTheClosingMarks) {
   const struct {
     const char* written;

@@ -46,6 +46,7 @@ TEST_F(Spanish, CountsJoinedBeforeOneNounAreWrittenAlike) {
       {"uno a dos euros", "€1 a €2"},           {"uno, dos o tres euros", "€1, €2 o €3"},
       {"entre uno y dos euros", "entre €1 y €2"}, {"uno o treinta y dos euros", "€1 o €32"},
       {"treinta y uno o treinta y dos euros", "€31 o €32"}, {"uno o dos kilos", "1 o 2 kg"},
+      {"uno o cero millones de personas", "1 o 0 millones de personas"},
       {"cinco o doce libros", "5 o 12 libros"}, {"doce o cinco libros", "12 o cinco libros"},
       {"cinco o doce", "5 o 12"},
       // A last count of millions keeps its scale word and its "de" and noun, after "entre" too.

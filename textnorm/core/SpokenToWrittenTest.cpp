@@ -681,13 +681,16 @@ TEST(SpokenAddressInASentence, ANameDotAFileExtensionIsAFileName) {
 }
 
 // "dash" is a verb without an object too: after a word that asks for a verb, at the end of the
-// sentence, before a mark or before each adverb it takes, it is the verb; before any other word,
-// or after a word that asks for no verb, it is the mark, and the other mark verbs end the clause.
+// sentence, before a mark or before each adverb or preposition of where it takes, it is the verb;
+// before any other word, or after a word that asks for no verb, it is the mark, and the other mark
+// verbs end the clause.
 TEST(SpokenMarksInASentence, DashWithNoObjectAfterAModalIsTheVerb) {
-  for (const char* asker : {"we need to ", "i have to ", "you must ", "let's ", "we'll "}) {
+  for (const char* asker : {"we need to ", "i have to ", "you must ", "let's ", "we'll ", "i gotta ", "we're gonna ",
+                            "i wanna "}) {
     for (const char* after : {"", ".", ", then we eat", " off", " away", " out", " home", " back", " over", " across",
                               " down", " up", " around", " now", " then", " there", " here", " today", " tonight",
-                              " soon", " again", " quickly"}) {
+                              " soon", " again", " quickly", " to the station", " into the shop", " through the rain",
+                              " past the gate", " for the door"}) {
       const std::string text = std::string(asker) + "dash" + after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), text) << text;
     }
@@ -849,6 +852,10 @@ TEST(SpokenMarksInASentence, ADeterminerBeforeADotNamesNoAddress) {
                 {"la tienda ana arroba correo punto com", "la tienda ana@correo.com"}});
   expectFramed("de", {{"er gründete ", ""}, {"", " ging pleite"}},
                {{"eine firma punkt com", "eine firma punkt com"}, {"die seite beispiel punkt com", "die seite beispiel.com"}});
+  // A determiner that is a number word before another number word is that number.
+  expectFramed("fr", {{"ouvre ", ""}, {"", " merci"}},
+               {{"un deux point pdf", "12.pdf"}, {"une deux trois point fr", "123.fr"}, {"un point pdf", "un point pdf"}});
+  expectFramed("de", {{"öffne ", ""}, {"", " bitte"}}, {{"ein zwei punkt pdf", "12.pdf"}, {"ein punkt pdf", "ein punkt pdf"}});
 }
 
 // A spoken symbol that is also an everyday word is the symbol between two numbers alone.
@@ -1001,7 +1008,8 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
        {"send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "reach",
         "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay", "sends",
         "writes", "emails", "sending", "writing", "using", "emailed", "invited", "copied", "sent", "wrote", "written",
-        "gave", "given", "told", "paid", "has", "have", "had"},
+        "gave", "given", "told", "paid", "has", "have", "had", "share", "shares", "sharing", "shared", "cc", "bcc", "remind",
+        "reminded"},
        {"john", "fred", "mark", "sam"}},
       {"de", " eins zwei", " at web punkt de", {{"", ""}, {"bitte ", " heute"}},
        {"schreib", "schreibe", "schreibt", "schreiben", "schick", "schicke", "schickt", "schicken", "send", "sende",
@@ -1012,19 +1020,21 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
         "gesendet", "mailte", "mailten", "gemailt", "fragte", "fragten", "gefragt", "gab", "gaben", "gegeben", "sagte",
         "sagten", "gesagt", "kontaktierte", "kontaktierten", "nahm", "nahmen", "genommen", "probierte", "probierten",
         "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt", "ruf", "rufe", "ruft", "rufen", "rief", "riefen",
-        "anrufen", "angerufen"},
+        "anrufen", "angerufen", "teil", "teile", "teilt", "teilen", "teilte", "teilten", "geteilt"},
        {"max", "anna"}},
       {"es", " uno dos", " arroba correo punto com", {{"", ""}, {"por favor ", " hoy"}},
        {"escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar", "manda",
         "mando", "mandas", "mandan", "mandar", "contacta", "contacto", "contactas", "contactar", "llama", "llamo",
         "llamar", "pregunta", "pregunto", "preguntar", "usa", "uso", "usar", "prueba", "pruebo", "probar", "da", "doy",
-        "dar", "di", "digo", "decir"},
+        "dar", "di", "digo", "decir", "paga", "pago", "pagar", "comparte", "comparto", "compartir", "escribí",
+        "escribiste", "enviaste", "mandaste", "pagaste", "compartí", "compartiste", "envíale", "escríbeme", "mándales",
+        "dame", "dime", "envíamelo", "escríbeselo", "contáctanos"},
        {"juan", "ana"}},
       {"fr", " un deux", " arobase exemple point fr", {{"", ""}, {"alors ", " merci"}},
        {"écris", "écrit", "écrivez", "écrivons", "écrire", "envoie", "envoies", "envoyez", "envoyons", "envoyer",
         "contacte", "contactez", "contacter", "appelle", "appelez", "appeler", "demande", "demandez", "demander",
         "utilise", "utilisez", "utiliser", "essaie", "essayez", "essayer", "donne", "donnez", "donner", "dis", "dites",
-        "dire"},
+        "dire", "paie", "paye", "payez", "payer", "partage", "partagez", "partager"},
        {"jean", "marie"}},
   };
   const std::map<std::string, std::string> writtenAddress{
@@ -1106,6 +1116,8 @@ TEST(SpokenAddressInASentence, TheObjectOfAVerbOfNoAddressIsNoName) {
   expectFramed("en", {{"", ""}, {"so ", " today"}, {"well ", ", thanks"}},
                {{"she bought books at amazon dot com", "she bought books at amazon.com"},
                 {"she bought the books at amazon dot com", "she bought the books at amazon.com"},
+                {"she bought some books at amazon dot com", "she bought some books at amazon.com"},
+                {"they sold many tickets at ticketmaster dot com", "they sold many tickets at ticketmaster.com"},
                 {"i ordered shoes at zalando dot com", "i ordered shoes at zalando.com"},
                 {"bought books at amazon dot com", "bought books at amazon.com"},
                 {"we met john at google dot com", "we met john at google.com"},
@@ -1172,6 +1184,14 @@ TEST(SpokenAddressInASentence, SpanishABeforeTheSpelledAIsThePreposition) {
                 {"a a uno dos arroba correo punto com", "a a12@correo.com"},
                 {"a b c arroba correo punto com", "abc@correo.com"},
                 {"a ana arroba correo punto com", "a ana@correo.com"}});
+  // After a verb of an address, "a" before digits is the preposition too; with no verb before it,
+  // or before letters, it still begins the name.
+  expectFramed("es", {{"escribe ", ""}, {"envía ", " hoy"}, {"por favor manda ", ", gracias"}, {"envíale ", ""},
+                      {"escríbeme ", " hoy"}},
+               {{"a uno dos arroba correo punto com", "a 12@correo.com"},
+                {"a cinco arroba correo punto com", "a 5@correo.com"}});
+  expectFramed("es", {{"", ""}, {"mi correo es ", ""}, {"compra ", " hoy"}},
+               {{"a uno dos arroba correo punto com", "a12@correo.com"}});
 }
 
 // English "has" is a verb of its own: after it and a pronoun only a past form is the participle

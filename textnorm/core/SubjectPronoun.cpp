@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace textnorm {
 namespace {
@@ -54,8 +55,8 @@ bool looksLikeAnEnglishPastForm(const std::string& lower) {
 constexpr std::string_view kEnglishAddressPasts[] = {"sent", "wrote", "written", "gave", "given", "told",
                                                      "paid", "has",   "have",    "had"};
 constexpr std::string_view kEnglishAddressVerbs[] = {
-    "send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact",
-    "reach", "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay",
+    "send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "share",
+    "reach", "ping", "forward", "reply", "add", "invite", "copy", "cc", "bcc", "remind", "notify", "use", "try", "type", "enter", "pay",
     "open", "visit", "save", "download", "upload", "attach", "print", "load", "delete", "browse"};
 constexpr std::string_view kGermanAddressVerbs[] = {
     "schreib", "schreibe", "schreibt", "schreiben", "schick", "schicke", "schickt", "schicken", "send", "sende",
@@ -67,19 +68,22 @@ constexpr std::string_view kGermanAddressVerbs[] = {
     "sagten", "gesagt", "kontaktierte", "kontaktierten", "nahm", "nahmen", "genommen", "probierte", "probierten",
     "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt", "öffne", "öffnet", "öffnen", "öffnete",
     "besuch", "besuche", "besucht", "besuchen", "besuchte", "speicher", "speichere", "speichert", "speichern", "lade",
-    "lädt", "laden", "ruf", "rufe", "ruft", "rufen", "rief", "riefen", "anrufen", "angerufen"};
+    "lädt", "laden", "ruf", "rufe", "ruft", "rufen", "rief", "riefen", "anrufen", "angerufen", "teil", "teile", "teilt",
+    "teilen", "teilte", "teilten", "geteilt"};
 constexpr std::string_view kSpanishAddressVerbs[] = {
     "escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar",
     "manda", "mando", "mandas", "mandan", "mandar", "contacta", "contacto", "contactas", "contactar", "llama",
     "llamo", "llamar", "pregunta", "pregunto", "preguntar", "usa", "uso", "usar", "prueba", "pruebo", "probar",
     "da", "doy", "dar", "di", "digo", "decir", "abre", "abro", "abrir", "visita", "visito", "visitar", "guarda",
-    "guardo", "guardar", "descarga", "descargo", "descargar"};
+    "guardo", "guardar", "descarga", "descargo", "descargar", "paga", "pago", "pagar", "comparte", "comparto",
+    "compartir", "escribí", "escribiste", "enviaste", "mandaste", "pagaste", "compartí", "compartiste"};
 constexpr std::string_view kFrenchAddressVerbs[] = {
     "écris",    "écrit",    "écrivez",  "écrivons", "écrire",  "envoie",  "envoies",  "envoyez", "envoyons",
     "envoyer",  "contacte", "contactez", "contacter", "appelle", "appelez", "appeler", "demande", "demandez",
     "demander", "utilise",  "utilisez", "utiliser", "essaie",  "essayez", "essayer",  "donne",   "donnez",
     "donner",   "dis",      "dites",    "dire",    "ouvre",   "ouvrez",   "ouvrir",  "visite",   "visitez",
-    "visiter",  "enregistre", "enregistrez", "enregistrer", "télécharge", "téléchargez", "télécharger"};
+    "visiter",  "enregistre", "enregistrez", "enregistrer", "télécharge", "téléchargez", "télécharger", "paie",
+    "paye",     "payez",    "payer",    "partage",  "partagez", "partager"};
 
 // A stem of the list with `ending` after it, or after the stem without its last letter
 // `dropped` ("writ|ing", "invit|ed", "cop|ied").
@@ -87,6 +91,32 @@ bool englishStemWith(const std::string& lower, std::string_view ending, std::str
   if (!has_ending(lower, ending)) return false;
   const std::string stem = lower.substr(0, lower.size() - ending.size());
   return listed(kEnglishAddressVerbs, stem) || listed(kEnglishAddressVerbs, stem + std::string(dropped));
+}
+
+// A listed Spanish verb with the pronouns said to it joined on ("envíale", "escríbeme",
+// "mándaselo"); the stress mark the pronoun brings falls away with it ("escríb|ele" is "escribe").
+bool isSpanishAddressVerbWithPronoun(const std::string& lower) {
+  static constexpr std::string_view kPronouns[] = {"me", "te", "le", "les", "nos", "lo", "la", "los", "las", "se"};
+  static constexpr std::pair<std::string_view, std::string_view> kStressed[] = {
+      {"\u00E1", "a"}, {"\u00E9", "e"}, {"\u00ED", "i"}, {"\u00F3", "o"}, {"\u00FA", "u"}};
+  for (std::string_view second : {std::string_view(), std::string_view("lo"), std::string_view("la"),
+                                  std::string_view("los"), std::string_view("las")}) {
+    if (!has_ending(lower, second)) continue;
+    const std::string rest = lower.substr(0, lower.size() - second.size());
+    for (std::string_view pronoun : kPronouns) {
+      if (!has_ending(rest, pronoun) || rest.size() <= pronoun.size()) continue;
+      const std::string stem = rest.substr(0, rest.size() - pronoun.size());
+      if (listed(kSpanishAddressVerbs, stem)) return true;
+      for (const auto& [stressed, plain] : kStressed) {
+        const std::size_t at = stem.rfind(stressed);
+        if (at == std::string::npos) continue;
+        std::string unstressed = stem;
+        unstressed.replace(at, stressed.size(), plain);
+        if (listed(kSpanishAddressVerbs, unstressed)) return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool isEnglishAddressVerb(const std::string& lower) {
@@ -154,7 +184,7 @@ bool is_address_verb(std::string_view language, std::string_view word) {
   const std::string lower = quillory::text::toLower(word);
   if (language == "en") return isEnglishAddressVerb(lower);
   if (language == "de") return listed(kGermanAddressVerbs, lower);
-  if (language == "es") return listed(kSpanishAddressVerbs, lower);
+  if (language == "es") return listed(kSpanishAddressVerbs, lower) || isSpanishAddressVerbWithPronoun(lower);
   if (language == "fr") return listed(kFrenchAddressVerbs, lower);
   return false;
 }

@@ -9,12 +9,15 @@ namespace textnorm {
 namespace {
 
 constexpr std::string_view kEnglishVerbAskers[] = {"to",     "must", "will", "would", "can",  "could",
-                                                   "shall",  "should", "may", "might", "let's", "cannot"};
+                                                   "shall",  "should", "may", "might", "let's", "cannot",
+                                                   "gotta",  "gonna",  "wanna"};
 constexpr std::string_view kEnglishMarkVerbs[] = {"dot", "dash", "hash", "slash", "pipe", "underscore"};
 constexpr std::string_view kEnglishObjectPronouns[] = {"me", "you", "him", "her", "it", "us", "them", "that"};
+// The adverbs a verb of motion takes, and the prepositions of where it goes ("dash to the station").
 constexpr std::string_view kEnglishAdverbs[] = {"off",  "away", "out",  "home",  "back",  "over",    "across",
                                                 "down", "up",   "around", "now", "then",  "there",   "here",
-                                                "today", "tonight", "soon", "again", "quickly"};
+                                                "today", "tonight", "soon", "again", "quickly", "to",  "into",
+                                                "through", "past", "for"};
 
 }  // namespace
 

@@ -116,20 +116,27 @@ bool opensQuote(const std::vector<Pretoken>& tokens, std::size_t at) {
          (at == 0 || !tokens[at].separator.empty() || !quillory::text::hasLetterOrNumber(tokens[at - 1].text));
 }
 
-// Whether the number at `start` is a decade's with "'s" attached: two or four digits ending in 0,
-// then "'" and "s", the word ending there ("80's", not "80's5" nor "80'sy").
-bool decadeApostrophe(const std::vector<Pretoken>& tokens, std::size_t start) {
-  const std::string& digits = tokens[start].text;
+// Where the decade at `start` written with "'s" attached ends, or 0 for none: two or four digits
+// ending in 0, then "'" and "s" (or "’s", which stays in the number's token), the word ending
+// there ("80's", "80’s", not "80's5" nor "80'sy").
+std::size_t decadeEnd(const std::vector<Pretoken>& tokens, std::size_t start) {
+  std::string_view digits = tokens[start].text;
+  std::size_t end = start + 1;
+  constexpr std::string_view kTypographic = "\xE2\x80\x99s";
+  if (digits.size() > kTypographic.size() && digits.substr(digits.size() - kTypographic.size()) == kTypographic) {
+    digits.remove_suffix(kTypographic.size());
+  } else if (start + 2 < tokens.size() && is_apostrophe(tokens[start + 1]) && tokens[start + 1].separator.empty() &&
+             tokens[start + 2].text == "s" && tokens[start + 2].separator.empty()) {
+    end = start + 3;
+  } else {
+    return 0;
+  }
   if ((digits.size() != 2 && digits.size() != 4) || digits.back() != '0' ||
       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return false;
+    return 0;
   }
-  if (start + 2 >= tokens.size() || !is_apostrophe(tokens[start + 1]) || !tokens[start + 1].separator.empty() ||
-      tokens[start + 2].text != "s" || !tokens[start + 2].separator.empty()) {
-    return false;
-  }
-  return start + 3 == tokens.size() || !tokens[start + 3].separator.empty() ||
-         !quillory::text::hasLetterOrNumber(tokens[start + 3].text);
+  const bool wordEnds = end == tokens.size() || !tokens[end].separator.empty() || !quillory::text::hasLetterOrNumber(tokens[end].text);
+  return wordEnds ? end : 0;
 }
 
 // A span of tokens a cue reads, and its reading.
@@ -164,10 +171,10 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
       match = find_best_span(tokens, start, match->end - 1, tn_classify_span);
     }
     // A decade written with an apostrophe is the decade ("the 1960's", "the 80's").
-    if (match && match->end == start + 1 && decadeApostrophe(tokens, start)) {
-      if (auto decade = tn_classify_span(tokens[start].text + "s")) {
-        match->written = std::move(*decade);
-        match->end = start + 3;
+    if (const std::size_t end = decadeEnd(tokens, start); end != 0 && (!match || match->end == start + 1)) {
+      const std::string& number = tokens[start].text;
+      if (auto decade = tn_classify_span(number.substr(0, number.find_first_not_of("0123456789")) + "s")) {
+        match = SpanMatch{std::move(*decade), end, 0};
       }
     }
     if (match) {

@@ -570,12 +570,35 @@ TEST(EnglishGrammars, AColonIsATimeWhereAClockWritesItElseARatio) {
   }
 }
 
+// A side of a ratio is a whole number, its thousands grouped by commas or not, or a decimal; a
+// decade may be written with an apostrophe before its s. Each form in each frame, through both
+// roads.
+TEST(EnglishGrammars, RatioSidesAndDecadesWithAnApostrophe) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"1,000:1", "one thousand to one"}, {"1:25,000", "one to twenty five thousand"},
+      {"1:25000", "one to twenty five thousand"}, {"1:100000", "one to one hundred thousand"},
+      {"1:1,000,000", "one to one million"}, {"1:1.5", "one to one point five"}, {"2.5:1", "two point five to one"},
+      {"0.5:1", "zero point five to one"}, {"1:2.5:10", "one to two point five to ten"},
+      {"80's", "eighties"}, {"1960's", "nineteen sixties"}, {"10's", "tens"}, {"80\xE2\x80\x99s", "eighties"},
+  };
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : {std::pair<std::string, std::string>{"The scale is ", "."}, {"", ""}, {"In the ", " it was."}}) {
+      expectBothRoadsSay(before + written + after, before + said + after);
+    }
+  }
+}
+
 // Feet and inches written with marks, inches 0 to 11, through both roads.
 TEST(EnglishGrammars, FeetAndInchesWrittenWithMarks) {
   const std::pair<const char*, const char*> forms[] = {
       {"5'11\"", "five feet eleven inches"}, {"5\xE2\x80\xB2" "11\xE2\x80\xB3", "five feet eleven inches"},
       {"6'", "six feet"}, {"1'1\"", "one foot one inch"}, {"5'0\"", "five feet zero inches"},
-      {"10'10\"", "ten feet ten inches"}, {"6\xE2\x80\xB2", "six feet"}};
+      {"10'10\"", "ten feet ten inches"}, {"6\xE2\x80\xB2", "six feet"},
+      // One blank between the feet and the inches.
+      {"5' 11\"", "five feet eleven inches"}, {"5\xE2\x80\xB2 11\xE2\x80\xB3", "five feet eleven inches"},
+      {"1' 1\"", "one foot one inch"}, {"5' 0\"", "five feet zero inches"},
+      // Past the inches' bound the feet alone.
+      {"5' 12\"", "five feet twelve\""}};
   for (const auto& [written, said] : forms) {
     for (const auto& [before, after] : {std::pair<std::string, std::string>{"He is ", " tall."}, {"", ""}, {"(", ")"}}) {
       expectBothRoadsSay(before + written + after, before + said + after);

@@ -329,19 +329,24 @@ Fst clockWithSeconds() {
                 mapOf(seconds), insert("\" } ")});
 }
 
-// Whole numbers joined by ":" ("3:2", "16:9", "1:2:3"), "to" said between them, as the
-// hand-written ratio grammar reads them: two or three sides, none with a leading zero ("24:00"),
-// three not in a clock's shape (two digits after each colon: a time or none), and a time of the
-// same text the better reading ("10:30").
+// Numbers joined by ":" ("3:2", "16:9", "1:2:3", "1:25,000", "1:1.5"), "to" said between them, as
+// the hand-written ratio grammar reads them: two or three sides, each a whole number with its
+// thousands grouped by commas or not, or a decimal, none with a leading zero ("24:00"); three not
+// in a clock's shape (two digits after each colon: a time or none); and a time of the same text
+// the better reading ("10:30").
 Fst ratio() {
   const Fst digit = anyDigit(), first = byte_of("123456789");
   const Fst twoDigits = sequence({first, digit});
-  const Fst otherLength = unite({bytes("0"), first, chain({first, digit, plus(digit)})});
+  const Fst whole = unite({bytes("0"), sequence({first, star(digit)})});
+  const Fst grouped = chain({first, upTo(2, digit), plus(chain({bytes(","), digit, digit, digit}))});
+  const Fst decimalSide = chain({whole, bytes("."), plus(digit)});
+  const Fst otherLength = unite({bytes("0"), first, chain({first, digit, plus(digit)}), grouped, decimalSide});
   const Fst written = unite({twoDigits, otherLength});
   const Fst colon = bytes(":");
   const Fst shape = unite({chain({written, colon, written}), chain({written, colon, otherLength, colon, written}),
                            chain({written, colon, twoDigits, colon, otherLength})});
-  const Fst side = token("cardinal", field("integer", compose(written, cardinalWords())));
+  const Fst side = unite({token("cardinal", field("integer", compose(unite({whole, grouped}), wholeNumber()))),
+                          compose(decimalSide, decimal())});
   const Fst to = sequence({remove(":"), insert("tokens { name: \"to\" } ")});
   return compose(shape, chain({side, to, side, optional(sequence({to, side}))}));
 }
@@ -376,13 +381,17 @@ Fst date() {
                              insert("preserve_order: true ")}));
     numeric.push_back(chain({field("year", mapOf(years)), sep, month, sep, day}));
   }
-  // Decades: "1990s", "'90s", "80s", and years written short ("'08"), as the hand-written date
+  // Decades: "1990s", "'90s", "80s", "80's", and years written short ("'08"), as the hand-written date
   // grammar says them.
   Pairs decades;
   for (unsigned y = 10; y <= 9990; y += 10) {
     if (y >= 100 && y < 1000) continue;
     for (const std::string& text : {std::to_string(y) + "s", "'" + std::to_string(y) + "s"}) {
       if (const auto said = words::date::parse(text)) decades.emplace_back(text, *said);
+    }
+    // With an apostrophe before the s ("1960's", "80’s"), said as the decade.
+    if (const auto said = words::date::parse(std::to_string(y) + "s")) {
+      for (const char* apostrophe : {"'", "\xE2\x80\x99"}) decades.emplace_back(std::to_string(y) + apostrophe + "s", *said);
     }
   }
   for (unsigned y = 0; y < 100; ++y) decades.emplace_back("'" + padded(y, 2), *words::date::parse("'" + padded(y, 2)));
@@ -536,8 +545,8 @@ Fst spacedMeasure(std::string_view key) {
 // "5 ft 6 in": the inches after feet.
 Fst feetAndInches() { return chain({spacedMeasure("ft"), weighted(remove(" "), kSidesWeight), spacedMeasure("in")}); }
 
-// "5'11\"", "6'", "5′11″": whole feet written with a prime or an apostrophe, and after them
-// the inches, 0 to 11, with a double prime or a quotation mark.
+// "5'11\"", "5' 11\"", "6'", "5′11″": whole feet written with a prime or an apostrophe, and after
+// them, with or without a blank, the inches, 0 to 11, with a double prime or a quotation mark.
 Fst primedFeetAndInches() {
   const auto& foot = words::measure::UNITS().at("ft");
   const auto& inch = words::measure::UNITS().at("in");
@@ -552,7 +561,7 @@ Fst primedFeetAndInches() {
     if (i != 1) inches.emplace_back(std::to_string(i), plainWords(i));
   }
   const Fst inchesSaid = unite({said(cross("1", "one"), inchMark, inch.singular), said(mapOf(inches), inchMark, inch.plural)});
-  return chain({feet, optional(inchesSaid)});
+  return chain({feet, optional(sequence({optional(weighted(remove(" "), kSidesWeight)), inchesSaid}))});
 }
 
 // Sides joined by "x" or "by" ("12 x 8 x 4" -> "twelve by eight by four", "2 x 4 in", "2 in x 4
@@ -586,8 +595,14 @@ Fst telephone() {
                                  star(byte_except("0123456789")), anyDigit(), star(byte_except("0123456789")), anyDigit(),
                                  star(byte_except("0123456789")), anyDigit(), star(byte_except("0123456789")), anyDigit(),
                                  star(byte_except("0123456789")), anyDigit(), star(byte_except(""))});
+  // One dot between two runs of digits is a decimal point ("555.1234", "314.1592"): only a
+  // telephone word before it makes such a number a telephone number, and words are read before
+  // the grammar ("call 555.1234").
+  const Fst anything = star(byte_except(""));
+  const Fst notOneDot = unite({chain({anything, byte_except("0123456789."), anything}),
+                               chain({anything, bytes("."), anything, bytes("."), anything})});
   const Fst read = unite({number, sequence({remove("+"), insert("plus "), number})});
-  return token("telephone", field("number_part", compose(sevenDigits, read)));
+  return token("telephone", field("number_part", compose(notOneDot, compose(sevenDigits, read))));
 }
 
 // Mixed numbers: "2 1/2" -> "two and a half", "1 1/4" -> "one and one quarter" (the fraction's

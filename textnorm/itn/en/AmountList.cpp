@@ -1,6 +1,7 @@
 #include "textnorm/itn/en/AmountList.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace textnorm::itn::en {
@@ -121,7 +122,7 @@ std::optional<std::string> joined_amounts(std::string_view text, const DayReader
         }
         // The pattern keeps a scale word the amount writes as a word ("$2 million"): the count
         // goes in without it.
-        const bool scaleInPattern = std::any_of(after.begin(), after.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        const bool scaleInPattern = std::any_of(after.begin(), after.end(), [](unsigned char c) { return std::islower(c); });
         const auto figuresSaid = said.size() == spoken.size() || scaleInPattern ? digits : count(said);
         if (!figuresSaid) return std::nullopt;
         const std::string written = before + *figuresSaid + after;

@@ -1,5 +1,5 @@
-// Counts joined before one amount, with readers that write two count words and an amount of
-// "<count> <scale> of euros".
+// Counts joined before one amount, with readers that write five counts and an amount of
+// "<count> of euros" or "<count> <word> of euros".
 #include "textnorm/itn/en/AmountList.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +8,31 @@ namespace textnorm::itn::en {
 namespace {
 
 std::optional<std::string> count(std::string_view text) {
-  if (text == "one") return "1";
-  if (text == "two") return "2";
+  const std::pair<std::string_view, const char*> counts[] = {
+      {"one", "1"}, {"two", "2"}, {"ten", "10"}, {"one thousand", "1000"}, {"ten thousand", "10000"}};
+  for (const auto& [said, written] : counts) {
+    if (text == said) return written;
+  }
   return std::nullopt;
 }
 
+// "<count> of euros", or "<count> <word> of euros" with the word kept.
 std::optional<std::string> amount(std::string_view text) {
-  const std::size_t blank = text.find(' ');
   constexpr std::string_view kEnd = " of euros";
-  if (blank == std::string_view::npos || text.size() < kEnd.size() || text.substr(text.size() - kEnd.size()) != kEnd) {
-    return std::nullopt;
-  }
-  const auto figures = count(text.substr(0, blank));
+  if (text.size() < kEnd.size() || text.substr(text.size() - kEnd.size()) != kEnd) return std::nullopt;
+  const std::string_view head = text.substr(0, text.size() - kEnd.size());
+  if (const auto figures = count(head)) return "€" + *figures;
+  const std::size_t blank = head.rfind(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  const auto figures = count(head.substr(0, blank));
   if (!figures) return std::nullopt;
-  return "€" + *figures + " " + std::string(text.substr(blank + 1, text.size() - kEnd.size() - blank - 1));
+  return "€" + *figures + " " + std::string(head.substr(blank + 1));
+}
+
+// A smaller count before the last count's scale takes that scale.
+TEST(AmountList, ASmallerCountTakesTheScaleOfTheLast) {
+  EXPECT_EQ(joined_amounts("one or ten thousand of euros", amount, count, {" or "}), "€1000 or €10000");
+  EXPECT_EQ(joined_amounts("ten or one thousand of euros", amount, count, {" or "}), "€10 or €1000");
 }
 
 // A count of one takes the singular of a plural scale word that stands as a word of its own.

@@ -145,7 +145,7 @@ TEST(ClassGrammars, TelephoneAndSerial) {
                            {"2021-13-07 31", "two zero two one, one three, zero seven, three one"}});
   check(serial::parse, {{"AB-CD", "-"}, {"ab cd", "-"}, {"AB-12", "AB-twelve"}, {"A123", "A one two three"}, {"A100", "A one hundred"},
                         {"4500", "four thousand five hundred"}, {"04500", "zero four five zero zero"},
-                        {"60/s", "sixty per S"}, {"X2", "-"}, {"X3", "X three"}, {"A 1", "-"}, {"A,1", "-"},
+                        {"60/s", "sixty per S"}, {"X0", "-"}, {"X1", "-"}, {"X2", "-"}, {"X3", "X three"}, {"A 1", "-"}, {"A,1", "-"},
                         {"ABC", "-"}, {"#5", "hash five"}, {"12345", "one two three four five"}, {"AB", "-"},
                         {"R2D2", "R two D two"}, {"\xE2\x82\xAC" "5", "euro five"},
                         // Three digit groups or more parted by colons, each group as a code's digits.
@@ -203,6 +203,7 @@ TEST(ClassGrammars, Electronic) {
          {"www.example.com/a.jpg", "WWW dot example dot com slash a dot jpeg"},
          {"example.com/.html", "example dot com slash dot HTML"}, {"example.com/html", "example dot com slash html"},
          {"192.168.0.1", "one nine two dot one six eight dot zero dot one"}, {"192.168.1", "-"},
+         {"www.bbc.co.uk", "WWW dot bbc dot co dot UK"}, {"1234.1.1.1", "-"},
          {"km/h", "km slash h"}, {"TCP/IP", "tcp slash ip"}, {"and/or", "-"}, {"AND/OR", "-"},
          {"big_cat-2@example.com", "big underscore cat dash two at example dot com"},
          {"example.com.", "-"}, {"a..com", "-"}, {"a b.com", "-"}, {"", "-"}, {"@x.com", "-"}, {"a@b@c", "-"},
@@ -374,7 +375,7 @@ TEST(ClassGrammars, Ratio) {
                        {"1:25000", "one to twenty five thousand"}, {"1:100000", "one to one hundred thousand"},
                        {"1:1.5", "one to one point five"}, {"2.5:1", "two point five to one"},
                        {"0.5:1", "zero point five to one"}, {"05.5:1", "-"}, {"1:2,3", "-"}, {"1:25,00", "-"},
-                       {"1:.5", "-"}, {"1:5.", "-"}, {"1.5.2:1", "-"},
+                       {"1:.5", "-"}, {"1:5.", "-"}, {"1.5.2:1", "-"}, {"1,000.5:1", "-"},
                        // Three sides in a clock's shape are a time or nothing; four or more no ratio.
                        {"25:10:10", "-"}, {"12:61:75", "-"}, {"10:20:3", "ten to twenty to three"},
                        {"10:2:30", "ten to two to thirty"}, {"1:2:3:4", "-"}, {"12:34:56:78", "-"}});
@@ -467,7 +468,7 @@ TEST(ClassGrammars, Roman) {
       {"i. apples\nii. pears", "one. apples\ntwo. pears"}, {"(iv)", "(four)"}, {"I. Introduction", "I. Introduction"},
       {"x. a", "x. a"}, {"x.", "x."}, {"i. apples ii. pears", "one. apples ii. pears"}, {"vivid", "vivid"},
       {"see: ii) more", "see: two) more"}, {"ii. a, iv. b", "two. a, four. b"}, {"a\rii. b", "a\rtwo. b"}, {"a(iv)", "a(iv)"}, {"ii", "ii"}, {" \t ii. b", " \t two. b"},
-      {": ii) more", ": two) more"},
+      {": ii) more", ": two) more"}, {"(iv)x", "(iv)x"}, {"ii)b", "ii)b"},
   };
   for (const auto& c : prepass) EXPECT_EQ(roman::spell_enumerators(c.text), c.spoken) << c.text;
 }

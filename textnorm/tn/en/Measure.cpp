@@ -113,8 +113,9 @@ std::optional<std::string> feetAndInches(const std::string& span) {
   return *feetWords + " " + *inchWords;
 }
 
-// "5'11\"", "6'", "5′11″": whole feet written with a prime or an apostrophe, and
-// after them the inches, 0 to 11, with a double prime or a quotation mark.
+// "5'11\"", "5' 11\"", "6'", "5′11″": whole feet written with a prime or an apostrophe, and
+// after them, with or without one blank, the inches, 0 to 11, with a double prime or a quotation
+// mark.
 std::optional<std::string> primedFeetAndInches(std::string_view span) {
   std::size_t feetEnd = span.find_first_not_of("0123456789");
   if (feetEnd == 0 || feetEnd == std::string_view::npos || (span[0] == '0' && feetEnd > 1)) return std::nullopt;
@@ -125,6 +126,7 @@ std::optional<std::string> primedFeetAndInches(std::string_view span) {
   else return std::nullopt;
   auto said = withUnit(std::string(feet) + " ft", "ft", UNITS().at("ft"));
   if (!said || rest.empty()) return said;
+  if (rest.front() == ' ') rest.remove_prefix(1);
   std::size_t inchesEnd = rest.find_first_not_of("0123456789");
   if (inchesEnd == 0 || inchesEnd == std::string_view::npos || inchesEnd > 2) return std::nullopt;
   const std::string inches(rest.substr(0, inchesEnd));
