@@ -1159,7 +1159,7 @@ TEST(SpokenAddressInASentence, AnIndefinitePronounIsASubject) {
       {"de",
        {"jemand", "niemand", "jeder", "jede", "alle", "keiner", "einer", "beide", "viele", "manche", "einige", "mehrere",
         "wenige"},
-       {" zahlt", " hat gezahlt"}, " eins zwei at web punkt de", " 12@web.de"},
+       {" zahlt", " hat gezahlt", " kauft"}, " eins zwei at web punkt de", " 12@web.de"},
       {"es", {"alguien", "nadie"}, {" paga", " ha pagado"}, " uno dos arroba correo punto com", " 12@correo.com"},
       {"fr", {"quelqu'un", "quelqu\u2019un", "chacun"}, {" paie", " a payé"}, " un deux arobase exemple point fr",
        " 12@exemple.fr"},
