@@ -131,6 +131,48 @@ TEST(HindiPipeline, SayingsKeepTheirNumberWords) {
   }
 }
 
+// The marks a word ends in close the sentence or the clause, not the expression before them: an
+// amount, a measure, a clock time, a date... read up to them is written with the marks after it,
+// in every frame. A bare scale word before a currency is an amount, as it is with "एक" before it.
+TEST(HindiPipeline, MarksAfterAnExpressionFollowWhatIsWritten) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"उसने ", " फिर"}, {"कुल ", ""}};
+  const char* const marks[] = {"", "।", ",", ".", "?", "!", ";", "?!"};
+  const std::pair<const char*, const char*> scales[] = {
+      {"सौ", "१००"}, {"हज़ार", "१०००"}, {"हजार", "१०००"}, {"लाख", "१०००००"}, {"करोड़", "१०००००००"}, {"अरब", "१०००००००००"}};
+  const std::pair<const char*, const char*> currencies[] = {
+      {"रुपये", "₹"}, {"रुपए", "₹"}, {"रुपिया", "₹"}, {"डॉलर", "$"}, {"यूरो", "€"}, {"पैसे", "p"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"पाँच किलो", "५ kg"},
+      {"साढ़े तीन किलोमीटर", "३.५ km"},
+      {"पांच बजे", "५:००"},
+      {"पांच बजकर दस मिनट", "५:१०"},
+      {"पंद्रह अगस्त उन्नीस सौ सैंतालीस", "१५ अगस्त, १९४७"},
+      {"तीन बटा चार", "३/४"},
+      {"बीसवीं", "२०वीं"},
+      {"तीन दशमलव एक चार", "३.१४"},
+      {"नौ आठ सात छह", "९८७६"},
+      {"बारह हाइफन चौंतीस", "१२-३४"},
+      {"दो सौ पचास रुपये पचास पैसे", "₹२५०.५०"},
+      {"दस रुपये और पचास पैसे", "₹१०.५०"},
+      {"दस", "१०"},
+      {"आधा", "१/२"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const std::string mark : marks) {
+      const auto expect = [&](const std::string& form, const std::string& written) {
+        const std::string text = before + form + mark + after;
+        EXPECT_EQ(normalize_hi(text), before + written + mark + after) << text;
+      };
+      for (const auto& [scale, value] : scales) {
+        for (const auto& [currency, symbol] : currencies) {
+          for (const std::string one : {"", "एक "}) expect(one + scale + " " + currency, symbol + std::string(value));
+        }
+      }
+      for (const auto& [form, written] : forms) expect(form, written);
+    }
+  }
+}
+
 // साढ़े and पौने before an hour and a unit count the unit: every spoken unit of the measure pass
 // makes a measure there, never a clock time, as it does after सवा.
 TEST(HindiPipeline, AQuarterOrAHalfBeforeAUnitIsAMeasure) {
