@@ -1677,5 +1677,26 @@ TEST(SpokenMarksInASentence, AfterANumberAndAnAdjectiveAreNouns) {
                    {"es", "hay dos pequeños punto aquí", "hay dos pequeños . aquí"}});
 }
 
+// An English adjective of the general dictionary, or its comparative or superlative, between a
+// determiner or a number and a mark word makes the mark a noun, each adjective, determiner and
+// mark; a noun with a comparative's ending ("number", "lighter") leaves the mark dictated.
+TEST(SpokenMarksInASentence, AnAdjectiveOfTheDictionaryMakesANoun) {
+  const std::pair<const char*, const char*> determiners[] = {{"a ", "a "}, {"the ", "the "}, {"their ", "their "}, {"one ", "1 "}};
+  for (const auto& [determiner, written] : determiners) {
+    for (const char* adjective : {"heroic ", "brighter ", "cheap ", "cheaper ", "cheapest ", "bigger ", "hotter ", "tinier ",
+                                  "fainter ", "strange ", "wooden ", "narrow ", "odd ", "very fierce "}) {
+      for (const char* mark : {"dot", "dash", "comma"}) {
+        const std::string said = std::string("he drew ") + determiner + adjective + mark + " there";
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("he drew ") + written + adjective + mark + " there")
+            << said;
+      }
+    }
+  }
+  for (const char* noun : {"number", "lighter", "cooler", "letter"}) {
+    const std::string said = std::string("i saw the ") + noun + " dot";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("i saw the ") + noun + " .") << said;
+  }
+}
+
 }  // namespace
 }  // namespace textnorm
