@@ -202,6 +202,15 @@ bool is_function_word(std::string_view language, std::string_view word) {
   return false;
 }
 
+bool is_letter_and_word(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kSpanish[] = {"y", "o", "a", "e", "u", "de"};
+  static constexpr std::string_view kFrench[] = {"a", "y"};
+  const std::string lower = quillory::text::toLower(word);
+  if (language == "es") return listed(kSpanish, lower);
+  if (language == "fr") return listed(kFrench, lower);
+  return false;
+}
+
 bool is_adjective_before_noun(std::string_view language, std::string_view word) {
   const std::string lower = quillory::text::toLower(word);
   if (language == "de") return isGermanAdjective(word) || listed(kGermanDegrees, lower);

@@ -164,13 +164,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                   inside_dotted_numbers(tokens, start, *match, isEnglishNumberWord, written))) {
       match->written = join_span(tokens, start, match->end);
     }
-    if (match && (counts_before_address(tokens, start, *match, isEnglishNumberWord) ||
-                  verb_before_address(tokens, start, *match, "en") ||
-                  plain_word_before_spelled_name(tokens, start, *match, "en", isEnglishNumberWord) ||
-                  object_before_address(tokens, start, *match, "en", isEnglishNumberWord) ||
-                  determiner_before_dot(tokens, start, *match, "en", isEnglishNumberWord, written) ||
-                  begins_inside_number(tokens, start, match->written, isEnglishNumberWord, written) ||
-                  begins_inside_a_word(tokens, start, match->written))) {
+    if (match && sentence_makes_no_address(tokens, start, *match, "en", isEnglishNumberWord, written)) {
       return std::optional<SpanMatch>();
     }
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to
