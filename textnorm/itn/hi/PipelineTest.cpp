@@ -23,6 +23,22 @@ TEST(HindiPipeline, NuktaLettersComeBackAsTheyCame) {
       {kGhaPre + "ल गाना", kGhaPre + "ल गाना"}, {kGhaPre + "ग", kGhaPre + "ग"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_hi(c.text), c.written) << c.text;
+  // Every precomposed nukta letter and its decomposed form: alone it comes back as it came,
+  // beside a decomposed one it is decomposed. The signs just outside the letters' block stay.
+  const std::pair<const char*, const char*> letters[] = {
+      {"\u0958", "\u0915\u093C"}, {"\u0959", "\u0916\u093C"}, {"\u095A", "\u0917\u093C"}, {"\u095B", "\u091C\u093C"},
+      {"\u095C", "\u0921\u093C"}, {"\u095D", "\u0922\u093C"}, {"\u095E", "\u092B\u093C"}, {"\u095F", "\u092F\u093C"},
+  };
+  for (const auto& [precomposed, decomposed] : letters) {
+    const std::string pre = precomposed, dec = decomposed;
+    EXPECT_EQ(normalize_hi(pre + "ल " + pre), pre + "ल " + pre) << pre;
+    EXPECT_EQ(normalize_hi(pre + "ल " + kZaDec), dec + "ल " + kZaDec) << pre;
+    EXPECT_EQ(normalize_hi(dec + "ल"), dec + "ल") << pre;
+  }
+  for (const std::string sign : {"\u0957", "\u0960"}) {
+    EXPECT_EQ(normalize_hi(sign + " " + kZaPre), sign + " " + kZaPre);
+    EXPECT_EQ(normalize_hi(sign + " " + kZaDec), sign + " " + kZaDec);
+  }
 }
 
 TEST(HindiPipeline, PassesRunInOrderOnEachOthersOutput) {
