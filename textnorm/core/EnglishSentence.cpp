@@ -83,8 +83,10 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   const auto ranked = [](std::optional<std::string> written, std::uint8_t priority) {
     return written ? std::optional(std::make_pair(std::move(*written), priority)) : std::nullopt;
   };
+  // A term of the whitelist is written only for a span that is the term whole: the words around
+  // it are read by their own grammars ("doctor smith arrives at three p m").
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{custom_rules::parse, 110},
-                                          {itn::en::whitelist::parse, 100},
+                                          {itn::en::whitelist::term, 100},
                                           {itn::en::punctuation::parse, 98},
                                           {itn::en::money::parse, 95},
                                           {itn::en::measure::parse, 90}}) {

@@ -383,7 +383,9 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   // kleine Punkte").
   if (start == 0 || tokens[start].separator.empty()) return false;
   std::size_t k = start;
-  while (k > 0 && !tokens[k].separator.empty() && is_adjective_before_noun(language, tokens[k - 1].text)) --k;
+  while (k > 0 && !tokens[k].separator.empty() && !numberAt(k - 1) && is_adjective_before_noun(language, tokens[k - 1].text)) {
+    --k;
+  }
   if (k == 0 || tokens[k].separator.empty()) return false;
   return is_determiner(language, tokens[k - 1].text) || (k < start && numberAt(k - 1));
 }

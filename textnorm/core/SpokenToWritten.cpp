@@ -47,6 +47,13 @@ Chain chainFor(std::string_view language) {
   return chainOf;
 }
 
+// The chain of a span of a sentence: an abbreviation only for a span that is its phrase whole.
+Chain spanChainFor(std::string_view language) {
+  if (language == "de") return normalize_de_span;
+  if (language == "es") return normalize_es_span;
+  return chainFor(language);
+}
+
 // A number word of German, Spanish or French, read by the language's cardinal reader, or a
 // French digit word (the cardinal reader reads no "zéro").
 NumberWordTest numberWordsOf(std::string_view language) {
@@ -60,7 +67,7 @@ NumberWordTest numberWordsOf(std::string_view language) {
 std::string sentence(std::string_view text, std::size_t maxSpan, std::string_view language) {
   const std::string trimmed = quillory::text::trimmed(text);
   if (trimmed.empty()) return "";
-  return run_sentence_loop(pretokenize(trimmed), maxSpan, chainFor(language), numberWordsOf(language), language);
+  return run_sentence_loop(pretokenize(trimmed), maxSpan, spanChainFor(language), numberWordsOf(language), language);
 }
 
 NumberWordTest englishNumberWords() {

@@ -1517,6 +1517,61 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
   });
 }
 
+// A listed term or abbreviation is written for the words that say it, and the numbers around it
+// are read as they would be without it: every term of each language in every frame, a term at
+// the start, in the middle and at the end; a word that only holds a term stays as said.
+TEST(DictatedSentence, ATermOfTheWhitelistTakesOnlyItsOwnWords) {
+  struct Framed {
+    const char* before;
+    const char* beforeWritten;
+    const char* after;
+    const char* afterWritten;
+  };
+  const std::map<std::string, std::vector<Framed>> frames = {
+      {"en", {{"", "", " paid twenty dollars", " paid $20"},
+              {"at three p m ", "at 03:00 p.m. ", " left", " left"},
+              {"we met ", "we met ", " on may fifth at noon", " on may 5 at noon"}}},
+      {"de", {{"", "", " kommt um drei uhr", " kommt um 3 Uhr"},
+              {"um drei uhr kam ", "um 3 Uhr kam ", "", ""},
+              {"ich habe zweiundzwanzig katzen ", "ich habe 22 katzen ", " und vierzig hunde", " und 40 hunde"}}},
+      {"es", {{"", "", " tiene veinte años", " tiene 20 años"},
+              {"a las tres y media llegó ", "a las 3:30 llegó ", "", ""},
+              {"compré treinta libros ", "compré 30 libros ", " y cuarenta discos", " y 40 discos"}}},
+  };
+  const std::tuple<const char*, const char*, const char*> terms[] = {
+      {"en", "l g a eleven fifty", "LGA 1150"}, {"en", "p c i e x eight", "PCIe x8"},
+      {"en", "s and p five hundred", "S&P 500"}, {"en", "seven eleven", "7-eleven"},
+      {"en", "cat five e", "CAT5e"},             {"en", "c u d n n", "cuDNN"},
+      {"en", "r t x", "RTX"},                    {"en", "for example", "e.g."},
+      {"en", "doctor", "dr."},                   {"en", "misses", "mrs."},
+      {"en", "mister", "mr."},                   {"en", "saint", "st."},
+      {"en", "doctorate", "doctorate"},          {"en", "saintly", "saintly"},
+      {"de", "zum beispiel", "z.B."},            {"de", "das heißt", "d.h."},
+      {"de", "das heisst", "d.h."},              {"de", "und so weiter", "usw."},
+      {"de", "beziehungsweise", "bzw."},         {"de", "doktor", "Dr."},
+      {"de", "professor", "Prof."},              {"de", "mister", "Mr."},
+      {"de", "miss", "Ms."},                     {"de", "misses", "Mrs."},
+      {"de", "nummer", "Nr."},                   {"es", "estados unidos", "EE. UU."},
+      {"es", "por ejemplo", "p.ej."},            {"es", "etcétera", "etc."},
+      {"es", "doctora", "Dra."},                 {"es", "doctor", "Dr."},
+      {"es", "señorita", "Srta."},               {"es", "señora", "Sra."},
+      {"es", "señor", "Sr."},                    {"es", "ustedes", "Uds."},
+      {"es", "usted", "Ud."},
+  };
+  for (const auto& [language, spoken, written] : terms) {
+    for (const auto& frame : frames.at(language)) {
+      const std::string text = std::string(frame.before) + spoken + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16),
+                std::string(frame.beforeWritten) + written + frame.afterWritten)
+          << language << ": " << text;
+    }
+  }
+  // The one-expression entry still writes a term inside a longer span.
+  EXPECT_EQ(normalize_with_lang("doktor meier", "de"), "Dr. meier");
+  EXPECT_EQ(normalize_with_lang("el doctor garcía", "es"), "el Dr. garcía");
+  EXPECT_EQ(normalize_with_lang("doctor smith", "en"), "dr. smith");
+}
+
 // A whole number and a half or a quarter before a scale word is one decimal, with or without a
 // currency or a noun after it, in any frame; without a scale word the share stays words.
 TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
@@ -1675,6 +1730,27 @@ TEST(SpokenMarksInASentence, AfterANumberAndAnAdjectiveAreNouns) {
   expectSentences({{"en", "there was one dot on the page", "there was 1 . on the page"},
                    {"de", "es gab zwei kleine Punkt hier", "es gab zwei kleine Punkt hier"},
                    {"es", "hay dos pequeños punto aquí", "hay dos pequeños . aquí"}});
+}
+
+// An English adjective of the general dictionary, or its comparative or superlative, between a
+// determiner or a number and a mark word makes the mark a noun, each adjective, determiner and
+// mark; a noun with a comparative's ending ("number", "lighter") leaves the mark dictated.
+TEST(SpokenMarksInASentence, AnAdjectiveOfTheDictionaryMakesANoun) {
+  const std::pair<const char*, const char*> determiners[] = {{"a ", "a "}, {"the ", "the "}, {"their ", "their "}, {"one ", "1 "}};
+  for (const auto& [determiner, written] : determiners) {
+    for (const char* adjective : {"heroic ", "brighter ", "cheap ", "cheaper ", "cheapest ", "bigger ", "hotter ", "tinier ",
+                                  "fainter ", "strange ", "wooden ", "narrow ", "odd ", "very fierce "}) {
+      for (const char* mark : {"dot", "dash", "comma"}) {
+        const std::string said = std::string("he drew ") + determiner + adjective + mark + " there";
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("he drew ") + written + adjective + mark + " there")
+            << said;
+      }
+    }
+  }
+  for (const char* noun : {"number", "lighter", "cooler", "letter"}) {
+    const std::string said = std::string("i saw the ") + noun + " dot";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("i saw the ") + noun + " .") << said;
+  }
 }
 
 }  // namespace
