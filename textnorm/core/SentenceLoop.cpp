@@ -169,7 +169,7 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   const std::u32string scalars = quillory::text::scalars(after);
   if ((scalars.size() == 1 && quillory::text::isLetter(scalars[0])) || is_letter_and_word(language, after)) return true;
   return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_address_verb(language, word) ||
-                                                 is_function_word(language, word));
+                                                 is_chiefly_a_verb(language, word) || is_function_word(language, word));
 }
 
 bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,

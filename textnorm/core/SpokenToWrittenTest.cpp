@@ -1753,5 +1753,24 @@ TEST(SpokenMarksInASentence, AnAdjectiveOfTheDictionaryMakesANoun) {
   }
 }
 
+// A word chiefly a verb in the general dictionary, though on no list of the verbs of an address,
+// is the sentence's before digits said one by one, in its forms, before an e-mail address, a web
+// address and a file name, in each frame; a word that is a noun as often, or a name, begins the
+// name.
+TEST(SpokenAddressInASentence, AWordChieflyAVerbBeforeDigitsIsNoPartOfTheName) {
+  const std::pair<const char*, const char*> addresses[] = {
+      {" one two at gmail dot com", " 12@gmail.com"}, {" one two three dot com", " 123.com"}, {" one two dot pdf", " 12.pdf"}};
+  for (const auto& [said, written] : addresses) {
+    for (const char* verb : {"buy", "check", "please", "find", "get", "buys", "checking", "tries", "watches", "running"}) {
+      expectFramed("en", {{"", ""}, {"ok ", " today"}, {"then ", ", thanks"}},
+                   {{(std::string(verb) + said).c_str(), (std::string(verb) + written).c_str()}});
+    }
+    for (const char* name : {"book", "report", "order", "mark", "bill", "rob", "sue", "john"}) {
+      const std::string joined = std::string(name) + (written + 1);
+      expectFramed("en", {{"", ""}, {"ok ", " today"}}, {{(std::string(name) + said).c_str(), joined.c_str()}});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textnorm
