@@ -260,6 +260,8 @@ TEST(HindiPipeline, SayingsPartedByMarksKeepTheirNumberWords) {
       {"तीन लोग", "३ लोग"},                      {"सातवें दिन", "७वें दिन"},
       {"एक अनार", "१ अनार"},                     {"एक दिन", "१ दिन"},
       {"तीन में से एक", "३ में से १"},
+      // A word between its halves parts a saying, a word of letters too.
+      {"एक अनार OK सौ बीमार", "१ अनार OK १०० बीमार"}, {"एक अनार और सौ बीमार", "१ अनार और १०० बीमार"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {
