@@ -1739,7 +1739,7 @@ TEST(SpokenMarksInASentence, AnAdjectiveOfTheDictionaryMakesANoun) {
   const std::pair<const char*, const char*> determiners[] = {{"a ", "a "}, {"the ", "the "}, {"their ", "their "}, {"one ", "1 "}};
   for (const auto& [determiner, written] : determiners) {
     for (const char* adjective : {"heroic ", "brighter ", "cheap ", "cheaper ", "cheapest ", "bigger ", "hotter ", "tinier ",
-                                  "fainter ", "strange ", "wooden ", "narrow ", "odd ", "very fierce "}) {
+                                  "fainter ", "strange ", "wooden ", "narrow ", "odd ", "very fierce ", "redder "}) {
       for (const char* mark : {"dot", "dash", "comma"}) {
         const std::string said = std::string("he drew ") + determiner + adjective + mark + " there";
         EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("he drew ") + written + adjective + mark + " there")
@@ -1765,7 +1765,7 @@ TEST(SpokenAddressInASentence, AWordChieflyAVerbBeforeDigitsIsNoPartOfTheName) {
       expectFramed("en", {{"", ""}, {"ok ", " today"}, {"then ", ", thanks"}},
                    {{(std::string(verb) + said).c_str(), (std::string(verb) + written).c_str()}});
     }
-    for (const char* name : {"book", "report", "order", "mark", "bill", "rob", "sue", "john"}) {
+    for (const char* name : {"book", "report", "order", "mark", "bill", "rob", "sue", "john", "trent"}) {
       const std::string joined = std::string(name) + (written + 1);
       expectFramed("en", {{"", ""}, {"ok ", " today"}}, {{(std::string(name) + said).c_str(), joined.c_str()}});
     }
@@ -1785,6 +1785,26 @@ TEST(SpokenAddressInASentence, AContractionOfASentenceWordIsNoName) {
     }
     const std::string name = std::string("o") + apostrophe + "brien";
     expectFramed("en", {{"", ""}, {"email ", " now"}}, {{(name + " at gmail dot com").c_str(), (name + "@gmail.com").c_str()}});
+  }
+}
+
+// Between the subject and its verb a modal, "do" or an adverb in "-ly" leaves the verb deciding,
+// in English right after them, in German last: after a verb of an address the word is the name,
+// after any other its object. Each modal with each verb, in each frame.
+TEST(SpokenAddressInASentence, AModalOrAnAdverbLeavesTheVerbToDecide) {
+  for (const char* modal : {"can ", "will ", "should ", "must ", "did ", "quickly ", "can quickly "}) {
+    const std::string before = std::string("she ") + modal;
+    expectFramed("en", {{"", ""}, {"so ", " today"}},
+                 {{(before + "email john at gmail dot com").c_str(), (before + "email john@gmail.com").c_str()},
+                  {(before + "send my friend john at gmail dot com").c_str(), (before + "send my friend john@gmail.com").c_str()},
+                  {(before + "buy books at amazon dot com").c_str(), (before + "buy books at amazon.com").c_str()},
+                  {(before + "buy cheap books at amazon dot com").c_str(), (before + "buy cheap books at amazon.com").c_str()}});
+  }
+  for (const char* modal : {"kann ", "muss ", "soll ", "will ", "möchte ", "wird "}) {
+    const std::string before = std::string("er ") + modal;
+    expectFramed("de", {{"", ""}, {"also ", " heute"}},
+                 {{(before + "anna at web punkt de schreiben").c_str(), (before + "anna@web.de schreiben").c_str()},
+                  {(before + "bücher at amazon punkt de kaufen").c_str(), (before + "bücher at amazon.de kaufen").c_str()}});
   }
 }
 
