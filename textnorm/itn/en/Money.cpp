@@ -195,8 +195,14 @@ std::optional<std::string> single(std::string_view text) {
   if (lower == "one dollar") return "$1";
   for (const std::string_view end : {" dollar", " dollars"}) {
     if (!endsWith(lower, end)) continue;
-    const auto amount = words_to_amount(withoutEnd(lower, end));
+    const std::string number = withoutEnd(lower, end);
+    const auto amount = words_to_amount(number);
     if (amount) return "$" + to_decimal(*amount);
+    // A share of a dollar is written in cents: "one and a half dollars" -> "$1.50".
+    if (auto shared = decimal::whole_and_share(number)) {
+      if (shared->size() - shared->find('.') == 2) *shared += '0';
+      return "$" + *shared;
+    }
     break;
   }
   if (lower == "one cent") return "$0.01";
