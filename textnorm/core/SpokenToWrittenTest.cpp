@@ -1514,6 +1514,17 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
   });
 }
 
+// Each written form in each frame (the words before and after it) through the English sentence.
+template <typename Frames, typename Forms>
+void expectInFrames(const Frames& frames, const Forms& forms) {
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // A whole number and a half or a quarter before a scale word is one decimal, with or without a
 // currency or a noun after it, in any frame; without a scale word, unit or currency the share stays
 // words.
@@ -1525,14 +1536,9 @@ TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
       {"one and a half million dollars", "$1.5 million"}, {"four and a half million euros", "4.5 million euros"},
       {"twenty and a half million people", "20.5 million people"},
       {"one point five million", "1.5 million"},         {"two and a half", "2 and a half"},
-      {"five and a half years ago", "5.5 years ago"},
+      {"five and a half hours", "5.5 h"},
   };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
-    }
-  }
+  expectInFrames(frames, forms);
 }
 
 // A whole number and a share of one before a unit or a currency is one amount: a half, a quarter
@@ -1559,12 +1565,7 @@ TEST(EnglishSentence, AWholeNumberAndAShareBeforeAUnitOrCurrencyIsOneAmount) {
                              {"two and a third years", "2 1/3 years"}, {"two and a half", "2 and a half"},
                              {"three and a quarter", "3 and a quarter"}, {"one point five dollars", "$1.5"},
                              {"half a dollar", "half a dollar"}, {"two and a half million dollars", "$2.5 million"}});
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
-    }
-  }
+  expectInFrames(frames, forms);
 }
 
 // Counts joined by "or", "to", "and" or a hyphen (and a list of them after commas) before one
@@ -1605,12 +1606,7 @@ TEST(EnglishSentence, CountsJoinedBeforeOneScaleShareIt) {
                              {"one or two hundred and fifty", "1 or 250"},
                              {"one hundred or two thousand", "100 or 2000"},
                              {"five or ten thousand dollars", "$5000 or $10000"}});
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
-    }
-  }
+  expectInFrames(frames, forms);
 }
 
 // A word for nought is 0 as one side of a count or score said with "to" whose other side is a
@@ -1627,12 +1623,7 @@ TEST(EnglishSentence, NoughtBesideANumberAcrossToIsZero) {
       {"one to one", "1 to 1"},         {"nil to nil", "nil to nil"},    {"nothing to lose", "nothing to lose"},
       {"two to go", "2 to go"},         {"two to oh five", "2 to 05"},   {"next to nothing", "next to nothing"},
   };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
-    }
-  }
+  expectInFrames(frames, forms);
   EXPECT_EQ(normalize_sentence_with_max_span_lang("from one to another", "en", 16), "from 1 to another");
   EXPECT_EQ(normalize_sentence_with_options("we won two to zero", 16, false, false, true), "we won two to zero");
 }
