@@ -14,6 +14,8 @@
 #include "textnorm/itn/hi/Time.h"
 #include "textnorm/itn/hi/Whitelist.h"
 
+#include <initializer_list>
+
 namespace textnorm {
 namespace {
 
@@ -57,15 +59,39 @@ std::string composed(std::string_view text) {
   return out;
 }
 
+using Pass = std::string (*)(std::string_view);
+
+// The text read clause by clause: the marks a word ends in close every expression there (an
+// amount's currency, a unit, a month, a clock's बजे, a digit), so each clause goes through the
+// passes without its closing marks, which follow what the passes wrote.
+std::string byClause(std::string_view text, std::initializer_list<Pass> passes) {
+  const auto read = [&](std::string_view clause) {
+    std::string out(clause);
+    for (const Pass pass : passes) out = pass(out);
+    return out;
+  };
+  const itn::hi::Words words = itn::hi::split_words(text);
+  if (words.empty()) return read(text);
+  itn::hi::Pieces pieces;
+  std::size_t begin = words.front().data() - text.data();
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const std::string_view bare = itn::hi::without_trailing_marks(words[k]);
+    if (bare.size() == words[k].size() && k + 1 < words.size()) continue;
+    const std::size_t end = bare.data() + bare.size() - text.data();
+    pieces.push_back(read(text.substr(begin, end - begin)) + std::string(words[k].substr(bare.size())));
+    if (k + 1 < words.size()) begin = words[k + 1].data() - text.data();
+  }
+  return itn::hi::joined(pieces);
+}
+
 std::string passes(std::string_view text) {
   namespace hi = itn::hi;
-  std::string out(text);
-  for (auto pass : {hi::whitelist::process, hi::money::process, hi::date::process, hi::time::process,
-                    hi::measure::process, hi::fraction::process, hi::ordinal::process, hi::decimal::process,
-                    hi::cardinal::process, hi::telephone::process, hi::address::process}) {
-    out = pass(out);
-  }
-  return out;
+  const std::string counted =
+      hi::cardinal::process(byClause(text, {hi::whitelist::process, hi::money::process, hi::date::process, hi::time::process,
+                                            hi::measure::process, hi::fraction::process, hi::ordinal::process,
+                                            hi::decimal::process}));
+  // The cardinal pass reads the marks itself: a comma of a list joins counts ("दो, तीन किताबें").
+  return byClause(counted, {hi::telephone::process, hi::address::process});
 }
 
 }  // namespace
