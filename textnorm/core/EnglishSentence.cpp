@@ -193,6 +193,15 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     while (match && cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written)) {
       match = search(tokens, start, match->end - 1);
     }
+    // Cents after the amount of a currency left as a word are that currency's: "twenty euros and
+    // fifty cents" is "20 euros and 50 cents".
+    if (match && start >= 2 && match->written.rfind("$0.", 0) == 0 && tn::en::lowerAscii(tokens[start - 1].text) == "and" &&
+        itn::en::measure::is_amount_word(tn::en::lowerAscii(tokens[start - 2].text))) {
+      const std::string span = join_span(tokens, start, match->end);
+      const std::size_t blank = span.rfind(' ');
+      const auto count = blank == std::string::npos ? std::nullopt : itn::en::cardinal::words_to_number(span.substr(0, blank));
+      if (count) match->written = itn::en::to_decimal(*count) + span.substr(blank);
+    }
     // Counts that share a scale end where their last count does: "one or two hundred and fifty"
     // is 1 or 250.
     while (match && match->priority == kSharedScalePriority && countGoesOn(tokens, match->end, isEnglishNumberWord)) {

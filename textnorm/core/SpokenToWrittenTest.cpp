@@ -1628,5 +1628,38 @@ TEST(EnglishSentence, NoughtBesideANumberAcrossToIsZero) {
   EXPECT_EQ(normalize_sentence_with_options("we won two to zero", 16, false, false, true), "we won two to zero");
 }
 
+// A scale word after a number with a larger scale of its own belongs to that number's last group;
+// after a smaller number it stays a word, as before a currency.
+TEST(EnglishSentence, AScaleWordAfterALargerScaleBelongsToTheLastGroup) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"about ", " people"}, {"it was ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"one million two hundred thousand", "1200000"},
+      {"one billion five hundred million", "1500000000"},
+      {"two trillion three hundred billion", "2300000000000"},
+      {"one billion five hundred million dollars", "$1500000000"},
+      {"two million three hundred thousand dollars", "$2300000"},
+      {"three billion four hundred million yuan", "3400000000 yuan"},
+      {"five hundred million", "500 million"},
+      {"five hundred million dollars", "$500 million"},
+      {"three hundred million yuan", "300 million yuan"},
+      {"nine hundred ninety nine thousand", "999 thousand"},
+  };
+  expectInFrames(frames, forms);
+}
+
+// Cents said after the amount of a currency left as a word are that currency's and stay a count
+// of cents; after dollars, or alone, they are dollars' cents.
+TEST(EnglishSentence, CentsAfterAnotherCurrencyAreThatCurrencys) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it costs ", " today"}, {"only ", "."}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string currency : {"euros", "pounds", "pesos", "francs", "bucks"}) {
+    forms.emplace_back("twenty " + currency + " and fifty cents", "20 " + currency + " and 50 cents");
+    forms.emplace_back("ten " + currency + " and one cent", "10 " + currency + " and 1 cent");
+  }
+  forms.insert(forms.end(), {{"twenty dollars and fifty cents", "$20.50"}, {"fifty cents", "$0.50"},
+                             {"twenty euros or fifty cents", "20 euros or $0.50"}});
+  expectInFrames(frames, forms);
+}
+
 }  // namespace
 }  // namespace textnorm

@@ -84,7 +84,7 @@ std::optional<std::string> parse(std::string_view text) {
         trimmed.size() == lower.size() ? trimmed.substr(trimmed.size() - scale.size()) : std::string(scale);
     if (number.find(" point ") != std::string::npos) {
       if (auto decimal = parse_point_words(number)) return *decimal + " " + written;
-    } else if (const auto value = cardinal::words_to_number(number)) {
+    } else if (const auto value = cardinal::count_of_scale(number, scale)) {
       return to_decimal(*value) + " " + written;
     } else if (const auto shared = whole_and_share(number)) {
       return *shared + " " + written;

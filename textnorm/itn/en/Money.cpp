@@ -61,10 +61,10 @@ std::optional<std::string> scaledAsian(std::string_view lower) {
           if (whole && digits) return to_decimal(*whole) + "." + *digits + " " + std::string(scale) + " yuan";
           return std::nullopt;
         }
-        if (const auto value = cardinal::words_to_number(number)) return to_decimal(*value) + " " + std::string(scale) + " yuan";
+        if (const auto value = cardinal::count_of_scale(number, scale)) return to_decimal(*value) + " " + std::string(scale) + " yuan";
         return std::nullopt;
       }
-      const auto value = cardinal::words_to_number(number);
+      const auto value = cardinal::count_of_scale(number, scale);
       if (!value) return std::nullopt;
       return std::string(currency == "won" ? "\u20A9" : "\u00A5") + to_decimal(*value) + " " + std::string(scale);
     }
@@ -90,7 +90,7 @@ std::optional<std::string> scaledDollars(std::string_view lower, std::string_vie
       return "$" + to_decimal(*whole) + "." + *digits + " " + written;
     }
     if (const auto shared = decimal::whole_and_share(number)) return "$" + *shared + " " + written;
-    const auto value = cardinal::words_to_number(number);
+    const auto value = cardinal::count_of_scale(number, scale);
     if (!value) return std::nullopt;
     return "$" + to_decimal(*value) + " " + written;
   }
