@@ -1772,5 +1772,21 @@ TEST(SpokenAddressInASentence, AWordChieflyAVerbBeforeDigitsIsNoPartOfTheName) {
   }
 }
 
+// A word of the sentence or a pronoun contracted with its verb is no e-mail name, each contraction
+// with either apostrophe, in each frame; a name with an apostrophe inside it is one.
+TEST(SpokenAddressInASentence, AContractionOfASentenceWordIsNoName) {
+  for (const char* apostrophe : {"'", "\u2019"}) {
+    for (const char* contraction : {"it|s", "that|s", "he|s", "she|s", "there|s", "what|s", "who|s", "we|re", "they|re",
+                                    "you|re", "i|m", "we|ll", "you|ve", "i|d", "isn|t", "doesn|t", "let|s"}) {
+      std::string word = contraction;
+      word.replace(word.find('|'), 1, apostrophe);
+      expectFramed("en", {{"", ""}, {"i think ", " now"}, {"yes, ", ""}},
+                   {{(word + " at amazon dot com").c_str(), (word + " at amazon.com").c_str()}});
+    }
+    const std::string name = std::string("o") + apostrophe + "brien";
+    expectFramed("en", {{"", ""}, {"email ", " now"}}, {{(name + " at gmail dot com").c_str(), (name + "@gmail.com").c_str()}});
+  }
+}
+
 }  // namespace
 }  // namespace textnorm
