@@ -271,6 +271,7 @@ TEST(GermanElectronic, Parse) {
                                    {"zwei punkt null", kNone},
                                    {"punkt y", kNone},
                                    {"at y", kNone},
+                                   {"at web punkt de", kNone},
                                    {"x at", kNone},
                                    {"x punkt", kNone},
                                    {"doppelpunkt x", kNone},  // fewer than three words
