@@ -404,11 +404,10 @@ std::string process(std::string_view text) {
     // A window whose first core is no number-ish word has no value.
     if (is_numberish(cores[i])) {
       // A number may run on over a comma ("दो हजार, तीन"), never past the end of a sentence.
-      std::size_t last = std::min(n, i + kWindow);
-      for (std::size_t k = i; k + 1 < last; ++k) {
-        if (!marks[k].empty() && marks[k] != ",") last = k + 1;
-      }
-      for (std::size_t e = last; e > i && !taken; --e) {
+      const auto endsSentence = [](std::string_view mark) { return !mark.empty() && mark != ","; };
+      const std::size_t window = std::min(n, i + kWindow);
+      const std::size_t stop = std::find_if(marks.begin() + i, marks.begin() + window, endsSentence) - marks.begin();
+      for (std::size_t e = std::min(window, stop + 1); e > i && !taken; --e) {
         if (is_fraction_word(cores[i]) && e - i < 2) continue;
         if (e - i == 1 && isCommonWord(cores[i]) && !countsHere(cores, marks, i)) break;
         if (const auto value = words_to_number(cores.data() + i, cores.data() + e)) {

@@ -23,6 +23,22 @@ TEST(HindiPipeline, NuktaLettersComeBackAsTheyCame) {
       {kGhaPre + "ल गाना", kGhaPre + "ल गाना"}, {kGhaPre + "ग", kGhaPre + "ग"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_hi(c.text), c.written) << c.text;
+  // Every precomposed nukta letter and its decomposed form: alone it comes back as it came,
+  // beside a decomposed one it is decomposed. The signs just outside the letters' block stay.
+  const std::pair<const char*, const char*> letters[] = {
+      {"\u0958", "\u0915\u093C"}, {"\u0959", "\u0916\u093C"}, {"\u095A", "\u0917\u093C"}, {"\u095B", "\u091C\u093C"},
+      {"\u095C", "\u0921\u093C"}, {"\u095D", "\u0922\u093C"}, {"\u095E", "\u092B\u093C"}, {"\u095F", "\u092F\u093C"},
+  };
+  for (const auto& [precomposed, decomposed] : letters) {
+    const std::string pre = precomposed, dec = decomposed;
+    EXPECT_EQ(normalize_hi(pre + "ल " + pre), pre + "ल " + pre) << pre;
+    EXPECT_EQ(normalize_hi(pre + "ल " + kZaDec), dec + "ल " + kZaDec) << pre;
+    EXPECT_EQ(normalize_hi(dec + "ल"), dec + "ल") << pre;
+  }
+  for (const std::string sign : {"\u0957", "\u0960"}) {
+    EXPECT_EQ(normalize_hi(sign + " " + kZaPre), sign + " " + kZaPre);
+    EXPECT_EQ(normalize_hi(sign + " " + kZaDec), sign + " " + kZaDec);
+  }
 }
 
 TEST(HindiPipeline, PassesRunInOrderOnEachOthersOutput) {
@@ -173,6 +189,42 @@ TEST(HindiPipeline, MarksAfterAnExpressionFollowWhatIsWritten) {
   }
 }
 
+// Two amounts joined by से (a range) or या before one currency both count in it, whatever mark
+// follows: "₹१०-२०", "$१० या $२०". A range claims the number that opens it, so a दो before it
+// stays the verb.
+TEST(HindiPipeline, AmountsJoinedBeforeOneCurrencyBothTakeIt) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"कीमत ", " है"}, {"उसने ", " दिए"}};
+  const char* const marks[] = {"", "।", ","};
+  const std::pair<const char*, const char*> firsts[] = {
+      {"दस", "१०"}, {"दो सौ", "२००"}, {"डेढ़ सौ", "१५०"}, {"तीन दशमलव पाँच", "३.५"}, {"लाख", "१०००००"}};
+  const std::pair<const char*, const char*> seconds[] = {{"बीस", "२०"}, {"तीन सौ", "३००"}, {"दो लाख", "२०००००"}};
+  const std::pair<const char*, const char*> currencies[] = {{"रुपये", "₹"}, {"डॉलर", "$"}, {"यूरो", "€"}, {"पैसे", "p"}};
+  const auto expect = [](const std::string& text, const std::string& written) { EXPECT_EQ(normalize_hi(text), written) << text; };
+  for (const std::string mark : marks) {
+    for (const auto& [first, a] : firsts) {
+      for (const auto& [second, b] : seconds) {
+        for (const auto& [currency, symbol] : currencies) {
+          const std::string said = std::string(second) + " " + currency + mark;
+          const std::string sym = symbol;
+          for (const auto& [before, after] : frames) {
+            expect(before + std::string(first) + " से " + said + after, before + sym + a + "-" + b + mark + after);
+            expect(before + std::string(first) + " या " + said + after, before + sym + a + " या " + sym + b + mark + after);
+          }
+          // Before a scale word दो counts it ("दो लाख").
+          if (std::string(first) != "लाख") expect("मुझे पानी दो " + std::string(first) + " से " + said, "मुझे पानी दो " + sym + a + "-" + b + mark);
+        }
+      }
+    }
+    // Without a currency after them, or with other words between, each number stands alone.
+    expect(std::string("दस से बीस") + mark, std::string("१०-२०") + mark);
+    expect(std::string("दस से बीस लोग") + mark, std::string("१०-२० लोग") + mark);
+    expect(std::string("घर से दस रुपये") + mark, std::string("घर से ₹१०") + mark);
+    expect(std::string("दस या बीस") + mark, std::string("१० या २०") + mark);
+    expect(std::string("दस रुपये या बीस रुपये") + mark, std::string("₹१० या ₹२०") + mark);
+    expect(std::string("दस लोग या बीस रुपये") + mark, std::string("१० लोग या ₹२०") + mark);
+  }
+}
+
 // A saying stays a saying where a pause is written inside it: a mark at the end of a word of it
 // or a word of marks alone between its words. Its halves, and the same number words before a
 // noun they count, are still read where the saying is not said whole.
@@ -208,6 +260,8 @@ TEST(HindiPipeline, SayingsPartedByMarksKeepTheirNumberWords) {
       {"तीन लोग", "३ लोग"},                      {"सातवें दिन", "७वें दिन"},
       {"एक अनार", "१ अनार"},                     {"एक दिन", "१ दिन"},
       {"तीन में से एक", "३ में से १"},
+      // A word between its halves parts a saying, a word of letters too.
+      {"एक अनार OK सौ बीमार", "१ अनार OK १०० बीमार"}, {"एक अनार और सौ बीमार", "१ अनार और १०० बीमार"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {
