@@ -90,7 +90,7 @@ std::string byClause(std::string_view text, std::initializer_list<Pass> passes) 
 std::string passes(std::string_view text) {
   namespace hi = itn::hi;
   const std::string counted =
-      hi::cardinal::process(byClause(text, {hi::whitelist::process, hi::money::process, hi::date::process, hi::time::process,
+      hi::cardinal::process(byClause(text, {hi::whitelist::process, hi::money::process, hi::measure::process_ranges, hi::date::process, hi::time::process,
                                             hi::measure::process, hi::fraction::process, hi::ordinal::process,
                                             hi::decimal::process}));
   // The cardinal pass reads the marks itself: a comma of a list joins counts ("दो, तीन किताबें").

@@ -225,6 +225,38 @@ TEST(HindiPipeline, AmountsJoinedBeforeOneCurrencyBothTakeIt) {
   }
 }
 
+// Two quantities joined by से before one unit are a range of it, whatever mark follows and
+// whatever their shape: neither the clock nor the range of years reads their words first.
+TEST(HindiPipeline, QuantitiesJoinedBeforeOneUnitAreARangeOfIt) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"वजन ", " है"}, {"पानी दो ", ""}};
+  const char* const marks[] = {"", "।", ","};
+  const struct {
+    const char *low, *high, *written;
+  } ranges[] = {
+      {"पाँच", "दस", "५-१०"},         {"साढ़े तीन", "चार", "३.५-४"}, {"डेढ़", "दो", "१.५-२"},
+      {"दो दशमलव पाँच", "तीन", "२.५-३"}, {"पाँच", "साढ़े सात", "५-७.५"}, {"सौ", "दो सौ", "१००-२००"},
+  };
+  const std::pair<const char*, const char*> units[] = {
+      {"किलो", "kg"}, {"किलोमीटर", "km"}, {"मीटर", "m"}, {"घंटे", "h"}, {"घन फीट", "ft³"}, {"लीटर", "L"}};
+  const auto expect = [](const std::string& text, const std::string& written) { EXPECT_EQ(normalize_hi(text), written) << text; };
+  for (const std::string mark : marks) {
+    for (const auto& [before, after] : frames) {
+      for (const auto& range : ranges) {
+        // Before a scale word दो counts it ("दो सौ").
+        if (std::string(before) == "पानी दो " && std::string(range.low) == "सौ") continue;
+        for (const auto& [unit, symbol] : units) {
+          expect(before + std::string(range.low) + " से " + range.high + " " + unit + mark + after,
+                 before + std::string(range.written) + " " + symbol + mark + after);
+        }
+      }
+    }
+    expect(std::string("दस से बीस लोग") + mark, std::string("१०-२० लोग") + mark);
+    expect(std::string("घर से दस किलो") + mark, std::string("घर से १० kg") + mark);
+    expect(std::string("दस किलो से बीस किलो") + mark, std::string("१० kg से २० kg") + mark);
+    expect(std::string("साढ़े तीन से") + mark, std::string("३:३० से") + mark);
+  }
+}
+
 // A saying stays a saying where a pause is written inside it: a mark at the end of a word of it
 // or a word of marks alone between its words. Its halves, and the same number words before a
 // noun they count, are still read where the saying is not said whole.
