@@ -193,9 +193,10 @@ bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t 
   const std::string word = lower(start);
   const bool clauseStart = start == 0 || isLoneMark(tokens[start - 1]);
   // A country code after a spoken dot that is also "is" ("punto es") is no verb.
-  const bool copula = is_copula(language, tokens[start - 1].text) &&
+  const bool copula = !clauseStart && is_copula(language, tokens[start - 1].text) &&
                       !(start >= 2 && classify && classify(tokens[start - 2].text) == std::optional<std::string>("."));
-  const bool letter = clauseStart || copula || lower(start - 1) == word || word == "e" || (word == "u" && after != "ocho");
+  const bool letter =
+      clauseStart || copula || lower(start - 1) == word || word == "e" || (word == "u" && after != "ocho");
   return !letter;
 }
 
