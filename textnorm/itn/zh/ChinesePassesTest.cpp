@@ -195,6 +195,34 @@ TEST(ChinesePipeline, WordsBeforeADateCharacterAndCountersSaidTwiceStay) {
   }
 }
 
+// A number said digit by digit after a word that names one is written in digits, 幺 as 1, with every
+// join or none; fewer than three digit words, words of tens and hundreds, a cue right after a
+// numeral and digit words without a cue are left to the other passes.
+TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"请", "。"}, {"他说", "吧"}};
+  const char* const cues[] = {"手机号", "号码", "编号", "电话", "拨打", "打", "房间号", "手机", "拨", "号"};
+  const char* const joins[] = {"", "是", "为", "：", ":", " ", "是 "};
+  const std::pair<const char*, const char*> numbers[] = {
+      {"一三九一二三四五六七八", "13912345678"}, {"幺幺零", "110"}, {"三零五", "305"}, {"幺二零", "120"}, {"〇一〇", "010"}};
+  for (const auto& [before, after] : frames) {
+    for (const char* cue : cues) {
+      for (const char* join : joins) {
+        for (const auto& [said, written] : numbers) {
+          const std::string text = std::string(before) + cue + join + said + after;
+          EXPECT_EQ(normalize_zh(text), std::string(before) + cue + join + written + after) << text;
+        }
+      }
+    }
+    const std::pair<const char*, const char*> left[] = {
+        {"号码是一百二十", "号码是120"}, {"三号一二三四", "3号一二三四"}, {"一三九一二三四五六七八", "一三九一二三四五六七八"},
+        {"幺蛾子", "幺蛾子"}, {"号码是 一三", "号码是 一三"}};
+    for (const auto& [form, written] : left) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // A numeral stays as written where it names rather than counts, in every pass and frame: a tier
 // (a digit before 线 or 流), a place (a numeral, a character or two that are no counter, and a kind
 // of place), a name said after 个 with nothing counted after it, a vague amount of jieba's (一, a
@@ -217,6 +245,9 @@ TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
       {"八成是他", "八成是他"}, {"八成会来", "八成会来"}, {"八成不去", "八成不去"}, {"八成又忘了", "八成又忘了"},
       {"八成就是", "八成就是"}, {"有八成是学生", "有8成是学生"}, {"占八成", "占8成"}, {"八成的人", "8成的人"},
       {"九成是学生", "9成是学生"}, {"十八成是", "18成是"}, {"约八成是", "约8成是"}, {"八成", "8成"},
+      {"八成他忘了", "八成他忘了"}, {"八成她不来", "八成她不来"}, {"八成它坏了", "八成它坏了"}, {"八成我们会输", "八成我们会输"},
+      {"八成你错了", "八成你错了"}, {"八成您忘了", "八成您忘了"}, {"八成咱们赢", "八成咱们赢"}, {"有八成他们", "有8成他们"},
+      {"九成他们", "9成他们"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {
