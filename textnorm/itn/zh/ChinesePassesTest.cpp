@@ -99,7 +99,7 @@ TEST(ChineseCardinal, ReplacesEveryReadableRun) {
       {"增长两个百分点", "增长2个百分点"}, {"百分", "100分"}, {"一百分点", "100分点"},
       {"统一", "统一"}, {"统三", "统3"}, {"星期一", "星期一"}, {"星期七", "星期7"}, {"期一", "期1"},
       // Beside 几 a numeral is no number.
-      {"几十万", "几十万"}, {"十几个", "十几个"}, {"几", "几"},
+      {"几十万", "几十万"}, {"十几个", "十几个"}, {"几", "几"}, {"几十二", "几十二"}, {"二十几", "二十几"},
       // A run that touches digits already written would join them.
       {"¥3380五角", "¥3380五角"}, {"五3", "五3"}, {"3 五", "3 5"}, {"五9", "五9"}, {"9五", "9五"}, {"五0", "五0"},
   });
@@ -215,7 +215,8 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
     }
     const std::pair<const char*, const char*> left[] = {
         {"号码是一百二十", "号码是120"}, {"三号一二三四", "3号一二三四"}, {"一三九一二三四五六七八", "一三九一二三四五六七八"},
-        {"幺蛾子", "幺蛾子"}, {"号码是 一三", "号码是 一三"}};
+        {"幺蛾子", "幺蛾子"}, {"号码是 一三", "号码是 一三"}, {"号码是是 一二三", "号码是是 一二三"},
+        {"0号一二三", "0号一二三"}, {"9号一二三", "9号一二三"}, {"三号码一二三", "3号码一二三"}};
     for (const auto& [form, written] : left) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;

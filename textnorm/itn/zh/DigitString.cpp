@@ -3,6 +3,8 @@
 #include "textnorm/itn/cjk/ScalarText.h"
 #include "textnorm/itn/zh/Cardinal.h"
 
+#include <algorithm>
+
 namespace textnorm::itn::zh::digit_string {
 namespace {
 
@@ -18,14 +20,13 @@ std::optional<char> digitOf(char32_t c) {
 
 bool isDigitWord(char32_t c) { return digitOf(c).has_value(); }
 
+bool isJoin(char32_t c) { return std::u32string_view(U"是为:： ").find(c) != std::u32string_view::npos; }
+
 // Whether a cue ends right before `at`, after one or two joins or none, and not right after a
 // numeral or a digit.
 bool afterCue(const cjk::ScalarText& chars, std::size_t at) {
-  static constexpr std::u32string_view kJoins = U"是为:： ";
   static constexpr std::u32string_view kCues[] = {U"号", U"号码", U"电话", U"手机", U"拨", U"打"};
-  for (std::size_t joins = 0; joins <= 2 && joins <= at; ++joins) {
-    if (joins > 0 && kJoins.find(chars[at - joins]) == std::u32string_view::npos) return false;
-    const std::size_t end = at - joins;
+  for (std::size_t end = chars.runStart(at, at - std::min<std::size_t>(at, 2), isJoin); end <= at; ++end) {
     for (const std::u32string_view cue : kCues) {
       if (end < cue.size() || !chars.startsWith(end - cue.size(), cue)) continue;
       const std::size_t start = end - cue.size();
