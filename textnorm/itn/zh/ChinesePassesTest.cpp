@@ -216,7 +216,8 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
     const std::pair<const char*, const char*> left[] = {
         {"号码是一百二十", "号码是120"}, {"三号一二三四", "3号一二三四"}, {"一三九一二三四五六七八", "一三九一二三四五六七八"},
         {"幺蛾子", "幺蛾子"}, {"号码是 一三", "号码是 一三"}, {"号码是是 一二三", "号码是是 一二三"},
-        {"0号一二三", "0号一二三"}, {"9号一二三", "9号一二三"}, {"三号码一二三", "3号码一二三"}};
+        {"0号一二三", "0号一二三"}, {"9号一二三", "9号一二三"}, {"三号码一二三", "3号码一二三"},
+        {"电话/手机一三九一二三四五六七八", "电话/手机13912345678"}};
     for (const auto& [form, written] : left) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
@@ -349,7 +350,7 @@ TEST(ChineseFraction, SharesAreWrittenWithTheirSign) {
   }
   // The second number of a range before a counter counts it.
   check(fraction::process, {{"百分之十到二十个人", "10%到二十个人"}, {"百分之十到二十之间", "10%到20%之间"},
-                            {"百分之十到二十，", "10%到20%，"}, {"百分之十到", "10%到"}});
+                            {"百分之十到二十，", "10%到20%，"}, {"百分之十到", "10%到"}, {"百分之十到二十･", "10%到20%･"}});
   check(normalize_zh, {{"百分之十到二十个人", "10%到20个人"}, {"大约百分之五十的人", "大约50%的人"}});
 }
 
