@@ -23,6 +23,22 @@ TEST(HindiPipeline, NuktaLettersComeBackAsTheyCame) {
       {kGhaPre + "ल गाना", kGhaPre + "ल गाना"}, {kGhaPre + "ग", kGhaPre + "ग"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_hi(c.text), c.written) << c.text;
+  // Every precomposed nukta letter and its decomposed form: alone it comes back as it came,
+  // beside a decomposed one it is decomposed. The signs just outside the letters' block stay.
+  const std::pair<const char*, const char*> letters[] = {
+      {"\u0958", "\u0915\u093C"}, {"\u0959", "\u0916\u093C"}, {"\u095A", "\u0917\u093C"}, {"\u095B", "\u091C\u093C"},
+      {"\u095C", "\u0921\u093C"}, {"\u095D", "\u0922\u093C"}, {"\u095E", "\u092B\u093C"}, {"\u095F", "\u092F\u093C"},
+  };
+  for (const auto& [precomposed, decomposed] : letters) {
+    const std::string pre = precomposed, dec = decomposed;
+    EXPECT_EQ(normalize_hi(pre + "ल " + pre), pre + "ल " + pre) << pre;
+    EXPECT_EQ(normalize_hi(pre + "ल " + kZaDec), dec + "ल " + kZaDec) << pre;
+    EXPECT_EQ(normalize_hi(dec + "ल"), dec + "ल") << pre;
+  }
+  for (const std::string sign : {"\u0957", "\u0960"}) {
+    EXPECT_EQ(normalize_hi(sign + " " + kZaPre), sign + " " + kZaPre);
+    EXPECT_EQ(normalize_hi(sign + " " + kZaDec), sign + " " + kZaDec);
+  }
 }
 
 TEST(HindiPipeline, PassesRunInOrderOnEachOthersOutput) {
@@ -127,6 +143,163 @@ TEST(HindiPipeline, SayingsKeepTheirNumberWords) {
     for (const auto& [form, written] : forms) {
       const std::string text = std::string(frames[f].first) + form + frames[f].second;
       EXPECT_EQ(normalize_hi(text), std::string(around[f].first) + written + around[f].second) << text;
+    }
+  }
+}
+
+// The marks a word ends in close the sentence or the clause, not the expression before them: an
+// amount, a measure, a clock time, a date... read up to them is written with the marks after it,
+// in every frame. A bare scale word before a currency is an amount, as it is with "एक" before it.
+TEST(HindiPipeline, MarksAfterAnExpressionFollowWhatIsWritten) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"उसने ", " फिर"}, {"कुल ", ""}};
+  // Glued to the word or a word of its own.
+  const char* const marks[] = {"", "।", ",", ".", "?", "!", ";", "?!", " ।", " ,", " ?"};
+  const std::pair<const char*, const char*> scales[] = {
+      {"सौ", "१००"}, {"हज़ार", "१०००"}, {"हजार", "१०००"}, {"लाख", "१०००००"}, {"करोड़", "१०००००००"}, {"अरब", "१०००००००००"}};
+  const std::pair<const char*, const char*> currencies[] = {
+      {"रुपये", "₹"}, {"रुपए", "₹"}, {"रुपिया", "₹"}, {"डॉलर", "$"}, {"यूरो", "€"}, {"पैसे", "p"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"पाँच किलो", "५ kg"},
+      {"साढ़े तीन किलोमीटर", "३.५ km"},
+      {"पांच बजे", "५:००"},
+      {"पांच बजकर दस मिनट", "५:१०"},
+      {"पंद्रह अगस्त उन्नीस सौ सैंतालीस", "१५ अगस्त, १९४७"},
+      {"तीन बटा चार", "३/४"},
+      {"बीसवीं", "२०वीं"},
+      {"तीन दशमलव एक चार", "३.१४"},
+      {"नौ आठ सात छह", "९८७६"},
+      {"बारह हाइफन चौंतीस", "१२-३४"},
+      {"दो सौ पचास रुपये पचास पैसे", "₹२५०.५०"},
+      {"दस रुपये और पचास पैसे", "₹१०.५०"},
+      {"दस", "१०"},
+      {"आधा", "१/२"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const std::string mark : marks) {
+      const auto expect = [&](const std::string& form, const std::string& written) {
+        const std::string text = before + form + mark + after;
+        EXPECT_EQ(normalize_hi(text), before + written + mark + after) << text;
+      };
+      for (const auto& [scale, value] : scales) {
+        for (const auto& [currency, symbol] : currencies) {
+          for (const std::string one : {"", "एक "}) expect(one + scale + " " + currency, symbol + std::string(value));
+        }
+      }
+      for (const auto& [form, written] : forms) expect(form, written);
+    }
+  }
+}
+
+// Two amounts joined by से (a range) or या before one currency both count in it, whatever mark
+// follows: "₹१०-२०", "$१० या $२०". A range claims the number that opens it, so a दो before it
+// stays the verb.
+TEST(HindiPipeline, AmountsJoinedBeforeOneCurrencyBothTakeIt) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"कीमत ", " है"}, {"उसने ", " दिए"}};
+  const char* const marks[] = {"", "।", ","};
+  const std::pair<const char*, const char*> firsts[] = {
+      {"दस", "१०"}, {"दो सौ", "२००"}, {"डेढ़ सौ", "१५०"}, {"तीन दशमलव पाँच", "३.५"}, {"लाख", "१०००००"}};
+  const std::pair<const char*, const char*> seconds[] = {{"बीस", "२०"}, {"तीन सौ", "३००"}, {"दो लाख", "२०००००"}};
+  const std::pair<const char*, const char*> currencies[] = {{"रुपये", "₹"}, {"डॉलर", "$"}, {"यूरो", "€"}, {"पैसे", "p"}};
+  const auto expect = [](const std::string& text, const std::string& written) { EXPECT_EQ(normalize_hi(text), written) << text; };
+  for (const std::string mark : marks) {
+    for (const auto& [first, a] : firsts) {
+      for (const auto& [second, b] : seconds) {
+        for (const auto& [currency, symbol] : currencies) {
+          const std::string said = std::string(second) + " " + currency + mark;
+          const std::string sym = symbol;
+          for (const auto& [before, after] : frames) {
+            expect(before + std::string(first) + " से " + said + after, before + sym + a + "-" + b + mark + after);
+            expect(before + std::string(first) + " या " + said + after, before + sym + a + " या " + sym + b + mark + after);
+          }
+          // Before a scale word दो counts it ("दो लाख").
+          if (std::string(first) != "लाख") expect("मुझे पानी दो " + std::string(first) + " से " + said, "मुझे पानी दो " + sym + a + "-" + b + mark);
+        }
+      }
+    }
+    // Without a currency after them, or with other words between, each number stands alone.
+    expect(std::string("दस से बीस") + mark, std::string("१०-२०") + mark);
+    expect(std::string("दस से बीस लोग") + mark, std::string("१०-२० लोग") + mark);
+    expect(std::string("घर से दस रुपये") + mark, std::string("घर से ₹१०") + mark);
+    expect(std::string("दस या बीस") + mark, std::string("१० या २०") + mark);
+    expect(std::string("दस रुपये या बीस रुपये") + mark, std::string("₹१० या ₹२०") + mark);
+    expect(std::string("दस लोग या बीस रुपये") + mark, std::string("१० लोग या ₹२०") + mark);
+  }
+}
+
+// Two quantities joined by से before one unit are a range of it, whatever mark follows and
+// whatever their shape: neither the clock nor the range of years reads their words first.
+TEST(HindiPipeline, QuantitiesJoinedBeforeOneUnitAreARangeOfIt) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"वजन ", " है"}, {"पानी दो ", ""}};
+  const char* const marks[] = {"", "।", ","};
+  const struct {
+    const char *low, *high, *written;
+  } ranges[] = {
+      {"पाँच", "दस", "५-१०"},         {"साढ़े तीन", "चार", "३.५-४"}, {"डेढ़", "दो", "१.५-२"},
+      {"दो दशमलव पाँच", "तीन", "२.५-३"}, {"पाँच", "साढ़े सात", "५-७.५"}, {"सौ", "दो सौ", "१००-२००"},
+  };
+  const std::pair<const char*, const char*> units[] = {
+      {"किलो", "kg"}, {"किलोमीटर", "km"}, {"मीटर", "m"}, {"घंटे", "h"}, {"घन फीट", "ft³"}, {"लीटर", "L"}};
+  const auto expect = [](const std::string& text, const std::string& written) { EXPECT_EQ(normalize_hi(text), written) << text; };
+  for (const std::string mark : marks) {
+    for (const auto& [before, after] : frames) {
+      for (const auto& range : ranges) {
+        // Before a scale word दो counts it ("दो सौ").
+        if (std::string(before) == "पानी दो " && std::string(range.low) == "सौ") continue;
+        for (const auto& [unit, symbol] : units) {
+          expect(before + std::string(range.low) + " से " + range.high + " " + unit + mark + after,
+                 before + std::string(range.written) + " " + symbol + mark + after);
+        }
+      }
+    }
+    expect(std::string("दस से बीस लोग") + mark, std::string("१०-२० लोग") + mark);
+    expect(std::string("घर से दस किलो") + mark, std::string("घर से १० kg") + mark);
+    expect(std::string("दस किलो से बीस किलो") + mark, std::string("१० kg से २० kg") + mark);
+    expect(std::string("साढ़े तीन से") + mark, std::string("३:३० से") + mark);
+  }
+}
+
+// A saying stays a saying where a pause is written inside it: a mark at the end of a word of it
+// or a word of marks alone between its words. Its halves, and the same number words before a
+// noun they count, are still read where the saying is not said whole.
+TEST(HindiPipeline, SayingsPartedByMarksKeepTheirNumberWords) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"कहते हैं ", "।"}, {"", ", फिर"}};
+  const char* const marks[] = {"", ",", "।", " -", " —", ", —"};
+  // The halves of each saying, parted where a pause falls.
+  const std::pair<const char*, const char*> sayings[] = {
+      {"सौ सुनार की", "एक लोहार की"}, {"एक अनार", "सौ बीमार"},       {"एक पंथ", "दो काज"},
+      {"नौ दिन चले", "अढ़ाई कोस"},    {"तीन में", "न तेरह में"},     {"नौ नकद", "न तेरह उधार"},
+      {"एक चुप", "सौ सुख"},          {"नौ की लकड़ी", "नब्बे खर्च"},  {"सौ बात की", "एक बात"},
+      {"दो और दो", "पाँच"},          {"एक तीर से", "दो शिकार"},      {"एक से बढ़कर", "एक"},
+      {"एक तो करेला", "दूजा नीम चढ़ा"}, {"तीन तिगाड़ा", "काम बिगाड़ा"}, {"एक ही सिक्के के", "दो पहलू"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const std::string mark : marks) {
+      for (const auto& [first, second] : sayings) {
+        const std::string text = before + (first + mark) + " " + second + after;
+        EXPECT_EQ(normalize_hi(text), text) << text;
+      }
+    }
+  }
+  const std::pair<const char*, const char*> forms[] = {
+      {"सातवें आसमान पर", "सातवें आसमान पर"},   {"ढाई दिन की बादशाहत", "ढाई दिन की बादशाहत"},
+      {"ढाई आखर प्रेम का", "ढाई आखर प्रेम का"}, {"सोलह श्रृंगार", "सोलह श्रृंगार"},
+      {"सोलह शृंगार", "सोलह शृंगार"},           {"एक न एक दिन", "एक न एक दिन"},
+      {"तीन लोक से मथुरा न्यारी", "तीन लोक से मथुरा न्यारी"}, {"दो पाटों के बीच", "दो पाटों के बीच"},
+      // Counts, and a half of a saying said with other words.
+      {"एक लोहार की", "१ लोहार की"},             {"सौ सुनार की, एक लोहार आया", "सौ सुनार की, १ लोहार आया"},
+      {"नौ किताबें", "९ किताबें"},               {"तेरह दिन", "१३ दिन"},
+      {"सौ लोग", "१०० लोग"},                     {"दो पहलू", "२ पहलू"},
+      {"नब्बे रुपये", "₹९०"},                    {"सोलह किताबें", "१६ किताबें"},
+      {"तीन लोग", "३ लोग"},                      {"सातवें दिन", "७वें दिन"},
+      {"एक अनार", "१ अनार"},                     {"एक दिन", "१ दिन"},
+      {"तीन में से एक", "३ में से १"},
+      // A word between its halves parts a saying, a word of letters too.
+      {"एक अनार OK सौ बीमार", "१ अनार OK १०० बीमार"}, {"एक अनार और सौ बीमार", "१ अनार और १०० बीमार"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_hi(text), std::string(before) + written + after) << text;
     }
   }
 }
