@@ -173,7 +173,8 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
 }
 
 bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                               std::string_view language, const NumberWordTest& isNumberWord) {
+                               std::string_view language, const NumberWordTest& isNumberWord,
+                               const SpanClassifier& classify) {
   if (!isNumberWord || match.end > tokens.size() || start >= match.end) return false;
   const auto lower = [&](std::size_t k) { return quillory::text::toLower(tokens[k].text); };
   std::size_t k = start;
@@ -191,8 +192,11 @@ bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t 
   if (k > start + 1) return true;
   const std::string word = lower(start);
   const bool clauseStart = start == 0 || isLoneMark(tokens[start - 1]);
-  const bool letter = clauseStart || is_copula(language, tokens[start - 1].text) || lower(start - 1) == word ||
-                      word == "e" || (word == "u" && after != "ocho");
+  // A country code after a spoken dot that is also "is" ("punto es") is no verb.
+  const bool copula = !clauseStart && is_copula(language, tokens[start - 1].text) &&
+                      !(start >= 2 && classify && classify(tokens[start - 2].text) == std::optional<std::string>("."));
+  const bool letter =
+      clauseStart || copula || lower(start - 1) == word || word == "e" || (word == "u" && after != "ocho");
   return !letter;
 }
 
@@ -330,7 +334,7 @@ bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t 
                                const SpanClassifier& classify) {
   return counts_before_address(tokens, start, match, isNumberWord) || verb_before_address(tokens, start, match, language) ||
          plain_word_before_spelled_name(tokens, start, match, language, isNumberWord) ||
-         letter_word_before_digits(tokens, start, match, language, isNumberWord) ||
+         letter_word_before_digits(tokens, start, match, language, isNumberWord, classify) ||
          object_before_address(tokens, start, match, language, isNumberWord) ||
          code_word_before_words(tokens, match, language) ||
          determiner_before_dot(tokens, start, match, language, isNumberWord, classify) ||

@@ -1935,5 +1935,17 @@ TEST(SpokenAddressInASentence, AModalOrAnAdverbLeavesTheVerbToDecide) {
   }
 }
 
+// A letter that is a conjunction too, said after the last word of one address and before the
+// letters or digits of the next, joins the two and belongs to neither, in each frame, though the
+// first address ends in a country code that is a word ("es").
+TEST(SpokenAddressInASentence, AConjunctionBetweenTwoAddressesBelongsToNeither) {
+  expectFramed("es", {{"visita ", ""}, {"", " hoy"}},
+               {{"ejemplo punto com o uno dos tres punto com", "ejemplo.com o 123.com"},
+                {"ejemplo punto com u ocho punto com", "ejemplo.com u 8.com"},
+                {"ana arroba correo punto es o uno dos arroba web punto es", "ana@correo.es o 12@web.es"}});
+  expectFramed("fr", {{"visite ", ""}, {"", " demain"}},
+               {{"exemple point fr a un deux point fr", "exemple.fr a 12.fr"}});
+}
+
 }  // namespace
 }  // namespace textnorm
