@@ -270,6 +270,24 @@ TEST(WrittenToSpoken, AnAbbreviationGivesBackTheStopBeforeACapital) {
   }
 }
 
+// A date with a month's name takes in no comma or dash at its ends: they are the sentence's, and
+// the words beside the date keep them and their blanks; the comma before a year is the date's own.
+TEST(WrittenToSpoken, ADateKeepsTheMarksAtItsEndsOutside) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"On Monday, ", " we met."}, {"", ", we met."}, {"See you Friday, ", "."}, {"By ", ", it ended."},
+      {"(", ")"}, {"Closed - ", " - open."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"March 3rd", "march third"}, {"May 5, 2020", "may fifth, twenty twenty"}, {"13 May", "the thirteenth of may"},
+      {"2 June 2023", "the second of june twenty twenty three"}, {"Jan. 5, 2024", "january fifth, twenty twenty four"},
+      {"the 3rd of May", "the third of May"}};
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, said] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(tn_normalize_sentence_with_max_span(text, 16), std::string(before) + said + after) << text;
+    }
+  }
+}
+
 // No reading takes a mark or a blank beside it that it does not speak, so words keep their blanks.
 TEST(WrittenToSpoken, ReadingsKeepTheMarksBesideThem) {
   EXPECT_EQ(tn_normalize_sentence_with_max_span("World War II. 1988 (1988)", 16),
