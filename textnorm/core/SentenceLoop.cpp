@@ -169,7 +169,7 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   const std::u32string scalars = quillory::text::scalars(after);
   if ((scalars.size() == 1 && quillory::text::isLetter(scalars[0])) || is_letter_and_word(language, after)) return true;
   return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_address_verb(language, word) ||
-                                                 is_function_word(language, word));
+                                                 is_chiefly_a_verb(language, word) || is_function_word(language, word));
 }
 
 bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -383,7 +383,9 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   // kleine Punkte").
   if (start == 0 || tokens[start].separator.empty()) return false;
   std::size_t k = start;
-  while (k > 0 && !tokens[k].separator.empty() && is_adjective_before_noun(language, tokens[k - 1].text)) --k;
+  while (k > 0 && !tokens[k].separator.empty() && !numberAt(k - 1) && is_adjective_before_noun(language, tokens[k - 1].text)) {
+    --k;
+  }
   if (k == 0 || tokens[k].separator.empty()) return false;
   return is_determiner(language, tokens[k - 1].text) || (k < start && numberAt(k - 1));
 }

@@ -79,13 +79,14 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
 // Whether a match from `start` is an address (an e-mail or web address, a file name) whose name
 // begins with a whole word said before a spelled letter ("email a b c at ...", "schreib a b c at
 // ...", "visit a b c dot com"), or with a word shaped as
-// a past verb, a verb an address is the object of, or a function word of `language` before a
+// a past verb, a verb an address is the object of, a word chiefly a verb
+// (`is_chiefly_a_verb`: "buy", "check"), or a function word of `language` before a
 // number said digit by digit ("paid one two three at ...", "send one two at ...", "pagué uno dos
 // tres arroba ...", "jusqu'à un deux arobase ..."): the spelled
 // run is the name, and a whole word joins it only over a spoken joiner ("john dot a smith"). A
 // name said whole before digits is still one ("john one two three at ..." is "john123@..."):
-// nothing in the words tells a noun that begins a name ("book one two at ...", "report one two
-// three dot pdf") from a verb of the same shape, so only the listed verbs and past forms are.
+// nothing in the words tells a word that is a noun as often as a verb, and begins a name ("book
+// one two at ...", "report one two three dot pdf"), from that verb.
 bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                     std::string_view language, const NumberWordTest& isNumberWord);
 

@@ -1732,5 +1732,61 @@ TEST(SpokenMarksInASentence, AfterANumberAndAnAdjectiveAreNouns) {
                    {"es", "hay dos pequeños punto aquí", "hay dos pequeños . aquí"}});
 }
 
+// An English adjective of the general dictionary, or its comparative or superlative, between a
+// determiner or a number and a mark word makes the mark a noun, each adjective, determiner and
+// mark; a noun with a comparative's ending ("number", "lighter") leaves the mark dictated.
+TEST(SpokenMarksInASentence, AnAdjectiveOfTheDictionaryMakesANoun) {
+  const std::pair<const char*, const char*> determiners[] = {{"a ", "a "}, {"the ", "the "}, {"their ", "their "}, {"one ", "1 "}};
+  for (const auto& [determiner, written] : determiners) {
+    for (const char* adjective : {"heroic ", "brighter ", "cheap ", "cheaper ", "cheapest ", "bigger ", "hotter ", "tinier ",
+                                  "fainter ", "strange ", "wooden ", "narrow ", "odd ", "very fierce "}) {
+      for (const char* mark : {"dot", "dash", "comma"}) {
+        const std::string said = std::string("he drew ") + determiner + adjective + mark + " there";
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("he drew ") + written + adjective + mark + " there")
+            << said;
+      }
+    }
+  }
+  for (const char* noun : {"number", "lighter", "cooler", "letter"}) {
+    const std::string said = std::string("i saw the ") + noun + " dot";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("i saw the ") + noun + " .") << said;
+  }
+}
+
+// A word chiefly a verb in the general dictionary, though on no list of the verbs of an address,
+// is the sentence's before digits said one by one, in its forms, before an e-mail address, a web
+// address and a file name, in each frame; a word that is a noun as often, or a name, begins the
+// name.
+TEST(SpokenAddressInASentence, AWordChieflyAVerbBeforeDigitsIsNoPartOfTheName) {
+  const std::pair<const char*, const char*> addresses[] = {
+      {" one two at gmail dot com", " 12@gmail.com"}, {" one two three dot com", " 123.com"}, {" one two dot pdf", " 12.pdf"}};
+  for (const auto& [said, written] : addresses) {
+    for (const char* verb : {"buy", "check", "please", "find", "get", "buys", "checking", "tries", "watches", "running"}) {
+      expectFramed("en", {{"", ""}, {"ok ", " today"}, {"then ", ", thanks"}},
+                   {{(std::string(verb) + said).c_str(), (std::string(verb) + written).c_str()}});
+    }
+    for (const char* name : {"book", "report", "order", "mark", "bill", "rob", "sue", "john"}) {
+      const std::string joined = std::string(name) + (written + 1);
+      expectFramed("en", {{"", ""}, {"ok ", " today"}}, {{(std::string(name) + said).c_str(), joined.c_str()}});
+    }
+  }
+}
+
+// A word of the sentence or a pronoun contracted with its verb is no e-mail name, each contraction
+// with either apostrophe, in each frame; a name with an apostrophe inside it is one.
+TEST(SpokenAddressInASentence, AContractionOfASentenceWordIsNoName) {
+  for (const char* apostrophe : {"'", "\u2019"}) {
+    for (const char* contraction : {"it|s", "that|s", "he|s", "she|s", "there|s", "what|s", "who|s", "we|re", "they|re",
+                                    "you|re", "i|m", "we|ll", "you|ve", "i|d", "isn|t", "doesn|t", "let|s"}) {
+      std::string word = contraction;
+      word.replace(word.find('|'), 1, apostrophe);
+      expectFramed("en", {{"", ""}, {"i think ", " now"}, {"yes, ", ""}},
+                   {{(word + " at amazon dot com").c_str(), (word + " at amazon.com").c_str()}});
+    }
+    const std::string name = std::string("o") + apostrophe + "brien";
+    expectFramed("en", {{"", ""}, {"email ", " now"}}, {{(name + " at gmail dot com").c_str(), (name + "@gmail.com").c_str()}});
+  }
+}
+
 }  // namespace
 }  // namespace textnorm

@@ -36,6 +36,11 @@ bool has_a_verb_ending(std::string_view language, std::string_view word);
 // before digits said one by one is the sentence's verb, not the start of a name ("paid one two
 // three at ...").
 bool has_a_past_ending(std::string_view language, std::string_view word);
+// Whether `word` is an English verb of a general dictionary that counts it as a verb more often
+// than as a noun or adjective ("buy", "check", "please"; not "book", "report"), in its base form,
+// with "-s" or "-ing": before digits said one by one it is the sentence's verb, where a noun
+// begins a name ("report one two three dot pdf" is "report123.pdf"). Other languages have none.
+bool is_chiefly_a_verb(std::string_view language, std::string_view word);
 // Whether `word` is a verb whose object is a name or an address, said to someone or of oneself,
 // now or in the past ("send", "sends", "sending", "emailed", "sent", "schreib", "schrieb",
 // "escribe", "envoie"): before digits said one by one it is the sentence's verb, as a past form is

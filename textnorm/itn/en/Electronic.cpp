@@ -45,7 +45,21 @@ bool isStopWord(std::string_view word) {
       // The pronouns an "at" follows in a sentence ("email me at ...").
       "me", "us", "you", "him", "her", "them",
   };
-  return words.count(word) != 0;
+  if (words.count(word) != 0) return true;
+  // A word of the sentence or a pronoun contracted with its verb ("it's", "we're", "i'm", "isn't",
+  // typographic apostrophe or not) is the sentence's too; an apostrophe inside a name is not
+  // ("o'brien").
+  static const std::unordered_set<std::string_view> pronouns{"i",  "he",   "she",  "we",  "they", "there",
+                                                            "here", "what", "who", "where", "let"};
+  std::string straight(word);
+  for (auto at = straight.find("’"); at != std::string::npos; at = straight.find("’")) straight.replace(at, 3, "'");
+  if (straight.size() > 3 && straight.compare(straight.size() - 3, 3, "n't") == 0) return true;
+  const auto apostrophe = straight.rfind('\'');
+  if (apostrophe == std::string::npos || apostrophe == 0) return false;
+  static const std::unordered_set<std::string_view> endings{"s", "re", "ve", "ll", "d", "m"};
+  const std::string_view stem = std::string_view(straight).substr(0, apostrophe);
+  return endings.count(std::string_view(straight).substr(apostrophe + 1)) != 0 &&
+         (words.count(stem) != 0 || pronouns.count(stem) != 0);
 }
 
 bool isUserSeparator(std::string_view lower) {

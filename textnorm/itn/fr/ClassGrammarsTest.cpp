@@ -161,6 +161,12 @@ TEST(Decimal, CommaGroupsAndScales) {
 
 TEST(Electronic, SpelledAddresses) {
   check(electronic::parse, {
+      // A word of the sentence after "point" that is a country's ending ends the address.
+      {"jean arobase exemple point la", "jean@exemple.la"}, {"jean arobase exemple point ma", "jean@exemple.ma"},
+      {"jean arobase exemple point me", "jean@exemple.me"}, {"jean arobase exemple point se", "jean@exemple.se"},
+      {"jean arobase exemple point il", "jean@exemple.il"}, {"jean arobase exemple point et", "jean@exemple.et"},
+      {"jean arobase exemple point sa", "jean@exemple.sa"}, {"jean arobase exemple point au", "jean@exemple.au"},
+      {"w w w point exemple point se", "www.exemple.se"},
       {"jean arobase exemple point fr", "jean@exemple.fr"}, {"jean point dupont arobase exemple point fr", "jean.dupont@exemple.fr"},
       {"jean tiret du bas dupont arobase exemple point fr", "jean_dupont@exemple.fr"}, {"un deux trois arobase x point fr", "123@x.fr"},
       {"jean arobase exemple", "-"}, {"arobase exemple point fr", "-"}, {"jean arobase", "-"},
@@ -247,6 +253,8 @@ TEST(Fraction, DenominatorsAndMixedNumbers) {
 
 TEST(Money, AmountsCurrenciesAndLargeScales) {
   check(money::parse, {
+      // A decimal said from its comma keeps the comma.
+      {"virgule cinq euros", ",5 \u20AC"},
       {"deux euros", "2 \u20AC"}, {"un euro", "1 \u20AC"}, {"mille deux cents euros", "1 200 \u20AC"},
       {"zéro euro", "0 \u20AC"}, {"deux euros cinquante", "2,50 \u20AC"}, {"deux euros et cinquante", "2,50 \u20AC"},
       {"deux euros et cinquante centimes", "2,50 \u20AC"}, {"deux euros et cinq centimes", "2,05 \u20AC"},

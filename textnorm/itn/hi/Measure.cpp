@@ -200,12 +200,15 @@ std::vector<UnitAt> unitsAt(const Words& w) {
   return out;
 }
 
+// A number part and its unit are looked for in this many words from the part's first.
+constexpr std::size_t kPartWords = 15;
+
 std::optional<Piece> measureAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
   // A number part must start with a number-ish word, and not inside a pair ("दो दो किलो" is two
   // each, "दो तीन मीटर" about two or three).
   if (!cardinal::is_numberish(w[i]) || cardinal::in_pair(w, i)) return std::nullopt;
   const std::size_t n = w.size();
-  for (std::size_t e = i + 1; e < std::min(i + 15, n); ++e) {
+  for (std::size_t e = i + 1; e < std::min(i + kPartWords, n); ++e) {
     // The number part's check is the same whichever unit form follows it, so a failed check
     // moves on to the next e.
     if (!unitAt[e].unit) continue;
@@ -222,6 +225,21 @@ std::optional<Piece> measureAt(const Words& w, const std::vector<UnitAt>& unitAt
   return std::nullopt;
 }
 
+// Two quantities joined by से before one unit, a range of it: "पाँच से दस किलो" -> "५-१० kg". The
+// range claims the number that opens it, even after a number word.
+std::optional<Piece> rangeAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
+  if (!cardinal::is_numberish(w[i])) return std::nullopt;
+  const auto last = w.begin() + static_cast<std::ptrdiff_t>(std::min(i + kPartWords, w.size()));
+  const auto from = std::find(w.begin() + static_cast<std::ptrdiff_t>(i), last, std::string_view("से"));
+  if (from == last) return std::nullopt;
+  const std::size_t j = static_cast<std::size_t>(from - w.begin());
+  std::string low;
+  if (numberPart(w.data() + i, w.data() + j, low) != Check::passed) return std::nullopt;
+  const auto high = measureAt(w, unitAt, j + 1);
+  if (!high) return std::nullopt;
+  return Piece{low + "-" + high->text, j + 1 + high->consumed - i};
+}
+
 }  // namespace
 
 bool starts_unit(std::string_view word) {
@@ -231,6 +249,22 @@ bool starts_unit(std::string_view word) {
     }
   }
   return false;
+}
+
+std::string process_ranges(std::string_view text) {
+  const Words w = split_words(text);
+  if (w.empty()) return std::string(text);
+  const std::vector<UnitAt> unitAt = unitsAt(w);
+  Pieces pieces;
+  for (std::size_t i = 0; i < w.size();) {
+    if (auto range = rangeAt(w, unitAt, i)) {
+      pieces.push_back(std::move(range->text));
+      i += range->consumed;
+    } else {
+      pieces.emplace_back(w[i++]);
+    }
+  }
+  return joined(pieces);
 }
 
 std::string process(std::string_view text) {

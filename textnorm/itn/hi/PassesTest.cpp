@@ -32,7 +32,7 @@ std::string repeated(std::string_view word, std::size_t count) {
 }
 
 TEST(HindiPasses, EmptyAndBlankTextsComeBackUnchanged) {
-  for (auto pass : {whitelist::process, date::process, measure::process, money::process, time::process,
+  for (auto pass : {whitelist::process, date::process, measure::process_ranges, measure::process, money::process, time::process,
                     fraction::process, ordinal::process, decimal::process, telephone::process, address::process}) {
     EXPECT_EQ(pass(""), "");
     EXPECT_EQ(pass(" \t\n "), " \t\n ");
