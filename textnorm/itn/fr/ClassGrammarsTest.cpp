@@ -298,6 +298,13 @@ TEST(Measure, UnitsRatesAndSpeeds) {
       {"moins dix degrés celsius", "-10 \u00B0C"}, {"moins dix degrés", "-10 \u00B0"}, {"zéro degré", "0 \u00B0"},
       {"vingt pour cent", "20 %"}, {"vingt pourcent", "20 %"}, {"deux gigaoctets", "2 Go"},
       {"deux virgule cinq litres", "2,5 l"}, {"kilomètres", "-"}, {"deux kilomètres environ", "-"},
+      {"six kilos", "6 kg"}, {"un kilo", "1 kg"},
+      // A whole count, its unit and a half after them are one amount; a count that is no whole
+      // number, or a half after no unit, is none.
+      {"trois litres et demi", "3,5 l"}, {"deux kilos et demi", "2,5 kg"}, {"un kilo et demie", "1,5 kg"},
+      {"mille mètres et demi", "1 000,5 m"}, {"un à deux litres et demi", "1 à 2,5 l"},
+      {"moins trois degrés et demi", "-3,5 \u00B0"}, {"deux virgule cinq litres et demi", "-"},
+      {"deux ans et demi", "-"}, {"trois et demi", "-"}, {"litres et demi", "-"},
   });
 }
 
