@@ -99,10 +99,13 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
 // conjunctions or prepositions of `language` too (`is_letter_and_word`: Spanish "y", "o", "a",
 // "e", "u", "de"; French "a", "y") said before a number said digit by digit ("y a tres cuatro
 // arroba ...", "escribe a uno dos arroba ..."), or with the Spanish "a" before the spelled "a"
-// ("escribe a a b c arroba ..."): those words are the sentence's, and the digits the name. Said
-// among letters they are letters ("a b c", "b a uno").
+// ("escribe a a b c arroba ..."): those words are the sentence's, and the digits the name. One
+// such word is the letter at the start of a clause or after "is" ("mi correo es a uno dos ...";
+// "es" after a word `classify` reads as "." is a country code), and so is one the sentence cannot
+// have there; said among letters they are letters ("a b c", "b a uno").
 bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                               std::string_view language, const NumberWordTest& isNumberWord);
+                               std::string_view language, const NumberWordTest& isNumberWord,
+                               const SpanClassifier& classify);
 
 // Whether a match from `start` is an e-mail address, in English or German (whose "at" is the
 // address's), whose name is one whole word said as the object of a verb that takes no address: a

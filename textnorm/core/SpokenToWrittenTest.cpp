@@ -1582,8 +1582,20 @@ TEST(DictatedSentence, ATermOfTheWhitelistTakesOnlyItsOwnWords) {
   EXPECT_EQ(normalize_with_lang("doctor smith", "en"), "dr. smith");
 }
 
+// Each written form in each frame (the words before and after it) through the English sentence.
+template <typename Frames, typename Forms>
+void expectInFrames(const Frames& frames, const Forms& forms) {
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // A whole number and a half or a quarter before a scale word is one decimal, with or without a
-// currency or a noun after it, in any frame; without a scale word the share stays words.
+// currency or a noun after it, in any frame; without a scale word, unit or currency the share stays
+// words.
 TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it cost about ", " last year"}, {"nearly ", "."}};
   const std::pair<const char*, const char*> forms[] = {
@@ -1592,14 +1604,129 @@ TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
       {"one and a half million dollars", "$1.5 million"}, {"four and a half million euros", "4.5 million euros"},
       {"twenty and a half million people", "20.5 million people"},
       {"one point five million", "1.5 million"},         {"two and a half", "2 and a half"},
-      {"five and a half hours", "5 and a half hours"},
+      {"five and a half hours", "5.5 h"},
   };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
-    }
+  expectInFrames(frames, forms);
+}
+
+// A whole number and a share of one before a unit or a currency is one amount: a half, a quarter
+// or three quarters its decimal (in cents before dollars), a third the mixed number; with nothing
+// after it the share stays words.
+TEST(EnglishSentence, AWholeNumberAndAShareBeforeAUnitOrCurrencyIsOneAmount) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it costs ", " now"}, {"about ", "."}};
+  struct Share {
+    const char* said;
+    const char* decimal;
+    const char* cents;
+  };
+  const Share shares[] = {{"one and a half", "1.5", "1.50"}, {"two and a quarter", "2.25", "2.25"},
+                          {"three and three quarters", "3.75", "3.75"}, {"one and one half", "1.5", "1.50"},
+                          {"twelve and a half", "12.5", "12.50"}};
+  const std::pair<const char*, const char*> units[] = {{" hours", " h"}, {" kilograms", " kg"}, {" miles", " mi"},
+                                                       {" percent", " %"}, {" euros", " euros"}, {" years", " years"}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const auto& share : shares) {
+    forms.emplace_back(std::string(share.said) + " dollars", std::string("$") + share.cents);
+    for (const auto& [unit, written] : units) forms.emplace_back(std::string(share.said) + unit, std::string(share.decimal) + written);
   }
+  forms.insert(forms.end(), {{"two and a third miles", "2 1/3 mi"}, {"one and a third kilograms", "1 1/3 kg"},
+                             {"two and a third years", "2 1/3 years"}, {"two and a half", "2 and a half"},
+                             {"three and a quarter", "3 and a quarter"}, {"one point five dollars", "$1.5"},
+                             {"half a dollar", "half a dollar"}, {"two and a half million dollars", "$2.5 million"}});
+  expectInFrames(frames, forms);
+}
+
+// Counts joined by "or", "to", "and" or a hyphen (and a list of them after commas) before one
+// count's scale words share them where each is smaller than the number before those words; the
+// scale a count keeps as a word stays after the last. A count that is larger, has its own scale,
+// or is parted by a comma alone is a number of its own.
+TEST(EnglishSentence, CountsJoinedBeforeOneScaleShareIt) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"about ", " came"}, {"we counted ", "."}};
+  struct Scale {
+    const char* said;
+    const char* first;
+    const char* last;
+    const char* tail;
+  };
+  const Scale scales[] = {{"hundred", "500", "600", ""},
+                          {"thousand", "5", "6", " thousand"},
+                          {"million", "5", "6", " million"},
+                          {"billion", "5", "6", " billion"},
+                          {"hundred thousand", "500", "600", " thousand"}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string joiner : {" or ", " to ", " and ", "-"}) {
+    for (const auto& scale : scales) {
+      const std::string said = "five" + joiner + "six " + scale.said;
+      const std::string written = scale.first + joiner + scale.last + scale.tail;
+      forms.emplace_back(said, written);
+      forms.emplace_back(said + " people", written + " people");
+    }
+    forms.emplace_back("five" + joiner + "six hundred kilometers", "500" + joiner + "600 km");
+  }
+  forms.insert(forms.end(), {{"one or two hundred", "100 or 200"},
+                             {"five, six or seven hundred people", "500, 600 or 700 people"},
+                             {"between five and six hundred people", "between 500 and 600 people"},
+                             {"twenty five or thirty hundred", "2500 or 3000"},
+                             {"fifteen or two hundred", "15 or 200"},
+                             {"one, two hundred", "1, 200"},
+                             {"two or three", "2 or 3"},
+                             {"twenty-five hundred", "2500"},
+                             {"one or two hundred and fifty", "1 or 250"},
+                             {"one hundred or two thousand", "100 or 2000"},
+                             {"five or ten thousand dollars", "$5000 or $10000"}});
+  expectInFrames(frames, forms);
+}
+
+// A word for nought is 0 as one side of a count or score said with "to" whose other side is a
+// number, in any frame; two such words, or "to" with no number on one side, stay words, and so
+// does everything where small numbers are kept as words.
+TEST(EnglishSentence, NoughtBesideANumberAcrossToIsZero) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"we won ", ""}, {"they lost ", " again"}, {"we drew ", "."}, {"it passed by ", " votes"},
+      {"the score was ", ","}, {"it ended ", " at home"}, {"", ""}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"two to zero", "2 to 0"},        {"two to oh", "2 to 0"},         {"three to nil", "3 to 0"},
+      {"four to nothing", "4 to 0"},    {"twenty one to nothing", "21 to 0"}, {"2 to nil", "2 to 0"},
+      {"zero to zero", "0 to 0"},       {"zero to two", "0 to 2"},       {"nil to three", "0 to 3"},
+      {"one to one", "1 to 1"},         {"nil to nil", "nil to nil"},    {"nothing to lose", "nothing to lose"},
+      {"two to go", "2 to go"},         {"two to oh five", "2 to 05"},   {"next to nothing", "next to nothing"},
+  };
+  expectInFrames(frames, forms);
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("from one to another", "en", 16), "from 1 to another");
+  EXPECT_EQ(normalize_sentence_with_options("we won two to zero", 16, false, false, true), "we won two to zero");
+}
+
+// A scale word after a number with a larger scale of its own belongs to that number's last group;
+// after a smaller number it stays a word, as before a currency.
+TEST(EnglishSentence, AScaleWordAfterALargerScaleBelongsToTheLastGroup) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"about ", " people"}, {"it was ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"one million two hundred thousand", "1200000"},
+      {"one billion five hundred million", "1500000000"},
+      {"two trillion three hundred billion", "2300000000000"},
+      {"one billion five hundred million dollars", "$1500000000"},
+      {"two million three hundred thousand dollars", "$2300000"},
+      {"three billion four hundred million yuan", "3400000000 yuan"},
+      {"five hundred million", "500 million"},
+      {"five hundred million dollars", "$500 million"},
+      {"three hundred million yuan", "300 million yuan"},
+      {"nine hundred ninety nine thousand", "999 thousand"},
+  };
+  expectInFrames(frames, forms);
+}
+
+// Cents said after the amount of a currency left as a word are that currency's and stay a count
+// of cents; after dollars, or alone, they are dollars' cents.
+TEST(EnglishSentence, CentsAfterAnotherCurrencyAreThatCurrencys) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it costs ", " today"}, {"only ", "."}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string currency : {"euros", "pounds", "pesos", "francs", "bucks"}) {
+    forms.emplace_back("twenty " + currency + " and fifty cents", "20 " + currency + " and 50 cents");
+    forms.emplace_back("ten " + currency + " and one cent", "10 " + currency + " and 1 cent");
+  }
+  forms.insert(forms.end(), {{"twenty dollars and fifty cents", "$20.50"}, {"fifty cents", "$0.50"},
+                             {"twenty euros or fifty cents", "20 euros or $0.50"}});
+  expectInFrames(frames, forms);
 }
 
 // Every entry that reads an address follows the sentence's rule for which words spell it: an
@@ -1749,7 +1876,7 @@ TEST(SpokenMarksInASentence, AnAdjectiveOfTheDictionaryMakesANoun) {
   const std::pair<const char*, const char*> determiners[] = {{"a ", "a "}, {"the ", "the "}, {"their ", "their "}, {"one ", "1 "}};
   for (const auto& [determiner, written] : determiners) {
     for (const char* adjective : {"heroic ", "brighter ", "cheap ", "cheaper ", "cheapest ", "bigger ", "hotter ", "tinier ",
-                                  "fainter ", "strange ", "wooden ", "narrow ", "odd ", "very fierce "}) {
+                                  "fainter ", "strange ", "wooden ", "narrow ", "odd ", "very fierce ", "redder "}) {
       for (const char* mark : {"dot", "dash", "comma"}) {
         const std::string said = std::string("he drew ") + determiner + adjective + mark + " there";
         EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("he drew ") + written + adjective + mark + " there")
@@ -1775,7 +1902,7 @@ TEST(SpokenAddressInASentence, AWordChieflyAVerbBeforeDigitsIsNoPartOfTheName) {
       expectFramed("en", {{"", ""}, {"ok ", " today"}, {"then ", ", thanks"}},
                    {{(std::string(verb) + said).c_str(), (std::string(verb) + written).c_str()}});
     }
-    for (const char* name : {"book", "report", "order", "mark", "bill", "rob", "sue", "john"}) {
+    for (const char* name : {"book", "report", "order", "mark", "bill", "rob", "sue", "john", "trent"}) {
       const std::string joined = std::string(name) + (written + 1);
       expectFramed("en", {{"", ""}, {"ok ", " today"}}, {{(std::string(name) + said).c_str(), joined.c_str()}});
     }
@@ -1796,6 +1923,38 @@ TEST(SpokenAddressInASentence, AContractionOfASentenceWordIsNoName) {
     const std::string name = std::string("o") + apostrophe + "brien";
     expectFramed("en", {{"", ""}, {"email ", " now"}}, {{(name + " at gmail dot com").c_str(), (name + "@gmail.com").c_str()}});
   }
+}
+
+// Between the subject and its verb a modal, "do" or an adverb in "-ly" leaves the verb deciding,
+// in English right after them, in German last: after a verb of an address the word is the name,
+// after any other its object. Each modal with each verb, in each frame.
+TEST(SpokenAddressInASentence, AModalOrAnAdverbLeavesTheVerbToDecide) {
+  for (const char* modal : {"can ", "will ", "should ", "must ", "did ", "quickly ", "can quickly "}) {
+    const std::string before = std::string("she ") + modal;
+    expectFramed("en", {{"", ""}, {"so ", " today"}},
+                 {{(before + "email john at gmail dot com").c_str(), (before + "email john@gmail.com").c_str()},
+                  {(before + "send my friend john at gmail dot com").c_str(), (before + "send my friend john@gmail.com").c_str()},
+                  {(before + "buy books at amazon dot com").c_str(), (before + "buy books at amazon.com").c_str()},
+                  {(before + "buy cheap books at amazon dot com").c_str(), (before + "buy cheap books at amazon.com").c_str()}});
+  }
+  for (const char* modal : {"kann ", "muss ", "soll ", "will ", "möchte ", "wird "}) {
+    const std::string before = std::string("er ") + modal;
+    expectFramed("de", {{"", ""}, {"also ", " heute"}},
+                 {{(before + "anna at web punkt de schreiben").c_str(), (before + "anna@web.de schreiben").c_str()},
+                  {(before + "bücher at amazon punkt de kaufen").c_str(), (before + "bücher at amazon.de kaufen").c_str()}});
+  }
+}
+
+// A letter that is a conjunction too, said after the last word of one address and before the
+// letters or digits of the next, joins the two and belongs to neither, in each frame, though the
+// first address ends in a country code that is a word ("es").
+TEST(SpokenAddressInASentence, AConjunctionBetweenTwoAddressesBelongsToNeither) {
+  expectFramed("es", {{"visita ", ""}, {"", " hoy"}},
+               {{"ejemplo punto com o uno dos tres punto com", "ejemplo.com o 123.com"},
+                {"ejemplo punto com u ocho punto com", "ejemplo.com u 8.com"},
+                {"ana arroba correo punto es o uno dos arroba web punto es", "ana@correo.es o 12@web.es"}});
+  expectFramed("fr", {{"visite ", ""}, {"", " demain"}},
+               {{"exemple point fr a un deux point fr", "exemple.fr a 12.fr"}});
 }
 
 }  // namespace

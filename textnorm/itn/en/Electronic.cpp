@@ -124,21 +124,6 @@ std::optional<std::string> userPart(std::string_view text) {
   return out;
 }
 
-// The currencies and units English money and measures leave as words ("twenty euros"), and the
-// words that count an amount: no one of them alone is an e-mail name ("euros at amazon dot com").
-// "penny", "mark" and "rand" are names as often.
-bool isAmountWord(std::string_view word) {
-  static const std::unordered_set<std::string_view> words{
-      "euro",   "euros",  "pound",  "pounds", "pence",   "cent",   "yen",     "yuan",    "rupee",  "rupees",
-      "peso",   "pesos",  "franc",  "francs", "krona",   "kronor", "krone",   "kroner",  "ruble",  "rubles",
-      "rouble", "roubles", "lira",  "lire",   "real",    "reais",  "dinar",   "dinars",  "dirham", "dirhams",
-      "baht",   "shekel", "shekels", "zloty", "zlotys",  "buck",   "bucks",   "quid",    "kilo",   "kilos",
-      "litre",  "litres", "metre",  "metres", "inch",    "inches", "ton",     "tons",    "tonne",  "tonnes",
-      "gallon", "gallons", "pint",  "pints",  "minute",  "minutes", "second", "seconds", "day",    "days",
-      "week",   "weeks",  "month",  "months", "year",    "years",  "grand",   "dozen"};
-  return words.count(word) != 0;
-}
-
 }  // namespace
 
 namespace {
@@ -169,7 +154,7 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
     const bool single = word.size() == 1 && (isLetter(word[0]) || isDigit(word[0]));
     const auto digit = digitOf(lower, false);
     if (single || digit) {
-      parts.take(lower == "a" || lower == "i" ? AddressWord::spelledWord : AddressWord::spelled);
+      if (!parts.take(lower == "a" || lower == "i" ? AddressWord::spelledWord : AddressWord::spelled)) return std::nullopt;
       const char c = digit ? *digit : word[0];
       if (isLetter(c) && i + 1 < words.size()) {
         const auto next = words[i + 1];
@@ -252,7 +237,7 @@ std::optional<int128> wholeNumber(std::string_view words) {
 std::optional<std::string> parse(std::string_view text) {
   const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
   const auto isDigit = [](std::string_view word) { return digitOf(word, false).has_value(); };
-  if (name_says_an_amount(text, {"at"}, "dot", {{money::parse, measure::parse}, isNumberWord, isDigit, "two", isAmountWord})) {
+  if (name_says_an_amount(text, {"at"}, "dot", {{money::parse, measure::parse}, isNumberWord, isDigit, "two", measure::is_amount_word})) {
     return std::nullopt;
   }
   static const AddressNumberWords kNumberWords{

@@ -104,7 +104,7 @@ constexpr std::size_t kAmountSearch = 20;
 // The amount from `s` on and its currency phrase: an amount starts with a number-ish word, never
 // inside a pair ("सौ सौ रुपये" is a hundred each, "दस बारह रुपये" about ten or twelve).
 std::optional<Priced> pricedAt(const Words& w, std::size_t s) {
-  if (!cardinal::is_numberish(w[s]) || cardinal::in_pair(w, s)) return std::nullopt;
+  if (!cardinal::is_numberish(w.at(s)) || cardinal::in_pair(w, s)) return std::nullopt;
   for (std::size_t p = s + 1; p < std::min(s + kAmountSearch, w.size()); ++p) {
     for (const auto& currency : currencies()) {
       for (const auto& phrase : currency.phrases) {
@@ -128,11 +128,13 @@ std::optional<Joined> joinedAt(const Words& w, std::size_t s) {
   const auto last = w.begin() + static_cast<std::ptrdiff_t>(std::min(s + kAmountSearch, w.size()));
   const auto joiner = std::find_if(w.begin() + static_cast<std::ptrdiff_t>(s), last,
                                    [](std::string_view word) { return !cardinal::is_numberish(word) && word != "दशमलव"; });
-  if (joiner == last || joiner + 1 == w.end() || (*joiner != "से" && *joiner != "या")) return std::nullopt;
+  if (joiner == last) return std::nullopt;
+  if (*joiner != "से" && *joiner != "या") return std::nullopt;
   // A range claims the number that opens it ("पानी दो दस से बीस रुपये" pairs no दो दस); either
   // amount of "या" is no member of a pair.
   if (*joiner == "या" && cardinal::in_pair(w, s)) return std::nullopt;
   const std::size_t at = static_cast<std::size_t>(joiner - w.begin());
+  if (at + 1 == w.size()) return std::nullopt;
   auto first = amountOf(w, s, at);
   if (!first) return std::nullopt;
   auto second = pricedAt(w, at + 1);

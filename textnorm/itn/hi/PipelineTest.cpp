@@ -152,7 +152,8 @@ TEST(HindiPipeline, SayingsKeepTheirNumberWords) {
 // in every frame. A bare scale word before a currency is an amount, as it is with "एक" before it.
 TEST(HindiPipeline, MarksAfterAnExpressionFollowWhatIsWritten) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"उसने ", " फिर"}, {"कुल ", ""}};
-  const char* const marks[] = {"", "।", ",", ".", "?", "!", ";", "?!"};
+  // Glued to the word or a word of its own.
+  const char* const marks[] = {"", "।", ",", ".", "?", "!", ";", "?!", " ।", " ,", " ?"};
   const std::pair<const char*, const char*> scales[] = {
       {"सौ", "१००"}, {"हज़ार", "१०००"}, {"हजार", "१०००"}, {"लाख", "१०००००"}, {"करोड़", "१०००००००"}, {"अरब", "१०००००००००"}};
   const std::pair<const char*, const char*> currencies[] = {
