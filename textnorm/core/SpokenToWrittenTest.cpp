@@ -379,6 +379,16 @@ TEST(SpanishTelephoneInASentence, EveryFormInEveryFrame) {
                 {"triple cinco uno dos tres cuatro", "555-1234"}});
 }
 
+// A French "et demi" after a count and a unit is the count's half, and after any other word the
+// half of that word, no fraction of its own; midday and midnight take it as hours do.
+TEST(FrenchHalfInASentence, EveryFormInEveryFrame) {
+  expectFramed("fr", {{"il faut ", " de farine"}, {"", ""}, {"j'ai attendu ", "."}, {"", " environ"}},
+               {{"deux kilos et demi", "2,5 kg"}, {"trois litres et demi", "3,5 l"}, {"un kilo et demie", "1,5 kg"},
+                {"deux ans et demi", "deux ans et demi"}, {"trois semaines et demie", "trois semaines et demie"},
+                {"midi et demi", "12 h 30"}, {"minuit et demie", "0 h 30"}, {"deux heures et demie", "2 h 30"},
+                {"un demi", "1/2"}, {"trois demis", "3/2"}});
+}
+
 // A French number said with "point" between its pairs is a telephone number written with the
 // dots said, the pairs said as numbers or digit by digit; said with blanks it keeps its blanks.
 TEST(FrenchTelephoneInASentence, EveryFormInEveryFrame) {
@@ -1866,7 +1876,7 @@ TEST(SpokenMarksInASentence, AnAdjectiveOfTheDictionaryMakesANoun) {
   const std::pair<const char*, const char*> determiners[] = {{"a ", "a "}, {"the ", "the "}, {"their ", "their "}, {"one ", "1 "}};
   for (const auto& [determiner, written] : determiners) {
     for (const char* adjective : {"heroic ", "brighter ", "cheap ", "cheaper ", "cheapest ", "bigger ", "hotter ", "tinier ",
-                                  "fainter ", "strange ", "wooden ", "narrow ", "odd ", "very fierce "}) {
+                                  "fainter ", "strange ", "wooden ", "narrow ", "odd ", "very fierce ", "redder "}) {
       for (const char* mark : {"dot", "dash", "comma"}) {
         const std::string said = std::string("he drew ") + determiner + adjective + mark + " there";
         EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("he drew ") + written + adjective + mark + " there")
@@ -1892,7 +1902,7 @@ TEST(SpokenAddressInASentence, AWordChieflyAVerbBeforeDigitsIsNoPartOfTheName) {
       expectFramed("en", {{"", ""}, {"ok ", " today"}, {"then ", ", thanks"}},
                    {{(std::string(verb) + said).c_str(), (std::string(verb) + written).c_str()}});
     }
-    for (const char* name : {"book", "report", "order", "mark", "bill", "rob", "sue", "john"}) {
+    for (const char* name : {"book", "report", "order", "mark", "bill", "rob", "sue", "john", "trent"}) {
       const std::string joined = std::string(name) + (written + 1);
       expectFramed("en", {{"", ""}, {"ok ", " today"}}, {{(std::string(name) + said).c_str(), joined.c_str()}});
     }
@@ -1913,6 +1923,38 @@ TEST(SpokenAddressInASentence, AContractionOfASentenceWordIsNoName) {
     const std::string name = std::string("o") + apostrophe + "brien";
     expectFramed("en", {{"", ""}, {"email ", " now"}}, {{(name + " at gmail dot com").c_str(), (name + "@gmail.com").c_str()}});
   }
+}
+
+// Between the subject and its verb a modal, "do" or an adverb in "-ly" leaves the verb deciding,
+// in English right after them, in German last: after a verb of an address the word is the name,
+// after any other its object. Each modal with each verb, in each frame.
+TEST(SpokenAddressInASentence, AModalOrAnAdverbLeavesTheVerbToDecide) {
+  for (const char* modal : {"can ", "will ", "should ", "must ", "did ", "quickly ", "can quickly "}) {
+    const std::string before = std::string("she ") + modal;
+    expectFramed("en", {{"", ""}, {"so ", " today"}},
+                 {{(before + "email john at gmail dot com").c_str(), (before + "email john@gmail.com").c_str()},
+                  {(before + "send my friend john at gmail dot com").c_str(), (before + "send my friend john@gmail.com").c_str()},
+                  {(before + "buy books at amazon dot com").c_str(), (before + "buy books at amazon.com").c_str()},
+                  {(before + "buy cheap books at amazon dot com").c_str(), (before + "buy cheap books at amazon.com").c_str()}});
+  }
+  for (const char* modal : {"kann ", "muss ", "soll ", "will ", "möchte ", "wird "}) {
+    const std::string before = std::string("er ") + modal;
+    expectFramed("de", {{"", ""}, {"also ", " heute"}},
+                 {{(before + "anna at web punkt de schreiben").c_str(), (before + "anna@web.de schreiben").c_str()},
+                  {(before + "bücher at amazon punkt de kaufen").c_str(), (before + "bücher at amazon.de kaufen").c_str()}});
+  }
+}
+
+// A letter that is a conjunction too, said after the last word of one address and before the
+// letters or digits of the next, joins the two and belongs to neither, in each frame, though the
+// first address ends in a country code that is a word ("es").
+TEST(SpokenAddressInASentence, AConjunctionBetweenTwoAddressesBelongsToNeither) {
+  expectFramed("es", {{"visita ", ""}, {"", " hoy"}},
+               {{"ejemplo punto com o uno dos tres punto com", "ejemplo.com o 123.com"},
+                {"ejemplo punto com u ocho punto com", "ejemplo.com u 8.com"},
+                {"ana arroba correo punto es o uno dos arroba web punto es", "ana@correo.es o 12@web.es"}});
+  expectFramed("fr", {{"visite ", ""}, {"", " demain"}},
+               {{"exemple point fr a un deux point fr", "exemple.fr a 12.fr"}});
 }
 
 }  // namespace

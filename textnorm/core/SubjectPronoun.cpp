@@ -182,6 +182,19 @@ bool is_copula(std::string_view language, std::string_view word) {
   return language == "de" && listed(kGerman, lower);
 }
 
+bool is_modal(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kEnglish[] = {"can",   "could", "will", "would", "shall", "should", "may",
+                                                  "might", "must",  "do",   "does",  "did",   "cannot"};
+  static constexpr std::string_view kGerman[] = {"kann",   "kannst", "können", "könnt",  "konnte",  "konnten", "könnte",
+                                                 "könnten", "muss",  "musst",  "müssen", "musste",  "müsste",  "soll",
+                                                 "sollst", "sollen", "sollte", "sollten", "will",   "willst",  "wollen",
+                                                 "wollte", "darf",   "darfst", "dürfen", "möchte", "möchten", "werde",
+                                                 "wird",   "werden", "würde",  "würden"};
+  const std::string lower = quillory::text::toLower(word);
+  if (language == "en") return listed(kEnglish, lower);
+  return language == "de" && listed(kGerman, lower);
+}
+
 bool opens_a_verb_final_clause(std::string_view language, std::string_view word) {
   static constexpr std::string_view kGerman[] = {"weil", "dass", "daß", "ob", "wenn", "als", "da", "obwohl", "nachdem",
                                                  "bevor", "damit", "sobald", "während", "falls", "seit", "seitdem", "bis"};

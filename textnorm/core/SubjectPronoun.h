@@ -14,6 +14,9 @@ bool is_perfect_auxiliary(std::string_view language, std::string_view word);
 // "is", "was", "ist", "war" ...: a form of "to be", whose complement after it may be a name ("it
 // was john at ..."), in English, German, Spanish and French.
 bool is_copula(std::string_view language, std::string_view word);
+// "can", "will", "do", "kann", "muss" ...: a modal verb (and English "do"), whose infinitive is
+// the verb of its clause, right after it in English, last in German; in those two languages.
+bool is_modal(std::string_view language, std::string_view word);
 // Whether `word` opens a clause whose verb comes last, so that the word after its subject is no
 // verb ("weil er Anna ... schrieb", "dem sie Anna ... schrieb"): the German subordinating
 // conjunctions and relative pronouns.

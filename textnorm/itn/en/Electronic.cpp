@@ -154,7 +154,7 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
     const bool single = word.size() == 1 && (isLetter(word[0]) || isDigit(word[0]));
     const auto digit = digitOf(lower, false);
     if (single || digit) {
-      parts.take(lower == "a" || lower == "i" ? AddressWord::spelledWord : AddressWord::spelled);
+      if (!parts.take(lower == "a" || lower == "i" ? AddressWord::spelledWord : AddressWord::spelled)) return std::nullopt;
       const char c = digit ? *digit : word[0];
       if (isLetter(c) && i + 1 < words.size()) {
         const auto next = words[i + 1];

@@ -93,6 +93,7 @@ std::optional<Amount> amountOf(const Words& w, std::size_t s, std::size_t p) {
 // An amount and the currency phrase right after it, up to `end`.
 struct Priced {
   const Currency* currency;
+  std::size_t count;  // the amount's words end here, its currency phrase's at `end`
   std::size_t end;
   Amount amount;
 };
@@ -104,12 +105,12 @@ constexpr std::size_t kAmountSearch = 20;
 // The amount from `s` on and its currency phrase: an amount starts with a number-ish word, never
 // inside a pair ("सौ सौ रुपये" is a hundred each, "दस बारह रुपये" about ten or twelve).
 std::optional<Priced> pricedAt(const Words& w, std::size_t s) {
-  if (!cardinal::is_numberish(w[s]) || cardinal::in_pair(w, s)) return std::nullopt;
+  if (!cardinal::is_numberish(w.at(s)) || cardinal::in_pair(w, s)) return std::nullopt;
   for (std::size_t p = s + 1; p < std::min(s + kAmountSearch, w.size()); ++p) {
     for (const auto& currency : currencies()) {
       for (const auto& phrase : currency.phrases) {
         if (!phraseAt(w, p, phrase)) continue;
-        if (auto read = amountOf(w, s, p)) return Priced{&currency, p + phrase.size(), std::move(*read)};
+        if (auto read = amountOf(w, s, p)) return Priced{&currency, p, p + phrase.size(), std::move(*read)};
       }
     }
   }
@@ -117,7 +118,9 @@ std::optional<Priced> pricedAt(const Words& w, std::size_t s) {
 }
 
 // An amount joined by से (a range) or या (either) to the priced amount after it counts in the same
-// currency: "दस से बीस रुपये" -> "₹१०-२०", "दस या बीस डॉलर" -> "$१० या $२०".
+// currency: "दस से बीस रुपये" -> "₹१०-२०", "दस या बीस डॉलर" -> "$१० या $२०". Said below the count
+// before the scale that closes the priced amount, it counts in that scale too: "दो से तीन सौ
+// रुपये" -> "₹२००-३००", "डेढ़ से दो लाख" -> "₹१५००००-२०००००".
 struct Joined {
   Amount first;
   std::string_view joiner;
@@ -128,15 +131,20 @@ std::optional<Joined> joinedAt(const Words& w, std::size_t s) {
   const auto last = w.begin() + static_cast<std::ptrdiff_t>(std::min(s + kAmountSearch, w.size()));
   const auto joiner = std::find_if(w.begin() + static_cast<std::ptrdiff_t>(s), last,
                                    [](std::string_view word) { return !cardinal::is_numberish(word) && word != "दशमलव"; });
-  if (joiner == last || joiner + 1 == w.end() || (*joiner != "से" && *joiner != "या")) return std::nullopt;
+  if (joiner == last) return std::nullopt;
+  if (*joiner != "से" && *joiner != "या") return std::nullopt;
   // A range claims the number that opens it ("पानी दो दस से बीस रुपये" pairs no दो दस); either
   // amount of "या" is no member of a pair.
   if (*joiner == "या" && cardinal::in_pair(w, s)) return std::nullopt;
   const std::size_t at = static_cast<std::size_t>(joiner - w.begin());
-  auto first = amountOf(w, s, at);
-  if (!first) return std::nullopt;
+  if (at + 1 == w.size()) return std::nullopt;
   auto second = pricedAt(w, at + 1);
   if (!second) return std::nullopt;
+  if (const auto scaled = cardinal::in_later_scale(w.data() + s, w.data() + at, w.data() + at + 1, w.data() + second->count)) {
+    if (auto first = amountOf(*scaled, 0, scaled->size())) return Joined{std::move(*first), *joiner, std::move(*second)};
+  }
+  auto first = amountOf(w, s, at);
+  if (!first) return std::nullopt;
   return Joined{std::move(*first), *joiner, std::move(*second)};
 }
 
