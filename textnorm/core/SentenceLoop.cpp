@@ -109,6 +109,15 @@ bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start
          (is_apostrophe(tokens[start - 1]) || is_apostrophe(tokens[start])) && itn::en::is_whole_address(written);
 }
 
+bool half_of_the_word_before(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                             std::string_view language) {
+  if (language != "fr" || start == 0 || match.end != start + 1 || quillory::text::toLower(tokens[start - 1].text) != "et") {
+    return false;
+  }
+  const std::string word = quillory::text::toLower(tokens[start].text);
+  return word == "demi" || word == "demie";
+}
+
 bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                            const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
   if (!isNumberWord || start >= tokens.size() || match.end > tokens.size()) return false;
@@ -463,7 +472,8 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       inside_dotted_numbers(tokens, start, *match, isNumberWord, classify))) {
           match->written = join_span(tokens, start, match->end);
         }
-        if (match && sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify)) {
+        if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||
+                      half_of_the_word_before(tokens, start, *match, language))) {
           return std::optional<SpanMatch>();
         }
         return match;

@@ -382,6 +382,16 @@ TEST(SpanishTelephoneInASentence, EveryFormInEveryFrame) {
                 {"triple cinco uno dos tres cuatro", "555-1234"}});
 }
 
+// A French "et demi" after a count and a unit is the count's half, and after any other word the
+// half of that word, no fraction of its own; midday and midnight take it as hours do.
+TEST(FrenchHalfInASentence, EveryFormInEveryFrame) {
+  expectFramed("fr", {{"il faut ", " de farine"}, {"", ""}, {"j'ai attendu ", "."}, {"", " environ"}},
+               {{"deux kilos et demi", "2,5 kg"}, {"trois litres et demi", "3,5 l"}, {"un kilo et demie", "1,5 kg"},
+                {"deux ans et demi", "deux ans et demi"}, {"trois semaines et demie", "trois semaines et demie"},
+                {"midi et demi", "12 h 30"}, {"minuit et demie", "0 h 30"}, {"deux heures et demie", "2 h 30"},
+                {"un demi", "1/2"}, {"trois demis", "3/2"}});
+}
+
 // A French number said with "point" between its pairs is a telephone number written with the
 // dots said, the pairs said as numbers or digit by digit; said with blanks it keeps its blanks.
 TEST(FrenchTelephoneInASentence, EveryFormInEveryFrame) {
