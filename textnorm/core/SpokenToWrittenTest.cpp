@@ -1690,9 +1690,12 @@ TEST(EnglishSentence, NoughtBesideANumberAcrossToIsZero) {
       {"zero to zero", "0 to 0"},       {"zero to two", "0 to 2"},       {"nil to three", "0 to 3"},
       {"one to one", "1 to 1"},         {"nil to nil", "nil to nil"},    {"nothing to lose", "nothing to lose"},
       {"two to go", "2 to go"},         {"two to oh five", "2 to 05"},   {"next to nothing", "next to nothing"},
+      {"four to nought", "4 to 0"},     {"nought to one", "0 to 1"},     {"two to naught", "2 to 0"},
   };
   expectInFrames(frames, forms);
   EXPECT_EQ(normalize_sentence_with_max_span_lang("from one to another", "en", 16), "from 1 to another");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("nought point five", "en", 16), "0.5");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("naught point two five", "en", 16), "0.25");
   EXPECT_EQ(normalize_sentence_with_options("we won two to zero", 16, false, false, true), "we won two to zero");
 }
 
@@ -1711,6 +1714,11 @@ TEST(EnglishSentence, AScaleWordAfterALargerScaleBelongsToTheLastGroup) {
       {"five hundred million dollars", "$500 million"},
       {"three hundred million yuan", "300 million yuan"},
       {"nine hundred ninety nine thousand", "999 thousand"},
+      // "a" is one before a scale as "one" is.
+      {"a million dollars", "$1 million"},
+      {"a billion dollars", "$1 billion"},
+      {"a million", "1 million"},
+      {"one million", "1 million"},
   };
   expectInFrames(frames, forms);
 }
@@ -1723,9 +1731,13 @@ TEST(EnglishSentence, CentsAfterAnotherCurrencyAreThatCurrencys) {
   for (const std::string currency : {"euros", "pounds", "pesos", "francs", "bucks"}) {
     forms.emplace_back("twenty " + currency + " and fifty cents", "20 " + currency + " and 50 cents");
     forms.emplace_back("ten " + currency + " and one cent", "10 " + currency + " and 1 cent");
+    forms.emplace_back("twenty " + currency + " fifty cents", "20 " + currency + " 50 cents");
   }
   forms.insert(forms.end(), {{"twenty dollars and fifty cents", "$20.50"}, {"fifty cents", "$0.50"},
-                             {"twenty euros or fifty cents", "20 euros or $0.50"}});
+                             {"twenty euros or fifty cents", "20 euros or $0.50"},
+                             // One dollar, said "a" too, takes its cents as more dollars do.
+                             {"a dollar and fifty cents", "$1.50"}, {"one dollar fifty", "$1.50"},
+                             {"a dollar fifty", "$1.50"}, {"two dollars fifty", "$2.50"}, {"a dollar", "a dollar"}});
   expectInFrames(frames, forms);
 }
 
