@@ -323,6 +323,9 @@ TEST(HindiPipeline, SayingsPartedByMarksKeepTheirNumberWords) {
       {"तीन में से एक", "३ में से १"},
       // A word between its halves parts a saying, a word of letters too.
       {"एक अनार OK सौ बीमार", "१ अनार OK १०० बीमार"}, {"एक अनार और सौ बीमार", "१ अनार और १०० बीमार"},
+      // A count said before a saying's first number word takes it.
+      {"एक सौ सुनार की, एक लोहार की", "१०० सुनार की, १ लोहार की"}, {"दो सौ टके सच", "२०० टके सच"},
+      {"नौ, सात फेरे", "९, सात फेरे"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {
