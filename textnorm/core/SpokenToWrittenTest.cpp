@@ -231,7 +231,9 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"ana arroba correo punto de", "ana@correo.de"},
                 {"ciento noventa y dos punto ciento sesenta y ocho punto uno punto uno", "192.168.1.1"},
                 {"localhost dos puntos ocho mil ochenta", "localhost:8080"},
-                {"ejemplo punto com dos puntos ocho mil", "ejemplo.com:8000"}});
+                {"ejemplo punto com dos puntos ocho mil", "ejemplo.com:8000"},
+                {"w w w punto ejemplo punto de barra fotos", "www.ejemplo.de/fotos"},
+                {"w w w punto ejemplo punto com barra buscar signo de interrogación q", "www.ejemplo.com/buscar?q"}});
   expectFramed("de",
                {{"besuche ", " heute"}, {"gib ", " in die adressleiste ein"}, {"", " bitte"}, {"", ""},
                 {"die seite ist ", "."}, {"ist es ", "?"}},
@@ -250,7 +252,8 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"w w w point exemple point de", "www.exemple.de"},
                 {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
                 {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
-                {"exemple point fr deux points huit mille", "exemple.fr:8000"}});
+                {"exemple point fr deux points huit mille", "exemple.fr:8000"},
+                {"w w w point exemple point de deux points quatre-vingts", "www.exemple.de:80"}});
 }
 
 // A letter that is also a word of the language ("a", "y", "o", "e", "i") after the plain word that
