@@ -1531,8 +1531,9 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
 }
 
 // A listed term or abbreviation is written for the words that say it, and the numbers around it
-// are read as they would be without it: every term of each language in every frame, a term at
-// the start, in the middle and at the end; a word that only holds a term stays as said.
+// are read as they would be without it: every term of each language (a title with a name after
+// it) in every frame, at the start, in the middle and at the end; a word that only holds a term
+// stays as said.
 TEST(DictatedSentence, ATermOfTheWhitelistTakesOnlyItsOwnWords) {
   struct Framed {
     const char* before;
@@ -1556,19 +1557,19 @@ TEST(DictatedSentence, ATermOfTheWhitelistTakesOnlyItsOwnWords) {
       {"en", "s and p five hundred", "S&P 500"}, {"en", "seven eleven", "7-eleven"},
       {"en", "cat five e", "CAT5e"},             {"en", "c u d n n", "cuDNN"},
       {"en", "r t x", "RTX"},                    {"en", "for example", "e.g."},
-      {"en", "doctor", "dr."},                   {"en", "misses", "mrs."},
-      {"en", "mister", "mr."},                   {"en", "saint", "st."},
+      {"en", "doctor smith", "dr. smith"},                   {"en", "misses smith", "mrs. smith"},
+      {"en", "mister smith", "mr. smith"},                   {"en", "saint louis", "st. louis"},
       {"en", "doctorate", "doctorate"},          {"en", "saintly", "saintly"},
       {"de", "zum beispiel", "z.B."},            {"de", "das heißt", "d.h."},
       {"de", "das heisst", "d.h."},              {"de", "und so weiter", "usw."},
-      {"de", "beziehungsweise", "bzw."},         {"de", "doktor", "Dr."},
-      {"de", "professor", "Prof."},              {"de", "mister", "Mr."},
-      {"de", "miss", "Ms."},                     {"de", "misses", "Mrs."},
-      {"de", "nummer", "Nr."},                   {"es", "estados unidos", "EE. UU."},
+      {"de", "beziehungsweise", "bzw."},         {"de", "doktor müller", "Dr. müller"},
+      {"de", "professor müller", "Prof. müller"},              {"de", "mister müller", "Mr. müller"},
+      {"de", "miss müller", "Ms. müller"},                     {"de", "misses müller", "Mrs. müller"},
+      {"de", "nummer zwölf", "Nr. 12"},                   {"es", "estados unidos", "EE. UU."},
       {"es", "por ejemplo", "p.ej."},            {"es", "etcétera", "etc."},
-      {"es", "doctora", "Dra."},                 {"es", "doctor", "Dr."},
-      {"es", "señorita", "Srta."},               {"es", "señora", "Sra."},
-      {"es", "señor", "Sr."},                    {"es", "ustedes", "Uds."},
+      {"es", "doctora garcía", "Dra. garcía"},                 {"es", "doctor garcía", "Dr. garcía"},
+      {"es", "señorita garcía", "Srta. garcía"},               {"es", "señora garcía", "Sra. garcía"},
+      {"es", "señor garcía", "Sr. garcía"},                    {"es", "ustedes", "Uds."},
       {"es", "usted", "Ud."},
   };
   for (const auto& [language, spoken, written] : terms) {
@@ -1592,6 +1593,46 @@ void expectInFrames(const Frames& frames, const Forms& forms) {
     for (const auto& [form, written] : forms) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
+// A title is written short only before a name: alone at the end or before a mark, before a verb,
+// and in English and German after an article or a subject pronoun it is the word as said; a
+// Spanish title keeps its article before the name.
+TEST(DictatedSentence, ATitleIsWrittenShortOnlyBeforeAName) {
+  struct Framed {
+    const char* before;
+    const char* after;
+    bool named;
+  };
+  const std::map<std::string, std::vector<Framed>> frames = {
+      {"en", {{"", " smith paid", true}, {"i met ", " jones today", true}, {"he is a ", "", false},
+              {"the ", " said no", false}, {"call the ", ", now", false}, {"she ", " her mom", false},
+              {"ask a ", " at three p m", false}, {"", " paid", false}, {"", " is here", false}}},
+      {"de", {{"", " müller kommt", true}, {"heute kommt ", " meier", true}, {"der ", " kommt", false},
+              {"er ist ", "", false}, {"ein ", " kam", false}, {"er sah ", ", dann ging er", false}}},
+      {"es", {{"el ", " garcía llegó", true}, {"", " lópez tiene veinte años", true}, {"el ", " llegó", false},
+              {"gracias, ", "", false}, {"", ", gracias", false}}},
+  };
+  const std::tuple<const char*, const char*, const char*> titles[] = {
+      {"en", "doctor", "dr."},       {"en", "mister", "mr."},     {"en", "misses", "mrs."},   {"en", "saint", "st."},
+      {"de", "doktor", "Dr."},       {"de", "professor", "Prof."}, {"de", "mister", "Mr."},   {"de", "miss", "Ms."},
+      {"de", "misses", "Mrs."},      {"de", "nummer", "Nr."},      {"es", "doctora", "Dra."}, {"es", "doctor", "Dr."},
+      {"es", "señorita", "Srta."},   {"es", "señora", "Sra."},     {"es", "señor", "Sr."},
+  };
+  const std::map<std::string, std::string> numbers = {{"lópez tiene veinte años", "lópez tiene 20 años"},
+                                                      {"at three p m", "at 03:00 p.m."}};
+  for (const auto& [language, spoken, written] : titles) {
+    for (const auto& frame : frames.at(language)) {
+      std::string after = frame.after;
+      for (const auto& [said, digits] : numbers) {
+        if (const auto at = after.find(said); at != std::string::npos) after.replace(at, said.size(), digits);
+      }
+      const std::string text = std::string(frame.before) + spoken + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16),
+                std::string(frame.before) + (frame.named ? written : spoken) + after)
+          << language << ": " << text;
     }
   }
 }
