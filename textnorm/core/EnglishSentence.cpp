@@ -89,6 +89,18 @@ bool countGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, const Numb
   return numberAt(at) || (at < tokens.size() && tn::en::lowerAscii(tokens[at].text) == "and" && numberAt(at + 1));
 }
 
+// Whether the token before `start` is a noun that a number labels: an hour and minutes said after
+// it are its number ("room three oh four" is "room 304", "gate two fifteen" "gate 215").
+bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kLabels[] = {"room",    "gate",    "flight",  "page",     "bus",     "route",
+                                                 "platform", "track",  "suite",   "apartment", "seat",   "row",
+                                                 "exit",    "highway", "channel", "chapter",  "section", "terminal",
+                                                 "train",   "extension", "locker", "cabin",   "aisle"};
+  if (start == 0 || start >= tokens.size() || tokens[start].separator.empty()) return false;
+  const std::string word = tn::en::lowerAscii(tokens[start - 1].text);
+  return std::find(std::begin(kLabels), std::end(kLabels), word) != std::end(kLabels);
+}
+
 // A match that reaches the span limit grows past it (`reaches_span_limit`, `grown_past_limit`).
 SpanMatch grown(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
                 const EnglishFlags& flags) {
@@ -238,8 +250,9 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       }
     }
     // The hour and minutes before a street are the house's number ("one twenty three main street"
-    // is "123 main street"), read as "one twenty three" is read digit group by digit group.
-    if (match && match->priority == kTimePriority && namesStreet(tokens, match->end)) {
+    // is "123 main street"), and after a label noun its number ("room three oh four"), read as "one
+    // twenty three" is read digit group by digit group.
+    if (match && match->priority == kTimePriority && (namesStreet(tokens, match->end) || afterLabelNoun(tokens, start))) {
       const std::string span = join_span(tokens, start, match->end);
       if (auto number = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number_aviation)) {
         match->written = std::move(*number);

@@ -2013,6 +2013,23 @@ TEST(SpokenAddressInASentence, AConjunctionBetweenTwoAddressesBelongsToNeither) 
                {{"exemple point fr a un deux point fr", "exemple.fr a 12.fr"}});
 }
 
+// An hour and minutes said right after a noun that a number labels are that noun's number, read
+// digit group by digit group; with a period after them, or with a word between, they stay a time.
+TEST(EnglishSentence, AnHourAndMinutesAfterALabelNounAreItsNumber) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"go to ", " now"}, {"we met in the ", "."}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string label : {"room", "gate", "flight", "page", "bus", "route", "platform", "track", "suite",
+                                  "apartment", "seat", "row", "exit", "highway", "channel", "chapter", "section",
+                                  "terminal", "train", "extension", "locker", "cabin", "aisle"}) {
+    forms.emplace_back(label + " three oh four", label + " 304");
+    forms.emplace_back(label + " twelve thirty", label + " 1230");
+  }
+  forms.insert(forms.end(), {{"Room three oh four", "Room 304"}, {"room at three oh four", "room at 03:04"},
+                             {"lunch three oh four", "lunch 03:04"}});
+  expectInFrames(frames, forms);
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("room nine oh five p m", "en", 16), "room 09:05 p.m.");
+}
+
 // A subject and a modal or auxiliary, said apart or contracted, make the next word the verb and
 // no name, each subject with each form, in each frame; the object of a verb of an address after
 // them is the name, and after "i'm" or "it's" ("is") the word is the name.
