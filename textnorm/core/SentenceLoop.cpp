@@ -6,7 +6,10 @@
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
+#include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/en/Whitelist.h"
+#include "textnorm/itn/es/Whitelist.h"
 #include "textnorm/rules/CustomRules.h"
 
 #include <algorithm>
@@ -107,6 +110,28 @@ bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start
 bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written) {
   return start > 0 && start < tokens.size() && tokens[start].separator.empty() &&
          (is_apostrophe(tokens[start - 1]) || is_apostrophe(tokens[start])) && itn::en::is_whole_address(written);
+}
+
+bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                        std::string_view language) {
+  if (start >= tokens.size() || match.end != start + 1) return false;
+  const std::string word = quillory::text::toLower(tokens[start].text);
+  const bool title = language == "en"   ? itn::en::whitelist::is_title(word)
+                     : language == "de" ? itn::de::whitelist::is_title(word)
+                     : language == "es" ? itn::es::whitelist::is_title(word)
+                                        : false;
+  if (!title) return false;
+  if (match.end == tokens.size() || !quillory::text::hasLetterOrNumber(tokens[match.end].text)) return true;
+  const std::string next = quillory::text::toLower(tokens[match.end].text);
+  if (has_a_past_ending(language, next) || is_chiefly_a_verb(language, next) || is_copula(language, next) ||
+      is_modal(language, next)) {
+    return true;
+  }
+  // A Spanish title keeps its article ("el Dr. García"); an English or German one after an article
+  // or a subject is a noun or a verb ("the doctor said", "she misses her").
+  if (language == "es" || start == 0) return false;
+  const std::string before = quillory::text::toLower(tokens[start - 1].text);
+  return is_determiner(language, before, false) || is_subject_pronoun(language, before);
 }
 
 bool half_of_the_word_before(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -473,7 +498,8 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
           match->written = join_span(tokens, start, match->end);
         }
         if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||
-                      half_of_the_word_before(tokens, start, *match, language))) {
+                      half_of_the_word_before(tokens, start, *match, language) ||
+                      title_without_name(tokens, start, *match, language))) {
           return std::optional<SpanMatch>();
         }
         return match;
