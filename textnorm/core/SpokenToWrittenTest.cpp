@@ -253,7 +253,8 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
                 {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
                 {"exemple point fr deux points huit mille", "exemple.fr:8000"},
-                {"w w w point exemple point de deux points quatre-vingts", "www.exemple.de:80"}});
+                {"w w w point exemple point de deux points quatre-vingts", "www.exemple.de:80"},
+                {"w w w point exemple point de slash contact", "www.exemple.de/contact"}});
 }
 
 // A letter that is also a word of the language ("a", "y", "o", "e", "i") after the plain word that
@@ -446,6 +447,7 @@ TEST(SpokenAddressInASentence, NeedsAWholeAddress) {
        "write to ann@example.com or to bob@example.org"},
       {"es", "ana arroba correo punto es o luis arroba web punto es", "ana@correo.es o luis@web.es"},
       {"es", "el punto es que no", "el punto es que no"},
+      {"es", "visita w w w punto ejemplo hoy", "visita w w w . ejemplo hoy"},
       {"de", "der punkt ist at home", "der punkt ist at home"},
       {"fr", "c'est un point de vue", "c'est un point de vue"},
       {"fr", "jean arobase exemple point fr ou marie arobase web point fr", "jean@exemple.fr ou marie@web.fr"},
