@@ -2046,5 +2046,36 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
   expectInFrames(frames, forms);
 }
 
+// A subject and a modal or auxiliary, said apart or contracted, make the next word the verb and
+// no name, each subject with each form, in each frame; the object of a verb of an address after
+// them is the name, and after "i'm" or "it's" ("is") the word is the name.
+TEST(SpokenAddressInASentence, ASubjectAndAModalOrAuxiliaryMakeTheNextWordAVerb) {
+  for (const char* subject : {"we", "they", "you", "i", "she"}) {
+    for (const char* modal : {"'ll ", "'d ", "\u2019ll ", " will ", " would ", " can "}) {
+      const std::string before = std::string(subject) + modal;
+      expectFramed("en", {{"", ""}, {"so ", " today"}},
+                   {{(before + "meet at one dot com").c_str(), (before + "meet at 1.com").c_str()},
+                    {(before + "buy books at amazon dot com").c_str(), (before + "buy books at amazon.com").c_str()},
+                    {(before + "email bob at gmail dot com").c_str(), (before + "email bob@gmail.com").c_str()}});
+    }
+    const std::string perfect = std::string(subject) + "'ve ";
+    expectFramed("en", {{"", ""}, {"so ", " today"}},
+                 {{(perfect + "paid at shop dot com").c_str(), (perfect + "paid at shop.com").c_str()}});
+  }
+  expectFramed("en", {{"", ""}, {"yes ", " now"}},
+               {{"i'm john at gmail dot com", "i'm john@gmail.com"}, {"it's john at gmail dot com", "it's john@gmail.com"}});
+}
+
+// Before a word that only an address says ("arroba", "arobase") one word is the name, though it
+// also names a currency ("livres": books or pounds), in each frame; an amount said with a number
+// is still none.
+TEST(SpokenAddressInASentence, BeforeAnAddressOnlyAtOneWordIsTheName) {
+  expectFramed("fr", {{"", ""}, {"il a acheté des ", " hier"}},
+               {{"livres arobase fnac point com", "livres@fnac.com"}, {"francs arobase exemple point fr", "francs@exemple.fr"}});
+  expectFramed("es", {{"", ""}, {"compra ", " hoy"}},
+               {{"libros arroba amazon punto com", "libros@amazon.com"}, {"pesos arroba mercado punto com", "pesos@mercado.com"},
+                {"cinco pesos arroba mercado punto com", "$5 arroba mercado.com"}});
+}
+
 }  // namespace
 }  // namespace textnorm
