@@ -2030,6 +2030,22 @@ TEST(EnglishSentence, AnHourAndMinutesAfterALabelNounAreItsNumber) {
   EXPECT_EQ(normalize_sentence_with_max_span_lang("room nine oh five p m", "en", 16), "room 09:05 p.m.");
 }
 
+// An hour said the military way, "hundred" and "hours" after it, is a clock time after a time cue
+// or with its leading zero; with the zero and without "hours" it is its four digits; with neither
+// it is a count of hours. The hour runs to 23, to 9 after the zero.
+TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"we left ", " sharp"}, {"report ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"at fourteen hundred hours", "at 14:00"},  {"by twenty three hundred hours", "by 23:00"},
+      {"until six hundred hours", "until 06:00"}, {"since zero hundred hours", "since 00:00"},
+      {"at twenty four hundred hours", "at 2400 h"}, {"oh six hundred hours", "06:00"},
+      {"zero nine hundred hours", "09:00"},       {"zero six hundred", "0600"},
+      {"oh six hundred", "0600"},                 {"oh twelve hundred", "oh 1200"},
+      {"fourteen hundred hours", "1400 h"},       {"at nine hundred", "at 900"},
+  };
+  expectInFrames(frames, forms);
+}
+
 // A subject and a modal or auxiliary, said apart or contracted, make the next word the verb and
 // no name, each subject with each form, in each frame; the object of a verb of an address after
 // them is the name, and after "i'm" or "it's" ("is") the word is the name.
