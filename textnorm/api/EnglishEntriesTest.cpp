@@ -48,11 +48,12 @@ void expectBothRoadsSay(const std::string& text, const std::string& said) {
   EXPECT_EQ(taken(nemo_tn_fst(text.c_str(), "en")), said) << "finite-state: " << text;
 }
 
-// The numbers the words around them read (ratios and scores, telephone numbers, colon groups),
-// said alike by both roads.
+// The numbers the words around them read (ratios and scores, telephone numbers, colon groups) and
+// numbers in quote marks, said alike by both roads.
 TEST(EnglishEntries, CueWordsAndColonGroupsDecideTheReadingOnBothRoads) {
   namespace cases = textnorm::testing;
-  for (const auto& table : {cases::ratio_cue_cases(), cases::telephone_cue_cases(), cases::colon_group_cases()}) {
+  for (const auto& table : {cases::ratio_cue_cases(), cases::telephone_cue_cases(), cases::colon_group_cases(),
+                            cases::quoted_number_cases()}) {
     for (const auto& [written, said] : table) expectBothRoadsSay(written, said);
   }
 }

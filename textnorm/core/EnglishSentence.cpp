@@ -83,8 +83,10 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   const auto ranked = [](std::optional<std::string> written, std::uint8_t priority) {
     return written ? std::optional(std::make_pair(std::move(*written), priority)) : std::nullopt;
   };
+  // A term of the whitelist is written only for a span that is the term whole: the words around
+  // it are read by their own grammars ("doctor smith arrives at three p m").
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{custom_rules::parse, 110},
-                                          {itn::en::whitelist::parse, 100},
+                                          {itn::en::whitelist::term, 100},
                                           {itn::en::punctuation::parse, 98},
                                           {itn::en::money::parse, 95},
                                           {itn::en::measure::parse, 90}}) {
@@ -162,13 +164,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                   inside_dotted_numbers(tokens, start, *match, isEnglishNumberWord, written))) {
       match->written = join_span(tokens, start, match->end);
     }
-    if (match && (counts_before_address(tokens, start, *match, isEnglishNumberWord) ||
-                  verb_before_address(tokens, start, *match, "en") ||
-                  plain_word_before_spelled_name(tokens, start, *match, "en", isEnglishNumberWord) ||
-                  object_before_address(tokens, start, *match, "en", isEnglishNumberWord) ||
-                  determiner_before_dot(tokens, start, *match, "en", isEnglishNumberWord, written) ||
-                  begins_inside_number(tokens, start, match->written, isEnglishNumberWord, written) ||
-                  begins_inside_a_word(tokens, start, match->written))) {
+    if (match && sentence_makes_no_address(tokens, start, *match, "en", isEnglishNumberWord, written)) {
       return std::optional<SpanMatch>();
     }
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to

@@ -7,7 +7,7 @@
 namespace textnorm {
 namespace {
 
-constexpr std::u32string_view kEdgeMarks = U"!\"(),.:;?[]`{}\u2032\u2033";
+constexpr std::u32string_view kEdgeMarks = U"!\"(),.:;?[]`{}\u2018\u201C\u201D\u2032\u2033";
 constexpr std::u32string_view kInnerMarks = U"!'()?[]{}\u00A7\u2013";
 
 bool isEdge(char32_t c) { return kEdgeMarks.find(c) != std::u32string_view::npos; }
@@ -45,6 +45,14 @@ std::vector<Pretoken> pretokenize(std::string_view text) {
       for (std::size_t i = 0; i < w.size(); ++i) add(std::u32string_view(w).substr(i, 1));
     } else {
       while (end > begin && isEdge(w[end - 1])) --end;
+      // A typographic quote closed by "’" ("‘5’", "’5’"): the closing mark is a
+      // mark of its own, and so is an opening "’", which alone begins a year written short ("’99").
+      const bool opened = begin > 0 && w[begin - 1] == U'\u2018';
+      if (end > begin + 1 && w[end - 1] == U'\u2019' && (opened || (w[begin] == U'\u2019' && end > begin + 2))) {
+        if (!opened) ++begin;
+        --end;
+        while (end > begin && isEdge(w[end - 1])) --end;
+      }
       for (std::size_t i = 0; i < begin; ++i) add(std::u32string_view(w).substr(i, 1));
       std::size_t run = begin;
       for (std::size_t i = begin; i < end; ++i) {

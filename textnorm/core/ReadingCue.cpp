@@ -116,6 +116,13 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
 }
 
 bool may_hold_cue(std::string_view text) {
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (!isDigit(text[i])) continue;
+    const std::string_view before = text.substr(0, i);
+    for (const std::string_view mark : {"'", "\"", "\u2018", "\u2019", "\u201C"}) {
+      if (before.size() >= mark.size() && before.substr(before.size() - mark.size()) == mark) return true;
+    }
+  }
   bool joinedDigits = false;
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
     if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;

@@ -146,4 +146,30 @@ inline SpokenCases colon_group_cases() {
   return cases;
 }
 
+// A number a quote mark opens is read as it is outside the quote, whichever mark (straight,
+// typographic, or a closing "’" used for both), and its closing mark keeps it from being a
+// foot mark; feet and inches written with marks stay a height. Each mark with a count, a year, a
+// decimal and a time in each frame.
+inline SpokenCases quoted_number_cases() {
+  const std::pair<std::string, std::string> marks[] = {
+      {"'", "'"}, {"\u2018", "\u2019"}, {"\u2019", "\u2019"}, {"\"", "\""}, {"\u201C", "\u201D"}};
+  const std::pair<std::string, std::string> forms[] = {
+      {"5", "five"}, {"21", "twenty one"}, {"1999", "nineteen ninety nine"}, {"2.5", "two point five"}, {"10:30", "ten thirty"}};
+  const std::pair<std::string, std::string> frames[] = {{"she said ", " twice"}, {"The key was ", "."}, {"(", ")"}, {"", " it is"}};
+  SpokenCases cases;
+  for (const auto& [open, close] : marks) {
+    for (const auto& [written, said] : forms) {
+      for (const auto& [before, after] : frames) {
+        cases.emplace_back(before + open + written + close + after, before + open + said + close + after);
+      }
+    }
+  }
+  for (const auto& [before, after] : frames) {
+    cases.emplace_back(before + "5'11\"" + after, before + "five feet eleven inches" + after);
+    cases.emplace_back(before + "6' board" + after, before + "six feet board" + after);
+    cases.emplace_back(before + "5\u203211\u2033" + after, before + "five feet eleven inches" + after);
+  }
+  return cases;
+}
+
 }  // namespace textnorm::testing

@@ -209,9 +209,11 @@ TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
   }
 }
 
-// The numbers the words around them read: ratios and scores, telephone numbers, colon groups.
+// The numbers the words around them read: ratios and scores, telephone numbers, colon groups, and
+// numbers in quote marks.
 TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
-  for (const auto& cases : {testing::ratio_cue_cases(), testing::telephone_cue_cases(), testing::colon_group_cases()}) {
+  for (const auto& cases : {testing::ratio_cue_cases(), testing::telephone_cue_cases(), testing::colon_group_cases(),
+                            testing::quoted_number_cases()}) {
     for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
   }
 }

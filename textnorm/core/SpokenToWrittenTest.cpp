@@ -1156,7 +1156,10 @@ TEST(SpokenAddressInASentence, AnIndefinitePronounIsASubject) {
   } languages[] = {
       {"en", {"someone", "somebody", "everyone", "everybody", "nobody"}, {" pays", " has paid"},
        " one two at gmail dot com", " 12@gmail.com"},
-      {"de", {"jemand", "niemand"}, {" zahlt", " hat gezahlt"}, " eins zwei at web punkt de", " 12@web.de"},
+      {"de",
+       {"jemand", "niemand", "jeder", "jede", "alle", "keiner", "einer", "beide", "viele", "manche", "einige", "mehrere",
+        "wenige"},
+       {" zahlt", " hat gezahlt", " kauft"}, " eins zwei at web punkt de", " 12@web.de"},
       {"es", {"alguien", "nadie"}, {" paga", " ha pagado"}, " uno dos arroba correo punto com", " 12@correo.com"},
       {"fr", {"quelqu'un", "quelqu\u2019un", "chacun"}, {" paie", " a payé"}, " un deux arobase exemple point fr",
        " 12@exemple.fr"},
@@ -1184,13 +1187,13 @@ TEST(SpokenAddressInASentence, SpanishABeforeTheSpelledAIsThePreposition) {
                 {"a a uno dos arroba correo punto com", "a a12@correo.com"},
                 {"a b c arroba correo punto com", "abc@correo.com"},
                 {"a ana arroba correo punto com", "a ana@correo.com"}});
-  // After a verb of an address, "a" before digits is the preposition too; with no verb before it,
-  // or before letters, it still begins the name.
+  // After a verb, "a" before digits is the preposition too; at the start or after "es", or
+  // before letters, it still begins the name.
   expectFramed("es", {{"escribe ", ""}, {"envía ", " hoy"}, {"por favor manda ", ", gracias"}, {"envíale ", ""},
-                      {"escríbeme ", " hoy"}},
+                      {"escríbeme ", " hoy"}, {"compra ", " hoy"}},
                {{"a uno dos arroba correo punto com", "a 12@correo.com"},
                 {"a cinco arroba correo punto com", "a 5@correo.com"}});
-  expectFramed("es", {{"", ""}, {"mi correo es ", ""}, {"compra ", " hoy"}},
+  expectFramed("es", {{"", ""}, {"mi correo es ", ""}, {"vale, ", ""}},
                {{"a uno dos arroba correo punto com", "a12@correo.com"}});
 }
 
@@ -1514,6 +1517,61 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
   });
 }
 
+// A listed term or abbreviation is written for the words that say it, and the numbers around it
+// are read as they would be without it: every term of each language in every frame, a term at
+// the start, in the middle and at the end; a word that only holds a term stays as said.
+TEST(DictatedSentence, ATermOfTheWhitelistTakesOnlyItsOwnWords) {
+  struct Framed {
+    const char* before;
+    const char* beforeWritten;
+    const char* after;
+    const char* afterWritten;
+  };
+  const std::map<std::string, std::vector<Framed>> frames = {
+      {"en", {{"", "", " paid twenty dollars", " paid $20"},
+              {"at three p m ", "at 03:00 p.m. ", " left", " left"},
+              {"we met ", "we met ", " on may fifth at noon", " on may 5 at noon"}}},
+      {"de", {{"", "", " kommt um drei uhr", " kommt um 3 Uhr"},
+              {"um drei uhr kam ", "um 3 Uhr kam ", "", ""},
+              {"ich habe zweiundzwanzig katzen ", "ich habe 22 katzen ", " und vierzig hunde", " und 40 hunde"}}},
+      {"es", {{"", "", " tiene veinte años", " tiene 20 años"},
+              {"a las tres y media llegó ", "a las 3:30 llegó ", "", ""},
+              {"compré treinta libros ", "compré 30 libros ", " y cuarenta discos", " y 40 discos"}}},
+  };
+  const std::tuple<const char*, const char*, const char*> terms[] = {
+      {"en", "l g a eleven fifty", "LGA 1150"}, {"en", "p c i e x eight", "PCIe x8"},
+      {"en", "s and p five hundred", "S&P 500"}, {"en", "seven eleven", "7-eleven"},
+      {"en", "cat five e", "CAT5e"},             {"en", "c u d n n", "cuDNN"},
+      {"en", "r t x", "RTX"},                    {"en", "for example", "e.g."},
+      {"en", "doctor", "dr."},                   {"en", "misses", "mrs."},
+      {"en", "mister", "mr."},                   {"en", "saint", "st."},
+      {"en", "doctorate", "doctorate"},          {"en", "saintly", "saintly"},
+      {"de", "zum beispiel", "z.B."},            {"de", "das heißt", "d.h."},
+      {"de", "das heisst", "d.h."},              {"de", "und so weiter", "usw."},
+      {"de", "beziehungsweise", "bzw."},         {"de", "doktor", "Dr."},
+      {"de", "professor", "Prof."},              {"de", "mister", "Mr."},
+      {"de", "miss", "Ms."},                     {"de", "misses", "Mrs."},
+      {"de", "nummer", "Nr."},                   {"es", "estados unidos", "EE. UU."},
+      {"es", "por ejemplo", "p.ej."},            {"es", "etcétera", "etc."},
+      {"es", "doctora", "Dra."},                 {"es", "doctor", "Dr."},
+      {"es", "señorita", "Srta."},               {"es", "señora", "Sra."},
+      {"es", "señor", "Sr."},                    {"es", "ustedes", "Uds."},
+      {"es", "usted", "Ud."},
+  };
+  for (const auto& [language, spoken, written] : terms) {
+    for (const auto& frame : frames.at(language)) {
+      const std::string text = std::string(frame.before) + spoken + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16),
+                std::string(frame.beforeWritten) + written + frame.afterWritten)
+          << language << ": " << text;
+    }
+  }
+  // The one-expression entry still writes a term inside a longer span.
+  EXPECT_EQ(normalize_with_lang("doktor meier", "de"), "Dr. meier");
+  EXPECT_EQ(normalize_with_lang("el doctor garcía", "es"), "el Dr. garcía");
+  EXPECT_EQ(normalize_with_lang("doctor smith", "en"), "dr. smith");
+}
+
 // A whole number and a half or a quarter before a scale word is one decimal, with or without a
 // currency or a noun after it, in any frame; without a scale word the share stays words.
 TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
@@ -1531,6 +1589,167 @@ TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
     }
+  }
+}
+
+// Every entry that reads an address follows the sentence's rule for which words spell it: an
+// expression read alone keeps its words where a word of the sentence would be taken into the name
+// (a verb before digits, a conjunction or preposition before digits), and reads the address where
+// the words spell only it; with a mark the recogniser put after it too.
+TEST(SpokenAddressAlone, EveryEntryTakesOnlyTheWordsThatSpellIt) {
+  const struct {
+    const char* language;
+    std::vector<const char*> kept;
+    std::vector<std::pair<const char*, const char*>> read;
+  } languages[] = {
+      {"en",
+       {"send one two at gmail dot com", "paid one two three at paypal dot com", "email a b c at gmail dot com",
+        "open one two three dot pdf"},
+       {{"john one two three at gmail dot com", "john123@gmail.com"}, {"a b c at gmail dot com", "abc@gmail.com"}}},
+      {"es",
+       {"escribe a uno dos arroba gmail punto com", "envía uno dos arroba gmail punto com",
+        "y a tres cuatro arroba gmail punto com", "abre un dos punto pdf"},
+       {{"a uno dos arroba gmail punto com", "a12@gmail.com"}, {"ana uno dos arroba gmail punto com", "ana12@gmail.com"}}},
+      {"de",
+       {"schreib eins zwei at web punkt de", "schreib a b c at web punkt de"},
+       {{"anna eins zwei at web punkt de", "anna12@web.de"}}},
+      {"fr",
+       {"écris un deux arobase exemple point fr", "y a un deux arobase exemple point fr"},
+       {{"jean un deux arobase exemple point fr", "jean12@exemple.fr"}}},
+  };
+  const auto alone = [](const std::string& text, const char* language) {
+    return std::string(language) == "en" ? normalize(text) : normalize_with_lang(text, language);
+  };
+  for (const auto& l : languages) {
+    // English reads one expression with no mark after it.
+    for (const char* mark : {"", std::string(l.language) == "en" ? "" : " ?"}) {
+      for (const char* said : l.kept) {
+        const std::string text = std::string(said) + mark;
+        EXPECT_EQ(alone(text, l.language), text) << l.language << ": " << text;
+      }
+      for (const auto& [said, written] : l.read) {
+        EXPECT_EQ(alone(std::string(said) + mark, l.language), std::string(written) + mark) << l.language << ": " << said;
+      }
+    }
+  }
+}
+
+// English "it" that opens its clause is the subject, so the word after it is the verb and no
+// name, at the start, after a mark or a conjunction, with every verb; after a verb that asks
+// ("is it") or after "was" the word is the name.
+TEST(SpokenAddressInASentence, ItOpeningAClauseIsASubject) {
+  expectFramed("en", {{"", ""}, {"and ", " today"}, {"well, ", ""}, {"i think that ", " now"}},
+               {{"it points at ebay dot com", "it points at ebay.com"},
+                {"it costs at amazon dot com", "it costs at amazon.com"},
+                {"it sells at etsy dot com", "it sells at etsy.com"},
+                {"it has paid one two at gmail dot com", "it has paid 12@gmail.com"},
+                {"it was john at amazon dot com", "it was john@amazon.com"},
+                {"is it john at gmail dot com", "is it john@gmail.com"}});
+  expectFramed("en", {{"send ", ""}, {"give ", " today"}}, {{"it john at gmail dot com", "it john@gmail.com"}});
+}
+
+// The object of a verb that takes no address may have a determiner and up to two words that
+// describe it between it and the verb; with each frame, after a pronoun and its verb, its perfect
+// or a past form. A verb of an address keeps the name after them, and a number between ends the
+// object.
+TEST(SpokenAddressInASentence, WordsThatDescribeTheObjectAreNoName) {
+  expectFramed("en", {{"", ""}, {"so ", " today"}, {"well, ", ", thanks"}},
+               {{"she bought cheap books at amazon dot com", "she bought cheap books at amazon.com"},
+                {"she bought the cheap books at amazon dot com", "she bought the cheap books at amazon.com"},
+                {"she bought some cheap old books at amazon dot com", "she bought some cheap old books at amazon.com"},
+                {"she has bought cheap books at amazon dot com", "she has bought cheap books at amazon.com"},
+                {"we ordered used books at abebooks dot com", "we ordered used books at abebooks.com"},
+                {"they sell handmade soaps at etsy dot com", "they sell handmade soaps at etsy.com"},
+                {"she emailed my old friend john at gmail dot com", "she emailed my old friend john@gmail.com"},
+                {"she emailed her brother john at gmail dot com", "she emailed her brother john@gmail.com"},
+                {"email my old friend at gmail dot com", "email my old friend at gmail.com"}});
+  expectFramed("de", {{"", ""}, {"also ", " heute"}},
+               {{"sie kaufte billige bücher at amazon punkt de", "sie kaufte billige bücher at amazon.de"},
+                {"sie kaufte die alten bücher at amazon punkt de", "sie kaufte die alten bücher at amazon.de"},
+                {"jeder kaufte bücher at amazon punkt de", "jeder kaufte bücher at amazon.de"},
+                {"alle kauften billige bücher at amazon punkt de", "alle kauften billige bücher at amazon.de"},
+                {"sie schrieb ihrem bruder anna at web punkt de", "sie schrieb ihrem bruder anna@web.de"},
+                {"jeder schrieb anna at web punkt de", "jeder schrieb anna@web.de"}});
+}
+
+// Letters that are conjunctions or prepositions too are the sentence's before digits: two in a
+// row, or one after a word of the sentence; one is the letter at the start of a clause, after
+// "is", as the second of one said twice, and where the sentence cannot have it (Spanish "e", "u"
+// but before "ocho"); among letters they are letters. In each frame.
+TEST(SpokenAddressInASentence, LettersThatAreWordsBeforeDigitsAreTheSentences) {
+  expectFramed("es", {{"", ""}, {"por favor, ", " gracias"}},
+               {{"y a tres cuatro arroba gmail punto com", "y a 34@gmail.com"},
+                {"o a tres cuatro arroba gmail punto com", "o a 34@gmail.com"},
+                {"y de tres arroba gmail punto com", "y de 3@gmail.com"},
+                {"y tres cuatro arroba gmail punto com", "y34@gmail.com"},
+                {"e tres arroba gmail punto com", "e3@gmail.com"},
+                {"y a b c arroba gmail punto com", "yabc@gmail.com"},
+                {"b a tres cuatro arroba gmail punto com", "ba34@gmail.com"}});
+  expectFramed("es", {{"escribe ", ""}, {"compra ", " hoy"}},
+               {{"y tres cuatro arroba gmail punto com", "y 34@gmail.com"},
+                {"o tres arroba gmail punto com", "o 3@gmail.com"},
+                {"de tres arroba gmail punto com", "de 3@gmail.com"},
+                {"e tres arroba gmail punto com", "e3@gmail.com"},
+                {"u tres arroba gmail punto com", "u3@gmail.com"},
+                {"u ocho arroba gmail punto com", "u 8@gmail.com"},
+                {"a a tres arroba gmail punto com", "a a3@gmail.com"},
+                {"a b tres arroba gmail punto com", "ab3@gmail.com"}});
+  expectFramed("es", {{"mi correo es ", ""}}, {{"y tres arroba gmail punto com", "y3@gmail.com"}});
+  expectFramed("fr", {{"il ", ""}, {"alors il ", " hier"}},
+               {{"y a un deux arobase exemple point fr", "y a 12@exemple.fr"},
+                {"a un deux arobase exemple point fr", "a 12@exemple.fr"}});
+  expectFramed("fr", {{"", ""}, {"c'est ", ""}}, {{"a b c arobase exemple point fr", "abc@exemple.fr"}});
+}
+
+// A Spanish "un" before another digit is the digit one in a file name or web address after a
+// verb, each verb and ending, in each frame; before a word it is the article.
+TEST(SpokenAddressInASentence, SpanishUnBeforeADigitIsOne) {
+  for (const char* verb : {"abre ", "guarda ", "descarga ", "visita "}) {
+    expectFramed("es", {{"", ""}, {"el archivo es ", " ahora"}},
+                 {{"un dos punto pdf", "12.pdf"}, {"una dos tres punto txt", "123.txt"}, {"un cero punto com", "10.com"},
+                  {"un informe punto pdf", "un informe.pdf"}});
+    expectFramed("es", {{verb, ""}, {verb, " ahora"}},
+                 {{"un dos punto pdf", "12.pdf"}, {"una dos tres punto txt", "123.txt"},
+                  {"un informe punto pdf", "un informe.pdf"}});
+  }
+}
+
+// After a number and one adjective or more a mark word is a noun, each number, adjective and mark;
+// after a number alone it is still dictated.
+TEST(SpokenMarksInASentence, AfterANumberAndAnAdjectiveAreNouns) {
+  for (const char* number : {"one ", "two "}) {
+    for (const char* adjective : {"tiny ", "small ", "red ", "very small ", "last "}) {
+      for (const char* mark : {"dot", "dash", "comma"}) {
+        const std::string said = std::string("there was ") + number + adjective + mark + " on the page";
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16),
+                  std::string("there was ") + (number[0] == 'o' ? "1 " : "2 ") + adjective + mark + " on the page")
+            << said;
+      }
+    }
+  }
+  expectSentences({{"en", "there was one dot on the page", "there was 1 . on the page"},
+                   {"de", "es gab zwei kleine Punkt hier", "es gab zwei kleine Punkt hier"},
+                   {"es", "hay dos pequeños punto aquí", "hay dos pequeños . aquí"}});
+}
+
+// An English adjective of the general dictionary, or its comparative or superlative, between a
+// determiner or a number and a mark word makes the mark a noun, each adjective, determiner and
+// mark; a noun with a comparative's ending ("number", "lighter") leaves the mark dictated.
+TEST(SpokenMarksInASentence, AnAdjectiveOfTheDictionaryMakesANoun) {
+  const std::pair<const char*, const char*> determiners[] = {{"a ", "a "}, {"the ", "the "}, {"their ", "their "}, {"one ", "1 "}};
+  for (const auto& [determiner, written] : determiners) {
+    for (const char* adjective : {"heroic ", "brighter ", "cheap ", "cheaper ", "cheapest ", "bigger ", "hotter ", "tinier ",
+                                  "fainter ", "strange ", "wooden ", "narrow ", "odd ", "very fierce "}) {
+      for (const char* mark : {"dot", "dash", "comma"}) {
+        const std::string said = std::string("he drew ") + determiner + adjective + mark + " there";
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("he drew ") + written + adjective + mark + " there")
+            << said;
+      }
+    }
+  }
+  for (const char* noun : {"number", "lighter", "cooler", "letter"}) {
+    const std::string said = std::string("i saw the ") + noun + " dot";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("i saw the ") + noun + " .") << said;
   }
 }
 

@@ -16,7 +16,10 @@ namespace {
 // person are subjects as the personal ones are ("someone", "jemand", "alguien", "quelqu'un").
 constexpr std::string_view kEnglish[] = {"i",        "he",       "she",      "we",     "they",
                                          "someone", "somebody", "everyone", "everybody", "nobody"};
-constexpr std::string_view kGerman[] = {"ich", "du", "er", "sie", "wir", "man", "jemand", "niemand"};
+// German quantifiers stand for persons as subjects too ("jeder kaufte ...", "alle zahlten ...").
+constexpr std::string_view kGerman[] = {"ich",   "du",    "er",     "sie",   "wir",    "man",     "jemand",
+                                        "niemand", "jeder", "jede",  "alle",  "keiner", "einer",   "beide",
+                                        "viele", "manche", "einige", "mehrere", "wenige"};
 constexpr std::string_view kSpanish[] = {"yo",       "tú",       "él",       "ella",  "usted", "nosotros", "nosotras",
                                          "vosotros", "vosotras", "ellos",    "ellas", "ustedes", "alguien", "nadie"};
 constexpr std::string_view kFrench[] = {"je",  "j'",    "tu",    "il",         "elle",  "on",
@@ -142,6 +145,18 @@ bool is_perfect_auxiliary(std::string_view language, std::string_view word) {
   if (language == "es") return listed(kSpanishAuxiliaries, lower);
   if (language == "fr") return listed(kFrenchAuxiliaries, lower);
   return false;
+}
+
+bool is_copula(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kEnglish[] = {"is", "was", "are", "were", "am", "be", "been", "being"};
+  static constexpr std::string_view kGerman[] = {"bin", "bist", "ist", "sind", "seid", "war", "warst", "waren", "wart", "sei"};
+  static constexpr std::string_view kSpanish[] = {"es", "era", "fue", "son", "eran", "será", "sería"};
+  static constexpr std::string_view kFrench[] = {"est", "était", "sont", "sera", "serait"};
+  const std::string lower = quillory::text::toLower(word);
+  if (language == "en") return listed(kEnglish, lower);
+  if (language == "es") return listed(kSpanish, lower);
+  if (language == "fr") return listed(kFrench, lower);
+  return language == "de" && listed(kGerman, lower);
 }
 
 bool opens_a_verb_final_clause(std::string_view language, std::string_view word) {

@@ -11,6 +11,9 @@ namespace textnorm {
 bool is_subject_pronoun(std::string_view language, std::string_view word);
 // "has", "hat", "ha", "a" ...: the auxiliary of the perfect, in the same languages.
 bool is_perfect_auxiliary(std::string_view language, std::string_view word);
+// "is", "was", "ist", "war" ...: a form of "to be", whose complement after it may be a name ("it
+// was john at ..."), in English, German, Spanish and French.
+bool is_copula(std::string_view language, std::string_view word);
 // Whether `word` opens a clause whose verb comes last, so that the word after its subject is no
 // verb ("weil er Anna ... schrieb", "dem sie Anna ... schrieb"): the German subordinating
 // conjunctions and relative pronouns.

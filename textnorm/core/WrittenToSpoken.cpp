@@ -109,10 +109,11 @@ std::optional<std::string> tn_classify_span(std::string_view span) {
 
 namespace {
 
-// Whether the token at `at` is a quote mark that may open a quote: "'" at the start, after a
-// blank or after a mark.
+// Whether the token at `at` is a quote mark that may open a quote: "'", "\"" or a typographic
+// one at the start, after a blank or after a mark.
 bool opensQuote(const std::vector<Pretoken>& tokens, std::size_t at) {
-  return tokens[at].text == "'" &&
+  const std::string& mark = tokens[at].text;
+  return (mark == "'" || mark == "\"" || mark == "\u2018" || mark == "\u2019" || mark == "\u201C") &&
          (at == 0 || !tokens[at].separator.empty() || !quillory::text::hasLetterOrNumber(tokens[at - 1].text));
 }
 
@@ -146,7 +147,7 @@ struct CuedSpan {
 };
 
 // The search the sentence loop runs over `tokens`, noting in `cued` (where given) each span a
-// cue word made it read otherwise than its shape.
+// cue word made it read otherwise than its shape, and each number a quote mark opened.
 SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedSpan>* cued) {
   return [&tokens, cued](std::size_t start, std::size_t endLimit) -> std::optional<SpanMatch> {
     // An apostrophe inside a word ("5'11\"") begins no reading: a year written short ("'99")
@@ -161,7 +162,7 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
     // that quote: no feet.
     const bool quoted = start > 0 && opensQuote(tokens, start - 1) && tokens[start].separator.empty();
     // The quote mark itself begins no reading there ("'10'" is no year written short).
-    if (match && opensQuote(tokens, start) && match->end < tokens.size() && tokens[match->end].text == "'" &&
+    if (match && tokens[start].text == "'" && opensQuote(tokens, start) && match->end < tokens.size() && tokens[match->end].text == "'" &&
         tokens[match->end].separator.empty()) {
       return std::nullopt;
     }
@@ -178,10 +179,11 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
       }
     }
     if (match) {
-      if (auto reading = cued_reading(tokens, start, match->end)) {
-        match->written = std::move(*reading);
-        if (cued) cued->push_back({start, match->end, match->written});
-      }
+      auto reading = cued_reading(tokens, start, match->end);
+      if (reading) match->written = std::move(*reading);
+      // A number a quote mark opened is read as it is outside the quote ("said '5'"), which the
+      // finite-state road would keep as written.
+      if (cued && (reading || quoted)) cued->push_back({start, match->end, match->written});
     }
     if (match && givesBackItsStop(tokens, start, *match)) match->written += '.';
     if (match && takesInItsDot(tokens, start, *match)) ++match->end;

@@ -21,8 +21,10 @@ std::string with_closing_stop(std::string_view written, std::string spoken);
 // and words at the end.
 std::optional<std::string> tn_classify_span(std::string_view span);
 // The text with each number that a cue word around it reads otherwise than its shape ("the ratio
-// was 1:10", "call 555-1234") said as the sentence road says it, and every other byte as written:
-// the finite-state road, whose grammars read a number by its shape alone, runs it first.
+// was 1:10", "call 555-1234"), and each number a quote mark opened ("said '5'", whose mark the
+// finite-state grammars take for a foot mark), said as the sentence road says it, and every other
+// byte as written: the finite-state road, whose grammars read a number by its shape alone, runs it
+// first.
 std::string tn_with_cued_readings(std::string_view text);
 
 }  // namespace textnorm

@@ -262,11 +262,16 @@ TEST(GermanElectronic, Parse) {
                                    {"max null muster at x punkt de", kNone},
                                    {"max neun muster at x punkt de", kNone},
                                    {"max neun at x punkt de", "max9@x.de"},
+                                   // A name said as one number is an address while it is a digit, and
+                                   // an amount from ten on.
+                                   {"neun at x punkt de", "9@x.de"},
+                                   {"zehn at x punkt de", kNone},
                                    {"null eins eine ein zwei drei vier f\u00FCnf sechs sieben acht neun at x punkt de",
                                     "011123456789@x.de"},
                                    {"zwei punkt null", kNone},
                                    {"punkt y", kNone},
                                    {"at y", kNone},
+                                   {"at web punkt de", kNone},
                                    {"x at", kNone},
                                    {"x punkt", kNone},
                                    {"doppelpunkt x", kNone},  // fewer than three words

@@ -136,6 +136,9 @@ TEST(Time, Forms) {
       {"las tres cero", "-"}, {"las tres menos cincuenta y nueve", "las 2:01"},
       {"cincuenta y nueve para las tres", "las 2:01"}, {"las veinte cuarenta", "las 20:40"},
       {"las dos y cuarto de la tarde", "las 2:15 p.m."}, {"las siete de la mañana y media", "-"},
+      // The hour sharp, to the last hour of the clock and one past it.
+      {"las dos en punto", "las 2:00"}, {"la una en punto", "la 1:00"}, {"las veinticuatro en punto", "las 24:00"},
+      {"las veinticinco en punto", "-"},
   });
   EXPECT_EQ(time::format_time("las", 3, 0, std::nullopt, std::string("UTC+2")), "las 3 UTC+2");
 }

@@ -93,6 +93,12 @@ std::optional<std::string> parse(std::string_view text) {
     }
     const std::string_view word = words[i++];
     if (en::holds_sentence_mark(word)) return std::nullopt;
+    // "un" before another digit is the digit one ("un dos punto pdf"), elsewhere the article.
+    if ((word == "un" || word == "una") && i < words.size() && cardinal::word_to_digit(words[i])) {
+      parts.take(AddressWord::spelled);
+      out += '1';
+      continue;
+    }
     // Articles, pronouns and prepositions of the sentence; no letter's name ("te", "de") is one.
     static const std::vector<std::string_view> kSentenceWords = {
         "es",  "en",  "el",  "la",  "lo",  "los", "las", "le",   "les",  "mi",   "mis",   "tu",  "tus",

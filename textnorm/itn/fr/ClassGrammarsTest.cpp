@@ -367,6 +367,7 @@ TEST(SpokenTables, EveryMember) {
                            {"zéro six point douze point trente-quatre point cinquante-six point", "-"},
                            {"zéro six douze point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
                            {"zéro six point cent point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
+                           {"zéro six point douze trois point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
                            {"point zéro six point douze point trente-quatre point cinquante-six point soixante-dix", "-"}});
   check(ordinal::parse, {{"vingt- premier", "20ᵉʳ"}, {"vingt--unième", "21ᵉ"}});
   // A first or second word said before the suffix word counts as that word's own value once.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <iterator>
 #include <unordered_map>
 #include <utility>
@@ -157,22 +156,6 @@ bool endsClause(std::string_view word) {
          listed(kAdverbs, word);
 }
 
-// A word of marks alone ("।", "!", "—"), which no number counts.
-bool isMarkWord(std::string_view word) {
-  constexpr std::string_view kMarks[] = {"।", "॥", "—", "–", "…", "“", "”", "‘", "’"};
-  for (std::size_t at = 0; at < word.size();) {
-    const auto mark = std::find_if(std::begin(kMarks), std::end(kMarks), [&](std::string_view m) { return word.substr(at, m.size()) == m; });
-    if (mark != std::end(kMarks)) {
-      at += mark->size();
-    } else if (static_cast<unsigned char>(word[at]) < 0x80 && std::ispunct(static_cast<unsigned char>(word[at]))) {
-      ++at;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool joinsNumbers(std::string_view word) { return word == "और" || word == "या"; }
 
 // Whether a lone common word at `at` stands in number context: beside another number word, or,
@@ -197,7 +180,7 @@ bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, 
   if (numberAt(at + 1) && (marks[at].empty() || (listComma && opensPhrase()))) return true;
   if (scaleRank(cores[at]) != kNoRank || at + 1 == n || !marks[at].empty()) return false;
   const std::string_view next = cores[at + 1];
-  if (isMarkWord(next)) return false;
+  if (is_mark_word(next)) return false;
   if (joinsNumbers(next)) return numberAt(at + 2);
   return !endsClause(next);
 }
@@ -398,14 +381,12 @@ std::string to_devanagari(std::int64_t n) {
 std::string process(std::string_view text) {
   const Words words = split_words(text);
   if (words.empty()) return std::string(text);
-  // Each word as a core and one trailing mark.
+  // Each word as a core and the marks it ends in.
   Words cores;
   std::vector<std::string_view> marks;
   for (const auto word : words) {
-    const char last = word.back();
-    const bool marked = last == ',' || last == '.' || last == ';' || last == ':' || last == '!' || last == '?';
-    cores.push_back(marked ? word.substr(0, word.size() - 1) : word);
-    marks.push_back(marked ? word.substr(word.size() - 1) : std::string_view());
+    cores.push_back(without_trailing_marks(word));
+    marks.push_back(word.substr(cores.back().size()));
   }
   Pieces pieces;
   const std::size_t n = cores.size();
@@ -422,7 +403,11 @@ std::string process(std::string_view text) {
     }
     // A window whose first core is no number-ish word has no value.
     if (is_numberish(cores[i])) {
-      for (std::size_t e = std::min(n, i + kWindow); e > i && !taken; --e) {
+      // A number may run on over a comma ("दो हजार, तीन"), never past the end of a sentence.
+      const auto endsSentence = [](std::string_view mark) { return !mark.empty() && mark != ","; };
+      const std::size_t window = std::min(n, i + kWindow);
+      const std::size_t stop = std::find_if(marks.begin() + i, marks.begin() + window, endsSentence) - marks.begin();
+      for (std::size_t e = std::min(window, stop + 1); e > i && !taken; --e) {
         if (is_fraction_word(cores[i]) && e - i < 2) continue;
         if (e - i == 1 && isCommonWord(cores[i]) && !countsHere(cores, marks, i)) break;
         if (const auto value = words_to_number(cores.data() + i, cores.data() + e)) {

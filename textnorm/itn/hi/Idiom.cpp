@@ -1,5 +1,6 @@
 #include "textnorm/itn/hi/Idiom.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace textnorm::itn::hi::idiom {
@@ -19,6 +20,10 @@ const std::vector<Words>& sayings() {
         "छत्तीस का आंकड\u093Cा", "छत्तीस का आँकड\u093Cा", "उन्नीस बीस का", "तीन तेरह",
         "लाख टके की",        "लाख टके का",        "सौ टके की बात",    "सौ टके सच",         "सोलह आने सच",
         "सोलह आने सही",     "दो कौड\u093Cी का", "दो कौड\u093Cी की", "दो कौड\u093Cी के", "नौ दिन चले अढ\u093Cाई",
+        "सौ सुनार की एक लोहार की", "नौ नकद न तेरह उधार", "एक चुप सौ सुख",     "तीन लोक से मथुरा",  "एक ही सिक्के के दो पहलू",
+        "नौ की लकड\u093Cी नब्बे", "सातवें आसमान",       "ढाई दिन की बादशाहत", "ढाई आखर",          "सोलह श्रृंगार",
+        "सोलह शृंगार",       "एक से बढ\u093Cकर एक", "एक न एक",          "तीन तिगाड\u093Cा", "एक तो करेला",
+        "दो पाटों के बीच",
     };
     std::vector<Words> out;
     for (const auto saying : kSayings) out.push_back(split_words(saying));
@@ -30,13 +35,22 @@ const std::vector<Words>& sayings() {
 }  // namespace
 
 std::size_t length_at(const Words& words, std::size_t at) {
+  const auto start = words.begin() + static_cast<std::ptrdiff_t>(at);
+  std::size_t longest = 0;
   for (const auto& saying : sayings()) {
-    if (at + saying.size() > words.size()) continue;
-    std::size_t k = 0;
-    while (k < saying.size() && (k + 1 == saying.size() ? without_trailing_mark(words[at + k]) : words[at + k]) == saying[k]) ++k;
-    if (k == saying.size()) return k;
+    // Between its words a saying may be parted by marks, at a word's end or alone ("सौ सुनार
+    // की, एक लोहार की", "एक अनार — सौ बीमार").
+    auto word = start;
+    std::size_t said = 0;  // the saying's words found
+    for (const std::string_view part : saying) {
+      if (word != start) word = std::find_if(word, words.end(), [](std::string_view w) { return !is_mark_word(w); });
+      if (word == words.end() || without_trailing_marks(*word) != part) break;
+      ++word;
+      ++said;
+    }
+    if (said == saying.size()) longest = std::max(longest, static_cast<std::size_t>(word - start));
   }
-  return 0;
+  return longest;
 }
 
 }  // namespace textnorm::itn::hi::idiom

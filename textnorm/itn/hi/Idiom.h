@@ -8,9 +8,10 @@
 
 namespace textnorm::itn::hi::idiom {
 
-// How many words from `at` on make a saying (0 for none). The saying's last word may carry a
-// trailing mark ("।", ",", "." ...); a word inside it may not. Words are compared with nukta
-// letters decomposed, as the pipeline hands them.
+// How many words from `at` on make the longest saying there (0 for none). Its words may end in
+// marks ("।", ",", "." ...), and words of marks alone ("—", "-") may stand between them: a pause
+// said inside a saying leaves it a saying. Words are compared with nukta letters decomposed, as
+// the pipeline hands them.
 std::size_t length_at(const Words& words, std::size_t at);
 
 }  // namespace textnorm::itn::hi::idiom

@@ -3,6 +3,7 @@
 #include "textnorm/itn/hi/Cardinal.h"
 #include "textnorm/itn/hi/Words.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -127,33 +128,24 @@ enum class Check { passed, failed, givenUp };
 
 // The written number of the words [first, last) before a unit.
 Check numberPart(const std::string_view* first, const std::string_view* last, std::string& written) {
-  const std::size_t count = static_cast<std::size_t>(last - first);
-  std::size_t point = count;
-  for (std::size_t t = 0; t < count; ++t) {
-    if (first[t] == "दशमलव") {
-      point = t;
-      break;
-    }
-  }
-  if (point < count) {
-    if (point == 0) return Check::failed;
-    for (std::size_t t = 0; t < point; ++t) {
-      if (!cardinal::is_numberish(first[t])) return Check::failed;
-    }
-    const auto whole = cardinal::words_to_number(first, first + point);
+  const auto numberish = [](std::string_view word) { return cardinal::is_numberish(word); };
+  const std::string_view* point = std::find(first, last, std::string_view("दशमलव"));
+  if (point != last) {
+    if (point == first || !std::all_of(first, point, numberish)) return Check::failed;
+    const auto whole = cardinal::words_to_number(first, point);
     if (!whole) return Check::givenUp;
     std::vector<int> digits;
-    for (std::size_t t = point + 1; t < count; ++t) {
-      if (const auto value = cardinal::word_to_value(first[t]); value && *value < 10) digits.push_back(static_cast<int>(*value));
+    for (const std::string_view* word = point + 1; word != last; ++word) {
+      const auto value = cardinal::word_to_value(*word);
+      if (!value || *value >= 10) return Check::failed;
+      digits.push_back(static_cast<int>(*value));
     }
     // At least one digit: "दो दशमलव मीटर" is no "२." m.
-    if (digits.empty() || digits.size() != count - point - 1) return Check::failed;
+    if (digits.empty()) return Check::failed;
     written = cardinal::to_devanagari(*whole) + "." + digits_to_devanagari(digits);
     return Check::passed;
   }
-  for (std::size_t t = 0; t < count; ++t) {
-    if (!cardinal::is_numberish(first[t])) return Check::failed;
-  }
+  if (!std::all_of(first, last, numberish)) return Check::failed;
   const std::string_view lead = *first;
   const std::string_view* rest = first + 1;
   const bool hasRest = rest != last;

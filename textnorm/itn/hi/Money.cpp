@@ -3,6 +3,7 @@
 #include "textnorm/itn/hi/Cardinal.h"
 #include "textnorm/itn/hi/Time.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace textnorm::itn::hi::money {
@@ -68,15 +69,9 @@ struct Amount {
 
 // The amount of the words [s, p), or none.
 std::optional<Amount> amountOf(const Words& w, std::size_t s, std::size_t p) {
-  std::size_t point = p;
-  for (std::size_t k = s; k < p; ++k) {
-    if (w[k] == "दशमलव") {
-      point = k;
-      break;
-    }
-  }
-  for (std::size_t k = s; k < point; ++k) {
-    if (!cardinal::is_numberish(w[k])) return std::nullopt;
+  const std::size_t point = std::find(w.begin() + s, w.begin() + p, std::string_view("दशमलव")) - w.begin();
+  if (!std::all_of(w.begin() + s, w.begin() + point, [](std::string_view word) { return cardinal::is_numberish(word); })) {
+    return std::nullopt;
   }
   if (point == p) {
     const auto value = cardinal::one_number(w.data() + s, w.data() + p);

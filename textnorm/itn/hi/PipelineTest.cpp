@@ -23,6 +23,22 @@ TEST(HindiPipeline, NuktaLettersComeBackAsTheyCame) {
       {kGhaPre + "ल गाना", kGhaPre + "ल गाना"}, {kGhaPre + "ग", kGhaPre + "ग"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_hi(c.text), c.written) << c.text;
+  // Every precomposed nukta letter and its decomposed form: alone it comes back as it came,
+  // beside a decomposed one it is decomposed. The signs just outside the letters' block stay.
+  const std::pair<const char*, const char*> letters[] = {
+      {"\u0958", "\u0915\u093C"}, {"\u0959", "\u0916\u093C"}, {"\u095A", "\u0917\u093C"}, {"\u095B", "\u091C\u093C"},
+      {"\u095C", "\u0921\u093C"}, {"\u095D", "\u0922\u093C"}, {"\u095E", "\u092B\u093C"}, {"\u095F", "\u092F\u093C"},
+  };
+  for (const auto& [precomposed, decomposed] : letters) {
+    const std::string pre = precomposed, dec = decomposed;
+    EXPECT_EQ(normalize_hi(pre + "ल " + pre), pre + "ल " + pre) << pre;
+    EXPECT_EQ(normalize_hi(pre + "ल " + kZaDec), dec + "ल " + kZaDec) << pre;
+    EXPECT_EQ(normalize_hi(dec + "ल"), dec + "ल") << pre;
+  }
+  for (const std::string sign : {"\u0957", "\u0960"}) {
+    EXPECT_EQ(normalize_hi(sign + " " + kZaPre), sign + " " + kZaPre);
+    EXPECT_EQ(normalize_hi(sign + " " + kZaDec), sign + " " + kZaDec);
+  }
 }
 
 TEST(HindiPipeline, PassesRunInOrderOnEachOthersOutput) {
@@ -127,6 +143,92 @@ TEST(HindiPipeline, SayingsKeepTheirNumberWords) {
     for (const auto& [form, written] : forms) {
       const std::string text = std::string(frames[f].first) + form + frames[f].second;
       EXPECT_EQ(normalize_hi(text), std::string(around[f].first) + written + around[f].second) << text;
+    }
+  }
+}
+
+// The marks a word ends in close the sentence or the clause, not the expression before them: an
+// amount, a measure, a clock time, a date... read up to them is written with the marks after it,
+// in every frame. A bare scale word before a currency is an amount, as it is with "एक" before it.
+TEST(HindiPipeline, MarksAfterAnExpressionFollowWhatIsWritten) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"उसने ", " फिर"}, {"कुल ", ""}};
+  const char* const marks[] = {"", "।", ",", ".", "?", "!", ";", "?!"};
+  const std::pair<const char*, const char*> scales[] = {
+      {"सौ", "१००"}, {"हज़ार", "१०००"}, {"हजार", "१०००"}, {"लाख", "१०००००"}, {"करोड़", "१०००००००"}, {"अरब", "१०००००००००"}};
+  const std::pair<const char*, const char*> currencies[] = {
+      {"रुपये", "₹"}, {"रुपए", "₹"}, {"रुपिया", "₹"}, {"डॉलर", "$"}, {"यूरो", "€"}, {"पैसे", "p"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"पाँच किलो", "५ kg"},
+      {"साढ़े तीन किलोमीटर", "३.५ km"},
+      {"पांच बजे", "५:००"},
+      {"पांच बजकर दस मिनट", "५:१०"},
+      {"पंद्रह अगस्त उन्नीस सौ सैंतालीस", "१५ अगस्त, १९४७"},
+      {"तीन बटा चार", "३/४"},
+      {"बीसवीं", "२०वीं"},
+      {"तीन दशमलव एक चार", "३.१४"},
+      {"नौ आठ सात छह", "९८७६"},
+      {"बारह हाइफन चौंतीस", "१२-३४"},
+      {"दो सौ पचास रुपये पचास पैसे", "₹२५०.५०"},
+      {"दस रुपये और पचास पैसे", "₹१०.५०"},
+      {"दस", "१०"},
+      {"आधा", "१/२"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const std::string mark : marks) {
+      const auto expect = [&](const std::string& form, const std::string& written) {
+        const std::string text = before + form + mark + after;
+        EXPECT_EQ(normalize_hi(text), before + written + mark + after) << text;
+      };
+      for (const auto& [scale, value] : scales) {
+        for (const auto& [currency, symbol] : currencies) {
+          for (const std::string one : {"", "एक "}) expect(one + scale + " " + currency, symbol + std::string(value));
+        }
+      }
+      for (const auto& [form, written] : forms) expect(form, written);
+    }
+  }
+}
+
+// A saying stays a saying where a pause is written inside it: a mark at the end of a word of it
+// or a word of marks alone between its words. Its halves, and the same number words before a
+// noun they count, are still read where the saying is not said whole.
+TEST(HindiPipeline, SayingsPartedByMarksKeepTheirNumberWords) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"कहते हैं ", "।"}, {"", ", फिर"}};
+  const char* const marks[] = {"", ",", "।", " -", " —", ", —"};
+  // The halves of each saying, parted where a pause falls.
+  const std::pair<const char*, const char*> sayings[] = {
+      {"सौ सुनार की", "एक लोहार की"}, {"एक अनार", "सौ बीमार"},       {"एक पंथ", "दो काज"},
+      {"नौ दिन चले", "अढ़ाई कोस"},    {"तीन में", "न तेरह में"},     {"नौ नकद", "न तेरह उधार"},
+      {"एक चुप", "सौ सुख"},          {"नौ की लकड़ी", "नब्बे खर्च"},  {"सौ बात की", "एक बात"},
+      {"दो और दो", "पाँच"},          {"एक तीर से", "दो शिकार"},      {"एक से बढ़कर", "एक"},
+      {"एक तो करेला", "दूजा नीम चढ़ा"}, {"तीन तिगाड़ा", "काम बिगाड़ा"}, {"एक ही सिक्के के", "दो पहलू"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const std::string mark : marks) {
+      for (const auto& [first, second] : sayings) {
+        const std::string text = before + (first + mark) + " " + second + after;
+        EXPECT_EQ(normalize_hi(text), text) << text;
+      }
+    }
+  }
+  const std::pair<const char*, const char*> forms[] = {
+      {"सातवें आसमान पर", "सातवें आसमान पर"},   {"ढाई दिन की बादशाहत", "ढाई दिन की बादशाहत"},
+      {"ढाई आखर प्रेम का", "ढाई आखर प्रेम का"}, {"सोलह श्रृंगार", "सोलह श्रृंगार"},
+      {"सोलह शृंगार", "सोलह शृंगार"},           {"एक न एक दिन", "एक न एक दिन"},
+      {"तीन लोक से मथुरा न्यारी", "तीन लोक से मथुरा न्यारी"}, {"दो पाटों के बीच", "दो पाटों के बीच"},
+      // Counts, and a half of a saying said with other words.
+      {"एक लोहार की", "१ लोहार की"},             {"सौ सुनार की, एक लोहार आया", "सौ सुनार की, १ लोहार आया"},
+      {"नौ किताबें", "९ किताबें"},               {"तेरह दिन", "१३ दिन"},
+      {"सौ लोग", "१०० लोग"},                     {"दो पहलू", "२ पहलू"},
+      {"नब्बे रुपये", "₹९०"},                    {"सोलह किताबें", "१६ किताबें"},
+      {"तीन लोग", "३ लोग"},                      {"सातवें दिन", "७वें दिन"},
+      {"एक अनार", "१ अनार"},                     {"एक दिन", "१ दिन"},
+      {"तीन में से एक", "३ में से १"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_hi(text), std::string(before) + written + after) << text;
     }
   }
 }

@@ -2,6 +2,9 @@
 
 #include "platform/text/Unicode.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace textnorm::itn::hi {
 
 Words split_words(std::string_view text) { return quillory::text::splitAtWhiteSpace(text); }
@@ -15,6 +18,29 @@ std::string_view without_trailing_mark(std::string_view word) {
     return word.substr(0, word.size() - 1);
   }
   return word;
+}
+
+std::string_view without_trailing_marks(std::string_view word) {
+  for (std::string_view shorter = without_trailing_mark(word); shorter.size() < word.size();) {
+    word = shorter;
+    shorter = without_trailing_mark(word);
+  }
+  return word;
+}
+
+bool is_mark_word(std::string_view word) {
+  constexpr std::string_view kMarks[] = {"।", "॥", "—", "–", "…", "“", "”", "‘", "’"};
+  for (std::size_t at = 0; at < word.size();) {
+    const auto mark = std::find_if(std::begin(kMarks), std::end(kMarks), [&](std::string_view m) { return word.substr(at, m.size()) == m; });
+    if (mark != std::end(kMarks)) {
+      at += mark->size();
+    } else if (static_cast<unsigned char>(word[at]) < 0x80 && std::ispunct(static_cast<unsigned char>(word[at]))) {
+      ++at;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 void Pieces::push_back(std::string_view piece) {

@@ -17,6 +17,13 @@ Words split_words(std::string_view text);
 // list ("को।" is "को").
 std::string_view without_trailing_mark(std::string_view word);
 
+// The word without the run of such marks it ends in ("रुपये।", "क्या?!"); a word of marks alone
+// stays as it is.
+std::string_view without_trailing_marks(std::string_view word);
+
+// A word of marks alone ("।", "!", "—", "-"), which is no word of a number or a saying.
+bool is_mark_word(std::string_view word);
+
 // A pass's output: pieces joined by single spaces as they come, so that a long text makes one
 // string rather than a string per word. The last pieces can be taken back (a decimal or ordinal
 // takes the number words written before it).
