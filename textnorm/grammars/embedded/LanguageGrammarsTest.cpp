@@ -1331,15 +1331,17 @@ TEST(LanguageGrammars, HindiTelephoneGroupsBeforeACurrencyOrUnitStayDigits) {
   EXPECT_EQ(spoken("58765 43210 रुपये", "hi"), "अट्ठावन हज़ार सात सौ पैंसठ तैंतालीस हज़ार दो सौ दस रुपये");
 }
 
-// Hindi: after a ratio cue word, numbers with ":" are a ratio whatever their shape, a clock's too;
-// after any other word a clock's shape is a time. Each cue before each form.
+// Hindi: after a ratio cue word, numbers with ":" are a ratio whatever their shape, a clock's too
+// and one with a zero before a side; after any other word a clock's shape is a time and "25:00"
+// stays as written. Each cue before each form.
 TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
   const char* const cues[] = {"अनुपात", "स्कोर", "परिणाम", "नतीजा", "पैमाना", "पैमाने"};
   const std::pair<const char*, const char*> forms[] = {
       {"3:20", "तीन अनुपात बीस"},         {"10:30", "दस अनुपात तीस"},        {"24:59", "चौबीस अनुपात उनसठ"},
       {"0:00", "शून्य अनुपात शून्य"},       {"1:05", "एक अनुपात पाँच"},         {"13:10:36", "तेरह अनुपात दस अनुपात छतीस"},
       {"३:२०", "तीन अनुपात बीस"},         {"3:2", "तीन अनुपात दो"},          {"16:9", "सोलह अनुपात नौ"},
-      {"1:100", "एक अनुपात एक सौ"},      {"12:60", "बारह अनुपात साठ"},
+      {"1:100", "एक अनुपात एक सौ"},      {"12:60", "बारह अनुपात साठ"},       {"25:00", "पच्चीस अनुपात शून्य"},
+      {"99:09", "निन्यानवे अनुपात नौ"},
   };
   for (const char* cue : cues) {
     for (const auto& [written, said] : forms) {
@@ -1348,6 +1350,7 @@ TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
     }
   }
   EXPECT_EQ(spoken("समय 3:20 रहा।", "hi"), "समय तीन बजकर बीस मिनट रहा।");
+  EXPECT_EQ(spoken("समय 25:00 रहा।", "hi"), "समय 25:00 रहा।");
   EXPECT_EQ(spoken("अनुपात के बाद 3:20 बजे", "hi"), "अनुपात के बाद तीन बजकर बीस मिनट");
 }
 

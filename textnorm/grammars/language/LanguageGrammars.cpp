@@ -228,11 +228,11 @@ class Grammars {
       classes.push_back(sequence({named(listing(l_.yearCuesBeforeNoNoun)), remove(" "), year,
                                   unite({named(unite(each)), sequence({remove(" "), named(word)})})}));
     }
-    // After a ratio cue word, numbers with ":" in a clock's shape are a ratio too ("अनुपात 3:20").
+    // After a ratio cue word, numbers with ":" are a ratio whatever their shape: a clock's ("अनुपात
+    // 3:20") or one with a zero before its side ("अनुपात 25:00"), sides of one or two digits.
     if (!l_.ratioCues.empty()) {
-      const Fst hours = numberOf(0, 24, [this](unsigned v) { return spoken(v); }, true);
-      const Fst part = numberOf(0, 59, [this](unsigned v) { return spoken(v); }, true);
-      const Fst clockShaped = chain({insert("tokens { cardinal { integer: \""), hours, cross(":", "\" sides: \""), part,
+      const Fst part = numberOf(0, 99, [this](unsigned v) { return spoken(v); }, true);
+      const Fst clockShaped = chain({insert("tokens { cardinal { integer: \""), part, cross(":", "\" sides: \""), part,
                                      optional(sequence({bytes(":"), part})), insert("\" } } ")});
       classes.push_back(sequence({named(listing(l_.ratioCues)), remove(" "),
                                   scored(weighted(eitherDigits(clockShaped), kNamedDigitsPreference))}));
