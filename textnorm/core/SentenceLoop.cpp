@@ -6,7 +6,10 @@
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
+#include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/en/Whitelist.h"
+#include "textnorm/itn/es/Whitelist.h"
 #include "textnorm/rules/CustomRules.h"
 
 #include <algorithm>
@@ -109,6 +112,37 @@ bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start
          (is_apostrophe(tokens[start - 1]) || is_apostrophe(tokens[start])) && itn::en::is_whole_address(written);
 }
 
+bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                        std::string_view language) {
+  if (start >= tokens.size() || match.end != start + 1) return false;
+  const std::string word = quillory::text::toLower(tokens[start].text);
+  const bool title = language == "en"   ? itn::en::whitelist::is_title(word)
+                     : language == "de" ? itn::de::whitelist::is_title(word)
+                     : language == "es" ? itn::es::whitelist::is_title(word)
+                                        : false;
+  if (!title) return false;
+  if (match.end == tokens.size() || !quillory::text::hasLetterOrNumber(tokens[match.end].text)) return true;
+  const std::string next = quillory::text::toLower(tokens[match.end].text);
+  if (has_a_past_ending(language, next) || is_chiefly_a_verb(language, next) || is_copula(language, next) ||
+      is_modal(language, next)) {
+    return true;
+  }
+  // A Spanish title keeps its article ("el Dr. García"); an English or German one after an article
+  // or a subject is a noun or a verb ("the doctor said", "she misses her").
+  if (language == "es" || start == 0) return false;
+  const std::string before = quillory::text::toLower(tokens[start - 1].text);
+  return is_determiner(language, before, false) || is_subject_pronoun(language, before);
+}
+
+bool half_of_the_word_before(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                             std::string_view language) {
+  if (language != "fr" || start == 0 || match.end != start + 1 || quillory::text::toLower(tokens[start - 1].text) != "et") {
+    return false;
+  }
+  const std::string word = quillory::text::toLower(tokens[start].text);
+  return word == "demi" || word == "demie";
+}
+
 bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                            const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
   if (!isNumberWord || start >= tokens.size() || match.end > tokens.size()) return false;
@@ -169,11 +203,12 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   const std::u32string scalars = quillory::text::scalars(after);
   if ((scalars.size() == 1 && quillory::text::isLetter(scalars[0])) || is_letter_and_word(language, after)) return true;
   return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_address_verb(language, word) ||
-                                                 is_function_word(language, word));
+                                                 is_chiefly_a_verb(language, word) || is_function_word(language, word));
 }
 
 bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                               std::string_view language, const NumberWordTest& isNumberWord) {
+                               std::string_view language, const NumberWordTest& isNumberWord,
+                               const SpanClassifier& classify) {
   if (!isNumberWord || match.end > tokens.size() || start >= match.end) return false;
   const auto lower = [&](std::size_t k) { return quillory::text::toLower(tokens[k].text); };
   std::size_t k = start;
@@ -191,8 +226,11 @@ bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t 
   if (k > start + 1) return true;
   const std::string word = lower(start);
   const bool clauseStart = start == 0 || isLoneMark(tokens[start - 1]);
-  const bool letter = clauseStart || is_copula(language, tokens[start - 1].text) || lower(start - 1) == word ||
-                      word == "e" || (word == "u" && after != "ocho");
+  // A country code after a spoken dot that is also "is" ("punto es") is no verb.
+  const bool copula = !clauseStart && is_copula(language, tokens[start - 1].text) &&
+                      !(start >= 2 && classify && classify(tokens[start - 2].text) == std::optional<std::string>("."));
+  const bool letter =
+      clauseStart || copula || lower(start - 1) == word || word == "e" || (word == "u" && after != "ocho");
   return !letter;
 }
 
@@ -229,22 +267,31 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
     const std::string word = quillory::text::toLower(tokens[k].text);
     return !tokens[k].separator.empty() && quillory::text::graphemeCount(word) >= 2 && !is_function_word(language, word) &&
            !isNumberWord(word) && !isDigits(word) && !is_subject_pronoun(language, word) && !is_copula(language, word) &&
-           !is_perfect_auxiliary(language, word) && !(language == "en" && is_object_pronoun(word));
+           !is_perfect_auxiliary(language, word) && !is_modal(language, word) &&
+           (!is_address_verb(language, word) || is_adjective_before_noun(language, word)) &&
+           !(language == "en" && is_object_pronoun(word));
   };
   std::size_t verb = start - 1;
+  bool subjectFound = false;
   for (std::size_t k = start - 1; k >= 1 && k + 5 > start; --k) {
     if (!afterSubjectAt(k)) continue;
     // English puts the participle of its perfect right after the auxiliary ("she has bought
-    // cheap books at ..."): that participle is the verb.
-    if (language == "en" && is_perfect_auxiliary(language, tokens[k].text) && k + 1 < start &&
-        looks_like_a_participle(language, tokens[k + 1].text)) {
+    // cheap books at ..."), its infinitive right after a modal or "do" ("i can email john at
+    // ...", "she can buy cheap books at ..."), and an adverb in "-ly" before either ("she
+    // quickly emailed john at ..."): the word after them is the verb.
+    while (language == "en" && k + 1 < start &&
+           ((is_perfect_auxiliary(language, tokens[k].text) && looks_like_a_participle(language, tokens[k + 1].text)) ||
+            is_modal(language, tokens[k].text) || has_ending(quillory::text::toLower(tokens[k].text), "ly"))) {
       ++k;
     }
     std::size_t between = k + 1;
     if (between < start && determinerAt(between)) ++between;
     bool described = true;
     for (std::size_t m = between; m < start && described; ++m) described = describesObject(m);
-    if (described && k + 1 < start) verb = k;
+    if (described) {
+      verb = k;
+      subjectFound = true;
+    }
     break;
   }
   if (verb + 1 == start && determinerAt(verb)) {
@@ -254,15 +301,16 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
     --verb;
   }
   const std::string word = quillory::text::toLower(tokens[verb].text);
-  const bool afterSubject = afterSubjectAt(verb);
-  // German puts the participle of its perfect last, after the address ("sie hat bücher at ...
-  // gekauft"): that participle is the verb.
-  if (language == "de" && afterSubject && is_perfect_auxiliary(language, word)) {
+  const bool afterSubject = subjectFound || afterSubjectAt(verb);
+  // German puts the participle of its perfect, and the infinitive after a modal, last, after the
+  // address ("sie hat bücher at ... gekauft", "er kann bücher at ... kaufen"): that is the verb.
+  const bool modal = is_modal(language, word);
+  if (language == "de" && afterSubject && (is_perfect_auxiliary(language, word) || modal)) {
     if (match.end >= tokens.size() || tokens[match.end].separator.empty()) return false;
-    const std::string participle = quillory::text::toLower(tokens[match.end].text);
-    return looks_like_a_participle(language, participle) && !is_address_verb(language, participle);
+    const std::string last = quillory::text::toLower(tokens[match.end].text);
+    return (modal ? has_ending(last, "en") : looks_like_a_participle(language, last)) && !is_address_verb(language, last);
   }
-  if (is_address_verb(language, word) || is_perfect_auxiliary(language, word) || is_copula(language, word) ||
+  if (is_address_verb(language, word) || is_perfect_auxiliary(language, word) || modal || is_copula(language, word) ||
       is_function_word(language, word) || is_subject_pronoun(language, word)) {
     return false;
   }
@@ -320,7 +368,7 @@ bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t 
                                const SpanClassifier& classify) {
   return counts_before_address(tokens, start, match, isNumberWord) || verb_before_address(tokens, start, match, language) ||
          plain_word_before_spelled_name(tokens, start, match, language, isNumberWord) ||
-         letter_word_before_digits(tokens, start, match, language, isNumberWord) ||
+         letter_word_before_digits(tokens, start, match, language, isNumberWord, classify) ||
          object_before_address(tokens, start, match, language, isNumberWord) ||
          code_word_before_words(tokens, match, language) ||
          determiner_before_dot(tokens, start, match, language, isNumberWord, classify) ||
@@ -449,7 +497,9 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       inside_dotted_numbers(tokens, start, *match, isNumberWord, classify))) {
           match->written = join_span(tokens, start, match->end);
         }
-        if (match && sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify)) {
+        if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||
+                      half_of_the_word_before(tokens, start, *match, language) ||
+                      title_without_name(tokens, start, *match, language))) {
           return std::optional<SpanMatch>();
         }
         return match;

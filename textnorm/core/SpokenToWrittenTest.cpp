@@ -231,7 +231,9 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"ana arroba correo punto de", "ana@correo.de"},
                 {"ciento noventa y dos punto ciento sesenta y ocho punto uno punto uno", "192.168.1.1"},
                 {"localhost dos puntos ocho mil ochenta", "localhost:8080"},
-                {"ejemplo punto com dos puntos ocho mil", "ejemplo.com:8000"}});
+                {"ejemplo punto com dos puntos ocho mil", "ejemplo.com:8000"},
+                {"w w w punto ejemplo punto de barra fotos", "www.ejemplo.de/fotos"},
+                {"w w w punto ejemplo punto com barra buscar signo de interrogación q", "www.ejemplo.com/buscar?q"}});
   expectFramed("de",
                {{"besuche ", " heute"}, {"gib ", " in die adressleiste ein"}, {"", " bitte"}, {"", ""},
                 {"die seite ist ", "."}, {"ist es ", "?"}},
@@ -250,7 +252,8 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"w w w point exemple point de", "www.exemple.de"},
                 {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
                 {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
-                {"exemple point fr deux points huit mille", "exemple.fr:8000"}});
+                {"exemple point fr deux points huit mille", "exemple.fr:8000"},
+                {"w w w point exemple point de deux points quatre-vingts", "www.exemple.de:80"}});
 }
 
 // A letter that is also a word of the language ("a", "y", "o", "e", "i") after the plain word that
@@ -377,6 +380,16 @@ TEST(SpanishTelephoneInASentence, EveryFormInEveryFrame) {
                {{"cinco cinco cinco uno dos tres cuatro", "555-1234"},
                 {"seis uno dos tres cuatro cinco seis siete ocho", "612-345-678"},
                 {"triple cinco uno dos tres cuatro", "555-1234"}});
+}
+
+// A French "et demi" after a count and a unit is the count's half, and after any other word the
+// half of that word, no fraction of its own; midday and midnight take it as hours do.
+TEST(FrenchHalfInASentence, EveryFormInEveryFrame) {
+  expectFramed("fr", {{"il faut ", " de farine"}, {"", ""}, {"j'ai attendu ", "."}, {"", " environ"}},
+               {{"deux kilos et demi", "2,5 kg"}, {"trois litres et demi", "3,5 l"}, {"un kilo et demie", "1,5 kg"},
+                {"deux ans et demi", "deux ans et demi"}, {"trois semaines et demie", "trois semaines et demie"},
+                {"midi et demi", "12 h 30"}, {"minuit et demie", "0 h 30"}, {"deux heures et demie", "2 h 30"},
+                {"un demi", "1/2"}, {"trois demis", "3/2"}});
 }
 
 // A French number said with "point" between its pairs is a telephone number written with the
@@ -1518,8 +1531,9 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
 }
 
 // A listed term or abbreviation is written for the words that say it, and the numbers around it
-// are read as they would be without it: every term of each language in every frame, a term at
-// the start, in the middle and at the end; a word that only holds a term stays as said.
+// are read as they would be without it: every term of each language (a title with a name after
+// it) in every frame, at the start, in the middle and at the end; a word that only holds a term
+// stays as said.
 TEST(DictatedSentence, ATermOfTheWhitelistTakesOnlyItsOwnWords) {
   struct Framed {
     const char* before;
@@ -1543,19 +1557,19 @@ TEST(DictatedSentence, ATermOfTheWhitelistTakesOnlyItsOwnWords) {
       {"en", "s and p five hundred", "S&P 500"}, {"en", "seven eleven", "7-eleven"},
       {"en", "cat five e", "CAT5e"},             {"en", "c u d n n", "cuDNN"},
       {"en", "r t x", "RTX"},                    {"en", "for example", "e.g."},
-      {"en", "doctor", "dr."},                   {"en", "misses", "mrs."},
-      {"en", "mister", "mr."},                   {"en", "saint", "st."},
+      {"en", "doctor smith", "dr. smith"},                   {"en", "misses smith", "mrs. smith"},
+      {"en", "mister smith", "mr. smith"},                   {"en", "saint louis", "st. louis"},
       {"en", "doctorate", "doctorate"},          {"en", "saintly", "saintly"},
       {"de", "zum beispiel", "z.B."},            {"de", "das heißt", "d.h."},
       {"de", "das heisst", "d.h."},              {"de", "und so weiter", "usw."},
-      {"de", "beziehungsweise", "bzw."},         {"de", "doktor", "Dr."},
-      {"de", "professor", "Prof."},              {"de", "mister", "Mr."},
-      {"de", "miss", "Ms."},                     {"de", "misses", "Mrs."},
-      {"de", "nummer", "Nr."},                   {"es", "estados unidos", "EE. UU."},
+      {"de", "beziehungsweise", "bzw."},         {"de", "doktor müller", "Dr. müller"},
+      {"de", "professor müller", "Prof. müller"},              {"de", "mister müller", "Mr. müller"},
+      {"de", "miss müller", "Ms. müller"},                     {"de", "misses müller", "Mrs. müller"},
+      {"de", "nummer zwölf", "Nr. 12"},                   {"es", "estados unidos", "EE. UU."},
       {"es", "por ejemplo", "p.ej."},            {"es", "etcétera", "etc."},
-      {"es", "doctora", "Dra."},                 {"es", "doctor", "Dr."},
-      {"es", "señorita", "Srta."},               {"es", "señora", "Sra."},
-      {"es", "señor", "Sr."},                    {"es", "ustedes", "Uds."},
+      {"es", "doctora garcía", "Dra. garcía"},                 {"es", "doctor garcía", "Dr. garcía"},
+      {"es", "señorita garcía", "Srta. garcía"},               {"es", "señora garcía", "Sra. garcía"},
+      {"es", "señor garcía", "Sr. garcía"},                    {"es", "ustedes", "Uds."},
       {"es", "usted", "Ud."},
   };
   for (const auto& [language, spoken, written] : terms) {
@@ -1572,8 +1586,60 @@ TEST(DictatedSentence, ATermOfTheWhitelistTakesOnlyItsOwnWords) {
   EXPECT_EQ(normalize_with_lang("doctor smith", "en"), "dr. smith");
 }
 
+// Each written form in each frame (the words before and after it) through the English sentence.
+template <typename Frames, typename Forms>
+void expectInFrames(const Frames& frames, const Forms& forms) {
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
+// A title is written short only before a name: alone at the end or before a mark, before a verb,
+// and in English and German after an article or a subject pronoun it is the word as said; a
+// Spanish title keeps its article before the name.
+TEST(DictatedSentence, ATitleIsWrittenShortOnlyBeforeAName) {
+  struct Framed {
+    const char* before;
+    const char* after;
+    bool named;
+  };
+  const std::map<std::string, std::vector<Framed>> frames = {
+      {"en", {{"", " smith paid", true}, {"i met ", " jones today", true}, {"he is a ", "", false},
+              {"the ", " said no", false}, {"call the ", ", now", false}, {"she ", " her mom", false},
+              {"ask a ", " at three p m", false}, {"", " paid", false}, {"", " is here", false}}},
+      {"de", {{"", " müller kommt", true}, {"heute kommt ", " meier", true}, {"der ", " kommt", false},
+              {"er ist ", "", false}, {"ein ", " kam", false}, {"er sah ", ", dann ging er", false}}},
+      {"es", {{"el ", " garcía llegó", true}, {"", " lópez tiene veinte años", true}, {"el ", " llegó", false},
+              {"gracias, ", "", false}, {"", ", gracias", false}}},
+  };
+  const std::tuple<const char*, const char*, const char*> titles[] = {
+      {"en", "doctor", "dr."},       {"en", "mister", "mr."},     {"en", "misses", "mrs."},   {"en", "saint", "st."},
+      {"de", "doktor", "Dr."},       {"de", "professor", "Prof."}, {"de", "mister", "Mr."},   {"de", "miss", "Ms."},
+      {"de", "misses", "Mrs."},      {"de", "nummer", "Nr."},      {"es", "doctora", "Dra."}, {"es", "doctor", "Dr."},
+      {"es", "señorita", "Srta."},   {"es", "señora", "Sra."},     {"es", "señor", "Sr."},
+  };
+  const std::map<std::string, std::string> numbers = {{"lópez tiene veinte años", "lópez tiene 20 años"},
+                                                      {"at three p m", "at 03:00 p.m."}};
+  for (const auto& [language, spoken, written] : titles) {
+    for (const auto& frame : frames.at(language)) {
+      std::string after = frame.after;
+      for (const auto& [said, digits] : numbers) {
+        if (const auto at = after.find(said); at != std::string::npos) after.replace(at, said.size(), digits);
+      }
+      const std::string text = std::string(frame.before) + spoken + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16),
+                std::string(frame.before) + (frame.named ? written : spoken) + after)
+          << language << ": " << text;
+    }
+  }
+}
+
 // A whole number and a half or a quarter before a scale word is one decimal, with or without a
-// currency or a noun after it, in any frame; without a scale word the share stays words.
+// currency or a noun after it, in any frame; without a scale word, unit or currency the share stays
+// words.
 TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it cost about ", " last year"}, {"nearly ", "."}};
   const std::pair<const char*, const char*> forms[] = {
@@ -1582,14 +1648,141 @@ TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
       {"one and a half million dollars", "$1.5 million"}, {"four and a half million euros", "4.5 million euros"},
       {"twenty and a half million people", "20.5 million people"},
       {"one point five million", "1.5 million"},         {"two and a half", "2 and a half"},
-      {"five and a half hours", "5 and a half hours"},
+      {"five and a half hours", "5.5 h"},
   };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
-    }
+  expectInFrames(frames, forms);
+}
+
+// A whole number and a share of one before a unit or a currency is one amount: a half, a quarter
+// or three quarters its decimal (in cents before dollars), a third the mixed number; with nothing
+// after it the share stays words.
+TEST(EnglishSentence, AWholeNumberAndAShareBeforeAUnitOrCurrencyIsOneAmount) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it costs ", " now"}, {"about ", "."}};
+  struct Share {
+    const char* said;
+    const char* decimal;
+    const char* cents;
+  };
+  const Share shares[] = {{"one and a half", "1.5", "1.50"}, {"two and a quarter", "2.25", "2.25"},
+                          {"three and three quarters", "3.75", "3.75"}, {"one and one half", "1.5", "1.50"},
+                          {"twelve and a half", "12.5", "12.50"}};
+  const std::pair<const char*, const char*> units[] = {{" hours", " h"}, {" kilograms", " kg"}, {" miles", " mi"},
+                                                       {" percent", " %"}, {" euros", " euros"}, {" years", " years"}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const auto& share : shares) {
+    forms.emplace_back(std::string(share.said) + " dollars", std::string("$") + share.cents);
+    for (const auto& [unit, written] : units) forms.emplace_back(std::string(share.said) + unit, std::string(share.decimal) + written);
   }
+  forms.insert(forms.end(), {{"two and a third miles", "2 1/3 mi"}, {"one and a third kilograms", "1 1/3 kg"},
+                             {"two and a third years", "2 1/3 years"}, {"two and a half", "2 and a half"},
+                             {"three and a quarter", "3 and a quarter"}, {"one point five dollars", "$1.5"},
+                             {"half a dollar", "half a dollar"}, {"two and a half million dollars", "$2.5 million"}});
+  expectInFrames(frames, forms);
+}
+
+// Counts joined by "or", "to", "and" or a hyphen (and a list of them after commas) before one
+// count's scale words share them where each is smaller than the number before those words; the
+// scale a count keeps as a word stays after the last. A count that is larger, has its own scale,
+// or is parted by a comma alone is a number of its own.
+TEST(EnglishSentence, CountsJoinedBeforeOneScaleShareIt) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"about ", " came"}, {"we counted ", "."}};
+  struct Scale {
+    const char* said;
+    const char* first;
+    const char* last;
+    const char* tail;
+  };
+  const Scale scales[] = {{"hundred", "500", "600", ""},
+                          {"thousand", "5", "6", " thousand"},
+                          {"million", "5", "6", " million"},
+                          {"billion", "5", "6", " billion"},
+                          {"hundred thousand", "500", "600", " thousand"}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string joiner : {" or ", " to ", " and ", "-"}) {
+    for (const auto& scale : scales) {
+      const std::string said = "five" + joiner + "six " + scale.said;
+      const std::string written = scale.first + joiner + scale.last + scale.tail;
+      forms.emplace_back(said, written);
+      forms.emplace_back(said + " people", written + " people");
+    }
+    forms.emplace_back("five" + joiner + "six hundred kilometers", "500" + joiner + "600 km");
+  }
+  forms.insert(forms.end(), {{"one or two hundred", "100 or 200"},
+                             {"five, six or seven hundred people", "500, 600 or 700 people"},
+                             {"between five and six hundred people", "between 500 and 600 people"},
+                             {"twenty five or thirty hundred", "2500 or 3000"},
+                             {"fifteen or two hundred", "15 or 200"},
+                             {"one, two hundred", "1, 200"},
+                             {"two or three", "2 or 3"},
+                             {"twenty-five hundred", "2500"},
+                             {"one or two hundred and fifty", "1 or 250"},
+                             {"one hundred or two thousand", "100 or 2000"},
+                             {"five or ten thousand dollars", "$5000 or $10000"}});
+  expectInFrames(frames, forms);
+}
+
+// A word for nought is 0 as one side of a count or score said with "to" whose other side is a
+// number, in any frame; two such words, or "to" with no number on one side, stay words, and so
+// does everything where small numbers are kept as words.
+TEST(EnglishSentence, NoughtBesideANumberAcrossToIsZero) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"we won ", ""}, {"they lost ", " again"}, {"we drew ", "."}, {"it passed by ", " votes"},
+      {"the score was ", ","}, {"it ended ", " at home"}, {"", ""}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"two to zero", "2 to 0"},        {"two to oh", "2 to 0"},         {"three to nil", "3 to 0"},
+      {"four to nothing", "4 to 0"},    {"twenty one to nothing", "21 to 0"}, {"2 to nil", "2 to 0"},
+      {"zero to zero", "0 to 0"},       {"zero to two", "0 to 2"},       {"nil to three", "0 to 3"},
+      {"one to one", "1 to 1"},         {"nil to nil", "nil to nil"},    {"nothing to lose", "nothing to lose"},
+      {"two to go", "2 to go"},         {"two to oh five", "2 to 05"},   {"next to nothing", "next to nothing"},
+      {"four to nought", "4 to 0"},     {"nought to one", "0 to 1"},     {"two to naught", "2 to 0"},
+  };
+  expectInFrames(frames, forms);
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("from one to another", "en", 16), "from 1 to another");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("nought point five", "en", 16), "0.5");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("naught point two five", "en", 16), "0.25");
+  EXPECT_EQ(normalize_sentence_with_options("we won two to zero", 16, false, false, true), "we won two to zero");
+}
+
+// A scale word after a number with a larger scale of its own belongs to that number's last group;
+// after a smaller number it stays a word, as before a currency.
+TEST(EnglishSentence, AScaleWordAfterALargerScaleBelongsToTheLastGroup) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"about ", " people"}, {"it was ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"one million two hundred thousand", "1200000"},
+      {"one billion five hundred million", "1500000000"},
+      {"two trillion three hundred billion", "2300000000000"},
+      {"one billion five hundred million dollars", "$1500000000"},
+      {"two million three hundred thousand dollars", "$2300000"},
+      {"three billion four hundred million yuan", "3400000000 yuan"},
+      {"five hundred million", "500 million"},
+      {"five hundred million dollars", "$500 million"},
+      {"three hundred million yuan", "300 million yuan"},
+      {"nine hundred ninety nine thousand", "999 thousand"},
+      // "a" is one before a scale as "one" is.
+      {"a million dollars", "$1 million"},
+      {"a billion dollars", "$1 billion"},
+      {"a million", "1 million"},
+      {"one million", "1 million"},
+  };
+  expectInFrames(frames, forms);
+}
+
+// Cents said after the amount of a currency left as a word are that currency's and stay a count
+// of cents; after dollars, or alone, they are dollars' cents.
+TEST(EnglishSentence, CentsAfterAnotherCurrencyAreThatCurrencys) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it costs ", " today"}, {"only ", "."}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string currency : {"euros", "pounds", "pesos", "francs", "bucks"}) {
+    forms.emplace_back("twenty " + currency + " and fifty cents", "20 " + currency + " and 50 cents");
+    forms.emplace_back("ten " + currency + " and one cent", "10 " + currency + " and 1 cent");
+    forms.emplace_back("twenty " + currency + " fifty cents", "20 " + currency + " 50 cents");
+  }
+  forms.insert(forms.end(), {{"twenty dollars and fifty cents", "$20.50"}, {"fifty cents", "$0.50"},
+                             {"twenty euros or fifty cents", "20 euros or $0.50"},
+                             // One dollar, said "a" too, takes its cents as more dollars do.
+                             {"a dollar and fifty cents", "$1.50"}, {"one dollar fifty", "$1.50"},
+                             {"a dollar fifty", "$1.50"}, {"two dollars fifty", "$2.50"}, {"a dollar", "a dollar"}});
+  expectInFrames(frames, forms);
 }
 
 // Every entry that reads an address follows the sentence's rule for which words spell it: an
@@ -1739,7 +1932,7 @@ TEST(SpokenMarksInASentence, AnAdjectiveOfTheDictionaryMakesANoun) {
   const std::pair<const char*, const char*> determiners[] = {{"a ", "a "}, {"the ", "the "}, {"their ", "their "}, {"one ", "1 "}};
   for (const auto& [determiner, written] : determiners) {
     for (const char* adjective : {"heroic ", "brighter ", "cheap ", "cheaper ", "cheapest ", "bigger ", "hotter ", "tinier ",
-                                  "fainter ", "strange ", "wooden ", "narrow ", "odd ", "very fierce "}) {
+                                  "fainter ", "strange ", "wooden ", "narrow ", "odd ", "very fierce ", "redder "}) {
       for (const char* mark : {"dot", "dash", "comma"}) {
         const std::string said = std::string("he drew ") + determiner + adjective + mark + " there";
         EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("he drew ") + written + adjective + mark + " there")
@@ -1751,6 +1944,73 @@ TEST(SpokenMarksInASentence, AnAdjectiveOfTheDictionaryMakesANoun) {
     const std::string said = std::string("i saw the ") + noun + " dot";
     EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("i saw the ") + noun + " .") << said;
   }
+}
+
+// A word chiefly a verb in the general dictionary, though on no list of the verbs of an address,
+// is the sentence's before digits said one by one, in its forms, before an e-mail address, a web
+// address and a file name, in each frame; a word that is a noun as often, or a name, begins the
+// name.
+TEST(SpokenAddressInASentence, AWordChieflyAVerbBeforeDigitsIsNoPartOfTheName) {
+  const std::pair<const char*, const char*> addresses[] = {
+      {" one two at gmail dot com", " 12@gmail.com"}, {" one two three dot com", " 123.com"}, {" one two dot pdf", " 12.pdf"}};
+  for (const auto& [said, written] : addresses) {
+    for (const char* verb : {"buy", "check", "please", "find", "get", "buys", "checking", "tries", "watches", "running"}) {
+      expectFramed("en", {{"", ""}, {"ok ", " today"}, {"then ", ", thanks"}},
+                   {{(std::string(verb) + said).c_str(), (std::string(verb) + written).c_str()}});
+    }
+    for (const char* name : {"book", "report", "order", "mark", "bill", "rob", "sue", "john", "trent"}) {
+      const std::string joined = std::string(name) + (written + 1);
+      expectFramed("en", {{"", ""}, {"ok ", " today"}}, {{(std::string(name) + said).c_str(), joined.c_str()}});
+    }
+  }
+}
+
+// A word of the sentence or a pronoun contracted with its verb is no e-mail name, each contraction
+// with either apostrophe, in each frame; a name with an apostrophe inside it is one.
+TEST(SpokenAddressInASentence, AContractionOfASentenceWordIsNoName) {
+  for (const char* apostrophe : {"'", "\u2019"}) {
+    for (const char* contraction : {"it|s", "that|s", "he|s", "she|s", "there|s", "what|s", "who|s", "we|re", "they|re",
+                                    "you|re", "i|m", "we|ll", "you|ve", "i|d", "isn|t", "doesn|t", "let|s"}) {
+      std::string word = contraction;
+      word.replace(word.find('|'), 1, apostrophe);
+      expectFramed("en", {{"", ""}, {"i think ", " now"}, {"yes, ", ""}},
+                   {{(word + " at amazon dot com").c_str(), (word + " at amazon.com").c_str()}});
+    }
+    const std::string name = std::string("o") + apostrophe + "brien";
+    expectFramed("en", {{"", ""}, {"email ", " now"}}, {{(name + " at gmail dot com").c_str(), (name + "@gmail.com").c_str()}});
+  }
+}
+
+// Between the subject and its verb a modal, "do" or an adverb in "-ly" leaves the verb deciding,
+// in English right after them, in German last: after a verb of an address the word is the name,
+// after any other its object. Each modal with each verb, in each frame.
+TEST(SpokenAddressInASentence, AModalOrAnAdverbLeavesTheVerbToDecide) {
+  for (const char* modal : {"can ", "will ", "should ", "must ", "did ", "quickly ", "can quickly "}) {
+    const std::string before = std::string("she ") + modal;
+    expectFramed("en", {{"", ""}, {"so ", " today"}},
+                 {{(before + "email john at gmail dot com").c_str(), (before + "email john@gmail.com").c_str()},
+                  {(before + "send my friend john at gmail dot com").c_str(), (before + "send my friend john@gmail.com").c_str()},
+                  {(before + "buy books at amazon dot com").c_str(), (before + "buy books at amazon.com").c_str()},
+                  {(before + "buy cheap books at amazon dot com").c_str(), (before + "buy cheap books at amazon.com").c_str()}});
+  }
+  for (const char* modal : {"kann ", "muss ", "soll ", "will ", "möchte ", "wird "}) {
+    const std::string before = std::string("er ") + modal;
+    expectFramed("de", {{"", ""}, {"also ", " heute"}},
+                 {{(before + "anna at web punkt de schreiben").c_str(), (before + "anna@web.de schreiben").c_str()},
+                  {(before + "bücher at amazon punkt de kaufen").c_str(), (before + "bücher at amazon.de kaufen").c_str()}});
+  }
+}
+
+// A letter that is a conjunction too, said after the last word of one address and before the
+// letters or digits of the next, joins the two and belongs to neither, in each frame, though the
+// first address ends in a country code that is a word ("es").
+TEST(SpokenAddressInASentence, AConjunctionBetweenTwoAddressesBelongsToNeither) {
+  expectFramed("es", {{"visita ", ""}, {"", " hoy"}},
+               {{"ejemplo punto com o uno dos tres punto com", "ejemplo.com o 123.com"},
+                {"ejemplo punto com u ocho punto com", "ejemplo.com u 8.com"},
+                {"ana arroba correo punto es o uno dos arroba web punto es", "ana@correo.es o 12@web.es"}});
+  expectFramed("fr", {{"visite ", ""}, {"", " demain"}},
+               {{"exemple point fr a un deux point fr", "exemple.fr a 12.fr"}});
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::string repeated(std::string_view word, std::size_t count) {
 }
 
 TEST(HindiPasses, EmptyAndBlankTextsComeBackUnchanged) {
-  for (auto pass : {whitelist::process, date::process, measure::process, money::process, time::process,
+  for (auto pass : {whitelist::process, date::process, measure::process_ranges, measure::process, money::process, time::process,
                     fraction::process, ordinal::process, decimal::process, telephone::process, address::process}) {
     EXPECT_EQ(pass(""), "");
     EXPECT_EQ(pass(" \t\n "), " \t\n ");
@@ -171,6 +171,7 @@ TEST(HindiPasses, Time) {
                                 {"सवा पच्चीस बजे", "सवा २५:००"},
                                 {"डेढ़ बजे", "१:३०"},
                                 {"ढाई घंटा", "२:३०"},
+                                {"ढाई बजे मिलेंगे", "२:३० मिलेंगे"}, {"डेढ़ बजे तक", "१:३० तक"},
                                 {"ढाई घंटे", "ढाई घंटे"},
                                 {"सवा पांच", "सवा पांच"},
                                 {"दो मिनट तीस सेकंड", "००:०२:३०"},

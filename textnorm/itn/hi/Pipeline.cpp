@@ -90,7 +90,7 @@ std::string byClause(std::string_view text, std::initializer_list<Pass> passes) 
 std::string passes(std::string_view text) {
   namespace hi = itn::hi;
   const std::string counted =
-      hi::cardinal::process(byClause(text, {hi::whitelist::process, hi::money::process, hi::date::process, hi::time::process,
+      hi::cardinal::process(byClause(text, {hi::whitelist::process, hi::money::process, hi::measure::process_ranges, hi::date::process, hi::time::process,
                                             hi::measure::process, hi::fraction::process, hi::ordinal::process,
                                             hi::decimal::process}));
   // The cardinal pass reads the marks itself: a comma of a list joins counts ("दो, तीन किताबें").
@@ -110,25 +110,25 @@ std::string normalize_hi(std::string_view text) {
   // The words of a saying go through as they are; the passes read the text between sayings.
   const itn::hi::Words words = itn::hi::split_words(in);
   itn::hi::Pieces pieces;
-  std::size_t from = 0;
-  const auto readUpTo = [&](std::size_t to) {
+  auto from = words.begin();
+  const auto readUpTo = [&](itn::hi::Words::const_iterator to) {
     if (to == from) return;
-    const std::size_t begin = words[from].data() - in.data();
-    const std::size_t end = words[to - 1].data() + words[to - 1].size() - in.data();
+    const std::size_t begin = from->data() - in.data();
+    const std::size_t end = std::prev(to)->data() + std::prev(to)->size() - in.data();
     pieces.push_back(passes(std::string_view(in).substr(begin, end - begin)));
   };
-  for (std::size_t at = 0; at < words.size();) {
-    const std::size_t saying = itn::hi::idiom::length_at(words, at);
+  for (auto at = words.begin(); at != words.end();) {
+    const auto saying = static_cast<std::ptrdiff_t>(itn::hi::idiom::length_at(words, static_cast<std::size_t>(at - words.begin())));
     if (saying == 0) {
       ++at;
       continue;
     }
     readUpTo(at);
-    for (std::size_t k = at; k < at + saying; ++k) pieces.push_back(words[k]);
+    std::for_each(at, at + saying, [&](std::string_view word) { pieces.push_back(word); });
     at += saying;
     from = at;
   }
-  readUpTo(words.size());
+  readUpTo(words.end());
   std::string out = words.empty() ? passes(in) : itn::hi::joined(pieces);
   return precomposed && !combining ? composed(out) : out;
 }
