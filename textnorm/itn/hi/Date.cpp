@@ -48,7 +48,7 @@ std::string process(std::string_view text) {
   const auto copy = [&] { pieces.emplace_back(w[i++]); };
   while (i < n) {
     // A year after its prefix word.
-    if ((w[i] == "सन" || w[i] == "वर्ष") && i + 1 < n) {
+    if (w[i] == "सन" || w[i] == "वर्ष") {
       if (const auto year = read_number(w, i + 1); year.value) {
         pieces.emplace_back(w[i]);
         pieces.push_back(to_devanagari(*year.value));
