@@ -74,13 +74,24 @@ std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
   return previous;
 }
 
-// Whether the word before token `at` is the subject of a clause: a subject pronoun, or in English
-// "it" where it opens its clause (at the start, after a mark or a conjunction: "it points at ...",
-// "and it costs ..."), where after a verb it is the object or the verb's question ("is it j smith
-// at ...").
+// Whether the word before token `at` is the subject of a clause: a subject pronoun (English "you"
+// before a modal or an auxiliary), in English one contracted with a modal or an auxiliary ("we'll", "they've", "you'd": the word after it is the
+// verb; "i'm" and "it's" say "is", whose complement may be a name), or in English "it" where it
+// opens its clause (at the start, after a mark or a conjunction: "it points at ...", "and it costs
+// ..."), where after a verb it is the object or the verb's question ("is it j smith at ...").
 bool subjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
   if (at == 0) return false;
-  if (is_subject_pronoun(language, wordBefore(tokens, at))) return true;
+  const std::string before = with_straight_apostrophes(quillory::text::toLower(wordBefore(tokens, at)));
+  if (is_subject_pronoun(language, before)) return true;
+  if (language == "en") {
+    // "you", an object too, is the subject before a modal or an auxiliary ("you will meet ...").
+    if (before == "you" && (is_modal(language, tokens[at].text) || is_perfect_auxiliary(language, tokens[at].text))) return true;
+    for (const std::string_view contracted : {"'ll", "'ve", "'d"}) {
+      if (!has_ending(before, contracted)) continue;
+      const std::string subject = before.substr(0, before.size() - contracted.size());
+      if (is_subject_pronoun(language, subject) || subject == "you" || subject == "it") return true;
+    }
+  }
   if (language != "en" || quillory::text::toLower(tokens[at - 1].text) != "it") return false;
   static constexpr std::string_view kConjunctions[] = {"and", "but", "so", "because", "that", "when", "if", "then",
                                                        "or", "while", "since", "though", "although", "now"};
@@ -181,6 +192,10 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   if (is_perfect_auxiliary(language, before)) {
     if (auxiliary_alone_makes_a_verb(language)) return true;
     return start >= 2 && subjectBefore(tokens, start - 1, language) && looks_like_a_participle(language, first);
+  }
+  // English puts the verb right after a modal ("we will meet at ..."); German puts it last.
+  if (language == "en" && is_modal(language, before) && start >= 2 && subjectBefore(tokens, start - 1, language)) {
+    return true;
   }
   return subjectBefore(tokens, start, language) && (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
 }

@@ -817,7 +817,7 @@ TEST(SpokenMarksInASentence, AdjectivesGradedOrOnAGermanStemBeforeTheMarkMakeANo
                 {"better dot", "better dot"}, {"worst dot", "worst dot"}, {"worse dot", "worse dot"},
                 {"smaller dot", "smaller dot"}, {"smallest dot", "smallest dot"}, {"larger dot", "larger dot"},
                 {"biggest dot", "biggest dot"}, {"tiniest dot", "tiniest dot"}, {"shinier dot", "shinier dot"},
-                {"newest dot", "newest dot"}});
+                {"newest dot", "newest dot"}, {"glossier dot", "glossier dot"}, {"glossiest dot", "glossiest dot"}});
   // A noun ending as a comparative does keeps the mark after it.
   for (const char* noun : {"corner", "forest", "interest", "request", "tester", "dinner", "letter", "runner"}) {
     const std::string text = std::string("the ") + noun + " dot";
@@ -2028,6 +2028,53 @@ TEST(EnglishSentence, AnHourAndMinutesAfterALabelNounAreItsNumber) {
                              {"lunch three oh four", "lunch 03:04"}});
   expectInFrames(frames, forms);
   EXPECT_EQ(normalize_sentence_with_max_span_lang("room nine oh five p m", "en", 16), "room 09:05 p.m.");
+}
+
+// An hour said the military way, "hundred" and "hours" after it, is a clock time after a time cue
+// or with its leading zero; with the zero and without "hours" it is its four digits; with neither
+// it is a count of hours. The hour runs to 23, to 9 after the zero.
+TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"we left ", " sharp"}, {"report ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"at fourteen hundred hours", "at 14:00"},  {"by twenty three hundred hours", "by 23:00"},
+      {"until six hundred hours", "until 06:00"}, {"since zero hundred hours", "since 00:00"},
+      {"at twenty four hundred hours", "at 2400 h"}, {"oh six hundred hours", "06:00"},
+      {"zero nine hundred hours", "09:00"},       {"zero six hundred", "0600"},
+      {"oh six hundred", "0600"},                 {"oh twelve hundred", "oh 1200"},
+      {"fourteen hundred hours", "1400 h"},       {"at nine hundred", "at 900"},
+  };
+  expectInFrames(frames, forms);
+}
+
+// A subject and a modal or auxiliary, said apart or contracted, make the next word the verb and
+// no name, each subject with each form, in each frame; the object of a verb of an address after
+// them is the name, and after "i'm" or "it's" ("is") the word is the name.
+TEST(SpokenAddressInASentence, ASubjectAndAModalOrAuxiliaryMakeTheNextWordAVerb) {
+  for (const char* subject : {"we", "they", "you", "i", "she"}) {
+    for (const char* modal : {"'ll ", "'d ", "\u2019ll ", " will ", " would ", " can "}) {
+      const std::string before = std::string(subject) + modal;
+      expectFramed("en", {{"", ""}, {"so ", " today"}},
+                   {{(before + "meet at one dot com").c_str(), (before + "meet at 1.com").c_str()},
+                    {(before + "buy books at amazon dot com").c_str(), (before + "buy books at amazon.com").c_str()},
+                    {(before + "email bob at gmail dot com").c_str(), (before + "email bob@gmail.com").c_str()}});
+    }
+    const std::string perfect = std::string(subject) + "'ve ";
+    expectFramed("en", {{"", ""}, {"so ", " today"}},
+                 {{(perfect + "paid at shop dot com").c_str(), (perfect + "paid at shop.com").c_str()}});
+  }
+  expectFramed("en", {{"", ""}, {"yes ", " now"}},
+               {{"i'm john at gmail dot com", "i'm john@gmail.com"}, {"it's john at gmail dot com", "it's john@gmail.com"}});
+}
+
+// Before a word that only an address says ("arroba", "arobase") one word is the name, though it
+// also names a currency ("livres": books or pounds), in each frame; an amount said with a number
+// is still none.
+TEST(SpokenAddressInASentence, BeforeAnAddressOnlyAtOneWordIsTheName) {
+  expectFramed("fr", {{"", ""}, {"il a acheté des ", " hier"}},
+               {{"livres arobase fnac point com", "livres@fnac.com"}, {"francs arobase exemple point fr", "francs@exemple.fr"}});
+  expectFramed("es", {{"", ""}, {"compra ", " hoy"}},
+               {{"libros arroba amazon punto com", "libros@amazon.com"}, {"pesos arroba mercado punto com", "pesos@mercado.com"},
+                {"cinco pesos arroba mercado punto com", "$5 arroba mercado.com"}});
 }
 
 }  // namespace

@@ -476,6 +476,9 @@ TEST(Telephone, Table) {
       {"ssn one two three four five six seven eight nine zero", "-"},
       {"plus four four two zero apple", "-"}, {"plus ten five five", "105-5"},
       {"five five five twenty one two three", "555-2123"},
+      // Twelve digits or more: three, four, what is left over, and the last four.
+      {"one two three four five six seven eight nine zero one two", "123 4567 8 9012"},
+      {"one two three four five six seven eight nine zero one two three", "123 4567 89 0123"},
       // A letter code keeps its blanks and never cuts a number before a scale word.
       {"nineteen hundred c e", "-"}, {"r t x four thousand", "-"}, {"four model x y", "4 model xy"}, {"four x y", "4xy"},
   });
