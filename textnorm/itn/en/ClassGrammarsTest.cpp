@@ -147,6 +147,8 @@ TEST(Measure, Table) {
       {"ten square kilometers", "10 km\u00B2"}, {"ten square miles", "10 sq mi"}, {"three square feet", "3 sq ft"},
       {"two cubic meters", "2 m\u00B3"}, {"five meters per second", "5 m/s"}, {"fifty percent", "50 %"},
       {"two kilograms force per square centimeter", "2 kgf/cm\u00B2"}, {"fifty", "-"}, {"kilograms", "-"},
+      // A whole and a share before an amount word, and before a word that is none.
+      {"one and a half euros", "1.5 euros"}, {"two and a third years", "2 1/3 years"}, {"one and a half apples", "-"},
   });
   // Every spoken unit after a number, and without its plural "s" alone.
   const std::pair<const char*, const char*> units[] = {
