@@ -58,6 +58,15 @@ inline SpokenCases ratio_cue_cases() {
     for (const std::string result : results) {
       cases.emplace_back("They took a " + written + " " + result + ".", "They took a " + ratio + " " + result + ".");
     }
+    // A score written with a dash in the same frames.
+    if (written == "21:19" || written == "1:10") {
+      std::string dashed = written;
+      dashed[dashed.find(':')] = '-';
+      for (const std::string cue : cues) cases.emplace_back("The " + cue + " was " + dashed + ".", "The " + cue + " was " + ratio + ".");
+      for (const std::string result : results) {
+        cases.emplace_back("They took a " + dashed + " " + result + ".", "They took a " + ratio + " " + result + ".");
+      }
+    }
     cases.emplace_back("Dinner is " + written + ".", "Dinner is " + time + ".");
     cases.emplace_back("They took a " + written + " train.", "They took a " + time + " train.");
   }
@@ -69,7 +78,10 @@ inline SpokenCases ratio_cue_cases() {
                              {"Score 10:30 o\u2019clock", "Score ten thirty o\u2019clock"},
                              {"SCORE: 21:19", "SCORE: twenty one to nineteen"},
                              {"The score was 12:45 at halftime.", "The score was twelve to forty five at halftime."},
-                             {"Scores of 21:15 and 21:18", "Scores of twenty one to fifteen and twenty one to eighteen"}});
+                             {"Scores of 21:15 and 21:18", "Scores of twenty one to fifteen and twenty one to eighteen"},
+                             {"He won 6-4, 6-3.", "He won six to four, six to three."},
+                             {"They won 100-98.", "They won one hundred to ninety eight."},
+                             {"They won 0-0.", "They won zero to zero."}});
   return cases;
 }
 
@@ -77,7 +89,9 @@ inline SpokenCases ratio_cue_cases() {
 // word stands in its clause before it (a stop right after the word being its abbreviation's, a
 // title's dot or an abbreviation's before a word that is not capitalised ending no clause,
 // "number of" a count); without one, or with an exchange from 1, it is a range, and a number of
-// one dot a decimal. The longer shapes are telephone numbers with or without.
+// one dot a decimal. The longer shapes are telephone numbers with or without. A service number
+// right after a telephone word is said digit by digit; a number of another shape there, or one
+// with no telephone word right before it, is a number.
 inline SpokenCases telephone_cue_cases() {
   const char* const cues[] = {"call",     "calls",     "called",  "calling", "phone",   "phones",   "phoned",
                               "phoning",  "telephone", "dial",    "dials",   "dialed",  "dialled",  "dialing",
@@ -95,6 +109,15 @@ inline SpokenCases telephone_cue_cases() {
     cases.emplace_back(cue + " Dr. Lee on 555-1234.", cue + " doctor Lee on " + local + ".");
     cases.emplace_back(cue + " at 7 p.m. on 555-1234.", cue + " at seven PM on " + local + ".");
     cases.emplace_back(cue + " at 7 p.m. Pages 555-1234", cue + " at seven PM. Pages " + range);
+    cases.emplace_back(cue + " 911.", cue + " nine one one.");
+  }
+  const std::pair<std::string, std::string> services[] = {
+      {"911", "nine one one"}, {"411", "four one one"}, {"211", "two one one"}, {"111", "one one one"},
+      {"999", "nine nine nine"}, {"112", "one one two"}, {"110", "one one zero"}, {"119", "one one nine"},
+      {"000", "zero zero zero"}};
+  for (const auto& [written, said] : services) {
+    cases.emplace_back("Call " + written + " now.", "Call " + said + " now.");
+    cases.emplace_back("In Europe, dial " + written + ".", "In Europe, dial " + said + ".");
   }
   cases.insert(cases.end(), {
       {"Pages 555-1234.", "Pages " + range + "."},
@@ -114,6 +137,13 @@ inline SpokenCases telephone_cue_cases() {
       {"It weighs 5555.1234 grams.", "It weighs five thousand five hundred fifty five point one two three four grams."},
       {"Pi is 314.1592.", "Pi is three hundred fourteen point one five nine two."},
       {"555.1234 grams.", "five hundred fifty five point one two three four grams."},
+      {"Call 912 now.", "Call nine hundred and twelve now."},
+      {"Call 998 now.", "Call nine hundred and ninety eight now."},
+      {"Call 113 now.", "Call one hundred and thirteen now."},
+      {"Call 9110 now.", "Call nine thousand one hundred and ten now."},
+      {"Call 91 now.", "Call ninety one now."},
+      {"We had 911 calls.", "We had nine hundred and eleven calls."},
+      {"Call me on 911.", "Call me on nine hundred and eleven."},
   });
   return cases;
 }

@@ -173,6 +173,13 @@ TEST(GermanMeasure, Parse) {
                                 {"fünfmeter", "5 m"},
                                 {"drei mikrometer", "3 μm"},
                                 {"zehn kilowattstunden", "10 kwh"},
+                                // A whole and a half said as one word.
+                                {"zweieinhalb stunden", "2,5 h"},
+                                {"anderthalb liter", "1,5 l"},
+                                {"zehneinhalb meter", "10,5 m"},
+                                {"hunderteinhalb kilometer", "100,5 km"},
+                                {"einhalb liter", kNone},
+                                {"nulleinhalb liter", kNone},
                             });
   EXPECT_EQ(measure::parse_number(""), kNone);
   EXPECT_EQ(measure::parse_number("komma"), kNone) << "a decimal's none is final";
@@ -330,6 +337,17 @@ TEST(GermanTime, Parse) {
                              {"viertel nach drei", "03:15 Uhr"},
                              {"viertel nach drei nachmittags", kNone},
                              {"viertel nach neun g m t", "09:15 Uhr gmt"},
+                             // Quarters counted towards the next hour.
+                             {"viertel neun", "08:15 Uhr"},
+                             {"dreiviertel neun", "08:45 Uhr"},
+                             {"viertel eins", "00:15 Uhr"},
+                             {"dreiviertel eins", "00:45 Uhr"},
+                             {"dreiviertel vierundzwanzig", "23:45 Uhr"},
+                             {"viertel neun abends", "08:15 Uhr abends"},
+                             {"viertel null", kNone},
+                             {"dreiviertel fünfundzwanzig", kNone},
+                             {"viertel", kNone},
+                             {"dreiviertel", kNone},
                              {"zehn vor drei", "02:50 Uhr"},
                              {"fünf nach zwölf", "12:05 Uhr"},
                              {"zwanzig nach acht", "08:20 Uhr"},

@@ -358,6 +358,26 @@ bool is_function_word(std::string_view word) {
   return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
 }
 
+std::optional<Words> in_later_scale(const std::string_view* first, const std::string_view* last,
+                                    const std::string_view* later, const std::string_view* laterEnd) {
+  const auto whole = words_to_number(later, laterEnd);
+  if (!whole || *whole <= 0) return std::nullopt;
+  const auto own = words_to_number(first, last);
+  for (const std::string_view* scale = later + 1; scale < laterEnd; ++scale) {
+    const auto lead = words_to_number(later, scale);
+    if (!lead || *lead <= 0 || *whole % *lead != 0) continue;
+    std::int64_t power = *whole / *lead;
+    if (power < 100) continue;
+    while (power % 10 == 0) power /= 10;
+    if (power != 1) continue;
+    if (own && *own >= *lead) return std::nullopt;
+    Words words(first, last);
+    words.insert(words.end(), scale, laterEnd);
+    return words;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::int64_t> words_to_number(const Words& words) {
   return words_to_number(words.data(), words.data() + words.size());
 }

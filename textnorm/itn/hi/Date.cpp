@@ -48,7 +48,7 @@ std::string process(std::string_view text) {
   const auto copy = [&] { pieces.emplace_back(w[i++]); };
   while (i < n) {
     // A year after its prefix word.
-    if ((w[i] == "सन" || w[i] == "वर्ष") && i + 1 < n) {
+    if (w[i] == "सन" || w[i] == "वर्ष") {
       if (const auto year = read_number(w, i + 1); year.value) {
         pieces.emplace_back(w[i]);
         pieces.push_back(to_devanagari(*year.value));
@@ -86,7 +86,7 @@ std::string process(std::string_view text) {
       }
       // The run after the month does not read as one number: its first word is the day.
       const auto day = cardinal::word_to_value(w.at(i + 1));
-      if (day && *day >= 1 && *day <= 31 && i + 2 < n) {
+      if (day && *day >= 1 && *day <= 31) {
         if (const auto year = read_number(w, i + 2); year.value) {
           const EraAt era = read_era(w, year.next);
           pieces.push_back(month + " " + to_devanagari(*day) + ",");

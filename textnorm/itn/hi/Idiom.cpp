@@ -1,6 +1,9 @@
 #include "textnorm/itn/hi/Idiom.h"
 
+#include "textnorm/itn/hi/Cardinal.h"
+
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace textnorm::itn::hi::idiom {
@@ -36,6 +39,8 @@ const std::vector<Words>& sayings() {
 
 std::size_t length_at(const Words& words, std::size_t at) {
   const auto start = words.begin() + static_cast<std::ptrdiff_t>(at);
+  // A saying's first number word is no part of a count said before it ("एक सौ सुनार की" counts).
+  if (start != words.begin() && cardinal::is_numberish(*std::prev(start))) return 0;
   std::size_t longest = 0;
   for (const auto& saying : sayings()) {
     // Between its words a saying may be parted by marks, at a word's end or alone ("सौ सुनार

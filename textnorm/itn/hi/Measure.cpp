@@ -149,7 +149,6 @@ Check numberPart(const std::string_view* first, const std::string_view* last, st
   const std::string_view lead = *first;
   const std::string_view* rest = first + 1;
   const bool hasRest = rest != last;
-  const bool restHasScale = hasRest && cardinal::find_lowest_scale(Words(rest, last)) != 1;
   const std::int64_t s = hasRest ? cardinal::find_lowest_scale(Words(rest, last)) : 1;
   std::optional<double> amount;
   if (lead == "साढ़े" || lead == "सवा" || lead == "पौने" || lead == "पौना" || lead == "पौन") {
@@ -165,7 +164,7 @@ Check numberPart(const std::string_view* first, const std::string_view* last, st
       return Check::passed;
     }
     if (const auto v = cardinal::words_to_number(rest, last)) {
-      const std::int64_t extra = lead == "डेढ़" ? (restHasScale ? s / 2 : 0) : s + s / 2;
+      const std::int64_t extra = lead == "डेढ़" ? s / 2 : s + s / 2;
       amount = static_cast<double>(*v) + static_cast<double>(extra);
     }
   }
@@ -203,10 +202,17 @@ std::vector<UnitAt> unitsAt(const Words& w) {
 // A number part and its unit are looked for in this many words from the part's first.
 constexpr std::size_t kPartWords = 15;
 
-std::optional<Piece> measureAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
+// A number part written, where its words end, and the unit after them.
+struct Measured {
+  std::string number;
+  std::size_t numberEnd;
+  const UnitAt* unit;
+};
+
+std::optional<Measured> measuredAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
   // A number part must start with a number-ish word, and not inside a pair ("दो दो किलो" is two
   // each, "दो तीन मीटर" about two or three).
-  if (!cardinal::is_numberish(w[i]) || cardinal::in_pair(w, i)) return std::nullopt;
+  if (!cardinal::is_numberish(w.at(i)) || cardinal::in_pair(w, i)) return std::nullopt;
   const std::size_t n = w.size();
   for (std::size_t e = i + 1; e < std::min(i + kPartWords, n); ++e) {
     // The number part's check is the same whichever unit form follows it, so a failed check
@@ -219,25 +225,36 @@ std::optional<Piece> measureAt(const Words& w, const std::vector<UnitAt>& unitAt
       case Check::failed:
         continue;
       case Check::passed:
-        return Piece{number + " " + std::string(unitAt[e].unit->symbol), e + unitAt[e].length - i};
+        return Measured{std::move(number), e, &unitAt[e]};
     }
   }
   return std::nullopt;
 }
 
+std::optional<Piece> measureAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
+  const auto measured = measuredAt(w, unitAt, i);
+  if (!measured) return std::nullopt;
+  return Piece{measured->number + " " + std::string(measured->unit->unit->symbol), measured->numberEnd + measured->unit->length - i};
+}
+
 // Two quantities joined by से before one unit, a range of it: "पाँच से दस किलो" -> "५-१० kg". The
-// range claims the number that opens it, even after a number word.
+// range claims the number that opens it, even after a number word, and a first quantity said
+// below the second's count before its scale counts in that scale: "दो से तीन सौ ग्राम" -> "२००-३०० g".
 std::optional<Piece> rangeAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
   if (!cardinal::is_numberish(w[i])) return std::nullopt;
   const auto last = w.begin() + static_cast<std::ptrdiff_t>(std::min(i + kPartWords, w.size()));
   const auto from = std::find(w.begin() + static_cast<std::ptrdiff_t>(i), last, std::string_view("से"));
   if (from == last) return std::nullopt;
   const std::size_t j = static_cast<std::size_t>(from - w.begin());
-  std::string low;
-  if (numberPart(w.data() + i, w.data() + j, low) != Check::passed) return std::nullopt;
-  const auto high = measureAt(w, unitAt, j + 1);
+  if (j + 1 == w.size()) return std::nullopt;
+  const auto high = measuredAt(w, unitAt, j + 1);
   if (!high) return std::nullopt;
-  return Piece{low + "-" + high->text, j + 1 + high->consumed - i};
+  std::string low;
+  const auto scaled = cardinal::in_later_scale(w.data() + i, w.data() + j, w.data() + j + 1, w.data() + high->numberEnd);
+  if (!scaled || numberPart(scaled->data(), scaled->data() + scaled->size(), low) != Check::passed) {
+    if (numberPart(w.data() + i, w.data() + j, low) != Check::passed) return std::nullopt;
+  }
+  return Piece{low + "-" + high->number + " " + std::string(high->unit->unit->symbol), high->numberEnd + high->unit->length - i};
 }
 
 }  // namespace

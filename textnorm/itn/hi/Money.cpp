@@ -93,6 +93,7 @@ std::optional<Amount> amountOf(const Words& w, std::size_t s, std::size_t p) {
 // An amount and the currency phrase right after it, up to `end`.
 struct Priced {
   const Currency* currency;
+  std::size_t count;  // the amount's words end here, its currency phrase's at `end`
   std::size_t end;
   Amount amount;
 };
@@ -109,7 +110,7 @@ std::optional<Priced> pricedAt(const Words& w, std::size_t s) {
     for (const auto& currency : currencies()) {
       for (const auto& phrase : currency.phrases) {
         if (!phraseAt(w, p, phrase)) continue;
-        if (auto read = amountOf(w, s, p)) return Priced{&currency, p + phrase.size(), std::move(*read)};
+        if (auto read = amountOf(w, s, p)) return Priced{&currency, p, p + phrase.size(), std::move(*read)};
       }
     }
   }
@@ -117,7 +118,9 @@ std::optional<Priced> pricedAt(const Words& w, std::size_t s) {
 }
 
 // An amount joined by से (a range) or या (either) to the priced amount after it counts in the same
-// currency: "दस से बीस रुपये" -> "₹१०-२०", "दस या बीस डॉलर" -> "$१० या $२०".
+// currency: "दस से बीस रुपये" -> "₹१०-२०", "दस या बीस डॉलर" -> "$१० या $२०". Said below the count
+// before the scale that closes the priced amount, it counts in that scale too: "दो से तीन सौ
+// रुपये" -> "₹२००-३००", "डेढ़ से दो लाख" -> "₹१५००००-२०००००".
 struct Joined {
   Amount first;
   std::string_view joiner;
@@ -135,10 +138,13 @@ std::optional<Joined> joinedAt(const Words& w, std::size_t s) {
   if (*joiner == "या" && cardinal::in_pair(w, s)) return std::nullopt;
   const std::size_t at = static_cast<std::size_t>(joiner - w.begin());
   if (at + 1 == w.size()) return std::nullopt;
-  auto first = amountOf(w, s, at);
-  if (!first) return std::nullopt;
   auto second = pricedAt(w, at + 1);
   if (!second) return std::nullopt;
+  if (const auto scaled = cardinal::in_later_scale(w.data() + s, w.data() + at, w.data() + at + 1, w.data() + second->count)) {
+    if (auto first = amountOf(*scaled, 0, scaled->size())) return Joined{std::move(*first), *joiner, std::move(*second)};
+  }
+  auto first = amountOf(w, s, at);
+  if (!first) return std::nullopt;
   return Joined{std::move(*first), *joiner, std::move(*second)};
 }
 
@@ -177,7 +183,7 @@ std::string process(std::string_view text) {
     if (symbol == "₹" && !amount.decimal) {
       auto paise = parse_paise(w, end);
       std::size_t paiseStart = end;
-      if (!paise && end < n && w[end] == "और") {
+      if (!paise && end < n && w.at(end) == "और") {
         paise = parse_paise(w, end + 1);
         paiseStart = end + 1;
       }

@@ -171,6 +171,7 @@ TEST(HindiPasses, Time) {
                                 {"सवा पच्चीस बजे", "सवा २५:००"},
                                 {"डेढ़ बजे", "१:३०"},
                                 {"ढाई घंटा", "२:३०"},
+                                {"ढाई बजे मिलेंगे", "२:३० मिलेंगे"}, {"डेढ़ बजे तक", "१:३० तक"},
                                 {"ढाई घंटे", "ढाई घंटे"},
                                 {"सवा पांच", "सवा पांच"},
                                 {"दो मिनट तीस सेकंड", "००:०२:३०"},
@@ -263,6 +264,8 @@ TEST(HindiPasses, Money) {
                                  {"पांच रुपये,", "पांच रुपये,"},
                                  // A hundred paise or more stay a paise amount of their own.
                                  {"पांच रुपये सौ पैसे", "₹५ p१००"},
+                                 // Paise only before a paise word.
+                                 {"पांच रुपये दस पैसा", "₹५.१०"}, {"पांच रुपये दस लोग", "₹५ दस लोग"},
                              });
   // The currency word is looked for up to 19 words after the amount's first.
   std::string ones;

@@ -226,6 +226,32 @@ TEST(HindiPipeline, AmountsJoinedBeforeOneCurrencyBothTakeIt) {
   }
 }
 
+// An amount said below the count before the scale that closes the amount after it counts in that
+// scale too ("दो से तीन सौ" is 200 to 300); one said at or above it, or before an amount no scale
+// closes, is its own.
+TEST(HindiPipeline, AJoinedAmountBelowTheLastOnesLeadTakesItsScale) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"उसे ", " दो"}, {"कुल ", "।"}};
+  const struct {
+    const char *first, *second, *a, *b;
+  } amounts[] = {
+      {"दो", "तीन सौ", "२००", "३००"},          {"एक", "दो लाख", "१०००००", "२०००००"},
+      {"डेढ़", "दो लाख", "१५००००", "२०००००"},   {"दस", "बीस हज़ार", "१००००", "२००००"},
+      {"पाँच", "दस करोड़", "५०००००००", "१००००००००"}, {"साढ़े तीन", "चार हज़ार", "३५००", "४०००"},
+      {"दस", "पाँच सौ", "१०", "५००"},          {"तीन", "तीन सौ", "३", "३००"},
+      {"दो", "तीन सौ पचास", "२", "३५०"},       {"दो सौ", "तीन सौ", "२००", "३००"},
+  };
+  const std::pair<const char*, const char*> currencies[] = {{"रुपये", "₹"}, {"डॉलर", "$"}};
+  for (const auto& [before, after] : frames) {
+    for (const auto& amount : amounts) {
+      for (const auto& [currency, symbol] : currencies) {
+        const std::string b = std::string(before), sym = symbol, tail = std::string(" ") + amount.second + " " + currency + after;
+        EXPECT_EQ(normalize_hi(b + amount.first + " से" + tail), b + sym + amount.a + "-" + amount.b + after) << amount.first;
+        EXPECT_EQ(normalize_hi(b + amount.first + " या" + tail), b + sym + amount.a + " या " + sym + amount.b + after) << amount.first;
+      }
+    }
+  }
+}
+
 // Two quantities joined by से before one unit are a range of it, whatever mark follows and
 // whatever their shape: neither the clock nor the range of years reads their words first.
 TEST(HindiPipeline, QuantitiesJoinedBeforeOneUnitAreARangeOfIt) {
@@ -236,6 +262,8 @@ TEST(HindiPipeline, QuantitiesJoinedBeforeOneUnitAreARangeOfIt) {
   } ranges[] = {
       {"पाँच", "दस", "५-१०"},         {"साढ़े तीन", "चार", "३.५-४"}, {"डेढ़", "दो", "१.५-२"},
       {"दो दशमलव पाँच", "तीन", "२.५-३"}, {"पाँच", "साढ़े सात", "५-७.५"}, {"सौ", "दो सौ", "१००-२००"},
+      // Below the count before the second's scale, the first counts in it.
+      {"दो", "तीन सौ", "२००-३००"},     {"डेढ़", "दो हज़ार", "१५००-२०००"}, {"दस", "पाँच सौ", "१०-५००"},
   };
   const std::pair<const char*, const char*> units[] = {
       {"किलो", "kg"}, {"किलोमीटर", "km"}, {"मीटर", "m"}, {"घंटे", "h"}, {"घन फीट", "ft³"}, {"लीटर", "L"}};
@@ -295,6 +323,9 @@ TEST(HindiPipeline, SayingsPartedByMarksKeepTheirNumberWords) {
       {"तीन में से एक", "३ में से १"},
       // A word between its halves parts a saying, a word of letters too.
       {"एक अनार OK सौ बीमार", "१ अनार OK १०० बीमार"}, {"एक अनार और सौ बीमार", "१ अनार और १०० बीमार"},
+      // A count said before a saying's first number word takes it.
+      {"एक सौ सुनार की, एक लोहार की", "१०० सुनार की, १ लोहार की"}, {"दो सौ टके सच", "२०० टके सच"},
+      {"नौ, सात फेरे", "९, सात फेरे"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {
