@@ -1345,7 +1345,7 @@ TEST(LanguageGrammars, CompactTextsReadEachPieceByWhatStandsBesideIt) {
       {"zh", "10km/h", "十公里每小时"}, {"zh", "5kg", "五公斤"}, {"zh", "5kgs", "五kgs"}, {"ja", "10ms", "十ms"},
       {"ja", "10min", "十分"}, {"zh", "50%off", "百分之五十off"},
       // Dollars with a country's letters, unknown letters before a "$", a "$" after a word or a digit.
-      {"zh", "A$13.5", "十三点五澳元"}, {"zh", "US$5", "五美元"}, {"zh", "HK$100", "一百港元"}, {"zh", "AU$2", "二澳元"},
+      {"zh", "A$13.5", "十三点五澳元"}, {"zh", "US$5", "五美元"}, {"zh", "HK$100", "一百港元"}, {"zh", "AU$2", "两澳元"},
       {"zh", "C$1", "一加元"}, {"zh", "CA$1", "一加元"}, {"zh", "NT$30", "三十新台币"}, {"zh", "S$4", "四新加坡元"},
       {"ja", "A$13.5", "十三点五豪ドル"}, {"ja", "US$5", "五米ドル"}, {"ja", "HK$1", "一香港ドル"}, {"ja", "C$1", "一カナダドル"},
       {"ja", "NT$1", "一台湾ドル"}, {"ja", "S$1", "一シンガポールドル"}, {"ja", "AU$1", "一豪ドル"}, {"ja", "CA$1", "一カナダドル"},
