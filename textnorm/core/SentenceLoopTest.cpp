@@ -245,6 +245,8 @@ TEST(WrittenToSpoken, TheCuePassSaysOnlyWhatACueReads) {
       {"Dinner is 7:30", "Dinner is 7:30"},
       {"Pages 555-1234", "Pages 555-1234"},
       {"The ratio was three", "The ratio was three"},
+      // A decimal with a scale word is no number of one dot: the road reads it whole.
+      {"It weighs 555.1234 million grams", "It weighs 555.1234 million grams"},
   };
   for (const auto& [written, said] : cases) EXPECT_EQ(tn_with_cued_readings(written), said) << written;
 }

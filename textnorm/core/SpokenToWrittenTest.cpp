@@ -817,7 +817,7 @@ TEST(SpokenMarksInASentence, AdjectivesGradedOrOnAGermanStemBeforeTheMarkMakeANo
                 {"better dot", "better dot"}, {"worst dot", "worst dot"}, {"worse dot", "worse dot"},
                 {"smaller dot", "smaller dot"}, {"smallest dot", "smallest dot"}, {"larger dot", "larger dot"},
                 {"biggest dot", "biggest dot"}, {"tiniest dot", "tiniest dot"}, {"shinier dot", "shinier dot"},
-                {"newest dot", "newest dot"}});
+                {"newest dot", "newest dot"}, {"glossier dot", "glossier dot"}, {"glossiest dot", "glossiest dot"}});
   // A noun ending as a comparative does keeps the mark after it.
   for (const char* noun : {"corner", "forest", "interest", "request", "tester", "dinner", "letter", "runner"}) {
     const std::string text = std::string("the ") + noun + " dot";

@@ -1308,6 +1308,53 @@ TEST(LanguageGrammars, HindiNumbersBeforeACurrencyOrUnitNameAreAmounts) {
   }
 }
 
+// Hindi: a telephone number in groups parted by blanks (two, three or four groups, a mobile
+// number or one with its area code) stays digits before the name or sign of a currency or a unit;
+// groups of no telephone shape are numbers, the last the amount. Each form before each word.
+TEST(LanguageGrammars, HindiTelephoneGroupsBeforeACurrencyOrUnitStayDigits) {
+  const std::string mobile = "नौ आठ सात छह पाँच चार तीन दो एक शून्य";
+  const std::vector<std::pair<std::string, std::string>> forms{
+      {"98765 43210", mobile},
+      {"987 654 3210", mobile},
+      {"987 65 43 210", mobile},
+      {"022 2345 6789", "शून्य दो दो दो तीन चार पाँच छह सात आठ नौ"},
+      {"९८७६५ ४३२१०", mobile},
+  };
+  const std::pair<const char*, const char*> words[] = {
+      {"", ""}, {" रुपये", " रुपये"}, {" रुपए", " रुपए"}, {" डॉलर", " डॉलर"}, {" मीटर", " मीटर"}, {" घंटे", " घंटे"}, {" km", " km"}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [word, wordSaid] : words) {
+      const std::string text = "उसने " + written + word + " दिए।";
+      EXPECT_EQ(spoken(text, "hi"), "उसने " + said + wordSaid + " दिए।") << text;
+    }
+  }
+  EXPECT_EQ(spoken("12 34 रुपये", "hi"), "बारह चौंतीस रुपये");
+  EXPECT_EQ(spoken("58765 43210 रुपये", "hi"), "अट्ठावन हज़ार सात सौ पैंसठ तैंतालीस हज़ार दो सौ दस रुपये");
+}
+
+// Hindi: after a ratio cue word, numbers with ":" are a ratio whatever their shape, a clock's too
+// and one with a zero before a side; after any other word a clock's shape is a time and "25:00"
+// stays as written. Each cue before each form.
+TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
+  const char* const cues[] = {"अनुपात", "स्कोर", "परिणाम", "नतीजा", "पैमाना", "पैमाने"};
+  const std::pair<const char*, const char*> forms[] = {
+      {"3:20", "तीन अनुपात बीस"},         {"10:30", "दस अनुपात तीस"},        {"24:59", "चौबीस अनुपात उनसठ"},
+      {"0:00", "शून्य अनुपात शून्य"},       {"1:05", "एक अनुपात पाँच"},         {"13:10:36", "तेरह अनुपात दस अनुपात छतीस"},
+      {"३:२०", "तीन अनुपात बीस"},         {"3:2", "तीन अनुपात दो"},          {"16:9", "सोलह अनुपात नौ"},
+      {"1:100", "एक अनुपात एक सौ"},      {"12:60", "बारह अनुपात साठ"},       {"25:00", "पच्चीस अनुपात शून्य"},
+      {"99:09", "निन्यानवे अनुपात नौ"},
+  };
+  for (const char* cue : cues) {
+    for (const auto& [written, said] : forms) {
+      const std::string text = std::string(cue) + " " + written + " रहा।";
+      EXPECT_EQ(spoken(text, "hi"), std::string(cue) + " " + said + " रहा।") << text;
+    }
+  }
+  EXPECT_EQ(spoken("समय 3:20 रहा।", "hi"), "समय तीन बजकर बीस मिनट रहा।");
+  EXPECT_EQ(spoken("समय 25:00 रहा।", "hi"), "समय 25:00 रहा।");
+  EXPECT_EQ(spoken("अनुपात के बाद 3:20 बजे", "hi"), "अनुपात के बाद तीन बजकर बीस मिनट");
+}
+
 TEST(LanguageGrammars, TokensFollowTheSyntaxOfEachLanguage) {
   auto& grammars = embedded_grammars();
   EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::ES_CLASSIFY), "-5"),

@@ -132,6 +132,9 @@ struct Language {
   std::string rangeWord;
   // Where set: said for ":" between two whole numbers that are no time ("3:1", a ratio or a score).
   std::string ratioWord;
+  // Words right before numbers with ":" that make them a ratio though they have a clock's shape
+  // ("अनुपात 3:20").
+  std::vector<std::string> ratioCues;
   std::string negative = "true";  // the value of the "negative" field
   std::string minus;              // how the sign is said
   std::vector<std::string> groupMarks;  // thousands separators of written numbers
