@@ -340,6 +340,9 @@ TEST(Electronic, KnownEndings) {
   EXPECT_FALSE(is_whole_address("https://www.x.com://y"));
   EXPECT_TRUE(is_whole_address("https://www.x.com/y"));
   EXPECT_TRUE(is_whole_address("www.m\u00FCller.de"));
+  // A word the recogniser wrote with a mark of the sentence in it, and one without.
+  for (const char* word : {"b.", "b,", "b;", "b:", "b!", "b?"}) EXPECT_TRUE(holds_sentence_mark(word)) << word;
+  for (const char* word : {"b", "b-c", "b_c"}) EXPECT_FALSE(holds_sentence_mark(word)) << word;
 }
 
 // A path segment is a word, letters and digits spelled, or a word and then spelled ones: a word

@@ -430,7 +430,19 @@ std::string process(std::string_view text) {
       for (std::size_t e = std::min(window, stop + 1); e > i && !taken; --e) {
         if (is_fraction_word(cores[i]) && e - i < 2) continue;
         if (e - i == 1 && isCommonWord(cores[i]) && !countsHere(cores, marks, i)) break;
-        if (const auto value = words_to_number(cores.data() + i, cores.data() + e)) {
+        if (auto value = words_to_number(cores.data() + i, cores.data() + e)) {
+          // Before "या" and a later count, said below that count's words before its scale, it
+          // counts in that scale too: "पाँच या छह सौ लोग" are 500 or 600.
+          if (e + 1 < n && marks[e - 1].empty() && marks[e].empty() && cores[e] == "या") {
+            const auto later = std::find_if(cores.begin() + e + 1, cores.begin() + std::min(n, e + 1 + kWindow),
+                                            [](std::string_view word) { return !is_numberish(word); });
+            const auto laterEnd = std::find_if(marks.begin() + e + 1, marks.begin() + (later - cores.begin()),
+                                               [](std::string_view mark) { return !mark.empty(); });
+            const auto end = cores.data() + std::min(later - cores.begin(), laterEnd - marks.begin() + 1);
+            if (const auto scaled = in_later_scale(cores.data() + i, cores.data() + e, cores.data() + e + 1, end)) {
+              if (const auto own = words_to_number(*scaled)) value = own;
+            }
+          }
           pieces.push_back(to_devanagari(*value) + std::string(marks[e - 1]));
           i = e;
           taken = true;

@@ -252,6 +252,27 @@ TEST(HindiPipeline, AJoinedAmountBelowTheLastOnesLeadTakesItsScale) {
   }
 }
 
+// Plain counts joined by "या" or "से" share the scale of the later count the same way.
+TEST(HindiPipeline, AJoinedCountBelowTheLastOnesLeadTakesItsScale) {
+  const std::pair<const char*, const char*> frames[] = {{"", " लोग"}, {"मेरे ", " दोस्त आए"}, {"", "।"}};
+  const struct {
+    const char *first, *second, *a, *b;
+  } counts[] = {
+      {"पाँच", "छह सौ", "५००", "६००"},       {"दो", "तीन हज़ार", "२०००", "३०००"}, {"एक", "दो लाख", "१०००००", "२०००००"},
+      {"दस", "पाँच सौ", "१०", "५००"},         {"पाँच", "छह सौ पचास", "५", "६५०"}, {"एक", "दो", "१", "२"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& c : counts) {
+      const std::string b = before, tail = std::string(" ") + c.second + after;
+      EXPECT_EQ(normalize_hi(b + c.first + " या" + tail), b + c.a + " या " + c.b + after) << c.first;
+      EXPECT_EQ(normalize_hi(b + c.first + " से" + tail), b + c.a + "-" + c.b + after) << c.first;
+    }
+  }
+  // A mark parts them.
+  EXPECT_EQ(normalize_hi("पाँच या, छह सौ लोग"), "५ या, ६०० लोग");
+  EXPECT_EQ(normalize_hi("पाँच, या छह सौ लोग"), "५, या ६०० लोग");
+}
+
 // Two quantities joined by से before one unit are a range of it, whatever mark follows and
 // whatever their shape: neither the clock nor the range of years reads their words first.
 TEST(HindiPipeline, QuantitiesJoinedBeforeOneUnitAreARangeOfIt) {
