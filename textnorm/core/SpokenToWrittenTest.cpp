@@ -983,6 +983,10 @@ TEST(SpokenMarksInASentence, OnlyTheFourLanguagesHaveWordLists) {
     EXPECT_TRUE(is_perfect_auxiliary(language, auxiliary)) << language;
     EXPECT_EQ(has_a_verb_ending(language, "pagó"), std::string(language) == "es") << language;
   }
+  // An ending alone is no verb: "ó" is the joiner, "é" the letter.
+  EXPECT_FALSE(has_a_verb_ending("es", "ó"));
+  EXPECT_FALSE(has_a_past_ending("es", "ó"));
+  EXPECT_FALSE(has_a_past_ending("es", "é"));
 }
 
 // A run of spelled letters is an e-mail name, and a whole word said before it joins it only over a

@@ -508,6 +508,9 @@ TEST(Whitelist, Table) {
       {"good morning", "-"}, {"s and p five hundred index", "S&P 500 index"},
       {"for example the doctor", "e.g. the dr."}, {"Doctor Smith", "Dr. Smith"},
   });
+  // A term is a whole entry, alone.
+  check(whitelist::term, {{"Doctor", "Dr."}, {"seven eleven", "7-eleven"}, {"r t x", "RTX"}, {"Doctor Smith", "-"},
+                          {"the r t x", "-"}, {"good morning", "-"}});
 }
 
 // Every member of the spoken tables the grammars read, with its written form.
