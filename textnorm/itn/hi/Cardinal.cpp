@@ -364,13 +364,22 @@ std::optional<Words> in_later_scale(const std::string_view* first, const std::st
   if (!whole || *whole <= 0) return std::nullopt;
   const auto own = words_to_number(first, last);
   for (const std::string_view* scale = later + 1; scale < laterEnd; ++scale) {
-    const auto lead = words_to_number(later, scale);
-    if (!lead || *lead <= 0 || *whole % *lead != 0) continue;
-    std::int64_t power = *whole / *lead;
-    if (power < 100) continue;
+    const auto tail = words_to_number(scale, laterEnd);
+    if (!tail || *tail < 100) continue;
+    std::int64_t power = *tail;
     while (power % 10 == 0) power /= 10;
     if (power != 1) continue;
-    if (own && *own >= *lead) return std::nullopt;
+    // The words before the scale are its lead: a plain count times the scale is the whole, and a
+    // half word's count ("ढाई", "सवा दो") holds no scale of its own.
+    if (is_fraction_word(*later)) {
+      if (scale != later + 1 && !parseScaled(later + 1, scale)) continue;
+      if (lowestScale(later + 1, scale) != 1) continue;
+    } else {
+      const auto lead = words_to_number(later, scale);
+      if (!lead || *lead <= 0 || *whole % *tail != 0 || *whole / *tail != *lead) continue;
+    }
+    // Said at or above the lead, the count is its own: own * tail >= whole.
+    if (own && *own >= (*whole + *tail - 1) / *tail) return std::nullopt;
     Words words(first, last);
     words.insert(words.end(), scale, laterEnd);
     return words;
