@@ -390,5 +390,40 @@ TEST(HindiPipeline, AQuarterOrAHalfBeforeAUnitIsAMeasure) {
   }
 }
 
+// Before a word no count counts, "एक" is part of a fixed phrase and stays a word, whatever mark
+// follows; the words around it are read as ever. Before a noun, or parted from the word by a
+// mark, it counts.
+TEST(HindiPipeline, OneBeforeAWordNoCountCountsStaysAWord) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"हम ", " चलेंगे"}, {"वे दो बार ", " आए"}, {"और ", " दस रुपये"}, {"क्या वे ", " हैं"}};
+  const std::pair<const char*, const char*> around[] = {
+      {"", ""}, {"हम ", " चलेंगे"}, {"वे २ बार ", " आए"}, {"और ", " ₹१०"}, {"क्या वे ", " हैं"}};
+  const char* const marks[] = {"", "।", ",", "?", "!"};
+  const char* const phrases[] = {
+      "एक साथ", "एक दूसरे", "एक दूसरा", "एक दूसरी", "एक दूसरों", "एक तरफ\u093C", "एक तरफ", "एक ओर", "एक तरह से",
+      "एक जैसा", "एक जैसे",  "एक जैसी",  "एक सा",    "एक सी",     "एक समान",       "एक दम",  "एक जुट",  "एक-दूसरे",
+  };
+  const std::pair<const char*, const char*> counts[] = {
+      {"एक साथी", "१ साथी"}, {"एक किताब", "१ किताब"}, {"एक तरह", "१ तरह"}, {"एक सौ साथ", "१०० साथ"},
+      {"एक, साथ", "१, साथ"}, {"एक — साथ", "१ — साथ"},
+  };
+  for (std::size_t f = 0; f < std::size(frames); ++f) {
+    for (const std::string mark : marks) {
+      for (const std::string phrase : phrases) {
+        const std::string text = frames[f].first + phrase + mark + frames[f].second;
+        EXPECT_EQ(normalize_hi(text), around[f].first + phrase + mark + around[f].second) << text;
+      }
+      for (const auto& [said, written] : counts) {
+        const std::string text = frames[f].first + std::string(said) + mark + frames[f].second;
+        EXPECT_EQ(normalize_hi(text), around[f].first + std::string(written) + mark + around[f].second) << text;
+      }
+    }
+  }
+  // After a scale word "एक" closes the count; the phrase's words after it are read on their own.
+  EXPECT_EQ(normalize_hi("सौ एक साथ"), "१०१ साथ");
+  EXPECT_EQ(normalize_hi("एक साथ दो काम"), "एक साथ २ काम");
+  EXPECT_EQ(normalize_hi("एक दूसरे से दो बार मिले"), "एक दूसरे से २ बार मिले");
+}
+
 }  // namespace
 }  // namespace textnorm
