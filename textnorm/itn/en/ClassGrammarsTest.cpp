@@ -374,6 +374,7 @@ TEST(Electronic, PathSegmentsAndWholeNumbers) {
 
 TEST(Date, Table) {
   check(date::parse, {
+      {"nineteen ninety", "1990"}, {"five nineteen", "-"}, {"five twenty", "-"},
       {"first quarter of two thousand and five", "Q1 2005"}, {"third quarter of nineteen ninety nine", "Q3 1999"},
       {"first quarter of nothing", "-"}, {"five hundred b c", "500BC"}, {"twenty twenty a d", "2020AD"},
       {"nineteen ninety nine b c", "1999BC"}, {"nineties", "90s"}, {"nineteen nineties", "1990s"},
