@@ -101,6 +101,33 @@ bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
   return std::find(std::begin(kLabels), std::end(kLabels), word) != std::end(kLabels);
 }
 
+// A clock time said the military way: an hour, "hundred" and "hours", after a time cue or with the
+// hour's leading "zero" or "oh" ("at fourteen hundred hours" is "at 14:00", "oh six hundred hours"
+// "06:00"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
+// hundred" is "0600"). Without either, "fourteen hundred hours" is a count of hours.
+std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kCues[] = {"at", "by", "until", "till", "before", "after", "from", "since"};
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spaced = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  const bool zero = start < tokens.size() && (lower(start) == "zero" || lower(start) == "oh");
+  const std::size_t from = zero ? start + 1 : start;
+  // "zero hundred hours" is midnight.
+  const bool midnight = zero && spaced(from) && lower(from) == "hundred";
+  for (std::size_t hundred = midnight ? from : from + 1; hundred <= from + 2 && spaced(hundred); ++hundred) {
+    if (lower(hundred) != "hundred") continue;
+    if (zero && !spaced(from)) return std::nullopt;
+    const auto hour = midnight ? std::optional<itn::en::int128>(0) : itn::en::cardinal::words_to_number(join_span(tokens, from, hundred));
+    if (!hour || *hour > (zero ? 9 : 23) || (zero && hundred > from + 1)) return std::nullopt;
+    const std::string hh = (*hour < 10 ? "0" : "") + itn::en::to_decimal(*hour);
+    const bool hours = spaced(hundred + 1) && lower(hundred + 1) == "hours";
+    const bool cue = start > 0 && std::find(std::begin(kCues), std::end(kCues), lower(start - 1)) != std::end(kCues);
+    if (hours && (zero || cue)) return SpanMatch{hh + ":00", hundred + 2, kTimePriority};
+    if (zero) return SpanMatch{hh + "00", hundred + 1, 70};
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 // A match that reaches the span limit grows past it (`reaches_span_limit`, `grown_past_limit`).
 SpanMatch grown(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
                 const EnglishFlags& flags) {
@@ -201,6 +228,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   // A date of two or more tokens whose last token starts a reading ranked above dates (money, a
   // measure ...) gives that token up; the shorter search may give a date again.
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
+    if (auto military = militaryTime(tokens, start); military && military->end <= endLimit) return military;
     auto match = search(tokens, start, endLimit);
     if (!match && !flags.smallNumbersAsWords && noughtBesideNumber(tokens, start)) return std::optional(SpanMatch{"0", start + 1, 70});
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);

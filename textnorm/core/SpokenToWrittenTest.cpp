@@ -383,6 +383,20 @@ TEST(SpanishTelephoneInASentence, EveryFormInEveryFrame) {
                 {"triple cinco uno dos tres cuatro", "555-1234"}});
 }
 
+// Spanish counts joined before one noun share the thousand the last one ends in, in every frame;
+// millions keep their word, and a count that has its own scale keeps it.
+TEST(SpanishCountsInASentence, CountsBeforeTheLastShareItsThousand) {
+  expectFramed("es", {{"vinieron ", " ayer"}, {"", ""}, {"hay ", "."}},
+               {{"cinco o seis mil personas", "5000 o 6000 personas"}, {"dos y tres mil personas", "2000 y 3000 personas"},
+                {"cinco, seis o siete mil personas", "5000, 6000 o 7000 personas"},
+                {"entre dos y tres mil personas", "entre 2000 y 3000 personas"}, {"entre dos y tres mil", "entre 2000 y 3000"},
+                {"doscientos o trescientos mil personas", "200000 o 300000 personas"},
+                {"mil o dos mil personas", "1000 o 2000 personas"}, {"entre mil y dos mil", "entre 1000 y 2000"},
+                {"uno o dos millones de personas", "1 o 2 millones de personas"},
+                {"entre uno y dos millones de personas", "entre 1 y 2 millones de personas"},
+                {"cinco o doce libros", "5 o 12 libros"}, {"entre cinco y diez", "entre 5 y 10"}});
+}
+
 // A French "et demi" after a count and a unit is the count's half, and after any other word the
 // half of that word, no fraction of its own; midday and midnight take it as hours do.
 TEST(FrenchHalfInASentence, EveryFormInEveryFrame) {
@@ -819,7 +833,7 @@ TEST(SpokenMarksInASentence, AdjectivesGradedOrOnAGermanStemBeforeTheMarkMakeANo
                 {"better dot", "better dot"}, {"worst dot", "worst dot"}, {"worse dot", "worse dot"},
                 {"smaller dot", "smaller dot"}, {"smallest dot", "smallest dot"}, {"larger dot", "larger dot"},
                 {"biggest dot", "biggest dot"}, {"tiniest dot", "tiniest dot"}, {"shinier dot", "shinier dot"},
-                {"newest dot", "newest dot"}});
+                {"newest dot", "newest dot"}, {"glossier dot", "glossier dot"}, {"glossiest dot", "glossiest dot"}});
   // A noun ending as a comparative does keeps the mark after it.
   for (const char* noun : {"corner", "forest", "interest", "request", "tester", "dinner", "letter", "runner"}) {
     const std::string text = std::string("the ") + noun + " dot";
@@ -971,6 +985,10 @@ TEST(SpokenMarksInASentence, OnlyTheFourLanguagesHaveWordLists) {
     EXPECT_TRUE(is_perfect_auxiliary(language, auxiliary)) << language;
     EXPECT_EQ(has_a_verb_ending(language, "pagó"), std::string(language) == "es") << language;
   }
+  // An ending alone is no verb: "ó" is the joiner, "é" the letter.
+  EXPECT_FALSE(has_a_verb_ending("es", "ó"));
+  EXPECT_FALSE(has_a_past_ending("es", "ó"));
+  EXPECT_FALSE(has_a_past_ending("es", "é"));
 }
 
 // A run of spelled letters is an e-mail name, and a whole word said before it joins it only over a
@@ -2030,6 +2048,22 @@ TEST(EnglishSentence, AnHourAndMinutesAfterALabelNounAreItsNumber) {
                              {"lunch three oh four", "lunch 03:04"}});
   expectInFrames(frames, forms);
   EXPECT_EQ(normalize_sentence_with_max_span_lang("room nine oh five p m", "en", 16), "room 09:05 p.m.");
+}
+
+// An hour said the military way, "hundred" and "hours" after it, is a clock time after a time cue
+// or with its leading zero; with the zero and without "hours" it is its four digits; with neither
+// it is a count of hours. The hour runs to 23, to 9 after the zero.
+TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"we left ", " sharp"}, {"report ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"at fourteen hundred hours", "at 14:00"},  {"by twenty three hundred hours", "by 23:00"},
+      {"until six hundred hours", "until 06:00"}, {"since zero hundred hours", "since 00:00"},
+      {"at twenty four hundred hours", "at 2400 h"}, {"oh six hundred hours", "06:00"},
+      {"zero nine hundred hours", "09:00"},       {"zero six hundred", "0600"},
+      {"oh six hundred", "0600"},                 {"oh twelve hundred", "oh 1200"},
+      {"fourteen hundred hours", "1400 h"},       {"at nine hundred", "at 900"},
+  };
+  expectInFrames(frames, forms);
 }
 
 // A subject and a modal or auxiliary, said apart or contracted, make the next word the verb and
