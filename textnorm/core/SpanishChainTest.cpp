@@ -90,6 +90,9 @@ TEST_F(Spanish, SplitTrailingPunctuation) {
   EXPECT_EQ(split_trailing_punctuation("hola !"), (Split{{"hola", "!"}}));
   EXPECT_EQ(split_trailing_punctuation("  hola\u2026"), (Split{{"hola", "\u2026"}}));
   EXPECT_EQ(split_trailing_punctuation("hola?!"), (Split{{"hola?", "!"}}));
+  // A last letter of two bytes, with a blank before the mark and without one.
+  EXPECT_EQ(split_trailing_punctuation("sofá !"), (Split{{"sofá", "!"}}));
+  EXPECT_EQ(split_trailing_punctuation("sofá!"), (Split{{"sofá", "!"}}));
   EXPECT_EQ(split_trailing_punctuation(" !"), std::nullopt);
   EXPECT_EQ(split_trailing_punctuation("hola"), std::nullopt);
   EXPECT_EQ(split_trailing_punctuation(""), std::nullopt);

@@ -382,6 +382,20 @@ TEST(SpanishTelephoneInASentence, EveryFormInEveryFrame) {
                 {"triple cinco uno dos tres cuatro", "555-1234"}});
 }
 
+// Spanish counts joined before one noun share the thousand the last one ends in, in every frame;
+// millions keep their word, and a count that has its own scale keeps it.
+TEST(SpanishCountsInASentence, CountsBeforeTheLastShareItsThousand) {
+  expectFramed("es", {{"vinieron ", " ayer"}, {"", ""}, {"hay ", "."}},
+               {{"cinco o seis mil personas", "5000 o 6000 personas"}, {"dos y tres mil personas", "2000 y 3000 personas"},
+                {"cinco, seis o siete mil personas", "5000, 6000 o 7000 personas"},
+                {"entre dos y tres mil personas", "entre 2000 y 3000 personas"}, {"entre dos y tres mil", "entre 2000 y 3000"},
+                {"doscientos o trescientos mil personas", "200000 o 300000 personas"},
+                {"mil o dos mil personas", "1000 o 2000 personas"}, {"entre mil y dos mil", "entre 1000 y 2000"},
+                {"uno o dos millones de personas", "1 o 2 millones de personas"},
+                {"entre uno y dos millones de personas", "entre 1 y 2 millones de personas"},
+                {"cinco o doce libros", "5 o 12 libros"}, {"entre cinco y diez", "entre 5 y 10"}});
+}
+
 // A French "et demi" after a count and a unit is the count's half, and after any other word the
 // half of that word, no fraction of its own; midday and midnight take it as hours do.
 TEST(FrenchHalfInASentence, EveryFormInEveryFrame) {
@@ -969,6 +983,10 @@ TEST(SpokenMarksInASentence, OnlyTheFourLanguagesHaveWordLists) {
     EXPECT_TRUE(is_perfect_auxiliary(language, auxiliary)) << language;
     EXPECT_EQ(has_a_verb_ending(language, "pagó"), std::string(language) == "es") << language;
   }
+  // An ending alone is no verb: "ó" is the joiner, "é" the letter.
+  EXPECT_FALSE(has_a_verb_ending("es", "ó"));
+  EXPECT_FALSE(has_a_past_ending("es", "ó"));
+  EXPECT_FALSE(has_a_past_ending("es", "é"));
 }
 
 // A run of spelled letters is an e-mail name, and a whole word said before it joins it only over a

@@ -156,14 +156,16 @@ class Grammars {
                                    words(counters)}));
       }
       if (!l_.twoBeforeCounter.empty()) {
-        const Fst two = token("cardinal", field("integer", cross("2", l_.twoBeforeCounter)));
-        const Fst counted = unite({two, chain({rangeSide(), rangeWord(), two}), chain({two, rangeWord(), rangeSide()})});
-        tokens.push_back(sequence({insert(markText(kSign)), endMarked(scored(weighted(optimize(counted), kNamedDigitsPreference))),
+        const Fst counted = unite({token("cardinal", field("integer", cross("2", l_.twoBeforeCounter))), twoSides()});
+        // A blank before the counter stays as written ("2 个" -> "两 个").
+        const Fst gap = optional(sequence({name(bytes(" ")), insert(markText(kEndsOther))}));
+        tokens.push_back(sequence({insert(markText(kSign)), endMarked(scored(weighted(optimize(counted), kNamedDigitsPreference))), gap,
                                    words(counters)}));
       }
       if (!l_.digitCues.empty()) {
         const Fst run = token("cardinal", field("integer", compose(sequence({repeat(anyDigit(), 3), star(anyDigit())}), spelledDigits())));
-        const Fst joins = optional(words(l_.digitCueJoins));
+        // A join, a blank, or both ("编号是 98765").
+        const Fst joins = upTo(words(l_.digitCueJoins), 2);
         tokens.push_back(sequence({insert(markText(kSign)), words(l_.digitCues), joins,
                                    endMarked(scored(weighted(optimize(run), kNamedDigitsPreference)))}));
       }
@@ -282,8 +284,11 @@ class Grammars {
     }
     const Fst amount = unite({chain({read_syntax("cardinal {"), cardinalBody, read_syntax("}")}),
                               chain({read_syntax("decimal {"), decimalBody, read_syntax("}")})});
-    tokens.push_back(wrapper("measure", unite({chain({amount, space, readField("units"), flag}),
-                                               chain({readField("units"), amount, flag})})));
+    std::vector<Fst> measures{chain({amount, space, readField("units"), flag})};
+    for (const auto& unit : l_.units) {
+      if (unit.before) measures.push_back(chain({insert(unit.one), amount, read_syntax("units_before: \"" + unit.one + "\""), flag}));
+    }
+    tokens.push_back(wrapper("measure", unite(measures)));
     if (l_.yearFirst) {
       const Fst day = chain({readField("day"), optional(readField("weekday"))});
       tokens.push_back(wrapper("date", chain({unite({chain({readField("year"), readField("month"), optional(day)}),
@@ -309,6 +314,11 @@ class Grammars {
 
   // A blank inside a reading of several pieces; none between the pieces of a compact language.
   Fst blank() const { return l_.compact ? bytes("") : optional(remove(" ")); }
+  // A blank between a number and its unit sign, in every language ("12 kg").
+  static Fst unitGap() { return optional(remove(" ")); }
+
+  // The field of a unit said before its number, written after the number.
+  static std::string unitBefore(const Unit& unit) { return "units_before: \"" + unit.one + "\" preserve_order: true "; }
 
   // Written whole numbers to their plain digits: without leading zeros, grouped or not.
   Fst writtenDigits() const {
@@ -860,6 +870,11 @@ class Grammars {
                   token("decimal", sequence({sign, decimalBody()}))});
   }
   Fst rangeSides() const { return chain({rangeSide(), rangeWord(), rangeSide()}); }
+  // A range with 2 as a side, the 2 said as before a counter (`Language::twoBeforeCounter`).
+  Fst twoSides() const {
+    const Fst two = token("cardinal", field("integer", cross("2", l_.twoBeforeCounter)));
+    return unite({chain({rangeSide(), rangeWord(), two}), chain({two, rangeWord(), rangeSide()})});
+  }
   Fst rangeWord() const {
     const Fst dash = unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
     return cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } "));
@@ -881,17 +896,25 @@ class Grammars {
       const Fst sign = unite(signs);
       ranges.push_back(chain({sign, blank(), rangeSide(), rangeWord(), optional(sign), rangeSide(), name(c.majorOther)}));
     }
+    Pairs unitWords;
     for (const auto& unit : l_.units) {
       for (const auto& s : unit.signs) {
-        if (!unit.before) words.emplace_back(s, "tokens { name: \"" + unit.other + "\" } ");
+        if (!unit.before) unitWords.emplace_back(s, "tokens { name: \"" + unit.other + "\" } ");
       }
       if (!unit.before) continue;
+      // Each side a measure of its own, the unit written after its number as in measure().
       std::vector<Fst> signs;
       for (const auto& s : unit.signs) signs.push_back(remove(s));
       const Fst sign = unite(signs);
-      ranges.push_back(chain({name(unit.other), rangeSide(), optional(sign), rangeWord(), name(unit.other), rangeSide(), sign}));
+      const Fst side = token("measure", chain({unite({measuredCardinal(amountBeforeNoun()), measuredDecimal()}), insert(unitBefore(unit))}));
+      ranges.push_back(chain({side, optional(sign), rangeWord(), side, sign}));
     }
-    ranges.push_back(chain({rangeSides(), blank(), mapOf(words)}));
+    words.insert(words.end(), unitWords.begin(), unitWords.end());
+    ranges.push_back(chain({rangeSides(), unitGap(), mapOf(words)}));
+    // 2 as a side of a range before a unit said after it: "1-2kg" -> 一到两公斤, "2-3kg" -> 两到三公斤.
+    if (!l_.twoBeforeCounter.empty()) {
+      ranges.push_back(weighted(chain({insert(markText(kSign)), twoSides(), unitGap(), mapOf(unitWords)}), kNamedDigitsPreference));
+    }
     // Each number with its own unit or currency after it ("60kg-70kg", "100元-200元", "100円〜200円"):
     // each said with its word, the dash the range word, not a minus.
     ranges.push_back(chain({rangeSide(), mapOf(words), rangeWord(), rangeSide(), mapOf(words)}));
@@ -990,7 +1013,9 @@ class Grammars {
       for (const auto& word : words) each.push_back(bytes(word));
       return chain({insert("tokens { name: \""), unite(each), insert("\" } ")});
     };
-    const Fst number = token("cardinal", field("integer", wholeNumber()));
+    // Years counted are counted as before a counter ("活了2年" -> 活了两年).
+    const Fst two = l_.twoBeforeCounter.empty() ? none() : weighted(cross("2", l_.twoBeforeCounter), kNamedDigitsPreference);
+    const Fst number = token("cardinal", field("integer", unite({wholeNumber(), two})));
     const Fst sign = named({l_.yearSign});
     return unite({chain({named(l_.yearCountBefore), number, optional(named(l_.yearCountBetween)), sign}),
                   chain({number, named(l_.yearCountBetween), sign})});
@@ -1128,7 +1153,14 @@ class Grammars {
         // 12.50 -> 十二 and 五: trailing zeros of the fraction are not said.
         const Fst said = compose(sequence({star(anyDigit()), digitsFrom('1')}), spelledDigits());
         const Fst fraction = chain({remove(byte_of(l_.decimalMarks)), field("fractional_part", sequence({said, remove(star(bytes("0")))}))});
-        amount = chain({field("integer_part", wholeNumber()), unite({noMinor, fraction}), insert(l_.currencyKey + ": \"" + c.majorOther + "\" ")});
+        const Fst currency = insert(l_.currencyKey + ": \"" + c.majorOther + "\" ");
+        amount = chain({field("integer_part", wholeNumber()), unite({noMinor, fraction}), currency});
+        // Two whole ones are counted as before a counter ("2元" -> 两元), never after a digit.
+        if (!l_.twoBeforeCounter.empty()) {
+          amount = unite({amount, weighted(chain({insert(markText(kSign)), field("integer_part", cross("2", l_.twoBeforeCounter)), noMinor,
+                                                  currency}),
+                                           kNamedDigitsPreference)});
+        }
       } else {
         const auto major = [&](const Fst& value, const std::string& name) {
           return chain({field("integer_part", value), insert("currency_maj: \"" + name + "\" ")});
@@ -1168,15 +1200,19 @@ class Grammars {
   }
 
   Fst measure() const {
-    // The units said after their number, by the gender their count agrees with.
+    // The units by the gender their count agrees with. A unit said before its number ("50%" ->
+    // "百分之五十") is written after it in the token, as a unit said after it is, and the
+    // verbalizer says it first: a reading that wrote it first would be a path of its own through
+    // every number of a text until its sign came or not, for each such unit.
     std::array<Pairs, 3> one, other;
-    Pairs before, elided;
+    Pairs elided;
     for (const auto& unit : l_.units) {
       const Gender gender = genderOf(unit.one);
       const bool elides = gender == kFeminine && compose(vowelFirst(), bytes(unit.one)).NumStates() > 0;
       for (const auto& s : unit.signs) {
         if (unit.before) {
-          before.emplace_back(s, "units: \"" + unit.one + "\" ");
+          one[gender].emplace_back(s, unitBefore(unit));
+          other[gender].emplace_back(s, unitBefore(unit));
           continue;
         }
         if (elides) elided.emplace_back(s, "tokens { name: \"" + l_.counted.elidedOne + unit.one + "\" } ");
@@ -1189,21 +1225,27 @@ class Grammars {
     for (const Gender gender : {kNoGender, kMasculine, kFeminine}) {
       if (one[gender].empty()) continue;
       const Fst cardinalOne = chain({insert("cardinal { "), field("integer", countOfOne(gender)), insert("} ")});
-      const Fst ofGender = unite({sequence({cardinalOne, blank(), mapOf(one[gender])}),
-                                  weighted(sequence({unite({measuredCardinal(countBefore(gender)), decimalAmount}), blank(),
+      const Fst ofGender = unite({sequence({cardinalOne, unitGap(), mapOf(one[gender])}),
+                                  weighted(sequence({unite({measuredCardinal(countBefore(gender)), decimalAmount}), unitGap(),
                                                      mapOf(other[gender])}),
                                            kPluralWeight)});
       readings.push_back(ofGender);
       if (!l_.counted.joins.empty()) joined.push_back(sequence({joinedBefore(gender), token("measure", ofGender)}));
     }
-    // A unit said before its number is written after it ("50%" -> "百分之五十"): the field goes
-    // first in the token, which keeps its order.
-    for (const auto& [sign, said] : before) {
-      readings.push_back(compose(sequence({unite({measuredCardinal(amountBeforeNoun()), decimalAmount}), remove(sign)}),
-                                 sequence({insert(said), star(byte_except("")), insert("preserve_order: true ")})));
+    // 2 before a unit said after it is said as before a counter ("2kg" -> 两公斤), never after a
+    // digit.
+    Pairs after;
+    for (const auto& unit : l_.units) {
+      for (const auto& s : unit.signs) {
+        if (!unit.before) after.emplace_back(s, "units: \"" + unit.other + "\" preserve_order: true ");
+      }
+    }
+    if (!l_.twoBeforeCounter.empty() && !after.empty()) {
+      const Fst two = chain({insert("cardinal { "), field("integer", cross("2", l_.twoBeforeCounter)), insert("} ")});
+      readings.push_back(weighted(sequence({insert(markText(kSign)), two, unitGap(), mapOf(after)}), kNamedDigitsPreference));
     }
     // "1 h" -> "un'ora": the one joined to its unit.
-    const Fst elidedUnits = elided.empty() ? none() : sequence({remove("1"), blank(), mapOf(elided)});
+    const Fst elidedUnits = elided.empty() ? none() : sequence({remove("1"), unitGap(), mapOf(elided)});
     if (readings.empty()) return none();
     return unite({token("measure", unite(readings)), elidedUnits, joined.empty() ? none() : unite(joined)});
   }
@@ -1290,7 +1332,7 @@ class Grammars {
 
   Fst time() const {
     Pairs alone, withMinutes;
-    for (unsigned h = 0; h <= 24; ++h) {
+    for (unsigned h = 0; h <= l_.lastHour; ++h) {
       for (const std::string& written : {std::to_string(h), padded(h, 2)}) {
         alone.emplace_back(written, l_.hours(h, true));
         withMinutes.emplace_back(written, l_.hours(h, false));
@@ -1320,7 +1362,9 @@ class Grammars {
     }
     // "10:30 Uhr": a sign after the time is not said again.
     const Fst after = l_.hourSigns.empty() ? bytes("") : optional(sequence({blank(), remove(unite(signs))}));
-    return eitherDigits(token("time", sequence({unite({sequence({unite({onTheHour, withMinute, withSeconds}), after}), hourAlone}), flag})));
+    // In a compact text a time starts no digit run ("25:00" holds no 5:00).
+    const Fst start = l_.compact ? insert(markText(kSign)) : bytes("");
+    return eitherDigits(sequence({start, token("time", sequence({unite({sequence({unite({onTheHour, withMinute, withSeconds}), after}), hourAlone}), flag}))}));
   }
 
   Language l_;

@@ -125,7 +125,11 @@ std::string process(std::string_view text) {
     if (w[j] == "से") {
       if (const auto to = read_number(w, j + 1); to.value) {
         const EraAt era = read_era(w, to.next);
-        std::string range = a + "-" + to_devanagari(*to.value) + eraSuffix(era);
+        // Said below the count before the scale that closes the range's end, its start counts in
+        // that scale too ("पाँच से छह सौ" is 500 to 600).
+        const auto scaled = cardinal::in_later_scale(w.data() + i, w.data() + j, w.data() + j + 1, w.data() + to.next);
+        const auto from = scaled ? cardinal::words_to_number(*scaled) : std::nullopt;
+        std::string range = (from ? to_devanagari(*from) : a) + "-" + to_devanagari(*to.value) + eraSuffix(era);
         i = era.next;
         if (i < n && w[i] == "तक") {
           range += " तक";
