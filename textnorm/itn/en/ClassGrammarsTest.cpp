@@ -429,6 +429,11 @@ TEST(Time, Table) {
   const auto off = [](std::string_view t) { return time::parse_with_options(t, false); };
   check(off, {
       {"quarter past three", "03:15"}, {"half past ten p m", "10:30 p.m."}, {"quarter to one", "12:45"},
+      // Minutes past 64 bits (2^64 + 10) are no minutes, never the value wrapped.
+      {"ten past four", "04:10"},
+      {"eighteen quintillion four hundred forty six quadrillion seven hundred forty four trillion seventy three billion "
+       "seven hundred nine million five hundred fifty one thousand six hundred twenty six past four",
+       "-"},
       {"quarter to five", "04:45"}, {"seven o'clock", "07:00"}, {"seven oclock", "07:00"},
       {"seven o'clock in the evening", "07:00 p.m."}, {"nine in the morning", "09:00 a.m."},
       {"three in the afternoon", "03:00 p.m."}, {"twenty minutes to one", "12:40"},
