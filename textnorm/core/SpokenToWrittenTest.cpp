@@ -1785,6 +1785,30 @@ TEST(EnglishSentence, AScaleWordAfterALargerScaleBelongsToTheLastGroup) {
   expectInFrames(frames, forms);
 }
 
+// A share of one said before a scale is its decimal, as "one point five million" is, with a
+// currency, a noun or nothing after it; before a unit or currency alone it stays words.
+TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it cost ", " last year"}, {"nearly ", "."}};
+  struct Share {
+    const char* said;
+    const char* decimal;
+  };
+  const Share shares[] = {{"half a", "0.5"}, {"a quarter of a", "0.25"}, {"three quarters of a", "0.75"}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const auto& share : shares) {
+    for (const std::string scale : {"million", "billion", "trillion"}) {
+      const std::string said = std::string(share.said) + " " + scale, written = std::string(share.decimal) + " " + scale;
+      forms.emplace_back(said, written);
+      forms.emplace_back(said + " dollars", "$" + written);
+      forms.emplace_back(said + " people", written + " people");
+    }
+  }
+  forms.insert(forms.end(), {{"half a dollar", "half a dollar"}, {"half a thousand people", "0.5 thousand people"},
+                             {"a million dollars", "$1 million"},
+                             {"one point five million dollars", "$1.5 million"}});
+  expectInFrames(frames, forms);
+}
+
 // After a whole number and "and a", a share word is a share and stays a word, as "a half" does,
 // with nothing after it or a word that is no unit; before a unit the whole and the share are one
 // amount. Where no whole number stands before "and", the ordinal is an ordinal.
