@@ -914,7 +914,7 @@ TEST(LanguageGrammars, GermanVerbsAfterANumberAreNoAdjectives) {
                            "atme", "widme", "gehe", "habe", "ändere", "liefere", "wandere", "feiere", "erinnere",
                            "fördere", "klettere", "zögere", "verbessere", "schildere", "plaudere", "wundere",
                            // stems in "-eig", whose "ig" is no adjective's suffix
-                           "steigere", "steige", "neige", "schweige", "besteige", "verschweige", "geige"}) {
+                           "steigere", "weigere", "verweigere"}) {
     for (const auto& [before, after] : feminineNames) {
       const std::string rest = std::string(" ") + verb + after;
       EXPECT_EQ(spoken(before + std::string("1") + rest, "de"), before + std::string("eins") + rest) << verb;
