@@ -18,6 +18,9 @@ weighs it a common word (a word cost below 4500: "千葉", "九州", "三重", "
 counter counts no record of wins or losses ("十勝" stays 10勝).
 A name of one counter and a numeral after it ("日三", "円一") is left out: it would keep the numeral
 of a count after a word that ends in that counter ("毎日三回", "百円一個").
+A common word of a numeral run and a counter that ipadic also reads as a whole, its reading saying no
+number ("十八番" おはこ, "百合" ゆり, "十六夜" いざよい, "一寸" ちょっと), is kept, unless it counts time or
+age ("二十歳" はたち, "二百二十日").
 A word is kept when one of its entries is (三日月 the noun, not the place). Words longer than eight
 characters are left out.
 
@@ -48,12 +51,12 @@ def runs(word):
 
 
 def read_entries(folder):
-    """Each entry's word, its first three parts of speech and its word cost."""
+    """Each entry's word, its first three parts of speech, its word cost and its reading."""
     entries = []
     for path in sorted(pathlib.Path(folder).glob("*.csv")):
         for line in open(path, encoding="euc_jp"):
             fields = line.rstrip("\n").split(",")
-            entries.append((fields[0], fields[4:7], int(fields[3])))
+            entries.append((fields[0], fields[4:7], int(fields[3]), fields[11] if len(fields) > 11 else ""))
     return entries
 
 
@@ -86,7 +89,7 @@ def places_named_like_a_count(entries, counters):
     "三重", "八戸"): alone they are read as counts, but before the kind of place they name ("千葉県",
     "八戸駅") they are the place."""
     places = set()
-    for word, pos, _ in entries:
+    for word, pos, _, _ in entries:
         found = runs(word)
         if pos[1:3] != ["固有名詞", "地域"] or len(found) != 1 or found[0][0] != 0:
             continue
@@ -107,7 +110,7 @@ def common_places_named_like_a_count(entries, places):
     """The places of `places` that stand alone as the place: a word cost below COMMON_PLACE_COST as a
     place, and a counter that counts no record."""
     common = set()
-    for word, pos, cost in entries:
+    for word, pos, cost, _ in entries:
         if word in places and pos[1:3] == ["固有名詞", "地域"] and cost < COMMON_PLACE_COST:
             if word[runs(word)[0][1]:] not in RECORD_COUNTERS:
                 common.add(word)
@@ -124,6 +127,38 @@ def counter_before_numeral(word, pos):
     "百円一個"), far more often than the name."""
     found = runs(word)
     return pos[1] == "固有名詞" and len(found) == 1 and found[0] == (1, len(word)) and word[0] in COMMON_COUNTERS
+
+
+# How each numeral is said at the start of a reading, with the sound changes before a counter
+# ("イッ", "ハッ", "ビャク") and the native readings that counters take ("ヒト", "フタ", "ミッ").
+NUMERAL_READINGS = {
+    "〇": ["レイ", "ゼロ", "マル"], "零": ["レイ", "ゼロ"], "一": ["イチ", "イッ", "イツ", "ヒト", "ヒ"],
+    "二": ["ニ", "ジ", "フタ", "フ"], "三": ["サン", "ザン", "ミ", "ミッ"], "四": ["シ", "ヨン", "ヨ", "ヨッ"],
+    "五": ["ゴ", "イツ"], "六": ["ロク", "ロッ", "ム", "ムッ", "ムイ"], "七": ["シチ", "ナナ", "ナ"],
+    "八": ["ハチ", "ハッ", "ヤ", "ヤッ", "ヨウ"], "九": ["キュウ", "キュー", "ク", "ココノ"],
+    "十": ["ジュウ", "ジュー", "ジュッ", "ジッ", "トオ", "ト", "ソ"], "百": ["ヒャク", "ビャク", "ピャク", "ヒャッ", "モモ"],
+    "千": ["セン", "ゼン", "チ"], "万": ["マン", "バン", "ヨロズ"], "億": ["オク"], "兆": ["チョウ"],
+}
+
+
+def says_numerals(run, reading):
+    """Whether the reading starts with a way of saying the numeral run."""
+    if not run:
+        return True
+    return any(reading.startswith(said) and says_numerals(run[1:], reading[len(said):]) for said in NUMERAL_READINGS[run[0]])
+
+
+# Counters of time and age, whose counts have readings of their own ("二十歳" はたち, "二十日" はつか).
+TIME_AND_AGE_COUNTERS = {"年", "月", "日", "時", "分", "秒", "歳", "才"}
+
+
+def read_as_a_whole(word, pos, reading):
+    """Whether a common word of a numeral run and a counter is read as a word of its own, its reading
+    saying no number ("十八番" おはこ, "百足" むかで), and counts no time or age."""
+    found = runs(word)
+    if pos[1] == "固有名詞" or len(found) != 1 or found[0][0] != 0 or word[found[0][1]:] in TIME_AND_AGE_COUNTERS:
+        return False
+    return bool(reading) and not says_numerals(word[:found[0][1]], reading)
 
 
 def is_number(word, pos, words):
@@ -148,17 +183,17 @@ def main():
     args = parser.parse_args()
     entries = read_entries(args.dict)
     words = {
-        "counters": {w for w, pos, _ in entries if pos[:3] == ["名詞", "接尾", "助数詞"]},
-        "particles": {w for w, pos, _ in entries if pos[0] == "助詞"},
-        "prefixes": {w for w, pos, _ in entries if pos[:2] == ["接頭詞", "数接続"]},
+        "counters": {w for w, pos, _, _ in entries if pos[:3] == ["名詞", "接尾", "助数詞"]},
+        "particles": {w for w, pos, _, _ in entries if pos[0] == "助詞"},
+        "prefixes": {w for w, pos, _, _ in entries if pos[:2] == ["接頭詞", "数接続"]},
     }
-    numbers = {w for w, pos, _ in entries if pos[:2] == ["名詞", "数"]}
+    numbers = {w for w, pos, _, _ in entries if pos[:2] == ["名詞", "数"]}
     kept = {
         word
-        for word, pos, _ in entries
+        for word, pos, _, reading in entries
         if may_hold_word_numeral(word, NUMERALS, MAX_CHARS)
         and word not in numbers
-        and not is_number(word, pos, words)
+        and (not is_number(word, pos, words) or read_as_a_whole(word, pos, reading))
         and not counter_before_numeral(word, pos)
     }
     places = places_named_like_a_count(entries, words["counters"])

@@ -145,12 +145,19 @@ bool isGradedEnglishAdjective(std::string_view lower) {
   return false;
 }
 
+// The adjectives of a general dictionary that it counts as adjectives more often than as nouns
+// ("heroic", "cheap"), with their comparatives and superlatives ("brighter"), sorted by bytes.
+constexpr std::string_view kEnglishDictionaryAdjectives[] = {
+#include "EnglishAdjectives.inc"
+};
+
 bool isEnglishAdjective(std::string_view lower) {
   if (isListedEnglishAdjective(lower) || isGradedEnglishAdjective(lower)) return true;
   if (listed(kEnglishNounsWithAdjectiveEndings, lower)) return false;
-  return std::any_of(std::begin(kEnglishAdjectiveEndings), std::end(kEnglishAdjectiveEndings), [&](std::string_view ending) {
-    return has_ending(lower, ending) && lower.size() >= ending.size() + 3;
-  });
+  return std::any_of(std::begin(kEnglishAdjectiveEndings), std::end(kEnglishAdjectiveEndings),
+                     [&](std::string_view ending) { return has_ending(lower, ending) && lower.size() >= ending.size() + 3; }) ||
+         (!is_function_word("en", lower) &&
+          std::binary_search(std::begin(kEnglishDictionaryAdjectives), std::end(kEnglishDictionaryAdjectives), lower));
 }
 
 bool isGermanStem(std::string_view stem) {
@@ -199,6 +206,15 @@ bool is_function_word(std::string_view language, std::string_view word) {
   if (language == "es") return listed(kSpanishFunctionWords, lower);
   if (language == "fr") return listed(kFrenchFunctionWords, lower);
   if (language == "de") return listed(kGermanFunctionWords, lower);
+  return false;
+}
+
+bool is_letter_and_word(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kSpanish[] = {"y", "o", "a", "e", "u", "de"};
+  static constexpr std::string_view kFrench[] = {"a", "y"};
+  const std::string lower = quillory::text::toLower(word);
+  if (language == "es") return listed(kSpanish, lower);
+  if (language == "fr") return listed(kFrench, lower);
   return false;
 }
 

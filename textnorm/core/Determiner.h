@@ -19,6 +19,10 @@ bool is_quantifier(std::string_view language, std::string_view word);
 // "während"). None is a domain's name ("during dot com" says no address).
 bool is_function_word(std::string_view language, std::string_view word);
 
+// Whether `word` is a letter's name that is also a conjunction or preposition of `language`
+// (Spanish "y", "o", "a", "e", "u", "de"; French "a", "y"), in any case.
+bool is_letter_and_word(std::string_view language, std::string_view word);
+
 // Whether `word` is an adjective that stands between a determiner and its noun ("the same dot",
 // "el mismo punto", "le même point", "der gleiche Punkt"): in English one of a closed list
 // ("same", "last", "red" ...) or a word of three letters or more before an adjective's ending

@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/SpokenToWritten.h"
+#include "textnorm/itn/en/AmountList.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
@@ -39,6 +40,7 @@ bool isLoneSecond(std::string_view span) {
 }
 
 constexpr std::uint8_t kTimePriority = 85;
+constexpr std::uint8_t kSharedScalePriority = 91;
 
 // Whether the tokens from `from` on name a street: one to three name words, then a street word
 // ("main street", "oak avenue"). A word of the sentence ("near the main street") or a number
@@ -62,6 +64,31 @@ bool namesStreet(const std::vector<Pretoken>& tokens, std::size_t from) {
   return false;
 }
 
+// Whether the token at `at` is a word for nought that stands as one side of a count or score said
+// with "to" whose other side is a number ("two to nothing", "three to nil", "zero to sixty"): it
+// reads as 0 there. Two such words ("nil to nil") have no number beside them and stay words.
+bool noughtBesideNumber(const std::vector<Pretoken>& tokens, std::size_t at) {
+  static constexpr std::string_view kNought[] = {"zero", "oh", "nil", "nothing"};
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  if (std::find(std::begin(kNought), std::end(kNought), lower(at)) == std::end(kNought)) return false;
+  const auto number = [&](std::size_t k) {
+    const std::string word = lower(k);
+    return std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+           itn::en::cardinal::words_to_number(word).has_value();
+  };
+  const auto spaced = [&](std::size_t k) { return !tokens[k].separator.empty(); };
+  if (at >= 2 && spaced(at) && spaced(at - 1) && lower(at - 1) == "to" && number(at - 2)) return true;
+  return at + 2 < tokens.size() && spaced(at + 1) && spaced(at + 2) && lower(at + 1) == "to" && number(at + 2);
+}
+
+// Whether a spoken count goes on at token `at`: a number word, or "and" before one.
+bool countGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, const NumberWordTest& isNumberWord) {
+  const auto numberAt = [&](std::size_t k) {
+    return k < tokens.size() && !tokens[k].separator.empty() && isNumberWord(tn::en::lowerAscii(tokens[k].text));
+  };
+  return numberAt(at) || (at < tokens.size() && tn::en::lowerAscii(tokens[at].text) == "and" && numberAt(at + 1));
+}
+
 // A match that reaches the span limit grows past it (`reaches_span_limit`, `grown_past_limit`).
 SpanMatch grown(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
                 const EnglishFlags& flags) {
@@ -83,12 +110,31 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   const auto ranked = [](std::optional<std::string> written, std::uint8_t priority) {
     return written ? std::optional(std::make_pair(std::move(*written), priority)) : std::nullopt;
   };
+  // A term of the whitelist is written only for a span that is the term whole: the words around
+  // it are read by their own grammars ("doctor smith arrives at three p m").
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{custom_rules::parse, 110},
-                                          {itn::en::whitelist::parse, 100},
+                                          {itn::en::whitelist::term, 100},
                                           {itn::en::punctuation::parse, 98},
                                           {itn::en::money::parse, 95},
                                           {itn::en::measure::parse, 90}}) {
     if (auto written = grammar(span)) return ranked(std::move(written), priority);
+  }
+  // Counts joined before one count's scale words share them ("five or six hundred people").
+  if (!small) {
+    const auto number = [](std::string_view spoken) -> std::optional<std::string> {
+      if (auto measure = itn::en::measure::parse(spoken)) return measure;
+      if (auto decimal = itn::en::decimal::parse(spoken)) return decimal;
+      if (const auto value = itn::en::cardinal::words_to_number(spoken)) return itn::en::to_decimal(*value);
+      return std::nullopt;
+    };
+    const auto count = [](std::string_view spoken) -> std::optional<std::string> {
+      const auto value = itn::en::cardinal::words_to_number(spoken);
+      return value ? std::optional(itn::en::to_decimal(*value)) : std::nullopt;
+    };
+    const std::string lower = tn::en::lowerAscii(quillory::text::trimmed(span));
+    if (auto written = itn::en::counts_sharing_scale(lower, number, count, {" or ", " to ", " and ", "-"})) {
+      return ranked(std::move(written), kSharedScalePriority);
+    }
   }
   if (flags.aviationCardinals && !small) {
     if (auto written = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number_aviation)) {
@@ -144,8 +190,23 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   // measure ...) gives that token up; the shorter search may give a date again.
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
     auto match = search(tokens, start, endLimit);
+    if (!match && !flags.smallNumbersAsWords && noughtBesideNumber(tokens, start)) return std::optional(SpanMatch{"0", start + 1, 70});
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
     while (match && cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written)) {
+      match = search(tokens, start, match->end - 1);
+    }
+    // Cents after the amount of a currency left as a word are that currency's: "twenty euros and
+    // fifty cents" is "20 euros and 50 cents".
+    if (match && start >= 2 && match->written.rfind("$0.", 0) == 0 && tn::en::lowerAscii(tokens[start - 1].text) == "and" &&
+        itn::en::measure::is_amount_word(tn::en::lowerAscii(tokens[start - 2].text))) {
+      const std::string span = join_span(tokens, start, match->end);
+      const std::size_t blank = span.rfind(' ');
+      const auto count = blank == std::string::npos ? std::nullopt : itn::en::cardinal::words_to_number(span.substr(0, blank));
+      if (count) match->written = itn::en::to_decimal(*count) + span.substr(blank);
+    }
+    // Counts that share a scale end where their last count does: "one or two hundred and fifty"
+    // is 1 or 250.
+    while (match && match->priority == kSharedScalePriority && countGoesOn(tokens, match->end, isEnglishNumberWord)) {
       match = search(tokens, start, match->end - 1);
     }
     while (match && match->priority == kDatePriority && match->end - start >= 2) {
@@ -162,13 +223,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                   inside_dotted_numbers(tokens, start, *match, isEnglishNumberWord, written))) {
       match->written = join_span(tokens, start, match->end);
     }
-    if (match && (counts_before_address(tokens, start, *match, isEnglishNumberWord) ||
-                  verb_before_address(tokens, start, *match, "en") ||
-                  plain_word_before_spelled_name(tokens, start, *match, "en", isEnglishNumberWord) ||
-                  object_before_address(tokens, start, *match, "en", isEnglishNumberWord) ||
-                  determiner_before_dot(tokens, start, *match, "en", isEnglishNumberWord, written) ||
-                  begins_inside_number(tokens, start, match->written, isEnglishNumberWord, written) ||
-                  begins_inside_a_word(tokens, start, match->written))) {
+    if (match && sentence_makes_no_address(tokens, start, *match, "en", isEnglishNumberWord, written)) {
       return std::optional<SpanMatch>();
     }
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to

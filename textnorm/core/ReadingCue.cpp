@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/core/WordList.h"
 #include "textnorm/tn/en/Decimal.h"
+#include "textnorm/tn/en/NumberWords.h"
 #include "textnorm/tn/en/Ratio.h"
 #include "textnorm/tn/en/Telephone.h"
 #include "textnorm/tn/en/Time.h"
@@ -94,6 +95,13 @@ bool localTelephoneShape(std::string_view text) {
   return std::all_of(text.begin(), text.begin() + 3, isDigit) && std::all_of(text.begin() + 4, text.end(), isDigit);
 }
 
+// A service number a telephone word asks for by itself: three digits ending in 11 (911, 411),
+// or 999, 112, 110, 119, 000.
+bool serviceNumber(std::string_view text) {
+  if (text.size() != 3 || !std::all_of(text.begin(), text.end(), isDigit)) return false;
+  return text.substr(1) == "11" || text == "999" || text == "112" || text == "110" || text == "119" || text == "000";
+}
+
 // Digits, one dot, digits ("555.1234", "3.14").
 bool oneDotNumber(std::string_view text) {
   const auto dot = text.find('.');
@@ -110,6 +118,10 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     return std::nullopt;
   }
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
+  // Right after a telephone word a service number is said digit by digit ("Call 911").
+  if (serviceNumber(text) && start > 0 && listed(kTelephoneWords, lowered(tokens[start - 1]))) {
+    return tn::en::spell_digits(text);
+  }
   // Without a telephone word a number of one dot is a decimal ("It weighs 555.1234 grams").
   if (oneDotNumber(text)) return tn::en::decimal::parse(text);
   return std::nullopt;
@@ -124,6 +136,10 @@ bool may_hold_cue(std::string_view text) {
     }
   }
   bool joinedDigits = false;
+  for (std::size_t i = 0; i + 3 <= text.size() && !joinedDigits; ++i) {
+    const bool alone = (i == 0 || !isDigit(text[i - 1])) && (i + 3 == text.size() || !isDigit(text[i + 3]));
+    joinedDigits = alone && serviceNumber(text.substr(i, 3));
+  }
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
     if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;
     joinedDigits = true;

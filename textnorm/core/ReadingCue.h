@@ -1,8 +1,9 @@
 #pragma once
 // The words around a written number that decide between two readings of its shape: a ratio or
 // score word makes "1:10" a ratio ("the ratio was 1:10", "Score: 21:19", "a 21:19 lead"), a
-// telephone word makes "555-1234" a telephone number ("call 555-1234"); without one, the first is
-// a clock time, the second a range, and "555.1234" a decimal.
+// telephone word makes "555-1234" a telephone number ("call 555-1234") and, right before it, a
+// service number a digit string ("call 911" is "nine one one"); without one, the first is a clock
+// time, the second a range, "555.1234" a decimal and "911" a number.
 #include "textnorm/core/Pretoken.h"
 
 #include <optional>
@@ -15,7 +16,7 @@ namespace textnorm {
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
 
 // Whether a cue could ask for a reading in the text: digits joined to digits by ":", "-" or
-// ".", and a word of a cue list, or three digits before a dot and a digit (a decimal the
+// ".", or a service number, and a word of a cue list, or three digits before a dot and a digit (a decimal the
 // telephone shape would take), or a quote mark right before a digit ("'5'"). A quick test on the
 // bytes that spares a text of none of these the tokeniser and the search.
 bool may_hold_cue(std::string_view text);

@@ -77,7 +77,9 @@ inline SpokenCases ratio_cue_cases() {
 // word stands in its clause before it (a stop right after the word being its abbreviation's, a
 // title's dot or an abbreviation's before a word that is not capitalised ending no clause,
 // "number of" a count); without one, or with an exchange from 1, it is a range, and a number of
-// one dot a decimal. The longer shapes are telephone numbers with or without.
+// one dot a decimal. The longer shapes are telephone numbers with or without. A service number
+// right after a telephone word is said digit by digit; a number of another shape there, or one
+// with no telephone word right before it, is a number.
 inline SpokenCases telephone_cue_cases() {
   const char* const cues[] = {"call",     "calls",     "called",  "calling", "phone",   "phones",   "phoned",
                               "phoning",  "telephone", "dial",    "dials",   "dialed",  "dialled",  "dialing",
@@ -95,6 +97,15 @@ inline SpokenCases telephone_cue_cases() {
     cases.emplace_back(cue + " Dr. Lee on 555-1234.", cue + " doctor Lee on " + local + ".");
     cases.emplace_back(cue + " at 7 p.m. on 555-1234.", cue + " at seven PM on " + local + ".");
     cases.emplace_back(cue + " at 7 p.m. Pages 555-1234", cue + " at seven PM. Pages " + range);
+    cases.emplace_back(cue + " 911.", cue + " nine one one.");
+  }
+  const std::pair<std::string, std::string> services[] = {
+      {"911", "nine one one"}, {"411", "four one one"}, {"211", "two one one"}, {"111", "one one one"},
+      {"999", "nine nine nine"}, {"112", "one one two"}, {"110", "one one zero"}, {"119", "one one nine"},
+      {"000", "zero zero zero"}};
+  for (const auto& [written, said] : services) {
+    cases.emplace_back("Call " + written + " now.", "Call " + said + " now.");
+    cases.emplace_back("In Europe, dial " + written + ".", "In Europe, dial " + said + ".");
   }
   cases.insert(cases.end(), {
       {"Pages 555-1234.", "Pages " + range + "."},
@@ -114,6 +125,13 @@ inline SpokenCases telephone_cue_cases() {
       {"It weighs 5555.1234 grams.", "It weighs five thousand five hundred fifty five point one two three four grams."},
       {"Pi is 314.1592.", "Pi is three hundred fourteen point one five nine two."},
       {"555.1234 grams.", "five hundred fifty five point one two three four grams."},
+      {"Call 912 now.", "Call nine hundred and twelve now."},
+      {"Call 998 now.", "Call nine hundred and ninety eight now."},
+      {"Call 113 now.", "Call one hundred and thirteen now."},
+      {"Call 9110 now.", "Call nine thousand one hundred and ten now."},
+      {"Call 91 now.", "Call ninety one now."},
+      {"We had 911 calls.", "We had nine hundred and eleven calls."},
+      {"Call me on 911.", "Call me on nine hundred and eleven."},
   });
   return cases;
 }

@@ -71,6 +71,19 @@ std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
   return previous;
 }
 
+// Whether the word before token `at` is the subject of a clause: a subject pronoun, or in English
+// "it" where it opens its clause (at the start, after a mark or a conjunction: "it points at ...",
+// "and it costs ..."), where after a verb it is the object or the verb's question ("is it j smith
+// at ...").
+bool subjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
+  if (at == 0) return false;
+  if (is_subject_pronoun(language, wordBefore(tokens, at))) return true;
+  if (language != "en" || quillory::text::toLower(tokens[at - 1].text) != "it") return false;
+  static constexpr std::string_view kConjunctions[] = {"and", "but", "so", "because", "that", "when", "if", "then",
+                                                       "or", "while", "since", "though", "although", "now"};
+  return at == 1 || isLoneMark(tokens[at - 2]) || listed(kConjunctions, quillory::text::toLower(tokens[at - 2].text));
+}
+
 }  // namespace
 
 bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written,
@@ -94,6 +107,15 @@ bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start
 bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written) {
   return start > 0 && start < tokens.size() && tokens[start].separator.empty() &&
          (is_apostrophe(tokens[start - 1]) || is_apostrophe(tokens[start])) && itn::en::is_whole_address(written);
+}
+
+bool half_of_the_word_before(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                             std::string_view language) {
+  if (language != "fr" || start == 0 || match.end != start + 1 || quillory::text::toLower(tokens[start - 1].text) != "et") {
+    return false;
+  }
+  const std::string word = quillory::text::toLower(tokens[start].text);
+  return word == "demi" || word == "demie";
 }
 
 bool inside_dotted_numbers(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -133,11 +155,9 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   const std::string_view before = tokens[start - 1].text;
   if (is_perfect_auxiliary(language, before)) {
     if (auxiliary_alone_makes_a_verb(language)) return true;
-    return start >= 2 && is_subject_pronoun(language, wordBefore(tokens, start - 1)) &&
-           looks_like_a_participle(language, first);
+    return start >= 2 && subjectBefore(tokens, start - 1, language) && looks_like_a_participle(language, first);
   }
-  return is_subject_pronoun(language, wordBefore(tokens, start)) &&
-         (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
+  return subjectBefore(tokens, start, language) && (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
 }
 
 bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -151,21 +171,42 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   const std::string word = with_straight_apostrophes(first);
   const auto beginsWith = [&](const std::string& piece) { return match.written.compare(0, piece.size(), piece) == 0; };
   const std::string after = quillory::text::toLower(tokens[next].text);
-  // Spanish "a" said before the spelled "a", or after a verb of an address before digits, is the
-  // preposition ("escribe a a b c arroba ...", "escribe a uno dos arroba ...").
-  if (language == "es" && first == "a" && match.written.find('@') != std::string::npos &&
-      (after == "a" || (start > 0 && !tokens[start].separator.empty() && is_address_verb(language, tokens[start - 1].text) &&
-                        (isDigits(after) || isNumberWord(after))))) {
-    return true;
-  }
   if (!itn::en::is_whole_address(match.written) || !(beginsWith(first) || beginsWith(word)) ||
       quillory::text::graphemeCount(first) < 2 || isNumberWord(first) || isDigits(first)) {
     return false;
   }
   const std::u32string scalars = quillory::text::scalars(after);
-  if (scalars.size() == 1 && quillory::text::isLetter(scalars[0])) return true;
+  if ((scalars.size() == 1 && quillory::text::isLetter(scalars[0])) || is_letter_and_word(language, after)) return true;
   return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_address_verb(language, word) ||
-                                                 is_function_word(language, word));
+                                                 is_chiefly_a_verb(language, word) || is_function_word(language, word));
+}
+
+bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                               std::string_view language, const NumberWordTest& isNumberWord,
+                               const SpanClassifier& classify) {
+  if (!isNumberWord || match.end > tokens.size() || start >= match.end) return false;
+  const auto lower = [&](std::size_t k) { return quillory::text::toLower(tokens[k].text); };
+  std::size_t k = start;
+  while (k < match.end && (k == start || !tokens[k].separator.empty()) && is_letter_and_word(language, lower(k))) ++k;
+  if (k == start || k >= match.end || tokens[k].separator.empty() || !itn::en::is_whole_address(match.written)) return false;
+  // Of one word said twice the first is the sentence's, the second the letter ("escribe a a b c
+  // arroba ...", "escribe a a uno dos arroba ...").
+  if (k >= start + 2 && lower(start) == lower(start + 1)) return true;
+  const std::string after = lower(k);
+  if (!isDigits(after) && !isNumberWord(after)) return false;
+  // Two such words before the digits are the sentence's ("y a tres cuatro ..."). One is the letter
+  // where the sentence cannot have it: at the start of a clause or after "is" ("a uno dos arroba
+  // ...", "mi correo es a uno dos ..."), as the second of one word said twice, "e" (the
+  // conjunction before an "i" sound alone) and "u" but before an "o" sound ("siete u ocho").
+  if (k > start + 1) return true;
+  const std::string word = lower(start);
+  const bool clauseStart = start == 0 || isLoneMark(tokens[start - 1]);
+  // A country code after a spoken dot that is also "is" ("punto es") is no verb.
+  const bool copula = !clauseStart && is_copula(language, tokens[start - 1].text) &&
+                      !(start >= 2 && classify && classify(tokens[start - 2].text) == std::optional<std::string>("."));
+  const bool letter =
+      clauseStart || copula || lower(start - 1) == word || word == "e" || (word == "u" && after != "ocho");
+  return !letter;
 }
 
 bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -180,26 +221,72 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
       quillory::text::graphemeCount(name) < 2 || isNumberWord(name) || isDigits(name)) {
     return false;
   }
+  const auto determinerAt = [&](std::size_t k) {
+    return is_determiner(language, tokens[k].text, false) || is_quantifier(language, tokens[k].text);
+  };
+  // English puts no name after an article or possessive and the adjectives after it ("my old
+  // friend at ...").
+  if (language == "en") {
+    std::size_t k = start - 1;
+    while (k > 0 && !tokens[k].separator.empty() && is_adjective_before_noun(language, tokens[k].text)) --k;
+    if (determinerAt(k)) return true;
+  }
+  const auto afterSubjectAt = [&](std::size_t k) {
+    return k >= 1 && !tokens[k].separator.empty() && subjectBefore(tokens, k, language) &&
+           (k < 2 || !opens_a_verb_final_clause(language, tokens[k - 2].text));
+  };
+  // The verb after a subject may have a determiner and up to two words that describe the object
+  // between it and the object ("she bought cheap books at ...", "sie kaufte billige bücher at
+  // ..."); a function word or a number between makes the word no object of it.
+  const auto describesObject = [&](std::size_t k) {
+    const std::string word = quillory::text::toLower(tokens[k].text);
+    return !tokens[k].separator.empty() && quillory::text::graphemeCount(word) >= 2 && !is_function_word(language, word) &&
+           !isNumberWord(word) && !isDigits(word) && !is_subject_pronoun(language, word) && !is_copula(language, word) &&
+           !is_perfect_auxiliary(language, word) && !is_modal(language, word) &&
+           (!is_address_verb(language, word) || is_adjective_before_noun(language, word)) &&
+           !(language == "en" && is_object_pronoun(word));
+  };
   std::size_t verb = start - 1;
-  if (is_determiner(language, tokens[verb].text, false) || is_quantifier(language, tokens[verb].text)) {
-    // English puts no name after an article or possessive; a German one may be a relative
-    // pronoun ("die Frau, die anna at ... kennt"), so its verb decides.
-    if (language == "en") return true;
+  bool subjectFound = false;
+  for (std::size_t k = start - 1; k >= 1 && k + 5 > start; --k) {
+    if (!afterSubjectAt(k)) continue;
+    // English puts the participle of its perfect right after the auxiliary ("she has bought
+    // cheap books at ..."), its infinitive right after a modal or "do" ("i can email john at
+    // ...", "she can buy cheap books at ..."), and an adverb in "-ly" before either ("she
+    // quickly emailed john at ..."): the word after them is the verb.
+    while (language == "en" && k + 1 < start &&
+           ((is_perfect_auxiliary(language, tokens[k].text) && looks_like_a_participle(language, tokens[k + 1].text)) ||
+            is_modal(language, tokens[k].text) || has_ending(quillory::text::toLower(tokens[k].text), "ly"))) {
+      ++k;
+    }
+    std::size_t between = k + 1;
+    if (between < start && determinerAt(between)) ++between;
+    bool described = true;
+    for (std::size_t m = between; m < start && described; ++m) described = describesObject(m);
+    if (described) {
+      verb = k;
+      subjectFound = true;
+    }
+    break;
+  }
+  if (verb + 1 == start && determinerAt(verb)) {
+    // A German determiner may be a relative pronoun ("die Frau, die anna at ... kennt"), so the
+    // verb before it decides.
     if (verb == 0 || tokens[verb].separator.empty()) return false;
     --verb;
   }
   const std::string word = quillory::text::toLower(tokens[verb].text);
-  const bool afterSubject = verb >= 1 && !tokens[verb].separator.empty() && is_subject_pronoun(language, wordBefore(tokens, verb)) &&
-                            (verb < 2 || !opens_a_verb_final_clause(language, tokens[verb - 2].text));
-  // German puts the participle of its perfect last, after the address ("sie hat bücher at ...
-  // gekauft"): that participle is the verb.
-  if (language == "de" && afterSubject && is_perfect_auxiliary(language, word)) {
+  const bool afterSubject = subjectFound || afterSubjectAt(verb);
+  // German puts the participle of its perfect, and the infinitive after a modal, last, after the
+  // address ("sie hat bücher at ... gekauft", "er kann bücher at ... kaufen"): that is the verb.
+  const bool modal = is_modal(language, word);
+  if (language == "de" && afterSubject && (is_perfect_auxiliary(language, word) || modal)) {
     if (match.end >= tokens.size() || tokens[match.end].separator.empty()) return false;
-    const std::string participle = quillory::text::toLower(tokens[match.end].text);
-    return looks_like_a_participle(language, participle) && !is_address_verb(language, participle);
+    const std::string last = quillory::text::toLower(tokens[match.end].text);
+    return (modal ? has_ending(last, "en") : looks_like_a_participle(language, last)) && !is_address_verb(language, last);
   }
-  if (is_address_verb(language, word) || is_perfect_auxiliary(language, word) || is_function_word(language, word) ||
-      is_subject_pronoun(language, word)) {
+  if (is_address_verb(language, word) || is_perfect_auxiliary(language, word) || modal || is_copula(language, word) ||
+      is_function_word(language, word) || is_subject_pronoun(language, word)) {
     return false;
   }
   return afterSubject || has_a_past_ending(language, word);
@@ -249,6 +336,19 @@ bool code_word_before_words(const std::vector<Pretoken>& tokens, const SpanMatch
     return false;
   }
   return itn::en::is_country_code_word(language, written.substr(written.find('.') + 1));
+}
+
+bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                               std::string_view language, const NumberWordTest& isNumberWord,
+                               const SpanClassifier& classify) {
+  return counts_before_address(tokens, start, match, isNumberWord) || verb_before_address(tokens, start, match, language) ||
+         plain_word_before_spelled_name(tokens, start, match, language, isNumberWord) ||
+         letter_word_before_digits(tokens, start, match, language, isNumberWord, classify) ||
+         object_before_address(tokens, start, match, language, isNumberWord) ||
+         code_word_before_words(tokens, match, language) ||
+         determiner_before_dot(tokens, start, match, language, isNumberWord, classify) ||
+         begins_inside_number(tokens, start, match.written, isNumberWord, classify) ||
+         begins_inside_a_word(tokens, start, match.written);
 }
 
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -302,11 +402,15 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
     if (asks_for_a_verb(join_span(tokens, wordStart, start))) return true;
   }
   // After a determiner, and any adjectives after it, a noun ("the dot on the map", "el mismo
-  // punto de vista").
+  // punto de vista"), and so after a number and one adjective or more ("one tiny dot", "zwei
+  // kleine Punkte").
   if (start == 0 || tokens[start].separator.empty()) return false;
   std::size_t k = start;
-  while (k > 0 && !tokens[k].separator.empty() && is_adjective_before_noun(language, tokens[k - 1].text)) --k;
-  return k > 0 && !tokens[k].separator.empty() && is_determiner(language, tokens[k - 1].text);
+  while (k > 0 && !tokens[k].separator.empty() && !numberAt(k - 1) && is_adjective_before_noun(language, tokens[k - 1].text)) {
+    --k;
+  }
+  if (k == 0 || tokens[k].separator.empty()) return false;
+  return is_determiner(language, tokens[k - 1].text) || (k < start && numberAt(k - 1));
 }
 
 bool acceptable(std::string_view written, std::string_view span) {
@@ -368,14 +472,8 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       inside_dotted_numbers(tokens, start, *match, isNumberWord, classify))) {
           match->written = join_span(tokens, start, match->end);
         }
-        if (match && (counts_before_address(tokens, start, *match, isNumberWord) ||
-                      verb_before_address(tokens, start, *match, language) ||
-                      plain_word_before_spelled_name(tokens, start, *match, language, isNumberWord) ||
-                      object_before_address(tokens, start, *match, language, isNumberWord) ||
-                      code_word_before_words(tokens, *match, language) ||
-                      determiner_before_dot(tokens, start, *match, language, isNumberWord, classify) ||
-                      begins_inside_number(tokens, start, match->written, isNumberWord, classify) ||
-                      begins_inside_a_word(tokens, start, match->written))) {
+        if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||
+                      half_of_the_word_before(tokens, start, *match, language))) {
           return std::optional<SpanMatch>();
         }
         return match;

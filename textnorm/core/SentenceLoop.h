@@ -53,6 +53,11 @@ bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start
 // after it ("jusqu'à un deux arobase ...", "quelqu’un ..."): the piece of a word is no name.
 bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written);
 
+// Whether a match from `start` is a French "demi" or "demie" alone right after "et": the half of
+// the word before ("deux ans et demi"), no fraction "1/2" of its own.
+bool half_of_the_word_before(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                             std::string_view language);
+
 // Whether a match from `start` is an e-mail address whose name is one word said right after a
 // number word ("twenty euros at ebay dot de"): the word is what the number counts, and the "at"
 // after the amount is the sentence's word, so the span is no address.
@@ -79,14 +84,28 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
 // Whether a match from `start` is an address (an e-mail or web address, a file name) whose name
 // begins with a whole word said before a spelled letter ("email a b c at ...", "schreib a b c at
 // ...", "visit a b c dot com"), or with a word shaped as
-// a past verb, a verb an address is the object of, or a function word of `language` before a
+// a past verb, a verb an address is the object of, a word chiefly a verb
+// (`is_chiefly_a_verb`: "buy", "check"), or a function word of `language` before a
 // number said digit by digit ("paid one two three at ...", "send one two at ...", "pagué uno dos
 // tres arroba ...", "jusqu'à un deux arobase ..."): the spelled
-// run is the name, and a whole word joins it only over a spoken joiner ("john dot a smith"); the
-// Spanish preposition "a" before the spelled "a" is such a word ("escribe a a b c arroba ..."). A
-// name said whole before digits is still one ("john one two three at ..." is "john123@...").
+// run is the name, and a whole word joins it only over a spoken joiner ("john dot a smith"). A
+// name said whole before digits is still one ("john one two three at ..." is "john123@..."):
+// nothing in the words tells a word that is a noun as often as a verb, and begins a name ("book
+// one two at ...", "report one two three dot pdf"), from that verb.
 bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                     std::string_view language, const NumberWordTest& isNumberWord);
+
+// Whether a match from `start` is an address whose name begins with words that are letters and
+// conjunctions or prepositions of `language` too (`is_letter_and_word`: Spanish "y", "o", "a",
+// "e", "u", "de"; French "a", "y") said before a number said digit by digit ("y a tres cuatro
+// arroba ...", "escribe a uno dos arroba ..."), or with the Spanish "a" before the spelled "a"
+// ("escribe a a b c arroba ..."): those words are the sentence's, and the digits the name. One
+// such word is the letter at the start of a clause or after "is" ("mi correo es a uno dos ...";
+// "es" after a word `classify` reads as "." is a country code), and so is one the sentence cannot
+// have there; said among letters they are letters ("a b c", "b a uno").
+bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                               std::string_view language, const NumberWordTest& isNumberWord,
+                               const SpanClassifier& classify);
 
 // Whether a match from `start` is an e-mail address, in English or German (whose "at" is the
 // address's), whose name is one whole word said as the object of a verb that takes no address: a
@@ -115,6 +134,15 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
 // another word after it: the code is that word's sentence ("llegó tarde punto es la tercera
 // vez"), so the span is no address. At the end of the sentence or before a mark it is one.
 bool code_word_before_words(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language);
+
+// Whether the words of the sentence make a match from `start` no address, by any of the rules
+// above: an amount before it, a verb or a word of the sentence taken into its name, the object of
+// a verb that takes no address, a determiner before its dot, a country code that is a word before
+// more words, or a start inside a number or a word. The sentence loops and the entries that read
+// one expression alone ask this of every reading.
+bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                               std::string_view language, const NumberWordTest& isNumberWord,
+                               const SpanClassifier& classify);
 
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // is a word of the sentence in `language` (none when empty): after a determiner and the

@@ -23,15 +23,15 @@ namespace {
 
 using Grammar = std::optional<std::string> (*)(std::string_view);
 
-// Ordinals before fractions: "cuarto" alone is the ordinal word, "tres cuartos" a fraction.
-constexpr Grammar kChain[] = {
-    custom_rules::parse,       itn::es::whitelist::parse, itn::es::punctuation::parse, itn::es::time::parse,
-    itn::es::date::parse,      itn::es::money::parse,     itn::es::measure::parse,     itn::es::electronic::parse,
-    itn::es::ordinal::parse,   itn::es::fraction::parse,  itn::es::decimal::parse,     itn::es::cardinal::parse,
-    itn::es::telephone::parse,
-};
-
+template <Grammar Whitelist>
 std::optional<std::string> chainReading(std::string_view text) {
+  // Ordinals before fractions: "cuarto" alone is the ordinal word, "tres cuartos" a fraction.
+  static constexpr Grammar kChain[] = {
+      custom_rules::parse,       Whitelist,                 itn::es::punctuation::parse, itn::es::time::parse,
+      itn::es::date::parse,      itn::es::money::parse,     itn::es::measure::parse,     itn::es::electronic::parse,
+      itn::es::ordinal::parse,   itn::es::fraction::parse,  itn::es::decimal::parse,     itn::es::cardinal::parse,
+      itn::es::telephone::parse,
+  };
   for (const auto grammar : kChain) {
     if (auto written = grammar(text)) return written;
   }
@@ -65,11 +65,12 @@ bool writtenWithDigits(std::string_view written) {
 // stays a word ("dos o tres libros"), so do they. Before a currency each count takes its sign
 // (the money grammar: "entre uno y dos euros" -> "entre €1 y €2"). One number that holds a
 // joiner ("treinta y dos") is no list.
+template <Grammar Whitelist>
 std::optional<std::string> joinedCounts(std::string_view text) {
   if (text.substr(0, 6) == "entre ") {
     const std::string_view inner = text.substr(6);
     if (auto amounts = itn::es::money::parse(inner)) return "entre " + *amounts;
-    if (auto counts = joinedCounts(inner)) return "entre " + *counts;
+    if (auto counts = joinedCounts<Whitelist>(inner)) return "entre " + *counts;
     return std::nullopt;
   }
   if (itn::es::cardinal::words_to_number(text)) return std::nullopt;
@@ -79,18 +80,23 @@ std::optional<std::string> joinedCounts(std::string_view text) {
       if (!first) continue;
       const std::string_view rest = text.substr(at + joiner.size());
       if (!itn::es::cardinal::words_to_number(rest.substr(0, rest.find(' ')))) continue;
-      const auto last = chainReading(rest);
+      const auto last = chainReading<Whitelist>(rest);
       if (last && writtenWithDigits(*last)) return *first + std::string(joiner) + *last;
     }
   }
   return std::nullopt;
 }
 
+template <Grammar Whitelist>
+std::optional<std::string> reading(std::string_view text) {
+  if (auto written = chainReading<Whitelist>(text)) return written;
+  return joinedCounts<Whitelist>(quillory::text::toLower(text));
+}
+
 }  // namespace
 
-std::optional<std::string> normalize_es(std::string_view text) {
-  if (auto written = chainReading(text)) return written;
-  return joinedCounts(quillory::text::toLower(text));
-}
+std::optional<std::string> normalize_es(std::string_view text) { return reading<itn::es::whitelist::parse>(text); }
+
+std::optional<std::string> normalize_es_span(std::string_view text) { return reading<itn::es::whitelist::term>(text); }
 
 }  // namespace textnorm

@@ -6,6 +6,7 @@
 #include "textnorm/core/SpanishChain.h"
 #include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Chain.h"
+#include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
@@ -46,6 +47,13 @@ Chain chainFor(std::string_view language) {
   return chainOf;
 }
 
+// The chain of a span of a sentence: an abbreviation only for a span that is its phrase whole.
+Chain spanChainFor(std::string_view language) {
+  if (language == "de") return normalize_de_span;
+  if (language == "es") return normalize_es_span;
+  return chainFor(language);
+}
+
 // A number word of German, Spanish or French, read by the language's cardinal reader, or a
 // French digit word (the cardinal reader reads no "zéro").
 NumberWordTest numberWordsOf(std::string_view language) {
@@ -59,7 +67,25 @@ NumberWordTest numberWordsOf(std::string_view language) {
 std::string sentence(std::string_view text, std::size_t maxSpan, std::string_view language) {
   const std::string trimmed = quillory::text::trimmed(text);
   if (trimmed.empty()) return "";
-  return run_sentence_loop(pretokenize(trimmed), maxSpan, chainFor(language), numberWordsOf(language), language);
+  return run_sentence_loop(pretokenize(trimmed), maxSpan, spanChainFor(language), numberWordsOf(language), language);
+}
+
+NumberWordTest englishNumberWords() {
+  return [](std::string_view word) { return itn::en::cardinal::words_to_number(word).has_value(); };
+}
+
+// An expression read alone keeps its words where the reading is an address that the words of a
+// sentence would make none ("send one two at gmail dot com": the verb is no part of the name), so
+// that every entry follows one rule for which words spell an address.
+std::optional<std::string> unlessNoAddress(std::optional<std::string> written, std::string_view text,
+                                           std::string_view language, const NumberWordTest& isNumberWord,
+                                           const SpanClassifier& classify) {
+  if (!written || !itn::en::is_whole_address(*written)) return written;
+  const auto tokens = pretokenize(text);
+  if (sentence_makes_no_address(tokens, 0, SpanMatch{*written, tokens.size()}, language, isNumberWord, classify)) {
+    return std::nullopt;
+  }
+  return written;
 }
 
 bool isOneOf(std::string_view language, const std::array<std::string_view, 3>& codes) {
@@ -88,7 +114,9 @@ std::optional<std::string> normalize_en(std::string_view text) {
 
 std::string normalize(std::string_view text) {
   const std::string trimmed = quillory::text::trimmed(text);
-  if (auto written = normalize_en(trimmed)) return std::move(*written);
+  if (auto written = unlessNoAddress(normalize_en(trimmed), trimmed, "en", englishNumberWords(), normalize_en)) {
+    return std::move(*written);
+  }
   return trimmed;
 }
 
@@ -114,10 +142,13 @@ std::string normalize_with_lang(std::string_view text, std::string_view language
   const std::string trimmed = quillory::text::trimmed(text);
   if (isOneOf(language, {"de", "es", "fr"})) {
     const Chain chain = chainFor(language);
-    if (auto written = chain(trimmed)) return std::move(*written);
+    const auto read = [&](std::string_view expression) {
+      return unlessNoAddress(chain(expression), expression, language, numberWordsOf(language), chain);
+    };
+    if (auto written = read(trimmed)) return std::move(*written);
     // A mark the speech recogniser put after the expression is kept beside it, not attached.
     if (const auto split = split_trailing_punctuation(trimmed)) {
-      if (auto written = chain(split->first)) return *written + " " + std::string(split->second);
+      if (auto written = read(split->first)) return *written + " " + std::string(split->second);
     }
     if (language == "fr") {
       if (auto written = french_number_and_word(trimmed)) return std::move(*written);

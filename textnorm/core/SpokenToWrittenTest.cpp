@@ -379,6 +379,16 @@ TEST(SpanishTelephoneInASentence, EveryFormInEveryFrame) {
                 {"triple cinco uno dos tres cuatro", "555-1234"}});
 }
 
+// A French "et demi" after a count and a unit is the count's half, and after any other word the
+// half of that word, no fraction of its own; midday and midnight take it as hours do.
+TEST(FrenchHalfInASentence, EveryFormInEveryFrame) {
+  expectFramed("fr", {{"il faut ", " de farine"}, {"", ""}, {"j'ai attendu ", "."}, {"", " environ"}},
+               {{"deux kilos et demi", "2,5 kg"}, {"trois litres et demi", "3,5 l"}, {"un kilo et demie", "1,5 kg"},
+                {"deux ans et demi", "deux ans et demi"}, {"trois semaines et demie", "trois semaines et demie"},
+                {"midi et demi", "12 h 30"}, {"minuit et demie", "0 h 30"}, {"deux heures et demie", "2 h 30"},
+                {"un demi", "1/2"}, {"trois demis", "3/2"}});
+}
+
 // A French number said with "point" between its pairs is a telephone number written with the
 // dots said, the pairs said as numbers or digit by digit; said with blanks it keeps its blanks.
 TEST(FrenchTelephoneInASentence, EveryFormInEveryFrame) {
@@ -1156,7 +1166,10 @@ TEST(SpokenAddressInASentence, AnIndefinitePronounIsASubject) {
   } languages[] = {
       {"en", {"someone", "somebody", "everyone", "everybody", "nobody"}, {" pays", " has paid"},
        " one two at gmail dot com", " 12@gmail.com"},
-      {"de", {"jemand", "niemand"}, {" zahlt", " hat gezahlt"}, " eins zwei at web punkt de", " 12@web.de"},
+      {"de",
+       {"jemand", "niemand", "jeder", "jede", "alle", "keiner", "einer", "beide", "viele", "manche", "einige", "mehrere",
+        "wenige"},
+       {" zahlt", " hat gezahlt", " kauft"}, " eins zwei at web punkt de", " 12@web.de"},
       {"es", {"alguien", "nadie"}, {" paga", " ha pagado"}, " uno dos arroba correo punto com", " 12@correo.com"},
       {"fr", {"quelqu'un", "quelqu\u2019un", "chacun"}, {" paie", " a payé"}, " un deux arobase exemple point fr",
        " 12@exemple.fr"},
@@ -1184,13 +1197,13 @@ TEST(SpokenAddressInASentence, SpanishABeforeTheSpelledAIsThePreposition) {
                 {"a a uno dos arroba correo punto com", "a a12@correo.com"},
                 {"a b c arroba correo punto com", "abc@correo.com"},
                 {"a ana arroba correo punto com", "a ana@correo.com"}});
-  // After a verb of an address, "a" before digits is the preposition too; with no verb before it,
-  // or before letters, it still begins the name.
+  // After a verb, "a" before digits is the preposition too; at the start or after "es", or
+  // before letters, it still begins the name.
   expectFramed("es", {{"escribe ", ""}, {"envía ", " hoy"}, {"por favor manda ", ", gracias"}, {"envíale ", ""},
-                      {"escríbeme ", " hoy"}},
+                      {"escríbeme ", " hoy"}, {"compra ", " hoy"}},
                {{"a uno dos arroba correo punto com", "a 12@correo.com"},
                 {"a cinco arroba correo punto com", "a 5@correo.com"}});
-  expectFramed("es", {{"", ""}, {"mi correo es ", ""}, {"compra ", " hoy"}},
+  expectFramed("es", {{"", ""}, {"mi correo es ", ""}, {"vale, ", ""}},
                {{"a uno dos arroba correo punto com", "a12@correo.com"}});
 }
 
@@ -1514,8 +1527,75 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
   });
 }
 
+// A listed term or abbreviation is written for the words that say it, and the numbers around it
+// are read as they would be without it: every term of each language in every frame, a term at
+// the start, in the middle and at the end; a word that only holds a term stays as said.
+TEST(DictatedSentence, ATermOfTheWhitelistTakesOnlyItsOwnWords) {
+  struct Framed {
+    const char* before;
+    const char* beforeWritten;
+    const char* after;
+    const char* afterWritten;
+  };
+  const std::map<std::string, std::vector<Framed>> frames = {
+      {"en", {{"", "", " paid twenty dollars", " paid $20"},
+              {"at three p m ", "at 03:00 p.m. ", " left", " left"},
+              {"we met ", "we met ", " on may fifth at noon", " on may 5 at noon"}}},
+      {"de", {{"", "", " kommt um drei uhr", " kommt um 3 Uhr"},
+              {"um drei uhr kam ", "um 3 Uhr kam ", "", ""},
+              {"ich habe zweiundzwanzig katzen ", "ich habe 22 katzen ", " und vierzig hunde", " und 40 hunde"}}},
+      {"es", {{"", "", " tiene veinte años", " tiene 20 años"},
+              {"a las tres y media llegó ", "a las 3:30 llegó ", "", ""},
+              {"compré treinta libros ", "compré 30 libros ", " y cuarenta discos", " y 40 discos"}}},
+  };
+  const std::tuple<const char*, const char*, const char*> terms[] = {
+      {"en", "l g a eleven fifty", "LGA 1150"}, {"en", "p c i e x eight", "PCIe x8"},
+      {"en", "s and p five hundred", "S&P 500"}, {"en", "seven eleven", "7-eleven"},
+      {"en", "cat five e", "CAT5e"},             {"en", "c u d n n", "cuDNN"},
+      {"en", "r t x", "RTX"},                    {"en", "for example", "e.g."},
+      {"en", "doctor", "dr."},                   {"en", "misses", "mrs."},
+      {"en", "mister", "mr."},                   {"en", "saint", "st."},
+      {"en", "doctorate", "doctorate"},          {"en", "saintly", "saintly"},
+      {"de", "zum beispiel", "z.B."},            {"de", "das heißt", "d.h."},
+      {"de", "das heisst", "d.h."},              {"de", "und so weiter", "usw."},
+      {"de", "beziehungsweise", "bzw."},         {"de", "doktor", "Dr."},
+      {"de", "professor", "Prof."},              {"de", "mister", "Mr."},
+      {"de", "miss", "Ms."},                     {"de", "misses", "Mrs."},
+      {"de", "nummer", "Nr."},                   {"es", "estados unidos", "EE. UU."},
+      {"es", "por ejemplo", "p.ej."},            {"es", "etcétera", "etc."},
+      {"es", "doctora", "Dra."},                 {"es", "doctor", "Dr."},
+      {"es", "señorita", "Srta."},               {"es", "señora", "Sra."},
+      {"es", "señor", "Sr."},                    {"es", "ustedes", "Uds."},
+      {"es", "usted", "Ud."},
+  };
+  for (const auto& [language, spoken, written] : terms) {
+    for (const auto& frame : frames.at(language)) {
+      const std::string text = std::string(frame.before) + spoken + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16),
+                std::string(frame.beforeWritten) + written + frame.afterWritten)
+          << language << ": " << text;
+    }
+  }
+  // The one-expression entry still writes a term inside a longer span.
+  EXPECT_EQ(normalize_with_lang("doktor meier", "de"), "Dr. meier");
+  EXPECT_EQ(normalize_with_lang("el doctor garcía", "es"), "el Dr. garcía");
+  EXPECT_EQ(normalize_with_lang("doctor smith", "en"), "dr. smith");
+}
+
+// Each written form in each frame (the words before and after it) through the English sentence.
+template <typename Frames, typename Forms>
+void expectInFrames(const Frames& frames, const Forms& forms) {
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // A whole number and a half or a quarter before a scale word is one decimal, with or without a
-// currency or a noun after it, in any frame; without a scale word the share stays words.
+// currency or a noun after it, in any frame; without a scale word, unit or currency the share stays
+// words.
 TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it cost about ", " last year"}, {"nearly ", "."}};
   const std::pair<const char*, const char*> forms[] = {
@@ -1524,14 +1604,357 @@ TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
       {"one and a half million dollars", "$1.5 million"}, {"four and a half million euros", "4.5 million euros"},
       {"twenty and a half million people", "20.5 million people"},
       {"one point five million", "1.5 million"},         {"two and a half", "2 and a half"},
-      {"five and a half hours", "5 and a half hours"},
+      {"five and a half hours", "5.5 h"},
   };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
+  expectInFrames(frames, forms);
+}
+
+// A whole number and a share of one before a unit or a currency is one amount: a half, a quarter
+// or three quarters its decimal (in cents before dollars), a third the mixed number; with nothing
+// after it the share stays words.
+TEST(EnglishSentence, AWholeNumberAndAShareBeforeAUnitOrCurrencyIsOneAmount) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it costs ", " now"}, {"about ", "."}};
+  struct Share {
+    const char* said;
+    const char* decimal;
+    const char* cents;
+  };
+  const Share shares[] = {{"one and a half", "1.5", "1.50"}, {"two and a quarter", "2.25", "2.25"},
+                          {"three and three quarters", "3.75", "3.75"}, {"one and one half", "1.5", "1.50"},
+                          {"twelve and a half", "12.5", "12.50"}};
+  const std::pair<const char*, const char*> units[] = {{" hours", " h"}, {" kilograms", " kg"}, {" miles", " mi"},
+                                                       {" percent", " %"}, {" euros", " euros"}, {" years", " years"}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const auto& share : shares) {
+    forms.emplace_back(std::string(share.said) + " dollars", std::string("$") + share.cents);
+    for (const auto& [unit, written] : units) forms.emplace_back(std::string(share.said) + unit, std::string(share.decimal) + written);
+  }
+  forms.insert(forms.end(), {{"two and a third miles", "2 1/3 mi"}, {"one and a third kilograms", "1 1/3 kg"},
+                             {"two and a third years", "2 1/3 years"}, {"two and a half", "2 and a half"},
+                             {"three and a quarter", "3 and a quarter"}, {"one point five dollars", "$1.5"},
+                             {"half a dollar", "half a dollar"}, {"two and a half million dollars", "$2.5 million"}});
+  expectInFrames(frames, forms);
+}
+
+// Counts joined by "or", "to", "and" or a hyphen (and a list of them after commas) before one
+// count's scale words share them where each is smaller than the number before those words; the
+// scale a count keeps as a word stays after the last. A count that is larger, has its own scale,
+// or is parted by a comma alone is a number of its own.
+TEST(EnglishSentence, CountsJoinedBeforeOneScaleShareIt) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"about ", " came"}, {"we counted ", "."}};
+  struct Scale {
+    const char* said;
+    const char* first;
+    const char* last;
+    const char* tail;
+  };
+  const Scale scales[] = {{"hundred", "500", "600", ""},
+                          {"thousand", "5", "6", " thousand"},
+                          {"million", "5", "6", " million"},
+                          {"billion", "5", "6", " billion"},
+                          {"hundred thousand", "500", "600", " thousand"}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string joiner : {" or ", " to ", " and ", "-"}) {
+    for (const auto& scale : scales) {
+      const std::string said = "five" + joiner + "six " + scale.said;
+      const std::string written = scale.first + joiner + scale.last + scale.tail;
+      forms.emplace_back(said, written);
+      forms.emplace_back(said + " people", written + " people");
+    }
+    forms.emplace_back("five" + joiner + "six hundred kilometers", "500" + joiner + "600 km");
+  }
+  forms.insert(forms.end(), {{"one or two hundred", "100 or 200"},
+                             {"five, six or seven hundred people", "500, 600 or 700 people"},
+                             {"between five and six hundred people", "between 500 and 600 people"},
+                             {"twenty five or thirty hundred", "2500 or 3000"},
+                             {"fifteen or two hundred", "15 or 200"},
+                             {"one, two hundred", "1, 200"},
+                             {"two or three", "2 or 3"},
+                             {"twenty-five hundred", "2500"},
+                             {"one or two hundred and fifty", "1 or 250"},
+                             {"one hundred or two thousand", "100 or 2000"},
+                             {"five or ten thousand dollars", "$5000 or $10000"}});
+  expectInFrames(frames, forms);
+}
+
+// A word for nought is 0 as one side of a count or score said with "to" whose other side is a
+// number, in any frame; two such words, or "to" with no number on one side, stay words, and so
+// does everything where small numbers are kept as words.
+TEST(EnglishSentence, NoughtBesideANumberAcrossToIsZero) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"we won ", ""}, {"they lost ", " again"}, {"we drew ", "."}, {"it passed by ", " votes"},
+      {"the score was ", ","}, {"it ended ", " at home"}, {"", ""}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"two to zero", "2 to 0"},        {"two to oh", "2 to 0"},         {"three to nil", "3 to 0"},
+      {"four to nothing", "4 to 0"},    {"twenty one to nothing", "21 to 0"}, {"2 to nil", "2 to 0"},
+      {"zero to zero", "0 to 0"},       {"zero to two", "0 to 2"},       {"nil to three", "0 to 3"},
+      {"one to one", "1 to 1"},         {"nil to nil", "nil to nil"},    {"nothing to lose", "nothing to lose"},
+      {"two to go", "2 to go"},         {"two to oh five", "2 to 05"},   {"next to nothing", "next to nothing"},
+  };
+  expectInFrames(frames, forms);
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("from one to another", "en", 16), "from 1 to another");
+  EXPECT_EQ(normalize_sentence_with_options("we won two to zero", 16, false, false, true), "we won two to zero");
+}
+
+// A scale word after a number with a larger scale of its own belongs to that number's last group;
+// after a smaller number it stays a word, as before a currency.
+TEST(EnglishSentence, AScaleWordAfterALargerScaleBelongsToTheLastGroup) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"about ", " people"}, {"it was ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"one million two hundred thousand", "1200000"},
+      {"one billion five hundred million", "1500000000"},
+      {"two trillion three hundred billion", "2300000000000"},
+      {"one billion five hundred million dollars", "$1500000000"},
+      {"two million three hundred thousand dollars", "$2300000"},
+      {"three billion four hundred million yuan", "3400000000 yuan"},
+      {"five hundred million", "500 million"},
+      {"five hundred million dollars", "$500 million"},
+      {"three hundred million yuan", "300 million yuan"},
+      {"nine hundred ninety nine thousand", "999 thousand"},
+  };
+  expectInFrames(frames, forms);
+}
+
+// Cents said after the amount of a currency left as a word are that currency's and stay a count
+// of cents; after dollars, or alone, they are dollars' cents.
+TEST(EnglishSentence, CentsAfterAnotherCurrencyAreThatCurrencys) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it costs ", " today"}, {"only ", "."}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string currency : {"euros", "pounds", "pesos", "francs", "bucks"}) {
+    forms.emplace_back("twenty " + currency + " and fifty cents", "20 " + currency + " and 50 cents");
+    forms.emplace_back("ten " + currency + " and one cent", "10 " + currency + " and 1 cent");
+  }
+  forms.insert(forms.end(), {{"twenty dollars and fifty cents", "$20.50"}, {"fifty cents", "$0.50"},
+                             {"twenty euros or fifty cents", "20 euros or $0.50"}});
+  expectInFrames(frames, forms);
+}
+
+// Every entry that reads an address follows the sentence's rule for which words spell it: an
+// expression read alone keeps its words where a word of the sentence would be taken into the name
+// (a verb before digits, a conjunction or preposition before digits), and reads the address where
+// the words spell only it; with a mark the recogniser put after it too.
+TEST(SpokenAddressAlone, EveryEntryTakesOnlyTheWordsThatSpellIt) {
+  const struct {
+    const char* language;
+    std::vector<const char*> kept;
+    std::vector<std::pair<const char*, const char*>> read;
+  } languages[] = {
+      {"en",
+       {"send one two at gmail dot com", "paid one two three at paypal dot com", "email a b c at gmail dot com",
+        "open one two three dot pdf"},
+       {{"john one two three at gmail dot com", "john123@gmail.com"}, {"a b c at gmail dot com", "abc@gmail.com"}}},
+      {"es",
+       {"escribe a uno dos arroba gmail punto com", "envía uno dos arroba gmail punto com",
+        "y a tres cuatro arroba gmail punto com", "abre un dos punto pdf"},
+       {{"a uno dos arroba gmail punto com", "a12@gmail.com"}, {"ana uno dos arroba gmail punto com", "ana12@gmail.com"}}},
+      {"de",
+       {"schreib eins zwei at web punkt de", "schreib a b c at web punkt de"},
+       {{"anna eins zwei at web punkt de", "anna12@web.de"}}},
+      {"fr",
+       {"écris un deux arobase exemple point fr", "y a un deux arobase exemple point fr"},
+       {{"jean un deux arobase exemple point fr", "jean12@exemple.fr"}}},
+  };
+  const auto alone = [](const std::string& text, const char* language) {
+    return std::string(language) == "en" ? normalize(text) : normalize_with_lang(text, language);
+  };
+  for (const auto& l : languages) {
+    // English reads one expression with no mark after it.
+    for (const char* mark : {"", std::string(l.language) == "en" ? "" : " ?"}) {
+      for (const char* said : l.kept) {
+        const std::string text = std::string(said) + mark;
+        EXPECT_EQ(alone(text, l.language), text) << l.language << ": " << text;
+      }
+      for (const auto& [said, written] : l.read) {
+        EXPECT_EQ(alone(std::string(said) + mark, l.language), std::string(written) + mark) << l.language << ": " << said;
+      }
     }
   }
+}
+
+// English "it" that opens its clause is the subject, so the word after it is the verb and no
+// name, at the start, after a mark or a conjunction, with every verb; after a verb that asks
+// ("is it") or after "was" the word is the name.
+TEST(SpokenAddressInASentence, ItOpeningAClauseIsASubject) {
+  expectFramed("en", {{"", ""}, {"and ", " today"}, {"well, ", ""}, {"i think that ", " now"}},
+               {{"it points at ebay dot com", "it points at ebay.com"},
+                {"it costs at amazon dot com", "it costs at amazon.com"},
+                {"it sells at etsy dot com", "it sells at etsy.com"},
+                {"it has paid one two at gmail dot com", "it has paid 12@gmail.com"},
+                {"it was john at amazon dot com", "it was john@amazon.com"},
+                {"is it john at gmail dot com", "is it john@gmail.com"}});
+  expectFramed("en", {{"send ", ""}, {"give ", " today"}}, {{"it john at gmail dot com", "it john@gmail.com"}});
+}
+
+// The object of a verb that takes no address may have a determiner and up to two words that
+// describe it between it and the verb; with each frame, after a pronoun and its verb, its perfect
+// or a past form. A verb of an address keeps the name after them, and a number between ends the
+// object.
+TEST(SpokenAddressInASentence, WordsThatDescribeTheObjectAreNoName) {
+  expectFramed("en", {{"", ""}, {"so ", " today"}, {"well, ", ", thanks"}},
+               {{"she bought cheap books at amazon dot com", "she bought cheap books at amazon.com"},
+                {"she bought the cheap books at amazon dot com", "she bought the cheap books at amazon.com"},
+                {"she bought some cheap old books at amazon dot com", "she bought some cheap old books at amazon.com"},
+                {"she has bought cheap books at amazon dot com", "she has bought cheap books at amazon.com"},
+                {"we ordered used books at abebooks dot com", "we ordered used books at abebooks.com"},
+                {"they sell handmade soaps at etsy dot com", "they sell handmade soaps at etsy.com"},
+                {"she emailed my old friend john at gmail dot com", "she emailed my old friend john@gmail.com"},
+                {"she emailed her brother john at gmail dot com", "she emailed her brother john@gmail.com"},
+                {"email my old friend at gmail dot com", "email my old friend at gmail.com"}});
+  expectFramed("de", {{"", ""}, {"also ", " heute"}},
+               {{"sie kaufte billige bücher at amazon punkt de", "sie kaufte billige bücher at amazon.de"},
+                {"sie kaufte die alten bücher at amazon punkt de", "sie kaufte die alten bücher at amazon.de"},
+                {"jeder kaufte bücher at amazon punkt de", "jeder kaufte bücher at amazon.de"},
+                {"alle kauften billige bücher at amazon punkt de", "alle kauften billige bücher at amazon.de"},
+                {"sie schrieb ihrem bruder anna at web punkt de", "sie schrieb ihrem bruder anna@web.de"},
+                {"jeder schrieb anna at web punkt de", "jeder schrieb anna@web.de"}});
+}
+
+// Letters that are conjunctions or prepositions too are the sentence's before digits: two in a
+// row, or one after a word of the sentence; one is the letter at the start of a clause, after
+// "is", as the second of one said twice, and where the sentence cannot have it (Spanish "e", "u"
+// but before "ocho"); among letters they are letters. In each frame.
+TEST(SpokenAddressInASentence, LettersThatAreWordsBeforeDigitsAreTheSentences) {
+  expectFramed("es", {{"", ""}, {"por favor, ", " gracias"}},
+               {{"y a tres cuatro arroba gmail punto com", "y a 34@gmail.com"},
+                {"o a tres cuatro arroba gmail punto com", "o a 34@gmail.com"},
+                {"y de tres arroba gmail punto com", "y de 3@gmail.com"},
+                {"y tres cuatro arroba gmail punto com", "y34@gmail.com"},
+                {"e tres arroba gmail punto com", "e3@gmail.com"},
+                {"y a b c arroba gmail punto com", "yabc@gmail.com"},
+                {"b a tres cuatro arroba gmail punto com", "ba34@gmail.com"}});
+  expectFramed("es", {{"escribe ", ""}, {"compra ", " hoy"}},
+               {{"y tres cuatro arroba gmail punto com", "y 34@gmail.com"},
+                {"o tres arroba gmail punto com", "o 3@gmail.com"},
+                {"de tres arroba gmail punto com", "de 3@gmail.com"},
+                {"e tres arroba gmail punto com", "e3@gmail.com"},
+                {"u tres arroba gmail punto com", "u3@gmail.com"},
+                {"u ocho arroba gmail punto com", "u 8@gmail.com"},
+                {"a a tres arroba gmail punto com", "a a3@gmail.com"},
+                {"a b tres arroba gmail punto com", "ab3@gmail.com"}});
+  expectFramed("es", {{"mi correo es ", ""}}, {{"y tres arroba gmail punto com", "y3@gmail.com"}});
+  expectFramed("fr", {{"il ", ""}, {"alors il ", " hier"}},
+               {{"y a un deux arobase exemple point fr", "y a 12@exemple.fr"},
+                {"a un deux arobase exemple point fr", "a 12@exemple.fr"}});
+  expectFramed("fr", {{"", ""}, {"c'est ", ""}}, {{"a b c arobase exemple point fr", "abc@exemple.fr"}});
+}
+
+// A Spanish "un" before another digit is the digit one in a file name or web address after a
+// verb, each verb and ending, in each frame; before a word it is the article.
+TEST(SpokenAddressInASentence, SpanishUnBeforeADigitIsOne) {
+  for (const char* verb : {"abre ", "guarda ", "descarga ", "visita "}) {
+    expectFramed("es", {{"", ""}, {"el archivo es ", " ahora"}},
+                 {{"un dos punto pdf", "12.pdf"}, {"una dos tres punto txt", "123.txt"}, {"un cero punto com", "10.com"},
+                  {"un informe punto pdf", "un informe.pdf"}});
+    expectFramed("es", {{verb, ""}, {verb, " ahora"}},
+                 {{"un dos punto pdf", "12.pdf"}, {"una dos tres punto txt", "123.txt"},
+                  {"un informe punto pdf", "un informe.pdf"}});
+  }
+}
+
+// After a number and one adjective or more a mark word is a noun, each number, adjective and mark;
+// after a number alone it is still dictated.
+TEST(SpokenMarksInASentence, AfterANumberAndAnAdjectiveAreNouns) {
+  for (const char* number : {"one ", "two "}) {
+    for (const char* adjective : {"tiny ", "small ", "red ", "very small ", "last "}) {
+      for (const char* mark : {"dot", "dash", "comma"}) {
+        const std::string said = std::string("there was ") + number + adjective + mark + " on the page";
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16),
+                  std::string("there was ") + (number[0] == 'o' ? "1 " : "2 ") + adjective + mark + " on the page")
+            << said;
+      }
+    }
+  }
+  expectSentences({{"en", "there was one dot on the page", "there was 1 . on the page"},
+                   {"de", "es gab zwei kleine Punkt hier", "es gab zwei kleine Punkt hier"},
+                   {"es", "hay dos pequeños punto aquí", "hay dos pequeños . aquí"}});
+}
+
+// An English adjective of the general dictionary, or its comparative or superlative, between a
+// determiner or a number and a mark word makes the mark a noun, each adjective, determiner and
+// mark; a noun with a comparative's ending ("number", "lighter") leaves the mark dictated.
+TEST(SpokenMarksInASentence, AnAdjectiveOfTheDictionaryMakesANoun) {
+  const std::pair<const char*, const char*> determiners[] = {{"a ", "a "}, {"the ", "the "}, {"their ", "their "}, {"one ", "1 "}};
+  for (const auto& [determiner, written] : determiners) {
+    for (const char* adjective : {"heroic ", "brighter ", "cheap ", "cheaper ", "cheapest ", "bigger ", "hotter ", "tinier ",
+                                  "fainter ", "strange ", "wooden ", "narrow ", "odd ", "very fierce ", "redder "}) {
+      for (const char* mark : {"dot", "dash", "comma"}) {
+        const std::string said = std::string("he drew ") + determiner + adjective + mark + " there";
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("he drew ") + written + adjective + mark + " there")
+            << said;
+      }
+    }
+  }
+  for (const char* noun : {"number", "lighter", "cooler", "letter"}) {
+    const std::string said = std::string("i saw the ") + noun + " dot";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), std::string("i saw the ") + noun + " .") << said;
+  }
+}
+
+// A word chiefly a verb in the general dictionary, though on no list of the verbs of an address,
+// is the sentence's before digits said one by one, in its forms, before an e-mail address, a web
+// address and a file name, in each frame; a word that is a noun as often, or a name, begins the
+// name.
+TEST(SpokenAddressInASentence, AWordChieflyAVerbBeforeDigitsIsNoPartOfTheName) {
+  const std::pair<const char*, const char*> addresses[] = {
+      {" one two at gmail dot com", " 12@gmail.com"}, {" one two three dot com", " 123.com"}, {" one two dot pdf", " 12.pdf"}};
+  for (const auto& [said, written] : addresses) {
+    for (const char* verb : {"buy", "check", "please", "find", "get", "buys", "checking", "tries", "watches", "running"}) {
+      expectFramed("en", {{"", ""}, {"ok ", " today"}, {"then ", ", thanks"}},
+                   {{(std::string(verb) + said).c_str(), (std::string(verb) + written).c_str()}});
+    }
+    for (const char* name : {"book", "report", "order", "mark", "bill", "rob", "sue", "john", "trent"}) {
+      const std::string joined = std::string(name) + (written + 1);
+      expectFramed("en", {{"", ""}, {"ok ", " today"}}, {{(std::string(name) + said).c_str(), joined.c_str()}});
+    }
+  }
+}
+
+// A word of the sentence or a pronoun contracted with its verb is no e-mail name, each contraction
+// with either apostrophe, in each frame; a name with an apostrophe inside it is one.
+TEST(SpokenAddressInASentence, AContractionOfASentenceWordIsNoName) {
+  for (const char* apostrophe : {"'", "\u2019"}) {
+    for (const char* contraction : {"it|s", "that|s", "he|s", "she|s", "there|s", "what|s", "who|s", "we|re", "they|re",
+                                    "you|re", "i|m", "we|ll", "you|ve", "i|d", "isn|t", "doesn|t", "let|s"}) {
+      std::string word = contraction;
+      word.replace(word.find('|'), 1, apostrophe);
+      expectFramed("en", {{"", ""}, {"i think ", " now"}, {"yes, ", ""}},
+                   {{(word + " at amazon dot com").c_str(), (word + " at amazon.com").c_str()}});
+    }
+    const std::string name = std::string("o") + apostrophe + "brien";
+    expectFramed("en", {{"", ""}, {"email ", " now"}}, {{(name + " at gmail dot com").c_str(), (name + "@gmail.com").c_str()}});
+  }
+}
+
+// Between the subject and its verb a modal, "do" or an adverb in "-ly" leaves the verb deciding,
+// in English right after them, in German last: after a verb of an address the word is the name,
+// after any other its object. Each modal with each verb, in each frame.
+TEST(SpokenAddressInASentence, AModalOrAnAdverbLeavesTheVerbToDecide) {
+  for (const char* modal : {"can ", "will ", "should ", "must ", "did ", "quickly ", "can quickly "}) {
+    const std::string before = std::string("she ") + modal;
+    expectFramed("en", {{"", ""}, {"so ", " today"}},
+                 {{(before + "email john at gmail dot com").c_str(), (before + "email john@gmail.com").c_str()},
+                  {(before + "send my friend john at gmail dot com").c_str(), (before + "send my friend john@gmail.com").c_str()},
+                  {(before + "buy books at amazon dot com").c_str(), (before + "buy books at amazon.com").c_str()},
+                  {(before + "buy cheap books at amazon dot com").c_str(), (before + "buy cheap books at amazon.com").c_str()}});
+  }
+  for (const char* modal : {"kann ", "muss ", "soll ", "will ", "möchte ", "wird "}) {
+    const std::string before = std::string("er ") + modal;
+    expectFramed("de", {{"", ""}, {"also ", " heute"}},
+                 {{(before + "anna at web punkt de schreiben").c_str(), (before + "anna@web.de schreiben").c_str()},
+                  {(before + "bücher at amazon punkt de kaufen").c_str(), (before + "bücher at amazon.de kaufen").c_str()}});
+  }
+}
+
+// A letter that is a conjunction too, said after the last word of one address and before the
+// letters or digits of the next, joins the two and belongs to neither, in each frame, though the
+// first address ends in a country code that is a word ("es").
+TEST(SpokenAddressInASentence, AConjunctionBetweenTwoAddressesBelongsToNeither) {
+  expectFramed("es", {{"visita ", ""}, {"", " hoy"}},
+               {{"ejemplo punto com o uno dos tres punto com", "ejemplo.com o 123.com"},
+                {"ejemplo punto com u ocho punto com", "ejemplo.com u 8.com"},
+                {"ana arroba correo punto es o uno dos arroba web punto es", "ana@correo.es o 12@web.es"}});
+  expectFramed("fr", {{"visite ", ""}, {"", " demain"}},
+               {{"exemple point fr a un deux point fr", "exemple.fr a 12.fr"}});
 }
 
 }  // namespace

@@ -16,7 +16,10 @@ namespace {
 // person are subjects as the personal ones are ("someone", "jemand", "alguien", "quelqu'un").
 constexpr std::string_view kEnglish[] = {"i",        "he",       "she",      "we",     "they",
                                          "someone", "somebody", "everyone", "everybody", "nobody"};
-constexpr std::string_view kGerman[] = {"ich", "du", "er", "sie", "wir", "man", "jemand", "niemand"};
+// German quantifiers stand for persons as subjects too ("jeder kaufte ...", "alle zahlten ...").
+constexpr std::string_view kGerman[] = {"ich",   "du",    "er",     "sie",   "wir",    "man",     "jemand",
+                                        "niemand", "jeder", "jede",  "alle",  "keiner", "einer",   "beide",
+                                        "viele", "manche", "einige", "mehrere", "wenige"};
 constexpr std::string_view kSpanish[] = {"yo",       "tú",       "él",       "ella",  "usted", "nosotros", "nosotras",
                                          "vosotros", "vosotras", "ellos",    "ellas", "ustedes", "alguien", "nadie"};
 constexpr std::string_view kFrench[] = {"je",  "j'",    "tu",    "il",         "elle",  "on",
@@ -119,6 +122,29 @@ bool isSpanishAddressVerbWithPronoun(const std::string& lower) {
   return false;
 }
 
+// The verbs of a general dictionary that it counts as verbs more often than as nouns and
+// adjectives, less the names, sorted by bytes.
+constexpr std::string_view kEnglishDictionaryVerbs[] = {
+#include "EnglishVerbs.inc"
+};
+
+bool isDictionaryVerb(std::string_view stem) {
+  return std::binary_search(std::begin(kEnglishDictionaryVerbs), std::end(kEnglishDictionaryVerbs), stem);
+}
+
+// A dictionary verb with "-s", "-es", "-ies", "-ing" after its stem, its "e" dropped or its last
+// consonant doubled ("buys", "watches", "tries", "buying", "using", "stopping").
+bool isInflectedDictionaryVerb(const std::string& lower) {
+  const auto stemOf = [&](std::string_view ending) { return lower.substr(0, lower.size() - ending.size()); };
+  if (has_ending(lower, "ies") && isDictionaryVerb(stemOf("ies") + "y")) return true;
+  if (has_ending(lower, "es") && isDictionaryVerb(stemOf("es"))) return true;
+  if (has_ending(lower, "s") && isDictionaryVerb(stemOf("s"))) return true;
+  if (!has_ending(lower, "ing")) return false;
+  const std::string stem = stemOf("ing");
+  return isDictionaryVerb(stem) || isDictionaryVerb(stem + "e") ||
+         (stem.size() >= 2 && stem.back() == stem[stem.size() - 2] && isDictionaryVerb(stem.substr(0, stem.size() - 1)));
+}
+
 bool isEnglishAddressVerb(const std::string& lower) {
   return listed(kEnglishAddressVerbs, lower) || listed(kEnglishAddressPasts, lower) || englishStemWith(lower, "s", "") ||
          englishStemWith(lower, "ing", "e") || englishStemWith(lower, "ed", "e") || englishStemWith(lower, "ied", "y");
@@ -142,6 +168,31 @@ bool is_perfect_auxiliary(std::string_view language, std::string_view word) {
   if (language == "es") return listed(kSpanishAuxiliaries, lower);
   if (language == "fr") return listed(kFrenchAuxiliaries, lower);
   return false;
+}
+
+bool is_copula(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kEnglish[] = {"is", "was", "are", "were", "am", "be", "been", "being"};
+  static constexpr std::string_view kGerman[] = {"bin", "bist", "ist", "sind", "seid", "war", "warst", "waren", "wart", "sei"};
+  static constexpr std::string_view kSpanish[] = {"es", "era", "fue", "son", "eran", "será", "sería"};
+  static constexpr std::string_view kFrench[] = {"est", "était", "sont", "sera", "serait"};
+  const std::string lower = quillory::text::toLower(word);
+  if (language == "en") return listed(kEnglish, lower);
+  if (language == "es") return listed(kSpanish, lower);
+  if (language == "fr") return listed(kFrench, lower);
+  return language == "de" && listed(kGerman, lower);
+}
+
+bool is_modal(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kEnglish[] = {"can",   "could", "will", "would", "shall", "should", "may",
+                                                  "might", "must",  "do",   "does",  "did",   "cannot"};
+  static constexpr std::string_view kGerman[] = {"kann",   "kannst", "können", "könnt",  "konnte",  "konnten", "könnte",
+                                                 "könnten", "muss",  "musst",  "müssen", "musste",  "müsste",  "soll",
+                                                 "sollst", "sollen", "sollte", "sollten", "will",   "willst",  "wollen",
+                                                 "wollte", "darf",   "darfst", "dürfen", "möchte", "möchten", "werde",
+                                                 "wird",   "werden", "würde",  "würden"};
+  const std::string lower = quillory::text::toLower(word);
+  if (language == "en") return listed(kEnglish, lower);
+  return language == "de" && listed(kGerman, lower);
 }
 
 bool opens_a_verb_final_clause(std::string_view language, std::string_view word) {
@@ -187,6 +238,12 @@ bool is_address_verb(std::string_view language, std::string_view word) {
   if (language == "es") return listed(kSpanishAddressVerbs, lower) || isSpanishAddressVerbWithPronoun(lower);
   if (language == "fr") return listed(kFrenchAddressVerbs, lower);
   return false;
+}
+
+bool is_chiefly_a_verb(std::string_view language, std::string_view word) {
+  if (language != "en") return false;
+  const std::string lower = quillory::text::toLower(word);
+  return isDictionaryVerb(lower) || isInflectedDictionaryVerb(lower);
 }
 
 bool has_a_past_ending(std::string_view language, std::string_view word) {

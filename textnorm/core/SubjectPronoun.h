@@ -11,6 +11,12 @@ namespace textnorm {
 bool is_subject_pronoun(std::string_view language, std::string_view word);
 // "has", "hat", "ha", "a" ...: the auxiliary of the perfect, in the same languages.
 bool is_perfect_auxiliary(std::string_view language, std::string_view word);
+// "is", "was", "ist", "war" ...: a form of "to be", whose complement after it may be a name ("it
+// was john at ..."), in English, German, Spanish and French.
+bool is_copula(std::string_view language, std::string_view word);
+// "can", "will", "do", "kann", "muss" ...: a modal verb (and English "do"), whose infinitive is
+// the verb of its clause, right after it in English, last in German; in those two languages.
+bool is_modal(std::string_view language, std::string_view word);
 // Whether `word` opens a clause whose verb comes last, so that the word after its subject is no
 // verb ("weil er Anna ... schrieb", "dem sie Anna ... schrieb"): the German subordinating
 // conjunctions and relative pronouns.
@@ -33,6 +39,11 @@ bool has_a_verb_ending(std::string_view language, std::string_view word);
 // before digits said one by one is the sentence's verb, not the start of a name ("paid one two
 // three at ...").
 bool has_a_past_ending(std::string_view language, std::string_view word);
+// Whether `word` is an English verb of a general dictionary that counts it as a verb more often
+// than as a noun or adjective ("buy", "check", "please"; not "book", "report"), in its base form,
+// with "-s" or "-ing": before digits said one by one it is the sentence's verb, where a noun
+// begins a name ("report one two three dot pdf" is "report123.pdf"). Other languages have none.
+bool is_chiefly_a_verb(std::string_view language, std::string_view word);
 // Whether `word` is a verb whose object is a name or an address, said to someone or of oneself,
 // now or in the past ("send", "sends", "sending", "emailed", "sent", "schreib", "schrieb",
 // "escribe", "envoie"): before digits said one by one it is the sentence's verb, as a past form is

@@ -8,13 +8,13 @@
 namespace textnorm::itn::cjk {
 
 inline std::optional<std::int64_t> checked_add(std::optional<std::int64_t> a, std::optional<std::int64_t> b) {
-  std::int64_t sum = 0;
+  std::int64_t sum;  // written by the builtin on every path that reads it
   if (!a || !b || __builtin_add_overflow(*a, *b, &sum)) return std::nullopt;
   return sum;
 }
 
 inline std::optional<std::int64_t> checked_mul(std::optional<std::int64_t> a, std::optional<std::int64_t> b) {
-  std::int64_t product = 0;
+  std::int64_t product;  // written by the builtin on every path that reads it
   if (!a || !b || __builtin_mul_overflow(*a, *b, &product)) return std::nullopt;
   return product;
 }

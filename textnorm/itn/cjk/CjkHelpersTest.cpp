@@ -26,8 +26,13 @@ TEST(CheckedInt, OverflowIsNoValue) {
   EXPECT_EQ(checked_mul(9999, 1'000'000'000'000), 9'999'000'000'000'000);
   EXPECT_FALSE(checked_mul(max / 2 + 1, 2));
   EXPECT_FALSE(checked_mul(min, -1));
-  EXPECT_FALSE(checked_add(std::nullopt, 1));
-  EXPECT_FALSE(checked_mul(2, std::nullopt));
+  // No value on either side, or on both, is no value.
+  const std::optional<std::int64_t> none;
+  for (const auto& [a, b] : {std::pair{none, std::optional<std::int64_t>(1)}, std::pair{std::optional<std::int64_t>(1), none},
+                             std::pair{none, none}}) {
+    EXPECT_FALSE(checked_add(a, b));
+    EXPECT_FALSE(checked_mul(a, b));
+  }
 }
 
 TEST(ScalarText, KeepsBytesOfMixedWidthCharacters) {

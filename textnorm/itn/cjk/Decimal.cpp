@@ -92,7 +92,7 @@ std::string rewrite_decimals(std::string_view text, const DecimalForm& form) {
       found = numberAt(chars, i, form);
     } else {
       for (const std::u32string_view sign : form.minus) {
-        if (sign.empty() || !chars.startsWith(i, sign)) continue;
+        if (!chars.startsWith(i, sign)) continue;
         found = numberAt(chars, i + sign.size(), form);
         // An address takes no sign: it is read from its first character on.
         if (found && found->address) {

@@ -7,8 +7,8 @@
 #include "textnorm/itn/cjk/Grouping.h"
 #include "textnorm/itn/cjk/ScalarText.h"
 
-#include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +23,7 @@ struct DecimalForm {
   DigitValue digitValue;                        // their values
   NumberReader read;                            // the whole part's value
   std::string (*writeWhole)(std::int64_t);      // the whole part in digits
-  std::array<std::u32string_view, 2> minus;     // sign words right before the number; unused ones empty
+  std::initializer_list<std::u32string_view> minus;  // sign words right before the number
   int (*unitPlaces)(char32_t);                  // the places a unit after the digits shifts by (十 1,
                                                 // 百 2, 千 3), 0 for any other character
   RunInWord inWord;                             // whether the scalars [from, to) are part of a

@@ -38,7 +38,7 @@ std::u32string_view ScalarText::scalars(std::size_t from, std::size_t to) const 
 }
 
 std::string_view ScalarText::bytes(std::size_t from, std::size_t to) const {
-  return text_.substr(offsets_[from], offsets_[to] - offsets_[from]);
+  return text_.substr(offsets_.at(from), offsets_.at(to) - offsets_[from]);
 }
 
 bool ScalarText::startsWith(std::size_t at, std::u32string_view marker) const {

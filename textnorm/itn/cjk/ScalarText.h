@@ -24,7 +24,8 @@ class ScalarText {
   explicit ScalarText(std::string_view text);
 
   std::size_t size() const { return scalars_.size(); }
-  char32_t operator[](std::size_t i) const { return scalars_[i]; }
+  // Checked: a pass that reads past the last scalar is a fault, not the string's terminator.
+  char32_t operator[](std::size_t i) const { return scalars_.at(i); }
   // The scalars [from, to).
   std::u32string_view scalars(std::size_t from, std::size_t to) const;
   // The bytes of the scalars [from, to).

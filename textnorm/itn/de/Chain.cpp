@@ -15,19 +15,28 @@
 #include "textnorm/rules/CustomRules.h"
 
 namespace textnorm {
+namespace {
 
-std::optional<std::string> normalize_de(std::string_view text) {
-  using Grammar = std::optional<std::string> (*)(std::string_view);
+using Grammar = std::optional<std::string> (*)(std::string_view);
+
+template <Grammar Whitelist>
+std::optional<std::string> chain(std::string_view text) {
   namespace de = itn::de;
   static constexpr Grammar kChain[] = {
-      custom_rules::parse,  de::whitelist::parse, de::punctuation::parse, de::time::parse,     de::date::parse,
-      de::money::parse,     de::measure::parse,   de::electronic::parse,  de::ordinal::parse,  de::fraction::parse,
-      de::decimal::parse,   de::cardinal::parse,  de::telephone::parse,
+      custom_rules::parse,  Whitelist,          de::punctuation::parse, de::time::parse,     de::date::parse,
+      de::money::parse,     de::measure::parse, de::electronic::parse,  de::ordinal::parse,  de::fraction::parse,
+      de::decimal::parse,   de::cardinal::parse, de::telephone::parse,
   };
   for (const Grammar grammar : kChain) {
     if (auto written = grammar(text)) return written;
   }
   return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<std::string> normalize_de(std::string_view text) { return chain<itn::de::whitelist::parse>(text); }
+
+std::optional<std::string> normalize_de_span(std::string_view text) { return chain<itn::de::whitelist::term>(text); }
 
 }  // namespace textnorm

@@ -11,4 +11,9 @@ namespace textnorm {
 
 std::optional<std::string> normalize_de(std::string_view text);
 
+// The same on a span of a sentence, where an abbreviation is written only for a span that is its
+// key whole ("doktor"): the words around a key are read by their own grammars ("doktor meier kommt
+// um drei uhr" -> "Dr. meier kommt um 03:00 Uhr").
+std::optional<std::string> normalize_de_span(std::string_view text);
+
 }  // namespace textnorm

@@ -135,9 +135,9 @@ TEST_F(GermanChain, SentencesRewriteTheLongestSpans) {
        "der 13. Mär. 2020 war ein freitag"},
       {"treffen um acht uhr abends",
        "treffen um 8 Uhr abends"},
-      // A whitelist key anywhere in a span takes the whole span: the numbers around it stay words.
-      {"drei viertel liter milch zum beispiel", "drei viertel liter milch z.B."},
-      {"zum beispiel drei viertel liter", "z.B. drei viertel liter"},
+      // A whitelist key is written for its own words: the numbers around it are read.
+      {"drei viertel liter milch zum beispiel", "3/4 l milch z.B."},
+      {"zum beispiel drei viertel liter", "z.B. 3/4 l"},
       {"   ", ""},
   };
   for (const auto& c : cases) {

@@ -173,6 +173,13 @@ TEST(GermanMeasure, Parse) {
                                 {"fünfmeter", "5 m"},
                                 {"drei mikrometer", "3 μm"},
                                 {"zehn kilowattstunden", "10 kwh"},
+                                // A whole and a half said as one word.
+                                {"zweieinhalb stunden", "2,5 h"},
+                                {"anderthalb liter", "1,5 l"},
+                                {"zehneinhalb meter", "10,5 m"},
+                                {"hunderteinhalb kilometer", "100,5 km"},
+                                {"einhalb liter", kNone},
+                                {"nulleinhalb liter", kNone},
                             });
   EXPECT_EQ(measure::parse_number(""), kNone);
   EXPECT_EQ(measure::parse_number("komma"), kNone) << "a decimal's none is final";
@@ -262,11 +269,16 @@ TEST(GermanElectronic, Parse) {
                                    {"max null muster at x punkt de", kNone},
                                    {"max neun muster at x punkt de", kNone},
                                    {"max neun at x punkt de", "max9@x.de"},
+                                   // A name said as one number is an address while it is a digit, and
+                                   // an amount from ten on.
+                                   {"neun at x punkt de", "9@x.de"},
+                                   {"zehn at x punkt de", kNone},
                                    {"null eins eine ein zwei drei vier f\u00FCnf sechs sieben acht neun at x punkt de",
                                     "011123456789@x.de"},
                                    {"zwei punkt null", kNone},
                                    {"punkt y", kNone},
                                    {"at y", kNone},
+                                   {"at web punkt de", kNone},
                                    {"x at", kNone},
                                    {"x punkt", kNone},
                                    {"doppelpunkt x", kNone},  // fewer than three words
@@ -325,6 +337,17 @@ TEST(GermanTime, Parse) {
                              {"viertel nach drei", "03:15 Uhr"},
                              {"viertel nach drei nachmittags", kNone},
                              {"viertel nach neun g m t", "09:15 Uhr gmt"},
+                             // Quarters counted towards the next hour.
+                             {"viertel neun", "08:15 Uhr"},
+                             {"dreiviertel neun", "08:45 Uhr"},
+                             {"viertel eins", "00:15 Uhr"},
+                             {"dreiviertel eins", "00:45 Uhr"},
+                             {"dreiviertel vierundzwanzig", "23:45 Uhr"},
+                             {"viertel neun abends", "08:15 Uhr abends"},
+                             {"viertel null", kNone},
+                             {"dreiviertel fünfundzwanzig", kNone},
+                             {"viertel", kNone},
+                             {"dreiviertel", kNone},
                              {"zehn vor drei", "02:50 Uhr"},
                              {"fünf nach zwölf", "12:05 Uhr"},
                              {"zwanzig nach acht", "08:20 Uhr"},

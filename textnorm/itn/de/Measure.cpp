@@ -52,6 +52,13 @@ std::string before(std::string_view text, std::string_view ending) {
 
 std::optional<std::string> parse_number(std::string_view text) {
   if (text.empty()) return std::nullopt;
+  // A whole and a half said as one word: "zweieinhalb", "anderthalb" (one and a half).
+  if (text == "anderthalb") return "1,5";
+  if (text.size() > 8 && ends_with(text, "einhalb")) {
+    if (const auto whole = cardinal::words_to_number(text.substr(0, text.size() - 7)); whole && *whole > 0) {
+      return to_digits(*whole) + ",5";
+    }
+  }
   if (auto fraction = fraction::parse(text)) return fraction;
   if (contains(text, "komma")) return decimal::parse(text);
   for (const auto scale : kScales) {

@@ -95,6 +95,17 @@ std::optional<std::string> quarter(std::string_view t) {
     append(written, zoned.tail);
     return written;
   }
+  // The clock of the east and south counts quarters towards the next hour: "viertel neun" is
+  // 08:15, "dreiviertel neun" 08:45.
+  for (const auto& [start, minutes] : {std::pair<std::string_view, int>{"dreiviertel ", 45}, {"viertel ", 15}}) {
+    if (!starts_with(t, start)) continue;
+    const Split period = split_day_period(t.substr(start.size()));
+    const auto h = number(period.text);
+    if (!isHour(h)) return std::nullopt;
+    std::string written = clock(hourBefore(*h), minutes);
+    append(written, period.tail);
+    return written;
+  }
   return std::nullopt;
 }
 

@@ -26,14 +26,22 @@ bool isLengthStable(std::string_view text) {
 
 }  // namespace
 
+std::optional<std::string> term(std::string_view span) {
+  const std::string l = quillory::text::toLower(trimmed(span));
+  for (const auto& [key, value] : kEntries) {
+    if (l == key) return std::string(value);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> parse(std::string_view span) {
+  if (auto whole = term(span)) return whole;
   const std::string t = trimmed(span);
   const std::string l = quillory::text::toLower(t);
   const std::string_view text = t;
   const bool stable = isLengthStable(t);
   for (const auto& [key, value] : kEntries) {
     const std::string written(value);
-    if (l == key) return written;
     if (!stable) continue;
     if (l.size() > key.size() && starts_with(l, key) && l[key.size()] == ' ') {
       return written + " " + quillory::text::trimmedWhere(text.substr(key.size()), quillory::text::isWhiteSpace);

@@ -10,4 +10,8 @@ namespace textnorm::itn::de::whitelist {
 
 std::optional<std::string> parse(std::string_view span);
 
+// The abbreviation of a span that is one key whole ("doktor" -> "Dr."), or nothing: a sentence
+// reads a key alone and the words around it by their own readings.
+std::optional<std::string> term(std::string_view span);
+
 }  // namespace textnorm::itn::de::whitelist

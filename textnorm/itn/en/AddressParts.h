@@ -6,8 +6,9 @@
 // one part is a word of the sentence around the address ("send it to john dot smith ...",
 // "... dot com please"), and so is a letter that is also a word of the language ("a" in "write to a
 // john ...") when a plain word follows it in the address's first part, or when it follows the
-// plain word of the address's last part ("... slash news a lot", "... punto com y compra"; before
-// a separator it is a letter: "ana de arroba ..." is "anad@...").
+// plain word of a part and more letters or digits, or the end, come after it ("... slash news a
+// lot", "... punto com y compra", "... punto com o uno dos tres punto com"; before a separator it
+// is a letter: "ana de arroba ..." is "anad@...").
 //
 // The words that spell an address must also make a whole one (`is_whole_address`), so that a
 // span of the sentence holding an address and words beside it ("visit w w w dot ...", "look at
@@ -115,11 +116,13 @@ class AddressParts {
         plain_ = letterWordFirst_ = spelled_ = letterWordAfterPlain_ = false;
         return true;
       case AddressWord::spelledWord:
+        if (letterWordAfterPlain_) return false;
         if (plain_) letterWordAfterPlain_ = true;
         if (first) letterWordFirst_ = true;
         spelled_ = true;
         return true;
       case AddressWord::spelled:
+        if (letterWordAfterPlain_) return false;
         spelled_ = true;
         return true;
       case AddressWord::plain:

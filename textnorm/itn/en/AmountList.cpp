@@ -36,17 +36,24 @@ struct AmountWords {
   std::string rest;
 };
 
-std::optional<AmountWords> amountWords(std::string_view text, const DayReader& count) {
+std::vector<std::string_view> wordsOf(std::string_view text) {
   std::vector<std::string_view> words;
   for (std::size_t from = 0; from <= text.size();) {
     const std::size_t blank = std::min(text.find(' ', from), text.size());
     if (blank > from) words.push_back(text.substr(from, blank - from));
     from = blank + 1;
   }
-  // The count is the longest run of first words that reads as one.
+  return words;
+}
+
+// The amount words of `text`, its count the longest run of its first `most` words or fewer that
+// reads as one.
+std::optional<AmountWords> amountWords(std::string_view text, const DayReader& count, bool wholeText = false) {
+  const std::vector<std::string_view> words = wordsOf(text);
+  if (words.empty()) return std::nullopt;
   std::size_t countEnd = 0;
   std::string countFigures;
-  for (std::size_t k = words.size() - 1; k > 0 && countEnd == 0; --k) {
+  for (std::size_t k = words.size() - (wholeText ? 0 : 1); k > 0 && countEnd == 0; --k) {
     if (const auto written = count(joinWords(words, 0, k))) {
       countEnd = k;
       countFigures = figures(*written);
@@ -71,6 +78,13 @@ std::optional<AmountWords> amountWords(std::string_view text, const DayReader& c
     break;
   }
   return out;
+}
+
+// A written count split at its last figure: "600" + "", "300" + " thousand", "500" + " km".
+std::optional<std::pair<std::string, std::string>> figuresAndRest(const std::string& written) {
+  if (written.empty() || !figure(written[0])) return std::nullopt;
+  const auto last = std::find_if(written.rbegin(), written.rend(), figure).base();
+  return std::pair{std::string(written.begin(), last), std::string(last, written.end())};
 }
 
 std::string withSingularScale(std::string written, std::initializer_list<ScaleSingular> singulars) {
@@ -129,6 +143,32 @@ std::optional<std::string> joined_amounts(std::string_view text, const DayReader
         return figures(*digits) == "1" ? withSingularScale(written, singulars) : written;
       };
       if (const auto counts = comma_days(text.substr(0, at), each)) return *counts + std::string(joiner) + *last;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> counts_sharing_scale(std::string_view text, const DayReader& number, const DayReader& count,
+                                                std::initializer_list<std::string_view> joiners) {
+  for (const std::string_view joiner : joiners) {
+    for (std::size_t at = text.find(joiner); at != std::string_view::npos; at = text.find(joiner, at + 1)) {
+      const std::string_view lastText = text.substr(at + joiner.size());
+      const auto last = number(lastText);
+      const auto lastParts = last ? figuresAndRest(*last) : std::nullopt;
+      const auto words = amountWords(lastText, count, true);
+      if (!lastParts || !words || words->scale.empty()) continue;
+      bool shared = false;
+      const auto each = [&](std::string_view spoken) -> std::optional<std::string> {
+        const auto digits = count(spoken);
+        if (!digits || !less(figures(*digits), words->leadFigures)) return digits;
+        const auto own = number(std::string(spoken) + " " + words->scale + (words->rest.empty() ? "" : " " + words->rest));
+        const auto parts = own ? figuresAndRest(*own) : std::nullopt;
+        if (!parts || parts->second != lastParts->second) return std::nullopt;
+        shared = true;
+        return parts->first;
+      };
+      const auto counts = comma_days(text.substr(0, at), each);
+      if (counts && shared) return *counts + std::string(joiner) + *last;
     }
   }
   return std::nullopt;

@@ -29,4 +29,13 @@ std::optional<std::string> joined_amounts(std::string_view text, const DayReader
                                           std::initializer_list<std::string_view> joiners,
                                           std::initializer_list<ScaleSingular> singulars = {});
 
+// `text` as counts joined before one count that ends in scale words, each count smaller than the
+// number before that count's scale words taking them: "five or six hundred" -> "500 or 600", "two
+// or three hundred thousand" -> "200 or 300 thousand", "five-six hundred kilometers" -> "500-600
+// km". `number` writes the last count with what follows it, and each count is written as the
+// figures `number` gives it with those scale words and that rest, where its rest reads the same;
+// nothing where no count takes the scale ("fifteen or two hundred") or one does not read.
+std::optional<std::string> counts_sharing_scale(std::string_view text, const DayReader& number, const DayReader& count,
+                                                std::initializer_list<std::string_view> joiners);
+
 }  // namespace textnorm::itn::en

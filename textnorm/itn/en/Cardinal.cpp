@@ -239,6 +239,16 @@ std::optional<int128> words_to_number(std::string_view text) {
   return parse_word_sequence(views(words));
 }
 
+std::optional<int128> count_of_scale(std::string_view text, std::string_view scale) {
+  const auto own = lookUp(scales(), scale);
+  if (!own) return std::nullopt;
+  for (const auto word : quillory::text::splitAtWhiteSpace(text)) {
+    const auto larger = lookUp(scales(), word);
+    if (larger && *larger > *own) return std::nullopt;
+  }
+  return words_to_number(text);
+}
+
 std::optional<int128> words_to_number_aviation(std::string_view text) {
   const auto prepared = cardinal::prepared(text);
   if (!prepared) return std::nullopt;

@@ -64,7 +64,8 @@ std::optional<std::string> parse_point_words(std::string_view text) {
 
 std::optional<std::string> whole_and_share(std::string_view number) {
   static constexpr std::pair<std::string_view, std::string_view> kShares[] = {
-      {" and a half", ".5"}, {" and a quarter", ".25"}, {" and three quarters", ".75"}};
+      {" and a half", ".5"},       {" and one half", ".5"}, {" and a quarter", ".25"},
+      {" and one quarter", ".25"}, {" and three quarters", ".75"}};
   for (const auto& [share, digits] : kShares) {
     if (!endsWith(number, share)) continue;
     const auto whole = cardinal::words_to_number(number.substr(0, number.size() - share.size()));
@@ -83,7 +84,7 @@ std::optional<std::string> parse(std::string_view text) {
         trimmed.size() == lower.size() ? trimmed.substr(trimmed.size() - scale.size()) : std::string(scale);
     if (number.find(" point ") != std::string::npos) {
       if (auto decimal = parse_point_words(number)) return *decimal + " " + written;
-    } else if (const auto value = cardinal::words_to_number(number)) {
+    } else if (const auto value = cardinal::count_of_scale(number, scale)) {
       return to_decimal(*value) + " " + written;
     } else if (const auto shared = whole_and_share(number)) {
       return *shared + " " + written;

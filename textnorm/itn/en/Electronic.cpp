@@ -45,7 +45,21 @@ bool isStopWord(std::string_view word) {
       // The pronouns an "at" follows in a sentence ("email me at ...").
       "me", "us", "you", "him", "her", "them",
   };
-  return words.count(word) != 0;
+  if (words.count(word) != 0) return true;
+  // A word of the sentence or a pronoun contracted with its verb ("it's", "we're", "i'm", "isn't",
+  // typographic apostrophe or not) is the sentence's too; an apostrophe inside a name is not
+  // ("o'brien").
+  static const std::unordered_set<std::string_view> pronouns{"i",  "he",   "she",  "we",  "they", "there",
+                                                            "here", "what", "who", "where", "let"};
+  std::string straight(word);
+  for (auto at = straight.find("’"); at != std::string::npos; at = straight.find("’")) straight.replace(at, 3, "'");
+  if (straight.size() > 3 && straight.compare(straight.size() - 3, 3, "n't") == 0) return true;
+  const auto apostrophe = straight.rfind('\'');
+  if (apostrophe == std::string::npos || apostrophe == 0) return false;
+  static const std::unordered_set<std::string_view> endings{"s", "re", "ve", "ll", "d", "m"};
+  const std::string_view stem = std::string_view(straight).substr(0, apostrophe);
+  return endings.count(std::string_view(straight).substr(apostrophe + 1)) != 0 &&
+         (words.count(stem) != 0 || pronouns.count(stem) != 0);
 }
 
 bool isUserSeparator(std::string_view lower) {
@@ -110,21 +124,6 @@ std::optional<std::string> userPart(std::string_view text) {
   return out;
 }
 
-// The currencies and units English money and measures leave as words ("twenty euros"), and the
-// words that count an amount: no one of them alone is an e-mail name ("euros at amazon dot com").
-// "penny", "mark" and "rand" are names as often.
-bool isAmountWord(std::string_view word) {
-  static const std::unordered_set<std::string_view> words{
-      "euro",   "euros",  "pound",  "pounds", "pence",   "cent",   "yen",     "yuan",    "rupee",  "rupees",
-      "peso",   "pesos",  "franc",  "francs", "krona",   "kronor", "krone",   "kroner",  "ruble",  "rubles",
-      "rouble", "roubles", "lira",  "lire",   "real",    "reais",  "dinar",   "dinars",  "dirham", "dirhams",
-      "baht",   "shekel", "shekels", "zloty", "zlotys",  "buck",   "bucks",   "quid",    "kilo",   "kilos",
-      "litre",  "litres", "metre",  "metres", "inch",    "inches", "ton",     "tons",    "tonne",  "tonnes",
-      "gallon", "gallons", "pint",  "pints",  "minute",  "minutes", "second", "seconds", "day",    "days",
-      "week",   "weeks",  "month",  "months", "year",    "years",  "grand",   "dozen"};
-  return words.count(word) != 0;
-}
-
 }  // namespace
 
 namespace {
@@ -155,7 +154,7 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
     const bool single = word.size() == 1 && (isLetter(word[0]) || isDigit(word[0]));
     const auto digit = digitOf(lower, false);
     if (single || digit) {
-      parts.take(lower == "a" || lower == "i" ? AddressWord::spelledWord : AddressWord::spelled);
+      if (!parts.take(lower == "a" || lower == "i" ? AddressWord::spelledWord : AddressWord::spelled)) return std::nullopt;
       const char c = digit ? *digit : word[0];
       if (isLetter(c) && i + 1 < words.size()) {
         const auto next = words[i + 1];
@@ -238,7 +237,7 @@ std::optional<int128> wholeNumber(std::string_view words) {
 std::optional<std::string> parse(std::string_view text) {
   const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
   const auto isDigit = [](std::string_view word) { return digitOf(word, false).has_value(); };
-  if (name_says_an_amount(text, {"at"}, "dot", {{money::parse, measure::parse}, isNumberWord, isDigit, "two", isAmountWord})) {
+  if (name_says_an_amount(text, {"at"}, "dot", {{money::parse, measure::parse}, isNumberWord, isDigit, "two", measure::is_amount_word})) {
     return std::nullopt;
   }
   static const AddressNumberWords kNumberWords{

@@ -3,9 +3,11 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Decimal.h"
+#include "textnorm/itn/en/Fraction.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace textnorm::itn::en::measure {
 namespace {
@@ -23,14 +25,25 @@ const std::unordered_map<std::string_view, std::string_view>& extraUnits() {
   return table;
 }
 
-// A number text: a decimal when it holds "point", else a cardinal.
+// A whole number and a share of one said with "and": the decimal of a half or a quarter ("2.5"),
+// else the mixed number ("two and a third" -> "2 1/3").
+std::optional<std::string> wholeAndShare(std::string_view number) {
+  if (auto shared = decimal::whole_and_share(number)) return shared;
+  const auto at = number.rfind(" and a ");
+  if (at == std::string_view::npos || number.find(' ', at + 7) != std::string_view::npos) return std::nullopt;
+  const auto mixed = fraction::parse(std::string(number.substr(0, at)) + " and one " + std::string(number.substr(at + 7)));
+  if (!mixed || mixed->find(' ') == std::string::npos) return std::nullopt;
+  return mixed;
+}
+
+// A number text: a decimal when it holds "point", else a cardinal or a whole number and a share.
 std::optional<std::string> readNumber(std::string_view text) {
   const std::string number = quillory::text::trimmed(text);
   if (number.find(" point ") != std::string::npos || (startsWith(number, "point "))) {
     return decimal::parse(number);
   }
   const auto value = cardinal::words_to_number(number);
-  if (!value) return std::nullopt;
+  if (!value) return wholeAndShare(number);
   return to_decimal(*value);
 }
 
@@ -53,6 +66,19 @@ std::optional<std::string> perForm(std::string_view lower) {
 }
 
 }  // namespace
+
+// "penny", "mark" and "rand" are names as often.
+bool is_amount_word(std::string_view word) {
+  static const std::unordered_set<std::string_view> words{
+      "euro",   "euros",  "pound",  "pounds", "pence",   "cent",   "yen",     "yuan",    "rupee",  "rupees",
+      "peso",   "pesos",  "franc",  "francs", "krona",   "kronor", "krone",   "kroner",  "ruble",  "rubles",
+      "rouble", "roubles", "lira",  "lire",   "real",    "reais",  "dinar",   "dinars",  "dirham", "dirhams",
+      "baht",   "shekel", "shekels", "zloty", "zlotys",  "buck",   "bucks",   "quid",    "kilo",   "kilos",
+      "litre",  "litres", "metre",  "metres", "inch",    "inches", "ton",     "tons",    "tonne",  "tonnes",
+      "gallon", "gallons", "pint",  "pints",  "minute",  "minutes", "second", "seconds", "day",    "days",
+      "week",   "weeks",  "month",  "months", "year",    "years",  "grand",   "dozen"};
+  return words.count(word) != 0;
+}
 
 const std::vector<UnitMapping>& unit_mappings() {
   static const std::vector<UnitMapping> mappings{
@@ -147,9 +173,14 @@ std::optional<std::string> parse(std::string_view text) {
   if (!matched) {
     if (auto per = perForm(n)) return per;
   }
-  const auto general = parse_number_with_unit(n);
-  if (!general) return std::nullopt;
-  return general->first + " " + general->second;
+  if (const auto general = parse_number_with_unit(n)) return general->first + " " + general->second;
+  // A share before an amount word: "one and a half euros" -> "1.5 euros", "two and a third years"
+  // -> "2 1/3 years".
+  const auto blank = n.rfind(' ');
+  if (blank == std::string_view::npos || !is_amount_word(n.substr(blank + 1))) return std::nullopt;
+  const auto shared = wholeAndShare(n.substr(0, blank));
+  if (!shared) return std::nullopt;
+  return *shared + std::string(n.substr(blank));
 }
 
 }  // namespace textnorm::itn::en::measure

@@ -1,6 +1,9 @@
 #pragma once
 // English quantities with a unit, written as a number and the unit's abbreviation ("five
-// kilograms" -> "5 kg", "sixty kilometers per hour" -> "60 km/h").
+// kilograms" -> "5 kg", "sixty kilometers per hour" -> "60 km/h"). A whole number and a share of
+// one is the decimal or the mixed number that names it ("two and a half hours" -> "2.5 h", "two and
+// a third miles" -> "2 1/3 mi"), and before a word an amount is left in ("one and a half euros")
+// the decimal.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,5 +24,8 @@ std::optional<std::pair<std::string, std::string>> parse_number_with_unit(std::s
 std::optional<std::string_view> unit_abbreviation(std::string_view word);
 // The spoken unit endings in the order they are tried: the first that ends the text wins.
 const std::vector<UnitMapping>& unit_mappings();
+// The currencies and units English money and measures leave as words ("twenty euros"), and the
+// words that count an amount, lower-cased.
+bool is_amount_word(std::string_view word);
 
 }  // namespace textnorm::itn::en::measure

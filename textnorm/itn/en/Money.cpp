@@ -61,10 +61,10 @@ std::optional<std::string> scaledAsian(std::string_view lower) {
           if (whole && digits) return to_decimal(*whole) + "." + *digits + " " + std::string(scale) + " yuan";
           return std::nullopt;
         }
-        if (const auto value = cardinal::words_to_number(number)) return to_decimal(*value) + " " + std::string(scale) + " yuan";
+        if (const auto value = cardinal::count_of_scale(number, scale)) return to_decimal(*value) + " " + std::string(scale) + " yuan";
         return std::nullopt;
       }
-      const auto value = cardinal::words_to_number(number);
+      const auto value = cardinal::count_of_scale(number, scale);
       if (!value) return std::nullopt;
       return std::string(currency == "won" ? "\u20A9" : "\u00A5") + to_decimal(*value) + " " + std::string(scale);
     }
@@ -90,7 +90,7 @@ std::optional<std::string> scaledDollars(std::string_view lower, std::string_vie
       return "$" + to_decimal(*whole) + "." + *digits + " " + written;
     }
     if (const auto shared = decimal::whole_and_share(number)) return "$" + *shared + " " + written;
-    const auto value = cardinal::words_to_number(number);
+    const auto value = cardinal::count_of_scale(number, scale);
     if (!value) return std::nullopt;
     return "$" + to_decimal(*value) + " " + written;
   }
@@ -195,8 +195,14 @@ std::optional<std::string> single(std::string_view text) {
   if (lower == "one dollar") return "$1";
   for (const std::string_view end : {" dollar", " dollars"}) {
     if (!endsWith(lower, end)) continue;
-    const auto amount = words_to_amount(withoutEnd(lower, end));
+    const std::string number = withoutEnd(lower, end);
+    const auto amount = words_to_amount(number);
     if (amount) return "$" + to_decimal(*amount);
+    // A share of a dollar is written in cents: "one and a half dollars" -> "$1.50".
+    if (auto shared = decimal::whole_and_share(number)) {
+      if (shared->size() - shared->find('.') == 2) *shared += '0';
+      return "$" + *shared;
+    }
     break;
   }
   if (lower == "one cent") return "$0.01";

@@ -54,4 +54,12 @@ std::optional<std::string> parse(std::string_view text) {
   return working;
 }
 
+std::optional<std::string> term(std::string_view text) {
+  const std::string lower = quillory::text::toLower(quillory::text::trimmed(text));
+  for (const auto& entry : kWhitelist) {
+    if (lower == entry.spoken) return parse(text);
+  }
+  return std::nullopt;
+}
+
 }  // namespace textnorm::itn::en::whitelist

@@ -10,4 +10,8 @@ namespace textnorm::itn::en::whitelist {
 
 std::optional<std::string> parse(std::string_view text);
 
+// The written form of a text that is one listed term whole ("doctor" -> "dr.", "Doctor" -> "Dr."),
+// or nothing: a sentence reads a term alone and the words around it by their own readings.
+std::optional<std::string> term(std::string_view text);
+
 }  // namespace textnorm::itn::en::whitelist

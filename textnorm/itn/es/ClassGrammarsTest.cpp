@@ -121,6 +121,7 @@ TEST(Time, Forms) {
       {"las dos menos veinte", "la 1:40"}, {"la una menos cuarto", "las 0:45"},
       {"cuarto para las tres", "las 2:45"}, {"cuarto para las cero", "las 23:45"},
       {"diez para las doce", "las 11:50"}, {"cinco para las una", "las 0:55"},
+      {"cuarto para las nada", "-"}, {"nada para las tres", "-"},
       {"tres y media de la tarde", "3:30 p.m."}, {"las tres y media de la tarde", "las 3:30 p.m."},
       {"las tres y media u t c más dos", "las 3:30 UTC+2"}, {"las nueve u t c menos cinco de la mañana", "-"},
       {"las nueve de la mañana u t c menos cinco", "las 9:00 a.m. UTC-5"}, {"tres y cuarto", "-"},
@@ -295,7 +296,7 @@ TEST(Measure, CountsJoinedBeforeOneUnitAreEachWritten) {
 TEST(Measure, UnitsAndSums) {
   check(measure::parse, {
       {"diez menos tres es igual a siete", "10 - 3 = 7"}, {"dos más dos es igual a cuatro", "2 + 2 = 4"},
-      {"dos más dos es igual a nada", "-"}, {"cinco mililitros", "5 ml"}, {"cinco litros", "5 l"},
+      {"dos más dos es igual a nada", "-"}, {"dos más nada es igual a cuatro", "-"}, {"nada más dos es igual a cuatro", "-"}, {"cinco mililitros", "5 ml"}, {"cinco litros", "5 l"},
       {"cinco milímetros", "5 mm"}, {"cinco metros", "5 m"}, {"cinco kilos", "5 kg"},
       {"diez por ciento", "10 %"}, {"cien grados celsius", "100 ° C"}, {"cien grados farenheit", "100 ° F"},
       {"menos dos kilómetros y medio", "-2 1/2 km"}, {"dos y medio kilómetros", "2 1/2 km"},

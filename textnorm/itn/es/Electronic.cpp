@@ -86,13 +86,19 @@ std::optional<std::string> parse(std::string_view text) {
       }
     }
     if (matched != nullptr) {
-      parts.take(isSeparator(matched->written) ? AddressWord::separator : AddressWord::spelled);
+      if (!parts.take(isSeparator(matched->written) ? AddressWord::separator : AddressWord::spelled)) return std::nullopt;
       out += matched->written;
       i += matched->words.size();
       continue;
     }
     const std::string_view word = words[i++];
     if (en::holds_sentence_mark(word)) return std::nullopt;
+    // "un" before another digit is the digit one ("un dos punto pdf"), elsewhere the article.
+    if ((word == "un" || word == "una") && i < words.size() && cardinal::word_to_digit(words[i])) {
+      if (!parts.take(AddressWord::spelled)) return std::nullopt;
+      out += '1';
+      continue;
+    }
     // Articles, pronouns and prepositions of the sentence; no letter's name ("te", "de") is one.
     static const std::vector<std::string_view> kSentenceWords = {
         "es",  "en",  "el",  "la",  "lo",  "los", "las", "le",   "les",  "mi",   "mis",   "tu",  "tus",
@@ -104,7 +110,7 @@ std::optional<std::string> parse(std::string_view text) {
     if (word == "de" && i >= 2 && words[i - 2] == "punto") {
       const bool hostEnds = i == words.size() || words[i] == "barra" || (words[i] == "dos" && i + 1 < words.size() && words[i + 1] == "puntos");
       if (!en::is_ending_de(out, hostEnds)) return std::nullopt;
-      parts.take(AddressWord::plain);
+      if (!parts.take(AddressWord::plain)) return std::nullopt;
       out += word;
       continue;
     }
@@ -118,7 +124,7 @@ std::optional<std::string> parse(std::string_view text) {
       if (!parts.take(kind)) return std::nullopt;
       out += *written;
     } else if (const auto digit = cardinal::word_to_digit(word)) {
-      parts.take(AddressWord::spelled);
+      if (!parts.take(AddressWord::spelled)) return std::nullopt;
       out += static_cast<char>('0' + *digit);
     } else if (word.size() > 1) {
       if (!parts.take(en::spelled_or_plain(word))) return std::nullopt;

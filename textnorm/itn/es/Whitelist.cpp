@@ -9,19 +9,26 @@ namespace {
 
 bool isBoundary(char c) { return c == ' ' || c == ',' || c == '.'; }
 
+// The order decides which phrase is replaced when several occur ("doctora" before "doctor").
+constexpr std::pair<std::string_view, std::string_view> kPhrases[] = {
+    {"estados unidos", "EE. UU."}, {"por ejemplo", "p.ej."}, {"etcétera", "etc."}, {"doctora", "Dra."},
+    {"doctor", "Dr."},             {"señorita", "Srta."},    {"señora", "Sra."},   {"señor", "Sr."},
+    {"ustedes", "Uds."},           {"usted", "Ud."},
+};
+
 }  // namespace
 
-std::optional<std::string> parse(std::string_view text) {
-  // The order decides which phrase is replaced when several occur ("doctora" before "doctor").
-  static constexpr std::pair<std::string_view, std::string_view> kPhrases[] = {
-      {"estados unidos", "EE. UU."}, {"por ejemplo", "p.ej."}, {"etcétera", "etc."}, {"doctora", "Dra."},
-      {"doctor", "Dr."},             {"señorita", "Srta."},    {"señora", "Sra."},   {"señor", "Sr."},
-      {"ustedes", "Uds."},           {"usted", "Ud."},
-  };
+std::optional<std::string> term(std::string_view text) {
   const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
   for (const auto& [spoken, written] : kPhrases) {
     if (t == spoken) return std::string(written);
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> parse(std::string_view text) {
+  if (auto whole = term(text)) return whole;
+  const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
   for (const auto& [spoken, written] : kPhrases) {
     for (auto at = t.find(spoken); at != std::string::npos; at = t.find(spoken, at + 1)) {
       const std::size_t end = at + spoken.size();

@@ -10,4 +10,8 @@ namespace textnorm::itn::es::whitelist {
 
 std::optional<std::string> parse(std::string_view text);
 
+// The abbreviation of a span that is one phrase whole ("doctor" -> "Dr."), or nothing: a sentence
+// reads a phrase alone and the words around it by their own readings.
+std::optional<std::string> term(std::string_view text);
+
 }  // namespace textnorm::itn::es::whitelist

@@ -152,11 +152,21 @@ TEST(Decimal, CommaGroupsAndScales) {
       {"trois", "-"}, {"cinq millions", "5 millions"}, {"Cinq Millions", "5 Millions"}, {"millions", "-"},
       {"deux mille", "2 mille"}, {"un virgule cinq milliard", "1,5 milliard"}, {"virgule cinq millions", ",5 millions"},
       {"deux virgule cinq millions", "2,5 millions"},
+      // A count of the scale keeps its word only below a thousand; one holding a larger scale is
+      // left to the cardinal, which reads it whole.
+      {"deux cent mille", "200 mille"}, {"neuf cent quatre-vingt-dix-neuf millions", "999 millions"},
+      {"un million deux cent mille", "-"}, {"mille deux cents millions", "-"}, {"deux mille millions", "-"},
   });
 }
 
 TEST(Electronic, SpelledAddresses) {
   check(electronic::parse, {
+      // A word of the sentence after "point" that is a country's ending ends the address.
+      {"jean arobase exemple point la", "jean@exemple.la"}, {"jean arobase exemple point ma", "jean@exemple.ma"},
+      {"jean arobase exemple point me", "jean@exemple.me"}, {"jean arobase exemple point se", "jean@exemple.se"},
+      {"jean arobase exemple point il", "jean@exemple.il"}, {"jean arobase exemple point et", "jean@exemple.et"},
+      {"jean arobase exemple point sa", "jean@exemple.sa"}, {"jean arobase exemple point au", "jean@exemple.au"},
+      {"w w w point exemple point se", "www.exemple.se"},
       {"jean arobase exemple point fr", "jean@exemple.fr"}, {"jean point dupont arobase exemple point fr", "jean.dupont@exemple.fr"},
       {"jean tiret du bas dupont arobase exemple point fr", "jean_dupont@exemple.fr"}, {"un deux trois arobase x point fr", "123@x.fr"},
       {"jean arobase exemple", "-"}, {"arobase exemple point fr", "-"}, {"jean arobase", "-"},
@@ -243,6 +253,8 @@ TEST(Fraction, DenominatorsAndMixedNumbers) {
 
 TEST(Money, AmountsCurrenciesAndLargeScales) {
   check(money::parse, {
+      // A decimal said from its comma keeps the comma.
+      {"virgule cinq euros", ",5 \u20AC"},
       {"deux euros", "2 \u20AC"}, {"un euro", "1 \u20AC"}, {"mille deux cents euros", "1 200 \u20AC"},
       {"zéro euro", "0 \u20AC"}, {"deux euros cinquante", "2,50 \u20AC"}, {"deux euros et cinquante", "2,50 \u20AC"},
       {"deux euros et cinquante centimes", "2,50 \u20AC"}, {"deux euros et cinq centimes", "2,05 \u20AC"},
@@ -286,6 +298,13 @@ TEST(Measure, UnitsRatesAndSpeeds) {
       {"moins dix degrés celsius", "-10 \u00B0C"}, {"moins dix degrés", "-10 \u00B0"}, {"zéro degré", "0 \u00B0"},
       {"vingt pour cent", "20 %"}, {"vingt pourcent", "20 %"}, {"deux gigaoctets", "2 Go"},
       {"deux virgule cinq litres", "2,5 l"}, {"kilomètres", "-"}, {"deux kilomètres environ", "-"},
+      {"six kilos", "6 kg"}, {"un kilo", "1 kg"},
+      // A whole count, its unit and a half after them are one amount; a count that is no whole
+      // number, or a half after no unit, is none.
+      {"trois litres et demi", "3,5 l"}, {"deux kilos et demi", "2,5 kg"}, {"un kilo et demie", "1,5 kg"},
+      {"mille mètres et demi", "1 000,5 m"}, {"un à deux litres et demi", "1 à 2,5 l"},
+      {"moins trois degrés et demi", "-3,5 \u00B0"}, {"deux virgule cinq litres et demi", "-"},
+      {"deux ans et demi", "-"}, {"trois et demi", "-"}, {"litres et demi", "-"},
   });
 }
 
@@ -339,7 +358,13 @@ TEST(Time, HoursMinutesNoonAndMidnight) {
       {"trois heures moins le quart", "2 h 45"}, {"trois heures moins dix", "2 h 50"},
       {"trois heures moins soixante-dix", "-"}, {"midi", "12 h"}, {"minuit", "0 h"},
       {"midi moins le quart", "11 h 45"}, {"midi moins cinq", "11 h 55"}, {"midi moins soixante", "-"},
-      {"midi et demie", "-"}, {"minuit dix", "0 h 10"}, {"minuit soixante", "-"}, {"minuit et quart", "-"},
+      {"minuit dix", "0 h 10"}, {"minuit soixante", "-"},
+      // Midday and midnight take every part an hour takes.
+      {"midi et demie", "12 h 30"}, {"midi et demi", "12 h 30"}, {"midi et quart", "12 h 15"},
+      {"minuit et demie", "0 h 30"}, {"minuit et demi", "0 h 30"}, {"minuit et quart", "0 h 15"},
+      {"minuit moins le quart", "23 h 45"}, {"minuit moins cinq", "23 h 55"}, {"minuit moins soixante", "-"},
+      {"midi cinq", "12 h 05"}, {"midi cinquante-neuf", "12 h 59"}, {"midi soixante", "-"},
+      {"midi et trois quarts", "-"}, {"midinette", "-"}, {"minuit et", "-"},
   });
 }
 

@@ -49,13 +49,14 @@ std::optional<std::string> spell_part(std::string_view text) {
       const bool hostEnds = i + 1 == words.size() || words[i + 1] == "slash" ||
                             (words[i + 1] == "deux" && i + 2 < words.size() && words[i + 2] == "points");
       if (!en::is_ending_de(out, hostEnds)) return std::nullopt;
-      parts.take(en::AddressWord::plain);
+      if (!parts.take(en::AddressWord::plain)) return std::nullopt;
       out += words[i];
     } else if (const auto found = kWords.find(words[i]); found != kWords.end()) {
       const bool digit = tn::en::isDigit(found->second.front());
-      parts.take(digit                    ? en::AddressWord::spelled
-                 : found->second == "/"   ? en::AddressWord::pathSeparator
-                                          : en::AddressWord::separator);
+      const en::AddressWord kind = digit                   ? en::AddressWord::spelled
+                                   : found->second == "/" ? en::AddressWord::pathSeparator
+                                                          : en::AddressWord::separator;
+      if (!parts.take(kind)) return std::nullopt;
       out += found->second;
     } else if (en::holds_sentence_mark(words[i]) ||
                std::all_of(words[i].begin(), words[i].end(), [](char c) { return std::ispunct(static_cast<unsigned char>(c)); })) {

@@ -35,6 +35,7 @@ constexpr Unit kUnits[] = {
     {" kilomètres", "km"},       {" kilomètre", "km"},       {" mètres", "m"},           {" mètre", "m"},
     {" centimètres", "cm"},      {" centimètre", "cm"},      {" millimètres", "mm"},     {" millimètre", "mm"},
     {" micromètres", "µm"},      {" micromètre", "µm"},      {" kilogrammes", "kg"},     {" kilogramme", "kg"},
+    {" kilos", "kg"},            {" kilo", "kg"},
     {" grammes", "g"},           {" gramme", "g"},           {" tonnes", "t"},           {" tonne", "t"},
     {" litres", "l"},            {" litre", "l"},            {" millilitres", "ml"},     {" millilitre", "ml"},
     {" heures", "h"},            {" heure", "h"},            {" minutes", "min"},        {" minute", "min"},
@@ -78,6 +79,17 @@ std::optional<std::string> parse_number(std::string_view text) {
 
 std::optional<std::string> parse(std::string_view text) {
   const std::string lowered = quillory::text::trimmed(quillory::text::toLower(text));
+  // A whole count, its unit and a half after them are one amount ("trois litres et demi" ->
+  // "3,5 l").
+  for (const std::string_view half : {" et demie", " et demi"}) {
+    if (!endsWith(lowered, half)) continue;
+    const auto whole = parse(std::string_view(lowered).substr(0, lowered.size() - half.size()));
+    const auto unit = whole ? whole->rfind(' ') : std::string::npos;
+    if (unit == std::string::npos || whole->find(',') != std::string::npos || whole->find('/') != std::string::npos) {
+      return std::nullopt;
+    }
+    return whole->substr(0, unit) + ",5" + whole->substr(unit);
+  }
   if (auto rate = withUnit(lowered, kPerUnits)) return rate;
   if (auto speed = withUnit(lowered, kSpeedUnits)) return speed;
   std::string_view t = lowered;

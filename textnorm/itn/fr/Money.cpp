@@ -136,7 +136,7 @@ std::optional<std::string> parse_amount(std::string_view text) {
   if (trimmed.empty()) return std::nullopt;
   const std::string t = quillory::text::toLower(trimmed);
   if (t == "zero" || t == "zéro") return "0";
-  if (t.find(" virgule ") != std::string::npos || t.find("virgule ") != std::string::npos) return decimal::parse(t);
+  if (t.find("virgule ") != std::string::npos) return decimal::parse(t);
   const auto value = cardinal::words_to_number(t);
   if (!value) return std::nullopt;
   return grouped(*value);

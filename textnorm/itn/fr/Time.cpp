@@ -46,20 +46,25 @@ std::optional<std::string> parse(std::string_view text) {
       if (auto written = minutesTo(*hour - 1, *before)) return written;
     }
   }
-  if (startsWith(t, "midi")) {
-    if (t == "midi") return "12 h";
-    if (t == "midi moins le quart") return "11 h 45";
-    if (!startsWith(t, "midi moins ")) return std::nullopt;
-    const auto before = read(view.substr(11));
-    if (!before) return std::nullopt;
-    return minutesTo(11, *before);
-  }
-  if (startsWith(t, "minuit")) {
-    if (t == "minuit") return "0 h";
-    if (!startsWith(t, "minuit ")) return std::nullopt;
-    const auto minutes = read(view.substr(7));
+  // Midday and midnight are hours of their own and take the parts of any hour: a half ("et demi",
+  // "et demie"), a quarter, the minutes before them or after them.
+  for (const auto& [name, hour] : {std::pair<std::string_view, int128>{"midi", 12}, {"minuit", 0}}) {
+    if (!startsWith(t, name)) continue;
+    const std::string h = en::to_decimal(hour);
+    const std::string_view rest = view.substr(name.size());
+    if (rest.empty()) return h + " h";
+    if (rest == " et demi" || rest == " et demie") return h + " h 30";
+    if (rest == " et quart") return h + " h 15";
+    const int128 before = hour == 0 ? 23 : hour - 1;
+    if (rest == " moins le quart") return en::to_decimal(before) + " h 45";
+    if (startsWith(rest, " moins ")) {
+      const auto minutes = read(rest.substr(7));
+      return minutes ? minutesTo(before, *minutes) : std::nullopt;
+    }
+    if (!startsWith(rest, " ")) return std::nullopt;
+    const auto minutes = read(rest.substr(1));
     if (!minutes || *minutes >= 60) return std::nullopt;
-    return "0 h " + twoDigits(*minutes);
+    return h + " h " + twoDigits(*minutes);
   }
   const bool afternoon = t.find(" du soir") != std::string::npos || t.find(" de l'après-midi") != std::string::npos;
   const std::string s = replaceAll(replaceAll(replaceAll(t, " du matin", ""), " du soir", ""), " de l'après-midi", "");

@@ -358,6 +358,26 @@ bool is_function_word(std::string_view word) {
   return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
 }
 
+std::optional<Words> in_later_scale(const std::string_view* first, const std::string_view* last,
+                                    const std::string_view* later, const std::string_view* laterEnd) {
+  const auto whole = words_to_number(later, laterEnd);
+  if (!whole || *whole <= 0) return std::nullopt;
+  const auto own = words_to_number(first, last);
+  for (const std::string_view* scale = later + 1; scale < laterEnd; ++scale) {
+    const auto lead = words_to_number(later, scale);
+    if (!lead || *lead <= 0 || *whole % *lead != 0) continue;
+    std::int64_t power = *whole / *lead;
+    if (power < 100) continue;
+    while (power % 10 == 0) power /= 10;
+    if (power != 1) continue;
+    if (own && *own >= *lead) return std::nullopt;
+    Words words(first, last);
+    words.insert(words.end(), scale, laterEnd);
+    return words;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::int64_t> words_to_number(const Words& words) {
   return words_to_number(words.data(), words.data() + words.size());
 }
@@ -404,11 +424,10 @@ std::string process(std::string_view text) {
     // A window whose first core is no number-ish word has no value.
     if (is_numberish(cores[i])) {
       // A number may run on over a comma ("दो हजार, तीन"), never past the end of a sentence.
-      std::size_t last = std::min(n, i + kWindow);
-      for (std::size_t k = i; k + 1 < last; ++k) {
-        if (!marks[k].empty() && marks[k] != ",") last = k + 1;
-      }
-      for (std::size_t e = last; e > i && !taken; --e) {
+      const auto endsSentence = [](std::string_view mark) { return !mark.empty() && mark != ","; };
+      const std::size_t window = std::min(n, i + kWindow);
+      const std::size_t stop = std::find_if(marks.begin() + i, marks.begin() + window, endsSentence) - marks.begin();
+      for (std::size_t e = std::min(window, stop + 1); e > i && !taken; --e) {
         if (is_fraction_word(cores[i]) && e - i < 2) continue;
         if (e - i == 1 && isCommonWord(cores[i]) && !countsHere(cores, marks, i)) break;
         if (const auto value = words_to_number(cores.data() + i, cores.data() + e)) {

@@ -54,6 +54,14 @@ std::optional<std::int64_t> one_number(const std::string_view* first, const std:
 // goes on with scale words alone ("दस बारह सौ"). Such a pair makes no one number, so no pass
 // reads the rest of its run alone.
 bool in_pair(const Words& words, std::size_t at);
+// The words of a count joined to the count [later, laterEnd) after it ("दो" of "दो से तीन सौ"), with
+// the scale words that close the later count ("सौ" of "तीन सौ"): where the count is said below
+// the later count's words before that scale, or is no plain number ("डेढ़"), it counts in that
+// scale too. None where it does not: the later count has no such scale ("दो सौ पचास": after the
+// shortest first words whose value times a power of ten of two zeros or more is the count's), or
+// the count is as large as those words ("दस से पाँच सौ").
+std::optional<Words> in_later_scale(const std::string_view* first, const std::string_view* last,
+                                    const std::string_view* later, const std::string_view* laterEnd);
 // The postpositions, particles and auxiliaries, which count nothing: after two number words
 // ("पांच तीस को", "दो तीन है") they leave them a time or digits, where a word they count
 // ("दस बारह लोग") makes them an approximate count.
@@ -61,7 +69,7 @@ bool is_function_word(std::string_view word);
 // n in decimal with Devanagari digits, "-" before a negative value.
 std::string to_devanagari(std::int64_t n);
 
-// The cardinal pass (a trailing , . ; : ! or ? of a word is kept after the number).
+// The cardinal pass (the marks a word ends in are kept after the number).
 std::string process(std::string_view text);
 
 }  // namespace textnorm::itn::hi::cardinal

@@ -85,7 +85,7 @@ std::string process(std::string_view text) {
         continue;
       }
       // The run after the month does not read as one number: its first word is the day.
-      const auto day = cardinal::word_to_value(w[i + 1]);
+      const auto day = cardinal::word_to_value(w.at(i + 1));
       if (day && *day >= 1 && *day <= 31 && i + 2 < n) {
         if (const auto year = read_number(w, i + 2); year.value) {
           const EraAt era = read_era(w, year.next);

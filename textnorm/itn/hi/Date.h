@@ -13,7 +13,7 @@
 namespace textnorm::itn::hi::date {
 
 struct NumberAt {
-  std::size_t next = 0;  // past the run read, or the start when it did not convert
+  std::size_t next;  // past the run read, or the start when it did not convert
   std::optional<std::int64_t> value;
 };
 // The number of the longest run of number, scale and quarter/half words at `start` (at most
@@ -21,7 +21,7 @@ struct NumberAt {
 NumberAt read_number(const Words& words, std::size_t start);
 
 struct EraAt {
-  std::size_t next = 0;
+  std::size_t next;
   std::optional<std::string_view> era;  // "ई.पू." or "ई."
 };
 EraAt read_era(const Words& words, std::size_t p);

@@ -90,7 +90,7 @@ std::string process(std::string_view text) {
         ++i;
         continue;
       }
-      if (has_scale_in_run(w, i + 1) || is_time_word(w[i + 1])) {
+      if (has_scale_in_run(w, i + 1) || is_time_word(w.at(i + 1))) {
         pieces.emplace_back(word);
         ++i;
         continue;

@@ -17,7 +17,7 @@ bool is_time_word(std::string_view word);
 
 struct Bata {
   std::string written;
-  std::size_t consumed = 0;
+  std::size_t consumed;
 };
 // "X बटा Y" at `start`.
 std::optional<Bata> parse_bata(const Words& words, std::size_t start);

@@ -35,19 +35,20 @@ const std::vector<Words>& sayings() {
 }  // namespace
 
 std::size_t length_at(const Words& words, std::size_t at) {
+  const auto start = words.begin() + static_cast<std::ptrdiff_t>(at);
   std::size_t longest = 0;
   for (const auto& saying : sayings()) {
     // Between its words a saying may be parted by marks, at a word's end or alone ("सौ सुनार
     // की, एक लोहार की", "एक अनार — सौ बीमार").
-    std::size_t end = at;
-    std::size_t k = 0;
-    for (; k < saying.size() && end < words.size(); ++k, ++end) {
-      if (k > 0) {
-        while (end + 1 < words.size() && is_mark_word(words[end])) ++end;
-      }
-      if (without_trailing_marks(words[end]) != saying[k]) break;
+    auto word = start;
+    std::size_t said = 0;  // the saying's words found
+    for (const std::string_view part : saying) {
+      if (word != start) word = std::find_if(word, words.end(), [](std::string_view w) { return !is_mark_word(w); });
+      if (word == words.end() || without_trailing_marks(*word) != part) break;
+      ++word;
+      ++said;
     }
-    if (k == saying.size()) longest = std::max(longest, end - at);
+    if (said == saying.size()) longest = std::max(longest, static_cast<std::size_t>(word - start));
   }
   return longest;
 }

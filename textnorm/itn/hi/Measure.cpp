@@ -3,6 +3,7 @@
 #include "textnorm/itn/hi/Cardinal.h"
 #include "textnorm/itn/hi/Words.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -127,33 +128,24 @@ enum class Check { passed, failed, givenUp };
 
 // The written number of the words [first, last) before a unit.
 Check numberPart(const std::string_view* first, const std::string_view* last, std::string& written) {
-  const std::size_t count = static_cast<std::size_t>(last - first);
-  std::size_t point = count;
-  for (std::size_t t = 0; t < count; ++t) {
-    if (first[t] == "दशमलव") {
-      point = t;
-      break;
-    }
-  }
-  if (point < count) {
-    if (point == 0) return Check::failed;
-    for (std::size_t t = 0; t < point; ++t) {
-      if (!cardinal::is_numberish(first[t])) return Check::failed;
-    }
-    const auto whole = cardinal::words_to_number(first, first + point);
+  const auto numberish = [](std::string_view word) { return cardinal::is_numberish(word); };
+  const std::string_view* point = std::find(first, last, std::string_view("दशमलव"));
+  if (point != last) {
+    if (point == first || !std::all_of(first, point, numberish)) return Check::failed;
+    const auto whole = cardinal::words_to_number(first, point);
     if (!whole) return Check::givenUp;
     std::vector<int> digits;
-    for (std::size_t t = point + 1; t < count; ++t) {
-      if (const auto value = cardinal::word_to_value(first[t]); value && *value < 10) digits.push_back(static_cast<int>(*value));
+    for (const std::string_view* word = point + 1; word != last; ++word) {
+      const auto value = cardinal::word_to_value(*word);
+      if (!value || *value >= 10) return Check::failed;
+      digits.push_back(static_cast<int>(*value));
     }
     // At least one digit: "दो दशमलव मीटर" is no "२." m.
-    if (digits.empty() || digits.size() != count - point - 1) return Check::failed;
+    if (digits.empty()) return Check::failed;
     written = cardinal::to_devanagari(*whole) + "." + digits_to_devanagari(digits);
     return Check::passed;
   }
-  for (std::size_t t = 0; t < count; ++t) {
-    if (!cardinal::is_numberish(first[t])) return Check::failed;
-  }
+  if (!std::all_of(first, last, numberish)) return Check::failed;
   const std::string_view lead = *first;
   const std::string_view* rest = first + 1;
   const bool hasRest = rest != last;
@@ -208,12 +200,22 @@ std::vector<UnitAt> unitsAt(const Words& w) {
   return out;
 }
 
-std::optional<Piece> measureAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
+// A number part and its unit are looked for in this many words from the part's first.
+constexpr std::size_t kPartWords = 15;
+
+// A number part written, where its words end, and the unit after them.
+struct Measured {
+  std::string number;
+  std::size_t numberEnd;
+  const UnitAt* unit;
+};
+
+std::optional<Measured> measuredAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
   // A number part must start with a number-ish word, and not inside a pair ("दो दो किलो" is two
   // each, "दो तीन मीटर" about two or three).
-  if (!cardinal::is_numberish(w[i]) || cardinal::in_pair(w, i)) return std::nullopt;
+  if (!cardinal::is_numberish(w.at(i)) || cardinal::in_pair(w, i)) return std::nullopt;
   const std::size_t n = w.size();
-  for (std::size_t e = i + 1; e < std::min(i + 15, n); ++e) {
+  for (std::size_t e = i + 1; e < std::min(i + kPartWords, n); ++e) {
     // The number part's check is the same whichever unit form follows it, so a failed check
     // moves on to the next e.
     if (!unitAt[e].unit) continue;
@@ -224,10 +226,36 @@ std::optional<Piece> measureAt(const Words& w, const std::vector<UnitAt>& unitAt
       case Check::failed:
         continue;
       case Check::passed:
-        return Piece{number + " " + std::string(unitAt[e].unit->symbol), e + unitAt[e].length - i};
+        return Measured{std::move(number), e, &unitAt[e]};
     }
   }
   return std::nullopt;
+}
+
+std::optional<Piece> measureAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
+  const auto measured = measuredAt(w, unitAt, i);
+  if (!measured) return std::nullopt;
+  return Piece{measured->number + " " + std::string(measured->unit->unit->symbol), measured->numberEnd + measured->unit->length - i};
+}
+
+// Two quantities joined by से before one unit, a range of it: "पाँच से दस किलो" -> "५-१० kg". The
+// range claims the number that opens it, even after a number word, and a first quantity said
+// below the second's count before its scale counts in that scale: "दो से तीन सौ ग्राम" -> "२००-३०० g".
+std::optional<Piece> rangeAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
+  if (!cardinal::is_numberish(w[i])) return std::nullopt;
+  const auto last = w.begin() + static_cast<std::ptrdiff_t>(std::min(i + kPartWords, w.size()));
+  const auto from = std::find(w.begin() + static_cast<std::ptrdiff_t>(i), last, std::string_view("से"));
+  if (from == last) return std::nullopt;
+  const std::size_t j = static_cast<std::size_t>(from - w.begin());
+  if (j + 1 == w.size()) return std::nullopt;
+  const auto high = measuredAt(w, unitAt, j + 1);
+  if (!high) return std::nullopt;
+  std::string low;
+  const auto scaled = cardinal::in_later_scale(w.data() + i, w.data() + j, w.data() + j + 1, w.data() + high->numberEnd);
+  if (!scaled || numberPart(scaled->data(), scaled->data() + scaled->size(), low) != Check::passed) {
+    if (numberPart(w.data() + i, w.data() + j, low) != Check::passed) return std::nullopt;
+  }
+  return Piece{low + "-" + high->number + " " + std::string(high->unit->unit->symbol), high->numberEnd + high->unit->length - i};
 }
 
 }  // namespace
@@ -239,6 +267,22 @@ bool starts_unit(std::string_view word) {
     }
   }
   return false;
+}
+
+std::string process_ranges(std::string_view text) {
+  const Words w = split_words(text);
+  if (w.empty()) return std::string(text);
+  const std::vector<UnitAt> unitAt = unitsAt(w);
+  Pieces pieces;
+  for (std::size_t i = 0; i < w.size();) {
+    if (auto range = rangeAt(w, unitAt, i)) {
+      pieces.push_back(std::move(range->text));
+      i += range->consumed;
+    } else {
+      pieces.emplace_back(w[i++]);
+    }
+  }
+  return joined(pieces);
 }
 
 std::string process(std::string_view text) {

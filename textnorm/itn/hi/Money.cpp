@@ -3,6 +3,7 @@
 #include "textnorm/itn/hi/Cardinal.h"
 #include "textnorm/itn/hi/Time.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace textnorm::itn::hi::money {
@@ -68,15 +69,9 @@ struct Amount {
 
 // The amount of the words [s, p), or none.
 std::optional<Amount> amountOf(const Words& w, std::size_t s, std::size_t p) {
-  std::size_t point = p;
-  for (std::size_t k = s; k < p; ++k) {
-    if (w[k] == "दशमलव") {
-      point = k;
-      break;
-    }
-  }
-  for (std::size_t k = s; k < point; ++k) {
-    if (!cardinal::is_numberish(w[k])) return std::nullopt;
+  const std::size_t point = std::find(w.begin() + s, w.begin() + p, std::string_view("दशमलव")) - w.begin();
+  if (!std::all_of(w.begin() + s, w.begin() + point, [](std::string_view word) { return cardinal::is_numberish(word); })) {
+    return std::nullopt;
   }
   if (point == p) {
     const auto value = cardinal::one_number(w.data() + s, w.data() + p);
@@ -93,6 +88,64 @@ std::optional<Amount> amountOf(const Words& w, std::size_t s, std::size_t p) {
     digits.push_back(static_cast<int>(*digit));
   }
   return Amount{cardinal::to_devanagari(*whole) + "." + digits_to_devanagari(digits), true};
+}
+
+// An amount and the currency phrase right after it, up to `end`.
+struct Priced {
+  const Currency* currency;
+  std::size_t count;  // the amount's words end here, its currency phrase's at `end`
+  std::size_t end;
+  Amount amount;
+};
+
+// An amount's currency phrase, or the joiner after it, is looked for in this many words from its
+// first.
+constexpr std::size_t kAmountSearch = 20;
+
+// The amount from `s` on and its currency phrase: an amount starts with a number-ish word, never
+// inside a pair ("सौ सौ रुपये" is a hundred each, "दस बारह रुपये" about ten or twelve).
+std::optional<Priced> pricedAt(const Words& w, std::size_t s) {
+  if (!cardinal::is_numberish(w.at(s)) || cardinal::in_pair(w, s)) return std::nullopt;
+  for (std::size_t p = s + 1; p < std::min(s + kAmountSearch, w.size()); ++p) {
+    for (const auto& currency : currencies()) {
+      for (const auto& phrase : currency.phrases) {
+        if (!phraseAt(w, p, phrase)) continue;
+        if (auto read = amountOf(w, s, p)) return Priced{&currency, p, p + phrase.size(), std::move(*read)};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// An amount joined by से (a range) or या (either) to the priced amount after it counts in the same
+// currency: "दस से बीस रुपये" -> "₹१०-२०", "दस या बीस डॉलर" -> "$१० या $२०". Said below the count
+// before the scale that closes the priced amount, it counts in that scale too: "दो से तीन सौ
+// रुपये" -> "₹२००-३००", "डेढ़ से दो लाख" -> "₹१५००००-२०००००".
+struct Joined {
+  Amount first;
+  std::string_view joiner;
+  Priced second;
+};
+std::optional<Joined> joinedAt(const Words& w, std::size_t s) {
+  if (!cardinal::is_numberish(w[s])) return std::nullopt;
+  const auto last = w.begin() + static_cast<std::ptrdiff_t>(std::min(s + kAmountSearch, w.size()));
+  const auto joiner = std::find_if(w.begin() + static_cast<std::ptrdiff_t>(s), last,
+                                   [](std::string_view word) { return !cardinal::is_numberish(word) && word != "दशमलव"; });
+  if (joiner == last) return std::nullopt;
+  if (*joiner != "से" && *joiner != "या") return std::nullopt;
+  // A range claims the number that opens it ("पानी दो दस से बीस रुपये" pairs no दो दस); either
+  // amount of "या" is no member of a pair.
+  if (*joiner == "या" && cardinal::in_pair(w, s)) return std::nullopt;
+  const std::size_t at = static_cast<std::size_t>(joiner - w.begin());
+  if (at + 1 == w.size()) return std::nullopt;
+  auto second = pricedAt(w, at + 1);
+  if (!second) return std::nullopt;
+  if (const auto scaled = cardinal::in_later_scale(w.data() + s, w.data() + at, w.data() + at + 1, w.data() + second->count)) {
+    if (auto first = amountOf(*scaled, 0, scaled->size())) return Joined{std::move(*first), *joiner, std::move(*second)};
+  }
+  auto first = amountOf(w, s, at);
+  if (!first) return std::nullopt;
+  return Joined{std::move(*first), *joiner, std::move(*second)};
 }
 
 }  // namespace
@@ -112,34 +165,22 @@ std::string process(std::string_view text) {
   const std::size_t n = w.size();
   Pieces pieces;
   for (std::size_t s = 0; s < n;) {
-    const Currency* found = nullptr;
-    std::size_t end = 0;
-    Amount amount;
-    // An amount starts with a number-ish word (or is none), never inside a pair ("सौ सौ रुपये" is
-    // a hundred each, "दस बारह रुपये" about ten or twelve).
-    if (cardinal::is_numberish(w[s]) && !cardinal::in_pair(w, s)) {
-      for (std::size_t p = s + 1; p < std::min(s + 20, n) && !found; ++p) {
-        for (const auto& currency : currencies()) {
-          for (const auto& phrase : currency.phrases) {
-            if (!phraseAt(w, p, phrase)) continue;
-            if (auto read = amountOf(w, s, p)) {
-              found = &currency;
-              end = p + phrase.size();
-              amount = std::move(*read);
-              break;
-            }
-          }
-          if (found) break;
-        }
+    auto priced = pricedAt(w, s);
+    if (!priced) {
+      if (auto joined = joinedAt(w, s)) {
+        const std::string symbol(joined->second.currency->symbol);
+        pieces.push_back(joined->joiner == "से" ? symbol + joined->first.written + "-" + joined->second.amount.written
+                                                : symbol + joined->first.written + " या " + symbol + joined->second.amount.written);
+        s = joined->second.end;
+      } else {
+        pieces.emplace_back(w[s++]);
       }
-    }
-    if (!found) {
-      pieces.emplace_back(w[s++]);
       continue;
     }
-    if (found->symbol == "p") {
-      pieces.push_back("p" + amount.written);
-    } else if (found->symbol == "₹" && !amount.decimal) {
+    const std::string_view symbol = priced->currency->symbol;
+    const Amount& amount = priced->amount;
+    std::size_t end = priced->end;
+    if (symbol == "₹" && !amount.decimal) {
       auto paise = parse_paise(w, end);
       std::size_t paiseStart = end;
       if (!paise && end < n && w[end] == "और") {
@@ -153,7 +194,7 @@ std::string process(std::string_view text) {
         pieces.push_back("₹" + amount.written);
       }
     } else {
-      pieces.push_back(std::string(found->symbol) + amount.written);
+      pieces.push_back(std::string(symbol) + amount.written);
     }
     s = end;
   }

@@ -13,7 +13,7 @@ namespace textnorm::itn::hi::money {
 
 struct Paise {
   std::string digits;  // at least two Devanagari digits
-  std::size_t consumed = 0;  // the paise word included
+  std::size_t consumed;  // the paise word included
 };
 // The paise amount at `start`: number words before "पैसे" or "पैसा", worth 0 to 99 (a hundred
 // paise or more is left to be read on its own, as a paise amount).

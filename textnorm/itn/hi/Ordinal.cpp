@@ -3,6 +3,7 @@
 #include "textnorm/itn/hi/Cardinal.h"
 #include "textnorm/itn/hi/Words.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace textnorm::itn::hi::ordinal {
@@ -32,7 +33,7 @@ std::string process(std::string_view text) {
     bool written = false;
     if (!suffix.empty()) {
       const std::string_view stem = word.substr(0, word.size() - kSuffixBytes);
-      const std::size_t lowest = std::max(floor, c >= kLookBack ? c - kLookBack : 0);
+      const std::size_t lowest = std::max(floor, c - std::min(c, kLookBack));
       // The number words before c, of which the farthest start is tried first.
       std::size_t first = c;
       while (first > lowest && cardinal::is_numberish(w[first - 1])) --first;

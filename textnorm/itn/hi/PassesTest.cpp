@@ -32,7 +32,7 @@ std::string repeated(std::string_view word, std::size_t count) {
 }
 
 TEST(HindiPasses, EmptyAndBlankTextsComeBackUnchanged) {
-  for (auto pass : {whitelist::process, date::process, measure::process, money::process, time::process,
+  for (auto pass : {whitelist::process, date::process, measure::process_ranges, measure::process, money::process, time::process,
                     fraction::process, ordinal::process, decimal::process, telephone::process, address::process}) {
     EXPECT_EQ(pass(""), "");
     EXPECT_EQ(pass(" \t\n "), " \t\n ");
@@ -391,6 +391,10 @@ TEST(HindiPasses, Fraction) {
                                     {"ढाई", "२ १/२"},
                                     {"आधा आधा", "१/२ १/२"},
                                     {"आधा, पाव", "आधा, १/४"},
+                                    // The denominator takes at most kMaxRunWords words: 32 times
+                                    // "एक सौ" is 3200, one word more is no number.
+                                    {"एक बटा " + repeated("एक सौ", 32), "१/३२००"},
+                                    {"एक बटा " + repeated("एक सौ", 32) + " एक", "१/३२०० एक"},
                                 });
 }
 
@@ -417,6 +421,11 @@ TEST(HindiPasses, Telephone) {
                                      {"One two three four", "One two three four"},
                                      {"९८७६५ four three two", "९८७६५ four three two"},
                                      {"12 34", "12 34"},
+                                     // A token is digits only, whole: the signs on either side of the
+                                     // block's digits (॥ U+0965, ॰ U+0970), a digit cut short, a mark.
+                                     {"९ ८ ७ \u0965", "९ ८ ७ \u0965"}, {"९ ८ ७ \u0970", "९ ८ ७ \u0970"},
+                                     {"९ ८ ७ ६\xE0\xA5", "९ ८ ७ ६\xE0\xA5"}, {"९ ८ ७ ६,", "९ ८ ७ ६,"},
+                                     {"९ ८ ७ ६a", "९ ८ ७ ६a"}, {"० ९ ० ९", "०९०९"},
                                  });
 }
 

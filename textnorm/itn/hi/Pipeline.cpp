@@ -14,23 +14,27 @@
 #include "textnorm/itn/hi/Time.h"
 #include "textnorm/itn/hi/Whitelist.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace textnorm {
 namespace {
 
 constexpr char32_t kNukta = 0x093C;
-// U+0958..U+095F and their base letters.
+// The precomposed nukta letters U+0958..U+095F are the base letters below, in order, each with a
+// nukta.
+constexpr char32_t kFirstPrecomposed = 0x0958;
 constexpr char32_t kBases[] = {0x0915, 0x0916, 0x0917, 0x091C, 0x0921, 0x0922, 0x092B, 0x092F};
 
-bool isPrecomposed(char32_t c) { return c >= 0x0958 && c <= 0x095F; }
+bool isPrecomposed(char32_t c) { return c >= kFirstPrecomposed && c - kFirstPrecomposed < std::size(kBases); }
 
 std::string decomposed(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);
   for (const char32_t c : quillory::text::scalars(text)) {
     if (isPrecomposed(c)) {
-      quillory::text::appendUtf8(out, kBases[c - 0x0958]);
+      quillory::text::appendUtf8(out, kBases[c - kFirstPrecomposed]);
       quillory::text::appendUtf8(out, kNukta);
     } else {
       quillory::text::appendUtf8(out, c);
@@ -46,12 +50,10 @@ std::string composed(std::string_view text) {
   for (std::size_t k = 0; k < scalars.size(); ++k) {
     char32_t c = scalars[k];
     if (k + 1 < scalars.size() && scalars[k + 1] == kNukta) {
-      for (std::size_t b = 0; b < 8; ++b) {
-        if (kBases[b] == c) {
-          c = static_cast<char32_t>(0x0958 + b);
-          ++k;
-          break;
-        }
+      const auto base = std::find(std::begin(kBases), std::end(kBases), c);
+      if (base != std::end(kBases)) {
+        c = static_cast<char32_t>(kFirstPrecomposed + (base - std::begin(kBases)));
+        ++k;
       }
     }
     quillory::text::appendUtf8(out, c);
@@ -73,13 +75,14 @@ std::string byClause(std::string_view text, std::initializer_list<Pass> passes) 
   const itn::hi::Words words = itn::hi::split_words(text);
   if (words.empty()) return read(text);
   itn::hi::Pieces pieces;
-  std::size_t begin = words.front().data() - text.data();
+  std::size_t from = 0;  // the clause's first word
   for (std::size_t k = 0; k < words.size(); ++k) {
     const std::string_view bare = itn::hi::without_trailing_marks(words[k]);
     if (bare.size() == words[k].size() && k + 1 < words.size()) continue;
+    const std::size_t begin = words[from].data() - text.data();
     const std::size_t end = bare.data() + bare.size() - text.data();
     pieces.push_back(read(text.substr(begin, end - begin)) + std::string(words[k].substr(bare.size())));
-    if (k + 1 < words.size()) begin = words[k + 1].data() - text.data();
+    from = k + 1;
   }
   return itn::hi::joined(pieces);
 }
@@ -87,7 +90,7 @@ std::string byClause(std::string_view text, std::initializer_list<Pass> passes) 
 std::string passes(std::string_view text) {
   namespace hi = itn::hi;
   const std::string counted =
-      hi::cardinal::process(byClause(text, {hi::whitelist::process, hi::money::process, hi::date::process, hi::time::process,
+      hi::cardinal::process(byClause(text, {hi::whitelist::process, hi::money::process, hi::measure::process_ranges, hi::date::process, hi::time::process,
                                             hi::measure::process, hi::fraction::process, hi::ordinal::process,
                                             hi::decimal::process}));
   // The cardinal pass reads the marks itself: a comma of a list joins counts ("दो, तीन किताबें").
@@ -107,25 +110,25 @@ std::string normalize_hi(std::string_view text) {
   // The words of a saying go through as they are; the passes read the text between sayings.
   const itn::hi::Words words = itn::hi::split_words(in);
   itn::hi::Pieces pieces;
-  std::size_t from = 0;
-  const auto readUpTo = [&](std::size_t to) {
+  auto from = words.begin();
+  const auto readUpTo = [&](itn::hi::Words::const_iterator to) {
     if (to == from) return;
-    const std::size_t begin = words[from].data() - in.data();
-    const std::size_t end = words[to - 1].data() + words[to - 1].size() - in.data();
+    const std::size_t begin = from->data() - in.data();
+    const std::size_t end = std::prev(to)->data() + std::prev(to)->size() - in.data();
     pieces.push_back(passes(std::string_view(in).substr(begin, end - begin)));
   };
-  for (std::size_t at = 0; at < words.size();) {
-    const std::size_t saying = itn::hi::idiom::length_at(words, at);
+  for (auto at = words.begin(); at != words.end();) {
+    const auto saying = static_cast<std::ptrdiff_t>(itn::hi::idiom::length_at(words, static_cast<std::size_t>(at - words.begin())));
     if (saying == 0) {
       ++at;
       continue;
     }
     readUpTo(at);
-    for (std::size_t k = at; k < at + saying; ++k) pieces.push_back(words[k]);
+    std::for_each(at, at + saying, [&](std::string_view word) { pieces.push_back(word); });
     at += saying;
     from = at;
   }
-  readUpTo(words.size());
+  readUpTo(words.end());
   std::string out = words.empty() ? passes(in) : itn::hi::joined(pieces);
   return precomposed && !combining ? composed(out) : out;
 }

@@ -23,6 +23,22 @@ TEST(HindiPipeline, NuktaLettersComeBackAsTheyCame) {
       {kGhaPre + "ल गाना", kGhaPre + "ल गाना"}, {kGhaPre + "ग", kGhaPre + "ग"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_hi(c.text), c.written) << c.text;
+  // Every precomposed nukta letter and its decomposed form: alone it comes back as it came,
+  // beside a decomposed one it is decomposed. The signs just outside the letters' block stay.
+  const std::pair<const char*, const char*> letters[] = {
+      {"\u0958", "\u0915\u093C"}, {"\u0959", "\u0916\u093C"}, {"\u095A", "\u0917\u093C"}, {"\u095B", "\u091C\u093C"},
+      {"\u095C", "\u0921\u093C"}, {"\u095D", "\u0922\u093C"}, {"\u095E", "\u092B\u093C"}, {"\u095F", "\u092F\u093C"},
+  };
+  for (const auto& [precomposed, decomposed] : letters) {
+    const std::string pre = precomposed, dec = decomposed;
+    EXPECT_EQ(normalize_hi(pre + "ल " + pre), pre + "ल " + pre) << pre;
+    EXPECT_EQ(normalize_hi(pre + "ल " + kZaDec), dec + "ल " + kZaDec) << pre;
+    EXPECT_EQ(normalize_hi(dec + "ल"), dec + "ल") << pre;
+  }
+  for (const std::string sign : {"\u0957", "\u0960"}) {
+    EXPECT_EQ(normalize_hi(sign + " " + kZaPre), sign + " " + kZaPre);
+    EXPECT_EQ(normalize_hi(sign + " " + kZaDec), sign + " " + kZaDec);
+  }
 }
 
 TEST(HindiPipeline, PassesRunInOrderOnEachOthersOutput) {
@@ -136,7 +152,8 @@ TEST(HindiPipeline, SayingsKeepTheirNumberWords) {
 // in every frame. A bare scale word before a currency is an amount, as it is with "एक" before it.
 TEST(HindiPipeline, MarksAfterAnExpressionFollowWhatIsWritten) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"उसने ", " फिर"}, {"कुल ", ""}};
-  const char* const marks[] = {"", "।", ",", ".", "?", "!", ";", "?!"};
+  // Glued to the word or a word of its own.
+  const char* const marks[] = {"", "।", ",", ".", "?", "!", ";", "?!", " ।", " ,", " ?"};
   const std::pair<const char*, const char*> scales[] = {
       {"सौ", "१००"}, {"हज़ार", "१०००"}, {"हजार", "१०००"}, {"लाख", "१०००००"}, {"करोड़", "१०००००००"}, {"अरब", "१०००००००००"}};
   const std::pair<const char*, const char*> currencies[] = {
@@ -170,6 +187,102 @@ TEST(HindiPipeline, MarksAfterAnExpressionFollowWhatIsWritten) {
       }
       for (const auto& [form, written] : forms) expect(form, written);
     }
+  }
+}
+
+// Two amounts joined by से (a range) or या before one currency both count in it, whatever mark
+// follows: "₹१०-२०", "$१० या $२०". A range claims the number that opens it, so a दो before it
+// stays the verb.
+TEST(HindiPipeline, AmountsJoinedBeforeOneCurrencyBothTakeIt) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"कीमत ", " है"}, {"उसने ", " दिए"}};
+  const char* const marks[] = {"", "।", ","};
+  const std::pair<const char*, const char*> firsts[] = {
+      {"दस", "१०"}, {"दो सौ", "२००"}, {"डेढ़ सौ", "१५०"}, {"तीन दशमलव पाँच", "३.५"}, {"लाख", "१०००००"}};
+  const std::pair<const char*, const char*> seconds[] = {{"बीस", "२०"}, {"तीन सौ", "३००"}, {"दो लाख", "२०००००"}};
+  const std::pair<const char*, const char*> currencies[] = {{"रुपये", "₹"}, {"डॉलर", "$"}, {"यूरो", "€"}, {"पैसे", "p"}};
+  const auto expect = [](const std::string& text, const std::string& written) { EXPECT_EQ(normalize_hi(text), written) << text; };
+  for (const std::string mark : marks) {
+    for (const auto& [first, a] : firsts) {
+      for (const auto& [second, b] : seconds) {
+        for (const auto& [currency, symbol] : currencies) {
+          const std::string said = std::string(second) + " " + currency + mark;
+          const std::string sym = symbol;
+          for (const auto& [before, after] : frames) {
+            expect(before + std::string(first) + " से " + said + after, before + sym + a + "-" + b + mark + after);
+            expect(before + std::string(first) + " या " + said + after, before + sym + a + " या " + sym + b + mark + after);
+          }
+          // Before a scale word दो counts it ("दो लाख").
+          if (std::string(first) != "लाख") expect("मुझे पानी दो " + std::string(first) + " से " + said, "मुझे पानी दो " + sym + a + "-" + b + mark);
+        }
+      }
+    }
+    // Without a currency after them, or with other words between, each number stands alone.
+    expect(std::string("दस से बीस") + mark, std::string("१०-२०") + mark);
+    expect(std::string("दस से बीस लोग") + mark, std::string("१०-२० लोग") + mark);
+    expect(std::string("घर से दस रुपये") + mark, std::string("घर से ₹१०") + mark);
+    expect(std::string("दस या बीस") + mark, std::string("१० या २०") + mark);
+    expect(std::string("दस रुपये या बीस रुपये") + mark, std::string("₹१० या ₹२०") + mark);
+    expect(std::string("दस लोग या बीस रुपये") + mark, std::string("१० लोग या ₹२०") + mark);
+  }
+}
+
+// An amount said below the count before the scale that closes the amount after it counts in that
+// scale too ("दो से तीन सौ" is 200 to 300); one said at or above it, or before an amount no scale
+// closes, is its own.
+TEST(HindiPipeline, AJoinedAmountBelowTheLastOnesLeadTakesItsScale) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"उसे ", " दो"}, {"कुल ", "।"}};
+  const struct {
+    const char *first, *second, *a, *b;
+  } amounts[] = {
+      {"दो", "तीन सौ", "२००", "३००"},          {"एक", "दो लाख", "१०००००", "२०००००"},
+      {"डेढ़", "दो लाख", "१५००००", "२०००००"},   {"दस", "बीस हज़ार", "१००००", "२००००"},
+      {"पाँच", "दस करोड़", "५०००००००", "१००००००००"}, {"साढ़े तीन", "चार हज़ार", "३५००", "४०००"},
+      {"दस", "पाँच सौ", "१०", "५००"},          {"तीन", "तीन सौ", "३", "३००"},
+      {"दो", "तीन सौ पचास", "२", "३५०"},       {"दो सौ", "तीन सौ", "२००", "३००"},
+  };
+  const std::pair<const char*, const char*> currencies[] = {{"रुपये", "₹"}, {"डॉलर", "$"}};
+  for (const auto& [before, after] : frames) {
+    for (const auto& amount : amounts) {
+      for (const auto& [currency, symbol] : currencies) {
+        const std::string b = std::string(before), sym = symbol, tail = std::string(" ") + amount.second + " " + currency + after;
+        EXPECT_EQ(normalize_hi(b + amount.first + " से" + tail), b + sym + amount.a + "-" + amount.b + after) << amount.first;
+        EXPECT_EQ(normalize_hi(b + amount.first + " या" + tail), b + sym + amount.a + " या " + sym + amount.b + after) << amount.first;
+      }
+    }
+  }
+}
+
+// Two quantities joined by से before one unit are a range of it, whatever mark follows and
+// whatever their shape: neither the clock nor the range of years reads their words first.
+TEST(HindiPipeline, QuantitiesJoinedBeforeOneUnitAreARangeOfIt) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"वजन ", " है"}, {"पानी दो ", ""}};
+  const char* const marks[] = {"", "।", ","};
+  const struct {
+    const char *low, *high, *written;
+  } ranges[] = {
+      {"पाँच", "दस", "५-१०"},         {"साढ़े तीन", "चार", "३.५-४"}, {"डेढ़", "दो", "१.५-२"},
+      {"दो दशमलव पाँच", "तीन", "२.५-३"}, {"पाँच", "साढ़े सात", "५-७.५"}, {"सौ", "दो सौ", "१००-२००"},
+      // Below the count before the second's scale, the first counts in it.
+      {"दो", "तीन सौ", "२००-३००"},     {"डेढ़", "दो हज़ार", "१५००-२०००"}, {"दस", "पाँच सौ", "१०-५००"},
+  };
+  const std::pair<const char*, const char*> units[] = {
+      {"किलो", "kg"}, {"किलोमीटर", "km"}, {"मीटर", "m"}, {"घंटे", "h"}, {"घन फीट", "ft³"}, {"लीटर", "L"}};
+  const auto expect = [](const std::string& text, const std::string& written) { EXPECT_EQ(normalize_hi(text), written) << text; };
+  for (const std::string mark : marks) {
+    for (const auto& [before, after] : frames) {
+      for (const auto& range : ranges) {
+        // Before a scale word दो counts it ("दो सौ").
+        if (std::string(before) == "पानी दो " && std::string(range.low) == "सौ") continue;
+        for (const auto& [unit, symbol] : units) {
+          expect(before + std::string(range.low) + " से " + range.high + " " + unit + mark + after,
+                 before + std::string(range.written) + " " + symbol + mark + after);
+        }
+      }
+    }
+    expect(std::string("दस से बीस लोग") + mark, std::string("१०-२० लोग") + mark);
+    expect(std::string("घर से दस किलो") + mark, std::string("घर से १० kg") + mark);
+    expect(std::string("दस किलो से बीस किलो") + mark, std::string("१० kg से २० kg") + mark);
+    expect(std::string("साढ़े तीन से") + mark, std::string("३:३० से") + mark);
   }
 }
 
@@ -208,6 +321,8 @@ TEST(HindiPipeline, SayingsPartedByMarksKeepTheirNumberWords) {
       {"तीन लोग", "३ लोग"},                      {"सातवें दिन", "७वें दिन"},
       {"एक अनार", "१ अनार"},                     {"एक दिन", "१ दिन"},
       {"तीन में से एक", "३ में से १"},
+      // A word between its halves parts a saying, a word of letters too.
+      {"एक अनार OK सौ बीमार", "१ अनार OK १०० बीमार"}, {"एक अनार और सौ बीमार", "१ अनार और १०० बीमार"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {

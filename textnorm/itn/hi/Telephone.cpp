@@ -13,12 +13,11 @@ bool isPlusWord(std::string_view word) { return word == "+" || word == "plus" ||
 }  // namespace
 
 bool is_digit_token(std::string_view word) {
-  if (word.empty() || word.size() % kDigitBytes != 0) return false;
+  if (word.empty()) return false;
+  // Every digit's UTF-8 is three bytes, and they sort as the digits do.
   for (std::size_t k = 0; k < word.size(); k += kDigitBytes) {
-    const auto lead = static_cast<unsigned char>(word[k]);
-    const auto middle = static_cast<unsigned char>(word[k + 1]);
-    const auto last = static_cast<unsigned char>(word[k + 2]);
-    if (lead != 0xE0 || middle != 0xA5 || last < 0xA6 || last > 0xAF) return false;
+    const std::string_view digit = word.substr(k, kDigitBytes);
+    if (digit < "०" || digit > "९") return false;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "textnorm/itn/hi/Cardinal.h"
 #include "textnorm/itn/hi/Measure.h"
+#include "textnorm/itn/hi/Telephone.h"
 
 #include <vector>
 
@@ -9,18 +10,6 @@ namespace textnorm::itn::hi::time {
 namespace {
 
 bool isClockWord(std::string_view word) { return word == "बजे" || word == "बजकर" || word == "बजके"; }
-
-bool isDevanagariDigits(std::string_view piece) {
-  if (piece.empty() || piece.size() % 3 != 0) return false;
-  for (std::size_t k = 0; k < piece.size(); k += 3) {
-    // U+0966..U+096F: E0 A5 A6..AF
-    if (static_cast<unsigned char>(piece[k]) != 0xE0 || static_cast<unsigned char>(piece[k + 1]) != 0xA5 ||
-        static_cast<unsigned char>(piece[k + 2]) < 0xA6 || static_cast<unsigned char>(piece[k + 2]) > 0xAF) {
-      return false;
-    }
-  }
-  return true;
-}
 
 std::optional<std::int64_t> hourWord(std::string_view word, std::int64_t lowest) {
   const auto value = cardinal::word_to_value(word);
@@ -142,7 +131,7 @@ std::string process(std::string_view text) {
       const auto hour = hourWord(w[i], 1);
       const auto minutes = cardinal::word_to_value(w[i + 1]);
       const bool thirdFree = i + 2 >= n || cardinal::is_function_word(without_trailing_mark(w[i + 2]));
-      const bool afterDigits = !pieces.empty() && isDevanagariDigits(pieces.back());
+      const bool afterDigits = !pieces.empty() && telephone::is_digit_token(pieces.back());
       // After a number, over "और" or "या" too ("एक और एक ग्यारह"), the pair goes on a chain of numbers.
       const bool afterNumber = (i > 0 && cardinal::is_number_or_scale(w[i - 1])) ||
                                (i > 1 && (w[i - 1] == "और" || w[i - 1] == "या") && cardinal::is_number_or_scale(w[i - 2]));

@@ -24,7 +24,7 @@ bool is_second_word(std::string_view word);
 bool is_unit_word(std::string_view word);
 
 struct NumberBefore {
-  std::size_t next = 0;  // past the unit word, or the start
+  std::size_t next;  // past the unit word, or the start
   std::optional<std::int64_t> value;
 };
 // The number-ish words from `start` and the unit word right after them.

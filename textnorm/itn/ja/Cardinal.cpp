@@ -48,6 +48,17 @@ constexpr std::string_view kDictionaryWords[] = {
 };
 constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictionaryWords), 8, is_numeral};
 
+// Sayings whose counts count nothing, said as a whole ("三度目の正直", the third time lucky), sorted by
+// their UTF-8 bytes; the same counts outside them read ("三度目に").
+constexpr std::string_view kSayingWords[] = {
+    "一か八か",         "一を聞いて十を知る",   "一姫二太郎",     "一富士二鷹三茄子",       "一寸の虫にも五分の魂",
+    "三つ子の魂百まで", "三人寄れば文殊の知恵", "三十六計逃げるに如かず", "三度目の正直", "九死に一生",
+    "二兎を追う者は一兎をも得ず", "二度あることは三度ある", "人の噂も七十五日", "仏の顔も三度", "十把一絡げ",
+    "千里の道も一歩から", "四十にして惑わず",   "悪事千里を走る", "早起きは三文の徳",       "桃栗三年柿八年",
+    "百聞は一見に如かず", "石の上にも三年",
+};
+constexpr cjk::NumeralDictionary kSayings{kSayingWords, std::size(kSayingWords), 13, is_numeral};
+
 // A numeral and the counter after it that 的 makes an adjective of: "一時的" (passing), "二次的"
 // (secondary), "三次元的"; the counter is one or two kanji that are no numerals.
 bool beforeAdjectiveSuffix(const cjk::ScalarText& chars, std::size_t to) {
@@ -98,6 +109,7 @@ bool isCountWord(const cjk::ScalarText& chars, std::size_t from, std::size_t to)
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
+         cjk::in_dictionary_word(chars, from, to, kSayings) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
          isCountWord(chars, from, to);
 }

@@ -13,7 +13,7 @@ constexpr cjk::DecimalForm kForm{
     cardinal::digit_value,
     [](std::u32string_view run) { return cardinal::kanji_to_number(run); },
     [](std::int64_t n) { return std::to_string(n); },
-    {U"マイナス", {}},
+    {U"マイナス"},
     [](char32_t c) { return c == U'十' ? 1 : c == U'百' ? 2 : c == U'千' ? 3 : 0; },
     cardinal::in_word,
 };

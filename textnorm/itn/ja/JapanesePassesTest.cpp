@@ -135,6 +135,31 @@ TEST(JapanesePipeline, NumeralsInsideDictionaryWordsStay) {
   check(normalize_ja, {{"三十一石二鳥", "31石2鳥"}, {"十三日坊主", "13日坊主"}, {"一石二十鳥", "1石20鳥"}});
 }
 
+// A word of a numeral and a counter that is read as a whole (十八番 おはこ, 百合 ゆり) and a saying
+// whose count counts nothing stay in every frame; the same counters said as counts, beside them or
+// with an ordinal suffix, and the counts of time and age read whole (二十歳 はたち) still read.
+TEST(JapanesePipeline, WordsReadWholeAndSayingsStay) {
+  const Pairs frames = {{"", ""}, {"まさに", "だ。"}, {"彼は", "と言った"}};
+  const Pairs forms = {
+      {"十八番", "十八番"}, {"百合", "百合"}, {"百足", "百足"}, {"十六夜", "十六夜"}, {"一寸", "一寸"},
+      {"六合", "六合"}, {"六体", "六体"},
+      {"一か八か", "一か八か"}, {"一を聞いて十を知る", "一を聞いて十を知る"}, {"一姫二太郎", "一姫二太郎"},
+      {"一富士二鷹三茄子", "一富士二鷹三茄子"}, {"一寸の虫にも五分の魂", "一寸の虫にも五分の魂"},
+      {"三つ子の魂百まで", "三つ子の魂百まで"}, {"三人寄れば文殊の知恵", "三人寄れば文殊の知恵"},
+      {"三十六計逃げるに如かず", "三十六計逃げるに如かず"}, {"三度目の正直", "三度目の正直"}, {"九死に一生", "九死に一生"},
+      {"二兎を追う者は一兎をも得ず", "二兎を追う者は一兎をも得ず"}, {"二度あることは三度ある", "二度あることは三度ある"},
+      {"人の噂も七十五日", "人の噂も七十五日"}, {"仏の顔も三度", "仏の顔も三度"}, {"十把一絡げ", "十把一絡げ"},
+      {"千里の道も一歩から", "千里の道も一歩から"}, {"四十にして惑わず", "四十にして惑わず"},
+      {"悪事千里を走る", "悪事千里を走る"}, {"早起きは三文の徳", "早起きは三文の徳"}, {"桃栗三年柿八年", "桃栗三年柿八年"},
+      {"百聞は一見に如かず", "百聞は一見に如かず"}, {"石の上にも三年", "石の上にも三年"},
+      // Counts: the same counters beside them, an ordinal suffix, time and age.
+      {"三度目に", "3度目に"}, {"三度目", "3度目"}, {"三度", "3度"}, {"十八番目", "18番目"}, {"十八人", "18人"},
+      {"百個", "100個"}, {"十六日", "16日"}, {"二十歳", "20歳"}, {"三年", "3年"}, {"二度目の正直", "2度目の正直"},
+      {"十九番", "19番"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A place whose name holds a numeral and a counter stays as written where its name goes on past
 // the counter ("六本木", "九州大学") or is followed by the kind of place it is ("千葉県", "八戸駅"),
 // in any frame; a count of the same counter, a date and an address still read, also where a
@@ -181,7 +206,7 @@ TEST(JapanesePipeline, ACountWordIsACountOnlyBesideWhatCounts) {
       {"十分ほど", "10分ほど"}, {"十分くらい", "10分くらい"}, {"十分ぐらい", "10分ぐらい"}, {"十分頃", "10分頃"},
       {"十分ごろ", "10分ごろ"}, {"十分おき", "10分おき"}, {"十分遅れ", "10分遅れ"}, {"十分早く", "10分早く"},
       {"十分遅く", "10分遅く"},
-      {"一口千円", "1口1,000円"}, {"一口5円", "1口5円"}, {"一口あたり", "1口あたり"}, {"一口当たり", "1口当たり"},
+      {"一口千円", "1口1,000円"}, {"一口5円", "1口5円"}, {"一口0円", "1口0円"}, {"一口9円", "1口9円"}, {"一口あたり", "1口あたり"}, {"一口当たり", "1口当たり"},
       {"一口につき", "1口につき"}, {"一口以上", "1口以上"}, {"一口から", "1口から"},
       {"二十分", "20分"}, {"五分", "5分"}, {"二口", "2口"}, {"三口食べる", "3口食べる"},
   });

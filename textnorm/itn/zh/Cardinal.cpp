@@ -205,10 +205,11 @@ bool namedAfterACounter(const cjk::ScalarText& chars, std::size_t from, std::siz
          kParticles.find(after) != std::u32string_view::npos;
 }
 
-// 八成 is also the adverb "most likely": before a verb or an adverb ("八成是他", "八成会来", "八成不去")
-// it counts nothing, unless a word that takes a share stands before it ("有八成是学生", "占八成").
+// 八成 is also the adverb "most likely": before a verb, an adverb or the subject pronoun of a clause
+// ("八成是他", "八成会来", "八成不去", "八成他忘了") it counts nothing, unless a word that takes a share
+// stands before it ("有八成是学生", "占八成").
 bool mostLikely(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  static constexpr std::u32string_view kAfter = U"是会要能就又也还不没在得已该准";
+  static constexpr std::u32string_view kAfter = U"是会要能就又也还不没在得已该准他她它我你您咱";
   static constexpr std::u32string_view kShareBefore = U"有占约近达超逾";
   if (chars.scalars(from, to) != U"八" || to + 1 >= chars.size() || chars[to] != U'成') return false;
   if (from > 0 && kShareBefore.find(chars[from - 1]) != std::u32string_view::npos) return false;

@@ -99,7 +99,7 @@ TEST(ChineseCardinal, ReplacesEveryReadableRun) {
       {"增长两个百分点", "增长2个百分点"}, {"百分", "100分"}, {"一百分点", "100分点"},
       {"统一", "统一"}, {"统三", "统3"}, {"星期一", "星期一"}, {"星期七", "星期7"}, {"期一", "期1"},
       // Beside 几 a numeral is no number.
-      {"几十万", "几十万"}, {"十几个", "十几个"}, {"几", "几"},
+      {"几十万", "几十万"}, {"十几个", "十几个"}, {"几", "几"}, {"几十二", "几十二"}, {"二十几", "二十几"},
       // A run that touches digits already written would join them.
       {"¥3380五角", "¥3380五角"}, {"五3", "五3"}, {"3 五", "3 5"}, {"五9", "五9"}, {"9五", "9五"}, {"五0", "五0"},
   });
@@ -195,6 +195,36 @@ TEST(ChinesePipeline, WordsBeforeADateCharacterAndCountersSaidTwiceStay) {
   }
 }
 
+// A number said digit by digit after a word that names one is written in digits, 幺 as 1, with every
+// join or none; fewer than three digit words, words of tens and hundreds, a cue right after a
+// numeral and digit words without a cue are left to the other passes.
+TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"请", "。"}, {"他说", "吧"}};
+  const char* const cues[] = {"手机号", "号码", "编号", "电话", "拨打", "打", "房间号", "手机", "拨", "号"};
+  const char* const joins[] = {"", "是", "为", "：", ":", " ", "是 "};
+  const std::pair<const char*, const char*> numbers[] = {
+      {"一三九一二三四五六七八", "13912345678"}, {"幺幺零", "110"}, {"三零五", "305"}, {"幺二零", "120"}, {"〇一〇", "010"}};
+  for (const auto& [before, after] : frames) {
+    for (const char* cue : cues) {
+      for (const char* join : joins) {
+        for (const auto& [said, written] : numbers) {
+          const std::string text = std::string(before) + cue + join + said + after;
+          EXPECT_EQ(normalize_zh(text), std::string(before) + cue + join + written + after) << text;
+        }
+      }
+    }
+    const std::pair<const char*, const char*> left[] = {
+        {"号码是一百二十", "号码是120"}, {"三号一二三四", "3号一二三四"}, {"一三九一二三四五六七八", "一三九一二三四五六七八"},
+        {"幺蛾子", "幺蛾子"}, {"号码是 一三", "号码是 一三"}, {"号码是是 一二三", "号码是是 一二三"},
+        {"0号一二三", "0号一二三"}, {"9号一二三", "9号一二三"}, {"三号码一二三", "3号码一二三"},
+        {"电话/手机一三九一二三四五六七八", "电话/手机13912345678"}};
+    for (const auto& [form, written] : left) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // A numeral stays as written where it names rather than counts, in every pass and frame: a tier
 // (a digit before 线 or 流), a place (a numeral, a character or two that are no counter, and a kind
 // of place), a name said after 个 with nothing counted after it, a vague amount of jieba's (一, a
@@ -206,6 +236,7 @@ TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
       {"一线", "一线"}, {"二线", "二线"}, {"三线", "三线"}, {"四线城市", "四线城市"}, {"五线谱", "五线谱"},
       {"三流", "三流"}, {"二流", "二流"}, {"三条线", "3条线"}, {"三号线", "3号线"}, {"二十线", "20线"},
       {"三元桥", "三元桥"}, {"六郎庄", "六郎庄"}, {"九龙坡", "九龙坡"}, {"四季青桥", "四季青桥"}, {"八角村", "八角村"},
+      {"九棵树村", "九棵树村"}, {"六铺炕村", "六铺炕村"}, {"九棵大树村", "9棵大树村"},
       {"三座桥", "3座桥"}, {"五个村", "5个村"}, {"两条沟", "2条沟"}, {"三天岛上", "3天岛上"}, {"十元", "¥10"},
       {"三元一斤", "¥3一斤"}, {"三元北京桥", "¥3北京桥"},
       {"个二百五", "个二百五"}, {"这个二百五", "这个二百五"}, {"个三八", "个三八"}, {"个二百五的", "个二百五的"},
@@ -217,6 +248,9 @@ TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
       {"八成是他", "八成是他"}, {"八成会来", "八成会来"}, {"八成不去", "八成不去"}, {"八成又忘了", "八成又忘了"},
       {"八成就是", "八成就是"}, {"有八成是学生", "有8成是学生"}, {"占八成", "占8成"}, {"八成的人", "8成的人"},
       {"九成是学生", "9成是学生"}, {"十八成是", "18成是"}, {"约八成是", "约8成是"}, {"八成", "8成"},
+      {"八成他忘了", "八成他忘了"}, {"八成她不来", "八成她不来"}, {"八成它坏了", "八成它坏了"}, {"八成我们会输", "八成我们会输"},
+      {"八成你错了", "八成你错了"}, {"八成您忘了", "八成您忘了"}, {"八成咱们赢", "八成咱们赢"}, {"有八成他们", "有8成他们"},
+      {"九成他们", "9成他们"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {
@@ -317,7 +351,7 @@ TEST(ChineseFraction, SharesAreWrittenWithTheirSign) {
   }
   // The second number of a range before a counter counts it.
   check(fraction::process, {{"百分之十到二十个人", "10%到二十个人"}, {"百分之十到二十之间", "10%到20%之间"},
-                            {"百分之十到二十，", "10%到20%，"}, {"百分之十到", "10%到"}});
+                            {"百分之十到二十，", "10%到20%，"}, {"百分之十到", "10%到"}, {"百分之十到二十･", "10%到20%･"}});
   check(normalize_zh, {{"百分之十到二十个人", "10%到20个人"}, {"大约百分之五十的人", "大约50%的人"}});
 }
 
@@ -345,7 +379,7 @@ TEST(ChineseMoney, WritesSymbolAndAmount) {
       {"一百元", "¥100"},
       {"五点五零元", "¥5.50"},
       {"五点五元", "¥5.5"},
-      {"五点十元", "¥五点十"}, {"三点万元", "¥三点万"},
+      {"五点十元", "¥五点十"}, {"三点万元", "¥三点万"}, {"三点元", "¥三点"}, {"点五元", "¥点五"},
       {"美元汇率", "美元汇率"},
       {"三点五万美元", "US$3.5万"},
       {"三万元", "¥3万"},
@@ -375,7 +409,7 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       {"三點", "3点"},
       {"三点半", "03:30"},
       {"三点十分", "03:10"},
-      {"三点零五分", "03:05"},
+      {"三点零五分", "03:05"}, {"三点零零五分", "03:05"},
       {"三点十分五秒", "03:10:05"},
       // Quarters: 一刻 15 minutes, 两刻 30, 三刻 45; past them the words stay a count.
       {"三点一刻", "03:15"}, {"三点两刻", "03:30"}, {"七点三刻", "07:45"}, {"三点四刻", "3点4刻"},

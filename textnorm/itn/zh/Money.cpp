@@ -44,8 +44,7 @@ std::optional<std::string> amount(std::u32string_view run) {
   if (point != std::u32string_view::npos) return decimalAmount(run, point);
   std::size_t small = 0;
   while (small < run.size() && !isSmallBig(run[small])) ++small;
-  bool largeBefore = false;
-  for (std::size_t i = 0; i < small; ++i) largeBefore = largeBefore || isLargeBig(run[i]);
+  const bool largeBefore = std::any_of(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(small), isLargeBig);
   // "三万元" keeps its 万 ("¥3万"). With a 亿 in front the multiplier would be a number of 亿
   // plus a section ("三亿五千万" is 350000000, not 300005000 万), so such a run is read whole.
   if (small < run.size() && !largeBefore) {

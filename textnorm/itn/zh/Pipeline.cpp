@@ -3,6 +3,7 @@
 #include "textnorm/itn/zh/Cardinal.h"
 #include "textnorm/itn/zh/Date.h"
 #include "textnorm/itn/zh/Decimal.h"
+#include "textnorm/itn/zh/DigitString.h"
 #include "textnorm/itn/zh/Fraction.h"
 #include "textnorm/itn/zh/Money.h"
 #include "textnorm/itn/zh/Ordinal.h"
@@ -12,7 +13,7 @@
 namespace textnorm {
 
 std::string normalize_zh(std::string_view text) {
-  std::string out = itn::zh::whitelist::process(text);
+  std::string out = itn::zh::digit_string::process(itn::zh::whitelist::process(text));
   out = itn::zh::money::process(out);
   out = itn::zh::fraction::process(out);
   out = itn::zh::time::process(out);

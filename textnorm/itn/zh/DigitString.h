@@ -1,0 +1,14 @@
+#pragma once
+// Numbers said digit by digit after a word that names one (手机号, 号码, 编号, 电话, 拨, 打): a run
+// of three digit words or more, 幺 among them as one is said in them, written in digits, with 是,
+// 为, a colon or a blank between or not ("拨打幺幺零" -> "拨打110", "手机号是一三九一二三四五六七八" ->
+// "手机号是13912345678"). A cue right after a numeral is none ("三号一二三": a day), and fewer digit
+// words, or words of tens and hundreds ("号码是一百二十"), are left to the other passes.
+#include <string>
+#include <string_view>
+
+namespace textnorm::itn::zh::digit_string {
+
+std::string process(std::string_view text);
+
+}  // namespace textnorm::itn::zh::digit_string
