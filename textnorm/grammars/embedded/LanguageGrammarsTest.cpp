@@ -1388,7 +1388,7 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
       {"3:2:1", "तीन अनुपात दो अनुपात एक"},
       {"12:60", "बारह अनुपात साठ"},
       // Times, dates and telephone numbers of the same marks keep their readings; three dashed
-      // numbers are no range, and a side with a leading zero past the hours is neither.
+      // numbers are no range, and past the hours a side of two digits from a zero is a ratio's.
       {"10:30", "दस बजकर तीस मिनट"},
       {"9:05", "नौ बजकर पाँच मिनट"},
       {"24:00", "चौबीस बजे"},
@@ -1397,7 +1397,7 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
       {"98765-43210", "नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
       {"022-1234567", "शून्य दो दो एक दो तीन चार पाँच छह सात"},
       {"1-2-3", "1-2-3"},
-      {"25:00", "25:00"},
+      {"25:00", "पच्चीस अनुपात शून्य"},
   };
   for (const auto& [written, said] : forms) {
     for (const auto& [before, after] : frames) {
