@@ -197,7 +197,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     }
     // Cents after the amount of a currency left as a word are that currency's: "twenty euros and
     // fifty cents" is "20 euros and 50 cents".
-    if (match && start >= 2 && match->written.rfind("$0.", 0) == 0 && tn::en::lowerAscii(tokens[start - 1].text) == "and" &&
+    if (match && start >= 2 && tn::en::startsWith(match->written, "$0.") && tn::en::lowerAscii(tokens[start - 1].text) == "and" &&
         itn::en::measure::is_amount_word(tn::en::lowerAscii(tokens[start - 2].text))) {
       const std::string span = join_span(tokens, start, match->end);
       const std::size_t blank = span.rfind(' ');

@@ -1711,6 +1711,55 @@ TEST(LanguageGrammars, ItalianNumbersWithoutAZeroOfATelephoneShape) {
   }
 }
 
+// The short service numbers, six digits from 803, 892 or 894, are telephone numbers too, unparted
+// or in two groups; one digit fewer or more, or another start, is a number. Any run of a
+// telephone's shape without its zero is a count before a word it counts (a plural noun, a unit, a
+// currency), and stays a telephone number before any other word, an adverb of a plural's ending
+// too, and after a telephone cue.
+TEST(LanguageGrammars, ItalianRunsOfATelephoneShapeAreCountsOnlyBeforeWhatTheyCount) {
+  struct Form {
+    const char* written;
+    const char* digits;
+    const char* count;
+  };
+  const std::vector<Form> forms{
+      {"803116", "otto zero tre uno uno sei", "ottocentotremila centosedici"},
+      {"892892", "otto nove due otto nove due", "ottocentonovantaduemila ottocentonovantadue"},
+      {"894123", "otto nove quattro uno due tre", "ottocentonovantaquattromila centoventitré"},
+      {"800123456", "otto zero zero uno due tre quattro cinque sei", "ottocento milioni centoventitremila quattrocentocinquantasei"},
+      {"840123456", "otto quattro zero uno due tre quattro cinque sei", "ottocentoquaranta milioni centoventitremila quattrocentocinquantasei"},
+      {"848123456", "otto quattro otto uno due tre quattro cinque sei", "ottocentoquarantotto milioni centoventitremila quattrocentocinquantasei"},
+      {"199123456", "uno nove nove uno due tre quattro cinque sei", "centonovantanove milioni centoventitremila quattrocentocinquantasei"},
+      {"899123456", "otto nove nove uno due tre quattro cinque sei", "ottocentonovantanove milioni centoventitremila quattrocentocinquantasei"},
+      {"3331234567", "tre tre tre uno due tre quattro cinque sei sette",
+       "tre miliardi trecentotrentuno milioni duecentotrentaquattromila cinquecentosessantasette"},
+  };
+  const std::vector<std::pair<const char*, const char*>> telephoneFrames{
+      {"Chiama il ", "."}, {"Chiama ", " domani."}, {"Il ", " oggi"}, {"Numero verde ", ""}};
+  // Each with the words after the number as said.
+  const std::vector<std::tuple<const char*, const char*, const char*>> countingFrames{
+      {"Sono ", " persone.", " persone."}, {"Costa ", " euro.", " euro."}, {"", " km", " chilometri"}, {"Ho ", " libri", " libri"}};
+  for (const auto& form : forms) {
+    for (const auto& [before, after] : telephoneFrames) {
+      const std::string text = std::string(before) + form.written + after;
+      EXPECT_EQ(spoken(text, "it"), std::string(before) + form.digits + after) << text;
+    }
+    for (const auto& [before, after, said] : countingFrames) {
+      const std::string text = std::string(before) + form.written + after;
+      EXPECT_EQ(spoken(text, "it"), std::string(before) + form.count + said) << text;
+    }
+  }
+  const std::vector<std::pair<const char*, const char*>> lines{
+      {"Chiama il 892 892.", "Chiama il otto nove due otto nove due."},
+      {"Chiama il 803 116 domani.", "Chiama il otto zero tre uno uno sei domani."},
+      {"Chiama il 80311.", "Chiama il ottantamilatrecentoundici."},
+      {"Chiama il 8921234.", "Chiama il otto milioni novecentoventunomila duecentotrentaquattro."},
+      {"Chiama il 893123.", "Chiama il ottocentonovantatremila centoventitré."},
+      {"Chiama il 892 89.", "Chiama il ottocentonovantadue ottantanove."},
+  };
+  for (const auto& [written, said] : lines) EXPECT_EQ(spoken(written, "it"), said) << written;
+}
+
 // Telephone numbers of every shape said digit by digit in each language's frames (at the end,
 // before an adverb, before a noun it would count): an
 // international number with the language's plus, a mobile number without a leading zero, an area

@@ -103,6 +103,8 @@ Language italian() {
                               "battaglione", "chilowattora", "papà", "sofà", "clima", "cinema", "panorama", "pigiama", "papa", "pianeta",
                               "poeta", "atleta", "profeta", "brindisi", "satellite", "parassita", "gorilla", "koala", "panda",
                               "boa", "yoga",
+                              // a currency named by its invariable plural ("800123456 euro")
+                              "euro",
                               // plurals in "-i" of a listed feminine in "-e" that are more often
                               // those of a masculine in "-o" ("i morti", "i saluti", "i moli", "i
                               // nevi"; but "le parti", "le menti", "le arti", "le croci")
@@ -140,7 +142,11 @@ Language italian() {
                         "per", "tra", "fra", "e", "ed", "o", "od", "ma", "che", "chi", "non", "è", "sono", "era", "erano",
                         "ha", "hanno", "aveva", "avevano", "più", "meno", "come", "se", "si", "ci", "vi", "lo", "la", "le",
                         "gli", "il", "i", "un", "una", "uno", "mi", "ti", "ne", "poi", "già", "anche", "ancora", "solo",
-                        "circa", "quasi", "dopo", "prima", "mentre", "quando", "dove", "perché", "vs"};
+                        "circa", "quasi", "dopo", "prima", "mentre", "quando", "dove", "perché", "vs",
+                        // adverbs of a plural's ending ("chiama il 3331234567 domani")
+                        "domani", "dopodomani", "oggi", "ieri", "stasera", "stamattina", "stanotte", "sempre", "subito",
+                        "mai", "qui", "qua", "lì", "là", "insieme", "invece", "forse", "fuori", "dentro", "sotto", "sopra",
+                        "senza", "verso", "oppure", "però", "quindi", "allora", "adesso"};
   // "una grande casa", "un buon vino", "un'altra volta": the adjectives that stand before a noun.
   l.counted.masculineAdjectives = {"piccolo", "piccoli", "nuovo", "nuovi", "vecchio", "vecchi", "altro", "altri", "buon",
                                    "buono", "buoni", "bel", "bello", "begli", "bei", "lungo", "lunghi", "vero", "veri",
@@ -194,8 +200,9 @@ Language italian() {
   l.minutes = [](unsigned m) { return "e " + lastGroup(m, true); };
   l.plusWord = "più";
   // Mobile numbers: ten digits from 3; toll-free ("numero verde"), shared-cost and premium
-  // numbers: nine digits from 800, 840, 848, 199 and 899 (fixed lines keep their zero).
-  l.unzeroedNumbers = {{{"3"}, 10}, {{"800", "840", "848", "199", "899"}, 9}};
+  // numbers: nine digits from 800, 840, 848, 199 and 899; the short toll-free and premium service
+  // numbers: six digits from 803, 892 and 894 ("892 892", "803 116"). Fixed lines keep their zero.
+  l.unzeroedNumbers = {{{"3"}, 10}, {{"800", "840", "848", "199", "899"}, 9}, {{"803", "892", "894"}, 6}};
   return l;
 }
 

@@ -177,9 +177,14 @@ class Grammars {
       readings.push_back(weighted(countedNoun(true), kCountedNounWeight));
       // A telephone number counts nothing: with the words after it said as they stand, it takes in
       // as much as a count of them would and weighs less, so no count takes those words from it
-      // or from its last group ("3331234567 domani", "333 123 4567 domani").
+      // or from its last group ("3331234567 domani", "333 123 4567 domani"). A run without a zero
+      // or a plus before a word that a number counts is that count ("800123456 persone",
+      // "800123456 euro"): it is a telephone number only by its shape, which a count may have.
       const Fst word = sequence({insert("tokens { name: \""), unite({letter(), capital()}), star(letter()), insert("\" } ")});
-      classes.push_back(scored(sequence({weighted(optimize(telephone()), kDatePreference), plus(sequence({remove(" "), word}))})));
+      const Fst any = star(byte_except(""));
+      const Fst counting = sequence({mobileShape(), bytes(" "), countedWords(), optional(sequence({bytes(" "), any}))});
+      const Fst phoneThenWords = sequence({weighted(optimize(telephone()), kDatePreference), plus(sequence({remove(" "), word}))});
+      classes.push_back(scored(l_.unzeroedNumbers.empty() ? phoneThenWords : compose(minus(any, counting), phoneThenWords)));
       // The label noun is a plain word and weighs nothing, the number after it with the words it
       // would count weighs as their count does.
       classes.push_back(sequence({labelNoun(), remove(" "), scored(weighted(countedNoun(false), kLabelWeight))}));
@@ -662,6 +667,28 @@ class Grammars {
       if (std::find(out.begin(), out.end(), capital) == out.end()) out.push_back(capital);
     }
     return out;
+  }
+
+  // The words a number before them counts: a unit's or a currency's sign or name, and a plural
+  // noun (a word of a plural ending or a listed noun, where it is no word of `notNouns`).
+  Fst countedWords() const {
+    const CountedNouns& c = l_.counted;
+    std::vector<std::string> names;
+    for (const auto& unit : l_.units) {
+      if (unit.before) continue;
+      names.insert(names.end(), unit.signs.begin(), unit.signs.end());
+      names.push_back(unit.one);
+      names.push_back(unit.other);
+    }
+    for (const auto& currency : l_.currencies) {
+      names.insert(names.end(), currency.signs.begin(), currency.signs.end());
+      names.push_back(currency.majorOne);
+      names.push_back(currency.majorOther);
+    }
+    const Fst word = c.capitalNouns ? sequence({capital(), star(letter())}) : plus(letter());
+    const Fst plurals = unite({compose(word, sequence({star(byte_except("")), listing(c.pluralEndings)})),
+                               listing(c.masculineNouns, c.feminineNouns)});
+    return unite({listing(names), minus(plurals, listing(c.notNouns))});
   }
 
   // A count before the plain word it counts, agreeing with it: "21 años" -> "veintiún años",

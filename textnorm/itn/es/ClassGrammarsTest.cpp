@@ -140,6 +140,11 @@ TEST(Time, Forms) {
       // The hour sharp, to the last hour of the clock and one past it.
       {"las dos en punto", "las 2:00"}, {"la una en punto", "la 1:00"}, {"las veinticuatro en punto", "las 24:00"},
       {"las veinticinco en punto", "-"},
+      // Every period of the day; the night's twelve is midnight.
+      {"las diez de la noche", "las 10:00 p.m."}, {"las once y media de la noche", "las 11:30 p.m."},
+      {"las doce de la noche", "las 12:00 a.m."}, {"las doce y cuarto de la noche", "las 12:15 a.m."},
+      {"las tres de la madrugada", "las 3:00 a.m."}, {"las doce del mediodía", "las 12:00 p.m."},
+      {"la una del mediodía", "la 1:00 p.m."}, {"las diez de la noches", "-"}, {"las diez de noche", "-"},
   });
   EXPECT_EQ(time::format_time("las", 3, 0, std::nullopt, std::string("UTC+2")), "las 3 UTC+2");
 }

@@ -158,11 +158,14 @@ std::optional<std::string> parse(std::string_view text) {
       break;
     }
   }
+  // Every period of the day: the night's twelve is midnight, before the morning.
   for (const auto& [ending, marker] : {std::pair<std::string_view, std::string_view>{" de la tarde", "p.m."},
-                                       {" de la mañana", "a.m."}}) {
+                                       {" de la mañana", "a.m."}, {" de la madrugada", "a.m."},
+                                       {" del mediodía", "p.m."}, {" de la noche", "p.m."}}) {
     if (endsWith(rest, ending)) {
-      if (!period) period = marker;
       rest = trimmed(std::string_view(rest).substr(0, rest.size() - ending.size()));
+      const bool midnight = ending == " de la noche" && (rest == "doce" || startsWith(rest, "doce "));
+      if (!period) period = midnight ? "a.m." : marker;
       break;
     }
   }
