@@ -68,7 +68,7 @@ bool namesStreet(const std::vector<Pretoken>& tokens, std::size_t from) {
 // with "to" whose other side is a number ("two to nothing", "three to nil", "zero to sixty"): it
 // reads as 0 there. Two such words ("nil to nil") have no number beside them and stay words.
 bool noughtBesideNumber(const std::vector<Pretoken>& tokens, std::size_t at) {
-  static constexpr std::string_view kNought[] = {"zero", "oh", "nil", "nothing"};
+  static constexpr std::string_view kNought[] = {"zero", "oh", "nil", "nothing", "nought", "naught"};
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   if (std::find(std::begin(kNought), std::end(kNought), lower(at)) == std::end(kNought)) return false;
   const auto number = [&](std::size_t k) {
@@ -87,6 +87,45 @@ bool countGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, const Numb
     return k < tokens.size() && !tokens[k].separator.empty() && isNumberWord(tn::en::lowerAscii(tokens[k].text));
   };
   return numberAt(at) || (at < tokens.size() && tn::en::lowerAscii(tokens[at].text) == "and" && numberAt(at + 1));
+}
+
+// Whether the token before `start` is a noun that a number labels: an hour and minutes said after
+// it are its number ("room three oh four" is "room 304", "gate two fifteen" "gate 215").
+bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kLabels[] = {"room",    "gate",    "flight",  "page",     "bus",     "route",
+                                                 "platform", "track",  "suite",   "apartment", "seat",   "row",
+                                                 "exit",    "highway", "channel", "chapter",  "section", "terminal",
+                                                 "train",   "extension", "locker", "cabin",   "aisle"};
+  if (start == 0 || start >= tokens.size() || tokens[start].separator.empty()) return false;
+  const std::string word = tn::en::lowerAscii(tokens[start - 1].text);
+  return std::find(std::begin(kLabels), std::end(kLabels), word) != std::end(kLabels);
+}
+
+// A clock time said the military way: an hour, "hundred" and "hours", after a time cue or with the
+// hour's leading "zero" or "oh" ("at fourteen hundred hours" is "at 14:00", "oh six hundred hours"
+// "06:00"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
+// hundred" is "0600"). Without either, "fourteen hundred hours" is a count of hours.
+std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kCues[] = {"at", "by", "until", "till", "before", "after", "from", "since"};
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spaced = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  const bool zero = start < tokens.size() && (lower(start) == "zero" || lower(start) == "oh");
+  const std::size_t from = zero ? start + 1 : start;
+  // "zero hundred hours" is midnight.
+  const bool midnight = zero && spaced(from) && lower(from) == "hundred";
+  for (std::size_t hundred = midnight ? from : from + 1; hundred <= from + 2 && spaced(hundred); ++hundred) {
+    if (lower(hundred) != "hundred") continue;
+    if (zero && !spaced(from)) return std::nullopt;
+    const auto hour = midnight ? std::optional<itn::en::int128>(0) : itn::en::cardinal::words_to_number(join_span(tokens, from, hundred));
+    if (!hour || *hour > (zero ? 9 : 23) || (zero && hundred > from + 1)) return std::nullopt;
+    const std::string hh = (*hour < 10 ? "0" : "") + itn::en::to_decimal(*hour);
+    const bool hours = spaced(hundred + 1) && lower(hundred + 1) == "hours";
+    const bool cue = start > 0 && std::find(std::begin(kCues), std::end(kCues), lower(start - 1)) != std::end(kCues);
+    if (hours && (zero || cue)) return SpanMatch{hh + ":00", hundred + 2, kTimePriority};
+    if (zero) return SpanMatch{hh + "00", hundred + 1, 70};
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 // A match that reaches the span limit grows past it (`reaches_span_limit`, `grown_past_limit`).
@@ -189,16 +228,18 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   // A date of two or more tokens whose last token starts a reading ranked above dates (money, a
   // measure ...) gives that token up; the shorter search may give a date again.
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
+    if (auto military = militaryTime(tokens, start); military && military->end <= endLimit) return military;
     auto match = search(tokens, start, endLimit);
     if (!match && !flags.smallNumbersAsWords && noughtBesideNumber(tokens, start)) return std::optional(SpanMatch{"0", start + 1, 70});
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
     while (match && cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written)) {
       match = search(tokens, start, match->end - 1);
     }
-    // Cents after the amount of a currency left as a word are that currency's: "twenty euros and
-    // fifty cents" is "20 euros and 50 cents".
-    if (match && start >= 2 && tn::en::startsWith(match->written, "$0.") && tn::en::lowerAscii(tokens[start - 1].text) == "and" &&
-        itn::en::measure::is_amount_word(tn::en::lowerAscii(tokens[start - 2].text))) {
+    // Cents after the amount of a currency left as a word, with "and" or without, are that
+    // currency's: "twenty euros and fifty cents" is "20 euros and 50 cents".
+    const auto amountWordAt = [&](std::size_t k) { return itn::en::measure::is_amount_word(tn::en::lowerAscii(tokens[k].text)); };
+    if (match && start >= 1 && tn::en::startsWith(match->written, "$0.") &&
+        (amountWordAt(start - 1) || (start >= 2 && tn::en::lowerAscii(tokens[start - 1].text) == "and" && amountWordAt(start - 2)))) {
       const std::string span = join_span(tokens, start, match->end);
       const std::size_t blank = span.rfind(' ');
       const auto count = blank == std::string::npos ? std::nullopt : itn::en::cardinal::words_to_number(span.substr(0, blank));
@@ -223,7 +264,8 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                   inside_dotted_numbers(tokens, start, *match, isEnglishNumberWord, written))) {
       match->written = join_span(tokens, start, match->end);
     }
-    if (match && sentence_makes_no_address(tokens, start, *match, "en", isEnglishNumberWord, written)) {
+    if (match && (sentence_makes_no_address(tokens, start, *match, "en", isEnglishNumberWord, written) ||
+                  title_without_name(tokens, start, *match, "en"))) {
       return std::optional<SpanMatch>();
     }
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to
@@ -236,8 +278,9 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       }
     }
     // The hour and minutes before a street are the house's number ("one twenty three main street"
-    // is "123 main street"), read as "one twenty three" is read digit group by digit group.
-    if (match && match->priority == kTimePriority && namesStreet(tokens, match->end)) {
+    // is "123 main street"), and after a label noun its number ("room three oh four"), read as "one
+    // twenty three" is read digit group by digit group.
+    if (match && match->priority == kTimePriority && (namesStreet(tokens, match->end) || afterLabelNoun(tokens, start))) {
       const std::string span = join_span(tokens, start, match->end);
       if (auto number = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number_aviation)) {
         match->written = std::move(*number);

@@ -102,6 +102,17 @@ bool serviceNumber(std::string_view text) {
   return text.substr(1) == "11" || text == "999" || text == "112" || text == "110" || text == "119" || text == "000";
 }
 
+// Two counts of one to three digits joined by a dash, neither with a leading zero ("6-4", "21-19").
+bool dashedScore(std::string_view text) {
+  const auto dash = text.find('-');
+  if (dash == std::string_view::npos) return false;
+  const auto count = [](std::string_view side) {
+    return !side.empty() && side.size() <= 3 && std::all_of(side.begin(), side.end(), isDigit) &&
+           (side.size() == 1 || side.front() != '0');
+  };
+  return count(text.substr(0, dash)) && count(text.substr(dash + 1));
+}
+
 // Digits, one dot, digits ("555.1234", "3.14").
 bool oneDotNumber(std::string_view text) {
   const auto dot = text.find('.');
@@ -118,6 +129,12 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     return std::nullopt;
   }
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
+  // A score written with a dash is a score too where a ratio or score word governs it ("won 6-4").
+  if (dashedScore(text) && ratioCue(tokens, start, end)) {
+    std::string colon = text;
+    colon[colon.find('-')] = ':';
+    return tn::en::ratio::parse(colon);
+  }
   // Right after a telephone word a service number is said digit by digit ("Call 911").
   if (serviceNumber(text) && start > 0 && listed(kTelephoneWords, lowered(tokens[start - 1]))) {
     return tn::en::spell_digits(text);

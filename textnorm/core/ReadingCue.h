@@ -1,9 +1,10 @@
 #pragma once
 // The words around a written number that decide between two readings of its shape: a ratio or
-// score word makes "1:10" a ratio ("the ratio was 1:10", "Score: 21:19", "a 21:19 lead"), a
-// telephone word makes "555-1234" a telephone number ("call 555-1234") and, right before it, a
-// service number a digit string ("call 911" is "nine one one"); without one, the first is a clock
-// time, the second a range, "555.1234" a decimal and "911" a number.
+// score word makes "1:10" a ratio ("the ratio was 1:10", "Score: 21:19", "a 21:19 lead") and
+// "6-4" a score ("they won 6-4"), a telephone word makes "555-1234" a telephone number ("call
+// 555-1234") and, right before it, a service number a digit string ("call 911" is "nine one
+// one"); without one, "1:10" is a clock time, "6-4" and "555-1234" ranges, "555.1234" a decimal
+// and "911" a number.
 #include "textnorm/core/Pretoken.h"
 
 #include <optional>

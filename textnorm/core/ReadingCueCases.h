@@ -58,6 +58,15 @@ inline SpokenCases ratio_cue_cases() {
     for (const std::string result : results) {
       cases.emplace_back("They took a " + written + " " + result + ".", "They took a " + ratio + " " + result + ".");
     }
+    // A score written with a dash in the same frames.
+    if (written == "21:19" || written == "1:10") {
+      std::string dashed = written;
+      dashed[dashed.find(':')] = '-';
+      for (const std::string cue : cues) cases.emplace_back("The " + cue + " was " + dashed + ".", "The " + cue + " was " + ratio + ".");
+      for (const std::string result : results) {
+        cases.emplace_back("They took a " + dashed + " " + result + ".", "They took a " + ratio + " " + result + ".");
+      }
+    }
     cases.emplace_back("Dinner is " + written + ".", "Dinner is " + time + ".");
     cases.emplace_back("They took a " + written + " train.", "They took a " + time + " train.");
   }
@@ -69,7 +78,10 @@ inline SpokenCases ratio_cue_cases() {
                              {"Score 10:30 o\u2019clock", "Score ten thirty o\u2019clock"},
                              {"SCORE: 21:19", "SCORE: twenty one to nineteen"},
                              {"The score was 12:45 at halftime.", "The score was twelve to forty five at halftime."},
-                             {"Scores of 21:15 and 21:18", "Scores of twenty one to fifteen and twenty one to eighteen"}});
+                             {"Scores of 21:15 and 21:18", "Scores of twenty one to fifteen and twenty one to eighteen"},
+                             {"He won 6-4, 6-3.", "He won six to four, six to three."},
+                             {"They won 100-98.", "They won one hundred to ninety eight."},
+                             {"They won 0-0.", "They won zero to zero."}});
   return cases;
 }
 

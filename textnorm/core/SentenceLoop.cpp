@@ -6,7 +6,10 @@
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
+#include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/en/Whitelist.h"
+#include "textnorm/itn/es/Whitelist.h"
 #include "textnorm/rules/CustomRules.h"
 
 #include <algorithm>
@@ -71,13 +74,24 @@ std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
   return previous;
 }
 
-// Whether the word before token `at` is the subject of a clause: a subject pronoun, or in English
-// "it" where it opens its clause (at the start, after a mark or a conjunction: "it points at ...",
-// "and it costs ..."), where after a verb it is the object or the verb's question ("is it j smith
-// at ...").
+// Whether the word before token `at` is the subject of a clause: a subject pronoun (English "you"
+// before a modal or an auxiliary), in English one contracted with a modal or an auxiliary ("we'll", "they've", "you'd": the word after it is the
+// verb; "i'm" and "it's" say "is", whose complement may be a name), or in English "it" where it
+// opens its clause (at the start, after a mark or a conjunction: "it points at ...", "and it costs
+// ..."), where after a verb it is the object or the verb's question ("is it j smith at ...").
 bool subjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
   if (at == 0) return false;
-  if (is_subject_pronoun(language, wordBefore(tokens, at))) return true;
+  const std::string before = with_straight_apostrophes(quillory::text::toLower(wordBefore(tokens, at)));
+  if (is_subject_pronoun(language, before)) return true;
+  if (language == "en") {
+    // "you", an object too, is the subject before a modal or an auxiliary ("you will meet ...").
+    if (before == "you" && (is_modal(language, tokens[at].text) || is_perfect_auxiliary(language, tokens[at].text))) return true;
+    for (const std::string_view contracted : {"'ll", "'ve", "'d"}) {
+      if (!has_ending(before, contracted)) continue;
+      const std::string subject = before.substr(0, before.size() - contracted.size());
+      if (is_subject_pronoun(language, subject) || subject == "you" || subject == "it") return true;
+    }
+  }
   if (language != "en" || quillory::text::toLower(tokens[at - 1].text) != "it") return false;
   static constexpr std::string_view kConjunctions[] = {"and", "but", "so", "because", "that", "when", "if", "then",
                                                        "or", "while", "since", "though", "although", "now"};
@@ -107,6 +121,28 @@ bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start
 bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written) {
   return start > 0 && start < tokens.size() && tokens[start].separator.empty() &&
          (is_apostrophe(tokens[start - 1]) || is_apostrophe(tokens[start])) && itn::en::is_whole_address(written);
+}
+
+bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                        std::string_view language) {
+  if (start >= tokens.size() || match.end != start + 1) return false;
+  const std::string word = quillory::text::toLower(tokens[start].text);
+  const bool title = language == "en"   ? itn::en::whitelist::is_title(word)
+                     : language == "de" ? itn::de::whitelist::is_title(word)
+                     : language == "es" ? itn::es::whitelist::is_title(word)
+                                        : false;
+  if (!title) return false;
+  if (match.end == tokens.size() || !quillory::text::hasLetterOrNumber(tokens[match.end].text)) return true;
+  const std::string next = quillory::text::toLower(tokens[match.end].text);
+  if (has_a_past_ending(language, next) || is_chiefly_a_verb(language, next) || is_copula(language, next) ||
+      is_modal(language, next)) {
+    return true;
+  }
+  // A Spanish title keeps its article ("el Dr. García"); an English or German one after an article
+  // or a subject is a noun or a verb ("the doctor said", "she misses her").
+  if (language == "es" || start == 0) return false;
+  const std::string before = quillory::text::toLower(tokens[start - 1].text);
+  return is_determiner(language, before, false) || is_subject_pronoun(language, before);
 }
 
 bool half_of_the_word_before(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -156,6 +192,10 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   if (is_perfect_auxiliary(language, before)) {
     if (auxiliary_alone_makes_a_verb(language)) return true;
     return start >= 2 && subjectBefore(tokens, start - 1, language) && looks_like_a_participle(language, first);
+  }
+  // English puts the verb right after a modal ("we will meet at ..."); German puts it last.
+  if (language == "en" && is_modal(language, before) && start >= 2 && subjectBefore(tokens, start - 1, language)) {
+    return true;
   }
   return subjectBefore(tokens, start, language) && (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
 }
@@ -473,7 +513,8 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
           match->written = join_span(tokens, start, match->end);
         }
         if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||
-                      half_of_the_word_before(tokens, start, *match, language))) {
+                      half_of_the_word_before(tokens, start, *match, language) ||
+                      title_without_name(tokens, start, *match, language))) {
           return std::optional<SpanMatch>();
         }
         return match;

@@ -53,6 +53,13 @@ bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start
 // after it ("jusqu'à un deux arobase ...", "quelqu’un ..."): the piece of a word is no name.
 bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written);
 
+// Whether a match from `start` is a title alone ("doctor", "doktor", "señora") that names no one:
+// at the end or before a mark, before a verb, or in English and German after an article or a
+// subject pronoun ("he is a doctor", "the doctor said", "she misses her", "der Doktor kommt",
+// "el doctor llegó"); before a name it is written short ("doctor smith", "el doctor garcía").
+bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                        std::string_view language);
+
 // Whether a match from `start` is a French "demi" or "demie" alone right after "et": the half of
 // the word before ("deux ans et demi"), no fraction "1/2" of its own.
 bool half_of_the_word_before(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,

@@ -218,6 +218,20 @@ TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
   }
 }
 
+// A dash between counts is a score only where a score word governs it, and only between counts of
+// one to three digits without a leading zero; elsewhere each shape keeps its reading.
+TEST(WrittenToSpoken, ADashedScoreNeedsAScoreWord) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"It was 3-1.", "It was three-one."},
+      {"Pages 10-20.", "Pages ten-twenty."},
+      {"Score: 07-05", "Score: zero seven-zero five"},
+      {"They won 1000-998.", "They won one thousand to nine hundred and ninety eight."},
+      {"The score was 1990-2000.", "The score was nineteen ninety to two thousand."},
+      {"They won 5-10 kg.", "They won five to ten kilograms."},
+  };
+  for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
+}
+
 // The pass the finite-state road runs first says only the numbers a cue word reads otherwise than
 // their shape, and a number of three digits, a dot and more digits, which is a decimal without a
 // telephone word; every other byte stays as written.
@@ -231,6 +245,8 @@ TEST(WrittenToSpoken, TheCuePassSaysOnlyWhatACueReads) {
       {"Dinner is 7:30", "Dinner is 7:30"},
       {"Pages 555-1234", "Pages 555-1234"},
       {"The ratio was three", "The ratio was three"},
+      // A decimal with a scale word is no number of one dot: the road reads it whole.
+      {"It weighs 555.1234 million grams", "It weighs 555.1234 million grams"},
   };
   for (const auto& [written, said] : cases) EXPECT_EQ(tn_with_cued_readings(written), said) << written;
 }

@@ -38,18 +38,34 @@ std::optional<std::string> chainReading(std::string_view text) {
   return std::nullopt;
 }
 
-// The counts of `text` parted by ", ", each written with digits.
-std::optional<std::string> countsInDigits(std::string_view text) {
+// The counts of `text` parted by ", ", each written with digits; a count below a thousand counts
+// in `scale`, the scale the last count of the list ends in.
+std::optional<std::string> countsInDigits(std::string_view text, itn::en::int128 scale = 1) {
   std::string out;
   for (std::size_t from = 0;;) {
     const std::size_t comma = text.find(", ", from);
     const auto value = itn::es::cardinal::words_to_number(text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
     if (!value) return std::nullopt;
-    out += itn::en::to_decimal(*value);
+    out += itn::en::to_decimal(*value < 1000 ? *value * scale : *value);
     if (comma == std::string_view::npos) return out;
     out += ", ";
     from = comma + 2;
   }
+}
+
+// The scale the count at the start of `text` ends in where its digits hold it ("seis mil
+// personas": 1000), or 1.
+itn::en::int128 closingScale(std::string_view text) {
+  const auto words = quillory::text::splitAtWhiteSpace(text);
+  std::size_t count = 0;
+  for (std::size_t k = 1; k <= words.size(); ++k) {
+    const std::string_view head = text.substr(0, words[k - 1].data() + words[k - 1].size() - text.data());
+    if (itn::es::cardinal::words_to_number(head)) count = k;
+  }
+  if (count == 0) return 1;
+  // Millions keep their word after the last count ("uno o dos millones"), which the counts before
+  // it are read with already; a thousand is written in the digits.
+  return words[count - 1] == "mil" ? 1000 : 1;
 }
 
 // Whether a written form begins with the digits of its count, after a sign with no blank ("12",
@@ -63,8 +79,9 @@ bool writtenWithDigits(std::string_view written) {
 // with digits (a unit, a number of two digits or more), each count before it is written with
 // digits too ("uno o dos kilos" -> "1 o 2 kg", "cinco o doce libros" -> "5 o 12 libros"); where it
 // stays a word ("dos o tres libros"), so do they. Before a currency each count takes its sign
-// (the money grammar: "entre uno y dos euros" -> "entre €1 y €2"). One number that holds a
-// joiner ("treinta y dos") is no list.
+// (the money grammar: "entre uno y dos euros" -> "entre €1 y €2"). The counts before the last
+// share the scale it ends in ("cinco o seis mil personas" -> "5000 o 6000 personas"). One number
+// that holds a joiner ("treinta y dos") is no list.
 template <Grammar Whitelist>
 std::optional<std::string> joinedCounts(std::string_view text) {
   if (text.substr(0, 6) == "entre ") {
@@ -76,9 +93,9 @@ std::optional<std::string> joinedCounts(std::string_view text) {
   if (itn::es::cardinal::words_to_number(text)) return std::nullopt;
   for (const std::string_view joiner : {" o ", " ó ", " u ", " y ", " a "}) {
     for (std::size_t at = text.find(joiner); at != std::string_view::npos; at = text.find(joiner, at + 1)) {
-      const auto first = countsInDigits(text.substr(0, at));
-      if (!first) continue;
       const std::string_view rest = text.substr(at + joiner.size());
+      const auto first = countsInDigits(text.substr(0, at), closingScale(rest));
+      if (!first) continue;
       if (!itn::es::cardinal::words_to_number(rest.substr(0, rest.find(' ')))) continue;
       const auto last = chainReading<Whitelist>(rest);
       if (last && writtenWithDigits(*last)) return *first + std::string(joiner) + *last;

@@ -48,7 +48,7 @@ TEST_F(Spanish, CountsJoinedBeforeOneNounAreWrittenAlike) {
       {"treinta y uno o treinta y dos euros", "€31 o €32"}, {"uno o dos kilos", "1 o 2 kg"},
       {"uno o cero millones de personas", "1 o 0 millones de personas"},
       {"cinco o doce libros", "5 o 12 libros"}, {"doce o cinco libros", "12 o cinco libros"},
-      {"cinco o doce", "5 o 12"},
+      {"cinco o doce", "5 o 12"}, {"uno, dos o tres kilos", "1, 2 o 3 kg"}, {"cinco, seis o doce libros", "5, 6 o 12 libros"},
       // A last count of millions keeps its scale word and its "de" and noun, after "entre" too.
       {"entre uno y dos millones de personas", "entre 1 y 2 millones de personas"},
       {"entre cinco y diez billones de estrellas", "entre 5 y 10 billones de estrellas"},
@@ -90,6 +90,9 @@ TEST_F(Spanish, SplitTrailingPunctuation) {
   EXPECT_EQ(split_trailing_punctuation("hola !"), (Split{{"hola", "!"}}));
   EXPECT_EQ(split_trailing_punctuation("  hola\u2026"), (Split{{"hola", "\u2026"}}));
   EXPECT_EQ(split_trailing_punctuation("hola?!"), (Split{{"hola?", "!"}}));
+  // A last letter of two bytes, with a blank before the mark and without one.
+  EXPECT_EQ(split_trailing_punctuation("sofá !"), (Split{{"sofá", "!"}}));
+  EXPECT_EQ(split_trailing_punctuation("sofá!"), (Split{{"sofá", "!"}}));
   EXPECT_EQ(split_trailing_punctuation(" !"), std::nullopt);
   EXPECT_EQ(split_trailing_punctuation("hola"), std::nullopt);
   EXPECT_EQ(split_trailing_punctuation(""), std::nullopt);

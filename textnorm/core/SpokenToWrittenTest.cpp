@@ -231,7 +231,9 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"ana arroba correo punto de", "ana@correo.de"},
                 {"ciento noventa y dos punto ciento sesenta y ocho punto uno punto uno", "192.168.1.1"},
                 {"localhost dos puntos ocho mil ochenta", "localhost:8080"},
-                {"ejemplo punto com dos puntos ocho mil", "ejemplo.com:8000"}});
+                {"ejemplo punto com dos puntos ocho mil", "ejemplo.com:8000"},
+                {"w w w punto ejemplo punto de barra fotos", "www.ejemplo.de/fotos"},
+                {"w w w punto ejemplo punto com barra buscar signo de interrogación q", "www.ejemplo.com/buscar?q"}});
   expectFramed("de",
                {{"besuche ", " heute"}, {"gib ", " in die adressleiste ein"}, {"", " bitte"}, {"", ""},
                 {"die seite ist ", "."}, {"ist es ", "?"}},
@@ -250,7 +252,8 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"w w w point exemple point de", "www.exemple.de"},
                 {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
                 {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
-                {"exemple point fr deux points huit mille", "exemple.fr:8000"}});
+                {"exemple point fr deux points huit mille", "exemple.fr:8000"},
+                {"w w w point exemple point de deux points quatre-vingts", "www.exemple.de:80"}});
 }
 
 // A letter that is also a word of the language ("a", "y", "o", "e", "i") after the plain word that
@@ -377,6 +380,20 @@ TEST(SpanishTelephoneInASentence, EveryFormInEveryFrame) {
                {{"cinco cinco cinco uno dos tres cuatro", "555-1234"},
                 {"seis uno dos tres cuatro cinco seis siete ocho", "612-345-678"},
                 {"triple cinco uno dos tres cuatro", "555-1234"}});
+}
+
+// Spanish counts joined before one noun share the thousand the last one ends in, in every frame;
+// millions keep their word, and a count that has its own scale keeps it.
+TEST(SpanishCountsInASentence, CountsBeforeTheLastShareItsThousand) {
+  expectFramed("es", {{"vinieron ", " ayer"}, {"", ""}, {"hay ", "."}},
+               {{"cinco o seis mil personas", "5000 o 6000 personas"}, {"dos y tres mil personas", "2000 y 3000 personas"},
+                {"cinco, seis o siete mil personas", "5000, 6000 o 7000 personas"},
+                {"entre dos y tres mil personas", "entre 2000 y 3000 personas"}, {"entre dos y tres mil", "entre 2000 y 3000"},
+                {"doscientos o trescientos mil personas", "200000 o 300000 personas"},
+                {"mil o dos mil personas", "1000 o 2000 personas"}, {"entre mil y dos mil", "entre 1000 y 2000"},
+                {"uno o dos millones de personas", "1 o 2 millones de personas"},
+                {"entre uno y dos millones de personas", "entre 1 y 2 millones de personas"},
+                {"cinco o doce libros", "5 o 12 libros"}, {"entre cinco y diez", "entre 5 y 10"}});
 }
 
 // A French "et demi" after a count and a unit is the count's half, and after any other word the
@@ -814,7 +831,7 @@ TEST(SpokenMarksInASentence, AdjectivesGradedOrOnAGermanStemBeforeTheMarkMakeANo
                 {"better dot", "better dot"}, {"worst dot", "worst dot"}, {"worse dot", "worse dot"},
                 {"smaller dot", "smaller dot"}, {"smallest dot", "smallest dot"}, {"larger dot", "larger dot"},
                 {"biggest dot", "biggest dot"}, {"tiniest dot", "tiniest dot"}, {"shinier dot", "shinier dot"},
-                {"newest dot", "newest dot"}});
+                {"newest dot", "newest dot"}, {"glossier dot", "glossier dot"}, {"glossiest dot", "glossiest dot"}});
   // A noun ending as a comparative does keeps the mark after it.
   for (const char* noun : {"corner", "forest", "interest", "request", "tester", "dinner", "letter", "runner"}) {
     const std::string text = std::string("the ") + noun + " dot";
@@ -966,6 +983,10 @@ TEST(SpokenMarksInASentence, OnlyTheFourLanguagesHaveWordLists) {
     EXPECT_TRUE(is_perfect_auxiliary(language, auxiliary)) << language;
     EXPECT_EQ(has_a_verb_ending(language, "pagó"), std::string(language) == "es") << language;
   }
+  // An ending alone is no verb: "ó" is the joiner, "é" the letter.
+  EXPECT_FALSE(has_a_verb_ending("es", "ó"));
+  EXPECT_FALSE(has_a_past_ending("es", "ó"));
+  EXPECT_FALSE(has_a_past_ending("es", "é"));
 }
 
 // A run of spelled letters is an e-mail name, and a whole word said before it joins it only over a
@@ -1528,8 +1549,9 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
 }
 
 // A listed term or abbreviation is written for the words that say it, and the numbers around it
-// are read as they would be without it: every term of each language in every frame, a term at
-// the start, in the middle and at the end; a word that only holds a term stays as said.
+// are read as they would be without it: every term of each language (a title with a name after
+// it) in every frame, at the start, in the middle and at the end; a word that only holds a term
+// stays as said.
 TEST(DictatedSentence, ATermOfTheWhitelistTakesOnlyItsOwnWords) {
   struct Framed {
     const char* before;
@@ -1553,19 +1575,19 @@ TEST(DictatedSentence, ATermOfTheWhitelistTakesOnlyItsOwnWords) {
       {"en", "s and p five hundred", "S&P 500"}, {"en", "seven eleven", "7-eleven"},
       {"en", "cat five e", "CAT5e"},             {"en", "c u d n n", "cuDNN"},
       {"en", "r t x", "RTX"},                    {"en", "for example", "e.g."},
-      {"en", "doctor", "dr."},                   {"en", "misses", "mrs."},
-      {"en", "mister", "mr."},                   {"en", "saint", "st."},
+      {"en", "doctor smith", "dr. smith"},                   {"en", "misses smith", "mrs. smith"},
+      {"en", "mister smith", "mr. smith"},                   {"en", "saint louis", "st. louis"},
       {"en", "doctorate", "doctorate"},          {"en", "saintly", "saintly"},
       {"de", "zum beispiel", "z.B."},            {"de", "das heißt", "d.h."},
       {"de", "das heisst", "d.h."},              {"de", "und so weiter", "usw."},
-      {"de", "beziehungsweise", "bzw."},         {"de", "doktor", "Dr."},
-      {"de", "professor", "Prof."},              {"de", "mister", "Mr."},
-      {"de", "miss", "Ms."},                     {"de", "misses", "Mrs."},
-      {"de", "nummer", "Nr."},                   {"es", "estados unidos", "EE. UU."},
+      {"de", "beziehungsweise", "bzw."},         {"de", "doktor müller", "Dr. müller"},
+      {"de", "professor müller", "Prof. müller"},              {"de", "mister müller", "Mr. müller"},
+      {"de", "miss müller", "Ms. müller"},                     {"de", "misses müller", "Mrs. müller"},
+      {"de", "nummer zwölf", "Nr. 12"},                   {"es", "estados unidos", "EE. UU."},
       {"es", "por ejemplo", "p.ej."},            {"es", "etcétera", "etc."},
-      {"es", "doctora", "Dra."},                 {"es", "doctor", "Dr."},
-      {"es", "señorita", "Srta."},               {"es", "señora", "Sra."},
-      {"es", "señor", "Sr."},                    {"es", "ustedes", "Uds."},
+      {"es", "doctora garcía", "Dra. garcía"},                 {"es", "doctor garcía", "Dr. garcía"},
+      {"es", "señorita garcía", "Srta. garcía"},               {"es", "señora garcía", "Sra. garcía"},
+      {"es", "señor garcía", "Sr. garcía"},                    {"es", "ustedes", "Uds."},
       {"es", "usted", "Ud."},
   };
   for (const auto& [language, spoken, written] : terms) {
@@ -1589,6 +1611,46 @@ void expectInFrames(const Frames& frames, const Forms& forms) {
     for (const auto& [form, written] : forms) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
+// A title is written short only before a name: alone at the end or before a mark, before a verb,
+// and in English and German after an article or a subject pronoun it is the word as said; a
+// Spanish title keeps its article before the name.
+TEST(DictatedSentence, ATitleIsWrittenShortOnlyBeforeAName) {
+  struct Framed {
+    const char* before;
+    const char* after;
+    bool named;
+  };
+  const std::map<std::string, std::vector<Framed>> frames = {
+      {"en", {{"", " smith paid", true}, {"i met ", " jones today", true}, {"he is a ", "", false},
+              {"the ", " said no", false}, {"call the ", ", now", false}, {"she ", " her mom", false},
+              {"ask a ", " at three p m", false}, {"", " paid", false}, {"", " is here", false}}},
+      {"de", {{"", " müller kommt", true}, {"heute kommt ", " meier", true}, {"der ", " kommt", false},
+              {"er ist ", "", false}, {"ein ", " kam", false}, {"er sah ", ", dann ging er", false}}},
+      {"es", {{"el ", " garcía llegó", true}, {"", " lópez tiene veinte años", true}, {"el ", " llegó", false},
+              {"gracias, ", "", false}, {"", ", gracias", false}}},
+  };
+  const std::tuple<const char*, const char*, const char*> titles[] = {
+      {"en", "doctor", "dr."},       {"en", "mister", "mr."},     {"en", "misses", "mrs."},   {"en", "saint", "st."},
+      {"de", "doktor", "Dr."},       {"de", "professor", "Prof."}, {"de", "mister", "Mr."},   {"de", "miss", "Ms."},
+      {"de", "misses", "Mrs."},      {"de", "nummer", "Nr."},      {"es", "doctora", "Dra."}, {"es", "doctor", "Dr."},
+      {"es", "señorita", "Srta."},   {"es", "señora", "Sra."},     {"es", "señor", "Sr."},
+  };
+  const std::map<std::string, std::string> numbers = {{"lópez tiene veinte años", "lópez tiene 20 años"},
+                                                      {"at three p m", "at 03:00 p.m."}};
+  for (const auto& [language, spoken, written] : titles) {
+    for (const auto& frame : frames.at(language)) {
+      std::string after = frame.after;
+      for (const auto& [said, digits] : numbers) {
+        if (const auto at = after.find(said); at != std::string::npos) after.replace(at, said.size(), digits);
+      }
+      const std::string text = std::string(frame.before) + spoken + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16),
+                std::string(frame.before) + (frame.named ? written : spoken) + after)
+          << language << ": " << text;
     }
   }
 }
@@ -1690,9 +1752,12 @@ TEST(EnglishSentence, NoughtBesideANumberAcrossToIsZero) {
       {"zero to zero", "0 to 0"},       {"zero to two", "0 to 2"},       {"nil to three", "0 to 3"},
       {"one to one", "1 to 1"},         {"nil to nil", "nil to nil"},    {"nothing to lose", "nothing to lose"},
       {"two to go", "2 to go"},         {"two to oh five", "2 to 05"},   {"next to nothing", "next to nothing"},
+      {"four to nought", "4 to 0"},     {"nought to one", "0 to 1"},     {"two to naught", "2 to 0"},
   };
   expectInFrames(frames, forms);
   EXPECT_EQ(normalize_sentence_with_max_span_lang("from one to another", "en", 16), "from 1 to another");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("nought point five", "en", 16), "0.5");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("naught point two five", "en", 16), "0.25");
   EXPECT_EQ(normalize_sentence_with_options("we won two to zero", 16, false, false, true), "we won two to zero");
 }
 
@@ -1711,6 +1776,11 @@ TEST(EnglishSentence, AScaleWordAfterALargerScaleBelongsToTheLastGroup) {
       {"five hundred million dollars", "$500 million"},
       {"three hundred million yuan", "300 million yuan"},
       {"nine hundred ninety nine thousand", "999 thousand"},
+      // "a" is one before a scale as "one" is.
+      {"a million dollars", "$1 million"},
+      {"a billion dollars", "$1 billion"},
+      {"a million", "1 million"},
+      {"one million", "1 million"},
   };
   expectInFrames(frames, forms);
 }
@@ -1723,9 +1793,13 @@ TEST(EnglishSentence, CentsAfterAnotherCurrencyAreThatCurrencys) {
   for (const std::string currency : {"euros", "pounds", "pesos", "francs", "bucks"}) {
     forms.emplace_back("twenty " + currency + " and fifty cents", "20 " + currency + " and 50 cents");
     forms.emplace_back("ten " + currency + " and one cent", "10 " + currency + " and 1 cent");
+    forms.emplace_back("twenty " + currency + " fifty cents", "20 " + currency + " 50 cents");
   }
   forms.insert(forms.end(), {{"twenty dollars and fifty cents", "$20.50"}, {"fifty cents", "$0.50"},
-                             {"twenty euros or fifty cents", "20 euros or $0.50"}});
+                             {"twenty euros or fifty cents", "20 euros or $0.50"},
+                             // One dollar, said "a" too, takes its cents as more dollars do.
+                             {"a dollar and fifty cents", "$1.50"}, {"one dollar fifty", "$1.50"},
+                             {"a dollar fifty", "$1.50"}, {"two dollars fifty", "$2.50"}, {"a dollar", "a dollar"}});
   expectInFrames(frames, forms);
 }
 
@@ -1955,6 +2029,70 @@ TEST(SpokenAddressInASentence, AConjunctionBetweenTwoAddressesBelongsToNeither) 
                 {"ana arroba correo punto es o uno dos arroba web punto es", "ana@correo.es o 12@web.es"}});
   expectFramed("fr", {{"visite ", ""}, {"", " demain"}},
                {{"exemple point fr a un deux point fr", "exemple.fr a 12.fr"}});
+}
+
+// An hour and minutes said right after a noun that a number labels are that noun's number, read
+// digit group by digit group; with a period after them, or with a word between, they stay a time.
+TEST(EnglishSentence, AnHourAndMinutesAfterALabelNounAreItsNumber) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"go to ", " now"}, {"we met in the ", "."}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string label : {"room", "gate", "flight", "page", "bus", "route", "platform", "track", "suite",
+                                  "apartment", "seat", "row", "exit", "highway", "channel", "chapter", "section",
+                                  "terminal", "train", "extension", "locker", "cabin", "aisle"}) {
+    forms.emplace_back(label + " three oh four", label + " 304");
+    forms.emplace_back(label + " twelve thirty", label + " 1230");
+  }
+  forms.insert(forms.end(), {{"Room three oh four", "Room 304"}, {"room at three oh four", "room at 03:04"},
+                             {"lunch three oh four", "lunch 03:04"}});
+  expectInFrames(frames, forms);
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("room nine oh five p m", "en", 16), "room 09:05 p.m.");
+}
+
+// An hour said the military way, "hundred" and "hours" after it, is a clock time after a time cue
+// or with its leading zero; with the zero and without "hours" it is its four digits; with neither
+// it is a count of hours. The hour runs to 23, to 9 after the zero.
+TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"we left ", " sharp"}, {"report ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"at fourteen hundred hours", "at 14:00"},  {"by twenty three hundred hours", "by 23:00"},
+      {"until six hundred hours", "until 06:00"}, {"since zero hundred hours", "since 00:00"},
+      {"at twenty four hundred hours", "at 2400 h"}, {"oh six hundred hours", "06:00"},
+      {"zero nine hundred hours", "09:00"},       {"zero six hundred", "0600"},
+      {"oh six hundred", "0600"},                 {"oh twelve hundred", "oh 1200"},
+      {"fourteen hundred hours", "1400 h"},       {"at nine hundred", "at 900"},
+  };
+  expectInFrames(frames, forms);
+}
+
+// A subject and a modal or auxiliary, said apart or contracted, make the next word the verb and
+// no name, each subject with each form, in each frame; the object of a verb of an address after
+// them is the name, and after "i'm" or "it's" ("is") the word is the name.
+TEST(SpokenAddressInASentence, ASubjectAndAModalOrAuxiliaryMakeTheNextWordAVerb) {
+  for (const char* subject : {"we", "they", "you", "i", "she"}) {
+    for (const char* modal : {"'ll ", "'d ", "\u2019ll ", " will ", " would ", " can "}) {
+      const std::string before = std::string(subject) + modal;
+      expectFramed("en", {{"", ""}, {"so ", " today"}},
+                   {{(before + "meet at one dot com").c_str(), (before + "meet at 1.com").c_str()},
+                    {(before + "buy books at amazon dot com").c_str(), (before + "buy books at amazon.com").c_str()},
+                    {(before + "email bob at gmail dot com").c_str(), (before + "email bob@gmail.com").c_str()}});
+    }
+    const std::string perfect = std::string(subject) + "'ve ";
+    expectFramed("en", {{"", ""}, {"so ", " today"}},
+                 {{(perfect + "paid at shop dot com").c_str(), (perfect + "paid at shop.com").c_str()}});
+  }
+  expectFramed("en", {{"", ""}, {"yes ", " now"}},
+               {{"i'm john at gmail dot com", "i'm john@gmail.com"}, {"it's john at gmail dot com", "it's john@gmail.com"}});
+}
+
+// Before a word that only an address says ("arroba", "arobase") one word is the name, though it
+// also names a currency ("livres": books or pounds), in each frame; an amount said with a number
+// is still none.
+TEST(SpokenAddressInASentence, BeforeAnAddressOnlyAtOneWordIsTheName) {
+  expectFramed("fr", {{"", ""}, {"il a acheté des ", " hier"}},
+               {{"livres arobase fnac point com", "livres@fnac.com"}, {"francs arobase exemple point fr", "francs@exemple.fr"}});
+  expectFramed("es", {{"", ""}, {"compra ", " hoy"}},
+               {{"libros arroba amazon punto com", "libros@amazon.com"}, {"pesos arroba mercado punto com", "pesos@mercado.com"},
+                {"cinco pesos arroba mercado punto com", "$5 arroba mercado.com"}});
 }
 
 }  // namespace

@@ -1323,7 +1323,8 @@ TEST(LanguageGrammars, ChineseCountsOfYearsAreNumbers) {
     const char *written, *counted, *year;
   };
   const Form forms[] = {{"1000", "一千", "一零零零"}, {"2024", "二千零二十四", "二零二四"}, {"1998", "一千九百九十八", "一九九八"},
-                        {"10", "十", "十"}, {"999", "九百九十九", "九百九十九"}, {"12000", "一万二千", nullptr}};
+                        {"10", "十", "十"}, {"999", "九百九十九", "九百九十九"}, {"12000", "一万二千", nullptr},
+                        {"2", "两", "二"}, {"12", "十二", "十二"}};
   const std::pair<const char*, const char*> counting[] = {{"这棵树活了", "年"}, {"过了", "年了"}, {"活了", "多年"}, {"", "多年来"}};
   const std::pair<const char*, const char*> naming[] = {{"我", "年出生"}, {"在", "年"}, {"", "年的冬天"}};
   for (const auto& form : forms) {
@@ -1388,7 +1389,7 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
       {"3:2:1", "तीन अनुपात दो अनुपात एक"},
       {"12:60", "बारह अनुपात साठ"},
       // Times, dates and telephone numbers of the same marks keep their readings; three dashed
-      // numbers are no range, and past the hours a side of two digits from a zero is a ratio's.
+      // numbers are no range, and a side with a leading zero past the hours is neither.
       {"10:30", "दस बजकर तीस मिनट"},
       {"9:05", "नौ बजकर पाँच मिनट"},
       {"24:00", "चौबीस बजे"},
@@ -1397,7 +1398,7 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
       {"98765-43210", "नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
       {"022-1234567", "शून्य दो दो एक दो तीन चार पाँच छह सात"},
       {"1-2-3", "1-2-3"},
-      {"25:00", "पच्चीस अनुपात शून्य"},
+      {"25:00", "25:00"},
   };
   for (const auto& [written, said] : forms) {
     for (const auto& [before, after] : frames) {
@@ -1428,6 +1429,53 @@ TEST(LanguageGrammars, HindiNumbersBeforeACurrencyOrUnitNameAreAmounts) {
       EXPECT_EQ(spoken(before + written + after, "hi"), before + said + after) << before + written + after;
     }
   }
+}
+
+// Hindi: a telephone number in groups parted by blanks (two, three or four groups, a mobile
+// number or one with its area code) stays digits before the name or sign of a currency or a unit;
+// groups of no telephone shape are numbers, the last the amount. Each form before each word.
+TEST(LanguageGrammars, HindiTelephoneGroupsBeforeACurrencyOrUnitStayDigits) {
+  const std::string mobile = "नौ आठ सात छह पाँच चार तीन दो एक शून्य";
+  const std::vector<std::pair<std::string, std::string>> forms{
+      {"98765 43210", mobile},
+      {"987 654 3210", mobile},
+      {"987 65 43 210", mobile},
+      {"022 2345 6789", "शून्य दो दो दो तीन चार पाँच छह सात आठ नौ"},
+      {"९८७६५ ४३२१०", mobile},
+  };
+  const std::pair<const char*, const char*> words[] = {
+      {"", ""}, {" रुपये", " रुपये"}, {" रुपए", " रुपए"}, {" डॉलर", " डॉलर"}, {" मीटर", " मीटर"}, {" घंटे", " घंटे"}, {" km", " km"}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [word, wordSaid] : words) {
+      const std::string text = "उसने " + written + word + " दिए।";
+      EXPECT_EQ(spoken(text, "hi"), "उसने " + said + wordSaid + " दिए।") << text;
+    }
+  }
+  EXPECT_EQ(spoken("12 34 रुपये", "hi"), "बारह चौंतीस रुपये");
+  EXPECT_EQ(spoken("58765 43210 रुपये", "hi"), "अट्ठावन हज़ार सात सौ पैंसठ तैंतालीस हज़ार दो सौ दस रुपये");
+}
+
+// Hindi: after a ratio cue word, numbers with ":" are a ratio whatever their shape, a clock's too
+// and one with a zero before a side; after any other word a clock's shape is a time and "25:00"
+// stays as written. Each cue before each form.
+TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
+  const char* const cues[] = {"अनुपात", "स्कोर", "परिणाम", "नतीजा", "पैमाना", "पैमाने"};
+  const std::pair<const char*, const char*> forms[] = {
+      {"3:20", "तीन अनुपात बीस"},         {"10:30", "दस अनुपात तीस"},        {"24:59", "चौबीस अनुपात उनसठ"},
+      {"0:00", "शून्य अनुपात शून्य"},       {"1:05", "एक अनुपात पाँच"},         {"13:10:36", "तेरह अनुपात दस अनुपात छतीस"},
+      {"३:२०", "तीन अनुपात बीस"},         {"3:2", "तीन अनुपात दो"},          {"16:9", "सोलह अनुपात नौ"},
+      {"1:100", "एक अनुपात एक सौ"},      {"12:60", "बारह अनुपात साठ"},       {"25:00", "पच्चीस अनुपात शून्य"},
+      {"99:09", "निन्यानवे अनुपात नौ"},
+  };
+  for (const char* cue : cues) {
+    for (const auto& [written, said] : forms) {
+      const std::string text = std::string(cue) + " " + written + " रहा।";
+      EXPECT_EQ(spoken(text, "hi"), std::string(cue) + " " + said + " रहा।") << text;
+    }
+  }
+  EXPECT_EQ(spoken("समय 3:20 रहा।", "hi"), "समय तीन बजकर बीस मिनट रहा।");
+  EXPECT_EQ(spoken("समय 25:00 रहा।", "hi"), "समय 25:00 रहा।");
+  EXPECT_EQ(spoken("अनुपात के बाद 3:20 बजे", "hi"), "अनुपात के बाद तीन बजकर बीस मिनट");
 }
 
 TEST(LanguageGrammars, TokensFollowTheSyntaxOfEachLanguage) {
@@ -1467,7 +1515,7 @@ TEST(LanguageGrammars, CompactTextsReadEachPieceByWhatStandsBesideIt) {
       {"zh", "10km/h", "十公里每小时"}, {"zh", "5kg", "五公斤"}, {"zh", "5kgs", "五kgs"}, {"ja", "10ms", "十ms"},
       {"ja", "10min", "十分"}, {"zh", "50%off", "百分之五十off"},
       // Dollars with a country's letters, unknown letters before a "$", a "$" after a word or a digit.
-      {"zh", "A$13.5", "十三点五澳元"}, {"zh", "US$5", "五美元"}, {"zh", "HK$100", "一百港元"}, {"zh", "AU$2", "二澳元"},
+      {"zh", "A$13.5", "十三点五澳元"}, {"zh", "US$5", "五美元"}, {"zh", "HK$100", "一百港元"}, {"zh", "AU$2", "两澳元"},
       {"zh", "C$1", "一加元"}, {"zh", "CA$1", "一加元"}, {"zh", "NT$30", "三十新台币"}, {"zh", "S$4", "四新加坡元"},
       {"ja", "A$13.5", "十三点五豪ドル"}, {"ja", "US$5", "五米ドル"}, {"ja", "HK$1", "一香港ドル"}, {"ja", "C$1", "一カナダドル"},
       {"ja", "NT$1", "一台湾ドル"}, {"ja", "S$1", "一シンガポールドル"}, {"ja", "AU$1", "一豪ドル"}, {"ja", "CA$1", "一カナダドル"},
@@ -1498,6 +1546,10 @@ TEST(LanguageGrammars, RangesAndTimesOfCompactTextsKeepEveryDigitRun) {
       {"ja", "9:00〜17:00", "九時から十七時"}, {"ja", "9:30〜17:45", "九時三十分から十七時四十五分"},
       {"ja", "13:10:36", "十三時十分三十六秒"}, {"ja", "2022-2023年", "二千二十二から二千二十三年"},
       {"ja", "100〜200", "百から二百"}, {"zh", "3-5kms", "三到五kms"},
+      // Japanese late-night hours, and per mille said before its number.
+      {"ja", "25:00", "二十五時"}, {"ja", "10:30〜25:00", "十時三十分から二十五時"}, {"ja", "25:30に集合", "二十五時三十分に集合"},
+      {"ja", "29:59", "二十九時五十九分"}, {"ja", "3‰", "千分の三"}, {"ja", "1.5‰", "千分の一点五"},
+      {"ja", "10-20‰", "千分の十から千分の二十"},
       // A currency sign before the range, and a unit said before its number.
       {"zh", "¥100-200", "一百到二百元"}, {"zh", "¥100-¥200", "一百到二百元"}, {"zh", "€10～20", "十到二十欧元"},
       {"zh", "£1.5-2", "一点五到二英镑"}, {"ja", "¥100〜200", "百から二百円"}, {"ja", "€10-20", "十から二十ユーロ"},
@@ -1564,6 +1616,51 @@ TEST(LanguageGrammars, TelephoneShapedDigitRunsAreSaidDigitByDigit) {
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
+// Chinese says 2 before a unit sign as before a counter word, 两, joined or after a blank, alone
+// or as a side of a range; no other count takes it (12, 20, 200, 2.5, 0.2), and no unit said before
+// its number. A blank before a unit sign is taken in, one before a counter word stays.
+TEST(LanguageGrammars, ChineseSaysTwoBeforeEveryUnitSignAsBeforeACounter) {
+  const std::vector<std::pair<std::string, std::string>> frames{{"", ""}, {"有", "。"}, {"大约", "左右"}};
+  const std::vector<std::pair<std::string, std::string>> units{
+      {"km", "公里"}, {"m", "米"},       {"cm", "厘米"},       {"mm", "毫米"},     {"kg", "公斤"},     {"g", "克"},
+      {"mg", "毫克"}, {"l", "升"},       {"L", "升"},          {"ml", "毫升"},     {"mL", "毫升"},     {"km/h", "公里每小时"},
+      {"h", "小时"},  {"min", "分钟"},   {"s", "秒"},          {"°C", "摄氏度"},   {"℃", "摄氏度"},    {"m²", "平方米"},
+      {"㎡", "平方米"}, {"ha", "公顷"},  {"t", "吨"},          {"GB", "吉字节"},   {"kWh", "千瓦时"}};
+  const std::vector<std::pair<std::string, std::string>> counts{
+      {"2", "两"},       {"12", "十二"},       {"20", "二十"},       {"200", "二百"}, {"2.5", "二点五"},
+      {"0.2", "零点二"}, {"1-2", "一到两"},    {"2-3", "两到三"},    {"12-20", "十二到二十"}};
+  for (const auto& [before, after] : frames) {
+    for (const auto& [sign, word] : units) {
+      for (const auto& [count, said] : counts) {
+        for (const std::string gap : {"", " "}) {
+          const std::string text = before + count + gap + sign + after;
+          EXPECT_EQ(spoken(text, "zh"), before + said + word + after) << text;
+        }
+      }
+    }
+    for (const std::string word : {"个", "公斤", "天"}) {
+      EXPECT_EQ(spoken(before + "2 " + word + after, "zh"), before + "两 " + word + after) << word;
+      EXPECT_EQ(spoken(before + "12 " + word + after, "zh"), before + "十二 " + word + after) << word;
+      EXPECT_EQ(spoken(before + "20" + word + after, "zh"), before + "二十" + word + after) << word;
+      EXPECT_EQ(spoken(before + "0.2" + word + after, "zh"), before + "零点二" + word + after) << word;
+    }
+    // Two whole units of a currency, and 2 before a scale word.
+    const std::vector<std::pair<std::string, std::string>> amounts{
+        {"2元", "两元"},       {"¥2", "两元"},         {"2¥", "两元"},         {"$2", "两美元"},   {"2美元", "两美元"},
+        {"€2", "两欧元"},      {"2英镑", "两英镑"},     {"HK$2", "两港元"},     {"2.00元", "两元"}, {"2.5元", "二点五元"},
+        {"12元", "十二元"},    {"20元", "二十元"},      {"200元", "二百元"},    {"0.2元", "零点二元"},
+        {"2万人", "两万人"},   {"2千元", "两千元"},     {"2百", "两百"},        {"2亿", "两亿"},    {"12万人", "十二万人"},
+        {"20万", "二十万"}};
+    for (const auto& [written, said] : amounts) EXPECT_EQ(spoken(before + written + after, "zh"), before + said + after) << written;
+    // Units said before their number keep 二, with their ranges.
+    const std::vector<std::pair<std::string, std::string>> shares{
+        {"2%", "百分之二"},   {"2 %", "百分之二"},   {"2％", "百分之二"},   {"2‰", "千分之二"},
+        {"1%", "百分之一"},   {"-5%", "百分之负五"}, {"1.5‰", "千分之一点五"}, {"10-20%", "百分之十到百分之二十"},
+        {"2%-3%", "百分之二到百分之三"}, {"1-2‰", "千分之一到千分之二"}};
+    for (const auto& [written, said] : shares) EXPECT_EQ(spoken(before + written + after, "zh"), before + said + after) << written;
+  }
+}
+
 // Compact texts: an area code with its leading zero and groups of two digits or more after blanks
 // is a telephone number; a run of a Chinese mobile's shape before a unit or counter is a quantity,
 // and a 2 before one is 两;
@@ -1615,7 +1712,7 @@ TEST(LanguageGrammars, WhatStandsBesideADigitRunTellsATelephoneNumberFromAQuanti
   // after a digit.
   const std::vector<std::string> cues{"号", "号码", "编号", "打", "拨", "拨打"};
   for (const auto& cue : cues) {
-    for (const std::string join : {"", "是", "为", ":", "：", " "}) {
+    for (const std::string join : {"", "是", "为", ":", "：", " ", "是 ", "为 ", ": ", "： "}) {
       EXPECT_EQ(spoken("QQ" + cue + join + "123456789。", "zh"), "QQ" + cue + join + "一二三四五六七八九。") << cue << join;
       EXPECT_EQ(spoken("请" + cue + join + "120", "zh"), "请" + cue + join + "一二零") << cue << join;
       EXPECT_EQ(spoken("请" + cue + join + "12", "zh"), "请" + cue + join + "十二") << cue << join;

@@ -91,10 +91,10 @@ Language chinese() {
   // Mobile numbers: eleven digits from 13 to 19.
   l.unzeroedNumbers = {{{"13", "14", "15", "16", "17", "18", "19"}, 11}};
   // Measure words and counters: a number of a mobile's shape before one counts ("14960000000公里"),
-  // and 2 before one is 两 ("两个人", "两公斤").
+  // and 2 before one is 两 ("两个人", "两公斤"), as before the scale words ("2万人" -> 两万人).
   l.counterWords = {"个", "人", "次", "件", "只", "条", "张", "台", "辆", "本", "册", "名", "位", "家", "户", "套", "块",
                     "颗", "粒", "棵", "株", "头", "匹", "斤", "亩", "里", "千米", "平方公里", "立方米", "光年", "字节",
-                    "倍", "天"};
+                    "倍", "天", "百", "千", "万", "亿"};
   l.twoBeforeCounter = "两";
   // An account, an order or a line to call: 号, 号码, 编号 (QQ号是…, 订单号…), 打, 拨, 拨打 (打120).
   l.digitCues = {"号", "号码", "编号", "打", "拨", "拨打"};

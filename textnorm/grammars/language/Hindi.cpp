@@ -109,6 +109,8 @@ Language hindi() {
   l.plusWord = "प्लस";
   l.rangeWord = "से";      // "100-200 रुपये": एक सौ से दो सौ रुपये
   l.ratioWord = "अनुपात";  // "3:2": तीन अनुपात दो
+  // Ratio, score, result, scale: "अनुपात 3:20", "स्कोर 2:15", "पैमाना 1:50".
+  l.ratioCues = {"अनुपात", "स्कोर", "परिणाम", "नतीजा", "पैमाना", "पैमाने"};
   // Mobile numbers: ten digits from 6 to 9.
   l.unzeroedNumbers = {{{"6", "7", "8", "9"}, 10}};
   return l;

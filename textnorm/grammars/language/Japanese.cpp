@@ -64,7 +64,7 @@ Language japanese() {
              {{"ml", "mL"}, "ミリリットル", "ミリリットル"}, {{"km/h"}, "キロメートル毎時", "キロメートル毎時"},
              {{"h"}, "時間", "時間"},                   {{"min"}, "分", "分"},
              {{"s"}, "秒", "秒"},                       {{"°C", "℃"}, "度", "度"},
-             {{"%", "％"}, "パーセント", "パーセント"}, {{"m²", "㎡"}, "平方メートル", "平方メートル"},
+             {{"%", "％"}, "パーセント", "パーセント"}, {{"‰"}, "千分の", "千分の", true}, {{"m²", "㎡"}, "平方メートル", "平方メートル"},
              {{"ha"}, "ヘクタール", "ヘクタール"},     {{"t"}, "トン", "トン"},
              {{"GB"}, "ギガバイト", "ギガバイト"},     {{"kWh"}, "キロワット時", "キロワット時"}};
   l.day = [spell = l.numbering](unsigned d) { return lang::spell(spell, d); };
@@ -78,6 +78,8 @@ Language japanese() {
   l.weekdays = {{"月", "月曜日"}, {"火", "火曜日"}, {"水", "水曜日"}, {"木", "木曜日"},
                 {"金", "金曜日"}, {"土", "土曜日"}, {"日", "日曜日"}};
   l.hours = [spell = l.numbering](unsigned h, bool) { return lang::spell(spell, h) + "時"; };
+  // The late-night hours of a broadcast day: "25:00" is 二十五時.
+  l.lastHour = 29;
   l.minutes = [spell = l.numbering](unsigned m) { return lang::spell(spell, m) + "分"; };
   l.seconds = [spell = l.numbering](unsigned s) { return lang::spell(spell, s) + "秒"; };
   l.plusWord = "プラス";

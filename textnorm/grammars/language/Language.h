@@ -136,6 +136,9 @@ struct Language {
   std::string rangeWord;
   // Where set: said for ":" between two whole numbers that are no time ("3:1", a ratio or a score).
   std::string ratioWord;
+  // Words right before numbers with ":" that make them a ratio though they have a clock's shape
+  // ("अनुपात 3:20").
+  std::vector<std::string> ratioCues;
   std::string negative = "true";  // the value of the "negative" field
   std::string minus;              // how the sign is said
   std::vector<std::string> groupMarks;  // thousands separators of written numbers
@@ -196,8 +199,11 @@ struct Language {
   // Jahren" counts).
   std::vector<std::string> yearEvents, yearCuesBeforeNoNoun;
 
-  // Times: hours 0 to 24 and minutes 1 to 59 said.
+  // Times: hours 0 to `lastHour` and minutes 1 to 59 said.
   std::function<std::string(unsigned hours, bool alone)> hours;
+  // 24, or past it where clocks of a day that runs on past midnight are written ("25:00", 1 a.m. of
+  // a Japanese broadcast day).
+  unsigned lastHour = 24;
   std::function<std::string(unsigned minutes)> minutes;
   std::vector<std::string> hourSigns;  // "h", "Uhr", "時"...: written after the hours
   // Where set: seconds 1 to 59 said, for times written with them ("13:10:36").
@@ -215,7 +221,9 @@ struct Language {
   // Compact languages: words that count what stands before them ("个", "公里"; the units' words
   // count too). A run of a mobile number's shape right before one is a quantity, said as a number
   // ("14960000000公里"), and where `twoBeforeCounter` is set, 2 right before one, alone or as a
-  // side of a range, is said so ("2个人" -> 两个人, "1-2个小时" -> 一到两个小时).
+  // side of a range, is said so ("2个人" -> 两个人, "1-2个小时" -> 一到两个小时), and so is 2 before a
+  // unit sign said after it ("2kg", "2 kg" -> 两公斤), two whole units of a currency ("2元" -> 两元)
+  // and a count of years ("活了2年" -> 活了两年).
   std::vector<std::string> counterWords;
   std::string twoBeforeCounter;
   // Compact languages: words after which a run of three digits or more names something (an

@@ -125,7 +125,7 @@ class Grammars {
                               weighted(optimize(money()), kMoneyPreference),
                               weighted(optimize(date()), kDatePreference), weighted(time(), kDatePreference)};
     const bool ranges = !l_.rangeWord.empty();
-    const Fst measures = scored(unite({weighted(optimize(measure()), kMeasurePreference), ranges ? optimize(unitRange()) : none()}));
+    const Fst measures = scored(unite({weighted(optimize(measure()), kMeasurePreference), ranges && l_.compact ? optimize(unitRange()) : none()}));
     if (l_.compact) {
       readings.push_back(optimize(numberRange()));
       readings.push_back(weighted(optimize(telephone()), kDatePreference));
@@ -156,23 +156,37 @@ class Grammars {
                                    words(counters)}));
       }
       if (!l_.twoBeforeCounter.empty()) {
-        const Fst two = token("cardinal", field("integer", cross("2", l_.twoBeforeCounter)));
-        const Fst counted = unite({two, chain({rangeSide(), rangeWord(), two}), chain({two, rangeWord(), rangeSide()})});
-        tokens.push_back(sequence({insert(markText(kSign)), endMarked(scored(weighted(optimize(counted), kNamedDigitsPreference))),
+        const Fst counted = unite({token("cardinal", field("integer", cross("2", l_.twoBeforeCounter))), twoSides()});
+        // A blank before the counter stays as written ("2 个" -> "两 个").
+        const Fst gap = optional(sequence({name(bytes(" ")), insert(markText(kEndsOther))}));
+        tokens.push_back(sequence({insert(markText(kSign)), endMarked(scored(weighted(optimize(counted), kNamedDigitsPreference))), gap,
                                    words(counters)}));
       }
       if (!l_.digitCues.empty()) {
         const Fst run = token("cardinal", field("integer", compose(sequence({repeat(anyDigit(), 3), star(anyDigit())}), spelledDigits())));
-        const Fst joins = optional(words(l_.digitCueJoins));
+        // A join, a blank, or both ("编号是 98765").
+        const Fst joins = upTo(words(l_.digitCueJoins), 2);
         tokens.push_back(sequence({insert(markText(kSign)), words(l_.digitCues), joins,
                                    endMarked(scored(weighted(optimize(run), kNamedDigitsPreference)))}));
       }
       return optimize(compose(star(unite(tokens)), contextFilter()));
     }
-    if (ranges) readings.push_back(optimize(numberRange()));
+    if (ranges) readings.push_back(optimize(joinedNumbers()));
     readings.push_back(weighted(optimize(telephone()), kDatePreference));
-    if (!l_.ratioWord.empty()) readings.push_back(optimize(ratio()));
+    if (!l_.ratioWord.empty() && !ranges) readings.push_back(optimize(ratio()));
     std::vector<Fst> classes{measures};
+    if (!l_.counted.any()) {
+      // A telephone number in groups parted by blanks is said digit by digit before the name or
+      // sign of a currency or unit too ("98765 43210 रुपये"): its last group is no amount.
+      std::vector<std::string> after;
+      for (const auto& c : l_.currencies) after.insert(after.end(), c.signs.begin(), c.signs.end());
+      for (const auto& unit : l_.units) {
+        if (!unit.before) after.insert(after.end(), unit.signs.begin(), unit.signs.end());
+      }
+      const Fst grouped = compose(sequence({plus(byte_except(" ")), bytes(" "), star(byte_except(""))}), telephone());
+      const Fst name = chain({insert("tokens { name: \""), listing(after), insert("\" } ")});
+      classes.push_back(scored(sequence({weighted(optimize(grouped), kDatePreference), remove(" "), name})));
+    }
     if (l_.counted.any()) {
       readings.push_back(weighted(countedNoun(true), kCountedNounWeight));
       // A telephone number counts nothing: with the words after it said as they stand, it takes in
@@ -221,6 +235,15 @@ class Grammars {
       classes.push_back(sequence({named(listing(l_.yearCuesBeforeNoNoun)), remove(" "), year,
                                   unite({named(unite(each)), sequence({remove(" "), named(word)})})}));
     }
+    // After a ratio cue word, numbers with ":" are a ratio whatever their shape: a clock's ("अनुपात
+    // 3:20") or one with a zero before its side ("अनुपात 25:00"), sides of one or two digits.
+    if (!l_.ratioCues.empty()) {
+      const Fst part = numberOf(0, 99, [this](unsigned v) { return spoken(v); }, true);
+      const Fst clockShaped = chain({insert("tokens { cardinal { integer: \""), part, cross(":", "\" sides: \""), part,
+                                     optional(sequence({bytes(":"), part})), insert("\" } } ")});
+      classes.push_back(sequence({named(listing(l_.ratioCues)), remove(" "),
+                                  scored(weighted(eitherDigits(clockShaped), kNamedDigitsPreference))}));
+    }
     classes.push_back(scored(unite(readings)));
     std::vector<Fst> each;
     for (const auto& mark : l_.marks) each.push_back(bytes(mark));
@@ -234,7 +257,19 @@ class Grammars {
     const Fst sign = optional(sequence({read_syntax("negative: \"" + l_.negative + "\""), insert(l_.minus + sep_)}));
     const Fst cardinalBody = chain({sign, readField("integer")});
     const Fst decimalBody = chain({sign, readField("integer_part"), insert(sep_ + l_.decimalWord + sep_), readField("fractional_part")});
-    std::vector<Fst> tokens{name_verbalizer(), wrapper("cardinal", cardinalBody), wrapper("ordinal", readField("integer")),
+    // Ranges and ratios read as one token (joinedNumbers): the sides of a ratio after the first,
+    // two or three in all said with the ratio word between them, four or more one by one.
+    const bool joined = !l_.compact && !l_.rangeWord.empty();
+    Fst sides = none();
+    if (joined && !l_.ratioWord.empty()) {
+      const Fst side = plus(byte_except("\":"));
+      const Fst said = insert(sep_ + l_.ratioWord + sep_);
+      const Fst ratio = sequence({said, side, optional(sequence({cross(":", sep_ + l_.ratioWord + sep_), side}))});
+      const Fst group = sequence({cross(":", sep_), side});
+      const Fst groups = sequence({insert(sep_), side, group, group, star(group)});
+      sides = chain({read_syntax("sides: \""), unite({ratio, groups}), read_syntax("\"")});
+    }
+    std::vector<Fst> tokens{name_verbalizer(), wrapper("cardinal", chain({cardinalBody, optional(sides)})), wrapper("ordinal", readField("integer")),
                             wrapper("decimal", sequence({decimalBody, flag}))};
     if (l_.decimalMoney) {
       const Fst fraction = optional(sequence({insert(l_.decimalWord), readField("fractional_part")}));
@@ -243,12 +278,17 @@ class Grammars {
       const Fst major = chain({readField("integer_part"), space, readField("currency_maj")});
       const Fst minor = chain({readField("fractional_part"), space, readField("currency_min")});
       const Fst join = l_.moneyJoin.empty() ? space : insert(sep_ + l_.moneyJoin + sep_);
-      tokens.push_back(wrapper("money", chain({unite({major, minor, chain({major, join, minor})}), flag})));
+      // A range after a currency sign: the currency said after the range.
+      const Fst range = joined ? chain({readField("integer_part"), space, readField("range"), space, readField("currency_maj")}) : none();
+      tokens.push_back(wrapper("money", chain({unite({major, minor, chain({major, join, minor}), range}), flag})));
     }
     const Fst amount = unite({chain({read_syntax("cardinal {"), cardinalBody, read_syntax("}")}),
                               chain({read_syntax("decimal {"), decimalBody, read_syntax("}")})});
-    tokens.push_back(wrapper("measure", unite({chain({amount, space, readField("units"), flag}),
-                                               chain({readField("units"), amount, flag})})));
+    std::vector<Fst> measures{chain({amount, space, readField("units"), flag})};
+    for (const auto& unit : l_.units) {
+      if (unit.before) measures.push_back(chain({insert(unit.one), amount, read_syntax("units_before: \"" + unit.one + "\""), flag}));
+    }
+    tokens.push_back(wrapper("measure", unite(measures)));
     if (l_.yearFirst) {
       const Fst day = chain({readField("day"), optional(readField("weekday"))});
       tokens.push_back(wrapper("date", chain({unite({chain({readField("year"), readField("month"), optional(day)}),
@@ -274,6 +314,11 @@ class Grammars {
 
   // A blank inside a reading of several pieces; none between the pieces of a compact language.
   Fst blank() const { return l_.compact ? bytes("") : optional(remove(" ")); }
+  // A blank between a number and its unit sign, in every language ("12 kg").
+  static Fst unitGap() { return optional(remove(" ")); }
+
+  // The field of a unit said before its number, written after the number.
+  static std::string unitBefore(const Unit& unit) { return "units_before: \"" + unit.one + "\" preserve_order: true "; }
 
   // Written whole numbers to their plain digits: without leading zeros, grouped or not.
   Fst writtenDigits() const {
@@ -878,6 +923,11 @@ class Grammars {
                   token("decimal", sequence({sign, decimalBody()}))});
   }
   Fst rangeSides() const { return chain({rangeSide(), rangeWord(), rangeSide()}); }
+  // A range with 2 as a side, the 2 said as before a counter (`Language::twoBeforeCounter`).
+  Fst twoSides() const {
+    const Fst two = token("cardinal", field("integer", cross("2", l_.twoBeforeCounter)));
+    return unite({chain({rangeSide(), rangeWord(), two}), chain({two, rangeWord(), rangeSide()})});
+  }
   Fst rangeWord() const {
     const Fst dash = unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
     return cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } "));
@@ -899,17 +949,25 @@ class Grammars {
       const Fst sign = unite(signs);
       ranges.push_back(chain({sign, blank(), rangeSide(), rangeWord(), optional(sign), rangeSide(), name(c.majorOther)}));
     }
+    Pairs unitWords;
     for (const auto& unit : l_.units) {
       for (const auto& s : unit.signs) {
-        if (!unit.before) words.emplace_back(s, "tokens { name: \"" + unit.other + "\" } ");
+        if (!unit.before) unitWords.emplace_back(s, "tokens { name: \"" + unit.other + "\" } ");
       }
       if (!unit.before) continue;
+      // Each side a measure of its own, the unit written after its number as in measure().
       std::vector<Fst> signs;
       for (const auto& s : unit.signs) signs.push_back(remove(s));
       const Fst sign = unite(signs);
-      ranges.push_back(chain({name(unit.other), rangeSide(), optional(sign), rangeWord(), name(unit.other), rangeSide(), sign}));
+      const Fst side = token("measure", chain({unite({measuredCardinal(amountBeforeNoun()), measuredDecimal()}), insert(unitBefore(unit))}));
+      ranges.push_back(chain({side, optional(sign), rangeWord(), side, sign}));
     }
-    ranges.push_back(chain({rangeSides(), blank(), mapOf(words)}));
+    words.insert(words.end(), unitWords.begin(), unitWords.end());
+    ranges.push_back(chain({rangeSides(), unitGap(), mapOf(words)}));
+    // 2 as a side of a range before a unit said after it: "1-2kg" -> 一到两公斤, "2-3kg" -> 两到三公斤.
+    if (!l_.twoBeforeCounter.empty()) {
+      ranges.push_back(weighted(chain({insert(markText(kSign)), twoSides(), unitGap(), mapOf(unitWords)}), kNamedDigitsPreference));
+    }
     // Each number with its own unit or currency after it ("60kg-70kg", "100元-200元", "100円〜200円"):
     // each said with its word, the dash the range word, not a minus.
     ranges.push_back(chain({rangeSide(), mapOf(words), rangeWord(), rangeSide(), mapOf(words)}));
@@ -923,7 +981,6 @@ class Grammars {
   }
   Fst numberRange() const {
     const Fst word = rangeWord();
-    if (!l_.compact) return unite({rangeSides(), chain({time(), word, time()})});
     const Fst year = years();
     const Fst flag = insert("preserve_order: true ");
     const Fst firstYear = token("date", sequence({field("year", year), flag}));
@@ -931,6 +988,74 @@ class Grammars {
     // A range of places after the ordinal mark of both languages ("第1-3名" -> 第一到三名).
     const Fst places = chain({cross("第", "tokens { name: \"第\" } "), rangeSides()});
     return unite({rangeSides(), chain({time(), word, time()}), chain({firstYear, word, lastYear}), places});
+  }
+
+  // Other languages that read ranges read a range or a ratio as one token: the reading of its
+  // first number as it stands alone (a cardinal, a decimal, an amount of money, a measure), with
+  // the rest said inside that reading's last field ("100-200 रुपये" -> integer: "एक सौ से दो सौ
+  // रुपये"), so that the text of the first number is read by the same states as the number alone
+  // and the rest, the same after every first number, is built once (joinedRest). Two times are a
+  // range of times ("10:00-12:30"). A currency sign before the first number is said after the
+  // second: the amount's reading names the currency and a "range" field after it holds the rest,
+  // which the verbalizer says before the currency. A ratio's sides after the first are a "sides"
+  // field whose ":" the verbalizer says (joinedSides).
+  Fst joinedNumbers() const {
+    const auto toRest = [&](const std::string& before, const Fst& afterDash) {
+      const Fst dash = unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
+      return sequence({cross(dash, bytes(before + l_.rangeWord + sep_)), afterDash, joinedRest()});
+    };
+    const Fst nothing = bytes("");
+    const Fst sign = optional(sequence({minusSign(), negativeField()}));
+    const Fst fraction = sequence({remove(byte_of(l_.decimalMarks)), readDigits(fractionDigits())});
+    std::vector<Fst> readings{
+        chain({insert("tokens { cardinal { "), sign, insert("integer: \""), wholeNumber(), toRest(sep_, nothing)}),
+        chain({insert("tokens { decimal { "), sign, field("integer_part", wholeNumber()), remove(byte_of(l_.decimalMarks)),
+               insert("fractional_part: \""), readDigits(fractionDigits()), toRest(sep_, nothing)}),
+        chain({time(), rangeWord(), time()})};
+    if (!l_.ratioWord.empty()) {
+      readings.push_back(chain({insert("tokens { cardinal { integer: \""), wholeNumber(), cross(":", "\" sides: \""), joinedRest()}));
+    }
+    for (const auto& c : l_.currencies) {
+      std::vector<Fst> signs;
+      for (const auto& s : c.signs) signs.push_back(remove(s));
+      const Fst amount = chain({field("integer_part", countBefore(genderOf(c.genderNoun.empty() ? c.majorOne : c.genderNoun))),
+                                insert("currency_maj: \"" + c.majorOther + "\" range: \"")});
+      const Fst decimals = optional(sequence({insert(l_.decimalWord + sep_), fraction, insert(sep_)}));
+      readings.push_back(chain({insert("tokens { money { "), unite(signs), blank(), amount, decimals, toRest("", optional(unite(signs)))}));
+    }
+    for (const Gender gender : {kNoGender, kMasculine, kFeminine}) {
+      Pairs units;
+      for (const auto& unit : l_.units) {
+        if (unit.before || genderOf(unit.one) != gender) continue;
+        for (const auto& s : unit.signs) units.emplace_back(s, "units: \"" + unit.other);
+      }
+      if (units.empty()) continue;
+      const Fst amount = unite({measuredCardinal(countBefore(gender)), measuredDecimal()});
+      readings.push_back(chain({insert("tokens { measure { "), amount, blank(), mapOf(units), toRest(sep_, nothing)}));
+    }
+    return unite(readings);
+  }
+  // The rest of a range or a ratio after its first number and the word or mark after it, to the
+  // end of its token, the same after every first number: a number, with its sign, whole or
+  // decimal, then either the name or sign of a currency or a unit, said after it, or more numbers
+  // after ":" (the sides of a ratio, the ":" kept for the verbalizer).
+  const Fst& joinedRest() const {
+    if (joinedRest_.NumStates() > 0) return joinedRest_;
+    Pairs words;
+    for (const auto& c : l_.currencies) {
+      for (const auto& s : c.signs) words.emplace_back(s, " " + c.majorOther);
+    }
+    for (const auto& unit : l_.units) {
+      for (const auto& s : unit.signs) {
+        if (!unit.before) words.emplace_back(s, " " + unit.other);
+      }
+    }
+    const Fst sign = optional(sequence({minusSign(), insert(l_.minus + sep_)}));
+    const Fst fraction = optional(sequence({remove(byte_of(l_.decimalMarks)), insert(sep_ + l_.decimalWord + sep_), readDigits(fractionDigits())}));
+    const Fst number = sequence({sign, wholeNumber(), fraction});
+    const Fst unit = optional(sequence({blank(), mapOf(words)}));
+    joinedRest_ = optimize(chain({star(sequence({number, bytes(":")})), number, unit, insert("\" } } ")}));
+    return joinedRest_;
   }
 
   // A number before the year sign that counts years ("活了1000年" -> 活了一千年, "1000多年" ->
@@ -941,7 +1066,9 @@ class Grammars {
       for (const auto& word : words) each.push_back(bytes(word));
       return chain({insert("tokens { name: \""), unite(each), insert("\" } ")});
     };
-    const Fst number = token("cardinal", field("integer", wholeNumber()));
+    // Years counted are counted as before a counter ("活了2年" -> 活了两年).
+    const Fst two = l_.twoBeforeCounter.empty() ? none() : weighted(cross("2", l_.twoBeforeCounter), kNamedDigitsPreference);
+    const Fst number = token("cardinal", field("integer", unite({wholeNumber(), two})));
     const Fst sign = named({l_.yearSign});
     return unite({chain({named(l_.yearCountBefore), number, optional(named(l_.yearCountBetween)), sign}),
                   chain({number, named(l_.yearCountBetween), sign})});
@@ -1082,7 +1209,14 @@ class Grammars {
         // 12.50 -> 十二 and 五: trailing zeros of the fraction are not said.
         const Fst said = compose(sequence({star(anyDigit()), digitsFrom('1')}), spelledDigits());
         const Fst fraction = chain({remove(byte_of(l_.decimalMarks)), field("fractional_part", sequence({said, remove(star(bytes("0")))}))});
-        amount = chain({field("integer_part", wholeNumber()), unite({noMinor, fraction}), insert(l_.currencyKey + ": \"" + c.majorOther + "\" ")});
+        const Fst currency = insert(l_.currencyKey + ": \"" + c.majorOther + "\" ");
+        amount = chain({field("integer_part", wholeNumber()), unite({noMinor, fraction}), currency});
+        // Two whole ones are counted as before a counter ("2元" -> 两元), never after a digit.
+        if (!l_.twoBeforeCounter.empty()) {
+          amount = unite({amount, weighted(chain({insert(markText(kSign)), field("integer_part", cross("2", l_.twoBeforeCounter)), noMinor,
+                                                  currency}),
+                                           kNamedDigitsPreference)});
+        }
       } else {
         const auto major = [&](const Fst& value, const std::string& name) {
           return chain({field("integer_part", value), insert("currency_maj: \"" + name + "\" ")});
@@ -1113,16 +1247,31 @@ class Grammars {
     return unite({token("money", sequence({unite(readings), insert("preserve_order: true ")})), joined.empty() ? none() : unite(joined)});
   }
 
+  // The amount of a measure: a cardinal or a decimal, with its sign.
+  Fst measuredCardinal(const Fst& amount) const {
+    return chain({insert("cardinal { "), optional(sequence({minusSign(), negativeField()})), field("integer", amount), insert("} ")});
+  }
+  // Where decimals agree, the whole part of one before a feminine unit agrees with it.
+  Fst measuredDecimal(Gender gender = kNoGender) const {
+    const bool agrees = l_.counted.decimalsAgree && gender == kFeminine;
+    return chain({insert("decimal { "), optional(sequence({minusSign(), negativeField()})),
+                  agrees ? decimalBody(agreeing(wholeNumber(), kFeminine)) : decimalBody(), insert("} ")});
+  }
+
   Fst measure() const {
-    // The units said after their number, by the gender their count agrees with.
+    // The units by the gender their count agrees with. A unit said before its number ("50%" ->
+    // "百分之五十") is written after it in the token, as a unit said after it is, and the
+    // verbalizer says it first: a reading that wrote it first would be a path of its own through
+    // every number of a text until its sign came or not, for each such unit.
     std::array<Pairs, 3> one, other;
-    Pairs before, elided;
+    Pairs elided;
     for (const auto& unit : l_.units) {
       const Gender gender = genderOf(unit.one);
       const bool elides = gender == kFeminine && compose(vowelFirst(), bytes(unit.one)).NumStates() > 0;
       for (const auto& s : unit.signs) {
         if (unit.before) {
-          before.emplace_back(s, "units: \"" + unit.one + "\" ");
+          one[gender].emplace_back(s, unitBefore(unit));
+          other[gender].emplace_back(s, unitBefore(unit));
           continue;
         }
         if (elides) elided.emplace_back(s, "tokens { name: \"" + l_.counted.elidedOne + unit.one + "\" } ");
@@ -1130,35 +1279,32 @@ class Grammars {
         other[gender].emplace_back(s, "units: \"" + unit.other + "\" preserve_order: true ");
       }
     }
-    const auto cardinalOf = [&](const Fst& amount) {
-      return chain({insert("cardinal { "), optional(sequence({minusSign(), negativeField()})), field("integer", amount), insert("} ")});
-    };
-    // A decimal before a unit; where decimals agree, its whole part agrees with a feminine unit.
-    const auto decimalOf = [&](Gender gender) {
-      const bool agrees = l_.counted.decimalsAgree && gender == kFeminine;
-      return chain({insert("decimal { "), optional(sequence({minusSign(), negativeField()})),
-                    agrees ? decimalBody(agreeing(wholeNumber(), kFeminine)) : decimalBody(), insert("} ")});
-    };
-    const Fst decimalAmount = decimalOf(kNoGender);
+    const Fst decimalAmount = measuredDecimal();
     std::vector<Fst> readings, joined;
     for (const Gender gender : {kNoGender, kMasculine, kFeminine}) {
       if (one[gender].empty()) continue;
       const Fst cardinalOne = chain({insert("cardinal { "), field("integer", countOfOne(gender)), insert("} ")});
-      const Fst ofGender = unite({sequence({cardinalOne, blank(), mapOf(one[gender])}),
-                                  weighted(sequence({unite({cardinalOf(countBefore(gender)), decimalOf(gender)}), blank(),
+      const Fst ofGender = unite({sequence({cardinalOne, unitGap(), mapOf(one[gender])}),
+                                  weighted(sequence({unite({measuredCardinal(countBefore(gender)), measuredDecimal(gender)}), unitGap(),
                                                      mapOf(other[gender])}),
                                            kPluralWeight)});
       readings.push_back(ofGender);
       if (!l_.counted.joins.empty()) joined.push_back(sequence({joinedBefore(gender), token("measure", ofGender)}));
     }
-    // A unit said before its number is written after it ("50%" -> "百分之五十"): the field goes
-    // first in the token, which keeps its order.
-    for (const auto& [sign, said] : before) {
-      readings.push_back(compose(sequence({unite({cardinalOf(amountBeforeNoun()), decimalAmount}), remove(sign)}),
-                                 sequence({insert(said), star(byte_except("")), insert("preserve_order: true ")})));
+    // 2 before a unit said after it is said as before a counter ("2kg" -> 两公斤), never after a
+    // digit.
+    Pairs after;
+    for (const auto& unit : l_.units) {
+      for (const auto& s : unit.signs) {
+        if (!unit.before) after.emplace_back(s, "units: \"" + unit.other + "\" preserve_order: true ");
+      }
+    }
+    if (!l_.twoBeforeCounter.empty() && !after.empty()) {
+      const Fst two = chain({insert("cardinal { "), field("integer", cross("2", l_.twoBeforeCounter)), insert("} ")});
+      readings.push_back(weighted(sequence({insert(markText(kSign)), two, unitGap(), mapOf(after)}), kNamedDigitsPreference));
     }
     // "1 h" -> "un'ora": the one joined to its unit.
-    const Fst elidedUnits = elided.empty() ? none() : sequence({remove("1"), blank(), mapOf(elided)});
+    const Fst elidedUnits = elided.empty() ? none() : sequence({remove("1"), unitGap(), mapOf(elided)});
     if (readings.empty()) return none();
     return unite({token("measure", unite(readings)), elidedUnits, joined.empty() ? none() : unite(joined)});
   }
@@ -1245,7 +1391,7 @@ class Grammars {
 
   Fst time() const {
     Pairs alone, withMinutes;
-    for (unsigned h = 0; h <= 24; ++h) {
+    for (unsigned h = 0; h <= l_.lastHour; ++h) {
       for (const std::string& written : {std::to_string(h), padded(h, 2)}) {
         alone.emplace_back(written, l_.hours(h, true));
         withMinutes.emplace_back(written, l_.hours(h, false));
@@ -1275,7 +1421,9 @@ class Grammars {
     }
     // "10:30 Uhr": a sign after the time is not said again.
     const Fst after = l_.hourSigns.empty() ? bytes("") : optional(sequence({blank(), remove(unite(signs))}));
-    return eitherDigits(token("time", sequence({unite({sequence({unite({onTheHour, withMinute, withSeconds}), after}), hourAlone}), flag})));
+    // In a compact text a time starts no digit run ("25:00" holds no 5:00).
+    const Fst start = l_.compact ? insert(markText(kSign)) : bytes("");
+    return eitherDigits(sequence({start, token("time", sequence({unite({sequence({unite({onTheHour, withMinute, withSeconds}), after}), hourAlone}), flag}))}));
   }
 
   Language l_;
@@ -1284,6 +1432,7 @@ class Grammars {
   mutable Fst wholeNumber_;
   mutable std::array<Fst, 3> countBefore_;
   mutable std::array<Fst, 3> joinedBefore_;
+  mutable Fst joinedRest_;
   unsigned maxDigits_ = 0;
 };
 

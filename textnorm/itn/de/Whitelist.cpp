@@ -26,6 +26,10 @@ bool isLengthStable(std::string_view text) {
 
 }  // namespace
 
+bool is_title(std::string_view word) {
+  return word == "doktor" || word == "professor" || word == "mister" || word == "miss" || word == "misses" || word == "nummer";
+}
+
 std::optional<std::string> term(std::string_view span) {
   const std::string l = quillory::text::toLower(trimmed(span));
   for (const auto& [key, value] : kEntries) {

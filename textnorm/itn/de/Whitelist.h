@@ -14,4 +14,8 @@ std::optional<std::string> parse(std::string_view span);
 // reads a key alone and the words around it by their own readings.
 std::optional<std::string> term(std::string_view span);
 
+// Whether a lower-case word is a title or label the list writes short ("doktor", "nummer"): short
+// only before a name or a number.
+bool is_title(std::string_view word);
+
 }  // namespace textnorm::itn::de::whitelist

@@ -198,7 +198,9 @@ bool name_says_an_amount(std::string_view text, std::initializer_list<std::strin
   const std::vector<std::string_view> name(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(at));
   std::string said;
   for (const auto word : name) said += (said.empty() ? "" : " ") + std::string(word);
-  const bool oneWord = name.size() == 1 && name[0].size() >= 2;
+  // One currency or unit word is no name before the everyday word "at"; before "arroba" or
+  // "arobase", which only an address says, it is one ("livres arobase fnac point com").
+  const bool oneWord = name.size() == 1 && name[0].size() >= 2 && words[at] == "at";
   for (const auto reader : amounts.readers) {
     if (reader(said) || (oneWord && reader(std::string(amounts.two) + " " + said))) return true;
   }

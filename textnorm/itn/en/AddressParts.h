@@ -89,8 +89,9 @@ bool is_ending_de(std::string_view before, bool hostEndsAfter);
 // number word (what the number counts: "deux kilos", "five apples"), or when all its words are number words (`isNumberWord`) and one of them is no
 // single digit (`isDigit`: "five ninety nine", "twenty"); digits said one by one ("one two
 // three") spell a name. A name of one currency or unit word ("euros", "kilometers", read after
-// the language's `two`, or one `isAmountWord` takes where it is given) ends the amount said before
-// it ("twenty euros at ebay dot de").
+// the language's `two`, or one `isAmountWord` takes where it is given) before "at" ends the amount
+// said before it ("twenty euros at ebay dot de"); before a word only an address says ("arroba",
+// "arobase") it is the name ("livres arobase fnac point com": books, not pounds).
 using AddressReader = std::optional<std::string> (*)(std::string_view);
 using AddressWordTest = bool (*)(std::string_view);
 struct AmountWords {

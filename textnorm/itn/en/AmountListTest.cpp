@@ -35,6 +35,18 @@ TEST(AmountList, ASmallerCountTakesTheScaleOfTheLast) {
   EXPECT_EQ(joined_amounts("ten or one thousand of euros", amount, count, {" or "}), "€10 or €1000");
 }
 
+// Plain counts share the last count's scale only when they are smaller than what it scales.
+TEST(AmountList, PlainCountsShareTheScaleOfALargerLast) {
+  EXPECT_EQ(counts_sharing_scale("one or ten thousand", count, count, {" or "}).value_or("-"), "1000 or 10000");
+  EXPECT_EQ(counts_sharing_scale("ten or one thousand", count, count, {" or "}).value_or("-"), "-");
+}
+
+// A count no count reader takes is read with the words after the last count, a count of one
+// word too.
+TEST(AmountList, ACountOnlyTheAmountReaderTakesIsReadWithTheLastAmountsWords) {
+  EXPECT_EQ(joined_amounts("ten big or two of euros", amount, count, {" or "}), "€10 big or €2");
+}
+
 // A count of one takes the singular of a plural scale word that stands as a word of its own.
 TEST(AmountList, ACountOfOneTakesTheSingularScale) {
   const std::pair<const char*, const char*> cases[] = {

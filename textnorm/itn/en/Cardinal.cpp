@@ -242,6 +242,7 @@ std::optional<int128> words_to_number(std::string_view text) {
 std::optional<int128> count_of_scale(std::string_view text, std::string_view scale) {
   const auto own = lookUp(scales(), scale);
   if (!own) return std::nullopt;
+  if (text == "a") return 1;
   for (const auto word : quillory::text::splitAtWhiteSpace(text)) {
     const auto larger = lookUp(scales(), word);
     if (larger && *larger > *own) return std::nullopt;

@@ -33,8 +33,8 @@ std::optional<int128> words_to_number_aviation(std::string_view text);
 std::optional<int128> parse_word_sequence(const std::vector<std::string_view>& words);
 // The count said before a scale word that is written as a word ("five hundred" of "five hundred
 // million", "one thousand" of "one thousand million"): a number with no larger scale word of its
-// own. One with a larger scale takes the scale word into its last group ("one million two hundred
-// thousand" is 1200000).
+// own, or "a" for one. One with a larger scale takes the scale word into its last group ("one
+// million two hundred thousand" is 1200000).
 std::optional<int128> count_of_scale(std::string_view text, std::string_view scale);
 // '0' for "o", "oh" and "zero", '1'..'9' for "one".."nine".
 std::optional<char> digit_word_to_char(std::string_view word);

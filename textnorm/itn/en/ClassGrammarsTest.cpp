@@ -147,6 +147,8 @@ TEST(Measure, Table) {
       {"ten square kilometers", "10 km\u00B2"}, {"ten square miles", "10 sq mi"}, {"three square feet", "3 sq ft"},
       {"two cubic meters", "2 m\u00B3"}, {"five meters per second", "5 m/s"}, {"fifty percent", "50 %"},
       {"two kilograms force per square centimeter", "2 kgf/cm\u00B2"}, {"fifty", "-"}, {"kilograms", "-"},
+      // A whole and a share before an amount word, and before a word that is none.
+      {"one and a half euros", "1.5 euros"}, {"two and a third years", "2 1/3 years"}, {"one and a half apples", "-"},
   });
   // Every spoken unit after a number, and without its plural "s" alone.
   const std::pair<const char*, const char*> units[] = {
@@ -338,6 +340,9 @@ TEST(Electronic, KnownEndings) {
   EXPECT_FALSE(is_whole_address("https://www.x.com://y"));
   EXPECT_TRUE(is_whole_address("https://www.x.com/y"));
   EXPECT_TRUE(is_whole_address("www.m\u00FCller.de"));
+  // A word the recogniser wrote with a mark of the sentence in it, and one without.
+  for (const char* word : {"b.", "b,", "b;", "b:", "b!", "b?"}) EXPECT_TRUE(holds_sentence_mark(word)) << word;
+  for (const char* word : {"b", "b-c", "b_c"}) EXPECT_FALSE(holds_sentence_mark(word)) << word;
 }
 
 // A path segment is a word, letters and digits spelled, or a word and then spelled ones: a word
@@ -369,6 +374,7 @@ TEST(Electronic, PathSegmentsAndWholeNumbers) {
 
 TEST(Date, Table) {
   check(date::parse, {
+      {"nineteen ninety", "1990"}, {"five nineteen", "-"}, {"five twenty", "-"},
       {"first quarter of two thousand and five", "Q1 2005"}, {"third quarter of nineteen ninety nine", "Q3 1999"},
       {"first quarter of nothing", "-"}, {"five hundred b c", "500BC"}, {"twenty twenty a d", "2020AD"},
       {"nineteen ninety nine b c", "1999BC"}, {"nineties", "90s"}, {"nineteen nineties", "1990s"},
@@ -476,6 +482,9 @@ TEST(Telephone, Table) {
       {"ssn one two three four five six seven eight nine zero", "-"},
       {"plus four four two zero apple", "-"}, {"plus ten five five", "105-5"},
       {"five five five twenty one two three", "555-2123"},
+      // Twelve digits or more: three, four, what is left over, and the last four.
+      {"one two three four five six seven eight nine zero one two", "123 4567 8 9012"},
+      {"one two three four five six seven eight nine zero one two three", "123 4567 89 0123"},
       // A letter code keeps its blanks and never cuts a number before a scale word.
       {"nineteen hundred c e", "-"}, {"r t x four thousand", "-"}, {"four model x y", "4 model xy"}, {"four x y", "4xy"},
   });
@@ -500,6 +509,9 @@ TEST(Whitelist, Table) {
       {"good morning", "-"}, {"s and p five hundred index", "S&P 500 index"},
       {"for example the doctor", "e.g. the dr."}, {"Doctor Smith", "Dr. Smith"},
   });
+  // A term is a whole entry, alone.
+  check(whitelist::term, {{"Doctor", "Dr."}, {"seven eleven", "7-eleven"}, {"r t x", "RTX"}, {"Doctor Smith", "-"},
+                          {"the r t x", "-"}, {"good morning", "-"}});
 }
 
 // Every member of the spoken tables the grammars read, with its written form.

@@ -43,7 +43,8 @@ std::optional<std::string> parse_point_words(std::string_view text) {
   }
   std::string out = negative ? "-" : "";
   if (!whole.empty()) {
-    const auto value = cardinal::words_to_number(whole);
+    // "nought point five" is 0.5.
+    const auto value = whole == "nought" || whole == "naught" ? std::optional<int128>(0) : cardinal::words_to_number(whole);
     if (!value) return std::nullopt;
     out += to_decimal(*value);
   }

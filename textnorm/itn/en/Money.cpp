@@ -123,7 +123,8 @@ std::optional<std::string> decimalDollars(std::string_view lower) {
 }
 
 std::optional<std::string> written(std::string_view dollarWords, std::string_view centWords) {
-  const auto dollars = cardinal::words_to_number(dollarWords);
+  // "a dollar fifty" is one dollar and its cents.
+  const auto dollars = dollarWords == "a" ? std::optional<int128>(1) : cardinal::words_to_number(dollarWords);
   const auto cents = cardinal::words_to_number(centWords);
   if (!dollars || !cents) return std::nullopt;
   return "$" + to_decimal(*dollars) + "." + money::cents(*cents);
@@ -140,11 +141,14 @@ std::optional<std::string> dollarsAndCents(std::string_view lower) {
     if (endsWith(centWords, " cent")) centWords = withoutEnd(centWords, " cent");
     return written(lower.substr(0, at), centWords);
   }
-  const auto at = lower.find(" dollars ");
+  const std::string_view plural = " dollars ", singular = " dollar ";
+  const bool one = lower.find(plural) == std::string_view::npos;
+  const auto at = lower.find(one ? singular : plural);
   if (at == std::string_view::npos) return std::nullopt;
+  const std::size_t width = (one ? singular : plural).size();
   const std::string_view dollarWords = lower.substr(0, at);
-  std::string_view centWords = lower.substr(at + 9);
-  if (endsWith(lower, " cents") && lower.size() - at - 9 >= 6) {
+  std::string_view centWords = lower.substr(at + width);
+  if (endsWith(lower, " cents") && lower.size() - at - width >= 6) {
     centWords.remove_suffix(6);
     return written(dollarWords, centWords);
   }

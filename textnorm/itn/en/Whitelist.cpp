@@ -54,6 +54,10 @@ std::optional<std::string> parse(std::string_view text) {
   return working;
 }
 
+bool is_title(std::string_view word) {
+  return word == "doctor" || word == "mister" || word == "misses" || word == "saint";
+}
+
 std::optional<std::string> term(std::string_view text) {
   const std::string lower = quillory::text::toLower(quillory::text::trimmed(text));
   for (const auto& entry : kWhitelist) {

@@ -184,7 +184,10 @@ std::optional<std::string> parse(std::string_view text) {
     if (endsWith(rightWords, " millones") || endsWith(rightWords, " billones")) return std::nullopt;
     const auto right = words_to_number(rightWords);
     if (!left || !right) return std::nullopt;
-    return "entre " + written(*left) + " y " + written(*right);
+    // The first count shares the thousand the second ends in ("entre dos y tres mil" is 2000 to
+    // 3000).
+    const bool thousands = *left < 1000 && (rightWords == "mil" || endsWith(rightWords, " mil"));
+    return "entre " + written(thousands ? *left * 1000 : *left) + " y " + written(*right);
   }
   // "un" is the sentence's article as often as a number, and stays a word as the other digits do.
   if (isDigitWord(t) || t == "un") return std::string(t);

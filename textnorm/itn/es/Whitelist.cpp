@@ -18,6 +18,10 @@ constexpr std::pair<std::string_view, std::string_view> kPhrases[] = {
 
 }  // namespace
 
+bool is_title(std::string_view word) {
+  return word == "doctora" || word == "doctor" || word == "señorita" || word == "señora" || word == "señor";
+}
+
 std::optional<std::string> term(std::string_view text) {
   const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
   for (const auto& [spoken, written] : kPhrases) {

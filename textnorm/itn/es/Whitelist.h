@@ -14,4 +14,8 @@ std::optional<std::string> parse(std::string_view text);
 // reads a phrase alone and the words around it by their own readings.
 std::optional<std::string> term(std::string_view text);
 
+// Whether a lower-case word is a title the list writes short ("doctor", "señora"): short only
+// before a name.
+bool is_title(std::string_view word);
+
 }  // namespace textnorm::itn::es::whitelist

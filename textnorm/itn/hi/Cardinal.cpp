@@ -364,13 +364,22 @@ std::optional<Words> in_later_scale(const std::string_view* first, const std::st
   if (!whole || *whole <= 0) return std::nullopt;
   const auto own = words_to_number(first, last);
   for (const std::string_view* scale = later + 1; scale < laterEnd; ++scale) {
-    const auto lead = words_to_number(later, scale);
-    if (!lead || *lead <= 0 || *whole % *lead != 0) continue;
-    std::int64_t power = *whole / *lead;
-    if (power < 100) continue;
+    const auto tail = words_to_number(scale, laterEnd);
+    if (!tail || *tail < 100) continue;
+    std::int64_t power = *tail;
     while (power % 10 == 0) power /= 10;
     if (power != 1) continue;
-    if (own && *own >= *lead) return std::nullopt;
+    // The words before the scale are its lead: a plain count times the scale is the whole, and a
+    // half word's count ("ढाई", "सवा दो") holds no scale of its own.
+    if (is_fraction_word(*later)) {
+      if (scale != later + 1 && !parseScaled(later + 1, scale)) continue;
+      if (lowestScale(later + 1, scale) != 1) continue;
+    } else {
+      const auto lead = words_to_number(later, scale);
+      if (!lead || *lead <= 0 || *whole % *tail != 0 || *whole / *tail != *lead) continue;
+    }
+    // Said at or above the lead, the count is its own: own * tail >= whole.
+    if (own && *own >= (*whole + *tail - 1) / *tail) return std::nullopt;
     Words words(first, last);
     words.insert(words.end(), scale, laterEnd);
     return words;
@@ -430,7 +439,19 @@ std::string process(std::string_view text) {
       for (std::size_t e = std::min(window, stop + 1); e > i && !taken; --e) {
         if (is_fraction_word(cores[i]) && e - i < 2) continue;
         if (e - i == 1 && isCommonWord(cores[i]) && !countsHere(cores, marks, i)) break;
-        if (const auto value = words_to_number(cores.data() + i, cores.data() + e)) {
+        if (auto value = words_to_number(cores.data() + i, cores.data() + e)) {
+          // Before "या" and a later count, said below that count's words before its scale, it
+          // counts in that scale too: "पाँच या छह सौ लोग" are 500 or 600.
+          if (e + 1 < n && marks[e - 1].empty() && marks[e].empty() && cores[e] == "या") {
+            const auto later = std::find_if(cores.begin() + e + 1, cores.begin() + std::min(n, e + 1 + kWindow),
+                                            [](std::string_view word) { return !is_numberish(word); });
+            const auto laterEnd = std::find_if(marks.begin() + e + 1, marks.begin() + (later - cores.begin()),
+                                               [](std::string_view mark) { return !mark.empty(); });
+            const auto end = cores.data() + std::min(later - cores.begin(), laterEnd - marks.begin() + 1);
+            if (const auto scaled = in_later_scale(cores.data() + i, cores.data() + e, cores.data() + e + 1, end)) {
+              if (const auto own = words_to_number(*scaled)) value = own;
+            }
+          }
           pieces.push_back(to_devanagari(*value) + std::string(marks[e - 1]));
           i = e;
           taken = true;

@@ -58,8 +58,9 @@ bool in_pair(const Words& words, std::size_t at);
 // the scale words that close the later count ("सौ" of "तीन सौ"): where the count is said below
 // the later count's words before that scale, or is no plain number ("डेढ़"), it counts in that
 // scale too. None where it does not: the later count has no such scale ("दो सौ पचास": after the
-// shortest first words whose value times a power of ten of two zeros or more is the count's), or
-// the count is as large as those words ("दस से पाँच सौ").
+// shortest first words whose value times a power of ten of two zeros or more is the count's, or a
+// half word's count, "ढाई" of "ढाई लाख"), or the count is as large as those words ("दस से पाँच
+// सौ", "तीन से ढाई लाख").
 std::optional<Words> in_later_scale(const std::string_view* first, const std::string_view* last,
                                     const std::string_view* later, const std::string_view* laterEnd);
 // The postpositions, particles and auxiliaries, which count nothing: after two number words

@@ -48,7 +48,7 @@ std::string process(std::string_view text) {
   const auto copy = [&] { pieces.emplace_back(w[i++]); };
   while (i < n) {
     // A year after its prefix word.
-    if ((w[i] == "सन" || w[i] == "वर्ष") && i + 1 < n) {
+    if (w[i] == "सन" || w[i] == "वर्ष") {
       if (const auto year = read_number(w, i + 1); year.value) {
         pieces.emplace_back(w[i]);
         pieces.push_back(to_devanagari(*year.value));
@@ -86,7 +86,7 @@ std::string process(std::string_view text) {
       }
       // The run after the month does not read as one number: its first word is the day.
       const auto day = cardinal::word_to_value(w.at(i + 1));
-      if (day && *day >= 1 && *day <= 31 && i + 2 < n) {
+      if (day && *day >= 1 && *day <= 31) {
         if (const auto year = read_number(w, i + 2); year.value) {
           const EraAt era = read_era(w, year.next);
           pieces.push_back(month + " " + to_devanagari(*day) + ",");
@@ -125,7 +125,11 @@ std::string process(std::string_view text) {
     if (w[j] == "से") {
       if (const auto to = read_number(w, j + 1); to.value) {
         const EraAt era = read_era(w, to.next);
-        std::string range = a + "-" + to_devanagari(*to.value) + eraSuffix(era);
+        // Said below the count before the scale that closes the range's end, its start counts in
+        // that scale too ("पाँच से छह सौ" is 500 to 600).
+        const auto scaled = cardinal::in_later_scale(w.data() + i, w.data() + j, w.data() + j + 1, w.data() + to.next);
+        const auto from = scaled ? cardinal::words_to_number(*scaled) : std::nullopt;
+        std::string range = (from ? to_devanagari(*from) : a) + "-" + to_devanagari(*to.value) + eraSuffix(era);
         i = era.next;
         if (i < n && w[i] == "तक") {
           range += " तक";

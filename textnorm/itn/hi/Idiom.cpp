@@ -1,6 +1,9 @@
 #include "textnorm/itn/hi/Idiom.h"
 
+#include "textnorm/itn/hi/Cardinal.h"
+
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace textnorm::itn::hi::idiom {
@@ -32,10 +35,46 @@ const std::vector<Words>& sayings() {
   return table;
 }
 
+// The words after which "एक" is no count but part of a fixed phrase: none of them is a noun a
+// count counts ("एक साथ" together, "एक दूसरे" each other, "एक तरफ़" on one side, "एक तरह से" in a
+// way, "एक जैसा" alike, "एक दम" at once, "एक जुट" united).
+const std::vector<Words>& afterOne() {
+  static const std::vector<Words> table = [] {
+    constexpr std::string_view kPhrases[] = {
+        "साथ", "दूसरे", "दूसरा", "दूसरी", "दूसरों", "तरफ\u093C", "तरफ", "ओर",  "तरह से",
+        "जैसा", "जैसे",  "जैसी",  "सा",    "सी",     "समान",       "दम",  "जुट",
+    };
+    std::vector<Words> out;
+    for (const auto phrase : kPhrases) out.push_back(split_words(phrase));
+    return out;
+  }();
+  return table;
+}
+
+// How many words from `start` on make a phrase of "एक" that counts nothing: its words side by
+// side, a mark only after the last. After a scale word "एक" closes a count ("सौ एक").
+std::size_t phraseOfOne(const Words& words, Words::const_iterator start) {
+  if (*start != "एक") return 0;
+  if (start != words.begin() && cardinal::scale_value(without_trailing_marks(*std::prev(start)))) return 0;
+  for (const auto& phrase : afterOne()) {
+    auto word = std::next(start);
+    auto part = phrase.begin();
+    for (; part != phrase.end() && word != words.end(); ++part, ++word) {
+      const bool last = std::next(part) == phrase.end();
+      if ((last ? without_trailing_marks(*word) : *word) != *part) break;
+    }
+    if (part == phrase.end()) return phrase.size() + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::size_t length_at(const Words& words, std::size_t at) {
   const auto start = words.begin() + static_cast<std::ptrdiff_t>(at);
+  if (const std::size_t phrase = phraseOfOne(words, start)) return phrase;
+  // A saying's first number word is no part of a count said before it ("एक सौ सुनार की" counts).
+  if (start != words.begin() && cardinal::is_numberish(*std::prev(start))) return 0;
   std::size_t longest = 0;
   for (const auto& saying : sayings()) {
     // Between its words a saying may be parted by marks, at a word's end or alone ("सौ सुनार

@@ -149,7 +149,6 @@ Check numberPart(const std::string_view* first, const std::string_view* last, st
   const std::string_view lead = *first;
   const std::string_view* rest = first + 1;
   const bool hasRest = rest != last;
-  const bool restHasScale = hasRest && cardinal::find_lowest_scale(Words(rest, last)) != 1;
   const std::int64_t s = hasRest ? cardinal::find_lowest_scale(Words(rest, last)) : 1;
   std::optional<double> amount;
   if (lead == "साढ़े" || lead == "सवा" || lead == "पौने" || lead == "पौना" || lead == "पौन") {
@@ -165,7 +164,7 @@ Check numberPart(const std::string_view* first, const std::string_view* last, st
       return Check::passed;
     }
     if (const auto v = cardinal::words_to_number(rest, last)) {
-      const std::int64_t extra = lead == "डेढ़" ? (restHasScale ? s / 2 : 0) : s + s / 2;
+      const std::int64_t extra = lead == "डेढ़" ? s / 2 : s + s / 2;
       amount = static_cast<double>(*v) + static_cast<double>(extra);
     }
   }

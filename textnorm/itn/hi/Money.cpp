@@ -183,7 +183,7 @@ std::string process(std::string_view text) {
     if (symbol == "₹" && !amount.decimal) {
       auto paise = parse_paise(w, end);
       std::size_t paiseStart = end;
-      if (!paise && end < n && w[end] == "और") {
+      if (!paise && end < n && w.at(end) == "और") {
         paise = parse_paise(w, end + 1);
         paiseStart = end + 1;
       }

@@ -51,6 +51,8 @@ TEST(HindiPasses, Whitelist) {
 TEST(HindiPasses, Date) {
   expectPass(date::process, {
                                 {"पंद्रह अगस्त उन्नीस सौ सैंतालीस", "१५ अगस्त, १९४७"},
+                                // A year takes at most kMaxRunWords words: 32 times "एक सौ" is 3200.
+                                {"सन " + repeated("एक सौ", 32) + " एक", "सन ३२०० एक"},
                                 {"जनवरी पंद्रह दो हज़ार बीस", "जनवरी १५, २०२०"},
                                 {"जनवरी बत्तीस दो हज़ार बीस", "जनवरी बत्तीस दो हज़ार बीस"},
                                 {"जनवरी इकतीस दो हज़ार बीस", "जनवरी ३१, २०२०"},
@@ -171,6 +173,7 @@ TEST(HindiPasses, Time) {
                                 {"सवा पच्चीस बजे", "सवा २५:००"},
                                 {"डेढ़ बजे", "१:३०"},
                                 {"ढाई घंटा", "२:३०"},
+                                {"ढाई बजे मिलेंगे", "२:३० मिलेंगे"}, {"डेढ़ बजे तक", "१:३० तक"},
                                 {"ढाई घंटे", "ढाई घंटे"},
                                 {"सवा पांच", "सवा पांच"},
                                 {"दो मिनट तीस सेकंड", "००:०२:३०"},
@@ -263,6 +266,9 @@ TEST(HindiPasses, Money) {
                                  {"पांच रुपये,", "पांच रुपये,"},
                                  // A hundred paise or more stay a paise amount of their own.
                                  {"पांच रुपये सौ पैसे", "₹५ p१००"},
+                                 // Paise only before a paise word.
+                                 {"पांच रुपये दस पैसा", "₹५.१०"}, {"पांच रुपये दस लोग", "₹५ दस लोग"},
+                                 {"पांच रुपये शून्य पैसे", "₹५.००"},
                              });
   // The currency word is looked for up to 19 words after the amount's first.
   std::string ones;

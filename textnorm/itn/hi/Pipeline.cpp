@@ -47,13 +47,13 @@ std::string composed(std::string_view text) {
   const std::u32string scalars = quillory::text::scalars(text);
   std::string out;
   out.reserve(text.size());
-  for (std::size_t k = 0; k < scalars.size(); ++k) {
-    char32_t c = scalars[k];
-    if (k + 1 < scalars.size() && scalars[k + 1] == kNukta) {
+  for (auto at = scalars.begin(); at != scalars.end(); ++at) {
+    char32_t c = *at;
+    if (std::next(at) != scalars.end() && *std::next(at) == kNukta) {
       const auto base = std::find(std::begin(kBases), std::end(kBases), c);
       if (base != std::end(kBases)) {
         c = static_cast<char32_t>(kFirstPrecomposed + (base - std::begin(kBases)));
-        ++k;
+        ++at;
       }
     }
     quillory::text::appendUtf8(out, c);

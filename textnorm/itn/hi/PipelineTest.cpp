@@ -239,6 +239,11 @@ TEST(HindiPipeline, AJoinedAmountBelowTheLastOnesLeadTakesItsScale) {
       {"पाँच", "दस करोड़", "५०००००००", "१००००००००"}, {"साढ़े तीन", "चार हज़ार", "३५००", "४०००"},
       {"दस", "पाँच सौ", "१०", "५००"},          {"तीन", "तीन सौ", "३", "३००"},
       {"दो", "तीन सौ पचास", "२", "३५०"},       {"दो सौ", "तीन सौ", "२००", "३००"},
+      // A later count led by a half word closes its scale the same way, up to its own value.
+      {"दो", "ढाई लाख", "२०००००", "२५००००"},   {"एक", "डेढ़ लाख", "१०००००", "१५००००"},
+      {"दो", "सवा दो हज़ार", "२०००", "२२५०"}, {"दो", "पौने तीन सौ", "२००", "२७५"},
+      {"तीन", "साढ़े तीन करोड़", "३०००००००", "३५००००००"}, {"तीन", "ढाई लाख", "३", "२५००००"},
+      {"ढाई", "तीन लाख", "२५००००", "३०००००"},
   };
   const std::pair<const char*, const char*> currencies[] = {{"रुपये", "₹"}, {"डॉलर", "$"}};
   for (const auto& [before, after] : frames) {
@@ -250,6 +255,29 @@ TEST(HindiPipeline, AJoinedAmountBelowTheLastOnesLeadTakesItsScale) {
       }
     }
   }
+}
+
+// Plain counts joined by "या" or "से" share the scale of the later count the same way.
+TEST(HindiPipeline, AJoinedCountBelowTheLastOnesLeadTakesItsScale) {
+  const std::pair<const char*, const char*> frames[] = {{"", " लोग"}, {"मेरे ", " दोस्त आए"}, {"", "।"}};
+  const struct {
+    const char *first, *second, *a, *b;
+  } counts[] = {
+      {"पाँच", "छह सौ", "५००", "६००"},       {"दो", "तीन हज़ार", "२०००", "३०००"}, {"एक", "दो लाख", "१०००००", "२०००००"},
+      {"दस", "पाँच सौ", "१०", "५००"},         {"पाँच", "छह सौ पचास", "५", "६५०"}, {"एक", "दो", "१", "२"},
+      {"दो", "ढाई लाख", "२०००००", "२५००००"}, {"दो", "सवा दो सौ", "२००", "२२५"},  {"पाँच", "साढ़े पाँच हज़ार", "५०००", "५५००"},
+      {"एक", "पौने दो लाख", "१०००००", "१७५०००"}, {"तीन", "ढाई सौ", "३", "२५०"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& c : counts) {
+      const std::string b = before, tail = std::string(" ") + c.second + after;
+      EXPECT_EQ(normalize_hi(b + c.first + " या" + tail), b + c.a + " या " + c.b + after) << c.first;
+      EXPECT_EQ(normalize_hi(b + c.first + " से" + tail), b + c.a + "-" + c.b + after) << c.first;
+    }
+  }
+  // A mark parts them.
+  EXPECT_EQ(normalize_hi("पाँच या, छह सौ लोग"), "५ या, ६०० लोग");
+  EXPECT_EQ(normalize_hi("पाँच, या छह सौ लोग"), "५, या ६०० लोग");
 }
 
 // Two quantities joined by से before one unit are a range of it, whatever mark follows and
@@ -264,6 +292,7 @@ TEST(HindiPipeline, QuantitiesJoinedBeforeOneUnitAreARangeOfIt) {
       {"दो दशमलव पाँच", "तीन", "२.५-३"}, {"पाँच", "साढ़े सात", "५-७.५"}, {"सौ", "दो सौ", "१००-२००"},
       // Below the count before the second's scale, the first counts in it.
       {"दो", "तीन सौ", "२००-३००"},     {"डेढ़", "दो हज़ार", "१५००-२०००"}, {"दस", "पाँच सौ", "१०-५००"},
+      {"दो", "ढाई हज़ार", "२०००-२५००"}, {"एक", "सवा सौ", "१००-१२५"},      {"तीन", "ढाई सौ", "३-२५०"},
   };
   const std::pair<const char*, const char*> units[] = {
       {"किलो", "kg"}, {"किलोमीटर", "km"}, {"मीटर", "m"}, {"घंटे", "h"}, {"घन फीट", "ft³"}, {"लीटर", "L"}};
@@ -323,6 +352,9 @@ TEST(HindiPipeline, SayingsPartedByMarksKeepTheirNumberWords) {
       {"तीन में से एक", "३ में से १"},
       // A word between its halves parts a saying, a word of letters too.
       {"एक अनार OK सौ बीमार", "१ अनार OK १०० बीमार"}, {"एक अनार और सौ बीमार", "१ अनार और १०० बीमार"},
+      // A count said before a saying's first number word takes it.
+      {"एक सौ सुनार की, एक लोहार की", "१०० सुनार की, १ लोहार की"}, {"दो सौ टके सच", "२०० टके सच"},
+      {"नौ, सात फेरे", "९, सात फेरे"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {
@@ -356,6 +388,41 @@ TEST(HindiPipeline, AQuarterOrAHalfBeforeAUnitIsAMeasure) {
       }
     }
   }
+}
+
+// Before a word no count counts, "एक" is part of a fixed phrase and stays a word, whatever mark
+// follows; the words around it are read as ever. Before a noun, or parted from the word by a
+// mark, it counts.
+TEST(HindiPipeline, OneBeforeAWordNoCountCountsStaysAWord) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"हम ", " चलेंगे"}, {"वे दो बार ", " आए"}, {"और ", " दस रुपये"}, {"क्या वे ", " हैं"}};
+  const std::pair<const char*, const char*> around[] = {
+      {"", ""}, {"हम ", " चलेंगे"}, {"वे २ बार ", " आए"}, {"और ", " ₹१०"}, {"क्या वे ", " हैं"}};
+  const char* const marks[] = {"", "।", ",", "?", "!"};
+  const char* const phrases[] = {
+      "एक साथ", "एक दूसरे", "एक दूसरा", "एक दूसरी", "एक दूसरों", "एक तरफ\u093C", "एक तरफ", "एक ओर", "एक तरह से",
+      "एक जैसा", "एक जैसे",  "एक जैसी",  "एक सा",    "एक सी",     "एक समान",       "एक दम",  "एक जुट",  "एक-दूसरे",
+  };
+  const std::pair<const char*, const char*> counts[] = {
+      {"एक साथी", "१ साथी"}, {"एक किताब", "१ किताब"}, {"एक तरह", "१ तरह"}, {"एक सौ साथ", "१०० साथ"},
+      {"एक, साथ", "१, साथ"}, {"एक — साथ", "१ — साथ"},
+  };
+  for (std::size_t f = 0; f < std::size(frames); ++f) {
+    for (const std::string mark : marks) {
+      for (const std::string phrase : phrases) {
+        const std::string text = frames[f].first + phrase + mark + frames[f].second;
+        EXPECT_EQ(normalize_hi(text), around[f].first + phrase + mark + around[f].second) << text;
+      }
+      for (const auto& [said, written] : counts) {
+        const std::string text = frames[f].first + std::string(said) + mark + frames[f].second;
+        EXPECT_EQ(normalize_hi(text), around[f].first + std::string(written) + mark + around[f].second) << text;
+      }
+    }
+  }
+  // After a scale word "एक" closes the count; the phrase's words after it are read on their own.
+  EXPECT_EQ(normalize_hi("सौ एक साथ"), "१०१ साथ");
+  EXPECT_EQ(normalize_hi("एक साथ दो काम"), "एक साथ २ काम");
+  EXPECT_EQ(normalize_hi("एक दूसरे से दो बार मिले"), "एक दूसरे से २ बार मिले");
 }
 
 }  // namespace

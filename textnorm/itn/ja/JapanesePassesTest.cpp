@@ -298,7 +298,8 @@ TEST(JapanesePipeline, PercentagesAreWrittenWithTheirSign) {
       {"千二百パーセント", "1,200%"}, {"パーセント", "パーセント"}, {"数パーセント", "数パーセント"},
   };
   checkInFrames(frames, forms);
-  check(percent::process, {{"5パーセント", "5%"}, {"aパーセント", "aパーセント"}, {"パーセント5", "パーセント5"}});
+  check(percent::process, {{"5パーセント", "5%"}, {"aパーセント", "aパーセント"}, {"パーセント5", "パーセント5"}, {"0パーセント", "0%"},
+                           {"9パーセント", "9%"}, {"/パーセント", "/パーセント"}, {":パーセント", ":パーセント"}});
 }
 
 TEST(JapaneseDecimal, WritesDecimals) {
