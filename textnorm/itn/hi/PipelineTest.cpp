@@ -425,5 +425,17 @@ TEST(HindiPipeline, OneBeforeAWordNoCountCountsStaysAWord) {
   EXPECT_EQ(normalize_hi("एक दूसरे से दो बार मिले"), "एक दूसरे से २ बार मिले");
 }
 
+// A bare hour and minutes before a postposition, auxiliary or particle is a clock time; before a
+// noun it is an approximate count. Every such word is listed.
+TEST(HindiPipeline, ABarePairBeforeAFunctionWordIsATime) {
+  const char* const words[] = {"को", "तक", "पर", "से", "का", "की", "के", "में", "ने", "है", "हैं", "था", "थी", "थे",
+                               "हो", "ही", "भी", "तो", "और", "या", "वाला", "वाली", "वाले", "ना", "न", "नहीं", "जी"};
+  for (const std::string word : words) {
+    EXPECT_EQ(normalize_hi("पांच तीस " + word), "५:३० " + word) << word;
+    EXPECT_EQ(normalize_hi("ग्यारह पचपन " + word + "।"), "११:५५ " + word + "।") << word;
+  }
+  EXPECT_EQ(normalize_hi("पांच तीस लोग"), "पांच तीस लोग");
+}
+
 }  // namespace
 }  // namespace textnorm
