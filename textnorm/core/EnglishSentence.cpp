@@ -41,6 +41,16 @@ bool isLoneSecond(std::string_view span) {
 
 constexpr std::uint8_t kTimePriority = 85;
 constexpr std::uint8_t kSharedScalePriority = 91;
+constexpr std::uint8_t kOrdinalPriority = 75;
+
+// Whether the one-word ordinal at `start` is a share of the whole number said before "and a"
+// ("two and a third"): it stays a word, as "two and a half" does.
+bool shareAfterWhole(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  if (match.priority != kOrdinalPriority || match.end != start + 1 || start < 3) return false;
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  return lower(start - 1) == "a" && lower(start - 2) == "and" &&
+         itn::en::cardinal::words_to_number(lower(start - 3)).has_value();
+}
 
 // Whether the tokens from `from` on name a street: one to three name words, then a street word
 // ("main street", "oak avenue"). A word of the sentence ("near the main street") or a number
@@ -190,7 +200,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
     if (auto written = grammar(span)) return ranked(std::move(written), priority);
   }
   if (!(flags.keepSecondAsWord && isLoneSecond(span))) {
-    if (auto written = itn::en::ordinal::parse(span)) return ranked(std::move(written), 75);
+    if (auto written = itn::en::ordinal::parse(span)) return ranked(std::move(written), kOrdinalPriority);
   }
   if (!flags.aviationCardinals && !small) {
     if (auto written = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number)) {
@@ -260,6 +270,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       if (!outranked) break;
       match = search(tokens, start, j - 1);
     }
+    if (match && shareAfterWhole(tokens, start, *match)) match->written = tokens[start].text;
     if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) ||
                   inside_dotted_numbers(tokens, start, *match, isEnglishNumberWord, written))) {
       match->written = join_span(tokens, start, match->end);

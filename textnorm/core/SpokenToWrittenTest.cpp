@@ -1787,6 +1787,76 @@ TEST(EnglishSentence, AScaleWordAfterALargerScaleBelongsToTheLastGroup) {
   expectInFrames(frames, forms);
 }
 
+// A share of one said before a scale is its decimal, as "one point five million" is, with a
+// currency, a noun or nothing after it; before a unit or currency alone it stays words.
+TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it cost ", " last year"}, {"nearly ", "."}};
+  struct Share {
+    const char* said;
+    const char* decimal;
+  };
+  const Share shares[] = {{"half a", "0.5"}, {"a quarter of a", "0.25"}, {"three quarters of a", "0.75"}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const auto& share : shares) {
+    for (const std::string scale : {"million", "billion", "trillion"}) {
+      const std::string said = std::string(share.said) + " " + scale, written = std::string(share.decimal) + " " + scale;
+      forms.emplace_back(said, written);
+      forms.emplace_back(said + " dollars", "$" + written);
+      forms.emplace_back(said + " people", written + " people");
+    }
+  }
+  forms.insert(forms.end(), {{"half a dollar", "half a dollar"}, {"half a thousand people", "0.5 thousand people"},
+                             {"a million dollars", "$1 million"},
+                             {"one point five million dollars", "$1.5 million"}});
+  expectInFrames(frames, forms);
+}
+
+// After a whole number and "and a", a share word is a share and stays a word, as "a half" does,
+// with nothing after it or a word that is no unit; before a unit the whole and the share are one
+// amount. Where no whole number stands before "and", the ordinal is an ordinal.
+TEST(EnglishSentence, AShareAfterAWholeNumberAndAIsNoOrdinal) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it took ", " today"}, {"about ", "."}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string share : {"third", "quarter", "fifth", "sixth", "tenth", "twelfth"}) {
+    forms.emplace_back("two and a " + share, "2 and a " + share);
+    forms.emplace_back("twenty one and a " + share, "21 and a " + share);
+  }
+  forms.insert(forms.end(), {{"two and a third miles", "2 1/3 mi"},
+                             {"two and a half", "2 and a half"},
+                             {"the second and a third time", "the 2nd and a 3rd time"},
+                             {"on the third", "on the 3rd"},
+                             {"cats and a third dog", "cats and a 3rd dog"}});
+  expectInFrames(frames, forms);
+}
+
+// A scale word straight after a smaller scale word multiplies the group it ends (the last scale
+// stays a word, as in "1 million"), with a count before it or without, before a noun or a
+// currency or nothing; such a number is no year, while the years said with "thousand" stay years.
+TEST(EnglishSentence, AScaleAfterASmallerScaleMultipliesItsGroup) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"about ", " came"}, {"it was ", "."}};
+  struct Stack {
+    const char* said;
+    const char* value;
+  };
+  const Stack stacks[] = {{"thousand million", "1000 million"}, {"thousand billion", "1000 billion"},
+                          {"million million", "1000000 million"}, {"hundred thousand million", "100000 million"}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const auto& stack : stacks) {
+    const std::string value = stack.value;
+    forms.emplace_back(std::string("a ") + stack.said, value);
+    forms.emplace_back(std::string("one ") + stack.said + " people", value + " people");
+    forms.emplace_back(std::string("a ") + stack.said + " dollars", "$" + value);
+  }
+  forms.insert(forms.end(), {{"two thousand million", "2000 million"},
+                             {"three hundred thousand million", "300000 million"},
+                             {"one million two thousand", "1002000"},
+                             {"two thousand one", "2001"},
+                             {"two thousand and twenty", "2020"},
+                             {"nineteen ninety", "1990"},
+                             {"one thousand nine hundred", "1900"}});
+  expectInFrames(frames, forms);
+}
+
 // Cents said after the amount of a currency left as a word are that currency's and stay a count
 // of cents; after dollars, or alone, they are dollars' cents.
 TEST(EnglishSentence, CentsAfterAnotherCurrencyAreThatCurrencys) {

@@ -266,7 +266,13 @@ TEST(LanguageGrammars, SpanishCountsAgreeWithTheirNoun) {
       {"11", "once", "once", "once"},
       {"111", "ciento once", "ciento once", "ciento once"},
       {"25", "veinticinco", "veinticinco", "veinticinco"},
-      {"21000", "veintiún mil", "veintiún mil", "veintiún mil"},
+      {"21000", "veintiún mil", "veintiún mil", "veintiuna mil"},
+      {"21.000", "veintiún mil", "veintiún mil", "veintiuna mil"},
+      {"31.000", "treinta y un mil", "treinta y un mil", "treinta y una mil"},
+      {"101.000", "ciento un mil", "ciento un mil", "ciento una mil"},
+      {"201.000", "doscientos un mil", "doscientos un mil", "doscientas una mil"},
+      {"1.021.000", "un millón veintiún mil", "un millón veintiún mil", "un millón veintiuna mil"},
+      {"21.000.000", "veintiún millones", "veintiún millones de", "veintiún millones de"},
       {"200", "doscientos", "doscientos", "doscientas"},
       {"300", "trescientos", "trescientos", "trescientas"},
       {"400", "cuatrocientos", "cuatrocientos", "cuatrocientas"},
@@ -330,6 +336,99 @@ TEST(LanguageGrammars, SpanishCountsAgreeWithTheirNoun) {
   EXPECT_EQ(spoken("A las 21:30 llega.", "es"), "A las veintiuna y treinta llega.");
   EXPECT_EQ(spoken("Es 0,21 €.", "es"), "Es veintiún céntimos.");
   EXPECT_EQ(spoken("Es 0,01 €.", "es"), "Es un céntimo.");
+}
+
+// A Spanish number of thousands that ends in one reads alike written with digits and with "mil":
+// "veintiuna mil personas", "veintiún mil años". Each number in both spellings before a noun of
+// each gender, a unit's and a currency's, in each frame.
+TEST(LanguageGrammars, SpanishThousandsEndingInOneReadAlikeInBothSpellings) {
+  struct Form {
+    const char *digits, *worded, *masculine, *feminine;
+  };
+  const Form forms[] = {
+      {"21.000", "21 mil", "veintiún mil", "veintiuna mil"},
+      {"31.000", "31 mil", "treinta y un mil", "treinta y una mil"},
+      {"41.000", "41 mil", "cuarenta y un mil", "cuarenta y una mil"},
+      {"201.000", "201 mil", "doscientos un mil", "doscientas una mil"},
+      {"521.000", "521 mil", "quinientos veintiún mil", "quinientas veintiuna mil"},
+  };
+  struct Noun {
+    const char *written, *said;
+    bool feminine;
+  };
+  const Noun nouns[] = {{"personas", "personas", true},  {"pesetas", "pesetas", true}, {"horas", "horas", true},
+                        {"años", "años", false},         {"días", "días", false},      {"libros", "libros", false}};
+  const std::pair<const char*, const char*> frames[] = {{"Vinieron ", "."}, {"", " hoy"}, {"Con ", ", basta."}};
+  for (const auto& form : forms) {
+    for (const auto& noun : nouns) {
+      for (const auto& [before, after] : frames) {
+        const std::string said = before + std::string(noun.feminine ? form.feminine : form.masculine) + " " + noun.said + after;
+        for (const char* written : {form.digits, form.worded}) {
+          EXPECT_EQ(spoken(before + std::string(written) + " " + noun.written + after, "es"), said) << written << " " << noun.written;
+        }
+      }
+    }
+  }
+}
+
+// The whole part of a Spanish decimal agrees with a feminine noun, unit or currency name after it
+// ("doscientas coma cinco toneladas", "una coma cinco horas"), and is said whole before a
+// masculine one ("uno coma cinco kilómetros"); its digits after the mark stay as counted. Each
+// decimal before each noun and unit of either gender, in each frame.
+TEST(LanguageGrammars, SpanishDecimalsAgreeWithAFeminineNoun) {
+  struct Form {
+    const char *written, *masculine, *feminine;
+  };
+  const Form forms[] = {
+      {"1,5", "uno coma cinco", "una coma cinco"},
+      {"21,5", "veintiuno coma cinco", "veintiuna coma cinco"},
+      {"31,25", "treinta y uno coma veinticinco", "treinta y una coma veinticinco"},
+      {"200,5", "doscientos coma cinco", "doscientas coma cinco"},
+      {"500,25", "quinientos coma veinticinco", "quinientas coma veinticinco"},
+      {"1.200,5", "mil doscientos coma cinco", "mil doscientas coma cinco"},
+      {"201,21", "doscientos uno coma veintiuno", "doscientas una coma veintiuno"},
+      {"2,5", "dos coma cinco", "dos coma cinco"},
+  };
+  struct Noun {
+    const char *written, *said;
+    bool feminine;
+  };
+  const Noun nouns[] = {{"toneladas", "toneladas", true}, {"t", "toneladas", true}, {"horas", "horas", true},
+                        {"h", "horas", true},             {"libras", "libras", true}, {"kilómetros", "kilómetros", false},
+                        {"km", "kilómetros", false},      {"años", "años", false},    {"euros", "euros", false}};
+  const std::pair<const char*, const char*> frames[] = {{"Pesa ", "."}, {"", " hoy"}, {"Con ", ", basta."}};
+  for (const auto& form : forms) {
+    for (const auto& noun : nouns) {
+      for (const auto& [before, after] : frames) {
+        EXPECT_EQ(spoken(before + std::string(form.written) + " " + noun.written + after, "es"),
+                  before + std::string(noun.feminine ? form.feminine : form.masculine) + " " + noun.said + after)
+            << form.written << " " << noun.written;
+      }
+    }
+  }
+}
+
+// The name of a currency or unit written with a capital first letter, where nouns are written
+// without one, is counted as the name is ("vingt et une Livres sterling", "veintiuna Libras");
+// "Livres" alone is the book, as "livres" is. Each name of each gender in each frame.
+TEST(LanguageGrammars, CapitalisedCurrencyAndUnitNamesAreCounted) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> cases{
+      {"fr", "21 Livres sterling", "vingt et une Livres sterling"}, {"fr", "1 Livre sterling", "une Livre sterling"},
+      {"fr", "21 Minutes", "vingt et une Minutes"}, {"fr", "21 Secondes", "vingt et une Secondes"}, {"fr", "21 Tonnes", "vingt et une Tonnes"},
+      {"fr", "1 Minute", "une Minute"}, {"fr", "21 Euros", "vingt et un Euros"},
+      {"fr", "1 Dollar", "un Dollar"}, {"fr", "21 Kilomètres", "vingt et un Kilomètres"}, {"fr", "21 Livres", "vingt et un Livres"},
+      {"es", "21 Libras", "veintiuna Libras"}, {"es", "1 Libra", "una Libra"}, {"es", "21 Horas", "veintiuna Horas"},
+      {"es", "21 Toneladas", "veintiuna Toneladas"}, {"es", "21 Hectáreas", "veintiuna Hectáreas"},
+      {"es", "21 Euros", "veintiún Euros"}, {"es", "1 Dólar", "un Dólar"}, {"es", "21 Kilómetros", "veintiún Kilómetros"},
+      {"it", "1 Sterlina", "una Sterlina"}, {"it", "1 Tonnellata", "una Tonnellata"}, {"it", "1 Ora", "un'Ora"},
+      {"it", "1 Dollaro", "un Dollaro"}, {"it", "21 Euro", "ventun Euro"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"", "."}, {"Son ", " hoy."}, {"Con ", ", basta."}};
+  for (const auto& [code, written, said] : cases) {
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(spoken(before + std::string(written) + after, code), before + std::string(said) + after) << code << ": " << written;
+    }
+  }
 }
 
 // A Spanish noun in "-a" is masculine where it has a Greek masculine ending ("-ema", "-grama",
@@ -494,7 +593,11 @@ TEST(LanguageGrammars, CountsJoinedBeforeOneNounAgreeWithIt) {
         {"Fäuste", "Fäuste", false}, {"Nähte", "Nähte", false}, {"Säue", "Säue", false}, {"Schnüre", "Schnüre", false},
         {"Süchte", "Süchte", false}, {"Klüfte", "Klüfte", false}, {"Grüfte", "Grüfte", false}, {"Äxte", "Äxte", false},
         {"Mägde", "Mägde", false}, {"Bratwürste", "Bratwürste", false}, {"Wölfe", "Wölfe", true},
-        {"Füchse", "Füchse", true}, {"Brände", "Brände", true}, {"Düfte", "Düfte", true}},
+        {"Füchse", "Füchse", true}, {"Brände", "Brände", true}, {"Düfte", "Düfte", true},
+        // masculines and neuters in "-en", their own plural, and their compounds
+        {"Braten", "Braten", true}, {"Wagen", "Wagen", true}, {"Kuchen", "Kuchen", true}, {"Kissen", "Kissen", true},
+        {"Knochen", "Knochen", true}, {"Gärten", "Gärten", true}, {"Lieferwagen", "Lieferwagen", true},
+        {"Apfelkuchen", "Apfelkuchen", true}, {"Sofakissen", "Sofakissen", true}, {"Straßen", "Straßen", false}},
        {{"Es waren 1 oder 2.", "Es waren eins oder zwei."}}},
   };
   const std::pair<const char*, const char*> frames[] = {{"x ", "."}, {"", " x"}, {"x ", ", x."}};
@@ -672,6 +775,20 @@ TEST(LanguageGrammars, ItalianCountsEndingInOneAgreeWithTheirNoun) {
     }
   }
   EXPECT_EQ(spoken("Il capitolo 1 sezione 2.", "it"), "Il capitolo uno sezione due.");
+  // Nouns whose plural is their singular count after a count of more than one: those ending in a
+  // stressed vowel, in "-i", "-ie", "-u", "-y" or a consonant; of their ending's gender but for
+  // the listed feminines ("gru", "chat"), joined counts say so.
+  const std::vector<std::pair<const char*, bool>> invariable{
+      {"film", false},   {"bar", false},     {"computer", false}, {"gas", false},     {"autobus", false}, {"camion", false},
+      {"weekend", false}, {"caffè", false},  {"lunedì", false},   {"falò", false},    {"taxi", false},    {"guru", false},
+      {"menu", false},   {"hobby", false},   {"virtù", true},     {"specie", true},   {"crisi", true},    {"gru", true},
+      {"email", true},   {"chat", true},     {"app", true},       {"password", true}, {"lobby", true}};
+  for (const auto& [noun, feminine] : invariable) {
+    const std::string n = noun;
+    EXPECT_EQ(spoken("Ho visto 21 " + n + ".", "it"), "Ho visto ventun " + n + ".") << noun;
+    EXPECT_EQ(spoken("Ci sono 31 " + n + " qui.", "it"), "Ci sono trentun " + n + " qui.") << noun;
+    EXPECT_EQ(spoken("Ho 1 o 2 " + n + ".", "it"), std::string("Ho ") + (feminine ? "una" : "uno") + " o due " + n + ".") << noun;
+  }
   EXPECT_EQ(spoken("Una grande casa e 1 altra casa.", "it"), "Una grande casa e un'altra casa.");
   EXPECT_EQ(spoken("Ho 1 bel libro.", "it"), "Ho un bel libro.");
 }
@@ -795,7 +912,9 @@ TEST(LanguageGrammars, GermanVerbsAfterANumberAreNoAdjectives) {
       {"Um ", " Heike heim."}, {"Gegen ", " Marie zur Arbeit."}, {"Er sagt, ab ", " Silke frei."}};
   for (const char* verb : {"arbeite", "begleite", "studiere", "telefoniere", "rechne", "öffne", "zeichne", "regne", "ordne",
                            "atme", "widme", "gehe", "habe", "ändere", "liefere", "wandere", "feiere", "erinnere",
-                           "fördere", "klettere", "zögere", "verbessere", "schildere", "plaudere", "wundere"}) {
+                           "fördere", "klettere", "zögere", "verbessere", "schildere", "plaudere", "wundere",
+                           // stems in "-eig", whose "ig" is no adjective's suffix
+                           "steigere", "weigere", "verweigere"}) {
     for (const auto& [before, after] : feminineNames) {
       const std::string rest = std::string(" ") + verb + after;
       EXPECT_EQ(spoken(before + std::string("1") + rest, "de"), before + std::string("eins") + rest) << verb;
@@ -891,7 +1010,11 @@ TEST(LanguageGrammars, GermanParticipleNounsTakeTheGenderOfTheirEnding) {
       {"Anwesende", "eine"}, {"Grinsende", "eine"},
       // listed nouns that are a verb's stem
       {"Tanzende", "eine"}, {"Arbeitende", "eine"}, {"Zahlende", "eine"}, {"Antwortende", "eine"},
-      {"Zusammenarbeitende", "eine"}};
+      {"Zusammenarbeitende", "eine"},
+      // listed nouns of one syllable whose end a verb's stem has too ("filmen", "stürmen"), and
+      // participles of such verbs
+      {"Filmende", "ein"}, {"Zugende", "ein"}, {"Flugende", "ein"}, {"Turmende", "ein"}, {"Songende", "ein"},
+      {"Jobende", "ein"}, {"Kinofilmende", "ein"}, {"Streikende", "eine"}, {"Schwimmende", "eine"}, {"Qualmende", "eine"}};
   const std::vector<std::pair<const char*, const char*>> frames{{"Es kam ", "."}, {"", " wartete."}, {"Nur ", " blieb, sagte er."}};
   for (const auto& [noun, count] : nouns) {
     for (const auto& [before, after] : frames) {
@@ -1610,8 +1733,9 @@ TEST(LanguageGrammars, WhatStandsBesideADigitRunTellsATelephoneNumberFromAQuanti
 }
 
 // A German number of four digits after a year cue, or before the participle of an event, is a
-// year: said in hundreds from 1100 to 1999, as a cardinal outside them. After "seit" and "bis" it
-// is one where a mark or a word that is no noun and no joining word follows; before a noun, a
+// year: said in hundreds from 1100 to 1999, as a cardinal outside them. After "seit", "bis" and
+// the finite past of an event verb ("erschien", "starb") it is one where a mark or a word that is
+// no noun and no joining word follows; before a noun, a
 // unit or a joined count, and after any other word, it is a cardinal.
 TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
   const std::vector<std::pair<const char*, const char*>> cues{
@@ -1622,11 +1746,14 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       {"Die Kirche wurde ", " erbaut"}, {"Das Buch ist ", " erschienen."}, {"Er wurde ", " ermordet!"},
       {"Seit ", " lebt er hier."}, {"Bis ", " lebte er hier."}, {"Er ist seit ", ", sagt sie."}, {"bis ", "."},
       {"Im Geschäftsjahr ", " stieg er."}, {"Kalenderjahr ", ""}, {"Im Spätsommer ", " kam er."},
-      {"Im Hochwinter ", ", sagte er."}};
+      {"Im Hochwinter ", ", sagte er."},
+      // participles of events, and the finite past of event verbs before the number
+      {"Die Firma wurde ", " verkauft."}, {"Das Werk wurde ", " geschlossen."}, {"Er wurde ", " gewählt."},
+      {"Das Buch erschien ", "."}, {"Er starb ", "."}, {"Der Krieg endete ", " im Mai."}, {"Sie heiratete ", ", sagte er."}};
   const std::vector<std::pair<const char*, const char*>> others{
       {"Es waren ", " Leute."}, {"Im Jahr die ", " Leute."}, {"Seit ", " Jahren lebt er hier."},
       {"Bis ", " Euro."}, {"Bis ", " oder mehr kamen."}, {"seit ", " und mehr"}, {"Es wurden ", " Häuser gebaut."},
-      {"Er hat ", " gesehen."}};
+      {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."}};
   const std::vector<std::tuple<const char*, const char*, const char*>> numbers{
       {"1099", "eintausendneunundneunzig", "eintausendneunundneunzig"},
       {"1100", "elfhundert", "eintausendeinhundert"},
@@ -1831,8 +1958,9 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
   }
 }
 
-// Two or three whole numbers with ":" that are no time are a ratio or a score, in each frame; a
-// time of the same text stays a time; four groups or more are said one group at a time.
+// Two or three whole numbers with ":" that are no time are a ratio or a score, in each frame, a
+// side of two digits from a zero too ("25:00"); a time of the same text stays a time; four groups
+// or more are said one group at a time.
 TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
   struct Language {
     const char* code;
@@ -1843,16 +1971,21 @@ TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
       {"de", {{"", ""}, {"Das Spiel endete ", "."}, {"Im Verhältnis ", " mischen"}},
        {{"2:1", "zwei zu eins"}, {"16:9", "sechzehn zu neun"}, {"1:100", "eins zu einhundert"}, {"3:2:1", "drei zu zwei zu eins"},
         {"10:30", "zehn Uhr dreißig"}, {"9:05", "neun Uhr fünf"}, {"4:3:2:1", "vier drei zwei eins"},
-        {"12:34:56:78", "zwölf vierunddreißig sechsundfünfzig achtundsiebzig"}, {"1:2:3:4:5", "eins zwei drei vier fünf"}}},
+        {"12:34:56:78", "zwölf vierunddreißig sechsundfünfzig achtundsiebzig"}, {"1:2:3:4:5", "eins zwei drei vier fünf"},
+        // a side of two digits from a zero, past a clock's hours
+        {"25:00", "fünfundzwanzig zu null"}, {"25:05", "fünfundzwanzig zu fünf"}, {"3:00:1", "drei zu null zu eins"}}},
       {"es", {{"", ""}, {"Ganaron ", " ayer."}},
        {{"3:0", "tres a cero"}, {"1:100", "uno a cien"}, {"10:30", "diez y treinta"}, {"3:2:1", "tres a dos a uno"},
-        {"4:3:2:1", "cuatro tres dos uno"}, {"1:2:3:4:5", "uno dos tres cuatro cinco"}}},
+        {"4:3:2:1", "cuatro tres dos uno"}, {"1:2:3:4:5", "uno dos tres cuatro cinco"}, {"25:00", "veinticinco a cero"},
+        {"25:05", "veinticinco a cinco"}}},
       {"fr", {{"", ""}, {"Ils ont gagné ", " hier."}},
        {{"2:1", "deux à un"}, {"4:3", "quatre à trois"}, {"9:15", "neuf heures quinze"}, {"3:2:1", "trois à deux à un"},
-        {"4:3:2:1", "quatre trois deux un"}, {"1:2:3:4:5", "un deux trois quatre cinq"}}},
+        {"4:3:2:1", "quatre trois deux un"}, {"1:2:3:4:5", "un deux trois quatre cinq"}, {"25:00", "vingt-cinq à zéro"},
+        {"25:05", "vingt-cinq à cinq"}}},
       {"it", {{"", ""}, {"Hanno vinto ", " ieri."}},
        {{"2:1", "due a uno"}, {"16:9", "sedici a nove"}, {"10:30", "dieci e trenta"}, {"3:2:1", "tre a due a uno"},
-        {"4:3:2:1", "quattro tre due uno"}, {"1:2:3:4:5", "uno due tre quattro cinque"}}},
+        {"4:3:2:1", "quattro tre due uno"}, {"1:2:3:4:5", "uno due tre quattro cinque"}, {"25:00", "venticinque a zero"},
+        {"25:05", "venticinque a cinque"}}},
       {"ja", {{"", ""}, {"試合は", "で勝った"}},
        {{"3:1", "三対一"}, {"16:9", "十六対九"}, {"3:2:1", "三対二対一"}, {"10:30", "十時三十分"}, {"4:3:2:1", "四三二一"},
         {"1:2:3:4:5", "一二三四五"}}},

@@ -95,7 +95,22 @@ Language german() {
       "Aroma", "Koma", "Trauma", "Asthma", "Charisma", "Karma", "Plasma", "Panorama", "Prisma", "Stigma", "Magma",
       "Rheuma", "Lemma", "Sofa", "Delta", "Alpha", "Beta", "Gamma", "Lama", "Extra",
       // compounds whose last part is not the listed noun it ends in
-      "Aufwand", "Vorwand", "Einwand", "Verlust", "Ballast", "Kompost"};
+      "Aufwand", "Vorwand", "Einwand", "Verlust", "Ballast", "Kompost",
+      // masculines and neuters in "-en", which are their own plural, while a plural in "-en" is
+      // mostly a feminine's ("ein oder zwei Braten", "Wagen", "Kissen"; "eine oder zwei Katzen")
+      "Braten", "Wagen", "Garten", "Ofen", "Boden", "Faden", "Graben", "Haken", "Kuchen", "Knochen", "Magen", "Rasen",
+      "Regen", "Rücken", "Schaden", "Laden", "Balken", "Bogen", "Besen", "Daumen", "Rahmen", "Kragen", "Knoten", "Posten",
+      "Kasten", "Tropfen", "Hafen", "Felsen", "Schinken", "Streifen", "Brunnen", "Reifen", "Schatten", "Frieden", "Samen",
+      "Orden", "Kolben", "Karren", "Lappen", "Stollen", "Busen", "Husten", "Segen", "Schlitten", "Brocken", "Bissen",
+      "Fetzen", "Haufen", "Pfosten", "Rachen", "Nacken", "Becken", "Kissen", "Zeichen", "Wesen", "Leben", "Essen",
+      "Verfahren", "Vorhaben", "Schreiben", "Wappen", "Laken",
+      // nouns of one syllable that are a compound's first part ("ein Filmende", "ein Zugende"), whose
+      // end a verb's stem has too ("filmen", "stürmen": "eine Filmende" would be a woman filming)
+      "Film", "Zug", "Flug", "Turm", "Sturm", "Damm", "Song", "Job", "Track",
+      // common nouns of one syllable that are a compound's first part ("ein Flussende", "ein
+      // Liedende"), whose end a verb's stem may have ("küssen", "sieden")
+      "Fluss", "Lied", "Weg", "Tal", "Feld", "Wald", "Berg", "Haus", "Hof", "Markt", "Raum", "Saal", "Tor", "Zaun", "Gang",
+      "Steg", "Pfad", "Strom", "Bach", "Text", "Brief", "Vers", "Takt", "Kanal"};
   l.counted.feminineNouns = {"Idee", "Allee", "Fee", "Tournee", "Armee", "Frau", "Hand", "Nacht", "Stadt", "Welt", "Zeit",
                              "Arbeit", "Art", "Wand", "Maus", "Laus", "Gans", "Kuh", "Milch", "Angst", "Wurst",
                              "Kunst", "Luft", "Macht", "Kraft", "Post", "Bank", "Tür", "Antwort", "Zahl", "Wahl", "Qual", "Tat",
@@ -133,7 +148,8 @@ Language german() {
   // A listed noun's plural: "-n" after "-e", "-er", "-el" ("Namen", "Nummern"), else "-en"
   // ("Betten", "Frauen"), or the last vowel with an umlaut and "-e", "-er" or nothing ("Nächte",
   // "Mäuse", "Mütter").
-  l.counted.pluralChanges = {{"e", "en"}, {"er", "ern"}, {"el", "eln"}, {"", "en"}};
+  // A listed noun in "-en" is its own plural ("Braten", "Wagen", "Kissen").
+  l.counted.pluralChanges = {{"en", "en"}, {"e", "en"}, {"er", "ern"}, {"el", "eln"}, {"", "en"}};
   l.counted.pluralUmlauts = {{"au", "äu"}, {"Au", "Äu"}, {"eu", "eu"}, {"a", "ä"}, {"o", "ö"}, {"u", "ü"},
                              {"A", "Ä"},   {"O", "Ö"},   {"U", "Ü"}};
   l.counted.umlautPluralEndings = {"", "e", "er"};
@@ -193,8 +209,14 @@ Language german() {
       // the adjectives in "-er", whose "-ere" is a verb's on any other stem ("leckere", but "ändere")
       "lecker", "tapfer", "munter", "heiter", "mager", "finster", "düster", "hager", "wacker", "bieder", "lauter",
       "heiser", "ungeheur", "integr", "makabr", "koscher", "schwanger", "unsicher", "clever"};
-  l.counted.adjectiveSuffixes = {"ig", "lich", "isch", "bar", "sam", "haft", "los", "voll", "reich", "frei", "iell", "uell",
+  l.counted.adjectiveSuffixes = {"lich", "isch", "bar", "sam", "haft", "los", "voll", "reich", "frei", "iell", "uell",
                                  "nell", "rell", "al", "iv", "ös", "är", "ant", "ent", "ern", "end"};
+  // "-ig" is a syllable of its own after a consonant ("wichtig", "riesig", "ruhig"); after a vowel
+  // its "i" is that of a stem's "ei" or "ai", which verbs have ("steig-", "neig-", "schweig-":
+  // "Um 1 steigere Heike" is no comparative).
+  for (const char* consonant : {"b", "c", "d", "f", "g", "h", "k", "l", "m", "n", "p", "r", "s", "t", "v", "w", "x", "z", "ß"}) {
+    l.counted.adjectiveSuffixes.push_back(std::string(consonant) + "ig");
+  }
   l.counted.nameEndings = {"a"};
   l.counted.participlePrefix = "ge";
   l.counted.participleEnds = {"t", "et", "en"};
@@ -259,8 +281,13 @@ Language german() {
                   "errichtet", "eröffnet", "eingeweiht", "fertiggestellt", "abgerissen", "zerstört", "entdeckt",
                   "erfunden", "veröffentlicht", "erschienen", "uraufgeführt", "komponiert", "gemalt", "verfasst",
                   "unterzeichnet", "gekrönt", "ermordet", "hingerichtet", "ausgewandert", "eingeführt", "abgeschafft",
-                  "aufgelöst"};
-  l.yearCuesBeforeNoNoun = {"seit", "Seit", "bis", "Bis"};
+                  "aufgelöst", "verkauft", "geschlossen", "übernommen", "umbenannt", "renoviert", "restauriert", "erweitert",
+                  "stillgelegt", "eingemeindet", "gewählt", "ernannt", "verhaftet", "emigriert", "promoviert", "geschieden",
+                  "gedreht", "uraufgeführt", "vereinigt", "befreit", "besetzt"};
+  // The finite past of an event verb before the number is a cue as its participle after it is
+  // ("Das Buch erschien 1927.", "Er starb 1945."), where no noun follows ("erschien 1500 Mal").
+  l.yearCuesBeforeNoNoun = {"seit", "Seit", "bis", "Bis", "erschien", "starb", "verstarb", "gründete", "heiratete", "eröffnete",
+                            "verkaufte", "schloss", "emigrierte", "promovierte", "entstand", "endete", "begann"};
   l.dateMarks = ".";
   l.dayMonthJoin = " ";
   l.dayRanges = {{"bis", "bis"}, {"und", "und"}, {"-", "bis"}, {"\xE2\x80\x93", "bis"}};

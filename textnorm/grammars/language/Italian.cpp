@@ -85,7 +85,15 @@ Language italian() {
     l.counted.countedBefore.push_back(std::string("s") + consonant);
   }
   for (const char* start : {"z", "gn", "ps", "pn", "x", "y"}) l.counted.countedBefore.push_back(start);
-  l.counted.pluralEndings = {"i", "e", "a", "à", "ù"};
+  // After a count of more than one a noun is plural: a plural in "-i", "-e" or "-a" ("anni", "case",
+  // "uova"), or one of the nouns whose plural is their singular: those ending in a stressed vowel
+  // ("città", "virtù", "caffè", "lunedì", "falò"), in "-i" ("crisi", "taxi"), "-ie" ("serie",
+  // "specie"), "-u" and "-y" ("gru", "guru", "hobby"), and the loan words ending in a consonant
+  // ("film", "bar", "sport", "computer"). Only a noun in "-o" is singular.
+  l.counted.pluralEndings = {"i", "e", "a", "à", "è", "é", "ì", "í", "ò", "ó", "ù", "ú", "u", "y"};
+  for (const char* consonant : {"b", "c", "d", "f", "g", "h", "k", "l", "m", "n", "p", "q", "r", "s", "t", "v", "w", "x", "z"}) {
+    l.counted.pluralEndings.push_back(consonant);
+  }
   // Feminine besides: the Greek nouns in "-si" ("crisi", "tubercolosi"), the illnesses in "-ite"
   // ("bronchite"), and the endings "-udine", "-igine", "-aggine", "-iggine", "-trice" ("abitudine",
   // "origine", "stupidaggine", "fuliggine", "attrice").
@@ -93,7 +101,8 @@ Language italian() {
   l.counted.masculineEndings = {"ema", "amma", "oma", "gma", "asma"};  // "problema", "programma", "diploma"...
   l.counted.masculineNouns = {"milione", "campione", "leone", "piccione", "padiglione", "bastione", "copione", "scorpione",
                               "battaglione", "chilowattora", "papà", "sofà", "clima", "cinema", "panorama", "pigiama", "papa", "pianeta",
-                              "poeta", "atleta", "profeta", "brindisi", "satellite", "parassita",
+                              "poeta", "atleta", "profeta", "brindisi", "satellite", "parassita", "gorilla", "koala", "panda",
+                              "boa", "yoga",
                               // a currency named by its invariable plural ("800123456 euro")
                               "euro",
                               // plurals in "-i" of a listed feminine in "-e" that are more often
@@ -110,7 +119,11 @@ Language italian() {
                              "siepe", "lepre", "tigre", "serpe", "ape", "quiete", "lite", "vite", "cute", "dote", "prole",
                              "mole", "bile", "tosse", "lente", "nube", "salute", "grandine", "cenere", "polvere", "stirpe",
                              "indole", "fune", "fonte", "sorgente", "corrente", "trave", "coorte", "falce", "felce",
-                             "foce", "noce", "pece", "radice", "cornice", "vernice", "narice", "calce"};
+                             "foce", "noce", "pece", "radice", "cornice", "vernice", "narice", "calce",
+                             // feminine nouns whose plural is their singular of an ending that
+                             // tells the masculine: a bird, and loan words of a consonant or "-y"
+                             "gru", "email", "mail", "chat", "app", "password", "star", "band", "gang", "holding", "hostess",
+                             "jeep", "newsletter", "startup", "lobby", "privacy", "leadership", "playlist", "gif"};
   // "1 o 2 case" -> "una o due case", "da 1 a 2 ore" -> "da una a due ore".
   l.counted.joins = {"o", "od", "e", "ed", "a"};
   l.counted.joinedMasculineAsCounted = true;  // "uno o due anni"

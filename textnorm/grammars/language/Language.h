@@ -118,6 +118,10 @@ struct CountedNouns {
   // is said bare, not as a count of the word after it: one of `labelNouns`, with a capital or not,
   // in French after "l'" too.
   std::vector<std::string> labelNouns;
+  // Where set, the whole part of a decimal agrees with a feminine noun after it as a count does
+  // ("doscientas coma cinco toneladas", "una coma cinco horas"); before a masculine noun it is
+  // said whole, as it stands before its decimal mark ("uno coma cinco kilómetros").
+  bool decimalsAgree = false;
   bool any() const { return !masculine.empty(); }
 };
 

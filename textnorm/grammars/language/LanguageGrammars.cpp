@@ -655,19 +655,63 @@ class Grammars {
     return unite(words);
   }
 
+  // `word` with a capital first letter ("libras" -> "Libras", "étage" -> "Étage").
+  static std::string capitalised(std::string word) {
+    if (word[0] >= 'a' && word[0] <= 'z') word[0] = static_cast<char>(word[0] - 'a' + 'A');
+    else if (word.size() > 1 && word[0] == '\xC3' && static_cast<unsigned char>(word[1]) >= 0xA0) word[1] = static_cast<char>(word[1] - 0x20);  // é -> É
+    else if (word.compare(0, 2, "\xC5\x93") == 0) word[1] = '\x92';  // œ -> Œ
+    return word;
+  }
+
   // The noun a number right after it labels, said as it stands: a label noun, its first letter a
   // capital or not ("l'article" in French).
   Fst labelNoun() const {
     const CountedNouns& c = l_.counted;
-    std::vector<std::string> capitalised;
-    for (const auto& word : c.labelNouns) {
-      std::string upper = word;
-      if (upper[0] >= 'a' && upper[0] <= 'z') upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
-      else if (upper.size() > 1 && upper[0] == '\xC3' && static_cast<unsigned char>(upper[1]) >= 0xA0) upper[1] = static_cast<char>(upper[1] - 0x20);  // é -> É
-      capitalised.push_back(upper);
-    }
+    std::vector<std::string> capitals;
+    for (const auto& word : c.labelNouns) capitals.push_back(capitalised(word));
     const Fst elided = optional(sequence({byte_of("lLdD"), bytes("'")}));
-    return chain({insert("tokens { name: \""), elided, listing(c.labelNouns, capitalised), insert("\" } ")});
+    return chain({insert("tokens { name: \""), elided, listing(c.labelNouns, capitals), insert("\" } ")});
+  }
+
+  // Where nouns are written without a capital, the names of the currencies and units of `gender`
+  // with a capital first letter, which a count agrees with as with the names as they are ("21
+  // Libras", "vingt et une Livres sterling"): a name's first word, or the whole name where it is a
+  // listed noun of two words.
+  std::vector<std::string> capitalNames(Gender gender) const {
+    const CountedNouns& c = l_.counted;
+    std::vector<std::string> out;
+    if (c.capitalNouns) return out;
+    std::vector<std::string> names;
+    for (const auto& currency : l_.currencies) {
+      for (const auto* name : {&currency.majorOne, &currency.majorOther, &currency.minorOne, &currency.minorOther, &currency.genderNoun}) {
+        names.push_back(*name);
+      }
+    }
+    for (const auto& unit : l_.units) {
+      if (!unit.before) names.insert(names.end(), {unit.one, unit.other});
+    }
+    const auto firstWord = [](const std::string& text) { return text.substr(0, text.find(' ')); };
+    const auto listed = [&](const std::string& noun) {
+      for (const auto* list : {&c.masculineNouns, &c.feminineNouns}) {
+        if (std::find(list->begin(), list->end(), noun) != list->end()) return true;
+      }
+      return false;
+    };
+    // The listed nouns of two words that begin with a name ("livres sterling").
+    const std::vector<std::string> single = names;
+    for (const auto* list : {&c.masculineNouns, &c.feminineNouns}) {
+      for (const auto& noun : *list) {
+        if (noun.find(' ') == std::string::npos) continue;
+        const auto begins = [&](const std::string& name) { return !name.empty() && firstWord(name) == firstWord(noun); };
+        if (std::any_of(single.begin(), single.end(), begins)) names.push_back(noun);
+      }
+    }
+    for (const auto& name : names) {
+      if (name.empty() || genderOf(name) != gender) continue;
+      const std::string capital = capitalised(listed(name) ? name : firstWord(name));
+      if (std::find(out.begin(), out.end(), capital) == out.end()) out.push_back(capital);
+    }
+    return out;
   }
 
   // The words a number before them counts: a unit's or a currency's sign or name, and a plural
@@ -711,11 +755,15 @@ class Grammars {
     for (const auto* list : {&c.masculineNouns, &c.feminineNouns}) {
       std::copy_if(list->begin(), list->end(), std::back_inserter(phrases), [](const std::string& noun) { return noun.find(' ') != std::string::npos; });
     }
-    const Fst nouns = unite({minus(word, listing(c.notNouns)), listing(phrases)});
-    const Fst plurals = minus(unite({compose(word, sequence({star(byte_except("")), listing(c.pluralEndings)})), listed}), listing(c.notNouns));
+    const std::array<std::vector<std::string>, 2> capitals{capitalNames(kMasculine), capitalNames(kFeminine)};
+    const Fst capitalNamed = listing(capitals[0], capitals[1]);
+    const Fst nouns = unite({minus(word, listing(c.notNouns)), listing(phrases), capitalNamed});
+    const Fst plurals = unite({minus(unite({compose(word, sequence({star(byte_except("")), listing(c.pluralEndings)})), listed}),
+                                     listing(c.notNouns)),
+                               capitalNamed});
     const std::array<std::pair<Gender, Fst>, 2> genders{{
-        {kMasculine, unite({minus(minus(word, byRule), listed), listing(c.masculineNouns)})},
-        {kFeminine, unite({minus(byRule, listed), listing(c.feminineNouns)})},
+        {kMasculine, unite({minus(minus(word, byRule), listed), listing(c.masculineNouns), listing(capitals[0])})},
+        {kFeminine, unite({minus(byRule, listed), listing(c.feminineNouns), listing(capitals[1])})},
     }};
     // After a count of more than one, a plural is of the gender of its longest plural ending or
     // plural of a listed noun or part ("case", "Katzen", "Nächte", "Großstädte" feminine; "Hunde",
@@ -729,7 +777,7 @@ class Grammars {
     for (const auto& ending : masculinePlurals) masculineEnds.push_back(wordsEndingIn(ending));
     const Fst masculineMany = minus(compose(word, unite(masculineEnds)), feminineMany);
     const Fst feminineOrMany = unite({minus(genders[1].second, unite({endingInAny(c.masculinePluralEndings), masculineMany})), feminineMany});
-    const std::array<Fst, 2> pluralGenders{minus(word, feminineOrMany), feminineOrMany};
+    const std::array<Fst, 2> pluralGenders{unite({minus(word, feminineOrMany), listing(capitals[0])}), feminineOrMany};
     const Fst notOne = unite({byte_of("023456789"), sequence({byte_except(""), plus(byte_except(""))})});
     const Fst any = star(byte_except(""));
     const auto named = [](const Fst& noun) { return chain({insert("tokens { name: \""), noun, insert("\" } ")}); };
@@ -782,6 +830,11 @@ class Grammars {
         readings.push_back(chain({token("cardinal", field("integer", countOfOne(kMasculine))), remove(" "),
                                   compose(stressed, phrase(nouns, gendered))}));
         add(chain({many, remove(" "), phrase(plurals, pluralGenders[g])}), gender);
+        // "200,5 toneladas" -> "doscientas coma cinco toneladas".
+        if (agree && c.decimalsAgree && gender == kFeminine) {
+          readings.push_back(chain({token("decimal", decimalBody(agreeing(wholeNumber(), kFeminine))), remove(" "),
+                                    phrase(plurals, pluralGenders[g])}));
+        }
         if (!c.elidedOne.empty()) add(sequence({remove("1 "), elidedOne(compose(elided, phrase(nouns, gendered)))}), gender);
         continue;
       }
@@ -1025,7 +1078,9 @@ class Grammars {
   // preferred reading ("12:30", "12:30:15"). A ratio has two or three sides: four groups or more
   // are said one group at a time ("12:34:56:78" -> zwölf vierunddreißig sechsundfünfzig achtundsiebzig).
   Fst ratio() const {
-    const Fst side = token("cardinal", field("integer", wholeNumber()));
+    // A side of two digits may start with a zero, said as its number ("25:00", "3:05").
+    const Fst padded = sequence({remove("0"), unite({compose(digitsFrom('1'), number()), cross("0", l_.numbering.zero)})});
+    const Fst side = token("cardinal", field("integer", unite({wholeNumber(), readDigits(padded)})));
     const Fst ratioSide = chain({cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side});
     const Fst group = chain({remove(":"), side});
     return unite({chain({side, ratioSide, optional(ratioSide)}), chain({side, repeat(group, 3), star(group)})});
@@ -1120,9 +1175,10 @@ class Grammars {
                   compose(plus(bytes("0")), spelledDigits())});
   }
 
-  Fst decimalBody() const {
-    return chain({field("integer_part", wholeNumber()), remove(byte_of(l_.decimalMarks)),
-                  field("fractional_part", readDigits(fractionDigits()))});
+  // A decimal's fields, its whole part read by `whole`.
+  Fst decimalBody() const { return decimalBody(wholeNumber()); }
+  Fst decimalBody(const Fst& whole) const {
+    return chain({field("integer_part", whole), remove(byte_of(l_.decimalMarks)), field("fractional_part", readDigits(fractionDigits()))});
   }
 
   Fst decimal() const {
@@ -1195,8 +1251,11 @@ class Grammars {
   Fst measuredCardinal(const Fst& amount) const {
     return chain({insert("cardinal { "), optional(sequence({minusSign(), negativeField()})), field("integer", amount), insert("} ")});
   }
-  Fst measuredDecimal() const {
-    return chain({insert("decimal { "), optional(sequence({minusSign(), negativeField()})), decimalBody(), insert("} ")});
+  // Where decimals agree, the whole part of one before a feminine unit agrees with it.
+  Fst measuredDecimal(Gender gender = kNoGender) const {
+    const bool agrees = l_.counted.decimalsAgree && gender == kFeminine;
+    return chain({insert("decimal { "), optional(sequence({minusSign(), negativeField()})),
+                  agrees ? decimalBody(agreeing(wholeNumber(), kFeminine)) : decimalBody(), insert("} ")});
   }
 
   Fst measure() const {
@@ -1226,7 +1285,7 @@ class Grammars {
       if (one[gender].empty()) continue;
       const Fst cardinalOne = chain({insert("cardinal { "), field("integer", countOfOne(gender)), insert("} ")});
       const Fst ofGender = unite({sequence({cardinalOne, unitGap(), mapOf(one[gender])}),
-                                  weighted(sequence({unite({measuredCardinal(countBefore(gender)), decimalAmount}), unitGap(),
+                                  weighted(sequence({unite({measuredCardinal(countBefore(gender)), measuredDecimal(gender)}), unitGap(),
                                                      mapOf(other[gender])}),
                                            kPluralWeight)});
       readings.push_back(ofGender);

@@ -84,6 +84,12 @@ Language spanish() {
     const std::string masculine = kHundreds[h];
     l.counted.feminineWithin.emplace_back(masculine, masculine.substr(0, masculine.size() - 2) + "as");
   }
+  // So do the thousands that end in one, whether written "21 mil" or "21.000": "veintiuna mil
+  // personas", "treinta y una mil", as the hundreds beside them ("doscientas una mil"); the
+  // academies admit "veintiún mil personas" too, but only the agreeing form keeps the two
+  // spellings of one number alike and the hundreds and the ones in one gender.
+  l.counted.feminineWithin.emplace_back("veintiún", "veintiuna");
+  l.counted.feminineWithin.emplace_back("un", "una");
   l.counted.feminineEndings = {"a", "as", "ción", "ciones", "sión", "siones", "dad", "dades", "tad", "tades", "tud", "tudes",
                                "umbre", "umbres"};
   // The nouns in "-ma" taken from Greek are masculine ("el sistema", "el dogma", "el síntoma",
@@ -168,6 +174,8 @@ Language spanish() {
   l.counted.adjectives = {"mil", "gran", "grande", "grandes", "mejor", "mejores", "peor", "peores", "pobre", "pobres", "breve",
                           "breves", "enorme", "enormes", "simple", "simples", "increíble", "increíbles", "excelente",
                           "excelentes", "joven", "jóvenes", "triste", "tristes", "doble", "dobles"};
+  // "doscientas coma cinco toneladas", "una coma cinco horas"; "uno coma cinco kilómetros".
+  l.counted.decimalsAgree = true;
   l.scaleWords = {"millón", "millones", "billón", "billones"};
   l.ofWord = "de";
   l.minus = "menos";

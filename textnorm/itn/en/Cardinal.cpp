@@ -143,6 +143,9 @@ std::optional<int128> digitRun(const Words& words, std::size_t from) {
 std::optional<int128> generalLoop(const std::vector<std::string_view>& words, std::size_t from) {
   enum class Kind { Start, Unit, Tens, Scale };
   int128 total = 0, current = 0;
+  // The group the last scale above hundred made, and that scale: a larger scale straight after it
+  // multiplies the group ("a thousand million" is 1000000000).
+  int128 group = 0, groupScale = 0;
   Kind previous = Kind::Start;
   bool read = false;
   for (std::size_t i = from; i < words.size(); ++i) {
@@ -159,10 +162,20 @@ std::optional<int128> generalLoop(const std::vector<std::string_view>& words, st
       if (*scale == 100) {
         if (current > 99) return std::nullopt;
         current = (current == 0 ? 1 : current) * 100;
-      } else {
-        const auto sum = checked_add(total, (current == 0 ? 1 : current) * *scale);
+      } else if (previous == Kind::Scale && current == 0 && groupScale != 0 && *scale > groupScale) {
+        const auto stacked = checked_mul(group, *scale);
+        if (!stacked) return std::nullopt;
+        const auto sum = checked_add(total - group, *stacked);
         if (!sum) return std::nullopt;
         total = *sum;
+        group = *stacked;
+        groupScale = *scale;
+      } else {
+        group = (current == 0 ? 1 : current) * *scale;
+        const auto sum = checked_add(total, group);
+        if (!sum) return std::nullopt;
+        total = *sum;
+        groupScale = *scale;
         current = 0;
       }
       previous = Kind::Scale;

@@ -43,7 +43,7 @@ TEST(Cardinal, StandardReading) {
   check(standard, {
       {"twenty five", "25"}, {"Twenty-Five", "25"}, {"one hundred and five", "105"}, {"a hundred and one", "101"},
       {"a thousand", "1000"}, {"hundred", "100"}, {"thousand", "1000"}, {"one million two", "1000002"},
-      {"thousand million", "1001000"}, {"nineteen hundred eighty four", "1984"}, {"nineteen hundred oh five", "1905"},
+      {"thousand million", "1000000000"}, {"two thousand million", "2000000000"}, {"million thousand", "1001000"}, {"nineteen hundred eighty four", "1984"}, {"nineteen hundred oh five", "1905"},
       {"fifteen hundred", "1500"}, {"twenty hundred", "2000"}, {"ten hundred", "1000"},
       {"one two three", "123"}, {"o", "-"}, {"one twenty three", "-"},
       // Digits said one by one keep every digit said, leading zeros too; one word alone is no run.
@@ -412,6 +412,14 @@ TEST(Date, Table) {
   EXPECT_EQ(date::parse_year("fifteen hundred"), 1500);
   EXPECT_EQ(date::parse_year("one thousand and five"), std::nullopt) << "no \"and\" removal after one thousand";
   EXPECT_EQ(date::parse_year("twelve"), std::nullopt);
+  // After "one thousand" or "two thousand" a year has a rest below a thousand.
+  for (const std::string_view head : {"one thousand", "two thousand"}) {
+    const std::string h(head);
+    EXPECT_EQ(date::parse_year(h + " nine hundred ninety nine"), (h[0] == 'o' ? 1999 : 2999)) << h;
+    EXPECT_EQ(date::parse_year(h + " one thousand"), std::nullopt) << h;
+    EXPECT_EQ(date::parse_year(h + " million"), std::nullopt) << h;
+    EXPECT_EQ(date::parse(h + " million"), std::nullopt) << h;
+  }
   const std::string largest = "nine two two three three seven two zero three six eight five four seven seven five eight zero seven";
   EXPECT_EQ(date::parse_year("one thousand " + largest), std::nullopt) << "the sum leaves 64 bits";
   EXPECT_EQ(date::parse_year("nineteen oh " + largest), std::nullopt);
@@ -421,6 +429,11 @@ TEST(Time, Table) {
   const auto off = [](std::string_view t) { return time::parse_with_options(t, false); };
   check(off, {
       {"quarter past three", "03:15"}, {"half past ten p m", "10:30 p.m."}, {"quarter to one", "12:45"},
+      // Minutes past 64 bits (2^64 + 10) are no minutes, never the value wrapped.
+      {"ten past four", "04:10"},
+      {"eighteen quintillion four hundred forty six quadrillion seven hundred forty four trillion seventy three billion "
+       "seven hundred nine million five hundred fifty one thousand six hundred twenty six past four",
+       "-"},
       {"quarter to five", "04:45"}, {"seven o'clock", "07:00"}, {"seven oclock", "07:00"},
       {"seven o'clock in the evening", "07:00 p.m."}, {"nine in the morning", "09:00 a.m."},
       {"three in the afternoon", "03:00 p.m."}, {"twenty minutes to one", "12:40"},

@@ -70,11 +70,11 @@ std::optional<int64_t> value(std::string_view text) {
   return static_cast<int64_t>(*v);
 }
 
-// A base year plus a spoken number; nothing when either is missing or the sum leaves 64 bits.
+// A base year plus a spoken number below a thousand ("two thousand" and "one"; "one thousand
+// million" is no year); nothing when the number is missing or larger.
 std::optional<int64_t> yearOf(int64_t base, std::optional<int64_t> number) {
-  int64_t year;
-  if (!number || __builtin_add_overflow(base, *number, &year)) return std::nullopt;
-  return year;
+  if (!number || *number < 0 || *number > 999) return std::nullopt;
+  return base + *number;
 }
 
 // The ASCII digits of a written ordinal ("21st" -> "21").

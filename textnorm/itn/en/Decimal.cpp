@@ -21,6 +21,17 @@ std::string_view trailingScale(std::string_view lower) {
   return {};
 }
 
+// The decimal of a share of one said before a scale ("half a million" is 0.5 million).
+std::string_view shareOfOne(std::string_view number) {
+  static constexpr std::pair<std::string_view, std::string_view> kShares[] = {
+      {"half a", "0.5"}, {"a half", "0.5"}, {"a quarter of a", "0.25"}, {"quarter of a", "0.25"},
+      {"three quarters of a", "0.75"}};
+  for (const auto& [share, digits] : kShares) {
+    if (number == share) return digits;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::optional<std::string> parse_point_words(std::string_view text) {
@@ -76,6 +87,11 @@ std::optional<std::string> whole_and_share(std::string_view number) {
   return std::nullopt;
 }
 
+std::optional<std::string> share_before_scale(std::string_view number) {
+  if (const auto share = shareOfOne(number); !share.empty()) return std::string(share);
+  return whole_and_share(number);
+}
+
 std::optional<std::string> parse(std::string_view text) {
   const std::string trimmed = quillory::text::trimmed(text);
   const std::string lower = quillory::text::toLower(trimmed);
@@ -87,7 +103,7 @@ std::optional<std::string> parse(std::string_view text) {
       if (auto decimal = parse_point_words(number)) return *decimal + " " + written;
     } else if (const auto value = cardinal::count_of_scale(number, scale)) {
       return to_decimal(*value) + " " + written;
-    } else if (const auto shared = whole_and_share(number)) {
+    } else if (const auto shared = share_before_scale(number)) {
       return *shared + " " + written;
     }
   }

@@ -15,5 +15,8 @@ std::optional<std::string> parse_point_words(std::string_view text);
 // A whole number and a half or a quarter of one, lower-cased and trimmed, as a decimal: "one and a
 // half" -> "1.5", "two and three quarters" -> "2.75".
 std::optional<std::string> whole_and_share(std::string_view number);
+// The decimal of a number said before a scale word: a whole number and a share, or a share of one
+// ("half a", "a quarter of a": "0.5"); nothing for any other words.
+std::optional<std::string> share_before_scale(std::string_view number);
 
 }  // namespace textnorm::itn::en::decimal

@@ -89,7 +89,7 @@ std::optional<std::string> scaledDollars(std::string_view lower, std::string_vie
       if (!whole || !digits) return std::nullopt;
       return "$" + to_decimal(*whole) + "." + *digits + " " + written;
     }
-    if (const auto shared = decimal::whole_and_share(number)) return "$" + *shared + " " + written;
+    if (const auto shared = decimal::share_before_scale(number)) return "$" + *shared + " " + written;
     const auto value = cardinal::count_of_scale(number, scale);
     if (!value) return std::nullopt;
     return "$" + to_decimal(*value) + " " + written;
