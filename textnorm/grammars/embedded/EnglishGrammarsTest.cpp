@@ -373,8 +373,8 @@ TEST(EnglishGrammars, BothRoadsSpeakNumeralsCodesAndAddressesAlike) {
       {"He lives at 5 22th St or 7 3th Ave.", "He lives at five twenty two th Street or seven three th Avenue."},
       {"He lives at 5 101th St or 7 1012nd Ave.", "He lives at five one zero one th Street or seven one zero one two nd Avenue."},
       {"He lives at 5 0th St now.", "He lives at five zeroth Street now."},
-      // Two plain numbers keep the blanks of their dash.
-      {"The score was 3-5 at half time.", "The score was three-five at half time."},
+      // Two plain numbers keep the blanks of their dash; after a score word two joined ones are a score.
+      {"The score was 3-5 at half time.", "The score was three to five at half time."},
       {"The score was 3 - 5 at half time.", "The score was three - five at half time."},
       {"Ages 10-20 only.", "Ages ten-twenty only."},
       {"Call 555-123-4567, it is 3-5 now.", "Call five five five, one two three, four five six seven, it is three-five now."},
