@@ -928,9 +928,9 @@ class Grammars {
     const Fst two = token("cardinal", field("integer", cross("2", l_.twoBeforeCounter)));
     return unite({chain({rangeSide(), rangeWord(), two}), chain({two, rangeWord(), rangeSide()})});
   }
-  Fst rangeWord() const {
-    const Fst dash = unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
-    return cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } "));
+  Fst rangeWord() const { return cross(rangeDash(), bytes("tokens { name: \"" + l_.rangeWord + "\" } ")); }
+  static Fst rangeDash() {
+    return unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
   }
   // A range whose second number carries the currency or unit of both ("100-200元" ->
   // 一百到二百元, "3-5km" -> 三到五公里): the word said after the range. A currency sign
@@ -998,11 +998,10 @@ class Grammars {
   // range of times ("10:00-12:30"). A currency sign before the first number is said after the
   // second: the amount's reading names the currency and a "range" field after it holds the rest,
   // which the verbalizer says before the currency. A ratio's sides after the first are a "sides"
-  // field whose ":" the verbalizer says (joinedSides).
+  // field whose ":" the verbalizer says.
   Fst joinedNumbers() const {
     const auto toRest = [&](const std::string& before, const Fst& afterDash) {
-      const Fst dash = unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
-      return sequence({cross(dash, bytes(before + l_.rangeWord + sep_)), afterDash, joinedRest()});
+      return sequence({cross(rangeDash(), bytes(before + l_.rangeWord + sep_)), afterDash, joinedRest()});
     };
     const Fst nothing = bytes("");
     const Fst sign = optional(sequence({minusSign(), negativeField()}));
