@@ -1455,27 +1455,109 @@ TEST(LanguageGrammars, HindiTelephoneGroupsBeforeACurrencyOrUnitStayDigits) {
   EXPECT_EQ(spoken("58765 43210 रुपये", "hi"), "अट्ठावन हज़ार सात सौ पैंसठ तैंतालीस हज़ार दो सौ दस रुपये");
 }
 
-// Hindi: after a ratio cue word, numbers with ":" are a ratio whatever their shape, a clock's too
-// and one with a zero before a side; after any other word a clock's shape is a time and "25:00"
-// stays as written. Each cue before each form.
+// Hindi: beside a ratio cue word, before the numbers or after them, numbers with ":" are a ratio
+// whatever their shape, a clock's too and one with a zero before a side, and two numbers with a
+// dash are a score said as a ratio, sides below a thousand; after any other word a clock's shape
+// is a time, a dashed pair a range, and "25:00" stays as written. Each cue with each form.
 TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
   const char* const cues[] = {"अनुपात", "स्कोर", "परिणाम", "नतीजा", "पैमाना", "पैमाने"};
+  const char* const cuesAfter[] = {"से हराया", "से हराकर", "से हरा", "से हराते", "से हराने", "से जीता", "से जीती",
+                                   "से जीते", "से जीत", "से जीतकर", "से जीतने", "से हारा", "से हारी", "से हारे",
+                                   "से हार", "से हारकर", "से हारने", "से मात", "से पराजित", "से शिकस्त", "की जीत",
+                                   "की हार", "की बढ़त", "के अंतर", "के पैमाने", "का पैमाना", "के अनुपात", "का अनुपात"};
   const std::pair<const char*, const char*> forms[] = {
-      {"3:20", "तीन अनुपात बीस"},         {"10:30", "दस अनुपात तीस"},        {"24:59", "चौबीस अनुपात उनसठ"},
-      {"0:00", "शून्य अनुपात शून्य"},       {"1:05", "एक अनुपात पाँच"},         {"13:10:36", "तेरह अनुपात दस अनुपात छतीस"},
-      {"३:२०", "तीन अनुपात बीस"},         {"3:2", "तीन अनुपात दो"},          {"16:9", "सोलह अनुपात नौ"},
-      {"1:100", "एक अनुपात एक सौ"},      {"12:60", "बारह अनुपात साठ"},       {"25:00", "पच्चीस अनुपात शून्य"},
-      {"99:09", "निन्यानवे अनुपात नौ"},
+      {"3:20", "तीन अनुपात बीस"},         {"10:30", "दस अनुपात तीस"},          {"24:59", "चौबीस अनुपात उनसठ"},
+      {"0:00", "शून्य अनुपात शून्य"},       {"1:05", "एक अनुपात पाँच"},           {"13:10:36", "तेरह अनुपात दस अनुपात छतीस"},
+      {"३:२०", "तीन अनुपात बीस"},         {"3:2", "तीन अनुपात दो"},            {"3:1", "तीन अनुपात एक"},
+      {"16:9", "सोलह अनुपात नौ"},         {"1:100", "एक अनुपात एक सौ"},        {"12:60", "बारह अनुपात साठ"},
+      {"25:00", "पच्चीस अनुपात शून्य"},    {"99:09", "निन्यानवे अनुपात नौ"},
+      {"2-1", "दो अनुपात एक"},            {"2–1", "दो अनुपात एक"},             {"0-0", "शून्य अनुपात शून्य"},
+      {"10-12", "दस अनुपात बारह"},        {"३-१", "तीन अनुपात एक"},            {"102-98", "एक सौ दो अनुपात अट्ठानवे"},
+      {"999-0", "नौ सौ निन्यानवे अनुपात शून्य"},
   };
-  for (const char* cue : cues) {
-    for (const auto& [written, said] : forms) {
+  for (const auto& [written, said] : forms) {
+    for (const char* cue : cues) {
       const std::string text = std::string(cue) + " " + written + " रहा।";
       EXPECT_EQ(spoken(text, "hi"), std::string(cue) + " " + said + " रहा।") << text;
     }
+    for (const char* cue : cuesAfter) {
+      const std::string text = std::string("भारत ने ") + written + " " + cue + "।";
+      EXPECT_EQ(spoken(text, "hi"), std::string("भारत ने ") + said + " " + cue + "।") << text;
+    }
   }
-  EXPECT_EQ(spoken("समय 3:20 रहा।", "hi"), "समय तीन बजकर बीस मिनट रहा।");
-  EXPECT_EQ(spoken("समय 25:00 रहा।", "hi"), "समय 25:00 रहा।");
-  EXPECT_EQ(spoken("अनुपात के बाद 3:20 बजे", "hi"), "अनुपात के बाद तीन बजकर बीस मिनट");
+  // A side of a thousand is past a score's: the pair is a range again.
+  EXPECT_EQ(spoken("स्कोर 1000-2 रहा।", "hi"), "स्कोर एक हज़ार से दो रहा।");
+  EXPECT_EQ(spoken("1000-2 से हराया", "hi"), "एक हज़ार से दो से हराया");
+  // Without a cue beside them: times, ranges, and no reading for "25:00".
+  const std::pair<const char*, const char*> kept[] = {
+      {"समय 3:20 रहा।", "समय तीन बजकर बीस मिनट रहा।"},
+      {"समय 25:00 रहा।", "समय 25:00 रहा।"},
+      {"अनुपात के बाद 3:20 बजे", "अनुपात के बाद तीन बजकर बीस मिनट"},
+      {"2-4 किलो", "दो से चार किलोग्राम"},
+      {"स्कोर 2-4 किलो", "स्कोर दो से चार किलोग्राम"},
+      {"2-1 से", "दो से एक से"},
+      {"स्कोर था 2-1", "स्कोर था दो से एक"},
+      {"3:20 से 4:00 तक", "तीन बजकर बीस मिनट से चार बजे तक"},
+      {"3:20 से पहले हराया", "तीन बजकर बीस मिनट से पहले हराया"},
+      {"2-1 हराया", "दो से एक हराया"},
+  };
+  for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "hi"), said) << written;
+}
+
+// Chinese and Japanese: beside a ratio cue word, after it with a join or none or before it,
+// numbers with a colon are a ratio whatever their shape, a zero before a side said as its number;
+// the full-width colon is a colon of times and ratios as the ASCII one is. Each cue with each
+// join, each colon and each form.
+TEST(LanguageGrammars, CompactRatioCueWordsMakeAClocksShapeARatio) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"25:00", "二十五比零"}, {"25:05", "二十五比五"}, {"25:10", "二十五比十"},     {"3:10", "三比十"},
+      {"3:00", "三比零"},      {"10:05", "十比五"},     {"00:25", "零比二十五"},     {"05:10", "五比十"},
+      {"3:1", "三比一"},       {"0:0", "零比零"},       {"1:50", "一比五十"},        {"2:10:00", "二比十比零"},
+      {"1:100", "一比一百"},   {"12:999", "十二比九百九十九"},
+  };
+  const auto withColon = [](std::string text, const std::string& colon) {
+    for (auto at = text.find(':'); at != std::string::npos; at = text.find(':', at + colon.size())) text.replace(at, 1, colon);
+    return text;
+  };
+  for (const auto& [ascii, said] : forms) {
+    for (const std::string colon : {":", "："}) {
+      const std::string written = withColon(ascii, colon);
+      for (const std::string cue : {"比分", "比例", "比例尺", "比率"}) {
+        for (const std::string join : {"", "是", "为", "：", " ", "是 "}) {
+          EXPECT_EQ(spoken("最终" + cue + join + written + "。", "zh"), "最终" + cue + join + said + "。") << cue << join << written;
+        }
+      }
+      for (const std::string cue : {"的比例", "的比分", "兑水", "获胜", "取胜", "战胜", "击败", "领先", "落后"}) {
+        EXPECT_EQ(spoken("按" + written + cue + "。", "zh"), "按" + std::string(said) + cue + "。") << cue << written;
+      }
+    }
+  }
+  // Japanese: each cue with a clock's shape.
+  for (const std::string cue : {"縮尺", "比率", "割合"}) EXPECT_EQ(spoken(cue + "1:50です", "ja"), cue + "一対五十です") << cue;
+  for (const std::string cue : {"で薄める", "で薄めて", "の割合", "の比率", "の縮尺"}) {
+    EXPECT_EQ(spoken("水を1:10" + cue, "ja"), "水を一対十" + cue) << cue;
+  }
+  // No cue beside it: a clock's shape is a time, with either colon, and the rest a ratio; no
+  // score starts inside a digit run.
+  const std::pair<const char*, const char*> kept[] = {
+      {"3:10开会", "三点十分开会"},          {"3：10开会", "三点十分开会"},     {"以3:10", "以三点十分"},
+      {"12：30：15", "十二点三十分十五秒"},   {"25：00", "二十五比零"},           {"3：1", "三比一"},
+      {"比分1102:98", "比分一千一百零二比九十八"}, {"比赛3:10开始", "比赛三点十分开始"}, {"1113:10获胜", "一千一百一十三比十获胜"},
+  };
+  for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "zh"), said) << written;
+  EXPECT_EQ(spoken("10：30です", "ja"), "十時三十分です");
+  EXPECT_EQ(spoken("縮尺は10:30です", "ja"), "縮尺は十時三十分です");
+}
+
+// Chinese: two o'clock is 两点, in every shape of a time; other hours and a 2 among the minutes
+// keep 二.
+TEST(LanguageGrammars, ChineseTwoOClockIsSaidAsBeforeACounter) {
+  const std::pair<const char*, const char*> times[] = {
+      {"2:00", "两点零分"},   {"02:00", "两点零分"},       {"2:30", "两点三十分"},   {"2:02", "两点二分"},
+      {"2:30:15", "两点三十分十五秒"}, {"2点", "两点"},   {"12:00", "十二点零分"},  {"12:02", "十二点二分"},
+      {"22:00", "二十二点零分"}, {"1:00-2:00", "一点零分到两点零分"},
+  };
+  for (const auto& [written, said] : times) EXPECT_EQ(spoken(std::string("下午") + written + "开会", "zh"), std::string("下午") + said + "开会") << written;
 }
 
 TEST(LanguageGrammars, TokensFollowTheSyntaxOfEachLanguage) {
@@ -1692,7 +1774,10 @@ TEST(LanguageGrammars, WhatStandsBesideADigitRunTellsATelephoneNumberFromAQuanti
                                           "亩", "里", "千米", "平方公里", "立方米", "光年", "字节", "倍", "天",
                                           "公里", "米", "厘米", "毫米", "公斤", "克", "毫克", "升", "毫升",
                                           "公里每小时", "小时", "分钟", "秒", "摄氏度", "平方米", "公顷", "吨",
-                                          "吉字节", "千瓦时"};
+                                          "吉字节", "千瓦时", "杯", "种", "岁", "瓶", "碗", "双", "对", "份", "篇",
+                                          "首", "部", "场", "座", "间", "节", "道", "把", "支", "架", "艘", "封",
+                                          "片", "盒", "包", "箱", "袋", "样", "项", "所", "幅", "根", "群", "批",
+                                          "周", "点"};
   for (const auto& word : counters) {
     EXPECT_EQ(spoken("距离地球14960000000" + word + "。", "zh"), "距离地球一百四十九亿六千万" + word + "。") << word;
     EXPECT_EQ(spoken("13800000000" + word, "zh"), "一百三十八亿" + word) << word;

@@ -45,6 +45,9 @@ Language chinese() {
   l.compact = true;
   l.rangeWord = "到";
   l.ratioWord = "比";
+  // A score, a ratio, a scale, a rate: "比分3:10" -> 比分三比十, "比例尺1:50", "按1:10的比例".
+  l.ratioCues = {"比分", "比例", "比例尺", "比率"};
+  l.ratioCuesAfter = {"的比例", "的比分", "兑水", "获胜", "取胜", "战胜", "击败", "领先", "落后"};
   l.negative = "-";
   l.minus = "负";
   l.groupMarks = {","};
@@ -85,7 +88,10 @@ Language chinese() {
   l.yearCountBetween = {"多"};
   l.monthSign = "月";
   l.daySign = "日";
-  l.hours = [spell = l.numbering](unsigned h, bool alone) { return lang::spell(spell, h) + "点" + (alone ? "零分" : ""); };
+  // Two o'clock is 两点, as 2 before a counter.
+  l.hours = [spell = l.numbering](unsigned h, bool alone) {
+    return (h == 2 ? std::string("两") : lang::spell(spell, h)) + "点" + (alone ? "零分" : "");
+  };
   l.minutes = [spell = l.numbering](unsigned m) { return lang::spell(spell, m) + "分"; };
   l.seconds = [spell = l.numbering](unsigned s) { return lang::spell(spell, s) + "秒"; };
   // Mobile numbers: eleven digits from 13 to 19.
@@ -94,7 +100,9 @@ Language chinese() {
   // and 2 before one is 两 ("两个人", "两公斤"), as before the scale words ("2万人" -> 两万人).
   l.counterWords = {"个", "人", "次", "件", "只", "条", "张", "台", "辆", "本", "册", "名", "位", "家", "户", "套", "块",
                     "颗", "粒", "棵", "株", "头", "匹", "斤", "亩", "里", "千米", "平方公里", "立方米", "光年", "字节",
-                    "倍", "天", "百", "千", "万", "亿"};
+                    "倍", "天", "百", "千", "万", "亿", "杯", "种", "岁", "瓶", "碗", "双", "对", "份", "篇", "首", "部",
+                    "场", "座", "间", "节", "道", "把", "支", "架", "艘", "封", "片", "盒", "包", "箱", "袋", "样", "项",
+                    "所", "幅", "根", "群", "批", "周", "点"};
   l.twoBeforeCounter = "两";
   // An account, an order or a line to call: 号, 号码, 编号 (QQ号是…, 订单号…), 打, 拨, 拨打 (打120).
   l.digitCues = {"号", "号码", "编号", "打", "拨", "拨打"};

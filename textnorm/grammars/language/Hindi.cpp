@@ -111,6 +111,14 @@ Language hindi() {
   l.ratioWord = "अनुपात";  // "3:2": तीन अनुपात दो
   // Ratio, score, result, scale: "अनुपात 3:20", "स्कोर 2:15", "पैमाना 1:50".
   l.ratioCues = {"अनुपात", "स्कोर", "परिणाम", "नतीजा", "पैमाना", "पैमाने"};
+  // Won, beat, lost by a score, a win, a loss, a lead of one: "3:1 से हराया", "2-1 की बढ़त".
+  for (const char* verb : {"हराया", "हराकर", "हरा", "हराते", "हराने", "जीता", "जीती", "जीते", "जीत", "जीतकर", "जीतने", "हारा",
+                           "हारी", "हारे", "हार", "हारकर", "हारने", "मात", "पराजित", "शिकस्त"}) {
+    l.ratioCuesAfter.push_back(std::string("से ") + verb);
+  }
+  for (const char* noun : {"जीत", "हार", "बढ़त"}) l.ratioCuesAfter.push_back(std::string("की ") + noun);
+  // By the margin of, on the scale of, in the ratio of: "3-1 के अंतर से", "1:50 के पैमाने पर".
+  for (const char* phrase : {"के अंतर", "के पैमाने", "का पैमाना", "के अनुपात", "का अनुपात"}) l.ratioCuesAfter.push_back(phrase);
   // Mobile numbers: ten digits from 6 to 9.
   l.unzeroedNumbers = {{{"6", "7", "8", "9"}, 10}};
   return l;

@@ -136,9 +136,13 @@ struct Language {
   std::string rangeWord;
   // Where set: said for ":" between two whole numbers that are no time ("3:1", a ratio or a score).
   std::string ratioWord;
-  // Words right before numbers with ":" that make them a ratio though they have a clock's shape
-  // ("अनुपात 3:20").
+  // Words right before numbers with ":" or a dash that make them a ratio or a score though they
+  // have a clock's or a range's shape ("अनुपात 3:20", "स्कोर 2-1"; in compact languages with one
+  // of `digitCueJoins` or none between them: "比分是3:10").
   std::vector<std::string> ratioCues;
+  // Words right after such numbers that make them a score the same way ("3:20 से हराया", "2-1 की
+  // जीत").
+  std::vector<std::string> ratioCuesAfter;
   std::string negative = "true";  // the value of the "negative" field
   std::string minus;              // how the sign is said
   std::vector<std::string> groupMarks;  // thousands separators of written numbers

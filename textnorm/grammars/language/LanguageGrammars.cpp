@@ -169,6 +169,16 @@ class Grammars {
         tokens.push_back(sequence({insert(markText(kSign)), words(l_.digitCues), joins,
                                    endMarked(scored(weighted(optimize(run), kNamedDigitsPreference)))}));
       }
+      if (!l_.ratioCues.empty() || !l_.ratioCuesAfter.empty()) {
+        // Beside a ratio cue word, after it with a join or none ("比分是") or before it, numbers
+        // with a colon are a ratio whatever their shape ("比分3:10" -> 三比十, "1:10兑水"), a zero
+        // before a side said as its number ("比分是25:00" -> 二十五比零). Sides below a thousand.
+        const Fst side = token("cardinal", field("integer", numberOf(0, 999, [this](unsigned v) { return spoken(v); }, true)));
+        const Fst ratioSide = chain({cross(colon(), bytes("tokens { name: \"" + l_.ratioWord + "\" } ")), side});
+        const Fst score = endMarked(scored(weighted(optimize(chain({side, ratioSide, optional(ratioSide)})), kNamedDigitsPreference)));
+        if (!l_.ratioCues.empty()) tokens.push_back(sequence({words(l_.ratioCues), upTo(words(l_.digitCueJoins), 2), score}));
+        if (!l_.ratioCuesAfter.empty()) tokens.push_back(sequence({insert(markText(kSign)), score, words(l_.ratioCuesAfter)}));
+      }
       return optimize(compose(star(unite(tokens)), contextFilter()));
     }
     if (ranges) readings.push_back(optimize(joinedNumbers()));
@@ -235,14 +245,19 @@ class Grammars {
       classes.push_back(sequence({named(listing(l_.yearCuesBeforeNoNoun)), remove(" "), year,
                                   unite({named(unite(each)), sequence({remove(" "), named(word)})})}));
     }
-    // After a ratio cue word, numbers with ":" are a ratio whatever their shape: a clock's ("अनुपात
-    // 3:20") or one with a zero before its side ("अनुपात 25:00"), sides of one or two digits.
-    if (!l_.ratioCues.empty()) {
-      const Fst part = numberOf(0, 99, [this](unsigned v) { return spoken(v); }, true);
-      const Fst clockShaped = chain({insert("tokens { cardinal { integer: \""), part, cross(":", "\" sides: \""), part,
-                                     optional(sequence({bytes(":"), part})), insert("\" } } ")});
-      classes.push_back(sequence({named(listing(l_.ratioCues)), remove(" "),
-                                  scored(weighted(eitherDigits(clockShaped), kNamedDigitsPreference))}));
+    // Beside a ratio cue word, before the numbers or after them, numbers with ":" are a ratio
+    // whatever their shape: a clock's ("अनुपात 3:20", "3:20 से हराया") or one with a zero before
+    // its side ("अनुपात 25:00"); and two numbers with a dash are a score, said as a ratio, not a
+    // range ("स्कोर 2-1", "2-1 की जीत", "स्कोर 102-98"). Sides below a thousand.
+    if (!l_.ratioCues.empty() || !l_.ratioCuesAfter.empty()) {
+      const Fst part = numberOf(0, 999, [this](unsigned v) { return spoken(v); }, true);
+      const Fst clockShaped = sequence({cross(":", "\" sides: \""), part, optional(sequence({bytes(":"), part}))});
+      const Fst dashed = sequence({cross(rangeDash(), bytes("\" sides: \"")), part});
+      const Fst score = scored(weighted(eitherDigits(chain({insert("tokens { cardinal { integer: \""), part, unite({clockShaped, dashed}),
+                                                            insert("\" } } ")})),
+                                        kNamedDigitsPreference));
+      if (!l_.ratioCues.empty()) classes.push_back(sequence({named(listing(l_.ratioCues)), remove(" "), score}));
+      if (!l_.ratioCuesAfter.empty()) classes.push_back(sequence({score, remove(" "), named(listing(l_.ratioCuesAfter))}));
     }
     classes.push_back(scored(unite(readings)));
     std::vector<Fst> each;
@@ -932,6 +947,8 @@ class Grammars {
   static Fst rangeDash() {
     return unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
   }
+  // The colon of a time or a ratio; compact texts write the full-width one as often ("12：30", "3：1").
+  Fst colon() const { return l_.compact ? unite({bytes(":"), bytes("\xEF\xBC\x9A")}) : bytes(":"); }
   // A range whose second number carries the currency or unit of both ("100-200元" ->
   // 一百到二百元, "3-5km" -> 三到五公里): the word said after the range. A currency sign
   // before the first number is said after the range too ("¥100-200" -> 一百到二百元), and a
@@ -1080,8 +1097,8 @@ class Grammars {
     // A side of two digits may start with a zero, said as its number ("25:00", "3:05").
     const Fst padded = sequence({remove("0"), unite({compose(digitsFrom('1'), number()), cross("0", l_.numbering.zero)})});
     const Fst side = token("cardinal", field("integer", unite({wholeNumber(), readDigits(padded)})));
-    const Fst ratioSide = chain({cross(":", "tokens { name: \"" + l_.ratioWord + "\" } "), side});
-    const Fst group = chain({remove(":"), side});
+    const Fst ratioSide = chain({cross(colon(), bytes("tokens { name: \"" + l_.ratioWord + "\" } ")), side});
+    const Fst group = chain({remove(colon()), side});
     return unite({chain({side, ratioSide, optional(ratioSide)}), chain({side, repeat(group, 3), star(group)})});
   }
 
@@ -1401,10 +1418,10 @@ class Grammars {
     const Fst flag = insert("preserve_order: true ");
     std::vector<Fst> signs;
     for (const auto& s : l_.hourSigns) signs.push_back(bytes(s));
-    const Fst mark = remove(unite({bytes(":"), unite(signs)}));
+    const Fst mark = remove(unite({colon(), unite(signs)}));
     // "10:00", "10h", "10h00"; never "10:" alone.
     const Fst onTheHour = chain({field("hours", mapOf(alone)),
-                                 unite({remove(":00"), l_.hourSigns.empty() ? none() : sequence({remove(unite(signs)), optional(remove("00"))})})});
+                                 unite({remove(sequence({colon(), bytes("00")})), l_.hourSigns.empty() ? none() : sequence({remove(unite(signs)), optional(remove("00"))})})});
     const Fst withMinute = chain({field("hours", mapOf(withMinutes)), mark, field("minutes", mapOf(minutes))});
     const Fst hourAlone = l_.hourSigns.empty() ? none() : chain({field("hours", mapOf(alone)), blank(), remove(unite(signs))});
     // "13:10:36": hours, minutes (00 among them) and seconds; ":00" seconds are not said.
@@ -1415,7 +1432,7 @@ class Grammars {
         minutesOrNone.emplace_back(padded(m, 2), l_.minutes(m));
         seconds.emplace_back(padded(m, 2), l_.seconds(m));
       }
-      withSeconds = chain({field("hours", mapOf(withMinutes)), remove(":"), field("minutes", mapOf(minutesOrNone)), remove(":"),
+      withSeconds = chain({field("hours", mapOf(withMinutes)), remove(colon()), field("minutes", mapOf(minutesOrNone)), remove(colon()),
                            unite({remove("00"), field("seconds", mapOf(seconds))})});
     }
     // "10:30 Uhr": a sign after the time is not said again.
