@@ -1811,6 +1811,28 @@ TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
   expectInFrames(frames, forms);
 }
 
+// A share or a decimal of a thousand before a currency is the amount written in full, as whole
+// thousands are; a part of a cent left over makes no amount, and before a noun it stays a decimal.
+TEST(EnglishSentence, APartOfAThousandDollarsIsWrittenInFull) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it cost ", " last year"}, {"nearly ", "."}};
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"half a thousand dollars", "$500"},
+      {"a quarter of a thousand dollars", "$250"},
+      {"three quarters of a thousand dollars", "$750"},
+      {"one and a half thousand dollars", "$1500"},
+      {"two and three quarters thousand dollars", "$2750"},
+      {"two point five thousand dollars", "$2500"},
+      {"point five thousand dollars", "$500"},
+      {"zero point zero five thousand dollars", "$50"},
+      {"one point two three four five thousand dollars", "$1234.50"},
+      {"one point two three four five six thousand dollars", "$1234.56"},
+      {"one point two three four five six seven thousand dollars", "1.234567 thousand dollars"},
+      {"minus two point five thousand dollars", "-2.5 thousand dollars"},
+      {"two point five thousand people", "2.5 thousand people"},
+      {"five thousand dollars", "$5000"}};
+  expectInFrames(frames, forms);
+}
+
 // After a whole number and "and a", a share word is a share and stays a word, as "a half" does,
 // with nothing after it or a word that is no unit; before a unit the whole and the share are one
 // amount. Where no whole number stands before "and", the ordinal is an ordinal.
