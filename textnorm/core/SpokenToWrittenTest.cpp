@@ -1811,6 +1811,41 @@ TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
   expectInFrames(frames, forms);
 }
 
+// Seven or ten digits said one by one after a telephone word in the clause are a telephone number
+// in its groups; "double" and "triple" count as the digits they say. Other lengths, a run with no
+// telephone word before it, or one in a clause after it, stay one run of digits.
+TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
+  const std::pair<const char*, const char*> cued[] = {
+      {"call ", ""}, {"my number is ", " thanks"}, {"please phone me on ", "."}, {"dial ", " now"}};
+  const std::pair<const char*, const char*> uncued[] = {{"", ""}, {"the code is ", ""}, {"i rang her. then ", " happened"}};
+  struct Run {
+    const char* said;
+    const char* telephone;
+    const char* digits;  // without a telephone word; none where the run holds "double" or "triple"
+  };
+  const Run runs[] = {
+      {"five five five one two three four", "555-1234", "5551234"},
+      {"five five five one two three four five six seven", "555-123-4567", "5551234567"},
+      {"oh two oh seven nine four six one three eight", "020-794-6138", "0207946138"},
+      {"five five five double one two three", "555-1123", nullptr},
+      {"triple five one two three four", "555-1234", nullptr},
+      {"five five five one two three", "555123", "555123"},
+      {"five five five one two three four five", "55512345", "55512345"},
+      {"one five five five one two three four five six seven", "15551234567", "15551234567"},
+  };
+  for (const auto& run : runs) {
+    for (const auto& [before, after] : cued) {
+      const std::string text = std::string(before) + run.said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + run.telephone + after) << text;
+    }
+    for (const auto& [before, after] : uncued) {
+      if (!run.digits) continue;
+      const std::string text = std::string(before) + run.said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + run.digits + after) << text;
+    }
+  }
+}
+
 // A share or a decimal of a thousand before a currency is the amount written in full, as whole
 // thousands are; a part of a cent left over makes no amount, and before a noun it stays a decimal.
 TEST(EnglishSentence, APartOfAThousandDollarsIsWrittenInFull) {
