@@ -41,6 +41,7 @@ bool isLoneSecond(std::string_view span) {
   return oneWord(span) && tn::en::lowerAscii(quillory::text::trimmed(span)) == "second";
 }
 
+constexpr std::uint8_t kWhitelistPriority = 100;
 constexpr std::uint8_t kTimePriority = 85;
 constexpr std::uint8_t kSharedScalePriority = 91;
 constexpr std::uint8_t kOrdinalPriority = 75;
@@ -197,7 +198,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   // A term of the whitelist is written only for a span that is the term whole: the words around
   // it are read by their own grammars ("doctor smith arrives at three p m").
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{custom_rules::parse, 110},
-                                          {itn::en::whitelist::term, 100},
+                                          {itn::en::whitelist::term, kWhitelistPriority},
                                           {itn::en::punctuation::parse, 98},
                                           {itn::en::money::parse, 95},
                                           {itn::en::measure::parse, 90}}) {
@@ -305,6 +306,12 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       }
       if (!outranked) break;
       match = search(tokens, start, j - 1);
+    }
+    // A name said as a clock time is the time after a time word ("at nine eleven" is "at 09:11",
+    // "since nine eleven" "since 9/11").
+    if (match && match->priority == kWhitelistPriority && time_word_around(tokens, start, match->end)) {
+      const std::string span = join_span(tokens, start, match->end);
+      if (auto time = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) match->written = std::move(*time);
     }
     if (match && shareAfterWhole(tokens, start, *match)) match->written = tokens[start].text;
     if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) ||

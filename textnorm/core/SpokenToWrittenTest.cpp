@@ -1811,6 +1811,39 @@ TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
   expectInFrames(frames, forms);
 }
 
+// A name said as its numbers is written as the name, in any frame, with a number's hyphen or
+// without; a name said as a clock time is that time right after a time word.
+TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"the ", " memorial"}, {"since ", " things changed"}, {"we are open ", "."}, {"my ", " plan"}};
+  const std::pair<const char*, const char*> timeFrames[] = {{"at ", ""}, {"until ", " tonight"}, {"the time ", " now"}};
+  struct Name {
+    const char* said;
+    const char* written;
+    const char* afterTimeWord;
+  };
+  const Name names[] = {
+      {"nine eleven", "9/11", "09:11"},
+      {"Nine Eleven", "9/11", "09:11"},
+      {"twenty four seven", "24/7", "24/7"},
+      {"twenty-four seven", "24/7", "24/7"},
+      {"twenty four seven three sixty five", "24/7/365", "24/7/365"},
+      {"four oh one k", "401(k)", "401(k)"},
+      {"seven eleven", "7-eleven", "07:11"},
+  };
+  for (const auto& name : names) {
+    EXPECT_EQ(normalize(name.said), name.written) << name.said;
+    for (const auto& [before, after] : frames) {
+      const std::string text = std::string(before) + name.said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + name.written + after) << text;
+    }
+    for (const auto& [before, after] : timeFrames) {
+      const std::string text = std::string(before) + name.said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + name.afterTimeWord + after) << text;
+    }
+  }
+}
+
 // Seven or ten digits said one by one after a telephone word in the clause are a telephone number
 // in its groups; "double" and "triple" count as the digits they say. Other lengths, a run with no
 // telephone word before it, or one in a clause after it, stay one run of digits.
