@@ -1503,14 +1503,15 @@ TEST(LanguageGrammars, HindiTelephoneGroupsBeforeACurrencyOrUnitStayDigits) {
 
 // Hindi: beside a ratio cue word, before the numbers or after them, numbers with ":" are a ratio
 // whatever their shape, a clock's too and one with a zero before a side, and two numbers with a
-// dash are a score said as a ratio, sides below a thousand; after any other word a clock's shape
+// dash are a score said as a ratio, sides of one or two digits; after any other word a clock's shape
 // is a time, a dashed pair a range, and "25:00" stays as written. Each cue with each form.
 TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
   const char* const cues[] = {"अनुपात", "स्कोर", "परिणाम", "नतीजा", "पैमाना", "पैमाने"};
   const char* const cuesAfter[] = {"से हराया", "से हराकर", "से हरा", "से हराते", "से हराने", "से जीता", "से जीती",
                                    "से जीते", "से जीत", "से जीतकर", "से जीतने", "से हारा", "से हारी", "से हारे",
                                    "से हार", "से हारकर", "से हारने", "से मात", "से पराजित", "से शिकस्त", "की जीत",
-                                   "की हार", "की बढ़त", "के अंतर", "के पैमाने", "का पैमाना", "के अनुपात", "का अनुपात"};
+                                   "की हार", "की बढ़त", "के अंतर", "के पैमाने", "का पैमाना", "के अनुपात", "का अनुपात",
+                                   "मिलाएँ", "मिलाएं", "मिलाकर", "मिलाया", "मिलाना", "घोलें", "घोलकर"};
   const std::pair<const char*, const char*> forms[] = {
       {"3:20", "तीन अनुपात बीस"},         {"10:30", "दस अनुपात तीस"},          {"24:59", "चौबीस अनुपात उनसठ"},
       {"0:00", "शून्य अनुपात शून्य"},       {"1:05", "एक अनुपात पाँच"},           {"13:10:36", "तेरह अनुपात दस अनुपात छतीस"},
@@ -1518,8 +1519,7 @@ TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
       {"16:9", "सोलह अनुपात नौ"},         {"1:100", "एक अनुपात एक सौ"},        {"12:60", "बारह अनुपात साठ"},
       {"25:00", "पच्चीस अनुपात शून्य"},    {"99:09", "निन्यानवे अनुपात नौ"},
       {"2-1", "दो अनुपात एक"},            {"2–1", "दो अनुपात एक"},             {"0-0", "शून्य अनुपात शून्य"},
-      {"10-12", "दस अनुपात बारह"},        {"३-१", "तीन अनुपात एक"},            {"102-98", "एक सौ दो अनुपात अट्ठानवे"},
-      {"999-0", "नौ सौ निन्यानवे अनुपात शून्य"},
+      {"10-12", "दस अनुपात बारह"},        {"३-१", "तीन अनुपात एक"},            {"99-05", "निन्यानवे अनुपात पाँच"},
   };
   for (const auto& [written, said] : forms) {
     for (const char* cue : cues) {
@@ -1531,9 +1531,9 @@ TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
       EXPECT_EQ(spoken(text, "hi"), std::string("भारत ने ") + said + " " + cue + "।") << text;
     }
   }
-  // A side of a thousand is past a score's: the pair is a range again.
-  EXPECT_EQ(spoken("स्कोर 1000-2 रहा।", "hi"), "स्कोर एक हज़ार से दो रहा।");
-  EXPECT_EQ(spoken("1000-2 से हराया", "hi"), "एक हज़ार से दो से हराया");
+  // A side of three digits is past a score's: the pair is a range again.
+  EXPECT_EQ(spoken("स्कोर 100-2 रहा।", "hi"), "स्कोर एक सौ से दो रहा।");
+  EXPECT_EQ(spoken("2-100 से हराया", "hi"), "दो से एक सौ से हराया");
   // Without a cue beside them: times, ranges, and no reading for "25:00".
   const std::pair<const char*, const char*> kept[] = {
       {"समय 3:20 रहा।", "समय तीन बजकर बीस मिनट रहा।"},
@@ -1573,14 +1573,14 @@ TEST(LanguageGrammars, CompactRatioCueWordsMakeAClocksShapeARatio) {
           EXPECT_EQ(spoken("最终" + cue + join + written + "。", "zh"), "最终" + cue + join + said + "。") << cue << join << written;
         }
       }
-      for (const std::string cue : {"的比例", "的比分", "兑水", "获胜", "取胜", "战胜", "击败", "领先", "落后"}) {
+      for (const std::string cue : {"的比例", "的比分", "兑水", "稀释", "混合", "获胜", "取胜", "战胜", "击败", "领先", "落后"}) {
         EXPECT_EQ(spoken("按" + written + cue + "。", "zh"), "按" + std::string(said) + cue + "。") << cue << written;
       }
     }
   }
   // Japanese: each cue with a clock's shape.
   for (const std::string cue : {"縮尺", "比率", "割合"}) EXPECT_EQ(spoken(cue + "1:50です", "ja"), cue + "一対五十です") << cue;
-  for (const std::string cue : {"で薄める", "で薄めて", "の割合", "の比率", "の縮尺"}) {
+  for (const std::string cue : {"で薄める", "で薄めて", "で混ぜる", "で混ぜて", "の割合", "の比率", "の縮尺"}) {
     EXPECT_EQ(spoken("水を1:10" + cue, "ja"), "水を一対十" + cue) << cue;
   }
   // No cue beside it: a clock's shape is a time, with either colon, and the rest a ratio; no

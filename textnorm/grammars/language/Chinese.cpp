@@ -47,7 +47,7 @@ Language chinese() {
   l.ratioWord = "比";
   // A score, a ratio, a scale, a rate: "比分3:10" -> 比分三比十, "比例尺1:50", "按1:10的比例".
   l.ratioCues = {"比分", "比例", "比例尺", "比率"};
-  l.ratioCuesAfter = {"的比例", "的比分", "兑水", "获胜", "取胜", "战胜", "击败", "领先", "落后"};
+  l.ratioCuesAfter = {"的比例", "的比分", "兑水", "稀释", "混合", "获胜", "取胜", "战胜", "击败", "领先", "落后"};
   l.negative = "-";
   l.minus = "负";
   l.groupMarks = {","};

@@ -119,6 +119,8 @@ Language hindi() {
   for (const char* noun : {"जीत", "हार", "बढ़त"}) l.ratioCuesAfter.push_back(std::string("की ") + noun);
   // By the margin of, on the scale of, in the ratio of: "3-1 के अंतर से", "1:50 के पैमाने पर".
   for (const char* phrase : {"के अंतर", "के पैमाने", "का पैमाना", "के अनुपात", "का अनुपात"}) l.ratioCuesAfter.push_back(phrase);
+  // Mixed or dissolved in a ratio: "पानी में 1:10 मिलाएँ".
+  for (const char* verb : {"मिलाएँ", "मिलाएं", "मिलाकर", "मिलाया", "मिलाना", "घोलें", "घोलकर"}) l.ratioCuesAfter.push_back(verb);
   // Mobile numbers: ten digits from 6 to 9.
   l.unzeroedNumbers = {{{"6", "7", "8", "9"}, 10}};
   return l;

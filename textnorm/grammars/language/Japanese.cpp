@@ -37,7 +37,7 @@ Language japanese() {
   l.ratioWord = "対";
   // A scale, a ratio, a share: "縮尺1:50" -> 縮尺一対五十, "1:10で薄める", "3:7の割合".
   l.ratioCues = {"縮尺", "比率", "割合"};
-  l.ratioCuesAfter = {"で薄める", "で薄めて", "の割合", "の比率", "の縮尺"};
+  l.ratioCuesAfter = {"で薄める", "で薄めて", "で混ぜる", "で混ぜて", "の割合", "の比率", "の縮尺"};
   l.negative = "-";
   l.minus = "マイナス";
   l.groupMarks = {","};

@@ -172,8 +172,9 @@ class Grammars {
       if (!l_.ratioCues.empty() || !l_.ratioCuesAfter.empty()) {
         // Beside a ratio cue word, after it with a join or none ("比分是") or before it, numbers
         // with a colon are a ratio whatever their shape ("比分3:10" -> 三比十, "1:10兑水"), a zero
-        // before a side said as its number ("比分是25:00" -> 二十五比零). Sides below a thousand.
-        const Fst side = token("cardinal", field("integer", numberOf(0, 999, [this](unsigned v) { return spoken(v); }, true)));
+        // before a side said as its number ("比分是25:00" -> 二十五比零). Sides of one or two digits,
+        // a clock's: the ratio reads longer ones whatever stands beside them.
+        const Fst side = token("cardinal", field("integer", numberOf(0, 99, [this](unsigned v) { return spoken(v); }, true)));
         const Fst ratioSide = chain({cross(colon(), bytes("tokens { name: \"" + l_.ratioWord + "\" } ")), side});
         const Fst score = endMarked(scored(weighted(optimize(chain({side, ratioSide, optional(ratioSide)})), kNamedDigitsPreference)));
         if (!l_.ratioCues.empty()) tokens.push_back(sequence({words(l_.ratioCues), upTo(words(l_.digitCueJoins), 2), score}));
@@ -248,9 +249,10 @@ class Grammars {
     // Beside a ratio cue word, before the numbers or after them, numbers with ":" are a ratio
     // whatever their shape: a clock's ("अनुपात 3:20", "3:20 से हराया") or one with a zero before
     // its side ("अनुपात 25:00"); and two numbers with a dash are a score, said as a ratio, not a
-    // range ("स्कोर 2-1", "2-1 की जीत", "स्कोर 102-98"). Sides below a thousand.
+    // range ("स्कोर 2-1", "2-1 की जीत"). Sides of one or two digits: each side of three would be
+    // a copy of the words of a thousand numbers, in each of the two places.
     if (!l_.ratioCues.empty() || !l_.ratioCuesAfter.empty()) {
-      const Fst part = numberOf(0, 999, [this](unsigned v) { return spoken(v); }, true);
+      const Fst part = numberOf(0, 99, [this](unsigned v) { return spoken(v); }, true);
       const Fst clockShaped = sequence({cross(":", "\" sides: \""), part, optional(sequence({bytes(":"), part}))});
       const Fst dashed = sequence({cross(rangeDash(), bytes("\" sides: \"")), part});
       const Fst score = scored(weighted(eitherDigits(chain({insert("tokens { cardinal { integer: \""), part, unite({clockShaped, dashed}),
