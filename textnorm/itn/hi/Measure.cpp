@@ -13,30 +13,59 @@
 namespace textnorm::itn::hi::measure {
 namespace {
 
+using Form = std::vector<std::string>;  // a spoken form's words
+
 struct Unit {
+  std::string symbol;
+  std::vector<Form> forms;
+};
+
+// The lengths that a square or a cube is said of ("वर्ग मीटर", "घन मीटर"), each with its forms.
+struct Length {
   std::string_view symbol;
-  std::vector<Words> forms;  // each form's words
+  std::vector<std::string_view> forms;
+};
+const Length kLengths[] = {
+    {"mm", {"मिलीमीटर"}}, {"cm", {"सेंटीमीटर"}}, {"µm", {"माइक्रॉन", "माइक्रोमीटर"}}, {"km", {"किलोमीटर"}},
+    {"m", {"मीटर"}},      {"in", {"इंच"}},       {"ft", {"फुट", "फीट"}},
 };
 
 // In this order: the first entry (then form) that matches wins, so a compound unit is found
-// before its first word alone.
+// before its first word alone: a square of a length is said "वर्ग" and the length, one word or
+// two, a cube "घन" or "क्यूबिक" and the length, and a speed is a length "प्रति घंटा".
 const std::vector<Unit>& units() {
   static const std::vector<Unit> table = [] {
+    std::vector<Unit> out;
+    const auto add = [&](std::string symbol, const std::vector<std::string_view>& forms) {
+      Unit unit{std::move(symbol), {}};
+      for (const auto form : forms) {
+        const Words words = split_words(form);
+        unit.forms.emplace_back(words.begin(), words.end());
+      }
+      out.push_back(std::move(unit));
+    };
+    for (const auto& [symbol, forms] : kLengths) {
+      const std::pair<std::string_view, std::vector<std::string_view>> powers[] = {{"²", {"वर्ग"}}, {"³", {"घन", "क्यूबिक"}}};
+      for (const auto& [power, words] : powers) {
+        Unit unit{std::string(symbol) + std::string(power), {}};
+        for (const auto word : words) {
+          for (const auto form : forms) {
+            unit.forms.push_back({std::string(word), std::string(form)});
+            unit.forms.push_back({std::string(word) + std::string(form)});
+          }
+        }
+        out.push_back(std::move(unit));
+      }
+    }
+    add("km/h", {"किलोमीटर प्रति घंटा"});
+    add("mi/h", {"मील प्रति घंटा"});
+    for (const auto& [symbol, forms] : kLengths) add(std::string(symbol), forms);
     const std::pair<std::string_view, std::vector<std::string_view>> spoken[] = {
-        {"cm²", {"वर्गसेंटीमीटर", "वर्ग सेंटीमीटर"}},
-        {"mm³", {"क्यूबिकमिलीमीटर", "क्यूबिक मिलीमीटर", "घन मिलीमीटर"}},
-        {"µm²", {"वर्ग माइक्रोमीटर"}},
-        {"ft³", {"घन फीट", "घनफीट"}},
-        {"km/h", {"किलोमीटर प्रति घंटा"}},
-        {"mi/h", {"मील प्रति घंटा"}},
         {"t", {"मीट्रिक टन"}},
-        {"mm", {"मिलीमीटर"}},
         {"mg", {"मिलिग्राम"}},
-        {"µm", {"माइक्रॉन"}},
         {"°C", {"सेल्सियस"}},
         {"dg", {"डेसिग्राम"}},
         {"K", {"कैल्विन"}},
-        {"km", {"किलोमीटर"}},
         {"ha", {"हेक्टेयर"}},
         {"A", {"ऐंपीयर"}},
         {"gal", {"गैलन"}},
@@ -45,26 +74,20 @@ const std::vector<Unit>& units() {
         {"L", {"लीटर"}},
         {"pt", {"पिंट"}},
         {"g", {"ग्राम"}},
-        {"in", {"इंच"}},
-        {"ft", {"फुट"}},
         {"ac", {"एकड़"}},
         {"kg", {"किग्रा", "किलोग्राम", "किलो"}},
-        {"m", {"मीटर"}},
         {"yr", {"वर्ष"}},
         {"h", {"घंटे", "घंटा"}},
+        {"min", {"मिनट"}},
+        {"s", {"सेकंड", "सेकण्ड"}},
     };
-    std::vector<Unit> out;
-    for (const auto& [symbol, forms] : spoken) {
-      Unit unit{symbol, {}};
-      for (const auto form : forms) unit.forms.push_back(split_words(form));
-      out.push_back(std::move(unit));
-    }
+    for (const auto& [symbol, forms] : spoken) add(std::string(symbol), forms);
     return out;
   }();
   return table;
 }
 
-bool formAt(const Words& w, std::size_t k, const Words& form) {
+bool formAt(const Words& w, std::size_t k, const Form& form) {
   if (k + form.size() > w.size()) return false;
   for (std::size_t m = 0; m < form.size(); ++m) {
     if (w[k + m] != form[m]) return false;

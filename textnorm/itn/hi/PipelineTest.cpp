@@ -390,6 +390,38 @@ TEST(HindiPipeline, AQuarterOrAHalfBeforeAUnitIsAMeasure) {
   }
 }
 
+// A square or a cube of any length, said in one word or two, and a count of minutes or seconds
+// are measures, whatever shape the count has; minutes after a clock word or with seconds stay a
+// time.
+TEST(HindiPipeline, SquaresCubesAndDurationsAreMeasures) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"कमरा ", " का है"}, {"बस ", " में।"}};
+  const std::pair<const char*, const char*> amounts[] = {
+      {"पाँच", "५"}, {"साढ़े तीन", "३.५"}, {"दो दशमलव पाँच", "२.५"}, {"सौ", "१००"}, {"पौने दो", "१.७५"}};
+  const std::pair<const char*, const char*> units[] = {
+      {"वर्ग मीटर", "m²"},       {"वर्गमीटर", "m²"},        {"वर्ग किलोमीटर", "km²"}, {"वर्ग फुट", "ft²"},
+      {"वर्ग फीट", "ft²"},       {"वर्ग इंच", "in²"},       {"वर्ग मिलीमीटर", "mm²"}, {"वर्ग माइक्रॉन", "µm²"},
+      {"वर्ग सेंटीमीटर", "cm²"}, {"घन मीटर", "m³"},         {"घनमीटर", "m³"},         {"घन सेंटीमीटर", "cm³"},
+      {"क्यूबिक मीटर", "m³"},    {"क्यूबिक फुट", "ft³"},    {"घन इंच", "in³"},        {"घन किलोमीटर", "km³"},
+      {"सेंटीमीटर", "cm"},       {"फीट", "ft"},             {"माइक्रोमीटर", "µm"},    {"मिनट", "min"},
+      {"सेकंड", "s"},            {"सेकण्ड", "s"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [amount, number] : amounts) {
+      for (const auto& [unit, symbol] : units) {
+        const std::string text = std::string(before) + amount + " " + unit + after;
+        EXPECT_EQ(normalize_hi(text), std::string(before) + number + " " + symbol + after) << text;
+      }
+    }
+    const std::pair<const char*, const char*> times[] = {
+        {"पांच बजकर दस मिनट", "५:१०"}, {"दस मिनट बीस सेकंड", "००:१०:२०"}, {"दो घंटा तीस मिनट", "२:३०"},
+        {"साढ़े पांच बजे", "५:३०"},    {"दो घंटे दस मिनट", "२ h १० min"}};
+    for (const auto& [time, written] : times) {
+      const std::string text = std::string(before) + time + after;
+      EXPECT_EQ(normalize_hi(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // Before a word no count counts, "एक" is part of a fixed phrase and stays a word, whatever mark
 // follows; the words around it are read as ever. Before a noun, or parted from the word by a
 // mark, it counts.
