@@ -341,6 +341,78 @@ std::optional<std::int64_t> one_number(const std::string_view* first, const std:
   return words_to_number(first, last);
 }
 
+// The most digits after the point whose power of ten fits 64 bits.
+constexpr int kMaxPlaces = 18;
+
+std::optional<Exact> exact_value(const std::string_view* first, const std::string_view* last) {
+  if (first == last) return std::nullopt;
+  const std::string_view* point = std::find(first, last, std::string_view("दशमलव"));
+  if (point == last) {
+    const bool unscaledShare = is_fraction_word(*first) && std::none_of(first + 1, last, [](std::string_view word) { return scaleRank(word) != kNoRank; });
+    if (!unscaledShare) {
+      const auto value = one_number(first, last);
+      if (!value) return std::nullopt;
+      return Exact{*value, 0, false};
+    }
+    // In hundredths: a share of one is a half or a quarter.
+    const std::string_view quantity = *first;
+    if (first + 1 == last) {
+      if (quantity == "डेढ़") return Exact{150, 2, true};
+      if (quantity == "ढाई") return Exact{250, 2, true};
+      return std::nullopt;
+    }
+    if (quantity == "डेढ़" || quantity == "ढाई") return std::nullopt;
+    const auto rest = parseScaled(first + 1, last);
+    if (!rest) return std::nullopt;
+    const auto hundredths = checkedMul(*rest, 100);
+    if (!hundredths) return std::nullopt;
+    const std::int64_t share = quantity == "साढ़े" ? 50 : quantity == "सवा" ? 25 : -25;
+    if (*hundredths + share < 0) return std::nullopt;  // "पौने शून्य"
+    return Exact{*hundredths + share, 2, true};
+  }
+  if (point == first || !std::all_of(first, point, is_numberish)) return std::nullopt;
+  const auto whole = words_to_number(first, point);
+  if (!whole || *whole < 0) return std::nullopt;
+  Exact exact{*whole, 0, false};
+  const std::string_view* word = point + 1;
+  for (; word != last; ++word) {
+    const auto digit = word_to_value(*word);
+    if (!digit || *digit >= 10) break;
+    if (exact.places == kMaxPlaces) return std::nullopt;
+    const auto shifted = checkedMul(exact.units, 10);
+    if (!shifted) return std::nullopt;
+    exact.units = *shifted + *digit;
+    ++exact.places;
+  }
+  if (exact.places == 0) return std::nullopt;
+  if (word == last) return exact;
+  // Scale words after the digits multiply the number: its places go as far as the scale's zeros.
+  if (!std::all_of(word, last, [](std::string_view w) { return scaleRank(w) != kNoRank; })) return std::nullopt;
+  auto scale = words_to_number(word, last);
+  if (!scale) return std::nullopt;
+  for (; exact.places > 0 && *scale % 10 == 0; --exact.places) *scale /= 10;
+  const auto scaled = checkedMul(exact.units, *scale);
+  if (!scaled) return std::nullopt;
+  exact.units = *scaled;
+  return exact;
+}
+
+std::string exact_text(const Exact& value, bool cents) {
+  std::int64_t units = value.units;
+  int places = value.places;
+  if (value.share && !cents) {
+    for (; places > 0 && units % 10 == 0; --places) units /= 10;
+  }
+  std::int64_t power = 1;
+  for (int k = 0; k < places; ++k) power *= 10;
+  std::string out = to_devanagari(units / power);
+  if (places == 0) return out;
+  std::string fraction = to_devanagari(units % power);
+  const std::size_t digits = static_cast<std::size_t>(places) * 3;  // each Devanagari digit is three bytes
+  while (fraction.size() < digits) fraction.insert(0, "०");
+  return out + "." + fraction;
+}
+
 bool in_pair(const Words& words, std::size_t at) {
   if (at == 0 || at >= words.size() || !is_numberish(words[at])) return false;
   // Back over the scale words after the pair, each rank at most once.
@@ -362,7 +434,7 @@ std::optional<Words> in_later_scale(const std::string_view* first, const std::st
                                     const std::string_view* later, const std::string_view* laterEnd) {
   const auto whole = words_to_number(later, laterEnd);
   if (!whole || *whole <= 0) return std::nullopt;
-  const auto own = words_to_number(first, last);
+  const auto own = exact_value(first, last);
   for (const std::string_view* scale = later + 1; scale < laterEnd; ++scale) {
     const auto tail = words_to_number(scale, laterEnd);
     if (!tail || *tail < 100) continue;
@@ -379,7 +451,11 @@ std::optional<Words> in_later_scale(const std::string_view* first, const std::st
       if (!lead || *lead <= 0 || *whole % *tail != 0 || *whole / *tail != *lead) continue;
     }
     // Said at or above the lead, the count is its own: own * tail >= whole.
-    if (own && *own >= (*whole + *tail - 1) / *tail) return std::nullopt;
+    if (own) {
+      std::optional<std::int64_t> lead = (*whole + *tail - 1) / *tail;
+      for (int k = 0; k < own->places && lead; ++k) lead = checkedMul(*lead, 10);
+      if (!lead || own->units >= *lead) return std::nullopt;
+    }
     Words words(first, last);
     words.insert(words.end(), scale, laterEnd);
     return words;

@@ -40,6 +40,37 @@ TEST(HindiCardinal, WordsToNumber) {
 }
 
 // Every spelling of the number words below a hundred.
+// A share of one and the digits after a point are kept; the scale words after the digits
+// multiply them; the places stop where their power of ten would pass 64 bits.
+TEST(HindiCardinal, ExactValue) {
+  std::string ones;
+  for (int k = 0; k < 18; ++k) ones += "१";
+  const struct {
+    std::string words;
+    std::optional<std::string> written;  // none: no value
+  } cases[] = {
+      {"साढ़े तीन", "३.५"}, {"सवा दो", "२.२५"}, {"पौने तीन", "२.७५"}, {"पौन एक", "०.७५"}, {"डेढ़", "१.५"},
+      {"ढाई", "२.५"}, {"साढ़े तीन सौ", "३५०"}, {"दो सौ पचास", "२५०"}, {"दो दशमलव पाँच", "२.५"},
+      {"दो दशमलव पाँच शून्य", "२.५०"}, {"दो दशमलव पाँच लाख", "२५००००"}, {"एक दशमलव दो तीन चार सौ", "१२३.४"},
+      {"शून्य दशमलव " + repeated("एक", 18), "०." + ones},
+      {"शून्य दशमलव " + repeated("एक", 19), std::nullopt}, {"नौ सौ करोड़ अरब दशमलव पाँच", std::nullopt},
+      {"दो दशमलव पाँच पाँच लाख", "२५५०००"}, {"नौ दशमलव पाँच सौ करोड़ अरब", std::nullopt},
+      {"साढ़े", std::nullopt}, {"पौने शून्य", std::nullopt}, {"डेढ़ दो", std::nullopt}, {"ढाई तीन", std::nullopt},
+      {"सौ सौ", std::nullopt}, {"दशमलव पाँच", std::nullopt}, {"दो दशमलव", std::nullopt}, {"दो दशमलव लाख", std::nullopt},
+      {"दो दशमलव पाँच किलो", std::nullopt}, {"दो दशमलव दस", std::nullopt}, {"दो दशमलव पाँच लाख तीन", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const Words words = split_words(c.words);
+    const auto value = exact_value(words.data(), words.data() + words.size());
+    EXPECT_EQ(value ? std::optional(exact_text(*value, false)) : std::nullopt, c.written) << c.words;
+  }
+  // A share is written in hundredths where asked, digits said as said.
+  const Words half = split_words("साढ़े तीन"), said = split_words("दो दशमलव पाँच");
+  EXPECT_EQ(exact_text(*exact_value(half.data(), half.data() + 2), true), "३.५०");
+  EXPECT_EQ(exact_text(*exact_value(said.data(), said.data() + 3), true), "२.५");
+}
+
 TEST(HindiCardinal, EveryNumberWord) {
   const std::pair<const char*, std::int64_t> words[] = {
       {"शून्य", 0}, {"शुन्य", 0}, {"एक", 1}, {"दो", 2}, {"तीन", 3}, {"चार", 4},

@@ -155,17 +155,12 @@ Check numberPart(const std::string_view* first, const std::string_view* last, st
   const std::string_view* point = std::find(first, last, std::string_view("दशमलव"));
   if (point != last) {
     if (point == first || !std::all_of(first, point, numberish)) return Check::failed;
-    const auto whole = cardinal::words_to_number(first, point);
-    if (!whole) return Check::givenUp;
-    std::vector<int> digits;
-    for (const std::string_view* word = point + 1; word != last; ++word) {
-      const auto value = cardinal::word_to_value(*word);
-      if (!value || *value >= 10) return Check::failed;
-      digits.push_back(static_cast<int>(*value));
-    }
-    // At least one digit: "दो दशमलव मीटर" is no "२." m.
-    if (digits.empty()) return Check::failed;
-    written = cardinal::to_devanagari(*whole) + "." + digits_to_devanagari(digits);
+    if (!cardinal::words_to_number(first, point)) return Check::givenUp;
+    // At least one digit, and scale words only after them: "दो दशमलव मीटर" is no "२." m, "दो
+    // दशमलव पाँच हज़ार मीटर" 2500 m.
+    const auto exact = cardinal::exact_value(first, last);
+    if (!exact) return Check::failed;
+    written = cardinal::exact_text(*exact, false);
     return Check::passed;
   }
   if (!std::all_of(first, last, numberish)) return Check::failed;

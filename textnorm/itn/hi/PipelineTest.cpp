@@ -244,6 +244,11 @@ TEST(HindiPipeline, AJoinedAmountBelowTheLastOnesLeadTakesItsScale) {
       {"दो", "सवा दो हज़ार", "२०००", "२२५०"}, {"दो", "पौने तीन सौ", "२००", "२७५"},
       {"तीन", "साढ़े तीन करोड़", "३०००००००", "३५००००००"}, {"तीन", "ढाई लाख", "३", "२५००००"},
       {"ढाई", "तीन लाख", "२५००००", "३०००००"},
+      // A decimal below the lead takes the scale too; a share of one is written in hundredths.
+      {"दो दशमलव पाँच", "तीन लाख", "२५००००", "३०००००"}, {"दो दशमलव नौ", "तीन लाख", "२९००००", "३०००००"},
+      {"तीन दशमलव पाँच", "तीन लाख", "३.५", "३०००००"},     {"एक दशमलव दो पाँच", "दो हज़ार", "१२५०", "२०००"},
+      {"साढ़े तीन", "चार", "३.५०", "४"},                 {"पौने तीन", "चार", "२.७५", "४"},
+      {"डेढ़", "दो", "१.५०", "२"},
   };
   const std::pair<const char*, const char*> currencies[] = {{"रुपये", "₹"}, {"डॉलर", "$"}};
   for (const auto& [before, after] : frames) {
@@ -280,6 +285,36 @@ TEST(HindiPipeline, AJoinedCountBelowTheLastOnesLeadTakesItsScale) {
   EXPECT_EQ(normalize_hi("पाँच, या छह सौ लोग"), "५, या ६०० लोग");
 }
 
+// A side of a range keeps its share of one or its digits after the point, and a decimal below the
+// later side's lead takes its scale. Before a clock word a side said with a quarter or half is a
+// clock time, as it is alone. An amount keeps its share too, in hundredths of its currency.
+TEST(HindiPipeline, ARangeOrAnAmountKeepsItsShareAndItsDigits) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"दुकान ", " खुली है"}, {"वह ", "।"}, {"", ", फिर"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"साढ़े तीन से चार बजे तक", "३:३०-४ बजे तक"}, {"सवा दो से तीन बजे", "२:१५-३ बजे"},
+      {"पौने पाँच से छह बजे", "४:४५-६ बजे"},         {"दो से साढ़े तीन बजे", "२-३:३० बजे"},
+      {"डेढ़ से दो बजे", "१:३०-२ बजे"},              {"ढाई से तीन बजकर", "२:३०-३ बजकर"},
+      {"साढ़े तीन से साढ़े चार बजे", "३:३०-४:३० बजे"}, {"तीन दशमलव पाँच से चार बजे", "३.५-४ बजे"},
+      {"साढ़े तीन से चार", "३.५-४"},                  {"पाँच से साढ़े सात", "५-७.५"},
+      {"सवा दो से तीन", "२.२५-३"},                    {"डेढ़ से दो", "१.५-२"},
+      {"पौने तीन से चार", "२.७५-४"},                  {"तीन दशमलव पाँच से चार", "३.५-४"},
+      {"दो दशमलव पाँच से तीन लाख", "२५००००-३०००००"}, {"दो दशमलव नौ से तीन लाख", "२९००००-३०००००"},
+      {"तीन दशमलव पाँच से तीन लाख", "३.५-३०००००"},   {"एक दशमलव पाँच से दो हज़ार", "१५००-२०००"},
+      {"दो दशमलव दो पाँच से तीन सौ", "२२५-३००"},      {"दो दशमलव पाँच से तीन", "२.५-३"},
+      {"साढ़े तीन रुपये", "₹३.५०"},                   {"सवा दो डॉलर", "$२.२५"},
+      {"पौने तीन यूरो", "€२.७५"},                     {"डेढ़ रुपये", "₹१.५०"},
+      {"ढाई डॉलर", "$२.५०"},                          {"दो दशमलव पाँच लाख रुपये", "₹२५००००"},
+      {"एक दशमलव दो तीन चार सौ डॉलर", "$१२३.४"},     {"दो दशमलव पाँच हज़ार किलोमीटर", "२५०० km"},
+      // As before: whole sides, shares of a scale, a decimal said alone, clock times.
+      {"तीन से चार बजे तक", "३-४ बजे तक"},           {"दस से बारह बजे", "१०-१२ बजे"},
+      {"पाँच से छह सौ", "५००-६००"},                   {"साढ़े तीन से चार सौ", "३५०-४००"},
+      {"साढ़े तीन सौ रुपये", "₹३५०"},                 {"दो दशमलव पाँच रुपये", "₹२.५"},
+      {"दो दशमलव पाँच लाख", "२.५ लाख"},               {"साढ़े तीन बजे", "३:३०"},
+      {"तीन बजे से साढ़े चार बजे तक", "३:०० से ४:३० तक"},
+  };
+  expectInEveryFrame(frames, forms);
+}
+
 // Two quantities joined by से before one unit are a range of it, whatever mark follows and
 // whatever their shape: neither the clock nor the range of years reads their words first.
 TEST(HindiPipeline, QuantitiesJoinedBeforeOneUnitAreARangeOfIt) {
@@ -293,6 +328,7 @@ TEST(HindiPipeline, QuantitiesJoinedBeforeOneUnitAreARangeOfIt) {
       // Below the count before the second's scale, the first counts in it.
       {"दो", "तीन सौ", "२००-३००"},     {"डेढ़", "दो हज़ार", "१५००-२०००"}, {"दस", "पाँच सौ", "१०-५००"},
       {"दो", "ढाई हज़ार", "२०००-२५००"}, {"एक", "सवा सौ", "१००-१२५"},      {"तीन", "ढाई सौ", "३-२५०"},
+      {"दो दशमलव पाँच", "तीन सौ", "२५०-३००"}, {"तीन दशमलव पाँच", "तीन सौ", "३.५-३००"},
   };
   const std::pair<const char*, const char*> units[] = {
       {"किलो", "kg"}, {"किलोमीटर", "km"}, {"मीटर", "m"}, {"घंटे", "h"}, {"घन फीट", "ft³"}, {"लीटर", "L"}};

@@ -9,8 +9,6 @@
 namespace textnorm::itn::hi::time {
 namespace {
 
-bool isClockWord(std::string_view word) { return word == "बजे" || word == "बजकर" || word == "बजके"; }
-
 std::optional<std::int64_t> hourWord(std::string_view word, std::int64_t lowest) {
   const auto value = cardinal::word_to_value(word);
   if (!value || *value < lowest || *value > 24) return std::nullopt;
@@ -43,13 +41,13 @@ std::optional<Piece> quarterAt(const Words& w, std::size_t i) {
   const bool hasNext = i + 1 < n;
   const bool hasThird = i + 2 < n;
   if (word == "ढाई" || word == "डेढ़") {
-    if (hasNext && (isClockWord(w[i + 1]) || w[i + 1] == "घंटा")) return Piece{word == "ढाई" ? "२:३०" : "१:३०", i + 2};
+    if (hasNext && (is_clock_word(w[i + 1]) || w[i + 1] == "घंटा")) return Piece{word == "ढाई" ? "२:३०" : "१:३०", i + 2};
     return std::nullopt;
   }
   if (word == "सवा") {
     if (!hasNext || !hasThird) return std::nullopt;
     const auto hour = hourWord(w[i + 1], 1);
-    if (hour && isClockWord(w[i + 2])) return Piece{cardinal::to_devanagari(*hour) + ":१५", i + 3};
+    if (hour && is_clock_word(w[i + 2])) return Piece{cardinal::to_devanagari(*hour) + ":१५", i + 3};
     return std::nullopt;
   }
   const bool half = word == "साढ़े";
@@ -60,7 +58,7 @@ std::optional<Piece> quarterAt(const Words& w, std::size_t i) {
   const std::string written = half ? cardinal::to_devanagari(*hour) + ":३०" : cardinal::to_devanagari(*hour - 1) + ":४५";
   if (!hasThird) return Piece{written, i + 2};
   const std::string_view third = w[i + 2];
-  if (isClockWord(third) || (!half && third == "घंटा")) return Piece{written, i + 3};
+  if (is_clock_word(third) || (!half && third == "घंटा")) return Piece{written, i + 3};
   if (cardinal::is_numberish(third) || is_unit_word(third)) return std::nullopt;
   return Piece{written, i + 2};
 }
@@ -78,6 +76,8 @@ std::string format_clock(std::int64_t hour, std::optional<std::int64_t> minutes,
   if (seconds) out += ":" + pad2(static_cast<std::uint64_t>(*seconds));
   return out;
 }
+
+bool is_clock_word(std::string_view word) { return word == "बजे" || word == "बजकर" || word == "बजके"; }
 
 bool is_minute_word(std::string_view word) { return word == "मिनट"; }
 
@@ -114,10 +114,10 @@ std::string process(std::string_view text) {
     if (!piece && cardinal::is_number_or_scale(w[i])) {
       std::size_t end = i;
       while (end < n && end - i < kMaxRunWords && cardinal::is_number_or_scale(w[end])) ++end;
-      if (end < n && (isClockWord(w[end]) || w[end] == "घंटा")) {
+      if (end < n && (is_clock_word(w[end]) || w[end] == "घंटा")) {
         if (const auto hour = cardinal::words_to_number(w.data() + i, w.data() + end)) {
           const auto after = minutesSecondsFrom(w, end + 1);
-          if (isClockWord(w[end])) {
+          if (is_clock_word(w[end])) {
             piece = Piece{format_clock(*hour, after.minutes, after.seconds), after.minutes || after.seconds ? after.next : end + 1};
           } else if (after.minutes || after.seconds) {
             piece = Piece{format_clock(*hour, after.minutes, after.seconds), after.next};
