@@ -158,7 +158,30 @@ bool endsClause(std::string_view word) {
 
 bool joinsNumbers(std::string_view word) { return word == "और" || word == "या"; }
 
-// Whether a lone common word at `at` stands in number context: beside another number word, or,
+// The pronouns of the one given to ("मुझे पाँच दो": give me five).
+constexpr std::string_view kRecipients[] = {"मुझे", "हमें", "उसे", "उन्हें", "इसे", "इन्हें", "तुम्हें", "तुझे", "आपको",
+                                            "मुझको", "हमको", "उसको", "उनको", "इसको", "इनको", "तुमको", "तुझको"};
+
+// Whether "दो" at `at` is the verb "give" after the count it gives: right after a number word, in
+// the verb's place at the end of its clause (before a mark, the text's end or a word that follows
+// a verb), with the one given to said before the count in the same clause ("उसे पाँच दो", "मुझे सौ
+// दो" give him five, give me a hundred). Without one, "पाँच दो" may be digits said one by one.
+bool givesCount(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
+  const std::size_t n = cores.size();
+  if (cores[at] != "दो" || at == 0 || !marks[at - 1].empty() || !cardinal::is_numberish(cores[at - 1])) return false;
+  const bool closes = at + 1 == n || !marks[at].empty() || is_mark_word(cores[at + 1]) || endsClause(cores[at + 1]);
+  if (!closes) return false;
+  std::size_t k = at - 1;  // the count's first word
+  while (k > 0 && marks[k - 1].empty() && cardinal::is_numberish(cores[k - 1])) --k;
+  for (; k > 0 && marks[k - 1].empty(); --k) {
+    const std::string_view before = cores[k - 1];
+    if (listed(kRecipients, before) || before == "को") return true;
+  }
+  return false;
+}
+
+// Whether a lone common word at `at` stands in number context (the verb that gives a count is in
+// none): beside another number word, or,
 // for a digit's word, before a word it may count that is none of the words above. A mark parts it
 // from the number words beyond, but for a comma of a list: the number before it ("एक, दो"), or the
 // one after it where the lone word opens a noun phrase (first in its clause, or after a number, a
@@ -166,6 +189,7 @@ bool joinsNumbers(std::string_view word) { return word == "और" || word == "�
 // object, it is the verb ("टिकट दो, दो टिकट"). A scale word counts only beside a number: "सऊदी
 // अरब", "अरब सागर" name the Arabs.
 bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
+  if (givesCount(cores, marks, at)) return false;
   const std::size_t n = cores.size();
   const auto numberAt = [&](std::size_t k) { return k < n && cardinal::is_numberish(cores[k]); };
   const auto opensPhrase = [&] {
@@ -251,7 +275,8 @@ Chain chainAt(const Words& cores, const std::vector<std::string_view>& marks, st
   chain.idiom = at > 0 && marks[at - 1].empty() && holdsWrittenNumber(cores[at - 1]);
   for (std::size_t run = at;;) {
     std::size_t end = run;
-    while (end < n && cardinal::is_numberish(cores[end]) && (end == run || marks[end - 1].empty())) ++end;
+    // The verb that gives the count ends it ("उसे ग्यारह दो" is no idiom).
+    while (end < n && cardinal::is_numberish(cores[end]) && (end == run || marks[end - 1].empty()) && !givesCount(cores, marks, end)) ++end;
     chain.idiom = chain.idiom || saysNumbersSideBySide(cores.data() + run, cores.data() + end) ||
                   countsApproximately(cores, marks, run, end);
     chain.end = end;
@@ -515,6 +540,7 @@ std::string process(std::string_view text) {
       for (std::size_t e = std::min(window, stop + 1); e > i && !taken; --e) {
         if (is_fraction_word(cores[i]) && e - i < 2) continue;
         if (e - i == 1 && isCommonWord(cores[i]) && !countsHere(cores, marks, i)) break;
+        if (e - i > 1 && givesCount(cores, marks, e - 1)) continue;  // the verb closes no count: "सौ दो"
         if (auto value = words_to_number(cores.data() + i, cores.data() + e)) {
           // Before "या" and a later count, said below that count's words before its scale, it
           // counts in that scale too: "पाँच या छह सौ लोग" are 500 or 600.

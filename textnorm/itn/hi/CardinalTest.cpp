@@ -187,11 +187,38 @@ TEST(HindiCardinal, ACommonWordIsANumberOnlyInNumberContext) {
       EXPECT_EQ(process(text), written(frame.before) + (read ? form.digits : form.word) + written(frame.after)) << text;
     }
   }
-  // In a run it is a number wherever the run stands.
-  EXPECT_EQ(process("मुझे दो सौ दो"), "मुझे २०२");
+  // In a run it is a number wherever the run stands, but for the verb that gives it (below).
+  EXPECT_EQ(process("मुझे दो सौ दो रुपये"), "मुझे २०२ रुपये");
   EXPECT_EQ(process("एक अरब लोग"), "१००००००००० लोग");
   EXPECT_EQ(process("अरब तीन"), "१००००००००३");
   EXPECT_EQ(process("सऊदी अरब में दो अरब लोग नहीं"), "सऊदी अरब में २००००००००० लोग नहीं");
+}
+
+// "दो" after a count, at its clause's end, with the one given to said before the count, is the
+// verb that gives it ("उसे पाँच दो": give him five): it neither adds to the count nor is a digit.
+// Before a word it counts, without the one given to, or parted from the count, it is a number.
+TEST(HindiCardinal, DoAfterACountItGivesIsTheVerb) {
+  const std::pair<const char*, const char*> recipients[] = {
+      {"मुझे ", "मुझे "}, {"हमें ", "हमें "}, {"उसे ", "उसे "}, {"उन्हें ", "उन्हें "}, {"इसे ", "इसे "}, {"इन्हें ", "इन्हें "},
+      {"तुम्हें ", "तुम्हें "}, {"तुझे ", "तुझे "}, {"आपको ", "आपको "}, {"मुझको ", "मुझको "}, {"हमको ", "हमको "},
+      {"उसको ", "उसको "}, {"उनको ", "उनको "}, {"इसको ", "इसको "}, {"इनको ", "इनको "}, {"तुमको ", "तुमको "},
+      {"तुझको ", "तुझको "}, {"राम को ", "राम को "}, {"उसे अभी ", "उसे अभी "}, {"मेरे भाई को ", "मेरे भाई को "}};
+  const std::pair<const char*, const char*> counts[] = {
+      {"पाँच", "५"}, {"सौ", "१००"}, {"दो सौ", "२००"}, {"एक हज़ार", "१०००"}, {"ग्यारह", "११"}, {"एक", "१"}};
+  const char* const closings[] = {"", "।", ",", "!", " ना", " जी", " कि वह जाए", " ।"};
+  for (const auto& [said, written] : recipients) {
+    for (const auto& [count, digits] : counts) {
+      for (const std::string closing : closings) {
+        const std::string text = std::string(said) + count + " दो" + closing;
+        EXPECT_EQ(process(text), std::string(written) + digits + " दो" + closing) << text;
+      }
+    }
+  }
+  const std::pair<const char*, const char*> numbers[] = {
+      {"पाँच दो", "५ २"}, {"नौ आठ सात दो", "९ ८ ७ २"}, {"सौ दो", "१०२"}, {"उसका नंबर नौ दो", "उसका नंबर ९ २"},
+      {"उसे पाँच दो किताबें", "उसे ५ २ किताबें"}, {"उसे पाँच, दो", "उसे ५, २"}, {"उसे सौ दो रुपये", "उसे १०२ रुपये"},
+      {"उसे। पाँच दो", "उसे। ५ २"}, {"उसे पानी दो", "उसे पानी दो"}, {"मुझे दो", "मुझे दो"}};
+  for (const auto& [text, written] : numbers) EXPECT_EQ(process(text), written) << text;
 }
 
 // Every word after "दो" that no number counts keeps it the verb: each particle, pronoun,
