@@ -511,12 +511,19 @@ std::string to_devanagari(std::int64_t n) {
 std::string process(std::string_view text) {
   const Words words = split_words(text);
   if (words.empty()) return std::string(text);
-  // Each word as a core and the marks it ends in.
+  // Each word as its core, the brackets and quote marks it opens with and the marks it ends in.
   Words cores;
-  std::vector<std::string_view> marks;
+  std::vector<std::string_view> leads, trailing;
   for (const auto word : words) {
-    cores.push_back(without_trailing_marks(word));
-    marks.push_back(word.substr(cores.back().size()));
+    leads.push_back(leading_marks(word));
+    cores.push_back(without_trailing_marks(word.substr(leads.back().size())));
+    trailing.push_back(word.substr(leads.back().size() + cores.back().size()));
+  }
+  // What parts each word from the next: the marks it ends in, or a bracket or quote mark that
+  // opens the next one.
+  std::vector<std::string_view> marks = trailing;
+  for (std::size_t k = 0; k + 1 < words.size(); ++k) {
+    if (!leads[k + 1].empty()) marks[k] = leads[k + 1];
   }
   Pieces pieces;
   const std::size_t n = cores.size();
@@ -554,7 +561,7 @@ std::string process(std::string_view text) {
               if (const auto own = words_to_number(*scaled)) value = own;
             }
           }
-          pieces.push_back(to_devanagari(*value) + std::string(marks[e - 1]));
+          pieces.push_back(std::string(leads[i]) + to_devanagari(*value) + std::string(trailing[e - 1]));
           i = e;
           taken = true;
         }

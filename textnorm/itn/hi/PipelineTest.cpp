@@ -226,6 +226,38 @@ TEST(HindiPipeline, AmountsJoinedBeforeOneCurrencyBothTakeIt) {
   }
 }
 
+// Brackets and quote marks around an expression are no part of its words: it is read inside them
+// as it is alone, and they stand around what is written, before any mark after them. They part
+// its words from the words outside.
+TEST(HindiPipeline, BracketsAndQuoteMarksStandAroundWhatIsWritten) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"कीमत ", " है।"}, {"उसने कहा ", ", फिर"}};
+  const std::pair<const char*, const char*> pairs[] = {{"(", ")"}, {"[", "]"}, {"{", "}"}, {"“", "”"}, {"‘", "’"},
+                                                       {"\"", "\""}, {"'", "'"}, {"«", "»"}, {"((", "))"}, {"(“", "”)"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"पाँच सौ रुपये", "₹५००"},        {"दस रुपये", "₹१०"},             {"दस से बीस रुपये", "₹१०-२०"},
+      {"पाँच किलो", "५ kg"},            {"साढ़े तीन किलोमीटर", "३.५ km"}, {"पाँच से दस किलो", "५-१० kg"},
+      {"तीन बजे", "३:००"},              {"पांच बजकर दस मिनट", "५:१०"},   {"पंद्रह अगस्त", "१५ अगस्त"},
+      {"पाँच सौ", "५००"},               {"दस", "१०"},                     {"तीन दशमलव एक चार", "३.१४"},
+      {"बीसवीं सदी", "२०वीं सदी"},      {"तीन बटा चार", "३/४"},          {"नौ आठ सात छह पाँच", "९८७६५"},
+      {"एक साथ", "एक साथ"},             {"मुझे पानी दो", "मुझे पानी दो"}, {"नौ दो ग्यारह", "नौ दो ग्यारह"},
+      {"सौ सुनार की, एक लोहार की", "सौ सुनार की, एक लोहार की"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [open, close] : pairs) {
+      for (const std::string mark : {"", "।"}) {
+        for (const auto& [form, written] : forms) {
+          const std::string text = std::string(before) + open + form + close + mark + after;
+          EXPECT_EQ(normalize_hi(text), std::string(before) + open + written + close + mark + after) << text;
+        }
+      }
+    }
+  }
+  const std::pair<const char*, const char*> parted[] = {
+      {"पाँच (सौ रुपये)", "५ (₹१००)"}, {"(पाँच) सौ रुपये", "(५) ₹१००"}, {"दो “सौ”", "दो “१००”"},
+      {"( पाँच सौ रुपये )", "( ₹५०० )"}, {"(दो)", "(दो)"}};
+  for (const auto& [text, written] : parted) EXPECT_EQ(normalize_hi(text), written) << text;
+}
+
 // An amount said below the count before the scale that closes the amount after it counts in that
 // scale too ("दो से तीन सौ" is 200 to 300); one said at or above it, or before an amount no scale
 // closes, is its own.
