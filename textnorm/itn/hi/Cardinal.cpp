@@ -206,6 +206,9 @@ bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, 
   const std::string_view next = cores[at + 1];
   if (is_mark_word(next)) return false;
   if (joinsNumbers(next)) return numberAt(at + 2);
+  // A number word joined to another by a hyphen is a phrase no count counts ("एक-दूसरे" each
+  // other, "दो-चार" a few).
+  if (const std::size_t hyphen = next.find('-'); hyphen != std::string_view::npos && cardinal::is_numberish(next.substr(0, hyphen))) return false;
   return !endsClause(next);
 }
 

@@ -519,6 +519,15 @@ TEST(HindiPipeline, OneBeforeAWordNoCountCountsStaysAWord) {
       }
     }
   }
+  // Such a phrase is no number context: "दो" before it stays a word (the verb, or a two no number
+  // word stands beside), while a number word that is no common word is read.
+  for (std::size_t f = 0; f < std::size(frames); ++f) {
+    for (const std::string phrase : phrases) {
+      const std::string before = frames[f].first, after = frames[f].second, writtenBefore = around[f].first, writtenAfter = around[f].second;
+      EXPECT_EQ(normalize_hi(before + "दो " + phrase + after), writtenBefore + "दो " + phrase + writtenAfter) << phrase;
+      EXPECT_EQ(normalize_hi(before + "पाँच " + phrase + after), writtenBefore + "५ " + phrase + writtenAfter) << phrase;
+    }
+  }
   // After a scale word "एक" closes the count; the phrase's words after it are read on their own.
   EXPECT_EQ(normalize_hi("सौ एक साथ"), "१०१ साथ");
   EXPECT_EQ(normalize_hi("एक साथ दो काम"), "एक साथ २ काम");
