@@ -212,6 +212,20 @@ bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, 
   return !endsClause(next);
 }
 
+// Whether every comma inside the words [first, last) parts the words of one number: the count
+// that follows it (its number words up to the next mark) counts below the smallest scale before
+// it ("दो हजार, तीन" is 2003), never as a number of its own ("सौ, दो सौ" are 100 and 200).
+bool commasInsideOneNumber(const Words& cores, const std::vector<std::string_view>& marks, std::size_t first, std::size_t last) {
+  for (std::size_t comma = first; comma + 1 < last; ++comma) {
+    if (marks[comma] != ",") continue;
+    std::size_t end = comma + 1;
+    while (end < cores.size() && end - comma <= kMaxRunWords && cardinal::is_numberish(cores[end]) && (end == comma + 1 || marks[end - 1].empty())) ++end;
+    const auto after = cardinal::words_to_number(cores.data() + comma + 1, cores.data() + end);
+    if (after && *after >= lowestScale(cores.data() + first, cores.data() + comma + 1)) return false;
+  }
+  return true;
+}
+
 // Whether a word holds a Devanagari digit: a number an earlier pass wrote ("₹११", "५:३०").
 bool holdsWrittenNumber(std::string_view word) {
   for (std::size_t k = 0; k + 2 < word.size(); ++k) {
@@ -551,6 +565,7 @@ std::string process(std::string_view text) {
         if (is_fraction_word(cores[i]) && e - i < 2) continue;
         if (e - i == 1 && isCommonWord(cores[i]) && !countsHere(cores, marks, i)) break;
         if (e - i > 1 && givesCount(cores, marks, e - 1)) continue;  // the verb closes no count: "सौ दो"
+        if (!commasInsideOneNumber(cores, marks, i, e)) continue;
         if (auto value = words_to_number(cores.data() + i, cores.data() + e)) {
           // Before "या" and a later count, said below that count's words before its scale, it
           // counts in that scale too: "पाँच या छह सौ लोग" are 500 or 600.

@@ -135,6 +135,26 @@ TEST(HindiCardinal, ProcessRewritesEveryRun) {
   for (const auto& c : cases) EXPECT_EQ(process(c.text), c.written) << c.text;
 }
 
+// A comma inside a number parts its words only where what follows counts below the smallest
+// scale before it; a count of its own after it is a number of its own.
+TEST(HindiCardinal, ACommaBeforeACountOfItsOwnPartsTwoNumbers) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"कुल ", " लोग"}, {"वहाँ ", " थे।"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"सौ, दो सौ", "१००, २००"},           {"पाँच सौ, छह सौ", "५००, ६००"},   {"हज़ार, दो हज़ार", "१०००, २०००"},
+      {"दो लाख, तीन लाख", "२०००००, ३०००००"}, {"सौ, दो सौ पचास", "१००, २५०"}, {"सौ, सौ", "१००, १००"},
+      {"हज़ार, एक हज़ार", "१०००, १०००"},    {"एक सौ, दो सौ और तीन सौ", "१००, २०० और ३००"},
+      // Below the scale the comma is a pause inside one number.
+      {"हज़ार, नौ सौ निन्यानवे", "१९९९"},  {"सौ, निन्यानवे", "१९९"},     {"दो हजार, तीन", "२००३"},
+      {"सौ, दो", "१०२"},                   {"दो हजार, तीन सौ, चार", "२३०४"}, {"दस, बीस, तीस", "१०, २०, ३०"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(process(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // "दो" is two and also the imperative "give", "अरब" a thousand million and Arab: alone such a
 // word is a number only in number context (beside another number word, or, for "दो", joined to
 // one by "और" or "या" or before a word it may count), where any other number word is one

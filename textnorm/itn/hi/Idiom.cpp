@@ -30,7 +30,7 @@ const std::vector<Words>& sayings() {
         "सौ सुनार की एक लोहार की", "नौ नकद न तेरह उधार", "एक चुप सौ सुख",     "तीन लोक से मथुरा",  "एक ही सिक्के के दो पहलू",
         "नौ की लकड\u093Cी नब्बे", "सातवें आसमान",       "ढाई दिन की बादशाहत", "ढाई आखर",          "सोलह श्रृंगार",
         "सोलह शृंगार",       "एक से बढ\u093Cकर एक", "एक न एक",          "तीन तिगाड\u093Cा", "एक तो करेला",
-        "दो पाटों के बीच",
+        "दो पाटों के बीच",  "एक बार की बात",    "एक बार फिर",
     };
     std::vector<Words> out;
     for (const auto saying : kSayings) out.push_back(split_words(saying));
@@ -41,11 +41,11 @@ const std::vector<Words>& sayings() {
 
 // The words after which "एक" is no count but part of a fixed phrase: none of them is a noun a
 // count counts ("एक साथ" together, "एक दूसरे" each other, "एक तरफ़" on one side, "एक तरह से" in a
-// way, "एक जैसा" alike, "एक दम" at once, "एक जुट" united).
+// way, "एक तरह का" a kind of, "एक जैसा" alike, "एक दम" at once, "एक जुट" united).
 const std::vector<Words>& afterOne() {
   static const std::vector<Words> table = [] {
     constexpr std::string_view kPhrases[] = {
-        "साथ", "दूसरे", "दूसरा", "दूसरी", "दूसरों", "तरफ\u093C", "तरफ", "ओर",  "तरह से",
+        "साथ", "दूसरे", "दूसरा", "दूसरी", "दूसरों", "तरफ\u093C", "तरफ", "ओर",  "तरह से", "तरह का", "तरह की", "तरह के",
         "जैसा", "जैसे",  "जैसी",  "सा",    "सी",     "समान",       "दम",  "जुट",
     };
     std::vector<Words> out;
