@@ -122,9 +122,11 @@ std::int64_t lowestScale(const std::string_view* first, const std::string_view* 
 
 constexpr std::string_view kDigits[] = {"०", "१", "२", "३", "४", "५", "६", "७", "८", "९"};
 
+bool isZero(std::string_view word) { return word == "शून्य" || word == "शुन्य"; }
+
 // Number words that are also common words: "दो" is two and the imperative "give", "अरब" a
-// thousand million and Arab.
-bool isCommonWord(std::string_view word) { return word == "दो" || word == "अरब"; }
+// thousand million and Arab, "शून्य" zero and the void ("मन शून्य हो गया").
+bool isCommonWord(std::string_view word) { return word == "दो" || word == "अरब" || isZero(word); }
 
 // Words no number counts, which stand after a verb: the particles after an imperative ("दे दो
 // ना"), the pronouns of an inverted order ("दो मुझे", "रहने दो वो बात") and the possessives
@@ -202,10 +204,14 @@ bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, 
   // The second of two counts joined by "और" or "या" ("एक या दो").
   if (at > 1 && scaleRank(cores[at]) == kNoRank && joinsNumbers(cores[at - 1]) && numberAt(at - 2) && marks[at - 2].empty() && marks[at - 1].empty()) return true;
   if (numberAt(at + 1) && (marks[at].empty() || (listComma && opensPhrase()))) return true;
+  // Said alone, "शून्य" is the number dictated.
+  if (n == 1) return isZero(cores[at]);
   if (scaleRank(cores[at]) != kNoRank || at + 1 == n || !marks[at].empty()) return false;
   const std::string_view next = cores[at + 1];
   if (is_mark_word(next)) return false;
   if (joinsNumbers(next)) return numberAt(at + 2);
+  // The void is followed by a postposition or an auxiliary ("शून्य से", "शून्य में", "शून्य हो").
+  if (isZero(cores[at]) && cardinal::is_function_word(next)) return false;
   // A number word joined to another by a hyphen is a phrase no count counts ("एक-दूसरे" each
   // other, "दो-चार" a few).
   if (const std::size_t hyphen = next.find('-'); hyphen != std::string_view::npos && cardinal::is_numberish(next.substr(0, hyphen))) return false;

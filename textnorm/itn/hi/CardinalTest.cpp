@@ -241,6 +241,31 @@ TEST(HindiCardinal, DoAfterACountItGivesIsTheVerb) {
   for (const auto& [text, written] : numbers) EXPECT_EQ(process(text), written) << text;
 }
 
+// "शून्य" is zero and the void: beside another number word, before a noun it counts or said alone
+// it is the number; before a postposition or an auxiliary, or at a clause's end after a word, it
+// is the word ("मन शून्य हो गया", "शून्य से शुरू करो").
+TEST(HindiCardinal, ZeroIsANumberOnlyInNumberContext) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"उसने कहा ", " फिर"}, {"", "।"}};
+  for (const char* zero : {"शून्य", "शुन्य"}) {
+    const std::string z = zero;
+    const std::pair<std::string, std::string> forms[] = {
+        {z + " अंक मिले", "० अंक मिले"}, {z + " विकेट", "० विकेट"},       {"एक " + z + " " + z, "१ ० ०"},
+        {"नौ आठ " + z + " सात", "९ ८ ० ७"}, {z + " " + z + " सात", "० ० ७"}, {z + " या एक", "० या १"},
+        {"मन " + z + " हो गया", "मन " + z + " हो गया"}, {z + " से शुरू करो", z + " से शुरू करो"},
+        {"वह " + z + " में ताकता रहा", "वह " + z + " में ताकता रहा"}, {"स्कोर " + z + " था", "स्कोर " + z + " था"},
+        {z + " की ओर", z + " की ओर"}, {"सब " + z, "सब " + z},
+    };
+    for (const auto& [before, after] : frames) {
+      for (const auto& [form, written] : forms) {
+        const std::string text = before + form + after;
+        EXPECT_EQ(process(text), before + written + after) << text;
+      }
+    }
+    EXPECT_EQ(process(z), "०");
+    EXPECT_EQ(process(z + "।"), "०।");
+  }
+}
+
 // Every word after "दो" that no number counts keeps it the verb: each particle, pronoun,
 // possessive, conjunction and adverb, spelled out here; "दो" before a word it counts is two.
 TEST(HindiCardinal, EveryWordNoNumberCountsKeepsDoAVerb) {
