@@ -9,8 +9,9 @@ namespace textnorm::itn::hi::date {
 namespace {
 
 bool isMonth(std::string_view word) {
+  // With the nasal written as a dot or as a half letter (सितंबर, सितम्बर), and both spellings of October.
   for (const std::string_view month : {"जनवरी", "फरवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त",
-                                       "सितंबर", "अक्टूबर", "नवंबर", "दिसंबर"}) {
+                                       "सितंबर", "सितम्बर", "अक्टूबर", "अक्तूबर", "नवंबर", "नवम्बर", "दिसंबर", "दिसम्बर"}) {
     if (word == month) return true;
   }
   return false;
@@ -28,10 +29,11 @@ std::size_t sideEnd(const Words& w, std::size_t start) {
 }
 
 // A side of a range of hours said with a quarter or half: its hour and minutes ("साढ़े तीन" ->
-// "३:३०", "पौने पाँच" -> "४:४५"); any other side as its count.
+// "३:३०", "पौने पाँच" -> "४:४५", "पौने एक" -> "१२:४५"); any other side as its count.
 std::string sideText(const cardinal::Exact& side, bool hours) {
   if (!hours || !side.share) return cardinal::exact_text(side, false);
-  return time::format_clock(side.units / 100, side.units % 100 * 60 / 100, std::nullopt);
+  const std::int64_t hour = side.units / 100;
+  return time::format_clock(hour == 0 ? 12 : hour, side.units % 100 * 60 / 100, std::nullopt);
 }
 
 struct Range {

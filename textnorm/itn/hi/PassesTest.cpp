@@ -169,7 +169,9 @@ TEST(HindiPasses, Time) {
                                 {"साढ़े दो घंटे", "साढ़े दो घंटे"},
                                 {"साढ़े दो घंटा", "साढ़े दो घंटा"},
                                 {"पौने पांच किलो", "पौने पांच किलो"},
-                                {"पौने एक बजे", "पौने १:००"},
+                                // A quarter to one: on the clock 12:45, as a duration 0:45.
+                                {"पौने एक बजे", "१२:४५"}, {"पौने एक घंटा", "०:४५"}, {"पौने एक", "पौने एक"},
+                                {"पौने दो बजे", "१:४५"}, {"पौने एक किलो", "पौने एक किलो"},
                                 {"सवा पच्चीस बजे", "सवा २५:००"},
                                 {"डेढ़ बजे", "१:३०"},
                                 {"ढाई घंटा", "२:३०"},
@@ -229,8 +231,10 @@ TEST(HindiPasses, EveryMemberOfTheSpokenTables) {
     EXPECT_EQ(money::process(std::string("कुल पचास ") + spoken + " दो"), std::string("कुल ") + symbol + "५० दो") << spoken;
   }
   for (const char* month : {"जनवरी", "फरवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर",
-                            "अक्टूबर", "नवंबर", "दिसंबर"}) {
+                            "सितम्बर", "अक्टूबर", "अक्तूबर", "नवंबर", "नवम्बर", "दिसंबर", "दिसम्बर"}) {
     EXPECT_EQ(date::process(std::string("दस ") + month + " को"), std::string("१० ") + month + " को") << month;
+    EXPECT_EQ(date::process(std::string("पाँच ") + month + " दो हज़ार बीस"), std::string("५ ") + month + ", २०२०") << month;
+    EXPECT_EQ(date::process(std::string(month) + " की पाँच"), std::string(month) + " ५") << month;
   }
   // The English digit words of a telephone number.
   EXPECT_EQ(telephone::process("zero one two three four five six seven eight nine"), "०१२३४५६७८९");

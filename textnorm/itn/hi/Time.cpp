@@ -53,12 +53,17 @@ std::optional<Piece> quarterAt(const Words& w, std::size_t i) {
   const bool half = word == "साढ़े";
   if (!half && word != "पौन" && word != "पौने" && word != "पौना") return std::nullopt;
   if (!hasNext) return std::nullopt;
-  const auto hour = hourWord(w[i + 1], half ? 1 : 2);
+  const auto hour = hourWord(w[i + 1], 1);
   if (!hour) return std::nullopt;
-  const std::string written = half ? cardinal::to_devanagari(*hour) + ":३०" : cardinal::to_devanagari(*hour - 1) + ":४५";
+  const std::string_view third = hasThird ? w[i + 2] : std::string_view();
+  // A quarter to one is a time only before a clock word, 12:45, or "घंटा", 0:45: said alone it is
+  // three quarters.
+  const bool clock = is_clock_word(third);
+  if (!half && *hour == 1 && !clock && third != "घंटा") return std::nullopt;
+  const std::int64_t before = *hour == 1 && clock ? 12 : *hour - 1;
+  const std::string written = half ? cardinal::to_devanagari(*hour) + ":३०" : cardinal::to_devanagari(before) + ":४५";
   if (!hasThird) return Piece{written, i + 2};
-  const std::string_view third = w[i + 2];
-  if (is_clock_word(third) || (!half && third == "घंटा")) return Piece{written, i + 3};
+  if (clock || (!half && third == "घंटा")) return Piece{written, i + 3};
   if (cardinal::is_numberish(third) || is_unit_word(third)) return std::nullopt;
   return Piece{written, i + 2};
 }
