@@ -461,6 +461,15 @@ std::string exact_text(const Exact& value, bool cents) {
   return out + "." + fraction;
 }
 
+bool zero_as_reference(const std::string_view* first, const std::string_view* last, const std::string_view* after,
+                       const std::string_view* end) {
+  if (last - first != 1 || !isZero(*first)) return false;
+  return std::any_of(after, std::min(end, after + 2), [](std::string_view word) {
+    const std::string_view bare = without_trailing_marks(word);
+    return bare == "नीचे" || bare == "ऊपर";
+  });
+}
+
 bool in_pair(const Words& words, std::size_t at) {
   if (at == 0 || at >= words.size() || !is_numberish(words[at])) return false;
   // Back over the scale words after the pair, each rank at most once.

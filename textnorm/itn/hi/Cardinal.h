@@ -63,6 +63,12 @@ std::optional<Exact> exact_value(const std::string_view* first, const std::strin
 // The value in Devanagari digits, with its places after a point; a share's places are written as
 // few as it needs ("३.५"), or as two where `cents` ("३.५०").
 std::string exact_text(const Exact& value, bool cents);
+// Whether the words [first, last), the first side of a range said with से, are zero said as the
+// point the later side is measured from: "शून्य" alone, with "नीचे" or "ऊपर" (below, above) one
+// or two words after the later side's end at `after` ("शून्य से दस डिग्री नीचे" is ten below
+// zero, no range).
+bool zero_as_reference(const std::string_view* first, const std::string_view* last, const std::string_view* after,
+                       const std::string_view* end);
 // Whether the word at `at` is inside a pair of number words that says "each" or an approximate
 // count, after its first word: a run of number words that opens with the same word said twice
 // ("दो दो", "सौ सौ") or with two plain numbers, the second the larger ("दो तीन", "दस बारह"), and

@@ -50,7 +50,7 @@ std::optional<Range> rangeAt(const Words& w, std::size_t i) {
   if (j == i || j + 1 >= w.size() || w[j] != "से") return std::nullopt;
   const std::size_t to = sideEnd(w, j + 1);
   const auto high = cardinal::exact_value(w.data() + j + 1, w.data() + to);
-  if (!high) return std::nullopt;
+  if (!high || cardinal::zero_as_reference(w.data() + i, w.data() + j, w.data() + to, w.data() + w.size())) return std::nullopt;
   const auto scaled = cardinal::in_later_scale(w.data() + i, w.data() + j, w.data() + j + 1, w.data() + to);
   auto low = scaled ? cardinal::exact_value(scaled->data(), scaled->data() + scaled->size()) : std::nullopt;
   if (!low) low = cardinal::exact_value(w.data() + i, w.data() + j);

@@ -267,12 +267,14 @@ std::optional<Piece> rangeAt(const Words& w, const std::vector<UnitAt>& unitAt, 
   if (j + 1 == w.size()) return std::nullopt;
   const auto high = measuredAt(w, unitAt, j + 1);
   if (!high) return std::nullopt;
+  const std::size_t end = high->numberEnd + high->unit->length;
+  if (cardinal::zero_as_reference(w.data() + i, w.data() + j, w.data() + end, w.data() + w.size())) return std::nullopt;
   std::string low;
   const auto scaled = cardinal::in_later_scale(w.data() + i, w.data() + j, w.data() + j + 1, w.data() + high->numberEnd);
   if (!scaled || numberPart(scaled->data(), scaled->data() + scaled->size(), low) != Check::passed) {
     if (numberPart(w.data() + i, w.data() + j, low) != Check::passed) return std::nullopt;
   }
-  return Piece{low + "-" + high->number + " " + std::string(high->unit->unit->symbol), high->numberEnd + high->unit->length - i};
+  return Piece{low + "-" + high->number + " " + std::string(high->unit->unit->symbol), end - i};
 }
 
 }  // namespace
