@@ -143,8 +143,20 @@ TEST(HindiPasses, BareHourMinutePairs) {
       {"एक बीस", "१:२०"},     {"शून्य बीस", "शून्य बीस"},   {"चौबीस तीस", "२४:३०"}, {"पच्चीस तीस", "पच्चीस तीस"},
       {"बारह पैंतालीस", "१२:४५"},
   };
+  // Before a clock word the same pair is the clock time; past its bounds the clock word takes the
+  // second number alone, as ever.
+  const std::pair<const char*, const char*> clocks[] = {
+      {"पांच दस बजे", "५:१०"},       {"पांच नौ बजे", "पांच ९:००"},         {"पांच उनसठ बजे", "५:५९"},
+      {"पांच साठ बजे", "पांच ६०:००"}, {"एक बीस बजे", "१:२०"},              {"शून्य बीस बजे", "शून्य २०:००"},
+      {"चौबीस तीस बजे", "२४:३०"},    {"पच्चीस तीस बजे", "पच्चीस ३०:००"},   {"ग्यारह पचास बजकर", "११:५०"},
+      {"बारह पैंतालीस बजके", "१२:४५"}, {"दस तीस बजे दस मिनट", "१०:३० दस मिनट"}, {"पचास बजे", "५०:००"},
+  };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(time::process(text), std::string(before) + written + after) << text;
+    }
+    for (const auto& [form, written] : clocks) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(time::process(text), std::string(before) + written + after) << text;
     }

@@ -15,6 +15,16 @@ std::optional<std::int64_t> hourWord(std::string_view word, std::int64_t lowest)
   return value;
 }
 
+// An hour and its minutes said as two number words, the hour 1 to 24, the minutes 10 to 59 ("पांच
+// तीस", "ग्यारह पचास").
+std::optional<std::pair<std::int64_t, std::int64_t>> barePair(const Words& w, std::size_t i) {
+  if (i + 1 >= w.size()) return std::nullopt;
+  const auto hour = hourWord(w[i], 1);
+  const auto minutes = cardinal::word_to_value(w[i + 1]);
+  if (!hour || !minutes || *minutes < 10 || *minutes > 59) return std::nullopt;
+  return std::pair{*hour, *minutes};
+}
+
 struct Piece {
   std::string text;
   std::size_t next = 0;
@@ -120,7 +130,9 @@ std::string process(std::string_view text) {
       std::size_t end = i;
       while (end < n && end - i < kMaxRunWords && cardinal::is_number_or_scale(w[end])) ++end;
       if (end < n && (is_clock_word(w[end]) || w[end] == "घंटा")) {
-        if (const auto hour = cardinal::words_to_number(w.data() + i, w.data() + end)) {
+        if (const auto pair = barePair(w, i); pair && end == i + 2 && is_clock_word(w[end])) {
+          piece = Piece{format_clock(pair->first, pair->second, std::nullopt), end + 1};  // "ग्यारह पचास बजे"
+        } else if (const auto hour = cardinal::words_to_number(w.data() + i, w.data() + end)) {
           const auto after = minutesSecondsFrom(w, end + 1);
           if (is_clock_word(w[end])) {
             piece = Piece{format_clock(*hour, after.minutes, after.seconds), after.minutes || after.seconds ? after.next : end + 1};
@@ -133,16 +145,13 @@ std::string process(std::string_view text) {
     // A bare pair: hour and minutes, where no word follows that it would count ("दस बारह लोग" is
     // an approximate count).
     if (!piece && i + 1 < n) {
-      const auto hour = hourWord(w[i], 1);
-      const auto minutes = cardinal::word_to_value(w[i + 1]);
+      const auto pair = barePair(w, i);
       const bool thirdFree = i + 2 >= n || cardinal::is_function_word(without_trailing_mark(w[i + 2]));
       const bool afterDigits = !pieces.empty() && telephone::is_digit_token(pieces.back());
       // After a number, over "और" or "या" too ("एक और एक ग्यारह"), the pair goes on a chain of numbers.
       const bool afterNumber = (i > 0 && cardinal::is_number_or_scale(w[i - 1])) ||
                                (i > 1 && (w[i - 1] == "और" || w[i - 1] == "या") && cardinal::is_number_or_scale(w[i - 2]));
-      if (hour && minutes && *minutes >= 10 && *minutes <= 59 && thirdFree && !afterDigits && !afterNumber) {
-        piece = Piece{cardinal::to_devanagari(*hour) + ":" + pad2(static_cast<std::uint64_t>(*minutes)), i + 2};
-      }
+      if (pair && thirdFree && !afterDigits && !afterNumber) piece = Piece{format_clock(pair->first, pair->second, std::nullopt), i + 2};
     }
     if (piece) {
       pieces.push_back(std::move(piece->text));
