@@ -156,6 +156,14 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     return lower(k) == "double" ? 2 : lower(k) == "triple" ? 3 : 0;
   };
   if (start > 0 && !tokens[start].separator.empty() && (digitAt(start - 1) || repeatAt(start - 1) != 0)) return std::nullopt;
+  // Right after a telephone word a digit and "eleven" are a service number ("call nine eleven" is
+  // "call 911").
+  const auto digit = digitAt(start) ? itn::en::telephone::digit_char(lower(start)) : std::nullopt;
+  if (digit && *digit != '0' && start + 1 < tokens.size() && !tokens[start + 1].separator.empty() &&
+      lower(start + 1) == "eleven" && start + 2 <= endLimit && !digitAt(start + 2) && repeatAt(start + 2) == 0 &&
+      telephone_cue_before(tokens, start, true)) {
+    return SpanMatch{std::string(1, *digit) + "11", start + 2, kTelephonePriority};
+  }
   std::size_t digits = 0, end = start;
   while (true) {
     if (digitAt(end)) {

@@ -136,7 +136,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     return tn::en::ratio::parse(colon);
   }
   // Right after a telephone word a service number is said digit by digit ("Call 911").
-  if (serviceNumber(text) && start > 0 && listed(kTelephoneWords, lowered(tokens[start - 1]))) {
+  if (serviceNumber(text) && telephone_cue_before(tokens, start, true)) {
     return tn::en::spell_digits(text);
   }
   // Without a telephone word a number of one dot is a decimal ("It weighs 555.1234 grams").
@@ -148,7 +148,8 @@ bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, st
   return timeWord(tokens, start, end);
 }
 
-bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start) {
+bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start, bool rightBefore) {
+  if (rightBefore) return start > 0 && listed(kTelephoneWords, lowered(tokens[start - 1]));
   return cueBefore(tokens, start, kTelephoneWords);
 }
 

@@ -16,8 +16,9 @@ namespace textnorm {
 // The reading a cue asks for of the tokens [start, end), or nothing where none asks for another.
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
 
-// Whether a telephone word ("call", "phone", "number" ...) stands in the clause before `start`.
-bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start);
+// Whether a telephone word ("call", "phone", "number" ...) stands in the clause before `start`, or
+// right before it (`rightBefore`).
+bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start, bool rightBefore = false);
 
 // Whether a time word stands right before the tokens [start, end) ("at", "until" ...) or
 // "o'clock" right after them: they are a clock time whatever else they could be.

@@ -1877,6 +1877,13 @@ TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + run.digits + after) << text;
     }
   }
+  // Right after a telephone word a digit and "eleven" are a service number; elsewhere the name or
+  // the time.
+  const std::pair<const char*, const char*> services[] = {
+      {"call nine eleven", "call 911"},          {"dial four eleven now", "dial 411 now"},
+      {"phone nine eleven.", "phone 911."},      {"call me at nine eleven", "call me at 09:11"},
+      {"call nine one one", "call 911"},        {"since nine eleven", "since 9/11"}};
+  for (const auto& [said, written] : services) EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), written) << said;
 }
 
 // A share or a decimal of a thousand before a currency is the amount written in full, as whole
