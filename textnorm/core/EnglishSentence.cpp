@@ -56,6 +56,17 @@ bool shareAfterWhole(const std::vector<Pretoken>& tokens, std::size_t start, con
          itn::en::cardinal::words_to_number(lower(start - 3)).has_value();
 }
 
+// The span without the "and" that joins its last word to a scale word before it: an ordinal said
+// so closes the number ("one hundred and first" is "101st", as "one hundred first" is).
+std::string withoutAndAfterScale(std::string_view span) {
+  const auto words = quillory::text::splitAtWhiteSpace(span);
+  if (words.size() < 3 || tn::en::lowerAscii(words[words.size() - 2]) != "and") return std::string(span);
+  static constexpr std::string_view kScales[] = {"hundred", "thousand", "million", "billion", "trillion"};
+  const std::string scale = tn::en::lowerAscii(words[words.size() - 3]);
+  if (std::find(std::begin(kScales), std::end(kScales), scale) == std::end(kScales)) return std::string(span);
+  return std::string(span.substr(0, words[words.size() - 2].data() - span.data())) + std::string(words.back());
+}
+
 // Whether the tokens from `from` on name a street: one to three name words, then a street word
 // ("main street", "oak avenue"). A word of the sentence ("near the main street") or a number
 // before the street word makes it no street name.
@@ -244,7 +255,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
     if (auto written = grammar(span)) return ranked(std::move(written), priority);
   }
   if (!(flags.keepSecondAsWord && isLoneSecond(span))) {
-    if (auto written = itn::en::ordinal::parse(span)) return ranked(std::move(written), kOrdinalPriority);
+    if (auto written = itn::en::ordinal::parse(withoutAndAfterScale(span))) return ranked(std::move(written), kOrdinalPriority);
   }
   if (!flags.aviationCardinals && !small) {
     if (auto written = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number)) {

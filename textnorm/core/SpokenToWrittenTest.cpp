@@ -1811,6 +1811,20 @@ TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
   expectInFrames(frames, forms);
 }
 
+// An ordinal joined by "and" to a scale word before it closes that number, after each scale and
+// for ones, teens and tens; "and" after no scale word still parts two readings.
+TEST(EnglishSentence, AnOrdinalAfterAScaleAndAndClosesTheNumber) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"the ", " time"}, {"she came ", "."}};
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"one hundred and first", "101st"},          {"a hundred and second", "102nd"},
+      {"two hundred and fifth", "205th"},          {"one hundred and eleventh", "111th"},
+      {"three hundred and twentieth", "320th"},    {"one thousand and first", "1001st"},
+      {"one million and third", "1000003rd"},      {"three thousand two hundred and second", "3202nd"},
+      {"one hundred and twenty first", "121st"},   {"first and second", "1st and 2nd"},
+      {"twenty and third", "20 and 3rd"},          {"one hundred and one", "101"}};
+  expectInFrames(frames, forms);
+}
+
 // A name said as its numbers is written as the name, in any frame, with a number's hyphen or
 // without; a name said as a clock time is that time right after a time word.
 TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
