@@ -246,7 +246,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
     }
   }
   if (auto written = itn::en::date::parse(span)) return ranked(std::move(written), kDatePriority);
-  if (auto written = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) {
+  if (auto written = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords, flags.scoreClause)) {
     return ranked(std::move(written), kTimePriority);
   }
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{itn::en::electronic::parse, 82},
@@ -282,6 +282,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   if (trimmed.empty()) return "";
   const auto tokens = pretokenize(trimmed);
   const std::size_t n = tokens.size();
+  const auto scoreBefore = ratio_cues_before(tokens);
   const NumberWordTest isEnglishNumberWord = [](std::string_view word) {
     return itn::en::cardinal::words_to_number(word).has_value();
   };
@@ -296,6 +297,13 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (auto military = militaryTime(tokens, start); military && military->end <= endLimit) return military;
     if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
     auto match = search(tokens, start, endLimit);
+    // A score or ratio word in the clause, before the time or inside its span, may make "two to
+    // one" a score ("won two to one today", "the odds stand at two to one").
+    if (match && match->priority == kTimePriority && scoreBefore[match->end] != itn::en::time::ScoreClause::none) {
+      EnglishFlags scored = flags;
+      scored.scoreClause = scoreBefore[match->end];
+      match = find_best_span(tokens, start, endLimit, scored);
+    }
     if (!match && !flags.smallNumbersAsWords && noughtBesideNumber(tokens, start)) return std::optional(SpanMatch{"0", start + 1, 70});
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
     while (match && cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written)) {
