@@ -67,25 +67,6 @@ std::string withoutAndAfterScale(std::string_view span) {
   return std::string(span.substr(0, words[words.size() - 2].data() - span.data())) + std::string(words.back());
 }
 
-// Whether the word at `at` is "second" as the unit of time: after "a", "one" or "split", with
-// nothing after it for it to rank, the clause's end, a mark or a word that is no noun ("just a
-// second", "one second please", "for a second there"); "a second chance" ranks the chance.
-bool secondOfTime(const std::vector<Pretoken>& tokens, std::size_t at) {
-  static constexpr std::string_view kBefore[] = {"a", "one", "split"};
-  static constexpr std::string_view kNoNoun[] = {
-      "please", "there", "here", "now",  "and",  "or",    "but",  "to",    "then", "ago",  "later", "longer",
-      "more",   "before", "after", "of",  "for",  "in",    "on",   "at",    "so",   "too",  "again", "i",
-      "you",    "he",    "she",   "we",  "they", "it",    "let",  "while", "when", "that", "only"};
-  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
-  if (at == 0 || lower(at) != "second" || std::find(std::begin(kBefore), std::end(kBefore), lower(at - 1)) == std::end(kBefore)) {
-    return false;
-  }
-  if (at + 1 == tokens.size()) return true;
-  const std::string next = lower(at + 1);
-  const bool mark = std::none_of(next.begin(), next.end(), [](unsigned char c) { return std::isalnum(c); });
-  return mark || std::find(std::begin(kNoNoun), std::end(kNoNoun), next) != std::end(kNoNoun);
-}
-
 // Whether the tokens from `from` on name a street: one to three name words, then a street word
 // ("main street", "oak avenue"). A word of the sentence ("near the main street") or a number
 // before the street word makes it no street name.
@@ -359,10 +340,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const std::string span = join_span(tokens, start, match->end);
       if (auto time = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) match->written = std::move(*time);
     }
-    if (match && ((match->priority == kOrdinalPriority && match->end == start + 1 && secondOfTime(tokens, start)) ||
-                  shareAfterWhole(tokens, start, *match))) {
-      match->written = tokens[start].text;
-    }
+    if (match && shareAfterWhole(tokens, start, *match)) match->written = tokens[start].text;
     if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) ||
                   inside_dotted_numbers(tokens, start, *match, isEnglishNumberWord, written))) {
       match->written = join_span(tokens, start, match->end);

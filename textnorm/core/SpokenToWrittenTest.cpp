@@ -1821,19 +1821,6 @@ TEST(EnglishSentence, ACenturyWithItsPluralScaleIsADecade) {
   expectInFrames(frames, forms);
 }
 
-// "second" after "a", "one" or "split", with no noun after it, is the unit of time; before a noun,
-// or after another word, the ordinal.
-TEST(EnglishSentence, SecondWithNoNounAfterItIsTheUnit) {
-  const std::pair<const char*, const char*> forms[] = {
-      {"just a second", "just a second"},         {"wait a second.", "wait a second."},
-      {"one second please", "1 second please"},   {"for a second there", "for a second there"},
-      {"in a split second", "in a split second"}, {"a second of silence", "a second of silence"},
-      {"give me a second, ok", "give me a second, ok"},
-      {"a second chance", "a 2nd chance"},        {"the second time", "the 2nd time"},
-      {"the second", "the 2nd"},                  {"it came second", "it came 2nd"}};
-  for (const auto& [said, written] : forms) EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), written) << said;
-}
-
 // An ordinal joined by "and" to a scale word before it closes that number, after each scale and
 // for ones, teens and tens; "and" after no scale word still parts two readings.
 TEST(EnglishSentence, AnOrdinalAfterAScaleAndAndClosesTheNumber) {
