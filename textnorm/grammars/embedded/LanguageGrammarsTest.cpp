@@ -1341,6 +1341,7 @@ TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
       {"5. bis am 7.", "fünften bis am siebten"},
       {"5. und am 7.", "fünften und am siebten"},
       {"5. und dem 7.", "fünften und dem siebten"},
+      {"5. bis einschließlich 7.", "fünften bis einschließlich siebten"},
       {"5.-7.", "fünften bis siebten"},
       {"5. - 7.", "fünften bis siebten"},
       {"1.\xE2\x80\x93" "3.", "ersten bis dritten"},
