@@ -161,7 +161,7 @@ std::string process(std::string_view text) {
     }
     const std::size_t j = number.next;
     const std::string a = to_devanagari(*number.value);
-    if (isMonth(w[j])) {
+    if (isMonth(w.at(j))) {
       if (const auto year = read_number(w, j + 1); year.value) {
         const EraAt era = read_era(w, year.next);
         pieces.push_back(a + " " + std::string(w[j]) + ",");
