@@ -1380,7 +1380,7 @@ TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
   EXPECT_EQ(spoken("vom 32. bis 7. Juni", "de"), "vom zweiunddreißig. bis siebten Juni");
 }
 
-// A Chinese number before 年 counts years after 了 or with 多 before 年, and is said as a number;
+// A Chinese number before 年 counts years after 了, 每 or 近 or with 多 before 年, and is said as a number;
 // elsewhere four digits before 年 name a year, digit by digit.
 TEST(LanguageGrammars, ChineseCountsOfYearsAreNumbers) {
   struct Form {
@@ -1389,7 +1389,8 @@ TEST(LanguageGrammars, ChineseCountsOfYearsAreNumbers) {
   const Form forms[] = {{"1000", "一千", "一零零零"}, {"2024", "二千零二十四", "二零二四"}, {"1998", "一千九百九十八", "一九九八"},
                         {"10", "十", "十"}, {"999", "九百九十九", "九百九十九"}, {"12000", "一万二千", nullptr},
                         {"2", "两", "二"}, {"12", "十二", "十二"}};
-  const std::pair<const char*, const char*> counting[] = {{"这棵树活了", "年"}, {"过了", "年了"}, {"活了", "多年"}, {"", "多年来"}};
+  const std::pair<const char*, const char*> counting[] = {{"这棵树活了", "年"}, {"过了", "年了"}, {"活了", "多年"}, {"", "多年来"},
+                                                          {"每", "年"},         {"近", "年来"}};
   const std::pair<const char*, const char*> naming[] = {{"我", "年出生"}, {"在", "年"}, {"", "年的冬天"}};
   for (const auto& form : forms) {
     for (const auto& [before, after] : counting) {
@@ -1435,6 +1436,8 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"कीमत ", " है।"}, {"लगभग ", " लगे।"}};
   const std::pair<const char*, const char*> forms[] = {
       {"100-200 रुपये", "एक सौ से दो सौ रुपये"},
+      {"100—200 रुपये", "एक सौ से दो सौ रुपये"},
+      {"1–2 घंटे", "एक से दो घंटे"},
       {"1-2 घंटे", "एक से दो घंटे"},
       {"5-10 मिनट", "पाँच से दस मिनट"},
       {"100-200", "एक सौ से दो सौ"},
@@ -1624,6 +1627,58 @@ TEST(LanguageGrammars, ChineseTwoOClockIsSaidAsBeforeACounter) {
   for (const auto& [written, said] : times) EXPECT_EQ(spoken(std::string("下午") + written + "开会", "zh"), std::string("下午") + said + "开会") << written;
 }
 
+// Where the day ends at 24, 24 is a time on the hour alone: one minute past it is a ratio (or, in
+// Hindi, no reading, as "25:00"); Japanese hours go on to 29.
+TEST(LanguageGrammars, TwentyFourIsAnHourOnlyOnTheHour) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> cases{
+      {"zh", "24:00", "二十四点零分"},     {"zh", "23:59", "二十三点五十九分"}, {"zh", "24:01", "二十四比一"},
+      {"zh", "24:30", "二十四比三十"},     {"zh", "24:30:15", "二十四比三十比十五"}, {"hi", "24:00", "चौबीस बजे"},
+      {"hi", "23:59", "तेईस बजकर उनसठ मिनट"}, {"hi", "24:30", "चौबीस अनुपात तीस"}, {"hi", "24:01", "24:01"},
+      {"de", "24:30", "vierundzwanzig zu dreißig"}, {"de", "23:59", "dreiundzwanzig Uhr neunundfünfzig"},
+      {"ja", "24:30", "二十四時三十分"},
+  };
+  for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// Hindi: a year after a year word or before the era's is said in hundreds from 1100 to 1999, as in
+// a date; elsewhere a number of four digits is a cardinal. Each word with each year.
+TEST(LanguageGrammars, HindiYearWordsMakeTheNumberBesideThemAYear) {
+  const std::pair<const char*, const char*> years[] = {
+      {"1857", "अठारह सौ सत्तावन"}, {"1100", "ग्यारह सौ"}, {"1999", "उन्नीस सौ निन्यानवे"},
+      {"1099", "एक हज़ार निन्यानवे"}, {"2000", "दो हज़ार"}, {"२०२०", "दो हज़ार बीस"},
+  };
+  for (const auto& [written, said] : years) {
+    for (const std::string cue : {"सन", "सन्", "वर्ष", "साल", "ईसवी", "ईस्वी"}) {
+      EXPECT_EQ(spoken(cue + " " + written + " की क्रांति", "hi"), cue + " " + said + " की क्रांति") << cue << " " << written;
+    }
+    for (const std::string era : {"ईसवी", "ईस्वी", "ई."}) {
+      EXPECT_EQ(spoken(std::string(written) + " " + era + " में", "hi"), std::string(said) + " " + era + " में") << written << " " << era;
+    }
+  }
+  EXPECT_EQ(spoken("कुल 1857 लोग", "hi"), "कुल एक हज़ार आठ सौ सत्तावन लोग");
+}
+
+// Hindi ordinals in their three forms, masculine, oblique and feminine, in ASCII and in
+// Devanagari digits, the irregular ones to 6 and the regular ones after them.
+TEST(LanguageGrammars, HindiOrdinalsInEveryFormAndEitherDigits) {
+  struct Form {
+    const char *ascii, *devanagari, *said;
+  };
+  const Form forms[] = {
+      {"1ला", "१ला", "पहला"},     {"1ले", "१ले", "पहले"},     {"1ली", "१ली", "पहली"},     {"2रा", "२रा", "दूसरा"},
+      {"2रे", "२रे", "दूसरे"},     {"2री", "२री", "दूसरी"},     {"3रा", "३रा", "तीसरा"},    {"3रे", "३रे", "तीसरे"},
+      {"3री", "३री", "तीसरी"},     {"4था", "४था", "चौथा"},     {"4थे", "४थे", "चौथे"},     {"4थी", "४थी", "चौथी"},
+      {"5वाँ", "५वाँ", "पाँचवाँ"}, {"5वां", "५वां", "पाँचवाँ"}, {"5वें", "५वें", "पाँचवें"}, {"5वीं", "५वीं", "पाँचवीं"},
+      {"6ठा", "६ठा", "छठा"},      {"6ठे", "६ठे", "छठे"},      {"6ठी", "६ठी", "छठी"},      {"7वाँ", "७वाँ", "सातवाँ"},
+      {"7वें", "७वें", "सातवें"}, {"7वीं", "७वीं", "सातवीं"}, {"21वीं", "२१वीं", "इक्कीसवीं"}, {"100वाँ", "१००वाँ", "एक सौवाँ"},
+  };
+  for (const auto& form : forms) {
+    for (const char* written : {form.ascii, form.devanagari}) {
+      EXPECT_EQ(spoken(std::string("यह ") + written + " दिन है।", "hi"), std::string("यह ") + form.said + " दिन है।") << written;
+    }
+  }
+}
+
 TEST(LanguageGrammars, TokensFollowTheSyntaxOfEachLanguage) {
   auto& grammars = embedded_grammars();
   EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::ES_CLASSIFY), "-5"),
@@ -1648,6 +1703,7 @@ TEST(LanguageGrammars, CompactTextsReadEachPieceByWhatStandsBesideIt) {
       // Between digits: a range of two numbers, a grouped number of more groups or a leading zero.
       {"zh", "3-5", "三到五"}, {"zh", "中国1-2", "中国一到二"}, {"zh", "1.5-2.5", "一点五到二点五"},
       {"zh", "3～5天", "三到五天"}, {"zh", "3~5", "三到五"}, {"zh", "3–5", "三到五"}, {"ja", "3〜5日間", "三から五日間"},
+      {"zh", "3—5", "三到五"}, {"zh", "3－5", "三到五"}, {"ja", "3—5日間", "三から五日間"}, {"ja", "3－5日間", "三から五日間"},
       {"zh", "-5-3", "负五到三"}, {"zh", "3--5", "三到负五"}, {"ja", "3-5", "三から五"},
       {"zh", "5−3", "五−三"}, {"zh", "5-kg", "五-kg"},
       {"zh", "010-64035547", "零一零六四零三五五四七"}, {"zh", "0-5", "零五"}, {"zh", "1-2-3", "一二三"},
@@ -1680,6 +1736,8 @@ TEST(LanguageGrammars, RangesAndTimesOfCompactTextsKeepEveryDigitRun) {
   const std::vector<std::pair<const char*, const char*>> frames{{"", ""}, {"价格在", "之间"}, {"约", "。"}, {"A", "长"}};
   const std::vector<std::tuple<const char*, const char*, const char*>> forms{
       {"zh", "100-200元", "一百到二百元"}, {"zh", "10-20元", "十到二十元"}, {"zh", "3-5km", "三到五公里"},
+      {"zh", "100—200元", "一百到二百元"}, {"zh", "100－200元", "一百到二百元"}, {"ja", "100－200円", "百から二百円"},
+      {"ja", "100—200円", "百から二百円"},
 {"zh", "1.5-2.5kg", "一点五到二点五公斤"}, {"zh", "100-200", "一百到二百"},
       {"zh", "10-20美元", "十到二十美元"}, {"zh", "2-3小时", "两到三小时"}, {"zh", "10～200元", "十到二百元"},
       {"zh", "13:10:36", "十三点十分三十六秒"}, {"zh", "3:15:20", "三点十五分二十秒"}, {"zh", "13:00:36", "十三点零分三十六秒"},
@@ -1841,7 +1899,8 @@ TEST(LanguageGrammars, WhatStandsBesideADigitRunTellsATelephoneNumberFromAQuanti
                                           "吉字节", "千瓦时", "杯", "种", "岁", "瓶", "碗", "双", "对", "份", "篇",
                                           "首", "部", "场", "座", "间", "节", "道", "把", "支", "架", "艘", "封",
                                           "片", "盒", "包", "箱", "袋", "样", "项", "所", "幅", "根", "群", "批",
-                                          "周", "点"};
+                                          "周", "点", "盘", "类", "朵", "句", "遍", "趟", "回", "顿", "枚", "扇",
+                                          "滴", "排", "轮", "集", "星期"};
   for (const auto& word : counters) {
     EXPECT_EQ(spoken("距离地球14960000000" + word + "。", "zh"), "距离地球一百四十九亿六千万" + word + "。") << word;
     EXPECT_EQ(spoken("13800000000" + word, "zh"), "一百三十八亿" + word) << word;

@@ -28,10 +28,23 @@ std::string lowest(unsigned v) {
   return std::string(kWords[v / 100]) + " सौ" + (v % 100 ? std::string(" ") + kWords[v % 100] : "");
 }
 
-std::string ordinal(unsigned v) {
-  static const char* const kIrregular[] = {"", "पहला", "दूसरा", "तीसरा", "चौथा", "पाँचवाँ", "छठा"};
-  if (v <= 6) return kIrregular[v];
-  return lowest(v) + "वाँ";
+// The ordinal of v in one of its three forms: masculine ("पाँचवाँ"), oblique or plural ("पाँचवें")
+// and feminine ("पाँचवीं").
+enum Form { kMasculine, kOblique, kFeminine };
+std::string ordinal(unsigned v, Form form) {
+  static const char* const kIrregular[3][7] = {{"", "पहला", "दूसरा", "तीसरा", "चौथा", "पाँचवाँ", "छठा"},
+                                               {"", "पहले", "दूसरे", "तीसरे", "चौथे", "पाँचवें", "छठे"},
+                                               {"", "पहली", "दूसरी", "तीसरी", "चौथी", "पाँचवीं", "छठी"}};
+  static const char* const kEnds[] = {"वाँ", "वें", "वीं"};
+  if (v <= 6) return kIrregular[form][v];
+  return lowest(v) + kEnds[form];
+}
+
+// The digits of n in Devanagari.
+std::string devanagari(const std::string& n) {
+  std::string out;
+  for (const char c : n) out += std::string("\xE0\xA5") + static_cast<char>(0xA6 + (c - '0'));
+  return out;
 }
 
 }  // namespace
@@ -58,12 +71,19 @@ Language hindi() {
   l.decimalMarks = ".";
   l.decimalWord = "दशमलव";
   for (unsigned d = 0; d < 10; ++d) l.digitNames.emplace_back(kWords[d]);
+  // "5वाँ", "5वां", "5वें", "5वीं", "1ला", "1ले", "1ली", in ASCII and in Devanagari digits.
   l.ordinals = [](unsigned v) {
-    const std::string n = std::to_string(v);
     std::vector<std::pair<std::string, std::string>> forms;
-    static const char* const kMarks[] = {"", "ला", "रा", "रा", "था", "वाँ", "ठा"};
-    forms.emplace_back(n + (v <= 6 ? kMarks[v] : "वाँ"), ordinal(v));
-    if (v >= 5 && v != 6) forms.emplace_back(n + "वां", ordinal(v));
+    static const char* const kMarks[3][7] = {{"", "ला", "रा", "रा", "था", "वाँ", "ठा"},
+                                             {"", "ले", "रे", "रे", "थे", "वें", "ठे"},
+                                             {"", "ली", "री", "री", "थी", "वीं", "ठी"}};
+    static const char* const kEnds[] = {"वाँ", "वें", "वीं"};
+    for (const std::string& n : {std::to_string(v), devanagari(std::to_string(v))}) {
+      for (const Form form : {kMasculine, kOblique, kFeminine}) {
+        forms.emplace_back(n + (v <= 6 ? kMarks[form][v] : kEnds[form]), ordinal(v, form));
+      }
+      if (v >= 5 && v != 6) forms.emplace_back(n + "वां", ordinal(v, kMasculine));
+    }
     return forms;
   };
   l.currencies = {{{"₹", "रु.", "Rs.", "Rs", "INR"}, "रुपया", "रुपये", "पैसा", "पैसे"},
@@ -92,6 +112,9 @@ Language hindi() {
   names.erase(std::unique(names.begin(), names.end()), names.end());
   for (const auto& name : names) l.units.push_back({{name}, name, name});
   l.day = [](unsigned d) { return std::string(kWords[d]); };
+  // Years in hundreds after a year word and before the era's ("सन 1857", "1857 ईसवी").
+  l.yearCues = {"सन", "सन्", "वर्ष", "साल", "ईसवी", "ईस्वी"};
+  l.yearEvents = {"ईसवी", "ईस्वी", "ई."};
   l.months = {"जनवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर", "अक्टूबर", "नवंबर", "दिसंबर"};
   for (const auto& m : l.months) l.monthSigns.push_back({m});
   // 1100 to 1999 in hundreds: "उन्नीस सौ सैंतालीस".

@@ -946,8 +946,10 @@ class Grammars {
     return unite({chain({rangeSide(), rangeWord(), two}), chain({two, rangeWord(), rangeSide()})});
   }
   Fst rangeWord() const { return cross(rangeDash(), bytes("tokens { name: \"" + l_.rangeWord + "\" } ")); }
+  // "-", the en and em dashes, the full-width hyphen, the waves.
   static Fst rangeDash() {
-    return unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
+    return unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("\xE2\x80\x94"), bytes("\xEF\xBC\x8D"), bytes("~"), bytes("\xEF\xBD\x9E"),
+                  bytes("\xE3\x80\x9C")});
   }
   // The colon of a time or a ratio; compact texts write the full-width one as often ("12：30", "3：1").
   Fst colon() const { return l_.compact ? unite({bytes(":"), bytes("\xEF\xBC\x9A")}) : bytes(":"); }
@@ -1409,10 +1411,11 @@ class Grammars {
 
   Fst time() const {
     Pairs alone, withMinutes;
+    // Where the day ends at 24, 24 is a time on the hour alone ("24:30" is none).
     for (unsigned h = 0; h <= l_.lastHour; ++h) {
       for (const std::string& written : {std::to_string(h), padded(h, 2)}) {
         alone.emplace_back(written, l_.hours(h, true));
-        withMinutes.emplace_back(written, l_.hours(h, false));
+        if (h < 24 || l_.lastHour > 24) withMinutes.emplace_back(written, l_.hours(h, false));
       }
     }
     Pairs minutes;
