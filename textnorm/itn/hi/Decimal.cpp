@@ -20,7 +20,7 @@ std::string process(std::string_view text) {
     }
     std::size_t start = d;
     while (start > floor && d - start < kMaxRunWords && cardinal::is_numberish(w[start - 1])) --start;
-    const auto whole = start < d ? cardinal::words_to_number(w.data() + start, w.data() + d) : std::nullopt;
+    const auto whole = cardinal::words_to_number(w.data() + start, w.data() + d);  // none for no words
     std::vector<int> digits;
     std::size_t end = d + 1;
     for (; end < n; ++end) {
