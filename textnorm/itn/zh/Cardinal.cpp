@@ -6,6 +6,7 @@
 
 #include "platform/text/Unicode.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace textnorm::itn::zh::cardinal {
@@ -216,6 +217,27 @@ bool mostLikely(const cjk::ScalarText& chars, std::size_t from, std::size_t to) 
   return kAfter.find(chars[to + 1]) != std::u32string_view::npos;
 }
 
+// The two-character words of python3-jieba's dictionary that end in 上 or 下 ("放下", "桌上"), made by
+// tools/make_zh_up_down_words.py.
+constexpr std::string_view kUpDownWords[] = {
+#include "textnorm/itn/zh/UpDownWordList.inc"
+};
+
+// A lone 一 after a word that picks one out is no count but part of it: after a determiner, "这一年",
+// "那一次", "哪一个", "某一天", "任何一个", "另一个", "同一个" (as "每一个"), and after 上 or 下 that say
+// the previous or the next one, "上一次", "下一个", "记得上一次", where 上 or 下 ends no word with the
+// character before it. In such a word the 一 counts: "放下一个包", "桌上一本书", "留下一个印象".
+bool picksOne(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kDeterminers[] = {U"这", U"那", U"哪", U"某", U"另", U"同", U"任何"};
+  if (to != from + 1 || chars[from] != U'一' || from == 0) return false;
+  for (const std::u32string_view determiner : kDeterminers) {
+    if (from >= determiner.size() && chars.scalars(from - determiner.size(), from) == determiner) return true;
+  }
+  if (chars[from - 1] != U'上' && chars[from - 1] != U'下') return false;
+  if (to == chars.size() || !isIdeograph(chars[to]) || is_numeral(chars[to])) return false;
+  return from == 1 || !std::binary_search(std::begin(kUpDownWords), std::end(kUpDownWords), chars.bytes(from - 2, from));
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -223,7 +245,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
   return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || namesATier(chars, from, to) || namesAPlace(chars, to) ||
-         namedAfterACounter(chars, from, to) || mostLikely(chars, from, to);
+         namedAfterACounter(chars, from, to) || mostLikely(chars, from, to) || picksOne(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {
