@@ -125,7 +125,7 @@ TEST(ChineseCardinal, ReplacesEveryReadableRun) {
   }
   // The same numerals inside a longer number, or before another character, read.
   check(cardinal::replace_zh_numbers, {
-      {"三十四周", "34周"}, {"两路", "2路"}, {"零上", "0上"}, {"十万岁", "10万岁"}, {"一点", "1点"},
+      {"三十四周", "34周"}, {"两路", "2路"}, {"零上", "0上"}, {"十万岁", "10万岁"}, {"十一点", "11点"},
       {"五百科", "500科"}, {"二十足", "20足"},
   });
 }
@@ -268,6 +268,31 @@ TEST(ChinesePipeline, OneThatPicksOutStays) {
       forms.emplace_back(said, said);
     }
   }
+  checkInFrames(frames, forms);
+}
+
+// A numeral that says no number where it stands keeps its characters in every frame: 一点 "a little"
+// with no clock word beside it, a numeral after a word of degree with nothing counted after it (an
+// adjective: 二 "silly"). Beside them the hour, the count, a score's sides across 比 (though "一比" is
+// a word) and an age before 岁 (though "年三十" is one) read.
+TEST(ChinesePipeline, NumeralsThatSayNoNumberWhereTheyStandStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"请", "吧"}, {"他说", "。"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"快一点", "快一点"}, {"便宜一点", "便宜一点"}, {"多一点耐心", "多一点耐心"}, {"有一点累", "有一点累"},
+      {"一点都不知道", "一点都不知道"}, {"一点也不", "一点也不"}, {"一点", "一点"},
+      {"这个人很二", "这个人很二"}, {"太二了", "太二了"}, {"挺三八的", "挺三八的"}, {"真二啊", "真二啊"},
+      {"有点二", "有点二"}, {"非常二", "非常二"},
+      // Kept: the hour with a clock word, the count after a word of degree.
+      {"下午一点", "下午1点"}, {"凌晨一点", "凌晨1点"}, {"到一点", "到1点"}, {"一点钟", "1点钟"},
+      {"一点半", "01:30"}, {"一点十分", "01:10"}, {"一点左右", "1点左右"}, {"一点以后", "1点以后"},
+      {"一点多", "1点多"}, {"十一点", "11点"}, {"两点", "2点"}, {"差五分一点", "00:55"}, {"一点一刻", "01:15"},
+      {"真三个人", "真3个人"}, {"很二十个", "很20个"},
+      // Scores and ages.
+      {"一比零", "1比0"}, {"一比一", "1比1"}, {"比分是一比二", "比分是1比2"}, {"二比一", "2比1"},
+      {"一比高下", "一比高下"}, {"一天比一天", "一天比一天"},
+      {"今年三十岁", "今年30岁"}, {"今年二十五岁", "今年25岁"}, {"年三十", "年三十"}, {"大年三十", "大年三十"},
+      {"万岁", "万岁"},
+  };
   checkInFrames(frames, forms);
 }
 
@@ -456,7 +481,7 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       {"三点一刻", "03:15"}, {"三点两刻", "03:30"}, {"七点三刻", "07:45"}, {"三点四刻", "3点4刻"},
       {"三点钟", "3点钟"},
       // A word's numeral is no hour; the same hour before one 点 is.
-      {"一点点", "一点点"}, {"一点", "1点"}, {"两点点", "2点点"},
+      {"一点点", "一点点"}, {"一点钟", "1点钟"}, {"两点点", "2点点"},
       // Minutes said without 分, from 十 up to 59.
       {"三点十", "03:10"}, {"八点三十", "08:30"}, {"八点五十九", "08:59"}, {"八点六十", "八点六十"},
       {"三点五", "三点五"}, {"三点零五", "三点零五"},
@@ -484,7 +509,7 @@ TEST(ChineseTime, MinutesPastLackingAndAfterMidnight) {
       {"零点十分五秒", "00:10:05"}, {"零点三十", "00:30"},
       // Kept: no minutes or too many, no hour, an hour past 24, a word, a decimal.
       {"差五分", "差5分"}, {"八点过", "8点过"}, {"八点差", "8点差"}, {"差六十分八点", "差60分8点"},
-      {"八点差四刻", "8点差4刻"}, {"二十五点差五分", "25点差5分"}, {"零点", "零点"}, {"零点五", "0.5"},
+      {"八点差四刻", "8点差4刻"}, {"八点差零刻", "8点差0刻"}, {"八点过零分", "8点过零分"}, {"二十五点差五分", "25点差5分"}, {"零点", "零点"}, {"零点五", "0.5"},
       {"一点一滴", "一点一滴"}, {"一点点", "一点点"},
   };
   checkInFrames(frames, forms);
