@@ -1,6 +1,7 @@
 #include "textnorm/core/EnglishSentence.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/itn/en/AmountList.h"
 #include "textnorm/itn/en/Cardinal.h"
@@ -12,6 +13,7 @@
 #include "textnorm/itn/en/Money.h"
 #include "textnorm/itn/en/Ordinal.h"
 #include "textnorm/itn/en/Punctuation.h"
+#include "textnorm/itn/en/Telephone.h"
 #include "textnorm/itn/en/Time.h"
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/rules/CustomRules.h"
@@ -39,9 +41,11 @@ bool isLoneSecond(std::string_view span) {
   return oneWord(span) && tn::en::lowerAscii(quillory::text::trimmed(span)) == "second";
 }
 
+constexpr std::uint8_t kWhitelistPriority = 100;
 constexpr std::uint8_t kTimePriority = 85;
 constexpr std::uint8_t kSharedScalePriority = 91;
 constexpr std::uint8_t kOrdinalPriority = 75;
+constexpr std::uint8_t kTelephonePriority = 88;
 
 // Whether the one-word ordinal at `start` is a share of the whole number said before "and a"
 // ("two and a third"): it stays a word, as "two and a half" does.
@@ -50,6 +54,17 @@ bool shareAfterWhole(const std::vector<Pretoken>& tokens, std::size_t start, con
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   return lower(start - 1) == "a" && lower(start - 2) == "and" &&
          itn::en::cardinal::words_to_number(lower(start - 3)).has_value();
+}
+
+// The span without the "and" that joins its last word to a scale word before it: an ordinal said
+// so closes the number ("one hundred and first" is "101st", as "one hundred first" is).
+std::string withoutAndAfterScale(std::string_view span) {
+  const auto words = quillory::text::splitAtWhiteSpace(span);
+  if (words.size() < 3 || tn::en::lowerAscii(words[words.size() - 2]) != "and") return std::string(span);
+  static constexpr std::string_view kScales[] = {"hundred", "thousand", "million", "billion", "trillion"};
+  const std::string scale = tn::en::lowerAscii(words[words.size() - 3]);
+  if (std::find(std::begin(kScales), std::end(kScales), scale) == std::end(kScales)) return std::string(span);
+  return std::string(span.substr(0, words[words.size() - 2].data() - span.data())) + std::string(words.back());
 }
 
 // Whether the tokens from `from` on name a street: one to three name words, then a street word
@@ -138,6 +153,46 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
   return std::nullopt;
 }
 
+// Seven or ten digits said one by one after a telephone word in the clause are a telephone number,
+// written in its groups ("call five five five one two three four" is "call 555-1234"); "double"
+// and "triple" before a digit say it two and three times. A run of another length, or one that
+// goes on past the match's limit, is read as any other number.
+std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto digitAt = [&](std::size_t k) {
+    return k < tokens.size() && (k == start || !tokens[k].separator.empty()) && itn::en::telephone::digit_char(lower(k));
+  };
+  const auto repeatAt = [&](std::size_t k) -> std::size_t {
+    if (!digitAt(k + 1) || (k != start && tokens[k].separator.empty())) return 0;
+    return lower(k) == "double" ? 2 : lower(k) == "triple" ? 3 : 0;
+  };
+  if (start > 0 && !tokens[start].separator.empty() && (digitAt(start - 1) || repeatAt(start - 1) != 0)) return std::nullopt;
+  // Right after a telephone word a digit and "eleven" are a service number ("call nine eleven" is
+  // "call 911").
+  const auto digit = digitAt(start) ? itn::en::telephone::digit_char(lower(start)) : std::nullopt;
+  if (digit && *digit != '0' && start + 1 < tokens.size() && !tokens[start + 1].separator.empty() &&
+      lower(start + 1) == "eleven" && start + 2 <= endLimit && !digitAt(start + 2) && repeatAt(start + 2) == 0 &&
+      telephone_cue_before(tokens, start, true)) {
+    return SpanMatch{std::string(1, *digit) + "11", start + 2, kTelephonePriority};
+  }
+  std::size_t digits = 0, end = start;
+  while (true) {
+    if (digitAt(end)) {
+      ++digits;
+      ++end;
+    } else if (const std::size_t times = repeatAt(end)) {
+      digits += times;
+      end += 2;
+    } else {
+      break;
+    }
+  }
+  if ((digits != 7 && digits != 10) || end > endLimit || !telephone_cue_before(tokens, start)) return std::nullopt;
+  auto written = itn::en::telephone::parse_phone_number(tn::en::lowerAscii(join_span(tokens, start, end)));
+  if (!written) return std::nullopt;
+  return SpanMatch{std::move(*written), end, kTelephonePriority};
+}
+
 // A match that reaches the span limit grows past it (`reaches_span_limit`, `grown_past_limit`).
 SpanMatch grown(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
                 const EnglishFlags& flags) {
@@ -162,7 +217,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   // A term of the whitelist is written only for a span that is the term whole: the words around
   // it are read by their own grammars ("doctor smith arrives at three p m").
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{custom_rules::parse, 110},
-                                          {itn::en::whitelist::term, 100},
+                                          {itn::en::whitelist::term, kWhitelistPriority},
                                           {itn::en::punctuation::parse, 98},
                                           {itn::en::money::parse, 95},
                                           {itn::en::measure::parse, 90}}) {
@@ -191,7 +246,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
     }
   }
   if (auto written = itn::en::date::parse(span)) return ranked(std::move(written), kDatePriority);
-  if (auto written = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) {
+  if (auto written = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords, flags.scoreClause)) {
     return ranked(std::move(written), kTimePriority);
   }
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{itn::en::electronic::parse, 82},
@@ -200,7 +255,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
     if (auto written = grammar(span)) return ranked(std::move(written), priority);
   }
   if (!(flags.keepSecondAsWord && isLoneSecond(span))) {
-    if (auto written = itn::en::ordinal::parse(span)) return ranked(std::move(written), kOrdinalPriority);
+    if (auto written = itn::en::ordinal::parse(withoutAndAfterScale(span))) return ranked(std::move(written), kOrdinalPriority);
   }
   if (!flags.aviationCardinals && !small) {
     if (auto written = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number)) {
@@ -227,6 +282,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   if (trimmed.empty()) return "";
   const auto tokens = pretokenize(trimmed);
   const std::size_t n = tokens.size();
+  const auto scoreBefore = ratio_cues_before(tokens);
   const NumberWordTest isEnglishNumberWord = [](std::string_view word) {
     return itn::en::cardinal::words_to_number(word).has_value();
   };
@@ -239,7 +295,15 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   // measure ...) gives that token up; the shorter search may give a date again.
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
     if (auto military = militaryTime(tokens, start); military && military->end <= endLimit) return military;
+    if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
     auto match = search(tokens, start, endLimit);
+    // A score or ratio word in the clause, before the time or inside its span, may make "two to
+    // one" a score ("won two to one today", "the odds stand at two to one").
+    if (match && match->priority == kTimePriority && scoreBefore[match->end] != itn::en::time::ScoreClause::none) {
+      EnglishFlags scored = flags;
+      scored.scoreClause = scoreBefore[match->end];
+      match = find_best_span(tokens, start, endLimit, scored);
+    }
     if (!match && !flags.smallNumbersAsWords && noughtBesideNumber(tokens, start)) return std::optional(SpanMatch{"0", start + 1, 70});
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
     while (match && cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written)) {
@@ -269,6 +333,12 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       }
       if (!outranked) break;
       match = search(tokens, start, j - 1);
+    }
+    // A name said as a clock time is the time after a time word ("at nine eleven" is "at 09:11",
+    // "since nine eleven" "since 9/11").
+    if (match && match->priority == kWhitelistPriority && time_word_around(tokens, start, match->end)) {
+      const std::string span = join_span(tokens, start, match->end);
+      if (auto time = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) match->written = std::move(*time);
     }
     if (match && shareAfterWhole(tokens, start, *match)) match->written = tokens[start].text;
     if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) ||

@@ -90,8 +90,10 @@ Language spanish() {
   // spellings of one number alike and the hundreds and the ones in one gender.
   l.counted.feminineWithin.emplace_back("veintiún", "veintiuna");
   l.counted.feminineWithin.emplace_back("un", "una");
+  // The Greek nouns in "-sis" are feminine too, their own plural ("la crisis", "la tesis", "las
+  // dosis"), but for a few listed masculine ones ("el análisis", "el oasis").
   l.counted.feminineEndings = {"a", "as", "ción", "ciones", "sión", "siones", "dad", "dades", "tad", "tades", "tud", "tudes",
-                               "umbre", "umbres"};
+                               "umbre", "umbres", "sis"};
   // The nouns in "-ma" taken from Greek are masculine ("el sistema", "el dogma", "el síntoma",
   // "el panorama"), told by the endings Greek gave them; the few feminine words of those endings
   // are listed below.
@@ -115,7 +117,9 @@ Language spanish() {
                               // nouns of persons of either gender of no such ending
                               "colega", "colegas", "espía", "espías", "idiota", "idiotas", "patriota", "patriotas",
                               "compatriota", "compatriotas", "hipócrita", "hipócritas", "camarada", "camaradas",
-                              "políglota", "políglotas"};
+                              "políglota", "políglotas",
+                              // the masculine Greek nouns in "-sis"
+                              "análisis", "énfasis", "paréntesis", "oasis", "apocalipsis", "éxtasis", "chasis"};
   l.counted.feminineNouns = {"mano", "manos", "foto", "fotos", "moto", "motos", "radio", "radios", "vez", "veces", "flor",
                              "flores", "mujer", "mujeres", "noche", "noches", "gente", "parte", "partes", "clase", "clases",
                              "calle", "calles", "llave", "llaves", "nave", "naves", "nube", "nubes", "fuente", "fuentes",
@@ -142,7 +146,9 @@ Language spanish() {
                           "volumen", "número", "línea", "figura", "tabla", "anexo", "paso", "nivel", "acto", "escena",
                           "lección", "ejercicio", "pregunta", "punto", "temporada", "episodio", "versión", "sala",
                           "habitación", "puerta", "andén", "vía", "planta", "piso", "aula", "fila", "asiento", "grupo",
-                          "nota", "libro", "inciso", "cláusula", "clase", "etapa"};
+                          "nota", "libro", "inciso", "cláusula", "clase", "etapa",
+                          // lines, flights and teams named by their number ("el autobús 21", "el equipo 1")
+                          "autobús", "bus", "tranvía", "tren", "vuelo", "equipo"};
   l.counted.notNouns = {"a", "al", "de", "del", "y", "e", "o", "u", "ni", "que", "en", "con", "por", "para", "sin", "sobre",
                         "entre", "hasta", "desde", "hacia", "según", "contra", "tras", "es", "son", "era", "eran", "fue",
                         "fueron", "será", "serán", "está", "están", "estaba", "estaban", "hay", "ha", "han", "había",
