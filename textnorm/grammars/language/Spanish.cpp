@@ -195,6 +195,15 @@ Language spanish() {
     std::vector<std::pair<std::string, std::string>> forms;
     for (const char* mark : {"º", ".º", "°", ".°"}) forms.emplace_back(n + mark, ordinal(v, false));
     for (const char* mark : {"ª", ".ª"}) forms.emplace_back(n + mark, ordinal(v, true));
+    // "primero" and "tercero" lose their "o" before a masculine noun, and the ordinal written with
+    // "er" is that short form ("el 1.er piso" -> "el primer piso", "el 23.er aniversario").
+    const std::string masculine = ordinal(v, false);
+    for (const char* full : {"primero", "tercero"}) {
+      const std::string ending = full;
+      if (masculine.size() >= ending.size() && masculine.compare(masculine.size() - ending.size(), ending.size(), ending) == 0) {
+        for (const char* mark : {"er", ".er"}) forms.emplace_back(n + mark, masculine.substr(0, masculine.size() - 1));
+      }
+    }
     return forms;
   };
   l.currencies = {{{"€", "EUR"}, "euro", "euros", "céntimo", "céntimos"},
