@@ -1868,8 +1868,9 @@ TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
   }
 }
 
-// Seven or ten digits said one by one after a telephone word in the clause are a telephone number
-// in its groups; "double" and "triple" count as the digits they say. Other lengths, a run with no
+// Seven or ten digits said one by one after a telephone word in the clause, or eleven led by a one,
+// are a telephone number in its groups; "double" and "triple" count as the digits they say, and a
+// digit before "hundred" as three. Other lengths, a run with no
 // telephone word before it, or one in a clause after it, stay one run of digits.
 TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
   const std::pair<const char*, const char*> cued[] = {
@@ -1888,7 +1889,10 @@ TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
       {"triple five one two three four", "555-1234", nullptr},
       {"five five five one two three", "555123", "555123"},
       {"five five five one two three four five", "55512345", "55512345"},
-      {"one five five five one two three four five six seven", "15551234567", "15551234567"},
+      {"one five five five one two three four five six seven", "1 555-123-4567", "15551234567"},
+      {"two five five five one two three four five six seven", "25551234567", "25551234567"},
+      {"one eight hundred five five five one two one two", "1 800-555-1212", nullptr},
+      {"eight hundred five five five one two one two", "800-555-1212", nullptr},
   };
   for (const auto& run : runs) {
     for (const auto& [before, after] : cued) {

@@ -117,6 +117,25 @@ TEST(GermanMoney, Parse) {
   EXPECT_EQ(money::digit_words(""), kNone);
 }
 
+// A whole and a half said as one word is an amount in cents before each currency name, and its
+// decimal before a scale word; "einhalb" alone has no whole.
+TEST(GermanMoney, AWholeAndAHalfBeforeACurrency) {
+  const std::pair<const char*, const char*> names[] = {
+      {"dollar", "$"}, {"dollars", "$"}, {"euro", "€"}, {"euros", "€"}, {"pfund", "£"}};
+  const std::pair<const char*, const char*> halves[] = {
+      {"zweieinhalb", "2,5"}, {"anderthalb", "1,5"}, {"eineinhalb", "1,5"}, {"zehneinhalb", "10,5"}};
+  for (const auto& [name, sign] : names) {
+    for (const auto& [half, decimal] : halves) {
+      const std::string said = std::string(half) + " " + name;
+      EXPECT_EQ(money::parse(said), std::string(sign) + decimal + "0") << said;
+      const std::string scaled = std::string(half) + " millionen " + name;
+      EXPECT_EQ(money::parse(scaled), std::string(sign) + decimal + " millionen") << scaled;
+    }
+    EXPECT_EQ(money::parse(std::string("einhalb ") + name), kNone) << name;
+  }
+  EXPECT_EQ(money::parse("zwei oder zweieinhalb euro"), "€2 oder €2,50");
+}
+
 TEST(GermanTelephone, Parse) {
   expectAll(telephone::parse, {
                                   {"eins zwei drei vier fünf sechs", kNone},
@@ -178,6 +197,7 @@ TEST(GermanMeasure, Parse) {
                                 {"anderthalb liter", "1,5 l"},
                                 {"zehneinhalb meter", "10,5 m"},
                                 {"hunderteinhalb kilometer", "100,5 km"},
+                                {"eineinhalb liter", "1,5 l"},
                                 {"einhalb liter", kNone},
                                 {"nulleinhalb liter", kNone},
                             });
