@@ -210,6 +210,29 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
   return SpanMatch{std::move(*written), end, kTelephonePriority};
 }
 
+// A saying whose number word counts nothing, from `start`: it stays as said ("thanks a million",
+// "one in a million"), unless an amount or a unit follows its last number word ("thanks a million
+// dollars").
+std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  static constexpr std::string_view kSayings[] = {"thanks a million", "one in a million", "a million thanks",
+                                                  "a thousand thanks", "in a million years"};
+  for (const std::string_view said : kSayings) {
+    const auto words = quillory::text::splitAtWhiteSpace(said);
+    const std::size_t end = start + words.size();
+    if (end > endLimit) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < words.size() && same; ++k) {
+      same = (k == 0 || !tokens[start + k].separator.empty()) && tn::en::lowerAscii(tokens[start + k].text) == words[k];
+    }
+    if (same && end < tokens.size() && !tokens[end].separator.empty()) {
+      const std::string amount = "a " + std::string(words.back()) + " " + tn::en::lowerAscii(tokens[end].text);
+      same = !itn::en::money::parse(amount) && !itn::en::measure::parse(amount);
+    }
+    if (same) return SpanMatch{join_span(tokens, start, end), end, kWhitelistPriority};
+  }
+  return std::nullopt;
+}
+
 // A match that reaches the span limit grows past it (`reaches_span_limit`, `grown_past_limit`).
 SpanMatch grown(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
                 const EnglishFlags& flags) {
@@ -320,6 +343,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
     if (auto military = militaryTime(tokens, start); military && military->end <= endLimit) return military;
     if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
+    if (auto said = saying(tokens, start, endLimit)) return said;
     auto match = search(tokens, start, endLimit);
     // A score or ratio word in the clause, before the time or inside its span, may make "two to
     // one" a score ("won two to one today", "the odds stand at two to one").

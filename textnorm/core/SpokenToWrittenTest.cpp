@@ -1811,6 +1811,18 @@ TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
   expectInFrames(frames, forms);
 }
 
+// A saying whose number word counts nothing stays as said, in any frame and letter case; before an
+// amount, or outside the saying, the number is read.
+TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"well, ", " for that"}, {"she said ", "."}};
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"thanks a million", "thanks a million"},     {"Thanks a Million", "Thanks a Million"},
+      {"one in a million", "one in a million"},     {"a million thanks", "a million thanks"},
+      {"a thousand thanks", "a thousand thanks"},   {"never in a million years", "never in a million years"},
+      {"thanks a million dollars", "thanks $1 million"}, {"a million people", "1 million people"}};
+  expectInFrames(frames, forms);
+}
+
 // A century said with its plural scale word, and the tens after a century, are decades in any
 // frame; "tens" and "hundreds" with no century before them are counts.
 TEST(EnglishSentence, ACenturyWithItsPluralScaleIsADecade) {

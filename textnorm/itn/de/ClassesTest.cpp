@@ -136,6 +136,23 @@ TEST(GermanMoney, AWholeAndAHalfBeforeACurrency) {
   EXPECT_EQ(money::parse("zwei oder zweieinhalb euro"), "€2 oder €2,50");
 }
 
+// "ein" in each of its cases counts one of each currency, alone, with its hundredths said after the
+// name and with "und ... cent"; a case form before no currency is no amount.
+TEST(GermanMoney, OneInEachCaseBeforeACurrency) {
+  const std::pair<const char*, const char*> names[] = {
+      {"dollar", "$"}, {"dollars", "$"}, {"euro", "€"}, {"euros", "€"}, {"pfund", "£"}};
+  for (const char* one : {"ein", "einen", "einem"}) {
+    for (const auto& [name, sign] : names) {
+      const std::string said = std::string(one) + " " + name;
+      EXPECT_EQ(money::parse(said), std::string(sign) + "1") << said;
+      EXPECT_EQ(money::parse(said + " fünfzig"), std::string(sign) + "1,50") << said;
+    }
+    EXPECT_EQ(money::parse(std::string(one) + " euro und zehn cent"), "€1,10") << one;
+    EXPECT_EQ(money::parse(std::string(one) + " hund"), kNone) << one;
+  }
+  EXPECT_EQ(money::parse("einen oder zwei euro"), "€1 oder €2");
+}
+
 TEST(GermanTelephone, Parse) {
   expectAll(telephone::parse, {
                                   {"eins zwei drei vier fünf sechs", kNone},

@@ -42,7 +42,12 @@ std::string without(std::string_view text, std::string_view suffix) {
   return trimmed(text.substr(0, text.size() - suffix.size()));
 }
 
-std::optional<Int128> number(std::string_view text) { return cardinal::words_to_number(trimmed(text)); }
+// A count of an amount; "ein" declined for its case counts one too ("einen euro", "mit einem euro").
+std::optional<Int128> number(std::string_view text) {
+  const std::string count = trimmed(text);
+  if (count == "einen" || count == "einem") return 1;
+  return cardinal::words_to_number(count);
+}
 
 // "<whole> komma <digit words>" as value and digits.
 std::optional<std::string> withComma(std::string_view text) {
