@@ -74,15 +74,54 @@ std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
   return previous;
 }
 
+// Whether token `at` opens a clause: it is the first, or a mark or a word said around the clause
+// comes before it ("please book ...", "ok, buy ...", "bitte kauf ...").
+bool opensClause(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
+  return at == 0 || isLoneMark(tokens[at - 1]) ||
+         (!tokens[at].separator.empty() && is_discourse_word(language, tokens[at - 1].text));
+}
+
+// Whether the words before token `at` are a subject of a noun that opens its clause, in English
+// and German: a determiner (or a German quantifier), up to two adjectives and a noun ("the
+// customer", "my old friend", "der Kunde", "jeder neue Kunde"), and token `at` is shaped as its
+// verb: an English verb, with its "-s" or not, or a past form; a German word ending as a finite
+// verb does ("kauft", "kaufte", "kaufen"); or a modal, an auxiliary or "to be".
+bool nounSubjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
+  if ((language != "en" && language != "de") || at < 2 || at >= tokens.size() || tokens[at].separator.empty() ||
+      tokens[at - 1].separator.empty()) {
+    return false;
+  }
+  const std::string verb = quillory::text::toLower(tokens[at].text);
+  const bool finite = is_modal(language, verb) || is_perfect_auxiliary(language, verb) || is_copula(language, verb) ||
+                      (language == "en" ? is_a_verb(language, verb, true) || has_a_past_ending(language, verb)
+                                        : has_ending(verb, "t") || has_ending(verb, "te") || has_ending(verb, "en") ||
+                                              is_address_verb(language, verb));
+  const std::string noun = quillory::text::toLower(tokens[at - 1].text);
+  if (!finite || quillory::text::graphemeCount(noun) < 2 || is_function_word(language, noun) ||
+      is_subject_pronoun(language, noun) || isDigits(noun)) {
+    return false;
+  }
+  std::size_t k = at - 1;
+  for (int adjectives = 0; adjectives < 2 && k > 1 && !tokens[k - 1].separator.empty() &&
+                           is_adjective_before_noun(language, tokens[k - 1].text);
+       ++adjectives) {
+    --k;
+  }
+  const std::string_view determiner = tokens[k - 1].text;
+  return (is_determiner(language, determiner, false) || is_quantifier(language, determiner) ||
+          (language == "de" && is_subject_pronoun(language, determiner))) &&
+         opensClause(tokens, k - 1, language);
+}
+
 // Whether the word before token `at` is the subject of a clause: a subject pronoun (English "you"
-// before a modal or an auxiliary), in English one contracted with a modal or an auxiliary ("we'll", "they've", "you'd": the word after it is the
+// before a modal or an auxiliary), a subject of a noun (`nounSubjectBefore`), in English one contracted with a modal or an auxiliary ("we'll", "they've", "you'd": the word after it is the
 // verb; "i'm" and "it's" say "is", whose complement may be a name), or in English "it" where it
 // opens its clause (at the start, after a mark or a conjunction: "it points at ...", "and it costs
 // ..."), where after a verb it is the object or the verb's question ("is it j smith at ...").
 bool subjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
   if (at == 0) return false;
   const std::string before = with_straight_apostrophes(quillory::text::toLower(wordBefore(tokens, at)));
-  if (is_subject_pronoun(language, before)) return true;
+  if (is_subject_pronoun(language, before) || nounSubjectBefore(tokens, at, language)) return true;
   if (language == "en") {
     // "you", an object too, is the subject before a modal or an auxiliary ("you will meet ...").
     if (before == "you" && (is_modal(language, tokens[at].text) || is_perfect_auxiliary(language, tokens[at].text))) return true;
@@ -96,6 +135,15 @@ bool subjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std::str
   static constexpr std::string_view kConjunctions[] = {"and", "but", "so", "because", "that", "when", "if", "then",
                                                        "or", "while", "since", "though", "although", "now"};
   return at == 1 || isLoneMark(tokens[at - 2]) || listed(kConjunctions, quillory::text::toLower(tokens[at - 2].text));
+}
+
+// Whether token `at` is the verb right after the subject of its clause (`subjectBefore`), and not
+// in a German clause whose verb comes last, which a conjunction or a relative pronoun before a
+// pronoun opens ("weil er anna ... schrieb", "dem sie anna ... schrieb"); a noun's determiner
+// opens its own clause ("der Kunde kauft ...").
+bool verbAfterSubject(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
+  if (nounSubjectBefore(tokens, at, language)) return true;
+  return subjectBefore(tokens, at, language) && (at < 2 || !opens_a_verb_final_clause(language, tokens[at - 2].text));
 }
 
 }  // namespace
@@ -197,7 +245,7 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   if (language == "en" && is_modal(language, before) && start >= 2 && subjectBefore(tokens, start - 1, language)) {
     return true;
   }
-  return subjectBefore(tokens, start, language) && (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
+  return verbAfterSubject(tokens, start, language);
 }
 
 bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -217,8 +265,13 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   }
   const std::u32string scalars = quillory::text::scalars(after);
   if ((scalars.size() == 1 && quillory::text::isLetter(scalars[0])) || is_letter_and_word(language, after)) return true;
-  return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_address_verb(language, word) ||
-                                                 is_chiefly_a_verb(language, word) || is_function_word(language, word));
+  if (!isDigits(after) && !isNumberWord(after)) return false;
+  // At the start of a clause a verb is said to someone, noun as much as verb or not ("book one
+  // two at ...", "please order one two at ..."): an e-mail address's name is the digits.
+  const bool imperative = match.written.find('@') != std::string::npos && opensClause(tokens, start, language) &&
+                          is_a_verb(language, word, false);
+  return imperative || has_a_past_ending(language, word) || is_address_verb(language, word) ||
+         is_chiefly_a_verb(language, word) || is_function_word(language, word) || is_discourse_word(language, word);
 }
 
 bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -272,8 +325,7 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
     if (determinerAt(k)) return true;
   }
   const auto afterSubjectAt = [&](std::size_t k) {
-    return k >= 1 && !tokens[k].separator.empty() && subjectBefore(tokens, k, language) &&
-           (k < 2 || !opens_a_verb_final_clause(language, tokens[k - 2].text));
+    return k >= 1 && !tokens[k].separator.empty() && verbAfterSubject(tokens, k, language);
   };
   // The verb after a subject may have a determiner and up to two words that describe the object
   // between it and the object ("she bought cheap books at ...", "sie kaufte billige bücher at
@@ -286,10 +338,20 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
            (!is_address_verb(language, word) || is_adjective_before_noun(language, word)) &&
            !(language == "en" && is_object_pronoun(word));
   };
+  // A verb at the start of a clause is said to someone ("buy tickets at ...", "please book cheap
+  // seats at ..."), as a German one is after "bitte" ("bitte kauf bücher at ...").
+  const auto imperativeAt = [&](std::size_t k) {
+    if (!opensClause(tokens, k, language) || is_discourse_word(language, tokens[k].text)) return false;
+    if (language == "de") return k >= 1 && quillory::text::toLower(tokens[k - 1].text) == "bitte";
+    return is_a_verb(language, tokens[k].text, false);
+  };
   std::size_t verb = start - 1;
-  bool subjectFound = false;
-  for (std::size_t k = start - 1; k >= 1 && k + 5 > start; --k) {
-    if (!afterSubjectAt(k)) continue;
+  bool verbFound = false;
+  for (std::size_t k = start - 1; k + 5 > start; --k) {
+    if (!afterSubjectAt(k) && !imperativeAt(k)) {
+      if (k == 0) break;
+      continue;
+    }
     // English puts the participle of its perfect right after the auxiliary ("she has bought
     // cheap books at ..."), its infinitive right after a modal or "do" ("i can email john at
     // ...", "she can buy cheap books at ..."), and an adverb in "-ly" before either ("she
@@ -305,7 +367,7 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
     for (std::size_t m = between; m < start && described; ++m) described = describesObject(m);
     if (described) {
       verb = k;
-      subjectFound = true;
+      verbFound = true;
     }
     break;
   }
@@ -316,7 +378,7 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
     --verb;
   }
   const std::string word = quillory::text::toLower(tokens[verb].text);
-  const bool afterSubject = subjectFound || afterSubjectAt(verb);
+  const bool afterSubject = verbFound || afterSubjectAt(verb);
   // German puts the participle of its perfect, and the infinitive after a modal, last, after the
   // address ("sie hat bücher at ... gekauft", "er kann bücher at ... kaufen"): that is the verb.
   const bool modal = is_modal(language, word);

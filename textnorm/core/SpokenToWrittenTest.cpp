@@ -2038,8 +2038,9 @@ TEST(SpokenMarksInASentence, AnAdjectiveOfTheDictionaryMakesANoun) {
 
 // A word chiefly a verb in the general dictionary, though on no list of the verbs of an address,
 // is the sentence's before digits said one by one, in its forms, before an e-mail address, a web
-// address and a file name, in each frame; a word that is a noun as often, or a name, begins the
-// name.
+// address and a file name, in each frame; a name begins the name, and so does a word that is a
+// noun as often before a web address or a file name (before an e-mail address at the start of a
+// clause it is the verb said to someone: see below).
 TEST(SpokenAddressInASentence, AWordChieflyAVerbBeforeDigitsIsNoPartOfTheName) {
   const std::pair<const char*, const char*> addresses[] = {
       {" one two at gmail dot com", " 12@gmail.com"}, {" one two three dot com", " 123.com"}, {" one two dot pdf", " 12.pdf"}};
@@ -2048,7 +2049,9 @@ TEST(SpokenAddressInASentence, AWordChieflyAVerbBeforeDigitsIsNoPartOfTheName) {
       expectFramed("en", {{"", ""}, {"ok ", " today"}, {"then ", ", thanks"}},
                    {{(std::string(verb) + said).c_str(), (std::string(verb) + written).c_str()}});
     }
-    for (const char* name : {"book", "report", "order", "mark", "bill", "rob", "sue", "john", "trent"}) {
+    std::vector<const char*> names{"mark", "bill", "rob", "sue", "john", "trent"};
+    if (std::string(said).find(" at ") == std::string::npos) names.insert(names.end(), {"book", "report", "order"});
+    for (const char* name : names) {
       const std::string joined = std::string(name) + (written + 1);
       expectFramed("en", {{"", ""}, {"ok ", " today"}}, {{(std::string(name) + said).c_str(), joined.c_str()}});
     }
@@ -2165,6 +2168,107 @@ TEST(SpokenAddressInASentence, BeforeAnAddressOnlyAtOneWordIsTheName) {
   expectFramed("es", {{"", ""}, {"compra ", " hoy"}},
                {{"libros arroba amazon punto com", "libros@amazon.com"}, {"pesos arroba mercado punto com", "pesos@mercado.com"},
                 {"cinco pesos arroba mercado punto com", "$5 arroba mercado.com"}});
+}
+
+// At the start of a clause (alone, after a mark or after a word said around the clause) a verb
+// is said to someone, a noun as much as a verb too: before an e-mail address's digits it is the
+// sentence's, and the name is the digits, with each domain, in each frame. A given name there
+// begins the name, and after a word that asks for an address any word does.
+TEST(SpokenAddressInASentence, AVerbOpeningAClauseBeginsNoName) {
+  const std::pair<const char*, const char*> domains[] = {
+      {" at gmail dot com", "@gmail.com"}, {" at example dot co dot uk", "@example.co.uk"}, {" at web dot de", "@web.de"}};
+  for (const auto& [said, written] : domains) {
+    for (const char* verb : {"book", "report", "order", "reserve", "help"}) {
+      const std::string v = verb;
+      expectFramed("en", {{"", ""}, {"please ", " today"}, {"ok so ", ", thanks"}, {"done, ", ""}},
+                   {{(v + " one two" + said).c_str(), (v + " 12" + written).c_str()},
+                    {(v + " john one two" + said).c_str(), (v + " john12" + written).c_str()}});
+      expectFramed("en", {{"email ", ""}, {"my address is ", ""}, {"email me at ", " today"}, {"write to ", ""}},
+                   {{(v + " one two" + said).c_str(), (v + "12" + written).c_str()}});
+    }
+    for (const char* name : {"mark", "bill", "jack", "john"}) {
+      const std::string n = name;
+      expectFramed("en", {{"", ""}, {"please ", " today"}}, {{(n + " one two" + said).c_str(), (n + "12" + written).c_str()}});
+    }
+  }
+}
+
+// A word said around the clause (please, thanks, hello, answers, the words that link clauses) is
+// no part of the name said after it, in each language, before digits and before a name and
+// digits, at the end and before more words.
+TEST(SpokenAddressInASentence, AWordSaidAroundTheClauseBeginsNoName) {
+  const struct {
+    const char* language;
+    const char* domain;
+    const char* written;
+    const char* name;
+    std::vector<const char*> words;
+    const char* after;
+  } languages[] = {
+      {"en", " at gmail dot com", "@gmail.com", "john", {"please", "thanks", "hello", "hi", "ok", "okay", "yes", "so", "then"},
+       " today"},
+      {"de", " at web punkt de", "@web.de", "anna", {"bitte", "danke", "hallo", "ja", "also", "und"}, " heute"},
+      {"es", " arroba correo punto com", "@correo.com", "juan", {"por favor", "gracias", "hola", "vale", "bueno"},
+       " hoy"},
+      {"fr", " arobase exemple point fr", "@exemple.fr", "jean", {"merci", "bonjour", "oui", "alors", "s'il te plaît"},
+       " demain"},
+  };
+  const std::map<std::string, std::string> digits{{"en", "one two"}, {"de", "eins zwei"}, {"es", "uno dos"}, {"fr", "un deux"}};
+  for (const auto& l : languages) {
+    for (const char* word : l.words) {
+      const std::string w = word;
+      const std::string d = digits.at(l.language);
+      for (const std::string after : {"", l.after}) {
+        for (const auto& [said, written] : {std::pair<std::string, std::string>{w + " " + d, w + " 12"},
+                                            {w + " " + l.name + " " + d, w + " " + l.name + "12"}}) {
+          const std::string text = said + l.domain + after;
+          EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16), written + l.written + after)
+              << l.language << ": " << text;
+        }
+      }
+    }
+  }
+}
+
+// In English and German, whose "at" is the address's too, one word after a verb said to someone
+// at the start of a clause (in German after "bitte"), or after the verb of a subject of a noun,
+// is the verb's object, with a determiner and describing words or without: "at" and a domain
+// alone are a place, a web address, in each frame. After a verb of an address the word is a name,
+// and so it is alone or after a word said around the clause.
+TEST(SpokenAddressInASentence, TheObjectOfAVerbSaidToSomeoneOrOfANounSubjectIsNoName) {
+  expectFramed("en", {{"", ""}, {"please ", " now"}, {"ok ", ", thanks"}},
+               {{"buy tickets at ticketmaster dot com", "buy tickets at ticketmaster.com"},
+                {"book seats at opentable dot com", "book seats at opentable.com"},
+                {"order cheap shoes at zalando dot co dot uk", "order cheap shoes at zalando.co.uk"},
+                {"find the flights at expedia dot com", "find the flights at expedia.com"},
+                {"reserve tables at opentable dot com", "reserve tables at opentable.com"},
+                {"email john at gmail dot com", "email john@gmail.com"},
+                {"contact sales at example dot com", "contact sales@example.com"},
+                {"john at gmail dot com", "john@gmail.com"},
+                {"tickets at ticketmaster dot com", "tickets@ticketmaster.com"}});
+  expectFramed("en", {{"", ""}, {"so ", " today"}, {"well, ", ""}},
+               {{"the customer buys tickets at ticketmaster dot com", "the customer buys tickets at ticketmaster.com"},
+                {"my friend books seats at opentable dot com", "my friend books seats at opentable.com"},
+                {"every new customer orders shoes at zalando dot com", "every new customer orders shoes at zalando.com"},
+                {"her sister ordered the shoes at zalando dot com", "her sister ordered the shoes at zalando.com"},
+                {"the customer emails john at gmail dot com", "the customer emails john@gmail.com"},
+                {"the customer pays one two at paypal dot com", "the customer pays 12@paypal.com"}});
+  expectFramed("de", {{"", ""}, {"ja, ", ""}, {"", " heute"}},
+               {{"der Kunde kauft bücher at amazon punkt de", "der Kunde kauft bücher at amazon.de"},
+                {"der kunde kauft bücher at amazon punkt de", "der kunde kauft bücher at amazon.de"},
+                {"jeder neue Kunde kauft bücher at amazon punkt de", "jeder neue Kunde kauft bücher at amazon.de"},
+                {"die Kundin bestellte schuhe at zalando punkt de", "die Kundin bestellte schuhe at zalando.de"},
+                {"meine Freundin bestellt die schuhe at zalando punkt de", "meine Freundin bestellt die schuhe at zalando.de"},
+                {"bitte kauf bücher at amazon punkt de", "bitte kauf bücher at amazon.de"},
+                {"bitte bestell billige schuhe at zalando punkt de", "bitte bestell billige schuhe at zalando.de"},
+                {"der Kunde schreibt anna at web punkt de", "der Kunde schreibt anna@web.de"},
+                {"der Kunde zahlt eins zwei at web punkt de", "der Kunde zahlt 12@web.de"},
+                {"bitte schreib anna at web punkt de", "bitte schreib anna@web.de"},
+                {"bitte anna at web punkt de", "bitte anna@web.de"}});
+  expectFramed("de", {{"", ""}, {"ja, ", ""}},
+               {{"der Kunde hat bücher at amazon punkt de gekauft", "der Kunde hat bücher at amazon.de gekauft"},
+                {"der Kunde hat anna at web punkt de geschrieben", "der Kunde hat anna@web.de geschrieben"},
+                {"weil der Kunde anna at web punkt de kennt", "weil der Kunde anna@web.de kennt"}});
 }
 
 }  // namespace
