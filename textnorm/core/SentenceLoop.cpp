@@ -171,6 +171,11 @@ bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start
          (is_apostrophe(tokens[start - 1]) || is_apostrophe(tokens[start])) && itn::en::is_whole_address(written);
 }
 
+bool ends_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written) {
+  return end < tokens.size() && end > 0 && tokens[end].separator.empty() && is_apostrophe(tokens[end]) &&
+         itn::en::is_whole_address(written);
+}
+
 bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                         std::string_view language) {
   if (start >= tokens.size() || match.end != start + 1) return false;
@@ -314,6 +319,9 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
       quillory::text::graphemeCount(name) < 2 || isNumberWord(name) || isDigits(name)) {
     return false;
   }
+  // The particle of an English phrasal verb is no name ("look it up at ...", "log in at ...").
+  static constexpr std::string_view kEnglishParticles[] = {"up", "out", "in", "on", "off", "down", "back", "away", "over", "around"};
+  if (language == "en" && listed(kEnglishParticles, name)) return true;
   const auto determinerAt = [&](std::size_t k) {
     return is_determiner(language, tokens[k].text, false) || is_quantifier(language, tokens[k].text);
   };
@@ -440,6 +448,14 @@ bool code_word_before_words(const std::vector<Pretoken>& tokens, const SpanMatch
   return itn::en::is_country_code_word(language, written.substr(written.find('.') + 1));
 }
 
+bool email_of_a_web_address(const std::vector<Pretoken>& tokens, const SpanMatch& match, const SpanClassifier& classify) {
+  const std::size_t at = match.written.find('@');
+  if (at == std::string::npos) return false;
+  if (quillory::text::toLower(match.written.substr(at + 1, 4)) == "www.") return true;
+  if (!classify || match.end >= tokens.size() || tokens[match.end].separator.empty()) return false;
+  return classify(tokens[match.end].text) == std::optional<std::string>("/");
+}
+
 bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                std::string_view language, const NumberWordTest& isNumberWord,
                                const SpanClassifier& classify) {
@@ -447,7 +463,7 @@ bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t 
          plain_word_before_spelled_name(tokens, start, match, language, isNumberWord) ||
          letter_word_before_digits(tokens, start, match, language, isNumberWord, classify) ||
          object_before_address(tokens, start, match, language, isNumberWord) ||
-         code_word_before_words(tokens, match, language) ||
+         code_word_before_words(tokens, match, language) || email_of_a_web_address(tokens, match, classify) ||
          determiner_before_dot(tokens, start, match, language, isNumberWord, classify) ||
          begins_inside_number(tokens, start, match.written, isNumberWord, classify) ||
          begins_inside_a_word(tokens, start, match.written);
@@ -567,7 +583,9 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (match && reaches_span_limit(*match, endLimit, tokens.size())) {
           match = grown_past_limit(tokens, start, std::move(*match), readFrom(start));
         }
-        while (match && cuts_address_number(tokens, match->end, match->written, isNumberWord, classify)) {
+        while (match && (cuts_address_number(tokens, match->end, match->written, isNumberWord, classify) ||
+                         ends_inside_a_word(tokens, match->end, match->written) ||
+                         email_of_a_web_address(tokens, *match, classify))) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }
         if (match && (names_a_mark(tokens, start, *match, language, isNumberWord) ||

@@ -53,6 +53,18 @@ bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start
 // after it ("jusqu'à un deux arobase ...", "quelqu’un ..."): the piece of a word is no name.
 bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written);
 
+// Whether a reading that ends before token `end` is an address that ends inside a word, at its
+// apostrophe ("... point com s" of "s'il", "... punto es l" of "l'hotel"): the address ends before
+// that word.
+bool ends_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written);
+
+// Whether a match is an e-mail address that is a web address said after "at": its domain begins
+// with "www." ("the party is at seven at w w w dot ..."), or a path follows it (a word `classify`
+// reads as "/": "register at example dot com slash signup"), which no e-mail address has. The
+// "at" is the sentence's: the span is no address, and the sentence loops read a shorter one
+// ("seven | at w w w dot ...").
+bool email_of_a_web_address(const std::vector<Pretoken>& tokens, const SpanMatch& match, const SpanClassifier& classify);
+
 // Whether a match from `start` is a title alone ("doctor", "doktor", "señora") that names no one:
 // at the end or before a mark, before a verb, or in English and German after an article or a
 // subject pronoun ("he is a doctor", "the doctor said", "she misses her", "der Doktor kommt",
@@ -121,6 +133,10 @@ bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t 
 // "sie kaufte die bücher at amazon punkt de"; after a German auxiliary, a participle after the
 // address: "sie hat bücher at amazon punkt de gekauft"), or in English any determiner ("my friend at ..."):
 // the word is a thing or a person named, and the "at" the sentence's, so the span is no address.
+// So it is with the verb said to someone at the start of a clause (`is_a_verb`; in German after
+// "bitte": "buy tickets at ...", "bitte kauf bücher at ..."), with a subject of a noun ("the
+// customer buys tickets at ...", "der Kunde kauft bücher at ..."), and with the particle of an
+// English phrasal verb as the name ("look it up at ...").
 bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                            std::string_view language, const NumberWordTest& isNumberWord);
 
@@ -145,7 +161,7 @@ bool code_word_before_words(const std::vector<Pretoken>& tokens, const SpanMatch
 // Whether the words of the sentence make a match from `start` no address, by any of the rules
 // above: an amount before it, a verb or a word of the sentence taken into its name, the object of
 // a verb that takes no address, a determiner before its dot, a country code that is a word before
-// more words, or a start inside a number or a word. The sentence loops and the entries that read
+// more words, an e-mail address that is a web address, or a start inside a number or a word. The sentence loops and the entries that read
 // one expression alone ask this of every reading.
 bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                std::string_view language, const NumberWordTest& isNumberWord,

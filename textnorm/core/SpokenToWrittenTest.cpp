@@ -2271,5 +2271,49 @@ TEST(SpokenAddressInASentence, TheObjectOfAVerbSaidToSomeoneOrOfANounSubjectIsNo
                 {"weil der Kunde anna at web punkt de kennt", "weil der Kunde anna@web.de kennt"}});
 }
 
+// A web address said after "at" takes no name before it: an "at" before a domain that begins
+// with "w w w" or before a path is the sentence's, and so is one after a verb's particle ("up",
+// "in"), in each frame; before a domain alone one word is still the name.
+TEST(SpokenAddressInASentence, AWebAddressAfterAtTakesNoName) {
+  expectFramed("en", {{"", ""}, {"", " today"}, {"ok, ", ""}},
+               {{"sign up at twitter dot com slash home", "sign up at twitter.com/home"},
+                {"register at example dot com slash signup", "register at example.com/signup"},
+                {"find out more at example dot com slash about", "find out more at example.com/about"},
+                {"the party is at seven at w w w dot party dot com", "the party is at 7 at www.party.com"},
+                {"anna at w w w dot example dot org", "anna at www.example.org"},
+                {"look it up at wikipedia dot org", "look it up at wikipedia.org"},
+                {"log in at example dot com", "log in at example.com"},
+                {"check out at shop dot co dot uk", "check out at shop.co.uk"},
+                {"anna at example dot org", "anna@example.org"}});
+}
+
+// An address ends before a word that goes on at an apostrophe after it ("s'il", "c'est",
+// "l'hotel"), either apostrophe, in each language, after each kind of address.
+TEST(SpokenAddressInASentence, AnAddressEndsBeforeAWordOfAnApostrophe) {
+  const struct {
+    const char* language;
+    const char* before;
+    const char* spoken;
+    const char* written;
+    const char* after;
+  } cases[] = {
+      {"fr", "va sur ", "w w w point sncf point com s", "www.sncf.com s", "il vous plaît"},
+      {"fr", "", "h t t p s deux points slash slash boutique point exemple point be slash panier s",
+       "https://boutique.exemple.be/panier s", "il te plaît"},
+      {"fr", "écris à ", "jean arobase exemple point fr s", "jean@exemple.fr s", "il te plaît"},
+      {"fr", "le site ", "w w w point exemple point fr n", "www.exemple.fr n", "existe plus"},
+      {"es", "visita ", "w w w punto ejemplo punto es l", "www.ejemplo.es l", "hotel"},
+      {"en", "visit ", "example dot com it", "example.com it", "s great"},
+  };
+  for (const char* apostrophe : {"'", "\u2019"}) {
+    for (const auto& c : cases) {
+      const std::string text = std::string(c.before) + c.spoken + apostrophe + c.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, c.language, 16),
+                std::string(c.before) + c.written + apostrophe + c.after)
+          << c.language << ": " << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textnorm
