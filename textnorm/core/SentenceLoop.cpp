@@ -469,6 +469,28 @@ bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t 
          begins_inside_a_word(tokens, start, match.written);
 }
 
+bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                   std::string_view language) {
+  static constexpr std::string_view kSpanishPrepositions[] = {"a", "de", "en", "por", "con", "sin", "para", "hasta"};
+  static constexpr std::string_view kFrenchPrepositions[] = {"à", "de", "en", "par", "avec", "sans", "pour", "sur"};
+  // The words after a count that go on with it: "dos puntos más", "dos puntos de ventaja",
+  // "deux points de plus", "deux points d'avance".
+  static constexpr std::string_view kSpanishAfterCount[] = {"más", "menos", "de"};
+  static constexpr std::string_view kFrenchAfterCount[] = {"plus", "moins", "de", "d", "en"};
+  if ((language != "es" && language != "fr") || start >= tokens.size() || match.end > tokens.size() ||
+      quillory::text::trimmed(match.written) != ":") {
+    return false;
+  }
+  const bool spanish = language == "es";
+  if (quillory::text::toLower(join_span(tokens, start, match.end)) != (spanish ? "dos puntos" : "deux points")) return false;
+  if (match.end == tokens.size() || isLoneMark(tokens[match.end])) return true;
+  const std::string after = quillory::text::toLower(tokens[match.end].text);
+  if (spanish ? listed(kSpanishAfterCount, after) : listed(kFrenchAfterCount, after)) return true;
+  if (start == 0) return false;
+  const std::string before = quillory::text::toLower(tokens[start - 1].text);
+  return is_function_word(language, before) || (spanish ? listed(kSpanishPrepositions, before) : listed(kFrenchPrepositions, before));
+}
+
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                   std::string_view language, const NumberWordTest& isNumberWord) {
   if (language.empty() || start >= tokens.size() || match.end > tokens.size()) return false;
@@ -483,6 +505,7 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   };
   const bool betweenNumbers = start > 0 && match.end < tokens.size() && numberAt(start - 1) && numberAt(match.end);
   if (is_operator_word(language, span)) return !betweenNumbers;
+  if (counts_points(tokens, start, match, language)) return true;
   const std::string mark = quillory::text::trimmed(match.written);
   const bool next = match.end < tokens.size() && !tokens[match.end].separator.empty();
   // Spanish "en punto" is "on the dot", with an hour or without one ("llegamos en punto").

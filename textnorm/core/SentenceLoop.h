@@ -167,11 +167,20 @@ bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t 
                                std::string_view language, const NumberWordTest& isNumberWord,
                                const SpanClassifier& classify);
 
+// Whether a match from `start` that writes the colon is Spanish "dos puntos" or French "deux
+// points" said where no colon stands, so a count of points: at the end of the sentence or before a
+// mark ("nos faltan dos puntos"), after a preposition or another function word ("ganó por dos
+// puntos", "il a gagné de deux points"), or before a word that goes on with the count ("sacó
+// dos puntos más", "deux points de plus"). Before other words it is the colon ("la lista dos
+// puntos pan ...").
+bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                   std::string_view language);
+
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // is a word of the sentence in `language` (none when empty): after a determiner and the
 // adjectives after it a noun ("the dot on the map", "el mismo punto de vista", "der Punkt ist
 // klar"); a symbol that is also an everyday word ("plus", "égal") anywhere but between two numbers
-// (`isNumberWord` or digits); a point between two numbers, which no reading took; a dot before an
+// (`isNumberWord` or digits); a count of points (`counts_points`); a point between two numbers, which no reading took; a dot before an
 // address's generic ending ("in dot com stocks"); and a symbol that parts no clauses before an
 // article or possessive, a verb ("slash the budget").
 // The match then keeps all its words ("el punto y coma"). A custom rule's reading is never such

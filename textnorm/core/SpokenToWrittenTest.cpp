@@ -2315,5 +2315,19 @@ TEST(SpokenAddressInASentence, AnAddressEndsBeforeAWordOfAnApostrophe) {
   }
 }
 
+// Spanish "dos puntos" and French "deux points" are a count of points where no colon can stand:
+// at the end, before a mark, after a preposition and before a word that goes on with the count;
+// before any other word they are the colon.
+TEST(SpokenMarksInASentence, TwoPointsWhereNoColonStandsAreACount) {
+  expectFramed("es", {{"nos faltan ", ""}, {"nos faltan ", "."}, {"ganó por ", ""}, {"ganamos con ", " hoy"},
+                      {"sacó ", " más"}, {"sacó ", " menos"}, {"tiene ", " de ventaja"}},
+               {{"dos puntos", "dos puntos"}});
+  expectFramed("fr", {{"il manque ", ""}, {"il manque ", "."}, {"il a gagné de ", ""}, {"il a gagné par ", " hier"},
+                      {"il a marqué ", " de plus"}, {"il a marqué ", " en tout"}, {"il a ", " d'avance"}},
+               {{"deux points", "deux points"}});
+  expectFramed("es", {{"dijo ", " vamos"}, {"la lista ", " pan y leche"}}, {{"dos puntos", ":"}});
+  expectFramed("fr", {{"voici la liste ", " pain et lait"}, {"il a dit ", " allons-y"}}, {{"deux points", ":"}});
+}
+
 }  // namespace
 }  // namespace textnorm
