@@ -347,11 +347,10 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
            !(language == "en" && is_object_pronoun(word));
   };
   // A verb at the start of a clause is said to someone ("buy tickets at ...", "please book cheap
-  // seats at ..."), as a German one is after "bitte" ("bitte kauf bücher at ...").
+  // seats at ...", "bitte kauf bücher at ...").
   const auto imperativeAt = [&](std::size_t k) {
-    if (!opensClause(tokens, k, language) || is_discourse_word(language, tokens[k].text)) return false;
-    if (language == "de") return k >= 1 && quillory::text::toLower(tokens[k - 1].text) == "bitte";
-    return is_a_verb(language, tokens[k].text, false);
+    return opensClause(tokens, k, language) && !is_discourse_word(language, tokens[k].text) &&
+           is_a_verb(language, tokens[k].text, false);
   };
   std::size_t verb = start - 1;
   bool verbFound = false;

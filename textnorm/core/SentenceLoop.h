@@ -133,8 +133,8 @@ bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t 
 // "sie kaufte die bücher at amazon punkt de"; after a German auxiliary, a participle after the
 // address: "sie hat bücher at amazon punkt de gekauft"), or in English any determiner ("my friend at ..."):
 // the word is a thing or a person named, and the "at" the sentence's, so the span is no address.
-// So it is with the verb said to someone at the start of a clause (`is_a_verb`; in German after
-// "bitte": "buy tickets at ...", "bitte kauf bücher at ..."), with a subject of a noun ("the
+// So it is with the verb said to someone at the start of a clause (`is_a_verb`: "buy tickets at
+// ...", "kauf bücher at ..."), with a subject of a noun ("the
 // customer buys tickets at ...", "der Kunde kauft bücher at ..."), and with the particle of an
 // English phrasal verb as the name ("look it up at ...").
 bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,

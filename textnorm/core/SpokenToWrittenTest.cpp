@@ -2172,23 +2172,50 @@ TEST(SpokenAddressInASentence, BeforeAnAddressOnlyAtOneWordIsTheName) {
 
 // At the start of a clause (alone, after a mark or after a word said around the clause) a verb
 // is said to someone, a noun as much as a verb too: before an e-mail address's digits it is the
-// sentence's, and the name is the digits, with each domain, in each frame. A given name there
-// begins the name, and after a word that asks for an address any word does.
+// sentence's, and the name is the digits, with each domain, in each frame and each language. A
+// given name there begins the name, and after a word that asks for an address any word does.
 TEST(SpokenAddressInASentence, AVerbOpeningAClauseBeginsNoName) {
-  const std::pair<const char*, const char*> domains[] = {
-      {" at gmail dot com", "@gmail.com"}, {" at example dot co dot uk", "@example.co.uk"}, {" at web dot de", "@web.de"}};
-  for (const auto& [said, written] : domains) {
-    for (const char* verb : {"book", "report", "order", "reserve", "help"}) {
-      const std::string v = verb;
-      expectFramed("en", {{"", ""}, {"please ", " today"}, {"ok so ", ", thanks"}, {"done, ", ""}},
-                   {{(v + " one two" + said).c_str(), (v + " 12" + written).c_str()},
-                    {(v + " john one two" + said).c_str(), (v + " john12" + written).c_str()}});
-      expectFramed("en", {{"email ", ""}, {"my address is ", ""}, {"email me at ", " today"}, {"write to ", ""}},
-                   {{(v + " one two" + said).c_str(), (v + "12" + written).c_str()}});
-    }
-    for (const char* name : {"mark", "bill", "jack", "john"}) {
-      const std::string n = name;
-      expectFramed("en", {{"", ""}, {"please ", " today"}}, {{(n + " one two" + said).c_str(), (n + "12" + written).c_str()}});
+  const struct {
+    const char* language;
+    const char* digits;
+    std::vector<std::pair<const char*, const char*>> domains;
+    std::vector<const char*> verbs, names;
+    std::vector<std::pair<const char*, const char*>> clauseFrames, addressFrames;
+  } languages[] = {
+      {"en", " one two",
+       {{" at gmail dot com", "@gmail.com"}, {" at example dot co dot uk", "@example.co.uk"}, {" at web dot de", "@web.de"}},
+       {"book", "report", "order", "reserve", "help"}, {"mark", "bill", "jack", "john"},
+       {{"", ""}, {"please ", " today"}, {"ok so ", ", thanks"}, {"done, ", ""}},
+       {{"email ", ""}, {"my address is ", ""}, {"email me at ", " today"}, {"write to ", ""}}},
+      {"de", " eins zwei", {{" at web punkt de", "@web.de"}, {" at firma punkt co punkt at", "@firma.co.at"}},
+       {"buch", "kauf", "bestelle", "reservier"}, {"max", "anna"}, {{"", ""}, {"bitte ", " heute"}, {"gut, ", ""}},
+       {{"meine adresse ist ", ""}, {"schreib an ", " heute"}}},
+      {"es", " uno dos", {{" arroba correo punto com", "@correo.com"}, {" arroba web punto es", "@web.es"}},
+       {"reserva", "compra", "reserve", "come"}, {"juan", "ana"}, {{"", ""}, {"por favor ", " hoy"}, {"bueno, ", ""}},
+       {{"mi correo es ", ""}}},
+      {"fr", " un deux", {{" arobase exemple point fr", "@exemple.fr"}, {" arobase web point com", "@web.com"}},
+       {"réserve", "livre", "achète", "réservez"}, {"jean", "marie"}, {{"", ""}, {"alors ", " merci"}, {"bon, ", ""}},
+       {{"mon adresse est ", ""}}},
+  };
+  for (const auto& l : languages) {
+    for (const auto& [said, written] : l.domains) {
+      for (const char* verb : l.verbs) {
+        const std::string v = verb;
+        for (const auto& [before, after] : l.clauseFrames) {
+          expectFramed(l.language, {{before, after}},
+                       {{(v + l.digits + said).c_str(), (v + " 12" + written).c_str()},
+                        {(v + " " + l.names[0] + l.digits + said).c_str(), (v + " " + l.names[0] + "12" + written).c_str()}});
+        }
+        for (const auto& [before, after] : l.addressFrames) {
+          expectFramed(l.language, {{before, after}}, {{(v + l.digits + said).c_str(), (v + "12" + written).c_str()}});
+        }
+      }
+      for (const char* name : l.names) {
+        const std::string n = name;
+        for (const auto& [before, after] : l.clauseFrames) {
+          expectFramed(l.language, {{before, after}}, {{(n + l.digits + said).c_str(), (n + "12" + written).c_str()}});
+        }
+      }
     }
   }
 }
@@ -2260,6 +2287,7 @@ TEST(SpokenAddressInASentence, TheObjectOfAVerbSaidToSomeoneOrOfANounSubjectIsNo
                 {"die Kundin bestellte schuhe at zalando punkt de", "die Kundin bestellte schuhe at zalando.de"},
                 {"meine Freundin bestellt die schuhe at zalando punkt de", "meine Freundin bestellt die schuhe at zalando.de"},
                 {"bitte kauf bücher at amazon punkt de", "bitte kauf bücher at amazon.de"},
+                {"kaufe tickets at eventim punkt de", "kaufe tickets at eventim.de"},
                 {"bitte bestell billige schuhe at zalando punkt de", "bitte bestell billige schuhe at zalando.de"},
                 {"der Kunde schreibt anna at web punkt de", "der Kunde schreibt anna@web.de"},
                 {"der Kunde zahlt eins zwei at web punkt de", "der Kunde zahlt 12@web.de"},
