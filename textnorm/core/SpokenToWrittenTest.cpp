@@ -2233,7 +2233,7 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
 // no name, each subject with each form, in each frame; the object of a verb of an address after
 // them is the name, and after "i'm" or "it's" ("is") the word is the name.
 TEST(SpokenAddressInASentence, ASubjectAndAModalOrAuxiliaryMakeTheNextWordAVerb) {
-  for (const char* subject : {"we", "they", "you", "i", "she"}) {
+  for (const char* subject : {"we", "they", "you", "i", "she", "it"}) {
     for (const char* modal : {"'ll ", "'d ", "\u2019ll ", " will ", " would ", " can "}) {
       const std::string before = std::string(subject) + modal;
       expectFramed("en", {{"", ""}, {"so ", " today"}},
