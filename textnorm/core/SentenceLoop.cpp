@@ -322,6 +322,22 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
   // The particle of an English phrasal verb is no name ("look it up at ...", "log in at ...").
   static constexpr std::string_view kEnglishParticles[] = {"up", "out", "in", "on", "off", "down", "back", "away", "over", "around"};
   if (language == "en" && listed(kEnglishParticles, name)) return true;
+  // After a form of "be" an adjective, its comparative, a participle or an adverb is what the
+  // subject is, no name ("they are great at ...", "prices are lower at ...", "tickets are sold at
+  // ...", "he is always at ..."), where a name is the subject's ("my email is john at ...").
+  static constexpr std::string_view kEnglishAdverbsAfterBe[] = {"always", "never", "often",  "sometimes", "usually",
+                                                               "rarely", "still", "already", "also",      "online"};
+  const auto adverb = [&](const std::string& word) { return has_ending(word, "ly") || listed(kEnglishAdverbsAfterBe, word); };
+  const auto predicate = [&] {
+    const bool comparative = has_ending(name, "er") && is_adjective_before_noun(language, name.substr(0, name.size() - 2));
+    return is_adjective_before_noun(language, name) || comparative || has_a_past_ending(language, name) || adverb(name);
+  };
+  if (language == "en" && predicate()) {
+    // An adverb may stand between ("she is rarely online at ...").
+    std::size_t be = start - 1;
+    while (be > 0 && adverb(quillory::text::toLower(tokens[be].text))) --be;
+    if (is_copula(language, tokens[be].text)) return true;
+  }
   const auto determinerAt = [&](std::size_t k) {
     return is_determiner(language, tokens[k].text, false) || is_quantifier(language, tokens[k].text);
   };

@@ -135,8 +135,9 @@ bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t 
 // the word is a thing or a person named, and the "at" the sentence's, so the span is no address.
 // So it is with the verb said to someone at the start of a clause (`is_a_verb`: "buy tickets at
 // ...", "kauf bücher at ..."), with a subject of a noun ("the
-// customer buys tickets at ...", "der Kunde kauft bücher at ..."), and with the particle of an
-// English phrasal verb as the name ("look it up at ...").
+// customer buys tickets at ...", "der Kunde kauft bücher at ..."), with the particle of an
+// English phrasal verb as the name ("look it up at ..."), and with an English adjective, its
+// comparative, a participle or an adverb after a form of "be" ("they are great at ...").
 bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                            std::string_view language, const NumberWordTest& isNumberWord);
 

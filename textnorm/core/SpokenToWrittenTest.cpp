@@ -2359,6 +2359,9 @@ TEST(SpokenAddressInASentence, TheObjectOfAVerbSaidToSomeoneOrOfANounSubjectIsNo
                 {"order cheap shoes at zalando dot co dot uk", "order cheap shoes at zalando.co.uk"},
                 {"find the flights at expedia dot com", "find the flights at expedia.com"},
                 {"reserve tables at opentable dot com", "reserve tables at opentable.com"},
+                {"watch videos at youtube dot com", "watch videos at youtube.com"},
+                {"learn more at example dot com", "learn more at example.com"},
+                {"apply online at jobs dot example dot com", "apply online at jobs.example.com"},
                 {"email john at gmail dot com", "email john@gmail.com"},
                 {"contact sales at example dot com", "contact sales@example.com"},
                 {"john at gmail dot com", "john@gmail.com"},
@@ -2445,6 +2448,25 @@ TEST(SpokenMarksInASentence, TwoPointsWhereNoColonStandsAreACount) {
                {{"deux points", "deux points"}});
   expectFramed("es", {{"dijo ", " vamos"}, {"la lista ", " pan y leche"}}, {{"dos puntos", ":"}});
   expectFramed("fr", {{"voici la liste ", " pain et lait"}, {"il a dit ", " allons-y"}}, {{"deux points", ":"}});
+}
+
+// After a form of "be" an adjective, its comparative, a participle or an adverb before "at" is
+// what the subject is, and "at" and a domain are a place, in each frame; a name there is the
+// subject's, whatever the form of "be".
+TEST(SpokenAddressInASentence, APredicateAfterBeIsNoName) {
+  expectFramed("en", {{"", ""}, {"so ", " today"}, {"i think ", ", right"}},
+               {{"they are great at reddit dot com", "they are great at reddit.com"},
+                {"she is bad at example dot com", "she is bad at example.com"},
+                {"we are available at help dot com", "we are available at help.com"},
+                {"prices are lower at shop dot com", "prices are lower at shop.com"},
+                {"it is cheaper at ebay dot co dot uk", "it is cheaper at ebay.co.uk"},
+                {"i am new at github dot com", "i am new at github.com"},
+                {"he was always at home dot com", "he was always at home.com"},
+                {"tickets were sold at ticketmaster dot com", "tickets were sold at ticketmaster.com"},
+                {"she is rarely online at example dot org", "she is rarely online at example.org"},
+                {"my email is john at gmail dot com", "my email is john@gmail.com"},
+                {"the winner was anna at example dot org", "the winner was anna@example.org"},
+                {"it was j smith at gmail dot com", "it was jsmith@gmail.com"}});
 }
 
 }  // namespace
