@@ -74,6 +74,14 @@ std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
   return previous;
 }
 
+// Whether `lower` is one of the short Spanish or French prepositions ("a", "de", "por"; "à",
+// "de", "par").
+bool isPreposition(std::string_view language, const std::string& lower) {
+  static constexpr std::string_view kSpanish[] = {"a", "de", "en", "por", "con", "sin", "para", "hasta"};
+  static constexpr std::string_view kFrench[] = {"à", "de", "en", "par", "avec", "sans", "pour", "sur"};
+  return language == "es" ? listed(kSpanish, lower) : language == "fr" && listed(kFrench, lower);
+}
+
 // Whether token `at` opens a clause: it is the first, or a mark or a word said around the clause
 // comes before it ("please book ...", "ok, buy ...", "bitte kauf ...").
 bool opensClause(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
@@ -290,21 +298,34 @@ bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t 
   // Of one word said twice the first is the sentence's, the second the letter ("escribe a a b c
   // arroba ...", "escribe a a uno dos arroba ...").
   if (k >= start + 2 && lower(start) == lower(start + 1)) return true;
-  const std::string after = lower(k);
-  if (!isDigits(after) && !isNumberWord(after)) return false;
-  // Two such words before the digits are the sentence's ("y a tres cuatro ..."). One is the letter
-  // where the sentence cannot have it: at the start of a clause or after "is" ("a uno dos arroba
-  // ...", "mi correo es a uno dos ..."), as the second of one word said twice, "e" (the
-  // conjunction before an "i" sound alone) and "u" but before an "o" sound ("siete u ocho").
-  if (k > start + 1) return true;
+  // One such word is the letter where the sentence cannot have it: at the start of a clause or
+  // after "is" ("a uno dos arroba ...", "mi correo es a uno dos ..."), as the second of one word
+  // said twice, "e" (the conjunction before an "i" sound alone) and "u" but before an "o" sound
+  // ("siete u ocho").
   const std::string word = lower(start);
   const bool clauseStart = start == 0 || isLoneMark(tokens[start - 1]);
   // A country code after a spoken dot that is also "is" ("punto es") is no verb.
   const bool copula = !clauseStart && is_copula(language, tokens[start - 1].text) &&
                       !(start >= 2 && classify && classify(tokens[start - 2].text) == std::optional<std::string>("."));
-  const bool letter =
-      clauseStart || copula || lower(start - 1) == word || word == "e" || (word == "u" && after != "ocho");
-  return !letter;
+  // After a preposition such a word is the letter too ("envoie-le à a b arobase ...").
+  const auto letterBefore = [&](const std::string& after) {
+    return clauseStart || copula || lower(start - 1) == word || word == "e" || (word == "u" && after != "ocho") ||
+           isPreposition(language, lower(start - 1));
+  };
+  // Before one letter alone that is the first part of the name, such a word is the sentence's
+  // too ("escribe a e punto garcia arroba ...", "manda a y arroba ...").
+  const std::string second = lower(start + 1);
+  const std::string written = quillory::text::toLower(match.written);
+  if (!tokens[start + 1].separator.empty() && quillory::text::graphemeCount(second) == 1 &&
+      written.compare(0, word.size() + second.size(), word + second) == 0 && written.size() > word.size() + second.size() &&
+      std::string_view(".@_-").find(written[word.size() + second.size()]) != std::string_view::npos) {
+    return !letterBefore(second);
+  }
+  const std::string after = lower(k);
+  if (!isDigits(after) && !isNumberWord(after)) return false;
+  // Two such words before the digits are the sentence's ("y a tres cuatro ...").
+  if (k > start + 1) return true;
+  return !letterBefore(after);
 }
 
 bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -486,8 +507,6 @@ bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t 
 
 bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                    std::string_view language) {
-  static constexpr std::string_view kSpanishPrepositions[] = {"a", "de", "en", "por", "con", "sin", "para", "hasta"};
-  static constexpr std::string_view kFrenchPrepositions[] = {"à", "de", "en", "par", "avec", "sans", "pour", "sur"};
   // The words after a count that go on with it: "dos puntos más", "dos puntos de ventaja",
   // "deux points de plus", "deux points d'avance".
   static constexpr std::string_view kSpanishAfterCount[] = {"más", "menos", "de"};
@@ -503,7 +522,7 @@ bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const
   if (spanish ? listed(kSpanishAfterCount, after) : listed(kFrenchAfterCount, after)) return true;
   if (start == 0) return false;
   const std::string before = quillory::text::toLower(tokens[start - 1].text);
-  return is_function_word(language, before) || (spanish ? listed(kSpanishPrepositions, before) : listed(kFrenchPrepositions, before));
+  return is_function_word(language, before) || isPreposition(language, before);
 }
 
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,

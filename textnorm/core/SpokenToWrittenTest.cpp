@@ -2469,5 +2469,20 @@ TEST(SpokenAddressInASentence, APredicateAfterBeIsNoName) {
                 {"it was j smith at gmail dot com", "it was jsmith@gmail.com"}});
 }
 
+// A Spanish or French word that is a letter too ("a", "y") after a verb is the sentence's before
+// one letter alone that is the first part of the name, in each frame; a longer run of letters
+// takes it in, and at the start, after "is" or after a preposition it is the letter.
+TEST(SpokenAddressInASentence, ALetterWordBeforeOneLetterOfTheNameIsTheSentences) {
+  expectFramed("es", {{"escribe ", ""}, {"manda ", " hoy"}, {"por favor escribe ", ", gracias"}},
+               {{"a e punto garcia arroba gmail punto com", "a e.garcia@gmail.com"},
+                {"a y arroba correo punto es", "a y@correo.es"},
+                {"a b punto garcia arroba gmail punto com", "a b.garcia@gmail.com"},
+                {"a b c arroba correo punto com", "abc@correo.com"}});
+  expectFramed("es", {{"", ""}, {"mi correo es ", ""}}, {{"a e punto garcia arroba gmail punto com", "ae.garcia@gmail.com"}});
+  expectFramed("fr", {{"il ", ""}, {"elle ", " hier"}}, {{"a b point martin arobase exemple point fr", "a b.martin@exemple.fr"}});
+  expectFramed("fr", {{"écris à ", ""}, {"envoie-le à ", " merci"}},
+               {{"a point martin arobase exemple point fr", "a.martin@exemple.fr"}, {"a b arobase exemple point fr", "ab@exemple.fr"}});
+}
+
 }  // namespace
 }  // namespace textnorm
