@@ -1849,7 +1849,7 @@ TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
 // telephone word before it, or one in a clause after it, stay one run of digits.
 TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
   const std::pair<const char*, const char*> cued[] = {
-      {"call ", ""}, {"my number is ", " thanks"}, {"please phone me on ", "."}, {"dial ", " now"}};
+      {"call ", ""}, {"my number is ", " thanks"}, {"please phone me on ", "."}, {"dial ", " now"}, {"call (", ")"}};
   const std::pair<const char*, const char*> uncued[] = {{"", ""}, {"the code is ", ""}, {"i rang her. then ", " happened"}};
   struct Run {
     const char* said;
@@ -2224,6 +2224,7 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
       {"at twenty four hundred hours", "at 2400 h"}, {"oh six hundred hours", "06:00"},
       {"zero nine hundred hours", "09:00"},       {"zero six hundred", "0600"},
       {"oh six hundred", "0600"},                 {"oh twelve hundred", "oh 1200"},
+      {"oh ten hundred hours", "oh 1000 h"},
       {"fourteen hundred hours", "1400 h"},       {"at nine hundred", "at 900"},
   };
   expectInFrames(frames, forms);
