@@ -10,6 +10,7 @@
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/itn/es/Whitelist.h"
+#include "textnorm/itn/fr/Whitelist.h"
 #include "textnorm/rules/CustomRules.h"
 
 #include <algorithm>
@@ -188,20 +189,29 @@ bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, 
                         std::string_view language) {
   if (start >= tokens.size() || match.end != start + 1) return false;
   const std::string word = quillory::text::toLower(tokens[start].text);
+  // Every French form of address is a title.
   const bool title = language == "en"   ? itn::en::whitelist::is_title(word)
                      : language == "de" ? itn::de::whitelist::is_title(word)
                      : language == "es" ? itn::es::whitelist::is_title(word)
+                     : language == "fr" ? itn::fr::whitelist::parse(word).has_value()
                                         : false;
   if (!title) return false;
   if (match.end == tokens.size() || !quillory::text::hasLetterOrNumber(tokens[match.end].text)) return true;
   const std::string next = quillory::text::toLower(tokens[match.end].text);
+  // Spanish says its common past forms of "say", "do", "give" ... without the stressed ending.
+  static constexpr std::string_view kSpanishIrregularPasts[] = {"dijo", "hizo", "dio",  "vio",   "puso",  "tuvo", "estuvo",
+                                                                "pudo", "quiso", "supo", "vino", "trajo", "fue"};
+  const bool romance = language == "es" || language == "fr";
   if (has_a_past_ending(language, next) || is_chiefly_a_verb(language, next) || is_copula(language, next) ||
-      is_modal(language, next)) {
+      is_modal(language, next) ||
+      (romance && (is_function_word(language, next) || isPreposition(language, next) ||
+                   is_perfect_auxiliary(language, next) || (language == "es" && listed(kSpanishIrregularPasts, next))))) {
     return true;
   }
-  // A Spanish title keeps its article ("el Dr. García"); an English or German one after an article
-  // or a subject is a noun or a verb ("the doctor said", "she misses her").
-  if (language == "es" || start == 0) return false;
+  // A Spanish or French title keeps its article ("el Dr. García", "le Dʳ Martin"); an English or
+  // German one after an article or a subject is a noun or a verb ("the doctor said", "she misses
+  // her").
+  if (romance || start == 0) return false;
   const std::string before = quillory::text::toLower(tokens[start - 1].text);
   return is_determiner(language, before, false) || is_subject_pronoun(language, before);
 }

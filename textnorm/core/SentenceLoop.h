@@ -65,10 +65,12 @@ bool ends_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t end, st
 // ("seven | at w w w dot ...").
 bool email_of_a_web_address(const std::vector<Pretoken>& tokens, const SpanMatch& match, const SpanClassifier& classify);
 
-// Whether a match from `start` is a title alone ("doctor", "doktor", "señora") that names no one:
-// at the end or before a mark, before a verb, or in English and German after an article or a
-// subject pronoun ("he is a doctor", "the doctor said", "she misses her", "der Doktor kommt",
-// "el doctor llegó"); before a name it is written short ("doctor smith", "el doctor garcía").
+// Whether a match from `start` is a title alone ("doctor", "doktor", "señora", "docteur") that names
+// no one: at the end or before a mark, before a verb, in Spanish and French before a function
+// word, a preposition or an auxiliary ("la señora de la limpieza", "le docteur a dit"), or in
+// English and German after an article or a subject pronoun ("he is a doctor", "the doctor said",
+// "she misses her", "der Doktor kommt", "el doctor llegó", "el doctor dijo", "merci madame");
+// before a name it is written short ("doctor smith", "el doctor garcía").
 bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                         std::string_view language);
 

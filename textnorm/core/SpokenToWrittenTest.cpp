@@ -1618,8 +1618,9 @@ void expectInFrames(const Frames& frames, const Forms& forms) {
 }
 
 // A title is written short only before a name: alone at the end or before a mark, before a verb,
-// and in English and German after an article or a subject pronoun it is the word as said; a
-// Spanish title keeps its article before the name.
+// in Spanish and French before a function word, a preposition or an auxiliary, and in English and
+// German after an article or a subject pronoun it is the word as said; a Spanish or French title
+// keeps its article before the name.
 TEST(DictatedSentence, ATitleIsWrittenShortOnlyBeforeAName) {
   struct Framed {
     const char* before;
@@ -1633,13 +1634,19 @@ TEST(DictatedSentence, ATitleIsWrittenShortOnlyBeforeAName) {
       {"de", {{"", " müller kommt", true}, {"heute kommt ", " meier", true}, {"der ", " kommt", false},
               {"er ist ", "", false}, {"ein ", " kam", false}, {"er sah ", ", dann ging er", false}}},
       {"es", {{"el ", " garcía llegó", true}, {"", " lópez tiene veinte años", true}, {"el ", " llegó", false},
-              {"gracias, ", "", false}, {"", ", gracias", false}}},
+              {"gracias, ", "", false}, {"", ", gracias", false}, {"el ", " dijo que no", false},
+              {"la ", " de la limpieza", false}, {"", " ha llegado", false}, {"el ", " que vino", false}}},
+      {"fr", {{"le ", " martin est parti", true}, {"bonjour ", " dupont", true}, {"le ", " est parti", false},
+              {"merci ", "", false}, {"le ", " a dit non", false}, {"", ", venez", false},
+              {"la ", " de la maison", false}, {"oui ", "", false}}},
   };
   const std::tuple<const char*, const char*, const char*> titles[] = {
       {"en", "doctor", "dr."},       {"en", "mister", "mr."},     {"en", "misses", "mrs."},   {"en", "saint", "st."},
       {"de", "doktor", "Dr."},       {"de", "professor", "Prof."}, {"de", "mister", "Mr."},   {"de", "miss", "Ms."},
       {"de", "misses", "Mrs."},      {"de", "nummer", "Nr."},      {"es", "doctora", "Dra."}, {"es", "doctor", "Dr."},
       {"es", "señorita", "Srta."},   {"es", "señora", "Sra."},     {"es", "señor", "Sr."},
+      {"fr", "docteur", "D\u02B3"},  {"fr", "monsieur", "M."},     {"fr", "madame", "M\u1D50\u1D49"},
+      {"fr", "mademoiselle", "M\u02E1\u02E1\u1D49"},
   };
   const std::map<std::string, std::string> numbers = {{"lópez tiene veinte años", "lópez tiene 20 años"},
                                                       {"at three p m", "at 03:00 p.m."}};
