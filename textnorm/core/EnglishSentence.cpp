@@ -56,6 +56,17 @@ bool shareAfterWhole(const std::vector<Pretoken>& tokens, std::size_t start, con
          itn::en::cardinal::words_to_number(lower(start - 3)).has_value();
 }
 
+// The span without the "and" that joins its last word to a scale word before it: an ordinal said
+// so closes the number ("one hundred and first" is "101st", as "one hundred first" is).
+std::string withoutAndAfterScale(std::string_view span) {
+  const auto words = quillory::text::splitAtWhiteSpace(span);
+  if (words.size() < 3 || tn::en::lowerAscii(words[words.size() - 2]) != "and") return std::string(span);
+  static constexpr std::string_view kScales[] = {"hundred", "thousand", "million", "billion", "trillion"};
+  const std::string scale = tn::en::lowerAscii(words[words.size() - 3]);
+  if (std::find(std::begin(kScales), std::end(kScales), scale) == std::end(kScales)) return std::string(span);
+  return std::string(span.substr(0, words[words.size() - 2].data() - span.data())) + std::string(words.back());
+}
+
 // Whether the tokens from `from` on name a street: one to three name words, then a street word
 // ("main street", "oak avenue"). A word of the sentence ("near the main street") or a number
 // before the street word makes it no street name.
@@ -156,6 +167,14 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     return lower(k) == "double" ? 2 : lower(k) == "triple" ? 3 : 0;
   };
   if (start > 0 && !tokens[start].separator.empty() && (digitAt(start - 1) || repeatAt(start - 1) != 0)) return std::nullopt;
+  // Right after a telephone word a digit and "eleven" are a service number ("call nine eleven" is
+  // "call 911").
+  const auto digit = digitAt(start) ? itn::en::telephone::digit_char(lower(start)) : std::nullopt;
+  if (digit && *digit != '0' && start + 1 < tokens.size() && !tokens[start + 1].separator.empty() &&
+      lower(start + 1) == "eleven" && start + 2 <= endLimit && !digitAt(start + 2) && repeatAt(start + 2) == 0 &&
+      telephone_cue_before(tokens, start, true)) {
+    return SpanMatch{std::string(1, *digit) + "11", start + 2, kTelephonePriority};
+  }
   std::size_t digits = 0, end = start;
   while (true) {
     if (digitAt(end)) {
@@ -227,7 +246,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
     }
   }
   if (auto written = itn::en::date::parse(span)) return ranked(std::move(written), kDatePriority);
-  if (auto written = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) {
+  if (auto written = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords, flags.scoreClause)) {
     return ranked(std::move(written), kTimePriority);
   }
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{itn::en::electronic::parse, 82},
@@ -236,7 +255,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
     if (auto written = grammar(span)) return ranked(std::move(written), priority);
   }
   if (!(flags.keepSecondAsWord && isLoneSecond(span))) {
-    if (auto written = itn::en::ordinal::parse(span)) return ranked(std::move(written), kOrdinalPriority);
+    if (auto written = itn::en::ordinal::parse(withoutAndAfterScale(span))) return ranked(std::move(written), kOrdinalPriority);
   }
   if (!flags.aviationCardinals && !small) {
     if (auto written = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number)) {
@@ -263,6 +282,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   if (trimmed.empty()) return "";
   const auto tokens = pretokenize(trimmed);
   const std::size_t n = tokens.size();
+  const auto scoreBefore = ratio_cues_before(tokens);
   const NumberWordTest isEnglishNumberWord = [](std::string_view word) {
     return itn::en::cardinal::words_to_number(word).has_value();
   };
@@ -277,6 +297,13 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (auto military = militaryTime(tokens, start); military && military->end <= endLimit) return military;
     if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
     auto match = search(tokens, start, endLimit);
+    // A score or ratio word in the clause, before the time or inside its span, may make "two to
+    // one" a score ("won two to one today", "the odds stand at two to one").
+    if (match && match->priority == kTimePriority && scoreBefore[match->end] != itn::en::time::ScoreClause::none) {
+      EnglishFlags scored = flags;
+      scored.scoreClause = scoreBefore[match->end];
+      match = find_best_span(tokens, start, endLimit, scored);
+    }
     if (!match && !flags.smallNumbersAsWords && noughtBesideNumber(tokens, start)) return std::optional(SpanMatch{"0", start + 1, 70});
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
     while (match && (cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written) ||

@@ -118,6 +118,49 @@ TEST_F(English, ByNToMIsATimeOnlyWithATimeWord) {
   }
 }
 
+// Words naming the day after "N to M" make it a time, as a period does, and stay after it; each
+// such word, with a time cue before or none, in any frame. An hour alone stays a number, and after
+// a score word a day makes no time.
+TEST_F(English, ADayAfterNToMMakesItATime) {
+  const std::pair<const char*, const char*> frames[] = {{"come home ", ""}, {"", " please"}, {"i said ", "."}};
+  const char* days[] = {"tonight",         "today",              "tomorrow",         "this morning",
+                        "this afternoon",  "this evening",       "tomorrow morning", "tomorrow afternoon",
+                        "tomorrow evening", "tomorrow night"};
+  const std::pair<const char*, const char*> forms[] = {{"by ten to six", "by 05:50"},
+                                                       {"ten to six", "05:50"},
+                                                       {"twenty five to one", "12:35"},
+                                                       {"quarter to six", "05:45"},
+                                                       {"ten past six", "06:10"},
+                                                       {"six", "6"}};
+  for (const auto& [before, after] : frames) {
+    for (const char* day : days) {
+      for (const auto& [spoken, written] : forms) {
+        const std::string text = std::string(before) + spoken + " " + day + after;
+        EXPECT_EQ(english(text), std::string(before) + written + " " + day + after) << text;
+      }
+    }
+  }
+  EXPECT_EQ(english("we won two to one today"), "we won 2 to 1 today");
+  EXPECT_EQ(english("we won by two to one tonight"), "we won by 2 to 1 tonight");
+  EXPECT_EQ(english("we won. come home by ten to six tonight"), "we won. come home by 05:50 tonight");
+}
+
+// After a word for where a count stands, "at N to M" is that count, not a time; a period, a zone
+// or "o'clock" keep the time, and the word's clause ends at a full stop. After another score word
+// ("won") "at" keeps the time.
+TEST_F(English, AtNToMAfterAStandingWordIsACount) {
+  const char* standing[] = {"ratio", "ratios", "score", "scores", "odds", "proportion", "proportions", "tied", "tally"};
+  for (const char* word : standing) {
+    const std::string said = std::string("the ") + word + " was at two to one";
+    EXPECT_EQ(english(said), std::string("the ") + word + " was at 2 to 1") << said;
+    const std::string clock = std::string("the ") + word + " was at ten to five p m";
+    EXPECT_EQ(english(clock), std::string("the ") + word + " was at 04:50 p.m.") << clock;
+  }
+  EXPECT_EQ(english("the score was bad. at ten to five we left"), "the score was bad. at 04:50 we left");
+  EXPECT_EQ(english("the odds stand at ten to five o'clock"), "the odds stand at 04:50");
+  EXPECT_EQ(english("we won at ten to five"), "we won at 04:50");
+}
+
 // "N to M" after "from" is a range, with a period or a zone too; "a quarter" or "minutes" before
 // the "to" keep the time, and minutes with a number before them are no minutes to the hour.
 TEST_F(English, NToMAfterFromIsARange) {

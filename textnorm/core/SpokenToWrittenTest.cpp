@@ -1818,6 +1818,30 @@ TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
   expectInFrames(frames, forms);
 }
 
+// A century said with its plural scale word, and the tens after a century, are decades in any
+// frame; "tens" and "hundreds" with no century before them are counts.
+TEST(EnglishSentence, ACenturyWithItsPluralScaleIsADecade) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"in the ", " people moved"}, {"back in the ", "."}};
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"eighteen hundreds", "1800s"}, {"two thousands", "2000s"}, {"twenty tens", "2010s"},
+      {"nineteen nineties", "1990s"}, {"tens of thousands", "tens of thousands"}, {"hundreds of them", "hundreds of them"}};
+  expectInFrames(frames, forms);
+}
+
+// An ordinal joined by "and" to a scale word before it closes that number, after each scale and
+// for ones, teens and tens; "and" after no scale word still parts two readings.
+TEST(EnglishSentence, AnOrdinalAfterAScaleAndAndClosesTheNumber) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"the ", " time"}, {"she came ", "."}};
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"one hundred and first", "101st"},          {"a hundred and second", "102nd"},
+      {"two hundred and fifth", "205th"},          {"one hundred and eleventh", "111th"},
+      {"three hundred and twentieth", "320th"},    {"one thousand and first", "1001st"},
+      {"one million and third", "1000003rd"},      {"three thousand two hundred and second", "3202nd"},
+      {"one hundred and twenty first", "121st"},   {"first and second", "1st and 2nd"},
+      {"twenty and third", "20 and 3rd"},          {"one hundred and one", "101"}};
+  expectInFrames(frames, forms);
+}
+
 // A name said as its numbers is written as the name, in any frame, with a number's hyphen or
 // without; a name said as a clock time is that time right after a time word.
 TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
@@ -1884,6 +1908,13 @@ TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + run.digits + after) << text;
     }
   }
+  // Right after a telephone word a digit and "eleven" are a service number; elsewhere the name or
+  // the time.
+  const std::pair<const char*, const char*> services[] = {
+      {"call nine eleven", "call 911"},          {"dial four eleven now", "dial 411 now"},
+      {"phone nine eleven.", "phone 911."},      {"call me at nine eleven", "call me at 09:11"},
+      {"call nine one one", "call 911"},        {"since nine eleven", "since 9/11"}};
+  for (const auto& [said, written] : services) EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), written) << said;
 }
 
 // A share or a decimal of a thousand before a currency is the amount written in full, as whole

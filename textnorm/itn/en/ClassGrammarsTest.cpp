@@ -401,6 +401,13 @@ TEST(Date, Table) {
       {"eleven oh five", "1105"}, {"twelve oh five", "1205"}, {"thirteen oh five", "1305"}, {"fourteen oh five", "1405"},
       {"fifteen oh five", "1505"}, {"sixteen oh five", "1605"}, {"seventeen oh five", "1705"},
       {"eighteen oh five", "1805"}, {"twenty oh five", "2005"}, {"ten oh five", "-"},
+      // Every century before its plural scale word, the thousands, and the tens after a century only.
+      {"eleven hundreds", "1100s"}, {"twelve hundreds", "1200s"}, {"thirteen hundreds", "1300s"},
+      {"fourteen hundreds", "1400s"}, {"fifteen hundreds", "1500s"}, {"sixteen hundreds", "1600s"},
+      {"seventeen hundreds", "1700s"}, {"eighteen hundreds", "1800s"}, {"nineteen hundreds", "1900s"},
+      {"twenty hundreds", "2000s"}, {"ten hundreds", "-"}, {"hundreds", "-"}, {"two thousands", "2000s"},
+      {"one thousands", "1000s"}, {"three thousands", "-"}, {"thousands", "-"}, {"twenty tens", "2010s"},
+      {"nineteen tens", "1910s"}, {"nine tens", "-"}, {"tens", "-"},
   });
   EXPECT_EQ(date::parse_year("one hundred"), 100);
   EXPECT_EQ(date::parse_year("ninety nine"), std::nullopt);
