@@ -120,7 +120,9 @@ bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
   static constexpr std::string_view kLabels[] = {"room",    "gate",    "flight",  "page",     "bus",     "route",
                                                  "platform", "track",  "suite",   "apartment", "seat",   "row",
                                                  "exit",    "highway", "channel", "chapter",  "section", "terminal",
-                                                 "train",   "extension", "locker", "cabin",   "aisle"};
+                                                 "train",   "extension", "locker", "cabin",   "aisle",  "code",
+                                                 "line",    "model",   "unit",    "version",  "lane",    "level",
+                                                 "block",   "building", "ward",   "box"};
   if (start == 0 || start >= tokens.size() || tokens[start].separator.empty()) return false;
   const std::string word = tn::en::lowerAscii(tokens[start - 1].text);
   return std::find(std::begin(kLabels), std::end(kLabels), word) != std::end(kLabels);
@@ -153,9 +155,10 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
   return std::nullopt;
 }
 
-// Seven or ten digits said one by one after a telephone word in the clause are a telephone number,
-// written in its groups ("call five five five one two three four" is "call 555-1234"); "double"
-// and "triple" before a digit say it two and three times. A run of another length, or one that
+// Seven or ten digits said one by one after a telephone word in the clause, or eleven led by a
+// one, are a telephone number, written in its groups ("call five five five one two three four" is
+// "call 555-1234"); "double" and "triple" before a digit say it two and three times, and a digit
+// before "hundred" the digit and two zeros. A run of another length, or one that
 // goes on past the match's limit, is read as any other number.
 std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
@@ -175,22 +178,59 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       telephone_cue_before(tokens, start, true)) {
     return SpanMatch{std::string(1, *digit) + "11", start + 2, kTelephonePriority};
   }
+  // The digits said, "<digit> hundred" as the digit and two zeros ("one eight hundred ...").
+  std::string said;
   std::size_t digits = 0, end = start;
   while (true) {
-    if (digitAt(end)) {
+    const bool hundred = digitAt(end) && lower(end) != "zero" && lower(end) != "oh" && lower(end) != "o" &&
+                         end + 1 < tokens.size() && !tokens[end + 1].separator.empty() && lower(end + 1) == "hundred";
+    if (hundred) {
+      digits += 3;
+      said += " " + lower(end) + " oh oh";
+      end += 2;
+    } else if (digitAt(end)) {
       ++digits;
+      said += " " + lower(end);
       ++end;
     } else if (const std::size_t times = repeatAt(end)) {
       digits += times;
+      said += " " + lower(end) + " " + lower(end + 1);
       end += 2;
     } else {
       break;
     }
   }
-  if ((digits != 7 && digits != 10) || end > endLimit || !telephone_cue_before(tokens, start)) return std::nullopt;
-  auto written = itn::en::telephone::parse_phone_number(tn::en::lowerAscii(join_span(tokens, start, end)));
+  // Eleven digits are a number with its country code one ("one eight hundred five five five ...").
+  const bool countryCode = digits == 11 && lower(start) == "one";
+  if ((digits != 7 && digits != 10 && !countryCode) || end > endLimit || !telephone_cue_before(tokens, start)) {
+    return std::nullopt;
+  }
+  auto written = itn::en::telephone::parse_phone_number(said.substr(1));
   if (!written) return std::nullopt;
   return SpanMatch{std::move(*written), end, kTelephonePriority};
+}
+
+// A saying whose number word counts nothing, from `start`: it stays as said ("thanks a million",
+// "one in a million"), unless an amount or a unit follows its last number word ("thanks a million
+// dollars").
+std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  static constexpr std::string_view kSayings[] = {"thanks a million", "one in a million", "a million thanks",
+                                                  "a thousand thanks", "in a million years"};
+  for (const std::string_view said : kSayings) {
+    const auto words = quillory::text::splitAtWhiteSpace(said);
+    const std::size_t end = start + words.size();
+    if (end > endLimit) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < words.size() && same; ++k) {
+      same = (k == 0 || !tokens[start + k].separator.empty()) && tn::en::lowerAscii(tokens[start + k].text) == words[k];
+    }
+    if (same && end < tokens.size() && !tokens[end].separator.empty()) {
+      const std::string amount = "a " + std::string(words.back()) + " " + tn::en::lowerAscii(tokens[end].text);
+      same = !itn::en::money::parse(amount) && !itn::en::measure::parse(amount);
+    }
+    if (same) return SpanMatch{join_span(tokens, start, end), end, kWhitelistPriority};
+  }
+  return std::nullopt;
 }
 
 // A match that reaches the span limit grows past it (`reaches_span_limit`, `grown_past_limit`).
@@ -245,10 +285,15 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
       return ranked(std::move(written), 89);
     }
   }
-  if (auto written = itn::en::date::parse(span)) return ranked(std::move(written), kDatePriority);
-  if (auto written = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords, flags.scoreClause)) {
-    return ranked(std::move(written), kTimePriority);
+  // After a time word a clock time comes before a year ("at eleven fifteen").
+  const auto time = [&] {
+    return itn::en::time::parse_with_options(span, flags.smallNumbersAsWords, flags.scoreClause, flags.afterTimeWord);
+  };
+  if (flags.afterTimeWord) {
+    if (auto written = time()) return ranked(std::move(written), kTimePriority);
   }
+  if (auto written = itn::en::date::parse(span)) return ranked(std::move(written), kDatePriority);
+  if (auto written = time()) return ranked(std::move(written), kTimePriority);
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{itn::en::electronic::parse, 82},
                                           {itn::en::decimal::parse, 80},
                                           {itn::en::fraction::parse, 78}}) {
@@ -267,10 +312,12 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
 
 std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                         const EnglishFlags& flags) {
+  EnglishFlags here = flags;
+  here.afterTimeWord = time_word_before(tokens, start);
   // Longest first, so the first acceptable span is the longest one.
   for (std::size_t end = endLimit; end > start; --end) {
     const std::string span = join_span(tokens, start, end);
-    auto classified = classify_span(span, flags);
+    auto classified = classify_span(span, here);
     if (classified && acceptable(classified->first, span)) return SpanMatch{std::move(classified->first), end, classified->second};
   }
   return std::nullopt;
@@ -296,6 +343,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
     if (auto military = militaryTime(tokens, start); military && military->end <= endLimit) return military;
     if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
+    if (auto said = saying(tokens, start, endLimit)) return said;
     auto match = search(tokens, start, endLimit);
     // A score or ratio word in the clause, before the time or inside its span, may make "two to
     // one" a score ("won two to one today", "the odds stand at two to one").

@@ -161,6 +161,37 @@ TEST_F(English, AtNToMAfterAStandingWordIsACount) {
   EXPECT_EQ(english("we won at ten to five"), "we won at 04:50");
 }
 
+// Right after a time word, an hour from ten to twelve and minutes of two digits are a clock time,
+// before a year's reading; alone, or after another word, they stay the year or the number.
+TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
+  const char* cues[] = {"at", "until", "till", "time"};
+  const std::pair<const char*, const char*> forms[] = {
+      {"ten fifty nine", "10:59"}, {"eleven fifteen", "11:15"}, {"twelve fifty nine", "12:59"}, {"ten ten", "10:10"}};
+  for (const char* cue : cues) {
+    for (const auto& [spoken, written] : forms) {
+      const std::string text = std::string("we met ") + cue + " " + spoken + " sharp";
+      EXPECT_EQ(english(text), std::string("we met ") + cue + " " + written + " sharp") << text;
+    }
+  }
+  EXPECT_EQ(english("eleven fifteen"), "1115");
+  EXPECT_EQ(english("in eleven fifteen"), "in 1115");
+  EXPECT_EQ(english("at nineteen ninety nine"), "at 1999");
+}
+
+// An hour and minutes after a label noun are its number, for each label.
+TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
+  const char* labels[] = {"room",     "gate",    "flight",   "page",    "bus",     "route",   "platform", "track",
+                          "suite",    "apartment", "seat",   "row",     "exit",    "highway", "channel",  "chapter",
+                          "section",  "terminal", "train",   "extension", "locker", "cabin",  "aisle",    "code",
+                          "line",     "model",   "unit",     "version", "lane",    "level",   "block",    "building",
+                          "ward",     "box"};
+  for (const char* label : labels) {
+    const std::string text = std::string("go to ") + label + " two oh one now";
+    EXPECT_EQ(english(text), std::string("go to ") + label + " 201 now") << text;
+  }
+  EXPECT_EQ(english("go to the two oh one now"), "go to the 02:01 now");
+}
+
 // "N to M" after "from" is a range, with a period or a zone too; "a quarter" or "minutes" before
 // the "to" keep the time, and minutes with a number before them are no minutes to the hour.
 TEST_F(English, NToMAfterFromIsARange) {

@@ -79,8 +79,12 @@ bool cueBefore(const std::vector<Pretoken>& tokens, std::size_t start, const std
 
 // A time word right before the number ("at 7:30", "the time 7:30") or "o'clock" right after it
 // make a time whatever the clause holds.
+bool timeWordBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  return start > 0 && listed(kTimeWords, lowered(tokens[start - 1]));
+}
+
 bool timeWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
-  if (start > 0 && listed(kTimeWords, lowered(tokens[start - 1]))) return true;
+  if (timeWordBefore(tokens, start)) return true;
   return end + 2 < tokens.size() && lowered(tokens[end]) == "o" && is_apostrophe(tokens[end + 1]) &&
          lowered(tokens[end + 2]) == "clock";
 }
@@ -168,6 +172,8 @@ std::vector<itn::en::time::ScoreClause> ratio_cues_before(const std::vector<Pret
   before[tokens.size()] = cue;
   return before;
 }
+
+bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start) { return timeWordBefore(tokens, start); }
 
 bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   return timeWord(tokens, start, end);

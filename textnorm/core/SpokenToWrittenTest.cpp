@@ -1818,6 +1818,18 @@ TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
   expectInFrames(frames, forms);
 }
 
+// A saying whose number word counts nothing stays as said, in any frame and letter case; before an
+// amount, or outside the saying, the number is read.
+TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"well, ", " for that"}, {"she said ", "."}};
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"thanks a million", "thanks a million"},     {"Thanks a Million", "Thanks a Million"},
+      {"one in a million", "one in a million"},     {"a million thanks", "a million thanks"},
+      {"a thousand thanks", "a thousand thanks"},   {"never in a million years", "never in a million years"},
+      {"thanks a million dollars", "thanks $1 million"}, {"a million people", "1 million people"}};
+  expectInFrames(frames, forms);
+}
+
 // A century said with its plural scale word, and the tens after a century, are decades in any
 // frame; "tens" and "hundreds" with no century before them are counts.
 TEST(EnglishSentence, ACenturyWithItsPluralScaleIsADecade) {
@@ -1875,8 +1887,9 @@ TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
   }
 }
 
-// Seven or ten digits said one by one after a telephone word in the clause are a telephone number
-// in its groups; "double" and "triple" count as the digits they say. Other lengths, a run with no
+// Seven or ten digits said one by one after a telephone word in the clause, or eleven led by a one,
+// are a telephone number in its groups; "double" and "triple" count as the digits they say, and a
+// digit before "hundred" as three. Other lengths, a run with no
 // telephone word before it, or one in a clause after it, stay one run of digits.
 TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
   const std::pair<const char*, const char*> cued[] = {
@@ -1895,7 +1908,10 @@ TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
       {"triple five one two three four", "555-1234", nullptr},
       {"five five five one two three", "555123", "555123"},
       {"five five five one two three four five", "55512345", "55512345"},
-      {"one five five five one two three four five six seven", "15551234567", "15551234567"},
+      {"one five five five one two three four five six seven", "1 555-123-4567", "15551234567"},
+      {"two five five five one two three four five six seven", "25551234567", "25551234567"},
+      {"one eight hundred five five five one two one two", "1 800-555-1212", nullptr},
+      {"eight hundred five five five one two one two", "800-555-1212", nullptr},
   };
   for (const auto& run : runs) {
     for (const auto& [before, after] : cued) {

@@ -115,7 +115,7 @@ std::optional<std::string> minutesPast(std::string_view words, const Spoken& spo
   return format_time(*h, *m, spoken.period, spoken.zone);
 }
 
-std::optional<std::string> general(std::string_view words, const Spoken& spoken) {
+std::optional<std::string> general(std::string_view words, const Spoken& spoken, bool afterTimeWord) {
   const auto parts = quillory::text::splitAtWhiteSpace(words);
   if (parts.empty()) return std::nullopt;
   if (parts.size() == 1) {
@@ -139,7 +139,7 @@ std::optional<std::string> general(std::string_view words, const Spoken& spoken)
   }
   if (!m) return std::nullopt;
   // Every path above keeps the minutes under 60.
-  if (!spoken.said() && *h >= 10 && *m >= 10) return std::nullopt;
+  if (!spoken.said() && !afterTimeWord && *h >= 10 && *m >= 10) return std::nullopt;
   return format_time(*h, *m, spoken.period, spoken.zone);
 }
 
@@ -159,7 +159,7 @@ namespace {
 
 // The time of lower-cased words said without their period, zone or day (`spoken`).
 std::optional<std::string> form(const std::string& lower, const std::string& typed, const Spoken& spoken,
-                                bool smallNumbersAsWords, ScoreClause scoreClause) {
+                                bool smallNumbersAsWords, ScoreClause scoreClause, bool afterTimeWord) {
   std::string_view words = lower;
   // "a quarter past six" is "quarter past six".
   if (startsWith(words, "a quarter ")) words.remove_prefix(2);
@@ -187,12 +187,13 @@ std::optional<std::string> form(const std::string& lower, const std::string& typ
   if (!skipToGeneral) {
     if (auto written = minutesTo(words, typed, spoken, smallNumbersAsWords, false, scoreClause)) return written;
   }
-  return general(words, spoken);
+  return general(words, spoken, afterTimeWord);
 }
 
 }  // namespace
 
-std::optional<std::string> parse_with_options(std::string_view text, bool smallNumbersAsWords, ScoreClause scoreClause) {
+std::optional<std::string> parse_with_options(std::string_view text, bool smallNumbersAsWords, ScoreClause scoreClause,
+                                              bool afterTimeWord) {
   std::string typed = quillory::text::trimmed(text);
   std::string lower = quillory::text::toLower(typed);
   // The typed text keeps the user's case; it is cut alongside the lower-cased one, which has the
@@ -253,7 +254,7 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
       cut(longest);
     }
   }
-  auto written = form(lower, typed, spoken, smallNumbersAsWords, scoreClause);
+  auto written = form(lower, typed, spoken, smallNumbersAsWords, scoreClause, afterTimeWord);
   if (written && spoken.day) *written += " " + *spoken.day;
   return written;
 }
