@@ -47,13 +47,15 @@ constexpr std::uint8_t kSharedScalePriority = 91;
 constexpr std::uint8_t kOrdinalPriority = 75;
 constexpr std::uint8_t kTelephonePriority = 88;
 
-// Whether the one-word ordinal at `start` is a share of the whole number said before "and a"
-// ("two and a third"): it stays a word, as "two and a half" does.
+// Whether the one-word ordinal at `start` is a share: of the whole number said before "and a"
+// ("two and a third"), or after "a" and before "of" ("a third of a cup"): it stays a word, as "two
+// and a half" and "a quarter of a mile" do.
 bool shareAfterWhole(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
-  if (match.priority != kOrdinalPriority || match.end != start + 1 || start < 3) return false;
+  if (match.priority != kOrdinalPriority || match.end != start + 1 || start < 1) return false;
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
-  return lower(start - 1) == "a" && lower(start - 2) == "and" &&
-         itn::en::cardinal::words_to_number(lower(start - 3)).has_value();
+  if (lower(start - 1) != "a") return false;
+  if (start + 1 < tokens.size() && !tokens[start + 1].separator.empty() && lower(start + 1) == "of") return true;
+  return start >= 3 && lower(start - 2) == "and" && itn::en::cardinal::words_to_number(lower(start - 3)).has_value();
 }
 
 // The span without the "and" that joins its last word to a scale word before it: an ordinal said
@@ -128,9 +130,9 @@ bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
   return std::find(std::begin(kLabels), std::end(kLabels), word) != std::end(kLabels);
 }
 
-// A clock time said the military way: an hour, "hundred" and "hours", after a time cue or with the
-// hour's leading "zero" or "oh" ("at fourteen hundred hours" is "at 14:00", "oh six hundred hours"
-// "06:00"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
+// A clock time said the military way: an hour, "hundred" (or its minutes) and "hours", after a
+// time cue or with the hour's leading "zero" or "oh" ("at fourteen hundred hours" is "at 14:00",
+// "oh six hundred hours" "06:00", "at nineteen thirty hours" "at 19:30"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
 // hundred" is "0600"). Without either, "fourteen hundred hours" is a count of hours.
 std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::size_t start) {
   static constexpr std::string_view kCues[] = {"at", "by", "until", "till", "before", "after", "from", "since"};
@@ -150,6 +152,24 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
     const bool cue = start > 0 && std::find(std::begin(kCues), std::end(kCues), lower(start - 1)) != std::end(kCues);
     if (hours && (zero || cue)) return SpanMatch{hh + ":00", hundred + 2, kTimePriority};
     if (zero) return SpanMatch{hh + "00", hundred + 1, 70};
+    return std::nullopt;
+  }
+  // The hour and its minutes before "hours", said whole ("nineteen thirty hours") or with "oh"
+  // ("oh six oh five hours"), after a time cue or with the hour's leading zero.
+  const bool cue = start > 0 && std::find(std::begin(kCues), std::end(kCues), lower(start - 1)) != std::end(kCues);
+  if (!zero && !cue) return std::nullopt;
+  for (std::size_t hours = from + 2; hours <= from + 4 && spaced(hours); ++hours) {
+    if (lower(hours) != "hours") continue;
+    for (std::size_t split = from + 1; split < hours; ++split) {
+      const auto hour = itn::en::cardinal::words_to_number(join_span(tokens, from, split));
+      const bool oh = lower(split) == "oh" && split + 2 == hours;
+      const auto minutes = itn::en::cardinal::words_to_number(join_span(tokens, oh ? split + 1 : split, hours));
+      if (!hour || *hour > (zero ? 9 : 23) || !minutes || *minutes > 59 || *minutes < (oh ? 1 : 10) || (oh && *minutes > 9)) {
+        continue;
+      }
+      const auto two = [](itn::en::int128 v) { return (v < 10 ? "0" : "") + itn::en::to_decimal(v); };
+      return SpanMatch{two(*hour) + ":" + two(*minutes), hours + 1, kTimePriority};
+    }
     return std::nullopt;
   }
   return std::nullopt;

@@ -123,9 +123,11 @@ TEST_F(English, ByNToMIsATimeOnlyWithATimeWord) {
 // a score word a day makes no time.
 TEST_F(English, ADayAfterNToMMakesItATime) {
   const std::pair<const char*, const char*> frames[] = {{"come home ", ""}, {"", " please"}, {"i said ", "."}};
-  const char* days[] = {"tonight",         "today",              "tomorrow",         "this morning",
-                        "this afternoon",  "this evening",       "tomorrow morning", "tomorrow afternoon",
-                        "tomorrow evening", "tomorrow night"};
+  const char* days[] = {"tonight",          "today",              "tomorrow",         "this morning",
+                        "this afternoon",   "this evening",       "tomorrow morning", "tomorrow afternoon",
+                        "tomorrow evening", "tomorrow night",     "on monday",        "on tuesday",
+                        "on wednesday",     "on thursday",        "on friday",        "on saturday",
+                        "on sunday"};
   const std::pair<const char*, const char*> forms[] = {{"by ten to six", "by 05:50"},
                                                        {"ten to six", "05:50"},
                                                        {"twenty five to one", "12:35"},
@@ -141,6 +143,11 @@ TEST_F(English, ADayAfterNToMMakesItATime) {
     }
   }
   EXPECT_EQ(english("we won two to one today"), "we won 2 to 1 today");
+  for (const char* verb : {"passed", "approved", "rejected", "ruled", "voted"}) {
+    const std::string said = std::string("the bill was ") + verb + " seven to two on tuesday";
+    EXPECT_EQ(english(said), std::string("the bill was ") + verb + " 7 to 2 on tuesday") << said;
+  }
+  EXPECT_EQ(english("the vote went seven to two today"), "the vote went 7 to 2 today");
   EXPECT_EQ(english("we won by two to one tonight"), "we won by 2 to 1 tonight");
   EXPECT_EQ(english("we won. come home by ten to six tonight"), "we won. come home by 05:50 tonight");
 }

@@ -18,7 +18,8 @@ namespace {
 constexpr std::string_view kRatioWords[] = {"ratio", "ratios", "score", "scores", "scored", "odds", "aspect",
                                             "proportion", "proportions", "scale", "mix", "mixed", "won", "win",
                                             "wins", "lost", "lose", "beat", "beats", "beating", "beaten", "defeated",
-                                            "led", "trailed", "tied", "drew", "tally", "result", "results"};
+                                            "led", "trailed", "tied", "drew", "tally", "result", "results",
+                                            "vote", "votes", "voted", "passed", "approved", "rejected", "ruled"};
 // The ratio words that say where a count stands: "at" before "two to one" is no time after them
 // ("the odds stand at two to one", "tied at two to two").
 constexpr std::string_view kStandingWords[] = {"ratio", "ratios", "score", "scores", "odds",

@@ -1818,6 +1818,18 @@ TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
   expectInFrames(frames, forms);
 }
 
+// A share word after "a" and before "of" stays a word, as "a quarter of a mile" does, in any frame;
+// without "of" after it it is the ordinal.
+TEST(EnglishSentence, AShareAfterAAndBeforeOfStaysAWord) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"add ", " now"}, {"she ate ", "."}};
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"a third of a cup", "a third of a cup"}, {"a fifth of the money", "a fifth of the money"},
+      {"a tenth of it", "a tenth of it"},       {"a hundredth of that", "a hundredth of that"},
+      {"one third of the class", "1/3 of the class"}, {"a third time", "a 3rd time"},
+      {"the third of may", "3 may"}};
+  expectInFrames(frames, forms);
+}
+
 // A saying whose number word counts nothing stays as said, in any frame and letter case; before an
 // amount, or outside the saying, the number is read.
 TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
@@ -2280,6 +2292,21 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
       {"oh six hundred", "0600"},                 {"oh twelve hundred", "oh 1200"},
       {"oh ten hundred hours", "oh 1000 h"},
       {"fourteen hundred hours", "1400 h"},       {"at nine hundred", "at 900"},
+  };
+  expectInFrames(frames, forms);
+}
+
+// An hour and its minutes said before "hours", whole or with "oh", are a clock time after a time
+// cue or with the hour's leading zero; minutes run from 10 to 59 whole and 1 to 9 after "oh", the
+// hour to 23; without a cue or zero they stay a count of hours.
+TEST(EnglishSentence, AnHourAndMinutesSaidBeforeHoursAreAClockTime) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"we left ", " sharp"}, {"report ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"at nineteen thirty hours", "at 19:30"},        {"by twenty three fifty nine hours", "by 23:59"},
+      {"until twenty one ten hours", "until 21:10"},    {"at oh six oh five hours", "at 06:05"},
+      {"oh six thirty hours", "06:30"},                 {"since zero nine oh one hours", "since 09:01"},
+      {"at nineteen sixty hours", "at 19 60 h"},        {"at twenty four thirty hours", "at 24 30 h"},
+      {"nineteen thirty hours", "19 30 h"},
   };
   expectInFrames(frames, forms);
 }

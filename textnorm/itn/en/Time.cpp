@@ -241,10 +241,11 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
   // Words naming the day after "ten to six" make it a time as a period does ("by ten to six
   // tonight"); they stay after it as said, and make no other form a time.
   if (!spoken.said()) {
-    static constexpr std::string_view kDays[] = {" tonight",          " today",           " tomorrow",
-                                                 " this morning",     " this afternoon",  " this evening",
-                                                 " tomorrow morning", " tomorrow afternoon", " tomorrow evening",
-                                                 " tomorrow night"};
+    static constexpr std::string_view kDays[] = {
+        " tonight",        " today",           " tomorrow",         " this morning",     " this afternoon",
+        " this evening",   " tomorrow morning", " tomorrow afternoon", " tomorrow evening", " tomorrow night",
+        " on monday",      " on tuesday",      " on wednesday",     " on thursday",      " on friday",
+        " on saturday",    " on sunday"};
     std::size_t longest = 0;
     for (const auto day : kDays) {
       if (endsWith(lower, day) && day.size() > longest) longest = day.size();
