@@ -23,6 +23,7 @@ struct EnglishFlags {
   bool smallNumbersAsWords = false; // a lone "zero" .. "twelve" is no cardinal
   // What a score or ratio word before the span in its clause makes of "<minutes> to <hour>".
   itn::en::time::ScoreClause scoreClause = itn::en::time::ScoreClause::none;
+  bool afterTimeWord = false;  // a time word ("at", "until" ...) stands right before the span
 };
 
 inline constexpr std::uint8_t kDatePriority = 88;

@@ -123,9 +123,11 @@ TEST_F(English, ByNToMIsATimeOnlyWithATimeWord) {
 // a score word a day makes no time.
 TEST_F(English, ADayAfterNToMMakesItATime) {
   const std::pair<const char*, const char*> frames[] = {{"come home ", ""}, {"", " please"}, {"i said ", "."}};
-  const char* days[] = {"tonight",         "today",              "tomorrow",         "this morning",
-                        "this afternoon",  "this evening",       "tomorrow morning", "tomorrow afternoon",
-                        "tomorrow evening", "tomorrow night"};
+  const char* days[] = {"tonight",          "today",              "tomorrow",         "this morning",
+                        "this afternoon",   "this evening",       "tomorrow morning", "tomorrow afternoon",
+                        "tomorrow evening", "tomorrow night",     "on monday",        "on tuesday",
+                        "on wednesday",     "on thursday",        "on friday",        "on saturday",
+                        "on sunday"};
   const std::pair<const char*, const char*> forms[] = {{"by ten to six", "by 05:50"},
                                                        {"ten to six", "05:50"},
                                                        {"twenty five to one", "12:35"},
@@ -141,8 +143,30 @@ TEST_F(English, ADayAfterNToMMakesItATime) {
     }
   }
   EXPECT_EQ(english("we won two to one today"), "we won 2 to 1 today");
+  for (const char* verb : {"passed", "approved", "rejected", "ruled", "voted"}) {
+    const std::string said = std::string("the bill was ") + verb + " seven to two on tuesday";
+    EXPECT_EQ(english(said), std::string("the bill was ") + verb + " 7 to 2 on tuesday") << said;
+  }
+  EXPECT_EQ(english("the vote went seven to two today"), "the vote went 7 to 2 today");
   EXPECT_EQ(english("we won by two to one tonight"), "we won by 2 to 1 tonight");
   EXPECT_EQ(english("we won. come home by ten to six tonight"), "we won. come home by 05:50 tonight");
+}
+
+// A number said before a time's cue is read on its own, not taken into the time's words, with a
+// period, a zone or "o'clock" after the time; words that are no numbers stay in front of it.
+TEST_F(English, ANumberBeforeATimesCueIsReadOnItsOwn) {
+  const std::pair<const char*, const char*> times[] = {
+      {"ten to nine p m", "08:50 p.m."}, {"ten to nine gmt", "08:50 gmt"}, {"ten to nine o'clock", "08:50"}};
+  const std::pair<const char*, const char*> counts[] = {{"the vote went seven to two", "the vote went 7 to 2"},
+                                                        {"we met two", "we met 2"},
+                                                        {"it sold twenty", "it sold 20"},
+                                                        {"the meeting", "the meeting"}};
+  for (const auto& [count, written] : counts) {
+    for (const auto& [time, clock] : times) {
+      const std::string text = std::string(count) + " at " + time;
+      EXPECT_EQ(english(text), std::string(written) + " at " + clock) << text;
+    }
+  }
 }
 
 // After a word for where a count stands, "at N to M" is that count, not a time; a period, a zone
@@ -159,6 +183,37 @@ TEST_F(English, AtNToMAfterAStandingWordIsACount) {
   EXPECT_EQ(english("the score was bad. at ten to five we left"), "the score was bad. at 04:50 we left");
   EXPECT_EQ(english("the odds stand at ten to five o'clock"), "the odds stand at 04:50");
   EXPECT_EQ(english("we won at ten to five"), "we won at 04:50");
+}
+
+// Right after a time word, an hour from ten to twelve and minutes of two digits are a clock time,
+// before a year's reading; alone, or after another word, they stay the year or the number.
+TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
+  const char* cues[] = {"at", "until", "till", "time"};
+  const std::pair<const char*, const char*> forms[] = {
+      {"ten fifty nine", "10:59"}, {"eleven fifteen", "11:15"}, {"twelve fifty nine", "12:59"}, {"ten ten", "10:10"}};
+  for (const char* cue : cues) {
+    for (const auto& [spoken, written] : forms) {
+      const std::string text = std::string("we met ") + cue + " " + spoken + " sharp";
+      EXPECT_EQ(english(text), std::string("we met ") + cue + " " + written + " sharp") << text;
+    }
+  }
+  EXPECT_EQ(english("eleven fifteen"), "1115");
+  EXPECT_EQ(english("in eleven fifteen"), "in 1115");
+  EXPECT_EQ(english("at nineteen ninety nine"), "at 1999");
+}
+
+// An hour and minutes after a label noun are its number, for each label.
+TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
+  const char* labels[] = {"room",     "gate",    "flight",   "page",    "bus",     "route",   "platform", "track",
+                          "suite",    "apartment", "seat",   "row",     "exit",    "highway", "channel",  "chapter",
+                          "section",  "terminal", "train",   "extension", "locker", "cabin",  "aisle",    "code",
+                          "line",     "model",   "unit",     "version", "lane",    "level",   "block",    "building",
+                          "ward",     "box"};
+  for (const char* label : labels) {
+    const std::string text = std::string("go to ") + label + " two oh one now";
+    EXPECT_EQ(english(text), std::string("go to ") + label + " 201 now") << text;
+  }
+  EXPECT_EQ(english("go to the two oh one now"), "go to the 02:01 now");
 }
 
 // "N to M" after "from" is a range, with a period or a zone too; "a quarter" or "minutes" before

@@ -18,7 +18,8 @@ namespace {
 constexpr std::string_view kRatioWords[] = {"ratio", "ratios", "score", "scores", "scored", "odds", "aspect",
                                             "proportion", "proportions", "scale", "mix", "mixed", "won", "win",
                                             "wins", "lost", "lose", "beat", "beats", "beating", "beaten", "defeated",
-                                            "led", "trailed", "tied", "drew", "tally", "result", "results"};
+                                            "led", "trailed", "tied", "drew", "tally", "result", "results",
+                                            "vote", "votes", "voted", "passed", "approved", "rejected", "ruled"};
 // The ratio words that say where a count stands: "at" before "two to one" is no time after them
 // ("the odds stand at two to one", "tied at two to two").
 constexpr std::string_view kStandingWords[] = {"ratio", "ratios", "score", "scores", "odds",
@@ -79,8 +80,12 @@ bool cueBefore(const std::vector<Pretoken>& tokens, std::size_t start, const std
 
 // A time word right before the number ("at 7:30", "the time 7:30") or "o'clock" right after it
 // make a time whatever the clause holds.
+bool timeWordBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  return start > 0 && listed(kTimeWords, lowered(tokens[start - 1]));
+}
+
 bool timeWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
-  if (start > 0 && listed(kTimeWords, lowered(tokens[start - 1]))) return true;
+  if (timeWordBefore(tokens, start)) return true;
   return end + 2 < tokens.size() && lowered(tokens[end]) == "o" && is_apostrophe(tokens[end + 1]) &&
          lowered(tokens[end + 2]) == "clock";
 }
@@ -168,6 +173,8 @@ std::vector<itn::en::time::ScoreClause> ratio_cues_before(const std::vector<Pret
   before[tokens.size()] = cue;
   return before;
 }
+
+bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start) { return timeWordBefore(tokens, start); }
 
 bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   return timeWord(tokens, start, end);

@@ -26,6 +26,9 @@ bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start
 // or none; one pass over the tokens.
 std::vector<itn::en::time::ScoreClause> ratio_cues_before(const std::vector<Pretoken>& tokens);
 
+// Whether a time word ("at", "until" ...) stands right before `start`.
+bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start);
+
 // Whether a time word stands right before the tokens [start, end) ("at", "until" ...) or
 // "o'clock" right after them: they are a clock time whatever else they could be.
 bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);

@@ -117,6 +117,42 @@ TEST(GermanMoney, Parse) {
   EXPECT_EQ(money::digit_words(""), kNone);
 }
 
+// A whole and a half said as one word is an amount in cents before each currency name, and its
+// decimal before a scale word; "einhalb" alone has no whole.
+TEST(GermanMoney, AWholeAndAHalfBeforeACurrency) {
+  const std::pair<const char*, const char*> names[] = {
+      {"dollar", "$"}, {"dollars", "$"}, {"euro", "€"}, {"euros", "€"}, {"pfund", "£"}};
+  const std::pair<const char*, const char*> halves[] = {
+      {"zweieinhalb", "2,5"}, {"anderthalb", "1,5"}, {"eineinhalb", "1,5"}, {"zehneinhalb", "10,5"}};
+  for (const auto& [name, sign] : names) {
+    for (const auto& [half, decimal] : halves) {
+      const std::string said = std::string(half) + " " + name;
+      EXPECT_EQ(money::parse(said), std::string(sign) + decimal + "0") << said;
+      const std::string scaled = std::string(half) + " millionen " + name;
+      EXPECT_EQ(money::parse(scaled), std::string(sign) + decimal + " millionen") << scaled;
+    }
+    EXPECT_EQ(money::parse(std::string("einhalb ") + name), kNone) << name;
+  }
+  EXPECT_EQ(money::parse("zwei oder zweieinhalb euro"), "€2 oder €2,50");
+}
+
+// "ein" in each of its cases counts one of each currency, alone, with its hundredths said after the
+// name and with "und ... cent"; a case form before no currency is no amount.
+TEST(GermanMoney, OneInEachCaseBeforeACurrency) {
+  const std::pair<const char*, const char*> names[] = {
+      {"dollar", "$"}, {"dollars", "$"}, {"euro", "€"}, {"euros", "€"}, {"pfund", "£"}};
+  for (const char* one : {"ein", "einen", "einem"}) {
+    for (const auto& [name, sign] : names) {
+      const std::string said = std::string(one) + " " + name;
+      EXPECT_EQ(money::parse(said), std::string(sign) + "1") << said;
+      EXPECT_EQ(money::parse(said + " fünfzig"), std::string(sign) + "1,50") << said;
+    }
+    EXPECT_EQ(money::parse(std::string(one) + " euro und zehn cent"), "€1,10") << one;
+    EXPECT_EQ(money::parse(std::string(one) + " hund"), kNone) << one;
+  }
+  EXPECT_EQ(money::parse("einen oder zwei euro"), "€1 oder €2");
+}
+
 TEST(GermanTelephone, Parse) {
   expectAll(telephone::parse, {
                                   {"eins zwei drei vier fünf sechs", kNone},
@@ -178,6 +214,7 @@ TEST(GermanMeasure, Parse) {
                                 {"anderthalb liter", "1,5 l"},
                                 {"zehneinhalb meter", "10,5 m"},
                                 {"hunderteinhalb kilometer", "100,5 km"},
+                                {"eineinhalb liter", "1,5 l"},
                                 {"einhalb liter", kNone},
                                 {"nulleinhalb liter", kNone},
                             });
@@ -386,7 +423,7 @@ TEST(GermanSpokenTables, EveryMember) {
     if (!value) return std::nullopt;
     return to_digits(*value);
   }, {{"zweihundert", "200"}, {"zweitausend", "2000"}, {"eine million", "1000000"}, {"zwei millionen", "2000000"}, {"eine milliarde", "1000000000"}, {"zwei milliarden", "2000000000"}, {"eine billion", "1000000000000"}, {"zwei billionen", "2000000000000"}, {"eine billiarde", "1000000000000000"}, {"zwei billiarden", "2000000000000000"}, {"eine trillion", "1000000000000000000"}, {"zwei trillionen", "2000000000000000000"}, {"dreizehn", "13"}, {"vierzehn", "14"}, {"fünfzehn", "15"}, {"sechzehn", "16"}, {"siebzehn", "17"}, {"achtzehn", "18"}, {"neunzehn", "19"}, {"zwölf", "12"}, {"elf", "11"}, {"zehn", "10"}, {"einundzwanzig", "21"}, {"zweiunddreißig", "32"}, {"zweiunddreissig", "32"}, {"dreiundvierzig", "43"}, {"vierundfünfzig", "54"}, {"fünfundsechzig", "65"}, {"sechsundsiebzig", "76"}, {"siebenundachtzig", "87"}, {"achtundneunzig", "98"}, {"null", "-"}, {"eins", "1"}, {"einer", "1"}, {"eine", "1"}, {"neun", "9"}, {"zwei", "2"}, {"drei", "3"}, {"vier", "4"}, {"fünf", "5"}, {"sechs", "6"}, {"sieben", "7"}, {"acht", "8"}});
-  check(date::parse, {{"dritter januar", "3. Jan."}, {"dritter februar", "3. Feb."}, {"dritter märz", "3. Mär."}, {"dritter april", "3. Apr."}, {"dritter mai", "3. Mai"}, {"dritter juni", "3. Jun."}, {"dritter juli", "3. Jul."}, {"dritter august", "3. Aug."}, {"dritter september", "3. Sep."}, {"dritter oktober", "3. Okt."}, {"dritter november", "3. Nov."}, {"dritter dezember", "3. Dez."}, {"dritter januar zweitausend", "3. Jan. 2000"}, {"dritter februar zweitausend", "3. Feb. 2000"}, {"dritter märz zweitausend", "3. Mär. 2000"}, {"dritter april zweitausend", "3. Apr. 2000"}, {"dritter mai zweitausend", "3. Mai 2000"}, {"dritter juni zweitausend", "3. Jun. 2000"}, {"dritter juli zweitausend", "3. Jul. 2000"}, {"dritter august zweitausend", "3. Aug. 2000"}, {"dritter september zweitausend", "3. Sep. 2000"}, {"dritter oktober zweitausend", "3. Okt. 2000"}, {"dritter november zweitausend", "3. Nov. 2000"}, {"dritter dezember zweitausend", "3. Dez. 2000"}, {"januar zweitausend", "Jan. 2000"}, {"februar zweitausend", "Feb. 2000"}, {"märz zweitausend", "Mär. 2000"}, {"april zweitausend", "Apr. 2000"}, {"mai zweitausend", "Mai 2000"}, {"juni zweitausend", "Jun. 2000"}, {"juli zweitausend", "Jul. 2000"}, {"august zweitausend", "Aug. 2000"}, {"september zweitausend", "Sep. 2000"}, {"oktober zweitausend", "Okt. 2000"}, {"november zweitausend", "Nov. 2000"}, {"dezember zweitausend", "Dez. 2000"}, {"neunzehnzwanziger", "1920er"}, {"neunzehndreißiger", "1930er"}, {"neunzehnvierziger", "1940er"}, {"neunzehnfünfziger", "1950er"}, {"neunzehnsechziger", "1960er"}, {"neunzehnsiebziger", "1970er"}, {"neunzehnachtziger", "1980er"}, {"neunzehnneunziger", "1990er"}});
+  check(date::parse, {{"dritter januar", "3. Jan."}, {"dritter februar", "3. Feb."}, {"dritter märz", "3. Mär."}, {"dritter april", "3. Apr."}, {"dritter mai", "3. Mai"}, {"dritter juni", "3. Jun."}, {"dritter juli", "3. Jul."}, {"dritter august", "3. Aug."}, {"dritter september", "3. Sep."}, {"dritter oktober", "3. Okt."}, {"dritter november", "3. Nov."}, {"dritter dezember", "3. Dez."}, {"dritter januar zweitausend", "3. Jan. 2000"}, {"dritter februar zweitausend", "3. Feb. 2000"}, {"dritter märz zweitausend", "3. Mär. 2000"}, {"dritter april zweitausend", "3. Apr. 2000"}, {"dritter mai zweitausend", "3. Mai 2000"}, {"dritter juni zweitausend", "3. Jun. 2000"}, {"dritter juli zweitausend", "3. Jul. 2000"}, {"dritter august zweitausend", "3. Aug. 2000"}, {"dritter september zweitausend", "3. Sep. 2000"}, {"dritter oktober zweitausend", "3. Okt. 2000"}, {"dritter november zweitausend", "3. Nov. 2000"}, {"dritter dezember zweitausend", "3. Dez. 2000"}, {"dritter jänner", "3. Jän."}, {"dritter jänner zweitausend", "3. Jän. 2000"}, {"jänner zweitausend", "Jän. 2000"}, {"januar zweitausend", "Jan. 2000"}, {"februar zweitausend", "Feb. 2000"}, {"märz zweitausend", "Mär. 2000"}, {"april zweitausend", "Apr. 2000"}, {"mai zweitausend", "Mai 2000"}, {"juni zweitausend", "Jun. 2000"}, {"juli zweitausend", "Jul. 2000"}, {"august zweitausend", "Aug. 2000"}, {"september zweitausend", "Sep. 2000"}, {"oktober zweitausend", "Okt. 2000"}, {"november zweitausend", "Nov. 2000"}, {"dezember zweitausend", "Dez. 2000"}, {"neunzehnzwanziger", "1920er"}, {"neunzehndreißiger", "1930er"}, {"neunzehnvierziger", "1940er"}, {"neunzehnfünfziger", "1950er"}, {"neunzehnsechziger", "1960er"}, {"neunzehnsiebziger", "1970er"}, {"neunzehnachtziger", "1980er"}, {"neunzehnneunziger", "1990er"}});
   check(measure::parse, {{"fünf kilowattstunden", "5 kwh"}, {"fünf kilowattstunde", "5 kwh"}, {"fünf mikrometer", "5 μm"}, {"fünf millimeter", "5 mm"}, {"fünf zentimeter", "5 cm"}, {"fünf kilometer", "5 km"}, {"fünf millivolt", "5 mv"}, {"fünf milliliter", "5 ml"}, {"fünf kilogramm", "5 kg"}, {"fünf milligramm", "5 mg"}, {"fünf meter", "5 m"}, {"fünf gramm", "5 g"}, {"fünf tonnen", "5 t"}, {"fünf tonne", "5 t"}, {"fünf liter", "5 l"}, {"fünf stunden", "5 h"}, {"fünf stunde", "5 h"}, {"fünf minuten", "5 min"}, {"fünf minute", "5 min"}, {"fünf sekunden", "5 s"}, {"fünf sekunde", "5 s"}, {"fünf hertz", "5 hz"}, {"fünf volt", "5 v"}, {"fünf watt", "5 w"}, {"fünf fuß", "5 ft"}, {"fünf fuss", "5 ft"}, {"fünf prozent", "5 %"}, {"fünf quadrat kilometer", "5 km²"}, {"fünf quadrat meter", "5 m²"}, {"fünf kubik zentimeter", "5 cm³"}, {"fünf kubik meter", "5 m³"}, {"fünf kilometer pro stunde", "5 km/h"}, {"fünf meter pro sekunde", "5 m/s"}, {"sechs millionen meter", "6 millionen m"}, {"sechs million meter", "6 million m"}, {"sechs milliarden meter", "6 milliarden m"}, {"sechs milliarde meter", "6 milliarde m"}});
   check(money::parse, {{"fünf dollar", "$5"}, {"fünf dollars", "$5"}, {"fünf euro", "€5"}, {"fünf euros", "€5"}, {"fünf pfund", "£5"}, {"fünf euro und zehn cent", "€5,10"}, {"fünf dollar zehn cents", "$5,10"}, {"fünf pfund und zehn pence", "£5,10"}, {"fünf pfund und ein penny", "£5,01"}, {"fünf millionen euro", "€5 millionen"}, {"fünf million euro", "€5 million"}, {"fünf milliarden euro", "€5 milliarden"}, {"fünf milliarde euro", "€5 milliarde"}, {"fünf billionen euro", "€5 billionen"}, {"fünf billion euro", "€5 billion"}, {"fünf komma null euro", "€5,0"}, {"fünf komma eins euro", "€5,1"}, {"fünf komma ein euro", "€5,1"}, {"fünf komma zwei euro", "€5,2"}, {"fünf komma drei euro", "€5,3"}, {"fünf komma vier euro", "€5,4"}, {"fünf komma fünf euro", "€5,5"}, {"fünf komma sechs euro", "€5,6"}, {"fünf komma sieben euro", "€5,7"}, {"fünf komma acht euro", "€5,8"}, {"fünf komma neun euro", "€5,9"}});
   check(punctuation::parse, {{"fragezeichen", "?"}, {"ausrufezeichen", "!"}, {"doppelpunkt", ":"}, {"semikolon", ";"}, {"punkt", "."}, {"komma", ","}, {"bindestrich", "-"}, {"gedankenstrich", "—"}, {"anführungszeichen", "\""}});

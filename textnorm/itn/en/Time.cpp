@@ -89,9 +89,13 @@ std::optional<std::string> minutesTo(std::string_view words, std::string_view ty
     return std::nullopt;
   }
   // The word before the minutes is no number ("seven thirty to nine" is half past seven to nine)
-  // and no "from" ("from two to four p m" is a range).
+  // and no "from" ("from two to four p m" is a range), and no word in front is a number either: it
+  // is a reading of its own ("seven to two at ten to nine p m").
   const std::string_view before = firstWords[minutesFrom - 1];
-  if (before == "from" || value(before)) return std::nullopt;
+  if (before == "from") return std::nullopt;
+  for (std::size_t i = 0; i < minutesFrom; ++i) {
+    if (value(firstWords[i])) return std::nullopt;
+  }
   const auto m = value(wordsFrom(minutesFrom));
   if (!m || *m < 1 || *m > 59) return std::nullopt;
   // The words in front, as the user typed them.
@@ -115,7 +119,7 @@ std::optional<std::string> minutesPast(std::string_view words, const Spoken& spo
   return format_time(*h, *m, spoken.period, spoken.zone);
 }
 
-std::optional<std::string> general(std::string_view words, const Spoken& spoken) {
+std::optional<std::string> general(std::string_view words, const Spoken& spoken, bool afterTimeWord) {
   const auto parts = quillory::text::splitAtWhiteSpace(words);
   if (parts.empty()) return std::nullopt;
   if (parts.size() == 1) {
@@ -139,7 +143,7 @@ std::optional<std::string> general(std::string_view words, const Spoken& spoken)
   }
   if (!m) return std::nullopt;
   // Every path above keeps the minutes under 60.
-  if (!spoken.said() && *h >= 10 && *m >= 10) return std::nullopt;
+  if (!spoken.said() && !afterTimeWord && *h >= 10 && *m >= 10) return std::nullopt;
   return format_time(*h, *m, spoken.period, spoken.zone);
 }
 
@@ -159,7 +163,7 @@ namespace {
 
 // The time of lower-cased words said without their period, zone or day (`spoken`).
 std::optional<std::string> form(const std::string& lower, const std::string& typed, const Spoken& spoken,
-                                bool smallNumbersAsWords, ScoreClause scoreClause) {
+                                bool smallNumbersAsWords, ScoreClause scoreClause, bool afterTimeWord) {
   std::string_view words = lower;
   // "a quarter past six" is "quarter past six".
   if (startsWith(words, "a quarter ")) words.remove_prefix(2);
@@ -187,12 +191,13 @@ std::optional<std::string> form(const std::string& lower, const std::string& typ
   if (!skipToGeneral) {
     if (auto written = minutesTo(words, typed, spoken, smallNumbersAsWords, false, scoreClause)) return written;
   }
-  return general(words, spoken);
+  return general(words, spoken, afterTimeWord);
 }
 
 }  // namespace
 
-std::optional<std::string> parse_with_options(std::string_view text, bool smallNumbersAsWords, ScoreClause scoreClause) {
+std::optional<std::string> parse_with_options(std::string_view text, bool smallNumbersAsWords, ScoreClause scoreClause,
+                                              bool afterTimeWord) {
   std::string typed = quillory::text::trimmed(text);
   std::string lower = quillory::text::toLower(typed);
   // The typed text keeps the user's case; it is cut alongside the lower-cased one, which has the
@@ -240,10 +245,11 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
   // Words naming the day after "ten to six" make it a time as a period does ("by ten to six
   // tonight"); they stay after it as said, and make no other form a time.
   if (!spoken.said()) {
-    static constexpr std::string_view kDays[] = {" tonight",          " today",           " tomorrow",
-                                                 " this morning",     " this afternoon",  " this evening",
-                                                 " tomorrow morning", " tomorrow afternoon", " tomorrow evening",
-                                                 " tomorrow night"};
+    static constexpr std::string_view kDays[] = {
+        " tonight",        " today",           " tomorrow",         " this morning",     " this afternoon",
+        " this evening",   " tomorrow morning", " tomorrow afternoon", " tomorrow evening", " tomorrow night",
+        " on monday",      " on tuesday",      " on wednesday",     " on thursday",      " on friday",
+        " on saturday",    " on sunday"};
     std::size_t longest = 0;
     for (const auto day : kDays) {
       if (endsWith(lower, day) && day.size() > longest) longest = day.size();
@@ -253,7 +259,7 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
       cut(longest);
     }
   }
-  auto written = form(lower, typed, spoken, smallNumbersAsWords, scoreClause);
+  auto written = form(lower, typed, spoken, smallNumbersAsWords, scoreClause, afterTimeWord);
   if (written && spoken.day) *written += " " + *spoken.day;
   return written;
 }

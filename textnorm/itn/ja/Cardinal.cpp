@@ -105,10 +105,19 @@ bool isCountWord(const cjk::ScalarText& chars, std::size_t from, std::size_t to)
   return false;
 }
 
+// A run of large units alone is said in no number (ten thousand is 一万, never 万 alone): it is part of
+// a word, "前兆" (an omen), "兆候", "万人受け" (for everyone), "億万長者", "万灯".
+bool onlyLargeUnits(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to; ++k) {
+    if (chars[k] != U'万' && chars[k] != U'億' && chars[k] != U'兆') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
+  return onlyLargeUnits(chars, from, to) || cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
          cjk::in_dictionary_word(chars, from, to, kSayings) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
          isCountWord(chars, from, to);
@@ -206,6 +215,25 @@ std::string replace_kanji_numbers(std::string_view text) {
     if (!value) return std::nullopt;
     return format_with_commas(*value);
   });
+}
+
+std::string write_score_zeros(std::string_view text) {
+  static constexpr std::string_view kZero = "ゼロ", kVersus = "対";
+  const auto digitAt = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t at = text.find(kZero); at != std::string_view::npos; at = text.find(kZero, at + kZero.size())) {
+    const std::size_t end = at + kZero.size();
+    const bool afterVersus = at > kVersus.size() && text.substr(at - kVersus.size(), kVersus.size()) == kVersus &&
+                             digitAt(at - kVersus.size() - 1);
+    const bool beforeVersus = text.substr(end, kVersus.size()) == kVersus && digitAt(end + kVersus.size());
+    if (!afterVersus && !beforeVersus) continue;
+    out += text.substr(copied, at - copied);
+    out += '0';
+    copied = end;
+  }
+  out += text.substr(copied);
+  return out;
 }
 
 }  // namespace textnorm::itn::ja::cardinal
