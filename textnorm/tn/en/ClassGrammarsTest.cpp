@@ -266,7 +266,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"$1,,000", "-"}, {"$-5", "-"}, {"$", "-"}, {"5$", "-"}, {"-$5", "-"}, {"5", "-"},
                        {"$2.5M", "two point five million dollars"}, {"$3B", "three billion dollars"},
                        {"$7 thousand", "seven thousand dollars"}, {"$1,500.5 million", "-"},
-                       {"$15/hr", "fifteen dollars per hour"}, {"$1/d", "one dollar per day"}, {"$15/hour", "-"},
+                       {"$15/hr", "fifteen dollars per hour"}, {"$1/d", "one dollar per day"}, {"$15/hour", "fifteen dollars per hour"},
                        {"$0.50/min", "fifty cents per minute"}, {"$5k", "five thousand dollars"},
                        {"$1,000 million", "one thousand million dollars"}, {"$1 million", "one million dollars"},
                        {"$2.50 billion", "two point five zero billion dollars"}, {"$1.125", "one point one two five dollars"},
@@ -435,7 +435,10 @@ TEST(ClassGrammars, EveryMemberOfTheSmallTables) {
                        {"\xC2\xA5" "2.01", "two yen one sen"}, {"\xE2\x82\xA9" "2.02", "two won two jeon"},
                        {"$2/d", "two dollars per day"}, {"$2/sec", "two dollars per second"}, {"$2/min", "two dollars per minute"},
                        {"$2/mo", "two dollars per month"}, {"$2/yr", "two dollars per year"}, {"$2/wk", "two dollars per week"},
-                       {"$2/hr", "two dollars per hour"}, {"$2/h", "-"}});
+                       {"$2/hr", "two dollars per hour"}, {"$2/h", "two dollars per hour"}, {"$2/day", "two dollars per day"},
+                       {"$2/second", "two dollars per second"}, {"$2/minute", "two dollars per minute"},
+                       {"$2/month", "two dollars per month"}, {"$2/year", "two dollars per year"},
+                       {"$2/week", "two dollars per week"}, {"$2/hour", "two dollars per hour"}, {"$2/hours", "-"}});
 }
 
 TEST(ClassGrammars, Roman) {

@@ -190,7 +190,13 @@ std::string append_year(const std::string& date, const std::optional<std::string
   return date + (comma ? ", " : " ") + *year;
 }
 
-std::optional<std::string> parse_written_date(std::string_view text) {
+std::optional<std::string> parse_written_date(std::string_view written) {
+  // A comma or dash parts the date's own fields; one at either end is the sentence's ("Monday,
+  // March 3rd", "On May 5, we met") and stays beside the reading.
+  const std::string text = trim(written);
+  if (text.empty() || text.front() == ',' || text.front() == '-' || text.back() == ',' || text.back() == '-') {
+    return std::nullopt;
+  }
   std::string spaced(text);
   std::replace(spaced.begin(), spaced.end(), ',', ' ');
   std::replace(spaced.begin(), spaced.end(), '-', ' ');

@@ -22,8 +22,11 @@ constexpr std::array<Currency, 6> kCurrencies = {{
     {"\xE2\x82\xA9", "won", "won", "jeon", "jeon"},
 }};
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kRates = {{
+// A rate's time word written short or whole ("$15/hr", "$15/hour").
+constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kRates = {{
     {"d", "day"}, {"sec", "second"}, {"min", "minute"}, {"mo", "month"}, {"yr", "year"}, {"wk", "week"}, {"hr", "hour"},
+    {"h", "hour"}, {"day", "day"}, {"second", "second"}, {"minute", "minute"}, {"month", "month"}, {"year", "year"},
+    {"week", "week"}, {"hour", "hour"},
 }};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kScaleWords = {{
