@@ -200,6 +200,10 @@ TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
       {"1960's", "nineteen sixties"},               {"10's", "tens"},
       {"85's", "eighty five's"},                    {"80's5", "eighty's five"},
       {"'08", "oh eight"},
+      // Inches alone, unless the mark closes a quote the text opened.
+      {"12\"", "twelve inches"},                   {"1\"", "one inch"},
+      {"65\xE2\x80\xB3", "sixty five inches"},     {"\"12\"", "\"twelve\""},
+      {"\"I am 12\"", "\"I am twelve\""},         {"\"a\" 12\"", "\"a\" twelve inches"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, said] : forms) {

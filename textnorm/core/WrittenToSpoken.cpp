@@ -171,6 +171,14 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
                     quillory::text::hasLetterOrNumber(tokens[match->end].text)))) {
       match = find_best_span(tokens, start, match->end - 1, tn_classify_span);
     }
+    // A quotation mark right after a number closes a quote where one is open before the number
+    // ("he wrote \"12\" here"); only where none is open, and no foot mark stands right before the
+    // number ("5'12\"" is no height), is it an inch mark ("a 12\" pizza").
+    if (match && match->end == start + 2 && tokens[start + 1].text == "\"" && tokens[start + 1].separator.empty()) {
+      const auto marks = std::count_if(tokens.begin(), tokens.begin() + start, [](const Pretoken& t) { return t.text == "\""; });
+      const bool afterFeet = start > 0 && tokens[start].separator.empty() && is_apostrophe(tokens[start - 1]);
+      if (marks % 2 == 1 || afterFeet) match = find_best_span(tokens, start, start + 1, tn_classify_span);
+    }
     // A decade written with an apostrophe is the decade ("the 1960's", "the 80's").
     if (const std::size_t end = decadeEnd(tokens, start); end != 0 && (!match || match->end == start + 1)) {
       const std::string& number = tokens[start].text;

@@ -121,6 +121,8 @@ std::optional<std::string> primedFeetAndInches(std::string_view span) {
   if (feetEnd == 0 || feetEnd == std::string_view::npos || (span[0] == '0' && feetEnd > 1)) return std::nullopt;
   const std::string_view feet = span.substr(0, feetEnd);
   std::string_view rest = span.substr(feetEnd);
+  // Inches alone, with a double prime or a quotation mark ("a 12\" pizza", "65″").
+  if (rest == "\"" || rest == "\xE2\x80\xB3") return withUnit(std::string(feet) + " in", "in", UNITS().at("in"), true);
   if (startsWith(rest, "'")) rest.remove_prefix(1);
   else if (startsWith(rest, "\xE2\x80\xB2")) rest.remove_prefix(3);
   else return std::nullopt;
