@@ -8,17 +8,13 @@
 namespace textnorm::tn::en::ordinal {
 namespace {
 
+// The number words whose ordinal is not the word with "th" after it.
 const std::unordered_map<std::string_view, std::string_view>& ordinalForms() {
   static const std::unordered_map<std::string_view, std::string_view> forms{
-      {"one", "first"},          {"two", "second"},         {"three", "third"},       {"four", "fourth"},
-      {"five", "fifth"},         {"six", "sixth"},          {"seven", "seventh"},     {"eight", "eighth"},
-      {"nine", "ninth"},         {"ten", "tenth"},          {"eleven", "eleventh"},   {"twelve", "twelfth"},
-      {"thirteen", "thirteenth"}, {"fourteen", "fourteenth"}, {"fifteen", "fifteenth"}, {"sixteen", "sixteenth"},
-      {"seventeen", "seventeenth"}, {"eighteen", "eighteenth"}, {"nineteen", "nineteenth"},
-      {"twenty", "twentieth"},   {"thirty", "thirtieth"},   {"forty", "fortieth"},    {"fifty", "fiftieth"},
-      {"sixty", "sixtieth"},     {"seventy", "seventieth"}, {"eighty", "eightieth"},  {"ninety", "ninetieth"},
-      {"hundred", "hundredth"},  {"thousand", "thousandth"}, {"million", "millionth"}, {"billion", "billionth"},
-      {"trillion", "trillionth"},
+      {"one", "first"},        {"two", "second"},       {"three", "third"},     {"five", "fifth"},
+      {"eight", "eighth"},     {"nine", "ninth"},       {"twelve", "twelfth"},  {"twenty", "twentieth"},
+      {"thirty", "thirtieth"}, {"forty", "fortieth"},   {"fifty", "fiftieth"},  {"sixty", "sixtieth"},
+      {"seventy", "seventieth"}, {"eighty", "eightieth"}, {"ninety", "ninetieth"},
   };
   return forms;
 }
