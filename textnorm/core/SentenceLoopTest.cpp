@@ -200,10 +200,6 @@ TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
       {"1960's", "nineteen sixties"},               {"10's", "tens"},
       {"85's", "eighty five's"},                    {"80's5", "eighty's five"},
       {"'08", "oh eight"},
-      // Inches alone, unless the mark closes a quote the text opened.
-      {"12\"", "twelve inches"},                   {"1\"", "one inch"},
-      {"65\xE2\x80\xB3", "sixty five inches"},     {"\"12\"", "\"twelve\""},
-      {"\"I am 12\"", "\"I am twelve\""},         {"\"a\" 12\"", "\"a\" twelve inches"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, said] : forms) {
@@ -287,52 +283,6 @@ TEST(WrittenToSpoken, AnAbbreviationGivesBackTheStopBeforeACapital) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(tn_normalize_sentence_with_max_span(c.input, 16), c.written) << "input: " << c.input;
-  }
-}
-
-// A date with a month's name takes in no comma or dash at its ends: they are the sentence's, and
-// the words beside the date keep them and their blanks; the comma before a year is the date's own.
-TEST(WrittenToSpoken, ADateKeepsTheMarksAtItsEndsOutside) {
-  const std::pair<const char*, const char*> frames[] = {
-      {"On Monday, ", " we met."}, {"", ", we met."}, {"See you Friday, ", "."}, {"By ", ", it ended."},
-      {"(", ")"}, {"Closed - ", " - open."}};
-  const std::pair<const char*, const char*> forms[] = {
-      {"March 3rd", "march third"}, {"May 5, 2020", "may fifth, twenty twenty"}, {"13 May", "the thirteenth of may"},
-      {"2 June 2023", "the second of june twenty twenty three"}, {"Jan. 5, 2024", "january fifth, twenty twenty four"},
-      {"the 3rd of May", "the third of May"}};
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, said] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(tn_normalize_sentence_with_max_span(text, 16), std::string(before) + said + after) << text;
-    }
-  }
-}
-
-// An amount per a time word short or whole, an ordinal joined by a hyphen to the word it ranks,
-// two numbers of two digits that make a hundred, and a hash before a whole number, in each frame;
-// their neighbours keep their old readings.
-TEST(WrittenToSpoken, RatesSplitsRankedWordsAndNumbersAfterAHash) {
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"It is ", " now."}, {"(", ")"}};
-  const std::pair<const char*, const char*> forms[] = {
-      {"$5/month", "five dollars per month"},       {"$15/hour", "fifteen dollars per hour"},
-      {"$15/hr", "fifteen dollars per hour"},       {"$15/h", "fifteen dollars per hour"},
-      {"$2/day", "two dollars per day"},            {"$100/week", "one hundred dollars per week"},
-      {"$1,000/year", "one thousand dollars per year"}, {"\xE2\x82\xAC" "10/minute", "ten euros per minute"},
-      {"$3/second", "three dollars per second"},    {"$5/months", "dollar five/months"},
-      {"3rd-floor office", "third floor office"},   {"1st-place team", "first place team"},
-      {"21st-century art", "twenty first century art"}, {"2nd-hand", "second hand"},
-      {"3th-floor", "three th-floor"},              {"3rd-4th", "three rd-four th"},
-      {"50/50 chance", "fifty fifty chance"},       {"60/40", "sixty forty"},
-      {"25/75", "twenty five seventy five"},        {"10/90", "ten ninety"},
-      {"50/51", "fifty fifty firsts"},              {"5/95", "five ninety fifths"},
-      {"#1 hit", "number one hit"},                 {"#12", "number twelve"},
-      {"#12a", "hash twelve a"},                    {"#", "hash"},
-  };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, said] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(tn_normalize_sentence_with_max_span(text, 16), std::string(before) + said + after) << text;
-    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SentenceLoop.h"
 #include "textnorm/tn/en/Address.h"
+#include "textnorm/tn/en/Ascii.h"
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Decimal.h"
@@ -172,12 +173,17 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
       match = find_best_span(tokens, start, match->end - 1, tn_classify_span);
     }
     // A quotation mark right after a number closes a quote where one is open before the number
-    // ("he wrote \"12\" here"); only where none is open, and no foot mark stands right before the
-    // number ("5'12\"" is no height), is it an inch mark ("a 12\" pizza").
+    // ("he wrote \"12\" here"); only where none is open, and no foot mark after a number stands
+    // right before the number or a blank before it ("5'12\"", "5' 12\"" are no heights), is it an
+    // inch mark ("a 12\" pizza").
+    bool closesQuote = false;
     if (match && match->end == start + 2 && tokens[start + 1].text == "\"" && tokens[start + 1].separator.empty()) {
       const auto marks = std::count_if(tokens.begin(), tokens.begin() + start, [](const Pretoken& t) { return t.text == "\""; });
-      const bool afterFeet = start > 0 && tokens[start].separator.empty() && is_apostrophe(tokens[start - 1]);
-      if (marks % 2 == 1 || afterFeet) match = find_best_span(tokens, start, start + 1, tn_classify_span);
+      const bool afterFeet = start > 1 && (tokens[start].separator.empty() || tokens[start].separator == " ") &&
+                             is_apostrophe(tokens[start - 1]) && tokens[start - 1].separator.empty() &&
+                             en::allDigits(tokens[start - 2].text);
+      closesQuote = marks % 2 == 1;
+      if (closesQuote || afterFeet) match = find_best_span(tokens, start, start + 1, tn_classify_span);
     }
     // A decade written with an apostrophe is the decade ("the 1960's", "the 80's").
     if (const std::size_t end = decadeEnd(tokens, start); end != 0 && (!match || match->end == start + 1)) {
@@ -189,9 +195,9 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
     if (match) {
       auto reading = cued_reading(tokens, start, match->end);
       if (reading) match->written = std::move(*reading);
-      // A number a quote mark opened is read as it is outside the quote ("said '5'"), which the
-      // finite-state road would keep as written.
-      if (cued && (reading || quoted)) cued->push_back({start, match->end, match->written});
+      // A number a quote mark opened or closes is read as it is outside the quote ("said '5'",
+      // "\"I am 12\""), which the finite-state road would keep as written or read as inches.
+      if (cued && (reading || quoted || closesQuote)) cued->push_back({start, match->end, match->written});
     }
     if (match && givesBackItsStop(tokens, start, *match)) match->written += '.';
     if (match && takesInItsDot(tokens, start, *match)) ++match->end;

@@ -171,7 +171,7 @@ TEST(ClassGrammars, Date) {
                       {"15.03.2020", "the fifteenth of march twenty twenty"},
                       {"2020-03-15", "march fifteenth twenty twenty"}, {"0/5/2020", "-"}, {"13/0/2020", "-"}, {"3/0/2020", "-"},
                       {"Mar/5/20", "march fifth twenty"},
-                      {"80s", "eighties"}, {"'90s", "nineties"}, {"10s", "tens"}, {"00s", "-"},
+                      {"80s", "eighties"}, {"'90s", "nineties"}, {"10s", "tens"}, {"00s", "two thousands"}, {"'00s", "two thousands"}, {"0s", "-"}, {"000s", "-"},
                       {"1980s", "nineteen eighties"}, {"1900s", "nineteen hundreds"}, {"2000s", "two thousands"},
                       {"2010s", "twenty tens"}, {"1980 s", "nineteen eighties"}, {"1985s", "-"},
                       {"2Q2020", "the second quarter of twenty twenty"}, {"3Q21", "the third quarter of twenty one"},
@@ -308,13 +308,18 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"6'", "six feet"}, {"1'", "one foot"}, {"1'1\"", "one foot one inch"}, {"5'0\"", "five feet zero inches"},
                          {"5'12\"", "-"}, {"5'05\"", "-"}, {"05'1\"", "-"}, {"0'1\"", "zero feet one inch"}, {"5'11", "-"},
                          {"5'\"", "-"}, {"5'11\"\"", "-"}, {"5\"11'", "-"}, {"'11\"", "-"}, {"5'111\"", "-"},
+                         // Inches alone; lengths with marks joined by "x" or "by".
+                         {"12\"", "twelve inches"}, {"1\"", "one inch"}, {"65\xE2\x80\xB3", "sixty five inches"}, {"05\"", "-"},
+                         {"5'x10'", "five feet by ten feet"}, {"5' X 10'", "five feet by ten feet"}, {"5' by 10'", "five feet by ten feet"},
+                         {"1'x1\"x2'", "one foot by one inch by two feet"}, {"5'x10", "-"}, {"5x10'", "-"}, {"5'x", "-"}, {"x10'", "-"},
+                         {"5'xx10'", "-"}, {"5'by10'", "-"},
                          {"5 ft 6 in", "five feet six inches"}, {"1 ft 1 in", "one foot one inch"},
                          {"5 ft 6.5 in", "five feet six point five inches"}, {"5 km 6 in", "-"}, {"5 ft in", "-"},
                          {"2 in x 4 in", "two inches by four inches"}, {"2 x 4 in", "two by four inches"},
                          {"2 by 4 in", "two by four inches"}, {"12 x 8 x 4", "twelve by eight by four"},
                          {"1 X 1 ft", "one by one foot"}, {"2 x 4 x", "-"}, {"x 4", "-"}, {"2 x", "-"}, {"2 x a", "-"},
                          {"2 in x 4", "-"}, {"2 by", "-"}});
-  EXPECT_EQ(measure::UNITS().size(), 57u);
+  EXPECT_EQ(measure::UNITS().size(), 60u);
   // Every unit of the table but "in" (which needs a context), after a blank.
   check(measure::parse, {{"2 mm", "two millimeters"}, {"2 cm", "two centimeters"}, {"2 m", "two meters"}, {"2 km", "two kilometers"},
                          {"2 yd", "two yards"}, {"2 mi", "two miles"}, {"2 mg", "two milligrams"}, {"2 g", "two grams"},
@@ -322,6 +327,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"2 min", "two minutes"}, {"2 KB", "two kilobytes"}, {"2 MB", "two megabytes"}, {"2 GB", "two gigabytes"},
                          {"2 TB", "two terabytes"}, {"2 sq m", "two square meters"}, {"2 sq km", "two square kilometers"},
                          {"2 mm\xC2\xB3", "two cubic millimeters"}, {"2 atm", "two atmospheres"}, {"2 ft", "two feet"},
+                         {"2 tbsp", "two tablespoons"}, {"1 tsp", "one teaspoon"}, {"2 fl oz", "two fluid ounces"},
                          {"2 lb", "two pounds"}, {"2 lbs", "two pounds"}, {"2 t", "two tons"}, {"2 l", "two liters"},
                          {"2 L", "two liters"}, {"2 km/h", "two kilometers per hour"}, {"2 kmh", "two kilometers per hour"},
                          {"2 kph", "two kilometers per hour"}, {"2 mph", "two miles per hour"}, {"2 m/s", "two meters per second"},
@@ -367,7 +373,8 @@ TEST(ClassGrammars, EveryAreaAndVolumeWord) {
 TEST(ClassGrammars, Ratio) {
   check(ratio::parse, {{"3:2", "three to two"}, {"16:9", "sixteen to nine"}, {"1:2:3", "one to two to three"},
                        {"0:1", "zero to one"}, {"100:1", "one hundred to one"}, {"12:60", "twelve to sixty"},
-                       {"24:00", "-"}, {"05:1", "-"}, {"3:", "-"}, {":3", "-"}, {"3::2", "-"}, {"3", "-"}, {"a:b", "-"},
+                       {"24:00", "twenty four to zero"}, {"25:05", "twenty five to five"}, {"05:00", "five to zero"},
+                       {"05:1", "-"}, {"1:05:3", "-"}, {"005:00", "-"}, {"5:000", "-"}, {"3:", "-"}, {":3", "-"}, {"3::2", "-"}, {"3", "-"}, {"a:b", "-"},
                        {"-3:2", "-"}, {"3:2x", "-"}, {" 3:2 ", "three to two"},
                        // A side grouped by commas or not, or a decimal; a whole side with a
                        // leading zero, a broken group or a bare dot is none.

@@ -35,6 +35,8 @@ std::optional<std::string> decade(std::string text) {
   if (!allDigits(text)) return std::nullopt;
   const auto value = parseUint32(text);
   if (!value) return std::nullopt;
+  // The decade of "00" is the first of the century now running ("the '00s": the two thousands).
+  if (text == "00") return "two thousands";
   if (text.size() == 2 && *value % 10 == 0) return plural_number_word(number_to_words(*value));
   if (text.size() == 4 && *value >= 1000 && *value % 10 == 0) {
     auto parts = words(verbalize_year(*value));

@@ -138,6 +138,29 @@ std::optional<std::string> primedFeetAndInches(std::string_view span) {
   return *said + " " + *withUnit(inches + " in", "in", UNITS().at("in"), true);
 }
 
+// Lengths written with marks joined by "x" or "X", blanks around it or none, or by " by "
+// ("5'x10'", "5' x 10'", "12\"x18\""): each side its own length.
+std::optional<std::string> primedSides(std::string_view span) {
+  std::vector<std::string> lengths;
+  std::size_t from = 0;
+  for (std::size_t at = 0; at < span.size(); ++at) {
+    const std::size_t width = span[at] == 'x' || span[at] == 'X' ? 1 : span.substr(at, 4) == " by " ? 4 : 0;
+    if (width == 0) continue;
+    lengths.push_back(trim(span.substr(from, at - from)));
+    from = at + width;
+    at = from - 1;
+  }
+  lengths.push_back(trim(span.substr(from)));
+  if (lengths.size() < 2) return std::nullopt;
+  std::string said;
+  for (const auto& length : lengths) {
+    const auto side = primedFeetAndInches(length);
+    if (!side) return std::nullopt;
+    said += (said.empty() ? "" : " by ") + *side;
+  }
+  return said;
+}
+
 bool isSideSeparator(std::string_view word) { return word == "x" || word == "X" || word == "by"; }
 
 // Sides joined by "x" or "by" ("12 x 8 x 4", "2 x 4 in", "2 in x 4 in"): each a number, or a number
@@ -177,7 +200,8 @@ const std::unordered_map<std::string_view, UnitInfo>& UNITS() {
         {"ml", "milliliter"}, {"gal", "gallon"}, {"min", "minute"}, {"KB", "kilobyte"}, {"MB", "megabyte"},
         {"GB", "gigabyte"}, {"TB", "terabyte"}, {"sq m", "square meter"}, {"sq km", "square kilometer"},
         {"mm\xC2\xB3", "cubic millimeter"}, {"cm\xC2\xB3", "cubic centimeter"}, {"m\xC2\xB3", "cubic meter"},
-        {"km\xC2\xB3", "cubic kilometer"}, {"atm", "atmosphere"},
+        {"km\xC2\xB3", "cubic kilometer"}, {"atm", "atmosphere"}, {"tbsp", "tablespoon"}, {"tsp", "teaspoon"},
+        {"fl oz", "fluid ounce"},
     };
     static std::vector<std::string> plurals;
     plurals.reserve(regular.size());
@@ -222,6 +246,7 @@ std::optional<std::string> parse(std::string_view text) {
   if (auto spoken = dimensions(span)) return spoken;
   if (auto spoken = feetAndInches(span)) return spoken;
   if (auto spoken = primedFeetAndInches(span)) return spoken;
+  if (auto spoken = primedSides(span)) return spoken;
   if (auto spoken = sides(span)) return spoken;
   std::vector<std::pair<std::string_view, const UnitInfo*>> candidates;
   for (const auto& [key, info] : UNITS()) {

@@ -22,7 +22,6 @@ constexpr std::array<Currency, 6> kCurrencies = {{
     {"\xE2\x82\xA9", "won", "won", "jeon", "jeon"},
 }};
 
-// A rate's time word written short or whole ("$15/hr", "$15/hour").
 constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kRates = {{
     {"d", "day"}, {"sec", "second"}, {"min", "minute"}, {"mo", "month"}, {"yr", "year"}, {"wk", "week"}, {"hr", "hour"},
     {"h", "hour"}, {"day", "day"}, {"second", "second"}, {"minute", "minute"}, {"month", "month"}, {"year", "year"},
@@ -97,6 +96,8 @@ std::optional<std::string> withPoint(const std::string& amount, const Currency& 
 }
 
 }  // namespace
+
+const std::array<std::pair<std::string_view, std::string_view>, 15>& rate_words() { return kRates; }
 
 std::string verbalize_amount(int64_t value) {
   if (value <= 0) return number_to_words(value);

@@ -1,10 +1,12 @@
 #pragma once
 // Written amounts with a leading currency symbol: "$5" -> "five dollars", "£1.01" -> "one pound
 // one penny", "$2.5M" -> "two point five million dollars", "$15/hr" -> "fifteen dollars per hour".
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace textnorm::tn::en::money {
 
@@ -12,5 +14,8 @@ std::optional<std::string> parse(std::string_view text);
 // 1005 -> "one thousand and five", 1234 -> "one thousand two hundred and thirty four".
 std::string verbalize_amount(int64_t value);
 bool is_valid_amount(std::string_view text);
+// A rate's time word after the slash, written short or whole, and how it is said ("hr" and
+// "hour" -> "hour": "$15/hr" -> "fifteen dollars per hour").
+const std::array<std::pair<std::string_view, std::string_view>, 15>& rate_words();
 
 }  // namespace textnorm::tn::en::money
