@@ -1,6 +1,7 @@
 #include "textnorm/core/EnglishSentence.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/itn/en/AmountList.h"
 #include "textnorm/itn/en/Cardinal.h"
@@ -12,6 +13,7 @@
 #include "textnorm/itn/en/Money.h"
 #include "textnorm/itn/en/Ordinal.h"
 #include "textnorm/itn/en/Punctuation.h"
+#include "textnorm/itn/en/Telephone.h"
 #include "textnorm/itn/en/Time.h"
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/rules/CustomRules.h"
@@ -39,9 +41,11 @@ bool isLoneSecond(std::string_view span) {
   return oneWord(span) && tn::en::lowerAscii(quillory::text::trimmed(span)) == "second";
 }
 
+constexpr std::uint8_t kWhitelistPriority = 100;
 constexpr std::uint8_t kTimePriority = 85;
 constexpr std::uint8_t kSharedScalePriority = 91;
 constexpr std::uint8_t kOrdinalPriority = 75;
+constexpr std::uint8_t kTelephonePriority = 88;
 
 // Whether the one-word ordinal at `start` is a share of the whole number said before "and a"
 // ("two and a third"): it stays a word, as "two and a half" does.
@@ -138,6 +142,38 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
   return std::nullopt;
 }
 
+// Seven or ten digits said one by one after a telephone word in the clause are a telephone number,
+// written in its groups ("call five five five one two three four" is "call 555-1234"); "double"
+// and "triple" before a digit say it two and three times. A run of another length, or one that
+// goes on past the match's limit, is read as any other number.
+std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto digitAt = [&](std::size_t k) {
+    return k < tokens.size() && (k == start || !tokens[k].separator.empty()) && itn::en::telephone::digit_char(lower(k));
+  };
+  const auto repeatAt = [&](std::size_t k) -> std::size_t {
+    if (!digitAt(k + 1) || (k != start && tokens[k].separator.empty())) return 0;
+    return lower(k) == "double" ? 2 : lower(k) == "triple" ? 3 : 0;
+  };
+  if (start > 0 && !tokens[start].separator.empty() && (digitAt(start - 1) || repeatAt(start - 1) != 0)) return std::nullopt;
+  std::size_t digits = 0, end = start;
+  while (true) {
+    if (digitAt(end)) {
+      ++digits;
+      ++end;
+    } else if (const std::size_t times = repeatAt(end)) {
+      digits += times;
+      end += 2;
+    } else {
+      break;
+    }
+  }
+  if ((digits != 7 && digits != 10) || end > endLimit || !telephone_cue_before(tokens, start)) return std::nullopt;
+  auto written = itn::en::telephone::parse_phone_number(tn::en::lowerAscii(join_span(tokens, start, end)));
+  if (!written) return std::nullopt;
+  return SpanMatch{std::move(*written), end, kTelephonePriority};
+}
+
 // A match that reaches the span limit grows past it (`reaches_span_limit`, `grown_past_limit`).
 SpanMatch grown(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
                 const EnglishFlags& flags) {
@@ -162,7 +198,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   // A term of the whitelist is written only for a span that is the term whole: the words around
   // it are read by their own grammars ("doctor smith arrives at three p m").
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{custom_rules::parse, 110},
-                                          {itn::en::whitelist::term, 100},
+                                          {itn::en::whitelist::term, kWhitelistPriority},
                                           {itn::en::punctuation::parse, 98},
                                           {itn::en::money::parse, 95},
                                           {itn::en::measure::parse, 90}}) {
@@ -239,6 +275,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   // measure ...) gives that token up; the shorter search may give a date again.
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
     if (auto military = militaryTime(tokens, start); military && military->end <= endLimit) return military;
+    if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
     auto match = search(tokens, start, endLimit);
     if (!match && !flags.smallNumbersAsWords && noughtBesideNumber(tokens, start)) return std::optional(SpanMatch{"0", start + 1, 70});
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
@@ -269,6 +306,12 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       }
       if (!outranked) break;
       match = search(tokens, start, j - 1);
+    }
+    // A name said as a clock time is the time after a time word ("at nine eleven" is "at 09:11",
+    // "since nine eleven" "since 9/11").
+    if (match && match->priority == kWhitelistPriority && time_word_around(tokens, start, match->end)) {
+      const std::string span = join_span(tokens, start, match->end);
+      if (auto time = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) match->written = std::move(*time);
     }
     if (match && shareAfterWhole(tokens, start, *match)) match->written = tokens[start].text;
     if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) ||

@@ -1,6 +1,7 @@
 #include "textnorm/core/FrenchChain.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/AmountList.h"
 #include "textnorm/itn/fr/Cardinal.h"
 #include "textnorm/itn/fr/Date.h"
 #include "textnorm/itn/fr/Decimal.h"
@@ -18,6 +19,28 @@
 
 namespace textnorm {
 
+namespace {
+
+// Counts joined before one count's scale word share it where each is smaller than the number
+// before it ("deux ou trois millions" -> "2 ou 3 millions", "cinq ou six cents" -> "500 ou 600").
+// One number that holds "et" ("vingt et un mille") is no list.
+std::optional<std::string> countsSharingScale(std::string_view text) {
+  const std::string lower = quillory::text::toLower(quillory::text::trimmed(text));
+  if (itn::fr::cardinal::words_to_number(lower)) return std::nullopt;
+  const auto number = [](std::string_view spoken) -> std::optional<std::string> {
+    if (auto measure = itn::fr::measure::parse(spoken)) return measure;
+    if (auto decimal = itn::fr::decimal::parse(spoken)) return decimal;
+    return itn::fr::cardinal::parse(spoken);
+  };
+  const auto count = [](std::string_view spoken) -> std::optional<std::string> {
+    const auto value = itn::fr::cardinal::words_to_number(spoken);
+    return value ? std::optional(itn::en::to_decimal(*value)) : std::nullopt;
+  };
+  return itn::en::counts_sharing_scale(lower, number, count, {" ou ", " à ", " et "});
+}
+
+}  // namespace
+
 std::optional<std::string> normalize_fr(std::string_view text) {
   using Grammar = std::optional<std::string> (*)(std::string_view);
   static constexpr Grammar kChain[] = {
@@ -29,7 +52,7 @@ std::optional<std::string> normalize_fr(std::string_view text) {
   for (const auto grammar : kChain) {
     if (auto written = grammar(text)) return written;
   }
-  return std::nullopt;
+  return countsSharingScale(text);
 }
 
 std::optional<std::string> french_number_and_word(std::string_view text) {

@@ -137,5 +137,31 @@ TEST(FrenchSentence, DaysJoinedBeforeAMonthAreAllWritten) {
   }
 }
 
+// Counts joined before one count's scale word share it where each is smaller than the number
+// before it, with each joiner and scale, in any frame; a number that holds "et" is one number,
+// and a count not smaller keeps its own value.
+TEST(FrenchSentence, JoinedCountsShareTheLastOnesScale) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"il y avait ", " personnes"}, {"environ ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"deux ou trois millions", "2 ou 3 millions"},
+      {"deux à trois milliards", "2 à 3 milliards"},
+      {"deux et trois millions", "2 et 3 millions"},
+      {"un ou deux millions", "1 ou 2 millions"},
+      {"deux, trois ou quatre millions", "2, 3 ou 4 millions"},
+      {"cinq ou six cents", "500 ou 600"},
+      {"deux ou trois mille", "2 ou 3 mille"},
+      {"vingt ou trente mille", "20 ou 30 mille"},
+      {"deux ou trois cent mille", "200 ou 300 mille"},
+      {"quinze ou deux cents", "15 ou 200"},
+      {"vingt et un mille", "21 mille"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", {}), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textnorm

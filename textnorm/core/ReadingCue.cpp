@@ -149,6 +149,14 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   return std::nullopt;
 }
 
+bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  return timeWord(tokens, start, end);
+}
+
+bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start) {
+  return cueBefore(tokens, start, kTelephoneWords);
+}
+
 bool may_hold_cue(std::string_view text) {
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (!isDigit(text[i])) continue;

@@ -16,6 +16,13 @@ namespace textnorm {
 // The reading a cue asks for of the tokens [start, end), or nothing where none asks for another.
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
 
+// Whether a telephone word ("call", "phone", "number" ...) stands in the clause before `start`.
+bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start);
+
+// Whether a time word stands right before the tokens [start, end) ("at", "until" ...) or
+// "o'clock" right after them: they are a clock time whatever else they could be.
+bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
+
 // Whether a cue could ask for a reading in the text: digits joined to digits by ":", "-" or
 // ".", or a service number, and a word of a cue list, or three digits before a dot and a digit (a decimal the
 // telephone shape would take), or a quote mark right before a digit ("'5'") or a quotation mark

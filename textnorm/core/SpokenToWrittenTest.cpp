@@ -1811,6 +1811,96 @@ TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
   expectInFrames(frames, forms);
 }
 
+// A name said as its numbers is written as the name, in any frame, with a number's hyphen or
+// without; a name said as a clock time is that time right after a time word.
+TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"the ", " memorial"}, {"since ", " things changed"}, {"we are open ", "."}, {"my ", " plan"}};
+  const std::pair<const char*, const char*> timeFrames[] = {{"at ", ""}, {"until ", " tonight"}, {"the time ", " now"}};
+  struct Name {
+    const char* said;
+    const char* written;
+    const char* afterTimeWord;
+  };
+  const Name names[] = {
+      {"nine eleven", "9/11", "09:11"},
+      {"Nine Eleven", "9/11", "09:11"},
+      {"twenty four seven", "24/7", "24/7"},
+      {"twenty-four seven", "24/7", "24/7"},
+      {"twenty four seven three sixty five", "24/7/365", "24/7/365"},
+      {"four oh one k", "401(k)", "401(k)"},
+      {"seven eleven", "7-eleven", "07:11"},
+  };
+  for (const auto& name : names) {
+    EXPECT_EQ(normalize(name.said), name.written) << name.said;
+    for (const auto& [before, after] : frames) {
+      const std::string text = std::string(before) + name.said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + name.written + after) << text;
+    }
+    for (const auto& [before, after] : timeFrames) {
+      const std::string text = std::string(before) + name.said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + name.afterTimeWord + after) << text;
+    }
+  }
+}
+
+// Seven or ten digits said one by one after a telephone word in the clause are a telephone number
+// in its groups; "double" and "triple" count as the digits they say. Other lengths, a run with no
+// telephone word before it, or one in a clause after it, stay one run of digits.
+TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
+  const std::pair<const char*, const char*> cued[] = {
+      {"call ", ""}, {"my number is ", " thanks"}, {"please phone me on ", "."}, {"dial ", " now"}};
+  const std::pair<const char*, const char*> uncued[] = {{"", ""}, {"the code is ", ""}, {"i rang her. then ", " happened"}};
+  struct Run {
+    const char* said;
+    const char* telephone;
+    const char* digits;  // without a telephone word; none where the run holds "double" or "triple"
+  };
+  const Run runs[] = {
+      {"five five five one two three four", "555-1234", "5551234"},
+      {"five five five one two three four five six seven", "555-123-4567", "5551234567"},
+      {"oh two oh seven nine four six one three eight", "020-794-6138", "0207946138"},
+      {"five five five double one two three", "555-1123", nullptr},
+      {"triple five one two three four", "555-1234", nullptr},
+      {"five five five one two three", "555123", "555123"},
+      {"five five five one two three four five", "55512345", "55512345"},
+      {"one five five five one two three four five six seven", "15551234567", "15551234567"},
+  };
+  for (const auto& run : runs) {
+    for (const auto& [before, after] : cued) {
+      const std::string text = std::string(before) + run.said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + run.telephone + after) << text;
+    }
+    for (const auto& [before, after] : uncued) {
+      if (!run.digits) continue;
+      const std::string text = std::string(before) + run.said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + run.digits + after) << text;
+    }
+  }
+}
+
+// A share or a decimal of a thousand before a currency is the amount written in full, as whole
+// thousands are; a part of a cent left over makes no amount, and before a noun it stays a decimal.
+TEST(EnglishSentence, APartOfAThousandDollarsIsWrittenInFull) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it cost ", " last year"}, {"nearly ", "."}};
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"half a thousand dollars", "$500"},
+      {"a quarter of a thousand dollars", "$250"},
+      {"three quarters of a thousand dollars", "$750"},
+      {"one and a half thousand dollars", "$1500"},
+      {"two and three quarters thousand dollars", "$2750"},
+      {"two point five thousand dollars", "$2500"},
+      {"point five thousand dollars", "$500"},
+      {"zero point zero five thousand dollars", "$50"},
+      {"one point two three four five thousand dollars", "$1234.50"},
+      {"one point two three four five six thousand dollars", "$1234.56"},
+      {"one point two three four five six seven thousand dollars", "1.234567 thousand dollars"},
+      {"minus two point five thousand dollars", "-2.5 thousand dollars"},
+      {"two point five thousand people", "2.5 thousand people"},
+      {"five thousand dollars", "$5000"}};
+  expectInFrames(frames, forms);
+}
+
 // After a whole number and "and a", a share word is a share and stays a word, as "a half" does,
 // with nothing after it or a word that is no unit; before a unit the whole and the share are one
 // amount. Where no whole number stands before "and", the ordinal is an ordinal.

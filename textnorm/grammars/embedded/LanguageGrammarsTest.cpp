@@ -934,13 +934,31 @@ TEST(LanguageGrammars, GermanAdjectivesOnUnlistedStemsAgreeWithTheirNoun) {
       {"fesches Kleid", "fesche Kleider", "ein"}, {"flinker Hund", "flinke Hunde", "ein"},
       {"strammer Bursche", "stramme Burschen", "ein"},
       // "-e" before a masculine noun, and listed verbs before a feminine name, are no adjectives
-      {"fesche Hund", "fesche Hund", "eins"}, {"komme Marie", "komme Marie", "eins"}, {"habe Heike", "habe Heike", "eins"}};
+      {"knallrote Hund", "knallrote Hund", "eins"}, {"komme Marie", "komme Marie", "eins"}, {"habe Heike", "habe Heike", "eins"}};
   const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " kam."}, {"Mit ", ", sagte er."}};
   for (const auto& [one, many, count] : phrases) {
     for (const auto& [before, after] : frames) {
       EXPECT_EQ(spoken(before + std::string("1 ") + one + after, "de"), before + std::string(count) + " " + one + after) << one;
       EXPECT_EQ(spoken(before + std::string("21 ") + many + after, "de"), before + std::string("einundzwanzig ") + many + after)
           << many;
+    }
+  }
+}
+
+// A German comparative in "-ere" is an adjective on the base of an adjective the dictionary
+// compares, a base that drops its "e" ("heiklere") or has an umlaut ("gesündere") too, and its
+// "-e" tells a feminine count before a noun whose ending tells nothing ("Galaxis") as before one
+// whose ending does; on a verb's stem "-ere" stays a verb (GermanVerbsAfterANumberAreNoAdjectives).
+TEST(LanguageGrammars, GermanComparativesOfDictionaryAdjectivesShowTheirGender) {
+  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Mit ", ", sagte er."}};
+  for (const char* comparative : {"fiesere", "miesere", "zähere", "kargere", "schlauere", "sanftere", "zahmere", "krummere",
+                                  "grellere", "keckere", "knappere", "schrägere", "herbere", "derbere", "heiklere", "eitlere",
+                                  "simplere", "flexiblere", "gesündere"}) {
+    for (const char* noun : {" Galaxis", " Katze"}) {
+      for (const auto& [before, after] : frames) {
+        const std::string rest = std::string(comparative) + noun + after;
+        EXPECT_EQ(spoken(before + std::string("1 ") + rest, "de"), before + std::string("eine ") + rest) << comparative << noun;
+      }
     }
   }
 }
@@ -1197,12 +1215,14 @@ TEST(LanguageGrammars, EveryLabelNounNamesTheNumberAfterIt) {
        {"capítulo", "artículo", "apartado", "párrafo", "página", "sección", "parte", "título", "tomo", "volumen",
         "número", "línea", "figura", "tabla", "anexo", "paso", "nivel", "acto", "escena", "lección", "ejercicio",
         "pregunta", "punto", "temporada", "episodio", "versión", "sala", "habitación", "puerta", "andén", "vía",
-        "planta", "piso", "aula", "fila", "asiento", "grupo", "nota", "libro", "inciso", "cláusula", "clase", "etapa"}},
+        "planta", "piso", "aula", "fila", "asiento", "grupo", "nota", "libro", "inciso", "cláusula", "clase", "etapa",
+        "autobús", "bus", "tranvía", "tren", "vuelo", "equipo"}},
       {"it", "uno", "frase", "due",
        {"capitolo", "articolo", "comma", "paragrafo", "pagina", "sezione", "parte", "titolo", "tomo", "volume",
         "numero", "riga", "linea", "figura", "tabella", "allegato", "punto", "livello", "atto", "scena", "lezione",
         "esercizio", "domanda", "stagione", "episodio", "versione", "sala", "camera", "stanza", "porta", "binario",
-        "piano", "aula", "fila", "gruppo", "classe", "nota", "libro", "canto", "puntata", "passo", "tappa", "clausola"}},
+        "piano", "aula", "fila", "gruppo", "classe", "nota", "libro", "canto", "puntata", "passo", "tappa", "clausola",
+        "autobus", "bus", "tram", "treno", "volo", "squadra"}},
   };
   for (const auto& l : languages) {
     for (const std::string label : l.labels) {
@@ -1211,6 +1231,27 @@ TEST(LanguageGrammars, EveryLabelNounNamesTheNumberAfterIt) {
           << l.code << ": " << label;
     }
   }
+}
+
+// After an Italian count of more than one, a word in "-a" is no plural it counts (a verb's third
+// person, "Il 21 arriva"), but for the listed plurals in "-a" of masculines in "-o" and the nouns in
+// "-a" that are their own plural; plurals in "-i" and "-e" are counted as before.
+TEST(LanguageGrammars, ItalianWordsInAAfterACountOfMoreThanOneAreNoPlurals) {
+  const std::vector<std::pair<const char*, const char*>> frames{{"Il ", " tardi."}, {"Dice che il ", " sempre."}, {"", ", poi"}};
+  const std::vector<std::tuple<const char*, const char*, const char*>> forms{
+      {"21 arriva", "ventuno arriva", "verb"},       {"31 gioca", "trentuno gioca", "verb"},
+      {"41 passa", "quarantuno passa", "verb"},     {"21 canta", "ventuno canta", "verb"},
+      {"21 uova", "ventun uova", "plural in -a"},    {"31 paia", "trentun paia", "plural in -a"},
+      {"21 migliaia", "ventun migliaia", "plural in -a"}, {"21 cinema", "ventun cinema", "own plural"},
+      {"21 anni", "ventun anni", "plural in -i"},    {"21 case", "ventun case", "plural in -e"}};
+  for (const auto& [written, said, kind] : forms) {
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(spoken(before + std::string(written) + after, "it"), before + std::string(said) + after) << written << " (" << kind << ")";
+    }
+  }
+  EXPECT_EQ(spoken("1 o 2 uova", "it"), "uno o due uova");
+  EXPECT_EQ(spoken("L'autobus 21 arriva tardi.", "it"), "L'autobus ventuno arriva tardi.");
+  EXPECT_EQ(spoken("El equipo 1 ganó.", "es"), "El equipo uno ganó.");
 }
 
 // The words a count stands before without counting them, each of every language: the count is
@@ -1291,10 +1332,15 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
 }
 
 // A German range of days before one month: the first day is a day of that month too, each
-// joining word or mark said; a range of days before no month keeps its numbers.
+// joining word, with the article of the second day or without, or mark said; a range of days
+// before no month keeps its numbers.
 TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
   const std::pair<const char*, const char*> forms[] = {
       {"5. bis 7.", "fünften bis siebten"},
+      {"5. bis zum 7.", "fünften bis zum siebten"},
+      {"5. bis am 7.", "fünften bis am siebten"},
+      {"5. und am 7.", "fünften und am siebten"},
+      {"5. und dem 7.", "fünften und dem siebten"},
       {"5.-7.", "fünften bis siebten"},
       {"5. - 7.", "fünften bis siebten"},
       {"1.\xE2\x80\x93" "3.", "ersten bis dritten"},

@@ -3,6 +3,12 @@
 namespace textnorm::grammars::lang {
 namespace {
 
+// The bases German adjectives have before the "-er" of their comparative, from Debian's German
+// dictionary, less those whose forms are a verb's too (tools/make_de_compared_adjectives.py).
+const char* const kComparedAdjectives[] = {
+#include "textnorm/grammars/language/GermanComparedAdjectives.inc"
+};
+
 const char* const kUnits[] = {"", "eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun", "zehn",
                               "elf", "zwölf", "dreizehn", "vierzehn", "fünfzehn", "sechzehn", "siebzehn", "achtzehn", "neunzehn"};
 const char* const kTens[] = {"", "", "zwanzig", "dreißig", "vierzig", "fünfzig", "sechzig", "siebzig", "achtzig", "neunzig"};
@@ -188,9 +194,10 @@ Language german() {
   // "eine kleine Katze", "ein neues Auto", "ein großer Hund": after "ein" an adjective takes the
   // strong ending of its noun's gender, "-e" feminine, "-es" neuter, "-er" masculine. The words of
   // those endings that are no adjectives stand apart. The word before the ending is an
-  // adjective's own (no lexicon is installed, so the common ones are listed, in the form they
-  // take before an ending: "dunkl", "hoh"), one made with an adjective's suffix, or a participle;
-  // a finite verb ("Um 1 gehe Peter") has none of these.
+  // adjective's own (the common ones listed, in the form they take before an ending: "dunkl",
+  // "hoh", and the bases of the dictionary's compared adjectives, whose comparative in "-ere" only
+  // its base tells from a verb's "ändere": "eine fiesere Katze"), one made with an adjective's
+  // suffix, or a participle; a finite verb ("Um 1 gehe Peter") has none of these.
   l.counted.feminineAdjectiveEndings = {"e"};
   l.counted.masculineAdjectiveEndings = {"es", "er"};
   l.counted.adjectiveStems = {
@@ -209,6 +216,7 @@ Language german() {
       // the adjectives in "-er", whose "-ere" is a verb's on any other stem ("leckere", but "ändere")
       "lecker", "tapfer", "munter", "heiter", "mager", "finster", "düster", "hager", "wacker", "bieder", "lauter",
       "heiser", "ungeheur", "integr", "makabr", "koscher", "schwanger", "unsicher", "clever"};
+  l.counted.adjectiveStems.insert(l.counted.adjectiveStems.end(), std::begin(kComparedAdjectives), std::end(kComparedAdjectives));
   l.counted.adjectiveSuffixes = {"lich", "isch", "bar", "sam", "haft", "los", "voll", "reich", "frei", "iell", "uell",
                                  "nell", "rell", "al", "iv", "ös", "är", "ant", "ent", "ern", "end"};
   // "-ig" is a syllable of its own after a consonant ("wichtig", "riesig", "ruhig"); after a vowel
@@ -290,7 +298,13 @@ Language german() {
                             "verkaufte", "schloss", "emigrierte", "promovierte", "entstand", "endete", "begann"};
   l.dateMarks = ".";
   l.dayMonthJoin = " ";
-  l.dayRanges = {{"bis", "bis"}, {"und", "und"}, {"-", "bis"}, {"\xE2\x80\x93", "bis"}};
+  // Two days before one month ("vom 5. bis 7. Juni"): the joining word, alone or with the article
+  // the second day takes ("vom 5. bis zum 7. Juni", "am 5. und am 7. Juni", "zwischen dem 5. und
+  // dem 7. Juni"), or a dash.
+  l.dayRanges = {{"-", "bis"}, {"\xE2\x80\x93", "bis"}};
+  for (const char* join : {"bis", "und"}) {
+    for (const char* article : {"", " zum", " am", " dem"}) l.dayRanges.emplace_back(join + std::string(article), join + std::string(article));
+  }
   l.monthYearJoin = " ";
   l.hours = [](unsigned h, bool) { return (h == 1 ? std::string("ein") : group(h, true)) + " Uhr"; };
   l.minutes = [](unsigned m) { return group(m, true); };

@@ -85,12 +85,14 @@ Language italian() {
     l.counted.countedBefore.push_back(std::string("s") + consonant);
   }
   for (const char* start : {"z", "gn", "ps", "pn", "x", "y"}) l.counted.countedBefore.push_back(start);
-  // After a count of more than one a noun is plural: a plural in "-i", "-e" or "-a" ("anni", "case",
-  // "uova"), or one of the nouns whose plural is their singular: those ending in a stressed vowel
-  // ("città", "virtù", "caffè", "lunedì", "falò"), in "-i" ("crisi", "taxi"), "-ie" ("serie",
-  // "specie"), "-u" and "-y" ("gru", "guru", "hobby"), and the loan words ending in a consonant
-  // ("film", "bar", "sport", "computer"). Only a noun in "-o" is singular.
-  l.counted.pluralEndings = {"i", "e", "a", "à", "è", "é", "ì", "í", "ò", "ó", "ù", "ú", "u", "y"};
+  // After a count of more than one a noun is plural: a plural in "-i" or "-e" ("anni", "case"), or
+  // one of the nouns whose plural is their singular: those ending in a stressed vowel ("città",
+  // "virtù", "caffè", "lunedì", "falò"), in "-i" ("crisi", "taxi"), "-ie" ("serie", "specie"), "-u"
+  // and "-y" ("gru", "guru", "hobby"), and the loan words ending in a consonant ("film", "bar",
+  // "sport", "computer"). A word in "-a" is a singular ("casa", "problema"), or a verb's third
+  // person ("Il 21 arriva"): only the few plurals in "-a" of masculines in "-o" are plurals
+  // ("uova", "paia"), listed, and the nouns in "-a" that are their own plural ("cinema").
+  l.counted.pluralEndings = {"i", "e", "à", "è", "é", "ì", "í", "ò", "ó", "ù", "ú", "u", "y"};
   for (const char* consonant : {"b", "c", "d", "f", "g", "h", "k", "l", "m", "n", "p", "q", "r", "s", "t", "v", "w", "x", "z"}) {
     l.counted.pluralEndings.push_back(consonant);
   }
@@ -108,7 +110,11 @@ Language italian() {
                               // plurals in "-i" of a listed feminine in "-e" that are more often
                               // those of a masculine in "-o" ("i morti", "i saluti", "i moli", "i
                               // nevi"; but "le parti", "le menti", "le arti", "le croci")
-                              "morti", "saluti", "moli", "nevi"};
+                              "morti", "saluti", "moli", "nevi",
+                              // plurals in "-a" of masculines in "-o" ("due uova", "uno o due paia")
+                              "uova", "paia", "braccia", "dita", "labbra", "lenzuola", "ossa", "ginocchia", "ciglia",
+                              "sopracciglia", "membra", "mura", "urla", "grida", "corna", "budella", "fondamenta", "gesta",
+                              "centinaia", "migliaia", "miglia", "staia", "moggia"};
   l.counted.feminineNouns = {"crema", "mamma", "fiamma", "gamma", "chioma", "notte", "chiave", "nave", "madre", "fame",
                              "gente", "mente", "parte", "sete", "classe", "carne", "torre", "voce", "luce", "croce",
                              "pace", "neve", "fronte", "legge", "morte", "sorte", "arte", "frase", "base", "fase", "fine",
@@ -136,7 +142,9 @@ Language italian() {
                           "volume", "numero", "riga", "linea", "figura", "tabella", "allegato", "punto", "livello",
                           "atto", "scena", "lezione", "esercizio", "domanda", "stagione", "episodio", "versione", "sala",
                           "camera", "stanza", "porta", "binario", "piano", "aula", "fila", "gruppo", "classe", "nota",
-                          "libro", "canto", "puntata", "passo", "tappa", "clausola"};
+                          "libro", "canto", "puntata", "passo", "tappa", "clausola",
+                          // lines, flights and teams named by their number ("l'autobus 21", "il volo 12")
+                          "autobus", "bus", "tram", "treno", "volo", "squadra"};
   l.counted.notNouns = {"a", "ad", "al", "allo", "alla", "ai", "agli", "alle", "di", "del", "dello", "della", "dei", "degli",
                         "delle", "da", "dal", "dalla", "dai", "in", "nel", "nella", "nei", "con", "su", "sul", "sulla",
                         "per", "tra", "fra", "e", "ed", "o", "od", "ma", "che", "chi", "non", "è", "sono", "era", "erano",

@@ -142,7 +142,9 @@ Language spanish() {
                           "volumen", "número", "línea", "figura", "tabla", "anexo", "paso", "nivel", "acto", "escena",
                           "lección", "ejercicio", "pregunta", "punto", "temporada", "episodio", "versión", "sala",
                           "habitación", "puerta", "andén", "vía", "planta", "piso", "aula", "fila", "asiento", "grupo",
-                          "nota", "libro", "inciso", "cláusula", "clase", "etapa"};
+                          "nota", "libro", "inciso", "cláusula", "clase", "etapa",
+                          // lines, flights and teams named by their number ("el autobús 21", "el equipo 1")
+                          "autobús", "bus", "tranvía", "tren", "vuelo", "equipo"};
   l.counted.notNouns = {"a", "al", "de", "del", "y", "e", "o", "u", "ni", "que", "en", "con", "por", "para", "sin", "sobre",
                         "entre", "hasta", "desde", "hacia", "según", "contra", "tras", "es", "son", "era", "eran", "fue",
                         "fueron", "será", "serán", "está", "están", "estaba", "estaban", "hay", "ha", "han", "había",

@@ -1,5 +1,6 @@
 #include "textnorm/itn/de/Chain.h"
 
+#include "platform/text/Unicode.h"
 #include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Date.h"
 #include "textnorm/itn/de/Decimal.h"
@@ -12,12 +13,32 @@
 #include "textnorm/itn/de/Telephone.h"
 #include "textnorm/itn/de/Time.h"
 #include "textnorm/itn/de/Whitelist.h"
+#include "textnorm/itn/en/AmountList.h"
 #include "textnorm/rules/CustomRules.h"
 
 namespace textnorm {
 namespace {
 
 using Grammar = std::optional<std::string> (*)(std::string_view);
+
+// Counts joined before one count's scale word share it where each is smaller than the number
+// before it ("zwei bis drei Millionen" -> "2 bis 3 millionen", "fünf oder sechshundert" -> "500
+// oder 600"); a scale joined to its count is said apart for it ("sechs hundert"). One number that
+// holds "und" ("zwei und zwanzig tausend") is no list.
+std::optional<std::string> countsSharingScale(std::string_view text) {
+  const std::string lower = itn::de::cardinal::split_compounds(quillory::text::toLower(quillory::text::trimmed(text)));
+  if (itn::de::cardinal::words_to_number(lower)) return std::nullopt;
+  const auto number = [](std::string_view spoken) -> std::optional<std::string> {
+    if (auto measure = itn::de::measure::parse(spoken)) return measure;
+    if (auto decimal = itn::de::decimal::parse(spoken)) return decimal;
+    return itn::de::cardinal::parse(spoken);
+  };
+  const auto count = [](std::string_view spoken) -> std::optional<std::string> {
+    const auto value = itn::de::cardinal::words_to_number(spoken);
+    return value ? std::optional(itn::de::to_digits(*value)) : std::nullopt;
+  };
+  return itn::en::counts_sharing_scale(lower, number, count, {" oder ", " bis ", " und "});
+}
 
 template <Grammar Whitelist>
 std::optional<std::string> chain(std::string_view text) {
@@ -30,7 +51,7 @@ std::optional<std::string> chain(std::string_view text) {
   for (const Grammar grammar : kChain) {
     if (auto written = grammar(text)) return written;
   }
-  return std::nullopt;
+  return countsSharingScale(text);
 }
 
 }  // namespace

@@ -176,6 +176,33 @@ TEST_F(GermanChain, DaysJoinedBeforeAMonthAreAllWritten) {
   }
 }
 
+// Counts joined before one count's scale word share it where each is smaller than the number
+// before it, with each joiner and scale, said apart or joined to its count, in any frame; a
+// number that holds "und" is one number, and a count not smaller keeps its own value.
+TEST_F(GermanChain, JoinedCountsShareTheLastOnesScale) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"es kamen ", " Menschen"}, {"etwa ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"zwei bis drei Millionen", "2 bis 3 millionen"},
+      {"zwei oder drei Milliarden", "2 oder 3 milliarden"},
+      {"zwei und drei Millionen", "2 und 3 millionen"},
+      {"eine oder zwei Millionen", "1 oder 2 millionen"},
+      {"zwei, drei oder vier Millionen", "2, 3 oder 4 millionen"},
+      {"fünf oder sechshundert", "500 oder 600"},
+      {"fünf oder sechs hundert", "500 oder 600"},
+      {"zwei oder dreitausend", "2000 oder 3000"},
+      {"zwanzig bis dreißig tausend", "20000 bis 30000"},
+      {"zwei oder dreihunderttausend", "200000 oder 300000"},
+      {"fünfzehn oder zweihundert", "15 oder 200"},
+      {"zwei und zwanzig tausend", "22000"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // Minutes before or after the half hour move it, in any frame.
 TEST_F(GermanChain, MinutesBeforeOrAfterTheHalfHour) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"wir treffen uns um ", " am bahnhof"}, {"es ist ", "."}};

@@ -5,6 +5,7 @@
 #include "textnorm/itn/en/Decimal.h"
 #include "textnorm/tn/en/Ascii.h"
 
+#include <algorithm>
 #include <array>
 
 namespace textnorm::itn::en::money {
@@ -95,6 +96,37 @@ std::optional<std::string> scaledDollars(std::string_view lower, std::string_vie
     return "$" + to_decimal(*value) + " " + written;
   }
   return std::nullopt;
+}
+
+// The figures of a decimal ("2.5", ".25") times a thousand, as an amount with its cents ("2500",
+// "250", "1234.50"); nothing where a part of a cent is left.
+std::optional<std::string> thousandTimes(std::string_view decimal) {
+  const std::size_t point = std::min(decimal.find('.'), decimal.size());
+  std::string whole(decimal.substr(0, point));
+  std::string fraction(point < decimal.size() ? decimal.substr(point + 1) : std::string_view());
+  if (fraction.size() < 3) fraction.append(3 - fraction.size(), '0');
+  whole += fraction.substr(0, 3);
+  fraction.erase(0, 3);
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (fraction.size() > 2) return std::nullopt;
+  if (fraction.empty()) return whole;
+  if (fraction.size() == 1) fraction += '0';
+  return whole + "." + fraction;
+}
+
+// A share or a decimal of a thousand dollars is written in full, as whole thousands are ("half a
+// thousand dollars" -> "$500", "two point five thousand dollars" -> "$2500").
+std::optional<std::string> partOfThousandDollars(std::string_view lower) {
+  static constexpr std::string_view kEnd = " thousand dollars";
+  if (!endsWith(lower, kEnd)) return std::nullopt;
+  const std::string number = withoutEnd(lower, kEnd);
+  const bool point = startsWith(number, "point ") || number.find(" point ") != std::string::npos;
+  const auto decimal = point ? decimal::parse_point_words(number) : decimal::share_before_scale(number);
+  if (!decimal || startsWith(*decimal, "-")) return std::nullopt;
+  const auto amount = thousandTimes(*decimal);
+  if (!amount) return std::nullopt;
+  return "$" + *amount;
 }
 
 std::optional<std::string> decimalDollars(std::string_view lower) {
@@ -194,6 +226,7 @@ std::optional<std::string> single(std::string_view text) {
   if (lower == "one dollars") return std::nullopt;
   if (auto amount = scaledAsian(lower)) return amount;
   if (auto amount = scaledDollars(lower, trimmed)) return amount;
+  if (auto amount = partOfThousandDollars(lower)) return amount;
   if (auto amount = decimalDollars(lower)) return amount;
   if (auto amount = dollarsAndCents(lower)) return amount;
   if (lower == "one dollar") return "$1";

@@ -2,6 +2,8 @@
 
 #include "platform/text/Unicode.h"
 
+#include <algorithm>
+
 namespace textnorm::itn::en::whitelist {
 namespace {
 
@@ -18,6 +20,9 @@ constexpr Entry kWhitelist[] = {
     {"r t x", "RTX", true},                    {"for example", "e.g.", false},
     {"doctor", "dr.", false},                  {"misses", "mrs.", false},
     {"mister", "mr.", false},                  {"saint", "st.", false},
+    // Names said as their numbers.
+    {"nine eleven", "9/11", true},             {"twenty four seven", "24/7", true},
+    {"twenty four seven three sixty five", "24/7/365", true}, {"four oh one k", "401(k)", true},
 };
 
 // The value with its first character upper-cased.
@@ -27,15 +32,23 @@ std::string capitalised(std::string_view value) {
   return quillory::text::toUpper(value.substr(0, scalars[0].length)) + std::string(value.substr(scalars[0].length));
 }
 
+// A text as a whole-span key is compared: lower-cased and trimmed, a number written with its
+// hyphen ("twenty-four seven") as its words said apart.
+std::string asSaid(std::string_view text) {
+  std::string lower = quillory::text::toLower(quillory::text::trimmed(text));
+  std::replace(lower.begin(), lower.end(), '-', ' ');
+  return lower;
+}
+
 }  // namespace
 
 std::optional<std::string> parse(std::string_view text) {
-  const std::string lower = quillory::text::toLower(quillory::text::trimmed(text));
+  const std::string lower = quillory::text::toLower(quillory::text::trimmed(text)), said = asSaid(text);
   std::string working(text);
   bool changed = false;
   for (const auto& entry : kWhitelist) {
     if (entry.wholeSpan) {
-      if (lower == entry.spoken) return std::string(entry.written);
+      if (said == entry.spoken) return std::string(entry.written);
       continue;
     }
     if (lower.find(entry.spoken) == std::string::npos) continue;
@@ -59,9 +72,9 @@ bool is_title(std::string_view word) {
 }
 
 std::optional<std::string> term(std::string_view text) {
-  const std::string lower = quillory::text::toLower(quillory::text::trimmed(text));
+  const std::string lower = quillory::text::toLower(quillory::text::trimmed(text)), said = asSaid(text);
   for (const auto& entry : kWhitelist) {
-    if (lower == entry.spoken) return parse(text);
+    if ((entry.wholeSpan ? said : lower) == entry.spoken) return parse(text);
   }
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Fixed English terms and abbreviations ("doctor smith" -> "dr. smith", "s and p five hundred" ->
-// "S&P 500"). A few keys must be the whole span; the others are rewritten wherever they occur,
+// "S&P 500"), and names said as their numbers ("nine eleven" -> "9/11", "twenty four seven" ->
+// "24/7"). A few keys must be the whole span (a number in them may be written with its hyphen); the others are rewritten wherever they occur,
 // the first occurrence of each, in the list's order.
 #include <optional>
 #include <string>
