@@ -24,6 +24,7 @@
 #include "textnorm/tn/en/Whitelist.h"
 #include "textnorm/tn/en/Word.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -207,8 +208,39 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
 
 }  // namespace
 
+std::string with_plain_number_marks(std::string_view text) {
+  constexpr std::string_view kEnDash = "\xE2\x80\x93", kMinus = "\xE2\x88\x92";
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  std::string out;
+  std::size_t wordStart = 0;  // where the word before the current byte starts in `out`
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, kEnDash.size(), kEnDash) == 0 && i + kEnDash.size() < text.size()) {
+      const std::string_view after = text.substr(i + kEnDash.size());
+      const auto& currencies = en::money::currencies();
+      const bool numberAfter = isDigit(after[0]) || std::any_of(currencies.begin(), currencies.end(), [&](const auto& c) {
+                                 return after.substr(0, c.symbol.size()) == c.symbol;
+                               });
+      const std::string_view word = std::string_view(out).substr(wordStart);
+      if (numberAfter && std::any_of(word.begin(), word.end(), isDigit)) {
+        out += '-';
+        i += kEnDash.size() - 1;
+        continue;
+      }
+    }
+    if (text.compare(i, kMinus.size(), kMinus) == 0 && i + kMinus.size() < text.size() && isDigit(text[i + kMinus.size()])) {
+      out += '-';
+      i += kMinus.size() - 1;
+      continue;
+    }
+    out += text[i];
+    if (blank(text[i])) wordStart = out.size();
+  }
+  return out;
+}
+
 std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size_t maxSpan) {
-  const std::string trimmed = quillory::text::trimmed(text);
+  const std::string trimmed = quillory::text::trimmed(with_plain_number_marks(text));
   if (trimmed.empty()) return "";
   std::string quoted;
   for (std::size_t i = 0; i < trimmed.size(); ++i) {

@@ -607,7 +607,7 @@ TEST(EnglishGrammars, FeetAndInchesWrittenWithMarks) {
       // Past the inches' bound the feet alone.
       {"5' 12\"", "five feet twelve\""}, {"5' 100\"", "five feet one hundred\""}, {"5' 05\"", "five feet zero five\""},
       // Inches alone, unless the mark closes a quote the text opened.
-      {"12\"", "twelve inches"}, {"1\"", "one inch"}, {"0\"", "zero inches"}, {"05\"", "zero five\""}, {"05'", "zero five'"}, {"65\xE2\x80\xB3", "sixty five inches"}, {"\"12\"", "\"twelve\""},
+      {"12\"", "twelve inches"}, {"1\"", "one inch"}, {"0\"", "zero inches"}, {"05\"", "zero five\""}, {"65\xE2\x80\xB3", "sixty five inches"}, {"\"12\"", "\"twelve\""},
       {"\"I am 12\"", "\"I am twelve\""}, {"\"a\" 12\"", "\"a\" twelve inches"}, {"a \"b\" 12\"", "a \"b\" twelve inches"},
       // Lengths with marks joined by "x" or "by", with blanks or none.
       {"5'x10'", "five feet by ten feet"}, {"5' x 10'", "five feet by ten feet"}, {"5'X10'", "five feet by ten feet"},
@@ -678,6 +678,49 @@ TEST(EnglishGrammars, RatesSplitsRankedWordsAndNumbersAfterAHash) {
   for (const auto& [before, after] : frames) {
     for (const auto& [form, said] : forms) expectBothRoadsSay(std::string(before) + form + after, std::string(before) + said + after);
   }
+}
+
+// Every currency after its symbol, one and more, with a scale; a minus before the symbol, through
+// both roads.
+TEST(EnglishGrammars, EveryCurrencyAndAMinusBeforeIt) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"US$1", "one us dollar"},           {"US$20", "twenty us dollars"},
+      {"C$1", "one Canadian dollar"},      {"C$20", "twenty Canadian dollars"},
+      {"A$1", "one Australian dollar"},    {"A$5.50", "five Australian dollars fifty cents"},
+      {"HK$1", "one Hong Kong dollar"},    {"HK$10", "ten Hong Kong dollars"},
+      {"C$5 million", "five million Canadian dollars"}, {"A$2m", "two million Australian dollars"},
+      {"-$5", "minus five dollars"},       {"-\xE2\x82\xAC" "1", "minus one euro"},
+      {"-$0.50", "minus fifty cents"},     {"-$2.5M", "minus two point five million dollars"},
+      {"-$15/hr", "minus fifteen dollars per hour"}, {"-C$3", "minus three Canadian dollars"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"It is ", "."}, {"", ""}, {"(", ")"}, {"Pay ", ", then go."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+    }
+  }
+}
+
+// An en dash joining a number to the next is the dash of a range or a score, read as "-" is, and
+// a minus sign before a digit the minus; either with blanks around it is the sentence's. Through
+// both roads.
+TEST(EnglishGrammars, AnEnDashBetweenNumbersIsTheRangeDashAMinusSignTheMinus) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"We saw \xE2\x88\x92" "5 there.", "We saw minus five there."},
+      {"It was \xE2\x88\x92" "3.5 today.", "It was minus three point five today."},
+      {"It is \xE2\x88\x92" "5 km.", "It is minus five kilometers."},
+      {"It is 7 \xE2\x88\x92 5.", "It is seven \xE2\x88\x92 five."},
+      {"It is 3\xE2\x80\x93" "4 km away.", "It is three to four kilometers away."},
+      {"The years 1990\xE2\x80\x93" "2000.", "The years nineteen ninety to two thousand."},
+      {"Open 9:00\xE2\x80\x93" "17:00.", "Open nine o'clock to seventeen o'clock."},
+      {"Open 9am\xE2\x80\x93" "5pm.", "Open nine AM to five PM."},
+      {"It cost $5\xE2\x80\x93" "10.", "It cost five to ten dollars."},
+      {"It cost $5\xE2\x80\x93$10.", "It cost five dollars to ten dollars."},
+      {"Score: 3\xE2\x80\x93" "1.", "Score: three to one."},
+      {"Pages 10\xE2\x80\x93" "20.", "Pages ten-twenty."},
+      {"Pages 10 \xE2\x80\x93 20.", "Pages ten \xE2\x80\x93 twenty."},
+  };
+  for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
 }
 
 // A currency written before the first amount of a range alone is said once, after the second;

@@ -203,14 +203,6 @@ Fst wholeAmount() {
 }
 
 Fst money() {
-  struct Currency {
-    const char *symbol, *majorOne, *majorOther, *minorOne, *minorOther;
-  };
-  static constexpr Currency kCurrencies[] = {
-      {"US$", "us dollar", "us dollars", "cent", "cents"}, {"$", "dollar", "dollars", "cent", "cents"},
-      {"\xE2\x82\xAC", "euro", "euros", "cent", "cents"},  {"\xC2\xA3", "pound", "pounds", "penny", "pence"},
-      {"\xC2\xA5", "yen", "yen", "sen", "sen"},            {"\xE2\x82\xA9", "won", "won", "jeon", "jeon"},
-  };
   Pairs minors;
   for (unsigned v = 1; v < 100; ++v) {
     minors.emplace_back("." + padded(v, 2), plainWords(v));
@@ -222,11 +214,11 @@ Fst money() {
   const Fst noMinor = remove(unite({bytes(""), bytes(".0"), bytes(".00")}));
   const Fst zeroMajor = remove(unite({bytes(""), bytes("0")}));
   std::vector<Fst> readings;
-  for (const auto& c : kCurrencies) {
-    const auto major = [&](const Fst& amount, const char* name) {
+  for (const auto& c : words::money::currencies()) {
+    const auto major = [&](const Fst& amount, std::string_view name) {
       return chain({field("integer_part", amount), insert("currency_maj: \"" + std::string(name) + "\" ")});
     };
-    const auto minor = [&](const Fst& amount, const char* name) {
+    const auto minor = [&](const Fst& amount, std::string_view name) {
       return chain({field("fractional_part", amount), insert("currency_min: \"" + std::string(name) + "\" ")});
     };
     const Fst majorOne = major(cross("1", "one"), c.majorOne);
@@ -247,11 +239,6 @@ Fst money() {
 // An amount with a scale word or letter: "$1.2 million", "$5m", "$3B" (the blank before the
 // scale read by the joined reading). The currency is always plural after a scale.
 Fst scaledMoney(bool joined) {
-  struct Currency {
-    const char *symbol, *plural;
-  };
-  static constexpr Currency kCurrencies[] = {{"US$", "us dollars"}, {"$", "dollars"},     {"\xE2\x82\xAC", "euros"},
-                                             {"\xC2\xA3", "pounds"},  {"\xC2\xA5", "yen"}, {"\xE2\x82\xA9", "won"}};
   std::vector<Fst> scales;
   for (const char* scale : {"trillion", "billion", "million", "thousand"}) scales.push_back(bytes(scale));
   for (const auto& [letter, scale] : {std::pair<const char*, const char*>{"b", "billion"}, {"bn", "billion"}, {"k", "thousand"},
@@ -262,11 +249,26 @@ Fst scaledMoney(bool joined) {
   const Fst pointed = chain({compose(plus(anyDigit()), whole), cross(".", " point "), spelledDigits()});
   const Fst amount = chain({unite({whole, pointed}), joined ? cross(" ", " ") : insert(" "), unite(scales)});
   std::vector<Fst> readings;
-  for (const auto& c : kCurrencies) {
+  for (const auto& c : words::money::currencies()) {
     readings.push_back(chain({remove(c.symbol), field("integer_part", amount),
-                              insert("currency_maj: \"" + std::string(c.plural) + "\" preserve_order: true ")}));
+                              insert("currency_maj: \"" + std::string(c.majorOther) + "\" preserve_order: true ")}));
   }
   return token("money", unite(readings));
+}
+
+// An amount per a time word written short or whole ("$15/hr", "$15/hour").
+Fst moneyPerTime() {
+  std::vector<Fst> perUnit;
+  for (const auto& [written, spoken] : words::money::rate_words()) {
+    perUnit.push_back(chain({remove("/" + std::string(written)), insert("tokens { name: \"per\" } tokens { name: \""),
+                             insert(spoken), insert("\" } ")}));
+  }
+  return chain({money(), unite(perUnit)});
+}
+
+// A minus before the currency ("-$5" -> "minus five dollars").
+Fst negativeMoney() {
+  return chain({remove("-"), insert("tokens { name: \"minus\" } "), unite({money(), scaledMoney(false), moneyPerTime()})});
 }
 
 Fst time(bool joined) {
@@ -717,11 +719,7 @@ Fst joinedReadings(bool joined) {
     readings.push_back(chain({number, remove("+"), word("plus"), number}));
     // A decade after "mid-" ("mid-1990s" -> "mid nineteen nineties").
     readings.push_back(chain({remove("mid-"), word("mid"), decade}));
-    std::vector<Fst> perUnit;
-    for (const auto& [written, spoken] : words::money::rate_words()) {
-      perUnit.push_back(sequence({remove("/" + std::string(written)), word("per"), word(std::string(spoken))}));
-    }
-    readings.push_back(chain({money(), unite(perUnit)}));
+    readings.push_back(moneyPerTime());
   }
   return unite(readings);
 }
@@ -765,7 +763,7 @@ Fst ordinalWords() {
 Fst classifyTokens() {
   const Fst single = unite({cardinal(), ordinal(), decimal(), money(), scaledMoney(false), time(false), clockWithSeconds(),
                             weighted(ratio(), kBelowTime), weighted(colonGroups(), 2 * kBelowTime), date(), fraction(), split(),
-                            numberAfterHash(), measure(false), letteredTelephone(), electronic(), abbreviation()});
+                            numberAfterHash(), negativeMoney(), measure(false), letteredTelephone(), electronic(), abbreviation()});
   // The blanks of an address outweigh any reading of its pieces: a ZIP code beside it is its own.
   const Fst joined = unite({time(true), scaledMoney(true), telephone(), wordedDate(), romanNumeral(kClassWeight - 0.01f),
                             address(2 * kClassWeight), joinedAbbreviation(kClassWeight - 0.01f, cardinal())});

@@ -227,7 +227,10 @@ TEST(ClassGrammars, DecimalFractionOrdinal) {
                           {"-1 1/2", "minus one and a half"}, {"12 / 5", "twelve fifths"}, {"3/4th", "three quarters"},
                           {"1/3RD", "one third"}, {"-3/4", "minus three quarters"}, {"0/2", "zero halves"},
                           {"1/2 3", "-"}, {"a/b", "-"}, {"3/4 cup", "-"}, {"1/2x", "-"}, {"1/21", "one twenty first"},
-                          {"2/21", "two twenty firsts"}, {"5", "-"}});
+                          {"2/21", "two twenty firsts"}, {"5", "-"},
+                          // Two numbers of two digits that make a hundred are a split.
+                          {"50/50", "fifty fifty"}, {"10/90", "ten ninety"}, {"90/10", "ninety ten"}, {"99/1", "ninety nine over one"},
+                          {"91/9", "ninety one ninths"}, {"50/51", "fifty fifty firsts"}, {"49/50", "forty nine fiftieths"}});
   check(ordinal::parse, {{"1st", "first"}, {"2nd", "second"}, {"3rd", "third"}, {"4th", "fourth"}, {"12th", "twelfth"},
                          {"13th", "thirteenth"}, {"111th", "one hundred eleventh"}, {"121st", "one hundred twenty first"},
                          {"1,000,000th", "one millionth"}, {"0th", "zeroth"}, {"11st", "eleven st"},
@@ -238,7 +241,10 @@ TEST(ClassGrammars, DecimalFractionOrdinal) {
                           "nine quintillion two hundred twenty three quadrillion three hundred seventy two trillion thirty six "
                           "billion eight hundred fifty four million seven hundred seventy five thousand eight hundred seventh"},
                          {"9223372036854775808th", "-"}, {"05th", "fifth"}, {"010000th", "ten thousandth"},
-                         {"1000st", "one zero zero zero st"}, {"022th", "twenty two th"}});
+                         {"1000st", "one zero zero zero st"}, {"022th", "twenty two th"},
+                         // Joined by a hyphen to the word it ranks.
+                         {"3rd-floor", "third floor"}, {"21st-Century", "twenty first Century"}, {"1,000th-time", "one thousandth time"},
+                         {"3th-floor", "-"}, {"3rd-4th", "-"}, {"3rd-", "-"}, {"3rd-fl00r", "-"}, {"x-floor", "-"}, {"3rd--floor", "-"}});
   EXPECT_EQ(ordinal::words_to_ordinal("one quadrillion"), "one quadrillionth");
   EXPECT_EQ(ordinal::number_to_ordinal_words(-2), "minus second");
 }
@@ -263,7 +269,9 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"$0.01", "one cent"}, {"$.5", "fifty cents"}, {"$1.500", "one dollar fifty cents"},
                        {"$1,234.56", "one thousand two hundred and thirty four dollars fifty six cents"},
                        {"$1005", "one thousand and five dollars"}, {"$ 5", "five dollars"}, {"$1 000", "-"},
-                       {"$1,,000", "-"}, {"$-5", "-"}, {"$", "-"}, {"5$", "-"}, {"-$5", "-"}, {"5", "-"},
+                       {"$1,,000", "-"}, {"$-5", "-"}, {"$", "-"}, {"5$", "-"}, {"-$5", "minus five dollars"}, {"5", "-"},
+                       {"-$1.50", "minus one dollar fifty cents"}, {"-$2.5M", "minus two point five million dollars"},
+                       {"-$15/hr", "minus fifteen dollars per hour"}, {"--$5", "-"}, {"-5", "-"}, {"-", "-"}, {"-$", "-"},
                        {"$2.5M", "two point five million dollars"}, {"$3B", "three billion dollars"},
                        {"$7 thousand", "seven thousand dollars"}, {"$1,500.5 million", "-"},
                        {"$15/hr", "fifteen dollars per hour"}, {"$1/d", "one dollar per day"}, {"$15/hour", "fifteen dollars per hour"},
@@ -438,6 +446,9 @@ TEST(ClassGrammars, EveryMemberOfTheSmallTables) {
                           {"1 1/3", "one and one third"}, {"1 3/2", "one and three halves"}});
   check(money::parse, {{"US$1", "one us dollar"}, {"$1", "one dollar"}, {"\xE2\x82\xAC" "1", "one euro"}, {"\xC2\xA3" "1", "one pound"},
                        {"\xC2\xA5" "1", "one yen"}, {"\xE2\x82\xA9" "1", "one won"}, {"US$0.01", "one cent"},
+                       {"C$1", "one Canadian dollar"}, {"C$2", "two Canadian dollars"}, {"A$1", "one Australian dollar"},
+                       {"A$2", "two Australian dollars"}, {"HK$1", "one Hong Kong dollar"}, {"HK$2", "two Hong Kong dollars"},
+                       {"C$0.01", "one cent"}, {"HK$2.5M", "two point five million Hong Kong dollars"},
                        {"\xE2\x82\xAC" "0.02", "two cents"}, {"\xC2\xA3" "0.01", "one penny"}, {"\xC2\xA3" "0.02", "two pence"},
                        {"\xC2\xA5" "2.01", "two yen one sen"}, {"\xE2\x82\xA9" "2.02", "two won two jeon"},
                        {"$2/d", "two dollars per day"}, {"$2/sec", "two dollars per second"}, {"$2/min", "two dollars per minute"},
@@ -530,7 +541,8 @@ TEST(ClassGrammars, WhitelistAddressWord) {
                            {"approx.", "approximately"}, {"ssn", "SSN"}});
   check(whitelist::parse, {{"Dr.", "doctor"}, {"dr.", "-"}, {" Mr. ", "mister"}, {"tv", "TV"}, {"TV", "-"},
                            {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"9/11", "nine eleven"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
-                           {"No. x", "-"}, {"No.5", "-"}, {"St. Louis", "saint Louis"}, {"St \xC3\x89loi", "saint \xC3\x89loi"},
+                           {"No. x", "-"}, {"No.5", "-"},
+                           {"#1", "number one"}, {"#007", "number zero zero seven"}, {"#", "-"}, {"#a", "-"}, {"#1a", "-"}, {"#-1", "-"}, {"St. Louis", "saint Louis"}, {"St \xC3\x89loi", "saint \xC3\x89loi"},
                            {"St. Paul Street", "-"}, {"St. louis", "-"}, {"St Zurich", "saint Zurich"}, {"St Anne", "saint Anne"}, {"U.S.A.", "USA"}, {"U.K.", "UK"}, {"U. S.", "US"},
                            {"A.", "-"}, {"Ph.D.", "-"}, {"USA", "-"}, {"", "-"},
                            // Each capital with its dot; only without blanks may the last dot be missing.
