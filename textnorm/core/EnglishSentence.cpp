@@ -47,13 +47,26 @@ constexpr std::uint8_t kSharedScalePriority = 91;
 constexpr std::uint8_t kOrdinalPriority = 75;
 constexpr std::uint8_t kTelephonePriority = 88;
 
-// Whether the one-word ordinal at `start` is a share of the whole number said before "and a"
-// ("two and a third"): it stays a word, as "two and a half" does.
+// Whether the one-word ordinal at `start` is a share: of the whole number said before "and a"
+// ("two and a third"), or after "a" and before "of" ("a third of a cup"): it stays a word, as "two
+// and a half" and "a quarter of a mile" do.
 bool shareAfterWhole(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
-  if (match.priority != kOrdinalPriority || match.end != start + 1 || start < 3) return false;
+  if (match.priority != kOrdinalPriority || match.end != start + 1 || start < 1) return false;
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
-  return lower(start - 1) == "a" && lower(start - 2) == "and" &&
-         itn::en::cardinal::words_to_number(lower(start - 3)).has_value();
+  if (lower(start - 1) != "a") return false;
+  if (start + 1 < tokens.size() && !tokens[start + 1].separator.empty() && lower(start + 1) == "of") return true;
+  return start >= 3 && lower(start - 2) == "and" && itn::en::cardinal::words_to_number(lower(start - 3)).has_value();
+}
+
+// The span without the "and" that joins its last word to a scale word before it: an ordinal said
+// so closes the number ("one hundred and first" is "101st", as "one hundred first" is).
+std::string withoutAndAfterScale(std::string_view span) {
+  const auto words = quillory::text::splitAtWhiteSpace(span);
+  if (words.size() < 3 || tn::en::lowerAscii(words[words.size() - 2]) != "and") return std::string(span);
+  static constexpr std::string_view kScales[] = {"hundred", "thousand", "million", "billion", "trillion"};
+  const std::string scale = tn::en::lowerAscii(words[words.size() - 3]);
+  if (std::find(std::begin(kScales), std::end(kScales), scale) == std::end(kScales)) return std::string(span);
+  return std::string(span.substr(0, words[words.size() - 2].data() - span.data())) + std::string(words.back());
 }
 
 // Whether the tokens from `from` on name a street: one to three name words, then a street word
@@ -109,15 +122,17 @@ bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
   static constexpr std::string_view kLabels[] = {"room",    "gate",    "flight",  "page",     "bus",     "route",
                                                  "platform", "track",  "suite",   "apartment", "seat",   "row",
                                                  "exit",    "highway", "channel", "chapter",  "section", "terminal",
-                                                 "train",   "extension", "locker", "cabin",   "aisle"};
+                                                 "train",   "extension", "locker", "cabin",   "aisle",  "code",
+                                                 "line",    "model",   "unit",    "version",  "lane",    "level",
+                                                 "block",   "building", "ward",   "box"};
   if (start == 0 || start >= tokens.size() || tokens[start].separator.empty()) return false;
   const std::string word = tn::en::lowerAscii(tokens[start - 1].text);
   return std::find(std::begin(kLabels), std::end(kLabels), word) != std::end(kLabels);
 }
 
-// A clock time said the military way: an hour, "hundred" and "hours", after a time cue or with the
-// hour's leading "zero" or "oh" ("at fourteen hundred hours" is "at 14:00", "oh six hundred hours"
-// "06:00"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
+// A clock time said the military way: an hour, "hundred" (or its minutes) and "hours", after a
+// time cue or with the hour's leading "zero" or "oh" ("at fourteen hundred hours" is "at 14:00",
+// "oh six hundred hours" "06:00", "at nineteen thirty hours" "at 19:30"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
 // hundred" is "0600"). Without either, "fourteen hundred hours" is a count of hours.
 std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::size_t start) {
   static constexpr std::string_view kCues[] = {"at", "by", "until", "till", "before", "after", "from", "since"};
@@ -139,12 +154,31 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
     if (zero) return SpanMatch{hh + "00", hundred + 1, 70};
     return std::nullopt;
   }
+  // The hour and its minutes before "hours", said whole ("nineteen thirty hours") or with "oh"
+  // ("oh six oh five hours"), after a time cue or with the hour's leading zero.
+  const bool cue = start > 0 && std::find(std::begin(kCues), std::end(kCues), lower(start - 1)) != std::end(kCues);
+  if (!zero && !cue) return std::nullopt;
+  for (std::size_t hours = from + 2; hours <= from + 4 && spaced(hours); ++hours) {
+    if (lower(hours) != "hours") continue;
+    for (std::size_t split = from + 1; split < hours; ++split) {
+      const auto hour = itn::en::cardinal::words_to_number(join_span(tokens, from, split));
+      const bool oh = lower(split) == "oh" && split + 2 == hours;
+      const auto minutes = itn::en::cardinal::words_to_number(join_span(tokens, oh ? split + 1 : split, hours));
+      if (!hour || *hour > (zero ? 9 : 23) || !minutes || *minutes > 59 || *minutes < (oh ? 1 : 10) || (oh && *minutes > 9)) {
+        continue;
+      }
+      const auto two = [](itn::en::int128 v) { return (v < 10 ? "0" : "") + itn::en::to_decimal(v); };
+      return SpanMatch{two(*hour) + ":" + two(*minutes), hours + 1, kTimePriority};
+    }
+    return std::nullopt;
+  }
   return std::nullopt;
 }
 
-// Seven or ten digits said one by one after a telephone word in the clause are a telephone number,
-// written in its groups ("call five five five one two three four" is "call 555-1234"); "double"
-// and "triple" before a digit say it two and three times. A run of another length, or one that
+// Seven or ten digits said one by one after a telephone word in the clause, or eleven led by a
+// one, are a telephone number, written in its groups ("call five five five one two three four" is
+// "call 555-1234"); "double" and "triple" before a digit say it two and three times, and a digit
+// before "hundred" the digit and two zeros. A run of another length, or one that
 // goes on past the match's limit, is read as any other number.
 std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
@@ -156,22 +190,67 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     return lower(k) == "double" ? 2 : lower(k) == "triple" ? 3 : 0;
   };
   if (start > 0 && !tokens[start].separator.empty() && (digitAt(start - 1) || repeatAt(start - 1) != 0)) return std::nullopt;
+  // Right after a telephone word a digit and "eleven" are a service number ("call nine eleven" is
+  // "call 911").
+  const auto digit = digitAt(start) ? itn::en::telephone::digit_char(lower(start)) : std::nullopt;
+  if (digit && *digit != '0' && start + 1 < tokens.size() && !tokens[start + 1].separator.empty() &&
+      lower(start + 1) == "eleven" && start + 2 <= endLimit && !digitAt(start + 2) && repeatAt(start + 2) == 0 &&
+      telephone_cue_before(tokens, start, true)) {
+    return SpanMatch{std::string(1, *digit) + "11", start + 2, kTelephonePriority};
+  }
+  // The digits said, "<digit> hundred" as the digit and two zeros ("one eight hundred ...").
+  std::string said;
   std::size_t digits = 0, end = start;
   while (true) {
-    if (digitAt(end)) {
+    const bool hundred = digitAt(end) && lower(end) != "zero" && lower(end) != "oh" && lower(end) != "o" &&
+                         end + 1 < tokens.size() && !tokens[end + 1].separator.empty() && lower(end + 1) == "hundred";
+    if (hundred) {
+      digits += 3;
+      said += " " + lower(end) + " oh oh";
+      end += 2;
+    } else if (digitAt(end)) {
       ++digits;
+      said += " " + lower(end);
       ++end;
     } else if (const std::size_t times = repeatAt(end)) {
       digits += times;
+      said += " " + lower(end) + " " + lower(end + 1);
       end += 2;
     } else {
       break;
     }
   }
-  if ((digits != 7 && digits != 10) || end > endLimit || !telephone_cue_before(tokens, start)) return std::nullopt;
-  auto written = itn::en::telephone::parse_phone_number(tn::en::lowerAscii(join_span(tokens, start, end)));
+  // Eleven digits are a number with its country code one ("one eight hundred five five five ...").
+  const bool countryCode = digits == 11 && lower(start) == "one";
+  if ((digits != 7 && digits != 10 && !countryCode) || end > endLimit || !telephone_cue_before(tokens, start)) {
+    return std::nullopt;
+  }
+  auto written = itn::en::telephone::parse_phone_number(said.substr(1));
   if (!written) return std::nullopt;
   return SpanMatch{std::move(*written), end, kTelephonePriority};
+}
+
+// A saying whose number word counts nothing, from `start`: it stays as said ("thanks a million",
+// "one in a million"), unless an amount or a unit follows its last number word ("thanks a million
+// dollars").
+std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  static constexpr std::string_view kSayings[] = {"thanks a million", "one in a million", "a million thanks",
+                                                  "a thousand thanks", "in a million years"};
+  for (const std::string_view said : kSayings) {
+    const auto words = quillory::text::splitAtWhiteSpace(said);
+    const std::size_t end = start + words.size();
+    if (end > endLimit) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < words.size() && same; ++k) {
+      same = (k == 0 || !tokens[start + k].separator.empty()) && tn::en::lowerAscii(tokens[start + k].text) == words[k];
+    }
+    if (same && end < tokens.size() && !tokens[end].separator.empty()) {
+      const std::string amount = "a " + std::string(words.back()) + " " + tn::en::lowerAscii(tokens[end].text);
+      same = !itn::en::money::parse(amount) && !itn::en::measure::parse(amount);
+    }
+    if (same) return SpanMatch{join_span(tokens, start, end), end, kWhitelistPriority};
+  }
+  return std::nullopt;
 }
 
 // A match that reaches the span limit grows past it (`reaches_span_limit`, `grown_past_limit`).
@@ -226,17 +305,22 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
       return ranked(std::move(written), 89);
     }
   }
-  if (auto written = itn::en::date::parse(span)) return ranked(std::move(written), kDatePriority);
-  if (auto written = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) {
-    return ranked(std::move(written), kTimePriority);
+  // After a time word a clock time comes before a year ("at eleven fifteen").
+  const auto time = [&] {
+    return itn::en::time::parse_with_options(span, flags.smallNumbersAsWords, flags.scoreClause, flags.afterTimeWord);
+  };
+  if (flags.afterTimeWord) {
+    if (auto written = time()) return ranked(std::move(written), kTimePriority);
   }
+  if (auto written = itn::en::date::parse(span)) return ranked(std::move(written), kDatePriority);
+  if (auto written = time()) return ranked(std::move(written), kTimePriority);
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{itn::en::electronic::parse, 82},
                                           {itn::en::decimal::parse, 80},
                                           {itn::en::fraction::parse, 78}}) {
     if (auto written = grammar(span)) return ranked(std::move(written), priority);
   }
   if (!(flags.keepSecondAsWord && isLoneSecond(span))) {
-    if (auto written = itn::en::ordinal::parse(span)) return ranked(std::move(written), kOrdinalPriority);
+    if (auto written = itn::en::ordinal::parse(withoutAndAfterScale(span))) return ranked(std::move(written), kOrdinalPriority);
   }
   if (!flags.aviationCardinals && !small) {
     if (auto written = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number)) {
@@ -248,10 +332,12 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
 
 std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                         const EnglishFlags& flags) {
+  EnglishFlags here = flags;
+  here.afterTimeWord = time_word_before(tokens, start);
   // Longest first, so the first acceptable span is the longest one.
   for (std::size_t end = endLimit; end > start; --end) {
     const std::string span = join_span(tokens, start, end);
-    auto classified = classify_span(span, flags);
+    auto classified = classify_span(span, here);
     if (classified && acceptable(classified->first, span)) return SpanMatch{std::move(classified->first), end, classified->second};
   }
   return std::nullopt;
@@ -263,6 +349,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   if (trimmed.empty()) return "";
   const auto tokens = pretokenize(trimmed);
   const std::size_t n = tokens.size();
+  const auto scoreBefore = ratio_cues_before(tokens);
   const NumberWordTest isEnglishNumberWord = [](std::string_view word) {
     return itn::en::cardinal::words_to_number(word).has_value();
   };
@@ -276,7 +363,15 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
     if (auto military = militaryTime(tokens, start); military && military->end <= endLimit) return military;
     if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
+    if (auto said = saying(tokens, start, endLimit)) return said;
     auto match = search(tokens, start, endLimit);
+    // A score or ratio word in the clause, before the time or inside its span, may make "two to
+    // one" a score ("won two to one today", "the odds stand at two to one").
+    if (match && match->priority == kTimePriority && scoreBefore[match->end] != itn::en::time::ScoreClause::none) {
+      EnglishFlags scored = flags;
+      scored.scoreClause = scoreBefore[match->end];
+      match = find_best_span(tokens, start, endLimit, scored);
+    }
     if (!match && !flags.smallNumbersAsWords && noughtBesideNumber(tokens, start)) return std::optional(SpanMatch{"0", start + 1, 70});
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
     while (match && cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written)) {

@@ -4,6 +4,7 @@
 // higher-ranked reading after it gives up its last token.
 #include "textnorm/core/Pretoken.h"
 #include "textnorm/core/SentenceLoop.h"
+#include "textnorm/itn/en/Time.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,9 @@ struct EnglishFlags {
   bool aviationCardinals = false;   // cardinals in the aviation reading ("one twenty three" -> 123)
   bool keepSecondAsWord = false;    // a lone "second" is never an ordinal
   bool smallNumbersAsWords = false; // a lone "zero" .. "twelve" is no cardinal
+  // What a score or ratio word before the span in its clause makes of "<minutes> to <hour>".
+  itn::en::time::ScoreClause scoreClause = itn::en::time::ScoreClause::none;
+  bool afterTimeWord = false;  // a time word ("at", "until" ...) stands right before the span
 };
 
 inline constexpr std::uint8_t kDatePriority = 88;

@@ -118,6 +118,87 @@ TEST_F(English, ByNToMIsATimeOnlyWithATimeWord) {
   }
 }
 
+// Words naming the day after "N to M" make it a time, as a period does, and stay after it; each
+// such word, with a time cue before or none, in any frame. An hour alone stays a number, and after
+// a score word a day makes no time.
+TEST_F(English, ADayAfterNToMMakesItATime) {
+  const std::pair<const char*, const char*> frames[] = {{"come home ", ""}, {"", " please"}, {"i said ", "."}};
+  const char* days[] = {"tonight",          "today",              "tomorrow",         "this morning",
+                        "this afternoon",   "this evening",       "tomorrow morning", "tomorrow afternoon",
+                        "tomorrow evening", "tomorrow night",     "on monday",        "on tuesday",
+                        "on wednesday",     "on thursday",        "on friday",        "on saturday",
+                        "on sunday"};
+  const std::pair<const char*, const char*> forms[] = {{"by ten to six", "by 05:50"},
+                                                       {"ten to six", "05:50"},
+                                                       {"twenty five to one", "12:35"},
+                                                       {"quarter to six", "05:45"},
+                                                       {"ten past six", "06:10"},
+                                                       {"six", "6"}};
+  for (const auto& [before, after] : frames) {
+    for (const char* day : days) {
+      for (const auto& [spoken, written] : forms) {
+        const std::string text = std::string(before) + spoken + " " + day + after;
+        EXPECT_EQ(english(text), std::string(before) + written + " " + day + after) << text;
+      }
+    }
+  }
+  EXPECT_EQ(english("we won two to one today"), "we won 2 to 1 today");
+  for (const char* verb : {"passed", "approved", "rejected", "ruled", "voted"}) {
+    const std::string said = std::string("the bill was ") + verb + " seven to two on tuesday";
+    EXPECT_EQ(english(said), std::string("the bill was ") + verb + " 7 to 2 on tuesday") << said;
+  }
+  EXPECT_EQ(english("the vote went seven to two today"), "the vote went 7 to 2 today");
+  EXPECT_EQ(english("we won by two to one tonight"), "we won by 2 to 1 tonight");
+  EXPECT_EQ(english("we won. come home by ten to six tonight"), "we won. come home by 05:50 tonight");
+}
+
+// After a word for where a count stands, "at N to M" is that count, not a time; a period, a zone
+// or "o'clock" keep the time, and the word's clause ends at a full stop. After another score word
+// ("won") "at" keeps the time.
+TEST_F(English, AtNToMAfterAStandingWordIsACount) {
+  const char* standing[] = {"ratio", "ratios", "score", "scores", "odds", "proportion", "proportions", "tied", "tally"};
+  for (const char* word : standing) {
+    const std::string said = std::string("the ") + word + " was at two to one";
+    EXPECT_EQ(english(said), std::string("the ") + word + " was at 2 to 1") << said;
+    const std::string clock = std::string("the ") + word + " was at ten to five p m";
+    EXPECT_EQ(english(clock), std::string("the ") + word + " was at 04:50 p.m.") << clock;
+  }
+  EXPECT_EQ(english("the score was bad. at ten to five we left"), "the score was bad. at 04:50 we left");
+  EXPECT_EQ(english("the odds stand at ten to five o'clock"), "the odds stand at 04:50");
+  EXPECT_EQ(english("we won at ten to five"), "we won at 04:50");
+}
+
+// Right after a time word, an hour from ten to twelve and minutes of two digits are a clock time,
+// before a year's reading; alone, or after another word, they stay the year or the number.
+TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
+  const char* cues[] = {"at", "until", "till", "time"};
+  const std::pair<const char*, const char*> forms[] = {
+      {"ten fifty nine", "10:59"}, {"eleven fifteen", "11:15"}, {"twelve fifty nine", "12:59"}, {"ten ten", "10:10"}};
+  for (const char* cue : cues) {
+    for (const auto& [spoken, written] : forms) {
+      const std::string text = std::string("we met ") + cue + " " + spoken + " sharp";
+      EXPECT_EQ(english(text), std::string("we met ") + cue + " " + written + " sharp") << text;
+    }
+  }
+  EXPECT_EQ(english("eleven fifteen"), "1115");
+  EXPECT_EQ(english("in eleven fifteen"), "in 1115");
+  EXPECT_EQ(english("at nineteen ninety nine"), "at 1999");
+}
+
+// An hour and minutes after a label noun are its number, for each label.
+TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
+  const char* labels[] = {"room",     "gate",    "flight",   "page",    "bus",     "route",   "platform", "track",
+                          "suite",    "apartment", "seat",   "row",     "exit",    "highway", "channel",  "chapter",
+                          "section",  "terminal", "train",   "extension", "locker", "cabin",  "aisle",    "code",
+                          "line",     "model",   "unit",     "version", "lane",    "level",   "block",    "building",
+                          "ward",     "box"};
+  for (const char* label : labels) {
+    const std::string text = std::string("go to ") + label + " two oh one now";
+    EXPECT_EQ(english(text), std::string("go to ") + label + " 201 now") << text;
+  }
+  EXPECT_EQ(english("go to the two oh one now"), "go to the 02:01 now");
+}
+
 // "N to M" after "from" is a range, with a period or a zone too; "a quarter" or "minutes" before
 // the "to" keep the time, and minutes with a number before them are no minutes to the hour.
 TEST_F(English, NToMAfterFromIsARange) {

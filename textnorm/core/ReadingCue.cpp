@@ -19,10 +19,15 @@ constexpr std::string_view kRatioWords[] = {"ratio", "ratios", "score", "scores"
                                             "proportion", "proportions", "scale", "mix", "mixed", "won", "win",
                                             "wins", "lost", "lose", "beat", "beats", "beating", "beaten", "defeated",
                                             "led", "trailed", "tied", "drew", "tally", "result", "results",
+                                            "vote", "votes", "voted", "passed", "approved", "rejected", "ruled",
                                             "dilute", "diluted", "dilution"};
-// Words in the clause before two counts joined by a dash that make them a score or a vote, but
-// leave a clock a clock ("It ended 2-2", "The Senate voted 51-49"; "It ended at 7:30").
-constexpr std::string_view kDashedScoreWords[] = {"vote", "votes", "voted", "ended", "finished", "leading", "trailing"};
+// The ratio words that say where a count stands: "at" before "two to one" is no time after them
+// ("the odds stand at two to one", "tied at two to two").
+constexpr std::string_view kStandingWords[] = {"ratio", "ratios", "score", "scores", "odds",
+                                               "proportion", "proportions", "tied", "tally"};
+// Words in the clause before two counts joined by a dash that make them a score, but leave a
+// clock a clock ("It ended 2-2", "Leading 3-2 at halftime"; "It ended 7:30").
+constexpr std::string_view kDashedScoreWords[] = {"ended", "finished", "leading", "trailing"};
 // Nouns right after the number that make it a result ("a 21:19 lead", "a 3:2 win", "a 1:50
 // scale model").
 constexpr std::string_view kResultNouns[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split", "scale", "majority"};
@@ -80,8 +85,12 @@ bool cueBefore(const std::vector<Pretoken>& tokens, std::size_t start, const std
 
 // A time word right before the number ("at 7:30", "the time 7:30") or "o'clock" right after it
 // make a time whatever the clause holds.
+bool timeWordBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  return start > 0 && listed(kTimeWords, lowered(tokens[start - 1]));
+}
+
 bool timeWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
-  if (start > 0 && listed(kTimeWords, lowered(tokens[start - 1]))) return true;
+  if (timeWordBefore(tokens, start)) return true;
   return end + 2 < tokens.size() && lowered(tokens[end]) == "o" && is_apostrophe(tokens[end + 1]) &&
          lowered(tokens[end + 2]) == "clock";
 }
@@ -141,7 +150,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     return tn::en::ratio::parse(colon);
   }
   // Right after a telephone word a service number is said digit by digit ("Call 911").
-  if (serviceNumber(text) && start > 0 && listed(kTelephoneWords, lowered(tokens[start - 1]))) {
+  if (serviceNumber(text) && telephone_cue_before(tokens, start, true)) {
     return tn::en::spell_digits(text);
   }
   // Without a telephone word a number of one dot is a decimal ("It weighs 555.1234 grams").
@@ -149,11 +158,35 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   return std::nullopt;
 }
 
+std::vector<itn::en::time::ScoreClause> ratio_cues_before(const std::vector<Pretoken>& tokens) {
+  using itn::en::time::ScoreClause;
+  // The clause bounds of `cueBefore`, read forwards; no ratio word is written short, so a stop
+  // after one ends its sentence as any other does.
+  std::vector<ScoreClause> before(tokens.size() + 1, ScoreClause::none);
+  ScoreClause cue = ScoreClause::none;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    before[i] = cue;
+    const std::string word = lowered(tokens[i]);
+    if (word == ";" || word == "!" || word == "?" || (word == "." && endsSentence(tokens, i))) {
+      cue = ScoreClause::none;
+    } else if (listed(kStandingWords, word)) {
+      cue = ScoreClause::standing;
+    } else if (listed(kRatioWords, word) && cue == ScoreClause::none) {
+      cue = ScoreClause::score;
+    }
+  }
+  before[tokens.size()] = cue;
+  return before;
+}
+
+bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start) { return timeWordBefore(tokens, start); }
+
 bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   return timeWord(tokens, start, end);
 }
 
-bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start) {
+bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start, bool rightBefore) {
+  if (rightBefore) return start > 0 && listed(kTelephoneWords, lowered(tokens[start - 1]));
   return cueBefore(tokens, start, kTelephoneWords);
 }
 

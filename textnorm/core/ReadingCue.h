@@ -6,6 +6,7 @@
 // one"); without one, "1:10" is a clock time, "6-4" and "555-1234" ranges, "555.1234" a decimal
 // and "911" a number.
 #include "textnorm/core/Pretoken.h"
+#include "textnorm/itn/en/Time.h"
 
 #include <optional>
 #include <string>
@@ -16,8 +17,17 @@ namespace textnorm {
 // The reading a cue asks for of the tokens [start, end), or nothing where none asks for another.
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
 
-// Whether a telephone word ("call", "phone", "number" ...) stands in the clause before `start`.
-bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start);
+// Whether a telephone word ("call", "phone", "number" ...) stands in the clause before `start`, or
+// right before it (`rightBefore`).
+bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start, bool rightBefore = false);
+
+// For each place from 0 to the tokens' count, the strongest ratio or score word in the clause
+// before it: a word for where a count stands ("odds", "score", "tied"), another ("won", "beat"),
+// or none; one pass over the tokens.
+std::vector<itn::en::time::ScoreClause> ratio_cues_before(const std::vector<Pretoken>& tokens);
+
+// Whether a time word ("at", "until" ...) stands right before `start`.
+bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start);
 
 // Whether a time word stands right before the tokens [start, end) ("at", "until" ...) or
 // "o'clock" right after them: they are a clock time whatever else they could be.

@@ -22,7 +22,8 @@ inline SpokenCases ratio_cue_cases() {
   const char* const cues[] = {"ratio",  "ratios", "score",   "scores",  "scored",   "odds", "aspect", "proportion",
                               "proportions", "scale", "mix", "mixed", "won", "win", "wins", "lost", "lose", "beat",
                               "beats",  "beating", "beaten", "defeated", "led", "trailed", "tied", "drew", "tally",
-                              "result", "results", "dilute", "diluted", "dilution"};
+                              "result", "results", "vote", "votes", "voted", "passed", "approved", "rejected", "ruled",
+                              "dilute", "diluted", "dilution"};
   const char* const timeWords[] = {"time", "times", "until", "till"};
   const char* const results[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split", "scale", "majority"};
   struct Form {
@@ -76,8 +77,8 @@ inline SpokenCases ratio_cue_cases() {
     cases.emplace_back("Dinner is " + written + ".", "Dinner is " + time + ".");
     cases.emplace_back("They took a " + written + " train.", "They took a " + time + " train.");
   }
-  // Words of a vote or a game's end make two dashed counts a score, and leave a clock a time.
-  for (const std::string word : {"vote", "votes", "voted", "ended", "finished", "leading", "trailing"}) {
+  // Words of a game's end or standing make two dashed counts a score, and leave a clock a time.
+  for (const std::string word : {"ended", "finished", "leading", "trailing"}) {
     cases.emplace_back("It " + word + " 52-48 today.", "It " + word + " fifty two to forty eight today.");
     cases.emplace_back("It " + word + " 2-2.", "It " + word + " two to two.");
     cases.emplace_back("It " + word + " 10:30 today.", "It " + word + " ten thirty today.");

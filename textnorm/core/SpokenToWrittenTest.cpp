@@ -1811,6 +1811,54 @@ TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
   expectInFrames(frames, forms);
 }
 
+// A share word after "a" and before "of" stays a word, as "a quarter of a mile" does, in any frame;
+// without "of" after it it is the ordinal.
+TEST(EnglishSentence, AShareAfterAAndBeforeOfStaysAWord) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"add ", " now"}, {"she ate ", "."}};
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"a third of a cup", "a third of a cup"}, {"a fifth of the money", "a fifth of the money"},
+      {"a tenth of it", "a tenth of it"},       {"a hundredth of that", "a hundredth of that"},
+      {"one third of the class", "1/3 of the class"}, {"a third time", "a 3rd time"},
+      {"the third of may", "3 may"}};
+  expectInFrames(frames, forms);
+}
+
+// A saying whose number word counts nothing stays as said, in any frame and letter case; before an
+// amount, or outside the saying, the number is read.
+TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"well, ", " for that"}, {"she said ", "."}};
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"thanks a million", "thanks a million"},     {"Thanks a Million", "Thanks a Million"},
+      {"one in a million", "one in a million"},     {"a million thanks", "a million thanks"},
+      {"a thousand thanks", "a thousand thanks"},   {"never in a million years", "never in a million years"},
+      {"thanks a million dollars", "thanks $1 million"}, {"a million people", "1 million people"}};
+  expectInFrames(frames, forms);
+}
+
+// A century said with its plural scale word, and the tens after a century, are decades in any
+// frame; "tens" and "hundreds" with no century before them are counts.
+TEST(EnglishSentence, ACenturyWithItsPluralScaleIsADecade) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"in the ", " people moved"}, {"back in the ", "."}};
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"eighteen hundreds", "1800s"}, {"two thousands", "2000s"}, {"twenty tens", "2010s"},
+      {"nineteen nineties", "1990s"}, {"tens of thousands", "tens of thousands"}, {"hundreds of them", "hundreds of them"}};
+  expectInFrames(frames, forms);
+}
+
+// An ordinal joined by "and" to a scale word before it closes that number, after each scale and
+// for ones, teens and tens; "and" after no scale word still parts two readings.
+TEST(EnglishSentence, AnOrdinalAfterAScaleAndAndClosesTheNumber) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"the ", " time"}, {"she came ", "."}};
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"one hundred and first", "101st"},          {"a hundred and second", "102nd"},
+      {"two hundred and fifth", "205th"},          {"one hundred and eleventh", "111th"},
+      {"three hundred and twentieth", "320th"},    {"one thousand and first", "1001st"},
+      {"one million and third", "1000003rd"},      {"three thousand two hundred and second", "3202nd"},
+      {"one hundred and twenty first", "121st"},   {"first and second", "1st and 2nd"},
+      {"twenty and third", "20 and 3rd"},          {"one hundred and one", "101"}};
+  expectInFrames(frames, forms);
+}
+
 // A name said as its numbers is written as the name, in any frame, with a number's hyphen or
 // without; a name said as a clock time is that time right after a time word.
 TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
@@ -1844,8 +1892,9 @@ TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
   }
 }
 
-// Seven or ten digits said one by one after a telephone word in the clause are a telephone number
-// in its groups; "double" and "triple" count as the digits they say. Other lengths, a run with no
+// Seven or ten digits said one by one after a telephone word in the clause, or eleven led by a one,
+// are a telephone number in its groups; "double" and "triple" count as the digits they say, and a
+// digit before "hundred" as three. Other lengths, a run with no
 // telephone word before it, or one in a clause after it, stay one run of digits.
 TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
   const std::pair<const char*, const char*> cued[] = {
@@ -1864,7 +1913,10 @@ TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
       {"triple five one two three four", "555-1234", nullptr},
       {"five five five one two three", "555123", "555123"},
       {"five five five one two three four five", "55512345", "55512345"},
-      {"one five five five one two three four five six seven", "15551234567", "15551234567"},
+      {"one five five five one two three four five six seven", "1 555-123-4567", "15551234567"},
+      {"two five five five one two three four five six seven", "25551234567", "25551234567"},
+      {"one eight hundred five five five one two one two", "1 800-555-1212", nullptr},
+      {"eight hundred five five five one two one two", "800-555-1212", nullptr},
   };
   for (const auto& run : runs) {
     for (const auto& [before, after] : cued) {
@@ -1877,6 +1929,13 @@ TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + run.digits + after) << text;
     }
   }
+  // Right after a telephone word a digit and "eleven" are a service number; elsewhere the name or
+  // the time.
+  const std::pair<const char*, const char*> services[] = {
+      {"call nine eleven", "call 911"},          {"dial four eleven now", "dial 411 now"},
+      {"phone nine eleven.", "phone 911."},      {"call me at nine eleven", "call me at 09:11"},
+      {"call nine one one", "call 911"},        {"since nine eleven", "since 9/11"}};
+  for (const auto& [said, written] : services) EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), written) << said;
 }
 
 // A share or a decimal of a thousand before a currency is the amount written in full, as whole
@@ -2222,6 +2281,21 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
       {"zero nine hundred hours", "09:00"},       {"zero six hundred", "0600"},
       {"oh six hundred", "0600"},                 {"oh twelve hundred", "oh 1200"},
       {"fourteen hundred hours", "1400 h"},       {"at nine hundred", "at 900"},
+  };
+  expectInFrames(frames, forms);
+}
+
+// An hour and its minutes said before "hours", whole or with "oh", are a clock time after a time
+// cue or with the hour's leading zero; minutes run from 10 to 59 whole and 1 to 9 after "oh", the
+// hour to 23; without a cue or zero they stay a count of hours.
+TEST(EnglishSentence, AnHourAndMinutesSaidBeforeHoursAreAClockTime) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"we left ", " sharp"}, {"report ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"at nineteen thirty hours", "at 19:30"},        {"by twenty three fifty nine hours", "by 23:59"},
+      {"until twenty one ten hours", "until 21:10"},    {"at oh six oh five hours", "at 06:05"},
+      {"oh six thirty hours", "06:30"},                 {"since zero nine oh one hours", "since 09:01"},
+      {"at nineteen sixty hours", "at 19 60 h"},        {"at twenty four thirty hours", "at 24 30 h"},
+      {"nineteen thirty hours", "19 30 h"},
   };
   expectInFrames(frames, forms);
 }

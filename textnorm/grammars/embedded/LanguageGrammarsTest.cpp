@@ -1331,6 +1331,23 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
+// A Spanish ordinal written with "er" is the short form of "primero" and "tercero" that stands
+// before a masculine noun, in every number that ends in them; no other ordinal has that form.
+TEST(LanguageGrammars, SpanishOrdinalsWrittenWithErAreTheirShortForms) {
+  const std::vector<std::pair<const char*, const char*>> forms{
+      {"1.er", "primer"},           {"1er", "primer"},           {"3.er", "tercer"},
+      {"3er", "tercer"},            {"13.er", "décimo tercer"},  {"21.er", "vigésimo primer"},
+      {"23er", "vigésimo tercer"},  {"91.er", "nonagésimo primer"},
+      // the other ordinals have no short form and stay as written
+      {"2.er", "2.er"},             {"20er", "20er"}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"El ", " piso."}, {"Vive en el ", " piso"}, {"Es su ", " aniversario, dijo."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(spoken(before + std::string(written) + after, "es"), before + std::string(said) + after) << written;
+    }
+  }
+}
+
 // A German range of days before one month: the first day is a day of that month too, each
 // joining word, with the article of the second day or without, or mark said; a range of days
 // before no month keeps its numbers.
@@ -1341,6 +1358,7 @@ TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
       {"5. bis am 7.", "fünften bis am siebten"},
       {"5. und am 7.", "fünften und am siebten"},
       {"5. und dem 7.", "fünften und dem siebten"},
+      {"5. bis einschließlich 7.", "fünften bis einschließlich siebten"},
       {"5.-7.", "fünften bis siebten"},
       {"5. - 7.", "fünften bis siebten"},
       {"1.\xE2\x80\x93" "3.", "ersten bis dritten"},

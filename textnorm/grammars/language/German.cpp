@@ -118,6 +118,8 @@ Language german() {
       "Fluss", "Lied", "Weg", "Tal", "Feld", "Wald", "Berg", "Haus", "Hof", "Markt", "Raum", "Saal", "Tor", "Zaun", "Gang",
       "Steg", "Pfad", "Strom", "Bach", "Text", "Brief", "Vers", "Takt", "Kanal"};
   l.counted.feminineNouns = {"Idee", "Allee", "Fee", "Tournee", "Armee", "Frau", "Hand", "Nacht", "Stadt", "Welt", "Zeit",
+                             // the feminines in "-on" past "-ion" (the others: "Balkon", "Telefon")
+                             "Person", "Saison", "Garnison",
                              "Arbeit", "Art", "Wand", "Maus", "Laus", "Gans", "Kuh", "Milch", "Angst", "Wurst",
                              "Kunst", "Luft", "Macht", "Kraft", "Post", "Bank", "Tür", "Antwort", "Zahl", "Wahl", "Qual", "Tat",
                              "Saat", "Braut", "Haut", "Last", "Lust", "Brust", "Burg", "Bucht", "Flucht", "Frucht",
@@ -300,10 +302,10 @@ Language german() {
   l.dayMonthJoin = " ";
   // Two days before one month ("vom 5. bis 7. Juni"): the joining word, alone or with the article
   // the second day takes ("vom 5. bis zum 7. Juni", "am 5. und am 7. Juni", "zwischen dem 5. und
-  // dem 7. Juni"), or a dash.
+  // dem 7. Juni") or "einschließlich", or a dash.
   l.dayRanges = {{"-", "bis"}, {"\xE2\x80\x93", "bis"}};
   for (const char* join : {"bis", "und"}) {
-    for (const char* article : {"", " zum", " am", " dem"}) l.dayRanges.emplace_back(join + std::string(article), join + std::string(article));
+    for (const char* article : {"", " zum", " am", " dem", " einschließlich"}) l.dayRanges.emplace_back(join + std::string(article), join + std::string(article));
   }
   l.monthYearJoin = " ";
   l.hours = [](unsigned h, bool) { return (h == 1 ? std::string("ein") : group(h, true)) + " Uhr"; };

@@ -100,11 +100,14 @@ Language italian() {
   // ("bronchite"), and the endings "-udine", "-igine", "-aggine", "-iggine", "-trice" ("abitudine",
   // "origine", "stupidaggine", "fuliggine", "attrice").
   l.counted.feminineEndings = {"a", "ione", "tà", "tù", "ie", "si", "ite", "udine", "igine", "aggine", "iggine", "trice"};
-  l.counted.masculineEndings = {"ema", "amma", "oma", "gma", "asma"};  // "problema", "programma", "diploma"...
+  // "problema", "programma", "diploma"...; and nouns of persons of either gender ("il turista", "la
+  // turista", "il pediatra", "l'astronauta", "l'omicida"), masculine where nothing says a woman is
+  // meant.
+  l.counted.masculineEndings = {"ema", "amma", "oma", "gma", "asma", "ista", "iatra", "nauta", "opata", "cida"};
   l.counted.masculineNouns = {"milione", "campione", "leone", "piccione", "padiglione", "bastione", "copione", "scorpione",
                               "battaglione", "chilowattora", "papà", "sofà", "clima", "cinema", "panorama", "pigiama", "papa", "pianeta",
                               "poeta", "atleta", "profeta", "brindisi", "satellite", "parassita", "gorilla", "koala", "panda",
-                              "boa", "yoga",
+                              "boa", "yoga", "collega",
                               // a currency named by its invariable plural ("800123456 euro")
                               "euro",
                               // plurals in "-i" of a listed feminine in "-e" that are more often
@@ -126,6 +129,8 @@ Language italian() {
                              "mole", "bile", "tosse", "lente", "nube", "salute", "grandine", "cenere", "polvere", "stirpe",
                              "indole", "fune", "fonte", "sorgente", "corrente", "trave", "coorte", "falce", "felce",
                              "foce", "noce", "pece", "radice", "cornice", "vernice", "narice", "calce",
+                             // things in "-ista"
+                             "lista", "pista", "vista", "rivista", "intervista", "conquista", "svista", "provvista",
                              // feminine nouns whose plural is their singular of an ending that
                              // tells the masculine: a bird, and loan words of a consonant or "-y"
                              "gru", "email", "mail", "chat", "app", "password", "star", "band", "gang", "holding", "hostess",

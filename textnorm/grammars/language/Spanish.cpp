@@ -90,8 +90,10 @@ Language spanish() {
   // spellings of one number alike and the hundreds and the ones in one gender.
   l.counted.feminineWithin.emplace_back("veintiún", "veintiuna");
   l.counted.feminineWithin.emplace_back("un", "una");
+  // The Greek nouns in "-sis" are feminine too, their own plural ("la crisis", "la tesis", "las
+  // dosis"), but for a few listed masculine ones ("el análisis", "el oasis").
   l.counted.feminineEndings = {"a", "as", "ción", "ciones", "sión", "siones", "dad", "dades", "tad", "tades", "tud", "tudes",
-                               "umbre", "umbres"};
+                               "umbre", "umbres", "sis"};
   // The nouns in "-ma" taken from Greek are masculine ("el sistema", "el dogma", "el síntoma",
   // "el panorama"), told by the endings Greek gave them; the few feminine words of those endings
   // are listed below.
@@ -115,7 +117,9 @@ Language spanish() {
                               // nouns of persons of either gender of no such ending
                               "colega", "colegas", "espía", "espías", "idiota", "idiotas", "patriota", "patriotas",
                               "compatriota", "compatriotas", "hipócrita", "hipócritas", "camarada", "camaradas",
-                              "políglota", "políglotas"};
+                              "políglota", "políglotas",
+                              // the masculine Greek nouns in "-sis"
+                              "análisis", "énfasis", "paréntesis", "oasis", "apocalipsis", "éxtasis", "chasis"};
   l.counted.feminineNouns = {"mano", "manos", "foto", "fotos", "moto", "motos", "radio", "radios", "vez", "veces", "flor",
                              "flores", "mujer", "mujeres", "noche", "noches", "gente", "parte", "partes", "clase", "clases",
                              "calle", "calles", "llave", "llaves", "nave", "naves", "nube", "nubes", "fuente", "fuentes",
@@ -191,6 +195,15 @@ Language spanish() {
     std::vector<std::pair<std::string, std::string>> forms;
     for (const char* mark : {"º", ".º", "°", ".°"}) forms.emplace_back(n + mark, ordinal(v, false));
     for (const char* mark : {"ª", ".ª"}) forms.emplace_back(n + mark, ordinal(v, true));
+    // "primero" and "tercero" lose their "o" before a masculine noun, and the ordinal written with
+    // "er" is that short form ("el 1.er piso" -> "el primer piso", "el 23.er aniversario").
+    const std::string masculine = ordinal(v, false);
+    for (const char* full : {"primero", "tercero"}) {
+      const std::string ending = full;
+      if (masculine.size() >= ending.size() && masculine.compare(masculine.size() - ending.size(), ending.size(), ending) == 0) {
+        for (const char* mark : {"er", ".er"}) forms.emplace_back(n + mark, masculine.substr(0, masculine.size() - 1));
+      }
+    }
     return forms;
   };
   l.currencies = {{{"€", "EUR"}, "euro", "euros", "céntimo", "céntimos"},

@@ -117,6 +117,42 @@ TEST(GermanMoney, Parse) {
   EXPECT_EQ(money::digit_words(""), kNone);
 }
 
+// A whole and a half said as one word is an amount in cents before each currency name, and its
+// decimal before a scale word; "einhalb" alone has no whole.
+TEST(GermanMoney, AWholeAndAHalfBeforeACurrency) {
+  const std::pair<const char*, const char*> names[] = {
+      {"dollar", "$"}, {"dollars", "$"}, {"euro", "€"}, {"euros", "€"}, {"pfund", "£"}};
+  const std::pair<const char*, const char*> halves[] = {
+      {"zweieinhalb", "2,5"}, {"anderthalb", "1,5"}, {"eineinhalb", "1,5"}, {"zehneinhalb", "10,5"}};
+  for (const auto& [name, sign] : names) {
+    for (const auto& [half, decimal] : halves) {
+      const std::string said = std::string(half) + " " + name;
+      EXPECT_EQ(money::parse(said), std::string(sign) + decimal + "0") << said;
+      const std::string scaled = std::string(half) + " millionen " + name;
+      EXPECT_EQ(money::parse(scaled), std::string(sign) + decimal + " millionen") << scaled;
+    }
+    EXPECT_EQ(money::parse(std::string("einhalb ") + name), kNone) << name;
+  }
+  EXPECT_EQ(money::parse("zwei oder zweieinhalb euro"), "€2 oder €2,50");
+}
+
+// "ein" in each of its cases counts one of each currency, alone, with its hundredths said after the
+// name and with "und ... cent"; a case form before no currency is no amount.
+TEST(GermanMoney, OneInEachCaseBeforeACurrency) {
+  const std::pair<const char*, const char*> names[] = {
+      {"dollar", "$"}, {"dollars", "$"}, {"euro", "€"}, {"euros", "€"}, {"pfund", "£"}};
+  for (const char* one : {"ein", "einen", "einem"}) {
+    for (const auto& [name, sign] : names) {
+      const std::string said = std::string(one) + " " + name;
+      EXPECT_EQ(money::parse(said), std::string(sign) + "1") << said;
+      EXPECT_EQ(money::parse(said + " fünfzig"), std::string(sign) + "1,50") << said;
+    }
+    EXPECT_EQ(money::parse(std::string(one) + " euro und zehn cent"), "€1,10") << one;
+    EXPECT_EQ(money::parse(std::string(one) + " hund"), kNone) << one;
+  }
+  EXPECT_EQ(money::parse("einen oder zwei euro"), "€1 oder €2");
+}
+
 TEST(GermanTelephone, Parse) {
   expectAll(telephone::parse, {
                                   {"eins zwei drei vier fünf sechs", kNone},
@@ -178,6 +214,7 @@ TEST(GermanMeasure, Parse) {
                                 {"anderthalb liter", "1,5 l"},
                                 {"zehneinhalb meter", "10,5 m"},
                                 {"hunderteinhalb kilometer", "100,5 km"},
+                                {"eineinhalb liter", "1,5 l"},
                                 {"einhalb liter", kNone},
                                 {"nulleinhalb liter", kNone},
                             });

@@ -50,15 +50,19 @@ std::string before(std::string_view text, std::string_view ending) {
 
 }  // namespace
 
-std::optional<std::string> parse_number(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  // A whole and a half said as one word: "zweieinhalb", "anderthalb" (one and a half).
-  if (text == "anderthalb") return "1,5";
-  if (text.size() > 8 && ends_with(text, "einhalb")) {
-    if (const auto whole = cardinal::words_to_number(text.substr(0, text.size() - 7)); whole && *whole > 0) {
+std::optional<std::string> whole_and_half(std::string_view word) {
+  if (word == "anderthalb") return "1,5";
+  if (word.size() > 8 && ends_with(word, "einhalb")) {
+    if (const auto whole = cardinal::words_to_number(word.substr(0, word.size() - 7)); whole && *whole > 0) {
       return to_digits(*whole) + ",5";
     }
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> parse_number(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  if (auto half = whole_and_half(text)) return half;
   if (auto fraction = fraction::parse(text)) return fraction;
   if (contains(text, "komma")) return decimal::parse(text);
   for (const auto scale : kScales) {

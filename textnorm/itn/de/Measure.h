@@ -11,6 +11,8 @@ namespace textnorm::itn::de::measure {
 
 // A fraction, a decimal, a number with a large scale word, a cardinal, or "null" -> "0".
 std::optional<std::string> parse_number(std::string_view text);
+// A whole and a half said as one word ("zweieinhalb", "anderthalb") as its decimal ("2,5"), or none.
+std::optional<std::string> whole_and_half(std::string_view word);
 std::optional<std::string> parse(std::string_view span);
 
 }  // namespace textnorm::itn::de::measure

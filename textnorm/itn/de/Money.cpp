@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/de/Cardinal.h"
+#include "textnorm/itn/de/Measure.h"
 #include "textnorm/itn/en/AmountList.h"
 
 #include <array>
@@ -41,7 +42,12 @@ std::string without(std::string_view text, std::string_view suffix) {
   return trimmed(text.substr(0, text.size() - suffix.size()));
 }
 
-std::optional<Int128> number(std::string_view text) { return cardinal::words_to_number(trimmed(text)); }
+// A count of an amount; "ein" declined for its case counts one too ("einen euro", "mit einem euro").
+std::optional<Int128> number(std::string_view text) {
+  const std::string count = trimmed(text);
+  if (count == "einen" || count == "einem") return 1;
+  return cardinal::words_to_number(count);
+}
 
 // "<whole> komma <digit words>" as value and digits.
 std::optional<std::string> withComma(std::string_view text) {
@@ -64,6 +70,8 @@ std::optional<std::string> scaled(std::string_view t) {
         amount = withComma(n);
       } else if (const auto value = number(n)) {
         amount = to_digits(*value);
+      } else {
+        amount = measure::whole_and_half(n);
       }
       if (!amount) return std::nullopt;
       return std::string(symbol) + *amount + " " + std::string(scale);
@@ -81,6 +89,16 @@ std::optional<std::string> decimalAmount(std::string_view t) {
     const auto amount = withComma(p);
     if (!amount) return std::nullopt;
     return std::string(symbol) + *amount;
+  }
+  return std::nullopt;
+}
+
+// A whole and a half said as one word before a currency, in its cents ("zweieinhalb euro" ->
+// "€2,50").
+std::optional<std::string> halfAmount(std::string_view t) {
+  for (const auto& [name, symbol] : kNames) {
+    if (!ends_with(t, name)) continue;
+    if (const auto half = measure::whole_and_half(without(t, name))) return std::string(symbol) + *half + "0";
   }
   return std::nullopt;
 }
@@ -184,7 +202,7 @@ namespace {
 std::optional<std::string> single(std::string_view span) {
   const std::string t = lowered_trimmed(span);
   if (!contains(t, " ")) return std::nullopt;
-  for (const auto stage : {scaled, decimalAmount, hundredthsAtEnd, hundredthsWithoutWord, parse_whole_amount, parse_cents}) {
+  for (const auto stage : {scaled, decimalAmount, halfAmount, hundredthsAtEnd, hundredthsWithoutWord, parse_whole_amount, parse_cents}) {
     if (auto written = stage(t)) return written;
   }
   return std::nullopt;

@@ -142,7 +142,7 @@ TEST(Measure, Table) {
       {"five kilograms", "5 kg"}, {"one kilogram", "1 kg"}, {"five kilos", "-"},
       {"minus five degrees celsius", "-5 \u00B0C"}, {"negative five degrees celsius", "-"},
       {"two point five liters", "2.5 l"}, {"sixty miles per hour", "60 mph"},
-      {"one hundred kilometers per hour", "100 km/h"}, {"ten gigabits per second", "10 gbps"},
+      {"one hundred kilometers per hour", "100 km/h"}, {"ten gigabits per second", "10 Gbps"},
       {"five per square meter", "5 /m\u00B2"}, {"five per cubic meter", "5 /m\u00B3"},
       {"ten square kilometers", "10 km\u00B2"}, {"ten square miles", "10 sq mi"}, {"three square feet", "3 sq ft"},
       {"two cubic meters", "2 m\u00B3"}, {"five meters per second", "5 m/s"}, {"fifty percent", "50 %"},
@@ -152,25 +152,25 @@ TEST(Measure, Table) {
   });
   // Every spoken unit after a number, and without its plural "s" alone.
   const std::pair<const char*, const char*> units[] = {
-      {"kilo watt hours", "kWh"}, {"giga watt hours", "gWh"}, {"mega watt hours", "MWh"},
+      {"kilo watt hours", "kWh"}, {"giga watt hours", "GWh"}, {"mega watt hours", "MWh"},
       {"watt hours", "Wh"}, {"kilograms force", "kgf"}, {"astronomical units", "au"},
       {"miles per hour", "mph"}, {"kilometers per hour", "km/h"}, {"square kilometers", "km\u00B2"},
       {"square kilometer", "km\u00B2"}, {"square meters", "m\u00B2"}, {"square meter", "m\u00B2"},
       {"square feet", "sq ft"}, {"square foot", "sq ft"}, {"square miles", "sq mi"},
       {"square mile", "sq mi"}, {"cubic meters", "m\u00B3"}, {"cubic meter", "m\u00B3"},
-      {"cubic deci meters", "dm\u00B3"}, {"cubic decimeters", "dm\u00B3"}, {"peta bytes", "pb"},
-      {"petabytes", "pb"}, {"giga bytes", "gb"}, {"gigabytes", "gb"},
-      {"mega bytes", "mb"}, {"megabytes", "mb"}, {"kilo bytes", "kb"},
+      {"cubic deci meters", "dm\u00B3"}, {"cubic decimeters", "dm\u00B3"}, {"peta bytes", "PB"},
+      {"petabytes", "PB"}, {"giga bytes", "GB"}, {"gigabytes", "GB"},
+      {"mega bytes", "MB"}, {"megabytes", "MB"}, {"kilo bytes", "kb"},
       {"kilobytes", "kb"}, {"kilobits", "kb"}, {"bytes", "b"},
-      {"megawatts", "mW"}, {"megawatt", "mW"}, {"kilowatts", "kW"},
-      {"kilowatt", "kW"}, {"gigawatts", "gW"}, {"watts", "W"},
-      {"watt", "W"}, {"horsepower", "hp"}, {"gigabits per second", "gbps"},
-      {"gigabit per second", "gbps"}, {"megabits per second", "mbps"}, {"megabit per second", "mbps"},
+      {"megawatts", "MW"}, {"megawatt", "MW"}, {"kilowatts", "kW"},
+      {"kilowatt", "kW"}, {"gigawatts", "GW"}, {"watts", "W"},
+      {"watt", "W"}, {"horsepower", "hp"}, {"gigabits per second", "Gbps"},
+      {"gigabit per second", "Gbps"}, {"megabits per second", "Mbps"}, {"megabit per second", "Mbps"},
       {"degrees celsius", "\u00B0C"}, {"degree celsius", "\u00B0C"}, {"degrees fahrenheit", "\u00B0F"},
-      {"degree fahrenheit", "\u00B0F"}, {"kelvin", "K"}, {"megahertz", "mhz"},
+      {"degree fahrenheit", "\u00B0F"}, {"kelvin", "K"}, {"megahertz", "MHz"},
       {"kilohertz", "khz"}, {"hertz", "hz"}, {"milli volt", "mv"},
       {"millivolts", "mv"}, {"volts", "v"}, {"volt", "v"},
-      {"mega siemens", "ms"}, {"micrometers", "\u03BCm"}, {"micrometer", "\u03BCm"},
+      {"mega siemens", "MS"}, {"micrometers", "\u03BCm"}, {"micrometer", "\u03BCm"},
       {"nanometers", "nm"}, {"nanometer", "nm"}, {"millimeters", "mm"},
       {"millimeter", "mm"}, {"centimeters", "cm"}, {"centimeter", "cm"},
       {"kilometers", "km"}, {"kilometer", "km"}, {"meters", "m"},
@@ -196,8 +196,8 @@ TEST(Measure, Table) {
   // A unit said without its plural "s".
   const std::pair<const char*, const char*> singulars[] = {
       {"kilo watt hour", "kWh"}, {"watt hour", "Wh"}, {"astronomical unit", "au"},
-      {"peta byte", "pb"}, {"gigabyte", "gb"}, {"kilobit", "kb"}, {"byte", "b"}, {"gigawatt", "gW"},
-      {"gigabit per second", "gbps"}, {"degree celsius", "\u00B0C"}, {"millivolt", "mv"}, {"lumen", "lm"},
+      {"peta byte", "PB"}, {"gigabyte", "GB"}, {"kilobit", "kb"}, {"byte", "b"}, {"gigawatt", "GW"},
+      {"gigabit per second", "Gbps"}, {"degree celsius", "\u00B0C"}, {"millivolt", "mv"}, {"lumen", "lm"},
       {"hectare", "ha"}, {"liter", "l"}, {"hour", "h"}, {"mile", "mi"}, {"kilo liter", "kl"},
   };
   for (const auto& [spoken, written] : singulars) {
@@ -401,6 +401,13 @@ TEST(Date, Table) {
       {"eleven oh five", "1105"}, {"twelve oh five", "1205"}, {"thirteen oh five", "1305"}, {"fourteen oh five", "1405"},
       {"fifteen oh five", "1505"}, {"sixteen oh five", "1605"}, {"seventeen oh five", "1705"},
       {"eighteen oh five", "1805"}, {"twenty oh five", "2005"}, {"ten oh five", "-"},
+      // Every century before its plural scale word, the thousands, and the tens after a century only.
+      {"eleven hundreds", "1100s"}, {"twelve hundreds", "1200s"}, {"thirteen hundreds", "1300s"},
+      {"fourteen hundreds", "1400s"}, {"fifteen hundreds", "1500s"}, {"sixteen hundreds", "1600s"},
+      {"seventeen hundreds", "1700s"}, {"eighteen hundreds", "1800s"}, {"nineteen hundreds", "1900s"},
+      {"twenty hundreds", "2000s"}, {"ten hundreds", "-"}, {"hundreds", "-"}, {"two thousands", "2000s"},
+      {"one thousands", "1000s"}, {"three thousands", "-"}, {"thousands", "-"}, {"twenty tens", "2010s"},
+      {"nineteen tens", "1910s"}, {"nine tens", "-"}, {"tens", "-"},
   });
   EXPECT_EQ(date::parse_year("one hundred"), 100);
   EXPECT_EQ(date::parse_year("ninety nine"), std::nullopt);

@@ -133,9 +133,16 @@ std::optional<std::string> era(std::string_view lower) {
 std::optional<std::string> decade(std::string_view lower) {
   const auto words = tn::en::words(lower);
   if (words.empty()) return std::nullopt;
-  const auto d = lookUp(decadeWords(), words.back());
-  if (!d) return std::nullopt;
   const std::string before = joined(words, 0, words.size() - 1);
+  // A century said with its plural scale word: "the eighteen hundreds" are the 1800s, "the two
+  // thousands" the 2000s.
+  if (words.back() == "hundreds") {
+    if (const auto century = lookUp(yearCenturies(), before)) return std::to_string(*century) + "s";
+  }
+  if (words.back() == "thousands" && (before == "one" || before == "two")) return before == "one" ? "1000s" : "2000s";
+  // "tens" is a decade only after its century ("the twenty tens"; "tens of thousands" is a count).
+  const auto d = words.back() == "tens" && !before.empty() ? std::optional<int64_t>(10) : lookUp(decadeWords(), words.back());
+  if (!d) return std::nullopt;
   if (before.empty()) return std::to_string(*d) + "s";
   const auto c = lookUp(decadeCenturies(), before);
   if (!c) return std::nullopt;

@@ -46,6 +46,8 @@ std::string strippedEnd(std::string text, std::string_view suffix) {
 struct Spoken {
   std::optional<std::string> period;
   std::optional<std::string> zone;
+  // The words naming the day after the time, as typed ("tonight", "this morning").
+  std::optional<std::string> day;
   bool said() const { return period || zone; }
 };
 
@@ -60,7 +62,7 @@ bool isTimeCue(std::string_view word) {
 // "o'clock" (`clock`), or after a time cue ("at ten to five", which keeps the cue); otherwise it
 // is a range, a score or a ratio ("from nine to five", "five to four").
 std::optional<std::string> minutesTo(std::string_view words, std::string_view typed, const Spoken& spoken,
-                                     bool smallNumbersAsWords, bool clock) {
+                                     bool smallNumbersAsWords, bool clock, ScoreClause scoreClause) {
   if (smallNumbersAsWords && !spoken.period) return std::nullopt;
   const auto at = words.find(" to ");
   if (at == std::string_view::npos || words.find(" to ", at + 1) != std::string_view::npos) return std::nullopt;
@@ -68,7 +70,7 @@ std::optional<std::string> minutesTo(std::string_view words, std::string_view ty
   const std::size_t spokenLength = first.size();
   for (const std::string_view unit : {" min", " mins", " minute", " minutes"}) first = strippedEnd(first, unit);
   const bool minutesWord = first.size() != spokenLength;
-  const bool sure = spoken.said() || clock;
+  const bool sure = spoken.said() || clock || (spoken.day && scoreClause == ScoreClause::none);
   const auto h = value(words.substr(at + 4));
   if (!h || *h < 1 || *h > 24) return std::nullopt;
   const int64_t hour = *h == 1 ? 12 : *h - 1;
@@ -81,7 +83,7 @@ std::optional<std::string> minutesTo(std::string_view words, std::string_view ty
   // The minutes are every word after a cue, or else the last word after any words in front.
   const auto wordsFrom = [&](std::size_t i) { return std::string_view(first).substr(firstWords[i].data() - first.data()); };
   std::size_t minutesFrom = firstWords.size() - 1;
-  if (isTimeCue(firstWords[0]) && value(wordsFrom(1))) {
+  if (isTimeCue(firstWords[0]) && value(wordsFrom(1)) && (scoreClause != ScoreClause::standing || sure)) {
     minutesFrom = 1;
   } else if (!sure) {
     return std::nullopt;
@@ -113,7 +115,7 @@ std::optional<std::string> minutesPast(std::string_view words, const Spoken& spo
   return format_time(*h, *m, spoken.period, spoken.zone);
 }
 
-std::optional<std::string> general(std::string_view words, const Spoken& spoken) {
+std::optional<std::string> general(std::string_view words, const Spoken& spoken, bool afterTimeWord) {
   const auto parts = quillory::text::splitAtWhiteSpace(words);
   if (parts.empty()) return std::nullopt;
   if (parts.size() == 1) {
@@ -137,7 +139,7 @@ std::optional<std::string> general(std::string_view words, const Spoken& spoken)
   }
   if (!m) return std::nullopt;
   // Every path above keeps the minutes under 60.
-  if (!spoken.said() && *h >= 10 && *m >= 10) return std::nullopt;
+  if (!spoken.said() && !afterTimeWord && *h >= 10 && *m >= 10) return std::nullopt;
   return format_time(*h, *m, spoken.period, spoken.zone);
 }
 
@@ -153,7 +155,45 @@ std::string format_time(int64_t hour, int64_t minute, std::optional<std::string_
   return out;
 }
 
-std::optional<std::string> parse_with_options(std::string_view text, bool smallNumbersAsWords) {
+namespace {
+
+// The time of lower-cased words said without their period, zone or day (`spoken`).
+std::optional<std::string> form(const std::string& lower, const std::string& typed, const Spoken& spoken,
+                                bool smallNumbersAsWords, ScoreClause scoreClause, bool afterTimeWord) {
+  std::string_view words = lower;
+  // "a quarter past six" is "quarter past six".
+  if (startsWith(words, "a quarter ")) words.remove_prefix(2);
+  if (startsWith(words, "quarter past ")) {
+    if (const auto h = value(stripped(std::string(words), "quarter past "))) return format_time(*h, 15, spoken.period, spoken.zone);
+  }
+  if (startsWith(words, "half past ")) {
+    if (const auto h = value(stripped(lower, "half past "))) return format_time(*h, 30, spoken.period, spoken.zone);
+  }
+  // "o'clock" as it is typed, or as a recogniser writes it ("o clock", whose "o" is no zero).
+  for (const std::string_view ending : {" o'clock", " o\u2019clock", " oclock", " o clock"}) {
+    if (!endsWith(words, ending)) continue;
+    const std::string hour = strippedEnd(lower, ending);
+    if (const auto h = value(hour)) return format_time(*h, 0, spoken.period, spoken.zone);
+    if (auto written = minutesTo(hour, typed, spoken, smallNumbersAsWords, true, scoreClause)) return written;
+  }
+  if (auto written = minutesPast(words, spoken, smallNumbersAsWords)) return written;
+  bool skipToGeneral = false;
+  if (startsWith(words, "quarter to ")) {
+    if (const auto h = value(words.substr(11))) {
+      return format_time(*h == 1 ? 12 : *h - 1, 45, spoken.period, spoken.zone);
+    }
+    skipToGeneral = true;
+  }
+  if (!skipToGeneral) {
+    if (auto written = minutesTo(words, typed, spoken, smallNumbersAsWords, false, scoreClause)) return written;
+  }
+  return general(words, spoken, afterTimeWord);
+}
+
+}  // namespace
+
+std::optional<std::string> parse_with_options(std::string_view text, bool smallNumbersAsWords, ScoreClause scoreClause,
+                                              bool afterTimeWord) {
   std::string typed = quillory::text::trimmed(text);
   std::string lower = quillory::text::toLower(typed);
   // The typed text keeps the user's case; it is cut alongside the lower-cased one, which has the
@@ -198,34 +238,26 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
       break;
     }
   }
-  std::string_view words = lower;
-  // "a quarter past six" is "quarter past six".
-  if (startsWith(words, "a quarter ")) words.remove_prefix(2);
-  if (startsWith(words, "quarter past ")) {
-    if (const auto h = value(stripped(std::string(words), "quarter past "))) return format_time(*h, 15, spoken.period, spoken.zone);
-  }
-  if (startsWith(words, "half past ")) {
-    if (const auto h = value(stripped(lower, "half past "))) return format_time(*h, 30, spoken.period, spoken.zone);
-  }
-  // "o'clock" as it is typed, or as a recogniser writes it ("o clock", whose "o" is no zero).
-  for (const std::string_view ending : {" o'clock", " o\u2019clock", " oclock", " o clock"}) {
-    if (!endsWith(words, ending)) continue;
-    const std::string hour = strippedEnd(lower, ending);
-    if (const auto h = value(hour)) return format_time(*h, 0, spoken.period, spoken.zone);
-    if (auto written = minutesTo(hour, typed, spoken, smallNumbersAsWords, true)) return written;
-  }
-  if (auto written = minutesPast(words, spoken, smallNumbersAsWords)) return written;
-  bool skipToGeneral = false;
-  if (startsWith(words, "quarter to ")) {
-    if (const auto h = value(words.substr(11))) {
-      return format_time(*h == 1 ? 12 : *h - 1, 45, spoken.period, spoken.zone);
+  // Words naming the day after "ten to six" make it a time as a period does ("by ten to six
+  // tonight"); they stay after it as said, and make no other form a time.
+  if (!spoken.said()) {
+    static constexpr std::string_view kDays[] = {
+        " tonight",        " today",           " tomorrow",         " this morning",     " this afternoon",
+        " this evening",   " tomorrow morning", " tomorrow afternoon", " tomorrow evening", " tomorrow night",
+        " on monday",      " on tuesday",      " on wednesday",     " on thursday",      " on friday",
+        " on saturday",    " on sunday"};
+    std::size_t longest = 0;
+    for (const auto day : kDays) {
+      if (endsWith(lower, day) && day.size() > longest) longest = day.size();
     }
-    skipToGeneral = true;
+    if (longest != 0) {
+      spoken.day = quillory::text::trimmed(std::string_view(sameLength ? typed : lower).substr((sameLength ? typed : lower).size() - longest));
+      cut(longest);
+    }
   }
-  if (!skipToGeneral) {
-    if (auto written = minutesTo(words, typed, spoken, smallNumbersAsWords, false)) return written;
-  }
-  return general(words, spoken);
+  auto written = form(lower, typed, spoken, smallNumbersAsWords, scoreClause, afterTimeWord);
+  if (written && spoken.day) *written += " " + *spoken.day;
+  return written;
 }
 
 }  // namespace textnorm::itn::en::time

@@ -8,8 +8,18 @@
 
 namespace textnorm::itn::en::time {
 
-// With `smallNumbersAsWords` set, "<minutes> to <hour>" needs a spoken period.
-std::optional<std::string> parse_with_options(std::string_view text, bool smallNumbersAsWords);
+// What a score or ratio word in the clause before a text says of its "<minutes> to <hour>": after
+// one (`score`: "won", "beat") a day after it ("today") makes it no time, and after a word for
+// where a count stands (`standing`: "odds", "score", "tied") a time word before it ("at") does not
+// either; a period, a zone, "o'clock" or a minutes word still do.
+enum class ScoreClause : std::uint8_t { none, score, standing };
+
+// With `smallNumbersAsWords` set, "<minutes> to <hour>" needs a spoken period. With
+// `afterTimeWord` (a time word such as "at" stands right before the text) an hour from ten to
+// twelve and minutes of two digits are a clock time ("at ten fifty nine"), which alone they are
+// not ("eleven fifteen" may be a year).
+std::optional<std::string> parse_with_options(std::string_view text, bool smallNumbersAsWords,
+                                              ScoreClause scoreClause = ScoreClause::none, bool afterTimeWord = false);
 std::string format_time(int64_t hour, int64_t minute, std::optional<std::string_view> period,
                         std::optional<std::string_view> zone);
 

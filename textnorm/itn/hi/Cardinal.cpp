@@ -122,9 +122,11 @@ std::int64_t lowestScale(const std::string_view* first, const std::string_view* 
 
 constexpr std::string_view kDigits[] = {"०", "१", "२", "३", "४", "५", "६", "७", "८", "९"};
 
+bool isZero(std::string_view word) { return word == "शून्य" || word == "शुन्य"; }
+
 // Number words that are also common words: "दो" is two and the imperative "give", "अरब" a
-// thousand million and Arab.
-bool isCommonWord(std::string_view word) { return word == "दो" || word == "अरब"; }
+// thousand million and Arab, "शून्य" zero and the void ("मन शून्य हो गया").
+bool isCommonWord(std::string_view word) { return word == "दो" || word == "अरब" || isZero(word); }
 
 // Words no number counts, which stand after a verb: the particles after an imperative ("दे दो
 // ना"), the pronouns of an inverted order ("दो मुझे", "रहने दो वो बात") and the possessives
@@ -158,7 +160,30 @@ bool endsClause(std::string_view word) {
 
 bool joinsNumbers(std::string_view word) { return word == "और" || word == "या"; }
 
-// Whether a lone common word at `at` stands in number context: beside another number word, or,
+// The pronouns of the one given to ("मुझे पाँच दो": give me five).
+constexpr std::string_view kRecipients[] = {"मुझे", "हमें", "उसे", "उन्हें", "इसे", "इन्हें", "तुम्हें", "तुझे", "आपको",
+                                            "मुझको", "हमको", "उसको", "उनको", "इसको", "इनको", "तुमको", "तुझको"};
+
+// Whether "दो" at `at` is the verb "give" after the count it gives: right after a number word, in
+// the verb's place at the end of its clause (before a mark, the text's end or a word that follows
+// a verb), with the one given to said before the count in the same clause ("उसे पाँच दो", "मुझे सौ
+// दो" give him five, give me a hundred). Without one, "पाँच दो" may be digits said one by one.
+bool givesCount(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
+  const std::size_t n = cores.size();
+  if (cores[at] != "दो" || at == 0 || !marks[at - 1].empty() || !cardinal::is_numberish(cores[at - 1])) return false;
+  const bool closes = at + 1 == n || !marks[at].empty() || is_mark_word(cores[at + 1]) || endsClause(cores[at + 1]);
+  if (!closes) return false;
+  std::size_t k = at - 1;  // the count's first word
+  while (k > 0 && marks[k - 1].empty() && cardinal::is_numberish(cores[k - 1])) --k;
+  for (; k > 0 && marks[k - 1].empty(); --k) {
+    const std::string_view before = cores[k - 1];
+    if (listed(kRecipients, before) || before == "को") return true;
+  }
+  return false;
+}
+
+// Whether a lone common word at `at` stands in number context (the verb that gives a count is in
+// none): beside another number word, or,
 // for a digit's word, before a word it may count that is none of the words above. A mark parts it
 // from the number words beyond, but for a comma of a list: the number before it ("एक, दो"), or the
 // one after it where the lone word opens a noun phrase (first in its clause, or after a number, a
@@ -166,6 +191,7 @@ bool joinsNumbers(std::string_view word) { return word == "और" || word == "�
 // object, it is the verb ("टिकट दो, दो टिकट"). A scale word counts only beside a number: "सऊदी
 // अरब", "अरब सागर" name the Arabs.
 bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
+  if (givesCount(cores, marks, at)) return false;
   const std::size_t n = cores.size();
   const auto numberAt = [&](std::size_t k) { return k < n && cardinal::is_numberish(cores[k]); };
   const auto opensPhrase = [&] {
@@ -178,11 +204,32 @@ bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, 
   // The second of two counts joined by "और" or "या" ("एक या दो").
   if (at > 1 && scaleRank(cores[at]) == kNoRank && joinsNumbers(cores[at - 1]) && numberAt(at - 2) && marks[at - 2].empty() && marks[at - 1].empty()) return true;
   if (numberAt(at + 1) && (marks[at].empty() || (listComma && opensPhrase()))) return true;
+  // Said alone, "शून्य" is the number dictated.
+  if (n == 1) return isZero(cores[at]);
   if (scaleRank(cores[at]) != kNoRank || at + 1 == n || !marks[at].empty()) return false;
   const std::string_view next = cores[at + 1];
   if (is_mark_word(next)) return false;
   if (joinsNumbers(next)) return numberAt(at + 2);
+  // The void is followed by a postposition or an auxiliary ("शून्य से", "शून्य में", "शून्य हो").
+  if (isZero(cores[at]) && cardinal::is_function_word(next)) return false;
+  // A number word joined to another by a hyphen is a phrase no count counts ("एक-दूसरे" each
+  // other, "दो-चार" a few).
+  if (const std::size_t hyphen = next.find('-'); hyphen != std::string_view::npos && cardinal::is_numberish(next.substr(0, hyphen))) return false;
   return !endsClause(next);
+}
+
+// Whether every comma inside the words [first, last) parts the words of one number: the count
+// that follows it (its number words up to the next mark) counts below the smallest scale before
+// it ("दो हजार, तीन" is 2003), never as a number of its own ("सौ, दो सौ" are 100 and 200).
+bool commasInsideOneNumber(const Words& cores, const std::vector<std::string_view>& marks, std::size_t first, std::size_t last) {
+  for (std::size_t comma = first; comma + 1 < last; ++comma) {
+    if (marks[comma] != ",") continue;
+    std::size_t end = comma + 1;
+    while (end < cores.size() && end - comma <= kMaxRunWords && cardinal::is_numberish(cores[end]) && (end == comma + 1 || marks[end - 1].empty())) ++end;
+    const auto after = cardinal::words_to_number(cores.data() + comma + 1, cores.data() + end);
+    if (after && *after >= lowestScale(cores.data() + first, cores.data() + comma + 1)) return false;
+  }
+  return true;
 }
 
 // Whether a word holds a Devanagari digit: a number an earlier pass wrote ("₹११", "५:३०").
@@ -251,7 +298,8 @@ Chain chainAt(const Words& cores, const std::vector<std::string_view>& marks, st
   chain.idiom = at > 0 && marks[at - 1].empty() && holdsWrittenNumber(cores[at - 1]);
   for (std::size_t run = at;;) {
     std::size_t end = run;
-    while (end < n && cardinal::is_numberish(cores[end]) && (end == run || marks[end - 1].empty())) ++end;
+    // The verb that gives the count ends it ("उसे ग्यारह दो" is no idiom).
+    while (end < n && cardinal::is_numberish(cores[end]) && (end == run || marks[end - 1].empty()) && !givesCount(cores, marks, end)) ++end;
     chain.idiom = chain.idiom || saysNumbersSideBySide(cores.data() + run, cores.data() + end) ||
                   countsApproximately(cores, marks, run, end);
     chain.end = end;
@@ -341,6 +389,87 @@ std::optional<std::int64_t> one_number(const std::string_view* first, const std:
   return words_to_number(first, last);
 }
 
+// The most digits after the point whose power of ten fits 64 bits.
+constexpr int kMaxPlaces = 18;
+
+std::optional<Exact> exact_value(const std::string_view* first, const std::string_view* last) {
+  if (first == last) return std::nullopt;
+  const std::string_view* point = std::find(first, last, std::string_view("दशमलव"));
+  if (point == last) {
+    const bool unscaledShare = is_fraction_word(*first) && std::none_of(first + 1, last, [](std::string_view word) { return scaleRank(word) != kNoRank; });
+    if (!unscaledShare) {
+      const auto value = one_number(first, last);
+      if (!value) return std::nullopt;
+      return Exact{*value, 0, false};
+    }
+    // In hundredths: a share of one is a half or a quarter.
+    const std::string_view quantity = *first;
+    if (first + 1 == last) {
+      if (quantity == "डेढ़") return Exact{150, 2, true};
+      if (quantity == "ढाई") return Exact{250, 2, true};
+      return std::nullopt;
+    }
+    if (quantity == "डेढ़" || quantity == "ढाई") return std::nullopt;
+    const auto rest = parseScaled(first + 1, last);
+    if (!rest) return std::nullopt;
+    const auto hundredths = checkedMul(*rest, 100);
+    if (!hundredths) return std::nullopt;
+    const std::int64_t share = quantity == "साढ़े" ? 50 : quantity == "सवा" ? 25 : -25;
+    if (*hundredths + share < 0) return std::nullopt;  // "पौने शून्य"
+    return Exact{*hundredths + share, 2, true};
+  }
+  if (point == first || !std::all_of(first, point, is_numberish)) return std::nullopt;
+  const auto whole = words_to_number(first, point);
+  if (!whole || *whole < 0) return std::nullopt;
+  Exact exact{*whole, 0, false};
+  const std::string_view* word = point + 1;
+  for (; word != last; ++word) {
+    const auto digit = word_to_value(*word);
+    if (!digit || *digit >= 10) break;
+    if (exact.places == kMaxPlaces) return std::nullopt;
+    const auto shifted = checkedMul(exact.units, 10);
+    if (!shifted) return std::nullopt;
+    exact.units = *shifted + *digit;
+    ++exact.places;
+  }
+  if (exact.places == 0) return std::nullopt;
+  if (word == last) return exact;
+  // Scale words after the digits multiply the number: its places go as far as the scale's zeros.
+  if (!std::all_of(word, last, [](std::string_view w) { return scaleRank(w) != kNoRank; })) return std::nullopt;
+  auto scale = words_to_number(word, last);
+  if (!scale) return std::nullopt;
+  for (; exact.places > 0 && *scale % 10 == 0; --exact.places) *scale /= 10;
+  const auto scaled = checkedMul(exact.units, *scale);
+  if (!scaled) return std::nullopt;
+  exact.units = *scaled;
+  return exact;
+}
+
+std::string exact_text(const Exact& value, bool cents) {
+  std::int64_t units = value.units;
+  int places = value.places;
+  if (value.share && !cents) {
+    for (; places > 0 && units % 10 == 0; --places) units /= 10;
+  }
+  std::int64_t power = 1;
+  for (int k = 0; k < places; ++k) power *= 10;
+  std::string out = to_devanagari(units / power);
+  if (places == 0) return out;
+  std::string fraction = to_devanagari(units % power);
+  const std::size_t digits = static_cast<std::size_t>(places) * 3;  // each Devanagari digit is three bytes
+  while (fraction.size() < digits) fraction.insert(0, "०");
+  return out + "." + fraction;
+}
+
+bool zero_as_reference(const std::string_view* first, const std::string_view* last, const std::string_view* after,
+                       const std::string_view* end) {
+  if (last - first != 1 || !isZero(*first)) return false;
+  return std::any_of(after, std::min(end, after + 2), [](std::string_view word) {
+    const std::string_view bare = without_trailing_marks(word);
+    return bare == "नीचे" || bare == "ऊपर";
+  });
+}
+
 bool in_pair(const Words& words, std::size_t at) {
   if (at == 0 || at >= words.size() || !is_numberish(words[at])) return false;
   // Back over the scale words after the pair, each rank at most once.
@@ -362,7 +491,7 @@ std::optional<Words> in_later_scale(const std::string_view* first, const std::st
                                     const std::string_view* later, const std::string_view* laterEnd) {
   const auto whole = words_to_number(later, laterEnd);
   if (!whole || *whole <= 0) return std::nullopt;
-  const auto own = words_to_number(first, last);
+  const auto own = exact_value(first, last);
   for (const std::string_view* scale = later + 1; scale < laterEnd; ++scale) {
     const auto tail = words_to_number(scale, laterEnd);
     if (!tail || *tail < 100) continue;
@@ -379,7 +508,11 @@ std::optional<Words> in_later_scale(const std::string_view* first, const std::st
       if (!lead || *lead <= 0 || *whole % *tail != 0 || *whole / *tail != *lead) continue;
     }
     // Said at or above the lead, the count is its own: own * tail >= whole.
-    if (own && *own >= (*whole + *tail - 1) / *tail) return std::nullopt;
+    if (own) {
+      std::optional<std::int64_t> lead = (*whole + *tail - 1) / *tail;
+      for (int k = 0; k < own->places && lead; ++k) lead = checkedMul(*lead, 10);
+      if (!lead || own->units >= *lead) return std::nullopt;
+    }
     Words words(first, last);
     words.insert(words.end(), scale, laterEnd);
     return words;
@@ -410,12 +543,19 @@ std::string to_devanagari(std::int64_t n) {
 std::string process(std::string_view text) {
   const Words words = split_words(text);
   if (words.empty()) return std::string(text);
-  // Each word as a core and the marks it ends in.
+  // Each word as its core, the brackets and quote marks it opens with and the marks it ends in.
   Words cores;
-  std::vector<std::string_view> marks;
+  std::vector<std::string_view> leads, trailing;
   for (const auto word : words) {
-    cores.push_back(without_trailing_marks(word));
-    marks.push_back(word.substr(cores.back().size()));
+    leads.push_back(leading_marks(word));
+    cores.push_back(without_trailing_marks(word.substr(leads.back().size())));
+    trailing.push_back(word.substr(leads.back().size() + cores.back().size()));
+  }
+  // What parts each word from the next: the marks it ends in, or a bracket or quote mark that
+  // opens the next one.
+  std::vector<std::string_view> marks = trailing;
+  for (std::size_t k = 0; k + 1 < words.size(); ++k) {
+    if (!leads[k + 1].empty()) marks[k] = leads[k + 1];
   }
   Pieces pieces;
   const std::size_t n = cores.size();
@@ -439,6 +579,8 @@ std::string process(std::string_view text) {
       for (std::size_t e = std::min(window, stop + 1); e > i && !taken; --e) {
         if (is_fraction_word(cores[i]) && e - i < 2) continue;
         if (e - i == 1 && isCommonWord(cores[i]) && !countsHere(cores, marks, i)) break;
+        if (e - i > 1 && givesCount(cores, marks, e - 1)) continue;  // the verb closes no count: "सौ दो"
+        if (!commasInsideOneNumber(cores, marks, i, e)) continue;
         if (auto value = words_to_number(cores.data() + i, cores.data() + e)) {
           // Before "या" and a later count, said below that count's words before its scale, it
           // counts in that scale too: "पाँच या छह सौ लोग" are 500 or 600.
@@ -452,7 +594,7 @@ std::string process(std::string_view text) {
               if (const auto own = words_to_number(*scaled)) value = own;
             }
           }
-          pieces.push_back(to_devanagari(*value) + std::string(marks[e - 1]));
+          pieces.push_back(std::string(leads[i]) + to_devanagari(*value) + std::string(trailing[e - 1]));
           i = e;
           taken = true;
         }

@@ -48,6 +48,27 @@ std::optional<std::int64_t> words_to_number(const std::string_view* first, const
 // scale word said again with no other scale between ("लाख लाख", "सौ सौ", "दो सौ दो सौ"), which is
 // said for its sound or for "each", never as a sum.
 std::optional<std::int64_t> one_number(const std::string_view* first, const std::string_view* last);
+// A count said with a share of one or with decimal digits: its value is units / 10^places.
+struct Exact {
+  std::int64_t units = 0;
+  int places = 0;
+  bool share = false;  // the places come from a quarter or half word, not from digits said
+};
+// The exact value of the words [first, last): a run read by one_number; a run led by a quarter
+// or half word whose rest has no scale word, which keeps its share of one where words_to_number
+// drops it ("साढ़े तीन" 3.5, "पौने तीन" 2.75, "डेढ़" 1.5, "ढाई" 2.5; "डेढ़ दो" none); or a whole
+// number, "दशमलव" and digit words, which scale words after the digits multiply ("दो दशमलव पाँच
+// लाख" 250000). None for any other run, and for a value beyond 64 bits.
+std::optional<Exact> exact_value(const std::string_view* first, const std::string_view* last);
+// The value in Devanagari digits, with its places after a point; a share's places are written as
+// few as it needs ("३.५"), or as two where `cents` ("३.५०").
+std::string exact_text(const Exact& value, bool cents);
+// Whether the words [first, last), the first side of a range said with से, are zero said as the
+// point the later side is measured from: "शून्य" alone, with "नीचे" or "ऊपर" (below, above) one
+// or two words after the later side's end at `after` ("शून्य से दस डिग्री नीचे" is ten below
+// zero, no range).
+bool zero_as_reference(const std::string_view* first, const std::string_view* last, const std::string_view* after,
+                       const std::string_view* end);
 // Whether the word at `at` is inside a pair of number words that says "each" or an approximate
 // count, after its first word: a run of number words that opens with the same word said twice
 // ("दो दो", "सौ सौ") or with two plain numbers, the second the larger ("दो तीन", "दस बारह"), and

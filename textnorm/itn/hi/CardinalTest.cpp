@@ -40,6 +40,37 @@ TEST(HindiCardinal, WordsToNumber) {
 }
 
 // Every spelling of the number words below a hundred.
+// A share of one and the digits after a point are kept; the scale words after the digits
+// multiply them; the places stop where their power of ten would pass 64 bits.
+TEST(HindiCardinal, ExactValue) {
+  std::string ones;
+  for (int k = 0; k < 18; ++k) ones += "१";
+  const struct {
+    std::string words;
+    std::optional<std::string> written;  // none: no value
+  } cases[] = {
+      {"साढ़े तीन", "३.५"}, {"सवा दो", "२.२५"}, {"पौने तीन", "२.७५"}, {"पौन एक", "०.७५"}, {"डेढ़", "१.५"},
+      {"ढाई", "२.५"}, {"साढ़े तीन सौ", "३५०"}, {"दो सौ पचास", "२५०"}, {"दो दशमलव पाँच", "२.५"},
+      {"दो दशमलव पाँच शून्य", "२.५०"}, {"दो दशमलव पाँच लाख", "२५००००"}, {"एक दशमलव दो तीन चार सौ", "१२३.४"},
+      {"शून्य दशमलव " + repeated("एक", 18), "०." + ones},
+      {"शून्य दशमलव " + repeated("एक", 19), std::nullopt}, {"नौ सौ करोड़ अरब दशमलव पाँच", std::nullopt},
+      {"दो दशमलव पाँच पाँच लाख", "२५५०००"}, {"नौ दशमलव पाँच सौ करोड़ अरब", std::nullopt},
+      {"साढ़े", std::nullopt}, {"पौने शून्य", std::nullopt}, {"डेढ़ दो", std::nullopt}, {"ढाई तीन", std::nullopt},
+      {"सौ सौ", std::nullopt}, {"दशमलव पाँच", std::nullopt}, {"दो दशमलव", std::nullopt}, {"दो दशमलव लाख", std::nullopt},
+      {"दो दशमलव पाँच किलो", std::nullopt}, {"दो दशमलव दस", std::nullopt}, {"दो दशमलव पाँच लाख तीन", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const Words words = split_words(c.words);
+    const auto value = exact_value(words.data(), words.data() + words.size());
+    EXPECT_EQ(value ? std::optional(exact_text(*value, false)) : std::nullopt, c.written) << c.words;
+  }
+  // A share is written in hundredths where asked, digits said as said.
+  const Words half = split_words("साढ़े तीन"), said = split_words("दो दशमलव पाँच");
+  EXPECT_EQ(exact_text(*exact_value(half.data(), half.data() + 2), true), "३.५०");
+  EXPECT_EQ(exact_text(*exact_value(said.data(), said.data() + 3), true), "२.५");
+}
+
 TEST(HindiCardinal, EveryNumberWord) {
   const std::pair<const char*, std::int64_t> words[] = {
       {"शून्य", 0}, {"शुन्य", 0}, {"एक", 1}, {"दो", 2}, {"तीन", 3}, {"चार", 4},
@@ -104,6 +135,26 @@ TEST(HindiCardinal, ProcessRewritesEveryRun) {
   for (const auto& c : cases) EXPECT_EQ(process(c.text), c.written) << c.text;
 }
 
+// A comma inside a number parts its words only where what follows counts below the smallest
+// scale before it; a count of its own after it is a number of its own.
+TEST(HindiCardinal, ACommaBeforeACountOfItsOwnPartsTwoNumbers) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"कुल ", " लोग"}, {"वहाँ ", " थे।"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"सौ, दो सौ", "१००, २००"},           {"पाँच सौ, छह सौ", "५००, ६००"},   {"हज़ार, दो हज़ार", "१०००, २०००"},
+      {"दो लाख, तीन लाख", "२०००००, ३०००००"}, {"सौ, दो सौ पचास", "१००, २५०"}, {"सौ, सौ", "१००, १००"},
+      {"हज़ार, एक हज़ार", "१०००, १०००"},    {"एक सौ, दो सौ और तीन सौ", "१००, २०० और ३००"},
+      // Below the scale the comma is a pause inside one number.
+      {"हज़ार, नौ सौ निन्यानवे", "१९९९"},  {"सौ, निन्यानवे", "१९९"},     {"दो हजार, तीन", "२००३"},
+      {"सौ, दो", "१०२"},                   {"दो हजार, तीन सौ, चार", "२३०४"}, {"दस, बीस, तीस", "१०, २०, ३०"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(process(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // "दो" is two and also the imperative "give", "अरब" a thousand million and Arab: alone such a
 // word is a number only in number context (beside another number word, or, for "दो", joined to
 // one by "और" or "या" or before a word it may count), where any other number word is one
@@ -156,11 +207,63 @@ TEST(HindiCardinal, ACommonWordIsANumberOnlyInNumberContext) {
       EXPECT_EQ(process(text), written(frame.before) + (read ? form.digits : form.word) + written(frame.after)) << text;
     }
   }
-  // In a run it is a number wherever the run stands.
-  EXPECT_EQ(process("मुझे दो सौ दो"), "मुझे २०२");
+  // In a run it is a number wherever the run stands, but for the verb that gives it (below).
+  EXPECT_EQ(process("मुझे दो सौ दो रुपये"), "मुझे २०२ रुपये");
   EXPECT_EQ(process("एक अरब लोग"), "१००००००००० लोग");
   EXPECT_EQ(process("अरब तीन"), "१००००००००३");
   EXPECT_EQ(process("सऊदी अरब में दो अरब लोग नहीं"), "सऊदी अरब में २००००००००० लोग नहीं");
+}
+
+// "दो" after a count, at its clause's end, with the one given to said before the count, is the
+// verb that gives it ("उसे पाँच दो": give him five): it neither adds to the count nor is a digit.
+// Before a word it counts, without the one given to, or parted from the count, it is a number.
+TEST(HindiCardinal, DoAfterACountItGivesIsTheVerb) {
+  const std::pair<const char*, const char*> recipients[] = {
+      {"मुझे ", "मुझे "}, {"हमें ", "हमें "}, {"उसे ", "उसे "}, {"उन्हें ", "उन्हें "}, {"इसे ", "इसे "}, {"इन्हें ", "इन्हें "},
+      {"तुम्हें ", "तुम्हें "}, {"तुझे ", "तुझे "}, {"आपको ", "आपको "}, {"मुझको ", "मुझको "}, {"हमको ", "हमको "},
+      {"उसको ", "उसको "}, {"उनको ", "उनको "}, {"इसको ", "इसको "}, {"इनको ", "इनको "}, {"तुमको ", "तुमको "},
+      {"तुझको ", "तुझको "}, {"राम को ", "राम को "}, {"उसे अभी ", "उसे अभी "}, {"मेरे भाई को ", "मेरे भाई को "}};
+  const std::pair<const char*, const char*> counts[] = {
+      {"पाँच", "५"}, {"सौ", "१००"}, {"दो सौ", "२००"}, {"एक हज़ार", "१०००"}, {"ग्यारह", "११"}, {"एक", "१"}};
+  const char* const closings[] = {"", "।", ",", "!", " ना", " जी", " कि वह जाए", " ।"};
+  for (const auto& [said, written] : recipients) {
+    for (const auto& [count, digits] : counts) {
+      for (const std::string closing : closings) {
+        const std::string text = std::string(said) + count + " दो" + closing;
+        EXPECT_EQ(process(text), std::string(written) + digits + " दो" + closing) << text;
+      }
+    }
+  }
+  const std::pair<const char*, const char*> numbers[] = {
+      {"पाँच दो", "५ २"}, {"नौ आठ सात दो", "९ ८ ७ २"}, {"सौ दो", "१०२"}, {"उसका नंबर नौ दो", "उसका नंबर ९ २"},
+      {"उसे पाँच दो किताबें", "उसे ५ २ किताबें"}, {"उसे पाँच, दो", "उसे ५, २"}, {"उसे सौ दो रुपये", "उसे १०२ रुपये"},
+      {"उसे। पाँच दो", "उसे। ५ २"}, {"उसे पानी दो", "उसे पानी दो"}, {"मुझे दो", "मुझे दो"}};
+  for (const auto& [text, written] : numbers) EXPECT_EQ(process(text), written) << text;
+}
+
+// "शून्य" is zero and the void: beside another number word, before a noun it counts or said alone
+// it is the number; before a postposition or an auxiliary, or at a clause's end after a word, it
+// is the word ("मन शून्य हो गया", "शून्य से शुरू करो").
+TEST(HindiCardinal, ZeroIsANumberOnlyInNumberContext) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"उसने कहा ", " फिर"}, {"", "।"}};
+  for (const char* zero : {"शून्य", "शुन्य"}) {
+    const std::string z = zero;
+    const std::pair<std::string, std::string> forms[] = {
+        {z + " अंक मिले", "० अंक मिले"}, {z + " विकेट", "० विकेट"},       {"एक " + z + " " + z, "१ ० ०"},
+        {"नौ आठ " + z + " सात", "९ ८ ० ७"}, {z + " " + z + " सात", "० ० ७"}, {z + " या एक", "० या १"},
+        {"मन " + z + " हो गया", "मन " + z + " हो गया"}, {z + " से शुरू करो", z + " से शुरू करो"},
+        {"वह " + z + " में ताकता रहा", "वह " + z + " में ताकता रहा"}, {"स्कोर " + z + " था", "स्कोर " + z + " था"},
+        {z + " की ओर", z + " की ओर"}, {"सब " + z, "सब " + z},
+    };
+    for (const auto& [before, after] : frames) {
+      for (const auto& [form, written] : forms) {
+        const std::string text = before + form + after;
+        EXPECT_EQ(process(text), before + written + after) << text;
+      }
+    }
+    EXPECT_EQ(process(z), "०");
+    EXPECT_EQ(process(z + "।"), "०।");
+  }
 }
 
 // Every word after "दो" that no number counts keeps it the verb: each particle, pronoun,

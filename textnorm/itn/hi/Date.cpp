@@ -1,6 +1,7 @@
 #include "textnorm/itn/hi/Date.h"
 
 #include "textnorm/itn/hi/Cardinal.h"
+#include "textnorm/itn/hi/Time.h"
 
 #include <vector>
 
@@ -8,8 +9,9 @@ namespace textnorm::itn::hi::date {
 namespace {
 
 bool isMonth(std::string_view word) {
+  // With the nasal written as a dot or as a half letter (सितंबर, सितम्बर), and both spellings of October.
   for (const std::string_view month : {"जनवरी", "फरवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त",
-                                       "सितंबर", "अक्टूबर", "नवंबर", "दिसंबर"}) {
+                                       "सितंबर", "सितम्बर", "अक्टूबर", "अक्तूबर", "नवंबर", "नवम्बर", "दिसंबर", "दिसम्बर"}) {
     if (word == month) return true;
   }
   return false;
@@ -18,6 +20,50 @@ bool isMonth(std::string_view word) {
 std::string eraSuffix(const EraAt& era) { return era.era ? " " + std::string(*era.era) : std::string(); }
 
 using cardinal::to_devanagari;
+
+// The end of a range's side from `start`: its number-ish words and the decimal points between.
+std::size_t sideEnd(const Words& w, std::size_t start) {
+  std::size_t end = start;
+  while (end < w.size() && end - start < kMaxRunWords && (cardinal::is_numberish(w[end]) || (end > start && w[end] == "दशमलव"))) ++end;
+  return end;
+}
+
+// A side of a range of hours said with a quarter or half: its hour and minutes ("साढ़े तीन" ->
+// "३:३०", "पौने पाँच" -> "४:४५", "पौने एक" -> "१२:४५"); any other side as its count.
+std::string sideText(const cardinal::Exact& side, bool hours) {
+  if (!hours || !side.share) return cardinal::exact_text(side, false);
+  const std::int64_t hour = side.units / 100;
+  return time::format_clock(hour == 0 ? 12 : hour, side.units % 100 * 60 / 100, std::nullopt);
+}
+
+struct Range {
+  std::string written;
+  std::size_t next;
+};
+// Two counts joined by से: "पाँच से दस" -> "५-१०". Said below the count before the scale that
+// closes the range's end, its start counts in that scale too ("पाँच से छह सौ" is 500 to 600, "दो
+// दशमलव पाँच से तीन लाख" 250000 to 300000). A side keeps its share of one or its digits after the
+// point ("साढ़े तीन से चार" -> "३.५-४"), and before a clock word a side said with a quarter or half
+// is a clock time, as it is alone ("साढ़े तीन से चार बजे" -> "३:३०-४ बजे").
+std::optional<Range> rangeAt(const Words& w, std::size_t i) {
+  const std::size_t j = sideEnd(w, i);
+  if (j == i || j + 1 >= w.size() || w[j] != "से") return std::nullopt;
+  const std::size_t to = sideEnd(w, j + 1);
+  const auto high = cardinal::exact_value(w.data() + j + 1, w.data() + to);
+  if (!high || cardinal::zero_as_reference(w.data() + i, w.data() + j, w.data() + to, w.data() + w.size())) return std::nullopt;
+  const auto scaled = cardinal::in_later_scale(w.data() + i, w.data() + j, w.data() + j + 1, w.data() + to);
+  auto low = scaled ? cardinal::exact_value(scaled->data(), scaled->data() + scaled->size()) : std::nullopt;
+  if (!low) low = cardinal::exact_value(w.data() + i, w.data() + j);
+  if (!low) return std::nullopt;
+  const EraAt era = read_era(w, to);
+  const bool hours = !era.era && to < w.size() && time::is_clock_word(w[to]);
+  Range range{sideText(*low, hours) + "-" + sideText(*high, hours) + eraSuffix(era), era.next};
+  if (range.next < w.size() && w[range.next] == "तक") {
+    range.written += " तक";
+    ++range.next;
+  }
+  return range;
+}
 
 }  // namespace
 
@@ -103,6 +149,11 @@ std::string process(std::string_view text) {
       copy();
       continue;
     }
+    if (auto range = rangeAt(w, i)) {
+      pieces.push_back(std::move(range->written));
+      i = range->next;
+      continue;
+    }
     const auto number = read_number(w, i);
     if (!number.value || number.next >= n) {
       copy();
@@ -110,7 +161,7 @@ std::string process(std::string_view text) {
     }
     const std::size_t j = number.next;
     const std::string a = to_devanagari(*number.value);
-    if (isMonth(w[j])) {
+    if (isMonth(w.at(j))) {
       if (const auto year = read_number(w, j + 1); year.value) {
         const EraAt era = read_era(w, year.next);
         pieces.push_back(a + " " + std::string(w[j]) + ",");
@@ -121,23 +172,6 @@ std::string process(std::string_view text) {
         i = j + 1;
       }
       continue;
-    }
-    if (w[j] == "से") {
-      if (const auto to = read_number(w, j + 1); to.value) {
-        const EraAt era = read_era(w, to.next);
-        // Said below the count before the scale that closes the range's end, its start counts in
-        // that scale too ("पाँच से छह सौ" is 500 to 600).
-        const auto scaled = cardinal::in_later_scale(w.data() + i, w.data() + j, w.data() + j + 1, w.data() + to.next);
-        const auto from = scaled ? cardinal::words_to_number(*scaled) : std::nullopt;
-        std::string range = (from ? to_devanagari(*from) : a) + "-" + to_devanagari(*to.value) + eraSuffix(era);
-        i = era.next;
-        if (i < n && w[i] == "तक") {
-          range += " तक";
-          ++i;
-        }
-        pieces.push_back(std::move(range));
-        continue;
-      }
     }
     if (const EraAt era = read_era(w, j); era.era) {
       pieces.push_back(a + eraSuffix(era));

@@ -9,6 +9,10 @@
 namespace textnorm::itn::hi::idiom {
 namespace {
 
+// A word as a saying's word is compared: without the brackets and quote marks it opens with and
+// the marks it ends in.
+std::string_view bare(std::string_view word) { return without_trailing_marks(word.substr(leading_marks(word).size())); }
+
 // The sayings, each from its number word on as far as it is told apart from a count of the
 // same noun ("चार दिन" is four days; "चार दिन की चाँदनी" a short-lived joy). Both spellings
 // of a nasal vowel are listed where writers use both.
@@ -26,7 +30,8 @@ const std::vector<Words>& sayings() {
         "सौ सुनार की एक लोहार की", "नौ नकद न तेरह उधार", "एक चुप सौ सुख",     "तीन लोक से मथुरा",  "एक ही सिक्के के दो पहलू",
         "नौ की लकड\u093Cी नब्बे", "सातवें आसमान",       "ढाई दिन की बादशाहत", "ढाई आखर",          "सोलह श्रृंगार",
         "सोलह शृंगार",       "एक से बढ\u093Cकर एक", "एक न एक",          "तीन तिगाड\u093Cा", "एक तो करेला",
-        "दो पाटों के बीच",
+        "दो पाटों के बीच",  "एक बार की बात",    "एक बार फिर",      "एक नंबर का",        "एक नंबर की",
+        "एक नंबर के",
     };
     std::vector<Words> out;
     for (const auto saying : kSayings) out.push_back(split_words(saying));
@@ -37,11 +42,11 @@ const std::vector<Words>& sayings() {
 
 // The words after which "एक" is no count but part of a fixed phrase: none of them is a noun a
 // count counts ("एक साथ" together, "एक दूसरे" each other, "एक तरफ़" on one side, "एक तरह से" in a
-// way, "एक जैसा" alike, "एक दम" at once, "एक जुट" united).
+// way, "एक तरह का" a kind of, "एक जैसा" alike, "एक दम" at once, "एक जुट" united).
 const std::vector<Words>& afterOne() {
   static const std::vector<Words> table = [] {
     constexpr std::string_view kPhrases[] = {
-        "साथ", "दूसरे", "दूसरा", "दूसरी", "दूसरों", "तरफ\u093C", "तरफ", "ओर",  "तरह से",
+        "साथ", "दूसरे", "दूसरा", "दूसरी", "दूसरों", "तरफ\u093C", "तरफ", "ओर",  "तरह से", "तरह का", "तरह की", "तरह के",
         "जैसा", "जैसे",  "जैसी",  "सा",    "सी",     "समान",       "दम",  "जुट",
     };
     std::vector<Words> out;
@@ -54,14 +59,14 @@ const std::vector<Words>& afterOne() {
 // How many words from `start` on make a phrase of "एक" that counts nothing: its words side by
 // side, a mark only after the last. After a scale word "एक" closes a count ("सौ एक").
 std::size_t phraseOfOne(const Words& words, Words::const_iterator start) {
-  if (*start != "एक") return 0;
-  if (start != words.begin() && cardinal::scale_value(without_trailing_marks(*std::prev(start)))) return 0;
+  if (start->substr(leading_marks(*start).size()) != "एक") return 0;  // no mark after it
+  if (start != words.begin() && cardinal::scale_value(bare(*std::prev(start)))) return 0;
   for (const auto& phrase : afterOne()) {
     auto word = std::next(start);
     auto part = phrase.begin();
     for (; part != phrase.end() && word != words.end(); ++part, ++word) {
       const bool last = std::next(part) == phrase.end();
-      if ((last ? without_trailing_marks(*word) : *word) != *part) break;
+      if ((last ? bare(*word) : *word) != *part) break;
     }
     if (part == phrase.end()) return phrase.size() + 1;
   }
@@ -83,7 +88,7 @@ std::size_t length_at(const Words& words, std::size_t at) {
     std::size_t said = 0;  // the saying's words found
     for (const std::string_view part : saying) {
       if (word != start) word = std::find_if(word, words.end(), [](std::string_view w) { return !is_mark_word(w); });
-      if (word == words.end() || without_trailing_marks(*word) != part) break;
+      if (word == words.end() || bare(*word) != part) break;
       ++word;
       ++said;
     }

@@ -13,30 +13,59 @@
 namespace textnorm::itn::hi::measure {
 namespace {
 
+using Form = std::vector<std::string>;  // a spoken form's words
+
 struct Unit {
+  std::string symbol;
+  std::vector<Form> forms;
+};
+
+// The lengths that a square or a cube is said of ("वर्ग मीटर", "घन मीटर"), each with its forms.
+struct Length {
   std::string_view symbol;
-  std::vector<Words> forms;  // each form's words
+  std::vector<std::string_view> forms;
+};
+const Length kLengths[] = {
+    {"mm", {"मिलीमीटर"}}, {"cm", {"सेंटीमीटर"}}, {"µm", {"माइक्रॉन", "माइक्रोमीटर"}}, {"km", {"किलोमीटर"}},
+    {"m", {"मीटर"}},      {"in", {"इंच"}},       {"ft", {"फुट", "फीट"}},
 };
 
 // In this order: the first entry (then form) that matches wins, so a compound unit is found
-// before its first word alone.
+// before its first word alone: a square of a length is said "वर्ग" and the length, one word or
+// two, a cube "घन" or "क्यूबिक" and the length, and a speed is a length "प्रति घंटा".
 const std::vector<Unit>& units() {
   static const std::vector<Unit> table = [] {
+    std::vector<Unit> out;
+    const auto add = [&](std::string symbol, const std::vector<std::string_view>& forms) {
+      Unit unit{std::move(symbol), {}};
+      for (const auto form : forms) {
+        const Words words = split_words(form);
+        unit.forms.emplace_back(words.begin(), words.end());
+      }
+      out.push_back(std::move(unit));
+    };
+    for (const auto& [symbol, forms] : kLengths) {
+      const std::pair<std::string_view, std::vector<std::string_view>> powers[] = {{"²", {"वर्ग"}}, {"³", {"घन", "क्यूबिक"}}};
+      for (const auto& [power, words] : powers) {
+        Unit unit{std::string(symbol) + std::string(power), {}};
+        for (const auto word : words) {
+          for (const auto form : forms) {
+            unit.forms.push_back({std::string(word), std::string(form)});
+            unit.forms.push_back({std::string(word) + std::string(form)});
+          }
+        }
+        out.push_back(std::move(unit));
+      }
+    }
+    add("km/h", {"किलोमीटर प्रति घंटा"});
+    add("mi/h", {"मील प्रति घंटा"});
+    for (const auto& [symbol, forms] : kLengths) add(std::string(symbol), forms);
     const std::pair<std::string_view, std::vector<std::string_view>> spoken[] = {
-        {"cm²", {"वर्गसेंटीमीटर", "वर्ग सेंटीमीटर"}},
-        {"mm³", {"क्यूबिकमिलीमीटर", "क्यूबिक मिलीमीटर", "घन मिलीमीटर"}},
-        {"µm²", {"वर्ग माइक्रोमीटर"}},
-        {"ft³", {"घन फीट", "घनफीट"}},
-        {"km/h", {"किलोमीटर प्रति घंटा"}},
-        {"mi/h", {"मील प्रति घंटा"}},
         {"t", {"मीट्रिक टन"}},
-        {"mm", {"मिलीमीटर"}},
         {"mg", {"मिलिग्राम"}},
-        {"µm", {"माइक्रॉन"}},
         {"°C", {"सेल्सियस"}},
         {"dg", {"डेसिग्राम"}},
         {"K", {"कैल्विन"}},
-        {"km", {"किलोमीटर"}},
         {"ha", {"हेक्टेयर"}},
         {"A", {"ऐंपीयर"}},
         {"gal", {"गैलन"}},
@@ -45,26 +74,20 @@ const std::vector<Unit>& units() {
         {"L", {"लीटर"}},
         {"pt", {"पिंट"}},
         {"g", {"ग्राम"}},
-        {"in", {"इंच"}},
-        {"ft", {"फुट"}},
         {"ac", {"एकड़"}},
         {"kg", {"किग्रा", "किलोग्राम", "किलो"}},
-        {"m", {"मीटर"}},
         {"yr", {"वर्ष"}},
         {"h", {"घंटे", "घंटा"}},
+        {"min", {"मिनट"}},
+        {"s", {"सेकंड", "सेकण्ड"}},
     };
-    std::vector<Unit> out;
-    for (const auto& [symbol, forms] : spoken) {
-      Unit unit{symbol, {}};
-      for (const auto form : forms) unit.forms.push_back(split_words(form));
-      out.push_back(std::move(unit));
-    }
+    for (const auto& [symbol, forms] : spoken) add(std::string(symbol), forms);
     return out;
   }();
   return table;
 }
 
-bool formAt(const Words& w, std::size_t k, const Words& form) {
+bool formAt(const Words& w, std::size_t k, const Form& form) {
   if (k + form.size() > w.size()) return false;
   for (std::size_t m = 0; m < form.size(); ++m) {
     if (w[k + m] != form[m]) return false;
@@ -132,17 +155,12 @@ Check numberPart(const std::string_view* first, const std::string_view* last, st
   const std::string_view* point = std::find(first, last, std::string_view("दशमलव"));
   if (point != last) {
     if (point == first || !std::all_of(first, point, numberish)) return Check::failed;
-    const auto whole = cardinal::words_to_number(first, point);
-    if (!whole) return Check::givenUp;
-    std::vector<int> digits;
-    for (const std::string_view* word = point + 1; word != last; ++word) {
-      const auto value = cardinal::word_to_value(*word);
-      if (!value || *value >= 10) return Check::failed;
-      digits.push_back(static_cast<int>(*value));
-    }
-    // At least one digit: "दो दशमलव मीटर" is no "२." m.
-    if (digits.empty()) return Check::failed;
-    written = cardinal::to_devanagari(*whole) + "." + digits_to_devanagari(digits);
+    if (!cardinal::words_to_number(first, point)) return Check::givenUp;
+    // At least one digit, and scale words only after them: "दो दशमलव मीटर" is no "२." m, "दो
+    // दशमलव पाँच हज़ार मीटर" 2500 m.
+    const auto exact = cardinal::exact_value(first, last);
+    if (!exact) return Check::failed;
+    written = cardinal::exact_text(*exact, false);
     return Check::passed;
   }
   if (!std::all_of(first, last, numberish)) return Check::failed;
@@ -249,12 +267,14 @@ std::optional<Piece> rangeAt(const Words& w, const std::vector<UnitAt>& unitAt, 
   if (j + 1 == w.size()) return std::nullopt;
   const auto high = measuredAt(w, unitAt, j + 1);
   if (!high) return std::nullopt;
+  const std::size_t end = high->numberEnd + high->unit->length;
+  if (cardinal::zero_as_reference(w.data() + i, w.data() + j, w.data() + end, w.data() + w.size())) return std::nullopt;
   std::string low;
   const auto scaled = cardinal::in_later_scale(w.data() + i, w.data() + j, w.data() + j + 1, w.data() + high->numberEnd);
   if (!scaled || numberPart(scaled->data(), scaled->data() + scaled->size(), low) != Check::passed) {
     if (numberPart(w.data() + i, w.data() + j, low) != Check::passed) return std::nullopt;
   }
-  return Piece{low + "-" + high->number + " " + std::string(high->unit->unit->symbol), high->numberEnd + high->unit->length - i};
+  return Piece{low + "-" + high->number + " " + std::string(high->unit->unit->symbol), end - i};
 }
 
 }  // namespace

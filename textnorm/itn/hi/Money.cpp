@@ -67,27 +67,12 @@ struct Amount {
   bool decimal = false;
 };
 
-// The amount of the words [s, p), or none.
+// The amount of the words [s, p), or none: a share of a unit is written in hundredths ("साढ़े
+// तीन रुपये" -> "₹३.५०"), digits said after the point as said.
 std::optional<Amount> amountOf(const Words& w, std::size_t s, std::size_t p) {
-  const std::size_t point = std::find(w.begin() + s, w.begin() + p, std::string_view("दशमलव")) - w.begin();
-  if (!std::all_of(w.begin() + s, w.begin() + point, [](std::string_view word) { return cardinal::is_numberish(word); })) {
-    return std::nullopt;
-  }
-  if (point == p) {
-    const auto value = cardinal::one_number(w.data() + s, w.data() + p);
-    if (!value) return std::nullopt;
-    return Amount{cardinal::to_devanagari(*value), false};
-  }
-  if (point == s || point + 1 == p) return std::nullopt;
-  const auto whole = cardinal::words_to_number(w.data() + s, w.data() + point);
-  if (!whole) return std::nullopt;
-  std::vector<int> digits;
-  for (std::size_t k = point + 1; k < p; ++k) {
-    const auto digit = cardinal::word_to_value(w[k]);
-    if (!digit || *digit >= 10) return std::nullopt;
-    digits.push_back(static_cast<int>(*digit));
-  }
-  return Amount{cardinal::to_devanagari(*whole) + "." + digits_to_devanagari(digits), true};
+  const auto value = cardinal::exact_value(w.data() + s, w.data() + p);
+  if (!value) return std::nullopt;
+  return Amount{cardinal::exact_text(*value, true), value->places > 0};
 }
 
 // An amount and the currency phrase right after it, up to `end`.

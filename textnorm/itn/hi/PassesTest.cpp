@@ -57,6 +57,7 @@ TEST(HindiPasses, Date) {
                                 {"जनवरी बत्तीस दो हज़ार बीस", "जनवरी बत्तीस दो हज़ार बीस"},
                                 {"जनवरी इकतीस दो हज़ार बीस", "जनवरी ३१, २०२०"},
                                 {"जनवरी एक दो हज़ार बीस", "जनवरी १, २०२०"},
+                                {"सात", "सात"}, {"कल सात", "कल सात"},
                                 {"जनवरी शून्य दो हज़ार बीस", "जनवरी शून्य दो हज़ार बीस"},
                                 {"जनवरी पंद्रह बीस", "जनवरी १५, २०"},
                                 {"मार्च की दस", "मार्च १०"},
@@ -143,8 +144,20 @@ TEST(HindiPasses, BareHourMinutePairs) {
       {"एक बीस", "१:२०"},     {"शून्य बीस", "शून्य बीस"},   {"चौबीस तीस", "२४:३०"}, {"पच्चीस तीस", "पच्चीस तीस"},
       {"बारह पैंतालीस", "१२:४५"},
   };
+  // Before a clock word the same pair is the clock time; past its bounds the clock word takes the
+  // second number alone, as ever.
+  const std::pair<const char*, const char*> clocks[] = {
+      {"पांच दस बजे", "५:१०"},       {"पांच नौ बजे", "पांच ९:००"},         {"पांच उनसठ बजे", "५:५९"},
+      {"पांच साठ बजे", "पांच ६०:००"}, {"एक बीस बजे", "१:२०"},              {"शून्य बीस बजे", "शून्य २०:००"},
+      {"चौबीस तीस बजे", "२४:३०"},    {"पच्चीस तीस बजे", "पच्चीस ३०:००"},   {"ग्यारह पचास बजकर", "११:५०"},
+      {"बारह पैंतालीस बजके", "१२:४५"}, {"दस तीस बजे दस मिनट", "१०:३० दस मिनट"}, {"पचास बजे", "५०:००"},
+  };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(time::process(text), std::string(before) + written + after) << text;
+    }
+    for (const auto& [form, written] : clocks) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(time::process(text), std::string(before) + written + after) << text;
     }
@@ -169,7 +182,9 @@ TEST(HindiPasses, Time) {
                                 {"साढ़े दो घंटे", "साढ़े दो घंटे"},
                                 {"साढ़े दो घंटा", "साढ़े दो घंटा"},
                                 {"पौने पांच किलो", "पौने पांच किलो"},
-                                {"पौने एक बजे", "पौने १:००"},
+                                // A quarter to one: on the clock 12:45, as a duration 0:45.
+                                {"पौने एक बजे", "१२:४५"}, {"पौने एक घंटा", "०:४५"}, {"पौने एक", "पौने एक"},
+                                {"पौने दो बजे", "१:४५"}, {"पौने एक किलो", "पौने एक किलो"},
                                 {"सवा पच्चीस बजे", "सवा २५:००"},
                                 {"डेढ़ बजे", "१:३०"},
                                 {"ढाई घंटा", "२:३०"},
@@ -229,8 +244,10 @@ TEST(HindiPasses, EveryMemberOfTheSpokenTables) {
     EXPECT_EQ(money::process(std::string("कुल पचास ") + spoken + " दो"), std::string("कुल ") + symbol + "५० दो") << spoken;
   }
   for (const char* month : {"जनवरी", "फरवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर",
-                            "अक्टूबर", "नवंबर", "दिसंबर"}) {
+                            "सितम्बर", "अक्टूबर", "अक्तूबर", "नवंबर", "नवम्बर", "दिसंबर", "दिसम्बर"}) {
     EXPECT_EQ(date::process(std::string("दस ") + month + " को"), std::string("१० ") + month + " को") << month;
+    EXPECT_EQ(date::process(std::string("पाँच ") + month + " दो हज़ार बीस"), std::string("५ ") + month + ", २०२०") << month;
+    EXPECT_EQ(date::process(std::string(month) + " की पाँच"), std::string(month) + " ५") << month;
   }
   // The English digit words of a telephone number.
   EXPECT_EQ(telephone::process("zero one two three four five six seven eight nine"), "०१२३४५६७८९");
@@ -261,7 +278,8 @@ TEST(HindiPasses, Money) {
                                  {"तीन दशमलव दस रुपये", "तीन दशमलव ₹१०"},
                                  {"तीन दशमलव रुपये", "तीन दशमलव रुपये"},
                                  {"पांच दस रुपये", "पांच दस रुपये"},
-                                 {"ढाई रुपये", "ढाई रुपये"},
+                                 // A half word alone is its share of one, in paise.
+                                 {"ढाई रुपये", "₹२.५०"}, {"साढ़े तीन रुपये", "₹३.५०"}, {"साढ़े रुपये", "साढ़े रुपये"},
                                  {"रुपये", "रुपये"},
                                  {"पांच रुपये,", "पांच रुपये,"},
                                  // A hundred paise or more stay a paise amount of their own.

@@ -64,8 +64,9 @@ std::string composed(std::string_view text) {
 using Pass = std::string (*)(std::string_view);
 
 // The text read clause by clause: the marks a word ends in close every expression there (an
-// amount's currency, a unit, a month, a clock's बजे, a digit), so each clause goes through the
-// passes without its closing marks, which follow what the passes wrote.
+// amount's currency, a unit, a month, a clock's बजे, a digit), and the brackets and quote marks a
+// word starts with open one, so each clause goes through the passes without its marks, which
+// stand around what the passes wrote: "(पाँच सौ रुपये)।" -> "(₹५००)।".
 std::string byClause(std::string_view text, std::initializer_list<Pass> passes) {
   const auto read = [&](std::string_view clause) {
     std::string out(clause);
@@ -76,13 +77,19 @@ std::string byClause(std::string_view text, std::initializer_list<Pass> passes) 
   if (words.empty()) return read(text);
   itn::hi::Pieces pieces;
   std::size_t from = 0;  // the clause's first word
-  for (std::size_t k = 0; k < words.size(); ++k) {
-    const std::string_view bare = itn::hi::without_trailing_marks(words[k]);
-    if (bare.size() == words[k].size() && k + 1 < words.size()) continue;
-    const std::size_t begin = words[from].data() - text.data();
-    const std::size_t end = bare.data() + bare.size() - text.data();
-    pieces.push_back(read(text.substr(begin, end - begin)) + std::string(words[k].substr(bare.size())));
+  // The clause [from, k] up to `end`, between the marks that open it and those that close it.
+  const auto readClause = [&](std::size_t k, const char* end, std::string_view closing) {
+    const std::string_view opening = itn::hi::leading_marks(words[from]);
+    const char* begin = words[from].data() + opening.size();
+    pieces.push_back(std::string(opening) + read(std::string_view(begin, static_cast<std::size_t>(end - begin))) + std::string(closing));
     from = k + 1;
+  };
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (k > from && !itn::hi::leading_marks(words[k]).empty()) readClause(k - 1, words[k - 1].data() + words[k - 1].size(), {});
+    const std::string_view word = words[k].substr(k == from ? itn::hi::leading_marks(words[k]).size() : 0);
+    const std::string_view bare = itn::hi::without_trailing_marks(word);
+    if (bare.size() == word.size() && k + 1 < words.size()) continue;
+    readClause(k, bare.data() + bare.size(), word.substr(bare.size()));
   }
   return itn::hi::joined(pieces);
 }

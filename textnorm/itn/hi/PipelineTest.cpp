@@ -138,6 +138,9 @@ TEST(HindiPipeline, SayingsKeepTheirNumberWords) {
       {"दो और दो पांच", "दो और दो पांच"},     {"एक म्यान में दो तलवारें", "एक म्यान में दो तलवारें"},
       {"एक हाथ से ताली नहीं बजती", "एक हाथ से ताली नहीं बजती"}, {"एक ही थैली के चट्टे बट्टे", "एक ही थैली के चट्टे बट्टे"},
       {"एक से भले दो", "एक से भले दो"},       {"चार दिन की चांदनी", "चार दिन की चांदनी"}, {"दो कौड़ी के लोग", "दो कौड़ी के लोग"},
+      {"एक बार की बात है", "एक बार की बात है"}, {"एक बार फिर आऊँगा", "एक बार फिर आऊँगा"}, {"एक बार आया", "१ बार आया"},
+      {"दो बार फिर", "२ बार फिर"},              {"एक नंबर का झूठा", "एक नंबर का झूठा"}, {"एक नंबर की चीज़", "एक नंबर की चीज़"},
+      {"एक नंबर के लोग", "एक नंबर के लोग"},     {"एक नंबर पर", "१ नंबर पर"},
   };
   for (std::size_t f = 0; f < std::size(frames); ++f) {
     for (const auto& [form, written] : forms) {
@@ -226,6 +229,38 @@ TEST(HindiPipeline, AmountsJoinedBeforeOneCurrencyBothTakeIt) {
   }
 }
 
+// Brackets and quote marks around an expression are no part of its words: it is read inside them
+// as it is alone, and they stand around what is written, before any mark after them. They part
+// its words from the words outside.
+TEST(HindiPipeline, BracketsAndQuoteMarksStandAroundWhatIsWritten) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"कीमत ", " है।"}, {"उसने कहा ", ", फिर"}};
+  const std::pair<const char*, const char*> pairs[] = {{"(", ")"}, {"[", "]"}, {"{", "}"}, {"“", "”"}, {"‘", "’"},
+                                                       {"\"", "\""}, {"'", "'"}, {"«", "»"}, {"((", "))"}, {"(“", "”)"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"पाँच सौ रुपये", "₹५००"},        {"दस रुपये", "₹१०"},             {"दस से बीस रुपये", "₹१०-२०"},
+      {"पाँच किलो", "५ kg"},            {"साढ़े तीन किलोमीटर", "३.५ km"}, {"पाँच से दस किलो", "५-१० kg"},
+      {"तीन बजे", "३:००"},              {"पांच बजकर दस मिनट", "५:१०"},   {"पंद्रह अगस्त", "१५ अगस्त"},
+      {"पाँच सौ", "५००"},               {"दस", "१०"},                     {"तीन दशमलव एक चार", "३.१४"},
+      {"बीसवीं सदी", "२०वीं सदी"},      {"तीन बटा चार", "३/४"},          {"नौ आठ सात छह पाँच", "९८७६५"},
+      {"एक साथ", "एक साथ"},             {"मुझे पानी दो", "मुझे पानी दो"}, {"नौ दो ग्यारह", "नौ दो ग्यारह"},
+      {"सौ सुनार की, एक लोहार की", "सौ सुनार की, एक लोहार की"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [open, close] : pairs) {
+      for (const std::string mark : {"", "।"}) {
+        for (const auto& [form, written] : forms) {
+          const std::string text = std::string(before) + open + form + close + mark + after;
+          EXPECT_EQ(normalize_hi(text), std::string(before) + open + written + close + mark + after) << text;
+        }
+      }
+    }
+  }
+  const std::pair<const char*, const char*> parted[] = {
+      {"पाँच (सौ रुपये)", "५ (₹१००)"}, {"(पाँच) सौ रुपये", "(५) ₹१००"}, {"दो “सौ”", "दो “१००”"},
+      {"( पाँच सौ रुपये )", "( ₹५०० )"}, {"(दो)", "(दो)"}};
+  for (const auto& [text, written] : parted) EXPECT_EQ(normalize_hi(text), written) << text;
+}
+
 // An amount said below the count before the scale that closes the amount after it counts in that
 // scale too ("दो से तीन सौ" is 200 to 300); one said at or above it, or before an amount no scale
 // closes, is its own.
@@ -244,6 +279,11 @@ TEST(HindiPipeline, AJoinedAmountBelowTheLastOnesLeadTakesItsScale) {
       {"दो", "सवा दो हज़ार", "२०००", "२२५०"}, {"दो", "पौने तीन सौ", "२००", "२७५"},
       {"तीन", "साढ़े तीन करोड़", "३०००००००", "३५००००००"}, {"तीन", "ढाई लाख", "३", "२५००००"},
       {"ढाई", "तीन लाख", "२५००००", "३०००००"},
+      // A decimal below the lead takes the scale too; a share of one is written in hundredths.
+      {"दो दशमलव पाँच", "तीन लाख", "२५००००", "३०००००"}, {"दो दशमलव नौ", "तीन लाख", "२९००००", "३०००००"},
+      {"तीन दशमलव पाँच", "तीन लाख", "३.५", "३०००००"},     {"एक दशमलव दो पाँच", "दो हज़ार", "१२५०", "२०००"},
+      {"साढ़े तीन", "चार", "३.५०", "४"},                 {"पौने तीन", "चार", "२.७५", "४"},
+      {"डेढ़", "दो", "१.५०", "२"},
   };
   const std::pair<const char*, const char*> currencies[] = {{"रुपये", "₹"}, {"डॉलर", "$"}};
   for (const auto& [before, after] : frames) {
@@ -280,6 +320,43 @@ TEST(HindiPipeline, AJoinedCountBelowTheLastOnesLeadTakesItsScale) {
   EXPECT_EQ(normalize_hi("पाँच, या छह सौ लोग"), "५, या ६०० लोग");
 }
 
+// A side of a range keeps its share of one or its digits after the point, and a decimal below the
+// later side's lead takes its scale. Before a clock word a side said with a quarter or half is a
+// clock time, as it is alone. An amount keeps its share too, in hundredths of its currency.
+TEST(HindiPipeline, ARangeOrAnAmountKeepsItsShareAndItsDigits) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"दुकान ", " खुली है"}, {"वह ", "।"}, {"", ", फिर"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"साढ़े तीन से चार बजे तक", "३:३०-४ बजे तक"}, {"सवा दो से तीन बजे", "२:१५-३ बजे"},
+      {"पौने पाँच से छह बजे", "४:४५-६ बजे"},         {"दो से साढ़े तीन बजे", "२-३:३० बजे"},
+      {"डेढ़ से दो बजे", "१:३०-२ बजे"},              {"ढाई से तीन बजकर", "२:३०-३ बजकर"},
+      {"साढ़े तीन से साढ़े चार बजे", "३:३०-४:३० बजे"}, {"तीन दशमलव पाँच से चार बजे", "३.५-४ बजे"},
+      {"साढ़े तीन से चार", "३.५-४"},                  {"पाँच से साढ़े सात", "५-७.५"},
+      {"सवा दो से तीन", "२.२५-३"},                    {"डेढ़ से दो", "१.५-२"},
+      {"पौने तीन से चार", "२.७५-४"},                  {"तीन दशमलव पाँच से चार", "३.५-४"},
+      {"दो दशमलव पाँच से तीन लाख", "२५००००-३०००००"}, {"दो दशमलव नौ से तीन लाख", "२९००००-३०००००"},
+      {"तीन दशमलव पाँच से तीन लाख", "३.५-३०००००"},   {"एक दशमलव पाँच से दो हज़ार", "१५००-२०००"},
+      {"दो दशमलव दो पाँच से तीन सौ", "२२५-३००"},      {"दो दशमलव पाँच से तीन", "२.५-३"},
+      {"डेढ़ से दो लाख", "१५००००-२०००००"},           {"ढाई से तीन हज़ार", "२५००-३०००"},
+      {"पौने दो से दो करोड़", "१७५०००००-२०००००००"},   {"पौने तीन से चार बजे", "२:४५-४ बजे"},
+      {"पौने एक से दो बजे", "१२:४५-२ बजे"},           {"पौने एक से दो", "०.७५-२"},
+      // Zero before a quantity said below or above it is where it is measured from.
+      {"शून्य से दस डिग्री नीचे", "शून्य से १० डिग्री नीचे"}, {"शून्य से दस सेल्सियस ऊपर", "शून्य से १० °C ऊपर"},
+      {"शून्य से दस नीचे", "शून्य से १० नीचे"},             {"शून्य से दस तक", "०-१० तक"},
+      {"पाँच से दस डिग्री नीचे", "५-१० डिग्री नीचे"},       {"शून्य से पाँच किलो", "०-५ kg"},
+      {"साढ़े तीन रुपये", "₹३.५०"},                   {"सवा दो डॉलर", "$२.२५"},
+      {"पौने तीन यूरो", "€२.७५"},                     {"डेढ़ रुपये", "₹१.५०"},
+      {"ढाई डॉलर", "$२.५०"},                          {"दो दशमलव पाँच लाख रुपये", "₹२५००००"},
+      {"एक दशमलव दो तीन चार सौ डॉलर", "$१२३.४"},     {"दो दशमलव पाँच हज़ार किलोमीटर", "२५०० km"},
+      // As before: whole sides, shares of a scale, a decimal said alone, clock times.
+      {"तीन से चार बजे तक", "३-४ बजे तक"},           {"दस से बारह बजे", "१०-१२ बजे"},
+      {"पाँच से छह सौ", "५००-६००"},                   {"साढ़े तीन से चार सौ", "३५०-४००"},
+      {"साढ़े तीन सौ रुपये", "₹३५०"},                 {"दो दशमलव पाँच रुपये", "₹२.५"},
+      {"दो दशमलव पाँच लाख", "२.५ लाख"},               {"साढ़े तीन बजे", "३:३०"},
+      {"तीन बजे से साढ़े चार बजे तक", "३:०० से ४:३० तक"},
+  };
+  expectInEveryFrame(frames, forms);
+}
+
 // Two quantities joined by से before one unit are a range of it, whatever mark follows and
 // whatever their shape: neither the clock nor the range of years reads their words first.
 TEST(HindiPipeline, QuantitiesJoinedBeforeOneUnitAreARangeOfIt) {
@@ -293,6 +370,7 @@ TEST(HindiPipeline, QuantitiesJoinedBeforeOneUnitAreARangeOfIt) {
       // Below the count before the second's scale, the first counts in it.
       {"दो", "तीन सौ", "२००-३००"},     {"डेढ़", "दो हज़ार", "१५००-२०००"}, {"दस", "पाँच सौ", "१०-५००"},
       {"दो", "ढाई हज़ार", "२०००-२५००"}, {"एक", "सवा सौ", "१००-१२५"},      {"तीन", "ढाई सौ", "३-२५०"},
+      {"दो दशमलव पाँच", "तीन सौ", "२५०-३००"}, {"तीन दशमलव पाँच", "तीन सौ", "३.५-३००"},
   };
   const std::pair<const char*, const char*> units[] = {
       {"किलो", "kg"}, {"किलोमीटर", "km"}, {"मीटर", "m"}, {"घंटे", "h"}, {"घन फीट", "ft³"}, {"लीटर", "L"}};
@@ -390,6 +468,38 @@ TEST(HindiPipeline, AQuarterOrAHalfBeforeAUnitIsAMeasure) {
   }
 }
 
+// A square or a cube of any length, said in one word or two, and a count of minutes or seconds
+// are measures, whatever shape the count has; minutes after a clock word or with seconds stay a
+// time.
+TEST(HindiPipeline, SquaresCubesAndDurationsAreMeasures) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"कमरा ", " का है"}, {"बस ", " में।"}};
+  const std::pair<const char*, const char*> amounts[] = {
+      {"पाँच", "५"}, {"साढ़े तीन", "३.५"}, {"दो दशमलव पाँच", "२.५"}, {"सौ", "१००"}, {"पौने दो", "१.७५"}};
+  const std::pair<const char*, const char*> units[] = {
+      {"वर्ग मीटर", "m²"},       {"वर्गमीटर", "m²"},        {"वर्ग किलोमीटर", "km²"}, {"वर्ग फुट", "ft²"},
+      {"वर्ग फीट", "ft²"},       {"वर्ग इंच", "in²"},       {"वर्ग मिलीमीटर", "mm²"}, {"वर्ग माइक्रॉन", "µm²"},
+      {"वर्ग सेंटीमीटर", "cm²"}, {"घन मीटर", "m³"},         {"घनमीटर", "m³"},         {"घन सेंटीमीटर", "cm³"},
+      {"क्यूबिक मीटर", "m³"},    {"क्यूबिक फुट", "ft³"},    {"घन इंच", "in³"},        {"घन किलोमीटर", "km³"},
+      {"सेंटीमीटर", "cm"},       {"फीट", "ft"},             {"माइक्रोमीटर", "µm"},    {"मिनट", "min"},
+      {"सेकंड", "s"},            {"सेकण्ड", "s"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [amount, number] : amounts) {
+      for (const auto& [unit, symbol] : units) {
+        const std::string text = std::string(before) + amount + " " + unit + after;
+        EXPECT_EQ(normalize_hi(text), std::string(before) + number + " " + symbol + after) << text;
+      }
+    }
+    const std::pair<const char*, const char*> times[] = {
+        {"पांच बजकर दस मिनट", "५:१०"}, {"दस मिनट बीस सेकंड", "००:१०:२०"}, {"दो घंटा तीस मिनट", "२:३०"},
+        {"साढ़े पांच बजे", "५:३०"},    {"दो घंटे दस मिनट", "२ h १० min"}};
+    for (const auto& [time, written] : times) {
+      const std::string text = std::string(before) + time + after;
+      EXPECT_EQ(normalize_hi(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // Before a word no count counts, "एक" is part of a fixed phrase and stays a word, whatever mark
 // follows; the words around it are read as ever. Before a noun, or parted from the word by a
 // mark, it counts.
@@ -402,6 +512,7 @@ TEST(HindiPipeline, OneBeforeAWordNoCountCountsStaysAWord) {
   const char* const phrases[] = {
       "एक साथ", "एक दूसरे", "एक दूसरा", "एक दूसरी", "एक दूसरों", "एक तरफ\u093C", "एक तरफ", "एक ओर", "एक तरह से",
       "एक जैसा", "एक जैसे",  "एक जैसी",  "एक सा",    "एक सी",     "एक समान",       "एक दम",  "एक जुट",  "एक-दूसरे",
+      "एक तरह का", "एक तरह की", "एक तरह के",
   };
   const std::pair<const char*, const char*> counts[] = {
       {"एक साथी", "१ साथी"}, {"एक किताब", "१ किताब"}, {"एक तरह", "१ तरह"}, {"एक सौ साथ", "१०० साथ"},
@@ -417,6 +528,15 @@ TEST(HindiPipeline, OneBeforeAWordNoCountCountsStaysAWord) {
         const std::string text = frames[f].first + std::string(said) + mark + frames[f].second;
         EXPECT_EQ(normalize_hi(text), around[f].first + std::string(written) + mark + around[f].second) << text;
       }
+    }
+  }
+  // Such a phrase is no number context: "दो" before it stays a word (the verb, or a two no number
+  // word stands beside), while a number word that is no common word is read.
+  for (std::size_t f = 0; f < std::size(frames); ++f) {
+    for (const std::string phrase : phrases) {
+      const std::string before = frames[f].first, after = frames[f].second, writtenBefore = around[f].first, writtenAfter = around[f].second;
+      EXPECT_EQ(normalize_hi(before + "दो " + phrase + after), writtenBefore + "दो " + phrase + writtenAfter) << phrase;
+      EXPECT_EQ(normalize_hi(before + "पाँच " + phrase + after), writtenBefore + "५ " + phrase + writtenAfter) << phrase;
     }
   }
   // After a scale word "एक" closes the count; the phrase's words after it are read on their own.

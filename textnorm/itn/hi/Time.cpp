@@ -9,12 +9,20 @@
 namespace textnorm::itn::hi::time {
 namespace {
 
-bool isClockWord(std::string_view word) { return word == "बजे" || word == "बजकर" || word == "बजके"; }
-
 std::optional<std::int64_t> hourWord(std::string_view word, std::int64_t lowest) {
   const auto value = cardinal::word_to_value(word);
   if (!value || *value < lowest || *value > 24) return std::nullopt;
   return value;
+}
+
+// An hour and its minutes said as two number words, the hour 1 to 24, the minutes 10 to 59 ("पांच
+// तीस", "ग्यारह पचास").
+std::optional<std::pair<std::int64_t, std::int64_t>> barePair(const Words& w, std::size_t i) {
+  if (i + 1 >= w.size()) return std::nullopt;
+  const auto hour = hourWord(w[i], 1);
+  const auto minutes = cardinal::word_to_value(w[i + 1]);
+  if (!hour || !minutes || *minutes < 10 || *minutes > 59) return std::nullopt;
+  return std::pair{*hour, *minutes};
 }
 
 struct Piece {
@@ -43,24 +51,29 @@ std::optional<Piece> quarterAt(const Words& w, std::size_t i) {
   const bool hasNext = i + 1 < n;
   const bool hasThird = i + 2 < n;
   if (word == "ढाई" || word == "डेढ़") {
-    if (hasNext && (isClockWord(w[i + 1]) || w[i + 1] == "घंटा")) return Piece{word == "ढाई" ? "२:३०" : "१:३०", i + 2};
+    if (hasNext && (is_clock_word(w[i + 1]) || w[i + 1] == "घंटा")) return Piece{word == "ढाई" ? "२:३०" : "१:३०", i + 2};
     return std::nullopt;
   }
   if (word == "सवा") {
     if (!hasNext || !hasThird) return std::nullopt;
     const auto hour = hourWord(w[i + 1], 1);
-    if (hour && isClockWord(w[i + 2])) return Piece{cardinal::to_devanagari(*hour) + ":१५", i + 3};
+    if (hour && is_clock_word(w[i + 2])) return Piece{cardinal::to_devanagari(*hour) + ":१५", i + 3};
     return std::nullopt;
   }
   const bool half = word == "साढ़े";
   if (!half && word != "पौन" && word != "पौने" && word != "पौना") return std::nullopt;
   if (!hasNext) return std::nullopt;
-  const auto hour = hourWord(w[i + 1], half ? 1 : 2);
+  const auto hour = hourWord(w[i + 1], 1);
   if (!hour) return std::nullopt;
-  const std::string written = half ? cardinal::to_devanagari(*hour) + ":३०" : cardinal::to_devanagari(*hour - 1) + ":४५";
+  const std::string_view third = hasThird ? w[i + 2] : std::string_view();
+  // A quarter to one is a time only before a clock word, 12:45, or "घंटा", 0:45: said alone it is
+  // three quarters.
+  const bool clock = is_clock_word(third);
+  if (!half && *hour == 1 && !clock && third != "घंटा") return std::nullopt;
+  const std::int64_t before = *hour == 1 && clock ? 12 : *hour - 1;
+  const std::string written = half ? cardinal::to_devanagari(*hour) + ":३०" : cardinal::to_devanagari(before) + ":४५";
   if (!hasThird) return Piece{written, i + 2};
-  const std::string_view third = w[i + 2];
-  if (isClockWord(third) || (!half && third == "घंटा")) return Piece{written, i + 3};
+  if (clock || (!half && third == "घंटा")) return Piece{written, i + 3};
   if (cardinal::is_numberish(third) || is_unit_word(third)) return std::nullopt;
   return Piece{written, i + 2};
 }
@@ -78,6 +91,8 @@ std::string format_clock(std::int64_t hour, std::optional<std::int64_t> minutes,
   if (seconds) out += ":" + pad2(static_cast<std::uint64_t>(*seconds));
   return out;
 }
+
+bool is_clock_word(std::string_view word) { return word == "बजे" || word == "बजकर" || word == "बजके"; }
 
 bool is_minute_word(std::string_view word) { return word == "मिनट"; }
 
@@ -114,10 +129,12 @@ std::string process(std::string_view text) {
     if (!piece && cardinal::is_number_or_scale(w[i])) {
       std::size_t end = i;
       while (end < n && end - i < kMaxRunWords && cardinal::is_number_or_scale(w[end])) ++end;
-      if (end < n && (isClockWord(w[end]) || w[end] == "घंटा")) {
-        if (const auto hour = cardinal::words_to_number(w.data() + i, w.data() + end)) {
+      if (end < n && (is_clock_word(w[end]) || w[end] == "घंटा")) {
+        if (const auto pair = barePair(w, i); pair && end == i + 2 && is_clock_word(w[end])) {
+          piece = Piece{format_clock(pair->first, pair->second, std::nullopt), end + 1};  // "ग्यारह पचास बजे"
+        } else if (const auto hour = cardinal::words_to_number(w.data() + i, w.data() + end)) {
           const auto after = minutesSecondsFrom(w, end + 1);
-          if (isClockWord(w[end])) {
+          if (is_clock_word(w[end])) {
             piece = Piece{format_clock(*hour, after.minutes, after.seconds), after.minutes || after.seconds ? after.next : end + 1};
           } else if (after.minutes || after.seconds) {
             piece = Piece{format_clock(*hour, after.minutes, after.seconds), after.next};
@@ -128,16 +145,13 @@ std::string process(std::string_view text) {
     // A bare pair: hour and minutes, where no word follows that it would count ("दस बारह लोग" is
     // an approximate count).
     if (!piece && i + 1 < n) {
-      const auto hour = hourWord(w[i], 1);
-      const auto minutes = cardinal::word_to_value(w[i + 1]);
+      const auto pair = barePair(w, i);
       const bool thirdFree = i + 2 >= n || cardinal::is_function_word(without_trailing_mark(w[i + 2]));
       const bool afterDigits = !pieces.empty() && telephone::is_digit_token(pieces.back());
       // After a number, over "और" or "या" too ("एक और एक ग्यारह"), the pair goes on a chain of numbers.
       const bool afterNumber = (i > 0 && cardinal::is_number_or_scale(w[i - 1])) ||
                                (i > 1 && (w[i - 1] == "और" || w[i - 1] == "या") && cardinal::is_number_or_scale(w[i - 2]));
-      if (hour && minutes && *minutes >= 10 && *minutes <= 59 && thirdFree && !afterDigits && !afterNumber) {
-        piece = Piece{cardinal::to_devanagari(*hour) + ":" + pad2(static_cast<std::uint64_t>(*minutes)), i + 2};
-      }
+      if (pair && thirdFree && !afterDigits && !afterNumber) piece = Piece{format_clock(pair->first, pair->second, std::nullopt), i + 2};
     }
     if (piece) {
       pieces.push_back(std::move(piece->text));

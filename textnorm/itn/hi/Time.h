@@ -17,6 +17,8 @@ std::string pad2(std::uint64_t value);
 // The hour, ":", the minutes (0 when absent) and, when present, ":" and the seconds.
 std::string format_clock(std::int64_t hour, std::optional<std::int64_t> minutes, std::optional<std::int64_t> seconds);
 
+// "बजे", "बजकर", "बजके".
+bool is_clock_word(std::string_view word);
 bool is_minute_word(std::string_view word);
 bool is_second_word(std::string_view word);
 // The words after which a number is a measure, not a time: the first word of a spoken unit

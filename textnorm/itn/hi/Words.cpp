@@ -10,11 +10,10 @@ namespace textnorm::itn::hi {
 Words split_words(std::string_view text) { return quillory::text::splitAtWhiteSpace(text); }
 
 std::string_view without_trailing_mark(std::string_view word) {
-  constexpr std::string_view kDanda = "\u0964";
-  if (word.size() > kDanda.size() && word.substr(word.size() - kDanda.size()) == kDanda) {
-    return word.substr(0, word.size() - kDanda.size());
+  for (const std::string_view mark : {"।", "”", "’", "»"}) {
+    if (word.size() > mark.size() && word.substr(word.size() - mark.size()) == mark) return word.substr(0, word.size() - mark.size());
   }
-  if (word.size() > 1 && std::string_view(",.;:!?").find(word.back()) != std::string_view::npos) {
+  if (word.size() > 1 && std::string_view(",.;:!?)]}\"'").find(word.back()) != std::string_view::npos) {
     return word.substr(0, word.size() - 1);
   }
   return word;
@@ -29,7 +28,7 @@ std::string_view without_trailing_marks(std::string_view word) {
 }
 
 bool is_mark_word(std::string_view word) {
-  constexpr std::string_view kMarks[] = {"।", "॥", "—", "–", "…", "“", "”", "‘", "’"};
+  constexpr std::string_view kMarks[] = {"।", "॥", "—", "–", "…", "“", "”", "‘", "’", "«", "»"};
   for (std::size_t at = 0; at < word.size();) {
     const auto mark = std::find_if(std::begin(kMarks), std::end(kMarks), [&](std::string_view m) { return word.substr(at, m.size()) == m; });
     if (mark != std::end(kMarks)) {
@@ -41,6 +40,21 @@ bool is_mark_word(std::string_view word) {
     }
   }
   return true;
+}
+
+std::string_view leading_marks(std::string_view word) {
+  if (is_mark_word(word)) return {};
+  std::size_t at = 0;
+  for (bool found = true; found;) {
+    found = false;
+    for (const std::string_view mark : {"(", "[", "{", "\"", "'", "“", "‘", "«"}) {
+      if (word.substr(at, mark.size()) == mark) {
+        at += mark.size();
+        found = true;
+      }
+    }
+  }
+  return word.substr(0, at);
 }
 
 void Pieces::push_back(std::string_view piece) {

@@ -13,8 +13,8 @@ using Words = std::vector<std::string_view>;
 // The maximal runs of non-white-space characters (Unicode White_Space), in order.
 Words split_words(std::string_view text);
 
-// The word without one trailing mark (a danda or one of , . ; : ! ?), as a word is compared with a
-// list ("को।" is "को").
+// The word without one trailing mark (a danda, one of , . ; : ! ? or a closing bracket or quote
+// mark), as a word is compared with a list ("को।" is "को", "रुपये)" is "रुपये").
 std::string_view without_trailing_mark(std::string_view word);
 
 // The word without the run of such marks it ends in ("रुपये।", "क्या?!"); a word of marks alone
@@ -23,6 +23,10 @@ std::string_view without_trailing_marks(std::string_view word);
 
 // A word of marks alone ("।", "!", "—", "-"), which is no word of a number or a saying.
 bool is_mark_word(std::string_view word);
+
+// The opening brackets and quote marks the word starts with ("(", "“" of "“दस"); none for a word
+// of marks alone.
+std::string_view leading_marks(std::string_view word);
 
 // A pass's output: pieces joined by single spaces as they come, so that a long text makes one
 // string rather than a string per word. The last pieces can be taken back (a decimal or ordinal
