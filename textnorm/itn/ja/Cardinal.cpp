@@ -105,10 +105,19 @@ bool isCountWord(const cjk::ScalarText& chars, std::size_t from, std::size_t to)
   return false;
 }
 
+// A run of large units alone is said in no number (ten thousand is 一万, never 万 alone): it is part of
+// a word, "前兆" (an omen), "兆候", "万人受け" (for everyone), "億万長者", "万灯".
+bool onlyLargeUnits(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to; ++k) {
+    if (chars[k] != U'万' && chars[k] != U'億' && chars[k] != U'兆') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
+  return onlyLargeUnits(chars, from, to) || cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
          cjk::in_dictionary_word(chars, from, to, kSayings) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
          isCountWord(chars, from, to);

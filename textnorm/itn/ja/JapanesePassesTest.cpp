@@ -91,7 +91,7 @@ TEST(JapaneseCardinal, ReplacesEveryReadableRun) {
       // A numeral that is part of a word stays; the same numeral as a count, or beside other
       // characters, reads.
       {"一緒に行く", "一緒に行く"}, {"二緒", "2緒"}, {"一個", "1個"}, {"一人", "1人"}, {"十一番", "11番"},
-      {"統一", "統一"}, {"統五", "統5"}, {"二統", "2統"}, {"万が一", "万が一"}, {"万が二", "10,000が2"},
+      {"統一", "統一"}, {"統五", "統5"}, {"二統", "2統"}, {"万が一", "万が一"}, {"万が二", "万が2"},
       {"二が一", "2が1"}, {"一万", "10,000"}, {"八百屋", "八百屋"}, {"八百円", "800円"}, {"九百屋", "900屋"},
       {"千差万別", "千差万別"}, {"千差", "1,000差"},
   });
@@ -107,6 +107,19 @@ TEST(JapaneseCardinal, ReplacesEveryReadableRun) {
       {"二昨日", "2昨日"}, {"十一昨日", "11昨日"}, {"八夕", "8夕"}, {"二味線", "2味線"}, {"一万全", "10,000全"},
       {"九百長", "900長"}, {"二石二鳥", "2石2鳥"}, {"一石三鳥", "1石3鳥"},
   });
+}
+
+// Large units alone are said in no number, so a run of them is part of a word in every frame and
+// pass; the same units after a digit or a smaller unit read.
+TEST(JapanesePipeline, LargeUnitsAloneStay) {
+  const Pairs frames = {{"", ""}, {"地震の", "です。"}, {"それは", "と言う"}, {"", "が見える"}};
+  const Pairs forms = {
+      {"前兆", "前兆"}, {"兆候", "兆候"}, {"万人受け", "万人受け"}, {"億万長者", "億万長者"}, {"万灯", "万灯"},
+      {"万円", "万円"}, {"兆円", "兆円"}, {"億", "億"}, {"万億兆", "万億兆"}, {"万年筆", "万年筆"},
+      {"一万人", "10,000人"}, {"三兆円", "3,000,000,000,000円"}, {"百万円", "1,000,000円"}, {"十億", "1,000,000,000"},
+      {"千万", "10,000,000"},
+  };
+  checkInFrames(frames, forms);
 }
 
 // A numeral inside a word of the dictionary (an idiom, a compound, a name) stays as written in

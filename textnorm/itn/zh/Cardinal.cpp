@@ -6,6 +6,7 @@
 
 #include "platform/text/Unicode.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace textnorm::itn::zh::cardinal {
@@ -216,14 +217,85 @@ bool mostLikely(const cjk::ScalarText& chars, std::size_t from, std::size_t to) 
   return kAfter.find(chars[to + 1]) != std::u32string_view::npos;
 }
 
+// The two-character words of python3-jieba's dictionary that end in 上 or 下 ("放下", "桌上"), made by
+// tools/make_zh_up_down_words.py.
+constexpr std::string_view kUpDownWords[] = {
+#include "textnorm/itn/zh/UpDownWordList.inc"
+};
+
+// A lone 一 after a word that picks one out is no count but part of it: after a determiner, "这一年",
+// "那一次", "哪一个", "某一天", "任何一个", "另一个", "同一个" (as "每一个"), and after 上 or 下 that say
+// the previous or the next one, "上一次", "下一个", "记得上一次", where 上 or 下 ends no word with the
+// character before it. In such a word the 一 counts: "放下一个包", "桌上一本书", "留下一个印象".
+bool picksOne(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kDeterminers[] = {U"这", U"那", U"哪", U"某", U"另", U"同", U"任何"};
+  if (to != from + 1 || chars[from] != U'一' || from == 0) return false;
+  for (const std::u32string_view determiner : kDeterminers) {
+    if (from >= determiner.size() && chars.scalars(from - determiner.size(), from) == determiner) return true;
+  }
+  if (chars[from - 1] != U'上' && chars[from - 1] != U'下') return false;
+  if (to == chars.size() || !isIdeograph(chars[to]) || is_numeral(chars[to])) return false;
+  return from == 1 || !std::binary_search(std::begin(kUpDownWords), std::end(kUpDownWords), chars.bytes(from - 2, from));
+}
+
+// 一点 is also "a little" ("快一点", "有一点累", "一点都不知道"): a lone 一 before 点 is the hour one only
+// with a clock word beside it, a period of the day or a word of time before it ("下午一点", "到一点"), or after it what the hour takes (钟, 整, 多, 左右, 前, 后, 以前...) or its minutes or
+// half ("一点半", "一点十分", which the time pass reads).
+bool aLittle(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kTimeBefore[] = {U"凌晨", U"早上", U"早晨", U"上午", U"中午", U"下午", U"傍晚", U"晚上",
+                                                        U"夜里", U"半夜", U"深夜", U"午夜", U"到", U"至", U"从"};
+  static constexpr std::u32string_view kHourAfter[] = {U"钟", U"整", U"多", U"左右", U"前", U"后", U"以前", U"以后",
+                                                       U"之前", U"之后", U"半", U"过", U"差"};
+  if (to != from + 1 || chars[from] != U'一' || to == chars.size() || (chars[to] != U'点' && chars[to] != U'點')) return false;
+  if (to + 1 < chars.size() && is_numeral(chars[to + 1])) return false;
+  for (const std::u32string_view after : kHourAfter) {
+    if (chars.startsWith(to + 1, after)) return false;
+  }
+  for (const std::u32string_view before : kTimeBefore) {
+    if (from >= before.size() && chars.scalars(from - before.size(), from) == before) return false;
+  }
+  return true;
+}
+
+// After a word of degree a numeral that counts nothing after it is an adjective: "这个人很二" (silly),
+// "太二了", "挺三八的". What follows is the end, a mark or a particle; a count goes on with what it
+// counts ("很多" holds no numeral, "太三个" is none).
+bool describes(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kDegrees[] = {U"很", U"太", U"真", U"挺", U"非常", U"特别", U"有点", U"比较"};
+  static constexpr std::u32string_view kParticles = U"的了吗呢啊吧呀";
+  for (std::size_t k = from; k < to; ++k) {
+    if (!is_numeral(chars[k])) return false;
+  }
+  bool afterDegree = false;
+  for (const std::u32string_view degree : kDegrees) {
+    afterDegree = afterDegree || (from >= degree.size() && chars.scalars(from - degree.size(), from) == degree);
+  }
+  if (!afterDegree) return false;
+  return to == chars.size() || !isIdeograph(chars[to]) || kParticles.find(chars[to]) != std::u32string_view::npos;
+}
+
+// A numeral beside 比 with another numeral across it is a side of a score or a ratio, "一比零",
+// "二比一", which no word takes in ("一比" is a verb).
+bool scoreSide(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  const bool before = to + 1 < chars.size() && chars[to] == U'比' && is_numeral(chars[to + 1]);
+  const bool after = from >= 2 && chars[from - 1] == U'比' && is_numeral(chars[from - 2]);
+  return before || after;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   // 几 makes the numeral beside it no number: "几十万", "十几个".
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
-  return cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
+  if (scoreSide(chars, from, to)) return false;
+  // A numeral right before 岁 is an age, unless a word takes in the 岁 too ("今年三十岁": 年三十 is New
+  // Year's Eve, no word here).
+  const bool age = to < chars.size() && chars[to] == U'岁';
+  return cjk::in_numeral_word(chars, from, to, kNumeralWords) ||
+         cjk::in_dictionary_word(chars, from, age ? to + 1 : to, kDictionary) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || namesATier(chars, from, to) || namesAPlace(chars, to) ||
-         namedAfterACounter(chars, from, to) || mostLikely(chars, from, to);
+         namedAfterACounter(chars, from, to) || mostLikely(chars, from, to) || picksOne(chars, from, to) ||
+         aLittle(chars, from, to) || describes(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

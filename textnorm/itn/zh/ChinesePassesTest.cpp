@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace textnorm::itn::zh {
 namespace {
@@ -25,6 +26,17 @@ struct Rewrite {
 
 void check(const std::function<std::string(std::string_view)>& pass, std::initializer_list<Rewrite> cases) {
   for (const auto& c : cases) EXPECT_EQ(pass(c.input), c.output) << "input: " << c.input;
+}
+
+// The pipeline on each form in each frame: the frame's words around the form stay as they are.
+template <typename Frames, typename Forms>
+void checkInFrames(const Frames& frames, const Forms& forms) {
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
+    }
+  }
 }
 
 std::string valueOf(std::string_view text) {
@@ -113,7 +125,7 @@ TEST(ChineseCardinal, ReplacesEveryReadableRun) {
   }
   // The same numerals inside a longer number, or before another character, read.
   check(cardinal::replace_zh_numbers, {
-      {"三十四周", "34周"}, {"两路", "2路"}, {"零上", "0上"}, {"十万岁", "10万岁"}, {"一点", "1点"},
+      {"三十四周", "34周"}, {"两路", "2路"}, {"零上", "0上"}, {"十万岁", "10万岁"}, {"十一点", "11点"},
       {"五百科", "500科"}, {"二十足", "20足"},
   });
 }
@@ -162,12 +174,7 @@ TEST(ChinesePipeline, NumeralsInsideDictionaryWordsStayInEveryPass) {
       {"十点五", "10.5"}, {"二点六", "2.6"}, {"一点六亿", "1.6亿"}, {"三点五公斤", "3.5公斤"}, {"一点一米", "1.1米"},
       {"一点四十五分", "01:45"}, {"三点钟", "3点钟"}, {"一元", "¥1"}, {"五元五角", "¥5.5"}, {"二十元", "¥20"},
   };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
-    }
-  }
+  checkInFrames(frames, forms);
 }
 
 // A dictionary word stays before a date's 年, 月 or 日 too, a counter (with its noun or alone) said
@@ -187,12 +194,7 @@ TEST(ChinesePipeline, WordsBeforeADateCharacterAndCountersSaidTwiceStay) {
       {"一个两个", "1个2个"}, {"十一个十一个", "11个11个"}, {"一元", "¥1"}, {"三个三个", "3个3个"},
       {"一个人两个人", "1个人2个人"}, {"每一百人", "每100人"}, {"每三天", "每3天"},
   };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
-    }
-  }
+  checkInFrames(frames, forms);
 }
 
 // A number said digit by digit after a word that names one is written in digits, 幺 as 1, with every
@@ -214,7 +216,7 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
       }
     }
     const std::pair<const char*, const char*> left[] = {
-        {"号码是一百二十", "号码是120"}, {"三号一二三四", "3号一二三四"}, {"一三九一二三四五六七八", "一三九一二三四五六七八"},
+        {"号码是一百二十", "号码是120"}, {"三号一二三四", "3号一二三四"},
         {"幺蛾子", "幺蛾子"}, {"号码是 一三", "号码是 一三"}, {"号码是是 一二三", "号码是是 一二三"},
         {"0号一二三", "0号一二三"}, {"9号一二三", "9号一二三"}, {"三号码一二三", "3号码一二三"},
         {"电话/手机一三九一二三四五六七八", "电话/手机13912345678"}};
@@ -223,6 +225,75 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
       EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
     }
   }
+}
+
+// Without a cue a run of three digit words or more said one by one is a number too, wherever it
+// stands, up to a bank card's length; a count said in order, a word of the dictionary, a run beside
+// another numeral or a point, and shorter or longer runs keep their old reading.
+TEST(ChinesePipeline, DigitsSaidOneByOneStandingAloneAreWrittenAsDigits) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"", "是我的号码"}, {"他住在", "房间"}, {"请记下", "。"}, {"", "的主人"}, {"记住", "吧"}};
+  std::string ones;
+  for (int i = 0; i < 20; ++i) ones += "一";
+  const std::pair<std::string, std::string> forms[] = {
+      {"三零二", "302"}, {"幺三九一二三四五六七八", "13912345678"}, {"一三九一二三四五六七八", "13912345678"},
+      {"九九九", "999"}, {"二零二五", "2025"}, {"幺幺零", "110"}, {"五四三二零", "54320"}, {ones, std::string(20, '1')},
+      // Kept: counting up or down, a word, beside a numeral or a point, two digits, past 20.
+      {"一二三", "一二三"}, {"五四三二一", "五四三二一"}, {"九一八事变", "九一八事变"}, {"一五一十", "一五一十"},
+      {"三点一四一五", "3.1415"}, {"一九二点一六八点零点一", "192.168.0.1"}, {"一二", "一二"}, {"三四个", "三四个"},
+      {ones + "一", ones + "一"}, {"二十一二三", "二十一二三"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A lone 一 after a word that picks one out stays: after a determiner, and after 上 or 下 (the
+// previous, the next) that end no word with the character before them, in the time and date passes
+// too. After a word that 上 or 下 ends, a larger numeral, and 一 that counts beside a counter said once
+// more with 比, the count reads.
+TEST(ChinesePipeline, OneThatPicksOutStays) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说，", "很重要"}, {"我记得", "的事"}};
+  std::vector<std::pair<std::string, std::string>> forms = {
+      {"上一次", "上一次"}, {"下一个", "下一个"}, {"上一年", "上一年"}, {"下一站", "下一站"}, {"在上一次", "在上一次"},
+      {"的下一位", "的下一位"}, {"是上一任", "是上一任"}, {"到下一页", "到下一页"}, {"，下一位", "，下一位"},
+      {"记得上一次", "记得上一次"}, {"看下一页", "看下一页"},
+      {"一天比一天", "一天比一天"}, {"一次比一次", "一次比一次"}, {"一个比一个", "一个比一个"},
+      // Kept: the count after a word that ends in 上 or 下, a larger numeral, a count said twice.
+      {"放下一个包", "放下1个包"}, {"桌上一本书", "桌上1本书"}, {"留下一个印象", "留下1个印象"},
+      {"楼下一个人", "楼下1个人"}, {"这一百块", "这100块"}, {"这十年", "这10年"},
+      {"一年比两年", "1年比2年"}, {"三天比三天", "3天比3天"}, {"统三", "统3"},
+  };
+  for (const char* picker : {"这", "那", "哪", "某", "另", "同", "任何"}) {
+    for (const char* counter : {"年", "次", "个人", "点", "天", "种", "位"}) {
+      const std::string said = std::string(picker) + "一" + counter;
+      forms.emplace_back(said, said);
+    }
+  }
+  checkInFrames(frames, forms);
+}
+
+// A numeral that says no number where it stands keeps its characters in every frame: 一点 "a little"
+// with no clock word beside it, a numeral after a word of degree with nothing counted after it (an
+// adjective: 二 "silly"). Beside them the hour, the count, a score's sides across 比 (though "一比" is
+// a word) and an age before 岁 (though "年三十" is one) read.
+TEST(ChinesePipeline, NumeralsThatSayNoNumberWhereTheyStandStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"请", "吧"}, {"他说", "。"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"快一点", "快一点"}, {"便宜一点", "便宜一点"}, {"多一点耐心", "多一点耐心"}, {"有一点累", "有一点累"},
+      {"一点都不知道", "一点都不知道"}, {"一点也不", "一点也不"}, {"一点", "一点"},
+      {"这个人很二", "这个人很二"}, {"太二了", "太二了"}, {"挺三八的", "挺三八的"}, {"真二啊", "真二啊"},
+      {"有点二", "有点二"}, {"非常二", "非常二"},
+      // Kept: the hour with a clock word, the count after a word of degree.
+      {"下午一点", "下午1点"}, {"凌晨一点", "凌晨1点"}, {"到一点", "到1点"}, {"一点钟", "1点钟"},
+      {"一点半", "01:30"}, {"一点十分", "01:10"}, {"一点左右", "1点左右"}, {"一点以后", "1点以后"},
+      {"一点多", "1点多"}, {"十一点", "11点"}, {"两点", "2点"}, {"差五分一点", "00:55"}, {"一点一刻", "01:15"},
+      {"真三个人", "真3个人"}, {"很二十个", "很20个"},
+      // Scores and ages.
+      {"一比零", "1比0"}, {"一比一", "1比1"}, {"比分是一比二", "比分是1比2"}, {"二比一", "2比1"},
+      {"一比高下", "一比高下"}, {"一天比一天", "一天比一天"},
+      {"今年三十岁", "今年30岁"}, {"今年二十五岁", "今年25岁"}, {"年三十", "年三十"}, {"大年三十", "大年三十"},
+      {"万岁", "万岁"},
+  };
+  checkInFrames(frames, forms);
 }
 
 // A numeral stays as written where it names rather than counts, in every pass and frame: a tier
@@ -252,12 +323,7 @@ TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
       {"八成你错了", "八成你错了"}, {"八成您忘了", "八成您忘了"}, {"八成咱们赢", "八成咱们赢"}, {"有八成他们", "有8成他们"},
       {"九成他们", "9成他们"},
   };
-  for (const auto& [before, after] : frames) {
-    for (const auto& [form, written] : forms) {
-      const std::string text = std::string(before) + form + after;
-      EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
-    }
-  }
+  checkInFrames(frames, forms);
 }
 
 TEST(ChineseDate, WritesDates) {
@@ -415,7 +481,7 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       {"三点一刻", "03:15"}, {"三点两刻", "03:30"}, {"七点三刻", "07:45"}, {"三点四刻", "3点4刻"},
       {"三点钟", "3点钟"},
       // A word's numeral is no hour; the same hour before one 点 is.
-      {"一点点", "一点点"}, {"一点", "1点"}, {"两点点", "2点点"},
+      {"一点点", "一点点"}, {"一点钟", "1点钟"}, {"两点点", "2点点"},
       // Minutes said without 分, from 十 up to 59.
       {"三点十", "03:10"}, {"八点三十", "08:30"}, {"八点五十九", "08:59"}, {"八点六十", "八点六十"},
       {"三点五", "三点五"}, {"三点零五", "三点零五"},
@@ -428,6 +494,25 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       {"分钟", "分钟"},
       {"一二三点", "一二三点"},
   });
+}
+
+// An hour said with the minutes past it (过) or lacking (差, before or after the hour), a quarter as
+// 15 minutes, and 零点 (midnight, a word of the dictionary) before its minutes, in every frame; the
+// words that are no clock time keep their old reading.
+TEST(ChineseTime, MinutesPastLackingAndAfterMidnight) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"我们", "见"}, {"火车", "的"}, {"大概", "。"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"八点差五分", "07:55"}, {"差五分八点", "07:55"}, {"八点差一刻", "07:45"}, {"差一刻八点", "07:45"},
+      {"八点差三刻", "07:15"}, {"差五十九分八点", "07:01"}, {"零点差五分", "23:55"}, {"差一分零点", "23:59"},
+      {"两点过五分", "02:05"}, {"两点过一刻", "02:15"}, {"十二点过五十九分", "12:59"}, {"二十四点差一分", "23:59"},
+      {"零点三十分", "00:30"}, {"零点半", "00:30"}, {"零点一刻", "00:15"}, {"零点零五分", "00:05"},
+      {"零点十分五秒", "00:10:05"}, {"零点三十", "00:30"},
+      // Kept: no minutes or too many, no hour, an hour past 24, a word, a decimal.
+      {"差五分", "差5分"}, {"八点过", "8点过"}, {"八点差", "8点差"}, {"差六十分八点", "差60分8点"},
+      {"八点差四刻", "8点差4刻"}, {"八点差零刻", "8点差0刻"}, {"八点过零分", "8点过零分"}, {"二十五点差五分", "25点差5分"}, {"零点", "零点"}, {"零点五", "0.5"},
+      {"一点一滴", "一点一滴"}, {"一点点", "一点点"},
+  };
+  checkInFrames(frames, forms);
 }
 
 TEST(ChineseOrdinal, WritesOrdinals) {

@@ -37,11 +37,39 @@ bool afterCue(const cjk::ScalarText& chars, std::size_t at) {
   return false;
 }
 
+// Whether the run [from, to) counts up or down one by one ("一二三四五", "三二一"): said in order, as
+// in counting or a countdown, it is no number.
+bool countsInOrder(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  for (const int step : {1, -1}) {
+    bool inOrder = true;
+    for (std::size_t k = from + 1; k < to && inOrder; ++k) inOrder = *digitOf(chars[k]) - *digitOf(chars[k - 1]) == step;
+    if (inOrder) return true;
+  }
+  return false;
+}
+
+// The most digits a number said one by one without a cue has: a bank card's 19, an identity card's 18.
+constexpr std::size_t kLongestUncued = 20;
+
+// Whether the run [from, to) is a number said digit by digit with no cue before it ("三零二房间",
+// "幺三九一二三四五六七八是我的号码"): three to kLongestUncued digit words with no numeral, digit or
+// point beside them (a decimal's digits, a larger numeral), said out of counting order, in no word
+// of the dictionary ("九一八事变").
+bool standsAlone(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to - from > kLongestUncued) return false;
+  const auto touches = [&](std::size_t at) {
+    const char32_t c = chars[at];
+    return cardinal::is_numeral(c) || (c >= U'0' && c <= U'9') || c == U'点' || c == U'點' || c == U'.';
+  };
+  if ((from > 0 && touches(from - 1)) || (to < chars.size() && touches(to))) return false;
+  return !countsInOrder(chars, from, to) && !cardinal::in_word(chars, from, to);
+}
+
 }  // namespace
 
 std::string process(std::string_view text) {
   return cjk::rewrite_runs(text, isDigitWord, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) -> std::optional<std::string> {
-    if (to - from < 3 || !afterCue(chars, from)) return std::nullopt;
+    if (to - from < 3 || !(afterCue(chars, from) || standsAlone(chars, from, to))) return std::nullopt;
     std::string digits;
     for (std::size_t k = from; k < to; ++k) digits.push_back(*digitOf(chars[k]));
     return digits;

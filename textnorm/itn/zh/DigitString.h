@@ -3,7 +3,9 @@
 // of three digit words or more, 幺 among them as one is said in them, written in digits, with 是,
 // 为, a colon or a blank between or not ("拨打幺幺零" -> "拨打110", "手机号是一三九一二三四五六七八" ->
 // "手机号是13912345678"). A cue right after a numeral is none ("三号一二三": a day), and fewer digit
-// words, or words of tens and hundreds ("号码是一百二十"), are left to the other passes.
+// words, or words of tens and hundreds ("号码是一百二十"), are left to the other passes. Without a
+// cue such a run is a number too where it stands alone, out of counting order and in no word
+// ("三零二房间" -> "302房间"; "一二三" and "九一八事变" stay).
 #include <string>
 #include <string_view>
 

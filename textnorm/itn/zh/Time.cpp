@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace textnorm::itn::zh::time {
 namespace {
@@ -55,22 +56,66 @@ class Scan {
     return cardinal::zh_to_number(chars_.scalars(from, to));
   }
 
+  // The minutes of a quarter count ("一刻" .. "三刻") or of a run before 分, from `at`: their number
+  // and the index after them.
+  std::optional<std::pair<std::int64_t, std::size_t>> minutesAt(std::size_t at) const {
+    const std::size_t end = chars_.runEnd(at, cardinal::is_numeral);
+    const auto n = number(at, end);
+    if (!n) return std::nullopt;
+    if (is(end, U'刻') && *n >= 1 && *n <= 3) return std::make_pair(*n * 15, end + 1);
+    if (is(end, U'分') && *n >= 1 && *n < 60) return std::make_pair(*n, end + 1);
+    return std::nullopt;
+  }
+
+  // An hour said with the minutes it lacks: "八点差五分", and before it (from `rest` on) "差五分八点",
+  // "差一刻八点", are 07:55 and 07:45; the hour before one is that of the day before.
+  static std::string before(std::int64_t hour, std::int64_t minutes) {
+    return twoDigits(hour == 0 ? 23 : hour - 1) + ":" + twoDigits(60 - minutes);
+  }
+
+  std::optional<Rewrite> lacking(std::size_t run, std::size_t mark, std::size_t rest, std::int64_t hour) const {
+    if (run < rest + 3 || (!is(run - 1, U'分') && !is(run - 1, U'刻'))) return std::nullopt;
+    const std::size_t start = chars_.runStart(run - 1, rest, cardinal::is_numeral);
+    if (start == rest || !is(start - 1, U'差')) return std::nullopt;
+    const auto minutes = minutesAt(start);
+    if (!minutes || minutes->second != run) return std::nullopt;
+    return Rewrite{start - 1, mark + 1, before(hour, minutes->first)};
+  }
+
   std::optional<Rewrite> clock(std::size_t mark, std::size_t rest) const {
     const std::size_t run = chars_.runStart(mark, rest, cardinal::is_numeral);
-    // "一点点" is a word ("a little"), no hour.
-    if (cardinal::in_word(chars_, run, mark)) return std::nullopt;
     const auto hour = number(run, mark);
     if (!hour) return std::nullopt;
-    const std::string h = std::to_string(*hour);
+    const auto rewrite = clockAfter(run, mark, *hour);
+    const bool hourAlone = !rewrite || rewrite->end == mark + 1;
+    if (hourAlone && *hour <= 24) {
+      if (auto earlier = lacking(run, mark, rest, *hour)) return earlier;
+    }
+    // "一点点" is a word ("a little"), no hour; a word that ends at the 点 ("零点", midnight) gives
+    // way to minutes said beside it ("零点三十分", "差五分零点") unless a word takes in those too
+    // ("一点一滴").
+    if (cardinal::in_word(chars_, run, mark) && (hourAlone || cardinal::in_word(chars_, run, mark + 2))) return std::nullopt;
+    return rewrite;
+  }
+
+  std::optional<Rewrite> clockAfter(std::size_t run, std::size_t mark, std::int64_t hour) const {
+    const std::string h = std::to_string(hour);
     const std::size_t next = mark + 1;
     if (next == chars_.size()) return Rewrite{run, next, h + "点"};
     // Half past, as a quarter is: "三点半" is 03:30.
-    if (is(next, U'半')) return Rewrite{run, next + 1, twoDigits(*hour) + ":30"};
+    if (is(next, U'半')) return Rewrite{run, next + 1, twoDigits(hour) + ":30"};
+    // Minutes past the hour, and minutes it lacks: "两点过五分" 02:05, "八点差一刻" 07:45.
+    if ((is(next, U'过') || is(next, U'差')) && hour <= 24) {
+      if (const auto minutes = minutesAt(next + 1)) {
+        const std::string written = is(next, U'过') ? twoDigits(hour) + ":" + twoDigits(minutes->first) : before(hour, minutes->first);
+        return Rewrite{run, minutes->second, written};
+      }
+    }
     const std::size_t minutesEnd = chars_.runEnd(next, cardinal::is_numeral);
     if (minutesEnd > next) {
       const auto minutes = number(next, minutesEnd);
       if (minutes && is(minutesEnd, U'分')) {
-        const std::string hm = twoDigits(*hour) + ":" + twoDigits(*minutes);
+        const std::string hm = twoDigits(hour) + ":" + twoDigits(*minutes);
         const std::size_t secondsEnd = chars_.runEnd(minutesEnd + 1, cardinal::is_numeral);
         const auto seconds = number(minutesEnd + 1, secondsEnd);
         if (seconds && is(secondsEnd, U'秒')) return Rewrite{run, secondsEnd + 1, hm + ":" + twoDigits(*seconds)};
@@ -78,18 +123,18 @@ class Scan {
       }
       if (minutes && is(minutesEnd, U'刻')) {
         // A quarter of an hour each: "七点一刻" is 07:15; four or more are no clock time.
-        if (*minutes >= 1 && *minutes <= 3) return Rewrite{run, minutesEnd + 1, twoDigits(*hour) + ":" + twoDigits(*minutes * 15)};
+        if (*minutes >= 1 && *minutes <= 3) return Rewrite{run, minutesEnd + 1, twoDigits(hour) + ":" + twoDigits(*minutes * 15)};
         return Rewrite{run, minutesEnd + 1, h + "点" + std::to_string(*minutes) + "刻"};
       }
       // Minutes said without 分 ("八点三十"): a run with a unit in it is no decimal's digits.
       if (minutes && *minutes < 60 && hasUnit(next, minutesEnd)) {
-        return Rewrite{run, minutesEnd, twoDigits(*hour) + ":" + twoDigits(*minutes)};
+        return Rewrite{run, minutesEnd, twoDigits(hour) + ":" + twoDigits(*minutes)};
       }
     }
     if (is(next, U'零')) {
       const std::size_t end = chars_.runEnd(next + 1, cardinal::is_numeral);
       const auto minutes = number(next + 1, end);
-      if (minutes && is(end, U'分')) return Rewrite{run, end + 1, twoDigits(*hour) + ":" + twoDigits(*minutes)};
+      if (minutes && is(end, U'分')) return Rewrite{run, end + 1, twoDigits(hour) + ":" + twoDigits(*minutes)};
     }
     // A digit after the point makes a decimal ("三点五"), which is not this pass's.
     if (cardinal::is_digit(chars_[next])) return std::nullopt;
