@@ -152,6 +152,23 @@ TEST_F(English, ADayAfterNToMMakesItATime) {
   EXPECT_EQ(english("we won. come home by ten to six tonight"), "we won. come home by 05:50 tonight");
 }
 
+// A number said before a time's cue is read on its own, not taken into the time's words, with a
+// period, a zone or "o'clock" after the time; words that are no numbers stay in front of it.
+TEST_F(English, ANumberBeforeATimesCueIsReadOnItsOwn) {
+  const std::pair<const char*, const char*> times[] = {
+      {"ten to nine p m", "08:50 p.m."}, {"ten to nine gmt", "08:50 gmt"}, {"ten to nine o'clock", "08:50"}};
+  const std::pair<const char*, const char*> counts[] = {{"the vote went seven to two", "the vote went 7 to 2"},
+                                                        {"we met two", "we met 2"},
+                                                        {"it sold twenty", "it sold 20"},
+                                                        {"the meeting", "the meeting"}};
+  for (const auto& [count, written] : counts) {
+    for (const auto& [time, clock] : times) {
+      const std::string text = std::string(count) + " at " + time;
+      EXPECT_EQ(english(text), std::string(written) + " at " + clock) << text;
+    }
+  }
+}
+
 // After a word for where a count stands, "at N to M" is that count, not a time; a period, a zone
 // or "o'clock" keep the time, and the word's clause ends at a full stop. After another score word
 // ("won") "at" keeps the time.

@@ -11,9 +11,9 @@
 namespace textnorm::itn::de::date {
 namespace {
 
-// Calendar order, which is the order of every search.
+// Calendar order, which is the order of every search; January also by its Austrian name.
 constexpr std::pair<std::string_view, std::string_view> kMonths[] = {
-    {"januar", "Jan."}, {"februar", "Feb."}, {"märz", "Mär."},      {"april", "Apr."},
+    {"januar", "Jan."}, {"jänner", "Jän."}, {"februar", "Feb."}, {"märz", "Mär."},      {"april", "Apr."},
     {"mai", "Mai"},     {"juni", "Jun."},    {"juli", "Jul."},      {"august", "Aug."},
     {"september", "Sep."}, {"oktober", "Okt."}, {"november", "Nov."}, {"dezember", "Dez."},
 };

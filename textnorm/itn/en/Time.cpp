@@ -89,9 +89,13 @@ std::optional<std::string> minutesTo(std::string_view words, std::string_view ty
     return std::nullopt;
   }
   // The word before the minutes is no number ("seven thirty to nine" is half past seven to nine)
-  // and no "from" ("from two to four p m" is a range).
+  // and no "from" ("from two to four p m" is a range), and no word in front is a number either: it
+  // is a reading of its own ("seven to two at ten to nine p m").
   const std::string_view before = firstWords[minutesFrom - 1];
-  if (before == "from" || value(before)) return std::nullopt;
+  if (before == "from") return std::nullopt;
+  for (std::size_t i = 0; i < minutesFrom; ++i) {
+    if (value(firstWords[i])) return std::nullopt;
+  }
   const auto m = value(wordsFrom(minutesFrom));
   if (!m || *m < 1 || *m > 59) return std::nullopt;
   // The words in front, as the user typed them.
