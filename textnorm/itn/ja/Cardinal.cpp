@@ -217,4 +217,23 @@ std::string replace_kanji_numbers(std::string_view text) {
   });
 }
 
+std::string write_score_zeros(std::string_view text) {
+  static constexpr std::string_view kZero = "ゼロ", kVersus = "対";
+  const auto digitAt = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t at = text.find(kZero); at != std::string_view::npos; at = text.find(kZero, at + kZero.size())) {
+    const std::size_t end = at + kZero.size();
+    const bool afterVersus = at > kVersus.size() && text.substr(at - kVersus.size(), kVersus.size()) == kVersus &&
+                             digitAt(at - kVersus.size() - 1);
+    const bool beforeVersus = text.substr(end, kVersus.size()) == kVersus && digitAt(end + kVersus.size());
+    if (!afterVersus && !beforeVersus) continue;
+    out += text.substr(copied, at - copied);
+    out += '0';
+    copied = end;
+  }
+  out += text.substr(copied);
+  return out;
+}
+
 }  // namespace textnorm::itn::ja::cardinal

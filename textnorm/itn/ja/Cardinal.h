@@ -36,5 +36,8 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to);
 
 // Every numeral run that reads and is no part of a word, with thousands commas.
 std::string replace_kanji_numbers(std::string_view text);
+// ゼロ said as a side of a score or a ratio, across 対 from a number in digits, written 0: "3対ゼロ" ->
+// "3対0", "ゼロ対3" -> "0対3"; any other ゼロ stays a word ("ゼロから").
+std::string write_score_zeros(std::string_view text);
 
 }  // namespace textnorm::itn::ja::cardinal

@@ -122,6 +122,20 @@ TEST(JapanesePipeline, LargeUnitsAloneStay) {
   checkInFrames(frames, forms);
 }
 
+// ゼロ across 対 from a number is a score's or a ratio's side, 0, in every frame; beside no number, or
+// without 対, it stays a word.
+TEST(JapanesePipeline, ZeroAcrossVersusIsAScoreSide) {
+  const Pairs frames = {{"", ""}, {"日本は", "で勝った"}, {"結果は", "です。"}};
+  const Pairs forms = {
+      {"三対ゼロ", "3対0"}, {"ゼロ対三", "0対3"}, {"十対ゼロ", "10対0"}, {"3対ゼロ", "3対0"}, {"ゼロ対12", "0対12"},
+      {"一対一", "一対一"}, {"三対一", "3対1"},
+      // Kept: no number across 対, no 対.
+      {"ゼロ対ゼロ", "ゼロ対ゼロ"}, {"対ゼロ", "対ゼロ"}, {"ゼロ対", "ゼロ対"}, {"ゼロから", "ゼロから"}, {"三ゼロ", "3ゼロ"},
+      {"三とゼロ", "3とゼロ"}, {"a対ゼロ", "a対ゼロ"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A numeral inside a word of the dictionary (an idiom, a compound, a name) stays as written in
 // any frame, through every pass, where a numeral that counts (a number before a counter, after
 // 第 or on its own) reads; none of these words is in the table above.

@@ -16,7 +16,7 @@ std::string normalize_ja(std::string_view text) {
   out = itn::ja::date::process(out);
   out = itn::ja::time::process(out);
   out = itn::ja::ordinal::process(out);
-  return itn::ja::percent::process(itn::ja::cardinal::replace_kanji_numbers(out));
+  return itn::ja::percent::process(itn::ja::cardinal::write_score_zeros(itn::ja::cardinal::replace_kanji_numbers(out)));
 }
 
 }  // namespace textnorm

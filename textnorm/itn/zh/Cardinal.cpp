@@ -288,11 +288,13 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   // 几 makes the numeral beside it no number: "几十万", "十几个".
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
   if (scoreSide(chars, from, to)) return false;
-  // A numeral right before 岁 is an age, unless a word takes in the 岁 too ("今年三十岁": 年三十 is New
-  // Year's Eve, no word here).
-  const bool age = to < chars.size() && chars[to] == U'岁';
+  // A numeral right before 岁 is an age, and before a unit of length or weight a measure, unless a word
+  // takes in the 岁 or the unit too ("垂涎三尺"): "今年三十岁" (年三十 is New Year's Eve), "大三岁" and
+  // "高三公分" (大三 and 高三 are school years) are no words here.
+  static constexpr std::u32string_view kMeasured = U"岁公厘毫米斤克吨寸尺";
+  const bool measured = to < chars.size() && kMeasured.find(chars[to]) != std::u32string_view::npos;
   return cjk::in_numeral_word(chars, from, to, kNumeralWords) ||
-         cjk::in_dictionary_word(chars, from, age ? to + 1 : to, kDictionary) ||
+         cjk::in_dictionary_word(chars, from, measured ? to + 1 : to, kDictionary) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || namesATier(chars, from, to) || namesAPlace(chars, to) ||
          namedAfterACounter(chars, from, to) || mostLikely(chars, from, to) || picksOne(chars, from, to) ||
          aLittle(chars, from, to) || describes(chars, from, to);

@@ -274,7 +274,8 @@ TEST(ChinesePipeline, OneThatPicksOutStays) {
 // A numeral that says no number where it stands keeps its characters in every frame: 一点 "a little"
 // with no clock word beside it, a numeral after a word of degree with nothing counted after it (an
 // adjective: 二 "silly"). Beside them the hour, the count, a score's sides across 比 (though "一比" is
-// a word) and an age before 岁 (though "年三十" is one) read.
+// a word), an age before 岁 and a measure before its unit (though "年三十", "大三", "高三" are words)
+// read.
 TEST(ChinesePipeline, NumeralsThatSayNoNumberWhereTheyStandStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"请", "吧"}, {"他说", "。"}};
   const std::pair<const char*, const char*> forms[] = {
@@ -291,7 +292,9 @@ TEST(ChinesePipeline, NumeralsThatSayNoNumberWhereTheyStandStay) {
       {"一比零", "1比0"}, {"一比一", "1比1"}, {"比分是一比二", "比分是1比2"}, {"二比一", "2比1"},
       {"一比高下", "一比高下"}, {"一天比一天", "一天比一天"},
       {"今年三十岁", "今年30岁"}, {"今年二十五岁", "今年25岁"}, {"年三十", "年三十"}, {"大年三十", "大年三十"},
-      {"万岁", "万岁"},
+      {"万岁", "万岁"}, {"比我大三岁", "比我大3岁"}, {"比我高三公分", "比我高3公分"}, {"高三米", "高3米"},
+      {"高三厘米", "高3厘米"}, {"重三公斤", "重3公斤"}, {"上大三了", "上大三了"}, {"高三学生", "高三学生"},
+      {"垂涎三尺", "垂涎三尺"}, {"一米阳光", "一米阳光"},
   };
   checkInFrames(frames, forms);
 }
