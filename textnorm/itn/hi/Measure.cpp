@@ -97,7 +97,7 @@ bool formAt(const Words& w, std::size_t k, const Form& form) {
 
 struct Piece {
   std::string text;
-  std::size_t consumed = 0;
+  std::size_t consumed;  // set by every rule that makes a piece
 };
 
 std::string amountText(double amount) {
