@@ -27,7 +27,7 @@ struct Length {
 };
 const Length kLengths[] = {
     {"mm", {"मिलीमीटर"}}, {"cm", {"सेंटीमीटर"}}, {"µm", {"माइक्रॉन", "माइक्रोमीटर"}}, {"km", {"किलोमीटर"}},
-    {"m", {"मीटर"}},      {"in", {"इंच"}},       {"ft", {"फुट", "फीट"}},
+    {"m", {"मीटर"}},      {"in", {"इंच"}},       {"ft", {"फुट", "फीट", "फ\u093Cुट", "फ\u093Cीट"}},
 };
 
 // In this order: the first entry (then form) that matches wins, so a compound unit is found

@@ -485,6 +485,9 @@ TEST(HindiPipeline, SquaresCubesAndDurationsAreMeasures) {
       {"क्यूबिक मीटर", "m³"},    {"क्यूबिक फुट", "ft³"},    {"घन इंच", "in³"},        {"घन किलोमीटर", "km³"},
       {"सेंटीमीटर", "cm"},       {"फीट", "ft"},             {"माइक्रोमीटर", "µm"},    {"मिनट", "min"},
       {"सेकंड", "s"},            {"सेकण्ड", "s"},
+      // Feet with the nukta, decomposed and precomposed.
+      {"फ\u093Cुट", "ft"},       {"फ\u093Cीट", "ft"},       {"\u095Eुट", "ft"},       {"\u095Eीट", "ft"},
+      {"वर्ग फ\u093Cुट", "ft²"}, {"घन \u095Eीट", "ft³"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [amount, number] : amounts) {
