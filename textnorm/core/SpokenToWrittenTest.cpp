@@ -1037,14 +1037,14 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
     std::vector<std::pair<const char*, const char*>> frames;
     std::vector<const char*> verbs, names;
   } languages[] = {
-      {"en", " one two", " at gmail dot com", {{"", ""}, {"please ", " today"}, {"ok ", ", thanks"}},
+      {"en", " one two", " at gmail dot com", {{"", ""}, {"please ", " today"}, {"ok ", ", thanks"}, {"quickly ", ""}},
        {"send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "reach",
         "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay", "sends",
         "writes", "emails", "sending", "writing", "using", "emailed", "invited", "copied", "sent", "wrote", "written",
         "gave", "given", "told", "paid", "has", "have", "had", "share", "shares", "sharing", "shared", "cc", "bcc", "remind",
         "reminded"},
        {"john", "fred", "mark", "sam"}},
-      {"de", " eins zwei", " at web punkt de", {{"", ""}, {"bitte ", " heute"}},
+      {"de", " eins zwei", " at web punkt de", {{"", ""}, {"bitte ", " heute"}, {"sofort ", ""}},
        {"schreib", "schreibe", "schreibt", "schreiben", "schick", "schicke", "schickt", "schicken", "send", "sende",
         "sendet", "senden", "mail", "maile", "mailt", "mailen", "frag", "frage", "fragt", "fragen", "gib", "gebe", "gibt",
         "geben", "sag", "sage", "sagt", "sagen", "kontaktier", "kontaktiere", "kontaktiert", "kontaktieren", "nimm",
@@ -1055,7 +1055,7 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
         "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt", "ruf", "rufe", "ruft", "rufen", "rief", "riefen",
         "anrufen", "angerufen", "teil", "teile", "teilt", "teilen", "teilte", "teilten", "geteilt"},
        {"max", "anna"}},
-      {"es", " uno dos", " arroba correo punto com", {{"", ""}, {"por favor ", " hoy"}},
+      {"es", " uno dos", " arroba correo punto com", {{"", ""}, {"por favor ", " hoy"}, {"rápido ", ""}},
        {"escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar", "manda",
         "mando", "mandas", "mandan", "mandar", "contacta", "contacto", "contactas", "contactar", "llama", "llamo",
         "llamar", "pregunta", "pregunto", "preguntar", "usa", "uso", "usar", "prueba", "pruebo", "probar", "da", "doy",
@@ -1063,7 +1063,7 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
         "escribiste", "enviaste", "mandaste", "pagaste", "compartí", "compartiste", "envíale", "escríbeme", "mándales",
         "dame", "dime", "envíamelo", "escríbeselo", "contáctanos"},
        {"juan", "ana"}},
-      {"fr", " un deux", " arobase exemple point fr", {{"", ""}, {"alors ", " merci"}},
+      {"fr", " un deux", " arobase exemple point fr", {{"", ""}, {"alors ", " merci"}, {"vite ", ""}},
        {"écris", "écrit", "écrivez", "écrivons", "écrire", "envoie", "envoies", "envoyez", "envoyons", "envoyer",
         "contacte", "contactez", "contacter", "appelle", "appelez", "appeler", "demande", "demandez", "demander",
         "utilise", "utilisez", "utiliser", "essaie", "essayez", "essayer", "donne", "donnez", "donner", "dis", "dites",
@@ -2366,7 +2366,7 @@ TEST(SpokenAddressInASentence, AVerbOpeningAClauseBeginsNoName) {
        {"reserva", "compra", "reserve", "come"}, {"juan", "ana"}, {{"", ""}, {"por favor ", " hoy"}, {"bueno, ", ""}},
        {{"mi correo es ", ""}}},
       {"fr", " un deux", {{" arobase exemple point fr", "@exemple.fr"}, {" arobase web point com", "@web.com"}},
-       {"réserve", "livre", "achète", "réservez"}, {"jean", "marie"}, {{"", ""}, {"alors ", " merci"}, {"bon, ", ""}},
+       {"réserve", "livre", "achète", "réservez", "jette"}, {"jean", "marie", "belle"}, {{"", ""}, {"alors ", " merci"}, {"bon, ", ""}},
        {{"mon adresse est ", ""}}},
   };
   for (const auto& l : languages) {
@@ -2564,6 +2564,26 @@ TEST(SpokenAddressInASentence, ALetterWordBeforeOneLetterOfTheNameIsTheSentences
   expectFramed("fr", {{"il ", ""}, {"elle ", " hier"}}, {{"a b point martin arobase exemple point fr", "a b.martin@exemple.fr"}});
   expectFramed("fr", {{"écris à ", ""}, {"envoie-le à ", " merci"}},
                {{"a point martin arobase exemple point fr", "a.martin@exemple.fr"}, {"a b arobase exemple point fr", "ab@exemple.fr"}});
+}
+
+// Each German modal after its subject leaves the verb to the infinitive at the end: before one of
+// an address the word is the name, before another the object ("ihr könnt" is left out: "ihr" is
+// an object and a possessive too, and no subject alone).
+TEST(SpokenAddressInASentence, EveryGermanModalLeavesTheVerbToTheInfinitive) {
+  const std::pair<const char*, const char*> modals[] = {
+      {"ich", "kann"},   {"du", "kannst"},  {"wir", "können"},  {"er", "konnte"},  {"sie", "konnten"},
+      {"er", "könnte"},  {"sie", "könnten"}, {"er", "muss"},     {"du", "musst"},     {"wir", "müssen"}, {"er", "musste"},
+      {"er", "müsste"},  {"er", "soll"},    {"du", "sollst"},   {"wir", "sollen"},   {"er", "sollte"},  {"sie", "sollten"},
+      {"er", "will"},    {"du", "willst"},  {"wir", "wollen"},  {"er", "wollte"},    {"er", "darf"},    {"du", "darfst"},
+      {"wir", "dürfen"}, {"ich", "möchte"}, {"wir", "möchten"}, {"ich", "werde"},    {"er", "wird"},    {"wir", "werden"},
+      {"er", "würde"},   {"sie", "würden"},
+  };
+  for (const auto& [subject, modal] : modals) {
+    const std::string before = std::string(subject) + " " + modal + " ";
+    expectFramed("de", {{before.c_str(), ""}},
+                 {{"anna at web punkt de schreiben", "anna@web.de schreiben"},
+                  {"bücher at amazon punkt de kaufen", "bücher at amazon.de kaufen"}});
+  }
 }
 
 }  // namespace
