@@ -233,6 +233,11 @@ std::string with_plain_number_marks(std::string_view text) {
       i += kMinus.size() - 1;
       continue;
     }
+    // A tilde right before a number at the start of a word is "about" ("~20°C").
+    if (text[i] == '~' && i + 1 < text.size() && isDigit(text[i + 1]) && (i == 0 || blank(text[i - 1]))) {
+      out += "about ";
+      continue;
+    }
     out += text[i];
     if (blank(text[i])) wordStart = out.size();
   }
