@@ -209,6 +209,26 @@ bool is_function_word(std::string_view language, std::string_view word) {
   return false;
 }
 
+bool is_discourse_word(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kEnglish[] = {"please", "thanks", "thank", "hello", "hi",   "hey",  "ok",   "okay",
+                                                  "yes",    "yeah",   "yep",   "no",    "nope", "sorry", "well", "oh",
+                                                  "so",     "then",   "now",   "also",  "just", "and",  "or",   "but"};
+  static constexpr std::string_view kGerman[] = {"bitte", "danke", "hallo", "ja",   "nein", "okay", "ok",  "also",
+                                                 "dann",  "jetzt", "nun",   "noch", "auch", "gern", "gerne", "tschüss",
+                                                 "und",   "oder",  "aber",  "denn"};
+  // "favor" of "por favor".
+  static constexpr std::string_view kSpanish[] = {"favor", "gracias", "hola",    "sí",      "vale", "bueno", "pues",
+                                                  "entonces", "ahora", "también", "oye", "perdón", "luego"};
+  // "plaît" of "s'il vous plaît".
+  static constexpr std::string_view kFrench[] = {"merci", "bonjour", "salut", "oui",  "non",   "alors", "ensuite",
+                                                 "puis",  "maintenant", "aussi", "voilà", "plaît", "pardon", "et"};
+  const std::string lower = quillory::text::toLower(word);
+  if (language == "en") return listed(kEnglish, lower);
+  if (language == "de") return listed(kGerman, lower);
+  if (language == "es") return listed(kSpanish, lower);
+  return language == "fr" && listed(kFrench, lower);
+}
+
 bool is_letter_and_word(std::string_view language, std::string_view word) {
   static constexpr std::string_view kSpanish[] = {"y", "o", "a", "e", "u", "de"};
   static constexpr std::string_view kFrench[] = {"a", "y"};

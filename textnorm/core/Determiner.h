@@ -19,6 +19,13 @@ bool is_quantifier(std::string_view language, std::string_view word);
 // "während"). None is a domain's name ("during dot com" says no address).
 bool is_function_word(std::string_view language, std::string_view word);
 
+// Whether `word` is a word of `language` that a speaker says around the clause rather than in it
+// (politeness words, greetings, answers and the adverbs and conjunctions that link clauses:
+// "please", "thanks", "ok", "so", "bitte", "danke", "por favor", "gracias", "merci", "alors"),
+// in any case. It begins no name ("bitte eins zwei at ...", "merci un deux arobase ...") and
+// opens the clause after it ("please book ...").
+bool is_discourse_word(std::string_view language, std::string_view word);
+
 // Whether `word` is a letter's name that is also a conjunction or preposition of `language`
 // (Spanish "y", "o", "a", "e", "u", "de"; French "a", "y"), in any case.
 bool is_letter_and_word(std::string_view language, std::string_view word);

@@ -374,7 +374,9 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     }
     if (!match && !flags.smallNumbersAsWords && noughtBesideNumber(tokens, start)) return std::optional(SpanMatch{"0", start + 1, 70});
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
-    while (match && cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written)) {
+    while (match && (cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written) ||
+                     ends_inside_a_word(tokens, match->end, match->written) ||
+                         email_of_a_web_address(tokens, *match, written))) {
       match = search(tokens, start, match->end - 1);
     }
     // Cents after the amount of a currency left as a word, with "and" or without, are that

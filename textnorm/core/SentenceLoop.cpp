@@ -10,6 +10,7 @@
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/itn/es/Whitelist.h"
+#include "textnorm/itn/fr/Whitelist.h"
 #include "textnorm/rules/CustomRules.h"
 
 #include <algorithm>
@@ -74,15 +75,62 @@ std::string wordBefore(const std::vector<Pretoken>& tokens, std::size_t at) {
   return previous;
 }
 
+// Whether `lower` is one of the short Spanish or French prepositions ("a", "de", "por"; "à",
+// "de", "par").
+bool isPreposition(std::string_view language, const std::string& lower) {
+  static constexpr std::string_view kSpanish[] = {"a", "de", "en", "por", "con", "sin", "para", "hasta"};
+  static constexpr std::string_view kFrench[] = {"à", "de", "en", "par", "avec", "sans", "pour", "sur"};
+  return language == "es" ? listed(kSpanish, lower) : language == "fr" && listed(kFrench, lower);
+}
+
+// Whether token `at` opens a clause: it is the first, or a mark or a word said around the clause
+// comes before it ("please book ...", "ok, buy ...", "bitte kauf ...").
+bool opensClause(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
+  return at == 0 || isLoneMark(tokens[at - 1]) ||
+         (!tokens[at].separator.empty() && is_discourse_word(language, tokens[at - 1].text));
+}
+
+// Whether the words before token `at` are a subject of a noun that opens its clause, in English
+// and German: a determiner (or a German quantifier), up to two adjectives and a noun ("the
+// customer", "my old friend", "der Kunde", "jeder neue Kunde"), and token `at` is shaped as its
+// verb: an English verb, with its "-s" or not, or a past form; a German word ending as a finite
+// verb does ("kauft", "kaufte", "kaufen"); or a modal, an auxiliary or "to be".
+bool nounSubjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
+  if ((language != "en" && language != "de") || at < 2 || at >= tokens.size() || tokens[at].separator.empty() ||
+      tokens[at - 1].separator.empty()) {
+    return false;
+  }
+  const std::string verb = quillory::text::toLower(tokens[at].text);
+  const bool finite = is_modal(language, verb) || is_perfect_auxiliary(language, verb) || is_copula(language, verb) ||
+                      (language == "en" ? is_a_verb(language, verb, true) || has_a_past_ending(language, verb)
+                                        : has_ending(verb, "t") || has_ending(verb, "te") || has_ending(verb, "en") ||
+                                              is_address_verb(language, verb));
+  const std::string noun = quillory::text::toLower(tokens[at - 1].text);
+  if (!finite || quillory::text::graphemeCount(noun) < 2 || is_function_word(language, noun) ||
+      is_subject_pronoun(language, noun) || isDigits(noun)) {
+    return false;
+  }
+  std::size_t k = at - 1;
+  for (int adjectives = 0; adjectives < 2 && k > 1 && !tokens[k - 1].separator.empty() &&
+                           is_adjective_before_noun(language, tokens[k - 1].text);
+       ++adjectives) {
+    --k;
+  }
+  const std::string_view determiner = tokens[k - 1].text;
+  return (is_determiner(language, determiner, false) || is_quantifier(language, determiner) ||
+          (language == "de" && is_subject_pronoun(language, determiner))) &&
+         opensClause(tokens, k - 1, language);
+}
+
 // Whether the word before token `at` is the subject of a clause: a subject pronoun (English "you"
-// before a modal or an auxiliary), in English one contracted with a modal or an auxiliary ("we'll", "they've", "you'd": the word after it is the
+// before a modal or an auxiliary), a subject of a noun (`nounSubjectBefore`), in English one contracted with a modal or an auxiliary ("we'll", "they've", "you'd": the word after it is the
 // verb; "i'm" and "it's" say "is", whose complement may be a name), or in English "it" where it
 // opens its clause (at the start, after a mark or a conjunction: "it points at ...", "and it costs
 // ..."), where after a verb it is the object or the verb's question ("is it j smith at ...").
 bool subjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
   if (at == 0) return false;
   const std::string before = with_straight_apostrophes(quillory::text::toLower(wordBefore(tokens, at)));
-  if (is_subject_pronoun(language, before)) return true;
+  if (is_subject_pronoun(language, before) || nounSubjectBefore(tokens, at, language)) return true;
   if (language == "en") {
     // "you", an object too, is the subject before a modal or an auxiliary ("you will meet ...").
     if (before == "you" && (is_modal(language, tokens[at].text) || is_perfect_auxiliary(language, tokens[at].text))) return true;
@@ -96,6 +144,15 @@ bool subjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std::str
   static constexpr std::string_view kConjunctions[] = {"and", "but", "so", "because", "that", "when", "if", "then",
                                                        "or", "while", "since", "though", "although", "now"};
   return at == 1 || isLoneMark(tokens[at - 2]) || listed(kConjunctions, quillory::text::toLower(tokens[at - 2].text));
+}
+
+// Whether token `at` is the verb right after the subject of its clause (`subjectBefore`), and not
+// in a German clause whose verb comes last, which a conjunction or a relative pronoun before a
+// pronoun opens ("weil er anna ... schrieb", "dem sie anna ... schrieb"); a noun's determiner
+// opens its own clause ("der Kunde kauft ...").
+bool verbAfterSubject(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
+  if (nounSubjectBefore(tokens, at, language)) return true;
+  return subjectBefore(tokens, at, language) && (at < 2 || !opens_a_verb_final_clause(language, tokens[at - 2].text));
 }
 
 }  // namespace
@@ -123,24 +180,38 @@ bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start
          (is_apostrophe(tokens[start - 1]) || is_apostrophe(tokens[start])) && itn::en::is_whole_address(written);
 }
 
+bool ends_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written) {
+  return end < tokens.size() && end > 0 && tokens[end].separator.empty() && is_apostrophe(tokens[end]) &&
+         itn::en::is_whole_address(written);
+}
+
 bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                         std::string_view language) {
   if (start >= tokens.size() || match.end != start + 1) return false;
   const std::string word = quillory::text::toLower(tokens[start].text);
+  // Every French form of address is a title.
   const bool title = language == "en"   ? itn::en::whitelist::is_title(word)
                      : language == "de" ? itn::de::whitelist::is_title(word)
                      : language == "es" ? itn::es::whitelist::is_title(word)
+                     : language == "fr" ? itn::fr::whitelist::parse(word).has_value()
                                         : false;
   if (!title) return false;
   if (match.end == tokens.size() || !quillory::text::hasLetterOrNumber(tokens[match.end].text)) return true;
   const std::string next = quillory::text::toLower(tokens[match.end].text);
+  // Spanish says its common past forms of "say", "do", "give" ... without the stressed ending.
+  static constexpr std::string_view kSpanishIrregularPasts[] = {"dijo", "hizo", "dio",  "vio",   "puso",  "tuvo", "estuvo",
+                                                                "pudo", "quiso", "supo", "vino", "trajo", "fue"};
+  const bool romance = language == "es" || language == "fr";
   if (has_a_past_ending(language, next) || is_chiefly_a_verb(language, next) || is_copula(language, next) ||
-      is_modal(language, next)) {
+      is_modal(language, next) ||
+      (romance && (is_function_word(language, next) || isPreposition(language, next) ||
+                   is_perfect_auxiliary(language, next) || (language == "es" && listed(kSpanishIrregularPasts, next))))) {
     return true;
   }
-  // A Spanish title keeps its article ("el Dr. García"); an English or German one after an article
-  // or a subject is a noun or a verb ("the doctor said", "she misses her").
-  if (language == "es" || start == 0) return false;
+  // A Spanish or French title keeps its article ("el Dr. García", "le Dʳ Martin"); an English or
+  // German one after an article or a subject is a noun or a verb ("the doctor said", "she misses
+  // her").
+  if (romance || start == 0) return false;
   const std::string before = quillory::text::toLower(tokens[start - 1].text);
   return is_determiner(language, before, false) || is_subject_pronoun(language, before);
 }
@@ -197,7 +268,7 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   if (language == "en" && is_modal(language, before) && start >= 2 && subjectBefore(tokens, start - 1, language)) {
     return true;
   }
-  return subjectBefore(tokens, start, language) && (start < 2 || !opens_a_verb_final_clause(language, tokens[start - 2].text));
+  return verbAfterSubject(tokens, start, language);
 }
 
 bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -217,8 +288,13 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
   }
   const std::u32string scalars = quillory::text::scalars(after);
   if ((scalars.size() == 1 && quillory::text::isLetter(scalars[0])) || is_letter_and_word(language, after)) return true;
-  return (isDigits(after) || isNumberWord(after)) && (has_a_past_ending(language, word) || is_address_verb(language, word) ||
-                                                 is_chiefly_a_verb(language, word) || is_function_word(language, word));
+  if (!isDigits(after) && !isNumberWord(after)) return false;
+  // At the start of a clause a verb is said to someone, noun as much as verb or not ("book one
+  // two at ...", "please order one two at ..."): an e-mail address's name is the digits.
+  const bool imperative = match.written.find('@') != std::string::npos && opensClause(tokens, start, language) &&
+                          is_a_verb(language, word, false);
+  return imperative || has_a_past_ending(language, word) || is_address_verb(language, word) ||
+         is_chiefly_a_verb(language, word) || is_function_word(language, word) || is_discourse_word(language, word);
 }
 
 bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -232,21 +308,34 @@ bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t 
   // Of one word said twice the first is the sentence's, the second the letter ("escribe a a b c
   // arroba ...", "escribe a a uno dos arroba ...").
   if (k >= start + 2 && lower(start) == lower(start + 1)) return true;
-  const std::string after = lower(k);
-  if (!isDigits(after) && !isNumberWord(after)) return false;
-  // Two such words before the digits are the sentence's ("y a tres cuatro ..."). One is the letter
-  // where the sentence cannot have it: at the start of a clause or after "is" ("a uno dos arroba
-  // ...", "mi correo es a uno dos ..."), as the second of one word said twice, "e" (the
-  // conjunction before an "i" sound alone) and "u" but before an "o" sound ("siete u ocho").
-  if (k > start + 1) return true;
+  // One such word is the letter where the sentence cannot have it: at the start of a clause or
+  // after "is" ("a uno dos arroba ...", "mi correo es a uno dos ..."), as the second of one word
+  // said twice, "e" (the conjunction before an "i" sound alone) and "u" but before an "o" sound
+  // ("siete u ocho").
   const std::string word = lower(start);
   const bool clauseStart = start == 0 || isLoneMark(tokens[start - 1]);
   // A country code after a spoken dot that is also "is" ("punto es") is no verb.
   const bool copula = !clauseStart && is_copula(language, tokens[start - 1].text) &&
                       !(start >= 2 && classify && classify(tokens[start - 2].text) == std::optional<std::string>("."));
-  const bool letter =
-      clauseStart || copula || lower(start - 1) == word || word == "e" || (word == "u" && after != "ocho");
-  return !letter;
+  // After a preposition such a word is the letter too ("envoie-le à a b arobase ...").
+  const auto letterBefore = [&](const std::string& after) {
+    return clauseStart || copula || lower(start - 1) == word || word == "e" || (word == "u" && after != "ocho") ||
+           isPreposition(language, lower(start - 1));
+  };
+  // Before one letter alone that is the first part of the name, such a word is the sentence's
+  // too ("escribe a e punto garcia arroba ...", "manda a y arroba ...").
+  const std::string second = lower(start + 1);
+  const std::string written = quillory::text::toLower(match.written);
+  if (!tokens[start + 1].separator.empty() && quillory::text::graphemeCount(second) == 1 &&
+      written.compare(0, word.size() + second.size(), word + second) == 0 && written.size() > word.size() + second.size() &&
+      std::string_view(".@_-").find(written[word.size() + second.size()]) != std::string_view::npos) {
+    return !letterBefore(second);
+  }
+  const std::string after = lower(k);
+  if (!isDigits(after) && !isNumberWord(after)) return false;
+  // Two such words before the digits are the sentence's ("y a tres cuatro ...").
+  if (k > start + 1) return true;
+  return !letterBefore(after);
 }
 
 bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -261,6 +350,25 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
       quillory::text::graphemeCount(name) < 2 || isNumberWord(name) || isDigits(name)) {
     return false;
   }
+  // The particle of an English phrasal verb is no name ("look it up at ...", "log in at ...").
+  static constexpr std::string_view kEnglishParticles[] = {"up", "out", "in", "on", "off", "down", "back", "away", "over", "around"};
+  if (language == "en" && listed(kEnglishParticles, name)) return true;
+  // After a form of "be" an adjective, its comparative, a participle or an adverb is what the
+  // subject is, no name ("they are great at ...", "prices are lower at ...", "tickets are sold at
+  // ...", "he is always at ..."), where a name is the subject's ("my email is john at ...").
+  static constexpr std::string_view kEnglishAdverbsAfterBe[] = {"always", "never", "often",  "sometimes", "usually",
+                                                               "rarely", "still", "already", "also",      "online"};
+  const auto adverb = [&](const std::string& word) { return has_ending(word, "ly") || listed(kEnglishAdverbsAfterBe, word); };
+  const auto predicate = [&] {
+    const bool comparative = has_ending(name, "er") && is_adjective_before_noun(language, name.substr(0, name.size() - 2));
+    return is_adjective_before_noun(language, name) || comparative || has_a_past_ending(language, name) || adverb(name);
+  };
+  if (language == "en" && predicate()) {
+    // An adverb may stand between ("she is rarely online at ...").
+    std::size_t be = start - 1;
+    while (be > 0 && adverb(quillory::text::toLower(tokens[be].text))) --be;
+    if (is_copula(language, tokens[be].text)) return true;
+  }
   const auto determinerAt = [&](std::size_t k) {
     return is_determiner(language, tokens[k].text, false) || is_quantifier(language, tokens[k].text);
   };
@@ -272,8 +380,7 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
     if (determinerAt(k)) return true;
   }
   const auto afterSubjectAt = [&](std::size_t k) {
-    return k >= 1 && !tokens[k].separator.empty() && subjectBefore(tokens, k, language) &&
-           (k < 2 || !opens_a_verb_final_clause(language, tokens[k - 2].text));
+    return k >= 1 && !tokens[k].separator.empty() && verbAfterSubject(tokens, k, language);
   };
   // The verb after a subject may have a determiner and up to two words that describe the object
   // between it and the object ("she bought cheap books at ...", "sie kaufte billige bücher at
@@ -286,10 +393,19 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
            (!is_address_verb(language, word) || is_adjective_before_noun(language, word)) &&
            !(language == "en" && is_object_pronoun(word));
   };
+  // A verb at the start of a clause is said to someone ("buy tickets at ...", "please book cheap
+  // seats at ...", "bitte kauf bücher at ...").
+  const auto imperativeAt = [&](std::size_t k) {
+    return opensClause(tokens, k, language) && !is_discourse_word(language, tokens[k].text) &&
+           is_a_verb(language, tokens[k].text, false);
+  };
   std::size_t verb = start - 1;
-  bool subjectFound = false;
-  for (std::size_t k = start - 1; k >= 1 && k + 5 > start; --k) {
-    if (!afterSubjectAt(k)) continue;
+  bool verbFound = false;
+  for (std::size_t k = start - 1; k + 5 > start; --k) {
+    if (!afterSubjectAt(k) && !imperativeAt(k)) {
+      if (k == 0) break;
+      continue;
+    }
     // English puts the participle of its perfect right after the auxiliary ("she has bought
     // cheap books at ..."), its infinitive right after a modal or "do" ("i can email john at
     // ...", "she can buy cheap books at ..."), and an adverb in "-ly" before either ("she
@@ -305,7 +421,7 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
     for (std::size_t m = between; m < start && described; ++m) described = describesObject(m);
     if (described) {
       verb = k;
-      subjectFound = true;
+      verbFound = true;
     }
     break;
   }
@@ -316,7 +432,7 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
     --verb;
   }
   const std::string word = quillory::text::toLower(tokens[verb].text);
-  const bool afterSubject = subjectFound || afterSubjectAt(verb);
+  const bool afterSubject = verbFound || afterSubjectAt(verb);
   // German puts the participle of its perfect, and the infinitive after a modal, last, after the
   // address ("sie hat bücher at ... gekauft", "er kann bücher at ... kaufen"): that is the verb.
   const bool modal = is_modal(language, word);
@@ -378,6 +494,14 @@ bool code_word_before_words(const std::vector<Pretoken>& tokens, const SpanMatch
   return itn::en::is_country_code_word(language, written.substr(written.find('.') + 1));
 }
 
+bool email_of_a_web_address(const std::vector<Pretoken>& tokens, const SpanMatch& match, const SpanClassifier& classify) {
+  const std::size_t at = match.written.find('@');
+  if (at == std::string::npos) return false;
+  if (quillory::text::toLower(match.written.substr(at + 1, 4)) == "www.") return true;
+  if (!classify || match.end >= tokens.size() || tokens[match.end].separator.empty()) return false;
+  return classify(tokens[match.end].text) == std::optional<std::string>("/");
+}
+
 bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                std::string_view language, const NumberWordTest& isNumberWord,
                                const SpanClassifier& classify) {
@@ -385,10 +509,30 @@ bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t 
          plain_word_before_spelled_name(tokens, start, match, language, isNumberWord) ||
          letter_word_before_digits(tokens, start, match, language, isNumberWord, classify) ||
          object_before_address(tokens, start, match, language, isNumberWord) ||
-         code_word_before_words(tokens, match, language) ||
+         code_word_before_words(tokens, match, language) || email_of_a_web_address(tokens, match, classify) ||
          determiner_before_dot(tokens, start, match, language, isNumberWord, classify) ||
          begins_inside_number(tokens, start, match.written, isNumberWord, classify) ||
          begins_inside_a_word(tokens, start, match.written);
+}
+
+bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                   std::string_view language) {
+  // The words after a count that go on with it: "dos puntos más", "dos puntos de ventaja",
+  // "deux points de plus", "deux points d'avance".
+  static constexpr std::string_view kSpanishAfterCount[] = {"más", "menos", "de"};
+  static constexpr std::string_view kFrenchAfterCount[] = {"plus", "moins", "de", "d", "en"};
+  if ((language != "es" && language != "fr") || start >= tokens.size() || match.end > tokens.size() ||
+      quillory::text::trimmed(match.written) != ":") {
+    return false;
+  }
+  const bool spanish = language == "es";
+  if (quillory::text::toLower(join_span(tokens, start, match.end)) != (spanish ? "dos puntos" : "deux points")) return false;
+  if (match.end == tokens.size() || isLoneMark(tokens[match.end])) return true;
+  const std::string after = quillory::text::toLower(tokens[match.end].text);
+  if (spanish ? listed(kSpanishAfterCount, after) : listed(kFrenchAfterCount, after)) return true;
+  if (start == 0) return false;
+  const std::string before = quillory::text::toLower(tokens[start - 1].text);
+  return is_function_word(language, before) || isPreposition(language, before);
 }
 
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -405,6 +549,7 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   };
   const bool betweenNumbers = start > 0 && match.end < tokens.size() && numberAt(start - 1) && numberAt(match.end);
   if (is_operator_word(language, span)) return !betweenNumbers;
+  if (counts_points(tokens, start, match, language)) return true;
   const std::string mark = quillory::text::trimmed(match.written);
   const bool next = match.end < tokens.size() && !tokens[match.end].separator.empty();
   // Spanish "en punto" is "on the dot", with an hour or without one ("llegamos en punto").
@@ -505,7 +650,9 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (match && reaches_span_limit(*match, endLimit, tokens.size())) {
           match = grown_past_limit(tokens, start, std::move(*match), readFrom(start));
         }
-        while (match && cuts_address_number(tokens, match->end, match->written, isNumberWord, classify)) {
+        while (match && (cuts_address_number(tokens, match->end, match->written, isNumberWord, classify) ||
+                         ends_inside_a_word(tokens, match->end, match->written) ||
+                         email_of_a_web_address(tokens, *match, classify))) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }
         if (match && (names_a_mark(tokens, start, *match, language, isNumberWord) ||

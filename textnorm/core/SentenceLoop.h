@@ -53,10 +53,24 @@ bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start
 // after it ("jusqu'à un deux arobase ...", "quelqu’un ..."): the piece of a word is no name.
 bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written);
 
-// Whether a match from `start` is a title alone ("doctor", "doktor", "señora") that names no one:
-// at the end or before a mark, before a verb, or in English and German after an article or a
-// subject pronoun ("he is a doctor", "the doctor said", "she misses her", "der Doktor kommt",
-// "el doctor llegó"); before a name it is written short ("doctor smith", "el doctor garcía").
+// Whether a reading that ends before token `end` is an address that ends inside a word, at its
+// apostrophe ("... point com s" of "s'il", "... punto es l" of "l'hotel"): the address ends before
+// that word.
+bool ends_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written);
+
+// Whether a match is an e-mail address that is a web address said after "at": its domain begins
+// with "www." ("the party is at seven at w w w dot ..."), or a path follows it (a word `classify`
+// reads as "/": "register at example dot com slash signup"), which no e-mail address has. The
+// "at" is the sentence's: the span is no address, and the sentence loops read a shorter one
+// ("seven | at w w w dot ...").
+bool email_of_a_web_address(const std::vector<Pretoken>& tokens, const SpanMatch& match, const SpanClassifier& classify);
+
+// Whether a match from `start` is a title alone ("doctor", "doktor", "señora", "docteur") that names
+// no one: at the end or before a mark, before a verb, in Spanish and French before a function
+// word, a preposition or an auxiliary ("la señora de la limpieza", "le docteur a dit"), or in
+// English and German after an article or a subject pronoun ("he is a doctor", "the doctor said",
+// "she misses her", "der Doktor kommt", "el doctor llegó", "el doctor dijo", "merci madame");
+// before a name it is written short ("doctor smith", "el doctor garcía").
 bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                         std::string_view language);
 
@@ -121,6 +135,11 @@ bool letter_word_before_digits(const std::vector<Pretoken>& tokens, std::size_t 
 // "sie kaufte die bücher at amazon punkt de"; after a German auxiliary, a participle after the
 // address: "sie hat bücher at amazon punkt de gekauft"), or in English any determiner ("my friend at ..."):
 // the word is a thing or a person named, and the "at" the sentence's, so the span is no address.
+// So it is with the verb said to someone at the start of a clause (`is_a_verb`: "buy tickets at
+// ...", "kauf bücher at ..."), with a subject of a noun ("the
+// customer buys tickets at ...", "der Kunde kauft bücher at ..."), with the particle of an
+// English phrasal verb as the name ("look it up at ..."), and with an English adjective, its
+// comparative, a participle or an adverb after a form of "be" ("they are great at ...").
 bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                            std::string_view language, const NumberWordTest& isNumberWord);
 
@@ -145,17 +164,26 @@ bool code_word_before_words(const std::vector<Pretoken>& tokens, const SpanMatch
 // Whether the words of the sentence make a match from `start` no address, by any of the rules
 // above: an amount before it, a verb or a word of the sentence taken into its name, the object of
 // a verb that takes no address, a determiner before its dot, a country code that is a word before
-// more words, or a start inside a number or a word. The sentence loops and the entries that read
+// more words, an e-mail address that is a web address, or a start inside a number or a word. The sentence loops and the entries that read
 // one expression alone ask this of every reading.
 bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                std::string_view language, const NumberWordTest& isNumberWord,
                                const SpanClassifier& classify);
 
+// Whether a match from `start` that writes the colon is Spanish "dos puntos" or French "deux
+// points" said where no colon stands, so a count of points: at the end of the sentence or before a
+// mark ("nos faltan dos puntos"), after a preposition or another function word ("ganó por dos
+// puntos", "il a gagné de deux points"), or before a word that goes on with the count ("sacó
+// dos puntos más", "deux points de plus"). Before other words it is the colon ("la lista dos
+// puntos pan ...").
+bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                   std::string_view language);
+
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // is a word of the sentence in `language` (none when empty): after a determiner and the
 // adjectives after it a noun ("the dot on the map", "el mismo punto de vista", "der Punkt ist
 // klar"); a symbol that is also an everyday word ("plus", "égal") anywhere but between two numbers
-// (`isNumberWord` or digits); a point between two numbers, which no reading took; a dot before an
+// (`isNumberWord` or digits); a count of points (`counts_points`); a point between two numbers, which no reading took; a dot before an
 // address's generic ending ("in dot com stocks"); and a symbol that parts no clauses before an
 // article or possessive, a verb ("slash the budget").
 // The match then keeps all its words ("el punto y coma"). A custom rule's reading is never such

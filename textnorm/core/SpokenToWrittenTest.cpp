@@ -1037,14 +1037,14 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
     std::vector<std::pair<const char*, const char*>> frames;
     std::vector<const char*> verbs, names;
   } languages[] = {
-      {"en", " one two", " at gmail dot com", {{"", ""}, {"please ", " today"}, {"ok ", ", thanks"}},
+      {"en", " one two", " at gmail dot com", {{"", ""}, {"please ", " today"}, {"ok ", ", thanks"}, {"quickly ", ""}},
        {"send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "reach",
         "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay", "sends",
         "writes", "emails", "sending", "writing", "using", "emailed", "invited", "copied", "sent", "wrote", "written",
         "gave", "given", "told", "paid", "has", "have", "had", "share", "shares", "sharing", "shared", "cc", "bcc", "remind",
         "reminded"},
        {"john", "fred", "mark", "sam"}},
-      {"de", " eins zwei", " at web punkt de", {{"", ""}, {"bitte ", " heute"}},
+      {"de", " eins zwei", " at web punkt de", {{"", ""}, {"bitte ", " heute"}, {"sofort ", ""}},
        {"schreib", "schreibe", "schreibt", "schreiben", "schick", "schicke", "schickt", "schicken", "send", "sende",
         "sendet", "senden", "mail", "maile", "mailt", "mailen", "frag", "frage", "fragt", "fragen", "gib", "gebe", "gibt",
         "geben", "sag", "sage", "sagt", "sagen", "kontaktier", "kontaktiere", "kontaktiert", "kontaktieren", "nimm",
@@ -1055,7 +1055,7 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
         "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt", "ruf", "rufe", "ruft", "rufen", "rief", "riefen",
         "anrufen", "angerufen", "teil", "teile", "teilt", "teilen", "teilte", "teilten", "geteilt"},
        {"max", "anna"}},
-      {"es", " uno dos", " arroba correo punto com", {{"", ""}, {"por favor ", " hoy"}},
+      {"es", " uno dos", " arroba correo punto com", {{"", ""}, {"por favor ", " hoy"}, {"rápido ", ""}},
        {"escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar", "manda",
         "mando", "mandas", "mandan", "mandar", "contacta", "contacto", "contactas", "contactar", "llama", "llamo",
         "llamar", "pregunta", "pregunto", "preguntar", "usa", "uso", "usar", "prueba", "pruebo", "probar", "da", "doy",
@@ -1063,7 +1063,7 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
         "escribiste", "enviaste", "mandaste", "pagaste", "compartí", "compartiste", "envíale", "escríbeme", "mándales",
         "dame", "dime", "envíamelo", "escríbeselo", "contáctanos"},
        {"juan", "ana"}},
-      {"fr", " un deux", " arobase exemple point fr", {{"", ""}, {"alors ", " merci"}},
+      {"fr", " un deux", " arobase exemple point fr", {{"", ""}, {"alors ", " merci"}, {"vite ", ""}},
        {"écris", "écrit", "écrivez", "écrivons", "écrire", "envoie", "envoies", "envoyez", "envoyons", "envoyer",
         "contacte", "contactez", "contacter", "appelle", "appelez", "appeler", "demande", "demandez", "demander",
         "utilise", "utilisez", "utiliser", "essaie", "essayez", "essayer", "donne", "donnez", "donner", "dis", "dites",
@@ -1618,8 +1618,9 @@ void expectInFrames(const Frames& frames, const Forms& forms) {
 }
 
 // A title is written short only before a name: alone at the end or before a mark, before a verb,
-// and in English and German after an article or a subject pronoun it is the word as said; a
-// Spanish title keeps its article before the name.
+// in Spanish and French before a function word, a preposition or an auxiliary, and in English and
+// German after an article or a subject pronoun it is the word as said; a Spanish or French title
+// keeps its article before the name.
 TEST(DictatedSentence, ATitleIsWrittenShortOnlyBeforeAName) {
   struct Framed {
     const char* before;
@@ -1633,13 +1634,19 @@ TEST(DictatedSentence, ATitleIsWrittenShortOnlyBeforeAName) {
       {"de", {{"", " müller kommt", true}, {"heute kommt ", " meier", true}, {"der ", " kommt", false},
               {"er ist ", "", false}, {"ein ", " kam", false}, {"er sah ", ", dann ging er", false}}},
       {"es", {{"el ", " garcía llegó", true}, {"", " lópez tiene veinte años", true}, {"el ", " llegó", false},
-              {"gracias, ", "", false}, {"", ", gracias", false}}},
+              {"gracias, ", "", false}, {"", ", gracias", false}, {"el ", " dijo que no", false},
+              {"la ", " de la limpieza", false}, {"", " ha llegado", false}, {"el ", " que vino", false}}},
+      {"fr", {{"le ", " martin est parti", true}, {"bonjour ", " dupont", true}, {"le ", " est parti", false},
+              {"merci ", "", false}, {"le ", " a dit non", false}, {"", ", venez", false},
+              {"la ", " de la maison", false}, {"oui ", "", false}}},
   };
   const std::tuple<const char*, const char*, const char*> titles[] = {
       {"en", "doctor", "dr."},       {"en", "mister", "mr."},     {"en", "misses", "mrs."},   {"en", "saint", "st."},
       {"de", "doktor", "Dr."},       {"de", "professor", "Prof."}, {"de", "mister", "Mr."},   {"de", "miss", "Ms."},
       {"de", "misses", "Mrs."},      {"de", "nummer", "Nr."},      {"es", "doctora", "Dra."}, {"es", "doctor", "Dr."},
       {"es", "señorita", "Srta."},   {"es", "señora", "Sra."},     {"es", "señor", "Sr."},
+      {"fr", "docteur", "D\u02B3"},  {"fr", "monsieur", "M."},     {"fr", "madame", "M\u1D50\u1D49"},
+      {"fr", "mademoiselle", "M\u02E1\u02E1\u1D49"},
   };
   const std::map<std::string, std::string> numbers = {{"lópez tiene veinte años", "lópez tiene 20 años"},
                                                       {"at three p m", "at 03:00 p.m."}};
@@ -1898,7 +1905,7 @@ TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
 // telephone word before it, or one in a clause after it, stay one run of digits.
 TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
   const std::pair<const char*, const char*> cued[] = {
-      {"call ", ""}, {"my number is ", " thanks"}, {"please phone me on ", "."}, {"dial ", " now"}};
+      {"call ", ""}, {"my number is ", " thanks"}, {"please phone me on ", "."}, {"dial ", " now"}, {"call (", ")"}};
   const std::pair<const char*, const char*> uncued[] = {{"", ""}, {"the code is ", ""}, {"i rang her. then ", " happened"}};
   struct Run {
     const char* said;
@@ -2187,8 +2194,9 @@ TEST(SpokenMarksInASentence, AnAdjectiveOfTheDictionaryMakesANoun) {
 
 // A word chiefly a verb in the general dictionary, though on no list of the verbs of an address,
 // is the sentence's before digits said one by one, in its forms, before an e-mail address, a web
-// address and a file name, in each frame; a word that is a noun as often, or a name, begins the
-// name.
+// address and a file name, in each frame; a name begins the name, and so does a word that is a
+// noun as often before a web address or a file name (before an e-mail address at the start of a
+// clause it is the verb said to someone: see below).
 TEST(SpokenAddressInASentence, AWordChieflyAVerbBeforeDigitsIsNoPartOfTheName) {
   const std::pair<const char*, const char*> addresses[] = {
       {" one two at gmail dot com", " 12@gmail.com"}, {" one two three dot com", " 123.com"}, {" one two dot pdf", " 12.pdf"}};
@@ -2197,7 +2205,9 @@ TEST(SpokenAddressInASentence, AWordChieflyAVerbBeforeDigitsIsNoPartOfTheName) {
       expectFramed("en", {{"", ""}, {"ok ", " today"}, {"then ", ", thanks"}},
                    {{(std::string(verb) + said).c_str(), (std::string(verb) + written).c_str()}});
     }
-    for (const char* name : {"book", "report", "order", "mark", "bill", "rob", "sue", "john", "trent"}) {
+    std::vector<const char*> names{"mark", "bill", "rob", "sue", "john", "trent"};
+    if (std::string(said).find(" at ") == std::string::npos) names.insert(names.end(), {"book", "report", "order"});
+    for (const char* name : names) {
       const std::string joined = std::string(name) + (written + 1);
       expectFramed("en", {{"", ""}, {"ok ", " today"}}, {{(std::string(name) + said).c_str(), joined.c_str()}});
     }
@@ -2280,6 +2290,7 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
       {"at twenty four hundred hours", "at 2400 h"}, {"oh six hundred hours", "06:00"},
       {"zero nine hundred hours", "09:00"},       {"zero six hundred", "0600"},
       {"oh six hundred", "0600"},                 {"oh twelve hundred", "oh 1200"},
+      {"oh ten hundred hours", "oh 1000 h"},
       {"fourteen hundred hours", "1400 h"},       {"at nine hundred", "at 900"},
   };
   expectInFrames(frames, forms);
@@ -2304,7 +2315,7 @@ TEST(EnglishSentence, AnHourAndMinutesSaidBeforeHoursAreAClockTime) {
 // no name, each subject with each form, in each frame; the object of a verb of an address after
 // them is the name, and after "i'm" or "it's" ("is") the word is the name.
 TEST(SpokenAddressInASentence, ASubjectAndAModalOrAuxiliaryMakeTheNextWordAVerb) {
-  for (const char* subject : {"we", "they", "you", "i", "she"}) {
+  for (const char* subject : {"we", "they", "you", "i", "she", "it"}) {
     for (const char* modal : {"'ll ", "'d ", "\u2019ll ", " will ", " would ", " can "}) {
       const std::string before = std::string(subject) + modal;
       expectFramed("en", {{"", ""}, {"so ", " today"}},
@@ -2329,6 +2340,250 @@ TEST(SpokenAddressInASentence, BeforeAnAddressOnlyAtOneWordIsTheName) {
   expectFramed("es", {{"", ""}, {"compra ", " hoy"}},
                {{"libros arroba amazon punto com", "libros@amazon.com"}, {"pesos arroba mercado punto com", "pesos@mercado.com"},
                 {"cinco pesos arroba mercado punto com", "$5 arroba mercado.com"}});
+}
+
+// At the start of a clause (alone, after a mark or after a word said around the clause) a verb
+// is said to someone, a noun as much as a verb too: before an e-mail address's digits it is the
+// sentence's, and the name is the digits, with each domain, in each frame and each language. A
+// given name there begins the name, and after a word that asks for an address any word does.
+TEST(SpokenAddressInASentence, AVerbOpeningAClauseBeginsNoName) {
+  const struct {
+    const char* language;
+    const char* digits;
+    std::vector<std::pair<const char*, const char*>> domains;
+    std::vector<const char*> verbs, names;
+    std::vector<std::pair<const char*, const char*>> clauseFrames, addressFrames;
+  } languages[] = {
+      {"en", " one two",
+       {{" at gmail dot com", "@gmail.com"}, {" at example dot co dot uk", "@example.co.uk"}, {" at web dot de", "@web.de"}},
+       {"book", "report", "order", "reserve", "help"}, {"mark", "bill", "jack", "john"},
+       {{"", ""}, {"please ", " today"}, {"ok so ", ", thanks"}, {"done, ", ""}},
+       {{"email ", ""}, {"my address is ", ""}, {"email me at ", " today"}, {"write to ", ""}}},
+      {"de", " eins zwei", {{" at web punkt de", "@web.de"}, {" at firma punkt co punkt at", "@firma.co.at"}},
+       {"buch", "kauf", "bestelle", "reservier"}, {"max", "anna"}, {{"", ""}, {"bitte ", " heute"}, {"gut, ", ""}},
+       {{"meine adresse ist ", ""}, {"schreib an ", " heute"}}},
+      {"es", " uno dos", {{" arroba correo punto com", "@correo.com"}, {" arroba web punto es", "@web.es"}},
+       {"reserva", "compra", "reserve", "come"}, {"juan", "ana"}, {{"", ""}, {"por favor ", " hoy"}, {"bueno, ", ""}},
+       {{"mi correo es ", ""}}},
+      {"fr", " un deux", {{" arobase exemple point fr", "@exemple.fr"}, {" arobase web point com", "@web.com"}},
+       {"réserve", "livre", "achète", "réservez", "jette"}, {"jean", "marie", "belle"}, {{"", ""}, {"alors ", " merci"}, {"bon, ", ""}},
+       {{"mon adresse est ", ""}}},
+  };
+  for (const auto& l : languages) {
+    for (const auto& [said, written] : l.domains) {
+      for (const char* verb : l.verbs) {
+        const std::string v = verb;
+        for (const auto& [before, after] : l.clauseFrames) {
+          expectFramed(l.language, {{before, after}},
+                       {{(v + l.digits + said).c_str(), (v + " 12" + written).c_str()},
+                        {(v + " " + l.names[0] + l.digits + said).c_str(), (v + " " + l.names[0] + "12" + written).c_str()}});
+        }
+        for (const auto& [before, after] : l.addressFrames) {
+          expectFramed(l.language, {{before, after}}, {{(v + l.digits + said).c_str(), (v + "12" + written).c_str()}});
+        }
+      }
+      for (const char* name : l.names) {
+        const std::string n = name;
+        for (const auto& [before, after] : l.clauseFrames) {
+          expectFramed(l.language, {{before, after}}, {{(n + l.digits + said).c_str(), (n + "12" + written).c_str()}});
+        }
+      }
+    }
+  }
+}
+
+// A word said around the clause (please, thanks, hello, answers, the words that link clauses) is
+// no part of the name said after it, in each language, before digits and before a name and
+// digits, at the end and before more words.
+TEST(SpokenAddressInASentence, AWordSaidAroundTheClauseBeginsNoName) {
+  const struct {
+    const char* language;
+    const char* domain;
+    const char* written;
+    const char* name;
+    std::vector<const char*> words;
+    const char* after;
+  } languages[] = {
+      {"en", " at gmail dot com", "@gmail.com", "john", {"please", "thanks", "hello", "hi", "ok", "okay", "yes", "so", "then"},
+       " today"},
+      {"de", " at web punkt de", "@web.de", "anna", {"bitte", "danke", "hallo", "ja", "also", "und"}, " heute"},
+      {"es", " arroba correo punto com", "@correo.com", "juan", {"por favor", "gracias", "hola", "vale", "bueno"},
+       " hoy"},
+      {"fr", " arobase exemple point fr", "@exemple.fr", "jean", {"merci", "bonjour", "oui", "alors", "s'il te plaît"},
+       " demain"},
+  };
+  const std::map<std::string, std::string> digits{{"en", "one two"}, {"de", "eins zwei"}, {"es", "uno dos"}, {"fr", "un deux"}};
+  for (const auto& l : languages) {
+    for (const char* word : l.words) {
+      const std::string w = word;
+      const std::string d = digits.at(l.language);
+      for (const std::string after : {"", l.after}) {
+        for (const auto& [said, written] : {std::pair<std::string, std::string>{w + " " + d, w + " 12"},
+                                            {w + " " + l.name + " " + d, w + " " + l.name + "12"}}) {
+          const std::string text = said + l.domain + after;
+          EXPECT_EQ(normalize_sentence_with_max_span_lang(text, l.language, 16), written + l.written + after)
+              << l.language << ": " << text;
+        }
+      }
+    }
+  }
+}
+
+// In English and German, whose "at" is the address's too, one word after a verb said to someone
+// at the start of a clause (in German after "bitte"), or after the verb of a subject of a noun,
+// is the verb's object, with a determiner and describing words or without: "at" and a domain
+// alone are a place, a web address, in each frame. After a verb of an address the word is a name,
+// and so it is alone or after a word said around the clause.
+TEST(SpokenAddressInASentence, TheObjectOfAVerbSaidToSomeoneOrOfANounSubjectIsNoName) {
+  expectFramed("en", {{"", ""}, {"please ", " now"}, {"ok ", ", thanks"}},
+               {{"buy tickets at ticketmaster dot com", "buy tickets at ticketmaster.com"},
+                {"book seats at opentable dot com", "book seats at opentable.com"},
+                {"order cheap shoes at zalando dot co dot uk", "order cheap shoes at zalando.co.uk"},
+                {"find the flights at expedia dot com", "find the flights at expedia.com"},
+                {"reserve tables at opentable dot com", "reserve tables at opentable.com"},
+                {"watch videos at youtube dot com", "watch videos at youtube.com"},
+                {"learn more at example dot com", "learn more at example.com"},
+                {"apply online at jobs dot example dot com", "apply online at jobs.example.com"},
+                {"email john at gmail dot com", "email john@gmail.com"},
+                {"contact sales at example dot com", "contact sales@example.com"},
+                {"john at gmail dot com", "john@gmail.com"},
+                {"tickets at ticketmaster dot com", "tickets@ticketmaster.com"}});
+  expectFramed("en", {{"", ""}, {"so ", " today"}, {"well, ", ""}},
+               {{"the customer buys tickets at ticketmaster dot com", "the customer buys tickets at ticketmaster.com"},
+                {"my friend books seats at opentable dot com", "my friend books seats at opentable.com"},
+                {"every new customer orders shoes at zalando dot com", "every new customer orders shoes at zalando.com"},
+                {"her sister ordered the shoes at zalando dot com", "her sister ordered the shoes at zalando.com"},
+                {"the customer emails john at gmail dot com", "the customer emails john@gmail.com"},
+                {"the customer pays one two at paypal dot com", "the customer pays 12@paypal.com"}});
+  expectFramed("de", {{"", ""}, {"ja, ", ""}, {"", " heute"}},
+               {{"der Kunde kauft bücher at amazon punkt de", "der Kunde kauft bücher at amazon.de"},
+                {"der kunde kauft bücher at amazon punkt de", "der kunde kauft bücher at amazon.de"},
+                {"jeder neue Kunde kauft bücher at amazon punkt de", "jeder neue Kunde kauft bücher at amazon.de"},
+                {"die Kundin bestellte schuhe at zalando punkt de", "die Kundin bestellte schuhe at zalando.de"},
+                {"meine Freundin bestellt die schuhe at zalando punkt de", "meine Freundin bestellt die schuhe at zalando.de"},
+                {"bitte kauf bücher at amazon punkt de", "bitte kauf bücher at amazon.de"},
+                {"kaufe tickets at eventim punkt de", "kaufe tickets at eventim.de"},
+                {"bitte bestell billige schuhe at zalando punkt de", "bitte bestell billige schuhe at zalando.de"},
+                {"der Kunde schreibt anna at web punkt de", "der Kunde schreibt anna@web.de"},
+                {"der Kunde zahlt eins zwei at web punkt de", "der Kunde zahlt 12@web.de"},
+                {"bitte schreib anna at web punkt de", "bitte schreib anna@web.de"},
+                {"bitte anna at web punkt de", "bitte anna@web.de"}});
+  expectFramed("de", {{"", ""}, {"ja, ", ""}},
+               {{"der Kunde hat bücher at amazon punkt de gekauft", "der Kunde hat bücher at amazon.de gekauft"},
+                {"der Kunde hat anna at web punkt de geschrieben", "der Kunde hat anna@web.de geschrieben"},
+                {"weil der Kunde anna at web punkt de kennt", "weil der Kunde anna@web.de kennt"}});
+}
+
+// A web address said after "at" takes no name before it: an "at" before a domain that begins
+// with "w w w" or before a path is the sentence's, and so is one after a verb's particle ("up",
+// "in"), in each frame; before a domain alone one word is still the name.
+TEST(SpokenAddressInASentence, AWebAddressAfterAtTakesNoName) {
+  expectFramed("en", {{"", ""}, {"", " today"}, {"ok, ", ""}},
+               {{"sign up at twitter dot com slash home", "sign up at twitter.com/home"},
+                {"register at example dot com slash signup", "register at example.com/signup"},
+                {"find out more at example dot com slash about", "find out more at example.com/about"},
+                {"the party is at seven at w w w dot party dot com", "the party is at 7 at www.party.com"},
+                {"anna at w w w dot example dot org", "anna at www.example.org"},
+                {"look it up at wikipedia dot org", "look it up at wikipedia.org"},
+                {"log in at example dot com", "log in at example.com"},
+                {"check out at shop dot co dot uk", "check out at shop.co.uk"},
+                {"anna at example dot org", "anna@example.org"}});
+}
+
+// An address ends before a word that goes on at an apostrophe after it ("s'il", "c'est",
+// "l'hotel"), either apostrophe, in each language, after each kind of address.
+TEST(SpokenAddressInASentence, AnAddressEndsBeforeAWordOfAnApostrophe) {
+  const struct {
+    const char* language;
+    const char* before;
+    const char* spoken;
+    const char* written;
+    const char* after;
+  } cases[] = {
+      {"fr", "va sur ", "w w w point sncf point com s", "www.sncf.com s", "il vous plaît"},
+      {"fr", "", "h t t p s deux points slash slash boutique point exemple point be slash panier s",
+       "https://boutique.exemple.be/panier s", "il te plaît"},
+      {"fr", "écris à ", "jean arobase exemple point fr s", "jean@exemple.fr s", "il te plaît"},
+      {"fr", "le site ", "w w w point exemple point fr n", "www.exemple.fr n", "existe plus"},
+      {"es", "visita ", "w w w punto ejemplo punto es l", "www.ejemplo.es l", "hotel"},
+      {"en", "visit ", "example dot com it", "example.com it", "s great"},
+  };
+  for (const char* apostrophe : {"'", "\u2019"}) {
+    for (const auto& c : cases) {
+      const std::string text = std::string(c.before) + c.spoken + apostrophe + c.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, c.language, 16),
+                std::string(c.before) + c.written + apostrophe + c.after)
+          << c.language << ": " << text;
+    }
+  }
+}
+
+// Spanish "dos puntos" and French "deux points" are a count of points where no colon can stand:
+// at the end, before a mark, after a preposition and before a word that goes on with the count;
+// before any other word they are the colon.
+TEST(SpokenMarksInASentence, TwoPointsWhereNoColonStandsAreACount) {
+  expectFramed("es", {{"nos faltan ", ""}, {"nos faltan ", "."}, {"ganó por ", ""}, {"ganamos con ", " hoy"},
+                      {"sacó ", " más"}, {"sacó ", " menos"}, {"tiene ", " de ventaja"}},
+               {{"dos puntos", "dos puntos"}});
+  expectFramed("fr", {{"il manque ", ""}, {"il manque ", "."}, {"il a gagné de ", ""}, {"il a gagné par ", " hier"},
+                      {"il a marqué ", " de plus"}, {"il a marqué ", " en tout"}, {"il a ", " d'avance"}},
+               {{"deux points", "deux points"}});
+  expectFramed("es", {{"dijo ", " vamos"}, {"la lista ", " pan y leche"}}, {{"dos puntos", ":"}});
+  expectFramed("fr", {{"voici la liste ", " pain et lait"}, {"il a dit ", " allons-y"}}, {{"deux points", ":"}});
+}
+
+// After a form of "be" an adjective, its comparative, a participle or an adverb before "at" is
+// what the subject is, and "at" and a domain are a place, in each frame; a name there is the
+// subject's, whatever the form of "be".
+TEST(SpokenAddressInASentence, APredicateAfterBeIsNoName) {
+  expectFramed("en", {{"", ""}, {"so ", " today"}, {"i think ", ", right"}},
+               {{"they are great at reddit dot com", "they are great at reddit.com"},
+                {"she is bad at example dot com", "she is bad at example.com"},
+                {"we are available at help dot com", "we are available at help.com"},
+                {"prices are lower at shop dot com", "prices are lower at shop.com"},
+                {"it is cheaper at ebay dot co dot uk", "it is cheaper at ebay.co.uk"},
+                {"i am new at github dot com", "i am new at github.com"},
+                {"he was always at home dot com", "he was always at home.com"},
+                {"tickets were sold at ticketmaster dot com", "tickets were sold at ticketmaster.com"},
+                {"she is rarely online at example dot org", "she is rarely online at example.org"},
+                {"my email is john at gmail dot com", "my email is john@gmail.com"},
+                {"the winner was anna at example dot org", "the winner was anna@example.org"},
+                {"it was j smith at gmail dot com", "it was jsmith@gmail.com"}});
+}
+
+// A Spanish or French word that is a letter too ("a", "y") after a verb is the sentence's before
+// one letter alone that is the first part of the name, in each frame; a longer run of letters
+// takes it in, and at the start, after "is" or after a preposition it is the letter.
+TEST(SpokenAddressInASentence, ALetterWordBeforeOneLetterOfTheNameIsTheSentences) {
+  expectFramed("es", {{"escribe ", ""}, {"manda ", " hoy"}, {"por favor escribe ", ", gracias"}},
+               {{"a e punto garcia arroba gmail punto com", "a e.garcia@gmail.com"},
+                {"a y arroba correo punto es", "a y@correo.es"},
+                {"a b punto garcia arroba gmail punto com", "a b.garcia@gmail.com"},
+                {"a b c arroba correo punto com", "abc@correo.com"}});
+  expectFramed("es", {{"", ""}, {"mi correo es ", ""}}, {{"a e punto garcia arroba gmail punto com", "ae.garcia@gmail.com"}});
+  expectFramed("fr", {{"il ", ""}, {"elle ", " hier"}}, {{"a b point martin arobase exemple point fr", "a b.martin@exemple.fr"}});
+  expectFramed("fr", {{"écris à ", ""}, {"envoie-le à ", " merci"}},
+               {{"a point martin arobase exemple point fr", "a.martin@exemple.fr"}, {"a b arobase exemple point fr", "ab@exemple.fr"}});
+}
+
+// Each German modal after its subject leaves the verb to the infinitive at the end: before one of
+// an address the word is the name, before another the object ("ihr könnt" is left out: "ihr" is
+// an object and a possessive too, and no subject alone).
+TEST(SpokenAddressInASentence, EveryGermanModalLeavesTheVerbToTheInfinitive) {
+  const std::pair<const char*, const char*> modals[] = {
+      {"ich", "kann"},   {"du", "kannst"},  {"wir", "können"},  {"er", "konnte"},  {"sie", "konnten"},
+      {"er", "könnte"},  {"sie", "könnten"}, {"er", "muss"},     {"du", "musst"},     {"wir", "müssen"}, {"er", "musste"},
+      {"er", "müsste"},  {"er", "soll"},    {"du", "sollst"},   {"wir", "sollen"},   {"er", "sollte"},  {"sie", "sollten"},
+      {"er", "will"},    {"du", "willst"},  {"wir", "wollen"},  {"er", "wollte"},    {"er", "darf"},    {"du", "darfst"},
+      {"wir", "dürfen"}, {"ich", "möchte"}, {"wir", "möchten"}, {"ich", "werde"},    {"er", "wird"},    {"wir", "werden"},
+      {"er", "würde"},   {"sie", "würden"},
+  };
+  for (const auto& [subject, modal] : modals) {
+    const std::string before = std::string(subject) + " " + modal + " ";
+    expectFramed("de", {{before.c_str(), ""}},
+                 {{"anna at web punkt de schreiben", "anna@web.de schreiben"},
+                  {"bücher at amazon punkt de kaufen", "bücher at amazon.de kaufen"}});
+  }
 }
 
 }  // namespace

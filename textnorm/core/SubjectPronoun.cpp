@@ -128,21 +128,79 @@ constexpr std::string_view kEnglishDictionaryVerbs[] = {
 #include "EnglishVerbs.inc"
 };
 
+// The dictionary's other verbs, as much nouns or more ("book", "report", "order"), less the given
+// names ("mark", "bill"), sorted by bytes.
+constexpr std::string_view kEnglishVerbsAlsoNouns[] = {
+#include "EnglishVerbsAlsoNouns.inc"
+};
+
+// The infinitives of the German, Spanish and French dictionaries, less those whose form said to
+// someone is a given name, sorted by bytes.
+constexpr std::string_view kGermanInfinitives[] = {
+#include "GermanInfinitives.inc"
+};
+constexpr std::string_view kSpanishInfinitives[] = {
+#include "SpanishInfinitives.inc"
+};
+constexpr std::string_view kFrenchInfinitives[] = {
+#include "FrenchInfinitives.inc"
+};
+
+template <std::size_t N>
+bool sortedListed(const std::string_view (&words)[N], std::string_view word) {
+  return std::binary_search(std::begin(words), std::end(words), word);
+}
+
+// Whether `lower` is the form of a verb said to one person or more, found by its infinitive: German
+// "kauf", "kaufe" ("kaufen"); Spanish "reserva", "come", "escribe", "reserve" ("reservar", "comer",
+// "escribir"); French "réserve", "achète", "réservez", "finis" ("réserver", "acheter", "finir").
+bool isRomanceOrGermanImperative(std::string_view language, const std::string& lower) {
+  const auto without = [&](std::size_t count) { return lower.substr(0, lower.size() - count); };
+  if (language == "de") {
+    return sortedListed(kGermanInfinitives, lower + "en") || (has_ending(lower, "e") && sortedListed(kGermanInfinitives, lower + "n"));
+  }
+  if (language == "es") {
+    if (has_ending(lower, "a")) return sortedListed(kSpanishInfinitives, lower + "r");
+    return has_ending(lower, "e") && (sortedListed(kSpanishInfinitives, lower + "r") ||
+                                      sortedListed(kSpanishInfinitives, without(1) + "ir") ||
+                                      sortedListed(kSpanishInfinitives, without(1) + "ar"));
+  }
+  if (language != "fr") return false;
+  if (has_ending(lower, "ez")) return sortedListed(kFrenchInfinitives, without(2) + "er");
+  if (has_ending(lower, "is")) return sortedListed(kFrenchInfinitives, without(1) + "r");
+  if (!has_ending(lower, "e")) return false;
+  if (sortedListed(kFrenchInfinitives, lower + "r")) return true;
+  // "achète", "appelle": the stem's "è" or doubled consonant is the infinitive's "e" and one.
+  const std::size_t grave = lower.rfind("\u00E8");
+  if (grave != std::string::npos) {
+    std::string infinitive = lower;
+    infinitive.replace(grave, 2, "e");
+    if (sortedListed(kFrenchInfinitives, infinitive + "r")) return true;
+  }
+  const std::string stem = without(1);
+  return stem.size() >= 2 && stem.back() == stem[stem.size() - 2] && sortedListed(kFrenchInfinitives, stem.substr(0, stem.size() - 1) + "er");
+}
+
 bool isDictionaryVerb(std::string_view stem) {
   return std::binary_search(std::begin(kEnglishDictionaryVerbs), std::end(kEnglishDictionaryVerbs), stem);
 }
 
-// A dictionary verb with "-s", "-es", "-ies", "-ing" after its stem, its "e" dropped or its last
-// consonant doubled ("buys", "watches", "tries", "buying", "using", "stopping").
-bool isInflectedDictionaryVerb(const std::string& lower) {
+bool isAnyDictionaryVerb(std::string_view stem) {
+  return isDictionaryVerb(stem) || std::binary_search(std::begin(kEnglishVerbsAlsoNouns), std::end(kEnglishVerbsAlsoNouns), stem);
+}
+
+// A verb of `isVerb` with "-s", "-es", "-ies" after its stem ("buys", "watches", "tries"), and
+// with `ing` "-ing" too, its "e" dropped or its last consonant doubled ("buying", "using",
+// "stopping").
+bool isInflectedVerb(const std::string& lower, bool (*isVerb)(std::string_view), bool ing) {
   const auto stemOf = [&](std::string_view ending) { return lower.substr(0, lower.size() - ending.size()); };
-  if (has_ending(lower, "ies") && isDictionaryVerb(stemOf("ies") + "y")) return true;
-  if (has_ending(lower, "es") && isDictionaryVerb(stemOf("es"))) return true;
-  if (has_ending(lower, "s") && isDictionaryVerb(stemOf("s"))) return true;
-  if (!has_ending(lower, "ing")) return false;
+  if (has_ending(lower, "ies") && isVerb(stemOf("ies") + "y")) return true;
+  if (has_ending(lower, "es") && isVerb(stemOf("es"))) return true;
+  if (has_ending(lower, "s") && isVerb(stemOf("s"))) return true;
+  if (!ing || !has_ending(lower, "ing")) return false;
   const std::string stem = stemOf("ing");
-  return isDictionaryVerb(stem) || isDictionaryVerb(stem + "e") ||
-         (stem.size() >= 2 && stem.back() == stem[stem.size() - 2] && isDictionaryVerb(stem.substr(0, stem.size() - 1)));
+  return isVerb(stem) || isVerb(stem + "e") ||
+         (stem.size() >= 2 && stem.back() == stem[stem.size() - 2] && isVerb(stem.substr(0, stem.size() - 1)));
 }
 
 bool isEnglishAddressVerb(const std::string& lower) {
@@ -243,7 +301,13 @@ bool is_address_verb(std::string_view language, std::string_view word) {
 bool is_chiefly_a_verb(std::string_view language, std::string_view word) {
   if (language != "en") return false;
   const std::string lower = quillory::text::toLower(word);
-  return isDictionaryVerb(lower) || isInflectedDictionaryVerb(lower);
+  return isDictionaryVerb(lower) || isInflectedVerb(lower, isDictionaryVerb, true);
+}
+
+bool is_a_verb(std::string_view language, std::string_view word, bool withS) {
+  const std::string lower = quillory::text::toLower(word);
+  if (language != "en") return isRomanceOrGermanImperative(language, lower);
+  return isAnyDictionaryVerb(lower) || (withS && isInflectedVerb(lower, isAnyDictionaryVerb, false));
 }
 
 bool has_a_past_ending(std::string_view language, std::string_view word) {

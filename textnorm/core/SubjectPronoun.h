@@ -44,6 +44,15 @@ bool has_a_past_ending(std::string_view language, std::string_view word);
 // with "-s" or "-ing": before digits said one by one it is the sentence's verb, where a noun
 // begins a name ("report one two three dot pdf" is "report123.pdf"). Other languages have none.
 bool is_chiefly_a_verb(std::string_view language, std::string_view word);
+// Whether `word` is an English verb of the general dictionary in any sense, chiefly a verb or as
+// much a noun ("buy", "book", "report", "order"), less the given names ("mark", "bill"), in its
+// base form, or with `withS` with "-s" too ("buys", "books"). At the start of a clause the base
+// form is said to someone ("book one two at ...", "buy tickets at ..."), and after a subject of a
+// noun either is its verb ("the hotel books ..."). In German, Spanish and French, whose
+// dictionaries give their infinitives (less those whose form said to someone is a given name:
+// "marie"), the forms said to one person or more ("kauf", "kaufe"; "reserva", "escribe",
+// "reserve"; "réserve", "achète", "réservez", "finis").
+bool is_a_verb(std::string_view language, std::string_view word, bool withS);
 // Whether `word` is a verb whose object is a name or an address, said to someone or of oneself,
 // now or in the past ("send", "sends", "sending", "emailed", "sent", "schreib", "schrieb",
 // "escribe", "envoie"): before digits said one by one it is the sentence's verb, as a past form is

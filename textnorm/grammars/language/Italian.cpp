@@ -108,6 +108,8 @@ Language italian() {
                               "battaglione", "chilowattora", "papà", "sofà", "clima", "cinema", "panorama", "pigiama", "papa", "pianeta",
                               "poeta", "atleta", "profeta", "brindisi", "satellite", "parassita", "gorilla", "koala", "panda",
                               "boa", "yoga", "collega",
+                              // more masculines in "-a" that are their own plural ("ventun puma")
+                              "puma", "cobra", "lama", "delta", "sosia", "boia", "vaglia",
                               // a currency named by its invariable plural ("800123456 euro")
                               "euro",
                               // plurals in "-i" of a listed feminine in "-e" that are more often

@@ -365,6 +365,10 @@ TEST(Time, HoursMinutesNoonAndMidnight) {
       {"minuit moins le quart", "23 h 45"}, {"minuit moins cinq", "23 h 55"}, {"minuit moins soixante", "-"},
       {"midi cinq", "12 h 05"}, {"midi cinquante-neuf", "12 h 59"}, {"midi soixante", "-"},
       {"midi et trois quarts", "-"}, {"midinette", "-"}, {"minuit et", "-"},
+      // "une heure" takes the minutes before it as "deux heures" does.
+      {"une heure moins le quart", "0 h 45"}, {"une heure moins cinq", "0 h 55"},
+      {"une heure moins cinquante-neuf", "0 h 01"}, {"une heure moins soixante", "-"},
+      {"deux heures moins cinq", "1 h 55"}, {"vingt-trois heures moins le quart", "22 h 45"},
   });
 }
 

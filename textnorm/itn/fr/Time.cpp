@@ -32,18 +32,21 @@ std::optional<std::string> minutesTo(int128 hour, int128 before) {
 std::optional<std::string> parse(std::string_view text) {
   const std::string t = with_plain_apostrophes(quillory::text::trimmed(quillory::text::toLower(text)));
   const std::string_view view = t;
-  constexpr std::string_view kQuarterTo = " heures moins le quart";
-  if (endsWith(t, kQuarterTo)) {
-    if (const auto hour = read(view.substr(0, t.size() - kQuarterTo.size()))) {
-      return en::to_decimal(*hour - 1) + " h 45";
+  // "une heure" takes them as "deux heures" does: "une heure moins le quart" is 0 h 45.
+  for (const std::string_view hours : {" heures", " heure"}) {
+    const std::string quarterTo = std::string(hours) + " moins le quart";
+    if (endsWith(t, quarterTo)) {
+      if (const auto hour = read(view.substr(0, t.size() - quarterTo.size()))) {
+        return en::to_decimal(*hour - 1) + " h 45";
+      }
     }
-  }
-  constexpr std::string_view kMinutesTo = " heures moins ";
-  if (const auto at = t.find(kMinutesTo); at != std::string::npos) {
-    const auto hour = read(view.substr(0, at));
-    const auto before = read(view.substr(at + kMinutesTo.size()));
-    if (hour && before) {
-      if (auto written = minutesTo(*hour - 1, *before)) return written;
+    const std::string minutesBefore = std::string(hours) + " moins ";
+    if (const auto at = t.find(minutesBefore); at != std::string::npos) {
+      const auto hour = read(view.substr(0, at));
+      const auto before = read(view.substr(at + minutesBefore.size()));
+      if (hour && before) {
+        if (auto written = minutesTo(*hour - 1, *before)) return written;
+      }
     }
   }
   // Midday and midnight are hours of their own and take the parts of any hour: a half ("et demi",

@@ -464,7 +464,7 @@ std::string exact_text(const Exact& value, bool cents) {
 bool zero_as_reference(const std::string_view* first, const std::string_view* last, const std::string_view* after,
                        const std::string_view* end) {
   if (last - first != 1 || !isZero(*first)) return false;
-  return std::any_of(after, std::min(end, after + 2), [](std::string_view word) {
+  return std::any_of(after, after + std::min<std::ptrdiff_t>(end - after, 2), [](std::string_view word) {
     const std::string_view bare = without_trailing_marks(word);
     return bare == "नीचे" || bare == "ऊपर";
   });

@@ -21,10 +21,11 @@ std::string eraSuffix(const EraAt& era) { return era.era ? " " + std::string(*er
 
 using cardinal::to_devanagari;
 
-// The end of a range's side from `start`: its number-ish words and the decimal points between.
+// The end of a range's side from `start`: its number-ish words and decimal points (a side that
+// opens with one has no value).
 std::size_t sideEnd(const Words& w, std::size_t start) {
   std::size_t end = start;
-  while (end < w.size() && end - start < kMaxRunWords && (cardinal::is_numberish(w[end]) || (end > start && w[end] == "दशमलव"))) ++end;
+  while (end < w.size() && end - start < kMaxRunWords && (cardinal::is_numberish(w[end]) || w[end] == "दशमलव")) ++end;
   return end;
 }
 

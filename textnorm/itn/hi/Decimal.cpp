@@ -20,7 +20,7 @@ std::string process(std::string_view text) {
     }
     std::size_t start = d;
     while (start > floor && d - start < kMaxRunWords && cardinal::is_numberish(w[start - 1])) --start;
-    const auto whole = start < d ? cardinal::words_to_number(w.data() + start, w.data() + d) : std::nullopt;
+    const auto whole = cardinal::words_to_number(w.data() + start, w.data() + d);  // none for no words
     std::vector<int> digits;
     std::size_t end = d + 1;
     for (; end < n; ++end) {
@@ -34,7 +34,17 @@ std::string process(std::string_view text) {
     }
     // Each word of the integer part went out as a piece of its own.
     pieces.resize(pieces.size() - (d - start));
-    pieces.push_back(cardinal::to_devanagari(*whole) + "." + digits_to_devanagari(digits));
+    std::string written = cardinal::to_devanagari(*whole) + "." + digits_to_devanagari(digits);
+    // Before "या" and a later count whose lead it is below, it counts in that count's scale: "दो
+    // दशमलव पाँच या तीन लाख" are 250000 or 300000.
+    if (end + 1 < n && w[end] == "या") {
+      std::size_t later = end + 1;
+      while (later < n && later - end <= kMaxRunWords && cardinal::is_numberish(w[later])) ++later;
+      if (const auto scaled = cardinal::in_later_scale(w.data() + start, w.data() + end, w.data() + end + 1, w.data() + later)) {
+        if (const auto value = cardinal::exact_value(scaled->data(), scaled->data() + scaled->size())) written = cardinal::exact_text(*value, false);
+      }
+    }
+    pieces.push_back(std::move(written));
     d = end;
     floor = end;
   }

@@ -27,7 +27,7 @@ struct Length {
 };
 const Length kLengths[] = {
     {"mm", {"मिलीमीटर"}}, {"cm", {"सेंटीमीटर"}}, {"µm", {"माइक्रॉन", "माइक्रोमीटर"}}, {"km", {"किलोमीटर"}},
-    {"m", {"मीटर"}},      {"in", {"इंच"}},       {"ft", {"फुट", "फीट"}},
+    {"m", {"मीटर"}},      {"in", {"इंच"}},       {"ft", {"फुट", "फीट", "फ\u093Cुट", "फ\u093Cीट"}},
 };
 
 // In this order: the first entry (then form) that matches wins, so a compound unit is found
@@ -97,7 +97,7 @@ bool formAt(const Words& w, std::size_t k, const Form& form) {
 
 struct Piece {
   std::string text;
-  std::size_t consumed = 0;
+  std::size_t consumed;  // set by every rule that makes a piece
 };
 
 std::string amountText(double amount) {

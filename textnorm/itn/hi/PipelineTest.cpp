@@ -307,6 +307,9 @@ TEST(HindiPipeline, AJoinedCountBelowTheLastOnesLeadTakesItsScale) {
       {"दस", "पाँच सौ", "१०", "५००"},         {"पाँच", "छह सौ पचास", "५", "६५०"}, {"एक", "दो", "१", "२"},
       {"दो", "ढाई लाख", "२०००००", "२५००००"}, {"दो", "सवा दो सौ", "२००", "२२५"},  {"पाँच", "साढ़े पाँच हज़ार", "५०००", "५५००"},
       {"एक", "पौने दो लाख", "१०००००", "१७५०००"}, {"तीन", "ढाई सौ", "३", "२५०"},
+      // A decimal below the lead too.
+      {"दो दशमलव पाँच", "तीन लाख", "२५००००", "३०००००"}, {"एक दशमलव पाँच", "दो हज़ार", "१५००", "२०००"},
+      {"तीन दशमलव पाँच", "तीन लाख", "३.५", "३०००००"},   {"दो दशमलव पाँच", "तीन", "२.५", "३"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& c : counts) {
@@ -482,6 +485,9 @@ TEST(HindiPipeline, SquaresCubesAndDurationsAreMeasures) {
       {"क्यूबिक मीटर", "m³"},    {"क्यूबिक फुट", "ft³"},    {"घन इंच", "in³"},        {"घन किलोमीटर", "km³"},
       {"सेंटीमीटर", "cm"},       {"फीट", "ft"},             {"माइक्रोमीटर", "µm"},    {"मिनट", "min"},
       {"सेकंड", "s"},            {"सेकण्ड", "s"},
+      // Feet with the nukta, decomposed and precomposed.
+      {"फ\u093Cुट", "ft"},       {"फ\u093Cीट", "ft"},       {"\u095Eुट", "ft"},       {"\u095Eीट", "ft"},
+      {"वर्ग फ\u093Cुट", "ft²"}, {"घन \u095Eीट", "ft³"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [amount, number] : amounts) {
