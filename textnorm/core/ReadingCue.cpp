@@ -19,13 +19,18 @@ constexpr std::string_view kRatioWords[] = {"ratio", "ratios", "score", "scores"
                                             "proportion", "proportions", "scale", "mix", "mixed", "won", "win",
                                             "wins", "lost", "lose", "beat", "beats", "beating", "beaten", "defeated",
                                             "led", "trailed", "tied", "drew", "tally", "result", "results",
-                                            "vote", "votes", "voted", "passed", "approved", "rejected", "ruled"};
+                                            "vote", "votes", "voted", "passed", "approved", "rejected", "ruled",
+                                            "dilute", "diluted", "dilution"};
 // The ratio words that say where a count stands: "at" before "two to one" is no time after them
 // ("the odds stand at two to one", "tied at two to two").
 constexpr std::string_view kStandingWords[] = {"ratio", "ratios", "score", "scores", "odds",
                                                "proportion", "proportions", "tied", "tally"};
-// Nouns right after the number that make it a result ("a 21:19 lead", "a 3:2 win").
-constexpr std::string_view kResultNouns[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split"};
+// Words in the clause before two counts joined by a dash that make them a score, but leave a
+// clock a clock ("It ended 2-2", "Leading 3-2 at halftime"; "It ended 7:30").
+constexpr std::string_view kDashedScoreWords[] = {"ended", "finished", "leading", "trailing"};
+// Nouns right after the number that make it a result ("a 21:19 lead", "a 3:2 win", "a 1:50
+// scale model").
+constexpr std::string_view kResultNouns[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split", "scale", "majority"};
 // Words in the clause before a number that make "NNN-NNNN" a telephone number.
 constexpr std::string_view kTelephoneWords[] = {
     "call",    "calls",   "called",    "calling", "phone",   "phones",  "phoned",    "phoning", "telephone",
@@ -139,7 +144,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   }
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
   // A score written with a dash is a score too where a ratio or score word governs it ("won 6-4").
-  if (dashedScore(text) && ratioCue(tokens, start, end)) {
+  if (dashedScore(text) && (ratioCue(tokens, start, end) || cueBefore(tokens, start, kDashedScoreWords))) {
     std::string colon = text;
     colon[colon.find('-')] = ':';
     return tn::en::ratio::parse(colon);
@@ -192,6 +197,7 @@ bool may_hold_cue(std::string_view text) {
     for (const std::string_view mark : {"'", "\"", "\u2018", "\u2019", "\u201C"}) {
       if (before.size() >= mark.size() && before.substr(before.size() - mark.size()) == mark) return true;
     }
+    if (i + 1 < text.size() && text[i + 1] == '"') return true;
   }
   bool joinedDigits = false;
   for (std::size_t i = 0; i + 3 <= text.size() && !joinedDigits; ++i) {
@@ -215,7 +221,9 @@ bool may_hold_cue(std::string_view text) {
     }
     std::string word;
     for (; i < text.size() && isLetter(text[i]); ++i) word += static_cast<char>(text[i] | 0x20);
-    if (listed(kRatioWords, word) || listed(kResultNouns, word) || listed(kTelephoneWords, word)) return true;
+    if (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kTelephoneWords, word)) {
+      return true;
+    }
   }
   return false;
 }

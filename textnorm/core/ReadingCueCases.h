@@ -15,15 +15,17 @@ using SpokenCases = std::vector<std::pair<std::string, std::string>>;
 // before it, or a result noun right after it; a time word right before it ("at", "the time"),
 // "o'clock" or a half of the day after it make a time whatever the clause holds, and a full stop
 // that ends the sentence, ";", "!" or "?" ends the clause (a title's dot does not, nor an
-// abbreviation's before a word that is not capitalised). Past the clock's minutes or hours it is
-// a ratio either way; 24:00 ends the day.
+// abbreviation's before a word that is not capitalised). Governed, a clock's minutes are a count
+// whatever they start with ("7:00" is "seven to zero"); past the clock's minutes or hours it is a
+// ratio either way; 24:00 ends the day.
 inline SpokenCases ratio_cue_cases() {
   const char* const cues[] = {"ratio",  "ratios", "score",   "scores",  "scored",   "odds", "aspect", "proportion",
                               "proportions", "scale", "mix", "mixed", "won", "win", "wins", "lost", "lose", "beat",
                               "beats",  "beating", "beaten", "defeated", "led", "trailed", "tied", "drew", "tally",
-                              "result", "results"};
+                              "result", "results", "vote", "votes", "voted", "passed", "approved", "rejected", "ruled",
+                              "dilute", "diluted", "dilution"};
   const char* const timeWords[] = {"time", "times", "until", "till"};
-  const char* const results[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split"};
+  const char* const results[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split", "scale", "majority"};
   struct Form {
     std::string written, ratio, time;
   };
@@ -35,7 +37,12 @@ inline SpokenCases ratio_cue_cases() {
       {"21:60", "twenty one to sixty", "twenty one to sixty"},
       {"24:10", "twenty four to ten", "twenty four to ten"},
       {"25:10", "twenty five to ten", "twenty five to ten"},
-      {"24:00", "twenty four o'clock", "twenty four o'clock"},
+      {"7:00", "seven to zero", "seven o'clock"},
+      {"07:00", "seven to zero", "seven o'clock"},
+      {"7:05", "seven to five", "seven oh five"},
+      {"12:00", "twelve to zero", "twelve o'clock"},
+      {"24:00", "twenty four to zero", "twenty four o'clock"},
+      {"25:00", "twenty five to zero", "twenty five to zero"},
   };
   SpokenCases cases;
   for (const auto& [written, ratio, time] : forms) {
@@ -69,6 +76,13 @@ inline SpokenCases ratio_cue_cases() {
     }
     cases.emplace_back("Dinner is " + written + ".", "Dinner is " + time + ".");
     cases.emplace_back("They took a " + written + " train.", "They took a " + time + " train.");
+  }
+  // Words of a game's end or standing make two dashed counts a score, and leave a clock a time.
+  for (const std::string word : {"ended", "finished", "leading", "trailing"}) {
+    cases.emplace_back("It " + word + " 52-48 today.", "It " + word + " fifty two to forty eight today.");
+    cases.emplace_back("It " + word + " 2-2.", "It " + word + " two to two.");
+    cases.emplace_back("It " + word + " 10:30 today.", "It " + word + " ten thirty today.");
+    cases.emplace_back("It " + word + " early; pages 10-20", "It " + word + " early; pages ten-twenty");
   }
   // A half of the day or "o'clock" makes a time, a case of the cue is still the cue, and every
   // number of the clause is governed.

@@ -5,6 +5,7 @@
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SentenceLoop.h"
 #include "textnorm/tn/en/Address.h"
+#include "textnorm/tn/en/Ascii.h"
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Decimal.h"
@@ -23,6 +24,7 @@
 #include "textnorm/tn/en/Whitelist.h"
 #include "textnorm/tn/en/Word.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -171,6 +173,19 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
                     quillory::text::hasLetterOrNumber(tokens[match->end].text)))) {
       match = find_best_span(tokens, start, match->end - 1, tn_classify_span);
     }
+    // A quotation mark right after a number closes a quote where one is open before the number
+    // ("he wrote \"12\" here"); only where none is open, and no foot mark after a number stands
+    // right before the number or a blank before it ("5'12\"", "5' 12\"" are no heights), is it an
+    // inch mark ("a 12\" pizza").
+    bool closesQuote = false;
+    if (match && match->end == start + 2 && tokens[start + 1].text == "\"" && tokens[start + 1].separator.empty()) {
+      const auto marks = std::count_if(tokens.begin(), tokens.begin() + start, [](const Pretoken& t) { return t.text == "\""; });
+      const bool afterFeet = start > 1 && (tokens[start].separator.empty() || tokens[start].separator == " ") &&
+                             is_apostrophe(tokens[start - 1]) && tokens[start - 1].separator.empty() &&
+                             en::allDigits(tokens[start - 2].text);
+      closesQuote = marks % 2 == 1;
+      if (closesQuote || afterFeet) match = find_best_span(tokens, start, start + 1, tn_classify_span);
+    }
     // A decade written with an apostrophe is the decade ("the 1960's", "the 80's").
     if (const std::size_t end = decadeEnd(tokens, start); end != 0 && (!match || match->end == start + 1)) {
       const std::string& number = tokens[start].text;
@@ -181,9 +196,9 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
     if (match) {
       auto reading = cued_reading(tokens, start, match->end);
       if (reading) match->written = std::move(*reading);
-      // A number a quote mark opened is read as it is outside the quote ("said '5'"), which the
-      // finite-state road would keep as written.
-      if (cued && (reading || quoted)) cued->push_back({start, match->end, match->written});
+      // A number a quote mark opened or closes is read as it is outside the quote ("said '5'",
+      // "\"I am 12\""), which the finite-state road would keep as written or read as inches.
+      if (cued && (reading || quoted || closesQuote)) cued->push_back({start, match->end, match->written});
     }
     if (match && givesBackItsStop(tokens, start, *match)) match->written += '.';
     if (match && takesInItsDot(tokens, start, *match)) ++match->end;
@@ -193,8 +208,44 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
 
 }  // namespace
 
+std::string with_plain_number_marks(std::string_view text) {
+  constexpr std::string_view kEnDash = "\xE2\x80\x93", kMinus = "\xE2\x88\x92";
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  std::string out;
+  std::size_t wordStart = 0;  // where the word before the current byte starts in `out`
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, kEnDash.size(), kEnDash) == 0 && i + kEnDash.size() < text.size()) {
+      const std::string_view after = text.substr(i + kEnDash.size());
+      const auto& currencies = en::money::currencies();
+      const bool numberAfter = isDigit(after[0]) || std::any_of(currencies.begin(), currencies.end(), [&](const auto& c) {
+                                 return after.substr(0, c.symbol.size()) == c.symbol;
+                               });
+      const std::string_view word = std::string_view(out).substr(wordStart);
+      if (numberAfter && std::any_of(word.begin(), word.end(), isDigit)) {
+        out += '-';
+        i += kEnDash.size() - 1;
+        continue;
+      }
+    }
+    if (text.compare(i, kMinus.size(), kMinus) == 0 && i + kMinus.size() < text.size() && isDigit(text[i + kMinus.size()])) {
+      out += '-';
+      i += kMinus.size() - 1;
+      continue;
+    }
+    // A tilde right before a number at the start of a word is "about" ("~20°C").
+    if (text[i] == '~' && i + 1 < text.size() && isDigit(text[i + 1]) && (i == 0 || blank(text[i - 1]))) {
+      out += "about ";
+      continue;
+    }
+    out += text[i];
+    if (blank(text[i])) wordStart = out.size();
+  }
+  return out;
+}
+
 std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size_t maxSpan) {
-  const std::string trimmed = quillory::text::trimmed(text);
+  const std::string trimmed = quillory::text::trimmed(with_plain_number_marks(text));
   if (trimmed.empty()) return "";
   std::string quoted;
   for (std::size_t i = 0; i < trimmed.size(); ++i) {

@@ -321,8 +321,8 @@ TEST(EnglishGrammars, BothRoadsSpeakNumeralsCodesAndAddressesAlike) {
       {"Charge it over USB-C2 now.", "Charge it over USB-C two now."},
       {"Room 4B is free.", "Room four B is free."},
       {"It runs on x86-64 chips.", "It runs on x eighty six-sixty four chips."},
-      {"We are #1 again.", "We are hash one again."},
-      {"Parts AB-1234 and #12345 shipped.", "Parts AB-one thousand two hundred thirty four and hash one two three four five shipped."},
+      {"We are #1 again.", "We are number one again."},
+      {"Parts AB-1234 and #12345 shipped.", "Parts AB-one thousand two hundred thirty four and number one two three four five shipped."},
       {"Paper A4 is standard.", "Paper A four is standard."},
       {"Use A1 or B2 paper.", "Use A1 or B2 paper."},
       {"Part A0 is large.", "Part A0 is large."},
@@ -507,7 +507,7 @@ TEST(EnglishGrammars, InchesOnlyInAUnitContext) {
   const std::pair<const char*, const char*> cases[] = {
       {"He won 2 in a row.", "He won two in a row."},
       {"About 1 in 3 adults", "About one in three adults"},
-      {"It ended 3-2 in overtime.", "It ended three-two in overtime."},
+      {"It ended 3-2 in overtime.", "It ended three to two in overtime."},
       {"On 4 July 1976 in Boston.", "On the fourth of july nineteen seventy six in Boston."},
       {"It is 15 in.", "It is fifteen in."},
       {"A 2.5 in pipe.", "A two point five inches pipe."},
@@ -523,6 +523,9 @@ TEST(EnglishGrammars, InchesOnlyInAUnitContext) {
       {"Add 5 oz of flour.", "Add five ounces of flour."},
       {"Wait 5 min before leaving.", "Wait five minutes before leaving."},
       {"Wait 5 sec and go.", "Wait five seconds and go."},
+      {"Add 2 tbsp of oil.", "Add two tablespoons of oil."},
+      {"Add 1 tsp of salt.", "Add one teaspoon of salt."},
+      {"Add 8 fl oz of milk.", "Add eight fluid ounces of milk."},
       {"Meet at 5 am today.", "Meet at five AM today."},
   };
   for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
@@ -556,8 +559,10 @@ TEST(EnglishGrammars, AColonIsATimeWhereAClockWritesItElseARatio) {
       {"12:10", "twelve ten", "twelve ten PM"},
       {"12:09", "twelve oh nine", "twelve oh nine PM"},
       {"24:00", "twenty four o'clock", nullptr},
-      // Neither: a leading zero is no side of a ratio.
-      {"25:00", "25:00", nullptr},
+      // No clock shows them: ratios, minutes of two digits a count whatever they start with.
+      {"25:00", "twenty five to zero", nullptr},
+      {"24:01", "twenty four to one", nullptr},
+      {"25:05", "twenty five to five", nullptr},
   };
   const std::pair<const char*, const char*> frames[] = {
       {"The time was ", "."}, {"at ", ""}, {"Stir ", " well"}, {"", ""}, {"", " it is."}, {"It was ", ", not more."},
@@ -580,6 +585,8 @@ TEST(EnglishGrammars, RatioSidesAndDecadesWithAnApostrophe) {
       {"1:1,000,000", "one to one million"}, {"1:1.5", "one to one point five"}, {"2.5:1", "two point five to one"},
       {"0.5:1", "zero point five to one"}, {"1:2.5:10", "one to two point five to ten"},
       {"80's", "eighties"}, {"1960's", "nineteen sixties"}, {"10's", "tens"}, {"80\xE2\x80\x99s", "eighties"},
+      {"'00s", "two thousands"}, {"00s", "two thousands"}, {"00's", "two thousands"}, {"'10s", "tens"},
+      {"mid-1990s", "mid nineteen nineties"}, {"mid-'80s", "mid eighties"}, {"mid-00s", "mid two thousands"},
   };
   for (const auto& [written, said] : forms) {
     for (const auto& [before, after] : {std::pair<std::string, std::string>{"The scale is ", "."}, {"", ""}, {"In the ", " it was."}}) {
@@ -598,12 +605,125 @@ TEST(EnglishGrammars, FeetAndInchesWrittenWithMarks) {
       {"5' 11\"", "five feet eleven inches"}, {"5\xE2\x80\xB2 11\xE2\x80\xB3", "five feet eleven inches"},
       {"1' 1\"", "one foot one inch"}, {"5' 0\"", "five feet zero inches"},
       // Past the inches' bound the feet alone.
-      {"5' 12\"", "five feet twelve\""}};
+      {"5' 12\"", "five feet twelve\""}, {"5' 100\"", "five feet one hundred\""}, {"5' 05\"", "five feet zero five\""},
+      // Inches alone, unless the mark closes a quote the text opened.
+      {"12\"", "twelve inches"}, {"1\"", "one inch"}, {"0\"", "zero inches"}, {"05\"", "zero five\""}, {"65\xE2\x80\xB3", "sixty five inches"}, {"\"12\"", "\"twelve\""},
+      {"\"I am 12\"", "\"I am twelve\""}, {"\"a\" 12\"", "\"a\" twelve inches"}, {"a \"b\" 12\"", "a \"b\" twelve inches"},
+      // Lengths with marks joined by "x" or "by", with blanks or none.
+      {"5'x10'", "five feet by ten feet"}, {"5' x 10'", "five feet by ten feet"}, {"5'X10'", "five feet by ten feet"},
+      {"5' by 10'", "five feet by ten feet"}, {"12\"x18\"", "twelve inches by eighteen inches"},
+      {"5'6\"x10'", "five feet six inches by ten feet"}, {"2'x3'x4'", "two feet by three feet by four feet"}};
   for (const auto& [written, said] : forms) {
     for (const auto& [before, after] : {std::pair<std::string, std::string>{"He is ", " tall."}, {"", ""}, {"(", ")"}}) {
       expectBothRoadsSay(before + written + after, before + said + after);
     }
   }
+}
+
+// A date with a month's name takes in no comma or dash at its ends: they are the sentence's, and
+// the words beside the date keep them and their blanks; the comma before a year is the date's own.
+// Each form at the start, in the middle and at the end of a sentence, before a comma, a dash or a
+// full stop, with and without a weekday, through both roads.
+TEST(EnglishGrammars, ADateKeepsTheMarksAtItsEndsOutside) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"On Monday, ", " we met."}, {"On Monday, ", ", we met."}, {"On ", ", we met."}, {"", ", we met."},
+      {"", " - we met."},          {"We met on ", "."},          {"See you Friday, ", "."}, {"By ", ", it ended."},
+      {"(", ")"},                  {"Closed - ", " - open."},    {"Monday, ", ""},          {"Closed Monday - ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"March 3rd", "march third"},
+      {"May 5, 2020", "may fifth, twenty twenty"},
+      {"13 May", "the thirteenth of may"},
+      {"2 June 2023", "the second of june twenty twenty three"},
+      {"Jan. 5, 2024", "january fifth, twenty twenty four"},
+      {"Dec 25", "december twenty fifth"},
+      {"the 3rd of May", "the third of May"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, said] : forms) expectBothRoadsSay(std::string(before) + form + after, std::string(before) + said + after);
+  }
+}
+
+// An amount per a time word written short or whole, an ordinal joined by a hyphen to the word it
+// ranks, two numbers of two digits that make a hundred, and a hash right before a whole number,
+// each in each frame through both roads; their neighbours keep their old readings.
+TEST(EnglishGrammars, RatesSplitsRankedWordsAndNumbersAfterAHash) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"It is ", " now."}, {"(", ")"}, {"Pay ", ", then go."}};
+  const std::pair<const char*, const char*> forms[] = {
+      // Every time word of a rate.
+      {"$1/d", "one dollar per day"},            {"$2/day", "two dollars per day"},
+      {"$3/sec", "three dollars per second"},    {"$3/second", "three dollars per second"},
+      {"$4/min", "four dollars per minute"},     {"\xE2\x82\xAC" "10/minute", "ten euros per minute"},
+      {"$5/mo", "five dollars per month"},       {"$5/month", "five dollars per month"},
+      {"$6/yr", "six dollars per year"},         {"$1,000/year", "one thousand dollars per year"},
+      {"$7/wk", "seven dollars per week"},       {"$100/week", "one hundred dollars per week"},
+      {"$15/hr", "fifteen dollars per hour"},    {"$15/h", "fifteen dollars per hour"},
+      {"$15/hour", "fifteen dollars per hour"},  {"\xC2\xA3" "0.50/hour", "fifty pence per hour"},
+      {"$5/months", "dollar five/months"},       {"$2/hours", "dollar two/hours"},
+      // Ordinals that rank the word after them.
+      {"3rd-floor office", "third floor office"}, {"1st-place team", "first place team"},
+      {"21st-century art", "twenty first century art"}, {"2nd-hand", "second hand"},
+      {"11th-hour", "eleventh hour"},           {"3th-floor", "three th-floor"},
+      {"3rd-4th", "three rd-four th"},
+      // Splits of a hundred, and the fractions beside them.
+      {"50/50 chance", "fifty fifty chance"},     {"60/40", "sixty forty"},
+      {"25/75", "twenty five seventy five"},      {"10/90", "ten ninety"},
+      {"90/10", "ninety ten"},                    {"50/51", "fifty fifty firsts"},
+      {"5/95", "five ninety fifths"},             {"49/50", "forty nine fiftieths"},
+      // A hash before a number, and a hash before anything else.
+      {"#1 hit", "number one hit"},               {"#12", "number twelve"},
+      {"#12345", "number one two three four five"}, {"#007", "number zero zero seven"},
+      {"#12a", "hash twelve a"},                  {"#-5", "hash-five"},
+      {"#1,000", "#1,000"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, said] : forms) expectBothRoadsSay(std::string(before) + form + after, std::string(before) + said + after);
+  }
+}
+
+// Every currency after its symbol, one and more, with a scale; a minus before the symbol, through
+// both roads.
+TEST(EnglishGrammars, EveryCurrencyAndAMinusBeforeIt) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"US$1", "one us dollar"},           {"US$20", "twenty us dollars"},
+      {"C$1", "one Canadian dollar"},      {"C$20", "twenty Canadian dollars"},
+      {"A$1", "one Australian dollar"},    {"A$5.50", "five Australian dollars fifty cents"},
+      {"HK$1", "one Hong Kong dollar"},    {"HK$10", "ten Hong Kong dollars"},
+      {"C$5 million", "five million Canadian dollars"}, {"A$2m", "two million Australian dollars"},
+      {"-$5", "minus five dollars"},       {"-\xE2\x82\xAC" "1", "minus one euro"},
+      {"-$0.50", "minus fifty cents"},     {"-$2.5M", "minus two point five million dollars"},
+      {"-$15/hr", "minus fifteen dollars per hour"}, {"-C$3", "minus three Canadian dollars"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"It is ", "."}, {"", ""}, {"(", ")"}, {"Pay ", ", then go."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+    }
+  }
+}
+
+// An en dash joining a number to the next is the dash of a range or a score, read as "-" is, and
+// a minus sign before a digit the minus; either with blanks around it is the sentence's. Through
+// both roads.
+TEST(EnglishGrammars, AnEnDashBetweenNumbersIsTheRangeDashAMinusSignTheMinus) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"We saw \xE2\x88\x92" "5 there.", "We saw minus five there."},
+      {"It was \xE2\x88\x92" "3.5 today.", "It was minus three point five today."},
+      {"It is \xE2\x88\x92" "5 km.", "It is minus five kilometers."},
+      {"It is 7 \xE2\x88\x92 5.", "It is seven \xE2\x88\x92 five."},
+      {"Temp ~20\xC2\xB0" "C today.", "Temp about twenty degrees Celsius today."},
+      {"It is ~5 km.", "It is about five kilometers."},
+      {"~3 people", "about three people"},
+      {"It is 3\xE2\x80\x93" "4 km away.", "It is three to four kilometers away."},
+      {"The years 1990\xE2\x80\x93" "2000.", "The years nineteen ninety to two thousand."},
+      {"Open 9:00\xE2\x80\x93" "17:00.", "Open nine o'clock to seventeen o'clock."},
+      {"Open 9am\xE2\x80\x93" "5pm.", "Open nine AM to five PM."},
+      {"It cost $5\xE2\x80\x93" "10.", "It cost five to ten dollars."},
+      {"It cost $5\xE2\x80\x93$10.", "It cost five dollars to ten dollars."},
+      {"Score: 3\xE2\x80\x93" "1.", "Score: three to one."},
+      {"Pages 10\xE2\x80\x93" "20.", "Pages ten-twenty."},
+      {"Pages 10 \xE2\x80\x93 20.", "Pages ten \xE2\x80\x93 twenty."},
+  };
+  for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
 }
 
 // A currency written before the first amount of a range alone is said once, after the second;

@@ -173,7 +173,11 @@ Fst ordinal() {
                            suffixes});
   const Fst wrongLarge = compose(compose(wrongEnding, large), chain({spelledDigits(), insert(" "), suffixes}));
   const Fst spokenWrong = chain({insert("tokens { name: \""), unite({wrongSmall, wrongLarge}), insert("\" } ")});
-  return compose(withoutCommas, unite({token("ordinal", field("integer", right)), spokenWrong}));
+  const Fst fittingOrdinal = compose(withoutCommas, token("ordinal", field("integer", right)));
+  // Joined by a hyphen to the word it ranks ("3rd-floor", "21st-century"): the ordinal and the
+  // word; only an ordinal whose suffix fits ("3th-floor" is a code).
+  const Fst ranked = chain({fittingOrdinal, remove("-"), insert("tokens { name: \""), plus(anyLetter()), insert("\" } ")});
+  return unite({compose(withoutCommas, unite({token("ordinal", field("integer", right)), spokenWrong})), ranked});
 }
 
 Fst decimal() {
@@ -199,14 +203,6 @@ Fst wholeAmount() {
 }
 
 Fst money() {
-  struct Currency {
-    const char *symbol, *majorOne, *majorOther, *minorOne, *minorOther;
-  };
-  static constexpr Currency kCurrencies[] = {
-      {"US$", "us dollar", "us dollars", "cent", "cents"}, {"$", "dollar", "dollars", "cent", "cents"},
-      {"\xE2\x82\xAC", "euro", "euros", "cent", "cents"},  {"\xC2\xA3", "pound", "pounds", "penny", "pence"},
-      {"\xC2\xA5", "yen", "yen", "sen", "sen"},            {"\xE2\x82\xA9", "won", "won", "jeon", "jeon"},
-  };
   Pairs minors;
   for (unsigned v = 1; v < 100; ++v) {
     minors.emplace_back("." + padded(v, 2), plainWords(v));
@@ -218,11 +214,11 @@ Fst money() {
   const Fst noMinor = remove(unite({bytes(""), bytes(".0"), bytes(".00")}));
   const Fst zeroMajor = remove(unite({bytes(""), bytes("0")}));
   std::vector<Fst> readings;
-  for (const auto& c : kCurrencies) {
-    const auto major = [&](const Fst& amount, const char* name) {
+  for (const auto& c : words::money::currencies()) {
+    const auto major = [&](const Fst& amount, std::string_view name) {
       return chain({field("integer_part", amount), insert("currency_maj: \"" + std::string(name) + "\" ")});
     };
-    const auto minor = [&](const Fst& amount, const char* name) {
+    const auto minor = [&](const Fst& amount, std::string_view name) {
       return chain({field("fractional_part", amount), insert("currency_min: \"" + std::string(name) + "\" ")});
     };
     const Fst majorOne = major(cross("1", "one"), c.majorOne);
@@ -243,11 +239,6 @@ Fst money() {
 // An amount with a scale word or letter: "$1.2 million", "$5m", "$3B" (the blank before the
 // scale read by the joined reading). The currency is always plural after a scale.
 Fst scaledMoney(bool joined) {
-  struct Currency {
-    const char *symbol, *plural;
-  };
-  static constexpr Currency kCurrencies[] = {{"US$", "us dollars"}, {"$", "dollars"},     {"\xE2\x82\xAC", "euros"},
-                                             {"\xC2\xA3", "pounds"},  {"\xC2\xA5", "yen"}, {"\xE2\x82\xA9", "won"}};
   std::vector<Fst> scales;
   for (const char* scale : {"trillion", "billion", "million", "thousand"}) scales.push_back(bytes(scale));
   for (const auto& [letter, scale] : {std::pair<const char*, const char*>{"b", "billion"}, {"bn", "billion"}, {"k", "thousand"},
@@ -258,11 +249,26 @@ Fst scaledMoney(bool joined) {
   const Fst pointed = chain({compose(plus(anyDigit()), whole), cross(".", " point "), spelledDigits()});
   const Fst amount = chain({unite({whole, pointed}), joined ? cross(" ", " ") : insert(" "), unite(scales)});
   std::vector<Fst> readings;
-  for (const auto& c : kCurrencies) {
+  for (const auto& c : words::money::currencies()) {
     readings.push_back(chain({remove(c.symbol), field("integer_part", amount),
-                              insert("currency_maj: \"" + std::string(c.plural) + "\" preserve_order: true ")}));
+                              insert("currency_maj: \"" + std::string(c.majorOther) + "\" preserve_order: true ")}));
   }
   return token("money", unite(readings));
+}
+
+// An amount per a time word written short or whole ("$15/hr", "$15/hour").
+Fst moneyPerTime() {
+  std::vector<Fst> perUnit;
+  for (const auto& [written, spoken] : words::money::rate_words()) {
+    perUnit.push_back(chain({remove("/" + std::string(written)), insert("tokens { name: \"per\" } tokens { name: \""),
+                             insert(spoken), insert("\" } ")}));
+  }
+  return chain({money(), unite(perUnit)});
+}
+
+// A minus before the currency ("-$5" -> "minus five dollars").
+Fst negativeMoney() {
+  return chain({remove("-"), insert("tokens { name: \"minus\" } "), unite({money(), scaledMoney(false), moneyPerTime()})});
 }
 
 Fst time(bool joined) {
@@ -331,9 +337,10 @@ Fst clockWithSeconds() {
 
 // Numbers joined by ":" ("3:2", "16:9", "1:2:3", "1:25,000", "1:1.5"), "to" said between them, as
 // the hand-written ratio grammar reads them: two or three sides, each a whole number with its
-// thousands grouped by commas or not, or a decimal, none with a leading zero ("24:00"); three not
-// in a clock's shape (two digits after each colon: a time or none); and a time of the same text
-// the better reading ("10:30").
+// thousands grouped by commas or not, or a decimal, none with a leading zero but in a clock's
+// shape, where two digits are a count ("25:00" is "twenty five to zero"); three not in a clock's
+// shape (two digits after each colon: a time or none); and a time of the same text the better
+// reading ("10:30").
 Fst ratio() {
   const Fst digit = anyDigit(), first = byte_of("123456789");
   const Fst twoDigits = sequence({first, digit});
@@ -343,12 +350,35 @@ Fst ratio() {
   const Fst otherLength = unite({bytes("0"), first, chain({first, digit, plus(digit)}), grouped, decimalSide});
   const Fst written = unite({twoDigits, otherLength});
   const Fst colon = bytes(":");
+  const Fst clock = chain({digit, optional(digit), colon, digit, digit});
   const Fst shape = unite({chain({written, colon, written}), chain({written, colon, otherLength, colon, written}),
-                           chain({written, colon, twoDigits, colon, otherLength})});
-  const Fst side = unite({token("cardinal", field("integer", compose(unite({whole, grouped}), wholeNumber()))),
+                           chain({written, colon, twoDigits, colon, otherLength}), clock});
+  const Fst anyTwoDigits = sequence({digit, digit});
+  const Fst side = unite({token("cardinal", field("integer", compose(unite({whole, anyTwoDigits, grouped}), wholeNumber()))),
                           compose(decimalSide, decimal())});
   const Fst to = sequence({remove(":"), insert("tokens { name: \"to\" } ")});
   return compose(shape, chain({side, to, side, optional(sequence({to, side}))}));
+}
+
+// The numbers of decades: "00", "10" to "90", "1000" to "9990" in tens.
+std::vector<std::string> decadeNumbers() {
+  std::vector<std::string> numbers{"00"};
+  for (unsigned y = 10; y <= 9990; y += 10) {
+    if (y < 100 || y >= 1000) numbers.push_back(std::to_string(y));
+  }
+  return numbers;
+}
+
+// Decades written with an s, an apostrophe before them or not ("1990s", "'90s"), as the
+// hand-written date grammar says them.
+Pairs decadesWritten() {
+  Pairs decades;
+  for (const std::string& number : decadeNumbers()) {
+    for (const std::string& text : {number + "s", "'" + number + "s"}) {
+      if (const auto said = words::date::parse(text)) decades.emplace_back(text, *said);
+    }
+  }
+  return decades;
 }
 
 Fst date() {
@@ -383,15 +413,11 @@ Fst date() {
   }
   // Decades: "1990s", "'90s", "80s", "80's", and years written short ("'08"), as the hand-written date
   // grammar says them.
-  Pairs decades;
-  for (unsigned y = 10; y <= 9990; y += 10) {
-    if (y >= 100 && y < 1000) continue;
-    for (const std::string& text : {std::to_string(y) + "s", "'" + std::to_string(y) + "s"}) {
-      if (const auto said = words::date::parse(text)) decades.emplace_back(text, *said);
-    }
-    // With an apostrophe before the s ("1960's", "80’s"), said as the decade.
-    if (const auto said = words::date::parse(std::to_string(y) + "s")) {
-      for (const char* apostrophe : {"'", "\xE2\x80\x99"}) decades.emplace_back(std::to_string(y) + apostrophe + "s", *said);
+  Pairs decades = decadesWritten();
+  // With an apostrophe before the s ("1960's", "80’s"), said as the decade.
+  for (const std::string& number : decadeNumbers()) {
+    if (const auto said = words::date::parse(number + "s")) {
+      for (const char* apostrophe : {"'", "\xE2\x80\x99"}) decades.emplace_back(number + apostrophe + "s", *said);
     }
   }
   for (unsigned y = 0; y < 100; ++y) decades.emplace_back("'" + padded(y, 2), *words::date::parse("'" + padded(y, 2)));
@@ -469,6 +495,19 @@ Fst fraction() {
   const Fst other = chain({field("numerator", numbersBelow(1000, plainWords)), remove("/"), field("denominator", mapOf(plural))});
   return token("fraction", unite({one, weighted(other, kPluralWeight)}));
 }
+
+// Two numbers of two digits that make a hundred are a split, said as the two numbers ("50/50" ->
+// "fifty fifty", "60/40").
+Fst split() {
+  Pairs splits;
+  for (unsigned left = 10; left <= 90; ++left) {
+    splits.emplace_back(std::to_string(left) + "/" + std::to_string(100 - left), plainWords(left) + " " + plainWords(100 - left));
+  }
+  return chain({insert("tokens { name: \""), mapOf(splits), insert("\" } ")});
+}
+
+// A hash right before a whole number is "number" ("#1 hit" -> "number one hit").
+Fst numberAfterHash() { return chain({remove("#"), insert("tokens { name: \"number\" } "), compose(plus(anyDigit()), cardinal())}); }
 
 // The measure token's fields.
 std::string unitsField(std::string_view words) { return "units: \"" + std::string(words) + "\" preserve_order: true "; }
@@ -555,13 +594,24 @@ Fst primedFeetAndInches() {
   };
   const Fst feetMark = unite({bytes("'"), bytes("\xE2\x80\xB2")});
   const Fst inchMark = unite({bytes("\""), bytes("\xE2\x80\xB3")});
-  const Fst feet = unite({said(cross("1", "one"), feetMark, foot.singular), weighted(said(wholeNumber(), feetMark, foot.plural), kPluralWeight)});
+  // Whole feet or inches without a leading zero ("05'" is no length).
+  const Fst length = compose(unite({bytes("0"), sequence({byte_of("123456789"), star(anyDigit())})}), wholeNumber());
+  const Fst feet = unite({said(cross("1", "one"), feetMark, foot.singular), weighted(said(length, feetMark, foot.plural), kPluralWeight)});
   Pairs inches;
   for (unsigned i = 0; i <= 11; ++i) {
     if (i != 1) inches.emplace_back(std::to_string(i), plainWords(i));
   }
   const Fst inchesSaid = unite({said(cross("1", "one"), inchMark, inch.singular), said(mapOf(inches), inchMark, inch.plural)});
-  return chain({feet, optional(sequence({optional(weighted(remove(" "), kSidesWeight)), inchesSaid}))});
+  // Inches alone ("a 12\" pizza", "65″"); a quotation mark that closes a quote is read before the
+  // grammar, which sees the number already in words.
+  const Fst inchesAlone =
+      unite({said(cross("1", "one"), inchMark, inch.singular), weighted(said(length, inchMark, inch.plural), kPluralWeight)});
+  // After feet and a blank, a number past the inches' bound and the mark are no inches ("5' 12\"").
+  const Fst pastBound = compose(unite({sequence({byte_of("023456789"), anyDigit()}), sequence({bytes("1"), byte_of("23456789")}),
+                                       chain({anyDigit(), anyDigit(), plus(anyDigit())})}),
+                                cardinal());
+  const Fst feetAndNumber = chain({feet, weighted(remove(" "), kSidesWeight), pastBound, insert("tokens { name: \""), bytes("\""), insert("\" } ")});
+  return unite({chain({feet, optional(sequence({optional(weighted(remove(" "), kSidesWeight)), inchesSaid}))}), inchesAlone, feetAndNumber});
 }
 
 // Sides joined by "x" or "by" ("12 x 8 x 4" -> "twelve by eight by four", "2 x 4 in", "2 in x 4
@@ -576,7 +626,12 @@ Fst sides() {
   }
   // A side and its unit are two pieces read together, worth a reading of their own.
   const Fst measured = weighted(unite(units), kClassWeight);
-  return unite({chain({bare, plus(sequence({by, bare}))}), chain({plus(sequence({unite({bare, measured}), by})), measured})});
+  // Lengths written with marks ("5'x10'", "5' x 10'"), an "x" between them with or without blanks.
+  const Fst primedBy = chain({optional(weighted(remove(" "), kSidesWeight)), remove(unite({bytes("x"), bytes("X")})),
+                              optional(remove(" ")), insert("tokens { name: \"by\" } ")});
+  const Fst primed = primedFeetAndInches();
+  return unite({chain({bare, plus(sequence({by, bare}))}), chain({plus(sequence({unite({bare, measured}), by})), measured}),
+                chain({primed, plus(sequence({unite({by, primedBy}), primed}))})});
 }
 
 // Telephone numbers of seven digits or more in groups: "(555) 123-4567" -> "five five five, one
@@ -635,13 +690,7 @@ Fst joinedReadings(bool joined) {
   for (unsigned y = 0; y <= 9999; ++y) years.emplace_back(padded(y, 4), words::date::verbalize_year(y));
   const Fst year = token("date", field("year", mapOf(years)));
   const Fst number = cardinal();
-  Pairs decades;
-  for (unsigned y = 10; y <= 9990; y += 10) {
-    for (const std::string& text : {std::to_string(y) + "s", "'" + std::to_string(y) + "s"}) {
-      if (const auto said = words::date::parse(text)) decades.emplace_back(text, *said);
-    }
-  }
-  const Fst decade = token("date", field("year", mapOf(decades)));
+  const Fst decade = token("date", field("year", mapOf(decadesWritten())));
   const Fst times = unite({time(false), time(true)});
   // "$5-10": the currency written before the first amount alone is said once, after the second.
   const auto oneCurrency = [&](const Fst& second) {
@@ -668,10 +717,9 @@ Fst joinedReadings(bool joined) {
     const Fst signedWords = unite({cardinalWords(), sequence({cross("-", "minus "), wholeNumber()})});
     readings.push_back(chain({insert("tokens { name: \""), cardinalWords(), bytes("-"), signedWords, insert("\" } ")}));
     readings.push_back(chain({number, remove("+"), word("plus"), number}));
-    Pairs rates{{"d", "day"}, {"sec", "second"}, {"min", "minute"}, {"mo", "month"}, {"yr", "year"}, {"wk", "week"}, {"hr", "hour"}};
-    std::vector<Fst> perUnit;
-    for (const auto& [written, spoken] : rates) perUnit.push_back(sequence({remove("/" + written), word("per"), word(spoken)}));
-    readings.push_back(chain({money(), unite(perUnit)}));
+    // A decade after "mid-" ("mid-1990s" -> "mid nineteen nineties").
+    readings.push_back(chain({remove("mid-"), word("mid"), decade}));
+    readings.push_back(moneyPerTime());
   }
   return unite(readings);
 }
@@ -714,7 +762,8 @@ Fst ordinalWords() {
 
 Fst classifyTokens() {
   const Fst single = unite({cardinal(), ordinal(), decimal(), money(), scaledMoney(false), time(false), clockWithSeconds(),
-                            weighted(ratio(), kBelowTime), weighted(colonGroups(), 2 * kBelowTime), date(), fraction(), measure(false), letteredTelephone(), electronic(), abbreviation()});
+                            weighted(ratio(), kBelowTime), weighted(colonGroups(), 2 * kBelowTime), date(), fraction(), split(),
+                            numberAfterHash(), negativeMoney(), measure(false), letteredTelephone(), electronic(), abbreviation()});
   // The blanks of an address outweigh any reading of its pieces: a ZIP code beside it is its own.
   const Fst joined = unite({time(true), scaledMoney(true), telephone(), wordedDate(), romanNumeral(kClassWeight - 0.01f),
                             address(2 * kClassWeight), joinedAbbreviation(kClassWeight - 0.01f, cardinal())});

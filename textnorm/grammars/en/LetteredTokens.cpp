@@ -27,7 +27,6 @@ const std::string kLower = "abcdefghijklmnopqrstuvwxyz";
 const std::string kDigits = "0123456789";
 
 Fst upperLetter() { return byte_of(kUpper); }
-Fst anyLetter() { return byte_of(kUpper + kLower); }
 Fst nonZeroDigit() { return byte_of("123456789"); }
 Fst nameToken(const Fst& spoken) { return chain({insert("tokens { name: \""), spoken, insert("\" } ")}); }
 Fst spokenBlank(float weight) { return weighted(cross(" ", " "), weight); }

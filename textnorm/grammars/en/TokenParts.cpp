@@ -14,6 +14,8 @@ Fst upTo(std::size_t most, const Fst& part) {
   return out;
 }
 
+Fst anyLetter() { return byte_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"); }
+
 Fst spelledDigits() {
   Pairs digits;
   for (unsigned d = 0; d < 10; ++d) digits.emplace_back(std::to_string(d), std::string(tn::en::ones_word(d)));

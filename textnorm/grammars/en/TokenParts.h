@@ -17,6 +17,8 @@ inline constexpr std::string_view kCapitalMark = "\xEF\xB7\x91";  // U+FDD1
 
 // Up to `most` of `part` in a row.
 Fst upTo(std::size_t most, const Fst& part);
+// An ASCII letter, either case.
+Fst anyLetter();
 // "007" -> "zero zero seven".
 Fst spelledDigits();
 // One capital letter as the hand-written whitelist tells them: A-Z and the upper-case letters

@@ -171,7 +171,7 @@ TEST(ClassGrammars, Date) {
                       {"15.03.2020", "the fifteenth of march twenty twenty"},
                       {"2020-03-15", "march fifteenth twenty twenty"}, {"0/5/2020", "-"}, {"13/0/2020", "-"}, {"3/0/2020", "-"},
                       {"Mar/5/20", "march fifth twenty"},
-                      {"80s", "eighties"}, {"'90s", "nineties"}, {"10s", "tens"}, {"00s", "-"},
+                      {"80s", "eighties"}, {"'90s", "nineties"}, {"10s", "tens"}, {"00s", "two thousands"}, {"'00s", "two thousands"}, {"0s", "-"}, {"000s", "-"},
                       {"1980s", "nineteen eighties"}, {"1900s", "nineteen hundreds"}, {"2000s", "two thousands"},
                       {"2010s", "twenty tens"}, {"1980 s", "nineteen eighties"}, {"1985s", "-"},
                       {"2Q2020", "the second quarter of twenty twenty"}, {"3Q21", "the third quarter of twenty one"},
@@ -227,7 +227,10 @@ TEST(ClassGrammars, DecimalFractionOrdinal) {
                           {"-1 1/2", "minus one and a half"}, {"12 / 5", "twelve fifths"}, {"3/4th", "three quarters"},
                           {"1/3RD", "one third"}, {"-3/4", "minus three quarters"}, {"0/2", "zero halves"},
                           {"1/2 3", "-"}, {"a/b", "-"}, {"3/4 cup", "-"}, {"1/2x", "-"}, {"1/21", "one twenty first"},
-                          {"2/21", "two twenty firsts"}, {"5", "-"}});
+                          {"2/21", "two twenty firsts"}, {"5", "-"},
+                          // Two numbers of two digits that make a hundred are a split.
+                          {"50/50", "fifty fifty"}, {"10/90", "ten ninety"}, {"90/10", "ninety ten"}, {"99/1", "ninety nine over one"},
+                          {"91/9", "ninety one ninths"}, {"50/51", "fifty fifty firsts"}, {"49/50", "forty nine fiftieths"}});
   check(ordinal::parse, {{"1st", "first"}, {"2nd", "second"}, {"3rd", "third"}, {"4th", "fourth"}, {"12th", "twelfth"},
                          {"13th", "thirteenth"}, {"111th", "one hundred eleventh"}, {"121st", "one hundred twenty first"},
                          {"1,000,000th", "one millionth"}, {"0th", "zeroth"}, {"11st", "eleven st"},
@@ -238,7 +241,10 @@ TEST(ClassGrammars, DecimalFractionOrdinal) {
                           "nine quintillion two hundred twenty three quadrillion three hundred seventy two trillion thirty six "
                           "billion eight hundred fifty four million seven hundred seventy five thousand eight hundred seventh"},
                          {"9223372036854775808th", "-"}, {"05th", "fifth"}, {"010000th", "ten thousandth"},
-                         {"1000st", "one zero zero zero st"}, {"022th", "twenty two th"}});
+                         {"1000st", "one zero zero zero st"}, {"022th", "twenty two th"},
+                         // Joined by a hyphen to the word it ranks.
+                         {"3rd-floor", "third floor"}, {"21st-Century", "twenty first Century"}, {"1,000th-time", "one thousandth time"},
+                         {"3th-floor", "-"}, {"3rd-4th", "-"}, {"3rd-", "-"}, {"3rd-fl00r", "-"}, {"x-floor", "-"}, {"3rd--floor", "-"}});
   EXPECT_EQ(ordinal::words_to_ordinal("one quadrillion"), "one quadrillionth");
   EXPECT_EQ(ordinal::number_to_ordinal_words(-2), "minus second");
 }
@@ -263,10 +269,12 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"$0.01", "one cent"}, {"$.5", "fifty cents"}, {"$1.500", "one dollar fifty cents"},
                        {"$1,234.56", "one thousand two hundred and thirty four dollars fifty six cents"},
                        {"$1005", "one thousand and five dollars"}, {"$ 5", "five dollars"}, {"$1 000", "-"},
-                       {"$1,,000", "-"}, {"$-5", "-"}, {"$", "-"}, {"5$", "-"}, {"-$5", "-"}, {"5", "-"},
+                       {"$1,,000", "-"}, {"$-5", "-"}, {"$", "-"}, {"5$", "-"}, {"-$5", "minus five dollars"}, {"5", "-"},
+                       {"-$1.50", "minus one dollar fifty cents"}, {"-$2.5M", "minus two point five million dollars"},
+                       {"-$15/hr", "minus fifteen dollars per hour"}, {"--$5", "-"}, {"-5", "-"}, {"-", "-"}, {"-$", "-"},
                        {"$2.5M", "two point five million dollars"}, {"$3B", "three billion dollars"},
                        {"$7 thousand", "seven thousand dollars"}, {"$1,500.5 million", "-"},
-                       {"$15/hr", "fifteen dollars per hour"}, {"$1/d", "one dollar per day"}, {"$15/hour", "-"},
+                       {"$15/hr", "fifteen dollars per hour"}, {"$1/d", "one dollar per day"}, {"$15/hour", "fifteen dollars per hour"},
                        {"$0.50/min", "fifty cents per minute"}, {"$5k", "five thousand dollars"},
                        {"$1,000 million", "one thousand million dollars"}, {"$1 million", "one million dollars"},
                        {"$2.50 billion", "two point five zero billion dollars"}, {"$1.125", "one point one two five dollars"},
@@ -308,13 +316,18 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"6'", "six feet"}, {"1'", "one foot"}, {"1'1\"", "one foot one inch"}, {"5'0\"", "five feet zero inches"},
                          {"5'12\"", "-"}, {"5'05\"", "-"}, {"05'1\"", "-"}, {"0'1\"", "zero feet one inch"}, {"5'11", "-"},
                          {"5'\"", "-"}, {"5'11\"\"", "-"}, {"5\"11'", "-"}, {"'11\"", "-"}, {"5'111\"", "-"},
+                         // Inches alone; lengths with marks joined by "x" or "by".
+                         {"12\"", "twelve inches"}, {"1\"", "one inch"}, {"65\xE2\x80\xB3", "sixty five inches"}, {"05\"", "-"},
+                         {"5'x10'", "five feet by ten feet"}, {"5' X 10'", "five feet by ten feet"}, {"5' by 10'", "five feet by ten feet"},
+                         {"1'x1\"x2'", "one foot by one inch by two feet"}, {"5'x10", "-"}, {"5x10'", "-"}, {"5'x", "-"}, {"x10'", "-"},
+                         {"5'xx10'", "-"}, {"5'by10'", "-"},
                          {"5 ft 6 in", "five feet six inches"}, {"1 ft 1 in", "one foot one inch"},
                          {"5 ft 6.5 in", "five feet six point five inches"}, {"5 km 6 in", "-"}, {"5 ft in", "-"},
                          {"2 in x 4 in", "two inches by four inches"}, {"2 x 4 in", "two by four inches"},
                          {"2 by 4 in", "two by four inches"}, {"12 x 8 x 4", "twelve by eight by four"},
                          {"1 X 1 ft", "one by one foot"}, {"2 x 4 x", "-"}, {"x 4", "-"}, {"2 x", "-"}, {"2 x a", "-"},
                          {"2 in x 4", "-"}, {"2 by", "-"}});
-  EXPECT_EQ(measure::UNITS().size(), 57u);
+  EXPECT_EQ(measure::UNITS().size(), 60u);
   // Every unit of the table but "in" (which needs a context), after a blank.
   check(measure::parse, {{"2 mm", "two millimeters"}, {"2 cm", "two centimeters"}, {"2 m", "two meters"}, {"2 km", "two kilometers"},
                          {"2 yd", "two yards"}, {"2 mi", "two miles"}, {"2 mg", "two milligrams"}, {"2 g", "two grams"},
@@ -322,6 +335,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"2 min", "two minutes"}, {"2 KB", "two kilobytes"}, {"2 MB", "two megabytes"}, {"2 GB", "two gigabytes"},
                          {"2 TB", "two terabytes"}, {"2 sq m", "two square meters"}, {"2 sq km", "two square kilometers"},
                          {"2 mm\xC2\xB3", "two cubic millimeters"}, {"2 atm", "two atmospheres"}, {"2 ft", "two feet"},
+                         {"2 tbsp", "two tablespoons"}, {"1 tsp", "one teaspoon"}, {"2 fl oz", "two fluid ounces"},
                          {"2 lb", "two pounds"}, {"2 lbs", "two pounds"}, {"2 t", "two tons"}, {"2 l", "two liters"},
                          {"2 L", "two liters"}, {"2 km/h", "two kilometers per hour"}, {"2 kmh", "two kilometers per hour"},
                          {"2 kph", "two kilometers per hour"}, {"2 mph", "two miles per hour"}, {"2 m/s", "two meters per second"},
@@ -367,7 +381,8 @@ TEST(ClassGrammars, EveryAreaAndVolumeWord) {
 TEST(ClassGrammars, Ratio) {
   check(ratio::parse, {{"3:2", "three to two"}, {"16:9", "sixteen to nine"}, {"1:2:3", "one to two to three"},
                        {"0:1", "zero to one"}, {"100:1", "one hundred to one"}, {"12:60", "twelve to sixty"},
-                       {"24:00", "-"}, {"05:1", "-"}, {"3:", "-"}, {":3", "-"}, {"3::2", "-"}, {"3", "-"}, {"a:b", "-"},
+                       {"24:00", "twenty four to zero"}, {"25:05", "twenty five to five"}, {"05:00", "five to zero"},
+                       {"05:1", "-"}, {"1:05:3", "-"}, {"005:00", "-"}, {"5:000", "-"}, {"3:", "-"}, {":3", "-"}, {"3::2", "-"}, {"3", "-"}, {"a:b", "-"},
                        {"-3:2", "-"}, {"3:2x", "-"}, {" 3:2 ", "three to two"},
                        // A side grouped by commas or not, or a decimal; a whole side with a
                        // leading zero, a broken group or a bare dot is none.
@@ -431,11 +446,17 @@ TEST(ClassGrammars, EveryMemberOfTheSmallTables) {
                           {"1 1/3", "one and one third"}, {"1 3/2", "one and three halves"}});
   check(money::parse, {{"US$1", "one us dollar"}, {"$1", "one dollar"}, {"\xE2\x82\xAC" "1", "one euro"}, {"\xC2\xA3" "1", "one pound"},
                        {"\xC2\xA5" "1", "one yen"}, {"\xE2\x82\xA9" "1", "one won"}, {"US$0.01", "one cent"},
+                       {"C$1", "one Canadian dollar"}, {"C$2", "two Canadian dollars"}, {"A$1", "one Australian dollar"},
+                       {"A$2", "two Australian dollars"}, {"HK$1", "one Hong Kong dollar"}, {"HK$2", "two Hong Kong dollars"},
+                       {"C$0.01", "one cent"}, {"HK$2.5M", "two point five million Hong Kong dollars"},
                        {"\xE2\x82\xAC" "0.02", "two cents"}, {"\xC2\xA3" "0.01", "one penny"}, {"\xC2\xA3" "0.02", "two pence"},
                        {"\xC2\xA5" "2.01", "two yen one sen"}, {"\xE2\x82\xA9" "2.02", "two won two jeon"},
                        {"$2/d", "two dollars per day"}, {"$2/sec", "two dollars per second"}, {"$2/min", "two dollars per minute"},
                        {"$2/mo", "two dollars per month"}, {"$2/yr", "two dollars per year"}, {"$2/wk", "two dollars per week"},
-                       {"$2/hr", "two dollars per hour"}, {"$2/h", "-"}});
+                       {"$2/hr", "two dollars per hour"}, {"$2/h", "two dollars per hour"}, {"$2/day", "two dollars per day"},
+                       {"$2/second", "two dollars per second"}, {"$2/minute", "two dollars per minute"},
+                       {"$2/month", "two dollars per month"}, {"$2/year", "two dollars per year"},
+                       {"$2/week", "two dollars per week"}, {"$2/hour", "two dollars per hour"}, {"$2/hours", "-"}});
 }
 
 TEST(ClassGrammars, Roman) {
@@ -520,7 +541,8 @@ TEST(ClassGrammars, WhitelistAddressWord) {
                            {"approx.", "approximately"}, {"ssn", "SSN"}});
   check(whitelist::parse, {{"Dr.", "doctor"}, {"dr.", "-"}, {" Mr. ", "mister"}, {"tv", "TV"}, {"TV", "-"},
                            {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"9/11", "nine eleven"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
-                           {"No. x", "-"}, {"No.5", "-"}, {"St. Louis", "saint Louis"}, {"St \xC3\x89loi", "saint \xC3\x89loi"},
+                           {"No. x", "-"}, {"No.5", "-"},
+                           {"#1", "number one"}, {"#007", "number zero zero seven"}, {"#", "-"}, {"#a", "-"}, {"#1a", "-"}, {"#-1", "-"}, {"St. Louis", "saint Louis"}, {"St \xC3\x89loi", "saint \xC3\x89loi"},
                            {"St. Paul Street", "-"}, {"St. louis", "-"}, {"St Zurich", "saint Zurich"}, {"St Anne", "saint Anne"}, {"U.S.A.", "USA"}, {"U.K.", "UK"}, {"U. S.", "US"},
                            {"A.", "-"}, {"Ph.D.", "-"}, {"USA", "-"}, {"", "-"},
                            // Each capital with its dot; only without blanks may the last dot be missing.

@@ -35,6 +35,8 @@ std::optional<std::string> decade(std::string text) {
   if (!allDigits(text)) return std::nullopt;
   const auto value = parseUint32(text);
   if (!value) return std::nullopt;
+  // The decade of "00" is the first of the century now running ("the '00s": the two thousands).
+  if (text == "00") return "two thousands";
   if (text.size() == 2 && *value % 10 == 0) return plural_number_word(number_to_words(*value));
   if (text.size() == 4 && *value >= 1000 && *value % 10 == 0) {
     auto parts = words(verbalize_year(*value));
@@ -190,7 +192,13 @@ std::string append_year(const std::string& date, const std::optional<std::string
   return date + (comma ? ", " : " ") + *year;
 }
 
-std::optional<std::string> parse_written_date(std::string_view text) {
+std::optional<std::string> parse_written_date(std::string_view written) {
+  // A comma or dash parts the date's own fields; one at either end is the sentence's ("Monday,
+  // March 3rd", "On May 5, we met") and stays beside the reading.
+  const std::string text = trim(written);
+  if (text.empty() || text.front() == ',' || text.front() == '-' || text.back() == ',' || text.back() == '-') {
+    return std::nullopt;
+  }
   std::string spaced(text);
   std::replace(spaced.begin(), spaced.end(), ',', ' ');
   std::replace(spaced.begin(), spaced.end(), '-', ' ');

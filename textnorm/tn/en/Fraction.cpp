@@ -39,6 +39,13 @@ std::optional<std::string> parse_simple(std::string_view text, bool mixed) {
 std::optional<std::string> parse(std::string_view span) {
   std::string text = trim(span);
   if (text.find('/') == std::string::npos) return std::nullopt;
+  // Two numbers of two digits that make a hundred are a split, said as the two numbers ("50/50",
+  // "60/40").
+  if (text.size() == 5 && text[2] == '/' && allDigits(std::string_view(text).substr(0, 2)) &&
+      allDigits(std::string_view(text).substr(3)) && text[0] != '0' && text[3] != '0') {
+    const auto left = *parseInt64(std::string_view(text).substr(0, 2)), right = *parseInt64(std::string_view(text).substr(3));
+    if (left + right == 100) return number_to_words(left) + " " + number_to_words(right);
+  }
   text = replaceAll(replaceAll(text, " /", "/"), "/ ", "/");
   const auto blank = text.find(' ');
   if (blank == std::string::npos) return parse_simple(text, false);

@@ -121,6 +121,8 @@ std::optional<std::string> primedFeetAndInches(std::string_view span) {
   if (feetEnd == 0 || feetEnd == std::string_view::npos || (span[0] == '0' && feetEnd > 1)) return std::nullopt;
   const std::string_view feet = span.substr(0, feetEnd);
   std::string_view rest = span.substr(feetEnd);
+  // Inches alone, with a double prime or a quotation mark ("a 12\" pizza", "65″").
+  if (rest == "\"" || rest == "\xE2\x80\xB3") return withUnit(std::string(feet) + " in", "in", UNITS().at("in"), true);
   if (startsWith(rest, "'")) rest.remove_prefix(1);
   else if (startsWith(rest, "\xE2\x80\xB2")) rest.remove_prefix(3);
   else return std::nullopt;
@@ -134,6 +136,29 @@ std::optional<std::string> primedFeetAndInches(std::string_view span) {
   if (mark != "\"" && mark != "\xE2\x80\xB3") return std::nullopt;
   if (*parseUint32(inches) > 11 || (inches.size() == 2 && inches[0] == '0')) return std::nullopt;
   return *said + " " + *withUnit(inches + " in", "in", UNITS().at("in"), true);
+}
+
+// Lengths written with marks joined by "x" or "X", blanks around it or none, or by " by "
+// ("5'x10'", "5' x 10'", "12\"x18\""): each side its own length.
+std::optional<std::string> primedSides(std::string_view span) {
+  std::vector<std::string> lengths;
+  std::size_t from = 0;
+  for (std::size_t at = 0; at < span.size(); ++at) {
+    const std::size_t width = span[at] == 'x' || span[at] == 'X' ? 1 : span.substr(at, 4) == " by " ? 4 : 0;
+    if (width == 0) continue;
+    lengths.push_back(trim(span.substr(from, at - from)));
+    from = at + width;
+    at = from - 1;
+  }
+  lengths.push_back(trim(span.substr(from)));
+  if (lengths.size() < 2) return std::nullopt;
+  std::string said;
+  for (const auto& length : lengths) {
+    const auto side = primedFeetAndInches(length);
+    if (!side) return std::nullopt;
+    said += (said.empty() ? "" : " by ") + *side;
+  }
+  return said;
 }
 
 bool isSideSeparator(std::string_view word) { return word == "x" || word == "X" || word == "by"; }
@@ -175,7 +200,8 @@ const std::unordered_map<std::string_view, UnitInfo>& UNITS() {
         {"ml", "milliliter"}, {"gal", "gallon"}, {"min", "minute"}, {"KB", "kilobyte"}, {"MB", "megabyte"},
         {"GB", "gigabyte"}, {"TB", "terabyte"}, {"sq m", "square meter"}, {"sq km", "square kilometer"},
         {"mm\xC2\xB3", "cubic millimeter"}, {"cm\xC2\xB3", "cubic centimeter"}, {"m\xC2\xB3", "cubic meter"},
-        {"km\xC2\xB3", "cubic kilometer"}, {"atm", "atmosphere"},
+        {"km\xC2\xB3", "cubic kilometer"}, {"atm", "atmosphere"}, {"tbsp", "tablespoon"}, {"tsp", "teaspoon"},
+        {"fl oz", "fluid ounce"},
     };
     static std::vector<std::string> plurals;
     plurals.reserve(regular.size());
@@ -220,6 +246,7 @@ std::optional<std::string> parse(std::string_view text) {
   if (auto spoken = dimensions(span)) return spoken;
   if (auto spoken = feetAndInches(span)) return spoken;
   if (auto spoken = primedFeetAndInches(span)) return spoken;
+  if (auto spoken = primedSides(span)) return spoken;
   if (auto spoken = sides(span)) return spoken;
   std::vector<std::pair<std::string_view, const UnitInfo*>> candidates;
   for (const auto& [key, info] : UNITS()) {

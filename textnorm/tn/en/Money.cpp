@@ -9,12 +9,11 @@
 namespace textnorm::tn::en::money {
 namespace {
 
-struct Currency {
-  std::string_view symbol, majorOne, majorOther, minorOne, minorOther;
-};
-
-constexpr std::array<Currency, 6> kCurrencies = {{
+constexpr std::array<Currency, 9> kCurrencies = {{
     {"US$", "us dollar", "us dollars", "cent", "cents"},
+    {"C$", "Canadian dollar", "Canadian dollars", "cent", "cents"},
+    {"A$", "Australian dollar", "Australian dollars", "cent", "cents"},
+    {"HK$", "Hong Kong dollar", "Hong Kong dollars", "cent", "cents"},
     {"$", "dollar", "dollars", "cent", "cents"},
     {"\xE2\x82\xAC", "euro", "euros", "cent", "cents"},
     {"\xC2\xA3", "pound", "pounds", "penny", "pence"},
@@ -22,8 +21,10 @@ constexpr std::array<Currency, 6> kCurrencies = {{
     {"\xE2\x82\xA9", "won", "won", "jeon", "jeon"},
 }};
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kRates = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kRates = {{
     {"d", "day"}, {"sec", "second"}, {"min", "minute"}, {"mo", "month"}, {"yr", "year"}, {"wk", "week"}, {"hr", "hour"},
+    {"h", "hour"}, {"day", "day"}, {"second", "second"}, {"minute", "minute"}, {"month", "month"}, {"year", "year"},
+    {"week", "week"}, {"hour", "hour"},
 }};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kScaleWords = {{
@@ -95,6 +96,10 @@ std::optional<std::string> withPoint(const std::string& amount, const Currency& 
 
 }  // namespace
 
+const std::array<std::pair<std::string_view, std::string_view>, 15>& rate_words() { return kRates; }
+
+const std::array<Currency, 9>& currencies() { return kCurrencies; }
+
 std::string verbalize_amount(int64_t value) {
   if (value <= 0) return number_to_words(value);
   if (value < 1000) return number_to_words_and(static_cast<uint128>(value));
@@ -111,6 +116,11 @@ bool is_valid_amount(std::string_view text) { return looks_like_grouped_number(t
 std::optional<std::string> parse(std::string_view span) {
   const std::string text = trim(span);
   if (text.empty()) return std::nullopt;
+  // A minus before the currency ("-$5").
+  if (text.size() > 1 && text[0] == '-' && text[1] != '-') {
+    if (auto amount = parse(std::string_view(text).substr(1))) return "minus " + *amount;
+    return std::nullopt;
+  }
   if (const auto slash = text.find('/'); slash != std::string::npos) {
     const std::string unit = trim(std::string_view(text).substr(slash + 1));
     for (const auto& [written, spoken] : kRates) {

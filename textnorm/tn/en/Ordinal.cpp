@@ -2,22 +2,19 @@
 
 #include "textnorm/tn/en/NumberWords.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace textnorm::tn::en::ordinal {
 namespace {
 
+// The number words whose ordinal is not the word with "th" after it.
 const std::unordered_map<std::string_view, std::string_view>& ordinalForms() {
   static const std::unordered_map<std::string_view, std::string_view> forms{
-      {"one", "first"},          {"two", "second"},         {"three", "third"},       {"four", "fourth"},
-      {"five", "fifth"},         {"six", "sixth"},          {"seven", "seventh"},     {"eight", "eighth"},
-      {"nine", "ninth"},         {"ten", "tenth"},          {"eleven", "eleventh"},   {"twelve", "twelfth"},
-      {"thirteen", "thirteenth"}, {"fourteen", "fourteenth"}, {"fifteen", "fifteenth"}, {"sixteen", "sixteenth"},
-      {"seventeen", "seventeenth"}, {"eighteen", "eighteenth"}, {"nineteen", "nineteenth"},
-      {"twenty", "twentieth"},   {"thirty", "thirtieth"},   {"forty", "fortieth"},    {"fifty", "fiftieth"},
-      {"sixty", "sixtieth"},     {"seventy", "seventieth"}, {"eighty", "eightieth"},  {"ninety", "ninetieth"},
-      {"hundred", "hundredth"},  {"thousand", "thousandth"}, {"million", "millionth"}, {"billion", "billionth"},
-      {"trillion", "trillionth"},
+      {"one", "first"},        {"two", "second"},       {"three", "third"},     {"five", "fifth"},
+      {"eight", "eighth"},     {"nine", "ninth"},       {"twelve", "twelfth"},  {"twenty", "twentieth"},
+      {"thirty", "thirtieth"}, {"forty", "fortieth"},   {"fifty", "fiftieth"},  {"sixty", "sixtieth"},
+      {"seventy", "seventieth"}, {"eighty", "eightieth"}, {"ninety", "ninetieth"},
   };
   return forms;
 }
@@ -52,6 +49,17 @@ std::string number_to_ordinal_words(int64_t n) { return words_to_ordinal(number_
 
 std::optional<std::string> parse(std::string_view span) {
   const std::string text = trim(span);
+  // An ordinal joined by a hyphen to the word it ranks ("3rd-floor", "21st-century") is the
+  // ordinal and the word.
+  if (const auto hyphen = text.find('-'); hyphen != std::string::npos && hyphen + 1 < text.size()) {
+    const std::string_view word = std::string_view(text).substr(hyphen + 1);
+    if (!std::all_of(word.begin(), word.end(), isLetter)) return std::nullopt;
+    const std::string_view written = std::string_view(text).substr(0, hyphen);
+    const auto ordinal = parse(written);
+    // Only an ordinal with its own suffix ("3th-floor" stays as written).
+    if (!ordinal || endsWith(*ordinal, " " + std::string(written.substr(written.size() - 2)))) return std::nullopt;
+    return *ordinal + " " + std::string(word);
+  }
   if (text.size() < 2) return std::nullopt;
   const std::string_view suffix = std::string_view(text).substr(text.size() - 2);
   if (suffix != "st" && suffix != "nd" && suffix != "rd" && suffix != "th") return std::nullopt;

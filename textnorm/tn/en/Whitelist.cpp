@@ -89,6 +89,10 @@ std::optional<std::string> parse(std::string_view span) {
   if (startsWith(text, "No. ")) {
     if (const auto number = cardinal::parse(trim(std::string_view(text).substr(4)))) return "number " + *number;
   }
+  // A hash right before a whole number is "number" too ("#1 hit").
+  if (text.size() > 1 && text[0] == '#' && allDigits(std::string_view(text).substr(1))) {
+    if (const auto number = cardinal::parse(std::string_view(text).substr(1))) return "number " + *number;
+  }
   if (startsWith(text, "St. ") || startsWith(text, "St ")) {
     std::string_view name = std::string_view(text).substr(startsWith(text, "St. ") ? 4 : 3);
     const std::string rest = trim(name);  // the end is already trimmed
