@@ -2459,6 +2459,7 @@ TEST(SpokenAddressInASentence, TheObjectOfAVerbSaidToSomeoneOrOfANounSubjectIsNo
                {{"der Kunde kauft bücher at amazon punkt de", "der Kunde kauft bücher at amazon.de"},
                 {"der kunde kauft bücher at amazon punkt de", "der kunde kauft bücher at amazon.de"},
                 {"jeder neue Kunde kauft bücher at amazon punkt de", "jeder neue Kunde kauft bücher at amazon.de"},
+                {"mein Ex kauft bücher at amazon punkt de", "mein Ex kauft bücher at amazon.de"},
                 {"die Kundin bestellte schuhe at zalando punkt de", "die Kundin bestellte schuhe at zalando.de"},
                 {"meine Freundin bestellt die schuhe at zalando punkt de", "meine Freundin bestellt die schuhe at zalando.de"},
                 {"bitte kauf bücher at amazon punkt de", "bitte kauf bücher at amazon.de"},

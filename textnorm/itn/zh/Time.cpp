@@ -78,7 +78,7 @@ class Scan {
     const std::size_t start = chars_.runStart(run - 1, rest, cardinal::is_numeral);
     if (start == rest || !is(start - 1, U'差')) return std::nullopt;
     const auto minutes = minutesAt(start);
-    if (!minutes || minutes->second != run) return std::nullopt;
+    if (!minutes) return std::nullopt;
     return Rewrite{start - 1, mark + 1, before(hour, minutes->first)};
   }
 
