@@ -2,8 +2,9 @@
 // The process's custom spoken-to-written rules: fixed replacements ("dot com" -> ".com") that
 // the inverse-normalisation chains try before every grammar. One table per process, created on
 // first use, never saved; the spoken form is kept lower-cased (full Unicode mapping, untrimmed),
-// the written form as given. Safe from any thread: readers share a lock, writers hold it alone,
-// and lower-casing happens before the lock is taken.
+// the written form as given. Safe from any thread: a change replaces the table under a lock, and
+// each reading thread keeps its own hold on the table it last read, taken again only after a
+// change, so that readers on many threads do not contend; lower-casing happens outside the lock.
 #include <cstddef>
 #include <optional>
 #include <string>
