@@ -122,28 +122,19 @@ bool serviceNumber(std::string_view text) {
   return text.substr(1) == "11" || text == "999" || text == "112" || text == "110" || text == "119" || text == "000";
 }
 
-// Two counts of one to three digits joined by a dash, neither with a leading zero ("6-4", "21-19").
-bool dashedScore(std::string_view text) {
-  const auto dash = text.find('-');
-  if (dash == std::string_view::npos) return false;
-  const auto count = [](std::string_view side) {
-    return !side.empty() && side.size() <= 3 && std::all_of(side.begin(), side.end(), isDigit) &&
-           (side.size() == 1 || side.front() != '0');
-  };
-  return count(text.substr(0, dash)) && count(text.substr(dash + 1));
-}
-
-// Two whole numbers joined by a dash, the first of up to three digits and the second of up to
-// four, neither with a leading zero ("3-4", "500-1000"); a first of four digits is a year.
-bool dashedCounts(std::string_view text) {
+// Two whole numbers joined by a dash, of up to `leftMost` and `rightMost` digits, neither with a
+// leading zero: a score of two counts of up to three ("6-4", "21-19"), counts of a range of up to
+// three and four ("3-4", "500-1000"; a first of four digits is a year).
+bool dashedCounts(std::string_view text, std::size_t leftMost, std::size_t rightMost) {
   const auto dash = text.find('-');
   if (dash == std::string_view::npos) return false;
   const auto count = [](std::string_view side, std::size_t most) {
     return !side.empty() && side.size() <= most && std::all_of(side.begin(), side.end(), isDigit) &&
            (side.size() == 1 || side.front() != '0');
   };
-  return count(text.substr(0, dash), 3) && count(text.substr(dash + 1), 4);
+  return count(text.substr(0, dash), leftMost) && count(text.substr(dash + 1), rightMost);
 }
+bool dashedScore(std::string_view text) { return dashedCounts(text, 3, 3); }
 
 // Words of time a count of them is said before, alone or in the plural ("a 3-4 day trip").
 constexpr std::string_view kCountedTimeWords[] = {"second", "seconds", "minute", "minutes", "hour",    "hours",
@@ -171,7 +162,7 @@ bool capitalisedName(std::string_view word) {
          std::all_of(word.begin(), word.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
-// The word after the blank right after the tokens [start, end), or nothing.
+// The token at `end` where a blank stands before it, or nothing.
 std::string_view wordAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
   if (end >= tokens.size() || tokens[end].separator.empty()) return {};
   return tokens[end].text;
@@ -203,7 +194,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     return tn::en::ratio::parse(colon);
   }
   // Counts joined by a dash before a noun they count are a range ("3-4 days", "30-40 people").
-  if (dashedCounts(text) && countedNoun(wordAfter(tokens, end))) {
+  if (dashedCounts(text, 3, 4) && countedNoun(wordAfter(tokens, end))) {
     const auto dash = text.find('-');
     return *tn::en::cardinal::parse(text.substr(0, dash)) + " to " + *tn::en::cardinal::parse(text.substr(dash + 1));
   }
