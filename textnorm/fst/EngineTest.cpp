@@ -254,6 +254,13 @@ TEST(Engine, ASearchKeepsNothingOfTheGrammarBefore) {
   EXPECT_EQ(engine::apply(y, "ab"), "yw"s);
   EXPECT_EQ(engine::apply(*loaded(x), "a"), "xz"s);
   EXPECT_EQ(engine::apply(y, "a"), "y"s);
+  // The same of the ordered search, which ties send these to: its states of a grammar, their arcs
+  // and where those lead are read again for the next.
+  const Fst tiedX = handMade(2, 0, {{0, 'a', 'x', 0, 1}, {0, 'a', 'y', 0, 1}}, {{1, 0}});
+  const Fst tiedY = handMade(3, 0, {{0, 'a', 'p', 0, 2}, {0, 'a', 'q', 0, 2}, {2, 'b', 'r', 0, 1}}, {{1, 0}});
+  EXPECT_EQ(engine::apply(tiedX, "a"), "x"s);
+  EXPECT_EQ(engine::apply(tiedY, "ab"), "pr"s);
+  EXPECT_EQ(engine::apply(tiedX, "a"), "x"s);
 }
 
 TEST(Engine, ASearchKeepsNothingOfTheLayersOfTheCallBefore) {
