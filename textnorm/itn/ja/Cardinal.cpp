@@ -34,9 +34,8 @@ std::optional<std::int64_t> multiplierBefore(std::u32string_view chars, std::siz
 // ("一人" is "1人", "一度" "1度"); these are words whose numeral counts nothing.
 constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"一", U"番"},     {U"", U"一", U"体"},     {U"", U"一", U"層"},     {U"", U"一", U"方"},
-    {U"", U"一", U"部"},     {U"", U"一", U"種"},     {U"", U"一", U"連"},     {U"", U"一", U"段"},
-    {U"", U"一", U"流"},     {U"", U"一", U"言"},     {U"", U"一", U"貫"},     {U"", U"万一", U""},
-    {U"", U"一", U"昨"},     {U"", U"一", U"筋"},     {U"", U"一", U"寸"},     {U"", U"一", U"先"},
+    {U"", U"一", U"部"},     {U"", U"一", U"種"},     {U"", U"一", U"段"},     {U"", U"一", U"貫"},
+    {U"", U"万一", U""},     {U"", U"一", U"昨"},     {U"", U"一", U"寸"},     {U"", U"一", U"先"},
     {U"", U"万", U"歳"},
 };
 

@@ -162,6 +162,19 @@ TEST(JapanesePipeline, NumeralsInsideDictionaryWordsStay) {
   check(normalize_ja, {{"三十一石二鳥", "31石2鳥"}, {"十三日坊主", "13日坊主"}, {"一石二十鳥", "1石20鳥"}});
 }
 
+// A common noun of a numeral and a counter that the dictionary weighs far below the counter alone is
+// one word whatever stands around it ("四季折々", "五輪", "三塁打"); the same counters said as counts, and
+// the common counts, still read.
+TEST(JapanesePipeline, CommonNounsOfANumeralAndACounterStay) {
+  const Pairs frames = {{"", ""}, {"日本の", "です。"}, {"彼は", "と言った"}};
+  const Pairs forms = {
+      {"四季折々", "四季折々"}, {"四季", "四季"}, {"五輪", "五輪"}, {"三塁打", "三塁打"}, {"四球", "四球"},
+      {"一連の", "一連の"}, {"一流", "一流"}, {"一言", "一言"}, {"一筋", "一筋"},
+      {"二季", "2季"}, {"五回", "5回"}, {"三人", "3人"}, {"三枚", "3枚"}, {"千円", "1,000円"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A word of a numeral and a counter that is read as a whole (十八番 おはこ, 百合 ゆり) and a saying
 // whose count counts nothing stay in every frame; the same counters said as counts, beside them or
 // with an ordinal suffix, and the counts of time and age read whole (二十歳 はたち) still read.

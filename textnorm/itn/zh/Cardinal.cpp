@@ -172,6 +172,12 @@ constexpr std::string_view kDictionaryWords[] = {
 };
 constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictionaryWords), 8, is_numeral};
 
+// The characters that count what a numeral before them counts in python3-jieba's dictionary ("个", "年",
+// "双", "顿"), made by tools/make_zh_numeral_words.py.
+constexpr std::u32string_view kCountingCharacters =
+#include "textnorm/itn/zh/CounterList.inc"
+    ;
+
 bool isIdeograph(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
 
 // A single digit before 线 or 流 names a tier or a front line, which counts nothing: "一线城市",
@@ -288,13 +294,16 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   // 几 makes the numeral beside it no number: "几十万", "十几个".
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
   if (scoreSide(chars, from, to)) return false;
-  // A numeral right before 岁 is an age, and before a unit of length or weight a measure, unless a word
-  // takes in the 岁 or the unit too ("垂涎三尺"): "今年三十岁" (年三十 is New Year's Eve), "大三岁" and
-  // "高三公分" (大三 and 高三 are school years) are no words here.
+  // A numeral right before 岁 or a unit of length or weight is an age or a measure, and a numeral of two
+  // characters or more before any counter counts it, unless a word takes in the counter too ("垂涎三尺",
+  // "三天两头"): "今年三十岁", "今年三十个人" (年三十 is New Year's Eve), "大三岁" and "高三公分" (大三 and
+  // 高三 are school years) are no words here. A day or a year of school named by one numeral stays before
+  // other counters: "周一天气", "初三年级".
   static constexpr std::u32string_view kMeasured = U"岁公厘毫米斤克吨寸尺";
-  const bool measured = to < chars.size() && kMeasured.find(chars[to]) != std::u32string_view::npos;
+  const bool measured = to < chars.size() && (kMeasured.find(chars[to]) != std::u32string_view::npos ||
+                                              (to > from + 1 && kCountingCharacters.find(chars[to]) != std::u32string_view::npos));
   return cjk::in_numeral_word(chars, from, to, kNumeralWords) ||
-         cjk::in_dictionary_word(chars, from, measured ? to + 1 : to, kDictionary) ||
+         cjk::in_dictionary_word(chars, from, to, kDictionary, measured ? to + 1 : to) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || namesATier(chars, from, to) || namesAPlace(chars, to) ||
          namedAfterACounter(chars, from, to) || mostLikely(chars, from, to) || picksOne(chars, from, to) ||
          aLittle(chars, from, to) || describes(chars, from, to);

@@ -299,6 +299,26 @@ TEST(ChinesePipeline, NumeralsThatSayNoNumberWhereTheyStandStay) {
   checkInFrames(frames, forms);
 }
 
+// A numeral that makes one word with what follows stays in every frame: 一 before a noun it is all but
+// always said with ("一方面", "一部分"), a bare 千 before a unit jieba names as a word ("千里", "千米"), a
+// counter's own numeral ("四季"). A count reads beside them: a numeral before a counter jieba shows
+// after few numbers ("三双", "两顿", "两批"), before a two-character unit that a word of jieba's ends
+// inside ("二十四小时"), a numeral of two characters before a counter after a word that ends in it
+// ("今年三十个人"; 年三十 is New Year's Eve), and a bare unit that is part of a longer numeral ("五千米").
+// One numeral naming a day before a counter stays ("周一天气").
+TEST(ChinesePipeline, WordsOfANumeralAndWhatFollowsStayCountsRead) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说", "。"}, {"真是", "啊"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一方面", "一方面"}, {"一部分人", "一部分人"}, {"千里之外", "千里之外"}, {"远在千里", "远在千里"},
+      {"千米", "千米"}, {"一年四季", "一年四季"}, {"周一天气", "周一天气"}, {"大年三十晚上", "大年三十晚上"},
+      {"三双鞋", "3双鞋"}, {"两双", "2双"}, {"吃了两顿饭", "吃了2顿饭"}, {"三顿", "3顿"}, {"两批货", "2批货"},
+      {"二十四小时", "24小时"}, {"每天二十四小时", "每天24小时"}, {"一天有二十四小时", "1天有24小时"},
+      {"十二小时", "12小时"}, {"三个", "3个"}, {"今年三十个人", "今年30个人"}, {"七亿人", "7亿人"},
+      {"两方面", "2方面"}, {"五千米", "5,000米"}, {"三季", "3季"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A numeral stays as written where it names rather than counts, in every pass and frame: a tier
 // (a digit before 线 or 流), a place (a numeral, a character or two that are no counter, and a kind
 // of place), a name said after 个 with nothing counted after it, a vague amount of jieba's (一, a
