@@ -185,6 +185,34 @@ TEST_F(English, AtNToMAfterAStandingWordIsACount) {
   EXPECT_EQ(english("we won at ten to five"), "we won at 04:50");
 }
 
+// The odds of a bet are a count where they stand ("the bets were at five to one"): a time needs a
+// period, a zone, "o'clock" or a minutes word there. Without such a word in the clause "at" keeps
+// the time ("meet me at five to one"), and a score said without "at" stays a count.
+TEST_F(English, TheOddsOfABetAreNoTime) {
+  const std::pair<const char*, const char*> counts[] = {{"five to one", "5 to 1"}, {"ten to five", "10 to 5"},
+                                                        {"twenty to three", "20 to 3"}};
+  const std::pair<const char*, const char*> times[] = {{"five to one p m", "12:55 p.m."}, {"ten to five o'clock", "04:50"},
+                                                       {"ten minutes to five", "04:50"}, {"twenty to three gmt", "02:40 gmt"}};
+  const char* standing[] = {"the bets were at ", "he bet at ", "betting opened at ", "the wager was at ",
+                            "wagers were at ", "she wagered at ", "the horse is priced at ", "the chances are at ",
+                            "the odds were ", "odds of "};
+  for (const char* frame : standing) {
+    for (const auto& [spoken, written] : counts) {
+      EXPECT_EQ(english(std::string(frame) + spoken), std::string(frame) + written) << frame << spoken;
+    }
+    for (const auto& [spoken, written] : times) {
+      EXPECT_EQ(english(std::string(frame) + spoken), std::string(frame) + written) << frame << spoken;
+    }
+  }
+  for (const char* frame : {"meet me at ", "the train left at ", "we won at "}) {
+    for (const auto& [spoken, written] : {std::pair<const char*, const char*>{"five to one", "12:55"}, {"ten to five", "04:50"}}) {
+      EXPECT_EQ(english(std::string(frame) + spoken), std::string(frame) + written) << frame << spoken;
+    }
+  }
+  EXPECT_EQ(english("we won five to one at home"), "we won 5 to 1 at home");
+  EXPECT_EQ(english("the bets were placed. meet me at five to one"), "the bets were placed. meet me at 12:55");
+}
+
 // Right after a time word, an hour from ten to twelve and minutes of two digits are a clock time,
 // before a year's reading; alone, or after another word, they stay the year or the number.
 TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {

@@ -92,12 +92,12 @@ bool opensClause(const std::vector<Pretoken>& tokens, std::size_t at, std::strin
 
 // Whether the words before token `at` are a subject of a noun that opens its clause, in English
 // and German: a determiner (or a German quantifier), up to two adjectives and a noun ("the
-// customer", "my old friend", "der Kunde", "jeder neue Kunde"), and token `at` is shaped as its
-// verb: an English verb, with its "-s" or not, or a past form; a German word ending as a finite
-// verb does ("kauft", "kaufte", "kaufen"); or a modal, an auxiliary or "to be".
+// customer", "my old friend", "der Kunde", "jeder neue Kunde"), or a name or noun alone that is
+// no verb said to someone ("Anna", "customers"), and token `at` is shaped as its verb: an English
+// verb, with its "-s" or not, or a past form; a German word ending as a finite verb does ("kauft",
+// "kaufte", "kaufen"); or a modal, an auxiliary or "to be".
 bool nounSubjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
-  if ((language != "en" && language != "de") || at < 2 || at >= tokens.size() || tokens[at].separator.empty() ||
-      tokens[at - 1].separator.empty()) {
+  if ((language != "en" && language != "de") || at < 1 || at >= tokens.size() || tokens[at].separator.empty()) {
     return false;
   }
   const std::string verb = quillory::text::toLower(tokens[at].text);
@@ -110,6 +110,18 @@ bool nounSubjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std:
       is_subject_pronoun(language, noun) || isDigits(noun)) {
     return false;
   }
+  // A name or noun alone opens the clause before its verb and the verb's object ("Anna kauft
+  // bücher at ..."); a verb there is said to someone ("frag jürgen at ...", "order books at ..."),
+  // and a word right before "at" is a name's ("anna schmidt at ...").
+  const bool objectAfter = at + 1 < tokens.size() && !tokens[at + 1].separator.empty() &&
+                           quillory::text::graphemeCount(tokens[at + 1].text) >= 2 &&
+                           quillory::text::toLower(tokens[at + 1].text) != "at";
+  if (objectAfter && opensClause(tokens, at - 1, language) && !is_a_verb(language, noun, false) &&
+      !is_address_verb(language, noun) && !is_discourse_word(language, noun) && !is_determiner(language, noun, false) &&
+      !is_quantifier(language, noun)) {
+    return true;
+  }
+  if (at < 2 || tokens[at - 1].separator.empty()) return false;
   std::size_t k = at - 1;
   for (int adjectives = 0; adjectives < 2 && k > 1 && !tokens[k - 1].separator.empty() &&
                            is_adjective_before_noun(language, tokens[k - 1].text);

@@ -206,6 +206,61 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
                  "https://exemple.fr:8080/login"}});
 }
 
+// A word of the sentence ("mein", "mi", "mon", "my") said between two separators is a label of the
+// address, and the underscore's words of each language are one mark; before a separator alone
+// such a word is still the sentence's.
+TEST(SpokenAddressInASentence, ASentenceWordBetweenSeparatorsIsALabel) {
+  expectFramed("en", {{"visit ", " today"}, {"", ""}, {"my site is ", "."}},
+               {{"w w w dot my dash shop dot com", "www.my-shop.com"},
+                {"w w w dot my hyphen shop dot com", "www.my-shop.com"},
+                {"john underscore smith at gmail dot com", "john_smith@gmail.com"}});
+  expectFramed("de", {{"geh auf ", ""}, {"die seite ist ", "."}, {"", " bitte"}},
+               {{"w w w punkt mein bindestrich shop punkt de", "www.mein-shop.de"},
+                {"w w w punkt die bindestrich bahn punkt de", "www.die-bahn.de"},
+                {"info at mein bindestrich shop punkt de", "info@mein-shop.de"},
+                {"w w w punkt shop punkt mein punkt de", "www.shop.mein.de"},
+                {"max unterstrich muster at web punkt de", "max_muster@web.de"}});
+  expectFramed("es", {{"visita ", " hoy"}, {"", ""}, {"mi correo es ", ", gracias"}},
+               {{"w w w punto mi guion tienda punto es", "www.mi-tienda.es"},
+                {"w w w punto la guión casa punto com", "www.la-casa.com"},
+                {"pepe guion bajo lopez arroba gmail punto com", "pepe_lopez@gmail.com"},
+                {"pepe guión bajo lopez arroba gmail punto com", "pepe_lopez@gmail.com"},
+                {"pepe barra baja lopez arroba gmail punto com", "pepe_lopez@gmail.com"},
+                {"pepe guion lopez arroba gmail punto com", "pepe-lopez@gmail.com"}});
+  expectFramed("fr", {{"va sur ", ""}, {"le site est ", "."}, {"", " merci"}},
+               {{"w w w point mon tiret shop point fr", "www.mon-shop.fr"},
+                {"jean tiret bas dupont arobase gmail point com", "jean_dupont@gmail.com"},
+                {"jean tiret du bas dupont arobase gmail point com", "jean_dupont@gmail.com"},
+                {"jean sous-tiret dupont arobase gmail point com", "jean_dupont@gmail.com"}});
+  expectSentences({
+      {"de", "mein bindestrich shop punkt de", "mein -shop.de"},
+      {"es", "mi correo es ana arroba correo punto es", "mi correo es ana@correo.es"},
+      {"de", "die seite ist w w w punkt beispiel punkt de", "die seite ist www.beispiel.de"},
+  });
+}
+
+// A name or a noun that opens its clause before a verb and the verb's object is the subject: the
+// object before "at" is no name. A verb said to someone there, or a name right before "at", still
+// begins one.
+TEST(SpokenAddressInASentence, ANameOpeningAClauseBeforeAVerbIsASubject) {
+  expectFramed("en", {{"", ""}, {"so, ", " today"}},
+               {{"Anna buys books at amazon dot com", "Anna buys books at amazon.com"},
+                {"anna buys books at amazon dot com", "anna buys books at amazon.com"},
+                {"Peter bought cheap shoes at zalando dot com", "Peter bought cheap shoes at zalando.com"},
+                {"customers buy tickets at ticketmaster dot com", "customers buy tickets at ticketmaster.com"},
+                {"Anna emailed john at gmail dot com", "Anna emailed john@gmail.com"},
+                {"email john at gmail dot com", "email john@gmail.com"},
+                {"anna at gmail dot com", "anna@gmail.com"},
+                {"mary banks at gmail dot com", "mary banks@gmail.com"}});
+  expectFramed("de", {{"", ""}, {"ja, ", ""}},
+               {{"Anna kauft bücher at amazon punkt de", "Anna kauft bücher at amazon.de"},
+                {"anna kauft billige bücher at amazon punkt de", "anna kauft billige bücher at amazon.de"},
+                {"Peter bestellte tickets at eventim punkt de", "Peter bestellte tickets at eventim.de"},
+                {"Anna schreibt jürgen at gmx punkt de", "Anna schreibt jürgen@gmx.de"},
+                {"frag jürgen at gmx punkt de", "frag jürgen@gmx.de"},
+                {"anna schmidt at gmx punkt de", "anna schmidt@gmx.de"}});
+}
+
 // A path segment is only the words that spell it, "de" after a dot is Germany's ending only where
 // it ends the host, and the numbers of an IP address or a port may be said as whole numbers: in
 // every frame, the words of the sentence keep their blanks.
@@ -372,7 +427,11 @@ TEST(SpanishTimeInASentence, EveryFormInEveryFrame) {
   expectFramed("es", {{"llego a ", " hoy"}, {"", ""}, {"son ", "."}, {"abre a ", " y cierra tarde"}},
                {{"las tres cincuenta y nueve", "las 3:59"}, {"las tres cincuenta", "las 3:50"},
                 {"las doce y treinta y cinco", "las 12:35"}, {"las tres y cuarto", "las 3:15"},
-                {"las once cincuenta y uno", "las 11:51"}, {"la una cuarenta", "la 1:40"}});
+                {"las once cincuenta y uno", "las 11:51"}, {"la una cuarenta", "la 1:40"},
+                // The colon said between the hour and its minutes.
+                {"las diez dos puntos treinta", "las 10:30"}, {"la una dos puntos cero cinco", "la 1:05"},
+                {"las doce dos puntos cincuenta y nueve", "las 12:59"}, {"las ocho dos puntos cero", "las 8:00"},
+                {"las nueve dos puntos diez", "las 9:10"}});
 }
 
 // A telephone number is the digit words that say it, wherever the sentence puts it.

@@ -181,13 +181,9 @@ bool isRomanceOrGermanImperative(std::string_view language, const std::string& l
   return stem.size() >= 2 && stem.back() == stem[stem.size() - 2] && sortedListed(kFrenchInfinitives, stem.substr(0, stem.size() - 1) + "er");
 }
 
-bool isDictionaryVerb(std::string_view stem) {
-  return std::binary_search(std::begin(kEnglishDictionaryVerbs), std::end(kEnglishDictionaryVerbs), stem);
-}
+bool isDictionaryVerb(std::string_view stem) { return sortedListed(kEnglishDictionaryVerbs, stem); }
 
-bool isAnyDictionaryVerb(std::string_view stem) {
-  return isDictionaryVerb(stem) || std::binary_search(std::begin(kEnglishVerbsAlsoNouns), std::end(kEnglishVerbsAlsoNouns), stem);
-}
+bool isAnyDictionaryVerb(std::string_view stem) { return isDictionaryVerb(stem) || sortedListed(kEnglishVerbsAlsoNouns, stem); }
 
 // A verb of `isVerb` with "-s", "-es", "-ies" after its stem ("buys", "watches", "tries"), and
 // with `ing` "-ing" too, its "e" dropped or its last consonant doubled ("buying", "using",

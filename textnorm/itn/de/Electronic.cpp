@@ -64,7 +64,12 @@ std::optional<std::string> parse(std::string_view span) {
         "deine", "sein", "seine", "ihr", "ihre", "mir", "mich", "dir", "dich", "ihm", "uns", "von", "zu",
         "für", "mit", "bei",  "auf",  "in",   "im",   "am",  "um",  "es",  "er",   "sie",  "wir",  "ich",
         "du",  "nicht"};
-    if (en::is_sentence_word(word, i > 0 && words[i - 1] == "punkt", kSentenceWords)) return std::nullopt;
+    const auto separatorAt = [&](std::size_t k) {
+      const std::string_view symbol = written(words[k]);
+      return symbol != words[k] && !(symbol[0] >= '0' && symbol[0] <= '9');
+    };
+    const bool betweenSeparators = i > 0 && i + 1 < words.size() && separatorAt(i - 1) && separatorAt(i + 1);
+    if (en::is_sentence_word(word, i > 0 && words[i - 1] == "punkt", betweenSeparators, kSentenceWords)) return std::nullopt;
     // "at" after "punkt" is Austria's ending ("beispiel punkt at"), never a second "@".
     const std::string_view symbol = i > 0 && word == "at" && words[i - 1] == "punkt" ? word : written(word);
     const bool digit = symbol.size() == 1 && symbol[0] >= '0' && symbol[0] <= '9';

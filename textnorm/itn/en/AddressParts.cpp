@@ -140,8 +140,9 @@ bool is_country_code_word(std::string_view language, std::string_view label) {
   return false;
 }
 
-bool is_sentence_word(std::string_view word, bool afterDot, const std::vector<std::string_view>& sentenceWords) {
-  if (afterDot && is_known_ending(word)) return false;
+bool is_sentence_word(std::string_view word, bool afterDot, bool betweenSeparators,
+                      const std::vector<std::string_view>& sentenceWords) {
+  if ((afterDot && is_known_ending(word)) || betweenSeparators) return false;
   return std::find(sentenceWords.begin(), sentenceWords.end(), word) != sentenceWords.end();
 }
 

@@ -71,8 +71,10 @@ bool is_whole_address(std::string_view written);
 // Whether a word said in an address is a word of the sentence around it: one of the language's
 // `sentenceWords` (its articles, pronouns, prepositions, "is": "es", "ist", "est" ...), so that
 // "mi correo es j arroba ..." is no "esj@...", unless it is a known ending said after a dot
-// (`afterDot`: "punto es" is Spain's ending).
-bool is_sentence_word(std::string_view word, bool afterDot, const std::vector<std::string_view>& sentenceWords);
+// (`afterDot`: "punto es" is Spain's ending) or a label said between two separators
+// (`betweenSeparators`: "w w w punkt mein bindestrich shop punkt de" is "www.mein-shop.de").
+bool is_sentence_word(std::string_view word, bool afterDot, bool betweenSeparators,
+                      const std::vector<std::string_view>& sentenceWords);
 
 // Whether the word "de" said after a dot is Germany's ending rather than the preposition of
 // Spanish and French ("punto de venta", "point de vue"): it ends the host (`hostEndsAfter`: the

@@ -67,6 +67,9 @@ std::optional<std::string> parse(std::string_view text) {
   if (words.size() < 3) return std::nullopt;
   static const std::vector<MultiWord> kMultiWords{
       {{"dos", "puntos"}, ":"},
+      {{"guion", "bajo"}, "_"},
+      {{"guión", "bajo"}, "_"},
+      {{"barra", "baja"}, "_"},
       {{"doble", "ve"}, "w"},
       {{"signo", "de", "interrogación"}, "?"},
       {{"signo", "igual"}, "="},
@@ -104,7 +107,13 @@ std::optional<std::string> parse(std::string_view text) {
         "es",  "en",  "el",  "la",  "lo",  "los", "las", "le",   "les",  "mi",   "mis",   "tu",  "tus",
         "su",  "sus", "que", "con", "por", "para", "del", "al",  "un",   "una",  "se",    "me",  "nos",
         "no",  "son", "está", "era", "fue", "sin", "como", "pero", "muy"};
-    if (en::is_sentence_word(word, i >= 2 && words[i - 2] == "punto", kSentenceWords)) return std::nullopt;
+    // A separator's word: "punto", "barra", "guion", "arroba", or the first of "dos puntos".
+    const auto separatorAt = [&](std::size_t k) {
+      const auto single = singleWord(words[k]);
+      return (single && isSeparator(*single)) || (words[k] == "dos" && k + 1 < words.size() && words[k + 1] == "puntos");
+    };
+    const bool betweenSeparators = i >= 2 && i < words.size() && separatorAt(i - 2) && separatorAt(i);
+    if (en::is_sentence_word(word, i >= 2 && words[i - 2] == "punto", betweenSeparators, kSentenceWords)) return std::nullopt;
     // "de" after "punto" is the preposition ("punto de venta"), or Germany's ending where it ends
     // the host; never the letter d.
     if (word == "de" && i >= 2 && words[i - 2] == "punto") {

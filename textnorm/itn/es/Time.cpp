@@ -72,6 +72,17 @@ std::optional<std::string> timeWords(std::string_view words, std::string_view ar
     const auto minute = narrow(cardinal::words_to_number(words.substr(cut + joiner.size())));
     if (hour && minute && *minute < 60) return withArticle(*hour, *minute);
   }
+  // The colon said between the hour and its minutes, which say their leading zero ("las diez dos
+  // puntos treinta", "las ocho dos puntos cero cinco").
+  if (const auto cut = words.find(" dos puntos "); cut != std::string_view::npos) {
+    const auto hour = parse_hour(words.substr(0, cut));
+    std::string_view said = words.substr(cut + 12);
+    const bool zero = startsWith(said, "cero ");
+    if (zero) said.remove_prefix(5);
+    const auto minute = narrow(cardinal::words_to_number(said));
+    if (!hour || *hour > 24 || !minute || *minute > 59 || (zero && *minute > 9)) return std::nullopt;
+    return format_time(*hour == 1 ? "la" : article, *hour, *minute, period, zone, true);
+  }
   const auto pieces = quillory::text::splitAtWhiteSpace(words);
   if (pieces.empty()) return std::nullopt;
   const auto hour = parse_hour(pieces[0]);

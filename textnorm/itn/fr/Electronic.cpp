@@ -32,6 +32,18 @@ std::optional<std::string> spell_part(std::string_view text) {
       "tes", "son", "sa",  "ses", "au",   "aux",  "en",  "par", "pour", "avec", "sur", "ou", "que",  "qui",
       "je",  "tu",  "il",  "elle", "on",  "nous", "vous", "ils", "elles", "me", "te",  "se",  "lui", "leur",
       "ce",  "c'est", "dans", "chez", "sans", "sous", "vers", "\u00E0"};
+  // A separator's word ("point", "tiret", "slash" ...), or the first of "deux points".
+  const auto separatorAt = [&](std::size_t k) {
+    if (k >= words.size()) return false;
+    if (words[k] == "deux") return k + 1 < words.size() && words[k + 1] == "points";
+    const auto found = kWords.find(words[k]);
+    return found != kWords.end() && !tn::en::isDigit(found->second.front());
+  };
+  // A word between two separators is a label ("w w w point mon tiret shop ..."), but "du" after
+  // "tiret" begins the underscore's name, which is no label half said ("jean tiret du point fr").
+  const auto betweenSeparators = [&](std::size_t k) {
+    return k > 0 && separatorAt(k - 1) && separatorAt(k + 1) && !(words[k] == "du" && words[k - 1] == "tiret");
+  };
   std::string out;
   en::AddressParts parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -39,6 +51,10 @@ std::optional<std::string> spell_part(std::string_view text) {
       parts.take(en::AddressWord::separator);
       out.push_back('_');
       i += 2;
+    } else if (words[i] == "tiret" && i + 1 < words.size() && words[i + 1] == "bas") {
+      parts.take(en::AddressWord::separator);
+      out.push_back('_');
+      ++i;
     } else if (words[i] == "deux" && i + 1 < words.size() && words[i + 1] == "points") {
       parts.take(en::AddressWord::separator);
       out.push_back(':');
@@ -62,7 +78,7 @@ std::optional<std::string> spell_part(std::string_view text) {
                std::all_of(words[i].begin(), words[i].end(), [](char c) { return std::ispunct(static_cast<unsigned char>(c)); })) {
       // A mark the recogniser wrote ("?", "b.") is the sentence's; the address says its marks.
       return std::nullopt;
-    } else if (en::is_sentence_word(words[i], i > 0 && words[i - 1] == "point", kSentenceWords)) {
+    } else if (en::is_sentence_word(words[i], i > 0 && words[i - 1] == "point", betweenSeparators(i), kSentenceWords)) {
       return std::nullopt;
     } else {
       // "a" and "y" are words of the sentence as well as letters ("à" is the preposition alone).
