@@ -398,8 +398,29 @@ std::optional<std::string> format_zh_ordinal(std::string_view run) {
   return format_zh_ordinal(std::u32string_view(quillory::text::scalars(run)));
 }
 
+namespace {
+
+// Two digits said after a length in metres are its centimetres, "一米七五" (1.75 m), written as said:
+// "1米75", "两米零五" "2米05", as one digit after it is "一米八" "1米8".
+std::optional<std::string> centimetresAfterMetres(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to != from + 2 || from < 2 || chars[from - 1] != U'米') return std::nullopt;
+  const char32_t metres = chars[from - 2];
+  if (!is_numeral(metres) && (metres < U'0' || metres > U'9')) return std::nullopt;
+  std::string digits;
+  for (std::size_t k = from; k < to; ++k) {
+    if (chars[k] == U'两') return std::nullopt;
+    const auto d = digit_value(chars[k]);
+    if (!d) return std::nullopt;
+    digits.push_back(static_cast<char>('0' + *d));
+  }
+  return digits;
+}
+
+}  // namespace
+
 std::string replace_zh_numbers(std::string_view text) {
   return cjk::rewrite_runs(text, is_numeral, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+    if (auto centimetres = centimetresAfterMetres(chars, from, to)) return centimetres;
     return in_word(chars, from, to) ? std::nullopt : format_zh_cardinal(chars.scalars(from, to));
   });
 }

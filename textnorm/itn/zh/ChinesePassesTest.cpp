@@ -319,6 +319,20 @@ TEST(ChinesePipeline, WordsOfANumeralAndWhatFollowsStayCountsRead) {
   checkInFrames(frames, forms);
 }
 
+// A height said as metres and then the centimetres' digits is written as said: one digit after 米 or
+// two ("一米八", "一米七五"), a zero said first ("两米零五"); 两 among them, or no metres
+// before 米 are no centimetres.
+TEST(ChinesePipeline, CentimetresAfterMetresAreWrittenAsSaid) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"身高", "左右"}, {"他身高", "。"}, {"我", "的个子"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一米七五", "1米75"}, {"一米八五", "1米85"}, {"一米六零", "1米60"}, {"两米零五", "2米05"}, {"五米七五", "5米75"},
+      {"一米八", "1米8"}, {"一米七", "1米7"}, {"一米", "1米"}, {"三米五", "3米5"},
+      {"一米两五", "1米两五"},
+  };
+  checkInFrames(frames, forms);
+  check(normalize_zh, {{"米七五", "米七五"}, {"大米七五", "大米七五"}});
+}
+
 // A numeral stays as written where it names rather than counts, in every pass and frame: a tier
 // (a digit before 线 or 流), a place (a numeral, a character or two that are no counter, and a kind
 // of place), a name said after 个 with nothing counted after it, a vague amount of jieba's (一, a
