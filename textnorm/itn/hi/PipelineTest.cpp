@@ -563,5 +563,28 @@ TEST(HindiPipeline, ABarePairBeforeAFunctionWordIsATime) {
   EXPECT_EQ(normalize_hi("पांच तीस लोग"), "पांच तीस लोग");
 }
 
+// A quarter or half word and a number before a word it counts is that share of one as a decimal,
+// every share word alike ("साढ़े तीन साल" three and a half years); before a clock word, a postposition
+// or at the end it is a clock time; before a unit a measure. An hour said before a clock word is one
+// up to 24 ("चौबीस बजे"), and past it no clock ("पच्चीस बजे", "पचास बजे").
+TEST(HindiPipeline, AShareBeforeAWordItCountsIsADecimalAndAClockStopsAt24) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"वह ", "।"}, {"कल ", " है"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"साढ़े तीन साल", "३.५ साल"}, {"सवा दो साल", "२.२५ साल"}, {"पौने तीन साल", "२.७५ साल"},
+      {"पौन एक साल", "०.७५ साल"}, {"पौना दो साल", "१.७५ साल"}, {"डेढ़ साल", "१.५ साल"}, {"ढाई साल", "२.५ साल"},
+      {"साढ़े चार लोग", "४.५ लोग"}, {"सवा सौ लोग", "१२५ लोग"},
+      {"साढ़े तीन बजे", "३:३०"}, {"साढ़े तीन", "३:३०"}, {"साढ़े तीन को", "३:३० को"}, {"पौने चार तक", "३:४५ तक"},
+      {"साढ़े तीन किलो", "३.५ kg"}, {"पौने दो मीटर", "१.७५ m"}, {"डेढ़ घंटा", "१:३०"},
+      {"चौबीस बजे", "२४:००"}, {"पच्चीस बजे", "२५ बजे"}, {"पचास बजे", "५० बजे"}, {"पचास बजकर दस मिनट", "५० बजकर १० min"},
+      {"पचास घंटा दस मिनट", "५०:१०"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_hi(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textnorm
