@@ -288,12 +288,24 @@ bool scoreSide(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return before || after;
 }
 
+// A numeral before 块钱, 毛钱 or 角钱, or before 毛 or 角 right after an amount of 块 or 元, is money
+// said as it is spoken: "十块钱", "五毛钱", "三块五毛" (jieba lists "十块钱" and "五毛" as words).
+bool spokenMoney(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to == chars.size()) return false;
+  const char32_t unit = chars[to];
+  const bool minor = unit == U'毛' || unit == U'角';
+  if ((unit == U'块' || minor) && to + 1 < chars.size() && chars[to + 1] == U'钱') return true;
+  if (!minor || from < 2 || (chars[from - 1] != U'块' && chars[from - 1] != U'元')) return false;
+  const char32_t before = chars[from - 2];
+  return is_numeral(before) || (before >= U'0' && before <= U'9');
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   // 几 makes the numeral beside it no number: "几十万", "十几个".
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
-  if (scoreSide(chars, from, to)) return false;
+  if (scoreSide(chars, from, to) || spokenMoney(chars, from, to)) return false;
   // A numeral right before 岁 or a unit of length or weight is an age or a measure, and a numeral of two
   // characters or more before any counter counts it, unless a word takes in the counter too ("垂涎三尺",
   // "三天两头"): "今年三十岁", "今年三十个人" (年三十 is New Year's Eve), "大三岁" and "高三公分" (大三 and

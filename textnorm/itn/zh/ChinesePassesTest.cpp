@@ -299,6 +299,18 @@ TEST(ChinesePipeline, NumeralsThatSayNoNumberWhereTheyStandStay) {
   checkInFrames(frames, forms);
 }
 
+// Money said as it is spoken reads in every frame: a numeral before 块钱, 毛钱 or 角钱, the tenths after
+// an amount of 块, 钱 after a yuan amount; 毛 and 角 with no amount before them keep their words.
+TEST(ChinesePipeline, MoneySaidAsSpokenReads) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"花了", "。"}, {"一共", "啊"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"三块五毛", "3块5毛"}, {"二十块五毛", "20块5毛"}, {"三块五角", "3块5角"}, {"五毛钱", "5毛钱"}, {"三角钱", "3角钱"},
+      {"两块钱", "2块钱"}, {"十块钱", "10块钱"}, {"三元钱", "¥3"}, {"三元五角钱", "¥3.5"}, {"三块蛋糕", "3块蛋糕"},
+      {"五毛", "五毛"}, {"一毛不拔", "一毛不拔"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A numeral that makes one word with what follows stays in every frame: 一 before a noun it is all but
 // always said with ("一方面", "一部分"), a bare 千 before a unit jieba names as a word ("千里", "千米"), a
 // counter's own numeral ("四季"). A count reads beside them: a numeral before a counter jieba shows
