@@ -113,10 +113,16 @@ bool onlyLargeUnits(const cjk::ScalarText& chars, std::size_t from, std::size_t 
   return true;
 }
 
+// 数 or 何 before a numeral, or 数 after one, makes it an approximate count, no number: "数百人" (some
+// hundreds), "何十年も" (tens of years), "十数人" (ten-odd), as 几 does in Chinese.
+bool approximate(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return (from > 0 && (chars[from - 1] == U'数' || chars[from - 1] == U'何')) || (to < chars.size() && chars[to] == U'数');
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  return onlyLargeUnits(chars, from, to) || cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
+  return approximate(chars, from, to) || onlyLargeUnits(chars, from, to) || cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
          cjk::in_dictionary_word(chars, from, to, kSayings) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
          isCountWord(chars, from, to);

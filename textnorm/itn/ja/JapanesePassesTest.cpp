@@ -109,6 +109,18 @@ TEST(JapaneseCardinal, ReplacesEveryReadableRun) {
   });
 }
 
+// 数 or 何 before a numeral, or 数 after it, make an approximate count that stays in every frame and
+// pass; the same numerals beside other words read.
+TEST(JapanesePipeline, ApproximateCountsWithSuOrNanStay) {
+  const Pairs frames = {{"", ""}, {"会場には", "がいた。"}, {"もう", "も"}};
+  const Pairs forms = {
+      {"数百人", "数百人"}, {"数千円", "数千円"}, {"数十万円", "数十万円"}, {"何百人", "何百人"}, {"何十年", "何十年"},
+      {"十数人", "十数人"}, {"十数年", "十数年"}, {"何千", "何千"}, {"数十日", "数十日"},
+      {"百人", "100人"}, {"三千円", "3,000円"}, {"十人", "10人"}, {"数人と三人", "数人と3人"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // Large units alone are said in no number, so a run of them is part of a word in every frame and
 // pass; the same units after a digit or a smaller unit read.
 TEST(JapanesePipeline, LargeUnitsAloneStay) {
