@@ -586,5 +586,20 @@ TEST(HindiPipeline, AShareBeforeAWordItCountsIsADecimalAndAClockStopsAt24) {
   }
 }
 
+// Each standard spelling of a number word beside its variant reads, before what it counts, as an
+// amount and before a scale word.
+TEST(HindiPipeline, StandardAndVariantSpellingsOfANumberRead) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"सतहत्तर", "७७"}, {"सतत्तर", "७७"}, {"चवालीस", "४४"}, {"चौवालीस", "४४"}, {"अट्ठासी", "८८"}, {"अठासी", "८८"},
+      {"उन्यासी", "७९"}, {"उनासी", "७९"},
+  };
+  for (const auto& [form, digits] : forms) {
+    const std::string word = form, written = digits;
+    EXPECT_EQ(normalize_hi("वहाँ " + word + " लोग थे"), "वहाँ " + written + " लोग थे") << word;
+    EXPECT_EQ(normalize_hi(word + " रुपये"), "₹" + written) << word;
+    EXPECT_EQ(normalize_hi("कुल " + word + " हज़ार"), "कुल " + written + "०००") << word;
+  }
+}
+
 }  // namespace
 }  // namespace textnorm
