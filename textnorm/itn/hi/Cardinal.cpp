@@ -481,7 +481,7 @@ bool in_pair(const Words& words, std::size_t at) {
 }
 
 bool is_function_word(std::string_view word) {
-  constexpr std::string_view kWords[] = {"को", "तक", "पर", "से", "का", "की", "के", "में", "ने", "है", "हैं", "था",
+  constexpr std::string_view kWords[] = {"को", "तक", "पर", "से", "का", "की", "के", "में", "ने", "हूँ", "हूं", "है", "हैं", "था",
                                          "थी", "थे", "हो", "ही", "भी", "तो", "और", "या", "वाला", "वाली", "वाले",
                                          "ना", "न", "नहीं", "जी"};
   return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);

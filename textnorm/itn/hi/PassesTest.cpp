@@ -40,12 +40,20 @@ TEST(HindiPasses, EmptyAndBlankTextsComeBackUnchanged) {
   }
 }
 
+// Each title is written short before a name and kept as a noun alone or before a postposition,
+// particle or auxiliary ("मैं एक डॉक्टर हूँ"); the share words are written wherever they stand.
 TEST(HindiPasses, Whitelist) {
-  expectPass(whitelist::process, {
-                                     {"डॉक्टर शर्मा", "डॉ. शर्मा"}, {"श्रीमान", "श्री."}, {"श्रीमती", "स्मि."},
-                                     {"मास्टर", "मा."}, {"कुमारी", "कु."}, {"पाव किलो", "१/४ किलो"},
-                                     {"आधा", "१/२"}, {"आधा,", "आधा,"},
-                                 });
+  const std::pair<const char*, const char*> titles[] = {
+      {"डॉक्टर", "डॉ."}, {"श्रीमान", "श्री."}, {"श्रीमती", "स्मि."}, {"मास्टर", "मा."}, {"कुमारी", "कु."}};
+  for (const auto& [spoken, written] : titles) {
+    const std::string title = spoken, shortened = written;
+    EXPECT_EQ(whitelist::process(title + " शर्मा"), shortened + " शर्मा") << title;
+    EXPECT_EQ(whitelist::process("वह " + title + " शर्मा से मिला"), "वह " + shortened + " शर्मा से मिला") << title;
+    EXPECT_EQ(whitelist::process(title), title);
+    EXPECT_EQ(whitelist::process("मैं एक " + title + " हूँ"), "मैं एक " + title + " हूँ");
+    EXPECT_EQ(whitelist::process(title + " ने कहा।"), title + " ने कहा।");
+  }
+  expectPass(whitelist::process, {{"पाव किलो", "१/४ किलो"}, {"आधा", "१/२"}, {"आधा,", "आधा,"}, {"पाव", "१/४"}});
 }
 
 TEST(HindiPasses, Date) {

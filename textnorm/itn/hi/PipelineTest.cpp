@@ -46,7 +46,7 @@ TEST(HindiPipeline, PassesRunInOrderOnEachOthersOutput) {
     std::string text, written;
   } cases[] = {
       {"घर   में", "घर में"},
-      {"डॉक्टर के पास दो सौ पचास रुपये पचास पैसे हैं", "डॉ. के पास ₹२५०.५० हैं"},
+      {"डॉक्टर के पास दो सौ पचास रुपये पचास पैसे हैं", "डॉक्टर के पास ₹२५०.५० हैं"},
       {"पंद्रह अगस्त उन्नीस सौ सैंतालीस को पांच बजकर दस मिनट पर", "१५ अगस्त, १९४७ को ५:१० पर"},
       {"साढ़े तीन किलोमीटर और तीन बटा चार", "३.५ km और ३/४"},
       {"बीसवीं सदी में तीन दशमलव एक चार", "२०वीं सदी में ३.१४"},
@@ -554,7 +554,7 @@ TEST(HindiPipeline, OneBeforeAWordNoCountCountsStaysAWord) {
 // A bare hour and minutes before a postposition, auxiliary or particle is a clock time; before a
 // noun it is an approximate count. Every such word is listed.
 TEST(HindiPipeline, ABarePairBeforeAFunctionWordIsATime) {
-  const char* const words[] = {"को", "तक", "पर", "से", "का", "की", "के", "में", "ने", "है", "हैं", "था", "थी", "थे",
+  const char* const words[] = {"को", "तक", "पर", "से", "का", "की", "के", "में", "ने", "हूँ", "हूं", "है", "हैं", "था", "थी", "थे",
                                "हो", "ही", "भी", "तो", "और", "या", "वाला", "वाली", "वाले", "ना", "न", "नहीं", "जी"};
   for (const std::string word : words) {
     EXPECT_EQ(normalize_hi("पांच तीस " + word), "५:३० " + word) << word;
