@@ -324,6 +324,9 @@ TEST(JapanesePipeline, TelephoneNumbersAreSaidDigitByDigitAfterATelephoneWord) {
       {"電話番号は一二三四五六の七八", "電話番号は一二三四五六の七八"},
       {"零九零の一二三四の五六七八", "零九零の一二三四の五六七八"},
       {"電話番号は〇三の一二三四の五六七八の九〇", "電話番号は〇三の一二三四の五六七八の九〇"},
+      // At most two joins between the word and the number.
+      {"電話番号は、〇三の一二三四の五六七八", "電話番号は、03-1234-5678"},
+      {"電話番号は、、〇三の一二三四の五六七八", "電話番号は、、〇三の一二三四の五六七八"},
   });
 }
 
