@@ -1407,6 +1407,13 @@ TEST(LanguageGrammars, ChineseCountsOfYearsAreNumbers) {
       if (form.year) EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.year) + after) << form.written;
     }
   }
+  // 2 is counted as before a counter where the words after 年 tell a count, not after 年 alone (a grade).
+  for (const std::string after : {"年后", "年前", "年以来", "年来", "年多", "年半", "年之久"}) {
+    EXPECT_EQ(spoken("他2" + after + "回来了", "zh"), "他两" + after + "回来了") << after;
+    EXPECT_EQ(spoken("他12" + after + "回来了", "zh"), "他十二" + after + "回来了") << after;
+    EXPECT_EQ(spoken("他1-2" + after + "回来了", "zh"), "他一到两" + after + "回来了") << after;
+  }
+  EXPECT_EQ(spoken("他2年级了", "zh"), "他二年级了");
 }
 
 // Hindi numbers are written in their standard spelling where the reader of spoken numbers takes a
@@ -1718,8 +1725,9 @@ TEST(LanguageGrammars, TwentyFourIsAnHourOnlyOnTheHour) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
-// Hindi: a year after a year word or before the era's is said in hundreds from 1100 to 1999, as in
-// a date; elsewhere a number of four digits is a cardinal. Each word with each year.
+// Hindi: a year after a year word or before the era's or an event's words is said in hundreds from
+// 1100 to 1999, as in a date; elsewhere a number of four digits is a cardinal. Each word with each
+// year.
 TEST(LanguageGrammars, HindiYearWordsMakeTheNumberBesideThemAYear) {
   const std::pair<const char*, const char*> years[] = {
       {"1857", "अठारह सौ सत्तावन"}, {"1100", "ग्यारह सौ"}, {"1999", "उन्नीस सौ निन्यानवे"},
@@ -1732,8 +1740,14 @@ TEST(LanguageGrammars, HindiYearWordsMakeTheNumberBesideThemAYear) {
     for (const std::string era : {"ईसवी", "ईस्वी", "ई."}) {
       EXPECT_EQ(spoken(std::string(written) + " " + era + " में", "hi"), std::string(said) + " " + era + " में") << written << " " << era;
     }
+    for (const std::string event : {"की क्रांति", "की लड़ाई", "का युद्ध", "के दशक", "में पैदा", "में जन्म", "में जन्मे", "में जन्मी", "में जन्मा",
+                                    "में स्थापित", "में हुआ", "में हुई", "में हुए"}) {
+      EXPECT_EQ(spoken("वह " + std::string(written) + " " + event + " था।", "hi"), "वह " + std::string(said) + " " + event + " था।") << written << " " << event;
+    }
   }
   EXPECT_EQ(spoken("कुल 1857 लोग", "hi"), "कुल एक हज़ार आठ सौ सत्तावन लोग");
+  EXPECT_EQ(spoken("उसके पास 1985 रुपये हैं", "hi"), "उसके पास एक हज़ार नौ सौ पचासी रुपये हैं");
+  EXPECT_EQ(spoken("1985 में से 12 आए", "hi"), "एक हज़ार नौ सौ पचासी में से बारह आए");
 }
 
 // Hindi ordinals in their three forms, masculine, oblique and feminine, in ASCII and in
