@@ -109,8 +109,9 @@ Language chinese() {
                     // A count of years by the word after 年, not 年 alone ("2年级" is a grade): "2年后" -> 两年后.
                     "年后", "年前", "年以来", "年来", "年多", "年半", "年之久"};
   l.twoBeforeCounter = "两";
-  // An account, an order or a line to call: 号, 号码, 编号 (QQ号是…, 订单号…), 打, 拨, 拨打 (打120).
-  l.digitCues = {"号", "号码", "编号", "打", "拨", "拨打"};
+  // An account, an order or a line to call: 号, 号码, 编号 (QQ号是…, 订单号…), 打, 拨, 拨打 (打120), and
+  // the names of a line or a service (电话, 热线, 火警119, 匪警110, 急救120).
+  l.digitCues = {"号", "号码", "编号", "打", "拨", "拨打", "电话", "热线", "火警", "匪警", "急救", "报警"};
   l.digitCueJoins = {"是", "为", ":", "：", " "};
   l.plusWord = "加";
   return l;
