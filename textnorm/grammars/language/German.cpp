@@ -116,7 +116,9 @@ Language german() {
       // common nouns of one syllable that are a compound's first part ("ein Flussende", "ein
       // Liedende"), whose end a verb's stem may have ("küssen", "sieden")
       "Fluss", "Lied", "Weg", "Tal", "Feld", "Wald", "Berg", "Haus", "Hof", "Markt", "Raum", "Saal", "Tor", "Zaun", "Gang",
-      "Steg", "Pfad", "Strom", "Bach", "Text", "Brief", "Vers", "Takt", "Kanal"};
+      "Steg", "Pfad", "Strom", "Bach", "Text", "Brief", "Vers", "Takt", "Kanal",
+      // masculines that end in a listed feminine in "-el" ("Wassermangel", "Haarpinsel")
+      "Mangel", "Pinsel", "Schwindel"};
   l.counted.feminineNouns = {"Idee", "Allee", "Fee", "Tournee", "Armee", "Frau", "Hand", "Nacht", "Stadt", "Welt", "Zeit",
                              // the feminines in "-on" past "-ion" (the others: "Balkon", "Telefon")
                              "Person", "Saison", "Garnison",
@@ -132,6 +134,15 @@ Language german() {
                              "Mutter", "Tochter", "Schwester", "Nummer", "Mauer", "Butter", "Schulter", "Oper",
                              "Feder", "Kammer", "Klammer", "Feier", "Leber", "Trauer", "Ziffer", "Wimper", "Ader",
                              "Faser", "Folter", "Dauer", "Auster", "Elster", "Natter", "Zither",
+                             // the feminines in "-el", most of which are masculine ("ein Apfel", "ein Vogel")
+                             "Gabel", "Nadel", "Regel", "Kugel", "Insel", "Tafel", "Schachtel", "Wurzel", "Klingel",
+                             "Formel", "Fabel", "Kartoffel", "Mandel", "Orgel", "Schüssel", "Windel", "Zwiebel", "Nudel",
+                             "Trommel", "Muschel", "Ampel", "Bibel", "Brezel", "Waffel", "Kurbel", "Kapsel", "Schaufel",
+                             "Hantel", "Staffel", "Achsel", "Amsel", "Angel", "Dattel", "Distel", "Eichel", "Fackel",
+                             "Fessel", "Hummel", "Kachel", "Kanzel", "Mistel", "Nessel", "Pappel", "Rassel", "Semmel",
+                             "Sichel", "Spindel", "Wachtel", "Kuppel", "Drossel",
+                             // feminines no ending tells
+                             "Geburt", "Norm", "Uni",
                              // words whose end is a listed noun without being it
                              "Wende", "Legende", "Dividende", "Metropole", "Giraffe", "Distanz", "Substanz",
                              "Instanz", "Exzellenz", "Turbulenz", "Ambivalenz", "Prävalenz", "Äquivalenz",
