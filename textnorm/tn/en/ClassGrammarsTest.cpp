@@ -295,6 +295,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"R$15.50", "fifteen reais fifty centavos"}, {"US$5", "five us dollars"},
                        {"$3/kg", "three dollars per kilogram"}, {"$3/kgs", "-"}, {"$50k/year", "fifty thousand dollars per year"},
                        {"\xE2\x82\xAC" "2/sq ft", "two euros per square foot"}, {"5\xC2\xA2", "-"}, {"5\xE2\x82\xAC", "-"},
+                       {"$1,100", "one thousand one hundred dollars"}, {"$2 trillion", "two trillion dollars"},
                        {"$5+", "five dollars plus"}, {"$5M+", "five million dollars plus"}, {"$5++", "-"}, {"+", "-"},
                        {"$5,50", "five hundred and fifty dollars"}});
   check(measure::parse, {{"5 lbs/week", "five pounds per week"}, {"12 oz/day", "twelve ounces per day"}, {"60/wk", "sixty per week"},
