@@ -314,7 +314,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"5-in", "five inch"}, {"1-in", "one inch"}, {"5-in-", "-"}, {"x-in", "-"},
                          {"5'11\"", "five feet eleven inches"}, {"5\xE2\x80\xB2" "11\xE2\x80\xB3", "five feet eleven inches"},
                          {"6'", "six feet"}, {"1'", "one foot"}, {"1'1\"", "one foot one inch"}, {"5'0\"", "five feet zero inches"},
-                         {"5'12\"", "-"}, {"5'05\"", "-"}, {"05'1\"", "-"}, {"0'1\"", "zero feet one inch"}, {"5'11", "-"},
+                         {"5'12\"", "-"}, {"5'05\"", "-"}, {"05'1\"", "-"}, {"0'1\"", "zero feet one inch"}, {"5'11", "five feet eleven"}, {"5'0", "five feet zero"}, {"5'12", "-"}, {"5' 11", "-"}, {"5'011", "-"},
                          {"5'\"", "-"}, {"5'11\"\"", "-"}, {"5\"11'", "-"}, {"'11\"", "-"}, {"5'111\"", "-"},
                          // Inches alone; lengths with marks joined by "x" or "by".
                          {"12\"", "twelve inches"}, {"1\"", "one inch"}, {"65\xE2\x80\xB3", "sixty five inches"}, {"05\"", "-"},

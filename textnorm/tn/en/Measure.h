@@ -22,6 +22,11 @@ const std::unordered_map<std::string_view, UnitInfo>& UNITS();
 // ("5in", "5-in") always.
 bool is_also_a_word(std::string_view key);
 
+// Whether the unit is read attached to a number ("5km", "1.5L"); the one-letter units that are as
+// often something else ("5m", "5s", "5C") only after a blank.
+bool attaches_to_number(std::string_view key);
+// The unit's singular after "a" or "an" ("a teaspoon", "an ounce", "an hour").
+std::string with_article(std::string_view singular);
 std::optional<std::string> parse(std::string_view text);
 bool unit_matches(std::string_view span, std::string_view key);
 
