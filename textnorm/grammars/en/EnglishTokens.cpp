@@ -59,33 +59,71 @@ std::string padded(unsigned value, std::size_t width) {
   return std::string(width > text.size() ? width - text.size() : 0, '0') + text;
 }
 
-// Groups of three digits ("," between them when `commas`), up to `laterGroups` after the first,
-// every piece of words with a space before it; `last` speaks the last group.
-Fst groupedNumber(bool commas, const std::function<std::string(unsigned)>& last, std::size_t laterGroups = kLaterGroups) {
+// How a number's last group of three digits says its tens and units: plainly ("105" -> "one
+// hundred five"), with "and" after its hundreds ("one hundred and five", as cardinals say it), or
+// with "and" whatever stands before them (the last group of an amount: "1,005" -> "one thousand
+// and five").
+enum class LastGroup { Plain, AndAfterHundreds, AndAlways };
+
+// The pieces below write every word with a blank before it and read one digit at a time, so that
+// a number of many groups is a few states a group, not a table of every group's words.
+std::string saidAfterBlank(unsigned v) { return " " + words::number_to_words(v); }
+
+// Tens and units of two digits, not both zero ("05" -> " five", "23" -> " twenty three"), `before`
+// said before their words.
+Fst tensAndUnits(const std::string& before) {
+  Pairs units, teens, tens;
+  for (unsigned u = 1; u < 10; ++u) units.emplace_back(std::to_string(u), " " + before + words::number_to_words(u));
+  for (unsigned u = 0; u < 10; ++u) teens.emplace_back("1" + std::to_string(u), " " + before + words::number_to_words(10 + u));
+  for (unsigned t = 2; t < 10; ++t) tens.emplace_back(std::to_string(t), " " + before + words::number_to_words(10 * t));
+  Pairs unitAfterTens;
+  for (unsigned u = 1; u < 10; ++u) unitAfterTens.emplace_back(std::to_string(u), saidAfterBlank(u));
+  return unite({sequence({remove("0"), mapOf(units)}), mapOf(teens),
+                sequence({mapOf(tens), unite({remove("0"), mapOf(unitAfterTens)})})});
+}
+
+Fst hundreds() {
+  Pairs digits;
+  for (unsigned d = 1; d < 10; ++d) digits.emplace_back(std::to_string(d), saidAfterBlank(d) + " hundred");
+  return mapOf(digits);
+}
+
+// Three digits, not all zero ("005", "120").
+Fst groupSaid(LastGroup kind) {
+  const std::string afterHundreds = kind == LastGroup::Plain ? "" : "and ";
+  const std::string alone = kind == LastGroup::AndAlways ? "and " : "";
+  return unite({sequence({remove("0"), tensAndUnits(alone)}),
+                sequence({hundreds(), unite({remove("00"), tensAndUnits(afterHundreds)})})});
+}
+
+// 1 to 999 without a leading zero.
+Fst belowThousandSaid(LastGroup kind) {
+  Pairs units;
+  for (unsigned u = 1; u < 10; ++u) units.emplace_back(std::to_string(u), saidAfterBlank(u));
+  const Fst twoDigits = compose(sequence({byte_of("123456789"), anyDigit()}), tensAndUnits(""));
+  const Fst threeDigits = sequence({hundreds(), unite({remove("00"), tensAndUnits(kind == LastGroup::Plain ? "" : "and ")})});
+  return unite({mapOf(units), twoDigits, threeDigits});
+}
+
+// The blank before the first word taken out.
+Fst withoutFirstBlank(const Fst& said) { return optimize(compose(said, sequence({remove(" "), star(byte_except(""))}))); }
+
+// Groups of three digits ("," between them when `commas`), up to `laterGroups` after the first
+// (which has no leading zero), each group's scale said after it; `last` says the last group.
+Fst groupedNumber(bool commas, LastGroup last, std::size_t laterGroups = kLaterGroups) {
   static const std::array<const char*, kOrdinalLaterGroups> kScales = {"thousand",    "million",    "billion", "trillion",
                                                                        "quadrillion", "quintillion"};
-  std::vector<Fst> groupMaps;
-  for (std::size_t g = 0; g <= laterGroups; ++g) {
-    Pairs group;
-    for (unsigned v = 0; v < 1000; ++v) {
-      std::string spoken;
-      if (v != 0) spoken = " " + (g == 0 ? last(v) : words::group_to_words(v) + " " + kScales[g - 1]);
-      group.emplace_back(padded(v, 3), spoken);
-    }
-    groupMaps.push_back(mapOf(group));
+  // rest[k]: the k groups after the first, the last of them said as `last`.
+  std::vector<Fst> rest{bytes("")};
+  for (std::size_t k = 1; k <= laterGroups; ++k) {
+    const Fst group = k == 1 ? groupSaid(last) : sequence({groupSaid(LastGroup::Plain), insert(std::string(" ") + kScales[k - 2])});
+    rest.push_back(chain({commas ? remove(",") : bytes(""), unite({remove("000"), group}), rest[k - 1]}));
   }
   std::vector<Fst> lengths;
   for (std::size_t later = 1; later <= laterGroups; ++later) {
-    Pairs first;
-    for (unsigned v = 1; v < 1000; ++v) first.emplace_back(std::to_string(v), " " + words::group_to_words(v) + " " + kScales[later - 1]);
-    std::vector<Fst> parts{mapOf(first)};
-    for (std::size_t g = later; g-- > 0;) {
-      if (commas) parts.push_back(remove(","));
-      parts.push_back(groupMaps[g]);
-    }
-    lengths.push_back(chain(parts));
+    lengths.push_back(chain({belowThousandSaid(LastGroup::Plain), insert(std::string(" ") + kScales[later - 1]), rest[later]}));
   }
-  return optimize(compose(unite(lengths), sequence({remove(" "), star(byte_except(""))})));
+  return withoutFirstBlank(unite(lengths));
 }
 
 Fst numbersBelow(unsigned below, const std::function<std::string(unsigned)>& speak) {
@@ -98,8 +136,8 @@ std::string andWords(unsigned v) { return words::number_to_words_and(v); }
 std::string plainWords(unsigned v) { return words::number_to_words(v); }
 
 // A whole number, leading zeros dropped ("007" is seven), its groups with or without commas.
-Fst wholeNumberSaid(const std::function<std::string(unsigned)>& speak) {
-  const Fst magnitude = unite({numbersBelow(1000, speak), groupedNumber(false, speak), groupedNumber(true, speak)});
+Fst wholeNumberSaid(LastGroup kind) {
+  const Fst magnitude = unite({withoutFirstBlank(belowThousandSaid(kind)), groupedNumber(false, kind), groupedNumber(true, kind)});
   const Fst noLeadingZero = sequence({byte_except("0"), star(byte_of("0123456789,"))});
   return optimize(unite({sequence({remove(star(bytes("0"))), compose(noLeadingZero, magnitude)}),
                          cross(plus(bytes("0")), bytes("zero"))}));
@@ -107,7 +145,7 @@ Fst wholeNumberSaid(const std::function<std::string(unsigned)>& speak) {
 
 // With "and" in its last group ("101" is one hundred and one).
 Fst wholeNumber() {
-  static const Fst number = wholeNumberSaid(andWords);
+  static const Fst number = wholeNumberSaid(LastGroup::AndAfterHundreds);
   return number;
 }
 
@@ -116,7 +154,7 @@ Fst wholeNumber() {
 Fst cardinalWords() {
   const Fst longDigits = unite({sequence({bytes("0"), plus(anyDigit())}),
                                 sequence({anyDigit(), anyDigit(), anyDigit(), anyDigit(), anyDigit(), star(anyDigit())})});
-  return unite({numbersBelow(10000, andWords), compose(longDigits, spelledDigits()), groupedNumber(true, andWords)});
+  return unite({numbersBelow(10000, andWords), compose(longDigits, spelledDigits()), groupedNumber(true, LastGroup::AndAfterHundreds)});
 }
 
 Fst cardinal() {
@@ -163,8 +201,8 @@ Fst ordinal() {
   // Without its leading zeros, a number of at most 18 digits or one of 19 up to 2^63 - 1.
   const Fst significant = unite({sequence({nonZero, upTo(17, anyDigit())}), atMost("9223372036854775807")});
   const Fst value = unite({sequence({remove(star(bytes("0"))),
-                                     compose(significant, unite({numbersBelow(1000, plainWords),
-                                                                 groupedNumber(false, plainWords, kOrdinalLaterGroups)}))}),
+                                     compose(significant, unite({withoutFirstBlank(belowThousandSaid(LastGroup::Plain)),
+                                                                 groupedNumber(false, LastGroup::Plain, kOrdinalLaterGroups)}))}),
                            cross(plus(bytes("0")), bytes("zero"))});
   const Fst right = compose(optimize(unite(fitting)), sequence({value, remove(sequence({suffix, suffix}))}));
   // A wrong ending: up to 99 as words, from 100 on every digit (leading zeros too).
@@ -194,14 +232,8 @@ Fst decimal() {
 // five"; from ten thousand on, the thousands and above plainly, the last group as below them
 // ("$2,000,000", "$12,345" -> "twelve thousand three hundred and forty five dollars").
 Fst wholeAmount() {
-  Pairs majors;
-  for (unsigned v = 1; v < 10000; ++v) {
-    const std::string spoken = words::money::verbalize_amount(v);
-    majors.emplace_back(std::to_string(v), spoken);
-    if (v >= 1000) majors.emplace_back(std::to_string(v / 1000) + "," + padded(v % 1000, 3), spoken);
-  }
-  const auto last = [](unsigned v) { return v >= 100 ? andWords(v) : "and " + plainWords(v); };
-  return unite({mapOf(majors), groupedNumber(true, last), groupedNumber(false, last)});
+  return unite({withoutFirstBlank(belowThousandSaid(LastGroup::AndAfterHundreds)), groupedNumber(true, LastGroup::AndAlways),
+                groupedNumber(false, LastGroup::AndAlways)});
 }
 
 Fst money() {
@@ -247,7 +279,7 @@ Fst scaledMoney(bool joined) {
                                       {"m", "million"}, {"t", "trillion"}}) {
     scales.push_back(cross(anyCase(letter), bytes(scale)));
   }
-  const Fst whole = wholeNumberSaid(plainWords);
+  const Fst whole = wholeNumberSaid(LastGroup::Plain);
   const Fst pointed = chain({compose(plus(anyDigit()), whole), cross(".", " point "), spelledDigits()});
   const Fst amount = chain({unite({whole, pointed}), joined ? cross(" ", " ") : insert(" "), unite(scales)});
   std::vector<Fst> readings;
@@ -483,7 +515,7 @@ Fst wordedDate() {
 // -> "one, eight hundred, FLOWERS" (a comma after a number, a blank after letters).
 Fst letteredTelephone() {
   const Fst capital = byte_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  const Fst number = compose(plus(anyDigit()), wholeNumberSaid(plainWords));
+  const Fst number = compose(plus(anyDigit()), wholeNumberSaid(LastGroup::Plain));
   const Fst letters = plus(capital);
   const Fst notLast = unite({sequence({number, cross("-", ", ")}), sequence({letters, cross("-", " ")})});
   const Fst parts = chain({notLast, plus(notLast), unite({number, letters})});
@@ -511,7 +543,7 @@ Fst denominatorWords(bool one) {
   }
   // From ten thousand on, the ordinal of the number's words.
   const Fst large = compose(compose(chain({byte_of("123456789"), anyDigit(), anyDigit(), anyDigit(), plus(anyDigit())}),
-                                    wholeNumberSaid(plainWords)),
+                                    wholeNumberSaid(LastGroup::Plain)),
                             sequence({ordinalWords(), one ? bytes("") : insert("s")}));
   std::vector<Fst> suffixes;
   for (const std::string_view suffix : words::fraction::denominator_suffixes()) suffixes.push_back(anyCase(suffix));
@@ -524,7 +556,7 @@ Fst denominatorWords(bool one) {
 Fst fractionWords(bool fields) {
   const auto part = [&](const char* name, const Fst& words) { return fields ? field(name, words) : words; };
   const Fst minus = optional(cross("-", "minus "));
-  const Fst numerator = sequence({minus, compose(plus(anyDigit()), wholeNumberSaid(plainWords))});
+  const Fst numerator = sequence({minus, compose(plus(anyDigit()), wholeNumberSaid(LastGroup::Plain))});
   const Fst one = chain({part("numerator", sequence({minus, cross(sequence({star(bytes("0")), bytes("1")}), bytes("one"))})), remove("/"),
                          fields ? bytes("") : insert(" "), part("denominator", denominatorWords(true))});
   const Fst other = chain({part("numerator", numerator), remove("/"), fields ? bytes("") : insert(" "),
@@ -721,7 +753,7 @@ Fst fractionOfUnit() {
     many.emplace_back(" " + std::string(key), " " + std::string(unit.plural));
   }
   const Fst share = unite({cross("1/2", "half "), weighted(sequence({fractionWords(false), insert(" of ")}), 0.01f)});
-  const Fst whole = compose(plus(anyDigit()), wholeNumberSaid(plainWords));
+  const Fst whole = compose(plus(anyDigit()), wholeNumberSaid(LastGroup::Plain));
   const Fst mixed = chain({whole, cross(" ", " and "), unite({cross("1/2", "a half"), weighted(fractionWords(false), 0.01f)})});
   // The whole number and the share are one reading, better than the number and a share of one.
   const Fst said = unite({chain({share, mapOf(one)}), weighted(chain({mixed, mapOf(many)}), kClassWeight - 0.01f)});
@@ -738,7 +770,7 @@ Fst mixedFraction() {
     plural.emplace_back(std::to_string(d), d == 3 ? "thirds" : d == 4 ? "quarters" : one + "s");
   }
   plural.emplace_back("2", "halves");
-  const Fst whole = sequence({optional(cross("-", "minus ")), compose(plus(anyDigit()), wholeNumberSaid(plainWords))});
+  const Fst whole = sequence({optional(cross("-", "minus ")), compose(plus(anyDigit()), wholeNumberSaid(LastGroup::Plain))});
   const Fst numerator = [&] {
     const Fst one = chain({cross("1/", " and one\" denominator: \""), mapOf(singular)});
     const Fst half = cross("1/2", " and a\" denominator: \"half");
@@ -906,7 +938,7 @@ Fst postprocess() {
   const std::string blanks = " \t\n\v\f\r";
   const Fst mark = byte_of("!\"(),.:;?[]`{}");
   const Fst word = plus(byte_except(blanks));
-  const Fst code = chain({star(mark), serial(wholeNumberSaid(plainWords)), star(mark)});
+  const Fst code = chain({star(mark), serial(wholeNumberSaid(LastGroup::Plain)), star(mark)});
   const Fst spokenWord = unite({weighted(code, kClassWeight), word});
   const Fst gap = plus(byte_of(blanks));
   const Fst spoken =
