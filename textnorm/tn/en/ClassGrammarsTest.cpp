@@ -510,7 +510,12 @@ TEST(ClassGrammars, RangeAndMath) {
                        {"5-10", "five-ten"}, {"10-20", "ten-twenty"}, {"5 - 10", "five - ten"}, {"5 -10", "five -ten"},
                        {"5- 10", "five- ten"}, {"-5", "-"}, {"5-", "-"},
                        {"'80s-'90s", "eighties to nineties"}, {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}, {"1980s-1990", "-"},
-                       {"1990-105", "nineteen ninety to one hundred and five"}});
+                       {"1990-105", "nineteen ninety to one hundred and five"},
+                       // An hour from 1 to 12 before a time with a half of the day; a word before a decade.
+                       {"5-6 pm", "five to six PM"}, {"1-2pm", "one to two PM"}, {"12-1 am", "twelve to one AM"},
+                       {"0-1 pm", "-"}, {"13-14 pm", "-"}, {"05-6 pm", "-"},
+                       {"5-6:30", "-"}, {"late-1980s", "late nineteen eighties"}, {"early-'90s", "early nineties"},
+                       {"pre-2000s", "pre two thousands"}, {"post-x", "-"}, {"late1980s", "-"}});
 }
 
 // Street kinds, company words, name suffixes, units, "etc." and the dotted halves of the day end a
