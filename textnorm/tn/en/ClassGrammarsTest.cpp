@@ -404,6 +404,10 @@ TEST(ClassGrammars, ClockAndDateLimits) {
                       {"1:60:00", "-"}, {"1:00:60", "-"}, {"2:02:02", "two hours two minutes and two seconds"},
                       {"23 pm", "twenty three PM"}, {"24 pm", "-"}, {"10.59 pm", "ten fifty nine PM"}, {"10.60 pm", "-"},
                       {"24.00 pm", "-"}, {"10.30", "-"}, {"9", "-"}, {"10.x pm", "-"}, {"x.30 pm", "-"}, {"x pm", "-"}});
+  // A month before a day past twelve, but the sixteenth of an inch.
+  check(date::parse, {{"12/25", "december twenty fifth"}, {"1/13", "january thirteenth"}, {"09/31", "september thirty first"},
+                      {"12/12", "-"}, {"12/32", "-"}, {"13/25", "-"}, {"0/25", "-"}, {"3/16", "-"}, {"3/17", "march seventeenth"},
+                      {"3/015", "-"}, {"123/15", "-"}, {"/15", "-"}, {"3/1x", "-"}});
   check(date::parse, {{"March 31", "march thirty first"}, {"March 32", "-"}, {"March 0", "-"}, {"31 March", "the thirty first of march"},
                       {"32 March", "-"}, {"12/31/2020", "december thirty first twenty twenty"}, {"12/32/2020", "-"},
                       {"31/12/2020", "the thirty first of december twenty twenty"}, {"32/12/2020", "-"},
