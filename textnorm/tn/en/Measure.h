@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace textnorm::tn::en::measure {
 
@@ -27,6 +29,13 @@ bool is_also_a_word(std::string_view key);
 bool attaches_to_number(std::string_view key);
 // The unit's singular after "a" or "an" ("a teaspoon", "an ounce", "an hour").
 std::string with_article(std::string_view singular);
+// What a rate says after "per" for the unit or time word written after its slash: a unit's
+// singular or a time word of the money rates ("kg" -> "kilogram", "wk" -> "week"; "5 lbs/wk",
+// "$3/kg"), nothing for any other text.
+std::optional<std::string_view> per_word(std::string_view written);
+// Every written unit and time word per_word reads, with its word, sorted by what is written.
+const std::vector<std::pair<std::string_view, std::string_view>>& per_words();
+
 std::optional<std::string> parse(std::string_view text);
 bool unit_matches(std::string_view span, std::string_view key);
 
