@@ -1,8 +1,10 @@
 #include "textnorm/core/EnglishSentence.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/Determiner.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SpokenToWritten.h"
+#include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/itn/en/AmountList.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
@@ -43,6 +45,7 @@ bool isLoneSecond(std::string_view span) {
 
 constexpr std::uint8_t kWhitelistPriority = 100;
 constexpr std::uint8_t kTimePriority = 85;
+constexpr std::uint8_t kMoneyPriority = 95;
 constexpr std::uint8_t kSharedScalePriority = 91;
 constexpr std::uint8_t kOrdinalPriority = 75;
 constexpr std::uint8_t kTelephonePriority = 88;
@@ -56,6 +59,49 @@ bool shareAfterWhole(const std::vector<Pretoken>& tokens, std::size_t start, con
   if (lower(start - 1) != "a") return false;
   if (start + 1 < tokens.size() && !tokens[start + 1].separator.empty() && lower(start + 1) == "of") return true;
   return start >= 3 && lower(start - 2) == "and" && itn::en::cardinal::words_to_number(lower(start - 3)).has_value();
+}
+
+// Whether the lone "second" at `start` is the unit of time: after "a", "every", "per" or "split"
+// with no noun after it that it orders ("just a second", "every second counts", "per second"; "a
+// second chance" and "every second day" order theirs). No noun follows where the sentence ends or
+// a mark, a function or discourse word, a form of "be", a modal, a verb with "-s" or in the past, or
+// an adverb comes next ("a second later").
+bool secondOfTime(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  if (match.priority != kOrdinalPriority || match.end != start + 1 || start < 1 || lower(start) != "second") return false;
+  static constexpr std::string_view kBefore[] = {"a", "every", "per", "split"};
+  if (std::find(std::begin(kBefore), std::end(kBefore), lower(start - 1)) == std::end(kBefore)) return false;
+  if (lower(start - 1) == "split" || match.end >= tokens.size() || tokens[match.end].separator.empty()) return true;
+  const std::string next = lower(match.end);
+  if (!std::all_of(next.begin(), next.end(), [](unsigned char c) { return std::isalpha(c); })) return true;
+  static constexpr std::string_view kNoNoun[] = {
+      "of",   "to",    "in",    "on",       "at",        "and",  "or",    "for",    "the",     "a",    "an",
+      "that", "ago",   "later", "earlier",  "longer",    "more", "too",   "now",    "here",    "there", "is",
+      "was",  "it",    "i",     "you",      "we",        "he",   "she",   "they",   "today",   "tonight",
+      "tomorrow", "yesterday", "again", "then", "so", "but", "as",  "by",   "with", "from", "ok", "okay"};
+  if (std::find(std::begin(kNoNoun), std::end(kNoNoun), next) != std::end(kNoNoun)) return true;
+  const bool inflectedVerb = is_a_verb("en", next, true) && !is_a_verb("en", next, false);
+  return inflectedVerb || has_a_past_ending("en", next) || is_function_word("en", next) || is_discourse_word("en", next) ||
+         is_copula("en", next) || is_modal("en", next) || tn::en::endsWith(next, "ly");
+}
+
+// Whether the lone "one" at `start` is a pronoun: after a determiner, a quantifier or a word that
+// asks which ("no one knows", "which one", "this one", "each one of us"), or before "another" ("one
+// another"), with no number beside it. It stays a word.
+bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  if (match.end != start + 1 || lower(start) != "one") return false;
+  const auto numberAt = [&](std::size_t k) { return itn::en::cardinal::words_to_number(lower(k)).has_value(); };
+  const bool spacedBefore = start > 0 && !tokens[start].separator.empty();
+  const bool spacedAfter = match.end < tokens.size() && !tokens[match.end].separator.empty();
+  if ((spacedBefore && numberAt(start - 1)) || (spacedAfter && numberAt(match.end))) return false;
+  if (spacedAfter && lower(match.end) == "another") return true;
+  if (!spacedBefore) return false;
+  static constexpr std::string_view kAskers[] = {"no", "which", "each", "every", "any", "another", "either", "neither",
+                                                 "whichever", "what"};
+  const std::string before = lower(start - 1);
+  return std::find(std::begin(kAskers), std::end(kAskers), before) != std::end(kAskers) ||
+         is_determiner("en", before, false) || is_quantifier("en", before);
 }
 
 // The span without the "and" that joins its last word to a scale word before it: an ordinal said
@@ -279,7 +325,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{custom_rules::parse, 110},
                                           {itn::en::whitelist::term, kWhitelistPriority},
                                           {itn::en::punctuation::parse, 98},
-                                          {itn::en::money::parse, 95},
+                                          {itn::en::money::parse, kMoneyPriority},
                                           {itn::en::measure::parse, 90}}) {
     if (auto written = grammar(span)) return ranked(std::move(written), priority);
   }
@@ -379,6 +425,15 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                          email_of_a_web_address(tokens, *match, written))) {
       match = search(tokens, start, match->end - 1);
     }
+    // An amount said with its cents ends before a word for cents after them: "twenty euros fifty
+    // cents" is the euros and the cents, read below; and so does one whose cents go on in a
+    // number they do not take ("two euros one hundred").
+    const auto centsGoOn = [&](std::size_t end) {
+      if (end >= tokens.size() || tokens[end].separator.empty()) return false;
+      const std::string next = tn::en::lowerAscii(tokens[end].text);
+      return next == "cents" || next == "cent" || (end > start + 2 && countGoesOn(tokens, end, isEnglishNumberWord));
+    };
+    while (match && match->priority == kMoneyPriority && centsGoOn(match->end)) match = search(tokens, start, match->end - 1);
     // Cents after the amount of a currency left as a word, with "and" or without, are that
     // currency's: "twenty euros and fifty cents" is "20 euros and 50 cents".
     const auto amountWordAt = [&](std::size_t k) { return itn::en::measure::is_amount_word(tn::en::lowerAscii(tokens[k].text)); };
@@ -410,7 +465,9 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const std::string span = join_span(tokens, start, match->end);
       if (auto time = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) match->written = std::move(*time);
     }
-    if (match && shareAfterWhole(tokens, start, *match)) match->written = tokens[start].text;
+    if (match && (shareAfterWhole(tokens, start, *match) || secondOfTime(tokens, start, *match) || pronounOne(tokens, start, *match))) {
+      match->written = tokens[start].text;
+    }
     if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) ||
                   inside_dotted_numbers(tokens, start, *match, isEnglishNumberWord, written))) {
       match->written = join_span(tokens, start, match->end);

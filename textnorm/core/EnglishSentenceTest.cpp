@@ -326,7 +326,7 @@ TEST_F(English, SentenceOptions) {
       {"i have five cats and thirteen dogs", {}, "i have 5 cats and 13 dogs"},
       {"i have five cats and thirteen dogs", {false, false, true}, "i have five cats and 13 dogs"},
       {"Five. thirteen", {false, false, true}, "Five. 13"},
-      {"wait a second", {}, "wait a 2nd"},
+      {"wait a second", {}, "wait a second"},
       {"wait a second", {false, true, false}, "wait a second"},
       {"wait a SECOND", {false, true, false}, "wait a SECOND"},
       {"the first and the twentieth", {false, true, false}, "the 1st and the 20th"},

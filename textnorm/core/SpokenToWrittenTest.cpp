@@ -2090,6 +2090,59 @@ TEST(EnglishSentence, CentsAfterAnotherCurrencyAreThatCurrencys) {
   expectInFrames(frames, forms);
 }
 
+// A price said the short way, a count of a currency and its cents as a number, is one amount
+// with the currency's sign, "a" being one; the currency alone, or its cents said with "cents",
+// keep their words.
+TEST(EnglishSentence, APriceSaidTheShortWayIsOneAmount) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it costs ", " today"}, {"only ", "."}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  const struct {
+    const char* one;
+    const char* more;
+    const char* sign;
+  } currencies[] = {{"euro", "euros", "\u20AC"}, {"pound", "pounds", "\u00A3"}, {"quid", "quid", "\u00A3"},
+                    {"buck", "bucks", "$"}, {"dollar", "dollars", "$"}};
+  for (const auto& c : currencies) {
+    const std::string sign = c.sign;
+    forms.emplace_back(std::string("a ") + c.one + " fifty", sign + "1.50");
+    forms.emplace_back(std::string("one ") + c.one + " five", sign + "1.05");
+    forms.emplace_back(std::string("two ") + c.more + " ninety nine", sign + "2.99");
+    forms.emplace_back(std::string("ten ") + c.more + " one", sign + "10.01");
+  }
+  forms.insert(forms.end(), {{"five euros", "5 euros"}, {"a euro", "a euro"}, {"twenty euros fifty cents", "20 euros 50 cents"},
+                             {"two euros one hundred", "2 euros 100"}, {"a pound of flour", "a pound of flour"}});
+  expectInFrames(frames, forms);
+}
+
+// "second" after "a", "every", "per" or "split" is the unit of time unless a noun follows that it
+// orders; "one" after a determiner or a word that asks which, or before "another", is a pronoun;
+// both stay words. With a noun, or a number beside them, they are read.
+TEST(EnglishSentence, SecondAsTimeAndOneAsPronounStayWords) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"well, ", " today"}, {"", "."}};
+  const std::pair<std::string, std::string> forms[] = {
+      {"just a second", "just a second"}, {"every second counts", "every second counts"},
+      {"every second matters", "every second matters"}, {"a second passed", "a second passed"},
+      {"a second later", "a second later"}, {"wait a second please", "wait a second please"},
+      {"ten meters per second", "10 m/s"}, {"a split second", "a split second"},
+      {"in a second or two", "in a second or 2"}, {"a second chance", "a 2nd chance"},
+      {"every second day", "every 2nd day"}, {"the second day", "the 2nd day"}, {"a second time", "a 2nd time"},
+      {"no one knows", "no one knows"}, {"which one", "which one"}, {"this one", "this one"},
+      {"each one of us", "each one of us"}, {"they love one another", "they love one another"},
+      {"the one i like", "the one i like"}, {"every one of them", "every one of them"},
+      {"one of them", "1 of them"}, {"one day", "1 day"}, {"this one two three", "this 123"},
+      {"no one hundred", "no 100"}, {"which one dollar", "which $1"}};
+  expectInFrames(frames, forms);
+}
+
+// A year says its halves as two numbers each said whole; digits said one by one make no half.
+TEST(EnglishSentence, AYearsHalfIsOneNumberSaidWhole) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"in ", " we met"}};
+  const std::pair<std::string, std::string> forms[] = {
+      {"twenty one two", "21 2"}, {"nineteen eight four", "19 84"}, {"twenty twelve", "2012"},
+      {"nineteen eighty four", "1984"}, {"twenty twenty one", "2021"}, {"twenty oh five", "2005"}};
+  expectInFrames(frames, forms);
+}
+
 // Every entry that reads an address follows the sentence's rule for which words spell it: an
 // expression read alone keeps its words where a word of the sentence would be taken into the name
 // (a verb before digits, a conjunction or preposition before digits), and reads the address where
