@@ -170,7 +170,8 @@ bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
                                                  "exit",    "highway", "channel", "chapter",  "section", "terminal",
                                                  "train",   "extension", "locker", "cabin",   "aisle",  "code",
                                                  "line",    "model",   "unit",    "version",  "lane",    "level",
-                                                 "block",   "building", "ward",   "box"};
+                                                 "block",   "building", "ward",   "box",     "boeing",  "airbus",
+                                                 "cessna",  "embraer"};
   if (start == 0 || start >= tokens.size() || tokens[start].separator.empty()) return false;
   const std::string word = tn::en::lowerAscii(tokens[start - 1].text);
   return std::find(std::begin(kLabels), std::end(kLabels), word) != std::end(kLabels);
@@ -192,7 +193,8 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
     if (lower(hundred) != "hundred") continue;
     if (zero && !spaced(from)) return std::nullopt;
     const auto hour = midnight ? std::optional<itn::en::int128>(0) : itn::en::cardinal::words_to_number(join_span(tokens, from, hundred));
-    if (!hour || *hour > (zero ? 9 : 23) || (zero && hundred > from + 1)) return std::nullopt;
+    // Midnight at the day's end is "twenty four hundred hours", on the hour alone.
+    if (!hour || *hour > (zero ? 9 : 24) || (zero && hundred > from + 1)) return std::nullopt;
     const std::string hh = (*hour < 10 ? "0" : "") + itn::en::to_decimal(*hour);
     const bool hours = spaced(hundred + 1) && lower(hundred + 1) == "hours";
     const bool cue = start > 0 && std::find(std::begin(kCues), std::end(kCues), lower(start - 1)) != std::end(kCues);

@@ -1871,7 +1871,7 @@ TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
       forms.emplace_back(said + " people", written + " people");
     }
   }
-  forms.insert(forms.end(), {{"half a dollar", "half a dollar"}, {"half a thousand people", "0.5 thousand people"},
+  forms.insert(forms.end(), {{"half a dollar", "half a dollar"}, {"half a thousand people", "500 people"},
                              {"a million dollars", "$1 million"},
                              {"one point five million dollars", "$1.5 million"}});
   expectInFrames(frames, forms);
@@ -1930,7 +1930,8 @@ TEST(EnglishSentence, AnOrdinalAfterAScaleAndAndClosesTheNumber) {
 TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
   const std::pair<const char*, const char*> frames[] = {
       {"", ""}, {"the ", " memorial"}, {"since ", " things changed"}, {"we are open ", "."}, {"my ", " plan"}};
-  const std::pair<const char*, const char*> timeFrames[] = {{"at ", ""}, {"until ", " tonight"}, {"the time ", " now"}};
+  const std::tuple<const char*, const char*, const char*> timeFrames[] = {
+      {"at ", "", ""}, {"until ", " tonight", " p.m."}, {"the time ", " now", ""}};
   struct Name {
     const char* said;
     const char* written;
@@ -1951,9 +1952,13 @@ TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
       const std::string text = std::string(before) + name.said + after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + name.written + after) << text;
     }
-    for (const auto& [before, after] : timeFrames) {
+    for (const auto& [before, after, period] : timeFrames) {
       const std::string text = std::string(before) + name.said + after;
-      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + name.afterTimeWord + after) << text;
+      // A part of the day after the clock gives it its period.
+      const bool clock = std::string(name.afterTimeWord).find(':') != std::string::npos;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16),
+                std::string(before) + name.afterTimeWord + (clock ? period : "") + after)
+          << text;
     }
   }
 }
@@ -2022,7 +2027,12 @@ TEST(EnglishSentence, APartOfAThousandDollarsIsWrittenInFull) {
       {"one point two three four five six seven thousand dollars", "1.234567 thousand dollars"},
       {"minus two point five thousand dollars", "-2.5 thousand dollars"},
       {"two point five thousand people", "2.5 thousand people"},
-      {"five thousand dollars", "$5000"}};
+      {"five thousand dollars", "$5000"},
+      // A share of one hundred or one thousand is its whole number, of dollars or of anything.
+      {"half a hundred dollars", "$50"}, {"a quarter of a hundred dollars", "$25"},
+      {"three quarters of a hundred dollars", "$75"}, {"half a hundred", "50"}, {"a quarter of a hundred people", "25 people"},
+      {"half a thousand people", "500 people"}, {"three quarters of a thousand people", "750 people"},
+      {"a quarter of a thousand", "250"}, {"half a million people", "0.5 million people"}};
   expectInFrames(frames, forms);
 }
 
@@ -2399,11 +2409,13 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
   const std::pair<const char*, const char*> forms[] = {
       {"at fourteen hundred hours", "at 14:00"},  {"by twenty three hundred hours", "by 23:00"},
       {"until six hundred hours", "until 06:00"}, {"since zero hundred hours", "since 00:00"},
-      {"at twenty four hundred hours", "at 2400 h"}, {"oh six hundred hours", "06:00"},
+      {"at twenty four hundred hours", "at 24:00"}, {"oh six hundred hours", "06:00"},
       {"zero nine hundred hours", "09:00"},       {"zero six hundred", "0600"},
       {"oh six hundred", "0600"},                 {"oh twelve hundred", "oh 1200"},
       {"oh ten hundred hours", "oh 1000 h"},
       {"fourteen hundred hours", "1400 h"},       {"at nine hundred", "at 900"},
+      // Twenty four is midnight on the hour alone.
+      {"at twenty five hundred hours", "at 2500 h"}, {"at twenty four thirty hours", "at 24 30 h"},
   };
   expectInFrames(frames, forms);
 }

@@ -32,6 +32,23 @@ std::string_view shareOfOne(std::string_view number) {
   return {};
 }
 
+// A share of one of a hundred or a thousand is the whole number it names, written in full as
+// whole hundreds and thousands are ("half a thousand" is 500, "a quarter of a hundred" 25); a
+// share of a larger scale keeps the scale's word ("half a million" is 0.5 million).
+std::optional<std::string> shareOfHundredOrThousand(std::string_view lower) {
+  for (const auto& [scale, value] : {std::pair<std::string_view, int>{" hundred", 100}, {" thousand", 1000}}) {
+    if (!endsWith(lower, scale)) continue;
+    const std::string_view digits = shareOfOne(lower.substr(0, lower.size() - scale.size()));
+    if (digits.empty()) return std::nullopt;
+    // "0.5", "0.25", "0.75": the figures after the point over their power of ten.
+    const std::string_view figures = digits.substr(2);
+    int denominator = 1;
+    for (std::size_t i = 0; i < figures.size(); ++i) denominator *= 10;
+    return std::to_string(value * std::stoi(std::string(figures)) / denominator);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> parse_point_words(std::string_view text) {
@@ -95,6 +112,7 @@ std::optional<std::string> share_before_scale(std::string_view number) {
 std::optional<std::string> parse(std::string_view text) {
   const std::string trimmed = quillory::text::trimmed(text);
   const std::string lower = quillory::text::toLower(trimmed);
+  if (auto whole = shareOfHundredOrThousand(lower)) return whole;
   if (const auto scale = trailingScale(lower); !scale.empty()) {
     const std::string number = quillory::text::trimmed(std::string_view(lower).substr(0, lower.size() - scale.size()));
     const std::string written =

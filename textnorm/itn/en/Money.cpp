@@ -263,6 +263,10 @@ std::optional<std::string> single(std::string_view text) {
     const std::string number = withoutEnd(lower, end);
     const auto amount = words_to_amount(number);
     if (amount) return "$" + to_decimal(*amount);
+    // A share of a hundred is its whole number of dollars ("half a hundred dollars" is $50).
+    if (const auto whole = decimal::parse(number); whole && std::all_of(whole->begin(), whole->end(), tn::en::isDigit)) {
+      return "$" + *whole;
+    }
     // A share of a dollar is written in cents: "one and a half dollars" -> "$1.50".
     if (auto shared = decimal::whole_and_share(number)) {
       if (shared->size() - shared->find('.') == 2) *shared += '0';

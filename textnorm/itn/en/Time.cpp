@@ -119,9 +119,39 @@ std::optional<std::string> minutesPast(std::string_view words, const Spoken& spo
   return format_time(*h, *m, spoken.period, spoken.zone);
 }
 
+// After a time word, an hour of the twenty-four-hour clock past twelve and its minutes ("at
+// thirteen fifteen", "at twenty three fifty nine", "at fourteen oh five"); nothing for any other
+// split.
+std::optional<std::string> laterHour(const std::vector<std::string_view>& parts) {
+  for (std::size_t split = 1; split < parts.size() && split <= 2; ++split) {
+    std::string hourWords, minuteWords;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      std::string& into = i < split ? hourWords : minuteWords;
+      if (!into.empty()) into += ' ';
+      into.append(parts[i]);
+    }
+    if (split == 2 && parts[0] != "twenty") continue;
+    // The minutes are one number said whole: one word, or tens and a digit ("fifty nine"), never
+    // digits one by one ("twenty four seven").
+    const std::size_t minuteCount = parts.size() - split;
+    const bool tens = minuteCount == 2 && (parts[split] == "twenty" || parts[split] == "thirty" || parts[split] == "forty" ||
+                                           parts[split] == "fifty") && isDigitWord(parts[split + 1]);
+    // "oh five": the minutes under ten with their zero said.
+    const bool oh = minuteCount == 2 && (parts[split] == "oh" || parts[split] == "o") && isDigitWord(parts[split + 1]);
+    if (minuteCount != 1 && !tens && !oh) continue;
+    const auto h = value(hourWords);
+    const auto m = oh ? value(parts[split + 1]) : value(minuteWords);
+    if (h && m && *h >= 13 && *h <= 23 && *m >= (oh ? 1 : 10) && *m <= 59) return format_time(*h, *m, {}, {});
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> general(std::string_view words, const Spoken& spoken, bool afterTimeWord) {
   const auto parts = quillory::text::splitAtWhiteSpace(words);
   if (parts.empty()) return std::nullopt;
+  if (afterTimeWord && !spoken.said()) {
+    if (auto written = laterHour(parts)) return written;
+  }
   if (parts.size() == 1) {
     if (!spoken.said()) return std::nullopt;
     const auto h = value(parts[0]);
@@ -143,7 +173,7 @@ std::optional<std::string> general(std::string_view words, const Spoken& spoken,
   }
   if (!m) return std::nullopt;
   // Every path above keeps the minutes under 60.
-  if (!spoken.said() && !afterTimeWord && *h >= 10 && *m >= 10) return std::nullopt;
+  if (!spoken.said() && !spoken.day && !afterTimeWord && *h >= 10 && *m >= 10) return std::nullopt;
   return format_time(*h, *m, spoken.period, spoken.zone);
 }
 
@@ -260,7 +290,20 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
     }
   }
   auto written = form(lower, typed, spoken, smallNumbersAsWords, scoreClause, afterTimeWord);
-  if (written && spoken.day) *written += " " + *spoken.day;
+  if (written && spoken.day) {
+    // A day word that names a part of the day gives the time its period, on the twelve-hour clock:
+    // "three thirty this afternoon" is "03:30 p.m. this afternoon", "twelve thirty tonight"
+    // "12:30 a.m. tonight".
+    const std::string day = quillory::text::toLower(*spoken.day);
+    const auto colon = written->rfind(':');
+    const int hour = colon != std::string::npos && colon >= 2 ? std::stoi(written->substr(colon - 2, 2)) : 0;
+    const bool night = day.find("night") != std::string::npos;
+    const bool later = night || day.find("afternoon") != std::string::npos || day.find("evening") != std::string::npos;
+    if (hour >= 1 && hour <= 12 && (later || day.find("morning") != std::string::npos)) {
+      *written += later && !(night && hour == 12) ? " p.m." : " a.m.";
+    }
+    *written += " " + *spoken.day;
+  }
   return written;
 }
 
