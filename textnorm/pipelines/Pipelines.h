@@ -3,7 +3,8 @@
 // Each pipeline loads its grammars (classify, verbalize, then post-process where the language
 // has one) and runs the driver with its token separator: one space, or none for "zh" and "ja".
 // English first says each number a cue word reads otherwise than its shape as the hand-written
-// road does ("the ratio was 1:10", "call 555-1234"). A grammar that cannot be loaded throws
+// road does ("the ratio was 1:10", "call 555-1234"); Chinese and Japanese read full-width digits
+// as the ASCII ones ("５０％"). A grammar that cannot be loaded throws
 // GrammarLoadError out of the call.
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/fst/GrammarSlots.h"

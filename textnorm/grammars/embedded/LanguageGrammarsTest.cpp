@@ -218,7 +218,7 @@ TEST(LanguageGrammars, SpeakSentences) {
       {"hi", {
                 {"मेरे पास 25 आम हैं।", "मेरे पास पच्चीस आम हैं।"},
                 {"₹500 दीजिए।", "पाँच सौ रुपये दीजिए।"},
-                {"15/08/2024 को।", "पंदरह अगस्त दो हज़ार चौबीस को।"},
+                {"15/08/2024 को।", "पंद्रह अगस्त दो हज़ार चौबीस को।"},
                 {"10:30 बजे।", "दस बजकर तीस मिनट।"},
                 {"कुल १,२५,००० लोग।", "कुल एक लाख पच्चीस हज़ार लोग।"},
                 {"-5 डिग्री।", "ऋण पाँच डिग्री।"},
@@ -233,7 +233,7 @@ TEST(LanguageGrammars, SpeakSentences) {
                 {"$5 दीजिए।", "पाँच डॉलर दीजिए।"},
                 {"₹1 दीजिए।", "एक रुपया दीजिए।"},
                 {"2 kg आटा।", "दो किलोग्राम आटा।"},
-                {"15 अगस्त 1947 को।", "पंदरह अगस्त उन्नीस सौ सैंतालीस को।"},
+                {"15 अगस्त 1947 को।", "पंद्रह अगस्त उन्नीस सौ सैंतालीस को।"},
                 {"0.5 लीटर", "शून्य दशमलव पाँच लीटर"},
                 {"999 लोग।", "नौ सौ निन्यानवे लोग।"},
             }},
@@ -1312,11 +1312,11 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
       {"de", "Am 3. März 1101.", "Am dritten März elfhunderteins."},
       {"de", "Am 3. März 1999.", "Am dritten März neunzehnhundertneunundneunzig."},
       {"de", "Am 3. März 2000.", "Am dritten März zweitausend."},
-      {"hi", "15 अगस्त 1099 को।", "पंदरह अगस्त एक हज़ार निन्यानवे को।"},
-      {"hi", "15 अगस्त 1100 को।", "पंदरह अगस्त ग्यारह सौ को।"},
-      {"hi", "15 अगस्त 1111 को।", "पंदरह अगस्त ग्यारह सौ ग्यारह को।"},
-      {"hi", "15 अगस्त 1900 को।", "पंदरह अगस्त उन्नीस सौ को।"},
-      {"hi", "15 अगस्त 2000 को।", "पंदरह अगस्त दो हज़ार को।"},
+      {"hi", "15 अगस्त 1099 को।", "पंद्रह अगस्त एक हज़ार निन्यानवे को।"},
+      {"hi", "15 अगस्त 1100 को।", "पंद्रह अगस्त ग्यारह सौ को।"},
+      {"hi", "15 अगस्त 1111 को।", "पंद्रह अगस्त ग्यारह सौ ग्यारह को।"},
+      {"hi", "15 अगस्त 1900 को।", "पंद्रह अगस्त उन्नीस सौ को।"},
+      {"hi", "15 अगस्त 2000 को।", "पंद्रह अगस्त दो हज़ार को।"},
       {"it", "Il 10º posto.", "Il decimo posto."},
       {"it", "Il 11º posto.", "Il undicesimo posto."},
       {"it", "Il 13º posto.", "Il tredicesimo posto."},
@@ -1380,7 +1380,8 @@ TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
   EXPECT_EQ(spoken("vom 32. bis 7. Juni", "de"), "vom zweiunddreißig. bis siebten Juni");
 }
 
-// A Chinese number before 年 counts years after 了, 每 or 近 or with 多 before 年, and is said as a number;
+// A Chinese number before 年 counts years after 了, 每 or 近, after a past (已经, 已有), an
+// approximation (大约, 将近) or a bound (长达, 至少), or with 多 before 年, and is said as a number;
 // elsewhere four digits before 年 name a year, digit by digit.
 TEST(LanguageGrammars, ChineseCountsOfYearsAreNumbers) {
   struct Form {
@@ -1390,16 +1391,35 @@ TEST(LanguageGrammars, ChineseCountsOfYearsAreNumbers) {
                         {"10", "十", "十"}, {"999", "九百九十九", "九百九十九"}, {"12000", "一万二千", nullptr},
                         {"2", "两", "二"}, {"12", "十二", "十二"}};
   const std::pair<const char*, const char*> counting[] = {{"这棵树活了", "年"}, {"过了", "年了"}, {"活了", "多年"}, {"", "多年来"},
-                                                          {"每", "年"},         {"近", "年来"}};
+                                                          {"每", "年"},         {"近", "年来"},       {"这棵树已经", "年了"},
+                                                          {"已有", "年历史"}};
+  const char* const cues[] = {"历经", "经过", "大约", "约", "大概", "将近", "接近", "差不多", "几乎", "长达", "超过", "不到", "至少",
+                              "足足", "整整"};
   const std::pair<const char*, const char*> naming[] = {{"我", "年出生"}, {"在", "年"}, {"", "年的冬天"}};
   for (const auto& form : forms) {
     for (const auto& [before, after] : counting) {
       EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.counted) + after) << form.written;
     }
+    for (const std::string cue : cues) {
+      EXPECT_EQ(spoken("树龄" + cue + form.written + "年。", "zh"), "树龄" + cue + form.counted + "年。") << cue << form.written;
+    }
     for (const auto& [before, after] : naming) {
       if (form.year) EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.year) + after) << form.written;
     }
   }
+}
+
+// Hindi numbers are written in their standard spelling where the reader of spoken numbers takes a
+// colloquial one too (पंदरह, छतीस, सरसठ, पिछत्तर, अठत्तर, पिचानवे): alone, inside a larger number, as an
+// ordinal, a time, a year and a date.
+TEST(LanguageGrammars, HindiNumbersTakeTheirStandardSpelling) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"15", "पंद्रह"},   {"36", "छत्तीस"},   {"67", "सड़सठ"},   {"75", "पचहत्तर"}, {"78", "अठहत्तर"}, {"95", "पंचानवे"},
+      {"115", "एक सौ पंद्रह"}, {"36,000", "छत्तीस हज़ार"}, {"1,67,000", "एक लाख सड़सठ हज़ार"}, {"7595", "सात हज़ार पाँच सौ पंचानवे"},
+      {"15वाँ", "पंद्रहवाँ"}, {"36वीं", "छत्तीसवीं"}, {"78वें", "अठहत्तरवें"}, {"15:36", "पंद्रह बजकर छत्तीस मिनट"},
+      {"सन 1975", "सन उन्नीस सौ पचहत्तर"}, {"15/8/1995", "पंद्रह अगस्त उन्नीस सौ पंचानवे"}, {"₹75", "पचहत्तर रुपये"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(spoken(std::string("यह ") + written + " है।", "hi"), std::string("यह ") + said + " है।") << written;
 }
 
 // Hindi times and dates are read in either script of digits, and a time with seconds says them;
@@ -1409,14 +1429,14 @@ TEST(LanguageGrammars, HindiTimesAndDatesInEitherDigitsAndWithSeconds) {
     const char *ascii, *devanagari, *said;
   };
   const Form forms[] = {
-      {"15:30 बजे", "१५:३० बजे", "पंदरह बजकर तीस मिनट"},
+      {"15:30 बजे", "१५:३० बजे", "पंद्रह बजकर तीस मिनट"},
       {"10:00", "१०:००", "दस बजे"},
       {"9 बजे", "९ बजे", "नौ बजे"},
       {"13:10:45", "१३:१०:४५", "तेरह बजकर दस मिनट पैंतालीस सेकंड"},
       {"23:59:59", "२३:५९:५९", "तेईस बजकर उनसठ मिनट उनसठ सेकंड"},
       {"09:05:01", "०९:०५:०१", "नौ बजकर पाँच मिनट एक सेकंड"},
       {"09:05:00", "०९:०५:००", "नौ बजकर पाँच मिनट"},
-      {"15/8/1947", "१५/८/१९४७", "पंदरह अगस्त उन्नीस सौ सैंतालीस"},
+      {"15/8/1947", "१५/८/१९४७", "पंद्रह अगस्त उन्नीस सौ सैंतालीस"},
       {"01-01-2024", "०१-०१-२०२४", "एक जनवरी दो हज़ार चौबीस"},
   };
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"मीटिंग ", " को है।"}, {"वह ", " आया।"}};
@@ -1460,7 +1480,7 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
       {"10:30", "दस बजकर तीस मिनट"},
       {"9:05", "नौ बजकर पाँच मिनट"},
       {"24:00", "चौबीस बजे"},
-      {"13:10:36", "तेरह बजकर दस मिनट छतीस सेकंड"},
+      {"13:10:36", "तेरह बजकर दस मिनट छत्तीस सेकंड"},
       {"01-01-2024", "एक जनवरी दो हज़ार चौबीस"},
       {"98765-43210", "नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
       {"022-1234567", "शून्य दो दो एक दो तीन चार पाँच छह सात"},
@@ -1535,7 +1555,7 @@ TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
                                    "मिलाएँ", "मिलाएं", "मिलाकर", "मिलाया", "मिलाना", "घोलें", "घोलकर"};
   const std::pair<const char*, const char*> forms[] = {
       {"3:20", "तीन अनुपात बीस"},         {"10:30", "दस अनुपात तीस"},          {"24:59", "चौबीस अनुपात उनसठ"},
-      {"0:00", "शून्य अनुपात शून्य"},       {"1:05", "एक अनुपात पाँच"},           {"13:10:36", "तेरह अनुपात दस अनुपात छतीस"},
+      {"0:00", "शून्य अनुपात शून्य"},       {"1:05", "एक अनुपात पाँच"},           {"13:10:36", "तेरह अनुपात दस अनुपात छत्तीस"},
       {"३:२०", "तीन अनुपात बीस"},         {"3:2", "तीन अनुपात दो"},            {"3:1", "तीन अनुपात एक"},
       {"16:9", "सोलह अनुपात नौ"},         {"1:100", "एक अनुपात एक सौ"},        {"12:60", "बारह अनुपात साठ"},
       {"25:00", "पच्चीस अनुपात शून्य"},    {"99:09", "निन्यानवे अनुपात नौ"},
@@ -1599,10 +1619,25 @@ TEST(LanguageGrammars, CompactRatioCueWordsMakeAClocksShapeARatio) {
       }
     }
   }
-  // Japanese: each cue with a clock's shape.
-  for (const std::string cue : {"縮尺", "比率", "割合"}) EXPECT_EQ(spoken(cue + "1:50です", "ja"), cue + "一対五十です") << cue;
-  for (const std::string cue : {"で薄める", "で薄めて", "で混ぜる", "で混ぜて", "の割合", "の比率", "の縮尺"}) {
-    EXPECT_EQ(spoken("水を1:10" + cue, "ja"), "水を一対十" + cue) << cue;
+  // Japanese: each cue before the numbers with each particle or none, and each cue after them,
+  // with each colon and each form.
+  const std::pair<const char*, const char*> japanese[] = {
+      {"1:10", "一対十"},   {"2:10", "二対十"},     {"10:30", "十対三十"}, {"25:00", "二十五対零"}, {"05:10", "五対十"},
+      {"3:1", "三対一"},    {"2:10:00", "二対十対零"}, {"1:100", "一対百"},
+  };
+  for (const auto& [ascii, said] : japanese) {
+    for (const std::string colon : {":", "："}) {
+      const std::string written = withColon(ascii, colon);
+      for (const std::string cue : {"縮尺", "比率", "割合", "比", "スコア", "得点"}) {
+        for (const std::string join : {"", "は", "が", "を", "も", "：", " ", "は "}) {
+          EXPECT_EQ(spoken("最後の" + cue + join + written + "です", "ja"), "最後の" + cue + join + said + "です") << cue << join << written;
+        }
+      }
+      for (const std::string cue : {"で薄める", "で薄めて", "で混ぜる", "で混ぜて", "の割合", "の比率", "の縮尺", "の比", "のスコア",
+                                    "で勝った", "で負けた", "で敗れた", "でリード"}) {
+        EXPECT_EQ(spoken("水を" + written + cue, "ja"), "水を" + std::string(said) + cue) << cue << written;
+      }
+    }
   }
   // No cue beside it: a clock's shape is a time, with either colon, and the rest a ratio; no
   // score starts inside a digit run.
@@ -1612,8 +1647,11 @@ TEST(LanguageGrammars, CompactRatioCueWordsMakeAClocksShapeARatio) {
       {"比分1102:98", "比分一千一百零二比九十八"}, {"比赛3:10开始", "比赛三点十分开始"}, {"1113:10获胜", "一千一百一十三比十获胜"},
   };
   for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "zh"), said) << written;
-  EXPECT_EQ(spoken("10：30です", "ja"), "十時三十分です");
-  EXPECT_EQ(spoken("縮尺は10:30です", "ja"), "縮尺は十時三十分です");
+  const std::pair<const char*, const char*> japaneseKept[] = {
+      {"10：30です", "十時三十分です"}, {"10:30に会議", "十時三十分に会議"}, {"午後3:15", "午後三時十五分"},
+      {"試合は3:15に始まる", "試合は三時十五分に始まる"}, {"比較は10:30に", "比較は十時三十分に"},
+  };
+  for (const auto& [written, said] : japaneseKept) EXPECT_EQ(spoken(written, "ja"), said) << written;
 }
 
 // Chinese: two o'clock is 两点, in every shape of a time; other hours and a 2 among the minutes
@@ -1625,6 +1663,46 @@ TEST(LanguageGrammars, ChineseTwoOClockIsSaidAsBeforeACounter) {
       {"22:00", "二十二点零分"}, {"1:00-2:00", "一点零分到两点零分"},
   };
   for (const auto& [written, said] : times) EXPECT_EQ(spoken(std::string("下午") + written + "开会", "zh"), std::string("下午") + said + "开会") << written;
+}
+
+// Chinese and Japanese read full-width digits as the ASCII ones, all of a number's digits or some
+// of them, in every class; so are the full-width point and solidus between digits and the hyphen
+// before one. Other full-width marks stay as written.
+TEST(LanguageGrammars, CompactFullWidthDigitsAreReadAsTheAsciiOnes) {
+  // Each ASCII digit at full width, all of them or every other one, and the marks too where all.
+  const auto wide = [](const std::string& text, bool everyOther) {
+    std::string out;
+    int digit = 0;
+    for (const char c : text) {
+      if (c >= '0' && c <= '9' && (!everyOther || digit++ % 2 == 0)) out += std::string("\xEF\xBC") + static_cast<char>(0x90 + (c - '0'));
+      else if (!everyOther && c == '.') out += "．";
+      else if (!everyOther && c == '/') out += "／";
+      else if (!everyOther && c == '-') out += "－";
+      else if (!everyOther && c == ':') out += "：";
+      else if (!everyOther && c == '%') out += "％";
+      else out += c;
+    }
+    return out;
+  };
+  const std::tuple<const char*, const char*, const char*> forms[] = {
+      {"zh", "我有5个苹果", "我有五个苹果"},     {"zh", "3人", "三人"},                  {"zh", "2个人", "两个人"},
+      {"zh", "2024年3月", "二零二四年三月"},     {"zh", "12:30开会", "十二点三十分开会"}, {"zh", "50%", "百分之五十"},
+      {"zh", "第3名", "第三名"},                 {"zh", "3.5公斤", "三点五公斤"},        {"zh", "-5度", "负五度"},
+      {"zh", "3-5天", "三到五天"},               {"zh", "2024/3/5", "二零二四年三月五日"}, {"zh", "100元", "一百元"},
+      {"zh", "比分3:1", "比分三比一"},           {"zh", "13912345678", "一三九一二三四五六七八"},
+      {"ja", "12:30に", "十二時三十分に"},       {"ja", "3人", "三人"},                  {"ja", "2024年3月5日", "二千二十四年三月五日"},
+      {"ja", "50%", "五十パーセント"},           {"ja", "第3", "第三"},                  {"ja", "3.5", "三点五"},
+      {"ja", "100円", "百円"},                   {"ja", "1,000円", "千円"},              {"ja", "100〜200円", "百から二百円"},
+  };
+  for (const auto& [code, ascii, said] : forms) {
+    for (const std::string& written : {std::string(ascii), wide(ascii, false), wide(ascii, true)}) {
+      EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+    }
+  }
+  const std::pair<const char*, const char*> kept[] = {
+      {"你好，世界．", "你好，世界．"}, {"５，６", "五，六"}, {"Ａ．Ｂ／Ｃ－Ｄ", "Ａ．Ｂ／Ｃ－Ｄ"}, {"．５", "．五"}, {"５．", "五．"},
+  };
+  for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "zh"), said) << written;
 }
 
 // Where the day ends at 24, 24 is a time on the hour alone: one minute past it is a ratio (or, in
@@ -2195,7 +2273,7 @@ TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
         {"4:3:2:1", "quattro tre due uno"}, {"1:2:3:4:5", "uno due tre quattro cinque"}, {"25:00", "venticinque a zero"},
         {"25:05", "venticinque a cinque"}}},
       {"ja", {{"", ""}, {"試合は", "で勝った"}},
-       {{"3:1", "三対一"}, {"16:9", "十六対九"}, {"3:2:1", "三対二対一"}, {"10:30", "十時三十分"}, {"4:3:2:1", "四三二一"},
+       {{"3:1", "三対一"}, {"16:9", "十六対九"}, {"3:2:1", "三対二対一"}, {"4:3:2:1", "四三二一"},
         {"1:2:3:4:5", "一二三四五"}}},
       {"hi", {{"", ""}, {"कीमत ", " है।"}},
        {{"3:2:1", "तीन अनुपात दो अनुपात एक"}, {"4:3:2:1", "चार तीन दो एक"}, {"1:2:3:4:5", "एक दो तीन चार पाँच"}}},

@@ -84,7 +84,9 @@ Language chinese() {
   l.dateMarks = "-/";
   l.yearFirst = true;
   l.yearSign = "年";
-  l.yearCountBefore = {"了", "每", "近"};
+  // A count of years after a past, an approximation or a bound ("已经2000年了", "大约1000年", "长达300年").
+  l.yearCountBefore = {"了", "每", "近", "已经", "已有", "历经", "经过", "大约", "约", "大概", "将近", "接近", "差不多", "几乎",
+                       "长达", "超过", "不到", "至少", "足足", "整整"};
   l.yearCountBetween = {"多"};
   l.monthSign = "月";
   l.daySign = "日";

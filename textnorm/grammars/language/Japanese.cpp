@@ -35,9 +35,13 @@ Language japanese() {
   l.compact = true;
   l.rangeWord = "から";
   l.ratioWord = "対";
-  // A scale, a ratio, a share: "縮尺1:50" -> 縮尺一対五十, "1:10で薄める", "3:7の割合".
-  l.ratioCues = {"縮尺", "比率", "割合"};
-  l.ratioCuesAfter = {"で薄める", "で薄めて", "で混ぜる", "で混ぜて", "の割合", "の比率", "の縮尺"};
+  // A scale, a ratio, a share, a score: "縮尺1:50" -> 縮尺一対五十, "比率は1:10", "スコアは2:10",
+  // "1:10で薄める", "3:7の割合", "2:1で勝った" (with a particle between a cue and its numbers or
+  // none).
+  l.ratioCues = {"縮尺", "比率", "割合", "比", "スコア", "得点"};
+  l.ratioCuesAfter = {"で薄める", "で薄めて", "で混ぜる", "で混ぜて", "の割合", "の比率", "の縮尺", "の比", "のスコア",
+                      "で勝", "で負", "で敗", "でリード"};
+  l.digitCueJoins = {"は", "が", "を", "も", ":", "：", " "};
   l.negative = "-";
   l.minus = "マイナス";
   l.groupMarks = {","};
