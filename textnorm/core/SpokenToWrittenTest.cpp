@@ -261,6 +261,38 @@ TEST(SpokenAddressInASentence, ANameOpeningAClauseBeforeAVerbIsASubject) {
                 {"anna schmidt at gmx punkt de", "anna schmidt@gmx.de"}});
 }
 
+// A count said before a word of thanks, right after it or after "de" or "fois", thanks and counts
+// nothing; before anything else it is read.
+TEST(DictatedSentence, ACountBeforeAWordOfThanksStays) {
+  expectFramed("es", {{"", ""}, {"", " por todo"}, {"bueno, ", "."}},
+               {{"mil gracias", "mil gracias"}, {"Mil gracias", "Mil gracias"}, {"un millón de gracias", "un millón de gracias"},
+                {"mil personas", "1000 personas"}});
+  expectFramed("fr", {{"", ""}, {"", " pour tout"}, {"alors ", "."}},
+               {{"mille mercis", "mille mercis"}, {"mille fois merci", "mille fois merci"}, {"mille personnes", "1000 personnes"}});
+  expectFramed("de", {{"", ""}, {"", " für alles"}, {"ja, ", "."}},
+               {{"tausend dank", "tausend dank"}, {"zweitausend euro", "€2000"}});
+}
+
+// A German number word alone after the article "ein" is a noun where no noun it counts follows
+// ("ein elf spielt"); a number "ein" begins, or one before its noun, is read.
+TEST(DictatedSentence, AGermanNumberAfterEinIsANounWithoutItsNoun) {
+  expectFramed("de", {{"", ""}, {"heute ", ""}, {"ja, ", " heute"}},
+               {{"ein elf spielt", "ein elf spielt"}, {"ein elf gewinnt", "ein elf gewinnt"}, {"ein zwölf ist gut", "ein zwölf ist gut"},
+                {"ein elf jahre altes kind", "ein 11 jahre altes kind"}, {"ein hundert euro", "€100"}});
+  expectSentences({{"de", "das ist ein elf.", "das ist ein elf."}, {"de", "um halb eins", "um 12:30 Uhr"},
+                   {"de", "es ist fünf vor eins", "es ist 12:55 Uhr"}});
+}
+
+// A Spanish share kept in its words keeps its unit's words, and September said "setiembre" is the
+// month.
+TEST(SpanishCountsInASentence, AShareInWordsKeepsItsUnitsWordsAndSetiembreIsAMonth) {
+  expectFramed("es", {{"", ""}, {"llego en ", " más o menos"}, {"son ", "."}},
+               {{"un cuarto de hora", "un cuarto de hora"}, {"un tercio de hora", "un tercio de hora"},
+                {"tres cuartos de hora", "3/4 h"}, {"dos horas", "2 h"}});
+  expectFramed("es", {{"", ""}, {"llego el ", " por la tarde"}},
+               {{"cinco de setiembre", "5 de setiembre"}, {"cinco de septiembre", "5 de septiembre"}});
+}
+
 // A path segment is only the words that spell it, "de" after a dot is Germany's ending only where
 // it ends the host, and the numbers of an IP address or a port may be said as whole numbers: in
 // every frame, the words of the sentence keep their blanks.

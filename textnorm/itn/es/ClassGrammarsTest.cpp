@@ -160,7 +160,7 @@ TEST(Date, Forms) {
       {"treinta y dos de enero de mil", "32 de enero de 1000"}, {"el cinco de mayo de dos mil", "-"},
       {"domingo veinte de julio", "domingo 20 de julio"}, {"el primero de enero", "el 1 de enero"}, {"primer de mayo", "1 de mayo"}, {"el primer de mayo", "el 1 de mayo"}, {"el uno de mayo", "el 1 de mayo"},
       {"una de mayo", "1 de mayo"}, {"un de mayo", "1 de mayo"}, {"primero de mayo", "1 de mayo"}, {"segundo de mayo", "-"},
-      {"de enero", "-"}, {"cinco de setiembre", "-"}, {"Cinco De Mayo", "5 de mayo"},
+      {"de enero", "-"}, {"cinco de setiembre", "5 de setiembre"}, {"tres de setiembre de dos mil", "3 de setiembre de 2000"}, {"Cinco De Mayo", "5 de mayo"},
       {"el cinco de mayo de nada", "-"}, {"hola de mayo", "-"},
       // Every roman numeral of a century.
       {"siglo mil", "siglo m"}, {"siglo novecientos", "siglo cm"}, {"siglo quinientos", "siglo d"},
@@ -307,7 +307,8 @@ TEST(Measure, UnitsAndSums) {
       {"menos dos kilómetros y medio", "-2 1/2 km"}, {"dos y medio kilómetros", "2 1/2 km"},
       {"kilómetros", "-"}, {"cinco", "-"}, {"cinco bananas metros", "-"}, {"dos coma cinco metros", "2,5 m"},
       {"cinco kilómetros por hora", "5 kph"}, {"un kilo", "1 kg"}, {"menos cinco grados", "-5 °"},
-      {"tres cuartos de kilo", "3/4 kg"}, {"un cuarto de kilo", "un cuarto kg"},
+      {"tres cuartos de kilo", "3/4 kg"}, {"un cuarto de kilo", "-"}, {"un cuarto de hora", "-"}, {"un tercio de hora", "-"}, {"una cuarta de litro", "-"},
+      {"tres cuartos de hora", "3/4 h"},
   });
 }
 
