@@ -160,23 +160,23 @@ TEST(Measure, Table) {
       {"square mile", "sq mi"}, {"cubic meters", "m\u00B3"}, {"cubic meter", "m\u00B3"},
       {"cubic deci meters", "dm\u00B3"}, {"cubic decimeters", "dm\u00B3"}, {"peta bytes", "PB"},
       {"petabytes", "PB"}, {"giga bytes", "GB"}, {"gigabytes", "GB"},
-      {"mega bytes", "MB"}, {"megabytes", "MB"}, {"kilo bytes", "kb"},
-      {"kilobytes", "kb"}, {"kilobits", "kb"}, {"bytes", "b"},
+      {"mega bytes", "MB"}, {"megabytes", "MB"}, {"kilo bytes", "kB"},
+      {"kilobytes", "kB"}, {"kilobits", "kb"}, {"bytes", "B"}, {"byte", "B"},
       {"megawatts", "MW"}, {"megawatt", "MW"}, {"kilowatts", "kW"},
       {"kilowatt", "kW"}, {"gigawatts", "GW"}, {"watts", "W"},
       {"watt", "W"}, {"horsepower", "hp"}, {"gigabits per second", "Gbps"},
       {"gigabit per second", "Gbps"}, {"megabits per second", "Mbps"}, {"megabit per second", "Mbps"},
       {"degrees celsius", "\u00B0C"}, {"degree celsius", "\u00B0C"}, {"degrees fahrenheit", "\u00B0F"},
       {"degree fahrenheit", "\u00B0F"}, {"kelvin", "K"}, {"megahertz", "MHz"},
-      {"kilohertz", "khz"}, {"hertz", "hz"}, {"milli volt", "mv"},
-      {"millivolts", "mv"}, {"volts", "v"}, {"volt", "v"},
+      {"kilohertz", "kHz"}, {"hertz", "Hz"}, {"milli volt", "mV"},
+      {"millivolts", "mV"}, {"volts", "V"}, {"volt", "V"},
       {"mega siemens", "MS"}, {"micrometers", "\u03BCm"}, {"micrometer", "\u03BCm"},
       {"nanometers", "nm"}, {"nanometer", "nm"}, {"millimeters", "mm"},
       {"millimeter", "mm"}, {"centimeters", "cm"}, {"centimeter", "cm"},
       {"kilometers", "km"}, {"kilometer", "km"}, {"meters", "m"},
       {"meter", "m"}, {"feet", "ft"}, {"foot", "ft"},
       {"miles", "mi"}, {"mile", "mi"}, {"ounces", "oz"},
-      {"ounce", "oz"}, {"kilograms", "kg"}, {"kilogram", "kg"},
+      {"ounce", "oz"}, {"kilograms", "kg"}, {"kilogram", "kg"}, {"milligrams", "mg"}, {"milligram", "mg"},
       {"grams", "g"}, {"gram", "g"}, {"kilo liters", "kl"},
       {"milliliters", "ml"}, {"milliliter", "ml"}, {"liters", "l"},
       {"liter", "l"}, {"c c", "cc"}, {"hectares", "ha"},
@@ -196,8 +196,8 @@ TEST(Measure, Table) {
   // A unit said without its plural "s".
   const std::pair<const char*, const char*> singulars[] = {
       {"kilo watt hour", "kWh"}, {"watt hour", "Wh"}, {"astronomical unit", "au"},
-      {"peta byte", "PB"}, {"gigabyte", "GB"}, {"kilobit", "kb"}, {"byte", "b"}, {"gigawatt", "GW"},
-      {"gigabit per second", "Gbps"}, {"degree celsius", "\u00B0C"}, {"millivolt", "mv"}, {"lumen", "lm"},
+      {"peta byte", "PB"}, {"gigabyte", "GB"}, {"kilobit", "kb"}, {"kilobyte", "kB"}, {"gigawatt", "GW"},
+      {"gigabit per second", "Gbps"}, {"degree celsius", "\u00B0C"}, {"millivolt", "mV"}, {"lumen", "lm"},
       {"hectare", "ha"}, {"liter", "l"}, {"hour", "h"}, {"mile", "mi"}, {"kilo liter", "kl"},
   };
   for (const auto& [spoken, written] : singulars) {
@@ -206,7 +206,7 @@ TEST(Measure, Table) {
   EXPECT_EQ(measure::parse("minus sixty miles per hour"), "-60 mph");
   EXPECT_EQ(measure::parse("sixty miles per hour"), "60 mph");
   EXPECT_EQ(measure::parse("banana miles per hour"), std::nullopt);
-  EXPECT_EQ(measure::unit_abbreviation("bytes"), "b");
+  EXPECT_EQ(measure::unit_abbreviation("bytes"), "B");
   EXPECT_EQ(measure::unit_abbreviation("minute"), "min");
   EXPECT_EQ(measure::unit_abbreviation("parsec"), std::nullopt);
 }
