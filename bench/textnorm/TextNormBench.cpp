@@ -211,6 +211,31 @@ void BM_TimePerKilobyte(benchmark::State& state) {
 }
 BENCHMARK(BM_TimePerKilobyte)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same for texts whose best path costs pass 2^15 before 100 KB (a count of a noun it agrees
+// with, and a date), where a float no longer tells a step of a thousandth apart: past that, paths
+// tie everywhere and the application's ties are settled by the ordered search.
+void BM_TimePerKilobytePastTiedCosts(benchmark::State& state) {
+  const struct {
+    const char* code;
+    const char* unit;
+  } texts[] = {{"es", "21 libras "}, {"es", "21 libras el 1 de mayo "}, {"fr", "21 livres sterling 1er mai "},
+               {"it", "21 sterline il 1º maggio "}};
+  for (auto _ : state) {
+    for (const auto& t : texts) {
+      std::string small, large;
+      while (small.size() < 1024) small += t.unit;
+      while (large.size() < 102400) large += t.unit;
+      const Language& l = language(t.code);
+      const auto result = quillory::bench::pairedRuns(
+          3, [&] { for (int k = 0; k < 100; ++k) benchmark::DoNotOptimize(normalize(small, l)); },
+          [&] { benchmark::DoNotOptimize(normalize(large, l)); });
+      quillory::bench::reportPaired(state, result, std::string("nemo_tn_fst ") + t.code + " time per KB of \"" + t.unit +
+                                    "\" at 100 KB over that at 1 KB, at most 1.5x", "100 x 1 KB");
+    }
+  }
+}
+BENCHMARK(BM_TimePerKilobytePastTiedCosts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The hand-written English road's time per kilobyte at 100 KB against that at 1 KB: one call on
 // 100 KB of each kind of English text against a hundred calls on 1 KB, in paired rounds.
 void BM_SentenceRoadPerKilobyte(benchmark::State& state) {

@@ -1,7 +1,10 @@
 #include "textnorm/core/ReadingCue.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/Determiner.h"
+#include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/WordList.h"
+#include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Decimal.h"
 #include "textnorm/tn/en/NumberWords.h"
 #include "textnorm/tn/en/Ratio.h"
@@ -106,9 +109,9 @@ bool ratioCue(const std::vector<Pretoken>& tokens, std::size_t start, std::size_
   return cueBefore(tokens, start, kRatioWords);
 }
 
-// A local number: an exchange of three digits from 2 to 9, a dash or dot, four digits.
+// A local number: three digits, a dash or dot, four digits.
 bool localTelephoneShape(std::string_view text) {
-  if (text.size() != 8 || text[0] < '2' || text[0] > '9' || (text[3] != '-' && text[3] != '.')) return false;
+  if (text.size() != 8 || (text[3] != '-' && text[3] != '.')) return false;
   return std::all_of(text.begin(), text.begin() + 3, isDigit) && std::all_of(text.begin() + 4, text.end(), isDigit);
 }
 
@@ -119,15 +122,50 @@ bool serviceNumber(std::string_view text) {
   return text.substr(1) == "11" || text == "999" || text == "112" || text == "110" || text == "119" || text == "000";
 }
 
-// Two counts of one to three digits joined by a dash, neither with a leading zero ("6-4", "21-19").
-bool dashedScore(std::string_view text) {
+// Two whole numbers joined by a dash, of up to `leftMost` and `rightMost` digits, neither with a
+// leading zero: a score of two counts of up to three ("6-4", "21-19"), counts of a range of up to
+// three and four ("3-4", "500-1000"; a first of four digits is a year).
+bool dashedCounts(std::string_view text, std::size_t leftMost, std::size_t rightMost) {
   const auto dash = text.find('-');
   if (dash == std::string_view::npos) return false;
-  const auto count = [](std::string_view side) {
-    return !side.empty() && side.size() <= 3 && std::all_of(side.begin(), side.end(), isDigit) &&
+  const auto count = [](std::string_view side, std::size_t most) {
+    return !side.empty() && side.size() <= most && std::all_of(side.begin(), side.end(), isDigit) &&
            (side.size() == 1 || side.front() != '0');
   };
-  return count(text.substr(0, dash)) && count(text.substr(dash + 1));
+  return count(text.substr(0, dash), leftMost) && count(text.substr(dash + 1), rightMost);
+}
+bool dashedScore(std::string_view text) { return dashedCounts(text, 3, 3); }
+
+// Words of time a count of them is said before, alone or in the plural ("a 3-4 day trip").
+constexpr std::string_view kCountedTimeWords[] = {"second", "seconds", "minute", "minutes", "hour",    "hours",
+                                                  "day",    "days",    "week",   "weeks",   "month",   "months",
+                                                  "year",   "years",   "decade", "decades", "century", "centuries"};
+// Plurals without an "s".
+constexpr std::string_view kIrregularPlurals[] = {"people", "men", "women", "children", "feet", "teeth", "mice", "geese"};
+
+// Whether `word` is a noun a count stands before: a word of time, or a plural of lower-case
+// letters (an "s" after at least two letters, not "ss", "us" or "is") that is no function word
+// and no verb's "-s" form ("works"), or a plural without an "s".
+bool countedNoun(std::string_view word) {
+  if (listed(kCountedTimeWords, word) || listed(kIrregularPlurals, word)) return true;
+  if (word.size() < 3 || word.back() != 's' || !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+    return false;
+  }
+  const std::string_view before = word.substr(word.size() - 2, 1);
+  if (before == "s" || before == "u" || before == "i") return false;
+  return !is_function_word("en", word) && !is_chiefly_a_verb("en", word);
+}
+
+// Whether `word` begins with a capital and holds letters only ("Arsenal", "PSG").
+bool capitalisedName(std::string_view word) {
+  return !word.empty() && word.front() >= 'A' && word.front() <= 'Z' &&
+         std::all_of(word.begin(), word.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+// The token at `end` where a blank stands before it, or nothing.
+std::string_view wordAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
+  if (end >= tokens.size() || tokens[end].separator.empty()) return {};
+  return tokens[end].text;
 }
 
 // Digits, one dot, digits ("555.1234", "3.14").
@@ -146,12 +184,23 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     return std::nullopt;
   }
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
-  // A score written with a dash is a score too where a ratio or score word governs it ("won 6-4").
-  if (dashedScore(text) && (ratioCue(tokens, start, end) || cueBefore(tokens, start, kDashedScoreWords))) {
+  // A score written with a dash is a score too where a ratio or score word governs it ("won 6-4"),
+  // or between the names of two sides ("Arsenal 2-1 Chelsea").
+  const bool betweenNames = start > 0 && !tokens[start].separator.empty() && capitalisedName(tokens[start - 1].text) &&
+                            capitalisedName(wordAfter(tokens, end));
+  if (dashedScore(text) && (ratioCue(tokens, start, end) || cueBefore(tokens, start, kDashedScoreWords) || betweenNames)) {
     std::string colon = text;
     colon[colon.find('-')] = ':';
     return tn::en::ratio::parse(colon);
   }
+  // Counts joined by a dash before a noun they count are a range ("3-4 days", "30-40 people").
+  if (dashedCounts(text, 3, 4) && countedNoun(wordAfter(tokens, end))) {
+    const auto dash = text.find('-');
+    return *tn::en::cardinal::parse(text.substr(0, dash)) + " to " + *tn::en::cardinal::parse(text.substr(dash + 1));
+  }
+  // Three digits and four joined by a dash are a telephone number with or without a telephone
+  // word ("The code 123-4567 works").
+  if (localTelephoneShape(text) && text[3] == '-') return tn::en::telephone::parse(text);
   // Right after a telephone word a service number is said digit by digit ("Call 911").
   if (serviceNumber(text) && telephone_cue_before(tokens, start, true)) {
     return tn::en::spell_digits(text);
@@ -209,6 +258,9 @@ bool may_hold_cue(std::string_view text) {
   }
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
     if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;
+    // A dash between digits may join counts before a noun, a score between two names or a
+    // telephone number, which need no cue word.
+    if (text[i] == '-') return true;
     joinedDigits = true;
     // Three digits and a dot may begin a number the telephone class would take ("555.1234"),
     // which is a decimal without a telephone word.

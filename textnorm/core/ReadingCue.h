@@ -1,10 +1,11 @@
 #pragma once
 // The words around a written number that decide between two readings of its shape: a ratio or
 // score word makes "1:10" a ratio ("the ratio was 1:10", "Score: 21:19", "a 21:19 lead") and
-// "6-4" a score ("they won 6-4"), a telephone word makes "555-1234" a telephone number ("call
-// 555-1234") and, right before it, a service number a digit string ("call 911" is "nine one
-// one"); without one, "1:10" is a clock time, "6-4" and "555-1234" ranges, "555.1234" a decimal
-// and "911" a number.
+// "6-4" a score ("they won 6-4"), as two names around it do ("Arsenal 2-1 Chelsea"), a noun after
+// counts joined by a dash makes them a range ("3-4 days"), a telephone word makes "555.1234" a
+// telephone number ("call 555.1234"; "555-1234" is one with or without) and, right before it, a
+// service number a digit string ("call 911" is "nine one one"); without one, "1:10" is a clock
+// time, "6-4" a range, "555.1234" a decimal and "911" a number.
 #include "textnorm/core/Pretoken.h"
 #include "textnorm/itn/en/Time.h"
 
@@ -33,7 +34,7 @@ bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start);
 // "o'clock" right after them: they are a clock time whatever else they could be.
 bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
 
-// Whether a cue could ask for a reading in the text: digits joined to digits by ":", "-" or
+// Whether a cue could ask for a reading in the text: digits joined to digits by "-", or by ":" or
 // ".", or a service number, and a word of a cue list, or three digits before a dot and a digit (a decimal the
 // telephone shape would take), or a quote mark right before a digit ("'5'") or a quotation mark
 // right after one ("\"I am 12\""). A quick test on the

@@ -99,13 +99,12 @@ inline SpokenCases ratio_cue_cases() {
   return cases;
 }
 
-// "NNN-NNNN" or "NNN.NNNN" with an exchange from 2 to 9 is a telephone number where a telephone
-// word stands in its clause before it (a stop right after the word being its abbreviation's, a
-// title's dot or an abbreviation's before a word that is not capitalised ending no clause,
-// "number of" a count); without one, or with an exchange from 1, it is a range, and a number of
-// one dot a decimal. The longer shapes are telephone numbers with or without. A service number
-// right after a telephone word is said digit by digit; a number of another shape there, or one
-// with no telephone word right before it, is a number.
+// "NNN.NNNN" is a telephone number where a telephone word stands in its clause before it (a stop
+// right after the word being its abbreviation's, a title's dot or an abbreviation's before a word
+// that is not capitalised ending no clause, "number of" a count); without one it is a decimal.
+// "NNN-NNNN" and the longer shapes are telephone numbers with or without. A service number right
+// after a telephone word is said digit by digit; a number of another shape there, or one with no
+// telephone word right before it, is a number.
 inline SpokenCases telephone_cue_cases() {
   const char* const cues[] = {"call",     "calls",     "called",  "calling", "phone",   "phones",   "phoned",
                               "phoning",  "telephone", "dial",    "dials",   "dialed",  "dialled",  "dialing",
@@ -113,16 +112,16 @@ inline SpokenCases telephone_cue_cases() {
                               "texted",   "texting",   "number",  "reach",   "reached", "reaching", "ring",
                               "rang",     "ringing",   "cell",    "mobile",  "hotline", "contact",  "contacted"};
   const std::string local = "five five five, one two three four";
-  const std::string range = "five hundred and fifty five-one thousand two hundred and thirty four";
+  const std::string decimal = "five hundred fifty five point one two three four";
   SpokenCases cases;
   for (const std::string cue : cues) {
     cases.emplace_back(cue + " 555-1234.", cue + " " + local + ".");
     cases.emplace_back(cue + " me at 555.1234 today", cue + " me at " + local + " today");
     cases.emplace_back(cue + ". 555-1234", cue + ". " + local);
-    cases.emplace_back(cue + " me! Pages 555-1234", cue + " me! Pages " + range);
+    cases.emplace_back(cue + " me! Pages 555.1234", cue + " me! Pages " + decimal);
     cases.emplace_back(cue + " Dr. Lee on 555-1234.", cue + " doctor Lee on " + local + ".");
     cases.emplace_back(cue + " at 7 p.m. on 555-1234.", cue + " at seven PM on " + local + ".");
-    cases.emplace_back(cue + " at 7 p.m. Pages 555-1234", cue + " at seven PM. Pages " + range);
+    cases.emplace_back(cue + " at 7 p.m. Pages 555.1234", cue + " at seven PM. Pages " + decimal);
     cases.emplace_back(cue + " 911.", cue + " nine one one.");
   }
   const std::pair<std::string, std::string> services[] = {
@@ -134,15 +133,13 @@ inline SpokenCases telephone_cue_cases() {
     cases.emplace_back("In Europe, dial " + written + ".", "In Europe, dial " + said + ".");
   }
   cases.insert(cases.end(), {
-      {"Pages 555-1234.", "Pages " + range + "."},
-      {"Call 155-1234.", "Call one hundred and fifty five-one thousand two hundred and thirty four."},
-      {"Call 255-1234.", "Call two five five, one two three four."},
-      {"Call 955-1234.", "Call nine five five, one two three four."},
-      {"Call 500-0000.", "Call five zero zero, zero zero zero zero."},
-      {"Call 100-1000.", "Call one hundred-one thousand."},
+      {"Pages 555.1234.", "Pages " + decimal + "."},
+      {"Call 255.1234.", "Call two five five, one two three four."},
+      {"Call 155.1234.", "Call one five five, one two three four."},
+      {"Call 500.0000.", "Call five zero zero, zero zero zero zero."},
       {"Call 1990-2000.", "Call nineteen ninety to two thousand."},
-      {"The number of seats is 555-1234.", "The number of seats is " + range + "."},
-      {"The number is 555-1234.", "The number is " + local + "."},
+      {"The number of seats is 555.1234.", "The number of seats is " + decimal + "."},
+      {"The number is 555.1234.", "The number is " + local + "."},
       {"Call 555-123-4567.", "Call five five five, one two three, four five six seven."},
       {"Pages 555-123-4567.", "Pages five five five, one two three, four five six seven."},
       {"Pages (555) 123-4567.", "Pages five five five, one two three, four five six seven."},
@@ -212,6 +209,71 @@ inline SpokenCases quoted_number_cases() {
     cases.emplace_back(before + "5'11\"" + after, before + "five feet eleven inches" + after);
     cases.emplace_back(before + "6' board" + after, before + "six feet board" + after);
     cases.emplace_back(before + "5\u203211\u2033" + after, before + "five feet eleven inches" + after);
+  }
+  return cases;
+}
+
+// Two counts of a score read plainly, their dash kept.
+inline std::string tnPlain(const std::string& score) {
+  const std::pair<std::string, std::string> plain[] = {
+      {"2-1", "two-one"}, {"0-0", "zero-zero"}, {"10-9", "ten-nine"}, {"100-98", "one hundred-ninety eight"}};
+  for (const auto& [written, said] : plain) {
+    if (written == score) return said;
+  }
+  return score;
+}
+
+// Two numbers joined by a dash read by the words beside them: three digits and four are a
+// telephone number with or without a telephone word, unless they count a noun; counts (up to three digits and up to four,
+// no leading zero) before a noun they count (a word of time, a plural that is no function word and
+// no verb's "-s" form, a plural without an "s") are a range; counts of up to three digits between
+// two capitalised names are a score; elsewhere two counts keep the dash, a year first a range.
+// Each form in each frame.
+inline SpokenCases dashed_pair_cases() {
+  struct Form {
+    std::string written, plain, before;  // alone; before a noun ("before" empty: as alone)
+  };
+  const Form forms[] = {
+      {"123-4567", "one two three, four five six seven",
+       "one hundred and twenty three to four thousand five hundred and sixty seven"},
+      {"555-1234", "five five five, one two three four", "five hundred and fifty five to one thousand two hundred and thirty four"},
+      {"012-3456", "zero one two, three four five six", ""},
+      {"3-4", "three-four", "three to four"},
+      {"10-20", "ten-twenty", "ten to twenty"},
+      {"999-9999", "nine nine nine, nine nine nine nine", "nine hundred and ninety nine to nine thousand nine hundred and ninety nine"},
+      {"500-1000", "five zero zero, one zero zero zero", "five hundred to one thousand"},
+      {"1-2", "one-two", "one to two"},
+      {"05-10", "zero five-ten", ""},
+      {"1000-2000", "one thousand to two thousand", ""},
+      {"1990-2000", "nineteen ninety to two thousand", ""},
+      {"12-12345", "twelve-one two three four five", ""},
+  };
+  const std::pair<std::string, std::string> plainFrames[] = {{"The code ", " works."}, {"It is ", "."}, {"", ""}, {"(", ")"},
+                                                             {"Pages ", " are missing."}, {"It is ", " today."}};
+  const char* const nouns[] = {"days", "day", "dollars", "people", "points", "hours", "years", "children", "pages"};
+  SpokenCases cases;
+  for (const auto& form : forms) {
+    for (const auto& [before, after] : plainFrames) cases.emplace_back(before + form.written + after, before + form.plain + after);
+    const std::string counted = form.before.empty() ? form.plain : form.before;
+    for (const std::string noun : nouns) {
+      cases.emplace_back("It takes " + form.written + " " + noun + ".", "It takes " + counted + " " + noun + ".");
+    }
+    // A plural that is a verb's "-s" form, a stop or a mark between: no noun it counts.
+    cases.emplace_back("It takes " + form.written + " works.", "It takes " + form.plain + " works.");
+    cases.emplace_back("It is " + form.written + ". Days pass.", "It is " + form.plain + ". Days pass.");
+    cases.emplace_back("It is " + form.written + ", days.", "It is " + form.plain + ", days.");
+    cases.emplace_back("It is " + form.written + " glass.", "It is " + form.plain + " glass.");
+  }
+  const std::pair<std::string, std::string> scores[] = {{"2-1", "two to one"}, {"0-0", "zero to zero"}, {"10-9", "ten to nine"},
+                                                        {"100-98", "one hundred to ninety eight"}};
+  for (const auto& [written, said] : scores) {
+    cases.emplace_back("Arsenal " + written + " Chelsea", "Arsenal " + said + " Chelsea");
+    cases.emplace_back("It was Arsenal " + written + " Chelsea today.", "It was Arsenal " + said + " Chelsea today.");
+    cases.emplace_back("PSG " + written + " Lyon.", "PSG " + said + " Lyon.");
+    // One name alone, or a name after a mark, makes no score.
+    cases.emplace_back("Arsenal " + written + " today", "Arsenal " + tnPlain(written) + " today");
+    cases.emplace_back("it " + written + " Chelsea", "it " + tnPlain(written) + " Chelsea");
+    cases.emplace_back("Arsenal, " + written + " Chelsea", "Arsenal, " + tnPlain(written) + " Chelsea");
   }
   return cases;
 }

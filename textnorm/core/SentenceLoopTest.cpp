@@ -213,7 +213,7 @@ TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
 // numbers in quote marks.
 TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
   for (const auto& cases : {testing::ratio_cue_cases(), testing::telephone_cue_cases(), testing::colon_group_cases(),
-                            testing::quoted_number_cases()}) {
+                            testing::quoted_number_cases(), testing::dashed_pair_cases()}) {
     for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
   }
 }
@@ -243,7 +243,10 @@ TEST(WrittenToSpoken, TheCuePassSaysOnlyWhatACueReads) {
       {"call 555.1234", "call five five five, one two three four"},
       {"It weighs 555.1234 grams", "It weighs five hundred fifty five point one two three four grams"},
       {"Dinner is 7:30", "Dinner is 7:30"},
-      {"Pages 555-1234", "Pages 555-1234"},
+      {"Pages 555-1234", "Pages five five five, one two three four"},
+      {"It takes 3-4 days", "It takes three to four days"},
+      {"Arsenal 2-1 Chelsea", "Arsenal two to one Chelsea"},
+      {"Pages 10-20", "Pages 10-20"},
       {"The ratio was three", "The ratio was three"},
       // A decimal with a scale word is no number of one dot: the road reads it whole.
       {"It weighs 555.1234 million grams", "It weighs 555.1234 million grams"},

@@ -209,13 +209,14 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
 }  // namespace
 
 std::string with_plain_number_marks(std::string_view text) {
-  constexpr std::string_view kEnDash = "\xE2\x80\x93", kMinus = "\xE2\x88\x92";
+  constexpr std::string_view kEnDash = "\xE2\x80\x93", kEmDash = "\xE2\x80\x94", kMinus = "\xE2\x88\x92";
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   std::string out;
   std::size_t wordStart = 0;  // where the word before the current byte starts in `out`
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, kEnDash.size(), kEnDash) == 0 && i + kEnDash.size() < text.size()) {
+    const bool dash = text.compare(i, kEnDash.size(), kEnDash) == 0 || text.compare(i, kEmDash.size(), kEmDash) == 0;
+    if (dash && i + kEnDash.size() < text.size()) {
       const std::string_view after = text.substr(i + kEnDash.size());
       const auto& currencies = en::money::currencies();
       const bool numberAfter = isDigit(after[0]) || std::any_of(currencies.begin(), currencies.end(), [&](const auto& c) {

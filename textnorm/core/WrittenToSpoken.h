@@ -26,7 +26,7 @@ std::optional<std::string> tn_classify_span(std::string_view span);
 // byte as written: the finite-state road, whose grammars read a number by its shape alone, runs it
 // first.
 std::string tn_with_cued_readings(std::string_view text);
-// The text with each en dash that joins a number to the number after it written "-", the dash
+// The text with each en or em dash that joins a number to the number after it written "-", the dash
 // both roads read as "to" or keep between numbers ("3\u20134 km", "1990\u20132000", "$5\u201310",
 // "9am\u20135pm"), each minus sign right before a digit written "-" ("\u22125"), and a tilde
 // before a number at the start of a word said "about" ("~20"); a dash with blanks around it is

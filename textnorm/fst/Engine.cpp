@@ -23,6 +23,7 @@ constexpr int kNodesKeptBetweenCalls = 1 << 16;
 // input label).
 struct StateArcs {
   const StdArc* arcs = nullptr;
+  int state = 0;
   int count = 0;
   int epsilons = 0;
 };
@@ -30,7 +31,7 @@ struct StateArcs {
 StateArcs arcsOf(const Grammar& grammar, int state) {
   ::fst::ArcIteratorData<StdArc> data;
   grammar.InitArcIterator(state, &data);
-  StateArcs out{data.arcs, static_cast<int>(data.narcs), 0};
+  StateArcs out{data.arcs, state, static_cast<int>(data.narcs), 0};
   // Counted one by one: a state has few of them, and whoever asks goes through them all.
   while (out.epsilons < out.count && out.arcs[out.epsilons].ilabel == 0) ++out.epsilons;
   return out;
@@ -53,7 +54,7 @@ struct Order {
 
 // One state of the composition in the current layer: a grammar state after the layer's bytes.
 struct Entry {
-  int state = 0;
+  int known = 0;         // its grammar state, as the call numbered it
   StateArcs out;
   float distance = kInfinity;
   Order order;           // when its best relaxation came
@@ -83,14 +84,16 @@ struct Entry {
 // has made one of its size.
 class LayeredSearch {
  public:
-  std::optional<std::string> run(const Grammar& grammar, std::string_view text) {
+  [[gnu::noipa]] std::optional<std::string> run(const Grammar& grammar, std::string_view text) {
     grammar_ = &grammar;
-    if (slot_.size() < static_cast<std::size_t>(grammar.NumStates())) slot_.resize(grammar.NumStates(), kNone);
+    if (seen_.size() < static_cast<std::size_t>(grammar.NumStates())) seen_.resize(grammar.NumStates(), kNone);
     size_ = 0;
     nodeCount_ = 0;
     liveAfterCompaction_ = 0;
     auto output = search(text);
-    for (int k = 0; k < size_; ++k) slot_[current_[k].state] = kNone;
+    for (const Known& known : known_) seen_[known.arcs.state] = kNone;
+    known_.clear();
+    targets_.clear();
     nodes_.shrink(kNodesKeptBetweenCalls);
     return output;
   }
@@ -99,7 +102,7 @@ class LayeredSearch {
   std::optional<std::string> search(std::string_view text) {
     const int start = grammar_->Start();
     bool last = text.empty();
-    Entry& first = entry(start, kNone);
+    Entry& first = entry(knownOf(start), kNone);
     first.distance = 0;
     first.firstSeen = Order{};
     finishLayer(last);
@@ -112,15 +115,37 @@ class LayeredSearch {
     return bestOutput();
   }
 
-  Entry& entry(int state, int finder) {
-    int& slot = slot_[state];
+  // The call's number of a grammar state, its arcs read when the call first reaches it.
+  int knownOf(int state) {
+    int& known = seen_[state];
+    if (known == kNone) {
+      known = static_cast<int>(known_.size());
+      const StateArcs arcs = arcsOf(*grammar_, state);
+      known_.push_back(Known{arcs, static_cast<int>(targets_.size()), kNone});
+      targets_.resize(targets_.size() + arcs.count, kNone);
+    }
+    return known;
+  }
+
+  // The call's number of the state an arc of a known state leads to.
+  int target(int known, int position) {
+    const int at = known_[known].targets + position;
+    if (targets_[at] == kNone) {
+      const int found = knownOf(known_[known].arcs.arcs[position].nextstate);
+      targets_[at] = found;
+    }
+    return targets_[at];
+  }
+
+  Entry& entry(int known, int finder) {
+    int& slot = known_[known].slot;
     if (slot == kNone) {
       if (static_cast<std::size_t>(size_) == current_.size()) current_.resize(2 * current_.size() + 64);
       slot = size_++;
       Entry& added = current_[slot];
       added = Entry{};
-      added.state = state;
-      added.out = arcsOf(*grammar_, state);
+      added.known = known;
+      added.out = known_[known].arcs;
       added.finder = finder;
     }
     return current_[slot];
@@ -137,7 +162,7 @@ class LayeredSearch {
 
   // The arcs that read `byte` from the previous layer's states, in finishing order.
   bool advance(unsigned char byte, bool last) {
-    for (int k = 0; k < size_; ++k) slot_[current_[k].state] = kNone;
+    for (int k = 0; k < size_; ++k) known_[current_[k].known].slot = kNone;
     previous_.swap(current_);
     size_ = 0;
     for (const int p : finishing_) {
@@ -149,7 +174,7 @@ class LayeredSearch {
                                            [](const StdArc& a, int label) { return a.ilabel < label; });
       for (; arc != end && arc->ilabel == byte; ++arc) {
         const int position = static_cast<int>(arc - out.arcs);
-        Entry& to = entry(arc->nextstate, p);
+        Entry& to = entry(target(from.known, position), p);
         if (last) to.firstSeen = std::min(to.firstSeen, Order{2 * from.discovered, 0, position});
         if (from.distance != kInfinity) {
           offer(to, from.distance + arc->weight.Value(), Order{from.rank, 0, position}, previousBase_ + p, arc->olabel);
@@ -168,6 +193,7 @@ class LayeredSearch {
     for (std::size_t r = 0; r < roots; ++r) {
       if (current_[r].discovered >= 0) continue;
       const int finder = current_[r].finder;
+      const int finderEvent = finder == kNone ? -1 : 2 * previous_[finder].finished - 1;
       current_[r].discovered = clock++;
       current_[r].discoveredIndex = discoveredCount++;
       if (current_[r].out.epsilons == 0) {
@@ -175,22 +201,20 @@ class LayeredSearch {
         finishing_.push_back(static_cast<int>(r));
         continue;
       }
-      stack_.assign(1, {static_cast<int>(r), 0});
+      stack_.assign(1, Frame{static_cast<int>(r), 0, current_[r].out.epsilons});
       while (!stack_.empty()) {
-        const int e = stack_.back().first;
-        if (stack_.back().second < current_[e].out.epsilons) {
-          const StateArcs out = current_[e].out;
-          const int position = stack_.back().second++;
-          const int parentIndex = current_[e].discoveredIndex;
-          const int parentFinderEvent = finder == kNone ? -1 : 2 * previous_[finder].finished - 1;
-          const Entry& found = entry(out.arcs[position].nextstate, finder);
-          const int t = static_cast<int>(&found - current_.data());
-          if (last) current_[t].firstSeen = std::min(current_[t].firstSeen, Order{parentFinderEvent, parentIndex, position});
-          if (current_[t].discovered < 0) {
-            current_[t].finder = finder;
-            current_[t].discovered = clock++;
-            current_[t].discoveredIndex = discoveredCount++;
-            stack_.emplace_back(t, 0);
+        Frame& frame = stack_.back();
+        const int e = frame.entry;
+        if (frame.position < frame.epsilons) {
+          const int position = frame.position++;
+          const int t = static_cast<int>(&entry(target(current_[e].known, position), finder) - current_.data());
+          Entry& found = current_[t];
+          if (last) found.firstSeen = std::min(found.firstSeen, Order{finderEvent, current_[e].discoveredIndex, position});
+          if (found.discovered < 0) {
+            found.finder = finder;
+            found.discovered = clock++;
+            found.discoveredIndex = discoveredCount++;
+            stack_.push_back(Frame{t, 0, found.out.epsilons});
           }
           continue;
         }
@@ -207,9 +231,10 @@ class LayeredSearch {
       if (from.distance == kInfinity) continue;
       const StateArcs& out = from.out;
       const int major = from.finder == kNone ? -1 : previous_[from.finder].rank;
+      const int* targets = targets_.data() + known_[from.known].targets;
       for (int position = 0; position < out.epsilons; ++position) {
         const StdArc& arc = out.arcs[position];
-        Entry& to = current_[slot_[arc.nextstate]];
+        Entry& to = current_[known_[targets[position]].slot];
         offer(to, from.distance + arc.weight.Value(), Order{major, 1 + from.rank, position}, base + finishing_[k],
               arc.olabel);
       }
@@ -237,7 +262,7 @@ class LayeredSearch {
     float best = kInfinity;
     for (int k = 0; k < size_; ++k) {
       const Entry& e = current_[k];
-      const float total = e.distance + grammar_->Final(e.state).Value();
+      const float total = e.distance + grammar_->Final(e.out.state).Value();
       if (total < best || (total == best && total != kInfinity && e.firstSeen < current_[end].firstSeen)) {
         best = total;
         end = static_cast<int>(k);
@@ -255,11 +280,24 @@ class LayeredSearch {
   }
 
   const Grammar* grammar_ = nullptr;
-  std::vector<int> slot_;  // grammar state -> its entry in the current layer
+  // A grammar state the call has reached: its arcs, read from the grammar once a call, where the
+  // states they lead to are numbered as they are first followed, and its entry in the layer.
+  struct Known {
+    StateArcs arcs;
+    int targets;  // its arcs' states in `targets_`
+    int slot;     // its entry in the current layer
+  };
+  std::vector<int> seen_;  // grammar state -> its number in the call
+  std::vector<Known> known_;
+  std::vector<int> targets_;
   std::vector<Entry> current_, previous_;  // the current layer's entries are its first size_
   int size_ = 0;
   std::vector<int> finishing_;  // the current layer's entries in finishing order
-  std::vector<std::pair<int, int>> stack_;
+  // A state of the depth-first search: the entry and the next of its arcs that read nothing.
+  struct Frame {
+    int entry, position, epsilons;
+  };
+  std::vector<Frame> stack_;
   NodeStore nodes_;
   int nodeCount_ = 0;
   int previousBase_ = 0;  // the node of the current layer's first entry, once stored
@@ -275,7 +313,7 @@ class LayeredSearch {
 // final state of its cost has its hash, all cheapest paths write the same bytes, so they are
 // what the tie order gives too. Otherwise, or when the arcs that read nothing reach a cycle
 // (where one relaxation in finishing order is no shortest-path search), it leaves the answer to
-// the ordered search. One search per thread is kept and reused.
+// the ordered search, as soon as a layer whose states are all tied shows it must. One search per thread is kept and reused.
 class QuickSearch {
  public:
   enum class Outcome { kFound, kNone, kUndecided };
@@ -380,6 +418,7 @@ class QuickSearch {
       }
       if (layer.size == 0) return Outcome::kNone;
       if (!close(layer)) return Outcome::kUndecided;
+      if (allTied(layer)) return Outcome::kUndecided;
       if (static_cast<std::size_t>(layer.nodeCount) >= compactAt_ && i + 1 < text.size()) {
         layer = compactIfDue(layer, i + 1, text.size() - i - 1);
       }
@@ -498,6 +537,17 @@ class QuickSearch {
       }
     }
     layer.waiting = 0;
+    return true;
+  }
+
+  // Whether every state of the layer is tied: every state of every later layer then is (each
+  // is reached from one of these), so the answer is the ordered search's, and the rest of the
+  // text need not be read first. Paths whose costs grow past what a float tells apart (a step of
+  // a thousandth is lost past 2^15) tie this way everywhere.
+  [[gnu::always_inline]] static bool allTied(const Layer& layer) {
+    for (int k = 0; k < layer.size; ++k) {
+      if (!layer.entries[k].tied) return false;
+    }
     return true;
   }
 

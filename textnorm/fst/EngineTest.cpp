@@ -186,6 +186,50 @@ TEST(Engine, TiesGoAsTheDepthFirstRelaxationOfTheCompositionLeavesThem) {
   }
 }
 
+// A path's cost is a 32-bit float summed byte by byte, as the composition sums it: once it reaches
+// 2^15, a step of 2^-9 is half its precision and rounds away, so two paths that differ by that
+// much tie, and the tie goes as the composition's relaxation order leaves it (first arc, the
+// state relaxed first), not to the cheaper one. Each text costs one a byte up to the choice.
+TEST(Engine, PathsWhoseCostsRoundToOneTieAsInTheComposition) {
+  constexpr float kStep = 1.0f / 512;
+  // A choice of two arcs into one state, the dearer first; the state loops on 'z'.
+  const Fst twoArcs = handMade(2, 0, {{0, 'x', 'x', 1, 0}, {0, 'y', 'b', kStep, 1}, {0, 'y', 'a', 0, 1}, {1, 'z', 'z', 0, 1}},
+                               {{1, 0}});
+  // Costs that fall by one a byte: -n + 2^-9 rounds to -n only past -2^15.
+  const Fst falling = handMade(2, 0, {{0, 'x', 'x', -1, 0}, {0, 'y', 'b', kStep, 1}, {0, 'y', 'a', 0, 1}}, {{1, 0}});
+  // Two paths through other states (the dearer relaxed first) that meet again at 3.
+  const Fst diamond = handMade(4, 0, {{0, 'x', 'x', 1, 0}, {0, 'y', 'a', 0, 1}, {0, 'y', 'b', kStep, 2}, {1, 'z', 'c', 0, 3},
+                                      {2, 'z', 'd', 0, 3}}, {{3, 0}});
+  // The choice among arcs that read nothing.
+  const Fst epsilons = handMade(3, 0, {{0, 'x', 'x', 1, 0}, {0, 'y', 0, 0, 1}, {1, 0, 'b', kStep, 2}, {1, 0, 'a', 0, 2}},
+                                {{2, 0}});
+  const struct {
+    const char* what;
+    const Fst& grammar;
+    std::size_t bytes;  // before the choice
+    const char* after;  // read after the bytes
+    const char* spoken;  // written after them
+  } cases[] = {
+      {"two arcs, well below", twoArcs, 16384, "y", "a"},
+      {"two arcs, just below", twoArcs, 32767, "y", "a"},
+      {"two arcs, at the bound", twoArcs, 32768, "y", "b"},
+      {"two arcs, past it", twoArcs, 32769, "y", "b"},
+      {"two arcs, past it, more text after the tie", twoArcs, 32769, "yzzz", "bzzz"},
+      {"falling costs, at the bound", falling, 32768, "y", "a"},
+      {"falling costs, past it", falling, 32769, "y", "b"},
+      {"a diamond, just below", diamond, 32767, "yz", "ac"},
+      {"a diamond, at the bound", diamond, 32768, "yz", "bd"},
+      {"arcs that read nothing, just below", epsilons, 32767, "y", "a"},
+      {"arcs that read nothing, at the bound", epsilons, 32768, "y", "b"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string(c.bytes, 'x') + c.after;
+    const std::string spoken = std::string(c.bytes, 'x') + c.spoken;
+    EXPECT_EQ(testing::lazy_compose_reference(c.grammar, text), spoken) << c.what;
+    EXPECT_EQ(engine::apply(c.grammar, text), spoken) << c.what;
+  }
+}
+
 TEST(Engine, TiedPathsOfLongTextsKeepTheirOrderThroughEachCompaction) {
   // Each 'x' ties two arcs into 2 ('b' first), whose arc that reads nothing makes 1 cheaper than
   // its own byte arc does: the best path into 1 comes from an entry of its layer made after it.
@@ -210,6 +254,13 @@ TEST(Engine, ASearchKeepsNothingOfTheGrammarBefore) {
   EXPECT_EQ(engine::apply(y, "ab"), "yw"s);
   EXPECT_EQ(engine::apply(*loaded(x), "a"), "xz"s);
   EXPECT_EQ(engine::apply(y, "a"), "y"s);
+  // The same of the ordered search, which ties send these to: its states of a grammar, their arcs
+  // and where those lead are read again for the next.
+  const Fst tiedX = handMade(2, 0, {{0, 'a', 'x', 0, 1}, {0, 'a', 'y', 0, 1}}, {{1, 0}});
+  const Fst tiedY = handMade(3, 0, {{0, 'a', 'p', 0, 2}, {0, 'a', 'q', 0, 2}, {2, 'b', 'r', 0, 1}}, {{1, 0}});
+  EXPECT_EQ(engine::apply(tiedX, "a"), "x"s);
+  EXPECT_EQ(engine::apply(tiedY, "ab"), "pr"s);
+  EXPECT_EQ(engine::apply(tiedX, "a"), "x"s);
 }
 
 TEST(Engine, ASearchKeepsNothingOfTheLayersOfTheCallBefore) {

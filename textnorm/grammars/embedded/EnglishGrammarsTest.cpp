@@ -701,7 +701,7 @@ TEST(EnglishGrammars, EveryCurrencyAndAMinusBeforeIt) {
   }
 }
 
-// An en dash joining a number to the next is the dash of a range or a score, read as "-" is, and
+// An en or em dash joining a number to the next is the dash of a range or a score, read as "-" is, and
 // a minus sign before a digit the minus; either with blanks around it is the sentence's. Through
 // both roads.
 TEST(EnglishGrammars, AnEnDashBetweenNumbersIsTheRangeDashAMinusSignTheMinus) {
@@ -722,6 +722,12 @@ TEST(EnglishGrammars, AnEnDashBetweenNumbersIsTheRangeDashAMinusSignTheMinus) {
       {"Score: 3\xE2\x80\x93" "1.", "Score: three to one."},
       {"Pages 10\xE2\x80\x93" "20.", "Pages ten-twenty."},
       {"Pages 10 \xE2\x80\x93 20.", "Pages ten \xE2\x80\x93 twenty."},
+      // An em dash joining numbers as the en dash does.
+      {"It is 3\xE2\x80\x94" "4 km away.", "It is three to four kilometers away."},
+      {"The years 1990\xE2\x80\x94" "2000.", "The years nineteen ninety to two thousand."},
+      {"It cost $5\xE2\x80\x94" "10.", "It cost five to ten dollars."},
+      {"Pages 10\xE2\x80\x94" "20.", "Pages ten-twenty."},
+      {"Pages 10 \xE2\x80\x94 20.", "Pages ten \xE2\x80\x94 twenty."},
   };
   for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
 }

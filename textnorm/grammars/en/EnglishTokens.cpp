@@ -57,33 +57,71 @@ std::string padded(unsigned value, std::size_t width) {
   return std::string(width > text.size() ? width - text.size() : 0, '0') + text;
 }
 
-// Groups of three digits ("," between them when `commas`), up to `laterGroups` after the first,
-// every piece of words with a space before it; `last` speaks the last group.
-Fst groupedNumber(bool commas, const std::function<std::string(unsigned)>& last, std::size_t laterGroups = kLaterGroups) {
+// How a number's last group of three digits says its tens and units: plainly ("105" -> "one
+// hundred five"), with "and" after its hundreds ("one hundred and five", as cardinals say it), or
+// with "and" whatever stands before them (the last group of an amount: "1,005" -> "one thousand
+// and five").
+enum class LastGroup { Plain, AndAfterHundreds, AndAlways };
+
+// The pieces below write every word with a blank before it and read one digit at a time, so that
+// a number of many groups is a few states a group, not a table of every group's words.
+std::string saidAfterBlank(unsigned v) { return " " + words::number_to_words(v); }
+
+// Tens and units of two digits, not both zero ("05" -> " five", "23" -> " twenty three"), `before`
+// said before their words.
+Fst tensAndUnits(const std::string& before) {
+  Pairs units, teens, tens;
+  for (unsigned u = 1; u < 10; ++u) units.emplace_back(std::to_string(u), " " + before + words::number_to_words(u));
+  for (unsigned u = 0; u < 10; ++u) teens.emplace_back("1" + std::to_string(u), " " + before + words::number_to_words(10 + u));
+  for (unsigned t = 2; t < 10; ++t) tens.emplace_back(std::to_string(t), " " + before + words::number_to_words(10 * t));
+  Pairs unitAfterTens;
+  for (unsigned u = 1; u < 10; ++u) unitAfterTens.emplace_back(std::to_string(u), saidAfterBlank(u));
+  return unite({sequence({remove("0"), mapOf(units)}), mapOf(teens),
+                sequence({mapOf(tens), unite({remove("0"), mapOf(unitAfterTens)})})});
+}
+
+Fst hundreds() {
+  Pairs digits;
+  for (unsigned d = 1; d < 10; ++d) digits.emplace_back(std::to_string(d), saidAfterBlank(d) + " hundred");
+  return mapOf(digits);
+}
+
+// Three digits, not all zero ("005", "120").
+Fst groupSaid(LastGroup kind) {
+  const std::string afterHundreds = kind == LastGroup::Plain ? "" : "and ";
+  const std::string alone = kind == LastGroup::AndAlways ? "and " : "";
+  return unite({sequence({remove("0"), tensAndUnits(alone)}),
+                sequence({hundreds(), unite({remove("00"), tensAndUnits(afterHundreds)})})});
+}
+
+// 1 to 999 without a leading zero.
+Fst belowThousandSaid(LastGroup kind) {
+  Pairs units;
+  for (unsigned u = 1; u < 10; ++u) units.emplace_back(std::to_string(u), saidAfterBlank(u));
+  const Fst twoDigits = compose(sequence({byte_of("123456789"), anyDigit()}), tensAndUnits(""));
+  const Fst threeDigits = sequence({hundreds(), unite({remove("00"), tensAndUnits(kind == LastGroup::Plain ? "" : "and ")})});
+  return unite({mapOf(units), twoDigits, threeDigits});
+}
+
+// The blank before the first word taken out.
+Fst withoutFirstBlank(const Fst& said) { return optimize(compose(said, sequence({remove(" "), star(byte_except(""))}))); }
+
+// Groups of three digits ("," between them when `commas`), up to `laterGroups` after the first
+// (which has no leading zero), each group's scale said after it; `last` says the last group.
+Fst groupedNumber(bool commas, LastGroup last, std::size_t laterGroups = kLaterGroups) {
   static const std::array<const char*, kOrdinalLaterGroups> kScales = {"thousand",    "million",    "billion", "trillion",
                                                                        "quadrillion", "quintillion"};
-  std::vector<Fst> groupMaps;
-  for (std::size_t g = 0; g <= laterGroups; ++g) {
-    Pairs group;
-    for (unsigned v = 0; v < 1000; ++v) {
-      std::string spoken;
-      if (v != 0) spoken = " " + (g == 0 ? last(v) : words::group_to_words(v) + " " + kScales[g - 1]);
-      group.emplace_back(padded(v, 3), spoken);
-    }
-    groupMaps.push_back(mapOf(group));
+  // rest[k]: the k groups after the first, the last of them said as `last`.
+  std::vector<Fst> rest{bytes("")};
+  for (std::size_t k = 1; k <= laterGroups; ++k) {
+    const Fst group = k == 1 ? groupSaid(last) : sequence({groupSaid(LastGroup::Plain), insert(std::string(" ") + kScales[k - 2])});
+    rest.push_back(chain({commas ? remove(",") : bytes(""), unite({remove("000"), group}), rest[k - 1]}));
   }
   std::vector<Fst> lengths;
   for (std::size_t later = 1; later <= laterGroups; ++later) {
-    Pairs first;
-    for (unsigned v = 1; v < 1000; ++v) first.emplace_back(std::to_string(v), " " + words::group_to_words(v) + " " + kScales[later - 1]);
-    std::vector<Fst> parts{mapOf(first)};
-    for (std::size_t g = later; g-- > 0;) {
-      if (commas) parts.push_back(remove(","));
-      parts.push_back(groupMaps[g]);
-    }
-    lengths.push_back(chain(parts));
+    lengths.push_back(chain({belowThousandSaid(LastGroup::Plain), insert(std::string(" ") + kScales[later - 1]), rest[later]}));
   }
-  return optimize(compose(unite(lengths), sequence({remove(" "), star(byte_except(""))})));
+  return withoutFirstBlank(unite(lengths));
 }
 
 Fst numbersBelow(unsigned below, const std::function<std::string(unsigned)>& speak) {
@@ -96,8 +134,8 @@ std::string andWords(unsigned v) { return words::number_to_words_and(v); }
 std::string plainWords(unsigned v) { return words::number_to_words(v); }
 
 // A whole number, leading zeros dropped ("007" is seven), its groups with or without commas.
-Fst wholeNumberSaid(const std::function<std::string(unsigned)>& speak) {
-  const Fst magnitude = unite({numbersBelow(1000, speak), groupedNumber(false, speak), groupedNumber(true, speak)});
+Fst wholeNumberSaid(LastGroup kind) {
+  const Fst magnitude = unite({withoutFirstBlank(belowThousandSaid(kind)), groupedNumber(false, kind), groupedNumber(true, kind)});
   const Fst noLeadingZero = sequence({byte_except("0"), star(byte_of("0123456789,"))});
   return optimize(unite({sequence({remove(star(bytes("0"))), compose(noLeadingZero, magnitude)}),
                          cross(plus(bytes("0")), bytes("zero"))}));
@@ -105,7 +143,7 @@ Fst wholeNumberSaid(const std::function<std::string(unsigned)>& speak) {
 
 // With "and" in its last group ("101" is one hundred and one).
 Fst wholeNumber() {
-  static const Fst number = wholeNumberSaid(andWords);
+  static const Fst number = wholeNumberSaid(LastGroup::AndAfterHundreds);
   return number;
 }
 
@@ -114,7 +152,7 @@ Fst wholeNumber() {
 Fst cardinalWords() {
   const Fst longDigits = unite({sequence({bytes("0"), plus(anyDigit())}),
                                 sequence({anyDigit(), anyDigit(), anyDigit(), anyDigit(), anyDigit(), star(anyDigit())})});
-  return unite({numbersBelow(10000, andWords), compose(longDigits, spelledDigits()), groupedNumber(true, andWords)});
+  return unite({numbersBelow(10000, andWords), compose(longDigits, spelledDigits()), groupedNumber(true, LastGroup::AndAfterHundreds)});
 }
 
 Fst cardinal() {
@@ -161,8 +199,8 @@ Fst ordinal() {
   // Without its leading zeros, a number of at most 18 digits or one of 19 up to 2^63 - 1.
   const Fst significant = unite({sequence({nonZero, upTo(17, anyDigit())}), atMost("9223372036854775807")});
   const Fst value = unite({sequence({remove(star(bytes("0"))),
-                                     compose(significant, unite({numbersBelow(1000, plainWords),
-                                                                 groupedNumber(false, plainWords, kOrdinalLaterGroups)}))}),
+                                     compose(significant, unite({withoutFirstBlank(belowThousandSaid(LastGroup::Plain)),
+                                                                 groupedNumber(false, LastGroup::Plain, kOrdinalLaterGroups)}))}),
                            cross(plus(bytes("0")), bytes("zero"))});
   const Fst right = compose(optimize(unite(fitting)), sequence({value, remove(sequence({suffix, suffix}))}));
   // A wrong ending: up to 99 as words, from 100 on every digit (leading zeros too).
@@ -192,14 +230,8 @@ Fst decimal() {
 // five"; from ten thousand on, the thousands and above plainly, the last group as below them
 // ("$2,000,000", "$12,345" -> "twelve thousand three hundred and forty five dollars").
 Fst wholeAmount() {
-  Pairs majors;
-  for (unsigned v = 1; v < 10000; ++v) {
-    const std::string spoken = words::money::verbalize_amount(v);
-    majors.emplace_back(std::to_string(v), spoken);
-    if (v >= 1000) majors.emplace_back(std::to_string(v / 1000) + "," + padded(v % 1000, 3), spoken);
-  }
-  const auto last = [](unsigned v) { return v >= 100 ? andWords(v) : "and " + plainWords(v); };
-  return unite({mapOf(majors), groupedNumber(true, last), groupedNumber(false, last)});
+  return unite({withoutFirstBlank(belowThousandSaid(LastGroup::AndAfterHundreds)), groupedNumber(true, LastGroup::AndAlways),
+                groupedNumber(false, LastGroup::AndAlways)});
 }
 
 Fst money() {
@@ -245,7 +277,7 @@ Fst scaledMoney(bool joined) {
                                       {"m", "million"}, {"t", "trillion"}}) {
     scales.push_back(cross(anyCase(letter), bytes(scale)));
   }
-  const Fst whole = wholeNumberSaid(plainWords);
+  const Fst whole = wholeNumberSaid(LastGroup::Plain);
   const Fst pointed = chain({compose(plus(anyDigit()), whole), cross(".", " point "), spelledDigits()});
   const Fst amount = chain({unite({whole, pointed}), joined ? cross(" ", " ") : insert(" "), unite(scales)});
   std::vector<Fst> readings;
@@ -467,7 +499,7 @@ Fst wordedDate() {
 // -> "one, eight hundred, FLOWERS" (a comma after a number, a blank after letters).
 Fst letteredTelephone() {
   const Fst capital = byte_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  const Fst number = compose(plus(anyDigit()), wholeNumberSaid(plainWords));
+  const Fst number = compose(plus(anyDigit()), wholeNumberSaid(LastGroup::Plain));
   const Fst letters = plus(capital);
   const Fst notLast = unite({sequence({number, cross("-", ", ")}), sequence({letters, cross("-", " ")})});
   const Fst parts = chain({notLast, plus(notLast), unite({number, letters})});
@@ -670,7 +702,7 @@ Fst mixedFraction() {
     plural.emplace_back(std::to_string(d), d == 3 ? "thirds" : d == 4 ? "quarters" : one + "s");
   }
   plural.emplace_back("2", "halves");
-  const Fst whole = compose(plus(anyDigit()), wholeNumberSaid(plainWords));
+  const Fst whole = compose(plus(anyDigit()), wholeNumberSaid(LastGroup::Plain));
   const Fst numerator = [&] {
     const Fst one = chain({cross("1/", " and one\" denominator: \""), mapOf(singular)});
     const Fst half = cross("1/2", " and a\" denominator: \"half");
@@ -829,7 +861,7 @@ Fst postprocess() {
   const std::string blanks = " \t\n\v\f\r";
   const Fst mark = byte_of("!\"(),.:;?[]`{}");
   const Fst word = plus(byte_except(blanks));
-  const Fst code = chain({star(mark), serial(wholeNumberSaid(plainWords)), star(mark)});
+  const Fst code = chain({star(mark), serial(wholeNumberSaid(LastGroup::Plain)), star(mark)});
   const Fst spokenWord = unite({weighted(code, kClassWeight), word});
   const Fst gap = plus(byte_of(blanks));
   const Fst spoken =
