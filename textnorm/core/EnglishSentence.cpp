@@ -177,12 +177,19 @@ bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
   return std::find(std::begin(kLabels), std::end(kLabels), word) != std::end(kLabels);
 }
 
+// Whether a word that asks for a clock stands right before `start` ("at", "by", "until", "till",
+// "before", "after", "from", "since", "around").
+bool clockCueBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kCues[] = {"at", "by", "until", "till", "before", "after", "from", "since", "around"};
+  return start > 0 && start <= tokens.size() &&
+         std::find(std::begin(kCues), std::end(kCues), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kCues);
+}
+
 // A clock time said the military way: an hour, "hundred" (or its minutes) and "hours", after a
 // time cue or with the hour's leading "zero" or "oh" ("at fourteen hundred hours" is "at 14:00",
 // "oh six hundred hours" "06:00", "at nineteen thirty hours" "at 19:30"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
 // hundred" is "0600"). Without either, "fourteen hundred hours" is a count of hours.
 std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::size_t start) {
-  static constexpr std::string_view kCues[] = {"at", "by", "until", "till", "before", "after", "from", "since"};
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   const auto spaced = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
   const bool zero = start < tokens.size() && (lower(start) == "zero" || lower(start) == "oh");
@@ -197,14 +204,14 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
     if (!hour || *hour > (zero ? 9 : 24) || (zero && hundred > from + 1)) return std::nullopt;
     const std::string hh = (*hour < 10 ? "0" : "") + itn::en::to_decimal(*hour);
     const bool hours = spaced(hundred + 1) && lower(hundred + 1) == "hours";
-    const bool cue = start > 0 && std::find(std::begin(kCues), std::end(kCues), lower(start - 1)) != std::end(kCues);
+    const bool cue = clockCueBefore(tokens, start);
     if (hours && (zero || cue)) return SpanMatch{hh + ":00", hundred + 2, kTimePriority};
     if (zero) return SpanMatch{hh + "00", hundred + 1, 70};
     return std::nullopt;
   }
   // The hour and its minutes before "hours", said whole ("nineteen thirty hours") or with "oh"
   // ("oh six oh five hours"), after a time cue or with the hour's leading zero.
-  const bool cue = start > 0 && std::find(std::begin(kCues), std::end(kCues), lower(start - 1)) != std::end(kCues);
+  const bool cue = clockCueBefore(tokens, start);
   if (!zero && !cue) return std::nullopt;
   for (std::size_t hours = from + 2; hours <= from + 4 && spaced(hours); ++hours) {
     if (lower(hours) != "hours") continue;
@@ -283,7 +290,8 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
 // dollars").
 std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
   static constexpr std::string_view kSayings[] = {"thanks a million", "one in a million", "a million thanks",
-                                                  "a thousand thanks", "in a million years"};
+                                                  "a thousand thanks", "in a million years", "a thousand times",
+                                                  "a million times", "a thousand apologies", "a million apologies"};
   for (const std::string_view said : kSayings) {
     const auto words = quillory::text::splitAtWhiteSpace(said);
     const std::size_t end = start + words.size();
@@ -355,9 +363,9 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   }
   // After a time word a clock time comes before a year ("at eleven fifteen").
   const auto time = [&] {
-    return itn::en::time::parse_with_options(span, flags.smallNumbersAsWords, flags.scoreClause, flags.afterTimeWord);
+    return itn::en::time::parse_with_options(span, flags.smallNumbersAsWords, flags.scoreClause, flags.timeCue);
   };
-  if (flags.afterTimeWord) {
+  if (flags.timeCue != itn::en::time::TimeCue::none) {
     if (auto written = time()) return ranked(std::move(written), kTimePriority);
   }
   if (auto written = itn::en::date::parse(span)) return ranked(std::move(written), kDatePriority);
@@ -381,7 +389,8 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
 std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                         const EnglishFlags& flags) {
   EnglishFlags here = flags;
-  here.afterTimeWord = time_word_before(tokens, start);
+  using itn::en::time::TimeCue;
+  here.timeCue = time_word_before(tokens, start) ? TimeCue::timeWord : clockCueBefore(tokens, start) ? TimeCue::clock : TimeCue::none;
   // Longest first, so the first acceptable span is the longest one.
   for (std::size_t end = endLimit; end > start; --end) {
     const std::string span = join_span(tokens, start, end);

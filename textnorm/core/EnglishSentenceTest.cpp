@@ -252,6 +252,15 @@ TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
   EXPECT_EQ(english("in eleven fifteen"), "in 1115");
   EXPECT_EQ(english("at nineteen ninety nine"), "at 1999");
   EXPECT_EQ(english("at twenty four fifteen"), "at 24 15");
+  // After a cue of a clock the hour from ten to twelve with its minutes is one; the hours past
+  // twelve there may be a year.
+  for (const char* cue : {"by", "around", "before", "after", "since", "from"}) {
+    const std::string said = std::string("we met ") + cue + " eleven fifteen";
+    EXPECT_EQ(english(said), std::string("we met ") + cue + " 11:15") << said;
+    const std::string year = std::string("we met ") + cue + " twenty twenty";
+    EXPECT_EQ(english(year), std::string("we met ") + cue + " 2020") << year;
+  }
+  EXPECT_EQ(english("in eleven fifteen"), "in 1115");
   EXPECT_EQ(english("thirteen fifteen"), "1315");
 }
 

@@ -1929,7 +1929,10 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       {"thanks a million", "thanks a million"},     {"Thanks a Million", "Thanks a Million"},
       {"one in a million", "one in a million"},     {"a million thanks", "a million thanks"},
       {"a thousand thanks", "a thousand thanks"},   {"never in a million years", "never in a million years"},
-      {"thanks a million dollars", "thanks $1 million"}, {"a million people", "1 million people"}};
+      {"thanks a million dollars", "thanks $1 million"}, {"a million people", "1 million people"},
+      {"i told you a thousand times", "i told you a thousand times"}, {"a million times", "a million times"},
+      {"a thousand apologies", "a thousand apologies"}, {"a million apologies", "a million apologies"},
+      {"a thousand people", "1 thousand people"}};
   expectInFrames(frames, forms);
 }
 
@@ -2110,7 +2113,13 @@ TEST(EnglishSentence, AScaleAfterASmallerScaleMultipliesItsGroup) {
                              {"two thousand one", "2001"},
                              {"two thousand and twenty", "2020"},
                              {"nineteen ninety", "1990"},
-                             {"one thousand nine hundred", "1900"}});
+                             {"one thousand nine hundred", "1900"},
+                             // Hundreds of a teen or a ten before a scale are multiplied by it.
+                             {"thirteen hundred thousand people", "1300 thousand people"},
+                             {"fifteen hundred thousand dollars", "$1500000"},
+                             {"eleven hundred thousand", "1100 thousand"},
+                             {"twenty hundred million", "2000 million"},
+                             {"thirteen hundred", "1300"}, {"thirteen hundred and one", "1301"}});
   expectInFrames(frames, forms);
 }
 

@@ -159,11 +159,11 @@ TEST(Measure, Table) {
       {"square feet", "sq ft"}, {"square foot", "sq ft"}, {"square miles", "sq mi"},
       {"square mile", "sq mi"}, {"cubic meters", "m\u00B3"}, {"cubic meter", "m\u00B3"},
       {"cubic deci meters", "dm\u00B3"}, {"cubic decimeters", "dm\u00B3"}, {"peta bytes", "PB"},
-      {"petabytes", "PB"}, {"giga bytes", "GB"}, {"gigabytes", "GB"},
+      {"petabytes", "PB"}, {"tera bytes", "TB"}, {"terabytes", "TB"}, {"giga bytes", "GB"}, {"gigabytes", "GB"},
       {"mega bytes", "MB"}, {"megabytes", "MB"}, {"kilo bytes", "kB"},
       {"kilobytes", "kB"}, {"kilobits", "kb"}, {"bytes", "B"}, {"byte", "B"},
       {"megawatts", "MW"}, {"megawatt", "MW"}, {"kilowatts", "kW"},
-      {"kilowatt", "kW"}, {"gigawatts", "GW"}, {"watts", "W"},
+      {"kilowatt", "kW"}, {"milliwatts", "mW"}, {"milliwatt", "mW"}, {"gigawatts", "GW"}, {"watts", "W"},
       {"watt", "W"}, {"horsepower", "hp"}, {"gigabits per second", "Gbps"},
       {"gigabit per second", "Gbps"}, {"megabits per second", "Mbps"}, {"megabit per second", "Mbps"},
       {"degrees celsius", "\u00B0C"}, {"degree celsius", "\u00B0C"}, {"degrees fahrenheit", "\u00B0F"},
@@ -180,7 +180,8 @@ TEST(Measure, Table) {
       {"grams", "g"}, {"gram", "g"}, {"kilo liters", "kl"},
       {"milliliters", "ml"}, {"milliliter", "ml"}, {"liters", "l"},
       {"liter", "l"}, {"c c", "cc"}, {"hectares", "ha"},
-      {"hectare", "ha"}, {"hours", "h"}, {"hour", "h"},
+      {"hectare", "ha"}, {"hours", "h"}, {"hour", "h"}, {"milliseconds", "ms"}, {"millisecond", "ms"},
+      {"microseconds", "\u03BCs"}, {"microsecond", "\u03BCs"},
       {"lumens", "lm"}, {"lumen", "lm"}, {"percent", "%"},
   };
   for (const auto& [spoken, written] : units) {

@@ -87,10 +87,10 @@ const std::vector<UnitMapping>& unit_mappings() {
       {" kilometers per hour", "km/h"}, {" square kilometers", "km\u00B2"}, {" square kilometer", "km\u00B2"},
       {" square meters", "m\u00B2"}, {" square meter", "m\u00B2"}, {" square feet", "sq ft"}, {" square foot", "sq ft"},
       {" square miles", "sq mi"}, {" square mile", "sq mi"}, {" cubic meters", "m\u00B3"}, {" cubic meter", "m\u00B3"},
-      {" cubic deci meters", "dm\u00B3"}, {" cubic decimeters", "dm\u00B3"}, {" peta bytes", "PB"}, {" petabytes", "PB"},
+      {" cubic deci meters", "dm\u00B3"}, {" cubic decimeters", "dm\u00B3"}, {" peta bytes", "PB"}, {" petabytes", "PB"}, {" tera bytes", "TB"}, {" terabytes", "TB"},
       {" giga bytes", "GB"}, {" gigabytes", "GB"}, {" mega bytes", "MB"}, {" megabytes", "MB"}, {" kilo bytes", "kB"},
       {" kilobytes", "kB"}, {" kilobits", "kb"}, {" bytes", "B"}, {" byte", "B"}, {" megawatts", "MW"}, {" megawatt", "MW"},
-      {" kilowatts", "kW"}, {" kilowatt", "kW"}, {" gigawatts", "GW"}, {" watts", "W"}, {" watt", "W"},
+      {" kilowatts", "kW"}, {" kilowatt", "kW"}, {" milliwatts", "mW"}, {" milliwatt", "mW"}, {" gigawatts", "GW"}, {" watts", "W"}, {" watt", "W"},
       {" horsepower", "hp"}, {" gigabits per second", "Gbps"}, {" gigabit per second", "Gbps"},
       {" megabits per second", "Mbps"}, {" megabit per second", "Mbps"}, {" degrees celsius", "\u00B0C"},
       {" degree celsius", "\u00B0C"}, {" degrees fahrenheit", "\u00B0F"}, {" degree fahrenheit", "\u00B0F"},
@@ -101,7 +101,8 @@ const std::vector<UnitMapping>& unit_mappings() {
       {" meters", "m"}, {" meter", "m"}, {" feet", "ft"}, {" foot", "ft"}, {" miles", "mi"}, {" mile", "mi"},
       {" ounces", "oz"}, {" ounce", "oz"}, {" kilograms", "kg"}, {" kilogram", "kg"}, {" milligrams", "mg"}, {" milligram", "mg"}, {" grams", "g"}, {" gram", "g"},
       {" kilo liters", "kl"}, {" milliliters", "ml"}, {" milliliter", "ml"}, {" liters", "l"}, {" liter", "l"},
-      {" c c", "cc"}, {" hectares", "ha"}, {" hectare", "ha"}, {" hours", "h"}, {" hour", "h"}, {" lumens", "lm"},
+      {" c c", "cc"}, {" hectares", "ha"}, {" hectare", "ha"}, {" hours", "h"}, {" hour", "h"}, {" milliseconds", "ms"}, {" millisecond", "ms"},
+      {" microseconds", "\u03BCs"}, {" microsecond", "\u03BCs"}, {" lumens", "lm"},
       {" lumen", "lm"}, {" percent", "%"},
   };
   return mappings;

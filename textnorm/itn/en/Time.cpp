@@ -146,10 +146,10 @@ std::optional<std::string> laterHour(const std::vector<std::string_view>& parts)
   return std::nullopt;
 }
 
-std::optional<std::string> general(std::string_view words, const Spoken& spoken, bool afterTimeWord) {
+std::optional<std::string> general(std::string_view words, const Spoken& spoken, TimeCue cue) {
   const auto parts = quillory::text::splitAtWhiteSpace(words);
   if (parts.empty()) return std::nullopt;
-  if (afterTimeWord && !spoken.said()) {
+  if (cue == TimeCue::timeWord && !spoken.said()) {
     if (auto written = laterHour(parts)) return written;
   }
   if (parts.size() == 1) {
@@ -173,7 +173,7 @@ std::optional<std::string> general(std::string_view words, const Spoken& spoken,
   }
   if (!m) return std::nullopt;
   // Every path above keeps the minutes under 60.
-  if (!spoken.said() && !spoken.day && !afterTimeWord && *h >= 10 && *m >= 10) return std::nullopt;
+  if (!spoken.said() && !spoken.day && cue == TimeCue::none && *h >= 10 && *m >= 10) return std::nullopt;
   return format_time(*h, *m, spoken.period, spoken.zone);
 }
 
@@ -193,7 +193,7 @@ namespace {
 
 // The time of lower-cased words said without their period, zone or day (`spoken`).
 std::optional<std::string> form(const std::string& lower, const std::string& typed, const Spoken& spoken,
-                                bool smallNumbersAsWords, ScoreClause scoreClause, bool afterTimeWord) {
+                                bool smallNumbersAsWords, ScoreClause scoreClause, TimeCue cue) {
   std::string_view words = lower;
   // "a quarter past six" is "quarter past six".
   if (startsWith(words, "a quarter ")) words.remove_prefix(2);
@@ -221,13 +221,13 @@ std::optional<std::string> form(const std::string& lower, const std::string& typ
   if (!skipToGeneral) {
     if (auto written = minutesTo(words, typed, spoken, smallNumbersAsWords, false, scoreClause)) return written;
   }
-  return general(words, spoken, afterTimeWord);
+  return general(words, spoken, cue);
 }
 
 }  // namespace
 
 std::optional<std::string> parse_with_options(std::string_view text, bool smallNumbersAsWords, ScoreClause scoreClause,
-                                              bool afterTimeWord) {
+                                              TimeCue cue) {
   std::string typed = quillory::text::trimmed(text);
   std::string lower = quillory::text::toLower(typed);
   // The typed text keeps the user's case; it is cut alongside the lower-cased one, which has the
@@ -289,7 +289,7 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
       cut(longest);
     }
   }
-  auto written = form(lower, typed, spoken, smallNumbersAsWords, scoreClause, afterTimeWord);
+  auto written = form(lower, typed, spoken, smallNumbersAsWords, scoreClause, cue);
   if (written && spoken.day) {
     // A day word that names a part of the day gives the time its period, on the twelve-hour clock:
     // "three thirty this afternoon" is "03:30 p.m. this afternoon", "twelve thirty tonight"
