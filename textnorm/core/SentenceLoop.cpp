@@ -205,6 +205,50 @@ bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t sta
          is_copula(language, next) || is_perfect_auxiliary(language, next);
 }
 
+// Whether the count [start, match.end) follows a number word that stays a word ("tres
+// cincuenta", "drei fünfzig", "trois cinquante": a price said the short way, or two numbers):
+// written, it would read as half the words said and half their digits, so it stays a word too.
+bool afterNumberLeftAWord(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                          const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
+  if (!isNumberWord || !classify || start == 0 || tokens[start].separator.empty() ||
+      !isNumberWord(quillory::text::toLower(join_span(tokens, start, match.end)))) {
+    return false;
+  }
+  // The indefinite article is one only as a word ("ein elf jahre altes kind", "un dos").
+  static constexpr std::string_view kArticles[] = {"ein", "eine", "einen", "einem", "einer", "un", "una", "une"};
+  const std::string& before = tokens[start - 1].text;
+  const std::string lower = quillory::text::toLower(before);
+  if (!isNumberWord(lower) || listed(kArticles, lower)) return false;
+  const auto read = classify(before);
+  return !read || !acceptable(*read, before);
+}
+
+// Where the amount read at [start, match.end) is followed by a count of its minor unit that the
+// amount could not take ("fünf euro hundert cent": hundredths past 99), the end of that unit: the
+// whole stays as said, never half read ("€5 100 cent"). Nothing where no such count follows.
+std::optional<std::size_t> minorUnitLeftOver(const std::vector<Pretoken>& tokens, const SpanMatch& match,
+                                             const NumberWordTest& isNumberWord) {
+  static constexpr std::string_view kMinorUnits[] = {"cent",   "cents",   "pence",    "penny",   "centimes",
+                                                     "centime", "céntimos", "céntimo", "centavos", "centavo"};
+  static constexpr std::string_view kSigns[] = {"\u20AC", "$", "\u00A3", "\u00A5", "CHF"};
+  const bool amount = std::any_of(std::begin(kSigns), std::end(kSigns),
+                                  [&](std::string_view sign) { return match.written.find(sign) != std::string::npos; });
+  if (!isNumberWord || !amount) return std::nullopt;
+  std::size_t k = match.end;
+  // The word that joins the count to the amount ("con", "und", "et", "y").
+  if (k < tokens.size() && !tokens[k].separator.empty()) {
+    const std::string joiner = quillory::text::toLower(tokens[k].text);
+    if (joiner == "con" || joiner == "und" || joiner == "et" || joiner == "y") ++k;
+  }
+  const std::size_t counted = k;
+  while (k < tokens.size() && !tokens[k].separator.empty() && isNumberWord(quillory::text::toLower(tokens[k].text))) ++k;
+  if (k == counted || k >= tokens.size() || tokens[k].separator.empty() ||
+      !listed(kMinorUnits, quillory::text::toLower(tokens[k].text))) {
+    return std::nullopt;
+  }
+  return k + 1;
+}
+
 // The longest French amount from `start` whose currency's name is also a noun's ("cinq livres"),
 // read as money where a word of money stands in the clause before it ("ça coûte cinq livres").
 std::optional<SpanMatch> frenchAmountAfterMoneyWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
@@ -726,9 +770,13 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                          email_of_a_web_address(tokens, *match, classify))) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }
+        if (const auto end = match ? minorUnitLeftOver(tokens, *match, isNumberWord) : std::nullopt) {
+          match = SpanMatch{join_span(tokens, start, *end), *end};
+        }
         if (match && (names_a_mark(tokens, start, *match, language, isNumberWord) ||
                       inside_dotted_numbers(tokens, start, *match, isNumberWord, classify) ||
                       countsThanks(tokens, start, *match, isNumberWord) ||
+                      afterNumberLeftAWord(tokens, start, *match, isNumberWord, classify) ||
                       nounAfterGermanArticle(tokens, start, *match, language, isNumberWord))) {
           match->written = join_span(tokens, start, match->end);
         }

@@ -283,6 +283,25 @@ TEST(DictatedSentence, AGermanNumberAfterEinIsANounWithoutItsNoun) {
                    {"de", "es ist fünf vor eins", "es ist 12:55 Uhr"}});
 }
 
+// A unit and a tens word said apart are two numbers of a Spanish sentence, not their digits
+// joined; at a time's article they are its hour and minutes.
+TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
+  expectFramed("es", {{"cuesta ", ""}, {"me costó ", " ayer"}, {"", "."}},
+               {{"tres cincuenta", "tres cincuenta"}, {"dos treinta", "dos treinta"}, {"veinte treinta", "20 30"},
+                {"las dos treinta", "las 2:30"}, {"uno dos tres", "123"}});
+  // A number after one that stays a word stays a word too, in each language.
+  expectSentences({{"de", "das kostet drei fünfzig", "das kostet drei fünfzig"},
+                   {"fr", "ça coûte trois cinquante", "ça coûte trois cinquante"},
+                   {"de", "das kostet dreißig euro", "das kostet €30"},
+                   {"fr", "il a vingt ans", "il a 20 ans"}});
+  // An amount before more hundredths than it takes stays as said, whole.
+  expectFramed("de", {{"", ""}, {"das kostet ", " heute"}},
+               {{"fünf euro hundert cent", "fünf euro hundert cent"}, {"fünf euro neunundneunzig cent", "€5,99"}});
+  expectFramed("es", {{"", ""}, {"cuesta ", " hoy"}},
+               {{"cinco euros con ciento veinte céntimos", "cinco euros con ciento veinte céntimos"},
+                {"cinco euros con noventa y nueve céntimos", "€5,99"}});
+}
+
 // A Spanish share kept in its words keeps its unit's words, and September said "setiembre" is the
 // month.
 TEST(SpanishCountsInASentence, AShareInWordsKeepsItsUnitsWordsAndSetiembreIsAMonth) {

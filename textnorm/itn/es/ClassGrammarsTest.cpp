@@ -275,7 +275,8 @@ TEST(Money, Stages) {
       {"cinco dólares con cincuenta centavos", "$5,50"}, {"cinco euros y veinte céntimos", "€5,20"},
       {"cinco dólares cincuenta", "$5,50"}, {"cinco dólares con cincuenta", "$5,50"},
       {"cinco dólares con hola", "-"}, {"cincuenta centavos", "$0,50"}, {"cinco céntimos", "€0,05"},
-      {"diez chones", "₩0,10"}, {"5 dólares", "-"}, {"cinco dólares con ciento cincuenta centavos", "$5,150"},
+      {"diez chones", "₩0,10"}, {"5 dólares", "-"}, {"cinco dólares con ciento cincuenta centavos", "-"}, {"cinco dólares con noventa y nueve centavos", "$5,99"},
+      {"cinco euros ciento veinte", "-"}, {"ciento veinte céntimos", "-"}, {"noventa y nueve céntimos", "€0,99"},
       {"cinco dólares con cinco centavos", "$5,05"}, {"cinco dólares diez centavos", "$5,10"}, {"cinco euros diez céntimos", "€5,10"},
       {"cinco wones diez chones", "₩5,10"}, {"cinco euros diez", "€5,10"}, {"mil euros", "€1000"}, {"un millón euros", "€1000000"},
       {"un millón de euros", "€1 millón"}, {"cinco dólares con cero centavos", "$5,00"}, {"veinte pesos mexicanos", "Mex$20"},
@@ -359,13 +360,17 @@ TEST(Telephone, Numbers) {
       {"cinco un dos", "-"}, {"nueve uno dos tres cuatro cinco seis siete", "9123-4567"},
       {"seis uno dos tres cuatro cinco seis siete ocho", "612-345-678"},
       {"uno dos tres cuatro cinco seis siete ocho nueve cero", "123-456-7890"}, {"uno dos", "12"},
-      {"doce treinta y cuatro", "1234"}, {"doce treinta y cuatro cinco", "12345"}, {"triple cinco uno dos tres cuatro", "555-1234"}, {"triple hola", "-"},
+      // Numbers of two digits said in pairs are a telephone number from seven digits on; fewer are
+      // numbers of the sentence ("tres cincuenta" is no 350).
+      {"doce treinta y cuatro", "-"}, {"doce treinta y cuatro cinco", "-"}, {"tres cincuenta", "-"},
+      {"doce treinta y cuatro cincuenta y seis", "-"}, {"seis doce treinta y cuatro cincuenta y seis", "612-3456"},
+      {"seis doce treinta y cuatro cincuenta y seis siete", "6123-4567"}, {"triple cinco uno dos tres cuatro", "555-1234"}, {"triple hola", "-"},
       {"cinco y dos", "-"}, {"ciento veinte tres", "-"},
       {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
       {"más uno dos tres", "+1-23"}, {"más hola cinco", "-"}, {"más cuarenta", "-"},
-{"más treinta y cuatro triple cinco uno dos", "+34-55512"}, {"más treinta y cuatro doce tres cuatro cinco seis", "+34-123456"}, {"más treinta y cuatro un dos tres", "-"},
+{"más treinta y cuatro triple cinco uno dos", "+34-55512"}, {"más treinta y cuatro doce tres cuatro cinco seis", "-"}, {"más treinta y cuatro doce tres cuatro cinco seis siete", "+34-123-4567"}, {"más treinta y cuatro un dos tres", "-"},
       {"más treinta y cuatro dos tres cuatro un", "-"}, {"más treinta y cuatro hola cinco", "-"},       {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "+9-6"},
-      {"noventa y nueve uno dos", "9912"}, {"diez y nueve uno", "-"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
+      {"noventa y nueve uno dos", "-"}, {"noventa y nueve uno dos tres cuatro cinco", "991-2345"}, {"diez y nueve uno", "-"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
       {"extensión cinco", "-"}, {"cinco", "-"}, {"Cinco Cinco", "55"}, {"más uno", "-"},
   });
 }
