@@ -554,7 +554,22 @@ TEST(SpokenTables, EveryMember) {
       {"may fifth", "may 5"}, {"june fifth", "june 5"}, {"july fifth", "july 5"}, {"august fifth", "august 5"},
       {"september fifth", "september 5"}, {"october fifth", "october 5"}, {"november fifth", "november 5"}, {"december fifth", "december 5"},
       {"decembers fifth", "-"},
+      // Each century word, and each second half of a year said in two words; digits said one by one
+      // make no half.
+      {"eleven ten", "1110"}, {"twelve ten", "1210"}, {"thirteen ten", "1310"}, {"fourteen ten", "1410"},
+      {"fifteen ten", "1510"}, {"sixteen ten", "1610"}, {"seventeen ten", "1710"}, {"eighteen ten", "1810"},
+      {"nineteen ten", "1910"}, {"twenty ten", "2010"}, {"nineteen eleven", "1911"}, {"nineteen twelve", "1912"},
+      {"nineteen thirteen", "1913"}, {"nineteen fourteen", "1914"}, {"nineteen fifteen", "1915"},
+      {"nineteen sixteen", "1916"}, {"nineteen seventeen", "1917"}, {"nineteen eighteen", "1918"},
+      {"nineteen nineteen", "1919"}, {"nineteen twenty", "1920"}, {"nineteen thirty", "1930"}, {"nineteen forty", "1940"},
+      {"nineteen fifty", "1950"}, {"nineteen sixty", "1960"}, {"nineteen seventy", "1970"}, {"nineteen eighty", "1980"},
+      {"nineteen ninety", "1990"}, {"nineteen five", "-"}, {"ten ten", "-"}, {"twenty one two", "-"},
+      {"nineteen eight four", "-"}, {"nineteen eighty four", "1984"},
   });
+  // Negative values keep their magnitude.
+  EXPECT_EQ(to_decimal(-5), "-5");
+  EXPECT_EQ(to_decimal(-120), "-120");
+  EXPECT_EQ(to_decimal(0), "0");
   EXPECT_TRUE(date::month_name("December"));
   EXPECT_FALSE(date::month_name("decembre"));
   const auto time = [](std::string_view t) { return time::parse_with_options(t, false); };
