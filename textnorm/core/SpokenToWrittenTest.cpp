@@ -847,7 +847,8 @@ TEST(SpokenMarksInASentence, DashWithNoObjectAfterAModalIsTheVerb) {
 // "dash", below), or with a mark that is no verb, the mark stays dictated.
 TEST(SpokenMarksInASentence, AMarkThatIsAVerbAfterAModalIsTheVerb) {
   const std::vector<const char*> askers = {"we need to ", "you must ", "they will ", "i can ", "we should ", "let's ",
-                                           "let\u2019s ", "we'll ", "don't ", "you might "};
+                                           "let\u2019s ", "we'll ", "don't ", "you might ", "it would ", "we could ",
+                                           "we shall ", "you may ", "you cannot ", "i gotta ", "i'm gonna ", "i wanna "};
   const std::vector<const char*> marks = {"dot", "dash", "hash", "slash", "pipe", "underscore"};
   const std::vector<const char*> objects = {" the i's", " their hopes", " them", " it", " every line"};
   for (const char* asker : askers) {
