@@ -127,6 +127,11 @@ TEST(Time, Forms) {
       {"las nueve de la mañana u t c menos cinco", "las 9:00 a.m. UTC-5"}, {"tres y cuarto", "-"},
       {"las quince y diez", "las 15:10"}, {"Las Tres Y Cuarto", "las 3:15"}, {"las ocho a eme de la tarde", "-"},
       {"las hola y cuarto", "-"}, {"las tres sesenta", "-"}, {"las ", "-"},
+      // The colon said between the hour, up to 24, and its minutes, up to 59, which say their zero.
+      {"las diez dos puntos treinta", "las 10:30"}, {"las veinticuatro dos puntos cero", "las 24:00"},
+      {"las veinticinco dos puntos diez", "-"}, {"las diez dos puntos cincuenta y nueve", "las 10:59"},
+      {"las diez dos puntos sesenta", "-"}, {"las diez dos puntos cero nueve", "las 10:09"},
+      {"las diez dos puntos cero diez", "-"}, {"la una dos puntos quince", "la 1:15"},
       // Minutes at the limit and just past it on every path, and a tens word after the hour is
       // its minutes, never part of it.
       {"las tres menos media", "las 2:30"}, {"media para las tres", "las 2:30"}, {"las tres menos un cuarto", "las 2:45"},
@@ -276,6 +281,7 @@ TEST(Money, Stages) {
       {"cinco dólares cincuenta", "$5,50"}, {"cinco dólares con cincuenta", "$5,50"},
       {"cinco dólares con hola", "-"}, {"cincuenta centavos", "$0,50"}, {"cinco céntimos", "€0,05"},
       {"diez chones", "₩0,10"}, {"5 dólares", "-"}, {"cinco dólares con ciento cincuenta centavos", "-"}, {"cinco dólares con noventa y nueve centavos", "$5,99"},
+      {"muchos euros y diez céntimos", "-"}, {"cinco euros y muchos céntimos", "-"},
       {"cinco euros ciento veinte", "-"}, {"ciento veinte céntimos", "-"}, {"noventa y nueve céntimos", "€0,99"},
       {"cinco dólares con cinco centavos", "$5,05"}, {"cinco dólares diez centavos", "$5,10"}, {"cinco euros diez céntimos", "€5,10"},
       {"cinco wones diez chones", "₩5,10"}, {"cinco euros diez", "€5,10"}, {"mil euros", "€1000"}, {"un millón euros", "€1000000"},
