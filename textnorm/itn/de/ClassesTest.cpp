@@ -166,10 +166,16 @@ TEST(GermanTelephone, Parse) {
                                    "(0301) 2345-67890"},
                                   {"null drei zwo eins zwei drei vier fünf", kNone},
                                   {"eins zwei drei vier fünf sechs siebzehn", kNone},
+                                  // Without the area code's zero, or past thirteen digits, one run.
+                                  {"eins zwei drei vier fünf sechs sieben acht neun null", "1234567890"},
+                                  {"eins zwei drei vier fünf sechs sieben acht neun null eins zwei", "123456789012"},
+                                  {"null eins sieben eins eins zwei drei vier fünf sechs sieben", "(0171) 123-4567"},
+                                  {"null drei null eins zwei drei vier fünf sechs sieben acht neun null eins",
+                                   "03012345678901"},
                               });
   std::string twenty;
   for (int k = 0; k < 20; ++k) twenty += k == 0 ? "eins" : " zwei";
-  EXPECT_EQ(telephone::parse(twenty), "(1222) 22222222-22222222");
+  EXPECT_EQ(telephone::parse(twenty), "12222222222222222222");
 }
 
 // Counts joined by "bis", "oder", "und" or commas before one unit are each written; a joined word
