@@ -309,6 +309,20 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
   return std::nullopt;
 }
 
+// Whether the e-mail name of the match is one hour word said right after "at" ("meet at eight at
+// cafe dot com"): the hour is the time the sentence names, and the "at" after it the place's.
+bool hourAfterAt(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  const std::size_t at = match.written.find('@');
+  if (at == std::string::npos || at == 0 || at > 2 || start == 0 || start + 1 >= match.end ||
+      tn::en::lowerAscii(tokens[start - 1].text) != "at" || tn::en::lowerAscii(tokens[start + 1].text) != "at") {
+    return false;
+  }
+  const std::string name = match.written.substr(0, at);
+  if (!std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); })) return false;
+  const int hour = std::stoi(name);
+  return hour >= 1 && hour <= 12;
+}
+
 // A match that reaches the span limit grows past it (`reaches_span_limit`, `grown_past_limit`).
 SpanMatch grown(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch match,
                 const EnglishFlags& flags) {
@@ -433,7 +447,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
     while (match && (cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written) ||
                      ends_inside_a_word(tokens, match->end, match->written) ||
-                         email_of_a_web_address(tokens, *match, written))) {
+                         email_of_a_web_address(tokens, *match, written) || hourAfterAt(tokens, start, *match))) {
       match = search(tokens, start, match->end - 1);
     }
     // An amount said with its cents ends before a word for cents after them: "twenty euros fifty

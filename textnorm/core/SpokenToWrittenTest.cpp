@@ -239,6 +239,15 @@ TEST(SpokenAddressInASentence, ASentenceWordBetweenSeparatorsIsALabel) {
   });
 }
 
+// An hour said right after "at" is the sentence's time, and the "at" after it the place's; a name
+// of digits said one by one, or an hour after another word, is still the name.
+TEST(SpokenAddressInASentence, AnHourAfterAtIsNoName) {
+  expectFramed("en", {{"meet ", ""}, {"we eat ", " tonight"}},
+               {{"at eight at cafe dot com", "at 8 at cafe.com"}, {"at twelve at cafe dot com", "at 12 at cafe.com"},
+                {"at one at cafe dot com", "at 1 at cafe.com"}, {"at one two at cafe dot com", "at 12@cafe.com"},
+                {"to eight at cafe dot com", "to 8@cafe.com"}});
+}
+
 // A name or a noun that opens its clause before a verb and the verb's object is the subject: the
 // object before "at" is no name. A verb said to someone there, or a name right before "at", still
 // begins one.
