@@ -235,6 +235,7 @@ TEST(GermanDate, Parse) {
                              {"zwanzigster dezember neunzehnhundertneunundneunzig", "20. Dez. 1999"},
                              {"Erster Januar Zweitausend", "1. Jan. 2000"},
                              {"dritter oktober", "3. Okt."},
+                             {"siebte mai", "7. Mai"}, {"achte mai", "8. Mai"},
                              {"einunddreißigster dezember", "31. Dez."},
                              {"zweiunddreißigster mai", kNone},
                              {"am ersten mai", kNone},
@@ -326,6 +327,17 @@ TEST(GermanElectronic, Parse) {
                                    {"x punkt", kNone},
                                    {"doppelpunkt x", kNone},  // fewer than three words
                                });
+  // Each word of the sentence is no part of a name before spelled letters; between two separators
+  // it is a label.
+  for (const char* word : {"ist", "an", "und", "oder", "der", "die", "das", "den", "dem", "des", "mein", "meine",
+                           "dein", "deine", "sein", "seine", "ihr", "ihre", "mir", "mich", "dir", "dich", "ihm",
+                           "uns", "von", "zu", "für", "mit", "bei", "auf", "in", "im", "am", "um", "es", "er", "sie",
+                           "wir", "ich", "du", "nicht"}) {
+    EXPECT_EQ(electronic::parse(std::string(word) + " j at web punkt de"), std::nullopt) << word;
+    EXPECT_EQ(electronic::parse(std::string("w w w punkt ") + word + " bindestrich shop punkt de"),
+              std::string("www.") + word + "-shop.de")
+        << word;
+  }
 }
 
 // A path segment ends at a word after spelled letters; "punkt de" is Germany's ending; the numbers
