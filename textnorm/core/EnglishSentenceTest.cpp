@@ -229,6 +229,10 @@ TEST_F(English, TheOddsOfABetAreNoTime) {
     }
   }
   EXPECT_EQ(english("we won five to one at home"), "we won 5 to 1 at home");
+  // A part of the day after the time gives it its period, where the odds stand too.
+  EXPECT_EQ(english("place your bets at ten to nine tonight"), "place your bets at 08:50 p.m. tonight");
+  EXPECT_EQ(english("the bets were at five to one this morning"), "the bets were at 12:55 a.m. this morning");
+  EXPECT_EQ(english("the bets were at five to one today"), "the bets were at 5 to 1 today");
   EXPECT_EQ(english("the bets were placed. meet me at five to one"), "the bets were placed. meet me at 12:55");
 }
 

@@ -49,6 +49,16 @@ struct Spoken {
   // The words naming the day after the time, as typed ("tonight", "this morning").
   std::optional<std::string> day;
   bool said() const { return period || zone; }
+  // Whether the day words name a part of the day ("tonight", "this morning"), which gives the time
+  // its period.
+  bool partOfDay() const {
+    if (!day) return false;
+    const std::string lower = quillory::text::toLower(*day);
+    for (const std::string_view part : {"morning", "afternoon", "evening", "night"}) {
+      if (lower.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
 };
 
 // A word before "ten to five" that makes it a time. "by" is none: a vote or a score is won "by
@@ -83,7 +93,10 @@ std::optional<std::string> minutesTo(std::string_view words, std::string_view ty
   // The minutes are every word after a cue, or else the last word after any words in front.
   const auto wordsFrom = [&](std::size_t i) { return std::string_view(first).substr(firstWords[i].data() - first.data()); };
   std::size_t minutesFrom = firstWords.size() - 1;
-  if (isTimeCue(firstWords[0]) && value(wordsFrom(1)) && (scoreClause != ScoreClause::standing || sure)) {
+  // After a word for where a count stands, a time cue with a part of the day after the time is a
+  // time ("place your bets at ten to nine tonight").
+  if (isTimeCue(firstWords[0]) && value(wordsFrom(1)) &&
+      (scoreClause != ScoreClause::standing || sure || spoken.partOfDay())) {
     minutesFrom = 1;
   } else if (!sure) {
     return std::nullopt;
@@ -298,8 +311,8 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
     const auto colon = written->rfind(':');
     const int hour = colon != std::string::npos && colon >= 2 ? std::stoi(written->substr(colon - 2, 2)) : 0;
     const bool night = day.find("night") != std::string::npos;
-    const bool later = night || day.find("afternoon") != std::string::npos || day.find("evening") != std::string::npos;
-    if (hour >= 1 && hour <= 12 && (later || day.find("morning") != std::string::npos)) {
+    const bool later = day.find("morning") == std::string::npos;
+    if (hour >= 1 && hour <= 12 && spoken.partOfDay()) {
       *written += later && !(night && hour == 12) ? " p.m." : " a.m.";
     }
     *written += " " + *spoken.day;
