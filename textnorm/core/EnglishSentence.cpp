@@ -501,6 +501,14 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                   title_without_name(tokens, start, *match, "en"))) {
       return std::optional<SpanMatch>();
     }
+    // A time whose last word is a tens word that a digit after it goes on is no time: the hour
+    // would be cut out of a number ("at ten to twenty five", "half past twenty five").
+    while (match && match->priority == kTimePriority && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
+           itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[match->end - 1].text)) &&
+           itn::en::cardinal::digit_word_to_char(tn::en::lowerAscii(tokens[match->end].text)) &&
+           tn::en::lowerAscii(tokens[match->end].text) != "oh" && tn::en::lowerAscii(tokens[match->end].text) != "o") {
+      match = search(tokens, start, match->end - 1);
+    }
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to
     // the hour ("from a quarter to four" still is): the match ends before its "to".
     if (match && match->priority == kTimePriority && start > 0 && tn::en::lowerAscii(tokens[start - 1].text) == "from") {

@@ -239,6 +239,19 @@ TEST(SpokenAddressInASentence, ASentenceWordBetweenSeparatorsIsALabel) {
   });
 }
 
+// A quarter or half past, or a quarter to, take "o'clock" after the hour as said; an hour cut out
+// of a number that goes on is no hour.
+TEST(EnglishSentence, AClockHourIsWholeAndNoZeroOfOclock) {
+  expectFramed("en", {{"", ""}, {"meet me at ", " sharp"}, {"at ", "."}},
+               {{"half past eight o'clock", "08:30"}, {"quarter past nine o'clock", "09:15"},
+                {"quarter to nine o'clock", "08:45"}, {"half past eight o clock", "08:30"}, {"half past eight", "08:30"},
+                {"half past twenty five", "half past 25"}, {"ten to twenty five", "10 to 25"}, {"six twenty five", "06:25"}});
+  expectSentences({{"en", "at ten to twenty", "at 19:50"}, {"en", "it costs a million and a half dollars", "it costs $1.5 million"},
+                   {"en", "two billion and a half dollars", "$2.5 billion"}, {"en", "one and a half dollars", "$1.50"},
+                   {"es", "son las treinta y dos", "son las 32"}, {"es", "son las veinticuatro y cuarto", "son las 24:15"},
+                   {"es", "son las veinte y dos", "son las 20:02"}});
+}
+
 // An hour said right after "at" is the sentence's time, and the "at" after it the place's; a name
 // of digits said one by one, or an hour after another word, is still the name.
 TEST(SpokenAddressInASentence, AnHourAfterAtIsNoName) {

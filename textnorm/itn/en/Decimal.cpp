@@ -97,7 +97,17 @@ std::optional<std::string> whole_and_share(std::string_view number) {
       {" and one quarter", ".25"}, {" and three quarters", ".75"}};
   for (const auto& [share, digits] : kShares) {
     if (!endsWith(number, share)) continue;
-    const auto whole = cardinal::words_to_number(number.substr(0, number.size() - share.size()));
+    const std::string_view wholeWords = number.substr(0, number.size() - share.size());
+    // After a scale of a million or more the share is the scale's ("a million and a half" is 1.5
+    // million), which keeps its word as a decimal before it does.
+    for (const std::string_view scale : {" million", " billion", " trillion"}) {
+      if (!endsWith(wholeWords, scale)) continue;
+      const std::string count(wholeWords.substr(0, wholeWords.size() - scale.size()));
+      const auto value = count == "a" ? std::optional<int128>(1) : cardinal::words_to_number(count);
+      if (!value) return std::nullopt;
+      return to_decimal(*value) + std::string(digits) + std::string(scale);
+    }
+    const auto whole = cardinal::words_to_number(wholeWords);
     if (!whole) return std::nullopt;
     return to_decimal(*whole) + std::string(digits);
   }

@@ -210,11 +210,20 @@ std::optional<std::string> form(const std::string& lower, const std::string& typ
   std::string_view words = lower;
   // "a quarter past six" is "quarter past six".
   if (startsWith(words, "a quarter ")) words.remove_prefix(2);
+  // The hour of a quarter or half past or a quarter to runs from 1 to 24, "o'clock" after it as said
+  // ("half past eight o'clock"), never a zero of the hour.
+  const auto pastHour = [&](std::string_view prefix) -> std::optional<int64_t> {
+    std::string hour = stripped(std::string(words), prefix);
+    for (const std::string_view ending : {" o'clock", " o\u2019clock", " oclock", " o clock"}) hour = strippedEnd(hour, ending);
+    const auto h = value(hour);
+    if (!h || *h < 1 || *h > 24) return std::nullopt;
+    return h;
+  };
   if (startsWith(words, "quarter past ")) {
-    if (const auto h = value(stripped(std::string(words), "quarter past "))) return format_time(*h, 15, spoken.period, spoken.zone);
+    if (const auto h = pastHour("quarter past ")) return format_time(*h, 15, spoken.period, spoken.zone);
   }
   if (startsWith(words, "half past ")) {
-    if (const auto h = value(stripped(lower, "half past "))) return format_time(*h, 30, spoken.period, spoken.zone);
+    if (const auto h = pastHour("half past ")) return format_time(*h, 30, spoken.period, spoken.zone);
   }
   // "o'clock" as it is typed, or as a recogniser writes it ("o clock", whose "o" is no zero).
   for (const std::string_view ending : {" o'clock", " o\u2019clock", " oclock", " o clock"}) {
@@ -226,9 +235,7 @@ std::optional<std::string> form(const std::string& lower, const std::string& typ
   if (auto written = minutesPast(words, spoken, smallNumbersAsWords)) return written;
   bool skipToGeneral = false;
   if (startsWith(words, "quarter to ")) {
-    if (const auto h = value(words.substr(11))) {
-      return format_time(*h == 1 ? 12 : *h - 1, 45, spoken.period, spoken.zone);
-    }
+    if (const auto h = pastHour("quarter to ")) return format_time(*h == 1 ? 12 : *h - 1, 45, spoken.period, spoken.zone);
     skipToGeneral = true;
   }
   if (!skipToGeneral) {
