@@ -199,6 +199,8 @@ TEST(GermanMeasure, Parse) {
                                 {"fünf kilometer", "5 km"},
                                 {"zwei komma fünf liter", "2,5 l"},
                                 {"drei viertel liter", "3/4 l"},
+                                {"ein zwanzigstel liter", "1/20 l"}, {"drei hundertstel liter", "3/100 l"},
+                                {"nulleinhalb liter", kNone}, {"eineinhalb liter", "1,5 l"},
                                 {"null grad", kNone},
                                 {"null meter", "0 m"},
                                 {"zehn kilometer pro stunde", "10 km/h"},
