@@ -21,6 +21,9 @@ of a count after a word that ends in that counter ("毎日三回", "百円一個
 A common word of a numeral run and a counter that ipadic also reads as a whole, its reading saying no
 number ("十八番" おはこ, "百合" ゆり, "十六夜" いざよい, "一寸" ちょっと), is kept, unless it counts time or
 age ("二十歳" はたち, "二百二十日").
+A common noun (名詞,一般) of a numeral run and a counter that ipadic weighs far cheaper than the counter
+alone (its word cost lower by WHOLE_WORD_MARGIN or more: "四季", "五輪", "一連", "三塁") is read by mecab as
+one word, never as the numeral and the counter, and is kept.
 A word is kept when one of its entries is (三日月 the noun, not the place). Words longer than eight
 characters are left out.
 
@@ -161,6 +164,20 @@ def read_as_a_whole(word, pos, reading):
     return bool(reading) and not says_numerals(word[:found[0][1]], reading)
 
 
+# How much cheaper than its counter a common noun of a numeral and that counter must be for mecab to read
+# it as one word whatever stands around it (a connection costs a few thousand at most).
+WHOLE_WORD_MARGIN = 9000
+
+
+def whole_common_noun(word, pos, cost, counter_costs):
+    """Whether a common noun of a numeral run and a counter is far cheaper than the counter alone."""
+    found = runs(word)
+    if pos[:2] != ["名詞", "一般"] or len(found) != 1 or found[0][0] != 0:
+        return False
+    counter = word[found[0][1]:]
+    return counter in counter_costs and counter_costs[counter] - cost >= WHOLE_WORD_MARGIN
+
+
 def is_number(word, pos, words):
     found = runs(word)
     if len(found) != 1:
@@ -188,12 +205,17 @@ def main():
         "prefixes": {w for w, pos, _, _ in entries if pos[:2] == ["接頭詞", "数接続"]},
     }
     numbers = {w for w, pos, _, _ in entries if pos[:2] == ["名詞", "数"]}
+    counter_costs = {}
+    for w, pos, cost, _ in entries:
+        if pos[:3] == ["名詞", "接尾", "助数詞"]:
+            counter_costs[w] = min(cost, counter_costs.get(w, cost))
     kept = {
         word
-        for word, pos, _, reading in entries
+        for word, pos, cost, reading in entries
         if may_hold_word_numeral(word, NUMERALS, MAX_CHARS)
         and word not in numbers
-        and (not is_number(word, pos, words) or read_as_a_whole(word, pos, reading))
+        and (not is_number(word, pos, words) or read_as_a_whole(word, pos, reading)
+             or whole_common_noun(word, pos, cost, counter_costs))
         and not counter_before_numeral(word, pos)
     }
     places = places_named_like_a_count(entries, words["counters"])

@@ -13,9 +13,20 @@ are idioms ("一心一意", "七上八下", "一点一滴"), but for a spoken de
 ("十点五", "一点六亿", "百分之十一点九", "一点四十五分"). "一" with a counter said with 儿 is an
 amount or a while, no count ("一点儿", "一块儿", "一阵儿"), and so is a numeral word of 一, a counter, 半
 and a character that is no unit of time ("一年半载", "一星半点", "一些半些"; "一个半月" is a month and a half).
+A counter is also a character that jieba tags a numeral (m) after three numeral runs other than 一
+("两双", "三双", "两顿", "三顿": 双 and 顿 follow too few runs in the dictionary to count by the first
+test); a numeral word of a run other than 一 and such a counter, and a fixed phrase (l) of a run and
+any counting character, are counts ("三双", "七亿人", "二十四小" cut from 二十四小时), unless the run is
+the numeral the counter takes most ("四季": four seasons). A word of 一 and a noun of two characters or
+more that starts with a counter is the noun's set phrase where the noun follows 一 in nine in ten of
+the numeral words before it ("一方面"; "一部分", "一时间"). A bare 千, 百 or 万 and a character that jieba tags a
+unit (q), not a numeral (m), is a word ("千里", "千米", "千克"): a count of a thousand says 一千.
 Words rarer than three in jieba's counts, and words longer than eight characters, are left out.
+The counting characters are written to CounterList.inc too: a numeral before one counts it, unless a
+word takes in the counter as well.
 
   tools/make_zh_numeral_words.py [--dict /usr/lib/python3/dist-packages/jieba/dict.txt] [--out FILE]
+                                 [--counters FILE]
 """
 import argparse
 import collections
@@ -55,6 +66,61 @@ VAGUE_AMOUNT = re.compile("^一.半.$")
 TIME_UNITS = set("年月天日时钟周分秒")
 
 
+# Numeral words of this many runs other than 一 before a character make it a counter.
+TAGGED_COUNTING_RUNS = 3
+# The share of a counter's numeral words that its most common run must hold to be the word's own.
+OWN_RUN_SHARE = 0.5
+# The share of a noun's numeral words that 一 must hold before it for 一, a counter and the noun to be
+# a set phrase.
+SET_PHRASE_SHARE = 0.9
+
+
+class Dictionary:
+    """The entries of jieba's dictionary and what the rules ask of them: each word's count and tag, and
+    for each text after a leading numeral run, the runs before it and their counts."""
+
+    def __init__(self, entries):
+        self.entries = {word: (count, tag) for word, count, tag in entries}
+        self.runs_before = collections.defaultdict(dict)
+        followers = collections.defaultdict(set)
+        tagged = collections.defaultdict(set)
+        for word, count, tag in entries:
+            n = leading_run(word)
+            if 0 < n < len(word):
+                self.runs_before[word[n:]][word[:n]] = count
+                followers[word[n]].add(word[:n])
+                if tag == "m" and n + 1 == len(word) and word[:n] != "一":
+                    tagged[word[n]].add(word[:n])
+        self.counting = {c for c, before in followers.items() if len(before) >= COUNTING_RUNS}
+        self.tagged_counting = {c for c, before in tagged.items() if len(before) >= TAGGED_COUNTING_RUNS} - self.counting
+
+    def share(self, run, rest):
+        """The share of the numeral words before `rest` that `run` holds, by their counts."""
+        before = self.runs_before[rest]
+        total = sum(before.values())
+        return before.get(run, 0) / total if total else 0.0
+
+
+def counts_with_tagged_counter(word, tag, dictionary):
+    """A numeral word of a run other than 一 and a counter that jieba tags so ("三双", "两顿"), or a fixed
+    phrase of a run and a counting character ("七亿人", "二十四小"), whose run is not the counter's own."""
+    n = leading_run(word)
+    if n == 0 or n + 1 != len(word) or dictionary.share(word[:n], word[n:]) >= OWN_RUN_SHARE:
+        return False
+    if tag == "m":
+        return word[:n] != "一" and word[n] in dictionary.tagged_counting
+    return tag == "l" and word[n] in dictionary.counting | dictionary.tagged_counting
+
+
+def is_set_phrase(word, tag, dictionary):
+    """一 and a noun that starts with a counter and follows 一 in nine in ten of its numeral words
+    ("一方面"), or a bare 千, 百 or 万 and a character that jieba tags a unit ("千里", "千米")."""
+    noun = word[1:]
+    if word[0] == "一" and len(noun) >= 2 and noun[0] in dictionary.counting | dictionary.tagged_counting:
+        return dictionary.entries.get(noun, (0, ""))[1] == "n" and dictionary.share("一", noun) >= SET_PHRASE_SHARE
+    return len(word) == 2 and word[0] in "千百万" and tag == "q"
+
+
 def is_number(word, tag, counting):
     """Whether the word is a number: a spoken decimal, or a word of one numeral run whose run is followed by a
     counting character, the word being no idiom, no name of that one character ("百度", "二楼") and,
@@ -76,29 +142,38 @@ def is_number(word, tag, counting):
     return tag not in WORDS
 
 
+def write_counters(path, counters):
+    """The counting characters as one UTF-32 string literal, in code point order."""
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("// Made by tools/make_zh_numeral_words.py from python3-jieba's dictionary; do not edit.\n")
+        out.write(f'U"{"".join(sorted(counters))}"\n')
+
+
 def main():
     here = pathlib.Path(__file__).resolve().parent.parent
     parser = argparse.ArgumentParser()
     parser.add_argument("--dict", default="/usr/lib/python3/dist-packages/jieba/dict.txt")
     parser.add_argument("--out", default=str(here / "textnorm/itn/zh/NumeralWordList.inc"))
+    parser.add_argument("--counters", default=str(here / "textnorm/itn/zh/CounterList.inc"))
     args = parser.parse_args()
     entries = []
     for line in open(args.dict, encoding="utf-8"):
         word, count, tag = line.split()
         entries.append((word, int(count), tag))
-    followers = collections.defaultdict(set)
-    for word, _, _ in entries:
-        n = leading_run(word)
-        if 0 < n < len(word):
-            followers[word[n]].add(word[:n])
-    counting = {c for c, before in followers.items() if len(before) >= COUNTING_RUNS}
+    dictionary = Dictionary(entries)
+    counting = dictionary.counting
     kept = {
         word
         for word, count, tag in entries
-        if count >= MIN_COUNT and may_hold_word_numeral(word, NUMERALS, MAX_CHARS) and not is_number(word, tag, counting)
+        if count >= MIN_COUNT
+        and may_hold_word_numeral(word, NUMERALS, MAX_CHARS)
+        and (not is_number(word, tag, counting) or is_set_phrase(word, tag, dictionary))
+        and not counts_with_tagged_counter(word, tag, dictionary)
     }
     written = write_word_list(args.out, kept, "tools/make_zh_numeral_words.py from python3-jieba's dictionary")
-    print(f"{written} words, {len(counting)} counting characters")
+    counters = counting | dictionary.tagged_counting
+    write_counters(args.counters, counters)
+    print(f"{written} words, {len(counters)} counting characters")
 
 
 if __name__ == "__main__":

@@ -273,6 +273,12 @@ TEST(CjkNumeralWord, ARunStandsInADictionaryWordThatDoesNotCutARun) {
   static constexpr NumeralDictionary kLongest7{kLong, 1, 7, isDigit};
   EXPECT_FALSE(in_dictionary_word(ScalarText("123456x"), 0, 6, kLongest6));
   EXPECT_TRUE(in_dictionary_word(ScalarText("123456x"), 0, 6, kLongest7));
+  // A word that must reach a counter after the run: "ab1" ends at the run and takes in no "y" after it;
+  // "1x" takes it in, as the whole of the word.
+  EXPECT_FALSE(in_dictionary_word(ScalarText("ab1y"), 2, 3, kDictionary, 4));
+  EXPECT_TRUE(in_dictionary_word(ScalarText("ab1y"), 2, 3, kDictionary, 3));
+  EXPECT_TRUE(in_dictionary_word(ScalarText("1x"), 0, 1, kDictionary, 2));
+  EXPECT_FALSE(in_dictionary_word(ScalarText("1x"), 0, 1, kDictionary, 3));
 }
 
 TEST(CjkGrouping, ReadsOneUnitOfAGroup) {

@@ -50,14 +50,15 @@ bool in_repeated_counter(const ScalarText& chars, std::size_t from, std::size_t 
   return false;
 }
 
-bool in_dictionary_word(const ScalarText& chars, std::size_t from, std::size_t to, const NumeralDictionary& dictionary) {
+bool in_dictionary_word(const ScalarText& chars, std::size_t from, std::size_t to, const NumeralDictionary& dictionary,
+                        std::size_t through) {
   const std::size_t longest = dictionary.longest;
   if (to - from >= longest) return false;
   const std::size_t earliest = from + 1 >= longest ? from + 1 - longest : 0;
   for (std::size_t start = earliest; start <= from; ++start) {
     if (!boundary(chars, start, dictionary.numeral)) continue;
     const std::size_t last = std::min(chars.size(), start + longest);
-    for (std::size_t end = to; end <= last; ++end) {
+    for (std::size_t end = std::max(to, through); end <= last; ++end) {
       if (end - start > to - from && boundary(chars, end, dictionary.numeral) &&
           std::binary_search(dictionary.words, dictionary.words + dictionary.count, chars.bytes(start, end))) {
         return true;

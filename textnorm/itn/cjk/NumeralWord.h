@@ -40,7 +40,9 @@ struct NumeralDictionary {
 };
 
 // Whether the numeral run [from, to) of the text lies inside a word of `dictionary` that takes in
-// at least one character beside it and starts and ends where no numeral run is cut.
-bool in_dictionary_word(const ScalarText& chars, std::size_t from, std::size_t to, const NumeralDictionary& dictionary);
+// at least one character beside it, reaches at least to `through` (a counter after the run that the
+// word must take in too), and starts and ends where no numeral run is cut.
+bool in_dictionary_word(const ScalarText& chars, std::size_t from, std::size_t to, const NumeralDictionary& dictionary,
+                        std::size_t through = 0);
 
 }  // namespace textnorm::itn::cjk

@@ -104,7 +104,12 @@ std::string process(std::string_view text) {
         pieces.emplace_back(word);
         ++i;
       } else if (run) {
-        pieces.push_back(to_devanagari(less ? *run - 1 : *run) + " " + std::string(fractional));
+        // Before a word it counts the share is a decimal, as a measure's is ("साढ़े तीन साल" -> "३.५
+        // साल"); alone, or before a postposition, a whole number and a fraction ("साढ़े तीन" -> "३ १/२").
+        const bool counts = end < n && !cardinal::is_function_word(without_trailing_mark(w[end])) && !is_time_word(w[end]);
+        const auto exact = counts ? cardinal::exact_value(w.data() + i, w.data() + end) : std::nullopt;
+        pieces.push_back(exact ? cardinal::exact_text(*exact, false)
+                               : to_devanagari(less ? *run - 1 : *run) + " " + std::string(fractional));
         i = end;
       } else {
         pieces.emplace_back(fractional);
@@ -115,6 +120,8 @@ std::string process(std::string_view text) {
     if (word == "डेढ़" || word == "ढाई") {
       if (i + 1 < n && (cardinal::is_numberish(w[i + 1]) || is_time_word(w[i + 1]))) {
         pieces.emplace_back(word);
+      } else if (i + 1 < n && !cardinal::is_function_word(without_trailing_mark(w[i + 1]))) {
+        pieces.emplace_back(word == "डेढ़" ? "१.५" : "२.५");  // before a word it counts, as above
       } else {
         pieces.emplace_back(word == "डेढ़" ? "१ १/२" : "२ १/२");
       }

@@ -4,9 +4,6 @@
 #include "textnorm/itn/hi/Words.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -100,20 +97,6 @@ struct Piece {
   std::size_t consumed;  // set by every rule that makes a piece
 };
 
-std::string amountText(double amount) {
-  if (std::trunc(amount) != amount) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", amount);
-    std::string written = buffer;
-    while (!written.empty() && written.back() == '0') written.pop_back();
-    while (!written.empty() && written.back() == '.') written.pop_back();
-    return ascii_to_devanagari_digits(written);
-  }
-  constexpr double kLargest = static_cast<double>(std::numeric_limits<std::int64_t>::max());
-  if (amount >= kLargest) return cardinal::to_devanagari(std::numeric_limits<std::int64_t>::max());
-  return cardinal::to_devanagari(static_cast<std::int64_t>(amount));
-}
-
 std::optional<Piece> dimensionAt(const Words& w, std::size_t i) {
   if (!cardinal::is_number_or_scale(w[i])) return std::nullopt;  // the left part's first word
   const std::size_t n = w.size();
@@ -164,35 +147,11 @@ Check numberPart(const std::string_view* first, const std::string_view* last, st
     return Check::passed;
   }
   if (!std::all_of(first, last, numberish)) return Check::failed;
-  const std::string_view lead = *first;
-  const std::string_view* rest = first + 1;
-  const bool hasRest = rest != last;
-  const std::int64_t s = hasRest ? cardinal::find_lowest_scale(Words(rest, last)) : 1;
-  std::optional<double> amount;
-  if (lead == "साढ़े" || lead == "सवा" || lead == "पौने" || lead == "पौना" || lead == "पौन") {
-    if (hasRest) {
-      if (const auto v = cardinal::words_to_number(rest, last)) {
-        const double share = lead == "साढ़े" ? 0.5 : lead == "सवा" ? 0.25 : -0.25;
-        amount = static_cast<double>(*v) + share * static_cast<double>(s);
-      }
-    }
-  } else if (lead == "डेढ़" || lead == "ढाई") {
-    if (!hasRest) {
-      written = lead == "डेढ़" ? "१.५" : "२.५";
-      return Check::passed;
-    }
-    if (const auto v = cardinal::words_to_number(rest, last)) {
-      const std::int64_t extra = lead == "डेढ़" ? s / 2 : s + s / 2;
-      amount = static_cast<double>(*v) + static_cast<double>(extra);
-    }
-  }
-  if (amount) {
-    written = amountText(*amount);
-    return Check::passed;
-  }
-  const auto v = cardinal::one_number(first, last);
-  if (!v) return Check::givenUp;
-  written = cardinal::to_devanagari(*v);
+  // A quarter or half word keeps its share of one, as the number pass reads it ("साढ़े तीन" 3.5,
+  // "पौने दो" 1.75, "डेढ़ सौ" 150).
+  const auto exact = cardinal::exact_value(first, last);
+  if (!exact) return Check::givenUp;
+  written = cardinal::exact_text(*exact, false);
   return Check::passed;
 }
 

@@ -46,7 +46,7 @@ TEST(HindiPipeline, PassesRunInOrderOnEachOthersOutput) {
     std::string text, written;
   } cases[] = {
       {"घर   में", "घर में"},
-      {"डॉक्टर के पास दो सौ पचास रुपये पचास पैसे हैं", "डॉ. के पास ₹२५०.५० हैं"},
+      {"डॉक्टर के पास दो सौ पचास रुपये पचास पैसे हैं", "डॉक्टर के पास ₹२५०.५० हैं"},
       {"पंद्रह अगस्त उन्नीस सौ सैंतालीस को पांच बजकर दस मिनट पर", "१५ अगस्त, १९४७ को ५:१० पर"},
       {"साढ़े तीन किलोमीटर और तीन बटा चार", "३.५ km और ३/४"},
       {"बीसवीं सदी में तीन दशमलव एक चार", "२०वीं सदी में ३.१४"},
@@ -554,13 +554,51 @@ TEST(HindiPipeline, OneBeforeAWordNoCountCountsStaysAWord) {
 // A bare hour and minutes before a postposition, auxiliary or particle is a clock time; before a
 // noun it is an approximate count. Every such word is listed.
 TEST(HindiPipeline, ABarePairBeforeAFunctionWordIsATime) {
-  const char* const words[] = {"को", "तक", "पर", "से", "का", "की", "के", "में", "ने", "है", "हैं", "था", "थी", "थे",
+  const char* const words[] = {"को", "तक", "पर", "से", "का", "की", "के", "में", "ने", "हूँ", "हूं", "है", "हैं", "था", "थी", "थे",
                                "हो", "ही", "भी", "तो", "और", "या", "वाला", "वाली", "वाले", "ना", "न", "नहीं", "जी"};
   for (const std::string word : words) {
     EXPECT_EQ(normalize_hi("पांच तीस " + word), "५:३० " + word) << word;
     EXPECT_EQ(normalize_hi("ग्यारह पचपन " + word + "।"), "११:५५ " + word + "।") << word;
   }
   EXPECT_EQ(normalize_hi("पांच तीस लोग"), "पांच तीस लोग");
+}
+
+// A quarter or half word and a number before a word it counts is that share of one as a decimal,
+// every share word alike ("साढ़े तीन साल" three and a half years); before a clock word, a postposition
+// or at the end it is a clock time; before a unit a measure. An hour said before a clock word is one
+// up to 24 ("चौबीस बजे"), and past it no clock ("पच्चीस बजे", "पचास बजे").
+TEST(HindiPipeline, AShareBeforeAWordItCountsIsADecimalAndAClockStopsAt24) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"वह ", "।"}, {"कल ", " है"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"साढ़े तीन साल", "३.५ साल"}, {"सवा दो साल", "२.२५ साल"}, {"पौने तीन साल", "२.७५ साल"},
+      {"पौन एक साल", "०.७५ साल"}, {"पौना दो साल", "१.७५ साल"}, {"डेढ़ साल", "१.५ साल"}, {"ढाई साल", "२.५ साल"},
+      {"साढ़े चार लोग", "४.५ लोग"}, {"सवा सौ लोग", "१२५ लोग"},
+      {"साढ़े तीन बजे", "३:३०"}, {"साढ़े तीन", "३:३०"}, {"साढ़े तीन को", "३:३० को"}, {"पौने चार तक", "३:४५ तक"},
+      {"साढ़े तीन किलो", "३.५ kg"}, {"पौने दो मीटर", "१.७५ m"}, {"डेढ़ घंटा", "१:३०"},
+      {"चौबीस बजे", "२४:००"}, {"पच्चीस बजे", "२५ बजे"}, {"पचास बजे", "५० बजे"}, {"पचास बजकर दस मिनट", "५० बजकर १० min"},
+      {"पचास घंटा दस मिनट", "५०:१०"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_hi(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
+// Each standard spelling of a number word beside its variant reads, before what it counts, as an
+// amount and before a scale word.
+TEST(HindiPipeline, StandardAndVariantSpellingsOfANumberRead) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"सतहत्तर", "७७"}, {"सतत्तर", "७७"}, {"चवालीस", "४४"}, {"चौवालीस", "४४"}, {"अट्ठासी", "८८"}, {"अठासी", "८८"},
+      {"उन्यासी", "७९"}, {"उनासी", "७९"},
+  };
+  for (const auto& [form, digits] : forms) {
+    const std::string word = form, written = digits;
+    EXPECT_EQ(normalize_hi("वहाँ " + word + " लोग थे"), "वहाँ " + written + " लोग थे") << word;
+    EXPECT_EQ(normalize_hi(word + " रुपये"), "₹" + written) << word;
+    EXPECT_EQ(normalize_hi("कुल " + word + " हज़ार"), "कुल " + written + "०००") << word;
+  }
 }
 
 }  // namespace

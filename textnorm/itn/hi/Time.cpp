@@ -9,9 +9,12 @@
 namespace textnorm::itn::hi::time {
 namespace {
 
+// The last hour a clock shows.
+constexpr std::int64_t kLastHour = 24;
+
 std::optional<std::int64_t> hourWord(std::string_view word, std::int64_t lowest) {
   const auto value = cardinal::word_to_value(word);
-  if (!value || *value < lowest || *value > 24) return std::nullopt;
+  if (!value || *value < lowest || *value > kLastHour) return std::nullopt;
   return value;
 }
 
@@ -74,7 +77,9 @@ std::optional<Piece> quarterAt(const Words& w, std::size_t i) {
   const std::string written = half ? cardinal::to_devanagari(*hour) + ":३०" : cardinal::to_devanagari(before) + ":४५";
   if (!hasThird) return Piece{written, i + 2};
   if (clock || (!half && third == "घंटा")) return Piece{written, i + 3};
-  if (cardinal::is_numberish(third) || is_unit_word(third)) return std::nullopt;
+  // Before a word it counts ("साढ़े तीन साल", three and a half years) the share is no time; at the end
+  // of a clause or before a postposition it is ("साढ़े तीन को", at half past three).
+  if (!cardinal::is_function_word(without_trailing_mark(third))) return std::nullopt;
   return Piece{written, i + 2};
 }
 
@@ -134,8 +139,11 @@ std::string process(std::string_view text) {
           piece = Piece{format_clock(pair->first, pair->second, std::nullopt), end + 1};  // "ग्यारह पचास बजे"
         } else if (const auto hour = cardinal::words_to_number(w.data() + i, w.data() + end)) {
           const auto after = minutesSecondsFrom(w, end + 1);
+          // No clock shows an hour past 24 ("पचास बजे"); a duration in hours may ("पचास घंटा दस मिनट").
           if (is_clock_word(w[end])) {
-            piece = Piece{format_clock(*hour, after.minutes, after.seconds), after.minutes || after.seconds ? after.next : end + 1};
+            if (*hour <= kLastHour) {
+              piece = Piece{format_clock(*hour, after.minutes, after.seconds), after.minutes || after.seconds ? after.next : end + 1};
+            }
           } else if (after.minutes || after.seconds) {
             piece = Piece{format_clock(*hour, after.minutes, after.seconds), after.next};
           }

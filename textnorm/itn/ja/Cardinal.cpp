@@ -34,9 +34,8 @@ std::optional<std::int64_t> multiplierBefore(std::u32string_view chars, std::siz
 // ("一人" is "1人", "一度" "1度"); these are words whose numeral counts nothing.
 constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"一", U"番"},     {U"", U"一", U"体"},     {U"", U"一", U"層"},     {U"", U"一", U"方"},
-    {U"", U"一", U"部"},     {U"", U"一", U"種"},     {U"", U"一", U"連"},     {U"", U"一", U"段"},
-    {U"", U"一", U"流"},     {U"", U"一", U"言"},     {U"", U"一", U"貫"},     {U"", U"万一", U""},
-    {U"", U"一", U"昨"},     {U"", U"一", U"筋"},     {U"", U"一", U"寸"},     {U"", U"一", U"先"},
+    {U"", U"一", U"部"},     {U"", U"一", U"種"},     {U"", U"一", U"段"},     {U"", U"一", U"貫"},
+    {U"", U"万一", U""},     {U"", U"一", U"昨"},     {U"", U"一", U"寸"},     {U"", U"一", U"先"},
     {U"", U"万", U"歳"},
 };
 
@@ -114,10 +113,16 @@ bool onlyLargeUnits(const cjk::ScalarText& chars, std::size_t from, std::size_t 
   return true;
 }
 
+// 数 or 何 before a numeral, or 数 after one, makes it an approximate count, no number: "数百人" (some
+// hundreds), "何十年も" (tens of years), "十数人" (ten-odd), as 几 does in Chinese.
+bool approximate(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return (from > 0 && (chars[from - 1] == U'数' || chars[from - 1] == U'何')) || (to < chars.size() && chars[to] == U'数');
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  return onlyLargeUnits(chars, from, to) || cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
+  return approximate(chars, from, to) || onlyLargeUnits(chars, from, to) || cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
          cjk::in_dictionary_word(chars, from, to, kSayings) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
          isCountWord(chars, from, to);

@@ -109,6 +109,18 @@ TEST(JapaneseCardinal, ReplacesEveryReadableRun) {
   });
 }
 
+// 数 or 何 before a numeral, or 数 after it, make an approximate count that stays in every frame and
+// pass; the same numerals beside other words read.
+TEST(JapanesePipeline, ApproximateCountsWithSuOrNanStay) {
+  const Pairs frames = {{"", ""}, {"会場には", "がいた。"}, {"もう", "も"}};
+  const Pairs forms = {
+      {"数百人", "数百人"}, {"数千円", "数千円"}, {"数十万円", "数十万円"}, {"何百人", "何百人"}, {"何十年", "何十年"},
+      {"十数人", "十数人"}, {"十数年", "十数年"}, {"何千", "何千"}, {"数十日", "数十日"},
+      {"百人", "100人"}, {"三千円", "3,000円"}, {"十人", "10人"}, {"数人と三人", "数人と3人"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // Large units alone are said in no number, so a run of them is part of a word in every frame and
 // pass; the same units after a digit or a smaller unit read.
 TEST(JapanesePipeline, LargeUnitsAloneStay) {
@@ -160,6 +172,19 @@ TEST(JapanesePipeline, NumeralsInsideDictionaryWordsStay) {
   // A word never starts or ends inside a numeral run: the run reads, and so does the numeral the
   // word would have kept.
   check(normalize_ja, {{"三十一石二鳥", "31石2鳥"}, {"十三日坊主", "13日坊主"}, {"一石二十鳥", "1石20鳥"}});
+}
+
+// A common noun of a numeral and a counter that the dictionary weighs far below the counter alone is
+// one word whatever stands around it ("四季折々", "五輪", "三塁打"); the same counters said as counts, and
+// the common counts, still read.
+TEST(JapanesePipeline, CommonNounsOfANumeralAndACounterStay) {
+  const Pairs frames = {{"", ""}, {"日本の", "です。"}, {"彼は", "と言った"}};
+  const Pairs forms = {
+      {"四季折々", "四季折々"}, {"四季", "四季"}, {"五輪", "五輪"}, {"三塁打", "三塁打"}, {"四球", "四球"},
+      {"一連の", "一連の"}, {"一流", "一流"}, {"一言", "一言"}, {"一筋", "一筋"},
+      {"二季", "2季"}, {"五回", "5回"}, {"三人", "3人"}, {"三枚", "3枚"}, {"千円", "1,000円"},
+  };
+  checkInFrames(frames, forms);
 }
 
 // A word of a numeral and a counter that is read as a whole (十八番 おはこ, 百合 ゆり) and a saying
@@ -262,6 +287,47 @@ TEST(JapanesePipeline, CountersBeforeTheAdjectiveSuffixStay) {
       {"十の的", "10の的"},
   };
   checkInFrames(frames, forms);
+}
+
+// Digits said one by one after a telephone word are a telephone number, の saying its hyphens, in
+// each grouping and with every way of saying a digit, all in kanji or all in kana (a kana after
+// kanji digits is a particle: "内線…に"); a count after the word, a run of fewer than
+// three or more than eleven digits, a group of more than five and digits with no telephone word
+// before them stay for the other passes.
+TEST(JapanesePipeline, TelephoneNumbersAreSaidDigitByDigitAfterATelephoneWord) {
+  const Pairs cues = {{"電話番号は", "です"}, {"携帯番号は", "。"}, {"電話", "まで"}, {"携帯の番号は", "です"},
+                      {"内線", "に"}, {"ファックス番号：", ""}, {"TEL ", ""}, {"電話番号に", "までお願いします"}};
+  checkInFrames(cues, {
+      {"零九零の一二三四の五六七八", "090-1234-5678"}, {"〇三の一二三四の五六七八", "03-1234-5678"},
+      {"零九零一二三四五六七八", "09012345678"}, {"一二三四の五六七八", "1234-5678"}, {"一一〇", "110"},
+      {"〇四五の六七八の九〇一二", "045-678-9012"}, {"ゼロキュウゼロのいちにさんよんのごろくななはち", "090-1234-5678"},
+  });
+  // Each way of saying a digit, three times over.
+  checkInFrames({{"電話番号は", "です"}}, {
+      {"零零零", "000"}, {"〇〇〇", "000"}, {"ゼロゼロゼロ", "000"}, {"ぜろぜろぜろ", "000"}, {"れいれいれい", "000"},
+      {"レイレイレイ", "000"}, {"まるまるまる", "000"}, {"マルマルマル", "000"}, {"一一一", "111"}, {"いちいちいち", "111"},
+      {"イチイチイチ", "111"}, {"二二二", "222"}, {"ににに", "222"}, {"ニニニ", "222"}, {"にいにいにい", "222"},
+      {"にーにーにー", "222"}, {"ニーニーニー", "222"}, {"三三三", "333"}, {"さんさんさん", "333"}, {"サンサンサン", "333"},
+      {"四四四", "444"}, {"よんよんよん", "444"}, {"ヨンヨンヨン", "444"}, {"ししし", "444"}, {"シシシ", "444"},
+      {"五五五", "555"}, {"ごごご", "555"}, {"ゴゴゴ", "555"}, {"ごおごおごお", "555"}, {"ごーごーごー", "555"},
+      {"ゴーゴーゴー", "555"}, {"六六六", "666"}, {"ろくろくろく", "666"}, {"ロクロクロク", "666"}, {"七七七", "777"},
+      {"なななななな", "777"}, {"ナナナナナナ", "777"}, {"しちしちしち", "777"}, {"シチシチシチ", "777"}, {"八八八", "888"},
+      {"はちはちはち", "888"}, {"ハチハチハチ", "888"}, {"九九九", "999"}, {"きゅうきゅうきゅう", "999"},
+      {"キュウキュウキュウ", "999"}, {"きゅーきゅーきゅー", "999"}, {"キューキューキュー", "999"}, {"くくく", "999"},
+      {"ククク", "999"},
+  });
+  checkInFrames({{"", ""}, {"昨日", "。"}}, {
+      {"電話を三回かけた", "電話を3回かけた"}, {"電話で二人と話した", "電話で2人と話した"}, {"番号は三百件", "番号は300件"},
+      {"電話番号は三つ", "電話番号は三つ"}, {"電話にいちいち出る", "電話にいちいち出る"},
+      {"電話番号はごくろうさま", "電話番号はごくろうさま"}, {"電話は一一", "電話は一一"},
+      {"電話番号は一二三四五六七八九〇一二", "電話番号は一二三四五六七八九〇一二"},
+      {"電話番号は一二三四五六の七八", "電話番号は一二三四五六の七八"},
+      {"零九零の一二三四の五六七八", "零九零の一二三四の五六七八"},
+      {"電話番号は〇三の一二三四の五六七八の九〇", "電話番号は〇三の一二三四の五六七八の九〇"},
+      // At most two joins between the word and the number.
+      {"電話番号は、〇三の一二三四の五六七八", "電話番号は、03-1234-5678"},
+      {"電話番号は、、〇三の一二三四の五六七八", "電話番号は、、〇三の一二三四の五六七八"},
+  });
 }
 
 TEST(JapaneseTime, WritesHoursAndMinutes) {

@@ -6,12 +6,13 @@
 #include "textnorm/itn/ja/Fraction.h"
 #include "textnorm/itn/ja/Ordinal.h"
 #include "textnorm/itn/ja/Percent.h"
+#include "textnorm/itn/ja/Telephone.h"
 #include "textnorm/itn/ja/Time.h"
 
 namespace textnorm {
 
 std::string normalize_ja(std::string_view text) {
-  std::string out = itn::ja::fraction::process(text);
+  std::string out = itn::ja::fraction::process(itn::ja::telephone::process(text));
   out = itn::ja::decimal::process(out);
   out = itn::ja::date::process(out);
   out = itn::ja::time::process(out);

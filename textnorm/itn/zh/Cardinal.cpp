@@ -172,6 +172,12 @@ constexpr std::string_view kDictionaryWords[] = {
 };
 constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictionaryWords), 8, is_numeral};
 
+// The characters that count what a numeral before them counts in python3-jieba's dictionary ("个", "年",
+// "双", "顿"), made by tools/make_zh_numeral_words.py.
+constexpr std::u32string_view kCountingCharacters =
+#include "textnorm/itn/zh/CounterList.inc"
+    ;
+
 bool isIdeograph(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
 
 // A single digit before 线 or 流 names a tier or a front line, which counts nothing: "一线城市",
@@ -282,19 +288,34 @@ bool scoreSide(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return before || after;
 }
 
+// A numeral before 块钱, 毛钱 or 角钱, or before 毛 or 角 right after an amount of 块 or 元, is money
+// said as it is spoken: "十块钱", "五毛钱", "三块五毛" (jieba lists "十块钱" and "五毛" as words).
+bool spokenMoney(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to == chars.size()) return false;
+  const char32_t unit = chars[to];
+  const bool minor = unit == U'毛' || unit == U'角';
+  if ((unit == U'块' || minor) && to + 1 < chars.size() && chars[to + 1] == U'钱') return true;
+  if (!minor || from < 2 || (chars[from - 1] != U'块' && chars[from - 1] != U'元')) return false;
+  const char32_t before = chars[from - 2];
+  return is_numeral(before) || (before >= U'0' && before <= U'9');
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   // 几 makes the numeral beside it no number: "几十万", "十几个".
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
-  if (scoreSide(chars, from, to)) return false;
-  // A numeral right before 岁 is an age, and before a unit of length or weight a measure, unless a word
-  // takes in the 岁 or the unit too ("垂涎三尺"): "今年三十岁" (年三十 is New Year's Eve), "大三岁" and
-  // "高三公分" (大三 and 高三 are school years) are no words here.
+  if (scoreSide(chars, from, to) || spokenMoney(chars, from, to)) return false;
+  // A numeral right before 岁 or a unit of length or weight is an age or a measure, and a numeral of two
+  // characters or more before any counter counts it, unless a word takes in the counter too ("垂涎三尺",
+  // "三天两头"): "今年三十岁", "今年三十个人" (年三十 is New Year's Eve), "大三岁" and "高三公分" (大三 and
+  // 高三 are school years) are no words here. A day or a year of school named by one numeral stays before
+  // other counters: "周一天气", "初三年级".
   static constexpr std::u32string_view kMeasured = U"岁公厘毫米斤克吨寸尺";
-  const bool measured = to < chars.size() && kMeasured.find(chars[to]) != std::u32string_view::npos;
+  const bool measured = to < chars.size() && (kMeasured.find(chars[to]) != std::u32string_view::npos ||
+                                              (to > from + 1 && kCountingCharacters.find(chars[to]) != std::u32string_view::npos));
   return cjk::in_numeral_word(chars, from, to, kNumeralWords) ||
-         cjk::in_dictionary_word(chars, from, measured ? to + 1 : to, kDictionary) ||
+         cjk::in_dictionary_word(chars, from, to, kDictionary, measured ? to + 1 : to) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || namesATier(chars, from, to) || namesAPlace(chars, to) ||
          namedAfterACounter(chars, from, to) || mostLikely(chars, from, to) || picksOne(chars, from, to) ||
          aLittle(chars, from, to) || describes(chars, from, to);
@@ -389,8 +410,29 @@ std::optional<std::string> format_zh_ordinal(std::string_view run) {
   return format_zh_ordinal(std::u32string_view(quillory::text::scalars(run)));
 }
 
+namespace {
+
+// Two digits said after a length in metres are its centimetres, "一米七五" (1.75 m), written as said:
+// "1米75", "两米零五" "2米05", as one digit after it is "一米八" "1米8".
+std::optional<std::string> centimetresAfterMetres(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to != from + 2 || from < 2 || chars[from - 1] != U'米') return std::nullopt;
+  const char32_t metres = chars[from - 2];
+  if (!is_numeral(metres) && (metres < U'0' || metres > U'9')) return std::nullopt;
+  std::string digits;
+  for (std::size_t k = from; k < to; ++k) {
+    if (chars[k] == U'两') return std::nullopt;
+    const auto d = digit_value(chars[k]);
+    if (!d) return std::nullopt;
+    digits.push_back(static_cast<char>('0' + *d));
+  }
+  return digits;
+}
+
+}  // namespace
+
 std::string replace_zh_numbers(std::string_view text) {
   return cjk::rewrite_runs(text, is_numeral, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+    if (auto centimetres = centimetresAfterMetres(chars, from, to)) return centimetres;
     return in_word(chars, from, to) ? std::nullopt : format_zh_cardinal(chars.scalars(from, to));
   });
 }

@@ -219,7 +219,7 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
         {"号码是一百二十", "号码是120"}, {"三号一二三四", "3号一二三四"},
         {"幺蛾子", "幺蛾子"}, {"号码是 一三", "号码是 一三"}, {"号码是是 一二三", "号码是是 一二三"},
         {"0号一二三", "0号一二三"}, {"9号一二三", "9号一二三"}, {"三号码一二三", "3号码一二三"},
-        {"电话/手机一三九一二三四五六七八", "电话/手机13912345678"}};
+        {"电话/手机一三九一二三四五六七八", "电话/手机13912345678"}, {"(号码一二三)", "(号码123)"}};
     for (const auto& [form, written] : left) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
@@ -299,6 +299,52 @@ TEST(ChinesePipeline, NumeralsThatSayNoNumberWhereTheyStandStay) {
   checkInFrames(frames, forms);
 }
 
+// Money said as it is spoken reads in every frame: a numeral before 块钱, 毛钱 or 角钱, the tenths after
+// an amount of 块, 钱 after a yuan amount; 毛 and 角 with no amount before them keep their words.
+TEST(ChinesePipeline, MoneySaidAsSpokenReads) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"花了", "。"}, {"一共", "啊"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"三块五毛", "3块5毛"}, {"二十块五毛", "20块5毛"}, {"三块五角", "3块5角"}, {"五毛钱", "5毛钱"}, {"三角钱", "3角钱"},
+      {"两块钱", "2块钱"}, {"十块钱", "10块钱"}, {"三元钱", "¥3"}, {"三元五角钱", "¥3.5"}, {"三块蛋糕", "3块蛋糕"},
+      {"五毛", "五毛"}, {"一毛不拔", "一毛不拔"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A numeral that makes one word with what follows stays in every frame: 一 before a noun it is all but
+// always said with ("一方面", "一部分"), a bare 千 before a unit jieba names as a word ("千里", "千米"), a
+// counter's own numeral ("四季"). A count reads beside them: a numeral before a counter jieba shows
+// after few numbers ("三双", "两顿", "两批"), before a two-character unit that a word of jieba's ends
+// inside ("二十四小时"), a numeral of two characters before a counter after a word that ends in it
+// ("今年三十个人"; 年三十 is New Year's Eve), and a bare unit that is part of a longer numeral ("五千米").
+// One numeral naming a day before a counter stays ("周一天气").
+TEST(ChinesePipeline, WordsOfANumeralAndWhatFollowsStayCountsRead) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说", "。"}, {"真是", "啊"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一方面", "一方面"}, {"一部分人", "一部分人"}, {"千里之外", "千里之外"}, {"远在千里", "远在千里"},
+      {"千米", "千米"}, {"一年四季", "一年四季"}, {"周一天气", "周一天气"}, {"大年三十晚上", "大年三十晚上"},
+      {"三双鞋", "3双鞋"}, {"两双", "2双"}, {"吃了两顿饭", "吃了2顿饭"}, {"三顿", "3顿"}, {"两批货", "2批货"},
+      {"二十四小时", "24小时"}, {"每天二十四小时", "每天24小时"}, {"一天有二十四小时", "1天有24小时"},
+      {"十二小时", "12小时"}, {"三个", "3个"}, {"今年三十个人", "今年30个人"}, {"七亿人", "7亿人"},
+      {"两方面", "2方面"}, {"五千米", "5,000米"}, {"三季", "3季"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A height said as metres and then the centimetres' digits is written as said: one digit after 米 or
+// two ("一米八", "一米七五"), a zero said first ("两米零五"); 两 among them, or no metres
+// before 米 are no centimetres.
+TEST(ChinesePipeline, CentimetresAfterMetresAreWrittenAsSaid) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"身高", "左右"}, {"他身高", "。"}, {"我", "的个子"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一米七五", "1米75"}, {"一米八五", "1米85"}, {"一米六零", "1米60"}, {"两米零五", "2米05"}, {"五米七五", "5米75"},
+      {"一米八", "1米8"}, {"一米七", "1米7"}, {"一米", "1米"}, {"三米五", "3米5"},
+      {"一米两五", "1米两五"},
+  };
+  checkInFrames(frames, forms);
+  check(normalize_zh, {{"米七五", "米七五"}, {"大米七五", "大米七五"}});
+}
+
 // A numeral stays as written where it names rather than counts, in every pass and frame: a tier
 // (a digit before 线 or 流), a place (a numeral, a character or two that are no counter, and a kind
 // of place), a name said after 个 with nothing counted after it, a vague amount of jieba's (一, a
@@ -314,6 +360,7 @@ TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
       {"三座桥", "3座桥"}, {"五个村", "5个村"}, {"两条沟", "2条沟"}, {"三天岛上", "3天岛上"}, {"十元", "¥10"},
       {"三元一斤", "¥3一斤"}, {"三元北京桥", "¥3北京桥"},
       {"个二百五", "个二百五"}, {"这个二百五", "这个二百五"}, {"个三八", "个三八"}, {"个二百五的", "个二百五的"},
+      {"个二百五･", "个二百五･"}, {"个二百五ｦ", "个250ｦ"},
       {"三个十年", "3个10年"}, {"十个八个", "10个8个"}, {"二百五", "250"}, {"二百五十个", "250个"}, {"个二百五个", "个250个"},
       {"一年半载", "一年半载"}, {"一星半点", "一星半点"}, {"一点半点", "一点半点"}, {"一个半月", "1个半月"},
       {"一年又一年", "一年又一年"}, {"一次又一次", "一次又一次"}, {"一天又一天", "一天又一天"}, {"一个又一个", "一个又一个"},
@@ -420,7 +467,8 @@ TEST(ChineseFraction, SharesAreWrittenWithTheirSign) {
   }
   // The second number of a range before a counter counts it.
   check(fraction::process, {{"百分之十到二十个人", "10%到二十个人"}, {"百分之十到二十之间", "10%到20%之间"},
-                            {"百分之十到二十，", "10%到20%，"}, {"百分之十到", "10%到"}, {"百分之十到二十･", "10%到20%･"}});
+                            {"百分之十到二十，", "10%到20%，"}, {"百分之十到", "10%到"}, {"百分之十到二十･", "10%到20%･"},
+                            {"百分之十到二十ｦ", "10%到二十ｦ"}, {"百分之十到二十㐀", "10%到二十㐀"}});
   check(normalize_zh, {{"百分之十到二十个人", "10%到20个人"}, {"大约百分之五十的人", "大约50%的人"}});
 }
 

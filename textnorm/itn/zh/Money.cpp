@@ -117,6 +117,8 @@ std::string rewriteCurrency(std::string_view text, std::u32string_view word, std
         copied = from = cents->second;
       }
     }
+    // 钱 after a yuan amount is said with it ("三元钱", "三元五角钱"): the symbol writes it.
+    if (word == U"元" && written && from < chars.size() && chars[from] == U'钱') copied = ++from;
   }
   out += chars.bytes(copied, chars.size());
   return out;

@@ -1,0 +1,134 @@
+#include "textnorm/itn/ja/Telephone.h"
+
+#include "textnorm/itn/cjk/ScalarText.h"
+#include "textnorm/itn/ja/Cardinal.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace textnorm::itn::ja::telephone {
+namespace {
+
+// Each way of saying a digit, the longer readings first where one starts another ("しち" before "し").
+struct DigitWord {
+  std::u32string_view said;
+  char digit;
+};
+constexpr DigitWord kDigitWords[] = {
+    {U"零", '0'},   {U"〇", '0'},   {U"ゼロ", '0'}, {U"ぜろ", '0'}, {U"れい", '0'}, {U"レイ", '0'}, {U"まる", '0'},
+    {U"マル", '0'}, {U"一", '1'},   {U"いち", '1'}, {U"イチ", '1'}, {U"二", '2'},   {U"にい", '2'}, {U"にー", '2'},
+    {U"ニー", '2'}, {U"に", '2'},   {U"ニ", '2'},   {U"三", '3'},   {U"さん", '3'}, {U"サン", '3'}, {U"四", '4'},
+    {U"よん", '4'}, {U"ヨン", '4'}, {U"五", '5'},   {U"ごお", '5'}, {U"ごー", '5'}, {U"ゴー", '5'}, {U"ご", '5'},
+    {U"ゴ", '5'},   {U"六", '6'},   {U"ろく", '6'}, {U"ロク", '6'}, {U"七", '7'},   {U"なな", '7'}, {U"ナナ", '7'},
+    {U"しち", '7'}, {U"シチ", '7'}, {U"し", '4'},   {U"シ", '4'},   {U"八", '8'},   {U"はち", '8'}, {U"ハチ", '8'},
+    {U"九", '9'},   {U"きゅう", '9'}, {U"キュウ", '9'}, {U"きゅー", '9'}, {U"キュー", '9'}, {U"く", '9'}, {U"ク", '9'},
+};
+
+// The words that name a telephone number, the longer first, and what may stand between one and the
+// number.
+constexpr std::u32string_view kCues[] = {U"電話番号", U"携帯番号", U"ファックス番号", U"電話", U"携帯", U"番号",
+                                         U"内線", U"ファックス", U"FAX", U"TEL"};
+constexpr std::u32string_view kJoins = U"はがをもにへの:：、 　";
+constexpr std::size_t kMostJoins = 2;
+
+// How many digits a number said one by one has at least (an emergency number, "一一〇") and at most
+// (a mobile number's eleven), and at most in one group between two の.
+constexpr std::size_t kFewestDigits = 3;
+constexpr std::size_t kMostDigits = 11;
+constexpr std::size_t kMostInGroup = 5;
+
+bool isKana(char32_t c) { return c >= U'\u3041' && c <= U'\u30FF'; }
+
+// The digit said at `at` and where it ends, said in kana or not as `inKana` asks: one number is said
+// in kanji or in kana throughout, so a kana after kanji digits is a particle ("…五六七八に").
+std::optional<std::pair<char, std::size_t>> digitAt(const cjk::ScalarText& chars, std::size_t at, bool inKana) {
+  for (const auto& word : kDigitWords) {
+    if (isKana(word.said[0]) == inKana && chars.startsWith(at, word.said)) return std::make_pair(word.digit, at + word.said.size());
+  }
+  return std::nullopt;
+}
+
+// What may follow a number said in digits: the end, a mark, a kanji that is no numeral, or the
+// particles and copulas that end a phrase ("です", "まで", "に"); other kana go on the word the last
+// readings began ("ごくろう" is no 5 9 6).
+bool endsNumber(const cjk::ScalarText& chars, std::size_t at) {
+  static constexpr std::u32string_view kAfter[] = {U"です", U"でした", U"だ", U"まで", U"から", U"に", U"へ", U"を",
+                                                   U"は", U"が", U"と", U"も", U"ね", U"よ", U"か", U"番"};
+  if (at == chars.size()) return true;
+  const char32_t c = chars[at];
+  if (cardinal::is_numeral(c)) return false;
+  if (!isKana(c)) return true;
+  return std::any_of(std::begin(kAfter), std::end(kAfter), [&](std::u32string_view word) { return chars.startsWith(at, word); });
+}
+
+// The number said from `at`: its groups written with hyphens, and where it ends.
+std::optional<std::pair<std::string, std::size_t>> numberAt(const cjk::ScalarText& chars, std::size_t at) {
+  if (at == chars.size()) return std::nullopt;
+  const bool inKana = isKana(chars[at]);
+  std::string written;
+  std::size_t digits = 0;
+  std::size_t end = at;
+  std::size_t lastStart = at;  // where the last digit's reading starts
+  for (std::size_t p = at;;) {
+    std::size_t inGroup = 0;
+    for (auto digit = digitAt(chars, p, inKana); digit; digit = digitAt(chars, p, inKana)) {
+      written.push_back(digit->first);
+      lastStart = p;
+      p = digit->second;
+      ++inGroup;
+    }
+    if (inGroup == 0) return std::nullopt;
+    digits += inGroup;
+    end = p;
+    if (p == chars.size() || chars[p] != U'の' || !digitAt(chars, p + 1, inKana)) break;
+    if (inGroup > kMostInGroup) return std::nullopt;
+    written.push_back('-');
+    p += 1;
+  }
+  const auto fits = [&] { return digits >= kFewestDigits && digits <= kMostDigits && endsNumber(chars, end); };
+  // A last reading that is also a particle ("に") is the particle where the number cannot take it.
+  if (!fits() && written.back() != '-' && endsNumber(chars, lastStart) && lastStart > at && chars[lastStart - 1] != U'の') {
+    written.pop_back();
+    --digits;
+    end = lastStart;
+  }
+  if (!fits()) return std::nullopt;
+  return std::make_pair(written, end);
+}
+
+// Where the number after a cue that ends at `end` may start, past the most joins first (に and の are
+// joins and readings of digits too: "電話番号に〇三の…" starts after に).
+std::vector<std::size_t> startsAfter(const cjk::ScalarText& chars, std::size_t end) {
+  std::vector<std::size_t> starts{end};
+  for (std::size_t k = end; k < chars.size() && k < end + kMostJoins && kJoins.find(chars[k]) != std::u32string_view::npos; ++k) {
+    starts.push_back(k + 1);
+  }
+  std::reverse(starts.begin(), starts.end());
+  return starts;
+}
+
+}  // namespace
+
+std::string process(std::string_view text) {
+  const cjk::ScalarText chars(text);
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t at = 0; at < chars.size(); ++at) {
+    const auto cue = std::find_if(std::begin(kCues), std::end(kCues), [&](std::u32string_view word) { return chars.startsWith(at, word); });
+    if (cue == std::end(kCues)) continue;
+    for (const std::size_t start : startsAfter(chars, at + cue->size())) {
+      const auto number = numberAt(chars, start);
+      if (!number) continue;
+      out += chars.bytes(copied, start);
+      out += number->first;
+      copied = number->second;
+      at = copied - 1;
+      break;
+    }
+  }
+  out += chars.bytes(copied, chars.size());
+  return out;
+}
+
+}  // namespace textnorm::itn::ja::telephone
