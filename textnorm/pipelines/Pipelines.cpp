@@ -18,35 +18,44 @@ std::string run(GrammarSlots& grammars, Slot classify, Slot verbalize, std::opti
 
 // Chinese and Japanese text writes its digits at full width as often as in ASCII, and often both
 // in one number ("５０％", "１２：３０", "２0２4年"): the grammars read the ASCII ones, so each
-// full-width digit is read as its ASCII digit, and so are the full-width point and solidus between
-// two digits ("３．５", "２０２４／３／５") and the full-width hyphen before one ("－５", "３－５"). The
-// full-width colon and percent sign the grammars read as they stand; every other character stays.
+// full-width digit is read as its ASCII digit, and so are the marks a number holds at full width:
+// the point and solidus between two digits ("３．５", "２０２４／３／５"), the comma before a group of
+// three digits ("１，０００元"), the hyphen before a digit ("－５", "３－５") and the letters of a unit
+// sign right after one ("３ｋｇ"). The full-width colon and percent sign the grammars read as they
+// stand; every other character stays as written ("５，６", "ＡＢＣ").
 std::string withAsciiDigits(std::string_view text) {
-  constexpr std::string_view kWide = "\xEF\xBC";
-  const auto isDigitAt = [&](std::size_t at) {
-    if (at < text.size() && text[at] >= '0' && text[at] <= '9') return true;
-    return text.substr(at, 2) == kWide && at + 2 < text.size() && static_cast<unsigned char>(text[at + 2]) >= 0x90 &&
-           static_cast<unsigned char>(text[at + 2]) <= 0x99;
+  // The ASCII character a full-width one at `at` stands for, or 0 (U+FF01 to U+FF5E are the ASCII
+  // characters from "!" to "~"), and the length of any character there.
+  const auto asciiOf = [&](std::size_t at) -> char {
+    if (at + 2 >= text.size() || text[at] != '\xEF') return 0;
+    const auto middle = static_cast<unsigned char>(text[at + 1]), last = static_cast<unsigned char>(text[at + 2]);
+    if (middle == 0xBC && last >= 0x81) return static_cast<char>(last - 0x81 + '!');
+    if (middle == 0xBD && last >= 0x80 && last <= 0x9E) return static_cast<char>(last - 0x80 + '`');
+    return 0;
   };
+  const auto length = [&](std::size_t at) -> std::size_t { return asciiOf(at) != 0 ? 3 : 1; };
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto digitAt = [&](std::size_t at) { return at < text.size() && (isDigit(text[at]) || isDigit(asciiOf(at))); };
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   std::string out;
   out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text.substr(at, 2) != kWide || at + 2 >= text.size()) {
-      out += text[at];
-      continue;
+  bool unitLetters = false;  // the last character written is a letter folded after a digit
+  for (std::size_t at = 0; at < text.size(); at += length(at)) {
+    const char ascii = asciiOf(at);
+    const bool afterDigit = !out.empty() && isDigit(out.back());
+    bool folds = isDigit(ascii);
+    if ((ascii == '.' || ascii == '/') && afterDigit) folds = digitAt(at + 3);
+    if (ascii == '-') folds = digitAt(at + 3);
+    if (ascii == ',' && afterDigit) {
+      std::size_t next = at + 3;
+      int digits = 0;
+      for (; digits < 4 && digitAt(next); ++digits) next += length(next);
+      folds = digits == 3;
     }
-    const auto last = static_cast<unsigned char>(text[at + 2]);
-    const bool afterDigit = !out.empty() && out.back() >= '0' && out.back() <= '9';
-    char ascii = 0;
-    if (last >= 0x90 && last <= 0x99) ascii = static_cast<char>('0' + (last - 0x90));
-    else if ((last == 0x8E || last == 0x8F) && afterDigit && isDigitAt(at + 3)) ascii = last == 0x8E ? '.' : '/';
-    else if (last == 0x8D && isDigitAt(at + 3)) ascii = '-';
-    if (ascii == 0) {
-      out += text[at];
-      continue;
-    }
-    out += ascii;
-    at += 2;
+    if (isLetter(ascii)) folds = afterDigit || unitLetters;
+    unitLetters = folds && isLetter(ascii);
+    if (folds) out += ascii;
+    else out.append(text.substr(at, length(at)));
   }
   return out;
 }

@@ -1407,14 +1407,21 @@ TEST(LanguageGrammars, ChineseCountsOfYearsAreNumbers) {
       if (form.year) EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.year) + after) << form.written;
     }
   }
+  // 2 is counted as before a counter where the words after 年 tell a count, not after 年 alone (a grade).
+  for (const std::string after : {"年后", "年前", "年以来", "年来", "年多", "年半", "年之久"}) {
+    EXPECT_EQ(spoken("他2" + after + "回来了", "zh"), "他两" + after + "回来了") << after;
+    EXPECT_EQ(spoken("他12" + after + "回来了", "zh"), "他十二" + after + "回来了") << after;
+    EXPECT_EQ(spoken("他1-2" + after + "回来了", "zh"), "他一到两" + after + "回来了") << after;
+  }
+  EXPECT_EQ(spoken("他2年级了", "zh"), "他二年级了");
 }
 
 // Hindi numbers are written in their standard spelling where the reader of spoken numbers takes a
-// colloquial one too (पंदरह, छतीस, सरसठ, पिछत्तर, अठत्तर, पिचानवे): alone, inside a larger number, as an
+// colloquial one too (पंदरह, छतीस, सरसठ, पिछत्तर, सतत्तर, अठत्तर, इक्यानबे, पिचानवे): alone, inside a larger number, as an
 // ordinal, a time, a year and a date.
 TEST(LanguageGrammars, HindiNumbersTakeTheirStandardSpelling) {
   const std::pair<const char*, const char*> forms[] = {
-      {"15", "पंद्रह"},   {"36", "छत्तीस"},   {"67", "सड़सठ"},   {"75", "पचहत्तर"}, {"78", "अठहत्तर"}, {"95", "पंचानवे"},
+      {"15", "पंद्रह"},   {"36", "छत्तीस"},   {"67", "सड़सठ"},   {"75", "पचहत्तर"}, {"77", "सतहत्तर"}, {"78", "अठहत्तर"}, {"91", "इक्यानवे"}, {"95", "पंचानवे"},
       {"115", "एक सौ पंद्रह"}, {"36,000", "छत्तीस हज़ार"}, {"1,67,000", "एक लाख सड़सठ हज़ार"}, {"7595", "सात हज़ार पाँच सौ पंचानवे"},
       {"15वाँ", "पंद्रहवाँ"}, {"36वीं", "छत्तीसवीं"}, {"78वें", "अठहत्तरवें"}, {"15:36", "पंद्रह बजकर छत्तीस मिनट"},
       {"सन 1975", "सन उन्नीस सौ पचहत्तर"}, {"15/8/1995", "पंद्रह अगस्त उन्नीस सौ पंचानवे"}, {"₹75", "पचहत्तर रुपये"},
@@ -1666,8 +1673,9 @@ TEST(LanguageGrammars, ChineseTwoOClockIsSaidAsBeforeACounter) {
 }
 
 // Chinese and Japanese read full-width digits as the ASCII ones, all of a number's digits or some
-// of them, in every class; so are the full-width point and solidus between digits and the hyphen
-// before one. Other full-width marks stay as written.
+// of them, in every class; so are the full-width point and solidus between digits, the comma
+// before a group of three, the hyphen before a digit and a unit sign's letters after one. Other
+// full-width marks stay as written.
 TEST(LanguageGrammars, CompactFullWidthDigitsAreReadAsTheAsciiOnes) {
   // Each ASCII digit at full width, all of them or every other one, and the marks too where all.
   const auto wide = [](const std::string& text, bool everyOther) {
@@ -1680,6 +1688,9 @@ TEST(LanguageGrammars, CompactFullWidthDigitsAreReadAsTheAsciiOnes) {
       else if (!everyOther && c == '-') out += "－";
       else if (!everyOther && c == ':') out += "：";
       else if (!everyOther && c == '%') out += "％";
+      else if (!everyOther && c == ',') out += "，";
+      else if (!everyOther && c >= 'A' && c <= 'Z') out += std::string("\xEF\xBC") + static_cast<char>(0xA1 + (c - 'A'));
+      else if (!everyOther && c >= 'a' && c <= 'z') out += std::string("\xEF\xBD") + static_cast<char>(0x81 + (c - 'a'));
       else out += c;
     }
     return out;
@@ -1690,9 +1701,12 @@ TEST(LanguageGrammars, CompactFullWidthDigitsAreReadAsTheAsciiOnes) {
       {"zh", "第3名", "第三名"},                 {"zh", "3.5公斤", "三点五公斤"},        {"zh", "-5度", "负五度"},
       {"zh", "3-5天", "三到五天"},               {"zh", "2024/3/5", "二零二四年三月五日"}, {"zh", "100元", "一百元"},
       {"zh", "比分3:1", "比分三比一"},           {"zh", "13912345678", "一三九一二三四五六七八"},
+      {"zh", "1,000元", "一千元"},               {"zh", "100,000人", "十万人"},           {"zh", "3kg", "三公斤"},
+      {"zh", "5GB", "五吉字节"},
       {"ja", "12:30に", "十二時三十分に"},       {"ja", "3人", "三人"},                  {"ja", "2024年3月5日", "二千二十四年三月五日"},
       {"ja", "50%", "五十パーセント"},           {"ja", "第3", "第三"},                  {"ja", "3.5", "三点五"},
       {"ja", "100円", "百円"},                   {"ja", "1,000円", "千円"},              {"ja", "100〜200円", "百から二百円"},
+      {"ja", "3km", "三キロメートル"},
   };
   for (const auto& [code, ascii, said] : forms) {
     for (const std::string& written : {std::string(ascii), wide(ascii, false), wide(ascii, true)}) {
@@ -1701,6 +1715,7 @@ TEST(LanguageGrammars, CompactFullWidthDigitsAreReadAsTheAsciiOnes) {
   }
   const std::pair<const char*, const char*> kept[] = {
       {"你好，世界．", "你好，世界．"}, {"５，６", "五，六"}, {"Ａ．Ｂ／Ｃ－Ｄ", "Ａ．Ｂ／Ｃ－Ｄ"}, {"．５", "．五"}, {"５．", "五．"},
+      {"１，００００", "一，零零零零"}, {"ＡＢＣ", "ＡＢＣ"}, {"ｋｇ５", "ｋｇ五"},
   };
   for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "zh"), said) << written;
 }
@@ -1718,8 +1733,9 @@ TEST(LanguageGrammars, TwentyFourIsAnHourOnlyOnTheHour) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
-// Hindi: a year after a year word or before the era's is said in hundreds from 1100 to 1999, as in
-// a date; elsewhere a number of four digits is a cardinal. Each word with each year.
+// Hindi: a year after a year word or before the era's or an event's words is said in hundreds from
+// 1100 to 1999, as in a date; elsewhere a number of four digits is a cardinal. Each word with each
+// year.
 TEST(LanguageGrammars, HindiYearWordsMakeTheNumberBesideThemAYear) {
   const std::pair<const char*, const char*> years[] = {
       {"1857", "अठारह सौ सत्तावन"}, {"1100", "ग्यारह सौ"}, {"1999", "उन्नीस सौ निन्यानवे"},
@@ -1732,8 +1748,14 @@ TEST(LanguageGrammars, HindiYearWordsMakeTheNumberBesideThemAYear) {
     for (const std::string era : {"ईसवी", "ईस्वी", "ई."}) {
       EXPECT_EQ(spoken(std::string(written) + " " + era + " में", "hi"), std::string(said) + " " + era + " में") << written << " " << era;
     }
+    for (const std::string event : {"की क्रांति", "की लड़ाई", "का युद्ध", "के दशक", "में पैदा", "में जन्म", "में जन्मे", "में जन्मी", "में जन्मा",
+                                    "में स्थापित", "में हुआ", "में हुई", "में हुए"}) {
+      EXPECT_EQ(spoken("वह " + std::string(written) + " " + event + " था।", "hi"), "वह " + std::string(said) + " " + event + " था।") << written << " " << event;
+    }
   }
   EXPECT_EQ(spoken("कुल 1857 लोग", "hi"), "कुल एक हज़ार आठ सौ सत्तावन लोग");
+  EXPECT_EQ(spoken("उसके पास 1985 रुपये हैं", "hi"), "उसके पास एक हज़ार नौ सौ पचासी रुपये हैं");
+  EXPECT_EQ(spoken("1985 में से 12 आए", "hi"), "एक हज़ार नौ सौ पचासी में से बारह आए");
 }
 
 // Hindi ordinals in their three forms, masculine, oblique and feminine, in ASCII and in
@@ -1996,7 +2018,7 @@ TEST(LanguageGrammars, WhatStandsBesideADigitRunTellsATelephoneNumberFromAQuanti
   EXPECT_EQ(spoken("14960000000元", "zh"), "一百四十九亿六千万元");
   // Every cue, with every join and without one; the digits without the cue, two digits, a cue
   // after a digit.
-  const std::vector<std::string> cues{"号", "号码", "编号", "打", "拨", "拨打"};
+  const std::vector<std::string> cues{"号", "号码", "编号", "打", "拨", "拨打", "电话", "热线", "火警", "匪警", "急救", "报警"};
   for (const auto& cue : cues) {
     for (const std::string join : {"", "是", "为", ":", "：", " ", "是 ", "为 ", ": ", "： "}) {
       EXPECT_EQ(spoken("QQ" + cue + join + "123456789。", "zh"), "QQ" + cue + join + "一二三四五六七八九。") << cue << join;
