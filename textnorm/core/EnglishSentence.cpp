@@ -501,6 +501,17 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                   title_without_name(tokens, start, *match, "en"))) {
       return std::optional<SpanMatch>();
     }
+    // A time keeps one word at most in front of its clock: the words before are read on their own
+    // ("bob at gmail dot com by ten to six tonight").
+    const auto wordsBeforeClock = [](const std::string& written) {
+      const auto words = quillory::text::splitAtWhiteSpace(written);
+      std::size_t k = 0;
+      while (k < words.size() && words[k].find(':') == std::string_view::npos) ++k;
+      return k < words.size() ? k : 0;
+    };
+    while (match && match->priority == kTimePriority && wordsBeforeClock(match->written) > 1) {
+      match = search(tokens, start, match->end - 1);
+    }
     // A time whose last word is a tens word that a digit after it goes on is no time: the hour
     // would be cut out of a number ("at ten to twenty five", "half past twenty five").
     while (match && match->priority == kTimePriority && match->end < tokens.size() && !tokens[match->end].separator.empty() &&

@@ -169,6 +169,10 @@ TEST_F(English, ADayAfterNToMMakesItATime) {
   EXPECT_EQ(english("the vote went seven to two today"), "the vote went 7 to 2 today");
   EXPECT_EQ(english("we won by two to one tonight"), "we won by 2 to 1 tonight");
   EXPECT_EQ(english("we won. come home by ten to six tonight"), "we won. come home by 05:50 p.m. tonight");
+  // The words before the time are read on their own.
+  EXPECT_EQ(english("send it to bob at gmail dot com by ten to six tonight"),
+            "send it to bob@gmail.com by 05:50 p.m. tonight");
+  EXPECT_EQ(english("pay five dollars by ten to six tonight"), "pay $5 by 05:50 p.m. tonight");
 }
 
 // A number said before a time's cue is read on its own, not taken into the time's words, with a
