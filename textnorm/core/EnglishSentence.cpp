@@ -490,6 +490,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const std::string span = join_span(tokens, start, match->end);
       if (auto time = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) match->written = std::move(*time);
     }
+    if (match && minus_between_numbers(tokens, start, *match, isEnglishNumberWord)) match->written.insert(1, " ");
     if (match && (shareAfterWhole(tokens, start, *match) || secondOfTime(tokens, start, *match) || pronounOne(tokens, start, *match))) {
       match->written = tokens[start].text;
     }

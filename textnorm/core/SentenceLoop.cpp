@@ -708,6 +708,16 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   return is_determiner(language, tokens[k - 1].text) || (k < start && numberAt(k - 1));
 }
 
+bool minus_between_numbers(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           const NumberWordTest& isNumberWord) {
+  if (!isNumberWord || start == 0 || tokens[start].separator.empty() || match.written.size() < 2 ||
+      match.written[0] != '-' || match.written[1] < '0' || match.written[1] > '9') {
+    return false;
+  }
+  const std::string before = quillory::text::toLower(tokens[start - 1].text);
+  return isDigits(before) || isNumberWord(before);
+}
+
 bool acceptable(std::string_view written, std::string_view span) {
   const std::string trimmed = quillory::text::trimmed(written);
   return !trimmed.empty() && trimmed != span;
@@ -770,6 +780,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                          email_of_a_web_address(tokens, *match, classify))) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }
+        if (match && minus_between_numbers(tokens, start, *match, isNumberWord)) match->written.insert(1, " ");
         if (const auto end = match ? minorUnitLeftOver(tokens, *match, isNumberWord) : std::nullopt) {
           match = SpanMatch{join_span(tokens, start, *end), *end};
         }

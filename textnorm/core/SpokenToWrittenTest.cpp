@@ -252,6 +252,15 @@ TEST(EnglishSentence, AClockHourIsWholeAndNoZeroOfOclock) {
                    {"es", "son las veinte y dos", "son las 20:02"}});
 }
 
+// "minus" after a number is the operator between two numbers, in each language; alone before a
+// number it is its sign.
+TEST(DictatedSentence, MinusAfterANumberIsTheOperator) {
+  expectSentences({{"en", "ten minus three equals seven", "10 - 3 = 7"}, {"en", "minus three degrees", "-3 degrees"},
+                   {"en", "it is minus three", "it is -3"}, {"de", "zehn minus drei ist sieben", "10 - 3 ist sieben"},
+                   {"es", "diez menos tres es siete", "10 - 3 es siete"}, {"fr", "dix moins trois égale sept", "10 - 3 égale sept"},
+                   {"es", "son las tres menos cuarto", "son las 2:45"}});
+}
+
 // An hour said right after "at" is the sentence's time, and the "at" after it the place's; a name
 // of digits said one by one, or an hour after another word, is still the name.
 TEST(SpokenAddressInASentence, AnHourAfterAtIsNoName) {
