@@ -114,7 +114,7 @@ TEST(EnglishGrammars, TokensAreSpokenAsTheHandWrittenGrammarsSayThem) {
 }
 
 // Each member of the tables both roads share, spoken alike: every unit (after a blank, attached,
-// one and more), every month name and abbreviation in each case, every half of the day and zone.
+// one and more, and after the slash of a rate), every month name and abbreviation in each case, every half of the day and zone.
 TEST(EnglishGrammars, BothRoadsSpeakEveryTableMemberAlike) {
   std::vector<std::string> tokens;
   for (const auto& [unit, words] : tn::en::measure::UNITS()) {
@@ -131,6 +131,9 @@ TEST(EnglishGrammars, BothRoadsSpeakEveryTableMemberAlike) {
       tokens.push_back(name + " 5");
       tokens.push_back("5 " + name + " 2020");
     }
+  }
+  for (const auto& [per, word] : tn::en::measure::per_words()) {
+    for (const char* amount : {"$2/", "5 kg/"}) tokens.push_back(amount + std::string(per));
   }
   for (const char* half : {"am", "pm", "AM", "PM", "a.m.", "p.m."}) {
     for (const char* zone : {"EST", "PST", "CST", "MST", "GMT", "UTC", "e.s.t", "utc"}) tokens.push_back(std::string("5:30 ") + half + " " + zone);
@@ -783,6 +786,62 @@ TEST(EnglishGrammars, ScalesDatesAndPhrases) {
       {"Take 24/8 now.", "Take twenty four eighths now."},
   };
   for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
+}
+
+// A rate per a unit or a time word after an amount of money or a measure, cents written after a
+// whole amount, an amount with three digits or more after its point, and the rupee, each form in
+// each frame through both roads; their neighbours keep their readings.
+TEST(EnglishGrammars, RatesPerAUnitCentsAfterTheAmountLongFractionsAndTheRupee) {
+  const std::pair<const char*, const char*> forms[] = {
+      // Money per a unit.
+      {"$3/kg", "three dollars per kilogram"},          {"$1/kg", "one dollar per kilogram"},
+      {"\xE2\x82\xAC" "2/m", "two euros per meter"},    {"$0.99/lb", "ninety nine cents per pound"},
+      {"$20/GB", "twenty dollars per gigabyte"},        {"\xE2\x82\xB9" "50/kg", "fifty rupees per kilogram"},
+      {"$5/gal", "five dollars per gallon"},            {"-$3/kg", "minus three dollars per kilogram"},
+      {"$5/kgs", "dollar five/kgs"},
+      // A measure per a time word or a unit.
+      {"5 lbs/week", "five pounds per week"},           {"12 oz/day", "twelve ounces per day"},
+      {"1 lb/wk", "one pound per week"},                {"3 tsp/day", "three teaspoons per day"},
+      {"2.5 km/day", "two point five kilometers per day"}, {"5 kg/m", "five kilograms per meter"},
+      {"5kg/m", "five kilograms per meter"},            {"5 mg/kg", "five milligrams per kilogram"},
+      {"60/wk", "sixty per week"},                      {"10 m/s", "ten meters per second"},
+      {"100 km/h", "one hundred kilometers per hour"},  {"5 lbs/weeks", "five lbs slash weeks"},
+      {"$50k/year", "fifty thousand dollars per year"}, {"\xE2\x82\xAC" "2.5m/yr", "two point five million euros per year"},
+      // Cents and a currency's sign after the amount.
+      {"5\xC2\xA2", "five cents"},                      {"1\xC2\xA2", "one cent"},
+      {"99\xC2\xA2", "ninety nine cents"},              {"0\xC2\xA2", "zero cents"},
+      {"1,000\xC2\xA2", "one thousand cents"},          {"5\xC2\xA2/min", "five cents per minute"},
+      {"-5\xC2\xA2", "minus five cents"},               {"5 \xC2\xA2", "five cents"},
+      {"5$", "five dollars"},                           {"1$", "one dollar"},
+      {"5\xE2\x82\xAC", "five euros"},                   {"5 \xE2\x82\xAC", "five euros"},
+      {"10 $", "ten dollars"},                          {"3\xC2\xA3", "three pounds"},
+      // Three digits or more after the point before its trailing zeros; fewer are cents.
+      {"$5.999", "five point nine nine nine dollars"},  {"$1.125", "one point one two five dollars"},
+      {"$.125", "point one two five dollars"},          {"$0.125", "zero point one two five dollars"},
+      {"\xC2\xA3" "2.5050", "two point five zero five zero pounds"},
+      {"$1,234.567", "one thousand two hundred and thirty four point five six seven dollars"},
+      {"$1.500", "one dollar fifty cents"},             {"$1.010", "one dollar one cent"},
+      {"$5.000", "five dollars"},                       {"$0.000", "zero dollars"},
+      // The rupee, and a range in every currency.
+      {"\xE2\x82\xB9" "500", "five hundred rupees"},    {"\xE2\x82\xB9" "1", "one rupee"},
+      {"\xE2\x82\xB9" "1.01", "one rupee one paisa"},   {"\xE2\x82\xB9" "2.50", "two rupees fifty paise"},
+      {"\xE2\x82\xB9" "2.5 million", "two point five million rupees"}, {"-\xE2\x82\xB9" "5", "minus five rupees"},
+      {"\xE2\x82\xB9" "5-10", "five to ten rupees"},    {"US$5-10", "five to ten us dollars"},
+      {"HK$5-10", "five to ten Hong Kong dollars"},     {"$5-10", "five to ten dollars"},
+      {"NZ$15", "fifteen New Zealand dollars"},         {"S$1", "one Singapore dollar"},
+      {"R$15", "fifteen reais"},                        {"R$1.01", "one real one centavo"},
+      // A range whose first amount has cents says the currency on both sides; a dash with blanks
+      // around it between amounts is the range's.
+      {"$5.50-7.50", "five dollars fifty cents to seven dollars fifty cents"},
+      {"\xC2\xA3" "1.05-2", "one pound five pence to two pounds"},
+      {"$5 - $10", "five dollars to ten dollars"},      {"$5 - 10", "five to ten dollars"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"It costs ", "."}, {"(", ")"}, {"Pay ", ", then go."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+    }
+  }
 }
 
 }  // namespace

@@ -241,28 +241,36 @@ Fst money() {
     if (v % 10 == 0) minors.emplace_back("." + std::to_string(v / 10), plainWords(v));
   }
   const Fst majorAmount = wholeAmount();
-  const Fst minorAmount = mapOf(minors);
+  // Zeros after the cents count for nothing ("$1.500" is one dollar fifty cents).
+  const Fst zeros = remove(star(bytes("0")));
+  const Fst minorAmount = sequence({mapOf(minors), zeros});
   // A full stop after the amount ends the sentence: it is a token of its own ("$5." -> "five dollars.").
-  const Fst noMinor = remove(unite({bytes(""), bytes(".0"), bytes(".00")}));
+  const Fst pointZeros = sequence({bytes("."), plus(bytes("0"))});
+  const Fst noMinor = remove(unite({bytes(""), pointZeros}));
   const Fst zeroMajor = remove(unite({bytes(""), bytes("0")}));
+  // Three digits or more before the trailing zeros: the amount and its point said as a number
+  // ("$5.999" -> "five point nine nine nine dollars", "$.125" -> "point one two five dollars").
+  const Fst longFraction = compose(chain({anyDigit(), anyDigit(), star(anyDigit()), byte_of("123456789"), star(bytes("0"))}), spelledDigits());
+  const Fst pointed = chain({unite({sequence({majorAmount, insert(" ")}), cross(plus(bytes("0")), bytes("zero ")), bytes("")}),
+                             cross(".", "point "), longFraction});
   std::vector<Fst> readings;
+  const auto major = [&](const Fst& amount, std::string_view name) {
+    return chain({field("integer_part", amount), insert("currency_maj: \"" + std::string(name) + "\" ")});
+  };
+  const auto minor = [&](const Fst& amount, std::string_view name) {
+    return chain({field("fractional_part", amount), insert("currency_min: \"" + std::string(name) + "\" ")});
+  };
   for (const auto& c : words::money::currencies()) {
-    const auto major = [&](const Fst& amount, std::string_view name) {
-      return chain({field("integer_part", amount), insert("currency_maj: \"" + std::string(name) + "\" ")});
-    };
-    const auto minor = [&](const Fst& amount, std::string_view name) {
-      return chain({field("fractional_part", amount), insert("currency_min: \"" + std::string(name) + "\" ")});
-    };
     const Fst majorOne = major(cross("1", "one"), c.majorOne);
     const Fst majorOther = weighted(major(majorAmount, c.majorOther), kPluralWeight);
-    const Fst minorOne = minor(cross(unite({bytes(".01")}), bytes("one")), c.minorOne);
+    const Fst minorOne = minor(sequence({cross(".01", "one"), zeros}), c.minorOne);
     const Fst minorOther = weighted(minor(minorAmount, c.minorOther), kPluralWeight);
     const Fst majors = unite({majorOne, majorOther});
     const Fst minorsRead = unite({minorOne, minorOther});
     const Fst amounts = unite({sequence({majors, noMinor}), sequence({majors, minorsRead}), sequence({zeroMajor, minorsRead}),
                                chain({remove("0"), noMinor, insert("integer_part: \"zero\" currency_maj: \"" + std::string(c.majorOther) + "\" ")}),
-                               chain({remove(unite({bytes(".0"), bytes(".00")})),
-                                      insert("integer_part: \"zero\" currency_maj: \"" + std::string(c.majorOther) + "\" ")})});
+                               chain({remove(pointZeros), insert("integer_part: \"zero\" currency_maj: \"" + std::string(c.majorOther) + "\" ")}),
+                               major(pointed, c.majorOther)});
     readings.push_back(chain({remove(c.symbol), amounts, insert("preserve_order: true ")}));
   }
   return token("money", unite(readings));
@@ -288,19 +296,23 @@ Fst scaledMoney(bool joined) {
   return token("money", unite(readings));
 }
 
-// An amount per a time word written short or whole ("$15/hr", "$15/hour").
-Fst moneyPerTime() {
-  std::vector<Fst> perUnit;
-  for (const auto& [written, spoken] : words::money::rate_words()) {
-    perUnit.push_back(chain({remove("/" + std::string(written)), insert("tokens { name: \"per\" } tokens { name: \""),
-                             insert(spoken), insert("\" } ")}));
+// "/" and the unit or time word a rate is per ("/kg" -> "per kilogram", "/hr" -> "per hour"), its
+// words tokens of their own.
+Fst perUnit() {
+  std::vector<Fst> units;
+  for (const auto& [written, spoken] : words::measure::per_words()) {
+    units.push_back(chain({remove("/" + std::string(written)), insert("tokens { name: \"per\" } tokens { name: \""),
+                           insert(spoken), insert("\" } ")}));
   }
-  return chain({money(), unite(perUnit)});
+  return unite(units);
 }
+
+// An amount per a unit or time word ("$15/hr", "$15/hour", "$3/kg", "$50k/year").
+Fst moneyPerUnit() { return chain({unite({money(), scaledMoney(false)}), perUnit()}); }
 
 // A minus before the currency ("-$5" -> "minus five dollars").
 Fst negativeMoney() {
-  return chain({remove("-"), insert("tokens { name: \"minus\" } "), unite({money(), scaledMoney(false), moneyPerTime()})});
+  return chain({remove("-"), insert("tokens { name: \"minus\" } "), unite({money(), scaledMoney(false), moneyPerUnit()})});
 }
 
 Fst time(bool joined) {
@@ -562,7 +574,6 @@ Fst measure(bool joined) {
     const bool singleLetter = written.size() == 1 && std::string_view("mgtlLshCF").find(written[0]) != std::string_view::npos;
     const bool spaced = written.find(' ') != std::string::npos;
     const bool shortened = words::whitelist::is_shortened(key);
-    if (!joined) per.emplace_back("/" + written, unitsField("per " + std::string(unit.singular)));
     if (joined && spaced) {
       spacedSingular.emplace_back(written, unitsField(unit.singular));
       spacedPlural.emplace_back(written, unitsField(unit.plural));
@@ -580,6 +591,9 @@ Fst measure(bool joined) {
       dottedSingular.emplace_back(written + ".", unitsField(std::string(unit.singular) + std::string(kStopMark)));
       dottedPlural.emplace_back(written + ".", unitsField(std::string(unit.plural) + std::string(kStopMark)));
     }
+  }
+  if (!joined) {
+    for (const auto& [written, word] : words::measure::per_words()) per.emplace_back("/" + std::string(written), unitsField("per " + std::string(word)));
   }
   const Fst gap = joined ? remove(" ") : bytes("");
   const auto reading = [&](const Fst& said, const Pairs& units, const Pairs& dotted, const Pairs& attachedUnits) {
@@ -600,6 +614,12 @@ Fst measure(bool joined) {
     readings.push_back(chain({insert("cardinal { "), field("integer", wholeNumber()), insert("} "), mapOf(hyphened)}));
   }
   return token("measure", unite(readings));
+}
+
+// A measure per a unit or time word ("5 kg/m", "5kg/m", "5 lbs/week"): a measure whose unit holds no
+// slash of its own, a little worse than a unit that holds one ("10 m/s").
+Fst measurePerUnit() {
+  return weighted(chain({compose(star(byte_except("/")), unite({measure(true), measure(false)})), perUnit()}), -kWithItsDot);
 }
 
 // A number and one unit after a blank, whatever else the unit may be: the side of "2 x 4 in", the
@@ -724,22 +744,31 @@ Fst joinedReadings(bool joined) {
   const Fst number = cardinal();
   const Fst decade = token("date", field("year", mapOf(decadesWritten())));
   const Fst times = unite({time(false), time(true)});
-  // "$5-10": the currency written before the first amount alone is said once, after the second.
-  const auto oneCurrency = [&](const Fst& second) {
+  // "$5-10": the currency written before the first amount alone is said once, after the second;
+  // said in full on both sides when the first has cents ("$5.50-7.50").
+  const auto oneCurrency = [&](const Fst& dash, const Fst& second) {
     std::vector<Fst> amounts;
-    for (const char* symbol : {"$", "\xC2\xA3", "\xC2\xA5", "\xE2\x82\xA9", "\xE2\x82\xAC"}) {
+    for (const auto& c : words::money::currencies()) {
+      const std::string symbol(c.symbol);
       const Fst secondWithSymbol = compose(sequence({insert(symbol), star(byte_except(""))}), second);
-      amounts.push_back(chain({remove(symbol), token("cardinal", field("integer", wholeAmount())), to, secondWithSymbol}));
+      const Fst withCents = compose(chain({bytes(symbol), star(byte_of("0123456789,")), bytes("."), plus(anyDigit())}), money());
+      amounts.push_back(chain({unite({chain({remove(symbol), token("cardinal", field("integer", wholeAmount()))}), withCents}), dash,
+                               secondWithSymbol}));
     }
     return weighted(unite(amounts), 5 * kRangeStep);
   };
+  // Between amounts a dash with blanks around it is the range's too ("$5 - $10"): each blank
+  // outweighs a token of its own.
+  const Fst spacedTo = chain({remove(" - "), word("to")});
   std::vector<Fst> readings;
   if (joined) {
     readings.push_back(chain({number, to, measure(true)}));
-    readings.push_back(oneCurrency(scaledMoney(true)));
+    readings.push_back(oneCurrency(to, scaledMoney(true)));
+    readings.push_back(weighted(chain({money(), spacedTo, money()}), 5 * kRangeStep));
+    readings.push_back(oneCurrency(spacedTo, unite({money(), scaledMoney(false)})));
   } else {
     readings.push_back(weighted(chain({money(), to, money()}), 5 * kRangeStep));
-    readings.push_back(oneCurrency(unite({money(), scaledMoney(false)})));
+    readings.push_back(oneCurrency(to, unite({money(), scaledMoney(false)})));
     readings.push_back(weighted(chain({times, to, times}), 4 * kRangeStep));
     readings.push_back(weighted(chain({number, to, measure(false)}), 3 * kRangeStep));
     readings.push_back(weighted(chain({decade, to, decade}), 2 * kRangeStep));
@@ -751,7 +780,7 @@ Fst joinedReadings(bool joined) {
     readings.push_back(chain({number, remove("+"), word("plus"), number}));
     // A decade after "mid-" ("mid-1990s" -> "mid nineteen nineties").
     readings.push_back(chain({remove("mid-"), word("mid"), decade}));
-    readings.push_back(moneyPerTime());
+    readings.push_back(moneyPerUnit());
   }
   return unite(readings);
 }
@@ -804,7 +833,8 @@ Fst classifyTokens() {
   };
   return unite({name_token(), around(single, kClassWeight), around(joined, kJoinedWeight),
                 around(joinedReadings(false), kRangeWeight), around(joinedReadings(true), kJoinedRangeWeight),
-                around(unite({mixedFraction(), measure(true), feetAndInches(), primedFeetAndInches(), sides()}), kMixedWeight)});
+                around(unite({mixedFraction(), measure(true), feetAndInches(), primedFeetAndInches(), sides(), measurePerUnit()}),
+                       kMixedWeight)});
 }
 
 // The classify's marks taken out: a phrase-ending abbreviation's stop mark becomes its full stop

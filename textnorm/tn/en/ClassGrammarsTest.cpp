@@ -287,6 +287,24 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"$99999999999999999999.50", "-"}, {"$99999999999999999999", "-"}});
   EXPECT_EQ(money::verbalize_amount(5000), "five thousand");
   EXPECT_EQ(money::verbalize_amount(-3), "minus three");
+  // The rupee and the dollars of New Zealand, Singapore and Brazil's real; a rate per a unit or a
+  // time word. A sign after the amount is no money but a unit.
+  check(money::parse, {{"\xE2\x82\xB9" "500", "five hundred rupees"}, {"\xE2\x82\xB9" "1", "one rupee"},
+                       {"\xE2\x82\xB9" "0.01", "one paisa"}, {"\xE2\x82\xB9" "0.02", "two paise"},
+                       {"NZ$1", "one New Zealand dollar"}, {"S$15", "fifteen Singapore dollars"}, {"R$1", "one real"},
+                       {"R$15.50", "fifteen reais fifty centavos"}, {"US$5", "five us dollars"},
+                       {"$3/kg", "three dollars per kilogram"}, {"$3/kgs", "-"}, {"$50k/year", "fifty thousand dollars per year"},
+                       {"\xE2\x82\xAC" "2/sq ft", "two euros per square foot"}, {"5\xC2\xA2", "-"}, {"5\xE2\x82\xAC", "-"}});
+  check(measure::parse, {{"5 lbs/week", "five pounds per week"}, {"12 oz/day", "twelve ounces per day"}, {"60/wk", "sixty per week"},
+                         {"5 kg/m", "five kilograms per meter"}, {"5 lbs/weeks", "-"}, {"5 xyz/week", "-"},
+                         {"5\xC2\xA2", "five cents"}, {"1\xC2\xA2", "one cent"}, {"5 \xC2\xA2", "five cents"},
+                         {"5.5\xC2\xA2", "five point five cents"}, {"-5\xC2\xA2", "minus five cents"}, {"\xC2\xA2", "-"},
+                         {"5\xC2\xA2/min", "five cents per minute"}, {"5$", "five dollars"}, {"1$", "one dollar"},
+                         {"5 \xE2\x82\xAC", "five euros"}, {"10 \xC2\xA3", "ten pounds"}, {"5\xE2\x82\xB9", "five rupees"},
+                         {"5US$", "-"}});
+  check(range::parse, {{"$5.50-7.50", "five dollars fifty cents to seven dollars fifty cents"},
+                       {"\xE2\x82\xAC" "1.05-2", "one euro five cents to two euros"},
+                       {"$5 - $10", "five dollars to ten dollars"}, {"$5-10", "five to ten dollars"}});
   check(measure::parse, {{"5 km", "five kilometers"}, {"1 km", "one kilometer"}, {"5km", "five kilometers"},
                          {"5m", "-"}, {"5 m", "five meters"}, {"2 lbs", "two pounds"}, {"1 lb", "one pound"},
                          {"3 ft", "three feet"}, {"1 ft", "one foot"}, {"72\xC2\xB0" "F", "seventy two degrees Fahrenheit"},
@@ -327,7 +345,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"2 by 4 in", "two by four inches"}, {"12 x 8 x 4", "twelve by eight by four"},
                          {"1 X 1 ft", "one by one foot"}, {"2 x 4 x", "-"}, {"x 4", "-"}, {"2 x", "-"}, {"2 x a", "-"},
                          {"2 in x 4", "-"}, {"2 by", "-"}});
-  EXPECT_EQ(measure::UNITS().size(), 60u);
+  EXPECT_EQ(measure::UNITS().size(), 67u);
   // Every unit of the table but "in" (which needs a context), after a blank.
   check(measure::parse, {{"2 mm", "two millimeters"}, {"2 cm", "two centimeters"}, {"2 m", "two meters"}, {"2 km", "two kilometers"},
                          {"2 yd", "two yards"}, {"2 mi", "two miles"}, {"2 mg", "two milligrams"}, {"2 g", "two grams"},
@@ -344,7 +362,10 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"2 h", "two hours"}, {"2 hr", "two hours"}, {"2 hrs", "two hours"}, {"2 \xC2\xB0", "two degrees"},
                          {"2 \xC2\xB0" "C", "two degrees Celsius"}, {"2 \xC2\xB0" "F", "two degrees Fahrenheit"},
                          {"2 F", "two degrees Fahrenheit"}, {"2 sq ft", "two square feet"}, {"2 Hz", "two hertz"},
-                         {"2 kHz", "two kilohertz"}, {"2 MHz", "two megahertz"}, {"2 GHz", "two gigahertz"}, {"2 %", "two percent"}});
+                         {"2 kHz", "two kilohertz"}, {"2 MHz", "two megahertz"}, {"2 GHz", "two gigahertz"}, {"2 %", "two percent"},
+                         {"2 $", "two dollars"}, {"2 \xE2\x82\xAC", "two euros"}, {"2 \xC2\xA3", "two pounds"},
+                         {"2 \xC2\xA5", "two yen"}, {"2 \xE2\x82\xA9", "two won"}, {"2 \xE2\x82\xB9", "two rupees"},
+                         {"2 \xC2\xA2", "two cents"}});
 }
 
 TEST(ClassGrammars, Time) {
@@ -501,7 +522,7 @@ TEST(ClassGrammars, RangeAndMath) {
   check(range::parse, {{"5+3", "five plus three"}, {"5+", "-"}, {"a+b", "-"}, {"1,000+500", "one thousand plus five hundred"},
                        {"100x200", "one hundred x two hundred"}, {"100X200", "-"}, {"$5-$10", "five dollars to ten dollars"},
                        {"$5-10", "five to ten dollars"}, {"$1-2", "one to two dollars"}, {"$5-10m", "five to ten million dollars"},
-                       {"$5.5-10", "-"}, {"$1,000-2", "one thousand to two dollars"}, {"$1,,000-2", "-"},
+                       {"$5.5-10", "five dollars fifty cents to ten dollars"}, {"$1,000-2", "one thousand to two dollars"}, {"$1,,000-2", "-"},
                        {"$x-10", "-"}, {"$5-x", "-"}, {"$-10", "-"}, {"$5-10 km", "-"}, {"5-$10", "-"},
                        {"$99999999999999999999-1", "-"}, {"9:00-17:00", "nine o'clock to seventeen o'clock"}, {"5-10 km", "five to ten kilometers"},
                        {"5 km-10 km", "-"}, {"1990-2000", "nineteen ninety to two thousand"},

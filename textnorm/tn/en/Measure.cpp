@@ -1,6 +1,7 @@
 #include "textnorm/tn/en/Measure.h"
 
 #include "textnorm/tn/en/Cardinal.h"
+#include "textnorm/tn/en/Money.h"
 #include "textnorm/tn/en/NumberWords.h"
 
 #include <algorithm>
@@ -225,9 +226,35 @@ const std::unordered_map<std::string_view, UnitInfo>& UNITS() {
         {"psi", {"p s i", "p s i"}}, {"%", {"percent", "percent"}},
     };
     for (const auto& [key, info] : others) table.emplace(key, info);
+    // A currency sign after the amount, as some write it ("5$", "5 \xE2\x82\xAC"), and the cent sign.
+    for (const auto& currency : money::currencies()) {
+      const bool sign = std::none_of(currency.symbol.begin(), currency.symbol.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+      if (sign) table.emplace(currency.symbol, UnitInfo{currency.majorOne, currency.majorOther});
+    }
+    table.emplace("\xC2\xA2", UnitInfo{"cent", "cents"});
     return table;
   }();
   return units;
+}
+
+const std::vector<std::pair<std::string_view, std::string_view>>& per_words() {
+  static const auto words = [] {
+    std::vector<std::pair<std::string_view, std::string_view>> all;
+    for (const auto& [key, info] : UNITS()) all.emplace_back(key, info.singular);
+    for (const auto& [written, spoken] : money::rate_words()) {
+      if (UNITS().count(written) == 0) all.emplace_back(written, spoken);
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+  }();
+  return words;
+}
+
+std::optional<std::string_view> per_word(std::string_view written) {
+  const auto& words = per_words();
+  const auto at = std::lower_bound(words.begin(), words.end(), written, [](const auto& entry, std::string_view key) { return entry.first < key; });
+  if (at == words.end() || at->first != written) return std::nullopt;
+  return at->second;
 }
 
 bool unit_matches(std::string_view span, std::string_view key) {
@@ -258,8 +285,8 @@ std::optional<std::string> parse(std::string_view text) {
   }
   const auto slash = span.find('/');
   if (slash == std::string::npos) return std::nullopt;
-  const auto unit = UNITS().find(trim(std::string_view(span).substr(slash + 1)));
-  if (unit == UNITS().end()) return std::nullopt;
+  const auto per = per_word(trim(std::string_view(span).substr(slash + 1)));
+  if (!per) return std::nullopt;
   const std::string before = trim(std::string_view(span).substr(0, slash));
   auto words = parse(before);
   if (!words) {
@@ -267,7 +294,7 @@ std::optional<std::string> parse(std::string_view text) {
     if (!parseUint128(digits)) return std::nullopt;
     words = wordsOf(digits);
   }
-  return *words + " per " + std::string(unit->second.singular);
+  return *words + " per " + std::string(*per);
 }
 
 }  // namespace textnorm::tn::en::measure

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace textnorm::tn::en::measure {
 
@@ -21,6 +23,13 @@ const std::unordered_map<std::string_view, UnitInfo>& UNITS();
 // number, after feet or between sides ("2 in a row" holds no measure); attached or with a hyphen
 // ("5in", "5-in") always.
 bool is_also_a_word(std::string_view key);
+
+// What a rate says after "per" for the unit or time word written after its slash: a unit's
+// singular or a time word of the money rates ("kg" -> "kilogram", "wk" -> "week"; "5 lbs/wk",
+// "$3/kg"), nothing for any other text.
+std::optional<std::string_view> per_word(std::string_view written);
+// Every written unit and time word per_word reads, with its word, sorted by what is written.
+const std::vector<std::pair<std::string_view, std::string_view>>& per_words();
 
 std::optional<std::string> parse(std::string_view text);
 bool unit_matches(std::string_view span, std::string_view key);

@@ -1,5 +1,6 @@
 #include "textnorm/tn/en/Money.h"
 
+#include "textnorm/tn/en/Measure.h"
 #include "textnorm/tn/en/NumberWords.h"
 
 #include <algorithm>
@@ -9,16 +10,20 @@
 namespace textnorm::tn::en::money {
 namespace {
 
-constexpr std::array<Currency, 9> kCurrencies = {{
+constexpr std::array<Currency, 13> kCurrencies = {{
     {"US$", "us dollar", "us dollars", "cent", "cents"},
     {"C$", "Canadian dollar", "Canadian dollars", "cent", "cents"},
     {"A$", "Australian dollar", "Australian dollars", "cent", "cents"},
     {"HK$", "Hong Kong dollar", "Hong Kong dollars", "cent", "cents"},
+    {"NZ$", "New Zealand dollar", "New Zealand dollars", "cent", "cents"},
+    {"S$", "Singapore dollar", "Singapore dollars", "cent", "cents"},
+    {"R$", "real", "reais", "centavo", "centavos"},
     {"$", "dollar", "dollars", "cent", "cents"},
     {"\xE2\x82\xAC", "euro", "euros", "cent", "cents"},
     {"\xC2\xA3", "pound", "pounds", "penny", "pence"},
     {"\xC2\xA5", "yen", "yen", "sen", "sen"},
     {"\xE2\x82\xA9", "won", "won", "jeon", "jeon"},
+    {"\xE2\x82\xB9", "rupee", "rupees", "paisa", "paise"},
 }};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kRates = {{
@@ -98,7 +103,7 @@ std::optional<std::string> withPoint(const std::string& amount, const Currency& 
 
 const std::array<std::pair<std::string_view, std::string_view>, 15>& rate_words() { return kRates; }
 
-const std::array<Currency, 9>& currencies() { return kCurrencies; }
+const std::array<Currency, 13>& currencies() { return kCurrencies; }
 
 std::string verbalize_amount(int64_t value) {
   if (value <= 0) return number_to_words(value);
@@ -122,11 +127,8 @@ std::optional<std::string> parse(std::string_view span) {
     return std::nullopt;
   }
   if (const auto slash = text.find('/'); slash != std::string::npos) {
-    const std::string unit = trim(std::string_view(text).substr(slash + 1));
-    for (const auto& [written, spoken] : kRates) {
-      if (unit == written) {
-        if (auto amount = parse(std::string_view(text).substr(0, slash))) return *amount + " per " + std::string(spoken);
-      }
+    if (const auto per = measure::per_word(trim(std::string_view(text).substr(slash + 1)))) {
+      if (auto amount = parse(std::string_view(text).substr(0, slash))) return *amount + " per " + std::string(*per);
     }
   }
   const auto currency = std::find_if(kCurrencies.begin(), kCurrencies.end(),

@@ -1,6 +1,7 @@
 #pragma once
 // Written amounts with a leading currency symbol: "$5" -> "five dollars", "£1.01" -> "one pound
-// one penny", "$2.5M" -> "two point five million dollars", "$15/hr" -> "fifteen dollars per hour".
+// one penny", "$2.5M" -> "two point five million dollars", "$15/hr" -> "fifteen dollars per hour",
+// "$3/kg" -> "three dollars per kilogram".
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,6 @@ bool is_valid_amount(std::string_view text);
 // "hour" -> "hour": "$15/hr" -> "fifteen dollars per hour").
 const std::array<std::pair<std::string_view, std::string_view>, 15>& rate_words();
 // The currencies read after their symbol ("$", "US$", "\xE2\x82\xAC" ...).
-const std::array<Currency, 9>& currencies();
+const std::array<Currency, 13>& currencies();
 
 }  // namespace textnorm::tn::en::money

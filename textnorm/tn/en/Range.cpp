@@ -12,8 +12,8 @@ namespace {
 
 // The currency symbol a side begins with, or nothing.
 std::optional<std::string_view> currencyOf(std::string_view side) {
-  for (const std::string_view symbol : {"$", "\xC2\xA3", "\xC2\xA5", "\xE2\x82\xA9", "\xE2\x82\xAC"}) {
-    if (startsWith(side, symbol)) return symbol;
+  for (const auto& currency : money::currencies()) {
+    if (startsWith(side, currency.symbol)) return currency.symbol;
   }
   return std::nullopt;
 }
@@ -62,9 +62,11 @@ std::optional<std::string> parse(std::string_view span) {
   const auto& [left, right] = *dash;
   if (const auto currency = currencyOf(left)) {
     if (currencyOf(right)) return joinedBy(money::parse(left), " to ", money::parse(right));
-    // "$5-10": the currency written once before the first amount is said once, after the second.
+    // "$5-10": the currency written once before the first amount is said once, after the second;
+    // on both sides when the first has cents ("$5.50-7.50").
     const std::string first = left.substr(currency->size());
-    if (!money::is_valid_amount(first) || !allDigits(remove_commas(first))) return std::nullopt;
+    if (!money::is_valid_amount(first)) return std::nullopt;
+    if (!allDigits(remove_commas(first))) return joinedBy(money::parse(left), " to ", money::parse(std::string(*currency) + right));
     const auto amount = parseInt64(remove_commas(first));
     if (!amount) return std::nullopt;
     return joinedBy(money::verbalize_amount(*amount), " to ", money::parse(std::string(*currency) + right));
