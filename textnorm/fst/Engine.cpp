@@ -1,5 +1,6 @@
 #include "textnorm/fst/Engine.h"
 
+#include "textnorm/fst/CostShift.h"
 #include "textnorm/fst/GrammarArchive.h"
 #include "textnorm/fst/NodeStore.h"
 #include "platform/text/Unicode.h"
@@ -35,6 +36,17 @@ StateArcs arcsOf(const Grammar& grammar, int state) {
   // Counted one by one: a state has few of them, and whoever asks goes through them all.
   while (out.epsilons < out.count && out.arcs[out.epsilons].ilabel == 0) ++out.epsilons;
   return out;
+}
+
+// Takes the layer's shift from every cost of its entries, once they are all known (see
+// `CostShift.h`): both searches do, at the same points, so their costs stay alike.
+template <typename Entries>
+void shiftCosts(Entries* entries, int size) {
+  float best = kInfinity;
+  for (int k = 0; k < size; ++k) best = std::min(best, entries[k].distance);
+  const float shift = cost_shift(best);
+  if (shift == 0) return;
+  for (int k = 0; k < size; ++k) entries[k].distance -= shift;
 }
 
 // When a relaxation came, in the order the lazy composition's depth-first relaxation made it:
@@ -239,6 +251,7 @@ class LayeredSearch {
               arc.olabel);
       }
     }
+    shiftCosts(current_.data(), size_);
     nodeCount_ = base + size_;
     nodes_.reserve(nodeCount_);
     for (int k = 0; k < size_; ++k) nodes_.set(base + k, current_[k].back, static_cast<unsigned char>(current_[k].label));
@@ -391,6 +404,7 @@ class QuickSearch {
   [[gnu::always_inline]] Outcome search(Layer& layer, std::string_view text, std::string& output) {
     layer = room(layer, 1);
     if (!offer(layer, grammar_->Start(), 0, 0, false, kNoNode, 0) || !close(layer)) return Outcome::kUndecided;
+    shiftCosts(layer.entries, layer.size);
     for (std::size_t i = 0; i < text.size(); ++i) {
       const int byte = static_cast<unsigned char>(text[i]);
       for (int k = 0; k < layer.size; ++k) seen_[layer.entries[k].state].slot = kNone;
@@ -418,6 +432,7 @@ class QuickSearch {
       }
       if (layer.size == 0) return Outcome::kNone;
       if (!close(layer)) return Outcome::kUndecided;
+      shiftCosts(layer.entries, layer.size);
       if (allTied(layer)) return Outcome::kUndecided;
       if (static_cast<std::size_t>(layer.nodeCount) >= compactAt_ && i + 1 < text.size()) {
         layer = compactIfDue(layer, i + 1, text.size() - i - 1);
@@ -542,8 +557,7 @@ class QuickSearch {
 
   // Whether every state of the layer is tied: every state of every later layer then is (each
   // is reached from one of these), so the answer is the ordered search's, and the rest of the
-  // text need not be read first. Paths whose costs grow past what a float tells apart (a step of
-  // a thousandth is lost past 2^15) tie this way everywhere.
+  // text need not be read first.
   [[gnu::always_inline]] static bool allTied(const Layer& layer) {
     for (int k = 0; k < layer.size; ++k) {
       if (!layer.entries[k].tied) return false;

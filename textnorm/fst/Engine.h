@@ -6,7 +6,9 @@
 // last layer still leads to. Equal costs are settled as a depth-first relaxation of the
 // composition of the text's acceptor with the grammar settles them (OpenFst's lazy compose with
 // sorted matchers, states relaxed in reverse finishing order, the first relaxation of a cost
-// kept, the final state numbered first among equals). That order is only worked out when it
+// kept, the final state numbered first among equals), the costs of each layer lowered alike
+// once its cheapest passes a bound (`CostShift.h`), so that ties are not made by rounding far into
+// a long text. That order is only worked out when it
 // matters: a first search without it (a plain relaxation from a work list, a hash of each
 // state's output so far) finds the answer whenever every cheapest path writes the same bytes,
 // and the ordered search runs only when two cheapest paths write different ones or arcs that

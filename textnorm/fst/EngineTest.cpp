@@ -186,16 +186,17 @@ TEST(Engine, TiesGoAsTheDepthFirstRelaxationOfTheCompositionLeavesThem) {
   }
 }
 
-// A path's cost is a 32-bit float summed byte by byte, as the composition sums it: once it reaches
-// 2^15, a step of 2^-9 is half its precision and rounds away, so two paths that differ by that
-// much tie, and the tie goes as the composition's relaxation order leaves it (first arc, the
-// state relaxed first), not to the cheaper one. Each text costs one a byte up to the choice.
-TEST(Engine, PathsWhoseCostsRoundToOneTieAsInTheComposition) {
-  constexpr float kStep = 1.0f / 512;
-  // A choice of two arcs into one state, the dearer first; the state loops on 'z'.
+// A path's cost is a 32-bit float summed byte by byte, as the composition sums it, and a float
+// past 2^13 no longer holds a step of 2^-12 (half its precision there): two paths that differ by
+// that much would tie, and the tie go as the relaxation order leaves it (first arc, the state
+// relaxed first), not to the cheaper one. The costs of a layer are lowered alike once its cheapest
+// passes 2^12, so the cheaper path wins however far into the text the choice comes. Each text
+// costs one a byte (or minus one) up to the choice; the dearer arc comes first.
+TEST(Engine, PathsFarIntoALongTextAreToldApartByTheirCosts) {
+  constexpr float kStep = 1.0f / 4096;
+  // A choice of two arcs into one state; the state loops on 'z'.
   const Fst twoArcs = handMade(2, 0, {{0, 'x', 'x', 1, 0}, {0, 'y', 'b', kStep, 1}, {0, 'y', 'a', 0, 1}, {1, 'z', 'z', 0, 1}},
                                {{1, 0}});
-  // Costs that fall by one a byte: -n + 2^-9 rounds to -n only past -2^15.
   const Fst falling = handMade(2, 0, {{0, 'x', 'x', -1, 0}, {0, 'y', 'b', kStep, 1}, {0, 'y', 'a', 0, 1}}, {{1, 0}});
   // Two paths through other states (the dearer relaxed first) that meet again at 3.
   const Fst diamond = handMade(4, 0, {{0, 'x', 'x', 1, 0}, {0, 'y', 'a', 0, 1}, {0, 'y', 'b', kStep, 2}, {1, 'z', 'c', 0, 3},
@@ -203,6 +204,10 @@ TEST(Engine, PathsWhoseCostsRoundToOneTieAsInTheComposition) {
   // The choice among arcs that read nothing.
   const Fst epsilons = handMade(3, 0, {{0, 'x', 'x', 1, 0}, {0, 'y', 0, 0, 1}, {1, 0, 'b', kStep, 2}, {1, 0, 'a', 0, 2}},
                                 {{2, 0}});
+  // A layer of costs far apart, one under the bound and one past it: both are lowered alike (by
+  // nothing), or 2's dearer path would win.
+  const Fst farApart = handMade(4, 0, {{0, 'x', 'x', 1, 0}, {0, 'y', 'a', 0, 1}, {0, 'y', 'b', 4999, 2}, {1, 'z', 'c', 5000, 3},
+                                       {2, 'z', 'd', 2, 3}}, {{3, 0}});
   const struct {
     const char* what;
     const Fst& grammar;
@@ -210,17 +215,21 @@ TEST(Engine, PathsWhoseCostsRoundToOneTieAsInTheComposition) {
     const char* after;  // read after the bytes
     const char* spoken;  // written after them
   } cases[] = {
-      {"two arcs, well below", twoArcs, 16384, "y", "a"},
-      {"two arcs, just below", twoArcs, 32767, "y", "a"},
-      {"two arcs, at the bound", twoArcs, 32768, "y", "b"},
-      {"two arcs, past it", twoArcs, 32769, "y", "b"},
-      {"two arcs, past it, more text after the tie", twoArcs, 32769, "yzzz", "bzzz"},
-      {"falling costs, at the bound", falling, 32768, "y", "a"},
-      {"falling costs, past it", falling, 32769, "y", "b"},
-      {"a diamond, just below", diamond, 32767, "yz", "ac"},
-      {"a diamond, at the bound", diamond, 32768, "yz", "bd"},
-      {"arcs that read nothing, just below", epsilons, 32767, "y", "a"},
-      {"arcs that read nothing, at the bound", epsilons, 32768, "y", "b"},
+      {"two arcs, just below the bound", twoArcs, 4095, "y", "a"},
+      {"two arcs, at the bound", twoArcs, 4096, "y", "a"},
+      {"two arcs, just past it", twoArcs, 4097, "y", "a"},
+      {"two arcs, between 2^12 and 2^13", twoArcs, 6000, "y", "a"},
+      {"two arcs, between 2^13 and 2^14", twoArcs, 12000, "y", "a"},
+      {"two arcs, at 2^15", twoArcs, 32768, "y", "a"},
+      {"two arcs, past 2^15, more text after the choice", twoArcs, 40000, "yzzz", "azzz"},
+      {"falling costs, at the bound", falling, 4096, "y", "a"},
+      {"falling costs, between 2^12 and 2^13", falling, 6000, "y", "a"},
+      {"falling costs, past 2^15", falling, 32769, "y", "a"},
+      {"a diamond, between 2^12 and 2^13", diamond, 6000, "yz", "ac"},
+      {"a diamond, at 2^15", diamond, 32768, "yz", "ac"},
+      {"arcs that read nothing, between 2^12 and 2^13", epsilons, 6000, "y", "a"},
+      {"arcs that read nothing, at 2^15", epsilons, 32768, "y", "a"},
+      {"a layer of costs far apart", farApart, 10, "yz", "ac"},
   };
   for (const auto& c : cases) {
     const std::string text = std::string(c.bytes, 'x') + c.after;

@@ -338,6 +338,38 @@ TEST(LanguageGrammars, SpanishCountsAgreeWithTheirNoun) {
   EXPECT_EQ(spoken("Es 0,01 €.", "es"), "Es un céntimo.");
 }
 
+// A long text of one unit over and over: its path costs fall (or rise) by about one a byte, far
+// past what a float tells apart at a thousandth, yet every unit reads as it does alone, as far
+// into the text as it comes (each count past the point where the costs are first lowered, the
+// longer ones past 2^15).
+TEST(LanguageGrammars, EveryUnitOfALongTextReadsAsItDoesAlone) {
+  const struct {
+    const char *code, *unit;
+    std::size_t times;
+  } cases[] = {
+      {"es", "21 libras ", 470},
+      {"es", "21 libras ", 4096},
+      {"es", "21 libras el 1 de mayo ", 2672},
+      {"it", "21 sterline il 1º maggio ", 2364},
+      {"fr", "21 livres sterling 1er mai ", 2400},
+  };
+  for (const auto& c : cases) {
+    const std::string alone = spoken(c.unit, c.code);
+    std::string text, expected;
+    for (std::size_t k = 0; k < c.times; ++k) {
+      text += c.unit;
+      expected += (k == 0 ? "" : " ") + alone;
+    }
+    const std::string read = spoken(text, c.code);
+    EXPECT_EQ(read.size(), expected.size()) << c.code << " \"" << c.unit << "\" x " << c.times;
+    // The first unit that reads otherwise.
+    std::size_t at = 0;
+    while (at < read.size() && at < expected.size() && read[at] == expected[at]) ++at;
+    EXPECT_EQ(read.substr(at, 80), expected.substr(at, 80))
+        << c.code << " \"" << c.unit << "\" x " << c.times << ", byte " << at << " of the reading";
+  }
+}
+
 // A Spanish number of thousands that ends in one reads alike written with digits and with "mil":
 // "veintiuna mil personas", "veintiún mil años". Each number in both spellings before a noun of
 // each gender, a unit's and a currency's, in each frame.
