@@ -781,6 +781,13 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
           match = find_best_span(tokens, start, match->end - 1, classify);
         }
         if (match && minus_between_numbers(tokens, start, *match, isNumberWord)) match->written.insert(1, " ");
+        // A German clock written with its "Uhr" takes the "uhr" said after a relative time ("halb
+        // neun uhr" is "08:30 Uhr", not "08:30 Uhr uhr").
+        if (match && language == "de" && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
+            quillory::text::toLower(tokens[match->end].text) == "uhr" && match->written.size() > 4 &&
+            match->written.compare(match->written.size() - 4, 4, " Uhr") == 0) {
+          ++match->end;
+        }
         if (const auto end = match ? minorUnitLeftOver(tokens, *match, isNumberWord) : std::nullopt) {
           match = SpanMatch{join_span(tokens, start, *end), *end};
         }

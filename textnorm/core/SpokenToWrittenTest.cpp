@@ -310,6 +310,8 @@ TEST(DictatedSentence, AGermanNumberAfterEinIsANounWithoutItsNoun) {
   expectFramed("de", {{"", ""}, {"heute ", ""}, {"ja, ", " heute"}},
                {{"ein elf spielt", "ein elf spielt"}, {"ein elf gewinnt", "ein elf gewinnt"}, {"ein zwölf ist gut", "ein zwölf ist gut"},
                 {"ein elf jahre altes kind", "ein 11 jahre altes kind"}, {"ein hundert euro", "€100"}});
+  expectSentences({{"de", "um halb neun uhr", "um 08:30 Uhr"}, {"de", "um zwanzig nach acht uhr abends", "um 08:20 Uhr abends"},
+                   {"de", "um acht uhr", "um 8 Uhr"}});
   expectSentences({{"de", "das ist ein elf.", "das ist ein elf."}, {"de", "um halb eins", "um 12:30 Uhr"},
                    {"de", "es ist fünf vor eins", "es ist 12:55 Uhr"}});
 }
