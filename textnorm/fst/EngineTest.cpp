@@ -204,6 +204,10 @@ TEST(Engine, PathsFarIntoALongTextAreToldApartByTheirCosts) {
   // The choice among arcs that read nothing.
   const Fst epsilons = handMade(3, 0, {{0, 'x', 'x', 1, 0}, {0, 'y', 0, 0, 1}, {1, 0, 'b', kStep, 2}, {1, 0, 'a', 0, 2}},
                                 {{2, 0}});
+  // Every layer tied (two arcs of one cost, one writing 'x', the other 'X'): the ordered search
+  // settles the text, and lowers its costs too.
+  const Fst tiedLoop = handMade(2, 0, {{0, 'x', 'x', 1, 0}, {0, 'x', 'X', 1, 0}, {0, 'y', 'b', kStep, 1}, {0, 'y', 'a', 0, 1}},
+                                {{1, 0}});
   // A layer of costs far apart, one under the bound and one past it: both are lowered alike (by
   // nothing), or 2's dearer path would win.
   const Fst farApart = handMade(4, 0, {{0, 'x', 'x', 1, 0}, {0, 'y', 'a', 0, 1}, {0, 'y', 'b', 4999, 2}, {1, 'z', 'c', 5000, 3},
@@ -229,6 +233,8 @@ TEST(Engine, PathsFarIntoALongTextAreToldApartByTheirCosts) {
       {"a diamond, at 2^15", diamond, 32768, "yz", "ac"},
       {"arcs that read nothing, between 2^12 and 2^13", epsilons, 6000, "y", "a"},
       {"arcs that read nothing, at 2^15", epsilons, 32768, "y", "a"},
+      {"every layer tied, between 2^12 and 2^13", tiedLoop, 6000, "y", "a"},
+      {"every layer tied, at 2^15", tiedLoop, 32768, "y", "a"},
       {"a layer of costs far apart", farApart, 10, "yz", "ac"},
   };
   for (const auto& c : cases) {

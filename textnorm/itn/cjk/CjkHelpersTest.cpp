@@ -238,6 +238,8 @@ TEST(CjkNumeralWord, OneOfACounterSaidTwiceCountsNothing) {
       // A counter and its noun said twice; neither may differ, and the text may end right after.
       {"一个人一个人", 0, 1, true}, {"一个人一个人", 3, 4, true}, {"一个人一个狗", 0, 1, false},
       {"一个人一个狗", 3, 4, false}, {"一个人一个", 0, 1, false}, {"一个人一张人", 0, 1, false}, {"一二人一二人", 0, 1, false},
+      // No more than a counter and a noun of one character each.
+      {"一个人们一个人们", 0, 1, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(in_repeated_counter(ScalarText(c.text), c.from, c.to, isNumeral), c.inWord) << c.text << " " << c.from;
