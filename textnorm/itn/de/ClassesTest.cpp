@@ -340,6 +340,8 @@ TEST(GermanElectronic, Parse) {
               std::string("www.") + word + "-shop.de")
         << word;
   }
+  // A digit is no separator: the word before it is still the sentence's.
+  EXPECT_EQ(electronic::parse("w w w punkt mein null punkt de"), std::nullopt);
 }
 
 // A path segment ends at a word after spelled letters; "punkt de" is Germany's ending; the numbers
