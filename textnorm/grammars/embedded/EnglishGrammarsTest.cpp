@@ -835,6 +835,11 @@ TEST(EnglishGrammars, RatesPerAUnitCentsAfterTheAmountLongFractionsAndTheRupee) 
       {"$5.50-7.50", "five dollars fifty cents to seven dollars fifty cents"},
       {"\xC2\xA3" "1.05-2", "one pound five pence to two pounds"},
       {"$5 - $10", "five dollars to ten dollars"},      {"$5 - 10", "five to ten dollars"},
+      {"$5-$10k", "five dollars to ten thousand dollars"},
+      // A plus after an amount, a blank after the symbol, and commas wherever they stand.
+      {"$5+", "five dollars plus"},                     {"$5M+", "five million dollars plus"},
+      {"$ 1,000", "one thousand dollars"},              {"$ 5 million", "five million dollars"},
+      {"$5,50", "five hundred and fifty dollars"},      {"$1,0000", "ten thousand dollars"},
   };
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"It costs ", "."}, {"(", ")"}, {"Pay ", ", then go."}};
   for (const auto& [written, said] : forms) {

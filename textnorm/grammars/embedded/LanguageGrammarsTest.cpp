@@ -2209,8 +2209,13 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
     std::vector<std::pair<const char*, const char*>> forms;
   };
   const std::vector<Language> languages{
-      {"de", {{"Ruf ", " an."}, {"Tel.: ", ""}, {"", " ist die Nummer."}, {"Tel. ", " Büro"}},
+      {"de", {{"Ruf ", " an."}, {"Tel.: ", ""}, {"", " ist die Nummer."}, {"Tel. ", " Büro"}, {"Ruf mich unter ", " an."}, {"Nummer ", ", bitte."}},
        {{"+49 30 1234567", "plus vier neun drei null eins zwei drei vier fünf sechs sieben"},
+        {"(030) 1234567", "null drei null eins zwei drei vier fünf sechs sieben"},
+        {"(030)1234567", "null drei null eins zwei drei vier fünf sechs sieben"},
+        {"(089) 123 456", "null acht neun eins zwei drei vier fünf sechs"},
+        {"030 1234567", "null drei null eins zwei drei vier fünf sechs sieben"},
+        {"030/1234567", "null drei null eins zwei drei vier fünf sechs sieben"},
         {"+49-30-1234567", "plus vier neun drei null eins zwei drei vier fünf sechs sieben"},
         {"+1 415 555 0100", "plus eins vier eins fünf fünf fünf fünf null eins null null"},
         {"+49 12345", "plus vier neun eins zwei drei vier fünf"},
@@ -2229,9 +2234,14 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"06-12345", "06-12345"},
         {"05/06", "05/06"},
         {"3331234567", "drei Milliarden dreihunderteinunddreißig Millionen zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig"},
-        {"2026", "zweitausendsechsundzwanzig"}}},
-      {"es", {{"Llama al ", " hoy."}, {"Mi número es ", "."}, {"Llama al ", " mañana."}, {"Tel. ", " oficina"}},
+        {"2026", "zweitausendsechsundzwanzig"},
+        // brackets around no area code: no telephone number
+        {"(30) 1234567", "(30) eine Million zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig"}}},
+      {"es", {{"Llama al ", " hoy."}, {"Mi número es ", "."}, {"Llama al ", " mañana."}, {"Tel. ", " oficina"}, {"Llama al ", ", por favor."}},
        {{"+34 912 345 678", "más tres cuatro nueve uno dos tres cuatro cinco seis siete ocho"},
+        {"91 234 56 78", "nueve uno dos tres cuatro cinco seis siete ocho"},
+        {"81 234 56 78", "ocho uno dos tres cuatro cinco seis siete ocho"},
+        {"912 34 56 78", "nueve uno dos tres cuatro cinco seis siete ocho"},
         {"612 345 678", "seis uno dos tres cuatro cinco seis siete ocho"},
         {"612345678", "seis uno dos tres cuatro cinco seis siete ocho"},
         {"712 34 56 78", "siete uno dos tres cuatro cinco seis siete ocho"},
@@ -2244,6 +2254,9 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"6123456789", "seis mil ciento veintitrés millones cuatrocientos cincuenta y seis mil setecientos ochenta y nueve"},
         {"61 2345678", "sesenta y uno dos millones trescientos cuarenta y cinco mil seiscientos setenta y ocho"},
         {"612 3 45678", "seiscientos doce tres cuarenta y cinco mil seiscientos setenta y ocho"},
+        // a fixed line's groups from another start, or with a group too few
+        {"71 234 56 78", "setenta y uno doscientos treinta y cuatro cincuenta y seis setenta y ocho"},
+        {"91 234 567", "noventa y uno doscientos treinta y cuatro quinientos sesenta y siete"},
         {"06-12-2026", "seis de diciembre de dos mil veintiséis"},
         {"28013", "veintiocho mil trece"},
         {"2026", "dos mil veintiséis"}}},
@@ -2259,8 +2272,13 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"33312345678", "trentatre miliardi trecentododici milioni trecentoquarantacinquemila seicentosettantotto"},
         {"06-12-2026", "sei dicembre duemilaventisei"},
         {"02/12/2026", "due dicembre duemilaventisei"}}},
-      {"fr", {{"Appelle le ", "."}, {"Tél. ", " demain"}, {"Tél. ", " bureau"}},
+      {"fr", {{"Appelle le ", "."}, {"Tél. ", " demain"}, {"Tél. ", " bureau"}, {"Le ", " est gratuit."}, {"Appelle le ", ", merci."}},
        {{"+33 1 23 45 67 89", "plus trois trois un deux trois quatre cinq six sept huit neuf"},
+        {"0 800 123 456", "zéro huit zéro zéro un deux trois quatre cinq six"},
+        {"0 899 123 456", "zéro huit neuf neuf un deux trois quatre cinq six"},
+        {"01 23 45 67 89", "zéro un deux trois quatre cinq six sept huit neuf"},
+        // the zero apart before too few groups
+        {"0 800 123", "zéro huit cent mille cent vingt-trois"},
         {"01-23-45-67-89", "zéro un deux trois quatre cinq six sept huit neuf"},
         {"06-12-34-56", "zéro six un deux trois quatre cinq six"},
         {"01/2345678", "zéro un deux trois quatre cinq six sept huit"},
@@ -2308,21 +2326,21 @@ TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
     std::vector<std::pair<const char*, const char*>> forms;
   };
   const std::vector<Language> languages{
-      {"de", {{"", ""}, {"Das Spiel endete ", "."}, {"Im Verhältnis ", " mischen"}},
+      {"de", {{"", ""}, {"Das war ", "."}, {"Bitte ", " mischen"}},
        {{"2:1", "zwei zu eins"}, {"16:9", "sechzehn zu neun"}, {"1:100", "eins zu einhundert"}, {"3:2:1", "drei zu zwei zu eins"},
         {"10:30", "zehn Uhr dreißig"}, {"9:05", "neun Uhr fünf"}, {"4:3:2:1", "vier drei zwei eins"},
         {"12:34:56:78", "zwölf vierunddreißig sechsundfünfzig achtundsiebzig"}, {"1:2:3:4:5", "eins zwei drei vier fünf"},
         // a side of two digits from a zero, past a clock's hours
         {"25:00", "fünfundzwanzig zu null"}, {"25:05", "fünfundzwanzig zu fünf"}, {"3:00:1", "drei zu null zu eins"}}},
-      {"es", {{"", ""}, {"Ganaron ", " ayer."}},
+      {"es", {{"", ""}, {"Fue ", " ayer."}},
        {{"3:0", "tres a cero"}, {"1:100", "uno a cien"}, {"10:30", "diez y treinta"}, {"3:2:1", "tres a dos a uno"},
         {"4:3:2:1", "cuatro tres dos uno"}, {"1:2:3:4:5", "uno dos tres cuatro cinco"}, {"25:00", "veinticinco a cero"},
         {"25:05", "veinticinco a cinco"}}},
-      {"fr", {{"", ""}, {"Ils ont gagné ", " hier."}},
+      {"fr", {{"", ""}, {"C'était ", " hier."}},
        {{"2:1", "deux à un"}, {"4:3", "quatre à trois"}, {"9:15", "neuf heures quinze"}, {"3:2:1", "trois à deux à un"},
         {"4:3:2:1", "quatre trois deux un"}, {"1:2:3:4:5", "un deux trois quatre cinq"}, {"25:00", "vingt-cinq à zéro"},
         {"25:05", "vingt-cinq à cinq"}}},
-      {"it", {{"", ""}, {"Hanno vinto ", " ieri."}},
+      {"it", {{"", ""}, {"Era ", " ieri."}},
        {{"2:1", "due a uno"}, {"16:9", "sedici a nove"}, {"10:30", "dieci e trenta"}, {"3:2:1", "tre a due a uno"},
         {"4:3:2:1", "quattro tre due uno"}, {"1:2:3:4:5", "uno due tre quattro cinque"}, {"25:00", "venticinque a zero"},
         {"25:05", "venticinque a cinque"}}},
@@ -2342,6 +2360,163 @@ TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
       }
     }
   }
+}
+
+// Right after a word of a scale, a ratio, a mixture or a game's result, numbers with ":" or a
+// dash are a ratio or a score whatever their shape, a clock's too ("Maßstab 1:50", "ganó 3-1"):
+// each cue of each language, in the middle of a sentence and opening it, before each shape. Where
+// no cue stands right before them, a clock's shape stays a time.
+TEST(LanguageGrammars, RatioCueWordsMakeAClocksOrARangesShapeARatio) {
+  struct Language {
+    const char* code;
+    const char* before;  // a word before the cue in the middle of a sentence
+    std::vector<const char*> cues;
+    std::vector<std::pair<const char*, const char*>> shapes;
+  };
+  const std::vector<Language> languages{
+      {"de", "Heute",
+       {"Maßstab", "Massstab", "Verhältnis", "Mischverhältnis", "Mischungsverhältnis", "Seitenverhältnis", "mischen",
+        "mischen Sie", "verdünnen", "verdünnen Sie", "verdünnt", "gemischt", "gewann", "gewinnt", "gewannen", "siegte", "siegt",
+        "besiegte", "schlug", "endete", "Endstand", "Spielstand", "Halbzeitstand", "Zwischenstand"},
+       {{"1:50", "eins zu fünfzig"}, {"1:10", "eins zu zehn"}, {"3:1", "drei zu eins"}, {"16:9", "sechzehn zu neun"},
+        {"2:30", "zwei zu dreißig"}, {"3-1", "drei zu eins"}, {"2–0", "zwei zu null"}}},
+      {"es", "Hoy",
+       {"escala", "proporción", "relación", "razón", "mezclar", "mezcle", "mezcla", "diluir", "diluya", "diluido", "diluida",
+        "ganó", "gana", "ganaron", "ganan", "venció", "vence", "derrotó", "empató", "resultado", "marcador"},
+       {{"1:50", "uno a cincuenta"}, {"1:10", "uno a diez"}, {"3:1", "tres a uno"}, {"16:9", "dieciséis a nueve"},
+        {"2:30", "dos a treinta"}, {"3-1", "tres a uno"}, {"2–0", "dos a cero"}}},
+      {"fr", "Hier",
+       {"rapport", "ratio", "proportion", "diluer", "diluez", "dilué", "diluée", "mélanger", "mélangez", "gagné", "gagne",
+        "battu", "bat", "score", "échelle", "l'échelle", "l'emporte"},
+       {{"1:50", "un à cinquante"}, {"1:10", "un à dix"}, {"3:1", "trois à un"}, {"16:9", "seize à neuf"},
+        {"2:30", "deux à trente"}, {"3-1", "trois à un"}, {"2–0", "deux à zéro"}}},
+      {"it", "Oggi",
+       {"scala", "rapporto", "proporzione", "diluire", "diluito", "diluita", "mescolare", "miscelare", "vinto", "vince", "vinse",
+        "battuto", "batte", "pareggiato", "risultato", "punteggio"},
+       {{"1:50", "uno a cinquanta"}, {"1:10", "uno a dieci"}, {"3:1", "tre a uno"}, {"16:9", "sedici a nove"},
+        {"2:30", "due a trenta"}, {"3-1", "tre a uno"}, {"2–0", "due a zero"}}},
+  };
+  for (const auto& language : languages) {
+    for (const std::string cue : language.cues) {
+      // Opening a sentence with a capital (the cues of ASCII letters).
+      std::string opening = cue;
+      if (opening[0] >= 'a' && opening[0] <= 'z') opening[0] = static_cast<char>(opening[0] - 'a' + 'A');
+      for (const auto& [written, said] : language.shapes) {
+        for (const std::string& first : {std::string(language.before) + " " + cue, opening}) {
+          const std::string text = first + " " + written + ".";
+          EXPECT_EQ(spoken(text, language.code), first + " " + said + ".") << language.code << ": " << text;
+        }
+      }
+    }
+  }
+  // The examples of each kind in their sentences, and the times that stay: without a cue, or with
+  // a word between the cue and the numbers.
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"de", "Ein Modell im Maßstab 1:50.", "Ein Modell im Maßstab eins zu fünfzig."},
+      {"de", "Mischen Sie 1:10 mit Wasser.", "Mischen Sie eins zu zehn mit Wasser."},
+      {"de", "Bayern gewann 3:1.", "Bayern gewann drei zu eins."},
+      {"es", "El Real Madrid ganó 3-1.", "El Real Madrid ganó tres a uno."},
+      {"es", "Mezclar 1:10 con agua.", "Mezclar uno a diez con agua."},
+      {"fr", "Le PSG a gagné 3-1.", "Le PSG a gagné trois à un."},
+      {"fr", "Une carte à l'échelle 1:50.", "Une carte à l'échelle un à cinquante."},
+      {"it", "La Juve ha vinto 2-0.", "La Juve ha vinto due a zero."},
+      {"it", "Un modello in scala 1:50.", "Un modello in scala uno a cinquanta."},
+      {"de", "Wir treffen uns um 14:30 Uhr.", "Wir treffen uns um vierzehn Uhr dreißig."},
+      {"de", "Das Spiel endete um 14:30.", "Das Spiel endete um vierzehn Uhr dreißig."},
+      {"de", "Es ist 2:30.", "Es ist zwei Uhr dreißig."},
+      {"es", "Llegó a las 3:15.", "Llegó a las tres y quince."},
+      {"es", "Ganó a las 3:15.", "Ganó a las tres y quince."},
+      {"fr", "Rendez-vous à 9:30.", "Rendez-vous à neuf heures trente."},
+      {"fr", "Il a gagné à 9:30.", "Il a gagné à neuf heures trente."},
+      {"it", "Ci vediamo alle 10:30.", "Ci vediamo alle dieci e trenta."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// An Italian run of a telephone's shape parted by blanks before a word it counts is no telephone
+// number: Italian groups no number with a blank, so each group is a number of its own, the last
+// agreeing with the noun ("892 892 persone"); before a word that counts nothing, or alone, the
+// parted run stays digits.
+TEST(LanguageGrammars, ItalianPartedRunsOfATelephoneShapeBeforeACountedWordAreNumbers) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> forms{
+      {"892 892", "ottocentonovantadue ottocentonovantadue", "otto nove due otto nove due"},
+      {"803 116", "ottocentotré centosedici", "otto zero tre uno uno sei"},
+      {"800 123456", "ottocento centoventitremila quattrocentocinquantasei", "otto zero zero uno due tre quattro cinque sei"},
+      {"800 123 456", "ottocento centoventitré quattrocentocinquantasei", "otto zero zero uno due tre quattro cinque sei"},
+      {"333 123 4567", "trecentotrentatré centoventitré quattromilacinquecentosessantasette",
+       "tre tre tre uno due tre quattro cinque sei sette"},
+  };
+  const std::vector<std::pair<const char*, const char*>> counted{{" persone.", " persone."}, {" euro", " euro"}, {" km", " chilometri"}};
+  for (const auto& [written, numbers, digits] : forms) {
+    for (const auto& [after, said] : counted) {
+      EXPECT_EQ(spoken(std::string("Sono ") + written + after, "it"), std::string("Sono ") + numbers + said) << written << after;
+    }
+    EXPECT_EQ(spoken(std::string("Chiama il ") + written + " domani.", "it"), std::string("Chiama il ") + digits + " domani.") << written;
+  }
+  // The last group agrees with the noun.
+  EXPECT_EQ(spoken("Sono 892 891 case.", "it"), "Sono ottocentonovantadue ottocentonovantun case.");
+}
+
+// A number right after an elided word is read as it would be alone, the elided word kept as
+// written ("l'11 settembre", "dell'8 marzo", "d'8 euros"): each elided word of French and Italian
+// before each kind of number.
+TEST(LanguageGrammars, NumbersAfterAnElidedWordAreRead) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> cases{
+      {"it", "Arriva l'11 settembre.", "Arriva l'undici settembre."},
+      {"it", "Dell'8 marzo.", "Dell'otto marzo."},
+      {"it", "È dell'8 marzo.", "È dell'otto marzo."},
+      {"it", "All'11 maggio.", "All'undici maggio."},
+      {"it", "Nell'80 per cento", "Nell'ottanta per cento"},
+      {"it", "Sull'8.", "Sull'otto."},
+      {"it", "L'800 123 456.", "L'otto zero zero uno due tre quattro cinque sei."},
+      {"it", "Chiama l'800 123 456.", "Chiama l'otto zero zero uno due tre quattro cinque sei."},
+      {"fr", "C'est l'11 novembre.", "C'est l'onze novembre."},
+      {"fr", "Il coûte d'8 euros.", "Il coûte d'huit euros."},
+      {"fr", "D'1 euro.", "D'un euro."},
+      {"fr", "Jusqu'11 heures", "Jusqu'onze heures"},
+  };
+  for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+  // The words of a label noun after "l'" keep their reading; an apostrophe before letters is no elision of a number.
+  EXPECT_EQ(spoken("l'article 5", "fr"), "l'article cinq");
+  EXPECT_EQ(spoken("l'anno 2000", "it"), "l'anno duemila");
+}
+
+// A finite verb's past after a count of one is no noun it counts ("El coche 1 llegó primero"):
+// the number is said alone; the nouns of that ending are listed and counted.
+TEST(LanguageGrammars, FiniteVerbsAfterACountOfOneAreNoNouns) {
+  struct Language {
+    const char* code;
+    const char* before;
+    const char* alone;
+    std::vector<const char*> verbs;
+    std::vector<const char*> nouns;  // each counted as "un"
+  };
+  const std::vector<Language> languages{
+      {"es", "El coche 1 ", "El coche uno ", {"ganó", "llegó", "salió", "terminó", "comió"},
+       {"dominó", "buró", "rondó", "landó", "plató", "gigoló"}},
+      {"it", "Il cane 1 ", "Il cane uno ", {"arrivò", "andò", "parlò", "mangiò"}, {"falò", "oblò", "comò", "paltò", "rondò", "bordò"}},
+  };
+  for (const auto& language : languages) {
+    for (const std::string verb : language.verbs) {
+      EXPECT_EQ(spoken(language.before + verb + " primo.", language.code), language.alone + verb + " primo.") << language.code;
+    }
+    for (const std::string noun : language.nouns) EXPECT_EQ(spoken("x 1 " + noun + " x", language.code), "x un " + noun + " x") << language.code;
+  }
+}
+
+// The readings beside a telephone's shapes stay: a count, a year, a price, a grouped number.
+TEST(LanguageGrammars, NumbersBesideTelephoneShapesKeepTheirReadings) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"de", "Die Stadt hat 1234567 Einwohner.", "Die Stadt hat eine Million zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig Einwohner."},
+      {"de", "Es kostet 1.234.567 €.", "Es kostet eine Million zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig Euro."},
+      {"de", "Im Jahr 1990 und 030.", "Im Jahr neunzehnhundertneunzig und null drei null."},
+      {"de", "1.234.567", "eine Million zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig"},
+      {"es", "Tiene 1.234.567 habitantes.", "Tiene un millón doscientos treinta y cuatro mil quinientos sesenta y siete habitantes."},
+      {"es", "Son 91 personas.", "Son noventa y una personas."},
+      {"fr", "Il y a 0 800 personnes.", "Il y a zéro huit cents personnes."},
+      {"it", "Sono 800 persone.", "Sono ottocento persone."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {

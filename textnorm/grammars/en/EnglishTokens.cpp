@@ -228,10 +228,12 @@ Fst decimal() {
 
 // The whole amount of money the hand-written money reading says: "1005" -> "one thousand and
 // five"; from ten thousand on, the thousands and above plainly, the last group as below them
-// ("$2,000,000", "$12,345" -> "twelve thousand three hundred and forty five dollars").
+// ("$2,000,000", "$12,345" -> "twelve thousand three hundred and forty five dollars"). Its commas
+// are taken out wherever they stand between digits ("$5,50" is five hundred and fifty dollars).
 Fst wholeAmount() {
-  return unite({withoutFirstBlank(belowThousandSaid(LastGroup::AndAfterHundreds)), groupedNumber(true, LastGroup::AndAlways),
-                groupedNumber(false, LastGroup::AndAlways)});
+  const Fst commasOut = chain({byte_of("123456789"), star(unite({anyDigit(), sequence({remove(","), anyDigit()})}))});
+  return compose(commasOut, unite({withoutFirstBlank(belowThousandSaid(LastGroup::AndAfterHundreds)),
+                                   groupedNumber(false, LastGroup::AndAlways)}));
 }
 
 Fst money() {
@@ -766,9 +768,15 @@ Fst joinedReadings(bool joined) {
     readings.push_back(oneCurrency(to, scaledMoney(true)));
     readings.push_back(weighted(chain({money(), spacedTo, money()}), 5 * kRangeStep));
     readings.push_back(oneCurrency(spacedTo, unite({money(), scaledMoney(false)})));
+    // A blank after the currency's symbol ("$ 1,000").
+    std::vector<Fst> symbols;
+    for (const auto& c : words::money::currencies()) symbols.push_back(bytes(c.symbol));
+    readings.push_back(compose(chain({unite(symbols), remove(" "), star(byte_except(""))}),
+                               unite({money(), scaledMoney(false), scaledMoney(true)})));
   } else {
-    readings.push_back(weighted(chain({money(), to, money()}), 5 * kRangeStep));
-    readings.push_back(oneCurrency(to, unite({money(), scaledMoney(false)})));
+    const Fst amount = unite({money(), scaledMoney(false)});
+    readings.push_back(weighted(chain({amount, to, amount}), 5 * kRangeStep));
+    readings.push_back(oneCurrency(to, amount));
     readings.push_back(weighted(chain({times, to, times}), 4 * kRangeStep));
     readings.push_back(weighted(chain({number, to, measure(false)}), 3 * kRangeStep));
     readings.push_back(weighted(chain({decade, to, decade}), 2 * kRangeStep));
@@ -781,6 +789,8 @@ Fst joinedReadings(bool joined) {
     // A decade after "mid-" ("mid-1990s" -> "mid nineteen nineties").
     readings.push_back(chain({remove("mid-"), word("mid"), decade}));
     readings.push_back(moneyPerUnit());
+    // A plus after an amount ("$5+" -> "five dollars plus").
+    readings.push_back(chain({amount, remove("+"), word("plus")}));
   }
   return unite(readings);
 }

@@ -56,6 +56,7 @@ Language french() {
   Language l;
   l.code = "fr";
   l.ratioWord = "à";
+  l.elisions = true;
   l.numbering.widths = {3, 3, 3, 3, 3};
   l.numbering.zero = "zéro";
   l.numbering.block = [](unsigned v, std::size_t index, const Above& above) {
@@ -204,6 +205,13 @@ Language french() {
   l.minutes = [](unsigned m) { return group(m, true); };
   l.hourSigns = {"h", "H"};
   l.plusWord = "plus";
+  // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
+  // mixture, and the verbs and nouns of a game's result ("à l'échelle 1:50", "Diluer 1:10", "a
+  // gagné 3-1").
+  l.ratioCues = {"échelle", "rapport", "ratio", "proportion", "diluer", "diluez", "dilué", "diluée", "mélanger", "mélangez",
+                 "gagné", "gagne", "battu", "bat", "emporte", "score"};
+  // A toll-free or shared-cost number with its zero apart: "0 800 123 456".
+  l.groupedNumbers = {{{"0"}, {1, 3, 3, 3}}};
   return l;
 }
 

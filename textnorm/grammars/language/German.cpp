@@ -312,6 +312,13 @@ Language german() {
   l.minutes = [](unsigned m) { return group(m, true); };
   l.hourSigns = {"Uhr"};
   l.plusWord = "plus";
+  // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
+  // mixture, and the verbs and nouns of a game's result ("Maßstab 1:50", "Mischen Sie 1:10",
+  // "Bayern gewann 3-1").
+  l.ratioCues = {"Maßstab", "Massstab", "Verhältnis", "Mischverhältnis", "Mischungsverhältnis", "Seitenverhältnis",
+                 "mischen", "mischen Sie", "verdünnen", "verdünnen Sie", "verdünnt", "gemischt",
+                 "gewann", "gewinnt", "gewannen", "siegte", "siegt", "besiegte", "schlug", "endete", "Endstand",
+                 "Spielstand", "Halbzeitstand", "Zwischenstand"};
   return l;
 }
 

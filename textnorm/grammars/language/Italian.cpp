@@ -55,6 +55,7 @@ Language italian() {
   Language l;
   l.code = "it";
   l.ratioWord = "a";
+  l.elisions = true;
   l.numbering.widths = {3, 3, 3, 3, 3};
   l.numbering.zero = "zero";
   // Thousands join what follows into one word ("duemilaventuno") unless they are a hundred or
@@ -152,6 +153,9 @@ Language italian() {
                           "libro", "canto", "puntata", "passo", "tappa", "clausola",
                           // lines, flights and teams named by their number ("l'autobus 21", "il volo 12")
                           "autobus", "bus", "tram", "treno", "volo", "squadra"};
+  // A word in "-ò" is a finite verb's past ("Il cane 1 arrivò"), but for the nouns listed.
+  l.counted.verbEndings = {"ò"};
+  l.counted.masculineNouns.insert(l.counted.masculineNouns.end(), {"falò", "oblò", "comò", "paltò", "rondò", "bordò"});
   l.counted.notNouns = {"a", "ad", "al", "allo", "alla", "ai", "agli", "alle", "di", "del", "dello", "della", "dei", "degli",
                         "delle", "da", "dal", "dalla", "dai", "in", "nel", "nella", "nei", "con", "su", "sul", "sulla",
                         "per", "tra", "fra", "e", "ed", "o", "od", "ma", "che", "chi", "non", "è", "sono", "era", "erano",
@@ -214,6 +218,11 @@ Language italian() {
   l.hours = [](unsigned h, bool) { return h == 0 ? std::string("zero") : h == 1 ? std::string("una") : lastGroup(h, true); };
   l.minutes = [](unsigned m) { return "e " + lastGroup(m, true); };
   l.plusWord = "più";
+  // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
+  // mixture, and the verbs and nouns of a game's result ("in scala 1:50", "diluire 1:10", "ha
+  // vinto 2-0").
+  l.ratioCues = {"scala", "rapporto", "proporzione", "diluire", "diluito", "diluita", "mescolare", "miscelare",
+                 "vinto", "vince", "vinse", "battuto", "batte", "pareggiato", "risultato", "punteggio"};
   // Mobile numbers: ten digits from 3; toll-free ("numero verde"), shared-cost and premium
   // numbers: nine digits from 800, 840, 848, 199 and 899; the short toll-free and premium service
   // numbers: six digits from 803, 892 and 894 ("892 892", "803 116"). Fixed lines keep their zero.

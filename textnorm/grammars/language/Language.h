@@ -108,7 +108,8 @@ struct CountedNouns {
   std::vector<std::string> participleEnds;
   std::vector<std::string> notAdjectives;
   // Endings that only a finite verb has, no adjective before an ending ("arbeite", "öffne",
-  // "studiere"): a word with one is no adjective.
+  // "studiere"): a word with one is no adjective; where nouns are written without a capital, no
+  // noun either unless listed ("ganó": "El 1 ganó" keeps "uno").
   std::vector<std::string> verbEndings;
   // Endings of given names ("Anna", "Maria"): a noun whose gender one of them tells is no proof
   // that a word with an adjective's ending on no listed base before it is an adjective ("Gegen 1
@@ -137,8 +138,9 @@ struct Language {
   // Where set: said for ":" between two whole numbers that are no time ("3:1", a ratio or a score).
   std::string ratioWord;
   // Words right before numbers with ":" or a dash that make them a ratio or a score though they
-  // have a clock's or a range's shape ("अनुपात 3:20", "स्कोर 2-1"; in compact languages with one
-  // of `digitCueJoins` or none between them: "比分是3:10").
+  // have a clock's or a range's shape ("अनुपात 3:20", "स्कोर 2-1", "Maßstab 1:50", "ganó 3-1"; in
+  // compact languages with one of `digitCueJoins` or none between them: "比分是3:10"; in the others
+  // with a capital first letter too, or after an elided article: "à l'échelle 1:50").
   std::vector<std::string> ratioCues;
   // Words right after such numbers that make them a score the same way ("3:20 से हराया", "2-1 की
   // जीत").
@@ -154,6 +156,8 @@ struct Language {
   std::vector<std::string> digitNames;  // what the digits 0 to 9 are called one by one
   std::string one;                      // 1 before a noun ("un euro", "ein Euro"); empty: as counted
   CountedNouns counted;                 // none: a count is said alike before every noun
+  // Words are elided before the next with an apostrophe ("l'11 settembre", "d'8 euros").
+  bool elisions = false;
   // Marks that may stand after a number as tokens of their own.
   std::vector<std::string> marks{",", ".", "!", "?", ";", ":"};
   // Marks of the language's own script that the post-process joins to the word before them.
@@ -222,6 +226,14 @@ struct Language {
   };
   std::string plusWord;
   std::vector<DigitRun> unzeroedNumbers;
+  // Numbers in the country's own groups parted by blanks that the shapes of an area code with
+  // its zero do not take: a first group that starts with one of its starts, and the lengths of
+  // the groups ("91 234 56 78": from 8 or 9, groups of 2, 3, 2 and 2; "0 800 123 456").
+  struct GroupedNumber {
+    std::vector<std::string> starts;
+    std::vector<unsigned> groups;
+  };
+  std::vector<GroupedNumber> groupedNumbers;
   // Compact languages: words that count what stands before them ("个", "公里"; the units' words
   // count too). A run of a mobile number's shape right before one is a quantity, said as a number
   // ("14960000000公里"), and where `twoBeforeCounter` is set, 2 right before one, alone or as a

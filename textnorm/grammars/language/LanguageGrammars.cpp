@@ -204,10 +204,14 @@ class Grammars {
       // as much as a count of them would and weighs less, so no count takes those words from it
       // or from its last group ("3331234567 domani", "333 123 4567 domani"). A run without a zero
       // or a plus before a word that a number counts is that count ("800123456 persone",
-      // "800123456 euro"): it is a telephone number only by its shape, which a count may have.
+      // "800123456 euro"): it is a telephone number only by its shape, which a count may have. So
+      // is such a run parted by blanks ("892 892 persone"): no group of these languages is parted
+      // by a blank, so its groups are numbers of their own, the last counting the word.
       const Fst word = sequence({insert("tokens { name: \""), unite({letter(), capital()}), star(letter()), insert("\" } ")});
       const Fst any = star(byte_except(""));
-      const Fst counting = sequence({mobileShape(), bytes(" "), countedWords(), optional(sequence({bytes(" "), any}))});
+      const Fst parted = sequence({anyDigit(), star(sequence({optional(remove(plus(bytes(" ")))), anyDigit()}))});
+      const Fst shaped = project_input(compose(parted, mobileShape()));
+      const Fst counting = sequence({shaped, bytes(" "), countedWords(), optional(sequence({bytes(" "), any}))});
       const Fst phoneThenWords = sequence({weighted(optimize(telephone()), kDatePreference), plus(sequence({remove(" "), word}))});
       classes.push_back(scored(l_.unzeroedNumbers.empty() ? phoneThenWords : compose(minus(any, counting), phoneThenWords)));
       // The label noun is a plain word and weighs nothing, the number after it with the words it
@@ -258,14 +262,24 @@ class Grammars {
       const Fst score = scored(weighted(eitherDigits(chain({insert("tokens { cardinal { integer: \""), part, unite({clockShaped, dashed}),
                                                             insert("\" } } ")})),
                                         kNamedDigitsPreference));
-      if (!l_.ratioCues.empty()) classes.push_back(sequence({named(listing(l_.ratioCues)), remove(" "), score}));
-      if (!l_.ratioCuesAfter.empty()) classes.push_back(sequence({score, remove(" "), named(listing(l_.ratioCuesAfter))}));
+      // A cue may open a sentence ("Escala 1:50") or, where words elide, follow an elided article
+      // ("à l'échelle 1:50").
+      const auto cues = [this](const std::vector<std::string>& words) {
+        std::vector<std::string> capitals;
+        for (const auto& word : words) capitals.push_back(capitalised(word));
+        return sequence({l_.elisions ? optional(elidedWord()) : bytes(""), listing(words, capitals)});
+      };
+      if (!l_.ratioCues.empty()) classes.push_back(sequence({named(cues(l_.ratioCues)), remove(" "), score}));
+      if (!l_.ratioCuesAfter.empty()) classes.push_back(sequence({score, remove(" "), named(cues(l_.ratioCuesAfter))}));
     }
     classes.push_back(scored(unite(readings)));
     std::vector<Fst> each;
     for (const auto& mark : l_.marks) each.push_back(bytes(mark));
     const Fst marks = star(chain({insert("tokens { name: \""), unite(each), insert("\" } ")}));
-    return classify_pieces(unite({name_token(), sequence({unite(classes), marks})}));
+    // Where words elide, a word elided before the number it stands beside is a name of its own
+    // ("l'11 settembre", "dell'8 marzo", "d'8 euros").
+    const Fst elided = l_.elisions ? chain({insert("tokens { name: \""), elidedWord(), insert("\" } ")}) : none();
+    return classify_pieces(unite({name_token(), sequence({optional(elided), unite(classes), marks})}));
   }
 
   Fst verbalize() const {
@@ -274,11 +288,12 @@ class Grammars {
     const Fst sign = optional(sequence({read_syntax("negative: \"" + l_.negative + "\""), insert(l_.minus + sep_)}));
     const Fst cardinalBody = chain({sign, readField("integer")});
     const Fst decimalBody = chain({sign, readField("integer_part"), insert(sep_ + l_.decimalWord + sep_), readField("fractional_part")});
-    // Ranges and ratios read as one token (joinedNumbers): the sides of a ratio after the first,
-    // two or three in all said with the ratio word between them, four or more one by one.
+    // Ranges and ratios read as one token (joinedNumbers, and beside a ratio cue): the sides of a
+    // ratio after the first, two or three in all said with the ratio word between them, four or
+    // more one by one.
     const bool joined = !l_.compact && !l_.rangeWord.empty();
     Fst sides = none();
-    if (joined && !l_.ratioWord.empty()) {
+    if (!l_.compact && !l_.ratioWord.empty()) {
       const Fst side = plus(byte_except("\":"));
       const Fst said = insert(sep_ + l_.ratioWord + sep_);
       const Fst ratio = sequence({said, side, optional(sequence({cross(":", sep_ + l_.ratioWord + sep_), side}))});
@@ -680,6 +695,9 @@ class Grammars {
     return word;
   }
 
+  // A word elided before the next, its letters and an apostrophe ("l'", "dell'", "D'").
+  static Fst elidedWord() { return sequence({unite({letter(), capital()}), star(letter()), bytes("'")}); }
+
   // The noun a number right after it labels, said as it stands: a label noun, its first letter a
   // capital or not ("l'article" in French).
   Fst labelNoun() const {
@@ -774,7 +792,10 @@ class Grammars {
     }
     const std::array<std::vector<std::string>, 2> capitals{capitalNames(kMasculine), capitalNames(kFeminine)};
     const Fst capitalNamed = listing(capitals[0], capitals[1]);
-    const Fst nouns = unite({minus(word, listing(c.notNouns)), listing(phrases), capitalNamed});
+    // Where nouns are written without a capital, a word with a finite verb's ending is no noun
+    // unless listed ("El 1 ganó", "Il cane 1 arrivò").
+    const Fst verbs = c.capitalNouns ? none() : minus(sequence({star(byte_except("")), listing(c.verbEndings)}), listed);
+    const Fst nouns = unite({minus(word, unite({listing(c.notNouns), verbs})), listing(phrases), capitalNamed});
     const Fst plurals = unite({minus(unite({compose(word, sequence({star(byte_except("")), listing(c.pluralEndings)})), listed}),
                                      listing(c.notNouns)),
                                capitalNamed});
@@ -1121,7 +1142,9 @@ class Grammars {
   //   it, of two digits or more after an area code of three digits or more ("030-1234567",
   //   "089/12345678", "030 / 1234567"), of six or more after one of two ("06-1234567",
   //   "02/12345678"), or three groups or more after it joined by dashes ("01-23-45-67-89"); or
-//   pairs of digits parted by dots, four or more, the first from a zero ("06.12.34.56.78").
+  //   the area code in brackets ("(030) 1234567"); or pairs of digits parted by dots, four or
+  //   more, the first from a zero ("06.12.34.56.78"); or the country's own groups parted by
+  //   blanks (Language::groupedNumbers: "91 234 56 78").
   Fst telephone() const {
     const Fst digit = anyDigit();
     const Fst digits = plus(digit);
@@ -1156,6 +1179,20 @@ class Grammars {
       shapes.push_back(sequence({longArea, mark, subscriber, star(group)}));
       shapes.push_back(sequence({shortArea, mark, longSubscriber, star(group)}));
       shapes.push_back(sequence({area, repeat(dashed, 3), star(dashed)}));
+      // The area code in brackets: "(030) 1234567", "(030)1234567".
+      shapes.push_back(sequence({remove("("), area, remove(")"), unite({plus(group), sequence({insert(sep_), subscriber, star(group)})})}));
+      // The country's own groups: "91 234 56 78", "0 800 123 456".
+      for (const auto& number : l_.groupedNumbers) {
+        std::vector<Fst> first{none()};
+        for (const auto& start : number.starts) {
+          if (start.size() <= number.groups[0]) first.push_back(sequence({bytes(start), repeat(digit, static_cast<unsigned>(number.groups[0] - start.size()))}));
+        }
+        std::vector<Fst> parts{compose(unite(first), spelledDigits())};
+        for (std::size_t g = 1; g < number.groups.size(); ++g) {
+          parts.push_back(sequence({remove(plus(bytes(" "))), insert(sep_), compose(repeat(digit, number.groups[g]), spelledDigits())}));
+        }
+        shapes.push_back(chain(parts));
+      }
       // Pairs parted by dots, from a zero: "06.12.34.56.78".
       const Fst dottedPair = sequence({remove("."), insert(sep_), compose(repeat(digit, 2), spelledDigits())});
       shapes.push_back(sequence({shortArea, repeat(dottedPair, 3), star(dottedPair)}));

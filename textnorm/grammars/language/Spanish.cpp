@@ -149,6 +149,9 @@ Language spanish() {
                           "nota", "libro", "inciso", "cláusula", "clase", "etapa",
                           // lines, flights and teams named by their number ("el autobús 21", "el equipo 1")
                           "autobús", "bus", "tranvía", "tren", "vuelo", "equipo"};
+  // A word in "-ó" is a finite verb's past ("El 1 ganó", "El coche 1 llegó"), but for the nouns listed.
+  l.counted.verbEndings = {"ó"};
+  l.counted.masculineNouns.insert(l.counted.masculineNouns.end(), {"dominó", "buró", "rondó", "landó", "plató", "gigoló"});
   l.counted.notNouns = {"a", "al", "de", "del", "y", "e", "o", "u", "ni", "que", "en", "con", "por", "para", "sin", "sobre",
                         "entre", "hasta", "desde", "hacia", "según", "contra", "tras", "es", "son", "era", "eran", "fue",
                         "fueron", "será", "serán", "está", "están", "estaba", "estaban", "hay", "ha", "han", "había",
@@ -237,6 +240,14 @@ Language spanish() {
   l.minutes = [](unsigned m) { return "y " + group(m, false); };
   l.hourSigns = {"h"};
   l.plusWord = "más";
+  // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
+  // mixture, and the verbs and nouns of a game's result ("Escala 1:50", "Mezclar 1:10", "ganó
+  // 3-1").
+  l.ratioCues = {"escala", "proporción", "relación", "razón", "mezclar", "mezcle", "mezcla", "diluir", "diluya", "diluido",
+                 "diluida", "ganó", "gana", "ganaron", "ganan", "venció", "vence", "derrotó", "empató", "resultado",
+                 "marcador"};
+  // Every number in fixed lines' own groups: "91 234 56 78".
+  l.groupedNumbers = {{{"8", "9"}, {2, 3, 2, 2}}};
   // Every number has nine digits, mobiles from 6 and 7, fixed lines from 8 and 9.
   l.unzeroedNumbers = {{{"6", "7", "8", "9"}, 9}};
   return l;

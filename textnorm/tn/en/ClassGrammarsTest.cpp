@@ -294,7 +294,9 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"NZ$1", "one New Zealand dollar"}, {"S$15", "fifteen Singapore dollars"}, {"R$1", "one real"},
                        {"R$15.50", "fifteen reais fifty centavos"}, {"US$5", "five us dollars"},
                        {"$3/kg", "three dollars per kilogram"}, {"$3/kgs", "-"}, {"$50k/year", "fifty thousand dollars per year"},
-                       {"\xE2\x82\xAC" "2/sq ft", "two euros per square foot"}, {"5\xC2\xA2", "-"}, {"5\xE2\x82\xAC", "-"}});
+                       {"\xE2\x82\xAC" "2/sq ft", "two euros per square foot"}, {"5\xC2\xA2", "-"}, {"5\xE2\x82\xAC", "-"},
+                       {"$5+", "five dollars plus"}, {"$5M+", "five million dollars plus"}, {"$5++", "-"}, {"+", "-"},
+                       {"$5,50", "five hundred and fifty dollars"}});
   check(measure::parse, {{"5 lbs/week", "five pounds per week"}, {"12 oz/day", "twelve ounces per day"}, {"60/wk", "sixty per week"},
                          {"5 kg/m", "five kilograms per meter"}, {"5 lbs/weeks", "-"}, {"5 xyz/week", "-"},
                          {"5\xC2\xA2", "five cents"}, {"1\xC2\xA2", "one cent"}, {"5 \xC2\xA2", "five cents"},

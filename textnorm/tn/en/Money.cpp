@@ -126,6 +126,11 @@ std::optional<std::string> parse(std::string_view span) {
     if (auto amount = parse(std::string_view(text).substr(1))) return "minus " + *amount;
     return std::nullopt;
   }
+  // A plus after the amount ("$5+" -> "five dollars plus").
+  if (text.size() > 1 && text.back() == '+' && text[text.size() - 2] != '+') {
+    if (auto amount = parse(std::string_view(text).substr(0, text.size() - 1))) return *amount + " plus";
+    return std::nullopt;
+  }
   if (const auto slash = text.find('/'); slash != std::string::npos) {
     if (const auto per = measure::per_word(trim(std::string_view(text).substr(slash + 1)))) {
       if (auto amount = parse(std::string_view(text).substr(0, slash))) return *amount + " per " + std::string(*per);
