@@ -1,8 +1,10 @@
 #include "textnorm/core/EnglishSentence.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/Determiner.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SpokenToWritten.h"
+#include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/itn/en/AmountList.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
@@ -43,6 +45,7 @@ bool isLoneSecond(std::string_view span) {
 
 constexpr std::uint8_t kWhitelistPriority = 100;
 constexpr std::uint8_t kTimePriority = 85;
+constexpr std::uint8_t kMoneyPriority = 95;
 constexpr std::uint8_t kSharedScalePriority = 91;
 constexpr std::uint8_t kOrdinalPriority = 75;
 constexpr std::uint8_t kTelephonePriority = 88;
@@ -56,6 +59,49 @@ bool shareAfterWhole(const std::vector<Pretoken>& tokens, std::size_t start, con
   if (lower(start - 1) != "a") return false;
   if (start + 1 < tokens.size() && !tokens[start + 1].separator.empty() && lower(start + 1) == "of") return true;
   return start >= 3 && lower(start - 2) == "and" && itn::en::cardinal::words_to_number(lower(start - 3)).has_value();
+}
+
+// Whether the lone "second" at `start` is the unit of time: after "a", "every", "per" or "split"
+// with no noun after it that it orders ("just a second", "every second counts", "per second"; "a
+// second chance" and "every second day" order theirs). No noun follows where the sentence ends or
+// a mark, a function or discourse word, a form of "be", a modal, a verb with "-s" or in the past, or
+// an adverb comes next ("a second later").
+bool secondOfTime(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  if (match.priority != kOrdinalPriority || match.end != start + 1 || start < 1 || lower(start) != "second") return false;
+  static constexpr std::string_view kBefore[] = {"a", "every", "per", "split"};
+  if (std::find(std::begin(kBefore), std::end(kBefore), lower(start - 1)) == std::end(kBefore)) return false;
+  if (lower(start - 1) == "split" || match.end >= tokens.size() || tokens[match.end].separator.empty()) return true;
+  const std::string next = lower(match.end);
+  if (!std::all_of(next.begin(), next.end(), [](unsigned char c) { return std::isalpha(c); })) return true;
+  static constexpr std::string_view kNoNoun[] = {
+      "of",   "to",    "in",    "on",       "at",        "and",  "or",    "for",    "the",     "a",    "an",
+      "that", "ago",   "later", "earlier",  "longer",    "more", "too",   "now",    "here",    "there", "is",
+      "was",  "it",    "i",     "you",      "we",        "he",   "she",   "they",   "today",   "tonight",
+      "tomorrow", "yesterday", "again", "then", "so", "but", "as",  "by",   "with", "from", "ok", "okay"};
+  if (std::find(std::begin(kNoNoun), std::end(kNoNoun), next) != std::end(kNoNoun)) return true;
+  const bool inflectedVerb = is_a_verb("en", next, true) && !is_a_verb("en", next, false);
+  return inflectedVerb || has_a_past_ending("en", next) || is_function_word("en", next) || is_discourse_word("en", next) ||
+         is_copula("en", next) || is_modal("en", next) || tn::en::endsWith(next, "ly");
+}
+
+// Whether the lone "one" at `start` is a pronoun: after a determiner, a quantifier or a word that
+// asks which ("no one knows", "which one", "this one", "each one of us"), or before "another" ("one
+// another"), with no number beside it. It stays a word.
+bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  if (match.end != start + 1 || lower(start) != "one") return false;
+  const auto numberAt = [&](std::size_t k) { return itn::en::cardinal::words_to_number(lower(k)).has_value(); };
+  const bool spacedBefore = start > 0 && !tokens[start].separator.empty();
+  const bool spacedAfter = match.end < tokens.size() && !tokens[match.end].separator.empty();
+  if ((spacedBefore && numberAt(start - 1)) || (spacedAfter && numberAt(match.end))) return false;
+  if (spacedAfter && lower(match.end) == "another") return true;
+  if (!spacedBefore) return false;
+  static constexpr std::string_view kAskers[] = {"no", "which", "each", "every", "any", "another", "either", "neither",
+                                                 "whichever", "what"};
+  const std::string before = lower(start - 1);
+  return std::find(std::begin(kAskers), std::end(kAskers), before) != std::end(kAskers) ||
+         is_determiner("en", before, false) || is_quantifier("en", before);
 }
 
 // The span without the "and" that joins its last word to a scale word before it: an ordinal said
@@ -124,10 +170,19 @@ bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
                                                  "exit",    "highway", "channel", "chapter",  "section", "terminal",
                                                  "train",   "extension", "locker", "cabin",   "aisle",  "code",
                                                  "line",    "model",   "unit",    "version",  "lane",    "level",
-                                                 "block",   "building", "ward",   "box"};
+                                                 "block",   "building", "ward",   "box",     "boeing",  "airbus",
+                                                 "cessna",  "embraer"};
   if (start == 0 || start >= tokens.size() || tokens[start].separator.empty()) return false;
   const std::string word = tn::en::lowerAscii(tokens[start - 1].text);
   return std::find(std::begin(kLabels), std::end(kLabels), word) != std::end(kLabels);
+}
+
+// Whether a word that asks for a clock stands right before `start` ("at", "by", "until", "till",
+// "before", "after", "from", "since", "around").
+bool clockCueBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kCues[] = {"at", "by", "until", "till", "before", "after", "from", "since", "around"};
+  return start > 0 && start <= tokens.size() &&
+         std::find(std::begin(kCues), std::end(kCues), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kCues);
 }
 
 // A clock time said the military way: an hour, "hundred" (or its minutes) and "hours", after a
@@ -135,7 +190,6 @@ bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
 // "oh six hundred hours" "06:00", "at nineteen thirty hours" "at 19:30"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
 // hundred" is "0600"). Without either, "fourteen hundred hours" is a count of hours.
 std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::size_t start) {
-  static constexpr std::string_view kCues[] = {"at", "by", "until", "till", "before", "after", "from", "since"};
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   const auto spaced = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
   const bool zero = start < tokens.size() && (lower(start) == "zero" || lower(start) == "oh");
@@ -146,17 +200,18 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
     if (lower(hundred) != "hundred") continue;
     if (zero && !spaced(from)) return std::nullopt;
     const auto hour = midnight ? std::optional<itn::en::int128>(0) : itn::en::cardinal::words_to_number(join_span(tokens, from, hundred));
-    if (!hour || *hour > (zero ? 9 : 23) || (zero && hundred > from + 1)) return std::nullopt;
+    // Midnight at the day's end is "twenty four hundred hours", on the hour alone.
+    if (!hour || *hour > (zero ? 9 : 24) || (zero && hundred > from + 1)) return std::nullopt;
     const std::string hh = (*hour < 10 ? "0" : "") + itn::en::to_decimal(*hour);
     const bool hours = spaced(hundred + 1) && lower(hundred + 1) == "hours";
-    const bool cue = start > 0 && std::find(std::begin(kCues), std::end(kCues), lower(start - 1)) != std::end(kCues);
+    const bool cue = clockCueBefore(tokens, start);
     if (hours && (zero || cue)) return SpanMatch{hh + ":00", hundred + 2, kTimePriority};
     if (zero) return SpanMatch{hh + "00", hundred + 1, 70};
     return std::nullopt;
   }
   // The hour and its minutes before "hours", said whole ("nineteen thirty hours") or with "oh"
   // ("oh six oh five hours"), after a time cue or with the hour's leading zero.
-  const bool cue = start > 0 && std::find(std::begin(kCues), std::end(kCues), lower(start - 1)) != std::end(kCues);
+  const bool cue = clockCueBefore(tokens, start);
   if (!zero && !cue) return std::nullopt;
   for (std::size_t hours = from + 2; hours <= from + 4 && spaced(hours); ++hours) {
     if (lower(hours) != "hours") continue;
@@ -235,7 +290,8 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
 // dollars").
 std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
   static constexpr std::string_view kSayings[] = {"thanks a million", "one in a million", "a million thanks",
-                                                  "a thousand thanks", "in a million years"};
+                                                  "a thousand thanks", "in a million years", "a thousand times",
+                                                  "a million times", "a thousand apologies", "a million apologies"};
   for (const std::string_view said : kSayings) {
     const auto words = quillory::text::splitAtWhiteSpace(said);
     const std::size_t end = start + words.size();
@@ -251,6 +307,20 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
     if (same) return SpanMatch{join_span(tokens, start, end), end, kWhitelistPriority};
   }
   return std::nullopt;
+}
+
+// Whether the e-mail name of the match is one hour word said right after "at" ("meet at eight at
+// cafe dot com"): the hour is the time the sentence names, and the "at" after it the place's.
+bool hourAfterAt(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  const std::size_t at = match.written.find('@');
+  if (at == std::string::npos || at == 0 || at > 2 || start == 0 || start + 1 >= match.end ||
+      tn::en::lowerAscii(tokens[start - 1].text) != "at" || tn::en::lowerAscii(tokens[start + 1].text) != "at") {
+    return false;
+  }
+  const std::string name = match.written.substr(0, at);
+  if (!std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); })) return false;
+  const int hour = std::stoi(name);
+  return hour >= 1 && hour <= 12;
 }
 
 // A match that reaches the span limit grows past it (`reaches_span_limit`, `grown_past_limit`).
@@ -279,7 +349,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{custom_rules::parse, 110},
                                           {itn::en::whitelist::term, kWhitelistPriority},
                                           {itn::en::punctuation::parse, 98},
-                                          {itn::en::money::parse, 95},
+                                          {itn::en::money::parse, kMoneyPriority},
                                           {itn::en::measure::parse, 90}}) {
     if (auto written = grammar(span)) return ranked(std::move(written), priority);
   }
@@ -307,9 +377,9 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   }
   // After a time word a clock time comes before a year ("at eleven fifteen").
   const auto time = [&] {
-    return itn::en::time::parse_with_options(span, flags.smallNumbersAsWords, flags.scoreClause, flags.afterTimeWord);
+    return itn::en::time::parse_with_options(span, flags.smallNumbersAsWords, flags.scoreClause, flags.timeCue);
   };
-  if (flags.afterTimeWord) {
+  if (flags.timeCue != itn::en::time::TimeCue::none) {
     if (auto written = time()) return ranked(std::move(written), kTimePriority);
   }
   if (auto written = itn::en::date::parse(span)) return ranked(std::move(written), kDatePriority);
@@ -333,7 +403,8 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
 std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                         const EnglishFlags& flags) {
   EnglishFlags here = flags;
-  here.afterTimeWord = time_word_before(tokens, start);
+  using itn::en::time::TimeCue;
+  here.timeCue = time_word_before(tokens, start) ? TimeCue::timeWord : clockCueBefore(tokens, start) ? TimeCue::clock : TimeCue::none;
   // Longest first, so the first acceptable span is the longest one.
   for (std::size_t end = endLimit; end > start; --end) {
     const std::string span = join_span(tokens, start, end);
@@ -376,9 +447,18 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
     while (match && (cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written) ||
                      ends_inside_a_word(tokens, match->end, match->written) ||
-                         email_of_a_web_address(tokens, *match, written))) {
+                         email_of_a_web_address(tokens, *match, written) || hourAfterAt(tokens, start, *match))) {
       match = search(tokens, start, match->end - 1);
     }
+    // An amount said with its cents ends before a word for cents after them: "twenty euros fifty
+    // cents" is the euros and the cents, read below; and so does one whose cents go on in a
+    // number they do not take ("two euros one hundred").
+    const auto centsGoOn = [&](std::size_t end) {
+      if (end >= tokens.size() || tokens[end].separator.empty()) return false;
+      const std::string next = tn::en::lowerAscii(tokens[end].text);
+      return next == "cents" || next == "cent" || (end > start + 2 && countGoesOn(tokens, end, isEnglishNumberWord));
+    };
+    while (match && match->priority == kMoneyPriority && centsGoOn(match->end)) match = search(tokens, start, match->end - 1);
     // Cents after the amount of a currency left as a word, with "and" or without, are that
     // currency's: "twenty euros and fifty cents" is "20 euros and 50 cents".
     const auto amountWordAt = [&](std::size_t k) { return itn::en::measure::is_amount_word(tn::en::lowerAscii(tokens[k].text)); };
@@ -410,7 +490,10 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const std::string span = join_span(tokens, start, match->end);
       if (auto time = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) match->written = std::move(*time);
     }
-    if (match && shareAfterWhole(tokens, start, *match)) match->written = tokens[start].text;
+    if (match && minus_between_numbers(tokens, start, *match, isEnglishNumberWord)) match->written.insert(1, " ");
+    if (match && (shareAfterWhole(tokens, start, *match) || secondOfTime(tokens, start, *match) || pronounOne(tokens, start, *match))) {
+      match->written = tokens[start].text;
+    }
     if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) ||
                   inside_dotted_numbers(tokens, start, *match, isEnglishNumberWord, written))) {
       match->written = join_span(tokens, start, match->end);
@@ -418,6 +501,25 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (match && (sentence_makes_no_address(tokens, start, *match, "en", isEnglishNumberWord, written) ||
                   title_without_name(tokens, start, *match, "en"))) {
       return std::optional<SpanMatch>();
+    }
+    // A time keeps one word at most in front of its clock: the words before are read on their own
+    // ("bob at gmail dot com by ten to six tonight").
+    const auto wordsBeforeClock = [](const std::string& written) {
+      const auto words = quillory::text::splitAtWhiteSpace(written);
+      std::size_t k = 0;
+      while (k < words.size() && words[k].find(':') == std::string_view::npos) ++k;
+      return k < words.size() ? k : 0;
+    };
+    while (match && match->priority == kTimePriority && wordsBeforeClock(match->written) > 1) {
+      match = search(tokens, start, match->end - 1);
+    }
+    // A time whose last word is a tens word that a digit after it goes on is no time: the hour
+    // would be cut out of a number ("at ten to twenty five", "half past twenty five").
+    while (match && match->priority == kTimePriority && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
+           itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[match->end - 1].text)) &&
+           itn::en::cardinal::digit_word_to_char(tn::en::lowerAscii(tokens[match->end].text)) &&
+           tn::en::lowerAscii(tokens[match->end].text) != "oh" && tn::en::lowerAscii(tokens[match->end].text) != "o") {
+      match = search(tokens, start, match->end - 1);
     }
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to
     // the hour ("from a quarter to four" still is): the match ends before its "to".

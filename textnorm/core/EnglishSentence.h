@@ -23,7 +23,7 @@ struct EnglishFlags {
   bool smallNumbersAsWords = false; // a lone "zero" .. "twelve" is no cardinal
   // What a score or ratio word before the span in its clause makes of "<minutes> to <hour>".
   itn::en::time::ScoreClause scoreClause = itn::en::time::ScoreClause::none;
-  bool afterTimeWord = false;  // a time word ("at", "until" ...) stands right before the span
+  itn::en::time::TimeCue timeCue = itn::en::time::TimeCue::none;  // the word right before the span asks for a clock
 };
 
 inline constexpr std::uint8_t kDatePriority = 88;

@@ -82,7 +82,7 @@ TEST_F(English, SentencesRewriteTheLongestSpans) {
       {"the ratio is one to three", 16, "the ratio is 1 to 3"},
       {"at a quarter to six", 16, "at 05:45"},
       {"meet me at five to four", 16, "meet me at 03:55"},
-      {"leave by ten minutes to nine tonight", 16, "leave by 08:50 tonight"},
+      {"leave by ten minutes to nine tonight", 16, "leave by 08:50 p.m. tonight"},
       {"it is five minutes to four", 16, "it is 03:55"},
       {"the third quarter of nineteen ninety nine", 16, "the Q3 1999"},
       {"red ,  blue (red)", 16, "red , blue (red)"},
@@ -119,28 +119,47 @@ TEST_F(English, ByNToMIsATimeOnlyWithATimeWord) {
 }
 
 // Words naming the day after "N to M" make it a time, as a period does, and stay after it; each
-// such word, with a time cue before or none, in any frame. An hour alone stays a number, and after
-// a score word a day makes no time.
+// such word, with a time cue before or none, in any frame. A word for a part of the day gives the
+// time its period (twelve at night is a.m.), and makes an hour and its minutes a time too. An hour
+// alone stays a number, and after a score word a day makes no time.
 TEST_F(English, ADayAfterNToMMakesItATime) {
   const std::pair<const char*, const char*> frames[] = {{"come home ", ""}, {"", " please"}, {"i said ", "."}};
-  const char* days[] = {"tonight",          "today",              "tomorrow",         "this morning",
-                        "this afternoon",   "this evening",       "tomorrow morning", "tomorrow afternoon",
-                        "tomorrow evening", "tomorrow night",     "on monday",        "on tuesday",
-                        "on wednesday",     "on thursday",        "on friday",        "on saturday",
-                        "on sunday"};
-  const std::pair<const char*, const char*> forms[] = {{"by ten to six", "by 05:50"},
-                                                       {"ten to six", "05:50"},
-                                                       {"twenty five to one", "12:35"},
-                                                       {"quarter to six", "05:45"},
-                                                       {"ten past six", "06:10"},
-                                                       {"six", "6"}};
+  const struct {
+    const char* day;
+    const char* period;       // given to a time from one to eleven
+    const char* twelvePeriod; // given to a time in the twelfth hour
+  } days[] = {{"tonight", " p.m.", " a.m."},          {"today", "", ""},
+              {"tomorrow", "", ""},                   {"this morning", " a.m.", " a.m."},
+              {"this afternoon", " p.m.", " p.m."},   {"this evening", " p.m.", " p.m."},
+              {"tomorrow morning", " a.m.", " a.m."}, {"tomorrow afternoon", " p.m.", " p.m."},
+              {"tomorrow evening", " p.m.", " p.m."}, {"tomorrow night", " p.m.", " a.m."},
+              {"on monday", "", ""},                  {"on tuesday", "", ""},
+              {"on wednesday", "", ""},               {"on thursday", "", ""},
+              {"on friday", "", ""},                  {"on saturday", "", ""},
+              {"on sunday", "", ""}};
+  const struct {
+    const char* spoken;
+    const char* written;
+    bool twelfth;
+    bool timed;
+  } forms[] = {{"by ten to six", "by 05:50", false, true},   {"ten to six", "05:50", false, true},
+               {"twenty five to one", "12:35", true, true},  {"quarter to six", "05:45", false, true},
+               {"ten past six", "06:10", false, true},       {"three thirty", "03:30", false, true},
+               {"six", "6", false, false}};
   for (const auto& [before, after] : frames) {
-    for (const char* day : days) {
-      for (const auto& [spoken, written] : forms) {
-        const std::string text = std::string(before) + spoken + " " + day + after;
-        EXPECT_EQ(english(text), std::string(before) + written + " " + day + after) << text;
+    for (const auto& day : days) {
+      for (const auto& form : forms) {
+        const std::string text = std::string(before) + form.spoken + " " + day.day + after;
+        const std::string period = !form.timed ? "" : form.twelfth ? day.twelvePeriod : day.period;
+        EXPECT_EQ(english(text), std::string(before) + form.written + period + " " + day.day + after) << text;
       }
     }
+  }
+  for (const auto& [spoken, written] : {std::pair<const char*, const char*>{"twelve thirty tonight", "12:30 a.m. tonight"},
+                                        {"eleven fifteen this morning", "11:15 a.m. this morning"},
+                                        {"six thirty tonight", "06:30 p.m. tonight"}, {"eleven fifteen", "1115"},
+                                        {"six thirty today", "06:30 today"}}) {
+    EXPECT_EQ(english(spoken), written) << spoken;
   }
   EXPECT_EQ(english("we won two to one today"), "we won 2 to 1 today");
   for (const char* verb : {"passed", "approved", "rejected", "ruled", "voted"}) {
@@ -149,7 +168,11 @@ TEST_F(English, ADayAfterNToMMakesItATime) {
   }
   EXPECT_EQ(english("the vote went seven to two today"), "the vote went 7 to 2 today");
   EXPECT_EQ(english("we won by two to one tonight"), "we won by 2 to 1 tonight");
-  EXPECT_EQ(english("we won. come home by ten to six tonight"), "we won. come home by 05:50 tonight");
+  EXPECT_EQ(english("we won. come home by ten to six tonight"), "we won. come home by 05:50 p.m. tonight");
+  // The words before the time are read on their own.
+  EXPECT_EQ(english("send it to bob at gmail dot com by ten to six tonight"),
+            "send it to bob@gmail.com by 05:50 p.m. tonight");
+  EXPECT_EQ(english("pay five dollars by ten to six tonight"), "pay $5 by 05:50 p.m. tonight");
 }
 
 // A number said before a time's cue is read on its own, not taken into the time's words, with a
@@ -210,6 +233,10 @@ TEST_F(English, TheOddsOfABetAreNoTime) {
     }
   }
   EXPECT_EQ(english("we won five to one at home"), "we won 5 to 1 at home");
+  // A part of the day after the time gives it its period, where the odds stand too.
+  EXPECT_EQ(english("place your bets at ten to nine tonight"), "place your bets at 08:50 p.m. tonight");
+  EXPECT_EQ(english("the bets were at five to one this morning"), "the bets were at 12:55 a.m. this morning");
+  EXPECT_EQ(english("the bets were at five to one today"), "the bets were at 5 to 1 today");
   EXPECT_EQ(english("the bets were placed. meet me at five to one"), "the bets were placed. meet me at 12:55");
 }
 
@@ -218,7 +245,11 @@ TEST_F(English, TheOddsOfABetAreNoTime) {
 TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
   const char* cues[] = {"at", "until", "till", "time"};
   const std::pair<const char*, const char*> forms[] = {
-      {"ten fifty nine", "10:59"}, {"eleven fifteen", "11:15"}, {"twelve fifty nine", "12:59"}, {"ten ten", "10:10"}};
+      {"ten fifty nine", "10:59"}, {"eleven fifteen", "11:15"}, {"twelve fifty nine", "12:59"}, {"ten ten", "10:10"},
+      // The hours past twelve of the twenty-four-hour clock.
+      {"thirteen fifteen", "13:15"}, {"thirteen ten", "13:10"}, {"fourteen oh five", "14:05"},
+      {"nineteen fifty nine", "19:59"}, {"twenty fifteen", "20:15"}, {"twenty three fifty nine", "23:59"},
+      {"twenty one thirty", "21:30"}, {"thirteen sixty", "1360"}, {"fourteen nine", "14 9"}};
   for (const char* cue : cues) {
     for (const auto& [spoken, written] : forms) {
       const std::string text = std::string("we met ") + cue + " " + spoken + " sharp";
@@ -228,6 +259,17 @@ TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
   EXPECT_EQ(english("eleven fifteen"), "1115");
   EXPECT_EQ(english("in eleven fifteen"), "in 1115");
   EXPECT_EQ(english("at nineteen ninety nine"), "at 1999");
+  EXPECT_EQ(english("at twenty four fifteen"), "at 24 15");
+  // After a cue of a clock the hour from ten to twelve with its minutes is one; the hours past
+  // twelve there may be a year.
+  for (const char* cue : {"by", "around", "before", "after", "since", "from"}) {
+    const std::string said = std::string("we met ") + cue + " eleven fifteen";
+    EXPECT_EQ(english(said), std::string("we met ") + cue + " 11:15") << said;
+    const std::string year = std::string("we met ") + cue + " twenty twenty";
+    EXPECT_EQ(english(year), std::string("we met ") + cue + " 2020") << year;
+  }
+  EXPECT_EQ(english("in eleven fifteen"), "in 1115");
+  EXPECT_EQ(english("thirteen fifteen"), "1315");
 }
 
 // An hour and minutes after a label noun are its number, for each label.
@@ -236,7 +278,7 @@ TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
                           "suite",    "apartment", "seat",   "row",     "exit",    "highway", "channel",  "chapter",
                           "section",  "terminal", "train",   "extension", "locker", "cabin",  "aisle",    "code",
                           "line",     "model",   "unit",     "version", "lane",    "level",   "block",    "building",
-                          "ward",     "box"};
+                          "ward",     "box",     "boeing", "airbus", "cessna", "embraer"};
   for (const char* label : labels) {
     const std::string text = std::string("go to ") + label + " two oh one now";
     EXPECT_EQ(english(text), std::string("go to ") + label + " 201 now") << text;
@@ -326,7 +368,7 @@ TEST_F(English, SentenceOptions) {
       {"i have five cats and thirteen dogs", {}, "i have 5 cats and 13 dogs"},
       {"i have five cats and thirteen dogs", {false, false, true}, "i have five cats and 13 dogs"},
       {"Five. thirteen", {false, false, true}, "Five. 13"},
-      {"wait a second", {}, "wait a 2nd"},
+      {"wait a second", {}, "wait a second"},
       {"wait a second", {false, true, false}, "wait a second"},
       {"wait a SECOND", {false, true, false}, "wait a SECOND"},
       {"the first and the twentieth", {false, true, false}, "the 1st and the 20th"},

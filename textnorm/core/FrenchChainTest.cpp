@@ -98,14 +98,16 @@ TEST(FrenchSentence, SpansThroughTheChainWithoutEnglishOptions) {
 }
 
 // The pound is "une livre": a count in "un" before "livre" counts books, in any frame, where one
-// in "une" or of no gender is money, and "sterling" belongs to the currency's name.
+// in "une" is money, and "sterling" belongs to the currency's name; a count of no gender counts
+// books unless a word of money stands before it in its sentence, or the pence follow.
 TEST(FrenchSentence, AMasculineCountBeforeLivreCountsBooks) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"j'ai acheté ", " hier"}, {"c'est ", "."}};
   const std::pair<const char*, const char*> forms[] = {
       {"un livre", "un livre"}, {"un livre neuf", "un livre neuf"}, {"vingt et un livres", "21 livres"},
       {"un livre et deux cahiers", "un livre et deux cahiers"},
       {"une livre", "1 \u00A3"}, {"une livre cinquante", "1,50 \u00A3"}, {"vingt et une livres", "21 \u00A3"},
-      {"deux livres", "2 \u00A3"}, {"cinq livres sterling", "5 \u00A3"}, {"une livre sterling", "1 \u00A3"},
+      {"deux livres", "deux livres"}, {"vingt livres", "20 livres"}, {"deux livres cinquante", "2,50 \u00A3"},
+      {"cinq livres sterling", "5 \u00A3"}, {"une livre sterling", "1 \u00A3"},
       {"un euro", "1 \u20AC"}, {"un dollar", "1 $"},
   };
   for (const auto& [before, after] : frames) {
@@ -114,6 +116,20 @@ TEST(FrenchSentence, AMasculineCountBeforeLivreCountsBooks) {
       EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", {}), std::string(before) + written + after) << text;
     }
   }
+  const std::pair<const char*, const char*> moneyFrames[] = {
+      {"ça coûte ", ""}, {"j'ai payé ", " hier"}, {"le prix est de ", "."}, {"il me doit ", " depuis lundi"}};
+  const std::pair<const char*, const char*> amounts[] = {
+      {"deux livres", "2 \u00A3"}, {"vingt livres", "20 \u00A3"}, {"une livre", "1 \u00A3"}, {"un livre", "un livre"},
+      {"deux euros", "2 \u20AC"}};
+  for (const auto& [before, after] : moneyFrames) {
+    for (const auto& [form, written] : amounts) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", {}), std::string(before) + written + after) << text;
+    }
+  }
+  // The word of money is the clause's only.
+  EXPECT_EQ(normalize_sentence_lang_with_options("ça coûte cher. j'ai lu deux livres", "fr", {}),
+            "ça coûte cher. j'ai lu deux livres");
 }
 
 // Two days joined before a month are both written, in any frame ("et" inside a number too).

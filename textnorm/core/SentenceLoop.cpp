@@ -9,6 +9,7 @@
 #include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Whitelist.h"
+#include "textnorm/itn/fr/Money.h"
 #include "textnorm/itn/es/Whitelist.h"
 #include "textnorm/itn/fr/Whitelist.h"
 #include "textnorm/rules/CustomRules.h"
@@ -165,6 +166,103 @@ bool subjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std::str
 bool verbAfterSubject(const std::vector<Pretoken>& tokens, std::size_t at, std::string_view language) {
   if (nounSubjectBefore(tokens, at, language)) return true;
   return subjectBefore(tokens, at, language) && (at < 2 || !opens_a_verb_final_clause(language, tokens[at - 2].text));
+}
+
+// Whether the count [start, match.end) thanks someone: a number said before a word of thanks,
+// right after it or after "de" or "fois" ("mil gracias", "un millón de gracias", "mille mercis",
+// "mille fois merci", "tausend dank"), counts nothing and stays as said.
+bool countsThanks(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                  const NumberWordTest& isNumberWord) {
+  static constexpr std::string_view kThanks[] = {"gracias", "merci", "mercis", "dank", "danke"};
+  // A mark before the count may open the span (", mil").
+  std::size_t from = start;
+  while (from < match.end && isLoneMark(tokens[from])) ++from;
+  if (!isNumberWord || from == match.end || match.end >= tokens.size() ||
+      !isNumberWord(quillory::text::toLower(join_span(tokens, from, match.end)))) {
+    return false;
+  }
+  std::size_t next = match.end;
+  const auto wordAt = [&](std::size_t k) {
+    return k < tokens.size() && !tokens[k].separator.empty() ? quillory::text::toLower(tokens[k].text) : std::string();
+  };
+  if (wordAt(next) == "de" || wordAt(next) == "fois") ++next;
+  return listed(kThanks, wordAt(next));
+}
+
+// Whether the German number word at `start`, alone, is a noun after the article "ein" ("ein elf
+// spielt": a team of eleven): "ein" is no count of a number, and a number it begins starts with it
+// ("ein hundert"). Before a noun it counts the number is that noun's ("ein elf jahre altes kind");
+// the noun is the subject where the clause ends or a word shaped as its verb follows.
+bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                            std::string_view language, const NumberWordTest& isNumberWord) {
+  if (language != "de" || !isNumberWord || start == 0 || match.end != start + 1 || tokens[start].separator.empty() ||
+      quillory::text::toLower(tokens[start - 1].text) != "ein" || !isNumberWord(quillory::text::toLower(tokens[start].text))) {
+    return false;
+  }
+  if (match.end == tokens.size() || tokens[match.end].separator.empty() || isLoneMark(tokens[match.end])) return true;
+  const std::string next = quillory::text::toLower(tokens[match.end].text);
+  return has_ending(next, "t") || has_ending(next, "te") || has_ending(next, "en") || is_modal(language, next) ||
+         is_copula(language, next) || is_perfect_auxiliary(language, next);
+}
+
+// Whether the count [start, match.end) follows a number word that stays a word ("tres
+// cincuenta", "drei fünfzig", "trois cinquante": a price said the short way, or two numbers):
+// written, it would read as half the words said and half their digits, so it stays a word too.
+bool afterNumberLeftAWord(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                          const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
+  if (!isNumberWord || !classify || start == 0 || tokens[start].separator.empty() ||
+      !isNumberWord(quillory::text::toLower(join_span(tokens, start, match.end)))) {
+    return false;
+  }
+  // The indefinite article is one only as a word ("ein elf jahre altes kind", "un dos").
+  static constexpr std::string_view kArticles[] = {"ein", "eine", "einen", "einem", "einer", "un", "una", "une"};
+  const std::string& before = tokens[start - 1].text;
+  const std::string lower = quillory::text::toLower(before);
+  if (!isNumberWord(lower) || listed(kArticles, lower)) return false;
+  const auto read = classify(before);
+  return !read || !acceptable(*read, before);
+}
+
+// Where the amount read at [start, match.end) is followed by a count of its minor unit that the
+// amount could not take ("fünf euro hundert cent": hundredths past 99), the end of that unit: the
+// whole stays as said, never half read ("€5 100 cent"). Nothing where no such count follows.
+std::optional<std::size_t> minorUnitLeftOver(const std::vector<Pretoken>& tokens, const SpanMatch& match,
+                                             const NumberWordTest& isNumberWord) {
+  static constexpr std::string_view kMinorUnits[] = {"cent",   "cents",   "pence",    "penny",   "centimes",
+                                                     "centime", "céntimos", "céntimo", "centavos", "centavo"};
+  static constexpr std::string_view kSigns[] = {"\u20AC", "$", "\u00A3", "\u00A5", "CHF"};
+  const bool amount = std::any_of(std::begin(kSigns), std::end(kSigns),
+                                  [&](std::string_view sign) { return match.written.find(sign) != std::string::npos; });
+  if (!isNumberWord || !amount) return std::nullopt;
+  std::size_t k = match.end;
+  // The word that joins the count to the amount ("con", "und", "et", "y").
+  if (k < tokens.size() && !tokens[k].separator.empty()) {
+    const std::string joiner = quillory::text::toLower(tokens[k].text);
+    if (joiner == "con" || joiner == "und" || joiner == "et" || joiner == "y") ++k;
+  }
+  const std::size_t counted = k;
+  while (k < tokens.size() && !tokens[k].separator.empty() && isNumberWord(quillory::text::toLower(tokens[k].text))) ++k;
+  if (k == counted || k >= tokens.size() || tokens[k].separator.empty() ||
+      !listed(kMinorUnits, quillory::text::toLower(tokens[k].text))) {
+    return std::nullopt;
+  }
+  return k + 1;
+}
+
+// The longest French amount from `start` whose currency's name is also a noun's ("cinq livres"),
+// read as money where a word of money stands in the clause before it ("ça coûte cinq livres").
+std::optional<SpanMatch> frenchAmountAfterMoneyWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  bool moneyWord = false;
+  for (std::size_t k = start; k-- > 0 && !moneyWord;) {
+    const std::string& word = tokens[k].text;
+    if (word == "." || word == "!" || word == "?" || word == ";") break;
+    moneyWord = itn::fr::money::is_money_word(word);
+  }
+  if (!moneyWord) return std::nullopt;
+  for (std::size_t end = endLimit; end > start; --end) {
+    if (auto written = itn::fr::money::parse_after_money_word(join_span(tokens, start, end))) return SpanMatch{std::move(*written), end};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -610,6 +708,16 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   return is_determiner(language, tokens[k - 1].text) || (k < start && numberAt(k - 1));
 }
 
+bool minus_between_numbers(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           const NumberWordTest& isNumberWord) {
+  if (!isNumberWord || start == 0 || tokens[start].separator.empty() || match.written.size() < 2 ||
+      match.written[0] != '-' || match.written[1] < '0' || match.written[1] > '9') {
+    return false;
+  }
+  const std::string before = quillory::text::toLower(tokens[start - 1].text);
+  return isDigits(before) || isNumberWord(before);
+}
+
 bool acceptable(std::string_view written, std::string_view span) {
   const std::string trimmed = quillory::text::trimmed(written);
   return !trimmed.empty() && trimmed != span;
@@ -659,6 +767,11 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
         auto match = find_best_span(tokens, start, endLimit, classify);
+        if (language == "fr") {
+          if (auto amount = frenchAmountAfterMoneyWord(tokens, start, endLimit); amount && (!match || amount->end >= match->end)) {
+            match = std::move(amount);
+          }
+        }
         if (match && reaches_span_limit(*match, endLimit, tokens.size())) {
           match = grown_past_limit(tokens, start, std::move(*match), readFrom(start));
         }
@@ -667,8 +780,22 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                          email_of_a_web_address(tokens, *match, classify))) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }
+        if (match && minus_between_numbers(tokens, start, *match, isNumberWord)) match->written.insert(1, " ");
+        // A German clock written with its "Uhr" takes the "uhr" said after a relative time ("halb
+        // neun uhr" is "08:30 Uhr", not "08:30 Uhr uhr").
+        if (match && language == "de" && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
+            quillory::text::toLower(tokens[match->end].text) == "uhr" && match->written.size() > 4 &&
+            match->written.compare(match->written.size() - 4, 4, " Uhr") == 0) {
+          ++match->end;
+        }
+        if (const auto end = match ? minorUnitLeftOver(tokens, *match, isNumberWord) : std::nullopt) {
+          match = SpanMatch{join_span(tokens, start, *end), *end};
+        }
         if (match && (names_a_mark(tokens, start, *match, language, isNumberWord) ||
-                      inside_dotted_numbers(tokens, start, *match, isNumberWord, classify))) {
+                      inside_dotted_numbers(tokens, start, *match, isNumberWord, classify) ||
+                      countsThanks(tokens, start, *match, isNumberWord) ||
+                      afterNumberLeftAWord(tokens, start, *match, isNumberWord, classify) ||
+                      nounAfterGermanArticle(tokens, start, *match, language, isNumberWord))) {
           match->written = join_span(tokens, start, match->end);
         }
         if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||

@@ -74,6 +74,11 @@ bool email_of_a_web_address(const std::vector<Pretoken>& tokens, const SpanMatch
 bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                         std::string_view language);
 
+// Whether a negative number read from `start` follows a number: its minus word is the operator
+// between the two ("ten minus three" is "10 - 3", "zehn minus drei" "10 - 3"), written apart.
+bool minus_between_numbers(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           const NumberWordTest& isNumberWord);
+
 // Whether a match from `start` is a French "demi" or "demie" alone right after "et": the half of
 // the word before ("deux ans et demi"), no fraction "1/2" of its own.
 bool half_of_the_word_before(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,

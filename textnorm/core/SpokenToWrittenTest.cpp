@@ -239,6 +239,37 @@ TEST(SpokenAddressInASentence, ASentenceWordBetweenSeparatorsIsALabel) {
   });
 }
 
+// A quarter or half past, or a quarter to, take "o'clock" after the hour as said; an hour cut out
+// of a number that goes on is no hour.
+TEST(EnglishSentence, AClockHourIsWholeAndNoZeroOfOclock) {
+  expectFramed("en", {{"", ""}, {"meet me at ", " sharp"}, {"at ", "."}},
+               {{"half past eight o'clock", "08:30"}, {"quarter past nine o'clock", "09:15"},
+                {"quarter to nine o'clock", "08:45"}, {"half past eight o clock", "08:30"}, {"half past eight", "08:30"},
+                {"half past twenty five", "half past 25"}, {"ten to twenty five", "10 to 25"}, {"six twenty five", "06:25"}});
+  expectSentences({{"en", "at ten to twenty", "at 19:50"}, {"en", "it costs a million and a half dollars", "it costs $1.5 million"},
+                   {"en", "two billion and a half dollars", "$2.5 billion"}, {"en", "one and a half dollars", "$1.50"},
+                   {"es", "son las treinta y dos", "son las 32"}, {"es", "son las veinticuatro y cuarto", "son las 24:15"},
+                   {"es", "son las veinte y dos", "son las 20:02"}});
+}
+
+// "minus" after a number is the operator between two numbers, in each language; alone before a
+// number it is its sign.
+TEST(DictatedSentence, MinusAfterANumberIsTheOperator) {
+  expectSentences({{"en", "ten minus three equals seven", "10 - 3 = 7"}, {"en", "minus three degrees", "-3 degrees"},
+                   {"en", "it is minus three", "it is -3"}, {"de", "zehn minus drei ist sieben", "10 - 3 ist sieben"},
+                   {"es", "diez menos tres es siete", "10 - 3 es siete"}, {"fr", "dix moins trois égale sept", "10 - 3 égale sept"},
+                   {"es", "son las tres menos cuarto", "son las 2:45"}});
+}
+
+// An hour said right after "at" is the sentence's time, and the "at" after it the place's; a name
+// of digits said one by one, or an hour after another word, is still the name.
+TEST(SpokenAddressInASentence, AnHourAfterAtIsNoName) {
+  expectFramed("en", {{"meet ", ""}, {"we eat ", " tonight"}},
+               {{"at eight at cafe dot com", "at 8 at cafe.com"}, {"at twelve at cafe dot com", "at 12 at cafe.com"},
+                {"at one at cafe dot com", "at 1 at cafe.com"}, {"at one two at cafe dot com", "at 12@cafe.com"},
+                {"to eight at cafe dot com", "to 8@cafe.com"}});
+}
+
 // A name or a noun that opens its clause before a verb and the verb's object is the subject: the
 // object before "at" is no name. A verb said to someone there, or a name right before "at", still
 // begins one.
@@ -259,6 +290,59 @@ TEST(SpokenAddressInASentence, ANameOpeningAClauseBeforeAVerbIsASubject) {
                 {"Anna schreibt jürgen at gmx punkt de", "Anna schreibt jürgen@gmx.de"},
                 {"frag jürgen at gmx punkt de", "frag jürgen@gmx.de"},
                 {"anna schmidt at gmx punkt de", "anna schmidt@gmx.de"}});
+}
+
+// A count said before a word of thanks, right after it or after "de" or "fois", thanks and counts
+// nothing; before anything else it is read.
+TEST(DictatedSentence, ACountBeforeAWordOfThanksStays) {
+  expectFramed("es", {{"", ""}, {"", " por todo"}, {"bueno, ", "."}},
+               {{"mil gracias", "mil gracias"}, {"Mil gracias", "Mil gracias"}, {"un millón de gracias", "un millón de gracias"},
+                {"mil personas", "1000 personas"}});
+  expectFramed("fr", {{"", ""}, {"", " pour tout"}, {"alors ", "."}},
+               {{"mille mercis", "mille mercis"}, {"mille fois merci", "mille fois merci"}, {"mille personnes", "1000 personnes"}});
+  expectFramed("de", {{"", ""}, {"", " für alles"}, {"ja, ", "."}},
+               {{"tausend dank", "tausend dank"}, {"zweitausend euro", "€2000"}});
+}
+
+// A German number word alone after the article "ein" is a noun where no noun it counts follows
+// ("ein elf spielt"); a number "ein" begins, or one before its noun, is read.
+TEST(DictatedSentence, AGermanNumberAfterEinIsANounWithoutItsNoun) {
+  expectFramed("de", {{"", ""}, {"heute ", ""}, {"ja, ", " heute"}},
+               {{"ein elf spielt", "ein elf spielt"}, {"ein elf gewinnt", "ein elf gewinnt"}, {"ein zwölf ist gut", "ein zwölf ist gut"},
+                {"ein elf jahre altes kind", "ein 11 jahre altes kind"}, {"ein hundert euro", "€100"}});
+  expectSentences({{"de", "um halb neun uhr", "um 08:30 Uhr"}, {"de", "um zwanzig nach acht uhr abends", "um 08:20 Uhr abends"},
+                   {"de", "um acht uhr", "um 8 Uhr"}});
+  expectSentences({{"de", "das ist ein elf.", "das ist ein elf."}, {"de", "um halb eins", "um 12:30 Uhr"},
+                   {"de", "es ist fünf vor eins", "es ist 12:55 Uhr"}});
+}
+
+// A unit and a tens word said apart are two numbers of a Spanish sentence, not their digits
+// joined; at a time's article they are its hour and minutes.
+TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
+  expectFramed("es", {{"cuesta ", ""}, {"me costó ", " ayer"}, {"", "."}},
+               {{"tres cincuenta", "tres cincuenta"}, {"dos treinta", "dos treinta"}, {"veinte treinta", "20 30"},
+                {"las dos treinta", "las 2:30"}, {"uno dos tres", "123"}});
+  // A number after one that stays a word stays a word too, in each language.
+  expectSentences({{"de", "das kostet drei fünfzig", "das kostet drei fünfzig"},
+                   {"fr", "ça coûte trois cinquante", "ça coûte trois cinquante"},
+                   {"de", "das kostet dreißig euro", "das kostet €30"},
+                   {"fr", "il a vingt ans", "il a 20 ans"}});
+  // An amount before more hundredths than it takes stays as said, whole.
+  expectFramed("de", {{"", ""}, {"das kostet ", " heute"}},
+               {{"fünf euro hundert cent", "fünf euro hundert cent"}, {"fünf euro neunundneunzig cent", "€5,99"}});
+  expectFramed("es", {{"", ""}, {"cuesta ", " hoy"}},
+               {{"cinco euros con ciento veinte céntimos", "cinco euros con ciento veinte céntimos"},
+                {"cinco euros con noventa y nueve céntimos", "€5,99"}});
+}
+
+// A Spanish share kept in its words keeps its unit's words, and September said "setiembre" is the
+// month.
+TEST(SpanishCountsInASentence, AShareInWordsKeepsItsUnitsWordsAndSetiembreIsAMonth) {
+  expectFramed("es", {{"", ""}, {"llego en ", " más o menos"}, {"son ", "."}},
+               {{"un cuarto de hora", "un cuarto de hora"}, {"un tercio de hora", "un tercio de hora"},
+                {"tres cuartos de hora", "3/4 h"}, {"dos horas", "2 h"}});
+  expectFramed("es", {{"", ""}, {"llego el ", " por la tarde"}},
+               {{"cinco de setiembre", "5 de setiembre"}, {"cinco de septiembre", "5 de septiembre"}});
 }
 
 // A path segment is only the words that spell it, "de" after a dot is Germany's ending only where
@@ -796,7 +880,8 @@ TEST(SpokenMarksInASentence, DashWithNoObjectAfterAModalIsTheVerb) {
 // "dash", below), or with a mark that is no verb, the mark stays dictated.
 TEST(SpokenMarksInASentence, AMarkThatIsAVerbAfterAModalIsTheVerb) {
   const std::vector<const char*> askers = {"we need to ", "you must ", "they will ", "i can ", "we should ", "let's ",
-                                           "let\u2019s ", "we'll ", "don't ", "you might "};
+                                           "let\u2019s ", "we'll ", "don't ", "you might ", "it would ", "we could ",
+                                           "we shall ", "you may ", "you cannot ", "i gotta ", "i'm gonna ", "i wanna "};
   const std::vector<const char*> marks = {"dot", "dash", "hash", "slash", "pipe", "underscore"};
   const std::vector<const char*> objects = {" the i's", " their hopes", " them", " it", " every line"};
   for (const char* asker : askers) {
@@ -1871,7 +1956,7 @@ TEST(EnglishSentence, AShareOfOneBeforeAScaleIsADecimal) {
       forms.emplace_back(said + " people", written + " people");
     }
   }
-  forms.insert(forms.end(), {{"half a dollar", "half a dollar"}, {"half a thousand people", "0.5 thousand people"},
+  forms.insert(forms.end(), {{"half a dollar", "half a dollar"}, {"half a thousand people", "500 people"},
                              {"a million dollars", "$1 million"},
                              {"one point five million dollars", "$1.5 million"}});
   expectInFrames(frames, forms);
@@ -1897,7 +1982,10 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       {"thanks a million", "thanks a million"},     {"Thanks a Million", "Thanks a Million"},
       {"one in a million", "one in a million"},     {"a million thanks", "a million thanks"},
       {"a thousand thanks", "a thousand thanks"},   {"never in a million years", "never in a million years"},
-      {"thanks a million dollars", "thanks $1 million"}, {"a million people", "1 million people"}};
+      {"thanks a million dollars", "thanks $1 million"}, {"a million people", "1 million people"},
+      {"i told you a thousand times", "i told you a thousand times"}, {"a million times", "a million times"},
+      {"a thousand apologies", "a thousand apologies"}, {"a million apologies", "a million apologies"},
+      {"a thousand people", "1 thousand people"}};
   expectInFrames(frames, forms);
 }
 
@@ -1930,7 +2018,8 @@ TEST(EnglishSentence, AnOrdinalAfterAScaleAndAndClosesTheNumber) {
 TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
   const std::pair<const char*, const char*> frames[] = {
       {"", ""}, {"the ", " memorial"}, {"since ", " things changed"}, {"we are open ", "."}, {"my ", " plan"}};
-  const std::pair<const char*, const char*> timeFrames[] = {{"at ", ""}, {"until ", " tonight"}, {"the time ", " now"}};
+  const std::tuple<const char*, const char*, const char*> timeFrames[] = {
+      {"at ", "", ""}, {"until ", " tonight", " p.m."}, {"the time ", " now", ""}};
   struct Name {
     const char* said;
     const char* written;
@@ -1951,9 +2040,13 @@ TEST(EnglishSentence, ANameSaidAsItsNumbersIsTheName) {
       const std::string text = std::string(before) + name.said + after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + name.written + after) << text;
     }
-    for (const auto& [before, after] : timeFrames) {
+    for (const auto& [before, after, period] : timeFrames) {
       const std::string text = std::string(before) + name.said + after;
-      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + name.afterTimeWord + after) << text;
+      // A part of the day after the clock gives it its period.
+      const bool clock = std::string(name.afterTimeWord).find(':') != std::string::npos;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16),
+                std::string(before) + name.afterTimeWord + (clock ? period : "") + after)
+          << text;
     }
   }
 }
@@ -2022,7 +2115,12 @@ TEST(EnglishSentence, APartOfAThousandDollarsIsWrittenInFull) {
       {"one point two three four five six seven thousand dollars", "1.234567 thousand dollars"},
       {"minus two point five thousand dollars", "-2.5 thousand dollars"},
       {"two point five thousand people", "2.5 thousand people"},
-      {"five thousand dollars", "$5000"}};
+      {"five thousand dollars", "$5000"},
+      // A share of one hundred or one thousand is its whole number, of dollars or of anything.
+      {"half a hundred dollars", "$50"}, {"a quarter of a hundred dollars", "$25"},
+      {"three quarters of a hundred dollars", "$75"}, {"half a hundred", "50"}, {"a quarter of a hundred people", "25 people"},
+      {"half a thousand people", "500 people"}, {"three quarters of a thousand people", "750 people"},
+      {"a quarter of a thousand", "250"}, {"half a million people", "0.5 million people"}};
   expectInFrames(frames, forms);
 }
 
@@ -2068,7 +2166,13 @@ TEST(EnglishSentence, AScaleAfterASmallerScaleMultipliesItsGroup) {
                              {"two thousand one", "2001"},
                              {"two thousand and twenty", "2020"},
                              {"nineteen ninety", "1990"},
-                             {"one thousand nine hundred", "1900"}});
+                             {"one thousand nine hundred", "1900"},
+                             // Hundreds of a teen or a ten before a scale are multiplied by it.
+                             {"thirteen hundred thousand people", "1300 thousand people"},
+                             {"fifteen hundred thousand dollars", "$1500000"},
+                             {"eleven hundred thousand", "1100 thousand"},
+                             {"twenty hundred million", "2000 million"},
+                             {"thirteen hundred", "1300"}, {"thirteen hundred and one", "1301"}});
   expectInFrames(frames, forms);
 }
 
@@ -2087,6 +2191,59 @@ TEST(EnglishSentence, CentsAfterAnotherCurrencyAreThatCurrencys) {
                              // One dollar, said "a" too, takes its cents as more dollars do.
                              {"a dollar and fifty cents", "$1.50"}, {"one dollar fifty", "$1.50"},
                              {"a dollar fifty", "$1.50"}, {"two dollars fifty", "$2.50"}, {"a dollar", "a dollar"}});
+  expectInFrames(frames, forms);
+}
+
+// A price said the short way, a count of a currency and its cents as a number, is one amount
+// with the currency's sign, "a" being one; the currency alone, or its cents said with "cents",
+// keep their words.
+TEST(EnglishSentence, APriceSaidTheShortWayIsOneAmount) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it costs ", " today"}, {"only ", "."}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  const struct {
+    const char* one;
+    const char* more;
+    const char* sign;
+  } currencies[] = {{"euro", "euros", "\u20AC"}, {"pound", "pounds", "\u00A3"}, {"quid", "quid", "\u00A3"},
+                    {"buck", "bucks", "$"}, {"dollar", "dollars", "$"}};
+  for (const auto& c : currencies) {
+    const std::string sign = c.sign;
+    forms.emplace_back(std::string("a ") + c.one + " fifty", sign + "1.50");
+    forms.emplace_back(std::string("one ") + c.one + " five", sign + "1.05");
+    forms.emplace_back(std::string("two ") + c.more + " ninety nine", sign + "2.99");
+    forms.emplace_back(std::string("ten ") + c.more + " one", sign + "10.01");
+  }
+  forms.insert(forms.end(), {{"five euros", "5 euros"}, {"a euro", "a euro"}, {"twenty euros fifty cents", "20 euros 50 cents"},
+                             {"two euros one hundred", "2 euros 100"}, {"a pound of flour", "a pound of flour"}});
+  expectInFrames(frames, forms);
+}
+
+// "second" after "a", "every", "per" or "split" is the unit of time unless a noun follows that it
+// orders; "one" after a determiner or a word that asks which, or before "another", is a pronoun;
+// both stay words. With a noun, or a number beside them, they are read.
+TEST(EnglishSentence, SecondAsTimeAndOneAsPronounStayWords) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"well, ", " today"}, {"", "."}};
+  const std::pair<std::string, std::string> forms[] = {
+      {"just a second", "just a second"}, {"every second counts", "every second counts"},
+      {"every second matters", "every second matters"}, {"a second passed", "a second passed"},
+      {"a second later", "a second later"}, {"wait a second please", "wait a second please"},
+      {"ten meters per second", "10 m/s"}, {"a split second", "a split second"},
+      {"in a second or two", "in a second or 2"}, {"a second chance", "a 2nd chance"},
+      {"every second day", "every 2nd day"}, {"the second day", "the 2nd day"}, {"a second time", "a 2nd time"},
+      {"no one knows", "no one knows"}, {"which one", "which one"}, {"this one", "this one"},
+      {"each one of us", "each one of us"}, {"they love one another", "they love one another"},
+      {"the one i like", "the one i like"}, {"every one of them", "every one of them"},
+      {"one of them", "1 of them"}, {"one day", "1 day"}, {"this one two three", "this 123"},
+      {"no one hundred", "no 100"}, {"which one dollar", "which $1"}};
+  expectInFrames(frames, forms);
+}
+
+// A year says its halves as two numbers each said whole; digits said one by one make no half.
+TEST(EnglishSentence, AYearsHalfIsOneNumberSaidWhole) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"in ", " we met"}};
+  const std::pair<std::string, std::string> forms[] = {
+      {"twenty one two", "21 2"}, {"nineteen eight four", "19 84"}, {"twenty twelve", "2012"},
+      {"nineteen eighty four", "1984"}, {"twenty twenty one", "2021"}, {"twenty oh five", "2005"}};
   expectInFrames(frames, forms);
 }
 
@@ -2346,11 +2503,13 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
   const std::pair<const char*, const char*> forms[] = {
       {"at fourteen hundred hours", "at 14:00"},  {"by twenty three hundred hours", "by 23:00"},
       {"until six hundred hours", "until 06:00"}, {"since zero hundred hours", "since 00:00"},
-      {"at twenty four hundred hours", "at 2400 h"}, {"oh six hundred hours", "06:00"},
+      {"at twenty four hundred hours", "at 24:00"}, {"oh six hundred hours", "06:00"},
       {"zero nine hundred hours", "09:00"},       {"zero six hundred", "0600"},
       {"oh six hundred", "0600"},                 {"oh twelve hundred", "oh 1200"},
       {"oh ten hundred hours", "oh 1000 h"},
       {"fourteen hundred hours", "1400 h"},       {"at nine hundred", "at 900"},
+      // Twenty four is midnight on the hour alone.
+      {"at twenty five hundred hours", "at 2500 h"}, {"at twenty four thirty hours", "at 24 30 h"},
   };
   expectInFrames(frames, forms);
 }

@@ -208,6 +208,19 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
 
 }  // namespace
 
+namespace {
+// Stand beside a dash or an ellipsis glued to a word where a blank was put between them: before
+// it, after it.
+constexpr std::string_view kBlankBeforeDash = "\xEF\xB7\x92", kBlankAfterDash = "\xEF\xB7\x93";
+
+// The length of the ellipsis at `at` ("..." or more dots, or "\u2026"), or 0.
+std::size_t ellipsisAt(std::string_view text, std::size_t at) {
+  if (text.compare(at, 3, "\xE2\x80\xA6") == 0) return 3;
+  const std::size_t dots = std::min(text.find_first_not_of('.', at), text.size()) - at;
+  return dots >= 3 && (at == 0 || text[at - 1] != '.') ? dots : 0;
+}
+}  // namespace
+
 std::string with_plain_number_marks(std::string_view text) {
   constexpr std::string_view kEnDash = "\xE2\x80\x93", kEmDash = "\xE2\x80\x94", kMinus = "\xE2\x88\x92";
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
@@ -229,6 +242,20 @@ std::string with_plain_number_marks(std::string_view text) {
         continue;
       }
     }
+    // Any other dash glued to a word is the sentence's, as an ellipsis is: a blank, marked, parts it
+    // from the word, so that the word is read as it is beside a blank ("5 kg\u2014heavy",
+    // "Tuesday\u2014April 2nd", "then...5").
+    const std::size_t pause = dash ? kEnDash.size() : ellipsisAt(text, i);
+    if (pause > 0) {
+      const bool gluedBefore = !out.empty() && !blank(out.back());
+      const bool gluedAfter = i + pause < text.size() && !blank(text[i + pause]);
+      if (gluedBefore) out += " " + std::string(kBlankBeforeDash);
+      out.append(text.substr(i, pause));
+      if (gluedAfter) out += std::string(kBlankAfterDash) + " ";
+      i += pause - 1;
+      wordStart = out.size();
+      continue;
+    }
     if (text.compare(i, kMinus.size(), kMinus) == 0 && i + kMinus.size() < text.size() && isDigit(text[i + kMinus.size()])) {
       out += '-';
       i += kMinus.size() - 1;
@@ -245,6 +272,13 @@ std::string with_plain_number_marks(std::string_view text) {
   return out;
 }
 
+std::string with_glued_dashes(std::string spoken) {
+  for (const std::string mark : {" " + std::string(kBlankBeforeDash), std::string(kBlankAfterDash) + " "}) {
+    for (auto at = spoken.find(mark); at != std::string::npos; at = spoken.find(mark, at)) spoken.erase(at, mark.size());
+  }
+  return spoken;
+}
+
 std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size_t maxSpan) {
   const std::string trimmed = quillory::text::trimmed(with_plain_number_marks(text));
   if (trimmed.empty()) return "";
@@ -258,7 +292,8 @@ std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size
     }
   }
   const std::vector<Pretoken> tokens = pretokenize(quoted);
-  return with_closing_stop(quoted, run_sentence_loop(tokens, maxSpan, sentenceSearch(tokens, nullptr), tn_classify_span));
+  return with_glued_dashes(
+      with_closing_stop(quoted, run_sentence_loop(tokens, maxSpan, sentenceSearch(tokens, nullptr), tn_classify_span)));
 }
 
 std::string tn_with_cued_readings(std::string_view text) {

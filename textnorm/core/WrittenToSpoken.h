@@ -30,7 +30,10 @@ std::string tn_with_cued_readings(std::string_view text);
 // both roads read as "to" or keep between numbers ("3\u20134 km", "1990\u20132000", "$5\u201310",
 // "9am\u20135pm"), each minus sign right before a digit written "-" ("\u22125"), and a tilde
 // before a number at the start of a word said "about" ("~20"); a dash with blanks around it is
-// the sentence's and stays.
+// the sentence's and stays, and one glued to a word on either side, as an ellipsis, is parted
+// from it by a marked blank ("5 kg\u2014heavy", "then...5"), which `with_glued_dashes` takes out
+// of the spoken text again.
 std::string with_plain_number_marks(std::string_view text);
+std::string with_glued_dashes(std::string spoken);
 
 }  // namespace textnorm

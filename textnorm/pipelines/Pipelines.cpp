@@ -65,7 +65,7 @@ std::string withAsciiDigits(std::string_view text) {
 namespace en {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
   const std::string cued = tn_with_cued_readings(with_plain_number_marks(text));
-  return with_closing_stop(text, run(grammars, Slot::EN_CLASSIFY, Slot::EN_VERBALIZE, Slot::EN_POSTPROCESS, cued, " "));
+  return with_glued_dashes(with_closing_stop(text, run(grammars, Slot::EN_CLASSIFY, Slot::EN_VERBALIZE, Slot::EN_POSTPROCESS, cued, " ")));
 }
 }  // namespace en
 

@@ -788,6 +788,85 @@ TEST(EnglishGrammars, ScalesDatesAndPhrases) {
   for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
 }
 
+// A fraction's denominator is any whole number, its leading zeros dropped, one "over one", an
+// ordinal's suffix or a plural's "s" after it dropped; a month before a day past twelve (but the
+// sixteenth of an inch) is a date, month first; a fraction before a unit is a share of one unit,
+// after a whole number that many units. Each form in each frame, through both roads.
+TEST(EnglishGrammars, FractionsDatesOfAMonthAndADayAndSharesOfAUnit) {
+  const std::pair<const char*, const char*> forms[] = {
+      // Denominators at the table's old bounds and past them.
+      {"1/100", "one one hundredth"}, {"1/101", "one one hundred first"}, {"3/1000", "three one thousandths"},
+      {"1/1000", "one one thousandth"}, {"1/9999", "one nine thousand nine hundred ninety ninth"},
+      {"1/10000", "one ten thousandth"}, {"7/123456", "seven one hundred twenty three thousand four hundred fifty sixths"},
+      {"1/1", "one over one"}, {"2/1", "two over one"}, {"1000/3", "one thousand thirds"}, {"1/0", "one zeroth"},
+      {"1/08", "one eighth"}, {"01/2", "one half"},
+      // Suffixes after the denominator.
+      {"1/3rd", "one third"}, {"2/3rds", "two thirds"}, {"1/4th", "one quarter"}, {"9/10ths", "nine tenths"}, {"1/2ND", "one half"},
+      {"3/4s", "three quarters"}, {"1/4s", "one quarter"}, {"3/4x", "three/four x"},
+      // A month and a day past twelve; the fractions beside them.
+      {"12/25", "december twenty fifth"}, {"4/15", "april fifteenth"}, {"1/13", "january thirteenth"},
+      {"01/20", "january twentieth"}, {"12/31", "december thirty first"}, {"12/32", "twelve thirty seconds"},
+      {"13/25", "thirteen twenty fifths"}, {"12/12", "twelve twelfths"}, {"3/16", "three sixteenths"},
+      {"3/17", "march seventeenth"}, {"9/11", "nine eleven"},
+      // A share of a unit, a whole number and a share of units; a unit that is also a word stays.
+      {"1/2 tsp", "half a teaspoon"}, {"1/4 tsp", "one quarter of a teaspoon"},
+      {"3/4 tbsp", "three quarters of a tablespoon"}, {"1 1/2 tsp", "one and a half teaspoons"},
+      {"2 3/4 kg", "two and three quarters kilograms"}, {"1/2 oz", "half an ounce"}, {"1/2 h", "half an hour"},
+      {"1/2 fl oz", "half a fluid ounce"}, {"1/3rd km", "one third of a kilometer"}, {"1/2 in", "one half in"},
+      // A minus before a fraction or a mixed number.
+      {"-3/4", "minus three quarters"}, {"-1/2", "minus one half"}, {"-1 1/2", "minus one and a half"},
+      {"-2 3/4", "minus two and three quarters"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"It is due ", "."}, {"(", ")"}, {"Add ", " now"}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+  }
+}
+
+// A hash alone or before letters is said; inches right after a foot mark are the height's
+// without their mark; "L" and "l" attach to their number; an hour before a time with a half of
+// the day shares it; a decade takes the words said before it with a hyphen. Each form in each
+// frame, through both roads.
+TEST(EnglishGrammars, HashesHeightsLitersHoursAndDecadesWithAWordBefore) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"#", "hash"}, {"#tag", "hash tag"}, {"#AI", "hash AI"},
+      {"5'11", "five feet eleven"}, {"6'2", "six feet two"}, {"5'0", "five feet zero"}, {"1'1", "one foot one"},
+      {"5'11\"", "five feet eleven inches"},
+      {"1.5L", "one point five liters"}, {"2l", "two liters"}, {"1L", "one liter"}, {"5m", "five m"},
+      {"5-6 pm", "five to six PM"}, {"11-12 am", "eleven to twelve AM"}, {"1-2pm", "one to two PM"},
+      {"5\xE2\x80\x94" "6 pm", "five to six PM"}, {"13-14 pm", "thirteen-fourteen pm"}, {"05-6 pm", "zero five-six pm"},
+      {".5 km", "zero point five kilometers"}, {"-.5 kg", "minus zero point five kilograms"},
+      {"10.30 am", "ten thirty AM"}, {"10.30pm", "ten thirty PM"}, {"9.05 pm", "nine oh five PM"}, {"7.15", "seven point one five"},
+      {"late-1980s", "late nineteen eighties"}, {"early-'90s", "early nineties"}, {"pre-2000s", "pre two thousands"},
+      {"post-1990s", "post nineteen nineties"}, {"mid-1990s", "mid nineteen nineties"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"It was ", " then."}, {"(", ")"}, {"See ", ", now"}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+  }
+}
+
+// A dash or an ellipsis glued to a word on either side is the sentence's: the words beside it are
+// read as beside a blank, and the mark stays glued. An en and an em dash and each ellipsis, before,
+// after and around each form.
+TEST(EnglishGrammars, ADashOrAnEllipsisGluedToAWordIsTheSentences) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"5 kg", "five kilograms"}, {"April 2nd", "april second"}, {"5:30", "five thirty"}, {"$5", "five dollars"}, {"12", "twelve"}};
+  for (const char* dash : {"\xE2\x80\x94", "\xE2\x80\x93", "...", "....", "\xE2\x80\xA6"}) {
+    for (const auto& [written, said] : forms) {
+      const std::string d = dash;
+      expectBothRoadsSay("It is " + std::string(written) + d + "heavy.", "It is " + std::string(said) + d + "heavy.");
+      expectBothRoadsSay("By Tuesday" + d + written + d + "it was over.", "By Tuesday" + d + said + d + "it was over.");
+      expectBothRoadsSay("It rained" + d + written + " today.", "It rained" + d + said + " today.");
+      expectBothRoadsSay(d + std::string(written) + d, d + std::string(said) + d);
+    }
+    expectBothRoadsSay("It was 5" + std::string(dash) + "x times.", "It was five" + std::string(dash) + "x times.");
+  }
+  // Two dots are no ellipsis; a dash between numbers joins them.
+  expectBothRoadsSay("It was 5..6 times.", "It was 5..6 times.");
+  expectBothRoadsSay("It was 5...6 times.", "It was five...six times.");
+}
+
 // A rate per a unit or a time word after an amount of money or a measure, cents written after a
 // whole amount, an amount with three digits or more after its point, and the rupee, each form in
 // each frame through both roads; their neighbours keep their readings.

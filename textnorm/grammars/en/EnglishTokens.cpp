@@ -5,10 +5,12 @@
 #include "textnorm/grammars/en/TokenParts.h"
 
 #include "textnorm/tn/en/Date.h"
+#include "textnorm/tn/en/Fraction.h"
 #include "textnorm/tn/en/Measure.h"
 #include "textnorm/tn/en/Money.h"
 #include "textnorm/tn/en/NumberWords.h"
 #include "textnorm/tn/en/Ordinal.h"
+#include "textnorm/tn/en/Range.h"
 #include "textnorm/tn/en/Time.h"
 #include "textnorm/tn/en/Whitelist.h"
 
@@ -335,6 +337,9 @@ Fst time(bool joined) {
   const Fst endOfDay = sequence({field("hours", cross("24", plainWords(24))), remove(":00")});
   if (!joined) return token("time", unite({sequence({hour, minute}), endOfDay}));
   const Fst anyMinute = unite({minute, sequence({remove(":"), field("minutes", mapOf(oneDigitMinutes))}), remove(":0")});
+  // Minutes after a dot, the British way, only with a half of the day after them ("10.30 am").
+  const Fst dottedMinute = unite({sequence({remove("."), field("minutes", unite({mapOf(minutes), mapOf(oneDigitMinutes)}))}),
+                                  remove(unite({bytes(".00"), bytes(".0")}))});
   // The halves of the hand-written time grammar and their capitals; "p.m." is read with its dot,
   // which gives the sentence its stop back when the half ends the reading before a capitalised word.
   std::vector<Fst> halves, lastHalves;
@@ -360,7 +365,8 @@ Fst time(bool joined) {
     zones.push_back(cross(unite({anyCase(name), anyCase(dotted)}), bytes(upper)));
   }
   const Fst zone = sequence({unite({weighted(remove(" "), kClassWeight - 0.01f), bytes("")}), field("zone", unite(zones))});
-  return token("time", unite({chain({hour, anyMinute, lastSuffix}), chain({hour, lastSuffix}), chain({hour, anyMinute, suffix, zone}),
+  return token("time", unite({chain({hour, anyMinute, lastSuffix}), chain({hour, dottedMinute, lastSuffix}), chain({hour, lastSuffix}),
+                              chain({hour, anyMinute, suffix, zone}), chain({hour, dottedMinute, suffix, zone}),
                               chain({hour, suffix, zone}), chain({hour, anyMinute, zone})}));
 }
 
@@ -467,6 +473,16 @@ Fst date() {
     }
   }
   for (unsigned y = 0; y < 100; ++y) decades.emplace_back("'" + padded(y, 2), *words::date::parse("'" + padded(y, 2)));
+  // A month and a day past twelve ("12/25"), which the hand-written date grammar reads as a date.
+  Pairs monthsAndDays;
+  for (unsigned m = 1; m <= 12; ++m) {
+    for (unsigned d = 13; d <= 31; ++d) {
+      for (const std::string& month : {std::to_string(m), padded(m, 2)}) {
+        if (const auto said = words::date::parse(month + "/" + std::to_string(d))) monthsAndDays.emplace_back(month + "/" + std::to_string(d), *said);
+      }
+    }
+  }
+  numeric.push_back(field("year", mapOf(monthsAndDays)));
   return unite({weighted(token("date", unite(numeric)), kNumericDateWeight - kClassWeight), token("date", field("year", mapOf(decades))),
                 weighted(token("date", field("year", mapOf(bareYears))), kYearWeight - kClassWeight)});
 }
@@ -523,24 +539,46 @@ Fst letteredTelephone() {
   return token("telephone", field("number_part", compose(both, parts)));
 }
 
-Fst fraction() {
-  Pairs denominators;
-  for (unsigned d = 2; d <= 100; ++d) {
-    for (const bool one : {true, false}) {
-      std::string word;
-      if (d == 2) word = one ? "half" : "halves";
-      else if (d == 3) word = one ? "third" : "thirds";
-      else if (d == 4) word = one ? "quarter" : "quarters";
-      else word = words::ordinal::number_to_ordinal_words(d) + (one ? "" : "s");
-      denominators.emplace_back((one ? "1/" : "n/") + std::to_string(d), word);
-    }
+Fst ordinalWords();
+
+// A denominator's words, singular after a numerator of one or plural ("1/3" third, "2/3" thirds),
+// as the hand-written fraction grammar says them: its leading zeros dropped, "over one" for one,
+// and an ordinal's suffix or a plural's "s" after it dropped ("1/3rd", "3/4s").
+Fst denominatorWords(bool one) {
+  Pairs small;
+  for (unsigned d = 0; d < 10000; ++d) {
+    std::string word;
+    if (d == 1) word = "over one";
+    else if (d == 2) word = one ? "half" : "halves";
+    else if (d == 3) word = one ? "third" : "thirds";
+    else if (d == 4) word = one ? "quarter" : "quarters";
+    else word = words::ordinal::number_to_ordinal_words(d) + (one ? "" : "s");
+    small.emplace_back(std::to_string(d), word);
   }
-  Pairs singular, plural;
-  for (const auto& [written, word] : denominators) (written[0] == '1' ? singular : plural).emplace_back(written.substr(2), word);
-  const Fst one = chain({field("numerator", cross("1", "one")), remove("/"), field("denominator", mapOf(singular))});
-  const Fst other = chain({field("numerator", numbersBelow(1000, plainWords)), remove("/"), field("denominator", mapOf(plural))});
-  return token("fraction", unite({one, weighted(other, kPluralWeight)}));
+  // From ten thousand on, the ordinal of the number's words.
+  const Fst large = compose(compose(chain({byte_of("123456789"), anyDigit(), anyDigit(), anyDigit(), plus(anyDigit())}),
+                                    wholeNumberSaid(LastGroup::Plain)),
+                            sequence({ordinalWords(), one ? bytes("") : insert("s")}));
+  std::vector<Fst> suffixes;
+  for (const std::string_view suffix : words::fraction::denominator_suffixes()) suffixes.push_back(anyCase(suffix));
+  const Fst suffix = unite(suffixes);
+  return chain({remove(star(bytes("0"))), unite({mapOf(small), large}), optional(remove(suffix))});
 }
+
+// A fraction's words as the numerator, a blank and the denominator ("3/4" -> "three quarters"),
+// each a field of the fraction token or, without `fields`, plain words.
+Fst fractionWords(bool fields) {
+  const auto part = [&](const char* name, const Fst& words) { return fields ? field(name, words) : words; };
+  const Fst minus = optional(cross("-", "minus "));
+  const Fst numerator = sequence({minus, compose(plus(anyDigit()), wholeNumberSaid(LastGroup::Plain))});
+  const Fst one = chain({part("numerator", sequence({minus, cross(sequence({star(bytes("0")), bytes("1")}), bytes("one"))})), remove("/"),
+                         fields ? bytes("") : insert(" "), part("denominator", denominatorWords(true))});
+  const Fst other = chain({part("numerator", numerator), remove("/"), fields ? bytes("") : insert(" "),
+                           part("denominator", denominatorWords(false))});
+  return unite({one, weighted(other, kPluralWeight)});
+}
+
+Fst fraction() { return token("fraction", fractionWords(true)); }
 
 // Two numbers of two digits that make a hundred are a split, said as the two numbers ("50/50" ->
 // "fifty fifty", "60/40").
@@ -552,8 +590,12 @@ Fst split() {
   return chain({insert("tokens { name: \""), mapOf(splits), insert("\" } ")});
 }
 
-// A hash right before a whole number is "number" ("#1 hit" -> "number one hit").
+// A hash right before a whole number is "number" ("#1 hit" -> "number one hit"); alone or before
+// letters it is said, as the hand-written word class says it ("#tag" -> "hash tag").
 Fst numberAfterHash() { return chain({remove("#"), insert("tokens { name: \"number\" } "), compose(plus(anyDigit()), cardinal())}); }
+Fst hashWord() {
+  return chain({insert("tokens { name: \""), cross("#", "hash"), optional(sequence({insert(" "), plus(anyLetter())})), insert("\" } ")});
+}
 
 // The measure token's fields.
 std::string unitsField(std::string_view words) { return "units: \"" + std::string(words) + "\" preserve_order: true "; }
@@ -561,8 +603,10 @@ Fst signedNumber(const Fst& said) {
   const Fst sign = optional(chain({remove("-"), insert("negative: \"true\" ")}));
   return chain({insert("cardinal { "), sign, field("integer", said), insert("} ")});
 }
-// "2.5": the digits after the point one by one.
-Fst pointedNumber() { return chain({compose(plus(anyDigit()), wholeNumber()), cross(".", " point "), spelledDigits()}); }
+// "2.5": the digits after the point one by one; without a whole part, zero (".5 km").
+Fst pointedNumber() {
+  return chain({unite({compose(plus(anyDigit()), wholeNumber()), insert("zero")}), cross(".", " point "), spelledDigits()});
+}
 
 Fst measure(bool joined) {
   // Attached ("5km") only for units of more than one letter and without a blank; after a blank
@@ -573,7 +617,7 @@ Fst measure(bool joined) {
   Pairs singular, plural, dottedSingular, dottedPlural, spacedSingular, spacedPlural, pointedOnly, hyphened, per;
   for (const auto& [key, unit] : words::measure::UNITS()) {
     const std::string written(key);
-    const bool singleLetter = written.size() == 1 && std::string_view("mgtlLshCF").find(written[0]) != std::string_view::npos;
+    const bool singleLetter = !words::measure::attaches_to_number(key);
     const bool spaced = written.find(' ') != std::string::npos;
     const bool shortened = words::whitelist::is_shortened(key);
     if (joined && spaced) {
@@ -665,7 +709,12 @@ Fst primedFeetAndInches() {
                                        chain({anyDigit(), anyDigit(), plus(anyDigit())})}),
                                 cardinal());
   const Fst feetAndNumber = chain({feet, weighted(remove(" "), kSidesWeight), pastBound, insert("tokens { name: \""), bytes("\""), insert("\" } ")});
-  return unite({chain({feet, optional(sequence({optional(weighted(remove(" "), kSidesWeight)), inchesSaid}))}), inchesAlone, feetAndNumber});
+  // Inches right after the foot mark without their own mark ("5'11"), worth less than with it.
+  Pairs allInches;
+  for (unsigned i = 0; i <= 11; ++i) allInches.emplace_back(std::to_string(i), plainWords(i));
+  const Fst unmarkedInches = weighted(chain({feet, token("cardinal", field("integer", mapOf(allInches)))}), 0.01f);
+  return unite({chain({feet, optional(sequence({optional(weighted(remove(" "), kSidesWeight)), inchesSaid}))}), inchesAlone, feetAndNumber,
+                unmarkedInches});
 }
 
 // Sides joined by "x" or "by" ("12 x 8 x 4" -> "twelve by eight by four", "2 x 4 in", "2 in x 4
@@ -714,6 +763,25 @@ Fst telephone() {
   return token("telephone", field("number_part", compose(notOneDot, compose(sevenDigits, read))));
 }
 
+// A fraction before a unit after a blank, as the hand-written measure grammar says it: a share of
+// one unit ("1/2 tsp" -> "half a teaspoon", "3/4 tbsp" -> "three quarters of a tablespoon"), or
+// after a whole number that many units ("1 1/2 tsp" -> "one and a half teaspoons"); not before a
+// unit that is also a word, nor one of a rate.
+Fst fractionOfUnit() {
+  Pairs one, many;
+  for (const auto& [key, unit] : words::measure::UNITS()) {
+    if (words::measure::is_also_a_word(key) || key.find('/') != std::string_view::npos) continue;
+    one.emplace_back(" " + std::string(key), words::measure::with_article(unit.singular));
+    many.emplace_back(" " + std::string(key), " " + std::string(unit.plural));
+  }
+  const Fst share = unite({cross("1/2", "half "), weighted(sequence({fractionWords(false), insert(" of ")}), 0.01f)});
+  const Fst whole = compose(plus(anyDigit()), wholeNumberSaid(LastGroup::Plain));
+  const Fst mixed = chain({whole, cross(" ", " and "), unite({cross("1/2", "a half"), weighted(fractionWords(false), 0.01f)})});
+  // The whole number and the share are one reading, better than the number and a share of one.
+  const Fst said = unite({chain({share, mapOf(one)}), weighted(chain({mixed, mapOf(many)}), kClassWeight - 0.01f)});
+  return chain({insert("tokens { name: \""), said, insert("\" } ")});
+}
+
 // Mixed numbers: "2 1/2" -> "two and a half", "1 1/4" -> "one and one quarter" (the fraction's
 // numerator field carries the whole number).
 Fst mixedFraction() {
@@ -724,7 +792,7 @@ Fst mixedFraction() {
     plural.emplace_back(std::to_string(d), d == 3 ? "thirds" : d == 4 ? "quarters" : one + "s");
   }
   plural.emplace_back("2", "halves");
-  const Fst whole = compose(plus(anyDigit()), wholeNumberSaid(LastGroup::Plain));
+  const Fst whole = sequence({optional(cross("-", "minus ")), compose(plus(anyDigit()), wholeNumberSaid(LastGroup::Plain))});
   const Fst numerator = [&] {
     const Fst one = chain({cross("1/", " and one\" denominator: \""), mapOf(singular)});
     const Fst half = cross("1/2", " and a\" denominator: \"half");
@@ -746,6 +814,10 @@ Fst joinedReadings(bool joined) {
   const Fst number = cardinal();
   const Fst decade = token("date", field("year", mapOf(decadesWritten())));
   const Fst times = unite({time(false), time(true)});
+  // An hour before a time with a half of the day or a zone shares it ("5-6 pm").
+  Pairs clockHours;
+  for (unsigned h = 1; h <= 12; ++h) clockHours.emplace_back(std::to_string(h), plainWords(h));
+  const Fst hourBefore = token("cardinal", field("integer", mapOf(clockHours)));
   // "$5-10": the currency written before the first amount alone is said once, after the second;
   // said in full on both sides when the first has cents ("$5.50-7.50").
   const auto oneCurrency = [&](const Fst& dash, const Fst& second) {
@@ -768,6 +840,7 @@ Fst joinedReadings(bool joined) {
     readings.push_back(oneCurrency(to, scaledMoney(true)));
     readings.push_back(weighted(chain({money(), spacedTo, money()}), 5 * kRangeStep));
     readings.push_back(oneCurrency(spacedTo, unite({money(), scaledMoney(false)})));
+    readings.push_back(chain({hourBefore, to, time(true)}));
     // A blank after the currency's symbol ("$ 1,000").
     std::vector<Fst> symbols;
     for (const auto& c : words::money::currencies()) symbols.push_back(bytes(c.symbol));
@@ -778,6 +851,7 @@ Fst joinedReadings(bool joined) {
     readings.push_back(weighted(chain({amount, to, amount}), 5 * kRangeStep));
     readings.push_back(oneCurrency(to, amount));
     readings.push_back(weighted(chain({times, to, times}), 4 * kRangeStep));
+    readings.push_back(weighted(chain({hourBefore, to, time(true)}), 4 * kRangeStep));
     readings.push_back(weighted(chain({number, to, measure(false)}), 3 * kRangeStep));
     readings.push_back(weighted(chain({decade, to, decade}), 2 * kRangeStep));
     readings.push_back(weighted(chain({year, to, unite({year, compose(plus(anyDigit()), number)})}), kRangeStep));
@@ -786,8 +860,10 @@ Fst joinedReadings(bool joined) {
     const Fst signedWords = unite({cardinalWords(), sequence({cross("-", "minus "), wholeNumber()})});
     readings.push_back(chain({insert("tokens { name: \""), cardinalWords(), bytes("-"), signedWords, insert("\" } ")}));
     readings.push_back(chain({number, remove("+"), word("plus"), number}));
-    // A decade after "mid-" ("mid-1990s" -> "mid nineteen nineties").
-    readings.push_back(chain({remove("mid-"), word("mid"), decade}));
+    // A decade after "mid-", "late-" ... ("mid-1990s" -> "mid nineteen nineties").
+    for (const std::string_view prefix : words::range::decade_prefixes()) {
+      readings.push_back(chain({remove(std::string(prefix) + "-"), word(std::string(prefix)), decade}));
+    }
     readings.push_back(moneyPerUnit());
     // A plus after an amount ("$5+" -> "five dollars plus").
     readings.push_back(chain({amount, remove("+"), word("plus")}));
@@ -834,7 +910,7 @@ Fst ordinalWords() {
 Fst classifyTokens() {
   const Fst single = unite({cardinal(), ordinal(), decimal(), money(), scaledMoney(false), time(false), clockWithSeconds(),
                             weighted(ratio(), kBelowTime), weighted(colonGroups(), 2 * kBelowTime), date(), fraction(), split(),
-                            numberAfterHash(), negativeMoney(), measure(false), letteredTelephone(), electronic(), abbreviation()});
+                            numberAfterHash(), hashWord(), negativeMoney(), measure(false), letteredTelephone(), electronic(), abbreviation()});
   // The blanks of an address outweigh any reading of its pieces: a ZIP code beside it is its own.
   const Fst joined = unite({time(true), scaledMoney(true), telephone(), wordedDate(), romanNumeral(kClassWeight - 0.01f),
                             address(2 * kClassWeight), joinedAbbreviation(kClassWeight - 0.01f, cardinal())});
@@ -844,7 +920,8 @@ Fst classifyTokens() {
   return unite({name_token(), around(single, kClassWeight), around(joined, kJoinedWeight),
                 around(joinedReadings(false), kRangeWeight), around(joinedReadings(true), kJoinedRangeWeight),
                 around(unite({mixedFraction(), measure(true), feetAndInches(), primedFeetAndInches(), sides(), measurePerUnit()}),
-                       kMixedWeight)});
+                       kMixedWeight),
+                around(fractionOfUnit(), kMixedWeight - 0.1f)});
 }
 
 // The classify's marks taken out: a phrase-ending abbreviation's stop mark becomes its full stop

@@ -222,7 +222,7 @@ TEST_F(GermanChain, SentencesIgnoreTheEnglishOptions) {
   const std::string text = "zwanzig minus fünf ist fünfzehn, sagt er";
   NormalizeOptions plain;
   const std::string expected = normalize_sentence_lang_with_options(text, "de", plain);
-  EXPECT_EQ(expected, "20 -5 ist 15, sagt er");
+  EXPECT_EQ(expected, "20 - 5 ist 15, sagt er");
   for (int flags = 1; flags < 8; ++flags) {
     NormalizeOptions options;
     options.aviation_cardinals = flags & 1;

@@ -166,10 +166,16 @@ TEST(GermanTelephone, Parse) {
                                    "(0301) 2345-67890"},
                                   {"null drei zwo eins zwei drei vier fünf", kNone},
                                   {"eins zwei drei vier fünf sechs siebzehn", kNone},
+                                  // Without the area code's zero, or past thirteen digits, one run.
+                                  {"eins zwei drei vier fünf sechs sieben acht neun null", "1234567890"},
+                                  {"eins zwei drei vier fünf sechs sieben acht neun null eins zwei", "123456789012"},
+                                  {"null eins sieben eins eins zwei drei vier fünf sechs sieben", "(0171) 123-4567"},
+                                  {"null drei null eins zwei drei vier fünf sechs sieben acht neun null eins",
+                                   "03012345678901"},
                               });
   std::string twenty;
   for (int k = 0; k < 20; ++k) twenty += k == 0 ? "eins" : " zwei";
-  EXPECT_EQ(telephone::parse(twenty), "(1222) 22222222-22222222");
+  EXPECT_EQ(telephone::parse(twenty), "12222222222222222222");
 }
 
 // Counts joined by "bis", "oder", "und" or commas before one unit are each written; a joined word
@@ -193,6 +199,8 @@ TEST(GermanMeasure, Parse) {
                                 {"fünf kilometer", "5 km"},
                                 {"zwei komma fünf liter", "2,5 l"},
                                 {"drei viertel liter", "3/4 l"},
+                                {"ein zwanzigstel liter", "1/20 l"}, {"drei hundertstel liter", "3/100 l"},
+                                {"nulleinhalb liter", kNone}, {"eineinhalb liter", "1,5 l"},
                                 {"null grad", kNone},
                                 {"null meter", "0 m"},
                                 {"zehn kilometer pro stunde", "10 km/h"},
@@ -229,6 +237,7 @@ TEST(GermanDate, Parse) {
                              {"zwanzigster dezember neunzehnhundertneunundneunzig", "20. Dez. 1999"},
                              {"Erster Januar Zweitausend", "1. Jan. 2000"},
                              {"dritter oktober", "3. Okt."},
+                             {"siebte mai", "7. Mai"}, {"achte mai", "8. Mai"},
                              {"einunddreißigster dezember", "31. Dez."},
                              {"zweiunddreißigster mai", kNone},
                              {"am ersten mai", kNone},
@@ -320,6 +329,19 @@ TEST(GermanElectronic, Parse) {
                                    {"x punkt", kNone},
                                    {"doppelpunkt x", kNone},  // fewer than three words
                                });
+  // Each word of the sentence is no part of a name before spelled letters; between two separators
+  // it is a label.
+  for (const char* word : {"ist", "an", "und", "oder", "der", "die", "das", "den", "dem", "des", "mein", "meine",
+                           "dein", "deine", "sein", "seine", "ihr", "ihre", "mir", "mich", "dir", "dich", "ihm",
+                           "uns", "von", "zu", "für", "mit", "bei", "auf", "in", "im", "am", "um", "es", "er", "sie",
+                           "wir", "ich", "du", "nicht"}) {
+    EXPECT_EQ(electronic::parse(std::string(word) + " j at web punkt de"), std::nullopt) << word;
+    EXPECT_EQ(electronic::parse(std::string("w w w punkt ") + word + " bindestrich shop punkt de"),
+              std::string("www.") + word + "-shop.de")
+        << word;
+  }
+  // A digit is no separator: the word before it is still the sentence's.
+  EXPECT_EQ(electronic::parse("w w w punkt mein null punkt de"), std::nullopt);
 }
 
 // A path segment ends at a word after spelled letters; "punkt de" is Germany's ending; the numbers
@@ -357,19 +379,19 @@ TEST(GermanTime, Parse) {
                              {"elf uhr sechzig", kNone},
                              {"vierzehn uhr dreißig minuten fünf sekunden", "14:30:05 Uhr"},
                              {"vierzehn uhr eine minute null sekunden u t c", "14:01:00 Uhr utc"},
-                             {"halb eins", "00:30 Uhr"},
+                             {"halb eins", "12:30 Uhr"},
                              {"halb zwölf", "11:30 Uhr"},
                              {"halb null", kNone},
                              {"fünf nach halb vier", "03:35 Uhr"},
                              {"zehn vor halb acht", "07:20 Uhr"},
                              {"neunundzwanzig nach halb zwölf", "11:59 Uhr"},
-                             {"neunundzwanzig vor halb eins", "00:01 Uhr"},
+                             {"neunundzwanzig vor halb eins", "12:01 Uhr"},
                              {"fünf nach halb vierundzwanzig", "23:35 Uhr"},
                              {"dreißig nach halb vier", kNone},
                              {"dreißig vor halb vier", kNone},
                              {"null nach halb vier", kNone},
                              {"fünf nach halb null", kNone},
-                             {"viertel vor eins", "00:45 Uhr"},
+                             {"viertel vor eins", "12:45 Uhr"},
                              {"viertel vor zwölf abends", "11:45 Uhr abends"},
                              {"viertel nach drei", "03:15 Uhr"},
                              {"viertel nach drei nachmittags", kNone},
@@ -377,8 +399,8 @@ TEST(GermanTime, Parse) {
                              // Quarters counted towards the next hour.
                              {"viertel neun", "08:15 Uhr"},
                              {"dreiviertel neun", "08:45 Uhr"},
-                             {"viertel eins", "00:15 Uhr"},
-                             {"dreiviertel eins", "00:45 Uhr"},
+                             {"viertel eins", "12:15 Uhr"},
+                             {"dreiviertel eins", "12:45 Uhr"},
                              {"dreiviertel vierundzwanzig", "23:45 Uhr"},
                              {"viertel neun abends", "08:15 Uhr abends"},
                              {"viertel null", kNone},
@@ -388,7 +410,7 @@ TEST(GermanTime, Parse) {
                              {"zehn vor drei", "02:50 Uhr"},
                              {"fünf nach zwölf", "12:05 Uhr"},
                              {"zwanzig nach acht", "08:20 Uhr"},
-                             {"neunundfünfzig vor eins", "00:01 Uhr"},
+                             {"neunundfünfzig vor eins", "12:01 Uhr"},
                              {"siebzig vor drei", kNone},  // no negative minutes
                              {"achtuhr", "8 Uhr"},
                              {"achtuhrdreißig", "08:30 Uhr"},
@@ -431,7 +453,7 @@ TEST(GermanSpokenTables, EveryMember) {
   // The limits: minutes "vor" an hour up to 59, hundredths up to 99, and a signal word from
   // ten bytes on.
   check(time::parse, {{"neunundfünfzig vor drei", "02:01 Uhr"}, {"sechzig vor drei", "-"}, {"eins vor drei", "02:59 Uhr"},
-                      {"zehn vor eins", "00:50 Uhr"}, {"zehn vor null", "-"}, {"zehn vor vierundzwanzig", "23:50 Uhr"},
+                      {"zehn vor eins", "12:50 Uhr"}, {"fünf nach halb eins", "12:35 Uhr"}, {"halb zwei", "01:30 Uhr"}, {"halb dreizehn", "12:30 Uhr"}, {"zehn vor null", "-"}, {"zehn vor vierundzwanzig", "23:50 Uhr"},
                       {"zehn nach drei", "03:10 Uhr"}, {"neunundfünfzig nach drei", "03:59 Uhr"}, {"sechzig nach drei", "-"},
                       {"viertel vor drei", "02:45 Uhr"}, {"viertel nach drei", "03:15 Uhr"}, {"halb drei", "02:30 Uhr"},
                       {"drei uhr neunundfünfzig", "03:59 Uhr"}, {"dreiundzwanzig uhr", "23 Uhr"}, {"vierundzwanzig uhr", "24 Uhr"},

@@ -14,6 +14,7 @@ constexpr std::pair<std::string_view, char> kDigits[] = {
 };
 
 constexpr std::size_t kMinimumDigits = 7;
+constexpr std::size_t kLongestWithAreaCode = 13;
 
 }  // namespace
 
@@ -35,6 +36,9 @@ std::optional<std::string> parse(std::string_view span) {
   }
   const std::size_t n = digits.size();
   if (n <= 9) return digits.substr(0, n / 2) + "-" + digits.substr(n / 2);
+  // An area code begins with its zero, and a number with one has at most thirteen digits: any
+  // other run is digits said one by one, written as one run ("eins zwei ... zwei" is 123456789012).
+  if (digits[0] != '0' || n > kLongestWithAreaCode) return digits;
   const std::size_t middle = (n - 4) / 2;
   return "(" + digits.substr(0, 4) + ") " + digits.substr(4, middle) + "-" + digits.substr(4 + middle);
 }

@@ -18,8 +18,9 @@ bool isAsciiLetter(std::string_view word) {
 
 std::optional<Int128> number(std::string_view text) { return cardinal::words_to_number(trimmed(text)); }
 
-// The hour before h: (h + 23) mod 24.
-Int128 hourBefore(Int128 h) { return (h % 24 + 23) % 24; }
+// The hour before h: (h + 23) mod 24, and twelve before one, as the dial a relative time is read
+// on counts ("halb eins" is 12:30, "fünf vor eins" 12:55).
+Int128 hourBefore(Int128 h) { return h == 1 ? 12 : (h % 24 + 23) % 24; }
 
 // A clock reads hours from 0 to 24 and minutes and seconds from 0 to 59.
 bool isHour(const std::optional<Int128>& h) { return h && *h >= 0 && *h <= 24; }

@@ -191,6 +191,9 @@ std::optional<int128> generalLoop(const std::vector<std::string_view>& words, st
 // The value of a leading "<teen or tens> hundred" at words[at], as hundreds.
 std::optional<int128> hundredsHead(const std::vector<std::string_view>& words, std::size_t at) {
   if (words.size() - at < 2 || words[at + 1] != "hundred") return std::nullopt;
+  // A scale word right after the hundreds multiplies them ("thirteen hundred thousand" is
+  // 1300000): they are no head of their own.
+  if (words.size() - at > 2 && lookUp(scales(), words[at + 2])) return std::nullopt;
   auto value = lookUp(ones(), words[at]);
   if (!value || *value < 11) value = lookUp(tens(), words[at]);
   if (!value) return std::nullopt;

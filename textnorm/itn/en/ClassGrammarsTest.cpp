@@ -159,28 +159,29 @@ TEST(Measure, Table) {
       {"square feet", "sq ft"}, {"square foot", "sq ft"}, {"square miles", "sq mi"},
       {"square mile", "sq mi"}, {"cubic meters", "m\u00B3"}, {"cubic meter", "m\u00B3"},
       {"cubic deci meters", "dm\u00B3"}, {"cubic decimeters", "dm\u00B3"}, {"peta bytes", "PB"},
-      {"petabytes", "PB"}, {"giga bytes", "GB"}, {"gigabytes", "GB"},
-      {"mega bytes", "MB"}, {"megabytes", "MB"}, {"kilo bytes", "kb"},
-      {"kilobytes", "kb"}, {"kilobits", "kb"}, {"bytes", "b"},
+      {"petabytes", "PB"}, {"tera bytes", "TB"}, {"terabytes", "TB"}, {"giga bytes", "GB"}, {"gigabytes", "GB"},
+      {"mega bytes", "MB"}, {"megabytes", "MB"}, {"kilo bytes", "kB"},
+      {"kilobytes", "kB"}, {"kilobits", "kb"}, {"bytes", "B"}, {"byte", "B"},
       {"megawatts", "MW"}, {"megawatt", "MW"}, {"kilowatts", "kW"},
-      {"kilowatt", "kW"}, {"gigawatts", "GW"}, {"watts", "W"},
+      {"kilowatt", "kW"}, {"milliwatts", "mW"}, {"milliwatt", "mW"}, {"gigawatts", "GW"}, {"watts", "W"},
       {"watt", "W"}, {"horsepower", "hp"}, {"gigabits per second", "Gbps"},
       {"gigabit per second", "Gbps"}, {"megabits per second", "Mbps"}, {"megabit per second", "Mbps"},
       {"degrees celsius", "\u00B0C"}, {"degree celsius", "\u00B0C"}, {"degrees fahrenheit", "\u00B0F"},
       {"degree fahrenheit", "\u00B0F"}, {"kelvin", "K"}, {"megahertz", "MHz"},
-      {"kilohertz", "khz"}, {"hertz", "hz"}, {"milli volt", "mv"},
-      {"millivolts", "mv"}, {"volts", "v"}, {"volt", "v"},
+      {"kilohertz", "kHz"}, {"hertz", "Hz"}, {"milli volt", "mV"},
+      {"millivolts", "mV"}, {"volts", "V"}, {"volt", "V"},
       {"mega siemens", "MS"}, {"micrometers", "\u03BCm"}, {"micrometer", "\u03BCm"},
       {"nanometers", "nm"}, {"nanometer", "nm"}, {"millimeters", "mm"},
       {"millimeter", "mm"}, {"centimeters", "cm"}, {"centimeter", "cm"},
       {"kilometers", "km"}, {"kilometer", "km"}, {"meters", "m"},
       {"meter", "m"}, {"feet", "ft"}, {"foot", "ft"},
       {"miles", "mi"}, {"mile", "mi"}, {"ounces", "oz"},
-      {"ounce", "oz"}, {"kilograms", "kg"}, {"kilogram", "kg"},
+      {"ounce", "oz"}, {"kilograms", "kg"}, {"kilogram", "kg"}, {"milligrams", "mg"}, {"milligram", "mg"},
       {"grams", "g"}, {"gram", "g"}, {"kilo liters", "kl"},
       {"milliliters", "ml"}, {"milliliter", "ml"}, {"liters", "l"},
       {"liter", "l"}, {"c c", "cc"}, {"hectares", "ha"},
-      {"hectare", "ha"}, {"hours", "h"}, {"hour", "h"},
+      {"hectare", "ha"}, {"hours", "h"}, {"hour", "h"}, {"milliseconds", "ms"}, {"millisecond", "ms"},
+      {"microseconds", "\u03BCs"}, {"microsecond", "\u03BCs"},
       {"lumens", "lm"}, {"lumen", "lm"}, {"percent", "%"},
   };
   for (const auto& [spoken, written] : units) {
@@ -196,8 +197,8 @@ TEST(Measure, Table) {
   // A unit said without its plural "s".
   const std::pair<const char*, const char*> singulars[] = {
       {"kilo watt hour", "kWh"}, {"watt hour", "Wh"}, {"astronomical unit", "au"},
-      {"peta byte", "PB"}, {"gigabyte", "GB"}, {"kilobit", "kb"}, {"byte", "b"}, {"gigawatt", "GW"},
-      {"gigabit per second", "Gbps"}, {"degree celsius", "\u00B0C"}, {"millivolt", "mv"}, {"lumen", "lm"},
+      {"peta byte", "PB"}, {"gigabyte", "GB"}, {"kilobit", "kb"}, {"kilobyte", "kB"}, {"gigawatt", "GW"},
+      {"gigabit per second", "Gbps"}, {"degree celsius", "\u00B0C"}, {"millivolt", "mV"}, {"lumen", "lm"},
       {"hectare", "ha"}, {"liter", "l"}, {"hour", "h"}, {"mile", "mi"}, {"kilo liter", "kl"},
   };
   for (const auto& [spoken, written] : singulars) {
@@ -206,7 +207,7 @@ TEST(Measure, Table) {
   EXPECT_EQ(measure::parse("minus sixty miles per hour"), "-60 mph");
   EXPECT_EQ(measure::parse("sixty miles per hour"), "60 mph");
   EXPECT_EQ(measure::parse("banana miles per hour"), std::nullopt);
-  EXPECT_EQ(measure::unit_abbreviation("bytes"), "b");
+  EXPECT_EQ(measure::unit_abbreviation("bytes"), "B");
   EXPECT_EQ(measure::unit_abbreviation("minute"), "min");
   EXPECT_EQ(measure::unit_abbreviation("parsec"), std::nullopt);
 }
@@ -553,7 +554,22 @@ TEST(SpokenTables, EveryMember) {
       {"may fifth", "may 5"}, {"june fifth", "june 5"}, {"july fifth", "july 5"}, {"august fifth", "august 5"},
       {"september fifth", "september 5"}, {"october fifth", "october 5"}, {"november fifth", "november 5"}, {"december fifth", "december 5"},
       {"decembers fifth", "-"},
+      // Each century word, and each second half of a year said in two words; digits said one by one
+      // make no half.
+      {"eleven ten", "1110"}, {"twelve ten", "1210"}, {"thirteen ten", "1310"}, {"fourteen ten", "1410"},
+      {"fifteen ten", "1510"}, {"sixteen ten", "1610"}, {"seventeen ten", "1710"}, {"eighteen ten", "1810"},
+      {"nineteen ten", "1910"}, {"twenty ten", "2010"}, {"nineteen eleven", "1911"}, {"nineteen twelve", "1912"},
+      {"nineteen thirteen", "1913"}, {"nineteen fourteen", "1914"}, {"nineteen fifteen", "1915"},
+      {"nineteen sixteen", "1916"}, {"nineteen seventeen", "1917"}, {"nineteen eighteen", "1918"},
+      {"nineteen nineteen", "1919"}, {"nineteen twenty", "1920"}, {"nineteen thirty", "1930"}, {"nineteen forty", "1940"},
+      {"nineteen fifty", "1950"}, {"nineteen sixty", "1960"}, {"nineteen seventy", "1970"}, {"nineteen eighty", "1980"},
+      {"nineteen ninety", "1990"}, {"nineteen five", "-"}, {"ten ten", "-"}, {"twenty one two", "-"},
+      {"nineteen eight four", "-"}, {"nineteen eighty four", "1984"},
   });
+  // Negative values keep their magnitude.
+  EXPECT_EQ(to_decimal(-5), "-5");
+  EXPECT_EQ(to_decimal(-120), "-120");
+  EXPECT_EQ(to_decimal(0), "0");
   EXPECT_TRUE(date::month_name("December"));
   EXPECT_FALSE(date::month_name("decembre"));
   const auto time = [](std::string_view t) { return time::parse_with_options(t, false); };

@@ -218,7 +218,13 @@ std::optional<int64_t> parse_year(std::string_view text) {
           return yearOf(*century, value(rest.substr(oh.size())));
         }
       }
-      if (const auto v = value(rest); v && *v < 100) return *century + *v;
+      // The second half is one number said whole ("eighty four", "twelve"), never digits said one
+      // by one ("twenty one two" is no 2012).
+      const auto restWords = tn::en::words(rest);
+      const bool digitByDigit = restWords.size() >= 2 && std::all_of(restWords.begin(), restWords.end(), [](const auto& word) {
+        return cardinal::digit_word_to_char(word).has_value();
+      });
+      if (const auto v = value(rest); v && *v < 100 && !digitByDigit) return *century + *v;
     }
   }
   const auto v = value(text);

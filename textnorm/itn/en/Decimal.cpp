@@ -32,6 +32,23 @@ std::string_view shareOfOne(std::string_view number) {
   return {};
 }
 
+// A share of one of a hundred or a thousand is the whole number it names, written in full as
+// whole hundreds and thousands are ("half a thousand" is 500, "a quarter of a hundred" 25); a
+// share of a larger scale keeps the scale's word ("half a million" is 0.5 million).
+std::optional<std::string> shareOfHundredOrThousand(std::string_view lower) {
+  for (const auto& [scale, value] : {std::pair<std::string_view, int>{" hundred", 100}, {" thousand", 1000}}) {
+    if (!endsWith(lower, scale)) continue;
+    const std::string_view digits = shareOfOne(lower.substr(0, lower.size() - scale.size()));
+    if (digits.empty()) return std::nullopt;
+    // "0.5", "0.25", "0.75": the figures after the point over their power of ten.
+    const std::string_view figures = digits.substr(2);
+    int denominator = 1;
+    for (std::size_t i = 0; i < figures.size(); ++i) denominator *= 10;
+    return std::to_string(value * std::stoi(std::string(figures)) / denominator);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> parse_point_words(std::string_view text) {
@@ -80,7 +97,17 @@ std::optional<std::string> whole_and_share(std::string_view number) {
       {" and one quarter", ".25"}, {" and three quarters", ".75"}};
   for (const auto& [share, digits] : kShares) {
     if (!endsWith(number, share)) continue;
-    const auto whole = cardinal::words_to_number(number.substr(0, number.size() - share.size()));
+    const std::string_view wholeWords = number.substr(0, number.size() - share.size());
+    // After a scale of a million or more the share is the scale's ("a million and a half" is 1.5
+    // million), which keeps its word as a decimal before it does.
+    for (const std::string_view scale : {" million", " billion", " trillion"}) {
+      if (!endsWith(wholeWords, scale)) continue;
+      const std::string count(wholeWords.substr(0, wholeWords.size() - scale.size()));
+      const auto value = count == "a" ? std::optional<int128>(1) : cardinal::words_to_number(count);
+      if (!value) return std::nullopt;
+      return to_decimal(*value) + std::string(digits) + std::string(scale);
+    }
+    const auto whole = cardinal::words_to_number(wholeWords);
     if (!whole) return std::nullopt;
     return to_decimal(*whole) + std::string(digits);
   }
@@ -95,6 +122,7 @@ std::optional<std::string> share_before_scale(std::string_view number) {
 std::optional<std::string> parse(std::string_view text) {
   const std::string trimmed = quillory::text::trimmed(text);
   const std::string lower = quillory::text::toLower(trimmed);
+  if (auto whole = shareOfHundredOrThousand(lower)) return whole;
   if (const auto scale = trailingScale(lower); !scale.empty()) {
     const std::string number = quillory::text::trimmed(std::string_view(lower).substr(0, lower.size() - scale.size()));
     const std::string written =

@@ -154,12 +154,39 @@ std::optional<std::string> decimalDollars(std::string_view lower) {
   return std::nullopt;
 }
 
-std::optional<std::string> written(std::string_view dollarWords, std::string_view centWords) {
+std::optional<std::string> written(std::string_view dollarWords, std::string_view centWords, std::string_view sign = "$") {
   // "a dollar fifty" is one dollar and its cents.
   const auto dollars = dollarWords == "a" ? std::optional<int128>(1) : cardinal::words_to_number(dollarWords);
   const auto cents = cardinal::words_to_number(centWords);
   if (!dollars || !cents) return std::nullopt;
-  return "$" + to_decimal(*dollars) + "." + money::cents(*cents);
+  return std::string(sign) + to_decimal(*dollars) + "." + money::cents(*cents);
+}
+
+// A price said the short way, a count of another currency and its cents as a number from 1 to 99
+// ("a euro fifty", "two pounds fifty", "a buck fifty"), is one amount written with the currency's
+// sign, as dollars are; the currency alone, or with a word for its cents, stays a word ("five
+// euros", "twenty euros fifty cents").
+std::optional<std::string> shortPrice(std::string_view lower) {
+  static constexpr struct {
+    std::string_view one, more, sign;
+  } kCurrencies[] = {{" euro ", " euros ", "\u20AC"}, {" pound ", " pounds ", "\u00A3"}, {" quid ", " quid ", "\u00A3"},
+                     {" buck ", " bucks ", "$"}};
+  for (const auto& currency : kCurrencies) {
+    for (const std::string_view word : {currency.one, currency.more}) {
+      const auto at = lower.find(word);
+      if (at == std::string_view::npos || at == 0) continue;
+      const std::string_view count = lower.substr(0, at);
+      const std::string_view centWords = lower.substr(at + word.size());
+      // One takes the singular, more the plural ("a euro fifty", "two euros fifty").
+      const bool one = count == "a" || count == "one";
+      if (word != currency.more && !one) continue;
+      if (word != currency.one && one) continue;
+      const auto cents = cardinal::words_to_number(centWords);
+      if (!cents || *cents < 1 || *cents > 99) continue;
+      return written(count, centWords, currency.sign);
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> dollarsAndCents(std::string_view lower) {
@@ -229,12 +256,17 @@ std::optional<std::string> single(std::string_view text) {
   if (auto amount = partOfThousandDollars(lower)) return amount;
   if (auto amount = decimalDollars(lower)) return amount;
   if (auto amount = dollarsAndCents(lower)) return amount;
+  if (auto amount = shortPrice(lower)) return amount;
   if (lower == "one dollar") return "$1";
   for (const std::string_view end : {" dollar", " dollars"}) {
     if (!endsWith(lower, end)) continue;
     const std::string number = withoutEnd(lower, end);
     const auto amount = words_to_amount(number);
     if (amount) return "$" + to_decimal(*amount);
+    // A share of a hundred is its whole number of dollars ("half a hundred dollars" is $50).
+    if (const auto whole = decimal::parse(number); whole && std::all_of(whole->begin(), whole->end(), tn::en::isDigit)) {
+      return "$" + *whole;
+    }
     // A share of a dollar is written in cents: "one and a half dollars" -> "$1.50".
     if (auto shared = decimal::whole_and_share(number)) {
       if (shared->size() - shared->find('.') == 2) *shared += '0';

@@ -49,6 +49,16 @@ struct Spoken {
   // The words naming the day after the time, as typed ("tonight", "this morning").
   std::optional<std::string> day;
   bool said() const { return period || zone; }
+  // Whether the day words name a part of the day ("tonight", "this morning"), which gives the time
+  // its period.
+  bool partOfDay() const {
+    if (!day) return false;
+    const std::string lower = quillory::text::toLower(*day);
+    for (const std::string_view part : {"morning", "afternoon", "evening", "night"}) {
+      if (lower.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
 };
 
 // A word before "ten to five" that makes it a time. "by" is none: a vote or a score is won "by
@@ -83,7 +93,10 @@ std::optional<std::string> minutesTo(std::string_view words, std::string_view ty
   // The minutes are every word after a cue, or else the last word after any words in front.
   const auto wordsFrom = [&](std::size_t i) { return std::string_view(first).substr(firstWords[i].data() - first.data()); };
   std::size_t minutesFrom = firstWords.size() - 1;
-  if (isTimeCue(firstWords[0]) && value(wordsFrom(1)) && (scoreClause != ScoreClause::standing || sure)) {
+  // After a word for where a count stands, a time cue with a part of the day after the time is a
+  // time ("place your bets at ten to nine tonight").
+  if (isTimeCue(firstWords[0]) && value(wordsFrom(1)) &&
+      (scoreClause != ScoreClause::standing || sure || spoken.partOfDay())) {
     minutesFrom = 1;
   } else if (!sure) {
     return std::nullopt;
@@ -119,9 +132,39 @@ std::optional<std::string> minutesPast(std::string_view words, const Spoken& spo
   return format_time(*h, *m, spoken.period, spoken.zone);
 }
 
-std::optional<std::string> general(std::string_view words, const Spoken& spoken, bool afterTimeWord) {
+// After a time word, an hour of the twenty-four-hour clock past twelve and its minutes ("at
+// thirteen fifteen", "at twenty three fifty nine", "at fourteen oh five"); nothing for any other
+// split.
+std::optional<std::string> laterHour(const std::vector<std::string_view>& parts) {
+  for (std::size_t split = 1; split < parts.size() && split <= 2; ++split) {
+    std::string hourWords, minuteWords;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      std::string& into = i < split ? hourWords : minuteWords;
+      if (!into.empty()) into += ' ';
+      into.append(parts[i]);
+    }
+    if (split == 2 && parts[0] != "twenty") continue;
+    // The minutes are one number said whole: one word, or tens and a digit ("fifty nine"), never
+    // digits one by one ("twenty four seven").
+    const std::size_t minuteCount = parts.size() - split;
+    const bool tens = minuteCount == 2 && (parts[split] == "twenty" || parts[split] == "thirty" || parts[split] == "forty" ||
+                                           parts[split] == "fifty") && isDigitWord(parts[split + 1]);
+    // "oh five": the minutes under ten with their zero said.
+    const bool oh = minuteCount == 2 && (parts[split] == "oh" || parts[split] == "o") && isDigitWord(parts[split + 1]);
+    if (minuteCount != 1 && !tens && !oh) continue;
+    const auto h = value(hourWords);
+    const auto m = oh ? value(parts[split + 1]) : value(minuteWords);
+    if (h && m && *h >= 13 && *h <= 23 && *m >= (oh ? 1 : 10) && *m <= 59) return format_time(*h, *m, {}, {});
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> general(std::string_view words, const Spoken& spoken, TimeCue cue) {
   const auto parts = quillory::text::splitAtWhiteSpace(words);
   if (parts.empty()) return std::nullopt;
+  if (cue == TimeCue::timeWord && !spoken.said()) {
+    if (auto written = laterHour(parts)) return written;
+  }
   if (parts.size() == 1) {
     if (!spoken.said()) return std::nullopt;
     const auto h = value(parts[0]);
@@ -143,7 +186,7 @@ std::optional<std::string> general(std::string_view words, const Spoken& spoken,
   }
   if (!m) return std::nullopt;
   // Every path above keeps the minutes under 60.
-  if (!spoken.said() && !afterTimeWord && *h >= 10 && *m >= 10) return std::nullopt;
+  if (!spoken.said() && !spoken.day && cue == TimeCue::none && *h >= 10 && *m >= 10) return std::nullopt;
   return format_time(*h, *m, spoken.period, spoken.zone);
 }
 
@@ -163,15 +206,24 @@ namespace {
 
 // The time of lower-cased words said without their period, zone or day (`spoken`).
 std::optional<std::string> form(const std::string& lower, const std::string& typed, const Spoken& spoken,
-                                bool smallNumbersAsWords, ScoreClause scoreClause, bool afterTimeWord) {
+                                bool smallNumbersAsWords, ScoreClause scoreClause, TimeCue cue) {
   std::string_view words = lower;
   // "a quarter past six" is "quarter past six".
   if (startsWith(words, "a quarter ")) words.remove_prefix(2);
+  // The hour of a quarter or half past or a quarter to runs from 1 to 24, "o'clock" after it as said
+  // ("half past eight o'clock"), never a zero of the hour.
+  const auto pastHour = [&](std::string_view prefix) -> std::optional<int64_t> {
+    std::string hour = stripped(std::string(words), prefix);
+    for (const std::string_view ending : {" o'clock", " o\u2019clock", " oclock", " o clock"}) hour = strippedEnd(hour, ending);
+    const auto h = value(hour);
+    if (!h || *h < 1 || *h > 24) return std::nullopt;
+    return h;
+  };
   if (startsWith(words, "quarter past ")) {
-    if (const auto h = value(stripped(std::string(words), "quarter past "))) return format_time(*h, 15, spoken.period, spoken.zone);
+    if (const auto h = pastHour("quarter past ")) return format_time(*h, 15, spoken.period, spoken.zone);
   }
   if (startsWith(words, "half past ")) {
-    if (const auto h = value(stripped(lower, "half past "))) return format_time(*h, 30, spoken.period, spoken.zone);
+    if (const auto h = pastHour("half past ")) return format_time(*h, 30, spoken.period, spoken.zone);
   }
   // "o'clock" as it is typed, or as a recogniser writes it ("o clock", whose "o" is no zero).
   for (const std::string_view ending : {" o'clock", " o\u2019clock", " oclock", " o clock"}) {
@@ -183,21 +235,19 @@ std::optional<std::string> form(const std::string& lower, const std::string& typ
   if (auto written = minutesPast(words, spoken, smallNumbersAsWords)) return written;
   bool skipToGeneral = false;
   if (startsWith(words, "quarter to ")) {
-    if (const auto h = value(words.substr(11))) {
-      return format_time(*h == 1 ? 12 : *h - 1, 45, spoken.period, spoken.zone);
-    }
+    if (const auto h = pastHour("quarter to ")) return format_time(*h == 1 ? 12 : *h - 1, 45, spoken.period, spoken.zone);
     skipToGeneral = true;
   }
   if (!skipToGeneral) {
     if (auto written = minutesTo(words, typed, spoken, smallNumbersAsWords, false, scoreClause)) return written;
   }
-  return general(words, spoken, afterTimeWord);
+  return general(words, spoken, cue);
 }
 
 }  // namespace
 
 std::optional<std::string> parse_with_options(std::string_view text, bool smallNumbersAsWords, ScoreClause scoreClause,
-                                              bool afterTimeWord) {
+                                              TimeCue cue) {
   std::string typed = quillory::text::trimmed(text);
   std::string lower = quillory::text::toLower(typed);
   // The typed text keeps the user's case; it is cut alongside the lower-cased one, which has the
@@ -259,8 +309,21 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
       cut(longest);
     }
   }
-  auto written = form(lower, typed, spoken, smallNumbersAsWords, scoreClause, afterTimeWord);
-  if (written && spoken.day) *written += " " + *spoken.day;
+  auto written = form(lower, typed, spoken, smallNumbersAsWords, scoreClause, cue);
+  if (written && spoken.day) {
+    // A day word that names a part of the day gives the time its period, on the twelve-hour clock:
+    // "three thirty this afternoon" is "03:30 p.m. this afternoon", "twelve thirty tonight"
+    // "12:30 a.m. tonight".
+    const std::string day = quillory::text::toLower(*spoken.day);
+    const auto colon = written->rfind(':');
+    const int hour = colon != std::string::npos && colon >= 2 ? std::stoi(written->substr(colon - 2, 2)) : 0;
+    const bool night = day.find("night") != std::string::npos;
+    const bool later = day.find("morning") == std::string::npos;
+    if (hour >= 1 && hour <= 12 && spoken.partOfDay()) {
+      *written += later && !(night && hour == 12) ? " p.m." : " a.m.";
+    }
+    *written += " " + *spoken.day;
+  }
   return written;
 }
 

@@ -14,12 +14,16 @@ namespace textnorm::itn::en::time {
 // either; a period, a zone, "o'clock" or a minutes word still do.
 enum class ScoreClause : std::uint8_t { none, score, standing };
 
-// With `smallNumbersAsWords` set, "<minutes> to <hour>" needs a spoken period. With
-// `afterTimeWord` (a time word such as "at" stands right before the text) an hour from ten to
-// twelve and minutes of two digits are a clock time ("at ten fifty nine"), which alone they are
-// not ("eleven fifteen" may be a year).
+// The word right before a text that asks for a clock: none; a cue of a clock time ("by", "around",
+// "before", "after"), after which an hour from ten to twelve and minutes of two digits are a clock
+// time ("by eleven fifteen"), which alone they are not ("eleven fifteen" may be a year); or a
+// time word ("at", "until", "till", "time"), after which the hours past twelve are too ("at
+// thirteen fifteen"), where after a cue they may be a year ("by twenty thirty").
+enum class TimeCue : std::uint8_t { none, clock, timeWord };
+
+// With `smallNumbersAsWords` set, "<minutes> to <hour>" needs a spoken period.
 std::optional<std::string> parse_with_options(std::string_view text, bool smallNumbersAsWords,
-                                              ScoreClause scoreClause = ScoreClause::none, bool afterTimeWord = false);
+                                              ScoreClause scoreClause = ScoreClause::none, TimeCue cue = TimeCue::none);
 std::string format_time(int64_t hour, int64_t minute, std::optional<std::string_view> period,
                         std::optional<std::string_view> zone);
 

@@ -127,6 +127,11 @@ TEST(Time, Forms) {
       {"las nueve de la mañana u t c menos cinco", "las 9:00 a.m. UTC-5"}, {"tres y cuarto", "-"},
       {"las quince y diez", "las 15:10"}, {"Las Tres Y Cuarto", "las 3:15"}, {"las ocho a eme de la tarde", "-"},
       {"las hola y cuarto", "-"}, {"las tres sesenta", "-"}, {"las ", "-"},
+      // The colon said between the hour, up to 24, and its minutes, up to 59, which say their zero.
+      {"las diez dos puntos treinta", "las 10:30"}, {"las veinticuatro dos puntos cero", "las 24:00"},
+      {"las veinticinco dos puntos diez", "-"}, {"las diez dos puntos cincuenta y nueve", "las 10:59"},
+      {"las diez dos puntos sesenta", "-"}, {"las diez dos puntos cero nueve", "las 10:09"},
+      {"las diez dos puntos cero diez", "-"}, {"la una dos puntos quince", "la 1:15"},
       // Minutes at the limit and just past it on every path, and a tens word after the hour is
       // its minutes, never part of it.
       {"las tres menos media", "las 2:30"}, {"media para las tres", "las 2:30"}, {"las tres menos un cuarto", "las 2:45"},
@@ -160,7 +165,7 @@ TEST(Date, Forms) {
       {"treinta y dos de enero de mil", "32 de enero de 1000"}, {"el cinco de mayo de dos mil", "-"},
       {"domingo veinte de julio", "domingo 20 de julio"}, {"el primero de enero", "el 1 de enero"}, {"primer de mayo", "1 de mayo"}, {"el primer de mayo", "el 1 de mayo"}, {"el uno de mayo", "el 1 de mayo"},
       {"una de mayo", "1 de mayo"}, {"un de mayo", "1 de mayo"}, {"primero de mayo", "1 de mayo"}, {"segundo de mayo", "-"},
-      {"de enero", "-"}, {"cinco de setiembre", "-"}, {"Cinco De Mayo", "5 de mayo"},
+      {"de enero", "-"}, {"cinco de setiembre", "5 de setiembre"}, {"tres de setiembre de dos mil", "3 de setiembre de 2000"}, {"Cinco De Mayo", "5 de mayo"},
       {"el cinco de mayo de nada", "-"}, {"hola de mayo", "-"},
       // Every roman numeral of a century.
       {"siglo mil", "siglo m"}, {"siglo novecientos", "siglo cm"}, {"siglo quinientos", "siglo d"},
@@ -275,7 +280,9 @@ TEST(Money, Stages) {
       {"cinco dólares con cincuenta centavos", "$5,50"}, {"cinco euros y veinte céntimos", "€5,20"},
       {"cinco dólares cincuenta", "$5,50"}, {"cinco dólares con cincuenta", "$5,50"},
       {"cinco dólares con hola", "-"}, {"cincuenta centavos", "$0,50"}, {"cinco céntimos", "€0,05"},
-      {"diez chones", "₩0,10"}, {"5 dólares", "-"}, {"cinco dólares con ciento cincuenta centavos", "$5,150"},
+      {"diez chones", "₩0,10"}, {"5 dólares", "-"}, {"cinco dólares con ciento cincuenta centavos", "-"}, {"cinco dólares con noventa y nueve centavos", "$5,99"},
+      {"muchos euros y diez céntimos", "-"}, {"cinco euros y muchos céntimos", "-"},
+      {"cinco euros ciento veinte", "-"}, {"ciento veinte céntimos", "-"}, {"noventa y nueve céntimos", "€0,99"},
       {"cinco dólares con cinco centavos", "$5,05"}, {"cinco dólares diez centavos", "$5,10"}, {"cinco euros diez céntimos", "€5,10"},
       {"cinco wones diez chones", "₩5,10"}, {"cinco euros diez", "€5,10"}, {"mil euros", "€1000"}, {"un millón euros", "€1000000"},
       {"un millón de euros", "€1 millón"}, {"cinco dólares con cero centavos", "$5,00"}, {"veinte pesos mexicanos", "Mex$20"},
@@ -307,7 +314,8 @@ TEST(Measure, UnitsAndSums) {
       {"menos dos kilómetros y medio", "-2 1/2 km"}, {"dos y medio kilómetros", "2 1/2 km"},
       {"kilómetros", "-"}, {"cinco", "-"}, {"cinco bananas metros", "-"}, {"dos coma cinco metros", "2,5 m"},
       {"cinco kilómetros por hora", "5 kph"}, {"un kilo", "1 kg"}, {"menos cinco grados", "-5 °"},
-      {"tres cuartos de kilo", "3/4 kg"}, {"un cuarto de kilo", "un cuarto kg"},
+      {"tres cuartos de kilo", "3/4 kg"}, {"un cuarto de kilo", "-"}, {"un cuarto de hora", "-"}, {"un tercio de hora", "-"}, {"una cuarta de litro", "-"},
+      {"tres cuartos de hora", "3/4 h"},
   });
 }
 
@@ -358,13 +366,17 @@ TEST(Telephone, Numbers) {
       {"cinco un dos", "-"}, {"nueve uno dos tres cuatro cinco seis siete", "9123-4567"},
       {"seis uno dos tres cuatro cinco seis siete ocho", "612-345-678"},
       {"uno dos tres cuatro cinco seis siete ocho nueve cero", "123-456-7890"}, {"uno dos", "12"},
-      {"doce treinta y cuatro", "1234"}, {"doce treinta y cuatro cinco", "12345"}, {"triple cinco uno dos tres cuatro", "555-1234"}, {"triple hola", "-"},
+      // Numbers of two digits said in pairs are a telephone number from seven digits on; fewer are
+      // numbers of the sentence ("tres cincuenta" is no 350).
+      {"doce treinta y cuatro", "-"}, {"doce treinta y cuatro cinco", "-"}, {"tres cincuenta", "-"},
+      {"doce treinta y cuatro cincuenta y seis", "-"}, {"seis doce treinta y cuatro cincuenta y seis", "612-3456"},
+      {"seis doce treinta y cuatro cincuenta y seis siete", "6123-4567"}, {"triple cinco uno dos tres cuatro", "555-1234"}, {"triple hola", "-"},
       {"cinco y dos", "-"}, {"ciento veinte tres", "-"},
       {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
       {"más uno dos tres", "+1-23"}, {"más hola cinco", "-"}, {"más cuarenta", "-"},
-{"más treinta y cuatro triple cinco uno dos", "+34-55512"}, {"más treinta y cuatro doce tres cuatro cinco seis", "+34-123456"}, {"más treinta y cuatro un dos tres", "-"},
+{"más treinta y cuatro triple cinco uno dos", "+34-55512"}, {"más treinta y cuatro doce tres cuatro cinco seis", "-"}, {"más treinta y cuatro doce tres cuatro cinco seis siete", "+34-123-4567"}, {"más treinta y cuatro un dos tres", "-"},
       {"más treinta y cuatro dos tres cuatro un", "-"}, {"más treinta y cuatro hola cinco", "-"},       {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "+9-6"},
-      {"noventa y nueve uno dos", "9912"}, {"diez y nueve uno", "-"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
+      {"noventa y nueve uno dos", "-"}, {"noventa y nueve uno dos tres cuatro cinco", "991-2345"}, {"diez y nueve uno", "-"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
       {"extensión cinco", "-"}, {"cinco", "-"}, {"Cinco Cinco", "55"}, {"más uno", "-"},
   });
 }

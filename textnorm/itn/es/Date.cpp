@@ -14,8 +14,10 @@ using quillory::text::trimmed;
 using tn::en::endsWith;
 using tn::en::startsWith;
 
-constexpr std::string_view kMonths[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
-                                        "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
+// "setiembre" is September as much of Latin America says and writes it; the month keeps the
+// spelling said.
+constexpr std::string_view kMonths[] = {"enero",   "febrero",    "marzo",     "abril",   "mayo",      "junio",    "julio",
+                                        "agosto",  "septiembre", "setiembre", "octubre", "noviembre", "diciembre"};
 constexpr std::string_view kWeekdays[] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
 
 std::string roman(int value) {

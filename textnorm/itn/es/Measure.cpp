@@ -7,6 +7,7 @@
 #include "textnorm/itn/es/Fraction.h"
 #include "textnorm/tn/en/Ascii.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace textnorm::itn::es::measure {
@@ -110,9 +111,13 @@ std::optional<std::string> parse(std::string_view text) {
     for (const auto name : unit.names) {
       const std::string ending = " de " + std::string(name);
       if (!endsWith(t, ending)) continue;
-      if (const auto fraction = fraction::parse(trimmed(before(t, ending.size())))) {
+      // A share kept in its words ("un cuarto", "media") keeps its unit's words too: the amount has
+      // one reading, said or written, never half of each ("un cuarto de hora").
+      const auto fraction = fraction::parse(trimmed(before(t, ending.size())));
+      if (fraction && std::any_of(fraction->begin(), fraction->end(), tn::en::isDigit)) {
         return *fraction + " " + std::string(unit.written);
       }
+      if (fraction) return std::nullopt;
     }
   }
   if (t.find(" coma ") != std::string_view::npos) {

@@ -47,7 +47,10 @@ std::string padded(int128 value) {
   return value >= 0 && value < 10 ? "0" + digits : digits;
 }
 
-std::string majorMinor(std::string_view symbol, int128 major, int128 minor) {
+// An amount and its hundredths, which run from 0 to 99: more make no amount ("cinco euros con
+// ciento veinte céntimos" stays as said).
+std::optional<std::string> majorMinor(std::string_view symbol, int128 major, int128 minor) {
+  if (minor > 99) return std::nullopt;
   return std::string(symbol) + to_decimal(major) + "," + padded(minor);
 }
 
@@ -214,9 +217,7 @@ std::optional<std::string> minorAlone(std::string_view t) {
     if (!endsWith(t, ending)) continue;
     const std::string amount = trimmed(before(t, ending.size()));
     if (amount.empty()) continue;
-    const auto n = words_to_number(amount);
-    if (!n) return std::nullopt;
-    return std::string(symbol) + "0," + padded(*n);
+    return majorMinor(symbol, 0, words_to_number(amount).value_or(100));
   }
   return std::nullopt;
 }
@@ -227,9 +228,7 @@ std::optional<std::string> minorOfCurrency(std::string_view t) {
       if (!endsWith(t, minor)) continue;
       const std::string amount = trimmed(before(t, minor.size()));
       if (amount.empty()) continue;
-      const auto n = words_to_number(amount);
-      if (!n) return std::nullopt;
-      return std::string(row.symbol) + "0," + padded(*n);
+      return majorMinor(row.symbol, 0, words_to_number(amount).value_or(100));
     }
   }
   return std::nullopt;

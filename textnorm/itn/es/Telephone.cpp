@@ -43,7 +43,12 @@ std::string grouped(const std::string& digits) {
   return out;
 }
 
+// The digits the words say; numbers of two digits ("cincuenta", "noventa y uno") said in pairs
+// make a telephone number only as long as one (seven digits or more): fewer are two numbers of the
+// sentence, not their digits joined ("tres cincuenta" is no 350).
 std::optional<std::string> digitsOf(const Words& words, std::size_t from, std::size_t to) {
+  constexpr std::size_t kShortestInPairs = 7;
+  bool pairs = false;
   std::string digits;
   for (std::size_t i = from; i < to;) {
     if (words[i] == "triple" && i + 1 < to) {
@@ -57,12 +62,14 @@ std::optional<std::string> digitsOf(const Words& words, std::size_t from, std::s
       const auto v = words_to_number(joined(words, i, i + 3));
       if (v && *v >= 10 && *v <= 99) {
         digits += en::to_decimal(*v);
+        pairs = true;
         i += 3;
         continue;
       }
     }
     if (const auto v = words_to_number(words[i])) {
       if (*v >= 100) return std::nullopt;
+      pairs = pairs || *v >= 10;
       digits += en::to_decimal(*v);
     } else if (const auto d = cardinal::word_to_digit(words[i])) {
       digits += static_cast<char>('0' + *d);
@@ -71,7 +78,7 @@ std::optional<std::string> digitsOf(const Words& words, std::size_t from, std::s
     }
     ++i;
   }
-  if (digits.empty()) return std::nullopt;
+  if (digits.empty() || (pairs && digits.size() < kShortestInPairs)) return std::nullopt;
   return digits;
 }
 

@@ -39,13 +39,21 @@ std::string clock(int64_t hour, int64_t minute) {
   return std::string(hour == 1 ? "la" : "las") + " " + std::to_string(hour) + ":" + twoDigits(minute);
 }
 
+// The hour of a clock, from 0 to 24: a larger number after "las" is no hour ("son las treinta y
+// dos").
+std::optional<int64_t> clockHour(std::string_view words) {
+  const auto hour = parse_hour(words);
+  if (!hour || *hour < 0 || *hour > 24) return std::nullopt;
+  return hour;
+}
+
 std::optional<std::string> timeWords(std::string_view words, std::string_view article,
                                      std::optional<std::string_view> period, const std::optional<std::string>& zone) {
   auto withArticle = [&](int64_t hour, int64_t minute) {
     return format_time(hour == 1 ? "la" : article, hour, minute, period, zone);
   };
   if (const auto cut = words.find(" menos "); cut != std::string_view::npos) {
-    const auto hour = parse_hour(words.substr(0, cut));
+    const auto hour = clockHour(words.substr(0, cut));
     const auto minutes = parse_minutes(words.substr(cut + 7));
     if (hour && minutes) {
       const auto [h, m] = before(*hour, *minutes);
@@ -54,13 +62,13 @@ std::optional<std::string> timeWords(std::string_view words, std::string_view ar
   }
   // "en punto": the hour sharp, written with its minutes ("las dos en punto" -> "las 2:00").
   if (endsWith(words, " en punto")) {
-    const auto hour = parse_hour(words.substr(0, words.size() - 9));
+    const auto hour = clockHour(words.substr(0, words.size() - 9));
     if (!hour || *hour < 0 || *hour > 24) return std::nullopt;
     return format_time(*hour == 1 ? "la" : article, *hour, 0, period, zone, true);
   }
   for (const auto& [ending, minute] : {std::pair<std::string_view, int64_t>{" y cuarto", 15}, {" y media", 30}}) {
     if (endsWith(words, ending)) {
-      const auto hour = parse_hour(words.substr(0, words.size() - ending.size()));
+      const auto hour = clockHour(words.substr(0, words.size() - ending.size()));
       if (!hour) return std::nullopt;
       return withArticle(*hour, minute);
     }
@@ -68,14 +76,14 @@ std::optional<std::string> timeWords(std::string_view words, std::string_view ar
   for (const std::string_view joiner : {" y ", " con "}) {
     const auto cut = words.find(joiner);
     if (cut == std::string_view::npos) continue;
-    const auto hour = parse_hour(words.substr(0, cut));
+    const auto hour = clockHour(words.substr(0, cut));
     const auto minute = narrow(cardinal::words_to_number(words.substr(cut + joiner.size())));
     if (hour && minute && *minute < 60) return withArticle(*hour, *minute);
   }
   // The colon said between the hour and its minutes, which say their leading zero ("las diez dos
   // puntos treinta", "las ocho dos puntos cero cinco").
   if (const auto cut = words.find(" dos puntos "); cut != std::string_view::npos) {
-    const auto hour = parse_hour(words.substr(0, cut));
+    const auto hour = clockHour(words.substr(0, cut));
     std::string_view said = words.substr(cut + 12);
     const bool zero = startsWith(said, "cero ");
     if (zero) said.remove_prefix(5);
@@ -85,7 +93,7 @@ std::optional<std::string> timeWords(std::string_view words, std::string_view ar
   }
   const auto pieces = quillory::text::splitAtWhiteSpace(words);
   if (pieces.empty()) return std::nullopt;
-  const auto hour = parse_hour(pieces[0]);
+  const auto hour = clockHour(pieces[0]);
   if (!hour) return std::nullopt;
   if (pieces.size() == 1) {
     if (!period) return std::nullopt;

@@ -20,13 +20,16 @@ struct Currency {
   std::string_view symbol;
   std::vector<std::string_view> minor;
   bool feminine = false;  // counted with "une": "un livre" is a book, "une livre" a pound
+  // The names that are also a noun's ("livres": books), which name the currency only after a count
+  // in "une", with its minor unit, or where a word of money in the sentence asks for it.
+  std::vector<std::string_view> alsoNouns = {};
 };
 
 const std::vector<Currency>& currencies() {
   static const std::vector<Currency> table{
       {{"euros", "euro"}, "\u20AC", {"centimes", "centime"}},
       {{"dollars", "dollar"}, "$", {}},
-      {{"livres sterling", "livre sterling", "livres", "livre"}, "\u00A3", {"pence"}, true},
+      {{"livres sterling", "livre sterling", "livres", "livre"}, "\u00A3", {"pence"}, true, {"livres", "livre"}},
       {{"francs suisses", "franc suisse"}, "CHF", {"centimes", "centime"}},
       {{"wons", "won"}, "\u20A9", {}},
       {{"yens", "yen"}, "\u00A5", {}},
@@ -84,8 +87,9 @@ std::optional<std::string> majorAmount(std::string_view text, const Currency& cu
   return parse_amount(text);
 }
 
-// One currency row; nothing sends the caller to the next row.
-std::optional<std::string> inCurrency(const std::string& t, const Currency& currency) {
+// One currency row; nothing sends the caller to the next row. A name that is also a noun's, said
+// alone after the amount, is the currency's only after a count in "une" or with `moneyWord`.
+std::optional<std::string> inCurrency(const std::string& t, const Currency& currency, bool moneyWord) {
   const std::string_view view = t;
   for (const auto form : currency.major) {
     const std::string joined = " " + std::string(form) + " et ";
@@ -114,7 +118,11 @@ std::optional<std::string> inCurrency(const std::string& t, const Currency& curr
     }
     const std::string last = " " + std::string(form);
     if (endsWith(t, last)) {
-      const auto major = majorAmount(view.substr(0, t.size() - last.size()), currency);
+      const std::string_view amount = view.substr(0, t.size() - last.size());
+      const auto words = quillory::text::splitAtWhiteSpace(amount);
+      const bool noun = std::find(currency.alsoNouns.begin(), currency.alsoNouns.end(), form) != currency.alsoNouns.end();
+      if (noun && !moneyWord && (words.empty() || words.back() != "une")) return std::nullopt;
+      const auto major = majorAmount(amount, currency);
       if (!major) return std::nullopt;
       return *major + " " + std::string(currency.symbol);
     }
@@ -145,21 +153,40 @@ std::optional<std::string> parse_amount(std::string_view text) {
 namespace {
 
 // One amount.
+template <bool MoneyWord>
 std::optional<std::string> single(std::string_view text) {
   const std::string t = quillory::text::toLower(quillory::text::trimmed(text));
   if (auto large = largeAmount(t)) return large;
   for (const auto& currency : currencies()) {
-    if (auto written = inCurrency(t, currency)) return written;
+    if (auto written = inCurrency(t, currency, MoneyWord)) return written;
   }
   return std::nullopt;
 }
 
+template <bool MoneyWord>
+std::optional<std::string> amounts(std::string_view text) {
+  if (auto amount = single<MoneyWord>(text)) return amount;
+  return en::joined_amounts(quillory::text::toLower(quillory::text::trimmed(text)), single<MoneyWord>, parse_amount,
+                             {" ou ", " et ", " à "}, {{"millions", "million"}, {"milliards", "milliard"}, {"billions", "billion"}});
+}
+
 }  // namespace
 
-std::optional<std::string> parse(std::string_view text) {
-  if (auto amount = single(text)) return amount;
-  return en::joined_amounts(quillory::text::toLower(quillory::text::trimmed(text)), single, parse_amount, {" ou ", " et ", " à "},
-                             {{"millions", "million"}, {"milliards", "milliard"}, {"billions", "billion"}});
+std::optional<std::string> parse(std::string_view text) { return amounts<false>(text); }
+
+std::optional<std::string> parse_after_money_word(std::string_view text) { return amounts<true>(text); }
+
+bool is_money_word(std::string_view word) {
+  // Words of a price or a payment ("ça coûte cinq livres", "j'ai payé deux livres", "le prix est
+  // de trois livres").
+  static constexpr std::string_view kWords[] = {
+      "payé",   "payée",   "payer",    "payez",    "payons",   "paye",     "payent", "paie",   "paient",  "paiement",
+      "prix",   "tarif",   "tarifs",   "montant",  "somme",    "facture",  "facturé", "dépensé", "dépenser", "remboursé",
+      "rembourser", "vaut", "valent",  "valait",   "dois",     "doit",     "devez",  "doivent"};
+  const std::string lower = quillory::text::toLower(word);
+  // "coûter" in every form: "coûte", "coûtent", "coûtait", "coûtera".
+  constexpr std::string_view kCost = "co\u00FBt";
+  return std::find(std::begin(kWords), std::end(kWords), lower) != std::end(kWords) || lower.compare(0, kCost.size(), kCost) == 0;
 }
 
 }  // namespace textnorm::itn::fr::money

@@ -295,6 +295,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"R$15.50", "fifteen reais fifty centavos"}, {"US$5", "five us dollars"},
                        {"$3/kg", "three dollars per kilogram"}, {"$3/kgs", "-"}, {"$50k/year", "fifty thousand dollars per year"},
                        {"\xE2\x82\xAC" "2/sq ft", "two euros per square foot"}, {"5\xC2\xA2", "-"}, {"5\xE2\x82\xAC", "-"},
+                       {"$1,100", "one thousand one hundred dollars"}, {"$2 trillion", "two trillion dollars"},
                        {"$5+", "five dollars plus"}, {"$5M+", "five million dollars plus"}, {"$5++", "-"}, {"+", "-"},
                        {"$5,50", "five hundred and fifty dollars"}});
   check(measure::parse, {{"5 lbs/week", "five pounds per week"}, {"12 oz/day", "twelve ounces per day"}, {"60/wk", "sixty per week"},
@@ -334,7 +335,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"5-in", "five inch"}, {"1-in", "one inch"}, {"5-in-", "-"}, {"x-in", "-"},
                          {"5'11\"", "five feet eleven inches"}, {"5\xE2\x80\xB2" "11\xE2\x80\xB3", "five feet eleven inches"},
                          {"6'", "six feet"}, {"1'", "one foot"}, {"1'1\"", "one foot one inch"}, {"5'0\"", "five feet zero inches"},
-                         {"5'12\"", "-"}, {"5'05\"", "-"}, {"05'1\"", "-"}, {"0'1\"", "zero feet one inch"}, {"5'11", "-"},
+                         {"5'12\"", "-"}, {"5'05\"", "-"}, {"05'1\"", "-"}, {"0'1\"", "zero feet one inch"}, {"5'11", "five feet eleven"}, {"5'0", "five feet zero"}, {"5'12", "-"}, {"5' 11", "-"}, {"5'011", "-"},
                          {"5'\"", "-"}, {"5'11\"\"", "-"}, {"5\"11'", "-"}, {"'11\"", "-"}, {"5'111\"", "-"},
                          // Inches alone; lengths with marks joined by "x" or "by".
                          {"12\"", "twelve inches"}, {"1\"", "one inch"}, {"65\xE2\x80\xB3", "sixty five inches"}, {"05\"", "-"},
@@ -427,6 +428,10 @@ TEST(ClassGrammars, ClockAndDateLimits) {
                       {"1:60:00", "-"}, {"1:00:60", "-"}, {"2:02:02", "two hours two minutes and two seconds"},
                       {"23 pm", "twenty three PM"}, {"24 pm", "-"}, {"10.59 pm", "ten fifty nine PM"}, {"10.60 pm", "-"},
                       {"24.00 pm", "-"}, {"10.30", "-"}, {"9", "-"}, {"10.x pm", "-"}, {"x.30 pm", "-"}, {"x pm", "-"}});
+  // A month before a day past twelve, but the sixteenth of an inch.
+  check(date::parse, {{"12/25", "december twenty fifth"}, {"1/13", "january thirteenth"}, {"09/31", "september thirty first"},
+                      {"12/12", "-"}, {"12/32", "-"}, {"13/25", "-"}, {"0/25", "-"}, {"3/16", "-"}, {"3/17", "march seventeenth"},
+                      {"3/015", "-"}, {"123/15", "-"}, {"/15", "-"}, {"3/1x", "-"}});
   check(date::parse, {{"March 31", "march thirty first"}, {"March 32", "-"}, {"March 0", "-"}, {"31 March", "the thirty first of march"},
                       {"32 March", "-"}, {"12/31/2020", "december thirty first twenty twenty"}, {"12/32/2020", "-"},
                       {"31/12/2020", "the thirty first of december twenty twenty"}, {"32/12/2020", "-"},
@@ -533,7 +538,12 @@ TEST(ClassGrammars, RangeAndMath) {
                        {"5-10", "five-ten"}, {"10-20", "ten-twenty"}, {"5 - 10", "five - ten"}, {"5 -10", "five -ten"},
                        {"5- 10", "five- ten"}, {"-5", "-"}, {"5-", "-"},
                        {"'80s-'90s", "eighties to nineties"}, {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}, {"1980s-1990", "-"},
-                       {"1990-105", "nineteen ninety to one hundred and five"}});
+                       {"1990-105", "nineteen ninety to one hundred and five"},
+                       // An hour from 1 to 12 before a time with a half of the day; a word before a decade.
+                       {"5-6 pm", "five to six PM"}, {"1-2pm", "one to two PM"}, {"12-1 am", "twelve to one AM"},
+                       {"0-1 pm", "-"}, {"13-14 pm", "-"}, {"05-6 pm", "-"},
+                       {"5-6:30", "-"}, {"late-1980s", "late nineteen eighties"}, {"early-'90s", "early nineties"},
+                       {"pre-2000s", "pre two thousands"}, {"post-x", "-"}, {"late1980s", "-"}});
 }
 
 // Street kinds, company words, name suffixes, units, "etc." and the dotted halves of the day end a

@@ -87,6 +87,18 @@ std::optional<std::string> numericDate(std::string_view text) {
   return "the " + day_ordinal(*first) + " of " + *month_by_number(*second) + " " + *year;
 }
 
+// A month and a day without a year, the day past the months' numbers so that the pair is no
+// fraction's: "12/25" -> "december twenty fifth"; a sixteenth stays the fraction of an inch
+// ("3/16").
+std::optional<std::string> monthAndDay(std::string_view text) {
+  const auto slash = text.find('/');
+  if (slash == std::string_view::npos || slash == 0 || slash > 2 || text.size() != slash + 3) return std::nullopt;
+  const auto month = parseUint32(text.substr(0, slash)), day = parseUint32(text.substr(slash + 1));
+  if (!month || !day || !allDigits(text.substr(0, slash)) || !allDigits(text.substr(slash + 1))) return std::nullopt;
+  if (*month < 1 || *month > 12 || *day < 13 || *day > 31 || *day == 16) return std::nullopt;
+  return *month_by_number(*month) + " " + day_ordinal(*day);
+}
+
 // A year written short after an apostrophe: "'99" -> "ninety nine", "'08" -> "oh eight", "'00"
 // -> "oh oh".
 std::optional<std::string> apostropheYear(std::string_view text) {
@@ -238,6 +250,7 @@ std::optional<std::string> parse(std::string_view span) {
   }
   if (auto written = parse_written_date(text)) return written;
   if (auto numeric = numericDate(text)) return numeric;
+  if (auto spoken = monthAndDay(text)) return spoken;
   if (auto spoken = quarter(text)) return spoken;
   if (auto spoken = apostropheYear(text)) return spoken;
   if (auto spoken = era(text)) return spoken;

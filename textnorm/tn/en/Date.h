@@ -1,7 +1,8 @@
 #pragma once
 // Written dates: decades ("1980s" -> "nineteen eighties"), dates with month names ("January 5,
 // 2020" -> "january fifth, twenty twenty"), numeric dates, quarters ("2Q2020"), years with an
-// era ("44 b.c." -> "forty four BC"), years written short ("'08" -> "oh eight") and bare years
+// era ("44 b.c." -> "forty four BC"), a month and a day past twelve ("12/25" -> "december
+// twenty fifth"), years written short ("'08" -> "oh eight") and bare years
 // ("1984" -> "nineteen eighty four").
 #include <cstdint>
 #include <optional>

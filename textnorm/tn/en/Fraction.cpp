@@ -5,14 +5,21 @@
 
 namespace textnorm::tn::en::fraction {
 
+const std::array<std::string_view, 9>& denominator_suffixes() {
+  static constexpr std::array<std::string_view, 9> suffixes = {"sts", "nds", "rds", "ths", "st", "nd", "rd", "th", "s"};
+  return suffixes;
+}
+
 std::optional<std::string> parse_simple(std::string_view text, bool mixed) {
   const auto slash = text.find('/');
   if (slash == std::string_view::npos) return std::nullopt;
   const auto numerator = parseInt64(trim(text.substr(0, slash)));
   if (!numerator) return std::nullopt;
   std::string denominatorText = trim(text.substr(slash + 1));
-  for (const auto suffix : {"st", "nd", "rd", "th"}) {
-    const std::size_t length = 2;
+  // An ordinal's suffix, in the plural or not, or a plural's "s" after the denominator ("1/3rd",
+  // "2/3rds", "3/4s").
+  for (const std::string_view suffix : fraction::denominator_suffixes()) {
+    const std::size_t length = suffix.size();
     if (denominatorText.size() > length &&
         lowerAscii(std::string_view(denominatorText).substr(denominatorText.size() - length)) == suffix &&
         allDigits(std::string_view(denominatorText).substr(0, denominatorText.size() - length))) {
@@ -25,7 +32,8 @@ std::optional<std::string> parse_simple(std::string_view text, bool mixed) {
   const std::string top = number_to_words(*numerator);
   if (*denominator == 1) return top + " over one";
   if (mixed && *numerator == 1 && *denominator == 2) return std::string("a half");
-  const bool one = *numerator == 1;
+  // Minus one takes the singular as one does ("-1/2" is "minus one half").
+  const bool one = *numerator == 1 || *numerator == -1;
   std::string bottom;
   switch (*denominator) {
     case 2: bottom = one ? "half" : "halves"; break;

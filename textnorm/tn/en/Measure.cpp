@@ -1,6 +1,7 @@
 #include "textnorm/tn/en/Measure.h"
 
 #include "textnorm/tn/en/Cardinal.h"
+#include "textnorm/tn/en/Fraction.h"
 #include "textnorm/tn/en/Money.h"
 #include "textnorm/tn/en/NumberWords.h"
 
@@ -129,13 +130,16 @@ std::optional<std::string> primedFeetAndInches(std::string_view span) {
   else return std::nullopt;
   auto said = withUnit(std::string(feet) + " ft", "ft", UNITS().at("ft"));
   if (!said || rest.empty()) return said;
-  if (rest.front() == ' ') rest.remove_prefix(1);
-  std::size_t inchesEnd = rest.find_first_not_of("0123456789");
-  if (inchesEnd == 0 || inchesEnd == std::string_view::npos || inchesEnd > 2) return std::nullopt;
+  const bool blank = rest.front() == ' ';
+  if (blank) rest.remove_prefix(1);
+  const std::size_t inchesEnd = std::min(rest.find_first_not_of("0123456789"), rest.size());
+  if (inchesEnd == 0 || inchesEnd > 2) return std::nullopt;
   const std::string inches(rest.substr(0, inchesEnd));
   const std::string_view mark = rest.substr(inchesEnd);
-  if (mark != "\"" && mark != "\xE2\x80\xB3") return std::nullopt;
   if (*parseUint32(inches) > 11 || (inches.size() == 2 && inches[0] == '0')) return std::nullopt;
+  // The inches right after the foot mark without their own mark are still the height's ("5'11").
+  if (mark.empty() && !blank) return *said + " " + number_to_words(*parseUint32(inches));
+  if (mark != "\"" && mark != "\xE2\x80\xB3") return std::nullopt;
   return *said + " " + *withUnit(inches + " in", "in", UNITS().at("in"), true);
 }
 
@@ -160,6 +164,39 @@ std::optional<std::string> primedSides(std::string_view span) {
     said += (said.empty() ? "" : " by ") + *side;
   }
   return said;
+}
+
+// A fraction before a unit after a blank: a share of one unit ("1/2 tsp" -> "half a teaspoon",
+// "3/4 tbsp" -> "three quarters of a tablespoon"), or with a whole number before it that many
+// units ("1 1/2 tsp" -> "one and a half teaspoons"). Not before a unit that is also a word, nor
+// one of a rate ("km/h").
+std::optional<std::string> fractionOfUnit(std::string_view span) {
+  const auto blank = span.rfind(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  // A unit of two words ("fl oz") begins at the blank before its last word.
+  for (const std::size_t at : {span.substr(0, blank).rfind(' '), blank}) {
+    if (at == std::string_view::npos || at == 0) continue;
+    const std::string_view key = span.substr(at + 1), number = span.substr(0, at);
+    const auto unit = UNITS().find(key);
+    if (unit == UNITS().end() || is_also_a_word(key) || key.find('/') != std::string_view::npos) continue;
+    const auto parts = words(number);
+    // Digits, a slash and a denominator the fraction grammar reads ("1/3rd").
+    const auto isSimple = [](std::string_view part) {
+      const auto slash = part.find('/');
+      return slash != std::string_view::npos && slash > 0 && allDigits(part.substr(0, slash)) && fraction::parse_simple(part, false);
+    };
+    if (parts.size() == 2 && allDigits(parts[0]) && isSimple(parts[1])) {
+      const auto mixed = fraction::parse(number);
+      if (mixed) return *mixed + " " + std::string(unit->second.plural);
+    }
+    if (parts.size() != 1 || !isSimple(parts[0])) continue;
+    const std::string article = with_article(unit->second.singular);
+    if (parts[0] == "1/2") return "half " + article;
+    const auto share = fraction::parse_simple(parts[0], false);
+    if (!share) return std::nullopt;
+    return *share + " of " + article;
+  }
+  return std::nullopt;
 }
 
 bool isSideSeparator(std::string_view word) { return word == "x" || word == "X" || word == "by"; }
@@ -191,6 +228,15 @@ std::optional<std::string> sides(const std::string& span) {
 }  // namespace
 
 bool is_also_a_word(std::string_view key) { return key == "in"; }
+
+bool attaches_to_number(std::string_view key) {
+  return key.size() != 1 || std::string_view("mgtshCF").find(key[0]) == std::string_view::npos;
+}
+
+std::string with_article(std::string_view singular) {
+  const bool vowel = !singular.empty() && std::string_view("aeiou").find(singular[0]) != std::string_view::npos;
+  return std::string(vowel || startsWith(singular, "hour") ? "an " : "a ") + std::string(singular);
+}
 
 const std::unordered_map<std::string_view, UnitInfo>& UNITS() {
   static const std::unordered_map<std::string_view, UnitInfo> units = [] {
@@ -261,8 +307,7 @@ bool unit_matches(std::string_view span, std::string_view key) {
   if (!endsWith(span, key)) return false;
   if (span.size() == key.size()) return true;
   const char before = span[span.size() - key.size() - 1];
-  const bool singleLetter = key.size() == 1 && std::string_view("mgtlLshCF").find(key[0]) != std::string_view::npos;
-  if (singleLetter) return before == ' ';
+  if (!attaches_to_number(key)) return before == ' ';
   return before == ' ' || isDigit(before);
 }
 
@@ -274,6 +319,7 @@ std::optional<std::string> parse(std::string_view text) {
   if (auto spoken = feetAndInches(span)) return spoken;
   if (auto spoken = primedFeetAndInches(span)) return spoken;
   if (auto spoken = primedSides(span)) return spoken;
+  if (auto spoken = fractionOfUnit(span)) return spoken;
   if (auto spoken = sides(span)) return spoken;
   std::vector<std::pair<std::string_view, const UnitInfo*>> candidates;
   for (const auto& [key, info] : UNITS()) {

@@ -24,6 +24,11 @@ const std::unordered_map<std::string_view, UnitInfo>& UNITS();
 // ("5in", "5-in") always.
 bool is_also_a_word(std::string_view key);
 
+// Whether the unit is read attached to a number ("5km", "1.5L"); the one-letter units that are as
+// often something else ("5m", "5s", "5C") only after a blank.
+bool attaches_to_number(std::string_view key);
+// The unit's singular after "a" or "an" ("a teaspoon", "an ounce", "an hour").
+std::string with_article(std::string_view singular);
 // What a rate says after "per" for the unit or time word written after its slash: a unit's
 // singular or a time word of the money rates ("kg" -> "kilogram", "wk" -> "week"; "5 lbs/wk",
 // "$3/kg"), nothing for any other text.

@@ -7,6 +7,8 @@
 #include "textnorm/tn/en/NumberWords.h"
 #include "textnorm/tn/en/Time.h"
 
+#include <algorithm>
+
 namespace textnorm::tn::en::range {
 namespace {
 
@@ -41,12 +43,19 @@ std::optional<std::pair<std::string, std::string>> sides(const std::string& text
 
 }  // namespace
 
+const std::array<std::string_view, 5>& decade_prefixes() {
+  static constexpr std::array<std::string_view, 5> prefixes = {"mid", "early", "late", "pre", "post"};
+  return prefixes;
+}
+
 std::optional<std::string> parse(std::string_view span) {
   const std::string text = trim(span);
-  if (text.size() > 3 && startsWith(text, "mid-")) {
-    const auto date = date::parse(std::string_view(text).substr(4));
-    if (!date) return std::nullopt;
-    return "mid " + *date;
+  for (const std::string_view prefix : decade_prefixes()) {
+    if (text.size() > prefix.size() + 1 && startsWith(text, prefix) && text[prefix.size()] == '-') {
+      const auto date = date::parse(std::string_view(text).substr(prefix.size() + 1));
+      if (!date) return std::nullopt;
+      return std::string(prefix) + " " + *date;
+    }
   }
   if (text.find('+') != std::string::npos) {
     if (const auto plus = sides(text, '+')) {
@@ -72,6 +81,11 @@ std::optional<std::string> parse(std::string_view span) {
     return joinedBy(money::verbalize_amount(*amount), " to ", money::parse(std::string(*currency) + right));
   }
   if (auto spoken = joinedBy(time::parse(left), " to ", time::parse(right))) return spoken;
+  // An hour before a time with a half of the day or a zone shares it ("5-6 pm").
+  if (const auto hour = parseUint32(left); hour && *hour >= 1 && *hour <= 12 && allDigits(left) && left.front() != '0' &&
+                                           std::any_of(right.begin(), right.end(), isLetter)) {
+    if (auto spoken = joinedBy(number_to_words(*hour), " to ", time::parse(right))) return spoken;
+  }
   if (const auto measure = measure::parse(right)) return joinedBy(cardinal::parse(left), " to ", measure);
   if (isDecade(left) && isDecade(right)) return joinedBy(date::parse(left), " to ", date::parse(right));
   if (left.size() == 4 && allDigits(left) && allDigits(right)) {
