@@ -6,6 +6,7 @@
 #include "textnorm/core/WordList.h"
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Decimal.h"
+#include "textnorm/tn/en/Fraction.h"
 #include "textnorm/tn/en/NumberWords.h"
 #include "textnorm/tn/en/Ratio.h"
 #include "textnorm/tn/en/Telephone.h"
@@ -168,6 +169,40 @@ std::string_view wordAfter(const std::vector<Pretoken>& tokens, std::size_t end)
   return tokens[end].text;
 }
 
+// Words right before a dashed pair that make it the bounds of a range ("from 800-1200", "between
+// 200-300"), and era words right after it ("800-1200 AD").
+constexpr std::string_view kRangeWordsBefore[] = {"from", "between"};
+constexpr std::string_view kEraWords[] = {"ad", "bc", "ce", "bce"};
+
+// The word before the blank right before the tokens from `start`, lowered, or nothing.
+std::string loweredWordBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  if (start == 0 || tokens[start].separator.empty()) return {};
+  return lowered(tokens[start - 1]);
+}
+
+// Whether three digits and four joined by a dash give the bounds of a range rather than a
+// telephone number: after a noun they count or a range word, or before an era ("Pages 100-1000",
+// "The years 999-1066", "From 800-1200 AD").
+bool rangeAroundTelephoneShape(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  const std::string before = loweredWordBefore(tokens, start);
+  if (listed(kRangeWordsBefore, before) || countedNoun(before)) return true;
+  return listed(kEraWords, quillory::text::toLower(std::string(wordAfter(tokens, end))));
+}
+
+// Digits of a month, a slash and two digits of a day past twelve ("12/25"): the shape the date
+// class reads as a month and a day.
+bool monthAndDayShape(std::string_view text) {
+  const auto slash = text.find('/');
+  if (slash == std::string_view::npos || slash == 0 || slash > 2 || text.size() != slash + 3) return false;
+  if (!std::all_of(text.begin(), text.begin() + slash, isDigit) || !std::all_of(text.begin() + slash + 1, text.end(), isDigit)) return false;
+  const int month = std::stoi(std::string(text.substr(0, slash))), day = std::stoi(std::string(text.substr(slash + 1)));
+  return month >= 1 && month <= 12 && day >= 13 && day <= 31;
+}
+
+// Words right before a month and a day that govern a date ("due 12/25", "On 4/15").
+constexpr std::string_view kDateWordsBefore[] = {"on", "due", "by", "until", "till", "since", "from",
+                                                  "before", "after", "through", "thru", "dated"};
+
 // Digits, one dot, digits ("555.1234", "3.14").
 bool oneDotNumber(std::string_view text) {
   const auto dot = text.find('.');
@@ -193,14 +228,20 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     colon[colon.find('-')] = ':';
     return tn::en::ratio::parse(colon);
   }
-  // Counts joined by a dash before a noun they count are a range ("3-4 days", "30-40 people").
-  if (dashedCounts(text, 3, 4) && countedNoun(wordAfter(tokens, end))) {
+  // Counts joined by a dash before a noun they count are a range ("3-4 days", "30-40 people"), as
+  // three digits and four are where a range's words stand around them.
+  const bool telephoneShape = localTelephoneShape(text) && text[3] == '-';
+  if (dashedCounts(text, 3, 4) &&
+      (countedNoun(wordAfter(tokens, end)) || (telephoneShape && rangeAroundTelephoneShape(tokens, start, end)))) {
     const auto dash = text.find('-');
     return *tn::en::cardinal::parse(text.substr(0, dash)) + " to " + *tn::en::cardinal::parse(text.substr(dash + 1));
   }
   // Three digits and four joined by a dash are a telephone number with or without a telephone
   // word ("The code 123-4567 works").
-  if (localTelephoneShape(text) && text[3] == '-') return tn::en::telephone::parse(text);
+  if (telephoneShape) return tn::en::telephone::parse(text);
+  // A month and a day without a year is a date only where a word of dates governs it; elsewhere
+  // the pair is a fraction or a mark out of the second ("The odds are 1/20", "He got 11/20").
+  if (monthAndDayShape(text) && !listed(kDateWordsBefore, loweredWordBefore(tokens, start))) return tn::en::fraction::parse(text);
   // Right after a telephone word a service number is said digit by digit ("Call 911").
   if (serviceNumber(text) && telephone_cue_before(tokens, start, true)) {
     return tn::en::spell_digits(text);
@@ -257,10 +298,10 @@ bool may_hold_cue(std::string_view text) {
     joinedDigits = alone && serviceNumber(text.substr(i, 3));
   }
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-    if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;
+    if (!(text[i] == ':' || text[i] == '-' || text[i] == '.' || text[i] == '/') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;
     // A dash between digits may join counts before a noun, a score between two names or a
-    // telephone number, which need no cue word.
-    if (text[i] == '-') return true;
+    // telephone number, which need no cue word; a slash may part a month and a day, which need one.
+    if (text[i] == '-' || text[i] == '/') return true;
     joinedDigits = true;
     // Three digits and a dot may begin a number the telephone class would take ("555.1234"),
     // which is a decimal without a telephone word.

@@ -3,7 +3,9 @@
 // score word makes "1:10" a ratio ("the ratio was 1:10", "Score: 21:19", "a 21:19 lead") and
 // "6-4" a score ("they won 6-4"), as two names around it do ("Arsenal 2-1 Chelsea"), a noun after
 // counts joined by a dash makes them a range ("3-4 days"), a telephone word makes "555.1234" a
-// telephone number ("call 555.1234"; "555-1234" is one with or without) and, right before it, a
+// telephone number ("call 555.1234"; "555-1234" is one with or without, unless it gives a range's
+// bounds: "Pages 100-1000", "From 800-1200 AD"), a word of dates makes a month and a day past
+// twelve a date ("due 12/25"; "He got 11/20" is a fraction) and, right before it, a
 // service number a digit string ("call 911" is "nine one one"); without one, "1:10" is a clock
 // time, "6-4" a range, "555.1234" a decimal and "911" a number.
 #include "textnorm/core/Pretoken.h"
@@ -34,8 +36,8 @@ bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start);
 // "o'clock" right after them: they are a clock time whatever else they could be.
 bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
 
-// Whether a cue could ask for a reading in the text: digits joined to digits by "-", or by ":" or
-// ".", or a service number, and a word of a cue list, or three digits before a dot and a digit (a decimal the
+// Whether a cue could ask for a reading in the text: digits joined to digits by "-" or "/", or by
+// ":" or ".", or a service number, and a word of a cue list, or three digits before a dot and a digit (a decimal the
 // telephone shape would take), or a quote mark right before a digit ("'5'") or a quotation mark
 // right after one ("\"I am 12\""). A quick test on the
 // bytes that spares a text of none of these the tokeniser and the search.

@@ -224,7 +224,8 @@ inline std::string tnPlain(const std::string& score) {
 }
 
 // Two numbers joined by a dash read by the words beside them: three digits and four are a
-// telephone number with or without a telephone word, unless they count a noun; counts (up to three digits and up to four,
+// telephone number with or without a telephone word, unless they count a noun or a noun they
+// count, a range word or an era stands beside them; counts (up to three digits and up to four,
 // no leading zero) before a noun they count (a word of time, a plural that is no function word and
 // no verb's "-s" form, a plural without an "s") are a range; counts of up to three digits between
 // two capitalised names are a score; elsewhere two counts keep the dash, a year first a range.
@@ -249,12 +250,25 @@ inline SpokenCases dashed_pair_cases() {
       {"12-12345", "twelve-one two three four five", ""},
   };
   const std::pair<std::string, std::string> plainFrames[] = {{"The code ", " works."}, {"It is ", "."}, {"", ""}, {"(", ")"},
-                                                             {"Pages ", " are missing."}, {"It is ", " today."}};
+                                                             {"It is ", " today."}};
+  // A noun counted by the pair, a range word before it or an era after it: the bounds of a range
+  // for three digits and four; a word that is none of these, or one a mark parts from the pair,
+  // leaves the telephone number.
+  const std::pair<std::string, std::string> rangeFrames[] = {
+      {"Pages ", " are missing."}, {"The years ", "."}, {"From ", " AD"}, {"between ", " BC"}, {"It was ", " CE."}, {"Rooms ", ""}};
+  const std::pair<std::string, std::string> notRangeFrames[] = {{"Pages: ", "."}, {"The boss ", " now"}, {"To ", " AM"}, {"The page ", ""}};
   const char* const nouns[] = {"days", "day", "dollars", "people", "points", "hours", "years", "children", "pages"};
   SpokenCases cases;
   for (const auto& form : forms) {
     for (const auto& [before, after] : plainFrames) cases.emplace_back(before + form.written + after, before + form.plain + after);
     const std::string counted = form.before.empty() ? form.plain : form.before;
+    const bool telephoneShape = form.written.size() == 8 && form.written[3] == '-';
+    for (const auto& [before, after] : rangeFrames) {
+      if (telephoneShape) cases.emplace_back(before + form.written + after, before + counted + after);
+    }
+    for (const auto& [before, after] : notRangeFrames) {
+      if (telephoneShape) cases.emplace_back(before + form.written + after, before + form.plain + after);
+    }
     for (const std::string noun : nouns) {
       cases.emplace_back("It takes " + form.written + " " + noun + ".", "It takes " + counted + " " + noun + ".");
     }

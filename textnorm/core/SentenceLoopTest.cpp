@@ -243,7 +243,7 @@ TEST(WrittenToSpoken, TheCuePassSaysOnlyWhatACueReads) {
       {"call 555.1234", "call five five five, one two three four"},
       {"It weighs 555.1234 grams", "It weighs five hundred fifty five point one two three four grams"},
       {"Dinner is 7:30", "Dinner is 7:30"},
-      {"Pages 555-1234", "Pages five five five, one two three four"},
+      {"Pages 555-1234", "Pages five hundred and fifty five to one thousand two hundred and thirty four"},
       {"It takes 3-4 days", "It takes three to four days"},
       {"Arsenal 2-1 Chelsea", "Arsenal two to one Chelsea"},
       {"Pages 10-20", "Pages 10-20"},

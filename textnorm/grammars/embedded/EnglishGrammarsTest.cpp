@@ -803,11 +803,9 @@ TEST(EnglishGrammars, FractionsDatesOfAMonthAndADayAndSharesOfAUnit) {
       // Suffixes after the denominator.
       {"1/3rd", "one third"}, {"2/3rds", "two thirds"}, {"1/4th", "one quarter"}, {"9/10ths", "nine tenths"}, {"1/2ND", "one half"},
       {"3/4s", "three quarters"}, {"1/4s", "one quarter"}, {"3/4x", "three/four x"},
-      // A month and a day past twelve; the fractions beside them.
-      {"12/25", "december twenty fifth"}, {"4/15", "april fifteenth"}, {"1/13", "january thirteenth"},
-      {"01/20", "january twentieth"}, {"12/31", "december thirty first"}, {"12/32", "twelve thirty seconds"},
-      {"13/25", "thirteen twenty fifths"}, {"12/12", "twelve twelfths"}, {"3/16", "three sixteenths"},
-      {"3/17", "march seventeenth"}, {"9/11", "nine eleven"},
+      // The fractions beside a month and a day past twelve.
+      {"12/32", "twelve thirty seconds"}, {"13/25", "thirteen twenty fifths"}, {"12/12", "twelve twelfths"},
+      {"3/16", "three sixteenths"}, {"9/11", "nine eleven"},
       // A share of a unit, a whole number and a share of units; a unit that is also a word stays.
       {"1/2 tsp", "half a teaspoon"}, {"1/4 tsp", "one quarter of a teaspoon"},
       {"3/4 tbsp", "three quarters of a tablespoon"}, {"1 1/2 tsp", "one and a half teaspoons"},
@@ -820,6 +818,27 @@ TEST(EnglishGrammars, FractionsDatesOfAMonthAndADayAndSharesOfAUnit) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"It is due ", "."}, {"(", ")"}, {"Add ", " now"}};
   for (const auto& [written, said] : forms) {
     for (const auto& [before, after] : frames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+  }
+}
+
+// A month and a day past twelve is a date where a word of dates stands right before it, and a
+// fraction (a mark out of the second) elsewhere, on both roads: each form in each frame.
+TEST(EnglishGrammars, AMonthAndADayPastTwelveIsADateAfterAWordOfDates) {
+  const std::tuple<const char*, const char*, const char*> forms[] = {
+      {"12/25", "december twenty fifth", "twelve twenty fifths"}, {"4/15", "april fifteenth", "four fifteenths"},
+      {"1/13", "january thirteenth", "one thirteenth"},           {"01/20", "january twentieth", "one twentieth"},
+      {"12/31", "december thirty first", "twelve thirty firsts"}, {"3/17", "march seventeenth", "three seventeenths"},
+      {"11/20", "november twentieth", "eleven twentieths"},
+  };
+  const std::pair<const char*, const char*> dateFrames[] = {{"It is due ", "."}, {"On ", " taxes are due."}, {"Open until ", "."},
+                                                            {"Closed from ", " on"}, {"It is dated ", "."}, {"by ", ""}};
+  const std::pair<const char*, const char*> otherFrames[] = {{"", ""},           {"(", ")"},      {"Add ", " now"},
+                                                             {"The odds are ", "."}, {"He got ", " points."}, {"due: ", ""}};
+  for (const auto& [written, date, fraction] : forms) {
+    for (const auto& [before, after] : dateFrames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + date + after);
+    for (const auto& [before, after] : otherFrames) {
+      expectBothRoadsSay(std::string(before) + written + after, std::string(before) + fraction + after);
+    }
   }
 }
 
