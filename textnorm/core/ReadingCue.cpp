@@ -199,6 +199,16 @@ bool monthAndDayShape(std::string_view text) {
   return month >= 1 && month <= 12 && day >= 13 && day <= 31;
 }
 
+// Whether the slash at `slash` parts a month and a day past twelve standing alone in `text`, no
+// digit or slash around them ("12/25", not "3/15/2020" or "1/2").
+bool monthAndDayAt(std::string_view text, std::size_t slash) {
+  std::size_t begin = slash, end = slash + 1;
+  while (begin > 0 && isDigit(text[begin - 1])) --begin;
+  while (end < text.size() && isDigit(text[end])) ++end;
+  if ((begin > 0 && text[begin - 1] == '/') || (end < text.size() && text[end] == '/')) return false;
+  return monthAndDayShape(text.substr(begin, end - begin));
+}
+
 // Words right before a month and a day that govern a date ("due 12/25", "On 4/15").
 constexpr std::string_view kDateWordsBefore[] = {"on", "due", "by", "until", "till", "since", "from",
                                                   "before", "after", "through", "thru", "dated"};
@@ -298,10 +308,12 @@ bool may_hold_cue(std::string_view text) {
     joinedDigits = alone && serviceNumber(text.substr(i, 3));
   }
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-    if (!(text[i] == ':' || text[i] == '-' || text[i] == '.' || text[i] == '/') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;
+    // A slash may part a month and a day past twelve, whose reading a word of dates decides.
+    if (text[i] == '/' && monthAndDayAt(text, i)) return true;
+    if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;
     // A dash between digits may join counts before a noun, a score between two names or a
-    // telephone number, which need no cue word; a slash may part a month and a day, which need one.
-    if (text[i] == '-' || text[i] == '/') return true;
+    // telephone number, which need no cue word.
+    if (text[i] == '-') return true;
     joinedDigits = true;
     // Three digits and a dot may begin a number the telephone class would take ("555.1234"),
     // which is a decimal without a telephone word.

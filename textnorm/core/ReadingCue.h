@@ -36,8 +36,8 @@ bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start);
 // "o'clock" right after them: they are a clock time whatever else they could be.
 bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
 
-// Whether a cue could ask for a reading in the text: digits joined to digits by "-" or "/", or by
-// ":" or ".", or a service number, and a word of a cue list, or three digits before a dot and a digit (a decimal the
+// Whether a cue could ask for a reading in the text: digits joined to digits by "-", a month and
+// a day past twelve ("12/25"), or digits joined by ":" or ".", or a service number, and a word of a cue list, or three digits before a dot and a digit (a decimal the
 // telephone shape would take), or a quote mark right before a digit ("'5'") or a quotation mark
 // right after one ("\"I am 12\""). A quick test on the
 // bytes that spares a text of none of these the tokeniser and the search.
