@@ -5,9 +5,11 @@
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/WordList.h"
 #include "textnorm/tn/en/Cardinal.h"
+#include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Decimal.h"
 #include "textnorm/tn/en/Fraction.h"
 #include "textnorm/tn/en/NumberWords.h"
+#include "textnorm/tn/en/Range.h"
 #include "textnorm/tn/en/Ratio.h"
 #include "textnorm/tn/en/Telephone.h"
 #include "textnorm/tn/en/Time.h"
@@ -154,6 +156,8 @@ bool countedNoun(std::string_view word) {
   }
   const std::string_view before = word.substr(word.size() - 2, 1);
   if (before == "s" || before == "u" || before == "i") return false;
+  // The forms of "be" and "have" in "-s", which no verb list holds as verbs.
+  if (word == "was" || word == "has") return false;
   return !is_function_word("en", word) && !is_chiefly_a_verb("en", word);
 }
 
@@ -169,6 +173,9 @@ std::string_view wordAfter(const std::vector<Pretoken>& tokens, std::size_t end)
   return tokens[end].text;
 }
 
+// The last year a range's upper bound after "in" may be.
+constexpr int kLastCalendarYear = 2099;
+
 // Words right before a dashed pair that make it the bounds of a range ("from 800-1200", "between
 // 200-300"), and era words right after it ("800-1200 AD").
 constexpr std::string_view kRangeWordsBefore[] = {"from", "between"};
@@ -182,21 +189,16 @@ std::string loweredWordBefore(const std::vector<Pretoken>& tokens, std::size_t s
 
 // Whether three digits and four joined by a dash give the bounds of a range rather than a
 // telephone number: after a noun they count or a range word, or before an era ("Pages 100-1000",
-// "The years 999-1066", "From 800-1200 AD").
+// "The years 999-1066", "From 800-1200 AD"), or after "in" where the second is a year of the
+// calendar and no telephone word stands in the clause ("In 800-1200 the city grew").
 bool rangeAroundTelephoneShape(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   const std::string before = loweredWordBefore(tokens, start);
   if (listed(kRangeWordsBefore, before) || countedNoun(before)) return true;
+  if (before == "in") {
+    const std::string text = join_span(tokens, start, end);
+    if (std::stoi(text.substr(4)) <= kLastCalendarYear && !cueBefore(tokens, start, kTelephoneWords)) return true;
+  }
   return listed(kEraWords, quillory::text::toLower(std::string(wordAfter(tokens, end))));
-}
-
-// Digits of a month, a slash and two digits of a day past twelve ("12/25"): the shape the date
-// class reads as a month and a day.
-bool monthAndDayShape(std::string_view text) {
-  const auto slash = text.find('/');
-  if (slash == std::string_view::npos || slash == 0 || slash > 2 || text.size() != slash + 3) return false;
-  if (!std::all_of(text.begin(), text.begin() + slash, isDigit) || !std::all_of(text.begin() + slash + 1, text.end(), isDigit)) return false;
-  const int month = std::stoi(std::string(text.substr(0, slash))), day = std::stoi(std::string(text.substr(slash + 1)));
-  return month >= 1 && month <= 12 && day >= 13 && day <= 31;
 }
 
 // Whether the slash at `slash` parts a month and a day past twelve standing alone in `text`, no
@@ -206,7 +208,30 @@ bool monthAndDayAt(std::string_view text, std::size_t slash) {
   while (begin > 0 && isDigit(text[begin - 1])) --begin;
   while (end < text.size() && isDigit(text[end])) ++end;
   if ((begin > 0 && text[begin - 1] == '/') || (end < text.size() && text[end] == '/')) return false;
-  return monthAndDayShape(text.substr(begin, end - begin));
+  return tn::en::date::is_month_and_day(text.substr(begin, end - begin));
+}
+
+// Words right before a year that govern it ("In 1900", "By 1500", "The year 1600").
+constexpr std::string_view kYearWordsBefore[] = {"in",     "by",    "since", "until",  "till", "before",
+                                                 "after",  "from",  "year",  "circa",  "around", "through"};
+
+// Four digits of whole hundreds but not whole thousands ("1900", "2100"): a year said in hundreds
+// ("nineteen hundred"), a count in thousands ("one thousand nine hundred").
+bool wholeHundreds(std::string_view text) {
+  return text.size() == 4 && std::all_of(text.begin(), text.end(), isDigit) && text[0] != '0' && text.substr(2) == "00" &&
+         text[1] != '0';
+}
+
+// Whether `text` is whole hundreds and an era word after a blank ("1200 AD", "1500 B.C."): the
+// date class's year of an era.
+bool wholeHundredsOfAnEra(std::string_view text) {
+  const auto blank = text.find(' ');
+  if (blank == std::string_view::npos || !wholeHundreds(text.substr(0, blank))) return false;
+  std::string era;
+  for (const char c : text.substr(blank + 1)) {
+    if (c != '.') era += static_cast<char>(c | 0x20);
+  }
+  return listed(kEraWords, era);
 }
 
 // Words right before a month and a day that govern a date ("due 12/25", "On 4/15").
@@ -238,24 +263,38 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     colon[colon.find('-')] = ':';
     return tn::en::ratio::parse(colon);
   }
-  // Counts joined by a dash before a noun they count are a range ("3-4 days", "30-40 people"), as
-  // three digits and four are where a range's words stand around them.
+  // Counts joined by a dash before a noun they count or after a range word are a range ("3-4
+  // days", "30-40 people", "from 9-5"), as three digits and four are where a range's words stand
+  // around them. After "between" the bounds are joined by "and", as any range's are there.
   const bool telephoneShape = localTelephoneShape(text) && text[3] == '-';
-  if (dashedCounts(text, 3, 4) &&
-      (countedNoun(wordAfter(tokens, end)) || (telephoneShape && rangeAroundTelephoneShape(tokens, start, end)))) {
+  const std::string before = loweredWordBefore(tokens, start);
+  const std::string joiner = before == "between" ? " and " : " to ";
+  if (dashedCounts(text, 3, 4) && (countedNoun(wordAfter(tokens, end)) || (!telephoneShape && listed(kRangeWordsBefore, before)) ||
+                                   (telephoneShape && rangeAroundTelephoneShape(tokens, start, end)))) {
     const auto dash = text.find('-');
-    return *tn::en::cardinal::parse(text.substr(0, dash)) + " to " + *tn::en::cardinal::parse(text.substr(dash + 1));
+    return *tn::en::cardinal::parse(text.substr(0, dash)) + joiner + *tn::en::cardinal::parse(text.substr(dash + 1));
+  }
+  if (before == "between" && text.find('-') != std::string::npos) {
+    auto range = tn::en::range::parse(text);
+    if (range && range->find(" to ") != std::string::npos) return range->replace(range->find(" to "), 4, joiner);
   }
   // Three digits and four joined by a dash are a telephone number with or without a telephone
   // word ("The code 123-4567 works").
   if (telephoneShape) return tn::en::telephone::parse(text);
   // A month and a day without a year is a date only where a word of dates governs it; elsewhere
   // the pair is a fraction or a mark out of the second ("The odds are 1/20", "He got 11/20").
-  if (monthAndDayShape(text) && !listed(kDateWordsBefore, loweredWordBefore(tokens, start))) return tn::en::fraction::parse(text);
+  if (tn::en::date::is_month_and_day(text) && !listed(kDateWordsBefore, loweredWordBefore(tokens, start))) return tn::en::fraction::parse(text);
   // Right after a telephone word a service number is said digit by digit ("Call 911").
   if (serviceNumber(text) && telephone_cue_before(tokens, start, true)) {
     return tn::en::spell_digits(text);
   }
+  // A year of whole hundreds after a word of years or before an era is said in hundreds ("In
+  // 1900 they left", "1200 AD"), as the date class says other years in pairs.
+  const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
+  if (wholeHundreds(text) && (listed(kYearWordsBefore, loweredWordBefore(tokens, start)) || listed(kEraWords, after))) {
+    return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
+  }
+  if (wholeHundredsOfAnEra(text)) return tn::en::date::parse(text);
   // Without a telephone word a number of one dot is a decimal ("It weighs 555.1234 grams").
   if (oneDotNumber(text)) return tn::en::decimal::parse(text);
   return std::nullopt;
@@ -306,6 +345,12 @@ bool may_hold_cue(std::string_view text) {
   for (std::size_t i = 0; i + 3 <= text.size() && !joinedDigits; ++i) {
     const bool alone = (i == 0 || !isDigit(text[i - 1])) && (i + 3 == text.size() || !isDigit(text[i + 3]));
     joinedDigits = alone && serviceNumber(text.substr(i, 3));
+  }
+  // A year of whole hundreds, which the words around it may make a year.
+  for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
+    if ((i == 0 || !isDigit(text[i - 1])) && (i + 4 == text.size() || !isDigit(text[i + 4])) && wholeHundreds(text.substr(i, 4))) {
+      return true;
+    }
   }
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
     // A slash may part a month and a day past twelve, whose reading a word of dates decides.

@@ -250,12 +250,12 @@ inline SpokenCases dashed_pair_cases() {
       {"12-12345", "twelve-one two three four five", ""},
   };
   const std::pair<std::string, std::string> plainFrames[] = {{"The code ", " works."}, {"It is ", "."}, {"", ""}, {"(", ")"},
-                                                             {"It is ", " today."}};
+                                                             {"It is ", " today."}, {"It was ", " now."}, {"He has ", "."}};
   // A noun counted by the pair, a range word before it or an era after it: the bounds of a range
   // for three digits and four; a word that is none of these, or one a mark parts from the pair,
   // leaves the telephone number.
   const std::pair<std::string, std::string> rangeFrames[] = {
-      {"Pages ", " are missing."}, {"The years ", "."}, {"From ", " AD"}, {"between ", " BC"}, {"It was ", " CE."}, {"Rooms ", ""}};
+      {"Pages ", " are missing."}, {"The years ", "."}, {"From ", " AD"}, {"between ", " BC"}, {"Built ", " CE."}, {"Built ", " BCE."}, {"Rooms ", ""}};
   const std::pair<std::string, std::string> notRangeFrames[] = {{"Pages: ", "."}, {"The boss ", " now"}, {"To ", " AM"}, {"The page ", ""}};
   const char* const nouns[] = {"days", "day", "dollars", "people", "points", "hours", "years", "children", "pages"};
   SpokenCases cases;
@@ -264,7 +264,10 @@ inline SpokenCases dashed_pair_cases() {
     const std::string counted = form.before.empty() ? form.plain : form.before;
     const bool telephoneShape = form.written.size() == 8 && form.written[3] == '-';
     for (const auto& [before, after] : rangeFrames) {
-      if (telephoneShape) cases.emplace_back(before + form.written + after, before + counted + after);
+      if (!telephoneShape) continue;
+      std::string said = counted;
+      if (before == "between " && said.find(" to ") != std::string::npos) said.replace(said.find(" to "), 4, " and ");
+      cases.emplace_back(before + form.written + after, before + said + after);
     }
     for (const auto& [before, after] : notRangeFrames) {
       if (telephoneShape) cases.emplace_back(before + form.written + after, before + form.plain + after);

@@ -32,7 +32,8 @@ std::string tn_with_cued_readings(std::string_view text);
 // before a number at the start of a word said "about" ("~20"); a dash with blanks around it is
 // the sentence's and stays, and one glued to a word on either side, as an ellipsis, is parted
 // from it by a marked blank ("5 kg\u2014heavy", "then...5"), which `with_glued_dashes` takes out
-// of the spoken text again.
+// of the spoken text again; thousands parted by single blanks written with commas ("21 000"), and
+// a decimal's grouped thousands without their marks ("10,000.5"), as the number classes read them.
 std::string with_plain_number_marks(std::string_view text);
 std::string with_glued_dashes(std::string spoken);
 

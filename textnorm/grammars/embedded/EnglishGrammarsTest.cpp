@@ -831,7 +831,9 @@ TEST(EnglishGrammars, AMonthAndADayPastTwelveIsADateAfterAWordOfDates) {
       {"11/20", "november twentieth", "eleven twentieths"},
   };
   const std::pair<const char*, const char*> dateFrames[] = {{"It is due ", "."}, {"On ", " taxes are due."}, {"Open until ", "."},
-                                                            {"Closed from ", " on"}, {"It is dated ", "."}, {"by ", ""}};
+                                                            {"Closed from ", " on"}, {"It is dated ", "."}, {"by ", ""},
+                                                            {"Closed since ", "."}, {"Pay before ", "."}, {"Open after ", " only"},
+                                                            {"Valid through ", "."}, {"Valid thru ", "."}, {"Wait till ", "."}};
   const std::pair<const char*, const char*> otherFrames[] = {{"", ""},           {"(", ")"},      {"Add ", " now"},
                                                              {"The odds are ", "."}, {"He got ", " points."}, {"due: ", ""}};
   for (const auto& [written, date, fraction] : forms) {
@@ -839,6 +841,84 @@ TEST(EnglishGrammars, AMonthAndADayPastTwelveIsADateAfterAWordOfDates) {
     for (const auto& [before, after] : otherFrames) {
       expectBothRoadsSay(std::string(before) + written + after, std::string(before) + fraction + after);
     }
+  }
+}
+
+// Thousands parted by single blanks are one number, in a count, an amount and a measure, and a
+// decimal's whole part may group its thousands by commas or blanks and be of any length; a leading zero, a group of other than
+// three digits, a longer first group, and the groups of a telephone number are no such number.
+// Each form in each frame, through both roads.
+TEST(EnglishGrammars, ThousandsPartedByBlanksAndGroupedDecimals) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"21 000", "twenty one thousand"}, {"1 000 000", "one million"}, {"5 000", "five thousand"},
+      {"999 999", "nine hundred ninety nine thousand nine hundred and ninety nine"}, {"-21 000", "minus twenty one thousand"},
+      {"$21 000", "twenty one thousand dollars"}, {"21 000 km", "twenty one thousand kilometers"},
+      {"21 000.5 km", "twenty one thousand point five kilometers"}, {"10,000.5 km", "ten thousand point five kilometers"},
+      {"10,000.5", "ten thousand point five"}, {"-1,000.25", "minus one thousand point two five"},
+      {"1,234,567.89", "one million two hundred thirty four thousand five hundred sixty seven point eight nine"},
+      {"12345.5", "twelve thousand three hundred forty five point five"}, {"$1,234.56", "one thousand two hundred and thirty four dollars fifty six cents"},
+      // Not one number.
+      {"021 000", "zero two one zero zero zero"}, {"21 0000", "twenty one zero zero zero zero"},
+      {"1234 000", "one two three four, zero zero zero"}, {"10,00.5", "10,00.5"},
+      {"555 123 4567", "five five five, one two three, four five six seven"},
+      {"+1 555 123 4567", "plus one, five five five, one two three, four five six seven"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"There were ", " today."}, {"(", ")"}, {"It is ", "."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+  }
+}
+
+// A year of whole hundreds but not whole thousands is said in hundreds right after a word of
+// years or before an era, and as a count elsewhere; other years and whole thousands keep their
+// readings. Three digits and four after "in" are a range where the second is a year of the
+// calendar and no telephone word stands in the clause. Each form in each frame, both roads.
+TEST(EnglishGrammars, YearsOfWholeHundredsAndRangesAfterIn) {
+  const std::tuple<const char*, const char*, const char*> years[] = {
+      {"1900", "nineteen hundred", "one thousand nine hundred"}, {"1100", "eleven hundred", "one thousand one hundred"},
+      {"2100", "twenty one hundred", "two thousand one hundred"}, {"9900", "ninety nine hundred", "nine thousand nine hundred"},
+      // Neighbours that read alike everywhere.
+      {"2000", "two thousand", "two thousand"}, {"1000", "one thousand", "one thousand"},
+      {"1905", "nineteen oh five", "nineteen oh five"}, {"0900", "zero nine zero zero", "zero nine zero zero"},
+  };
+  const char* const yearWords[] = {"In", "in", "By", "Since", "Until", "till", "Before", "After", "From",
+                                   "The year", "circa", "around", "through"};
+  const char* const eras[] = {"AD", "BC", "CE", "BCE"};
+  for (const auto& [written, year, count] : years) {
+    for (const std::string word : yearWords) expectBothRoadsSay(word + " " + written + " it changed.", word + " " + year + " it changed.");
+    if (std::string(year) != count) {
+      for (const std::string era : eras) expectBothRoadsSay("It was " + std::string(written) + " " + era + ".", "It was " + std::string(year) + " " + era + ".");
+    }
+    expectBothRoadsSay("We had " + std::string(written) + " people.", "We had " + std::string(count) + " people.");
+    expectBothRoadsSay(written, count);
+    expectBothRoadsSay("(" + std::string(written) + ")", "(" + std::string(count) + ")");
+  }
+  const std::pair<const char*, const char*> ranges[] = {
+      {"800-1200", "eight hundred to one thousand two hundred"}, {"100-2099", "one hundred to two thousand ninety nine"},
+      {"999-1066", "nine hundred and ninety nine to one thousand sixty six"}};
+  for (const auto& [written, said] : ranges) {
+    expectBothRoadsSay("In " + std::string(written) + " the city grew.", "In " + std::string(said) + " the city grew.");
+    expectBothRoadsSay("It fell in " + std::string(written) + ".", "It fell in " + std::string(said) + ".");
+  }
+  expectBothRoadsSay("In 800-2100 the city grew.", "In eight zero zero, two one zero zero the city grew.");
+  expectBothRoadsSay("Call me in 555-1234 now.", "Call me in five five five, one two three four now.");
+}
+
+// Counts joined by a dash right after "from" or "between" are a range, said with "and" after
+// "between" (as any range is there) and "to" elsewhere; without a range word they keep the dash.
+// Each form in each frame, through both roads.
+TEST(EnglishGrammars, RangesAfterFromAndBetween) {
+  const std::tuple<const char*, const char*, const char*> forms[] = {
+      {"5-10", "five", "ten"}, {"9-5", "nine", "five"}, {"20-25", "twenty", "twenty five"},
+      {"100-1000", "one hundred", "one thousand"}, {"1990-2000", "nineteen ninety", "two thousand"}};
+  for (const auto& [written, low, high] : forms) {
+    const std::string w = written, l = low, h = high;
+    expectBothRoadsSay("Between " + w + " people came.", "Between " + l + " and " + h + " people came.");
+    expectBothRoadsSay("It was between " + w + ".", "It was between " + l + " and " + h + ".");
+    expectBothRoadsSay("It runs from " + w + ".", "It runs from " + l + " to " + h + ".");
+    expectBothRoadsSay("Open From " + w + " daily.", "Open From " + l + " to " + h + " daily.");
+    const std::string plain = w == "1990-2000" ? l + " to " + h : l + "-" + h;
+    expectBothRoadsSay("It went to " + w + ".", "It went to " + plain + ".");
   }
 }
 

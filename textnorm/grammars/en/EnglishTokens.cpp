@@ -221,9 +221,7 @@ Fst ordinal() {
 }
 
 Fst decimal() {
-  const Fst integer = unite({sequence({remove(star(bytes("0"))), compose(sequence({byte_except("0"), star(anyDigit())}),
-                                                                        numbersBelow(10000, plainWords))}),
-                             cross(plus(bytes("0")), bytes("zero"))});
+  const Fst integer = compose(plus(anyDigit()), wholeNumberSaid(LastGroup::Plain));
   const Fst body = chain({optional(field("integer_part", integer)), remove("."), field("fractional_part", spelledDigits())});
   return unite({token("decimal", body), token("decimal", chain({remove("-"), insert("negative: \"true\" "), body}))});
 }
@@ -603,9 +601,10 @@ Fst signedNumber(const Fst& said) {
   const Fst sign = optional(chain({remove("-"), insert("negative: \"true\" ")}));
   return chain({insert("cardinal { "), sign, field("integer", said), insert("} ")});
 }
-// "2.5": the digits after the point one by one; without a whole part, zero (".5 km").
+// "2.5": the digits after the point one by one, the whole part's thousands grouped by commas or
+// not ("21,000.5"); without a whole part, zero (".5 km").
 Fst pointedNumber() {
-  return chain({unite({compose(plus(anyDigit()), wholeNumber()), insert("zero")}), cross(".", " point "), spelledDigits()});
+  return chain({unite({compose(plus(byte_of("0123456789,")), wholeNumber()), insert("zero")}), cross(".", " point "), spelledDigits()});
 }
 
 Fst measure(bool joined) {

@@ -87,16 +87,11 @@ std::optional<std::string> numericDate(std::string_view text) {
   return "the " + day_ordinal(*first) + " of " + *month_by_number(*second) + " " + *year;
 }
 
-// A month and a day without a year, the day past the months' numbers so that the pair is no
-// fraction's: "12/25" -> "december twenty fifth"; a sixteenth stays the fraction of an inch
-// ("3/16").
+// A month and a day without a year, a sixteenth staying the fraction of an inch ("3/16").
 std::optional<std::string> monthAndDay(std::string_view text) {
+  if (!is_month_and_day(text) || text.substr(text.find('/') + 1) == "16") return std::nullopt;
   const auto slash = text.find('/');
-  if (slash == std::string_view::npos || slash == 0 || slash > 2 || text.size() != slash + 3) return std::nullopt;
-  const auto month = parseUint32(text.substr(0, slash)), day = parseUint32(text.substr(slash + 1));
-  if (!month || !day || !allDigits(text.substr(0, slash)) || !allDigits(text.substr(slash + 1))) return std::nullopt;
-  if (*month < 1 || *month > 12 || *day < 13 || *day > 31 || *day == 16) return std::nullopt;
-  return *month_by_number(*month) + " " + day_ordinal(*day);
+  return *month_by_number(*parseUint32(text.substr(0, slash))) + " " + day_ordinal(*parseUint32(text.substr(slash + 1)));
 }
 
 // A year written short after an apostrophe: "'99" -> "ninety nine", "'08" -> "oh eight", "'00"
@@ -132,6 +127,14 @@ std::optional<std::string> era(std::string_view text) {
 }
 
 }  // namespace
+
+bool is_month_and_day(std::string_view text) {
+  const auto slash = text.find('/');
+  if (slash == std::string_view::npos || slash == 0 || slash > 2 || text.size() != slash + 3) return false;
+  if (!allDigits(text.substr(0, slash)) || !allDigits(text.substr(slash + 1))) return false;
+  const auto month = *parseUint32(text.substr(0, slash)), day = *parseUint32(text.substr(slash + 1));
+  return month >= 1 && month <= 12 && day >= 13 && day <= 31;
+}
 
 std::string verbalize_year(uint32_t y) {
   const auto words = [](uint32_t n) { return number_to_words(n); };
