@@ -235,8 +235,10 @@ bool wholeHundredsOfAnEra(std::string_view text) {
 }
 
 // Words right before a month and a day that govern a date ("due 12/25", "On 4/15").
-constexpr std::string_view kDateWordsBefore[] = {"on", "due", "by", "until", "till", "since", "from",
-                                                  "before", "after", "through", "thru", "dated"};
+constexpr std::string_view kDateWordsBefore[] = {"on",     "due",      "by",     "until",  "till",    "since",
+                                                  "from",   "before",   "after",  "through", "thru",   "dated",
+                                                  "born",   "starting", "starts", "ends",    "ending", "effective",
+                                                  "expires", "opens",   "closes"};
 
 // Digits, one dot, digits ("555.1234", "3.14").
 bool oneDotNumber(std::string_view text) {

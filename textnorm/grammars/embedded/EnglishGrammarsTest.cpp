@@ -833,7 +833,10 @@ TEST(EnglishGrammars, AMonthAndADayPastTwelveIsADateAfterAWordOfDates) {
   const std::pair<const char*, const char*> dateFrames[] = {{"It is due ", "."}, {"On ", " taxes are due."}, {"Open until ", "."},
                                                             {"Closed from ", " on"}, {"It is dated ", "."}, {"by ", ""},
                                                             {"Closed since ", "."}, {"Pay before ", "."}, {"Open after ", " only"},
-                                                            {"Valid through ", "."}, {"Valid thru ", "."}, {"Wait till ", "."}};
+                                                            {"Valid through ", "."}, {"Valid thru ", "."}, {"Wait till ", "."},
+                                                            {"Born ", "."}, {"Starting ", " we close."}, {"It starts ", "."},
+                                                            {"It ends ", "."}, {"Ending ", "."}, {"Effective ", "."},
+                                                            {"It expires ", "."}, {"It opens ", "."}, {"It closes ", "."}};
   const std::pair<const char*, const char*> otherFrames[] = {{"", ""},           {"(", ")"},      {"Add ", " now"},
                                                              {"The odds are ", "."}, {"He got ", " points."}, {"due: ", ""}};
   for (const auto& [written, date, fraction] : forms) {
