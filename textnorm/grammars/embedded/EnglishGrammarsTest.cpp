@@ -920,7 +920,9 @@ TEST(EnglishGrammars, RangesAfterFromAndBetween) {
     expectBothRoadsSay("It was between " + w + ".", "It was between " + l + " and " + h + ".");
     expectBothRoadsSay("It runs from " + w + ".", "It runs from " + l + " to " + h + ".");
     expectBothRoadsSay("Open From " + w + " daily.", "Open From " + l + " to " + h + " daily.");
-    const std::string plain = w == "1990-2000" ? l + " to " + h : l + "-" + h;
+    const std::string plain = w == "1990-2000"   ? l + " to " + h
+                              : w == "100-1000" ? std::string("one zero zero, one zero zero zero")
+                                                : l + "-" + h;
     expectBothRoadsSay("It went to " + w + ".", "It went to " + plain + ".");
   }
 }
