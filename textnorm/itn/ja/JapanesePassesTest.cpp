@@ -289,6 +289,20 @@ TEST(JapanesePipeline, CountersBeforeTheAdjectiveSuffixStay) {
   checkInFrames(frames, forms);
 }
 
+// A lone 一, a counter or none, and a verb's continuative form before する, a particle or the end are a
+// noun of one act and stay; a count goes on as a verb, counts a unit of time or age, or has another numeral.
+TEST(JapanesePipeline, OneAndAVerbsContinuativeFormStay) {
+  const Pairs frames = {{"", ""}, {"彼は", "。"}, {"昨日、", "だった"}};
+  const Pairs forms = {
+      {"一目惚れ", "一目惚れ"}, {"一目惚れした", "一目惚れした"}, {"一儲けする", "一儲けする"}, {"一眠りして", "一眠りして"},
+      {"一押しの店", "一押しの店"}, {"一人勝ちが", "一人勝ちが"}, {"一走りを", "一走りを"}, {"一働きも", "一働きも"},
+      // Counts.
+      {"一個買いました", "1個買いました"}, {"一枚下さい", "1枚下さい"}, {"一日休み", "1日休み"}, {"一年働き", "1年働き"},
+      {"三人勝ち", "3人勝ち"}, {"一人で", "1人で"}, {"一冊読み終えた", "1冊読み終えた"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // Digits said one by one after a telephone word are a telephone number, の saying its hyphens, in
 // each grouping and with every way of saying a digit, all in kanji or all in kana (a kana after
 // kanji digits is a particle: "内線…に"); a count after the word, a run of fewer than
