@@ -218,6 +218,30 @@ bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, 
   return !endsClause(next);
 }
 
+// The words that describe what "एक" stands before, where "एक" is the article ("एक अच्छा लड़का", a good
+// boy): the common adjectives in each of their forms, and the words of degree ("एक बहुत सुंदर लड़की").
+constexpr std::string_view kDescribingWords[] = {
+    "अच्छा", "अच्छी", "अच्छे", "बड़ा", "बड़ी", "बड़े", "छोटा", "छोटी", "छोटे", "नया", "नई", "नए", "नये", "नयी",
+    "पुराना", "पुरानी", "पुराने", "सुंदर", "ख़ूबसूरत", "खूबसूरत", "लंबा", "लंबी", "लंबे", "ऊँचा", "ऊँची", "ऊँचे",
+    "मोटा", "मोटी", "मोटे", "पतला", "पतली", "पतले", "गहरा", "गहरी", "गहरे", "सस्ता", "सस्ती", "सस्ते", "महँगा",
+    "महँगी", "महँगे", "महंगा", "महंगी", "महंगे", "बुरा", "बुरी", "बुरे", "ख़राब", "खराब", "प्यारा", "प्यारी", "प्यारे",
+    "ग़रीब", "गरीब", "अमीर", "ईमानदार", "होशियार", "मज़बूत", "मजबूत", "कमज़ोर", "कमजोर", "शानदार", "अजीब", "आसान",
+    "मुश्किल", "ख़ास", "खास", "सच्चा", "सच्ची", "सच्चे", "भला", "भली", "भले", "मशहूर", "प्रसिद्ध", "महान", "बेहतरीन",
+    "बहुत", "काफ़ी", "काफी", "बेहद", "अत्यंत", "ज़्यादा", "ज्यादा"};
+// The subjects that "एक" said before a verb "to be" makes one, united ("हम सब एक हैं").
+constexpr std::string_view kUnitedSubjects[] = {"सब", "हम", "वे", "ये", "तुम", "आप", "दोनों"};
+constexpr std::string_view kFormsOfBe[] = {"है", "हैं", "था", "थे", "थी", "हो", "हूँ", "हूं"};
+
+// Whether a lone "एक" at `at` says no number: the article before a describing word, or "one" (united)
+// between a plural subject and a verb "to be". A number beside it makes it a count ("सौ एक अच्छे").
+bool saysNoCount(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
+  const std::size_t n = cores.size();
+  if (cores[at] != "एक" || at + 1 == n || !marks[at].empty()) return false;
+  if (at > 0 && marks[at - 1].empty() && cardinal::is_numberish(cores[at - 1])) return false;
+  if (listed(kDescribingWords, cores[at + 1])) return true;
+  return at > 0 && marks[at - 1].empty() && listed(kUnitedSubjects, cores[at - 1]) && listed(kFormsOfBe, cores[at + 1]);
+}
+
 // Whether every comma inside the words [first, last) parts the words of one number: the count
 // that follows it (its number words up to the next mark) counts below the smallest scale before
 // it ("दो हजार, तीन" is 2003), never as a number of its own ("सौ, दो सौ" are 100 and 200).
@@ -389,11 +413,25 @@ std::optional<std::int64_t> one_number(const std::string_view* first, const std:
   return words_to_number(first, last);
 }
 
+std::optional<Exact> share_of_one(std::string_view word) {
+  // In hundredths.
+  if (word == "डेढ़") return Exact{150, 2, true};
+  if (word == "ढाई") return Exact{250, 2, true};
+  if (word == "सवा") return Exact{125, 2, true};
+  if (word == "पौन" || word == "पौना") return Exact{75, 2, true};
+  if (word == "आधा") return Exact{50, 2, true};
+  if (word == "पाव") return Exact{25, 2, true};
+  return std::nullopt;
+}
+
 // The most digits after the point whose power of ten fits 64 bits.
 constexpr int kMaxPlaces = 18;
 
 std::optional<Exact> exact_value(const std::string_view* first, const std::string_view* last) {
   if (first == last) return std::nullopt;
+  if (first + 1 == last) {
+    if (const auto share = share_of_one(*first)) return share;
+  }
   const std::string_view* point = std::find(first, last, std::string_view("दशमलव"));
   if (point == last) {
     const bool unscaledShare = is_fraction_word(*first) && std::none_of(first + 1, last, [](std::string_view word) { return scaleRank(word) != kNoRank; });
@@ -404,11 +442,7 @@ std::optional<Exact> exact_value(const std::string_view* first, const std::strin
     }
     // In hundredths: a share of one is a half or a quarter.
     const std::string_view quantity = *first;
-    if (first + 1 == last) {
-      if (quantity == "डेढ़") return Exact{150, 2, true};
-      if (quantity == "ढाई") return Exact{250, 2, true};
-      return std::nullopt;
-    }
+    if (first + 1 == last) return std::nullopt;
     if (quantity == "डेढ़" || quantity == "ढाई") return std::nullopt;
     const auto rest = parseScaled(first + 1, last);
     if (!rest) return std::nullopt;
@@ -579,6 +613,7 @@ std::string process(std::string_view text) {
       for (std::size_t e = std::min(window, stop + 1); e > i && !taken; --e) {
         if (is_fraction_word(cores[i]) && e - i < 2) continue;
         if (e - i == 1 && isCommonWord(cores[i]) && !countsHere(cores, marks, i)) break;
+        if (e - i == 1 && saysNoCount(cores, marks, i)) break;
         if (e - i > 1 && givesCount(cores, marks, e - 1)) continue;  // the verb closes no count: "सौ दो"
         if (!commasInsideOneNumber(cores, marks, i, e)) continue;
         if (auto value = words_to_number(cores.data() + i, cores.data() + e)) {
