@@ -168,6 +168,15 @@ constexpr std::string_view kRecipients[] = {"मुझे", "हमें", "उ
 // the verb's place at the end of its clause (before a mark, the text's end or a word that follows
 // a verb), with the one given to said before the count in the same clause ("उसे पाँच दो", "मुझे सौ
 // दो" give him five, give me a hundred). Without one, "पाँच दो" may be digits said one by one.
+// Whether the one given to is said before the word at `from` in its clause.
+bool givenTo(const Words& cores, const std::vector<std::string_view>& marks, std::size_t from) {
+  for (std::size_t k = from; k > 0 && marks[k - 1].empty(); --k) {
+    const std::string_view before = cores[k - 1];
+    if (listed(kRecipients, before) || before == "को") return true;
+  }
+  return false;
+}
+
 bool givesCount(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
   const std::size_t n = cores.size();
   if (cores[at] != "दो" || at == 0 || !marks[at - 1].empty() || !cardinal::is_numberish(cores[at - 1])) return false;
@@ -175,11 +184,7 @@ bool givesCount(const Words& cores, const std::vector<std::string_view>& marks, 
   if (!closes) return false;
   std::size_t k = at - 1;  // the count's first word
   while (k > 0 && marks[k - 1].empty() && cardinal::is_numberish(cores[k - 1])) --k;
-  for (; k > 0 && marks[k - 1].empty(); --k) {
-    const std::string_view before = cores[k - 1];
-    if (listed(kRecipients, before) || before == "को") return true;
-  }
-  return false;
+  return givenTo(cores, marks, k);
 }
 
 // Whether a lone common word at `at` stands in number context (the verb that gives a count is in
@@ -209,7 +214,15 @@ bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, 
   if (scaleRank(cores[at]) != kNoRank || at + 1 == n || !marks[at].empty()) return false;
   const std::string_view next = cores[at + 1];
   if (is_mark_word(next)) return false;
-  if (joinsNumbers(next)) return numberAt(at + 2);
+  // Before "और" or "या" and a count it is a count, but "दो" after its object with the one given to
+  // before it in the clause is the verb ("उसे पानी दो और दो रोटी"; "उसने कहा दो या तीन" and "उसे दो या
+  // तीन दो", right after the one given to, count).
+  if (joinsNumbers(next)) {
+    // opensPhrase() holds at the text's first word, so cores[at - 1] is read only after another word.
+    const bool verb = cores[at] == "दो" && !opensPhrase() && !listed(kRecipients, cores[at - 1]) && cores[at - 1] != "को" &&
+                      givenTo(cores, marks, at);
+    return numberAt(at + 2) && !verb;
+  }
   // The void is followed by a postposition or an auxiliary ("शून्य से", "शून्य में", "शून्य हो").
   if (isZero(cores[at]) && cardinal::is_function_word(next)) return false;
   // A number word joined to another by a hyphen is a phrase no count counts ("एक-दूसरे" each

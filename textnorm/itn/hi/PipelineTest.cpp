@@ -578,7 +578,7 @@ TEST(HindiPipeline, AShareBeforeAWordItCountsIsADecimalAndAClockStopsAt24) {
       {"पौन एक साल", "०.७५ साल"}, {"पौना दो साल", "१.७५ साल"}, {"डेढ़ साल", "१.५ साल"}, {"ढाई साल", "२.५ साल"},
       {"साढ़े चार लोग", "४.५ लोग"}, {"सवा सौ लोग", "१२५ लोग"},
       {"साढ़े तीन बजे", "३:३०"}, {"साढ़े तीन", "३:३०"}, {"साढ़े तीन को", "३:३० को"}, {"पौने चार तक", "३:४५ तक"},
-      {"साढ़े तीन किलो", "३.५ kg"}, {"पौने दो मीटर", "१.७५ m"}, {"डेढ़ घंटा", "१:३०"},
+      {"साढ़े तीन किलो", "३.५ kg"}, {"पौने दो मीटर", "१.७५ m"}, {"डेढ़ घंटा", "१.५ h"},
       {"चौबीस बजे", "२४:००"}, {"पच्चीस बजे", "२५ बजे"}, {"पचास बजे", "५० बजे"}, {"पचास बजकर दस मिनट", "५० बजकर १० min"},
       {"पचास घंटा दस मिनट", "५०:१०"},
   };
@@ -633,6 +633,33 @@ TEST(HindiPipeline, AShareWordAloneIsItsShareOfOne) {
   const Pair aloneFrames[] = {{"", ""}, {"वह ", " है"}, {"कुल ", " तक"}};
   const Pair alone[] = {{"सवा", "१ १/४"}, {"पौना", "३/४"}, {"आधा", "१/२"}, {"पाव", "१/४"}, {"डेढ़", "१ १/२"}, {"सवा बजे", "सवा बजे"}};
   expectInEveryFrame(aloneFrames, alone);
+}
+
+// Before "घंटा", as before "घंटे", a share word and its number say a length of time in hours, a
+// measure; only a clock word after them makes a time.
+TEST(HindiPipeline, AShareBeforeTheHourWordIsALengthOfTime) {
+  const Pair frames[] = {{"", ""}, {"काम में ", " लगा"}, {"कुल ", " है।"}};
+  const Pair forms[] = {
+      {"डेढ़ घंटा", "१.५ h"}, {"ढाई घंटा", "२.५ h"}, {"सवा घंटा", "१.२५ h"}, {"पौना घंटा", "०.७५ h"},
+      {"पौने दो घंटा", "१.७५ h"}, {"पौने एक घंटा", "०.७५ h"}, {"साढ़े तीन घंटा", "३.५ h"}, {"सवा दो घंटा", "२.२५ h"},
+      {"डेढ़ घंटे", "१.५ h"}, {"पौने दो घंटे", "१.७५ h"},
+      {"डेढ़ बजे", "१:३०"}, {"ढाई बजे", "२:३०"}, {"पौने दो बजे", "१:४५"}, {"पौने एक बजे", "१२:४५"},
+  };
+  expectInEveryFrame(frames, forms);
+}
+
+// "दो" after its object, with the one given to before it in the clause, is the verb also before "और"
+// or "या" and a count; said after any other word, opening its phrase or with no one given to, it
+// counts with the joined count.
+TEST(HindiPipeline, GiveBeforeAJoinedCountStaysTheVerb) {
+  const Pair frames[] = {{"", ""}, {"", "।"}, {"", " भी"}};
+  const Pair forms[] = {
+      {"उसे पानी दो और दो रोटी", "उसे पानी दो और २ रोटी"}, {"मुझे किताब दो या दो पेन", "मुझे किताब दो या २ पेन"},
+      {"राम को चाय दो और तीन बिस्कुट", "राम को चाय दो और ३ बिस्कुट"}, {"हमें पैसे दो या चार किताबें", "हमें पैसे दो या ४ किताबें"},
+      {"उसने कहा दो या तीन", "उसने कहा २ या ३"}, {"दो या तीन किताबें", "२ या ३ किताबें"},
+      {"वह दो और तीन किताबें लाया", "वह २ और ३ किताबें लाया"}, {"उसे दो या तीन दो", "उसे २ या ३ दो"},
+  };
+  expectInEveryFrame(frames, forms);
 }
 
 // Each standard spelling of a number word beside its variant reads, before what it counts, as an
