@@ -316,6 +316,11 @@ TEST(JapanesePipeline, TelephoneNumbersAreSaidDigitByDigitAfterATelephoneWord) {
       {"零九零一二三四五六七八", "09012345678"}, {"一二三四の五六七八", "1234-5678"}, {"一一〇", "110"},
       {"〇四五の六七八の九〇一二", "045-678-9012"}, {"ゼロキュウゼロのいちにさんよんのごろくななはち", "090-1234-5678"},
   });
+  // A zero in katakana stands among kanji digits, in each place; a zero in hiragana does not.
+  checkInFrames(cues, {
+      {"ゼロ九ゼロ", "090"}, {"ゼロ九ゼロの一二三四の五六七八", "090-1234-5678"}, {"マル三の一二三四の五六七八", "03-1234-5678"},
+      {"一レイ四", "104"}, {"九九ゼロ", "990"}, {"ゼロゼロ一", "001"},
+  });
   // Each way of saying a digit, three times over.
   checkInFrames({{"電話番号は", "です"}}, {
       {"零零零", "000"}, {"〇〇〇", "000"}, {"ゼロゼロゼロ", "000"}, {"ぜろぜろぜろ", "000"}, {"れいれいれい", "000"},
