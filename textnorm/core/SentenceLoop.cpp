@@ -205,13 +205,15 @@ bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t sta
          is_copula(language, next) || is_perfect_auxiliary(language, next);
 }
 
-// Whether the count [start, match.end) follows a number word that stays a word ("tres
-// cincuenta", "drei fünfzig", "trois cinquante": a price said the short way, or two numbers):
-// written, it would read as half the words said and half their digits, so it stays a word too.
+// Whether the count [start, match.end), or the amount or measure it begins ("treinta euros"),
+// follows a number word that stays a word ("tres cincuenta", "dos treinta euros", "drei
+// fünfzig", "trois cinquante": a price said the short way, or two numbers): written, it would
+// read as half the words said and half their digits, so it stays a word too.
 bool afterNumberLeftAWord(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                           const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
   if (!isNumberWord || !classify || start == 0 || tokens[start].separator.empty() ||
-      !isNumberWord(quillory::text::toLower(join_span(tokens, start, match.end)))) {
+      !isNumberWord(quillory::text::toLower(tokens[start].text)) ||
+      match.written.find_first_of("0123456789") == std::string::npos) {
     return false;
   }
   // The indefinite article is one only as a word ("ein elf jahre altes kind", "un dos").
@@ -221,6 +223,17 @@ bool afterNumberLeftAWord(const std::vector<Pretoken>& tokens, std::size_t start
   if (!isNumberWord(lower) || listed(kArticles, lower)) return false;
   const auto read = classify(before);
   return !read || !acceptable(*read, before);
+}
+
+// Whether the reading of [start, end) takes the "dos" of a Spanish "dos puntos" or the "deux" of a
+// French "deux points" after it: said before its "puntos", the word is the colon or a count of
+// points, never a digit or the minutes of the number before it ("tres dos puntos más" is no 32,
+// "huit heures deux points ..." no 8 h 02).
+bool takesTheTwoOfAColon(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, std::string_view language) {
+  if (end <= start + 1 || end >= tokens.size() || tokens[end].separator.empty()) return false;
+  const std::string two = quillory::text::toLower(tokens[end - 1].text);
+  const std::string points = quillory::text::toLower(tokens[end].text);
+  return (language == "es" && two == "dos" && points == "puntos") || (language == "fr" && two == "deux" && points == "points");
 }
 
 // Where the amount read at [start, match.end) is followed by a count of its minor unit that the
@@ -777,6 +790,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         }
         while (match && (cuts_address_number(tokens, match->end, match->written, isNumberWord, classify) ||
                          ends_inside_a_word(tokens, match->end, match->written) ||
+                         takesTheTwoOfAColon(tokens, start, match->end, language) ||
                          email_of_a_web_address(tokens, *match, classify))) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }

@@ -2805,5 +2805,72 @@ TEST(SpokenAddressInASentence, EveryGermanModalLeavesTheVerbToTheInfinitive) {
   }
 }
 
+// Two counts around a spoken colon are written with the colon between their digits, a ratio, a
+// score or a clock with no hour word, in every frame; the count after it may say its leading
+// zero. The "dos" and "deux" of the colon are never a digit or the minutes of the number before.
+TEST(SpokenColonInASentence, CountsAroundItAreWrittenWithTheColon) {
+  expectFramed("es", {{"la proporción es ", ""}, {"", "."}, {"mezcla ", " y espera"}},
+               {{"tres dos puntos uno", "3:1"}, {"uno dos puntos diez", "1:10"}, {"diez dos puntos treinta", "10:30"},
+                {"diez dos puntos cero cinco", "10:05"}, {"veintiuno dos puntos nueve", "21:9"},
+                {"tres dos puntos más", "tres dos puntos más"}, {"veintidós puntos", "22 puntos"}});
+  expectFramed("fr", {{"la proportion est ", ""}, {"", " merci"}},
+               {{"trois deux points un", "3:1"}, {"dix deux points trente", "10:30"},
+                {"dix deux points zéro cinq", "10:05"}, {"vingt et un deux points neuf", "21:9"}});
+  expectFramed("de", {{"das verhältnis ist ", ""}, {"um ", " bitte"}},
+               {{"drei doppelpunkt eins", "3:1"}, {"zehn doppelpunkt dreißig", "10:30"},
+                {"zehn doppelpunkt null fünf", "10:05"}, {"einundzwanzig doppelpunkt neun", "21:9"}});
+  // A French hour takes the colon before its minutes as a Spanish one does; minutes past 59, or
+  // a said zero before two digits, are no minutes, and the "deux" stays the colon's.
+  expectFramed("fr", {{"à ", ""}, {"rendez-vous à ", " demain"}},
+               {{"dix heures deux points trente", "10 h 30"}, {"huit heures deux points zéro cinq", "8 h 05"},
+                {"vingt-trois heures deux points cinquante-neuf", "23 h 59"}, {"dix heures trente", "10 h 30"},
+                {"dix heures deux points soixante", "10 h : 60"}, {"huit heures deux points zéro douze", "8 h : zéro douze"}});
+}
+
+// "mil" is how French years spell "mille": before more number words it is the thousand, alone it
+// stays the word.
+TEST(FrenchYearInASentence, MilBeforeMoreNumberWordsIsTheThousand) {
+  expectFramed("fr", {{"en ", ""}, {"né en ", " à Paris"}},
+               {{"mil neuf cent quatre-vingt-dix", "1990"}, {"mil neuf cent", "1900"},
+                {"mil sept cent quatre-vingt-neuf", "1789"}, {"dix-neuf cent quatre-vingt-dix", "1990"},
+                {"mille neuf cent quatre-vingt-dix", "1990"}, {"mil", "mil"}});
+  expectSentences({{"fr", "le mil pousse", "le mil pousse"}});
+}
+
+// A share said before a scale word, or after a count and its scale word, is a decimal count of
+// the scale, never a share word before a whole scale; the scale without a share keeps its reading.
+TEST(ShareOfAScaleInASentence, IsADecimalCountOfTheScale) {
+  expectFramed("es", {{"", ""}, {"costó ", " en total"}, {"vinieron ", "."}},
+               {{"medio millón de euros", "0,5 millones de euros"}, {"un cuarto de millón de euros", "0,25 millones de euros"},
+                {"cuarto de millón", "0,25 millones"}, {"tres cuartos de millón", "0,75 millones"},
+                {"millón y medio de personas", "1,5 millones de personas"},
+                {"un millón y medio de personas", "1,5 millones de personas"}, {"dos millones y medio", "2,5 millones"},
+                {"un millón y cuarto", "1,25 millones"}, {"medio billón", "0,5 billones"},
+                {"un millón de personas", "1 millón de personas"}, {"medio kilo", "medio kilo"}});
+  expectFramed("fr", {{"", ""}, {"il a gagné ", " en tout"}},
+               {{"un quart de million", "0,25 million"}, {"un million et demi de personnes", "1,5 million de personnes"},
+                {"deux millions et demi d euros", "2,5 millions d euros"}, {"un demi-million", "0,5 million"},
+                {"un demi million", "0,5 million"}, {"trois quarts de milliard", "0,75 milliard"},
+                {"un million et quart", "1,25 million"}, {"deux kilos et demi", "2,5 kg"},
+                {"un million de personnes", "1 million de personnes"}});
+  expectFramed("de", {{"", ""}, {"es kostet ", " insgesamt"}},
+               {{"eine halbe million euro", "0,5 millionen euro"}, {"eine viertelmillion menschen", "0,25 millionen menschen"},
+                {"eine viertel million", "0,25 millionen"}, {"eine dreiviertel milliarde", "0,75 milliarden"},
+                {"eine million menschen", "1 million menschen"}});
+}
+
+// A units word and a tens word said apart are no number in any language, so an amount or a
+// count said right after a units word that stays a word stays a word too, never half written.
+TEST(DictatedSentence, AUnitsWordBeforeATensWordIsNoNumber) {
+  expectFramed("es", {{"cuesta ", ""}, {"me costó ", " ayer"}},
+               {{"dos treinta euros", "dos treinta euros"}, {"tres cincuenta euros", "tres cincuenta euros"},
+                {"dos veinte kilos", "dos veinte kilos"}, {"treinta euros", "€30"}});
+  expectFramed("fr", {{"ça coûte ", ""}, {"j'ai payé ", " hier"}},
+               {{"trois cinquante euros", "trois cinquante euros"}, {"cinquante euros", "50 €"},
+                {"soixante-dix-sept euros", "77 €"}, {"quatre-vingt-onze euros", "91 €"}, {"vingt et un euros", "21 €"}});
+  expectFramed("de", {{"das kostet ", ""}, {"ich zahlte ", " gestern"}},
+               {{"drei zwanzig euro", "drei zwanzig euro"}, {"dreiundzwanzig euro", "€23"}, {"fünfzig euro", "€50"}});
+}
+
 }  // namespace
 }  // namespace textnorm
