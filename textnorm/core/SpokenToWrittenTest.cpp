@@ -2872,5 +2872,45 @@ TEST(DictatedSentence, AUnitsWordBeforeATensWordIsNoNumber) {
                {{"drei zwanzig euro", "drei zwanzig euro"}, {"dreiundzwanzig euro", "€23"}, {"fünfzig euro", "€50"}});
 }
 
+// The Swiss franc is written with its code and a blank in German and Spanish, its hundredths too,
+// and the German yen with its sign; a noun "franken" with no count stays a word.
+TEST(DictatedSentence, TheSwissFrancAndTheYenAreCurrencies) {
+  expectFramed("de", {{"es kostet ", ""}, {"", " bitte"}},
+               {{"zwanzig schweizer franken", "CHF 20"}, {"zwanzig franken", "CHF 20"}, {"ein franken", "CHF 1"},
+                {"zwanzig franken fünfzig", "CHF 20,50"}, {"zwanzig schweizer franken fünfzig", "CHF 20,50"},
+                {"zwanzig franken und fünfzig rappen", "CHF 20,50"}, {"zehn rappen", "CHF 0,10"},
+                {"hundert rappen", "100 rappen"}, {"zwei oder drei franken", "CHF 2 oder CHF 3"},
+                {"zwanzig yen", "¥20"}, {"zwanzig euro", "€20"}});
+  expectFramed("es", {{"cuesta ", ""}, {"", " más o menos"}},
+               {{"veinte francos suizos", "CHF 20"}, {"un franco suizo", "CHF 1"},
+                {"veinte francos suizos con cincuenta céntimos", "CHF 20,50"},
+                {"uno o dos francos suizos", "CHF 1 o CHF 2"}, {"mil yenes", "¥1000"}});
+  expectSentences({{"de", "wir wohnen in franken", "wir wohnen in franken"}});
+}
+
+// Spanish sayings whose number counts nothing stay as said, as thanks do; "por cien" is the
+// percent as "por ciento" is; a century is written in capital roman numerals.
+TEST(SpanishCountsInASentence, SayingsPercentAndCenturies) {
+  expectFramed("es", {{"", ""}, {"todo salió ", " ayer"}},
+               {{"a las mil maravillas", "a las mil maravillas"}, {"de mil amores", "de mil amores"},
+                {"mil gracias", "mil gracias"}, {"cien por cien", "100 %"}, {"cinco por cien", "5 %"},
+                {"cinco por ciento", "5 %"}, {"mil personas", "1000 personas"}});
+  expectFramed("es", {{"el ", ""}, {"en el ", " hubo guerras"}},
+               {{"siglo veintiuno", "siglo XXI"}, {"siglo veinte", "siglo XX"}, {"siglo quince", "siglo XV"},
+                {"siglo cuatro", "siglo IV"}, {"siglo diecinueve", "siglo XIX"}});
+}
+
+// A French clock written with its "h" takes an "heures" said again after it; hours no clock holds
+// before a count of minutes stay as said, while a duration alone is a measure.
+TEST(FrenchTimeInASentence, HourWordsAroundAClock) {
+  expectFramed("fr", {{"à ", ""}, {"rendez-vous à ", " demain"}},
+               {{"huit heures et demie heures", "8 h 30"}, {"dix heures trente heures", "10 h 30"},
+                {"huit heures heures", "8 h"}, {"huit heures et demie", "8 h 30"},
+                {"cent heures dix", "cent heures dix"}, {"vingt-quatre heures dix", "vingt-quatre heures dix"},
+                {"vingt-trois heures dix", "23 h 10"}, {"dix heures soixante", "dix heures soixante"}});
+  expectSentences({{"fr", "il a travaillé cent heures", "il a travaillé 100 h"},
+                   {"fr", "il a travaillé cent heures.", "il a travaillé 100 h."}});
+}
+
 }  // namespace
 }  // namespace textnorm

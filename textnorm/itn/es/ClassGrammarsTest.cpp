@@ -156,8 +156,8 @@ TEST(Time, Forms) {
 
 TEST(Date, Forms) {
   check(date::parse, {
-      {"siglo veintiuno", "siglo xxi"}, {"siglo cuatro", "siglo iv"}, {"siglo tres mil novecientos noventa y nueve",
-                                                                      "siglo mmmcmxcix"},
+      {"siglo veintiuno", "siglo XXI"}, {"siglo cuatro", "siglo IV"}, {"siglo tres mil novecientos noventa y nueve",
+                                                                      "siglo MMMCMXCIX"},
       {"siglo cero", "-"}, {"siglo cuatro mil", "-"}, {"siglo", "-"},
       {"mil novecientos antes de cristo", "1900 a. c."}, {"quinientos antes de cristo", "500 a. c."},
       {"antes de cristo", "-"}, {"primero de mayo de dos mil", "1 de mayo de 2000"},
@@ -168,10 +168,10 @@ TEST(Date, Forms) {
       {"de enero", "-"}, {"cinco de setiembre", "5 de setiembre"}, {"tres de setiembre de dos mil", "3 de setiembre de 2000"}, {"Cinco De Mayo", "5 de mayo"},
       {"el cinco de mayo de nada", "-"}, {"hola de mayo", "-"},
       // Every roman numeral of a century.
-      {"siglo mil", "siglo m"}, {"siglo novecientos", "siglo cm"}, {"siglo quinientos", "siglo d"},
-      {"siglo cuatrocientos", "siglo cd"}, {"siglo cien", "siglo c"}, {"siglo noventa", "siglo xc"},
-      {"siglo cincuenta", "siglo l"}, {"siglo cuarenta", "siglo xl"}, {"siglo diez", "siglo x"},
-      {"siglo nueve", "siglo ix"}, {"siglo cinco", "siglo v"}, {"siglo uno", "siglo i"},
+      {"siglo mil", "siglo M"}, {"siglo novecientos", "siglo CM"}, {"siglo quinientos", "siglo D"},
+      {"siglo cuatrocientos", "siglo CD"}, {"siglo cien", "siglo C"}, {"siglo noventa", "siglo XC"},
+      {"siglo cincuenta", "siglo L"}, {"siglo cuarenta", "siglo XL"}, {"siglo diez", "siglo X"},
+      {"siglo nueve", "siglo IX"}, {"siglo cinco", "siglo V"}, {"siglo uno", "siglo I"},
   });
 }
 
