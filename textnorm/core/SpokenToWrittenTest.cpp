@@ -2933,5 +2933,27 @@ TEST(FrenchTimeInASentence, HourWordsAroundAClock) {
                    {"fr", "il a travaillé cent heures.", "il a travaillé 100 h."}});
 }
 
+// An international number said after "plus" or "más" with its country code said digit by digit
+// takes as many digits for the code as the numbering plan gives it (one, two or three), in every
+// frame; "plus" between numbers stays the operator.
+TEST(TelephoneInASentence, ACountryCodeTakesTheDigitsItsPlanGivesIt) {
+  expectFramed("de", {{"ruf ", " an"}, {"meine nummer ist ", ""}, {"", " bitte"}},
+               {{"plus vier neun drei null eins zwei drei vier fünf sechs sieben", "+49 301234567"},
+                {"plus vier neun eins sieben eins eins zwei drei vier fünf sechs sieben", "+49 1711234567"},
+                {"plus eins zwei eins zwei fünf fünf fünf eins zwei drei vier", "+1 2125551234"},
+                {"plus drei fünf eins zwei eins zwei drei vier fünf sechs", "+351 2123456"},
+                {"null drei null eins zwei drei vier fünf sechs sieben", "(0301) 234-567"}});
+  expectFramed("fr", {{"appelez le ", " demain"}, {"", ""}},
+               {{"plus trente-trois six douze trente-quatre cinquante-six soixante-dix-huit", "+33 6 12 34 56 78"},
+                {"plus trois trois six un deux trois quatre cinq six sept huit", "+33 6 12 34 56 78"},
+                {"plus quatre quatre vingt soixante-dix-neuf quarante-six zéro neuf cinquante-huit", "+44 20 79 46 09 58"},
+                {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"}});
+  expectFramed("es", {{"llama al ", " hoy"}, {"", ""}},
+               {{"más tres cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
+                {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
+                {"más uno dos uno dos cinco cinco cinco uno dos tres cuatro", "+1-212-555-1234"}});
+  expectSentences({{"de", "zwei plus drei", "zwei plus drei"}});
+}
+
 }  // namespace
 }  // namespace textnorm
