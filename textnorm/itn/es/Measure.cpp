@@ -46,7 +46,7 @@ const std::vector<Unit>& units() {
       {"° F", {"grados farenheit", "grado farenheit"}},
       {"° C", {"grados celsius", "grado celsius"}},
       {"°", {"grados", "grado"}},
-      {"%", {"por ciento", "porciento"}},
+      {"%", {"por ciento", "porciento", "por cien"}},
       {"mi", {"millas", "milla"}},
   };
   return table;
