@@ -2955,5 +2955,17 @@ TEST(TelephoneInASentence, ACountryCodeTakesTheDigitsItsPlanGivesIt) {
   expectSentences({{"de", "zwei plus drei", "zwei plus drei"}});
 }
 
+// A letter said alone after an address's whole ending is the sentence's (an elided word or a
+// pronoun the recogniser wrote so), never glued to the ending; letters before it still spell.
+TEST(SpokenAddressInASentence, ALetterAfterTheWholeEndingIsTheSentences) {
+  expectFramed("fr", {{"", " il vous plaît"}, {"va sur ", " est bien"}, {"le site ", " a changé"}},
+               {{"w w w point exemple point fr s", "www.exemple.fr s"}, {"w w w point exemple point com c", "www.exemple.com c"},
+                {"exemple point fr s", "exemple.fr s"}, {"w w w point a b c point fr", "www.abc.fr"}});
+  expectFramed("de", {{"", " ist gut"}, {"die seite ", " bleibt"}},
+               {{"w w w punkt beispiel punkt de s", "www.beispiel.de s"}, {"w w w punkt beispiel punkt com", "www.beispiel.com"}});
+  expectSentences({{"fr", "w w w point exemple point fr s il vous plaît", "www.exemple.fr s il vous plaît"},
+                   {"es", "w w w punto ejemplo punto com y ya", "www.ejemplo.com y ya"}});
+}
+
 }  // namespace
 }  // namespace textnorm
