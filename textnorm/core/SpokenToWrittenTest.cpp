@@ -2967,5 +2967,14 @@ TEST(SpokenAddressInASentence, ALetterAfterTheWholeEndingIsTheSentences) {
                    {"es", "w w w punto ejemplo punto com y ya", "www.ejemplo.com y ya"}});
 }
 
+// The two sides of a German score or ratio are written alike: with digits where either side is
+// ten or more, as words where both are digits' words.
+TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
+  expectFramed("de", {{"es steht ", ""}, {"bayern gewann ", " gestern"}, {"", "."}},
+               {{"zehn zu neun", "10 zu 9"}, {"neun zu zehn", "9 zu 10"}, {"zehn zu null", "10 zu 0"},
+                {"zwölf zu zehn", "12 zu 10"}, {"zwanzig zu fünfundzwanzig", "20 zu 25"}, {"drei zu eins", "drei zu eins"},
+                {"null zu neun", "null zu neun"}});
+}
+
 }  // namespace
 }  // namespace textnorm
