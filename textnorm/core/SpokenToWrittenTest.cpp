@@ -2976,5 +2976,21 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
                 {"null zu neun", "null zu neun"}});
 }
 
+// A half said after an amount of a currency is half its major unit, in every frame; after any
+// other noun it keeps its reading. The Canadian dollar is written with its sign and "CA", and a
+// German quarter clock said as two words is the clock said as one.
+TEST(DictatedSentence, AHalfAfterAnAmountIsHalfItsMajorUnit) {
+  expectFramed("es", {{"vale ", ""}, {"cuesta ", " más o menos"}},
+               {{"dos euros y medio", "€2,50"}, {"un euro y medio", "€1,50"}, {"veinte dólares y medio", "$20,50"},
+                {"dos kilos y medio", "2 1/2 kg"}, {"dos euros", "€2"}});
+  expectFramed("fr", {{"ça coûte ", ""}, {"", " environ"}},
+               {{"deux euros et demi", "2,50 €"}, {"un euro et demi", "1,50 €"}, {"deux ans et demi", "deux ans et demi"},
+                {"deux kilos et demi", "2,5 kg"}, {"vingt dollars canadiens", "20 $ CA"}, {"vingt dollars", "20 $"}});
+  expectFramed("de", {{"um ", ""}, {"wir treffen uns um ", " morgen"}},
+               {{"drei viertel acht", "07:45 Uhr"}, {"dreiviertel acht", "07:45 Uhr"}, {"drei viertel neun", "08:45 Uhr"},
+                {"viertel neun", "08:15 Uhr"}});
+  expectSentences({{"de", "drei viertel liter", "3/4 l"}});
+}
+
 }  // namespace
 }  // namespace textnorm
