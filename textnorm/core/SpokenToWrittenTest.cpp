@@ -2992,5 +2992,21 @@ TEST(DictatedSentence, AHalfAfterAnAmountIsHalfItsMajorUnit) {
   expectSentences({{"de", "drei viertel liter", "3/4 l"}});
 }
 
+// Square units, watts, volts and tonnes are written with their symbols in their own case, said as
+// two words or as the one word German writes.
+TEST(DictatedSentence, EveryUnitIsWrittenWithItsSymbol) {
+  expectFramed("es", {{"tiene ", ""}, {"son ", " más o menos"}},
+               {{"cincuenta metros cuadrados", "50 m²"}, {"un metro cuadrado", "1 m²"},
+                {"diez kilómetros cuadrados", "10 km²"}, {"cien vatios", "100 W"}, {"cien kilovatios", "100 kW"},
+                {"doce voltios", "12 V"}, {"diez toneladas", "10 t"}, {"una tonelada", "1 t"}, {"diez metros", "10 m"}});
+  expectFramed("de", {{"es hat ", ""}, {"", " genau"}},
+               {{"fünfzig quadratmeter", "50 m²"}, {"zehn quadratkilometer", "10 km²"}, {"zehn kubikmeter", "10 m³"},
+                {"zehn kubikzentimeter", "10 cm³"}, {"zehn quadrat meter", "10 m²"}, {"hundert watt", "100 W"},
+                {"hundert kilowatt", "100 kW"}, {"zwölf volt", "12 V"}, {"zwölf millivolt", "12 mV"},
+                {"drei kilowattstunden", "3 kWh"}, {"fünfzig hertz", "50 Hz"}});
+  expectFramed("fr", {{"il faut ", ""}, {"", " environ"}},
+               {{"douze volts", "12 V"}, {"un volt", "1 V"}, {"cent watts", "100 W"}});
+}
+
 }  // namespace
 }  // namespace textnorm
