@@ -47,6 +47,18 @@ std::optional<std::string> frenchCountsAroundColon(std::string_view text) {
                                       itn::fr::cardinal::words_to_number);
 }
 
+// A half after an amount of a currency is half its major unit ("deux euros et demi" -> "2,50 €"),
+// said as its fifty hundredths.
+std::optional<std::string> frenchHalfAmount(std::string_view lower) {
+  for (const std::string_view half : {" et demi", " et demie"}) {
+    if (lower.size() <= half.size() || lower.substr(lower.size() - half.size()) != half) continue;
+    const std::string_view amount = lower.substr(0, lower.size() - half.size());
+    if (!itn::fr::money::parse(amount)) return std::nullopt;
+    return itn::fr::money::parse(std::string(amount) + " cinquante");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> normalize_fr(std::string_view text) {
@@ -69,6 +81,7 @@ std::optional<std::string> normalize_fr(std::string_view text) {
   for (const auto grammar : kChain) {
     if (auto written = grammar(decimal ? std::string_view(*decimal) : text)) return written;
   }
+  if (auto half = frenchHalfAmount(quillory::text::toLower(quillory::text::trimmed(text)))) return half;
   return countsSharingScale(text);
 }
 

@@ -237,6 +237,22 @@ bool takesTheTwoOfAColon(const std::vector<Pretoken>& tokens, std::size_t start,
   return (language == "es" && two == "dos" && points == "puntos") || (language == "fr" && two == "deux" && points == "points");
 }
 
+// Whether the address read at [start, end) ends in a letter said alone after its whole ending
+// ("w w w point exemple point fr s il vous plaît", "... dot com u know"): the recogniser writes
+// an elided word or a pronoun so, and a letter after the ending is no part of it.
+bool letterAfterEnding(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, std::string_view written) {
+  if (end < start + 3 || end > tokens.size() || tokens[end - 1].separator.empty() || tokens[end - 2].separator.empty()) {
+    return false;
+  }
+  const std::string letter = quillory::text::toLower(tokens[end - 1].text);
+  const std::string ending = quillory::text::toLower(tokens[end - 2].text);
+  if (letter.size() != 1 || letter[0] < 'a' || letter[0] > 'z' || written.size() < ending.size() + 2) return false;
+  const std::string lower = quillory::text::toLower(written);
+  const std::string_view before = std::string_view(lower).substr(0, lower.size() - 1);
+  return lower.back() == letter[0] && before.size() > ending.size() && before.substr(before.size() - ending.size()) == ending &&
+         before[before.size() - ending.size() - 1] == '.' && itn::en::ends_in_known_ending(before);
+}
+
 // The French hour words around a reading of hours at [start, match.end): a clock written with its
 // "h" takes the "heures" said again after it ("huit heures et demie heures" is "8 h 30"), and a
 // count of hours that no clock holds (the time grammar reads those up to 23 with their minutes)
@@ -815,6 +831,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         while (match && (cuts_address_number(tokens, match->end, match->written, isNumberWord, classify) ||
                          ends_inside_a_word(tokens, match->end, match->written) ||
                          takesTheTwoOfAColon(tokens, start, match->end, language) ||
+                         letterAfterEnding(tokens, start, match->end, match->written) ||
                          email_of_a_web_address(tokens, *match, classify))) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }

@@ -121,10 +121,21 @@ std::optional<std::string> spanishShareOfScale(std::string_view lower) {
       {{"millón", "millones"}, {"millones", "millones"}, {"billón", "billones"}, {"billones", "billones"}}, "coma", "uno");
 }
 
+// A half after an amount of a currency is half its major unit ("dos euros y medio" -> "€2,50"),
+// said as its fifty hundredths.
+std::optional<std::string> spanishHalfAmount(std::string_view lower) {
+  constexpr std::string_view kHalf = " y medio";
+  if (lower.size() <= kHalf.size() || lower.substr(lower.size() - kHalf.size()) != kHalf) return std::nullopt;
+  const std::string_view amount = lower.substr(0, lower.size() - kHalf.size());
+  if (!itn::es::money::parse(amount)) return std::nullopt;
+  return itn::es::money::parse(std::string(amount) + " con cincuenta");
+}
+
 template <Grammar Whitelist>
 std::optional<std::string> reading(std::string_view text) {
   if (auto written = chainReading<Whitelist>(text)) return written;
   const std::string lower = quillory::text::toLower(text);
+  if (auto half = spanishHalfAmount(lower)) return half;
   if (const auto decimal = spanishShareOfScale(lower)) return chainReading<Whitelist>(*decimal);
   return joinedCounts<Whitelist>(lower);
 }

@@ -2955,5 +2955,58 @@ TEST(TelephoneInASentence, ACountryCodeTakesTheDigitsItsPlanGivesIt) {
   expectSentences({{"de", "zwei plus drei", "zwei plus drei"}});
 }
 
+// A letter said alone after an address's whole ending is the sentence's (an elided word or a
+// pronoun the recogniser wrote so), never glued to the ending; letters before it still spell.
+TEST(SpokenAddressInASentence, ALetterAfterTheWholeEndingIsTheSentences) {
+  expectFramed("fr", {{"", " il vous plaît"}, {"va sur ", " est bien"}, {"le site ", " a changé"}},
+               {{"w w w point exemple point fr s", "www.exemple.fr s"}, {"w w w point exemple point com c", "www.exemple.com c"},
+                {"exemple point fr s", "exemple.fr s"}, {"w w w point a b c point fr", "www.abc.fr"}});
+  expectFramed("de", {{"", " ist gut"}, {"die seite ", " bleibt"}},
+               {{"w w w punkt beispiel punkt de s", "www.beispiel.de s"}, {"w w w punkt beispiel punkt com", "www.beispiel.com"}});
+  expectSentences({{"fr", "w w w point exemple point fr s il vous plaît", "www.exemple.fr s il vous plaît"},
+                   {"es", "w w w punto ejemplo punto com y ya", "www.ejemplo.com y ya"}});
+}
+
+// The two sides of a German score or ratio are written alike: with digits where either side is
+// ten or more, as words where both are digits' words.
+TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
+  expectFramed("de", {{"es steht ", ""}, {"bayern gewann ", " gestern"}, {"", "."}},
+               {{"zehn zu neun", "10 zu 9"}, {"neun zu zehn", "9 zu 10"}, {"zehn zu null", "10 zu 0"},
+                {"zwölf zu zehn", "12 zu 10"}, {"zwanzig zu fünfundzwanzig", "20 zu 25"}, {"drei zu eins", "drei zu eins"},
+                {"null zu neun", "null zu neun"}});
+}
+
+// A half said after an amount of a currency is half its major unit, in every frame; after any
+// other noun it keeps its reading. The Canadian dollar is written with its sign and "CA", and a
+// German quarter clock said as two words is the clock said as one.
+TEST(DictatedSentence, AHalfAfterAnAmountIsHalfItsMajorUnit) {
+  expectFramed("es", {{"vale ", ""}, {"cuesta ", " más o menos"}},
+               {{"dos euros y medio", "€2,50"}, {"un euro y medio", "€1,50"}, {"veinte dólares y medio", "$20,50"},
+                {"dos kilos y medio", "2 1/2 kg"}, {"dos euros", "€2"}});
+  expectFramed("fr", {{"ça coûte ", ""}, {"", " environ"}},
+               {{"deux euros et demi", "2,50 €"}, {"un euro et demi", "1,50 €"}, {"deux ans et demi", "deux ans et demi"},
+                {"deux kilos et demi", "2,5 kg"}, {"vingt dollars canadiens", "20 $ CA"}, {"vingt dollars", "20 $"}});
+  expectFramed("de", {{"um ", ""}, {"wir treffen uns um ", " morgen"}},
+               {{"drei viertel acht", "07:45 Uhr"}, {"dreiviertel acht", "07:45 Uhr"}, {"drei viertel neun", "08:45 Uhr"},
+                {"viertel neun", "08:15 Uhr"}});
+  expectSentences({{"de", "drei viertel liter", "3/4 l"}});
+}
+
+// Square units, watts, volts and tonnes are written with their symbols in their own case, said as
+// two words or as the one word German writes.
+TEST(DictatedSentence, EveryUnitIsWrittenWithItsSymbol) {
+  expectFramed("es", {{"tiene ", ""}, {"son ", " más o menos"}},
+               {{"cincuenta metros cuadrados", "50 m²"}, {"un metro cuadrado", "1 m²"},
+                {"diez kilómetros cuadrados", "10 km²"}, {"cien vatios", "100 W"}, {"cien kilovatios", "100 kW"},
+                {"doce voltios", "12 V"}, {"diez toneladas", "10 t"}, {"una tonelada", "1 t"}, {"diez metros", "10 m"}});
+  expectFramed("de", {{"es hat ", ""}, {"", " genau"}},
+               {{"fünfzig quadratmeter", "50 m²"}, {"zehn quadratkilometer", "10 km²"}, {"zehn kubikmeter", "10 m³"},
+                {"zehn kubikzentimeter", "10 cm³"}, {"zehn quadrat meter", "10 m²"}, {"hundert watt", "100 W"},
+                {"hundert kilowatt", "100 kW"}, {"zwölf volt", "12 V"}, {"zwölf millivolt", "12 mV"},
+                {"drei kilowattstunden", "3 kWh"}, {"fünfzig hertz", "50 Hz"}});
+  expectFramed("fr", {{"il faut ", ""}, {"", " environ"}},
+               {{"douze volts", "12 V"}, {"un volt", "1 V"}, {"cent watts", "100 W"}});
+}
+
 }  // namespace
 }  // namespace textnorm
