@@ -338,6 +338,20 @@ bool saysHowItIsDone(const cjk::ScalarText& chars, std::size_t from, std::size_t
          !std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(after, after + 1));
 }
 
+// A lone 一 and a counter, with what it counts or not, before 都 or 也 and a negation say "not a single
+// one" and count nothing: "一个人都没有", "一句话也不说", "一次也没去过", "一天都没休息". The counted
+// noun takes at most two characters.
+bool notASingleOne(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::size_t kLongestNoun = 2;
+  if (to != from + 1 || chars[from] != U'一' || to >= chars.size()) return false;
+  if (kCountingCharacters.find(chars[to]) == std::u32string_view::npos) return false;
+  for (std::size_t k = to + 1; k <= to + 1 + kLongestNoun && k + 1 < chars.size(); ++k) {
+    if ((chars[k] == U'都' || chars[k] == U'也') && (chars[k + 1] == U'不' || chars[k + 1] == U'没')) return true;
+    if (!isIdeograph(chars[k]) || is_numeral(chars[k])) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -356,7 +370,8 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          cjk::in_dictionary_word(chars, from, to, kDictionary, measured ? to + 1 : to) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || namesATier(chars, from, to) || namesAPlace(chars, to) ||
          namedAfterACounter(chars, from, to) || mostLikely(chars, from, to) || picksOne(chars, from, to) ||
-         aLittle(chars, from, to) || describes(chars, from, to) || saysHowItIsDone(chars, from, to);
+         aLittle(chars, from, to) || describes(chars, from, to) || saysHowItIsDone(chars, from, to) ||
+         notASingleOne(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {
