@@ -481,11 +481,25 @@ std::optional<std::string> centimetresAfterMetres(const cjk::ScalarText& chars, 
   return digits;
 }
 
+// Two digits said one by one before 折 are a discount in tenths and hundredths of the price, written
+// as said: "打八五折" "打85折" (85 %), as one digit before it is "打八折" "打8折".
+std::optional<std::string> discountDigits(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to != from + 2 || to == chars.size() || chars[to] != U'折') return std::nullopt;
+  std::string digits;
+  for (std::size_t k = from; k < to; ++k) {
+    const auto d = chars[k] == U'两' ? std::nullopt : digit_value(chars[k]);
+    if (!d) return std::nullopt;
+    digits.push_back(static_cast<char>('0' + *d));
+  }
+  return digits;
+}
+
 }  // namespace
 
 std::string replace_zh_numbers(std::string_view text) {
   return cjk::rewrite_runs(text, is_numeral, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
     if (auto centimetres = centimetresAfterMetres(chars, from, to)) return centimetres;
+    if (auto discount = discountDigits(chars, from, to)) return discount;
     return in_word(chars, from, to) ? std::nullopt : format_zh_cardinal(chars.scalars(from, to));
   });
 }

@@ -381,6 +381,17 @@ TEST(ChinesePipeline, CentimetresAfterMetresAreWrittenAsSaid) {
   check(normalize_zh, {{"米七五", "米七五"}, {"大米七五", "大米七五"}});
 }
 
+// Two digits said one by one before 折 are a discount written as said, as one digit is; 两 among them
+// makes no such discount.
+TEST(ChinesePipeline, DiscountDigitsAreWrittenAsSaid) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"全场", "。"}, {"这件衣服", "优惠"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"打八五折", "打85折"}, {"打七五折", "打75折"}, {"九五折", "95折"}, {"打零五折", "打05折"}, {"打八折", "打8折"},
+      {"打五折", "打5折"}, {"打两五折", "打两五折"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A numeral stays as written where it names rather than counts, in every pass and frame: a tier
 // (a digit before 线 or 流), a place (a numeral, a character or two that are no counter, and a kind
 // of place), a name said after 个 with nothing counted after it, a vague amount of jieba's (一, a
