@@ -295,4 +295,90 @@ inline SpokenCases dashed_pair_cases() {
   return cases;
 }
 
+// Thousands parted by single blanks are one number, in a count, an amount and a measure, and a
+// decimal's whole part may group its thousands by commas or blanks and be of any length; a
+// leading zero, a group of other than three digits, a longer first group, a group that goes on
+// into letters and the groups of a telephone number are no such number. Each form in each frame.
+inline SpokenCases grouped_number_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"21 000", "twenty one thousand"}, {"1 000 000", "one million"}, {"5 000", "five thousand"},
+      {"999 999", "nine hundred ninety nine thousand nine hundred and ninety nine"}, {"-21 000", "minus twenty one thousand"},
+      {"$21 000", "twenty one thousand dollars"}, {"21 000 km", "twenty one thousand kilometers"},
+      {"21 000.5 km", "twenty one thousand point five kilometers"}, {"10,000.5 km", "ten thousand point five kilometers"},
+      {"10,000.5", "ten thousand point five"}, {"-1,000.25", "minus one thousand point two five"},
+      {"1,234,567.89", "one million two hundred thirty four thousand five hundred sixty seven point eight nine"},
+      {"12345.5", "twelve thousand three hundred forty five point five"},
+      {"$1,234.56", "one thousand two hundred and thirty four dollars fifty six cents"},
+      // Not one number.
+      {"021 000", "zero two one zero zero zero"}, {"21 0000", "twenty one zero zero zero zero"},
+      {"1234 000", "one two three four, zero zero zero"}, {"10,00.5", "10,00.5"},
+      {"555 123 4567", "five five five, one two three, four five six seven"},
+      {"+1 555 123 4567", "plus one, five five five, one two three, four five six seven"},
+  };
+  const std::pair<std::string, std::string> frames[] = {{"", ""}, {"There were ", " today."}, {"(", ")"}, {"It is ", "."}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) cases.emplace_back(before + written + after, before + said + after);
+  }
+  cases.insert(cases.end(), {{"He lives at 5 101th St.", "He lives at five one zero one th Street."},
+                             {"It was 1990 200 times.", "It was one nine nine zero, two zero zero times."}});
+  return cases;
+}
+
+// A year of whole hundreds but not whole thousands is said in hundreds right after a word of
+// years or before an era, and as a count elsewhere; other years and whole thousands keep their
+// readings. Three digits and four after "in" are a range where the second is a year of the
+// calendar and no telephone word stands in the clause. Counts joined by a dash right after "from"
+// or "between" are a range, said with "and" after "between" (as any range is there). Each form in
+// each frame.
+inline SpokenCases year_and_range_word_cases() {
+  struct Year {
+    std::string written, year, count;
+  };
+  const Year years[] = {
+      {"1900", "nineteen hundred", "one thousand nine hundred"}, {"1100", "eleven hundred", "one thousand one hundred"},
+      {"2100", "twenty one hundred", "two thousand one hundred"}, {"9900", "ninety nine hundred", "nine thousand nine hundred"},
+      // Neighbours that read alike everywhere.
+      {"2000", "two thousand", "two thousand"}, {"1000", "one thousand", "one thousand"},
+      {"1905", "nineteen oh five", "nineteen oh five"}, {"0900", "zero nine zero zero", "zero nine zero zero"},
+  };
+  const char* const yearWords[] = {"In", "in", "By", "Since", "Until", "till", "Before", "After", "From",
+                                   "The year", "circa", "around", "through"};
+  SpokenCases cases;
+  for (const auto& [written, year, count] : years) {
+    for (const std::string word : yearWords) cases.emplace_back(word + " " + written + " it changed.", word + " " + year + " it changed.");
+    if (year != count) {
+      for (const std::string era : {"AD", "BC", "CE", "BCE"}) cases.emplace_back("It was " + written + " " + era + ".", "It was " + year + " " + era + ".");
+    }
+    cases.emplace_back("We had " + written + " people.", "We had " + count + " people.");
+    cases.emplace_back(written, count);
+    cases.emplace_back("(" + written + ")", "(" + count + ")");
+  }
+  const std::pair<std::string, std::string> inRanges[] = {
+      {"800-1200", "eight hundred to one thousand two hundred"}, {"100-2099", "one hundred to two thousand ninety nine"},
+      {"999-1066", "nine hundred and ninety nine to one thousand sixty six"}};
+  for (const auto& [written, said] : inRanges) {
+    cases.emplace_back("In " + written + " the city grew.", "In " + said + " the city grew.");
+    cases.emplace_back("It fell in " + written + ".", "It fell in " + said + ".");
+  }
+  cases.insert(cases.end(), {{"In 800-2100 the city grew.", "In eight zero zero, two one zero zero the city grew."},
+                             {"Call me in 555-1234 now.", "Call me in five five five, one two three four now."}});
+  struct Range {
+    std::string written, low, high, plain;
+  };
+  const Range ranges[] = {{"5-10", "five", "ten", "five-ten"},
+                          {"9-5", "nine", "five", "nine-five"},
+                          {"20-25", "twenty", "twenty five", "twenty-twenty five"},
+                          {"100-1000", "one hundred", "one thousand", "one zero zero, one zero zero zero"},
+                          {"1990-2000", "nineteen ninety", "two thousand", "nineteen ninety to two thousand"}};
+  for (const auto& [written, low, high, plain] : ranges) {
+    cases.emplace_back("Between " + written + " people came.", "Between " + low + " and " + high + " people came.");
+    cases.emplace_back("It was between " + written + ".", "It was between " + low + " and " + high + ".");
+    cases.emplace_back("It runs from " + written + ".", "It runs from " + low + " to " + high + ".");
+    cases.emplace_back("Open From " + written + " daily.", "Open From " + low + " to " + high + " daily.");
+    cases.emplace_back("It went to " + written + ".", "It went to " + plain + ".");
+  }
+  return cases;
+}
+
 }  // namespace textnorm::testing
