@@ -49,6 +49,7 @@ constexpr std::uint8_t kMoneyPriority = 95;
 constexpr std::uint8_t kSharedScalePriority = 91;
 constexpr std::uint8_t kOrdinalPriority = 75;
 constexpr std::uint8_t kTelephonePriority = 88;
+constexpr std::uint8_t kFractionPriority = 78;
 
 // Whether the one-word ordinal at `start` is a share: of the whole number said before "and a"
 // ("two and a third"), or after "a" and before "of" ("a third of a cup"): it stays a word, as "two
@@ -230,6 +231,56 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
   return std::nullopt;
 }
 
+// Whether the tokens [start, end) are one side of a score said with "to" whose other side is a
+// number: a number after "to" right after them, or digits or a number word before "to" right
+// before them ("won one oh five to ninety eight", "ended one ten to one oh eight").
+bool sideOfScore(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spaced = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  const auto number = [&](std::size_t k) {
+    const std::string word = lower(k);
+    return std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+           itn::en::cardinal::words_to_number(word).has_value();
+  };
+  if (spaced(end) && spaced(end + 1) && lower(end) == "to" && number(end + 1)) return true;
+  return start >= 2 && spaced(start) && spaced(start - 1) && lower(start - 1) == "to" && number(start - 2);
+}
+
+// A price said the short way after a word of paying ("it costs three fifty", "i paid four ninety
+// nine"): a count of one to ninety nine and its cents of ten to ninety nine, or "oh" and a digit,
+// written with its point; no currency is said, so none is written. Another number word, or a
+// currency or unit that reads with it, makes it no price of this kind.
+std::optional<SpanMatch> priceAfterPaying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  static constexpr std::string_view kPaying[] = {"cost", "costs", "costing", "paid", "pay", "pays", "paying",
+                                                 "charge", "charges", "charged", "priced"};
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spaced = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  if (start == 0 || !spaced(start) || std::find(std::begin(kPaying), std::end(kPaying), lower(start - 1)) == std::end(kPaying)) {
+    return std::nullopt;
+  }
+  for (std::size_t split = start + 1; split <= start + 2 && spaced(split); ++split) {
+    const auto whole = itn::en::cardinal::words_to_number(join_span(tokens, start, split));
+    if (!whole || *whole < 1 || *whole > 99) continue;
+    for (std::size_t end = split + 1; end <= split + 2 && end <= endLimit; ++end) {
+      if (end > split + 1 && !spaced(end - 1)) break;
+      // The cents are a tens word, a tens word and a digit, or "oh" and a digit: never digits
+      // said one by one ("paid one two three at ...").
+      const bool oh = end == split + 2 && (lower(split) == "oh" || lower(split) == "o");
+      if (!oh && !itn::en::telephone::is_tens_word(lower(split)) && !itn::en::telephone::is_teen_word(lower(split))) continue;
+      const auto cents = itn::en::cardinal::words_to_number(join_span(tokens, oh ? split + 1 : split, end));
+      if (!cents || *cents > (oh ? 9 : 99)) continue;
+      const auto numberWord = [](std::string_view w) { return itn::en::cardinal::words_to_number(w).has_value(); };
+      if (spaced(end) && (countGoesOn(tokens, end, numberWord) || itn::en::money::parse(join_span(tokens, start, end + 1)) ||
+                          itn::en::measure::parse(join_span(tokens, start, end + 1)))) {
+        continue;
+      }
+      const std::string centDigits = (*cents < 10 ? "0" : "") + itn::en::to_decimal(*cents);
+      return SpanMatch{itn::en::to_decimal(*whole) + "." + centDigits, end, kMoneyPriority};
+    }
+  }
+  return std::nullopt;
+}
+
 // Seven or ten digits said one by one after a telephone word in the clause, or eleven led by a
 // one, are a telephone number, written in its groups ("call five five five one two three four" is
 // "call 555-1234"); "double" and "triple" before a digit say it two and three times, and a digit
@@ -273,6 +324,19 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       end += 2;
     } else {
       break;
+    }
+  }
+  // One and a toll-free code before a word that is no number are a number spelled in letters
+  // ("call one eight hundred flowers" is "call 1-800-flowers").
+  std::string code;
+  for (const auto word : quillory::text::splitAtWhiteSpace(said)) code += itn::en::telephone::digit_char(word).value_or('?');
+  if (digits == 4 && code.size() == 4 && code[0] == '1' && code[1] == '8' && code[2] == code[3] &&
+      (code[2] == '0' || (code[2] >= '3' && code[2] <= '8')) && end < endLimit && !tokens[end].separator.empty() &&
+      telephone_cue_before(tokens, start)) {
+    const std::string word = lower(end);
+    if (std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isalpha(c); }) &&
+        !itn::en::cardinal::words_to_number(word) && word != "double" && word != "triple") {
+      return SpanMatch{code.substr(0, 1) + "-" + code.substr(1) + "-" + tokens[end].text, end + 1, kTelephonePriority};
     }
   }
   // Eleven digits are a number with its country code one ("one eight hundred five five five ...").
@@ -386,7 +450,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   if (auto written = time()) return ranked(std::move(written), kTimePriority);
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{itn::en::electronic::parse, 82},
                                           {itn::en::decimal::parse, 80},
-                                          {itn::en::fraction::parse, 78}}) {
+                                          {itn::en::fraction::parse, kFractionPriority}}) {
     if (auto written = grammar(span)) return ranked(std::move(written), priority);
   }
   if (!(flags.keepSecondAsWord && isLoneSecond(span))) {
@@ -435,6 +499,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (auto military = militaryTime(tokens, start); military && military->end <= endLimit) return military;
     if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
     if (auto said = saying(tokens, start, endLimit)) return said;
+    if (auto price = priceAfterPaying(tokens, start, endLimit)) return price;
     auto match = search(tokens, start, endLimit);
     // A score or ratio word in the clause, before the time or inside its span, may make "two to
     // one" a score ("won two to one today", "the odds stand at two to one").
@@ -442,6 +507,15 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       EnglishFlags scored = flags;
       scored.scoreClause = scoreBefore[match->end];
       match = find_best_span(tokens, start, endLimit, scored);
+      // An hour and minutes that are one side of the score are its number, read digit group by
+      // digit group ("won one oh five to ninety eight" is "won 105 to 98").
+      if (match && match->priority == kTimePriority && sideOfScore(tokens, start, match->end)) {
+        if (auto number = itn::en::cardinal::parse_signed(join_span(tokens, start, match->end),
+                                                          itn::en::cardinal::words_to_number_aviation)) {
+          match->written = std::move(*number);
+          match->priority = 70;
+        }
+      }
     }
     if (!match && !flags.smallNumbersAsWords && noughtBesideNumber(tokens, start)) return std::optional(SpanMatch{"0", start + 1, 70});
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
@@ -490,6 +564,15 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const std::string span = join_span(tokens, start, match->end);
       if (auto time = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) match->written = std::move(*time);
     }
+    // After "the" a digit and a denominator of tens and units are the hundreds of an ordinal ("the
+    // one twenty fifth anniversary" is the 125th).
+    if (match && match->priority == kFractionPriority && match->end == start + 3 && start > 0 &&
+        tn::en::lowerAscii(tokens[start - 1].text) == "the" && match->written.size() == 4 && match->written[1] == '/') {
+      if (auto ordinal = itn::en::ordinal::parse(join_span(tokens, start + 1, match->end))) {
+        match->written = match->written.substr(0, 1) + *ordinal;
+        match->priority = kOrdinalPriority;
+      }
+    }
     if (match && minus_between_numbers(tokens, start, *match, isEnglishNumberWord)) match->written.insert(1, " ");
     if (match && (shareAfterWhole(tokens, start, *match) || secondOfTime(tokens, start, *match) || pronounOne(tokens, start, *match))) {
       match->written = tokens[start].text;
@@ -513,12 +596,18 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     while (match && match->priority == kTimePriority && wordsBeforeClock(match->written) > 1) {
       match = search(tokens, start, match->end - 1);
     }
-    // A time whose last word is a tens word that a digit after it goes on is no time: the hour
-    // would be cut out of a number ("at ten to twenty five", "half past twenty five").
+    // A time whose last word is a tens word that a digit or a digit's ordinal after it goes on is
+    // no time: the hour would be cut out of a number ("at ten to twenty five", "half past twenty
+    // five", "two twenty first").
+    const auto digitGoesOn = [&](std::size_t k) {
+      static constexpr std::string_view kUnitOrdinals[] = {"first", "second", "third", "fourth", "fifth",
+                                                           "sixth", "seventh", "eighth", "ninth"};
+      const std::string next = tn::en::lowerAscii(tokens[k].text);
+      return (itn::en::cardinal::digit_word_to_char(next) && next != "oh" && next != "o") ||
+             std::find(std::begin(kUnitOrdinals), std::end(kUnitOrdinals), next) != std::end(kUnitOrdinals);
+    };
     while (match && match->priority == kTimePriority && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
-           itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[match->end - 1].text)) &&
-           itn::en::cardinal::digit_word_to_char(tn::en::lowerAscii(tokens[match->end].text)) &&
-           tn::en::lowerAscii(tokens[match->end].text) != "oh" && tn::en::lowerAscii(tokens[match->end].text) != "o") {
+           itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[match->end - 1].text)) && digitGoesOn(match->end)) {
       match = search(tokens, start, match->end - 1);
     }
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to

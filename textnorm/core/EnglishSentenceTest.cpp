@@ -16,6 +16,18 @@ std::string english(std::string_view text, std::size_t span = 16, EnglishFlags f
                                          flags.smallNumbersAsWords);
 }
 
+using Forms = std::vector<std::pair<std::string, std::string>>;
+
+// Every form said inside every frame, the frame's words kept.
+void expectFramed(std::initializer_list<std::pair<const char*, const char*>> frames, const Forms& forms) {
+  for (const auto& [before, after] : frames) {
+    for (const auto& [spoken, written] : forms) {
+      const std::string text = std::string(before) + spoken + after;
+      EXPECT_EQ(english(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 class English : public ::testing::Test {
  protected:
   void SetUp() override { custom_rules::clear_rules(); }
@@ -511,6 +523,82 @@ TEST_F(English, SentencesOfOtherLanguageCodes) {
   for (const char* code : {"en", "xx", "EN"}) {
     EXPECT_EQ(normalize_sentence_with_max_span_lang("flight ten zero", code, 16), "flight 10 zero") << code;
   }
+}
+
+// A share said after a scale word is a share of that scale: of a hundred or a thousand it is
+// written in full, of a million or more it keeps the scale word as a decimal; a share word before
+// a bare scale word is its share of one. After a smaller whole number a share stays a word.
+TEST_F(English, AShareBesideAScaleWordIsTheScales) {
+  Forms forms;
+  for (const auto& [share, hundredth] : {std::pair<std::string, int>{"a half", 50}, {"one half", 50}, {"a quarter", 25},
+                                         {"one quarter", 25}, {"three quarters", 75}, {"three quarter", 75}}) {
+    const std::string hundred = std::to_string(100 + hundredth), thousand = std::to_string(1000 + hundredth * 10);
+    const std::string decimal = hundredth == 50 ? ".5" : hundredth == 25 ? ".25" : ".75";
+    forms.emplace_back("a hundred and " + share + " dollars", "$" + hundred);
+    forms.emplace_back("a thousand and " + share + " dollars", "$" + thousand);
+    forms.emplace_back("a thousand and " + share + " people", thousand + " people");
+    forms.emplace_back("a million and " + share + " people", "1" + decimal + " million people");
+    forms.emplace_back("two billion and " + share + " dollars", "$2" + decimal + " billion");
+  }
+  forms.insert(forms.end(), {{"three thousand and a half", "3500"}, {"two hundred and a half kilometers", "250 km"},
+                             {"a quarter million dollars", "$0.25 million"}, {"a quarter million people", "0.25 million people"},
+                             {"three quarter million dollars", "$0.75 million"},
+                             {"one and three quarter million dollars", "$1.75 million"},
+                             {"a quarter thousand", "250"},
+                             // The readings beside them stay.
+                             {"two and a half dollars", "$2.50"}, {"two and a half", "2 and a half"},
+                             {"a thousand and one point five", "1001.5"}, {"one thousand and one", "1001"},
+                             {"a quarter of a million dollars", "$0.25 million"}, {"a quarter", "a quarter"},
+                             {"a quarter past six", "06:15"}});
+  expectFramed({{"", ""}, {"it cost ", " in all"}, {"about ", "."}}, forms);
+}
+
+// After a score word an hour and minutes that are one side of a score said with "to" are a
+// number of digit groups; without the score word, or without a number across "to", a clock stays.
+TEST_F(English, AClockShapedSideOfAScoreIsItsNumber) {
+  const Forms scores = {{"one oh five to ninety eight", "105 to 98"}, {"one oh two to ninety nine", "102 to 99"},
+                        {"ninety eight to one oh five", "98 to 105"}, {"one twenty to one ten", "120 to 110"},
+                        {"one hundred five to ninety eight", "105 to 98"}};
+  expectFramed({{"the lakers won ", ""}, {"they beat us ", " last night"}, {"the score was ", "."}, {"we won by ", ""}}, scores);
+  expectFramed({{"the lakers won at ", " tonight"}}, {{"one oh five", "01:05 p.m."}});
+  expectFramed({{"the bus leaves at ", ""}, {"", ""}}, {{"one oh five", "01:05"}});
+}
+
+// A denominator said as a tens word and a digit's ordinal is one denominator after a numerator
+// that is no scale word; after "the" a digit before it makes the hundreds of an ordinal, and a
+// hour-shaped number before a digit's ordinal is cut before its tens.
+TEST_F(English, ATensAndUnitsDenominatorIsOneNumber) {
+  const Forms forms = {{"one twenty fifth", "1/25"},     {"one thirty second", "1/32"},   {"one sixty fourth", "1/64"},
+                       {"three sixty fourths", "3/64"},  {"one twenty first", "1/21"},    {"one ninety ninth", "1/99"},
+                       {"five twenty thirds", "5/23"},   {"one thirtieth", "1/30"},       {"one hundred twenty fifth", "125th"},
+                       {"two twenty first", "2 21st"},   {"five thirty seconds", "05:30 seconds"}};
+  expectFramed({{"", " of the class"}, {"play a ", " note"}}, forms);
+  expectFramed({{"the ", " anniversary"}}, {{"one twenty fifth", "125th"},
+                                            {"one twenty second", "122nd"}, {"one twenty third", "123rd"}});
+}
+
+// After a telephone word one and a toll-free code before a word are a number spelled in letters.
+TEST_F(English, ATollFreeCodeBeforeAWordIsAVanityNumber) {
+  Forms forms;
+  for (const auto& [code, digits] : {std::pair<const char*, const char*>{"eight hundred", "800"}, {"eight eight eight", "888"},
+                                     {"eight seven seven", "877"}, {"eight three three", "833"}}) {
+    forms.emplace_back(std::string("one ") + code + " flowers", std::string("1-") + digits + "-flowers");
+  }
+  forms.insert(forms.end(), {{"one eight hundred five five five one two one two", "1 800-555-1212"},
+                             {"one eight two two flowers", "1822 flowers"}, {"one eight nine nine flowers", "1899 flowers"}});
+  expectFramed({{"call ", ""}, {"just dial ", " today"}}, forms);
+}
+
+// Right after a word of paying an amount and its cents said the short way are a price: the
+// cents a tens or teen word, with a digit or not, or "oh" and a digit. Digits said one by one, a
+// number or amount word after it, or another verb keep their readings.
+TEST_F(English, AShortPriceAfterAWordOfPaying) {
+  const Forms prices = {{"three fifty", "3.50"},       {"four ninety nine", "4.99"}, {"twelve fifteen", "12.15"},
+                        {"ten oh five", "10.05"},      {"twenty five fifty", "25.50"}, {"three ten", "3.10"}};
+  expectFramed({{"it costs ", ""}, {"i paid ", " for it"}, {"they charged ", "."}, {"the pen is priced ", " today"}}, prices);
+  expectFramed({{"it weighs ", ""}, {"the bus at ", ""}}, {{"three fifty", "03:50"}});
+  expectFramed({{"i paid ", ""}}, {{"one two three", "123"}, {"three fifty dollars", "$350"},
+                                {"three fifty five", "3.55"}});
 }
 
 }  // namespace
