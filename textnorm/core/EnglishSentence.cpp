@@ -87,7 +87,8 @@ bool secondOfTime(const std::vector<Pretoken>& tokens, std::size_t start, const 
 }
 
 // Whether the lone "one" at `start` is a pronoun: after a determiner, a quantifier or a word that
-// asks which ("no one knows", "which one", "this one", "each one of us"), or before "another" ("one
+// asks which ("no one knows", "which one", "that one", "each one of us"), after an ordinal word
+// after a determiner or an adjective ("the second one", "a red one"), or before "another" ("one
 // another"), with no number beside it. It stays a word.
 bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
@@ -99,10 +100,16 @@ bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const Sp
   if (spacedAfter && lower(match.end) == "another") return true;
   if (!spacedBefore) return false;
   static constexpr std::string_view kAskers[] = {"no", "which", "each", "every", "any", "another", "either", "neither",
-                                                 "whichever", "what"};
+                                                 "whichever", "what", "that", "this", "last", "next", "other", "same"};
   const std::string before = lower(start - 1);
+  // An ordinal word or an adjective before it picks one out too ("the second one", "a red one").
+  const auto ordinalWord = [&] {
+    return !numberAt(start - 1) && itn::en::ordinal::parse(before).has_value() && start >= 2 &&
+           (is_determiner("en", lower(start - 2), false) || lower(start - 2) == "that" || lower(start - 2) == "this");
+  };
   return std::find(std::begin(kAskers), std::end(kAskers), before) != std::end(kAskers) ||
-         is_determiner("en", before, false) || is_quantifier("en", before);
+         is_determiner("en", before, false) || is_quantifier("en", before) || ordinalWord() ||
+         (is_adjective_before_noun("en", before) && start >= 2 && is_determiner("en", lower(start - 2), false));
 }
 
 // The span without the "and" that joins its last word to a scale word before it: an ordinal said
@@ -117,12 +124,15 @@ std::string withoutAndAfterScale(std::string_view span) {
 }
 
 // Whether the tokens from `from` on name a street: one to three name words, then a street word
-// ("main street", "oak avenue"). A word of the sentence ("near the main street") or a number
+// or its short form ("main street", "oak avenue", "elm rd"). A word of the sentence ("near the main street") or a number
 // before the street word makes it no street name.
 bool namesStreet(const std::vector<Pretoken>& tokens, std::size_t from) {
   static const auto streetWords = [] {
     std::vector<std::string> words;
-    for (const auto& [abbreviation, word] : tn::en::address::street_suffixes()) words.push_back(tn::en::lowerAscii(word));
+    for (const auto& [abbreviation, word] : tn::en::address::street_suffixes()) {
+      words.push_back(tn::en::lowerAscii(word));
+      words.push_back(tn::en::lowerAscii(abbreviation));
+    }
     return words;
   }();
   static constexpr std::string_view kSentenceWords[] = {"the", "a", "an", "and", "or", "to", "at", "in", "on", "of",
@@ -281,6 +291,100 @@ std::optional<SpanMatch> priceAfterPaying(const std::vector<Pretoken>& tokens, s
   return std::nullopt;
 }
 
+// A version said with "point" between three numbers or more ("two point one point four" is
+// 2.1.4): each number one word, or a tens word and a digit.
+std::optional<SpanMatch> dottedVersion(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spaced = [&](std::size_t k) { return k < tokens.size() && k < endLimit && !tokens[k].separator.empty(); };
+  // The end of the number at `at`, or `at` where none begins there.
+  const auto numberEnd = [&](std::size_t at) {
+    if (at >= endLimit || (at != start && !spaced(at))) return at;
+    if (spaced(at + 1) && itn::en::telephone::is_tens_word(lower(at)) && itn::en::cardinal::digit_word_to_char(lower(at + 1)) &&
+        lower(at + 1) != "oh" && lower(at + 1) != "o") {
+      return at + 2;
+    }
+    return itn::en::cardinal::words_to_number(lower(at)) || lower(at) == "oh" ? at + 1 : at;
+  };
+  const auto number = [&](std::size_t from, std::size_t to) {
+    const std::string said = join_span(tokens, from, to);
+    return said == "oh" ? std::string("0") : itn::en::to_decimal(*itn::en::cardinal::words_to_number(tn::en::lowerAscii(said)));
+  };
+  std::size_t end = numberEnd(start);
+  if (end == start) return std::nullopt;
+  std::string written = number(start, end);
+  std::size_t parts = 1;
+  while (spaced(end) && lower(end) == "point") {
+    const std::size_t next = numberEnd(end + 1);
+    if (next == end + 1) break;
+    written += "." + number(end + 1, next);
+    end = next;
+    ++parts;
+  }
+  if (parts < 3) return std::nullopt;
+  return SpanMatch{std::move(written), end, 80};
+}
+
+// A count of a game and "nil" for nought are its score, either way round ("two nil" is 2-0,
+// "nil ninety nine" 0-99, "nil nil" 0-0); the count is one word or two, up to 99.
+std::optional<SpanMatch> scoreWithNil(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spaced = [&](std::size_t k) { return k < tokens.size() && k < endLimit && !tokens[k].separator.empty(); };
+  const auto nilAt = [&](std::size_t k) { return spaced(k) && lower(k) == "nil"; };
+  // The count of one or two words from `from`, longest first, and where it ends.
+  const auto count = [&](std::size_t from) -> std::optional<std::pair<std::string, std::size_t>> {
+    for (std::size_t end = from + 2; end > from; --end) {
+      if (end > endLimit || !std::all_of(tokens.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                                         tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                                         [](const Pretoken& t) { return !t.separator.empty(); })) {
+        continue;
+      }
+      const auto value = itn::en::cardinal::words_to_number(tn::en::lowerAscii(join_span(tokens, from, end)));
+      if (value && *value <= 99) return std::make_pair(itn::en::to_decimal(*value), end);
+    }
+    return std::nullopt;
+  };
+  if (start > 0 && !tokens[start].separator.empty() && itn::en::cardinal::words_to_number(lower(start - 1))) return std::nullopt;
+  if (lower(start) == "nil") {
+    if (nilAt(start + 1)) return SpanMatch{"0-0", start + 2, 70};
+    if (!spaced(start + 1)) return std::nullopt;
+    const auto after = count(start + 1);
+    return after ? std::optional(SpanMatch{"0-" + after->first, after->second, 70}) : std::nullopt;
+  }
+  const auto before = count(start);
+  if (!before || !nilAt(before->second)) return std::nullopt;
+  return SpanMatch{before->first + "-0", before->second + 1, 70};
+}
+
+// Spelled letters before a number are a code ("b two" is b2, "x y z seven" xyz7); "a" and "i",
+// which are words, are none, and a number that counts a unit or an amount after it is none.
+std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  const auto letterAt = [&](std::size_t k) {
+    const std::string word = tn::en::lowerAscii(tokens[k].text);
+    return k < endLimit && (k == start || !tokens[k].separator.empty()) && word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0])) &&
+           word != "a" && word != "i";
+  };
+  if (!letterAt(start) || (start > 0 && !tokens[start].separator.empty() && tokens[start - 1].text.size() == 1 &&
+                           std::isalpha(static_cast<unsigned char>(tokens[start - 1].text[0])))) {
+    return std::nullopt;
+  }
+  std::size_t letters = start;
+  std::string written;
+  while (letters < tokens.size() && letterAt(letters)) written += tokens[letters++].text;
+  for (std::size_t end = std::min(endLimit, letters + 3); end > letters; --end) {
+    if (tokens[end - 1].separator.empty()) continue;
+    const std::string said = tn::en::lowerAscii(join_span(tokens, letters, end));
+    const auto value = itn::en::cardinal::words_to_number(said);
+    if (!value || (end < tokens.size() && !tokens[end].separator.empty() &&
+                   (itn::en::measure::parse(said + " " + tn::en::lowerAscii(tokens[end].text)) ||
+                    itn::en::money::parse(said + " " + tn::en::lowerAscii(tokens[end].text)) ||
+                    itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[end].text))))) {
+      continue;
+    }
+    return SpanMatch{written + itn::en::to_decimal(*value), end, 70};
+  }
+  return std::nullopt;
+}
+
 // Seven or ten digits said one by one after a telephone word in the clause, or eleven led by a
 // one, are a telephone number, written in its groups ("call five five five one two three four" is
 // "call 555-1234"); "double" and "triple" before a digit say it two and three times, and a digit
@@ -296,6 +400,23 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     return lower(k) == "double" ? 2 : lower(k) == "triple" ? 3 : 0;
   };
   if (start > 0 && !tokens[start].separator.empty() && (digitAt(start - 1) || repeatAt(start - 1) != 0)) return std::nullopt;
+  // "plus" and a number led by its country code is the international number: "plus one ..." in
+  // its groups, any other country's digits as one run ("plus four four two zero ...").
+  if (lower(start) == "plus" && start + 1 < tokens.size() && !tokens[start + 1].separator.empty()) {
+    if (auto number = spokenTelephone(tokens, start + 1, endLimit); number && lower(start + 1) == "one" &&
+                                                                      tn::en::startsWith(number->written, "1 ")) {
+      number->written.insert(0, "+");
+      return number;
+    }
+    std::string run;
+    std::size_t end = start + 1;
+    while (end < endLimit && digitAt(end)) run += *itn::en::telephone::digit_char(lower(end++));
+    if (run.size() >= 8 && run.size() <= 15 && run[0] != '0' && (end == tokens.size() || !digitAt(end)) &&
+        telephone_cue_before(tokens, start)) {
+      return SpanMatch{"+" + run, end, kTelephonePriority};
+    }
+    return std::nullopt;
+  }
   // Right after a telephone word a digit and "eleven" are a service number ("call nine eleven" is
   // "call 911").
   const auto digit = digitAt(start) ? itn::en::telephone::digit_char(lower(start)) : std::nullopt;
@@ -500,10 +621,30 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
     if (auto said = saying(tokens, start, endLimit)) return said;
     if (auto price = priceAfterPaying(tokens, start, endLimit)) return price;
+    if (auto version = dottedVersion(tokens, start, endLimit)) return version;
+    if (auto score = scoreWithNil(tokens, start, endLimit)) return score;
+    // A scale word after a word that guesses the count says no number ("a few thousand", "a
+    // couple hundred", "several million").
+    static constexpr std::string_view kGuesses[] = {"few", "couple", "several", "many"};
+    if (start > 0 && !tokens[start].separator.empty() &&
+        std::find(std::begin(kGuesses), std::end(kGuesses), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kGuesses) &&
+        itn::en::telephone::has_scale_word(tn::en::lowerAscii(tokens[start].text))) {
+      return std::optional<SpanMatch>();
+    }
     auto match = search(tokens, start, endLimit);
+    if (!match) {
+      if (auto code = letterCode(tokens, start, endLimit)) return code;
+    }
     // A score or ratio word in the clause, before the time or inside its span, may make "two to
     // one" a score ("won two to one today", "the odds stand at two to one").
-    if (match && match->priority == kTimePriority && scoreBefore[match->end] != itn::en::time::ScoreClause::none) {
+    // A verb of when something is due, in the present, right before the time keeps it a time
+    // ("the bet closes at ten to five"; "betting opened at five to one" gives the odds).
+    static constexpr std::string_view kHappens[] = {"opens", "closes", "starts", "begins", "ends",
+                                                    "finishes", "leaves", "arrives", "departs"};
+    const bool happensBefore = start > 0 && std::find(std::begin(kHappens), std::end(kHappens),
+                                                      tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kHappens);
+    if (match && match->priority == kTimePriority && scoreBefore[match->end] != itn::en::time::ScoreClause::none &&
+        !happensBefore) {
       EnglishFlags scored = flags;
       scored.scoreClause = scoreBefore[match->end];
       match = find_best_span(tokens, start, endLimit, scored);

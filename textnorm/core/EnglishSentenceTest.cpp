@@ -367,7 +367,7 @@ TEST_F(English, SmallNumberWordsStayWords) {
   EXPECT_EQ(english("i saw five cats", 16, {}), "i saw 5 cats");
   EXPECT_EQ(english("wait a second", 16, {false, true, false}), "wait a second");
   EXPECT_EQ(english("wait a second.", 16, {false, true, false}), "wait a second.");
-  EXPECT_EQ(english("the second one", 16, {false, true, false}), "the second 1");
+  EXPECT_EQ(english("the second one", 16, {false, true, false}), "the second one");
   EXPECT_EQ(english("one second", 16, {false, true, false}), "1 second");
 }
 
@@ -599,6 +599,113 @@ TEST_F(English, AShortPriceAfterAWordOfPaying) {
   expectFramed({{"it weighs ", ""}, {"the bus at ", ""}}, {{"three fifty", "03:50"}});
   expectFramed({{"i paid ", ""}}, {{"one two three", "123"}, {"three fifty dollars", "$350"},
                                 {"three fifty five", "3.55"}});
+}
+
+// Minutes past an hour take a minutes word and "o'clock" as minutes to it do; after a time word
+// "half" and an hour are half past it, and an hour alone is a time with a part of the day after it.
+TEST_F(English, MinutesPastTakeTheirWordsAsMinutesToDo) {
+  expectFramed({{"at ", ""}, {"see you at ", " then"}, {"", "."}},
+               {{"ten past nine o'clock", "09:10"}, {"ten minutes past two", "02:10"}, {"one minute past two", "02:01"},
+                {"seventeen minutes past six", "06:17"}, {"fifty nine minutes past eleven", "11:59"},
+                {"ten mins past two", "02:10"}, {"twenty five past seven", "07:25"}, {"three minutes to ten", "09:57"},
+                {"half past eight o'clock", "08:30"}, {"ten past nine o clock", "09:10"}});
+  expectFramed({{"at ", ""}, {"see you at ", " then"}}, {{"half eight", "08:30"}, {"half twelve", "12:30"}});
+  expectFramed({{"at ", " this morning"}}, {{"five", "05:00 a.m."}, {"eleven", "11:00 a.m."}});
+  expectFramed({{"at ", " tonight"}}, {{"nine", "09:00 p.m."}});
+  // Without a time word "half" stays a word, and an hour alone with a day word stays a number.
+  expectFramed({{"", ""}, {"i ate ", " pies"}}, {{"half eight", "half 8"}});
+  expectFramed({{"", " this morning"}}, {{"sixty minutes past two", "60 minutes past 2"}, {"five", "5"}});
+}
+
+// The odds a bookmaker gives are a count where they stand; a verb of when something is due, in the
+// present, before "at" keeps the time a time, which the past tense of odds does not.
+TEST_F(English, TheOddsOfABookmakerAndTheTimeABetCloses) {
+  for (const char* frame : {"the bookies have him at ", "the bookie had her at ", "bookmakers rate it at ",
+                            "the bookmaker put us at ", "betting opened at "}) {
+    EXPECT_EQ(english(std::string(frame) + "three to one"), std::string(frame) + "3 to 1") << frame;
+  }
+  for (const char* verb : {"opens", "closes", "starts", "begins", "ends", "finishes", "leaves", "arrives", "departs"}) {
+    const std::string text = std::string("the bet ") + verb + " at ten to five";
+    EXPECT_EQ(english(text), std::string("the bet ") + verb + " at 04:50") << text;
+  }
+}
+
+// Three numbers or more joined by "point" are a version, each a word or a tens word and a digit;
+// two are a decimal, and "dot" keeps the words.
+TEST_F(English, NumbersJoinedByPointTwiceAreAVersion) {
+  expectFramed({{"version ", " is out"}, {"update to ", ""}, {"", "."}},
+               {{"two point one point four", "2.1.4"}, {"one point two point three point four", "1.2.3.4"},
+                {"ten point oh point twelve", "10.0.12"}, {"three point twenty one point five", "3.21.5"},
+                {"two point one", "2.1"}, {"two dot zero dot one", "two dot zero dot one"}});
+}
+
+// Every short form of a street word after a house number said as an hour and minutes makes it the
+// house number, as the full word does.
+TEST_F(English, AShortStreetWordMakesTheHouseNumber) {
+  for (const char* street : {"st", "ave", "blvd", "rd", "dr", "ln", "ct", "pl", "ter", "cir", "way", "pkwy", "hwy", "expy",
+                             "sq", "trl", "street", "road"}) {
+    const std::string text = std::string("i live at one twenty three elm ") + street;
+    EXPECT_EQ(english(text), std::string("i live at 123 elm ") + street) << text;
+  }
+  EXPECT_EQ(english("i live at one twenty three near the st"), "i live at 01:23 near the st");
+}
+
+// A scale word after a word that guesses the count says no number; a count before it does.
+TEST_F(English, AScaleWordAfterAGuessStaysAWord) {
+  Forms forms;
+  for (const std::string guess : {"a few", "a couple", "several", "many"}) {
+    for (const std::string scale : {"hundred", "thousand", "million", "billion"}) {
+      forms.emplace_back(guess + " " + scale, guess + " " + scale);
+    }
+  }
+  forms.insert(forms.end(), {{"a few thousand dollars", "a few thousand dollars"}, {"a few hundred people", "a few hundred people"},
+                             {"a few two thousand", "a few 2000"}, {"a billion", "1 billion"},
+                             {"a couple of hundred", "a couple of 100"}});
+  expectFramed({{"", ""}, {"about ", " came"}}, forms);
+}
+
+// Spelled letters before a number are a code written without blanks; "a" and "i" are words, and
+// a number that counts a unit or goes on in a number is no code's.
+TEST_F(English, SpelledLettersBeforeANumberAreACode) {
+  expectFramed({{"my seat is ", ""}, {"go to ", " now"}, {"", "."}},
+               {{"b two", "b2"}, {"c twenty two", "c22"}, {"b twelve", "b12"}, {"x y z seven", "xyz7"},
+                {"k nine", "k9"}, {"a four", "a 4"}, {"i two", "i 2"}, {"b two miles", "b 2 mi"},
+                {"b two dollars", "b $2"}});
+  EXPECT_EQ(english("plan b two days later"), "plan b2 days later");
+  EXPECT_EQ(english("email j smith at gmail dot com"), "email jsmith@gmail.com");
+}
+
+// "one" after an ordinal word or an adjective after a determiner, or after "that", "this",
+// "last", "next", "other" or "same", is the pronoun; beside a number it is one.
+TEST_F(English, OneAfterAWordThatPicksItOutIsThePronoun) {
+  expectFramed({{"", ""}, {"i want ", " please"}, {"give me ", "."}},
+               {{"the second one", "the 2nd one"}, {"the first one", "the 1st one"}, {"this third one", "this 3rd one"},
+                {"that one", "that one"}, {"this one", "this one"}, {"the last one", "the last one"},
+                {"the next one", "the next one"}, {"the other one", "the other one"}, {"the same one", "the same one"},
+                {"a red one", "a red one"}, {"the big one", "the big one"}, {"the twenty one", "the 21"},
+                {"second one", "2nd 1"}, {"the second one hundred", "the 2nd 100"}});
+  EXPECT_EQ(english("that one time in band camp"), "that one time in band camp");
+  EXPECT_EQ(english("it ended one to one at home"), "it ended 1 to 1 at home");
+}
+
+// "nil" beside a count is a game's score; alone or in a saying it stays.
+TEST_F(English, ACountBesideNilIsAScore) {
+  expectFramed({{"it ended ", ""}, {"they won ", " at home"}, {"", "."}},
+               {{"two nil", "2-0"}, {"nil three", "0-3"}, {"nil nil", "0-0"}, {"twelve nil", "12-0"},
+                {"ninety nine nil", "99-0"}, {"nil ninety nine", "0-99"}, {"nil", "nil"},
+                {"next to nil", "next to nil"}});
+  EXPECT_EQ(english("twenty two nil"), "22-0");
+}
+
+// "plus" and a number led by its country code after a telephone word is the international number.
+TEST_F(English, PlusBeforeACountryCodeIsTheInternationalNumber) {
+  expectFramed({{"call ", ""}, {"my number is ", " thanks"}},
+               {{"plus one two one two five five five one two three four", "+1 212-555-1234"},
+                {"plus four four two zero seven nine four six zero nine five eight", "+442079460958"},
+                {"plus three three one two three four five six seven eight", "+3312345678"},
+                {"plus one two three", "plus 123"}, {"plus zero four four two zero seven nine four six", "plus 044207946"}});
+  EXPECT_EQ(english("two plus four four two zero seven nine four six zero nine five eight"),
+            "2 + 442079460958");
 }
 
 }  // namespace
