@@ -2218,6 +2218,27 @@ TEST(EnglishSentence, APriceSaidTheShortWayIsOneAmount) {
   expectInFrames(frames, forms);
 }
 
+// An amount whose cents are said with "cents" ends there: a number after it is a count of its own,
+// whether it is said with "and" or alone, as digits or with a scale.
+TEST(EnglishSentence, AnAmountEndingInCentsTakesNoNumberAfterIt) {
+  const std::pair<const char*, const char*> frames[] = {{"it costs ", ""}, {"", " a day"}, {"only ", "."}};
+  const std::pair<const char*, const char*> amounts[] = {{"five dollars and ten cents", "$5.10"},
+                                                         {"a dollar and fifty cents", "$1.50"},
+                                                         {"a hundred dollars and one cent", "$100.01"},
+                                                         {"ten cents", "$0.10"},
+                                                         {"one cent", "$0.01"}};
+  const std::pair<const char*, const char*> counts[] = {{"two times", "2 times"}, {"one hundred people", "100 people"},
+                                                        {"and three more", "and 3 more"}, {"twenty five items", "25 items"},
+                                                        {"one two three", "123"}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const auto& [spoken, written] : amounts) {
+    for (const auto& [count, countWritten] : counts) {
+      forms.emplace_back(std::string(spoken) + " " + count, std::string(written) + " " + countWritten);
+    }
+  }
+  expectInFrames(frames, forms);
+}
+
 // "second" after "a", "every", "per" or "split" is the unit of time unless a noun follows that it
 // orders; "one" after a determiner or a word that asks which, or before "another", is a pronoun;
 // both stay words. With a noun, or a number beside them, they are read.

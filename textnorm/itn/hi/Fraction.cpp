@@ -19,14 +19,17 @@ std::string_view quarterPart(std::string_view word) {
   return {};
 }
 
-}  // namespace
-
-bool has_scale_in_run(const Words& w, std::size_t start) {
-  for (std::size_t k = start; k < w.size() && cardinal::is_numberish(w[k]); ++k) {
-    if (cardinal::scale_value(w[k])) return true;
+// For each word, whether the number-ish words from it on hold a scale word, found in one pass
+// from the end so that a long run of such words is read once, not once for each of its words.
+std::vector<bool> scalesAhead(const Words& w) {
+  std::vector<bool> ahead(w.size() + 1, false);
+  for (std::size_t k = w.size(); k-- > 0;) {
+    ahead[k] = cardinal::is_numberish(w[k]) && (cardinal::scale_value(w[k]) || ahead[k + 1]);
   }
-  return false;
+  return ahead;
 }
+
+}  // namespace
 
 bool is_time_word(std::string_view word) {
   return word == "बजकर" || word == "बजके" || word == "घंटा" || word == "घंटे" || word == "बजे";
@@ -52,6 +55,7 @@ std::string process(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);
   const std::size_t n = w.size();
+  const std::vector<bool> scaleAhead = scalesAhead(w);
   Pieces pieces;
   for (std::size_t i = 0; i < n;) {
     const std::string_view word = w[i];
@@ -90,7 +94,7 @@ std::string process(std::string_view text) {
         ++i;
         continue;
       }
-      if (has_scale_in_run(w, i + 1) || is_time_word(w.at(i + 1))) {
+      if (scaleAhead[i + 1] || is_time_word(w.at(i + 1))) {
         pieces.emplace_back(word);
         ++i;
         continue;
