@@ -98,6 +98,18 @@ bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const Sp
   const bool spacedAfter = match.end < tokens.size() && !tokens[match.end].separator.empty();
   if ((spacedBefore && numberAt(start - 1)) || (spacedAfter && numberAt(match.end))) return false;
   if (spacedAfter && lower(match.end) == "another") return true;
+  // "one of" a group and "one by one" pick out no number ("one of my friends", "one of a kind");
+  // "one of five" counts.
+  if (spacedAfter && lower(match.end) == "of" && !(match.end + 1 < tokens.size() && numberAt(match.end + 1))) return true;
+  if (spacedAfter && lower(match.end) == "by" && match.end + 1 < tokens.size() && lower(match.end + 1) == "one") return true;
+  if (spacedBefore && start >= 2 && lower(start - 1) == "by" && lower(start - 2) == "one") return true;
+  // At the start of a clause "one" before a part of the day tells a story ("one morning she
+  // left"), where after a verb it counts ("i waited one day").
+  static constexpr std::string_view kStoryTimes[] = {"day", "morning", "afternoon", "evening", "night"};
+  const bool clauseStart = start == 0 || !std::isalnum(static_cast<unsigned char>(tokens[start - 1].text.back()));
+  if (clauseStart && spacedAfter && std::find(std::begin(kStoryTimes), std::end(kStoryTimes), lower(match.end)) != std::end(kStoryTimes)) {
+    return true;
+  }
   if (!spacedBefore) return false;
   static constexpr std::string_view kAskers[] = {"no", "which", "each", "every", "any", "another", "either", "neither",
                                                  "whichever", "what", "that", "this", "last", "next", "other", "same"};
@@ -687,6 +699,19 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const auto count = blank == std::string::npos ? std::nullopt : itn::en::cardinal::words_to_number(span.substr(0, blank));
       if (count) match->written = itn::en::to_decimal(*count) + span.substr(blank);
     }
+    // A digit said right before a scale word heads the scaled number, not the run of digits said
+    // one by one before it ("one two three four one hundred" is 1234 and 100).
+    const auto digitRunBeforeScale = [&](const SpanMatch& m) {
+      if (m.end >= n || m.end - start < 2 || tokens[m.end].separator.empty() ||
+          !itn::en::telephone::has_scale_word(tn::en::lowerAscii(tokens[m.end].text))) {
+        return false;
+      }
+      for (std::size_t k = start; k < m.end; ++k) {
+        if (!itn::en::cardinal::digit_word_to_char(tn::en::lowerAscii(tokens[k].text))) return false;
+      }
+      return true;
+    };
+    while (match && digitRunBeforeScale(*match)) match = search(tokens, start, match->end - 1);
     // Counts that share a scale end where their last count does: "one or two hundred and fifty"
     // is 1 or 250.
     while (match && match->priority == kSharedScalePriority && countGoesOn(tokens, match->end, isEnglishNumberWord)) {

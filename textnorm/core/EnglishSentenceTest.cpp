@@ -708,5 +708,38 @@ TEST_F(English, PlusBeforeACountryCodeIsTheInternationalNumber) {
             "2 + 442079460958");
 }
 
+// "one of" a group, "one by one" and "one" before a part of the day at the start of a clause
+// pick out no number; a number after "of", or a verb before the part of the day, make it one.
+TEST_F(English, OneOfAGroupAndOneDayOfAStoryStayWords) {
+  expectFramed({{"", ""}, {"well, ", " again"}, {"i said ", "."}},
+               {{"one of my friends called", "one of my friends called"}, {"one of the best", "one of the best"},
+                {"it is one of a kind", "it is one of a kind"}, {"one by one they left", "one by one they left"},
+                {"page one of five", "page 1 of 5"}, {"one of two", "1 of 2"}, {"i have one brother", "i have 1 brother"}});
+  for (const char* time : {"day", "morning", "afternoon", "evening", "night"}) {
+    EXPECT_EQ(english(std::string("one ") + time + " she left"), std::string("one ") + time + " she left") << time;
+    EXPECT_EQ(english(std::string("so, one ") + time + " she left"), std::string("so, one ") + time + " she left") << time;
+    EXPECT_EQ(english(std::string("i waited one ") + time), std::string("i waited 1 ") + time) << time;
+  }
+}
+
+// "at night" gives the hour its period as "in the evening" does, the small hours after midnight
+// the morning's; a part of the day named after a bare hour with a time word does too.
+TEST_F(English, AtNightAndADayWordGiveAnHourItsPeriod) {
+  expectFramed({{"it ended at ", ""}, {"we left at ", " again"}},
+               {{"eleven at night", "11:00 p.m."}, {"ten at night", "10:00 p.m."}, {"six at night", "06:00 p.m."},
+                {"five at night", "05:00 p.m."}, {"twelve at night", "12:00 a.m."}, {"one at night", "01:00 a.m."},
+                {"four at night", "04:00 a.m."}, {"ten thirty at night", "10:30 p.m."}, {"nine tonight", "09:00 p.m. tonight"},
+                {"seven this evening", "07:00 p.m. this evening"}});
+}
+
+// A digit said right before a scale word heads the scaled number, not a run of digits before it.
+TEST_F(English, ADigitBeforeAScaleWordHeadsTheScaledNumber) {
+  expectFramed({{"", ""}, {"it said ", " today"}},
+               {{"one two three four five six one hundred twenty three thousand four hundred fifty six dollars",
+                 "123456 $123456"},
+                {"one two three one hundred", "123 100"},
+                {"one two three", "123"}, {"one two hundred", "1 200"}});
+}
+
 }  // namespace
 }  // namespace textnorm

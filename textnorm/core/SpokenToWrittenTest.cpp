@@ -2254,7 +2254,7 @@ TEST(EnglishSentence, SecondAsTimeAndOneAsPronounStayWords) {
       {"no one knows", "no one knows"}, {"which one", "which one"}, {"this one", "this one"},
       {"each one of us", "each one of us"}, {"they love one another", "they love one another"},
       {"the one i like", "the one i like"}, {"every one of them", "every one of them"},
-      {"one of them", "1 of them"}, {"one day", "1 day"}, {"this one two three", "this 123"},
+      {"one of them", "one of them"}, {"one day", "one day"}, {"this one two three", "this 123"},
       {"no one hundred", "no 100"}, {"which one dollar", "which $1"}};
   expectInFrames(frames, forms);
 }
@@ -2848,6 +2848,9 @@ TEST(SpokenAddressInASentence, APartOfAPathSaidAsANumberIsItsDigits) {
                 {"example dot com slash twelve", "example.com/12"},
                 {"example dot com slash one hundred and five", "example.com/105"},
                 {"example dot com slash page one", "example.com/page1"},
+                {"example dot com slash contact dash us", "example.com/contact-us"},
+                {"example dot com slash sign dash in", "example.com/sign-in"},
+                {"example dot com slash about underscore us", "example.com/about_us"},
                 {"example dot com slash one two three", "example.com/123"},
                 {"localhost colon eighty eighty slash twenty", "localhost:8080/20"}});
 }

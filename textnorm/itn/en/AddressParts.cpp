@@ -151,8 +151,9 @@ bool is_sentence_word(std::string_view word, bool afterDot, bool betweenSeparato
 bool is_whole_address(std::string_view written) {
   const std::string lower = tn::en::lowerAscii(written);
   std::string_view rest = lower;
-  // No name or host begins with a joining mark ("my dash notes dot txt" names "notes.txt").
-  if (startsWith(rest, "-") || startsWith(rest, "_")) return false;
+  // No name or address begins or ends with a joining mark ("my dash notes dot txt" names
+  // "notes.txt").
+  if (rest.empty() || rest.front() == '-' || rest.front() == '_' || rest.back() == '-' || rest.back() == '_') return false;
   if (const auto at = rest.find('@'); at != std::string_view::npos) {
     const auto user = rest.substr(0, at);
     const auto domain = rest.substr(at + 1);

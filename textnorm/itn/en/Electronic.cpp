@@ -146,7 +146,10 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
       out.append(word);
       continue;
     }
-    if (word.size() >= 2 && isStopWord(lower)) return std::nullopt;
+    // A word after a joining mark is a label, whatever else it is ("contact dash us").
+    const bool joined = i > 0 && (lowerAscii(words[i - 1]) == "dash" || lowerAscii(words[i - 1]) == "hyphen" ||
+                                  lowerAscii(words[i - 1]) == "underscore");
+    if (word.size() >= 2 && isStopWord(lower) && !joined) return std::nullopt;
     if (const auto symbol = addressSymbol(lower)) {
       parts.take(*symbol == '/' ? AddressWord::pathSeparator : AddressWord::separator);
       out += *symbol;

@@ -289,14 +289,18 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
     periodFound = true;
     break;
   }
+  // The night runs past midnight: from twelve to four "at night" is in the morning.
+  bool night = false;
   if (!periodFound) {
     const struct {
       std::string_view ending;
       std::string_view marker;
-    } kPhrases[] = {{" in the morning", "a.m."}, {" in the afternoon", "p.m."}, {" in the evening", "p.m."}};
+    } kPhrases[] = {{" in the morning", "a.m."}, {" in the afternoon", "p.m."}, {" in the evening", "p.m."},
+                    {" at night", "p.m."}};
     for (const auto& phrase : kPhrases) {
       if (!endsWith(lower, phrase.ending)) continue;
       spoken.period = std::string(phrase.marker);
+      night = phrase.ending == " at night";
       cut(phrase.ending.size());
       break;
     }
@@ -319,6 +323,10 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
     }
   }
   auto written = form(lower, typed, spoken, smallNumbersAsWords, scoreClause, cue);
+  if (written && night && written->size() >= 2 && tn::en::isDigit((*written)[0])) {
+    const int hour = std::stoi(written->substr(0, 2));
+    if (hour == 12 || hour <= 4) written->replace(written->rfind("p.m."), 4, "a.m.");
+  }
   if (written && spoken.day) {
     // A day word that names a part of the day gives the time its period, on the twelve-hour clock:
     // "three thirty this afternoon" is "03:30 p.m. this afternoon", "twelve thirty tonight"
