@@ -397,6 +397,32 @@ std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::si
   return std::nullopt;
 }
 
+// Two hours of the clock joined by "and" or "or" before one period share it ("between two and
+// three p m" is "between 2 and 3 p.m."), as counts joined before one currency do; "to" before a
+// period says minutes to the hour ("ten to five p m").
+std::optional<SpanMatch> hoursSharingAPeriod(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  static constexpr std::string_view kJoiners[] = {"and", "or"};
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spaced = [&](std::size_t k) { return k < tokens.size() && k < endLimit && !tokens[k].separator.empty(); };
+  const auto hour = [&](std::size_t k) {
+    const auto value = itn::en::cardinal::words_to_number(lower(k));
+    return value && *value >= 1 && *value <= 12 ? std::optional(itn::en::to_decimal(*value)) : std::nullopt;
+  };
+  if (start + 3 >= tokens.size() || !spaced(start + 1) || !spaced(start + 2) || !spaced(start + 3)) return std::nullopt;
+  const auto first = hour(start), second = hour(start + 2);
+  if (!first || !second || std::find(std::begin(kJoiners), std::end(kJoiners), lower(start + 1)) == std::end(kJoiners)) {
+    return std::nullopt;
+  }
+  // The period as one word ("pm") or two letters ("p m"), its case kept in the written form.
+  const std::string period = lower(start + 3);
+  const bool twoLetters = (period == "p" || period == "a") && spaced(start + 4) && lower(start + 4) == "m";
+  if (!twoLetters && period != "pm" && period != "am") return std::nullopt;
+  const bool upper = std::isupper(static_cast<unsigned char>(tokens[start + 3].text[0]));
+  const std::string written = std::string(upper ? (period[0] == 'a' ? "A.M." : "P.M.") : (period[0] == 'a' ? "a.m." : "p.m."));
+  return SpanMatch{*first + " " + tokens[start + 1].text + " " + *second + " " + written, start + (twoLetters ? 5 : 4),
+                   kTimePriority};
+}
+
 // Seven or ten digits said one by one after a telephone word in the clause, or eleven led by a
 // one, are a telephone number, written in its groups ("call five five five one two three four" is
 // "call 555-1234"); "double" and "triple" before a digit say it two and three times, and a digit
@@ -635,6 +661,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (auto price = priceAfterPaying(tokens, start, endLimit)) return price;
     if (auto version = dottedVersion(tokens, start, endLimit)) return version;
     if (auto score = scoreWithNil(tokens, start, endLimit)) return score;
+    if (auto hours = hoursSharingAPeriod(tokens, start, endLimit)) return hours;
     // A scale word after a word that guesses the count says no number ("a few thousand", "a
     // couple hundred", "several million").
     static constexpr std::string_view kGuesses[] = {"few", "couple", "several", "many"};

@@ -741,5 +741,22 @@ TEST_F(English, ADigitBeforeAScaleWordHeadsTheScaledNumber) {
                 {"one two three", "123"}, {"one two hundred", "1 200"}});
 }
 
+// Two hours joined before one period share it; with minutes, or with a period of their own, each
+// is read alone.
+TEST_F(English, TwoHoursJoinedBeforeOnePeriodShareIt) {
+  expectFramed({{"come between ", ""}, {"open ", " daily"}, {"at ", ", or later"}},
+               {{"two and three p m", "2 and 3 p.m."}, {"two or three pm", "2 or 3 p.m."}, {"nine or eleven a m", "9 or 11 a.m."},
+                {"ten and twelve AM", "10 and 12 A.M."}, {"two and three thirty p m", "2 and 03:30 p.m."},
+                {"thirteen and fourteen p m", "13 and 14:00 p.m."}, {"ten to five p m", "04:50 p.m."}});
+}
+
+// Names and phrases said as their numbers are written as they are known.
+TEST_F(English, NamesSaidAsNumbers) {
+  expectFramed({{"", ""}, {"a ", " chance"}, {"go ", "!"}},
+               {{"fifty fifty", "50-50"}, {"twenty twenty vision", "20/20 vision"}, {"forty niners", "49ers"},
+                {"twenty four seven", "24/7"}, {"fifty five", "55"}});
+  EXPECT_EQ(english("in twenty twenty"), "in 2020");
+}
+
 }  // namespace
 }  // namespace textnorm
