@@ -592,7 +592,11 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
   const auto functionWord = [&](std::string_view word) {
     return is_determiner(language, word, false) || is_function_word(language, word);
   };
-  if (functionWord(tokens[dot - 1].text)) return true;
+  // A determiner alone before the first of two dots or more is the host's first label ("log in at
+  // my dot site dot com"), where before one dot it is the sentence's ("the dot com bubble").
+  const bool firstOfLabels = language == "en" && dot == start + 1 && is_determiner(language, tokens[start].text, false) &&
+                             std::count(lower.begin(), lower.end(), '.') >= 2;
+  if (functionWord(tokens[dot - 1].text) && !firstOfLabels) return true;
   // Further from the dot a function word is the sentence's unless it is a letter too ("a b c dot
   // com") or a number word before another ("un deux point pdf").
   const auto numberWord = [&](std::size_t k) {

@@ -2898,4 +2898,13 @@ TEST(SpokenAddressInASentence, AShortFormOfBeAndAWordOfPlaceMakeNoName) {
                 {"tell me now at anna dot com", "tell me now@anna.com"}});
 }
 
+// A determiner alone before the first of two dots or more is the host's first label; before one
+// dot, or with more words before the dot, it is the sentence's.
+TEST(SpokenAddressInASentence, ADeterminerBeforeTwoDotsIsTheFirstLabel) {
+  expectFramed("en", {{"log in at ", ""}, {"visit ", " today"}, {"", "."}},
+               {{"my dot site dot com", "my.site.com"}, {"our dot site dot org", "our.site.org"},
+                {"your dot shop dot co dot uk", "your.shop.co.uk"}, {"my dot com startup", "my dot com startup"},
+                {"the dot com bubble", "the dot com bubble"}});
+}
+
 }  // namespace textnorm
