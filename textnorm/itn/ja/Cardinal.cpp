@@ -6,6 +6,7 @@
 
 #include "platform/text/Unicode.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace textnorm::itn::ja::cardinal {
@@ -119,13 +120,46 @@ bool approximate(const cjk::ScalarText& chars, std::size_t from, std::size_t to)
   return (from > 0 && (chars[from - 1] == U'数' || chars[from - 1] == U'何')) || (to < chars.size() && chars[to] == U'数');
 }
 
+// The continuative forms of mecab-ipadic's verbs of one kanji and kana ("惚れ", "休み"), made by
+// tools/make_ja_numeral_words.py.
+constexpr std::string_view kContinuativeForms[] = {
+#include "textnorm/itn/ja/ContinuativeList.inc"
+};
+
+bool isKana(char32_t c) { return c >= U'\u3041' && c <= U'\u30FF'; }
+bool isKanji(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
+
+// A lone 一, a counter or none, and a verb's continuative form used as a noun (before する, a particle,
+// だ, a mark or the end) make a noun of one act, no count: "一目惚れした", "一休みしよう", "一人勝ちの",
+// "一儲けする". A count goes on as a verb ("一個買いました", "一冊読み終えた"), counts a unit of time or
+// age ("一日休み"), or has another numeral ("三人勝ち"); the forms ipadic also spells as suffixes of a
+// count are left out of the list ("一口当たり", per mouthful).
+bool nounOfOneAct(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kTimeAndAge = U"年月日時分秒週歳才";
+  static constexpr std::u32string_view kAfterANoun = U"しすさせのをがはにでもとだ";
+  if (to != from + 1 || chars[from] != U'一') return false;
+  for (std::size_t form = to; form <= to + 1 && form < chars.size(); ++form) {
+    if (form > to && (isKana(chars[to]) || is_numeral(chars[to]) || kTimeAndAge.find(chars[to]) != std::u32string_view::npos)) break;
+    std::size_t end = form + 1;
+    while (end < chars.size() && chars[end] >= U'\u3041' && chars[end] <= U'\u309F') ++end;
+    // The form is the kanji and the longest listed run of its kana; what follows it tells a noun, and a
+    // kanji after it goes on with a verb ("読み終えた").
+    for (std::size_t stop = end; stop > form + 1; --stop) {
+      if (!std::binary_search(std::begin(kContinuativeForms), std::end(kContinuativeForms), chars.bytes(form, stop))) continue;
+      if (stop == chars.size() || kAfterANoun.find(chars[stop]) != std::u32string_view::npos) return true;
+      if (!isKana(chars[stop]) && !isKanji(chars[stop])) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return approximate(chars, from, to) || onlyLargeUnits(chars, from, to) || cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
          cjk::in_dictionary_word(chars, from, to, kSayings) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
-         isCountWord(chars, from, to);
+         isCountWord(chars, from, to) || nounOfOneAct(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

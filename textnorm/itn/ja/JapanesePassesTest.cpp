@@ -289,6 +289,20 @@ TEST(JapanesePipeline, CountersBeforeTheAdjectiveSuffixStay) {
   checkInFrames(frames, forms);
 }
 
+// A lone 一, a counter or none, and a verb's continuative form before する, a particle or the end are a
+// noun of one act and stay; a count goes on as a verb, counts a unit of time or age, or has another numeral.
+TEST(JapanesePipeline, OneAndAVerbsContinuativeFormStay) {
+  const Pairs frames = {{"", ""}, {"彼は", "。"}, {"昨日、", "だった"}};
+  const Pairs forms = {
+      {"一目惚れ", "一目惚れ"}, {"一目惚れした", "一目惚れした"}, {"一儲けする", "一儲けする"}, {"一眠りして", "一眠りして"},
+      {"一押しの店", "一押しの店"}, {"一人勝ちが", "一人勝ちが"}, {"一走りを", "一走りを"}, {"一働きも", "一働きも"},
+      // Counts.
+      {"一個買いました", "1個買いました"}, {"一枚下さい", "1枚下さい"}, {"一日休み", "1日休み"}, {"一年働き", "1年働き"},
+      {"三人勝ち", "3人勝ち"}, {"一人で", "1人で"}, {"一冊読み終えた", "1冊読み終えた"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // Digits said one by one after a telephone word are a telephone number, の saying its hyphens, in
 // each grouping and with every way of saying a digit, all in kanji or all in kana (a kana after
 // kanji digits is a particle: "内線…に"); a count after the word, a run of fewer than
@@ -301,6 +315,11 @@ TEST(JapanesePipeline, TelephoneNumbersAreSaidDigitByDigitAfterATelephoneWord) {
       {"零九零の一二三四の五六七八", "090-1234-5678"}, {"〇三の一二三四の五六七八", "03-1234-5678"},
       {"零九零一二三四五六七八", "09012345678"}, {"一二三四の五六七八", "1234-5678"}, {"一一〇", "110"},
       {"〇四五の六七八の九〇一二", "045-678-9012"}, {"ゼロキュウゼロのいちにさんよんのごろくななはち", "090-1234-5678"},
+  });
+  // A zero in katakana stands among kanji digits, in each place; a zero in hiragana does not.
+  checkInFrames(cues, {
+      {"ゼロ九ゼロ", "090"}, {"ゼロ九ゼロの一二三四の五六七八", "090-1234-5678"}, {"マル三の一二三四の五六七八", "03-1234-5678"},
+      {"一レイ四", "104"}, {"九九ゼロ", "990"}, {"ゼロゼロ一", "001"},
   });
   // Each way of saying a digit, three times over.
   checkInFrames({{"電話番号は", "です"}}, {

@@ -331,6 +331,27 @@ TEST(ChinesePipeline, WordsOfANumeralAndWhatFollowsStayCountsRead) {
   checkInFrames(frames, forms);
 }
 
+// A lone 一 and a counter before an adverb or a verb and what goes on it say how an action is done
+// and stay, whatever the counter; a count goes on with what it counts (also a noun that starts with a
+// verb or adverb character), ends the clause, counts a unit of time, or has another numeral.
+TEST(ChinesePipeline, OneAndACounterBeforeAnActionStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说", "。"}, {"后来", "，对吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"我们一块走吧", "我们一块走吧"}, {"他一时想不起来", "他一时想不起来"}, {"我一眼就认出来了", "我一眼就认出来了"},
+      {"他一把抓住我", "他一把抓住我"}, {"一拳打倒", "一拳打倒"}, {"一刀切开", "一刀切开"}, {"一口咬住", "一口咬住"},
+      {"一眼望去", "一眼望去"}, {"一声都没吭", "一声都没吭"}, {"一把拉开门", "一把拉开门"}, {"一时已经来不及", "一时已经来不及"},
+      {"一块顿时碎了", "一块顿时碎了"}, {"一手终于成了", "一手终于成了"},
+      // Counts: what is counted, also a noun that starts with a verb or adverb character, the clause's end,
+      // a unit of time, another numeral.
+      {"一块石头", "1块石头"}, {"一根树苗", "1根树苗"}, {"一个包很重", "1个包很重"}, {"一把锁是坏的", "1把锁是坏的"},
+      {"一个包就够了", "1个包就够了"}, {"一条直线", "1条直线"}, {"买了一把锁", "买了1把锁"},
+      {"一条边", "1条边"}, {"一把刀", "1把刀"}, {"一个人走了", "1个人走了"}, {"一只鸟飞过", "1只鸟飞过"},
+      {"一天就完成了", "1天就完成了"}, {"一年没回家", "1年没回家"}, {"一周就到", "1周就到"},
+      {"两口吃掉", "2口吃掉"}, {"十块就够了", "10块就够了"}, {"三拳打倒", "3拳打倒"}, {"一块", "1块"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A height said as metres and then the centimetres' digits is written as said: one digit after 米 or
 // two ("一米八", "一米七五"), a zero said first ("两米零五"); 两 among them, or no metres
 // before 米 are no centimetres.
