@@ -62,16 +62,19 @@ bool shareAfterWhole(const std::vector<Pretoken>& tokens, std::size_t start, con
   return start >= 3 && lower(start - 2) == "and" && itn::en::cardinal::words_to_number(lower(start - 3)).has_value();
 }
 
-// Whether the lone "second" at `start` is the unit of time: after "a", "every", "per" or "split"
-// with no noun after it that it orders ("just a second", "every second counts", "per second"; "a
+// Whether the lone "second" at `start` is the unit of time: after "a", "every", "per", "split",
+// "last", "single" or a count ("wait one second") with no noun after it that it orders ("just a second", "every second counts", "per second"; "a
 // second chance" and "every second day" order theirs). No noun follows where the sentence ends or
 // a mark, a function or discourse word, a form of "be", a modal, a verb with "-s" or in the past, or
 // an adverb comes next ("a second later").
 bool secondOfTime(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   if (match.priority != kOrdinalPriority || match.end != start + 1 || start < 1 || lower(start) != "second") return false;
-  static constexpr std::string_view kBefore[] = {"a", "every", "per", "split"};
-  if (std::find(std::begin(kBefore), std::end(kBefore), lower(start - 1)) == std::end(kBefore)) return false;
+  static constexpr std::string_view kBefore[] = {"a", "every", "per", "split", "last", "single"};
+  if (std::find(std::begin(kBefore), std::end(kBefore), lower(start - 1)) == std::end(kBefore) &&
+      !itn::en::cardinal::words_to_number(lower(start - 1))) {
+    return false;
+  }
   if (lower(start - 1) == "split" || match.end >= tokens.size() || tokens[match.end].separator.empty()) return true;
   const std::string next = lower(match.end);
   if (!std::all_of(next.begin(), next.end(), [](unsigned char c) { return std::isalpha(c); })) return true;
@@ -379,6 +382,14 @@ std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::si
                            std::isalpha(static_cast<unsigned char>(tokens[start - 1].text[0])))) {
     return std::nullopt;
   }
+  // "q" and a digit from one to four is a quarter of the year, whatever follows ("q three twenty
+  // twenty four" is "Q3 2024").
+  if (tn::en::lowerAscii(tokens[start].text) == "q" && start + 1 < endLimit && !tokens[start + 1].separator.empty()) {
+    const auto digit = itn::en::cardinal::digit_word_to_char(tn::en::lowerAscii(tokens[start + 1].text));
+    if (digit && *digit >= '1' && *digit <= '4' && tn::en::lowerAscii(tokens[start + 1].text) != "o") {
+      return SpanMatch{std::string("Q") + *digit, start + 2, 70};
+    }
+  }
   std::size_t letters = start;
   std::string written;
   while (letters < tokens.size() && letterAt(letters)) written += tokens[letters++].text;
@@ -463,6 +474,12 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       telephone_cue_before(tokens, start, true)) {
     return SpanMatch{std::string(1, *digit) + "11", start + 2, kTelephonePriority};
   }
+  // Digits said in pairs among them ("four one five eight six seven fifty three oh nine").
+  static constexpr const char* kDigitWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  const auto pairAt = [&](std::size_t k) {
+    return k < tokens.size() && k != start && !tokens[k].separator.empty() &&
+           (itn::en::telephone::is_tens_word(lower(k)) || itn::en::telephone::is_teen_word(lower(k)));
+  };
   // The digits said, "<digit> hundred" as the digit and two zeros ("one eight hundred ...").
   std::string said;
   std::size_t digits = 0, end = start;
@@ -477,6 +494,15 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       ++digits;
       said += " " + lower(end);
       ++end;
+    } else if (pairAt(end)) {
+      // Two digits said as a number ("fifty three", "twelve", "thirty"), as the digits they are.
+      const bool unitsAfter = itn::en::telephone::is_tens_word(lower(end)) && digitAt(end + 1) && lower(end + 1) != "zero" &&
+                              lower(end + 1) != "oh" && lower(end + 1) != "o";
+      const auto value = itn::en::cardinal::words_to_number(unitsAfter ? lower(end) + " " + lower(end + 1) : lower(end));
+      const std::string pair = itn::en::to_decimal(*value);
+      digits += 2;
+      said += std::string(" ") + kDigitWords[pair[0] - '0'] + " " + kDigitWords[pair[1] - '0'];
+      end += unitsAfter ? 2 : 1;
     } else if (const std::size_t times = repeatAt(end)) {
       digits += times;
       said += " " + lower(end) + " " + lower(end + 1);
@@ -759,6 +785,17 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (match && match->priority == kWhitelistPriority && time_word_around(tokens, start, match->end)) {
       const std::string span = join_span(tokens, start, match->end);
       if (auto time = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) match->written = std::move(*time);
+    }
+    // "one" and a scale's ordinal before "of" are a share ("one hundredth of a second" is 1/100);
+    // after a determiner they are the ordinal ("the one hundredth visitor").
+    if (match && match->priority == kOrdinalPriority && match->end == start + 2 && match->end < n &&
+        tn::en::lowerAscii(tokens[start].text) == "one" && tn::en::lowerAscii(tokens[match->end].text) == "of" &&
+        !(start > 0 && is_determiner("en", tokens[start - 1].text, false))) {
+      static constexpr std::pair<std::string_view, std::string_view> kScales[] = {
+          {"hundredth", "100"}, {"thousandth", "1000"}, {"millionth", "1000000"}, {"billionth", "1000000000"}};
+      for (const auto& [ordinal, value] : kScales) {
+        if (tn::en::lowerAscii(tokens[start + 1].text) == ordinal) match->written = "1/" + std::string(value);
+      }
     }
     // After "the" a digit and a denominator of tens and units are the hundreds of an ordinal ("the
     // one twenty fifth anniversary" is the 125th).

@@ -758,5 +758,62 @@ TEST_F(English, NamesSaidAsNumbers) {
   EXPECT_EQ(english("in twenty twenty"), "in 2020");
 }
 
+// Each unit word beside the table's members is written as its symbol, in every frame.
+TEST_F(English, UnitWordsBesideTheTable) {
+  expectFramed({{"", ""}, {"it runs at ", " now"}},
+               {{"two point four gigahertz", "2.4 GHz"}, {"ten amps", "10 A"}, {"one amp", "1 A"},
+                {"five hundred milliamps", "500 mA"}, {"one milliamp", "1 mA"}, {"five nanoseconds", "5 ns"},
+                {"one nanosecond", "1 ns"}, {"three kilowatt hours", "3 kWh"}, {"ninety miles an hour", "90 mph"},
+                {"forty kilometers an hour", "40 km/h"}, {"five thousand r p m", "5000 rpm"},
+                {"ten gigabits per second", "10 Gbps"}, {"two hours", "2 h"}});
+}
+
+// A teen or tens said before a pair and a currency is one amount, as a digit and a pair are; a
+// pair that is no tens or teen word, or a lone first word, keeps its reading.
+TEST_F(English, ATeenOrTensBeforeAPairIsOneAmount) {
+  expectFramed({{"it costs ", ""}, {"the rent is ", " a month"}, {"", "."}},
+               {{"twelve ninety nine dollars", "$1299"}, {"fifteen fifty dollars", "$1550"},
+                {"nineteen ninety nine dollars", "$1999"}, {"twenty twenty four dollars", "$2024"},
+                {"twenty one ninety dollars", "$2190"}, {"ten ten dollars", "$1010"}, {"four ninety five dollars", "$495"},
+                {"eleven hundred dollars", "$1100"}, {"twelve nine dollars", "12 $9"}});
+}
+
+// "one" and a scale's ordinal before "of" are a share; after a determiner, or without "of", the
+// ordinal.
+TEST_F(English, OneAndAScalesOrdinalBeforeOfIsAShare) {
+  expectFramed({{"", ""}, {"it took ", " again"}},
+               {{"one hundredth of a second", "1/100 of a second"}, {"one thousandth of an inch", "1/1000 of an inch"},
+                {"one millionth of a meter", "1/1000000 of a meter"}, {"one billionth of it", "1/1000000000 of it"},
+                {"the one hundredth visitor", "the 100th visitor"}, {"the one thousandth of them", "the 1000th of them"},
+                {"one hundredth", "100th"}, {"two hundredths of a second", "2/100 of a second"}});
+}
+
+// After a count, "last" or "single", a lone "second" is the unit of time, unless a noun follows
+// that it orders.
+TEST_F(English, SecondAfterACountIsTheUnitOfTime) {
+  expectFramed({{"", ""}, {"wait ", " please"}, {"it took ", "."}},
+               {{"one second", "1 second"}, {"just one second", "just 1 second"}, {"every single second", "every single second"},
+                {"at the last second", "at the last second"}, {"one second later", "1 second later"},
+                {"ten seconds", "10 seconds"}, {"the second day", "the 2nd day"}, {"one second chance", "1 2nd chance"}});
+}
+
+// "q" and a digit from one to four is the quarter's code before anything; another digit or letter
+// keeps the code rule.
+TEST_F(English, QAndADigitToFourIsAQuarter) {
+  expectFramed({{"", ""}, {"the ", " report"}, {"our ", " results"}},
+               {{"q three twenty twenty four", "Q3 2024"}, {"q one twenty twenty five", "Q1 2025"}, {"q four", "Q4"},
+                {"q two", "Q2"}, {"q five", "q5"}, {"q zero", "q0"}});
+}
+
+// Digits said in pairs among digits said one by one after a telephone word are a telephone
+// number as the same digits said one by one are.
+TEST_F(English, DigitsSaidInPairsMakeATelephoneNumber) {
+  expectFramed({{"my number is ", ""}, {"call ", " today"}},
+               {{"four one five eight six seven fifty three oh nine", "415-867-5309"},
+                {"five five five twelve thirty four", "555-1234"}, {"five five five one two thirty", "555-1230"},
+                {"four one five eight six seven five three oh nine", "415-867-5309"},
+                {"five five five twelve thirty", "555-1230"}});
+}
+
 }  // namespace
 }  // namespace textnorm

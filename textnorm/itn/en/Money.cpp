@@ -3,6 +3,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/Decimal.h"
+#include "textnorm/itn/en/Telephone.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -239,6 +240,17 @@ std::optional<int128> words_to_amount(std::string_view text) {
     if (digit && *digit != '0' && words.front() != "o" && words.front() != "oh") {
       const auto rest = cardinal::words_to_number(joined(words, 1, words.size()));
       if (rest && *rest >= 10 && *rest <= 99) return int128(*digit - '0') * 100 + *rest;
+    }
+    // A teen or tens word before a pair is said as a year is ("twelve ninety nine dollars" is
+    // $1299), its first half one word or a tens word and a digit.
+    for (std::size_t split = 1; split <= 2 && split < words.size(); ++split) {
+      const auto first = cardinal::words_to_number(joined(words, 0, split));
+      const auto rest = cardinal::words_to_number(joined(words, split, words.size()));
+      const bool firstIsWord = split == 1 || telephone::is_tens_word(words.front());
+      if (firstIsWord && first && *first >= 10 && *first <= 99 && rest && *rest >= 10 && *rest <= 99 &&
+          (telephone::is_tens_word(words[split]) || telephone::is_teen_word(words[split]))) {
+        return *first * 100 + *rest;
+      }
     }
   }
   return cardinal::words_to_number(text);
