@@ -765,7 +765,21 @@ TEST_F(English, UnitWordsBesideTheTable) {
                 {"five hundred milliamps", "500 mA"}, {"one milliamp", "1 mA"}, {"five nanoseconds", "5 ns"},
                 {"one nanosecond", "1 ns"}, {"three kilowatt hours", "3 kWh"}, {"ninety miles an hour", "90 mph"},
                 {"forty kilometers an hour", "40 km/h"}, {"five thousand r p m", "5000 rpm"},
-                {"ten gigabits per second", "10 Gbps"}, {"two hours", "2 h"}});
+                {"ten gigabits per second", "10 Gbps"}, {"two hours", "2 h"}, {"six kilometres", "6 km"},
+                {"one kilometre", "1 km"}, {"ten centimetres", "10 cm"}, {"one centimetre", "1 cm"},
+                {"five millimetres", "5 mm"}, {"one millimetre", "1 mm"}, {"two millilitres", "2 ml"},
+                {"one millilitre", "1 ml"}, {"five metres", "5 m"}, {"one metre", "1 m"}, {"three litres", "3 l"},
+                {"one litre", "1 l"}, {"thirty degrees c", "30 \u00B0C"}, {"sixty degrees f", "60 \u00B0F"},
+                {"thirty degrees celsius", "30 \u00B0C"}, {"five kilos", "5 kilos"}});
+}
+
+// A share said after the dollars is a share of a dollar, "a" being one; a dollar takes the
+// singular and more dollars the plural.
+TEST_F(English, AShareAfterTheDollarsIsOfADollar) {
+  expectFramed({{"", ""}, {"it costs ", " now"}, {"only ", "."}},
+               {{"two dollars and a half", "$2.50"}, {"a dollar and a half", "$1.50"}, {"one dollar and a quarter", "$1.25"},
+                {"twenty dollars and a quarter", "$20.25"}, {"four ninety five dollars and a half", "$495.50"},
+                {"two and a half dollars", "$2.50"}});
 }
 
 // A teen or tens said before a pair and a currency is one amount, as a digit and a pair are; a

@@ -270,6 +270,17 @@ std::optional<std::string> single(std::string_view text) {
   if (auto amount = dollarsAndCents(lower)) return amount;
   if (auto amount = shortPrice(lower)) return amount;
   if (lower == "one dollar") return "$1";
+  // A share said after the dollars is of a dollar ("two dollars and a half" is $2.50).
+  for (const auto& [share, cents] : {std::pair<std::string_view, std::string_view>{" and a half", ".50"}, {" and a quarter", ".25"}}) {
+    if (!endsWith(lower, share)) continue;
+    const std::string amount = withoutEnd(lower, share);
+    for (const std::string_view end : {" dollar", " dollars"}) {
+      if (!endsWith(amount, end)) continue;
+      const std::string number = withoutEnd(amount, end);
+      const auto value = number == "a" ? std::optional<int128>(1) : words_to_amount(number);
+      if (value && (*value == 1) == (end == " dollar")) return "$" + to_decimal(*value) + std::string(cents);
+    }
+  }
   for (const std::string_view end : {" dollar", " dollars"}) {
     if (!endsWith(lower, end)) continue;
     const std::string number = withoutEnd(lower, end);
