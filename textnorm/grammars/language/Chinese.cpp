@@ -86,6 +86,9 @@ Language chinese() {
   l.yearSign = "年";
   l.yearCountBefore = {"了", "每", "近"};
   l.yearCountBetween = {"多"};
+  l.yearCountAfter = {"前", "来", "历史", "的历史", "之久"};
+  l.yearCountAfterNot = {"前后", "来到", "来了", "来过", "来自"};
+  l.yearWords = {"学年", "赛季", "财年"};
   l.monthSign = "月";
   l.daySign = "日";
   // Two o'clock is 两点, as 2 before a counter.
@@ -105,6 +108,7 @@ Language chinese() {
                     "所", "幅", "根", "群", "批", "周", "点", "盘", "类", "朵", "句", "遍", "趟", "回", "顿", "枚", "扇",
                     "滴", "排", "轮", "集", "星期"};
   l.twoBeforeCounter = "两";
+  l.twoBeforeScales = {"千", "万", "亿"};
   // An account, an order or a line to call: 号, 号码, 编号 (QQ号是…, 订单号…), 打, 拨, 拨打 (打120).
   l.digitCues = {"号", "号码", "编号", "打", "拨", "拨打"};
   l.digitCueJoins = {"是", "为", ":", "：", " "};

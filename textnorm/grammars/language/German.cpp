@@ -132,6 +132,15 @@ Language german() {
                              "Mutter", "Tochter", "Schwester", "Nummer", "Mauer", "Butter", "Schulter", "Oper",
                              "Feder", "Kammer", "Klammer", "Feier", "Leber", "Trauer", "Ziffer", "Wimper", "Ader",
                              "Faser", "Folter", "Dauer", "Auster", "Elster", "Natter", "Zither",
+                             // the feminines in "-el", most of which are masculine ("ein Apfel", "ein Vogel")
+                             "Gabel", "Nadel", "Regel", "Kugel", "Insel", "Tafel", "Schachtel", "Wurzel", "Klingel",
+                             "Formel", "Fabel", "Kartoffel", "Mandel", "Orgel", "Schüssel", "Windel", "Zwiebel", "Nudel",
+                             "Trommel", "Muschel", "Ampel", "Bibel", "Brezel", "Waffel", "Kurbel", "Kapsel", "Schaufel",
+                             "Hantel", "Staffel", "Achsel", "Amsel", "Angel", "Dattel", "Distel", "Eichel", "Fackel",
+                             "Fessel", "Hummel", "Kachel", "Kanzel", "Mistel", "Nessel", "Pappel", "Rassel", "Semmel",
+                             "Sichel", "Spindel", "Wachtel", "Kuppel", "Drossel",
+                             // feminines no ending tells
+                             "Geburt", "Norm", "Uni",
                              // words whose end is a listed noun without being it
                              "Wende", "Legende", "Dividende", "Metropole", "Giraffe", "Distanz", "Substanz",
                              "Instanz", "Exzellenz", "Turbulenz", "Ambivalenz", "Prävalenz", "Äquivalenz",
@@ -311,6 +320,7 @@ Language german() {
   l.hours = [](unsigned h, bool) { return (h == 1 ? std::string("ein") : group(h, true)) + " Uhr"; };
   l.minutes = [](unsigned m) { return group(m, true); };
   l.hourSigns = {"Uhr"};
+  l.pointedTimes = Language::PointedTimes::kBeforeSign;  // "8.15 Uhr"
   l.plusWord = "plus";
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
   // mixture, and the verbs and nouns of a game's result ("Maßstab 1:50", "Mischen Sie 1:10",
