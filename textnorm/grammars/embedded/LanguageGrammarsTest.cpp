@@ -2415,7 +2415,7 @@ TEST(LanguageGrammars, ChineseTwoLeadingAScaleBeforeACounter) {
   const Form forms[] = {{"2000", "两千", "二千"}, {"2200", "两千二百", "二千二百"}, {"2005", "两千零五", "二千零五"},
                         {"20000", "两万", "二万"}, {"22000", "两万二千", "二万二千"}, {"200000000", "两亿", "二亿"},
                         {"2", "两", "二"}, {"200", "二百", "二百"}, {"20", "二十", "二十"}, {"12000", "一万二千", "一万二千"}};
-  const std::pair<const char*, const char*> counting[] = {{"有", "人参加"}, {"花了", "元"}, {"重", "kg"}, {"这棵树已经", "年了"}};
+  const std::pair<const char*, const char*> counting[] = {{"有", "人参加"}, {"花了", "元"}, {"重", "kg"}, {"活了", "年"}};
   for (const auto& form : forms) {
     for (const auto& [before, after] : counting) {
       EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.counted) + after) << before << form.written << after;
