@@ -1419,7 +1419,7 @@ TEST(LanguageGrammars, ChineseCountsOfYearsAreNumbers) {
   struct Form {
     const char *written, *counted, *year;
   };
-  const Form forms[] = {{"1000", "一千", "一零零零"}, {"2024", "二千零二十四", "二零二四"}, {"1998", "一千九百九十八", "一九九八"},
+  const Form forms[] = {{"1000", "一千", "一零零零"}, {"2024", "两千零二十四", "二零二四"}, {"1998", "一千九百九十八", "一九九八"},
                         {"10", "十", "十"}, {"999", "九百九十九", "九百九十九"}, {"12000", "一万二千", nullptr},
                         {"2", "两", "二"}, {"12", "十二", "十二"}};
   const std::pair<const char*, const char*> counting[] = {{"这棵树活了", "年"}, {"过了", "年了"}, {"活了", "多年"}, {"", "多年来"},
@@ -2515,6 +2515,107 @@ TEST(LanguageGrammars, NumbersBesideTelephoneShapesKeepTheirReadings) {
       {"es", "Son 91 personas.", "Son noventa y una personas."},
       {"fr", "Il y a 0 800 personnes.", "Il y a zéro huit cents personnes."},
       {"it", "Sono 800 persone.", "Sono ottocento persone."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// Chinese: a count of years told by the word right after 年 ("1000年前", "3000年历史"), each
+// word; a year stays before the words that only begin as one of those ("2000年前后", "他2000年来到").
+TEST(LanguageGrammars, ChineseWordsAfterTheYearSignTellACountOfYears) {
+  struct Form {
+    const char *written, *counted, *year;
+  };
+  const Form forms[] = {{"1000", "一千", "一零零零"}, {"3000", "三千", "三零零零"}, {"2000", "两千", "二零零零"}, {"1998", "一千九百九十八", "一九九八"}};
+  const std::pair<const char*, const char*> counting[] = {{"", "年前"}, {"", "年来，"}, {"已有", "年历史"}, {"已有", "年的历史"}, {"", "年之久"}};
+  const std::pair<const char*, const char*> naming[] = {{"", "年前后"}, {"他", "年来到北京"}, {"他", "年来了"}, {"他", "年来过"}, {"", "年来自"}};
+  for (const auto& form : forms) {
+    for (const auto& [before, after] : counting) {
+      EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.counted) + after) << form.written << after;
+    }
+    for (const auto& [before, after] : naming) {
+      EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.year) + after) << form.written << after;
+    }
+  }
+}
+
+// Chinese: a number led by 2 before 千, 万 or 亿 says 两 where 2 alone would (before a counter, a
+// unit, a currency, in a count of years); elsewhere, and inside the number, 二 as the cardinal table.
+TEST(LanguageGrammars, ChineseTwoLeadingAScaleBeforeACounter) {
+  struct Form {
+    const char *written, *counted, *bare;
+  };
+  const Form forms[] = {{"2000", "两千", "二千"}, {"2200", "两千二百", "二千二百"}, {"2005", "两千零五", "二千零五"},
+                        {"20000", "两万", "二万"}, {"22000", "两万二千", "二万二千"}, {"200000000", "两亿", "二亿"},
+                        {"2", "两", "二"}, {"200", "二百", "二百"}, {"20", "二十", "二十"}, {"12000", "一万二千", "一万二千"}};
+  const std::pair<const char*, const char*> counting[] = {{"有", "人参加"}, {"花了", "元"}, {"重", "kg"}, {"活了", "年"}};
+  for (const auto& form : forms) {
+    for (const auto& [before, after] : counting) {
+      EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.counted) + after) << before << form.written << after;
+    }
+    EXPECT_EQ(spoken(std::string("共") + form.written + "。", "zh"), std::string("共") + form.bare + "。") << form.written;
+  }
+  EXPECT_EQ(spoken("2000年出生", "zh"), "二零零零年出生");
+}
+
+// Chinese: words written after a year in place of its sign, each, alone and after a range; a
+// number of another length before them is none.
+TEST(LanguageGrammars, ChineseYearWords) {
+  for (const std::string word : {"学年", "赛季", "财年", "年度"}) {
+    EXPECT_EQ(spoken("2020" + word + "开始", "zh"), "二零二零" + word + "开始") << word;
+    EXPECT_EQ(spoken("2019-2020" + word, "zh"), "二零一九到二零二零" + word) << word;
+    EXPECT_EQ(spoken("20" + word, "zh"), "二十" + word) << word;
+  }
+}
+
+// Chinese and Japanese: a minus right after a letter is a hyphen, the number after it read
+// ("COVID-19"); at the start, after other characters, it stays a sign; after a digit a range.
+TEST(LanguageGrammars, CompactMinusAfterALetterIsAHyphen) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"zh", "COVID-19疫情", "COVID-十九疫情"}, {"zh", "A-1区", "A-一区"}, {"zh", "-5度", "负五度"}, {"zh", "气温-5度", "气温负五度"},
+      {"zh", "3-5天", "三到五天"}, {"ja", "F-15戦闘機", "F-十五戦闘機"}, {"ja", "-5度", "マイナス五度"}};
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// An amount with its minor part before the currency's name is money as before its sign, the
+// name's forms each, with a capital too where nouns have none; a whole amount counts the name.
+TEST(LanguageGrammars, AmountsWithCentsBeforeTheCurrencysNameAreMoney) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"de", "Es kostet 12,99 Euro.", "Es kostet zwölf Euro und neunundneunzig Cent."},
+      {"de", "Es kostet 1,50 Euro.", "Es kostet ein Euro und fünfzig Cent."},
+      {"de", "Es kostet 0,99 Euro.", "Es kostet neunundneunzig Cent."},
+      {"de", "Es kostet 3,50 Dollar.", "Es kostet drei Dollar und fünfzig Cent."},
+      {"de", "Es kostet 12 Euro.", "Es kostet zwölf Euro."},
+      {"es", "Cuesta 12,99 euros.", "Cuesta doce euros con noventa y nueve céntimos."},
+      {"es", "Cuesta 1,50 euro.", "Cuesta un euro con cincuenta céntimos."},
+      {"es", "Cuesta 21,50 Euros.", "Cuesta veintiún euros con cincuenta céntimos."},
+      {"es", "Cuesta 21 euros.", "Cuesta veintiún euros."},
+      {"fr", "Ça coûte 12,99 euros.", "Ça coûte douze euros et quatre-vingt-dix-neuf centimes."},
+      {"fr", "Ça coûte 1,50 euro.", "Ça coûte un euro et cinquante centimes."},
+      {"it", "Costa 12,99 euro.", "Costa dodici euro e novantanove centesimi."},
+      {"it", "Costa 1,50 Euro.", "Costa un euro e cinquanta centesimi."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// A point parts a clock's hours from its minutes in German before "Uhr" alone, in Italian
+// wherever it stands; each at its bounds.
+TEST(LanguageGrammars, PointedClockTimes) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"de", "Um 8.15 Uhr geht es los.", "Um acht Uhr fünfzehn geht es los."},
+      {"de", "Der Zug fährt um 14.30 Uhr.", "Der Zug fährt um vierzehn Uhr dreißig."},
+      {"de", "Bis 18.00 Uhr offen.", "Bis achtzehn Uhr offen."},
+      {"de", "Um 0.01 Uhr", "Um null Uhr eins"},
+      {"de", "Um 23.59 Uhr", "Um dreiundzwanzig Uhr neunundfünfzig"},
+      {"de", "Um 24.00 Uhr", "Um vierundzwanzig Uhr"},
+      {"de", "Um 24.30 Uhr", "Um 24.30 Uhr"},
+      {"de", "Um 8.60 Uhr", "Um 8.60 Uhr"},
+      {"de", "Version 8.15 ist da.", "Version 8.15 ist da."},
+      {"it", "Sono le 8.30.", "Sono le otto e trenta."},
+      {"it", "Ore 8.30", "Ore otto e trenta"},
+      {"it", "alle 23.59", "alle ventitré e cinquantanove"},
+      {"it", "alle 18.00", "alle diciotto"},
+      {"it", "alle 8.60", "alle 8.60"},
+      {"it", "Sono 2.500 persone.", "Sono duemilacinquecento persone."},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }

@@ -217,6 +217,7 @@ Language italian() {
   // "alle 10:30": the article is the writer's.
   l.hours = [](unsigned h, bool) { return h == 0 ? std::string("zero") : h == 1 ? std::string("una") : lastGroup(h, true); };
   l.minutes = [](unsigned m) { return "e " + lastGroup(m, true); };
+  l.pointedTimes = Language::PointedTimes::kAlways;  // "alle 8.30", the clock as Italian writes it
   l.plusWord = "più";
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
   // mixture, and the verbs and nouns of a game's result ("in scala 1:50", "diluire 1:10", "ha
