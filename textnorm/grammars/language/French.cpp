@@ -202,7 +202,12 @@ Language french() {
     if (h == 0) return std::string("zéro heure");
     return (h == 1 ? std::string("une") : h == 21 ? std::string("vingt et une") : group(h, true)) + (h == 1 ? " heure" : " heures");
   };
-  l.minutes = [](unsigned m) { return group(m, true); };
+  // "14:30:15" -> "quatorze heures trente et quinze secondes"; no minutes said before seconds alone.
+  l.minutes = [](unsigned m) { return m == 0 ? std::string() : group(m, true); };
+  l.seconds = [](unsigned s) {
+    const std::string count = group(s, true);
+    return "et " + count + (count.size() >= 2 && count.compare(count.size() - 2, 2, "un") == 0 ? "e" : "") + (s == 1 ? " seconde" : " secondes");
+  };
   l.hourSigns = {"h", "H"};
   l.plusWord = "plus";
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a

@@ -320,7 +320,9 @@ Language german() {
   }
   l.monthYearJoin = " ";
   l.hours = [](unsigned h, bool) { return (h == 1 ? std::string("ein") : group(h, true)) + " Uhr"; };
-  l.minutes = [](unsigned m) { return group(m, true); };
+  // "14:30:15" -> "vierzehn Uhr dreißig und fünfzehn Sekunden"; no minutes said before seconds alone.
+  l.minutes = [](unsigned m) { return m == 0 ? std::string() : group(m, true); };
+  l.seconds = [](unsigned s) { return "und " + (s == 1 ? std::string("eine Sekunde") : group(s, true) + " Sekunden"); };
   l.hourSigns = {"Uhr"};
   l.pointedTimes = Language::PointedTimes::kBeforeSign;  // "8.15 Uhr"
   l.plusWord = "plus";

@@ -216,7 +216,9 @@ Language italian() {
   l.monthYearJoin = " ";
   // "alle 10:30": the article is the writer's.
   l.hours = [](unsigned h, bool) { return h == 0 ? std::string("zero") : h == 1 ? std::string("una") : lastGroup(h, true); };
-  l.minutes = [](unsigned m) { return "e " + lastGroup(m, true); };
+  // "14:30:15" -> "quattordici e trenta e quindici secondi"; no minutes said before seconds alone.
+  l.minutes = [](unsigned m) { return m == 0 ? std::string() : "e " + lastGroup(m, true); };
+  l.seconds = [](unsigned s) { return "e " + (s == 1 ? std::string("un secondo") : lastGroup(s, true) + " secondi"); };
   l.pointedTimes = Language::PointedTimes::kAlways;  // "alle 8.30", the clock as Italian writes it
   l.plusWord = "più";
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a

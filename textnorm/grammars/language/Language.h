@@ -216,6 +216,8 @@ struct Language {
   // 24, or past it where clocks of a day that runs on past midnight are written ("25:00", 1 a.m. of
   // a Japanese broadcast day).
   unsigned lastHour = 24;
+  // Minutes 1 to 59 as said after the hours; 0 as said before seconds, or nothing where no minutes
+  // are said then ("9:00:07" -> "neun Uhr und sieben Sekunden").
   std::function<std::string(unsigned minutes)> minutes;
   std::vector<std::string> hourSigns;  // "h", "Uhr", "時"...: written after the hours
   // Where a point parts the hours from the minutes of a time as well: before an hour sign alone

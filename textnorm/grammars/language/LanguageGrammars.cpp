@@ -1494,16 +1494,19 @@ class Grammars {
                                  unite({remove(sequence({colon(), bytes("00")})), l_.hourSigns.empty() ? none() : sequence({remove(unite(signs)), optional(remove("00"))})})});
     const Fst withMinute = chain({field("hours", mapOf(withMinutes)), mark, field("minutes", mapOf(minutes))});
     const Fst hourAlone = l_.hourSigns.empty() ? none() : chain({field("hours", mapOf(alone)), blank(), remove(unite(signs))});
-    // "13:10:36": hours, minutes (00 among them) and seconds; ":00" seconds are not said.
+    // "13:10:36": hours, minutes (00 among them) and seconds; ":00" seconds are not said, nor ":00"
+    // minutes where the language says none before seconds ("9:00:07" -> "neun Uhr und sieben
+    // Sekunden"); 24 only on the hour ("24:00:00").
     Fst withSeconds = none();
     if (l_.seconds) {
-      Pairs minutesOrNone{{"00", l_.minutes(0)}}, seconds;
-      for (unsigned m = 1; m < 60; ++m) {
-        minutesOrNone.emplace_back(padded(m, 2), l_.minutes(m));
-        seconds.emplace_back(padded(m, 2), l_.seconds(m));
-      }
-      withSeconds = chain({field("hours", mapOf(withMinutes)), remove(colon()), field("minutes", mapOf(minutesOrNone)), remove(colon()),
-                           unite({remove("00"), field("seconds", mapOf(seconds))})});
+      Pairs seconds;
+      for (unsigned m = 1; m < 60; ++m) seconds.emplace_back(padded(m, 2), l_.seconds(m));
+      const std::string noMinutes = l_.minutes(0);
+      const Fst minutesOrNone = unite({noMinutes.empty() ? remove("00") : field("minutes", cross("00", noMinutes)), field("minutes", mapOf(minutes))});
+      const Fst midnight = l_.lastHour == 24 ? chain({field("hours", cross("24", l_.hours(24, true))), remove(":00:00")}) : none();
+      withSeconds = unite({chain({field("hours", mapOf(withMinutes)), remove(colon()), minutesOrNone, remove(colon()),
+                                  unite({remove("00"), field("seconds", mapOf(seconds))})}),
+                           midnight});
     }
     // "10:30 Uhr": a sign after the time is not said again.
     const Fst sign = l_.hourSigns.empty() ? none() : sequence({blank(), remove(unite(signs))});

@@ -237,7 +237,9 @@ Language spanish() {
   l.hours = [](unsigned h, bool) {
     return h == 0 ? std::string("cero") : h == 1 ? std::string("una") : h == 21 ? std::string("veintiuna") : group(h, false);
   };
-  l.minutes = [](unsigned m) { return "y " + group(m, false); };
+  // "14:30:15" -> "catorce y treinta y quince segundos"; no minutes said before seconds alone.
+  l.minutes = [](unsigned m) { return m == 0 ? std::string() : "y " + group(m, false); };
+  l.seconds = [](unsigned s) { return "y " + group(s, true) + (s == 1 ? " segundo" : " segundos"); };
   l.hourSigns = {"h"};
   l.plusWord = "más";
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
