@@ -214,7 +214,11 @@ Language french() {
   // mixture, and the verbs and nouns of a game's result ("à l'échelle 1:50", "Diluer 1:10", "a
   // gagné 3-1").
   l.ratioCues = {"échelle", "rapport", "ratio", "proportion", "diluer", "diluez", "dilué", "diluée", "mélanger", "mélangez",
-                 "gagné", "gagne", "battu", "bat", "emporte", "score"};
+                 "gagné", "gagne", "battu", "bat", "emporte", "score",
+                 // with the preposition that names the ratio ("une échelle de 1:50")
+                 "échelle de", "rapport de", "ratio de", "proportion de", "score de",
+                 // a match's end, and the result with its mark ("s'est terminé 2-1", "Score final : 2-1")
+                 "terminé", "terminée", "nul", "score final", "score final :", "score final:", "score :", "score:"};
   // A toll-free or shared-cost number with its zero apart: "0 800 123 456".
   l.groupedNumbers = {{{"0"}, {1, 3, 3, 3}}};
   return l;

@@ -225,7 +225,12 @@ Language italian() {
   // mixture, and the verbs and nouns of a game's result ("in scala 1:50", "diluire 1:10", "ha
   // vinto 2-0").
   l.ratioCues = {"scala", "rapporto", "proporzione", "diluire", "diluito", "diluita", "mescolare", "miscelare",
-                 "vinto", "vince", "vinse", "battuto", "batte", "pareggiato", "risultato", "punteggio"};
+                 "vinto", "vince", "vinse", "battuto", "batte", "pareggiato", "risultato", "punteggio",
+                 // with the preposition that names the ratio ("una scala di 1:50")
+                 "scala di", "rapporto di", "proporzione di", "risultato di", "punteggio di",
+                 // a match's end, and the result with its verb or mark ("è terminata 3-1", "Il risultato finale è 2-1")
+                 "terminata", "terminato", "finita", "finito", "risultato finale", "risultato finale è", "risultato è",
+                 "risultato:", "punteggio:"};
   // Mobile numbers: ten digits from 3; toll-free ("numero verde"), shared-cost and premium
   // numbers: nine digits from 800, 840, 848, 199 and 899; the short toll-free and premium service
   // numbers: six digits from 803, 892 and 894 ("892 892", "803 116"). Fixed lines keep their zero.

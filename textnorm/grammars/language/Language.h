@@ -169,6 +169,9 @@ struct Language {
 
   // Written ordinals of v (1 to 100) and how each is said.
   std::function<std::vector<std::pair<std::string, std::string>>(unsigned v)> ordinals;
+  // Written ordinals said otherwise before a masculine noun, and how ("el 1º piso" -> "el primer
+  // piso").
+  std::vector<std::pair<std::string, std::string>> ordinalsBeforeMasculine;
 
   std::vector<Currency> currencies;
   std::string moneyJoin;  // between the major and the minor amount ("und", "con"...)
@@ -220,6 +223,10 @@ struct Language {
   // are said then ("9:00:07" -> "neun Uhr und sieben Sekunden").
   std::function<std::string(unsigned minutes)> minutes;
   std::vector<std::string> hourSigns;  // "h", "Uhr", "時"...: written after the hours
+  // Whether an hour alone with a blank before the sign is a time ("10 Uhr", "10 h" -> "dix heures");
+  // where the hours are said without an hour word it is a count of hours, a measure ("5 h" ->
+  // "cinco horas").
+  bool hourAloneIsATime = true;
   // Where a point parts the hours from the minutes of a time as well: before an hour sign alone
   // ("8.15 Uhr"; "8.15" is none), or wherever it stands ("alle 8.30").
   enum class PointedTimes { kNone, kBeforeSign, kAlways };

@@ -859,6 +859,10 @@ class Grammars {
       };
       const Fst one = token("cardinal", field("integer", agree ? countOfOne(gender) : cross("1", spoken(1))));
       const Fst many = token("cardinal", field("integer", compose(notOne, agree ? countBefore(gender) : wholeNumber())));
+      // "el 1º piso" -> "el primer piso".
+      if (agree && gender == kMasculine && !l_.ordinalsBeforeMasculine.empty()) {
+        readings.push_back(chain({token("ordinal", field("integer", mapOf(l_.ordinalsBeforeMasculine))), remove(" "), phrase(nouns, gendered)}));
+      }
       // Each reading of a count that agrees, alone and after counts joined before it, which agree
       // as it does.
       const auto add = [&](const Fst& reading, Gender joinedGender) {
@@ -1126,13 +1130,15 @@ class Grammars {
     // Years counted are counted as before a counter ("活了2年" -> 活了两年).
     const Fst two = l_.twoBeforeCounter.empty() ? none() : weighted(twoCounted(), kNamedDigitsPreference);
     const Fst number = token("cardinal", field("integer", unite({wholeNumber(), two})));
+    // A range counts years as its last number does ("1-2年前" -> 一到两年前).
+    const Fst counted = unite({number, rangeSides(), l_.twoBeforeCounter.empty() ? none() : weighted(twoSides(), kNamedDigitsPreference)});
     const Fst sign = named({l_.yearSign});
     // A year before a word that only begins as a count's: the year with that word takes in more
     // than the count's reading ("2000年前后").
     const Fst year = token("date", sequence({field("year", sequence({years(), bytes(l_.yearSign)})), insert("preserve_order: true ")}));
     return unite({chain({named(l_.yearCountBefore), number, optional(named(l_.yearCountBetween)), sign}),
                   chain({number, named(l_.yearCountBetween), sign}),
-                  chain({insert(markText(kSign)), number, sign, named(l_.yearCountAfter)}),
+                  chain({insert(markText(kSign)), counted, sign, named(l_.yearCountAfter)}),
                   chain({insert(markText(kSign)), year, named(l_.yearCountAfterNot)})});
   }
 
@@ -1200,8 +1206,14 @@ class Grammars {
       shapes.push_back(sequence({longArea, mark, subscriber, star(group)}));
       shapes.push_back(sequence({shortArea, mark, longSubscriber, star(group)}));
       shapes.push_back(sequence({area, repeat(dashed, 3), star(dashed)}));
-      // The area code in brackets: "(030) 1234567", "(030)1234567".
-      shapes.push_back(sequence({remove("("), area, remove(")"), unite({plus(group), sequence({insert(sep_), subscriber, star(group)})})}));
+      // The area code in brackets: "(030) 1234567", "(030)1234567", "(0711) 123-456"; and that of a
+      // number the country dials without a zero, with as many digits in all as such a number has
+      // ("(91) 2345678", "(91) 234 56 78").
+      shapes.push_back(sequence({remove("("), area, remove(")"),
+                                 unite({sequence({plus(group), star(dashed)}), sequence({insert(sep_), subscriber, star(group)})})}));
+      const Fst bracketed = sequence({bytes("("), digit, digit, optional(digit), bytes(")"), star(bytes(" ")), digits, star(sequence({plus(bytes(" ")), digits}))});
+      const Fst marksOut = star(unite({digit, remove(byte_of("() "))}));
+      shapes.push_back(compose(compose(bracketed, marksOut), compose(mobileShape(), spelledDigits())));
       // The country's own groups: "91 234 56 78", "0 800 123 456".
       for (const auto& number : l_.groupedNumbers) {
         std::vector<Fst> first{none()};
@@ -1308,11 +1320,13 @@ class Grammars {
         const Fst minorsRead = unite({minor(sequence({remove("0"), countOfOne(minorGender)}), c.minorOne),
                                       weighted(minor(agreeing(mapOf(minors), minorGender), c.minorOther), kPluralWeight)});
         amount = unite({sequence({majors, noMinor}), sequence({majors, minorsRead}), sequence({remove("0"), minorsRead})});
-        // An amount with its minor part before the currency's name is money as before its sign
-        // ("12,99 Euro"); a whole one is a count of the name.
+        // An amount with its minor part of two digits before the currency's name is money as before
+        // its sign ("12,99 Euro"); a whole one is a count of the name, and one of another length a
+        // decimal ("1,5 libras").
         std::vector<std::string> names{c.majorOne, c.majorOther};
         if (!l_.counted.capitalNouns) names.insert(names.end(), {capitalised(c.majorOne), capitalised(c.majorOther)});
-        const Fst withMinor = unite({sequence({majors, minorsRead}), sequence({remove("0"), minorsRead})});
+        const Fst twoDigits = compose(sequence({byte_of(l_.decimalMarks), anyDigit(), anyDigit()}), minorsRead);
+        const Fst withMinor = unite({sequence({majors, twoDigits}), sequence({remove("0"), twoDigits})});
         named.push_back(sequence({withMinor, remove(" "), remove(listing(names))}));
       }
       std::vector<Fst> before, after;
@@ -1493,7 +1507,7 @@ class Grammars {
     const Fst onTheHour = chain({field("hours", mapOf(alone)),
                                  unite({remove(sequence({colon(), bytes("00")})), l_.hourSigns.empty() ? none() : sequence({remove(unite(signs)), optional(remove("00"))})})});
     const Fst withMinute = chain({field("hours", mapOf(withMinutes)), mark, field("minutes", mapOf(minutes))});
-    const Fst hourAlone = l_.hourSigns.empty() ? none() : chain({field("hours", mapOf(alone)), blank(), remove(unite(signs))});
+    const Fst hourAlone = l_.hourSigns.empty() || !l_.hourAloneIsATime ? none() : chain({field("hours", mapOf(alone)), blank(), remove(unite(signs))});
     // "13:10:36": hours, minutes (00 among them) and seconds; ":00" seconds are not said, nor ":00"
     // minutes where the language says none before seconds ("9:00:07" -> "neun Uhr und sieben
     // Sekunden"); 24 only on the hour ("24:00:00").
