@@ -26,6 +26,11 @@ alone (its word cost lower by WHOLE_WORD_MARGIN or more: "四季", "五輪", "�
 one word, never as the numeral and the counter, and is kept.
 A word is kept when one of its entries is (三日月 the noun, not the place). Words longer than eight
 characters are left out.
+Beside the list, ContinuativeList.inc holds ipadic's continuative forms (連用形) of independent verbs
+written with one kanji and kana ("惚れ", "休み", "儲け"), but for the honorific imperatives of the
+五段・ラ行特殊 verbs ("下さい", "なさい") and the forms ipadic also lists as a suffix (名詞,接尾) with the same kanji
+and reading ("当たり" as "当り", which follows counts: "一口当たり"): after a lone 一 and a counter they make a noun of one act
+("一目惚れ", "一人勝ち"), no count.
 
   tools/make_ja_numeral_words.py [--dict /usr/share/mecab/dic/ipadic] [--out FILE]
 """
@@ -178,6 +183,21 @@ def whole_common_noun(word, pos, cost, counter_costs):
     return counter in counter_costs and counter_costs[counter] - cost >= WHOLE_WORD_MARGIN
 
 
+def continuative_forms(folder, entries):
+    """The continuative forms of ipadic's independent verbs of one kanji and kana, but for 五段・ラ行特殊
+    and those a suffix of the same first kanji and reading spells."""
+    suffixes = {(w[0], reading) for w, pos, _, reading in entries if pos[:2] == ["名詞", "接尾"]}
+    forms = set()
+    for line in open(pathlib.Path(folder) / "Verb.csv", encoding="euc_jp"):
+        fields = line.rstrip("\n").split(",")
+        word = fields[0]
+        one_kanji = len(word) >= 2 and "\u4e00" <= word[0] <= "\u9fff" and all("\u3041" <= c <= "\u309f" for c in word[1:])
+        if (one_kanji and word[0] not in NUMERALS and fields[5] == "自立" and fields[8] != "五段・ラ行特殊"
+                and fields[9] == "連用形" and (word[0], fields[11]) not in suffixes):
+            forms.add(word)
+    return forms
+
+
 def is_number(word, pos, words):
     found = runs(word)
     if len(found) != 1:
@@ -221,8 +241,10 @@ def main():
     places = places_named_like_a_count(entries, words["counters"])
     kept |= {place + kind for place in places for kind in PLACE_KINDS if len(place + kind) <= MAX_CHARS}
     kept |= common_places_named_like_a_count(entries, places)
-    count = write_word_list(args.out, kept, "tools/make_ja_numeral_words.py from mecab-ipadic's dictionary")
-    print(f"{count} words")
+    made_by = "tools/make_ja_numeral_words.py from mecab-ipadic's dictionary"
+    count = write_word_list(args.out, kept, made_by)
+    forms = write_word_list(pathlib.Path(args.out).parent / "ContinuativeList.inc", continuative_forms(args.dict, entries), made_by)
+    print(f"{count} words, {forms} continuative forms")
 
 
 if __name__ == "__main__":

@@ -24,6 +24,11 @@ unit (q), not a numeral (m), is a word ("千里", "千米", "千克"): a count o
 Words rarer than three in jieba's counts, and words longer than eight characters, are left out.
 The counting characters are written to CounterList.inc too: a numeral before one counts it, unless a
 word takes in the counter as well.
+What tells a lone 一 and a counter that say how an action is done ("一块走", "一眼就认出来", "一时想不起来")
+from a count is written beside the list: jieba's adverbs (d) of one or two characters with no numeral
+("就", "已经") to AdverbList.inc, its verbs (v) of one character ("走", "想") to VerbList.inc, and its
+nouns of two characters that start with such a verb or an adverb of one character ("花儿", "直线") to
+VerbNounList.inc, where the verb or adverb character begins the noun counted ("一朵花儿", "一条直线").
 
   tools/make_zh_numeral_words.py [--dict /usr/lib/python3/dist-packages/jieba/dict.txt] [--out FILE]
                                  [--counters FILE]
@@ -143,10 +148,23 @@ def is_number(word, tag, counting):
 
 
 def write_counters(path, counters):
-    """The counting characters as one UTF-32 string literal, in code point order."""
+    """The characters as one UTF-32 string literal, in code point order."""
     with open(path, "w", encoding="utf-8") as out:
         out.write("// Made by tools/make_zh_numeral_words.py from python3-jieba's dictionary; do not edit.\n")
         out.write(f'U"{"".join(sorted(counters))}"\n')
+
+
+# Words rarer than this in jieba's counts are left out of the action words.
+ACTION_MIN_COUNT = 20
+
+
+def action_words(entries):
+    """jieba's adverbs of one or two characters with no numeral, its verbs of one character, and its
+    nouns (any n tag) of two characters that start with one of those verbs or adverbs."""
+    adverbs = {w for w, c, t in entries if t == "d" and len(w) <= 2 and c >= ACTION_MIN_COUNT and not set(w) & NUMERALS}
+    verbs = {w for w, c, t in entries if t == "v" and len(w) == 1 and c >= ACTION_MIN_COUNT and w not in NUMERALS}
+    nouns = {w for w, c, t in entries if t.startswith("n") and len(w) == 2 and w[0] in verbs | adverbs and c >= MIN_COUNT}
+    return adverbs, verbs, nouns
 
 
 def main():
@@ -173,7 +191,14 @@ def main():
     written = write_word_list(args.out, kept, "tools/make_zh_numeral_words.py from python3-jieba's dictionary")
     counters = counting | dictionary.tagged_counting
     write_counters(args.counters, counters)
-    print(f"{written} words, {len(counters)} counting characters")
+    adverbs, verbs, nouns = action_words(entries)
+    folder = pathlib.Path(args.out).parent
+    made_by = "tools/make_zh_numeral_words.py from python3-jieba's dictionary"
+    write_word_list(folder / "AdverbList.inc", adverbs, made_by)
+    write_counters(folder / "VerbList.inc", verbs)
+    write_word_list(folder / "VerbNounList.inc", nouns, made_by)
+    print(f"{written} words, {len(counters)} counting characters, {len(adverbs)} adverbs, {len(verbs)} verbs, "
+          f"{len(nouns)} nouns after a verb or adverb character")
 
 
 if __name__ == "__main__":

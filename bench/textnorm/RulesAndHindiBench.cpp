@@ -1,5 +1,6 @@
 // The custom-rule table under readers on many threads, and the Hindi pipeline's growth with the
-// text. Not run by the tests: build/default/bench/textnorm/bench_textnorm_rules_hindi
+// text and its time per kilobyte of runs of quarter and half words. Not run by the tests:
+// build/default/bench/textnorm/bench_textnorm_rules_hindi
 #include "bench/support/PairedRuns.h"
 #include "textnorm/itn/hi/Pipeline.h"
 #include "textnorm/rules/CustomRules.h"
@@ -90,6 +91,26 @@ void BM_HindiPipelineGrowth(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HindiPipelineGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The Hindi pipeline's time per kilobyte at 100 KB against that at 1 KB for texts of one quarter or
+// half word said again and again, each of which looks along the run of number words after it:
+// one call on 100 KB against a hundred calls on 1 KB, in paired rounds.
+void BM_HindiTimePerKilobyteOfShareWords(benchmark::State& state) {
+  const char* const units[] = {"सवा ", "साढ़े ", "पौने ", "सवा दो ", "सवा साढ़े पौने ढाई डेढ़ "};
+  for (auto _ : state) {
+    for (const std::string unit : units) {
+      std::string small, large;
+      while (small.size() < 1024) small += unit;
+      while (large.size() < 102400) large += unit;
+      const auto result = quillory::bench::pairedRuns(
+          3, [&] { for (int k = 0; k < 100; ++k) benchmark::DoNotOptimize(textnorm::normalize_hi(small)); },
+          [&] { benchmark::DoNotOptimize(textnorm::normalize_hi(large)); });
+      quillory::bench::reportPaired(state, result, "Hindi pipeline time per KB of \"" + unit + "\" at 100 KB over that at 1 KB, at most 1.5x",
+                                    "100 x 1 KB");
+    }
+  }
+}
+BENCHMARK(BM_HindiTimePerKilobyteOfShareWords)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -451,12 +451,15 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       match = search(tokens, start, match->end - 1);
     }
     // An amount said with its cents ends before a word for cents after them: "twenty euros fifty
-    // cents" is the euros and the cents, read below; and so does one whose cents go on in a
-    // number they do not take ("two euros one hundred").
+    // cents" is the euros and the cents, read below; and so does one whose cents, its last word,
+    // go on in a number they do not take ("two euros one hundred"). An amount that ends in a word
+    // of its currency ends there: "five dollars and ten cents two times" is $5.10 and 2.
     const auto centsGoOn = [&](std::size_t end) {
       if (end >= tokens.size() || tokens[end].separator.empty()) return false;
       const std::string next = tn::en::lowerAscii(tokens[end].text);
-      return next == "cents" || next == "cent" || (end > start + 2 && countGoesOn(tokens, end, isEnglishNumberWord));
+      return next == "cents" || next == "cent" ||
+             (end > start + 2 && isEnglishNumberWord(tn::en::lowerAscii(tokens[end - 1].text)) &&
+              countGoesOn(tokens, end, isEnglishNumberWord));
     };
     while (match && match->priority == kMoneyPriority && centsGoOn(match->end)) match = search(tokens, start, match->end - 1);
     // Cents after the amount of a currency left as a word, with "and" or without, are that

@@ -2,6 +2,8 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/AmountList.h"
+#include "textnorm/itn/en/ShareOfScale.h"
+#include "textnorm/itn/en/SpokenColon.h"
 #include "textnorm/itn/fr/Cardinal.h"
 #include "textnorm/itn/fr/Date.h"
 #include "textnorm/itn/fr/Decimal.h"
@@ -39,6 +41,24 @@ std::optional<std::string> countsSharingScale(std::string_view text) {
   return itn::en::counts_sharing_scale(lower, number, count, {" ou ", " à ", " et "});
 }
 
+// A ratio, a score or a clock said with the colon alone between its counts ("trois deux points un").
+std::optional<std::string> frenchCountsAroundColon(std::string_view text) {
+  return itn::en::counts_around_colon(quillory::text::toLower(quillory::text::trimmed(text)), " deux points ", "zéro",
+                                      itn::fr::cardinal::words_to_number);
+}
+
+// A half after an amount of a currency is half its major unit ("deux euros et demi" -> "2,50 €"),
+// said as its fifty hundredths.
+std::optional<std::string> frenchHalfAmount(std::string_view lower) {
+  for (const std::string_view half : {" et demi", " et demie"}) {
+    if (lower.size() <= half.size() || lower.substr(lower.size() - half.size()) != half) continue;
+    const std::string_view amount = lower.substr(0, lower.size() - half.size());
+    if (!itn::fr::money::parse(amount)) return std::nullopt;
+    return itn::fr::money::parse(std::string(amount) + " cinquante");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> normalize_fr(std::string_view text) {
@@ -47,11 +67,21 @@ std::optional<std::string> normalize_fr(std::string_view text) {
       custom_rules::parse,        itn::fr::whitelist::parse, itn::fr::punctuation::parse, itn::fr::word::parse,
       itn::fr::time::parse,       itn::fr::date::parse,      itn::fr::money::parse,       itn::fr::measure::parse,
       itn::fr::electronic::parse, itn::fr::fraction::parse,  itn::fr::ordinal::parse,     itn::fr::decimal::parse,
-      itn::fr::cardinal::parse,   itn::fr::telephone::parse,
+      itn::fr::cardinal::parse,   itn::fr::telephone::parse, frenchCountsAroundColon,
   };
+  // A share of a scale is said as its decimal count first ("un million et demi" -> "un virgule
+  // cinq million"), which the fractions would read as a million and one half.
+  const auto decimal = itn::en::share_said_as_decimal(
+      quillory::text::toLower(quillory::text::trimmed(text)),
+      {{"un demi", "zero virgule cinq"}, {"un demi-", "zero virgule cinq"}, {"un quart de", "zero virgule vingt-cinq"},
+       {"trois quarts de", "zero virgule soixante-quinze"}},
+      {{"et demi", "cinq"}, {"et quart", "vingt-cinq"}},
+      {{"million", "million"}, {"millions", "millions"}, {"milliard", "milliard"}, {"milliards", "milliards"}}, "virgule",
+      "un");
   for (const auto grammar : kChain) {
-    if (auto written = grammar(text)) return written;
+    if (auto written = grammar(decimal ? std::string_view(*decimal) : text)) return written;
   }
+  if (auto half = frenchHalfAmount(quillory::text::toLower(quillory::text::trimmed(text)))) return half;
   return countsSharingScale(text);
 }
 

@@ -168,12 +168,13 @@ bool verbAfterSubject(const std::vector<Pretoken>& tokens, std::size_t at, std::
   return subjectBefore(tokens, at, language) && (at < 2 || !opens_a_verb_final_clause(language, tokens[at - 2].text));
 }
 
-// Whether the count [start, match.end) thanks someone: a number said before a word of thanks,
-// right after it or after "de" or "fois" ("mil gracias", "un millón de gracias", "mille mercis",
-// "mille fois merci", "tausend dank"), counts nothing and stays as said.
+// Whether the count [start, match.end) thanks someone or is said in a saying: a number said
+// before a word of thanks or the noun of a saying, right after it or after "de" or "fois" ("mil
+// gracias", "un millón de gracias", "mille mercis", "mille fois merci", "tausend dank", "a las mil
+// maravillas", "de mil amores"), counts nothing and stays as said.
 bool countsThanks(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                   const NumberWordTest& isNumberWord) {
-  static constexpr std::string_view kThanks[] = {"gracias", "merci", "mercis", "dank", "danke"};
+  static constexpr std::string_view kThanks[] = {"gracias", "merci", "mercis", "dank", "danke", "maravillas", "amores"};
   // A mark before the count may open the span (", mil").
   std::size_t from = start;
   while (from < match.end && isLoneMark(tokens[from])) ++from;
@@ -205,13 +206,15 @@ bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t sta
          is_copula(language, next) || is_perfect_auxiliary(language, next);
 }
 
-// Whether the count [start, match.end) follows a number word that stays a word ("tres
-// cincuenta", "drei fünfzig", "trois cinquante": a price said the short way, or two numbers):
-// written, it would read as half the words said and half their digits, so it stays a word too.
+// Whether the count [start, match.end), or the amount or measure it begins ("treinta euros"),
+// follows a number word that stays a word ("tres cincuenta", "dos treinta euros", "drei
+// fünfzig", "trois cinquante": a price said the short way, or two numbers): written, it would
+// read as half the words said and half their digits, so it stays a word too.
 bool afterNumberLeftAWord(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                           const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
   if (!isNumberWord || !classify || start == 0 || tokens[start].separator.empty() ||
-      !isNumberWord(quillory::text::toLower(join_span(tokens, start, match.end)))) {
+      !isNumberWord(quillory::text::toLower(tokens[start].text)) ||
+      match.written.find_first_of("0123456789") == std::string::npos) {
     return false;
   }
   // The indefinite article is one only as a word ("ein elf jahre altes kind", "un dos").
@@ -221,6 +224,56 @@ bool afterNumberLeftAWord(const std::vector<Pretoken>& tokens, std::size_t start
   if (!isNumberWord(lower) || listed(kArticles, lower)) return false;
   const auto read = classify(before);
   return !read || !acceptable(*read, before);
+}
+
+// Whether the reading of [start, end) takes the "dos" of a Spanish "dos puntos" or the "deux" of a
+// French "deux points" after it: said before its "puntos", the word is the colon or a count of
+// points, never a digit or the minutes of the number before it ("tres dos puntos más" is no 32,
+// "huit heures deux points ..." no 8 h 02).
+bool takesTheTwoOfAColon(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, std::string_view language) {
+  if (end <= start + 1 || end >= tokens.size() || tokens[end].separator.empty()) return false;
+  const std::string two = quillory::text::toLower(tokens[end - 1].text);
+  const std::string points = quillory::text::toLower(tokens[end].text);
+  return (language == "es" && two == "dos" && points == "puntos") || (language == "fr" && two == "deux" && points == "points");
+}
+
+// Whether the address read at [start, end) ends in a letter said alone after its whole ending
+// ("w w w point exemple point fr s il vous plaît", "... dot com u know"): the recogniser writes
+// an elided word or a pronoun so, and a letter after the ending is no part of it.
+bool letterAfterEnding(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, std::string_view written) {
+  if (end < start + 3 || end > tokens.size() || tokens[end - 1].separator.empty() || tokens[end - 2].separator.empty()) {
+    return false;
+  }
+  const std::string letter = quillory::text::toLower(tokens[end - 1].text);
+  const std::string ending = quillory::text::toLower(tokens[end - 2].text);
+  if (letter.size() != 1 || letter[0] < 'a' || letter[0] > 'z' || written.size() < ending.size() + 2) return false;
+  const std::string lower = quillory::text::toLower(written);
+  const std::string_view before = std::string_view(lower).substr(0, lower.size() - 1);
+  return lower.back() == letter[0] && before.size() > ending.size() && before.substr(before.size() - ending.size()) == ending &&
+         before[before.size() - ending.size() - 1] == '.' && itn::en::ends_in_known_ending(before);
+}
+
+// The French hour words around a reading of hours at [start, match.end): a clock written with its
+// "h" takes the "heures" said again after it ("huit heures et demie heures" is "8 h 30"), and a
+// count of hours that no clock holds (the time grammar reads those up to 23 with their minutes)
+// before a count of minutes stays as said with it ("à cent heures dix"), never a duration and a
+// number that read as a clock.
+void frenchHourWords(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatch& match,
+                     const NumberWordTest& isNumberWord) {
+  if (match.end >= tokens.size() || tokens[match.end].separator.empty()) return;
+  const std::string next = quillory::text::toLower(tokens[match.end].text);
+  const std::string& written = match.written;
+  const std::size_t h = written.rfind(" h");
+  if (h == std::string::npos || h == 0 || written[h - 1] < '0' || written[h - 1] > '9') return;
+  const std::string_view after = std::string_view(written).substr(h + 2);
+  const bool minutes = after.size() == 3 && after[0] == ' ' && isDigits(after.substr(1));
+  if ((after.empty() || minutes) && (next == "heures" || next == "heure")) {
+    ++match.end;
+  } else if (after.empty() && isDigits(std::string_view(written).substr(0, h)) && isNumberWord && isNumberWord(next) &&
+             !takesTheTwoOfAColon(tokens, start, match.end + 1, "fr")) {
+    ++match.end;
+    match.written = join_span(tokens, start, match.end);
+  }
 }
 
 // Where the amount read at [start, match.end) is followed by a count of its minor unit that the
@@ -249,16 +302,26 @@ std::optional<std::size_t> minorUnitLeftOver(const std::vector<Pretoken>& tokens
   return k + 1;
 }
 
-// The longest French amount from `start` whose currency's name is also a noun's ("cinq livres"),
-// read as money where a word of money stands in the clause before it ("ça coûte cinq livres").
-std::optional<SpanMatch> frenchAmountAfterMoneyWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  bool moneyWord = false;
-  for (std::size_t k = start; k-- > 0 && !moneyWord;) {
+// For each token, whether a word of money stands before it in its clause, back to the last ".",
+// "!", "?" or ";" ("ça coûte cinq livres"), found for every token in one pass.
+std::vector<bool> frenchMoneyWordsBefore(const std::vector<Pretoken>& tokens) {
+  std::vector<bool> before(tokens.size(), false);
+  bool seen = false;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    before[k] = seen;
     const std::string& word = tokens[k].text;
-    if (word == "." || word == "!" || word == "?" || word == ";") break;
-    moneyWord = itn::fr::money::is_money_word(word);
+    if (word == "." || word == "!" || word == "?" || word == ";") {
+      seen = false;
+    } else if (!seen) {
+      seen = itn::fr::money::is_money_word(word);
+    }
   }
-  if (!moneyWord) return std::nullopt;
+  return before;
+}
+
+// The longest French amount from `start` whose currency's name is also a noun's ("cinq livres"),
+// read as money after a word of money in its clause.
+std::optional<SpanMatch> frenchAmountAfterMoneyWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
   for (std::size_t end = endLimit; end > start; --end) {
     if (auto written = itn::fr::money::parse_after_money_word(join_span(tokens, start, end))) return SpanMatch{std::move(*written), end};
   }
@@ -763,11 +826,12 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
       return SpanMatch{std::move(*written), end};
     };
   };
+  const std::vector<bool> moneyWordBefore = language == "fr" ? frenchMoneyWordsBefore(tokens) : std::vector<bool>();
   return run_sentence_loop(
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
         auto match = find_best_span(tokens, start, endLimit, classify);
-        if (language == "fr") {
+        if (language == "fr" && moneyWordBefore[start]) {
           if (auto amount = frenchAmountAfterMoneyWord(tokens, start, endLimit); amount && (!match || amount->end >= match->end)) {
             match = std::move(amount);
           }
@@ -777,6 +841,8 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         }
         while (match && (cuts_address_number(tokens, match->end, match->written, isNumberWord, classify) ||
                          ends_inside_a_word(tokens, match->end, match->written) ||
+                         takesTheTwoOfAColon(tokens, start, match->end, language) ||
+                         letterAfterEnding(tokens, start, match->end, match->written) ||
                          email_of_a_web_address(tokens, *match, classify))) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }
@@ -788,6 +854,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
             match->written.compare(match->written.size() - 4, 4, " Uhr") == 0) {
           ++match->end;
         }
+        if (match && language == "fr") frenchHourWords(tokens, start, *match, isNumberWord);
         if (const auto end = match ? minorUnitLeftOver(tokens, *match, isNumberWord) : std::nullopt) {
           match = SpanMatch{join_span(tokens, start, *end), *end};
         }

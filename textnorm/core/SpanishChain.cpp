@@ -2,6 +2,8 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/ShareOfScale.h"
+#include "textnorm/itn/en/SpokenColon.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/es/Date.h"
 #include "textnorm/itn/es/Decimal.h"
@@ -23,6 +25,12 @@ namespace {
 
 using Grammar = std::optional<std::string> (*)(std::string_view);
 
+// A ratio, a score or a clock said with the colon alone between its counts ("tres dos puntos uno").
+std::optional<std::string> spanishCountsAroundColon(std::string_view text) {
+  return itn::en::counts_around_colon(quillory::text::toLower(quillory::text::trimmed(text)), " dos puntos ", "cero",
+                                      itn::es::cardinal::words_to_number);
+}
+
 template <Grammar Whitelist>
 std::optional<std::string> chainReading(std::string_view text) {
   // Ordinals before fractions: "cuarto" alone is the ordinal word, "tres cuartos" a fraction.
@@ -30,7 +38,7 @@ std::optional<std::string> chainReading(std::string_view text) {
       custom_rules::parse,       Whitelist,                 itn::es::punctuation::parse, itn::es::time::parse,
       itn::es::date::parse,      itn::es::money::parse,     itn::es::measure::parse,     itn::es::electronic::parse,
       itn::es::ordinal::parse,   itn::es::fraction::parse,  itn::es::decimal::parse,     itn::es::cardinal::parse,
-      itn::es::telephone::parse,
+      itn::es::telephone::parse, spanishCountsAroundColon,
   };
   for (const auto grammar : kChain) {
     if (auto written = grammar(text)) return written;
@@ -104,10 +112,32 @@ std::optional<std::string> joinedCounts(std::string_view text) {
   return std::nullopt;
 }
 
+// A share of a scale said as its decimal count ("medio millón" -> "cero coma cinco millones").
+std::optional<std::string> spanishShareOfScale(std::string_view lower) {
+  return itn::en::share_said_as_decimal(
+      lower, {{"medio", "cero coma cinco"}, {"un cuarto de", "cero coma veinticinco"}, {"cuarto de", "cero coma veinticinco"},
+              {"tres cuartos de", "cero coma setenta y cinco"}},
+      {{"y medio", "cinco"}, {"y cuarto", "veinticinco"}},
+      {{"millón", "millones"}, {"millones", "millones"}, {"billón", "billones"}, {"billones", "billones"}}, "coma", "uno");
+}
+
+// A half after an amount of a currency is half its major unit ("dos euros y medio" -> "€2,50"),
+// said as its fifty hundredths.
+std::optional<std::string> spanishHalfAmount(std::string_view lower) {
+  constexpr std::string_view kHalf = " y medio";
+  if (lower.size() <= kHalf.size() || lower.substr(lower.size() - kHalf.size()) != kHalf) return std::nullopt;
+  const std::string_view amount = lower.substr(0, lower.size() - kHalf.size());
+  if (!itn::es::money::parse(amount)) return std::nullopt;
+  return itn::es::money::parse(std::string(amount) + " con cincuenta");
+}
+
 template <Grammar Whitelist>
 std::optional<std::string> reading(std::string_view text) {
   if (auto written = chainReading<Whitelist>(text)) return written;
-  return joinedCounts<Whitelist>(quillory::text::toLower(text));
+  const std::string lower = quillory::text::toLower(text);
+  if (auto half = spanishHalfAmount(lower)) return half;
+  if (const auto decimal = spanishShareOfScale(lower)) return chainReading<Whitelist>(*decimal);
+  return joinedCounts<Whitelist>(lower);
 }
 
 }  // namespace

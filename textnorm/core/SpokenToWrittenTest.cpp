@@ -2218,6 +2218,27 @@ TEST(EnglishSentence, APriceSaidTheShortWayIsOneAmount) {
   expectInFrames(frames, forms);
 }
 
+// An amount whose cents are said with "cents" ends there: a number after it is a count of its own,
+// whether it is said with "and" or alone, as digits or with a scale.
+TEST(EnglishSentence, AnAmountEndingInCentsTakesNoNumberAfterIt) {
+  const std::pair<const char*, const char*> frames[] = {{"it costs ", ""}, {"", " a day"}, {"only ", "."}};
+  const std::pair<const char*, const char*> amounts[] = {{"five dollars and ten cents", "$5.10"},
+                                                         {"a dollar and fifty cents", "$1.50"},
+                                                         {"a hundred dollars and one cent", "$100.01"},
+                                                         {"ten cents", "$0.10"},
+                                                         {"one cent", "$0.01"}};
+  const std::pair<const char*, const char*> counts[] = {{"two times", "2 times"}, {"one hundred people", "100 people"},
+                                                        {"and three more", "and 3 more"}, {"twenty five items", "25 items"},
+                                                        {"one two three", "123"}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const auto& [spoken, written] : amounts) {
+    for (const auto& [count, countWritten] : counts) {
+      forms.emplace_back(std::string(spoken) + " " + count, std::string(written) + " " + countWritten);
+    }
+  }
+  expectInFrames(frames, forms);
+}
+
 // "second" after "a", "every", "per" or "split" is the unit of time unless a noun follows that it
 // orders; "one" after a determiner or a word that asks which, or before "another", is a pronoun;
 // both stay words. With a noun, or a number beside them, they are read.
@@ -2803,6 +2824,188 @@ TEST(SpokenAddressInASentence, EveryGermanModalLeavesTheVerbToTheInfinitive) {
                  {{"anna at web punkt de schreiben", "anna@web.de schreiben"},
                   {"bücher at amazon punkt de kaufen", "bücher at amazon.de kaufen"}});
   }
+}
+
+// Two counts around a spoken colon are written with the colon between their digits, a ratio, a
+// score or a clock with no hour word, in every frame; the count after it may say its leading
+// zero. The "dos" and "deux" of the colon are never a digit or the minutes of the number before.
+TEST(SpokenColonInASentence, CountsAroundItAreWrittenWithTheColon) {
+  expectFramed("es", {{"la proporción es ", ""}, {"", "."}, {"mezcla ", " y espera"}},
+               {{"tres dos puntos uno", "3:1"}, {"uno dos puntos diez", "1:10"}, {"diez dos puntos treinta", "10:30"},
+                {"diez dos puntos cero cinco", "10:05"}, {"veintiuno dos puntos nueve", "21:9"},
+                {"tres dos puntos más", "tres dos puntos más"}, {"veintidós puntos", "22 puntos"}});
+  expectFramed("fr", {{"la proportion est ", ""}, {"", " merci"}},
+               {{"trois deux points un", "3:1"}, {"dix deux points trente", "10:30"},
+                {"dix deux points zéro cinq", "10:05"}, {"vingt et un deux points neuf", "21:9"}});
+  expectFramed("de", {{"das verhältnis ist ", ""}, {"um ", " bitte"}},
+               {{"drei doppelpunkt eins", "3:1"}, {"zehn doppelpunkt dreißig", "10:30"},
+                {"zehn doppelpunkt null fünf", "10:05"}, {"einundzwanzig doppelpunkt neun", "21:9"}});
+  // A French hour takes the colon before its minutes as a Spanish one does; minutes past 59, or
+  // a said zero before two digits, are no minutes, and the "deux" stays the colon's.
+  expectFramed("fr", {{"à ", ""}, {"rendez-vous à ", " demain"}},
+               {{"dix heures deux points trente", "10 h 30"}, {"huit heures deux points zéro cinq", "8 h 05"},
+                {"vingt-trois heures deux points cinquante-neuf", "23 h 59"}, {"dix heures trente", "10 h 30"},
+                {"dix heures deux points soixante", "10 h : 60"}, {"huit heures deux points zéro douze", "8 h : zéro douze"}});
+}
+
+// "mil" is how French years spell "mille": before more number words it is the thousand, alone it
+// stays the word.
+TEST(FrenchYearInASentence, MilBeforeMoreNumberWordsIsTheThousand) {
+  expectFramed("fr", {{"en ", ""}, {"né en ", " à Paris"}},
+               {{"mil neuf cent quatre-vingt-dix", "1990"}, {"mil neuf cent", "1900"},
+                {"mil sept cent quatre-vingt-neuf", "1789"}, {"dix-neuf cent quatre-vingt-dix", "1990"},
+                {"mille neuf cent quatre-vingt-dix", "1990"}, {"mil", "mil"}});
+  expectSentences({{"fr", "le mil pousse", "le mil pousse"}});
+}
+
+// A share said before a scale word, or after a count and its scale word, is a decimal count of
+// the scale, never a share word before a whole scale; the scale without a share keeps its reading.
+TEST(ShareOfAScaleInASentence, IsADecimalCountOfTheScale) {
+  expectFramed("es", {{"", ""}, {"costó ", " en total"}, {"vinieron ", "."}},
+               {{"medio millón de euros", "0,5 millones de euros"}, {"un cuarto de millón de euros", "0,25 millones de euros"},
+                {"cuarto de millón", "0,25 millones"}, {"tres cuartos de millón", "0,75 millones"},
+                {"millón y medio de personas", "1,5 millones de personas"},
+                {"un millón y medio de personas", "1,5 millones de personas"}, {"dos millones y medio", "2,5 millones"},
+                {"un millón y cuarto", "1,25 millones"}, {"medio billón", "0,5 billones"},
+                {"un millón de personas", "1 millón de personas"}, {"medio kilo", "medio kilo"}});
+  expectFramed("fr", {{"", ""}, {"il a gagné ", " en tout"}},
+               {{"un quart de million", "0,25 million"}, {"un million et demi de personnes", "1,5 million de personnes"},
+                {"deux millions et demi d euros", "2,5 millions d euros"}, {"un demi-million", "0,5 million"},
+                {"un demi million", "0,5 million"}, {"trois quarts de milliard", "0,75 milliard"},
+                {"un million et quart", "1,25 million"}, {"deux kilos et demi", "2,5 kg"},
+                {"un million de personnes", "1 million de personnes"}});
+  expectFramed("de", {{"", ""}, {"es kostet ", " insgesamt"}},
+               {{"eine halbe million euro", "0,5 millionen euro"}, {"eine viertelmillion menschen", "0,25 millionen menschen"},
+                {"eine viertel million", "0,25 millionen"}, {"eine dreiviertel milliarde", "0,75 milliarden"},
+                {"eine million menschen", "1 million menschen"}});
+}
+
+// A units word and a tens word said apart are no number in any language, so an amount or a
+// count said right after a units word that stays a word stays a word too, never half written.
+TEST(DictatedSentence, AUnitsWordBeforeATensWordIsNoNumber) {
+  expectFramed("es", {{"cuesta ", ""}, {"me costó ", " ayer"}},
+               {{"dos treinta euros", "dos treinta euros"}, {"tres cincuenta euros", "tres cincuenta euros"},
+                {"dos veinte kilos", "dos veinte kilos"}, {"treinta euros", "€30"}});
+  expectFramed("fr", {{"ça coûte ", ""}, {"j'ai payé ", " hier"}},
+               {{"trois cinquante euros", "trois cinquante euros"}, {"cinquante euros", "50 €"},
+                {"soixante-dix-sept euros", "77 €"}, {"quatre-vingt-onze euros", "91 €"}, {"vingt et un euros", "21 €"}});
+  expectFramed("de", {{"das kostet ", ""}, {"ich zahlte ", " gestern"}},
+               {{"drei zwanzig euro", "drei zwanzig euro"}, {"dreiundzwanzig euro", "€23"}, {"fünfzig euro", "€50"}});
+}
+
+// The Swiss franc is written with its code and a blank in German and Spanish, its hundredths too,
+// and the German yen with its sign; a noun "franken" with no count stays a word.
+TEST(DictatedSentence, TheSwissFrancAndTheYenAreCurrencies) {
+  expectFramed("de", {{"es kostet ", ""}, {"", " bitte"}},
+               {{"zwanzig schweizer franken", "CHF 20"}, {"zwanzig franken", "CHF 20"}, {"ein franken", "CHF 1"},
+                {"zwanzig franken fünfzig", "CHF 20,50"}, {"zwanzig schweizer franken fünfzig", "CHF 20,50"},
+                {"zwanzig franken und fünfzig rappen", "CHF 20,50"}, {"zehn rappen", "CHF 0,10"},
+                {"hundert rappen", "100 rappen"}, {"zwei oder drei franken", "CHF 2 oder CHF 3"},
+                {"zwanzig yen", "¥20"}, {"zwanzig euro", "€20"}});
+  expectFramed("es", {{"cuesta ", ""}, {"", " más o menos"}},
+               {{"veinte francos suizos", "CHF 20"}, {"un franco suizo", "CHF 1"},
+                {"veinte francos suizos con cincuenta céntimos", "CHF 20,50"},
+                {"uno o dos francos suizos", "CHF 1 o CHF 2"}, {"mil yenes", "¥1000"}});
+  expectSentences({{"de", "wir wohnen in franken", "wir wohnen in franken"}});
+}
+
+// Spanish sayings whose number counts nothing stay as said, as thanks do; "por cien" is the
+// percent as "por ciento" is; a century is written in capital roman numerals.
+TEST(SpanishCountsInASentence, SayingsPercentAndCenturies) {
+  expectFramed("es", {{"", ""}, {"todo salió ", " ayer"}},
+               {{"a las mil maravillas", "a las mil maravillas"}, {"de mil amores", "de mil amores"},
+                {"mil gracias", "mil gracias"}, {"cien por cien", "100 %"}, {"cinco por cien", "5 %"},
+                {"cinco por ciento", "5 %"}, {"mil personas", "1000 personas"}});
+  expectFramed("es", {{"el ", ""}, {"en el ", " hubo guerras"}},
+               {{"siglo veintiuno", "siglo XXI"}, {"siglo veinte", "siglo XX"}, {"siglo quince", "siglo XV"},
+                {"siglo cuatro", "siglo IV"}, {"siglo diecinueve", "siglo XIX"}});
+}
+
+// A French clock written with its "h" takes an "heures" said again after it; hours no clock holds
+// before a count of minutes stay as said, while a duration alone is a measure.
+TEST(FrenchTimeInASentence, HourWordsAroundAClock) {
+  expectFramed("fr", {{"à ", ""}, {"rendez-vous à ", " demain"}},
+               {{"huit heures et demie heures", "8 h 30"}, {"dix heures trente heures", "10 h 30"},
+                {"huit heures heures", "8 h"}, {"huit heures et demie", "8 h 30"},
+                {"cent heures dix", "cent heures dix"}, {"vingt-quatre heures dix", "vingt-quatre heures dix"},
+                {"vingt-trois heures dix", "23 h 10"}, {"dix heures soixante", "dix heures soixante"}});
+  expectSentences({{"fr", "il a travaillé cent heures", "il a travaillé 100 h"},
+                   {"fr", "il a travaillé cent heures.", "il a travaillé 100 h."}});
+}
+
+// An international number said after "plus" or "más" with its country code said digit by digit
+// takes as many digits for the code as the numbering plan gives it (one, two or three), in every
+// frame; "plus" between numbers stays the operator.
+TEST(TelephoneInASentence, ACountryCodeTakesTheDigitsItsPlanGivesIt) {
+  expectFramed("de", {{"ruf ", " an"}, {"meine nummer ist ", ""}, {"", " bitte"}},
+               {{"plus vier neun drei null eins zwei drei vier fünf sechs sieben", "+49 301234567"},
+                {"plus vier neun eins sieben eins eins zwei drei vier fünf sechs sieben", "+49 1711234567"},
+                {"plus eins zwei eins zwei fünf fünf fünf eins zwei drei vier", "+1 2125551234"},
+                {"plus drei fünf eins zwei eins zwei drei vier fünf sechs", "+351 2123456"},
+                {"null drei null eins zwei drei vier fünf sechs sieben", "(0301) 234-567"}});
+  expectFramed("fr", {{"appelez le ", " demain"}, {"", ""}},
+               {{"plus trente-trois six douze trente-quatre cinquante-six soixante-dix-huit", "+33 6 12 34 56 78"},
+                {"plus trois trois six un deux trois quatre cinq six sept huit", "+33 6 12 34 56 78"},
+                {"plus quatre quatre vingt soixante-dix-neuf quarante-six zéro neuf cinquante-huit", "+44 20 79 46 09 58"},
+                {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"}});
+  expectFramed("es", {{"llama al ", " hoy"}, {"", ""}},
+               {{"más tres cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
+                {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
+                {"más uno dos uno dos cinco cinco cinco uno dos tres cuatro", "+1-212-555-1234"}});
+  expectSentences({{"de", "zwei plus drei", "zwei plus drei"}});
+}
+
+// A letter said alone after an address's whole ending is the sentence's (an elided word or a
+// pronoun the recogniser wrote so), never glued to the ending; letters before it still spell.
+TEST(SpokenAddressInASentence, ALetterAfterTheWholeEndingIsTheSentences) {
+  expectFramed("fr", {{"", " il vous plaît"}, {"va sur ", " est bien"}, {"le site ", " a changé"}},
+               {{"w w w point exemple point fr s", "www.exemple.fr s"}, {"w w w point exemple point com c", "www.exemple.com c"},
+                {"exemple point fr s", "exemple.fr s"}, {"w w w point a b c point fr", "www.abc.fr"}});
+  expectFramed("de", {{"", " ist gut"}, {"die seite ", " bleibt"}},
+               {{"w w w punkt beispiel punkt de s", "www.beispiel.de s"}, {"w w w punkt beispiel punkt com", "www.beispiel.com"}});
+  expectSentences({{"fr", "w w w point exemple point fr s il vous plaît", "www.exemple.fr s il vous plaît"},
+                   {"es", "w w w punto ejemplo punto com y ya", "www.ejemplo.com y ya"}});
+}
+
+// The two sides of a German score or ratio are written alike: with digits where either side is
+// ten or more, as words where both are digits' words.
+TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
+  expectFramed("de", {{"es steht ", ""}, {"bayern gewann ", " gestern"}, {"", "."}},
+               {{"zehn zu neun", "10 zu 9"}, {"neun zu zehn", "9 zu 10"}, {"zehn zu null", "10 zu 0"},
+                {"zwölf zu zehn", "12 zu 10"}, {"zwanzig zu fünfundzwanzig", "20 zu 25"}, {"drei zu eins", "drei zu eins"},
+                {"null zu neun", "null zu neun"}});
+}
+
+// A half said after an amount of a currency is half its major unit, in every frame; after any
+// other noun it keeps its reading. The Canadian dollar is written with its sign and "CA", and a
+// German quarter clock said as two words is the clock said as one.
+TEST(DictatedSentence, AHalfAfterAnAmountIsHalfItsMajorUnit) {
+  expectFramed("es", {{"vale ", ""}, {"cuesta ", " más o menos"}},
+               {{"dos euros y medio", "€2,50"}, {"un euro y medio", "€1,50"}, {"veinte dólares y medio", "$20,50"},
+                {"dos kilos y medio", "2 1/2 kg"}, {"dos euros", "€2"}});
+  expectFramed("fr", {{"ça coûte ", ""}, {"", " environ"}},
+               {{"deux euros et demi", "2,50 €"}, {"un euro et demi", "1,50 €"}, {"deux ans et demi", "deux ans et demi"},
+                {"deux kilos et demi", "2,5 kg"}, {"vingt dollars canadiens", "20 $ CA"}, {"vingt dollars", "20 $"}});
+  expectFramed("de", {{"um ", ""}, {"wir treffen uns um ", " morgen"}},
+               {{"drei viertel acht", "07:45 Uhr"}, {"dreiviertel acht", "07:45 Uhr"}, {"drei viertel neun", "08:45 Uhr"},
+                {"viertel neun", "08:15 Uhr"}});
+  expectSentences({{"de", "drei viertel liter", "3/4 l"}});
+}
+
+// Square units, watts, volts and tonnes are written with their symbols in their own case, said as
+// two words or as the one word German writes.
+TEST(DictatedSentence, EveryUnitIsWrittenWithItsSymbol) {
+  expectFramed("es", {{"tiene ", ""}, {"son ", " más o menos"}},
+               {{"cincuenta metros cuadrados", "50 m²"}, {"un metro cuadrado", "1 m²"},
+                {"diez kilómetros cuadrados", "10 km²"}, {"cien vatios", "100 W"}, {"cien kilovatios", "100 kW"},
+                {"doce voltios", "12 V"}, {"diez toneladas", "10 t"}, {"una tonelada", "1 t"}, {"diez metros", "10 m"}});
+  expectFramed("de", {{"es hat ", ""}, {"", " genau"}},
+               {{"fünfzig quadratmeter", "50 m²"}, {"zehn quadratkilometer", "10 km²"}, {"zehn kubikmeter", "10 m³"},
+                {"zehn kubikzentimeter", "10 cm³"}, {"zehn quadrat meter", "10 m²"}, {"hundert watt", "100 W"},
+                {"hundert kilowatt", "100 kW"}, {"zwölf volt", "12 V"}, {"zwölf millivolt", "12 mV"},
+                {"drei kilowattstunden", "3 kWh"}, {"fünfzig hertz", "50 Hz"}});
+  expectFramed("fr", {{"il faut ", ""}, {"", " environ"}},
+               {{"douze volts", "12 V"}, {"un volt", "1 V"}, {"cent watts", "100 W"}});
 }
 
 }  // namespace

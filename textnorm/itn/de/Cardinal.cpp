@@ -158,6 +158,9 @@ std::optional<Int128> words_to_number(std::string_view text) {
       continue;
     }
     if (!words.empty() && isUnit(word) && isUnit(words.back())) return std::nullopt;
+    // The tens follow their unit only after "und" ("drei und zwanzig"); "drei zwanzig" is a price
+    // said the short way or two numbers, never 23, and one tens word follows no other.
+    if (i > 0 && tens().count(word) != 0 && (isUnit(all[i - 1]) || tens().count(all[i - 1]) != 0)) return std::nullopt;
     words.push_back(word);
   }
   if (words.empty()) return std::nullopt;

@@ -14,6 +14,8 @@
 #include "textnorm/itn/de/Time.h"
 #include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AmountList.h"
+#include "textnorm/itn/en/ShareOfScale.h"
+#include "textnorm/itn/en/SpokenColon.h"
 #include "textnorm/rules/CustomRules.h"
 
 namespace textnorm {
@@ -40,16 +42,55 @@ std::optional<std::string> countsSharingScale(std::string_view text) {
   return itn::en::counts_sharing_scale(lower, number, count, {" oder ", " bis ", " und "});
 }
 
+std::optional<itn::en::int128> germanCountOf(std::string_view words) {
+  return itn::de::cardinal::words_to_number(itn::de::cardinal::split_compounds(words));
+}
+
+// A ratio, a score or a clock said with the colon alone between its counts ("zehn doppelpunkt
+// dreißig").
+std::optional<std::string> germanCountsAroundColon(std::string_view text) {
+  return itn::en::counts_around_colon(quillory::text::toLower(quillory::text::trimmed(text)), " doppelpunkt ", "null",
+                                      germanCountOf);
+}
+
+// The two sides of a score or ratio joined by "zu" are written alike: with digits where either is
+// ten or more ("zehn zu neun" -> "10 zu 9", "zehn zu null"), as words where both are digits'
+// words ("drei zu eins").
+std::optional<std::string> germanScoreSides(std::string_view text) {
+  const std::string lower = quillory::text::toLower(quillory::text::trimmed(text));
+  const std::size_t at = lower.find(" zu ");
+  if (at == std::string::npos) return std::nullopt;
+  const auto side = [](std::string_view words) -> std::optional<itn::en::int128> {
+    return words == "null" ? std::optional<itn::en::int128>(0) : germanCountOf(words);
+  };
+  const auto left = side(std::string_view(lower).substr(0, at));
+  const auto right = side(std::string_view(lower).substr(at + 4));
+  if (!left || !right || (*left < 10 && *right < 10)) return std::nullopt;
+  return itn::de::to_digits(*left) + " zu " + itn::de::to_digits(*right);
+}
+
 template <Grammar Whitelist>
 std::optional<std::string> chain(std::string_view text) {
   namespace de = itn::de;
   static constexpr Grammar kChain[] = {
       custom_rules::parse,  Whitelist,          de::punctuation::parse, de::time::parse,     de::date::parse,
       de::money::parse,     de::measure::parse, de::electronic::parse,  de::ordinal::parse,  de::fraction::parse,
-      de::decimal::parse,   de::cardinal::parse, de::telephone::parse,
+      de::decimal::parse,   de::cardinal::parse, de::telephone::parse, germanCountsAroundColon, germanScoreSides,
   };
   for (const Grammar grammar : kChain) {
     if (auto written = grammar(text)) return written;
+  }
+  // A share of a scale said as its decimal count ("eine halbe Million" -> "null komma fünf
+  // millionen", "eine Viertelmillion").
+  const auto decimal = itn::en::share_said_as_decimal(
+      quillory::text::toLower(quillory::text::trimmed(text)),
+      {{"eine halbe", "null komma fünf"}, {"eine viertel", "null komma zwei fünf"},
+       {"eine dreiviertel", "null komma sieben fünf"}, {"dreiviertel", "null komma sieben fünf"}},
+      {}, {{"million", "millionen"}, {"milliarde", "milliarden"}}, "komma", "eins");
+  if (decimal) {
+    for (const Grammar grammar : kChain) {
+      if (auto written = grammar(*decimal)) return written;
+    }
   }
   return countsSharingScale(text);
 }

@@ -128,7 +128,7 @@ TEST_F(GermanChain, SentencesRewriteTheLongestSpans) {
       {"das budget liegt bei zwei komma fünf millionen euro",
        "das budget liegt bei €2,5 millionen"},
       {"der akku hat fünfzig kilowattstunden",
-       "der akku hat 50 kwh"},
+       "der akku hat 50 kWh"},
       {"es waren zweitausendvierhundert menschen da",
        "es waren 2400 menschen da"},
       {"der dreizehnte märz zweitausendzwanzig war ein freitag",

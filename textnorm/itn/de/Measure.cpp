@@ -13,23 +13,28 @@ namespace {
 
 using Unit = std::pair<std::string_view, std::string_view>;
 
-// A longer unit stands before every shorter one it ends with.
+// A longer unit stands before every shorter one it ends with. The symbols are the units' own, in
+// their case ("W", "kWh": "w" and "v" are no symbols).
 constexpr Unit kUnits[] = {
-    {"kilowattstunden", "kwh"}, {"kilowattstunde", "kwh"}, {"mikrometer", "μm"}, {"millimeter", "mm"},
-    {"zentimeter", "cm"},       {"kilometer", "km"},       {"millivolt", "mv"},  {"milliliter", "ml"},
+    {"kilowattstunden", "kWh"}, {"kilowattstunde", "kWh"}, {"mikrometer", "μm"}, {"millimeter", "mm"},
+    {"zentimeter", "cm"},       {"kilometer", "km"},       {"millivolt", "mV"},  {"milliliter", "ml"},
     {"kilogramm", "kg"},        {"milligramm", "mg"},      {"meter", "m"},       {"gramm", "g"},
     {"tonnen", "t"},            {"tonne", "t"},            {"liter", "l"},       {"stunden", "h"},
     {"stunde", "h"},            {"minuten", "min"},        {"minute", "min"},    {"sekunden", "s"},
-    {"sekunde", "s"},           {"hertz", "hz"},           {"volt", "v"},        {"watt", "w"},
-    {"fuß", "ft"},              {"fuss", "ft"},            {"prozent", "%"},
+    {"sekunde", "s"},           {"hertz", "Hz"},           {"volt", "V"},        {"kilowatt", "kW"},
+    {"watt", "W"},              {"fuß", "ft"},             {"fuss", "ft"},       {"prozent", "%"},
 };
 
+// Said as two words or as the one word German writes ("quadratmeter").
 constexpr Unit kAreaVolumeUnits[] = {
-    {"quadrat kilometer", "km²"}, {"quadrat meter", "m²"}, {"kubik zentimeter", "cm³"}, {"kubik meter", "m³"}};
+    {"quadrat kilometer", "km²"}, {"quadrat meter", "m²"}, {"kubik zentimeter", "cm³"}, {"kubik meter", "m³"},
+    {"quadratkilometer", "km²"},  {"quadratmeter", "m²"},  {"kubikzentimeter", "cm³"},  {"kubikmeter", "m³"}};
 
 constexpr Unit kSpecialEndings[] = {
     {"kilometer pro stunde", "km/h"}, {"meter pro sekunde", "m/s"},  {"quadrat kilometer", "km²"},
     {"quadrat meter", "m²"},          {"kubik zentimeter", "cm³"}, {"kubik meter", "m³"},
+    {"quadratkilometer", "km²"},      {"quadratmeter", "m²"},      {"kubikzentimeter", "cm³"},
+    {"kubikmeter", "m³"},
 };
 
 constexpr std::array<std::string_view, 4> kScales = {"millionen", "million", "milliarden", "milliarde"};

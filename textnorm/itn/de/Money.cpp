@@ -18,18 +18,23 @@ struct Currency {
   std::vector<std::string_view> hundredths;
 };
 
-const std::array<Currency, 3>& currencies() {
-  static const std::array<Currency, 3> table = {{
+// The Swiss franc is written with its code and a blank, as Switzerland writes it ("CHF 20,50").
+const std::array<Currency, 5>& currencies() {
+  static const std::array<Currency, 5> table = {{
       {{"dollar", "dollars"}, "$", {"cent", "cents"}},
       {{"euro", "euros"}, "€", {"cent", "cents"}},
       {{"pfund"}, "£", {"pence", "penny"}},
+      {{"schweizer franken", "franken"}, "CHF ", {"rappen"}},
+      {{"yen"}, "¥", {}},
   }};
   return table;
 }
 
-// The currency names in the order the stages walk them, each with its symbol.
+// The currency names in the order the stages walk them, each with its symbol; a name that ends
+// another comes after it.
 constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-    {"dollar", "$"}, {"dollars", "$"}, {"euro", "€"}, {"euros", "€"}, {"pfund", "£"}};
+    {"dollar", "$"}, {"dollars", "$"}, {"euro", "€"}, {"euros", "€"}, {"pfund", "£"},
+    {"schweizer franken", "CHF "}, {"franken", "CHF "}, {"yen", "¥"}};
 
 constexpr std::array<std::string_view, 6> kScales = {"millionen", "million", "milliarden", "milliarde", "billionen", "billion"};
 
@@ -184,14 +189,16 @@ std::optional<std::string> parse_whole_amount(std::string_view t) {
 }
 
 std::optional<std::string> parse_cents(std::string_view t) {
-  for (const std::string_view suffix : {"cent", "cents", "pence", "penny"}) {
+  static constexpr std::pair<std::string_view, std::string_view> kHundredths[] = {
+      {"cent", "€0,"}, {"cents", "€0,"}, {"pence", "£0,"}, {"penny", "£0,"}, {"rappen", "CHF 0,"}};
+  for (const auto& [suffix, written] : kHundredths) {
     if (!ends_with(t, suffix)) continue;
     const std::string rest = without(t, suffix);
     if (rest.empty()) continue;
     const auto c = number(rest);
     if (!c) return std::nullopt;
     if (*c > 99) return to_digits(*c) + " " + std::string(suffix);
-    return std::string(suffix[0] == 'c' ? "€0," : "£0,") + two_digits(*c);
+    return std::string(written) + two_digits(*c);
   }
   return std::nullopt;
 }

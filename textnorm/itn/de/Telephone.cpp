@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/de/Words.h"
+#include "textnorm/itn/en/CountryCode.h"
 
 #include <utility>
 
@@ -20,7 +21,10 @@ constexpr std::size_t kLongestWithAreaCode = 13;
 
 std::optional<std::string> parse(std::string_view span) {
   const std::string t = lowered_trimmed(span);
-  const auto words = quillory::text::splitAtWhiteSpace(t);
+  auto words = quillory::text::splitAtWhiteSpace(t);
+  // "plus" and the country code begin an international number, written "+49 301234567".
+  const bool international = !words.empty() && words[0] == "plus";
+  if (international) words.erase(words.begin());
   if (words.size() < kMinimumDigits) return std::nullopt;
   std::string digits;
   for (const auto word : words) {
@@ -33,6 +37,11 @@ std::optional<std::string> parse(std::string_view span) {
       }
     }
     if (!found) return std::nullopt;
+  }
+  if (international) {
+    const std::size_t code = en::country_code_length(digits);
+    if (code == 0 || digits.size() < code + kMinimumDigits - 1) return std::nullopt;
+    return "+" + digits.substr(0, code) + " " + digits.substr(code);
   }
   const std::size_t n = digits.size();
   if (n <= 9) return digits.substr(0, n / 2) + "-" + digits.substr(n / 2);

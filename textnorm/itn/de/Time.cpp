@@ -97,8 +97,9 @@ std::optional<std::string> quarter(std::string_view t) {
     return written;
   }
   // The clock of the east and south counts quarters towards the next hour: "viertel neun" is
-  // 08:15, "dreiviertel neun" 08:45.
-  for (const auto& [start, minutes] : {std::pair<std::string_view, int>{"dreiviertel ", 45}, {"viertel ", 15}}) {
+  // 08:15, "dreiviertel neun" 08:45, said as two words too ("drei viertel neun").
+  for (const auto& [start, minutes] :
+       {std::pair<std::string_view, int>{"dreiviertel ", 45}, {"drei viertel ", 45}, {"viertel ", 15}}) {
     if (!starts_with(t, start)) continue;
     const Split period = split_day_period(t.substr(start.size()));
     const auto h = number(period.text);

@@ -156,8 +156,8 @@ TEST(Time, Forms) {
 
 TEST(Date, Forms) {
   check(date::parse, {
-      {"siglo veintiuno", "siglo xxi"}, {"siglo cuatro", "siglo iv"}, {"siglo tres mil novecientos noventa y nueve",
-                                                                      "siglo mmmcmxcix"},
+      {"siglo veintiuno", "siglo XXI"}, {"siglo cuatro", "siglo IV"}, {"siglo tres mil novecientos noventa y nueve",
+                                                                      "siglo MMMCMXCIX"},
       {"siglo cero", "-"}, {"siglo cuatro mil", "-"}, {"siglo", "-"},
       {"mil novecientos antes de cristo", "1900 a. c."}, {"quinientos antes de cristo", "500 a. c."},
       {"antes de cristo", "-"}, {"primero de mayo de dos mil", "1 de mayo de 2000"},
@@ -168,10 +168,10 @@ TEST(Date, Forms) {
       {"de enero", "-"}, {"cinco de setiembre", "5 de setiembre"}, {"tres de setiembre de dos mil", "3 de setiembre de 2000"}, {"Cinco De Mayo", "5 de mayo"},
       {"el cinco de mayo de nada", "-"}, {"hola de mayo", "-"},
       // Every roman numeral of a century.
-      {"siglo mil", "siglo m"}, {"siglo novecientos", "siglo cm"}, {"siglo quinientos", "siglo d"},
-      {"siglo cuatrocientos", "siglo cd"}, {"siglo cien", "siglo c"}, {"siglo noventa", "siglo xc"},
-      {"siglo cincuenta", "siglo l"}, {"siglo cuarenta", "siglo xl"}, {"siglo diez", "siglo x"},
-      {"siglo nueve", "siglo ix"}, {"siglo cinco", "siglo v"}, {"siglo uno", "siglo i"},
+      {"siglo mil", "siglo M"}, {"siglo novecientos", "siglo CM"}, {"siglo quinientos", "siglo D"},
+      {"siglo cuatrocientos", "siglo CD"}, {"siglo cien", "siglo C"}, {"siglo noventa", "siglo XC"},
+      {"siglo cincuenta", "siglo L"}, {"siglo cuarenta", "siglo XL"}, {"siglo diez", "siglo X"},
+      {"siglo nueve", "siglo IX"}, {"siglo cinco", "siglo V"}, {"siglo uno", "siglo I"},
   });
 }
 
@@ -375,7 +375,8 @@ TEST(Telephone, Numbers) {
       {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
       {"más uno dos tres", "+1-23"}, {"más hola cinco", "-"}, {"más cuarenta", "-"},
 {"más treinta y cuatro triple cinco uno dos", "+34-55512"}, {"más treinta y cuatro doce tres cuatro cinco seis", "-"}, {"más treinta y cuatro doce tres cuatro cinco seis siete", "+34-123-4567"}, {"más treinta y cuatro un dos tres", "-"},
-      {"más treinta y cuatro dos tres cuatro un", "-"}, {"más treinta y cuatro hola cinco", "-"},       {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "+9-6"},
+      {"más treinta y cuatro dos tres cuatro un", "-"}, {"más treinta y cuatro hola cinco", "-"},       {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "-"}, {"más tres cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
+      {"más tres cinco uno dos uno dos tres cuatro cinco seis", "+351-212-3456"}, {"más siete nueve uno dos", "+7-912"},
       {"noventa y nueve uno dos", "-"}, {"noventa y nueve uno dos tres cuatro cinco", "991-2345"}, {"diez y nueve uno", "-"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
       {"extensión cinco", "-"}, {"cinco", "-"}, {"Cinco Cinco", "55"}, {"más uno", "-"},
   });

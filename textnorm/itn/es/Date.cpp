@@ -20,10 +20,11 @@ constexpr std::string_view kMonths[] = {"enero",   "febrero",    "marzo",     "a
                                         "agosto",  "septiembre", "setiembre", "octubre", "noviembre", "diciembre"};
 constexpr std::string_view kWeekdays[] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
 
+// A century is written in capital roman numerals ("siglo XXI").
 std::string roman(int value) {
   static constexpr std::pair<int, std::string_view> kNumerals[] = {
-      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"},
+      {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+      {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"},
   };
   std::string out;
   for (const auto& [amount, numeral] : kNumerals) {

@@ -32,6 +32,8 @@ const std::vector<Unit>& units() {
       {"mph", {"millas por hora", "milla por hora"}},
       {"m/h", {"metros por hora", "metro por hora"}},
       {"m³", {"metros cúbicos", "metro cúbico"}},
+      {"km²", {"kilómetros cuadrados", "kilómetro cuadrado"}},
+      {"m²", {"metros cuadrados", "metro cuadrado"}},
       {"km", {"kilómetros", "kilómetro"}},
       {"cm", {"centímetros", "centímetro"}},
       {"mm", {"milímetros", "milímetro"}},
@@ -46,8 +48,12 @@ const std::vector<Unit>& units() {
       {"° F", {"grados farenheit", "grado farenheit"}},
       {"° C", {"grados celsius", "grado celsius"}},
       {"°", {"grados", "grado"}},
-      {"%", {"por ciento", "porciento"}},
+      {"%", {"por ciento", "porciento", "por cien"}},
       {"mi", {"millas", "milla"}},
+      {"kW", {"kilovatios", "kilovatio"}},
+      {"W", {"vatios", "vatio"}},
+      {"V", {"voltios", "voltio"}},
+      {"t", {"toneladas", "tonelada"}},
   };
   return table;
 }

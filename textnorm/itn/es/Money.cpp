@@ -29,6 +29,8 @@ const std::vector<Currency>& currencies() {
       {"Mex$", {"pesos mexicanos", "peso mexicano"}, {"centavos", "centavo"}},
       {"$", {"dólar", "dólares"}, {"centavos", "centavo", "céntimos", "céntimo"}},
       {"€", {"euro", "euros"}, {"centavos", "centavo", "céntimos", "céntimo"}},
+      // The Swiss franc is written with its code and a blank ("CHF 20").
+      {"CHF ", {"francos suizos", "franco suizo"}, {"céntimos", "céntimo"}},
       {"$", {"peso", "pesos"}, {"centavos", "centavo"}},
       {"¥", {"yen", "yenes"}, {"centavos", "centavo"}},
       {"₧", {"peseta", "pesetas"}, {}},

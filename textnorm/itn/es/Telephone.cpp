@@ -1,6 +1,7 @@
 #include "textnorm/itn/es/Telephone.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/es/Cardinal.h"
 
 #include <algorithm>
@@ -102,9 +103,13 @@ std::optional<std::string> parse(std::string_view text) {
   std::size_t start = 0;
   std::optional<std::string> country;
   if (words[0] == "más" && end >= 2) {
-    if (const auto d = cardinal::word_to_digit(words[1])) {
-      country = std::to_string(*d);
-      start = 2;
+    if (cardinal::word_to_digit(words[1])) {
+      // A country code said digit by digit is as long as the numbering plan makes it ("más tres
+      // cuatro seis ..." is +34, "más uno dos ..." +1).
+      const auto all = digitsOf(words, 1, end);
+      const std::size_t code = all ? en::country_code_length(*all) : 0;
+      if (code == 0 || all->size() <= code) return std::nullopt;
+      return "+" + all->substr(0, code) + "-" + grouped(all->substr(code)) + (extension ? " ext. " + *extension : "");
     } else {
       for (std::size_t j = std::min<std::size_t>(3, end - 1); j >= 1 && !country; --j) {
         const auto v = words_to_number(joined(words, 1, 1 + j));

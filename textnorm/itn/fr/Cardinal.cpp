@@ -96,6 +96,11 @@ std::optional<int128> words_to_number(std::string_view text) {
     if (!afterTens || !beforeOne) return std::nullopt;
   }
   if (words.empty()) return std::nullopt;
+  // "mil" is how years spell "mille" ("mil neuf cent quatre-vingt-dix"); said alone or last it is
+  // the word (the grain).
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    if (words[i] == "mil") words[i] = "mille";
+  }
   int128 total = 0;
   int128 group = 0;
   int128 last = 0;
@@ -119,6 +124,12 @@ std::optional<int128> words_to_number(std::string_view text) {
         last = 0;
       }
     } else if (const auto unit = units().find(word); unit != units().end()) {
+      // A unit or a teen ends its group, but for "dix-sept" to "dix-neuf"; the tens take a unit,
+      // and sixty and eighty a teen ("soixante-douze"): "trois cinquante" is a price said the
+      // short way or two numbers, never 53.
+      const bool takes = last == 0 || (last == 10 && unit->second >= 7 && unit->second <= 9) ||
+                         (last >= 20 && (unit->second < 10 || ((last == 60 || last == 80) && unit->second < 20)));
+      if (!takes) return std::nullopt;
       const auto sum = en::checked_add(group, unit->second);
       if (!sum) return std::nullopt;
       group = *sum;

@@ -43,6 +43,7 @@ constexpr Unit kUnits[] = {
     {" degrés", "°"},            {" degré", "°"},            {" gigaoctets", "Go"},      {" gigaoctet", "Go"},
     {" mégaoctets", "Mo"},       {" mégaoctet", "Mo"},       {" kilooctets", "Ko"},      {" kilooctet", "Ko"},
     {" kilowatts", "kW"},        {" kilowatt", "kW"},        {" watts", "W"},            {" watt", "W"},
+    {" volts", "V"},             {" volt", "V"},
     {" pour cent", "%"},         {" pourcent", "%"},
 };
 

@@ -28,6 +28,7 @@ struct Currency {
 const std::vector<Currency>& currencies() {
   static const std::vector<Currency> table{
       {{"euros", "euro"}, "\u20AC", {"centimes", "centime"}},
+      {{"dollars canadiens", "dollar canadien"}, "$ CA", {}},
       {{"dollars", "dollar"}, "$", {}},
       {{"livres sterling", "livre sterling", "livres", "livre"}, "\u00A3", {"pence"}, true, {"livres", "livre"}},
       {{"francs suisses", "franc suisse"}, "CHF", {"centimes", "centime"}},

@@ -1,6 +1,7 @@
 #include "textnorm/itn/fr/Telephone.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/fr/Cardinal.h"
 
 #include <algorithm>
@@ -56,8 +57,11 @@ std::optional<std::string> dotted(const std::vector<std::string_view>& words) {
 
 std::optional<std::string> parse(std::string_view text) {
   const std::string t = quillory::text::trimmed(quillory::text::toLower(quillory::text::trimmed(text)));
-  const auto words = quillory::text::splitAtWhiteSpace(t);
+  auto words = quillory::text::splitAtWhiteSpace(t);
   if (std::find(words.begin(), words.end(), "point") != words.end()) return dotted(words);
+  // "plus" and the country code begin an international number ("+33 6 12 34 56 78").
+  const bool international = !words.empty() && words[0] == "plus";
+  if (international) words.erase(words.begin());
   std::string digits;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const auto next = i + 1 < words.size() ? digit_value(words[i + 1]) : std::nullopt;
@@ -73,8 +77,22 @@ std::optional<std::string> parse(std::string_view text) {
     }
   }
   if (digits.size() < 6) return std::nullopt;
-  if (digits.size() == 9) digits.insert(digits.begin(), '0');
   std::string written;
+  if (international) {
+    // The national number after the code, in pairs from its end: its first digit stands alone
+    // where their count is odd.
+    const std::size_t code = en::country_code_length(digits);
+    if (code == 0 || digits.size() < code + 6) return std::nullopt;
+    written = "+" + digits.substr(0, code);
+    digits.erase(0, code);
+    if (digits.size() % 2 == 1) {
+      written += " " + digits.substr(0, 1);
+      digits.erase(0, 1);
+    }
+    written.push_back(' ');
+  } else if (digits.size() == 9) {
+    digits.insert(digits.begin(), '0');
+  }
   for (std::size_t i = 0; i < digits.size(); i += 2) {
     if (i > 0) written.push_back(' ');
     written += digits.substr(i, 2);

@@ -95,8 +95,15 @@ std::optional<std::string> parse(std::string_view text) {
   constexpr std::string_view kHours = " heures ";
   if (const auto at = s.find(kHours); at != std::string::npos) {
     const auto hour = hourOf(sv.substr(0, at));
-    const auto minutes = read(sv.substr(at + kHours.size()));
-    if (!hour || !minutes || *minutes >= 60) return std::nullopt;
+    // The colon may be said between the hour and its minutes, which then say their leading zero
+    // ("dix heures deux points trente", "huit heures deux points zéro cinq").
+    std::string_view said = sv.substr(at + kHours.size());
+    const bool colon = startsWith(said, "deux points ");
+    if (colon) said.remove_prefix(12);
+    const bool zero = colon && startsWith(said, "zéro ");
+    if (zero) said.remove_prefix(6);
+    const auto minutes = read(said);
+    if (!hour || !minutes || *minutes >= 60 || (zero && *minutes > 9)) return std::nullopt;
     return en::to_decimal(*hour) + " h " + twoDigits(*minutes);
   }
   for (const std::string_view ending : {" heures", " heure"}) {

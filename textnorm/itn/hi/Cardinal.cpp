@@ -168,6 +168,15 @@ constexpr std::string_view kRecipients[] = {"मुझे", "हमें", "उ
 // the verb's place at the end of its clause (before a mark, the text's end or a word that follows
 // a verb), with the one given to said before the count in the same clause ("उसे पाँच दो", "मुझे सौ
 // दो" give him five, give me a hundred). Without one, "पाँच दो" may be digits said one by one.
+// Whether the one given to is said before the word at `from` in its clause.
+bool givenTo(const Words& cores, const std::vector<std::string_view>& marks, std::size_t from) {
+  for (std::size_t k = from; k > 0 && marks[k - 1].empty(); --k) {
+    const std::string_view before = cores[k - 1];
+    if (listed(kRecipients, before) || before == "को") return true;
+  }
+  return false;
+}
+
 bool givesCount(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
   const std::size_t n = cores.size();
   if (cores[at] != "दो" || at == 0 || !marks[at - 1].empty() || !cardinal::is_numberish(cores[at - 1])) return false;
@@ -175,11 +184,7 @@ bool givesCount(const Words& cores, const std::vector<std::string_view>& marks, 
   if (!closes) return false;
   std::size_t k = at - 1;  // the count's first word
   while (k > 0 && marks[k - 1].empty() && cardinal::is_numberish(cores[k - 1])) --k;
-  for (; k > 0 && marks[k - 1].empty(); --k) {
-    const std::string_view before = cores[k - 1];
-    if (listed(kRecipients, before) || before == "को") return true;
-  }
-  return false;
+  return givenTo(cores, marks, k);
 }
 
 // Whether a lone common word at `at` stands in number context (the verb that gives a count is in
@@ -209,13 +214,45 @@ bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, 
   if (scaleRank(cores[at]) != kNoRank || at + 1 == n || !marks[at].empty()) return false;
   const std::string_view next = cores[at + 1];
   if (is_mark_word(next)) return false;
-  if (joinsNumbers(next)) return numberAt(at + 2);
+  // Before "और" or "या" and a count it is a count, but "दो" after its object with the one given to
+  // before it in the clause is the verb ("उसे पानी दो और दो रोटी"; "उसने कहा दो या तीन" and "उसे दो या
+  // तीन दो", right after the one given to, count).
+  if (joinsNumbers(next)) {
+    // opensPhrase() holds at the text's first word, so cores[at - 1] is read only after another word.
+    const bool verb = cores[at] == "दो" && !opensPhrase() && !listed(kRecipients, cores[at - 1]) && cores[at - 1] != "को" &&
+                      givenTo(cores, marks, at);
+    return numberAt(at + 2) && !verb;
+  }
   // The void is followed by a postposition or an auxiliary ("शून्य से", "शून्य में", "शून्य हो").
   if (isZero(cores[at]) && cardinal::is_function_word(next)) return false;
   // A number word joined to another by a hyphen is a phrase no count counts ("एक-दूसरे" each
   // other, "दो-चार" a few).
   if (const std::size_t hyphen = next.find('-'); hyphen != std::string_view::npos && cardinal::is_numberish(next.substr(0, hyphen))) return false;
   return !endsClause(next);
+}
+
+// The words that describe what "एक" stands before, where "एक" is the article ("एक अच्छा लड़का", a good
+// boy): the common adjectives in each of their forms, and the words of degree ("एक बहुत सुंदर लड़की").
+constexpr std::string_view kDescribingWords[] = {
+    "अच्छा", "अच्छी", "अच्छे", "बड़ा", "बड़ी", "बड़े", "छोटा", "छोटी", "छोटे", "नया", "नई", "नए", "नये", "नयी",
+    "पुराना", "पुरानी", "पुराने", "सुंदर", "ख़ूबसूरत", "खूबसूरत", "लंबा", "लंबी", "लंबे", "ऊँचा", "ऊँची", "ऊँचे",
+    "मोटा", "मोटी", "मोटे", "पतला", "पतली", "पतले", "गहरा", "गहरी", "गहरे", "सस्ता", "सस्ती", "सस्ते", "महँगा",
+    "महँगी", "महँगे", "महंगा", "महंगी", "महंगे", "बुरा", "बुरी", "बुरे", "ख़राब", "खराब", "प्यारा", "प्यारी", "प्यारे",
+    "ग़रीब", "गरीब", "अमीर", "ईमानदार", "होशियार", "मज़बूत", "मजबूत", "कमज़ोर", "कमजोर", "शानदार", "अजीब", "आसान",
+    "मुश्किल", "ख़ास", "खास", "सच्चा", "सच्ची", "सच्चे", "भला", "भली", "भले", "मशहूर", "प्रसिद्ध", "महान", "बेहतरीन",
+    "बहुत", "काफ़ी", "काफी", "बेहद", "अत्यंत", "ज़्यादा", "ज्यादा"};
+// The subjects that "एक" said before a verb "to be" makes one, united ("हम सब एक हैं").
+constexpr std::string_view kUnitedSubjects[] = {"सब", "हम", "वे", "ये", "तुम", "आप", "दोनों"};
+constexpr std::string_view kFormsOfBe[] = {"है", "हैं", "था", "थे", "थी", "हो", "हूँ", "हूं"};
+
+// Whether a lone "एक" at `at` says no number: the article before a describing word, or "one" (united)
+// between a plural subject and a verb "to be". A number beside it makes it a count ("सौ एक अच्छे").
+bool saysNoCount(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
+  const std::size_t n = cores.size();
+  if (cores[at] != "एक" || at + 1 == n || !marks[at].empty()) return false;
+  if (at > 0 && marks[at - 1].empty() && cardinal::is_numberish(cores[at - 1])) return false;
+  if (listed(kDescribingWords, cores[at + 1])) return true;
+  return at > 0 && marks[at - 1].empty() && listed(kUnitedSubjects, cores[at - 1]) && listed(kFormsOfBe, cores[at + 1]);
 }
 
 // Whether every comma inside the words [first, last) parts the words of one number: the count
@@ -389,6 +426,14 @@ std::optional<std::int64_t> one_number(const std::string_view* first, const std:
   return words_to_number(first, last);
 }
 
+std::optional<Exact> share_of_one(std::string_view word) {
+  // In hundredths.
+  if (word == "डेढ़") return Exact{150, 2, true};
+  if (word == "ढाई") return Exact{250, 2, true};
+  if (word == "सवा") return Exact{125, 2, true};
+  return std::nullopt;
+}
+
 // The most digits after the point whose power of ten fits 64 bits.
 constexpr int kMaxPlaces = 18;
 
@@ -404,11 +449,7 @@ std::optional<Exact> exact_value(const std::string_view* first, const std::strin
     }
     // In hundredths: a share of one is a half or a quarter.
     const std::string_view quantity = *first;
-    if (first + 1 == last) {
-      if (quantity == "डेढ़") return Exact{150, 2, true};
-      if (quantity == "ढाई") return Exact{250, 2, true};
-      return std::nullopt;
-    }
+    if (first + 1 == last) return share_of_one(quantity);
     if (quantity == "डेढ़" || quantity == "ढाई") return std::nullopt;
     const auto rest = parseScaled(first + 1, last);
     if (!rest) return std::nullopt;
@@ -579,6 +620,7 @@ std::string process(std::string_view text) {
       for (std::size_t e = std::min(window, stop + 1); e > i && !taken; --e) {
         if (is_fraction_word(cores[i]) && e - i < 2) continue;
         if (e - i == 1 && isCommonWord(cores[i]) && !countsHere(cores, marks, i)) break;
+        if (e - i == 1 && saysNoCount(cores, marks, i)) break;
         if (e - i > 1 && givesCount(cores, marks, e - 1)) continue;  // the verb closes no count: "सौ दो"
         if (!commasInsideOneNumber(cores, marks, i, e)) continue;
         if (auto value = words_to_number(cores.data() + i, cores.data() + e)) {

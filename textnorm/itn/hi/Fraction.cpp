@@ -19,14 +19,29 @@ std::string_view quarterPart(std::string_view word) {
   return {};
 }
 
-}  // namespace
-
-bool has_scale_in_run(const Words& w, std::size_t start) {
-  for (std::size_t k = start; k < w.size() && cardinal::is_numberish(w[k]); ++k) {
-    if (cardinal::scale_value(w[k])) return true;
-  }
-  return false;
+// A quarter word with no number after it, before `next` (empty at the end): its share of one ("सवा"
+// one and a quarter, "पौना" three quarters), a decimal before a word it counts ("सवा महीना" -> "१.२५
+// महीना") and a whole number and a fraction alone or before a postposition ("सवा" -> "१ १/४"); the
+// words that take a number ("साढ़े", "पौने") as the fraction they add.
+std::string aloneShare(std::string_view word, std::string_view fractional, std::string_view next) {
+  const auto share = cardinal::share_of_one(word);
+  if (!share) return std::string(fractional);
+  if (!next.empty() && !cardinal::is_function_word(without_trailing_mark(next))) return cardinal::exact_text(*share, false);
+  const std::int64_t whole = share->units / 100;
+  return whole == 0 ? std::string(fractional) : to_devanagari(whole) + " " + std::string(fractional);
 }
+
+// For each word, whether the number-ish words from it on hold a scale word, found in one pass
+// from the end so that a long run of such words is read once, not once for each of its words.
+std::vector<bool> scalesAhead(const Words& w) {
+  std::vector<bool> ahead(w.size() + 1, false);
+  for (std::size_t k = w.size(); k-- > 0;) {
+    ahead[k] = cardinal::is_numberish(w[k]) && (cardinal::scale_value(w[k]) || ahead[k + 1]);
+  }
+  return ahead;
+}
+
+}  // namespace
 
 bool is_time_word(std::string_view word) {
   return word == "बजकर" || word == "बजके" || word == "घंटा" || word == "घंटे" || word == "बजे";
@@ -52,6 +67,7 @@ std::string process(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);
   const std::size_t n = w.size();
+  const std::vector<bool> scaleAhead = scalesAhead(w);
   Pieces pieces;
   for (std::size_t i = 0; i < n;) {
     const std::string_view word = w[i];
@@ -85,12 +101,16 @@ std::string process(std::string_view text) {
       continue;
     }
     if (const std::string_view fractional = quarterPart(word); !fractional.empty()) {
-      if (i + 1 >= n) {
-        pieces.emplace_back(fractional);
+      if (i + 1 >= n || !cardinal::is_numberish(w[i + 1])) {
+        if (i + 1 < n && is_time_word(w[i + 1])) {
+          pieces.emplace_back(word);
+        } else {
+          pieces.push_back(aloneShare(word, fractional, i + 1 < n ? w[i + 1] : std::string_view()));
+        }
         ++i;
         continue;
       }
-      if (has_scale_in_run(w, i + 1) || is_time_word(w.at(i + 1))) {
+      if (scaleAhead[i + 1]) {
         pieces.emplace_back(word);
         ++i;
         continue;

@@ -10,8 +10,6 @@
 
 namespace textnorm::itn::hi::fraction {
 
-// Whether the number-ish words from `start` hold a scale word.
-bool has_scale_in_run(const Words& words, std::size_t start);
 // "बजकर", "बजके", "घंटा", "घंटे", "बजे".
 bool is_time_word(std::string_view word);
 

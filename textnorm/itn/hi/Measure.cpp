@@ -148,7 +148,7 @@ Check numberPart(const std::string_view* first, const std::string_view* last, st
   }
   if (!std::all_of(first, last, numberish)) return Check::failed;
   // A quarter or half word keeps its share of one, as the number pass reads it ("साढ़े तीन" 3.5,
-  // "पौने दो" 1.75, "डेढ़ सौ" 150).
+  // "पौने दो" 1.75, "डेढ़ सौ" 150), and alone it is its share ("सवा किलो" 1.25 kg).
   const auto exact = cardinal::exact_value(first, last);
   if (!exact) return Check::givenUp;
   written = cardinal::exact_text(*exact, false);

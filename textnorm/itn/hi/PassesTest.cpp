@@ -41,7 +41,9 @@ TEST(HindiPasses, EmptyAndBlankTextsComeBackUnchanged) {
 }
 
 // Each title is written short before a name and kept as a noun alone or before a postposition,
-// particle or auxiliary ("मैं एक डॉक्टर हूँ"); the share words are written wherever they stand.
+// particle, auxiliary ("मैं एक डॉक्टर हूँ"), honorific or verb: every listed form of the verbs a
+// profession is said with and every ending of a verb's future. The share words are written wherever
+// they stand.
 TEST(HindiPasses, Whitelist) {
   const std::pair<const char*, const char*> titles[] = {
       {"डॉक्टर", "डॉ."}, {"श्रीमान", "श्री."}, {"श्रीमती", "स्मि."}, {"मास्टर", "मा."}, {"कुमारी", "कु."}};
@@ -53,7 +55,20 @@ TEST(HindiPasses, Whitelist) {
     EXPECT_EQ(whitelist::process("मैं एक " + title + " हूँ"), "मैं एक " + title + " हूँ");
     EXPECT_EQ(whitelist::process(title + " ने कहा।"), title + " ने कहा।");
   }
-  expectPass(whitelist::process, {{"पाव किलो", "१/४ किलो"}, {"आधा", "१/२"}, {"आधा,", "आधा,"}, {"पाव", "१/४"}});
+  const char* const noNames[] = {
+      "साहब", "साहिबा", "साब", "बन", "बना", "बनी", "बने", "बनता", "बनती", "बनते", "बनकर", "बनना", "बनने", "हुआ",
+      "हुई", "हुए", "आया", "आए", "आई", "आये", "आयी", "आता", "आती", "आते", "गया", "गए", "गई", "गये", "गयी", "कहा",
+      "कहते", "कहती", "बोला", "बोले", "बोली", "रहा", "रहे", "रही", "बनेगा", "बनेगी", "बनेंगे", "बनेंगी", "बनोगे",
+      "बनोगी", "बनूँगा", "बनूँगी", "बनूंगा", "बनूंगी", "जाएगा", "जाएगी", "जाएँगे", "जाएंगे"};
+  for (const auto& [spoken, written] : titles) {
+    for (const std::string after : noNames) {
+      const std::string text = std::string("वह ") + spoken + " " + after;
+      EXPECT_EQ(whitelist::process(text), text);
+      EXPECT_EQ(whitelist::process(text + "।"), text + "।");
+    }
+  }
+  expectPass(whitelist::process, {{"पाव किलो", "१/४ किलो"}, {"आधा", "१/२"}, {"आधा,", "आधा,"}, {"पाव", "१/४"},
+                                  {"डॉक्टर बनेगा शर्मा", "डॉक्टर बनेगा शर्मा"}});
 }
 
 TEST(HindiPasses, Date) {
@@ -207,7 +222,10 @@ TEST(HindiPasses, Time) {
                                 {"दो घंटा बीस सेकंड", "२:००:२०"},
                                 {"दो घंटा", "दो घंटा"},
                                 {"पच्चीस बजे", "पच्चीस बजे"},
-                                {"पांच बजकर सत्तर मिनट", "५:७०"},
+                                {"पांच बजकर सत्तर मिनट", "पांच बजकर सत्तर मिनट"}, {"पांच बजकर साठ मिनट", "पांच बजकर साठ मिनट"},
+                                {"पांच बजकर उनसठ मिनट", "५:५९"}, {"पांच बजकर दस मिनट साठ सेकंड", "पांच बजकर दस मिनट साठ सेकंड"},
+                                {"पांच बजकर दस मिनट उनसठ सेकंड", "५:१०:५९"}, {"दस मिनट साठ सेकंड", "दस मिनट साठ सेकंड"},
+                                {"दस मिनट उनसठ सेकंड", "००:१०:५९"}, {"पचास घंटा साठ मिनट", "पचास घंटा साठ मिनट"},
                                 {"पांच तीस", "५:३०"},
                                 {"दस बीस", "१०:२०"},
                                 {"चौबीस उनसठ", "२४:५९"},
@@ -412,7 +430,7 @@ TEST(HindiPasses, Fraction) {
                                     {"पौने शून्य", "पौने शून्य"},
                                     {"साढ़े किलो", "१/२ किलो"},
                                     {"सवा दो तीन", "१/४ दो तीन"},
-                                    {"सवा", "१/४"},
+                                    {"सवा", "१ १/४"},
                                     {"साढ़े तीन सौ", "साढ़े तीन सौ"},
                                     {"सवा सौ", "सवा सौ"},
                                     {"डेढ़ सौ", "डेढ़ सौ"},

@@ -590,6 +590,66 @@ TEST(HindiPipeline, AShareBeforeAWordItCountsIsADecimalAndAClockStopsAt24) {
   }
 }
 
+// "एक" alone before a describing word is the article, and between a plural subject and a verb "to be"
+// it says "united": it stays a word, for every listed adjective form and word of degree. Before a
+// noun, beside another number, or after any other subject it is a count.
+TEST(HindiPipeline, OneBeforeADescribingWordIsTheArticle) {
+  const Pair frames[] = {{"", ""}, {"वह ", " है"}, {"कल ", " था।"}};
+  const char* const describing[] = {
+      "अच्छा", "अच्छी", "अच्छे", "बड़ा", "बड़ी", "बड़े", "छोटा", "छोटी", "छोटे", "नया", "नई", "नए", "नये", "नयी",
+      "पुराना", "पुरानी", "पुराने", "सुंदर", "ख़ूबसूरत", "खूबसूरत", "लंबा", "लंबी", "लंबे", "ऊँचा", "ऊँची", "ऊँचे",
+      "मोटा", "मोटी", "मोटे", "पतला", "पतली", "पतले", "गहरा", "गहरी", "गहरे", "सस्ता", "सस्ती", "सस्ते", "महँगा",
+      "महँगी", "महँगे", "महंगा", "महंगी", "महंगे", "बुरा", "बुरी", "बुरे", "ख़राब", "खराब", "प्यारा", "प्यारी", "प्यारे",
+      "ग़रीब", "गरीब", "अमीर", "ईमानदार", "होशियार", "मज़बूत", "मजबूत", "कमज़ोर", "कमजोर", "शानदार", "अजीब", "आसान",
+      "मुश्किल", "ख़ास", "खास", "सच्चा", "सच्ची", "सच्चे", "भला", "भली", "भले", "मशहूर", "प्रसिद्ध", "महान", "बेहतरीन",
+      "बहुत", "काफ़ी", "काफी", "बेहद", "अत्यंत", "ज़्यादा", "ज्यादा"};
+  for (const auto& [before, after] : frames) {
+    for (const std::string word : describing) {
+      const std::string text = std::string(before) + "एक " + word + " घर" + after;
+      EXPECT_EQ(normalize_hi(text), text);
+    }
+  }
+  const Pair forms[] = {
+      {"हम सब एक हैं", "हम सब एक हैं"}, {"हम एक थे", "हम एक थे"}, {"वे एक हो", "वे एक हो"}, {"ये दोनों एक हैं", "ये दोनों एक हैं"},
+      {"तुम एक हो", "तुम एक हो"}, {"आप एक हैं", "आप एक हैं"}, {"सब एक थी", "सब एक थी"}, {"हम एक हूँ", "हम एक हूँ"},
+      {"हम एक हूं", "हम एक हूं"}, {"एक किताब", "१ किताब"}, {"सौ एक अच्छे घर", "१०१ अच्छे घर"},
+      {"एक, अच्छा", "१, अच्छा"}, {"कीमत एक है", "कीमत १ है"}, {"हम एक घर", "हम १ घर"}, {"एक", "१"},
+  };
+  expectInEveryFrame(frames, forms);
+}
+
+// "सवा" said alone is one and a quarter, as in "सवा सौ", and "डेढ़" and "ढाई" one and two and a half:
+// before a unit a measure, before a word it counts a decimal, alone or before a postposition a whole
+// number and a fraction. "पौना", "आधा" and "पाव" alone are fractions of one; before a clock word a
+// share is left to the clock.
+TEST(HindiPipeline, AShareWordAloneIsItsShareOfOne) {
+  const Pair frames[] = {{"", ""}, {"मुझे ", " चाहिए"}, {"कुल ", " हुआ।"}};
+  const Pair forms[] = {
+      {"सवा किलो", "१.२५ kg"}, {"आधा किलो", "१/२ किलो"}, {"पाव किलो", "१/४ किलो"}, {"पौना किलो", "३/४ किलो"},
+      {"पौन किलो", "३/४ किलो"}, {"डेढ़ किलो", "१.५ kg"}, {"ढाई किलो", "२.५ kg"}, {"सवा मीटर", "१.२५ m"},
+      {"सवा महीना", "१.२५ mo"}, {"सवा साल", "१.२५ साल"}, {"पौना साल", "३/४ साल"},
+      {"सवा दो किलो", "२.२५ kg"}, {"सवा सौ", "१२५"}, {"सवा लाख", "१२५०००"},
+  };
+  expectInEveryFrame(frames, forms);
+  const Pair aloneFrames[] = {{"", ""}, {"वह ", " है"}, {"कुल ", " तक"}};
+  const Pair alone[] = {{"सवा", "१ १/४"}, {"पौना", "३/४"}, {"आधा", "१/२"}, {"पाव", "१/४"}, {"डेढ़", "१ १/२"}, {"सवा बजे", "सवा बजे"}};
+  expectInEveryFrame(aloneFrames, alone);
+}
+
+// "दो" after its object, with the one given to before it in the clause, is the verb also before "और"
+// or "या" and a count; said after any other word, opening its phrase or with no one given to, it
+// counts with the joined count.
+TEST(HindiPipeline, GiveBeforeAJoinedCountStaysTheVerb) {
+  const Pair frames[] = {{"", ""}, {"", "।"}, {"", " भी"}};
+  const Pair forms[] = {
+      {"उसे पानी दो और दो रोटी", "उसे पानी दो और २ रोटी"}, {"मुझे किताब दो या दो पेन", "मुझे किताब दो या २ पेन"},
+      {"राम को चाय दो और तीन बिस्कुट", "राम को चाय दो और ३ बिस्कुट"}, {"हमें पैसे दो या चार किताबें", "हमें पैसे दो या ४ किताबें"},
+      {"उसने कहा दो या तीन", "उसने कहा २ या ३"}, {"दो या तीन किताबें", "२ या ३ किताबें"},
+      {"वह दो और तीन किताबें लाया", "वह २ और ३ किताबें लाया"}, {"उसे दो या तीन दो", "उसे २ या ३ दो"},
+  };
+  expectInEveryFrame(frames, forms);
+}
+
 // Each standard spelling of a number word beside its variant reads, before what it counts, as an
 // amount and before a scale word.
 TEST(HindiPipeline, StandardAndVariantSpellingsOfANumberRead) {

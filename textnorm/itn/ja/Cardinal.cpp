@@ -6,6 +6,7 @@
 
 #include "platform/text/Unicode.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace textnorm::itn::ja::cardinal {
@@ -54,7 +55,7 @@ constexpr std::string_view kSayingWords[] = {
     "三つ子の魂百まで", "三人寄れば文殊の知恵", "三十六計逃げるに如かず", "三度目の正直", "九死に一生",
     "二兎を追う者は一兎をも得ず", "二度あることは三度ある", "人の噂も七十五日", "仏の顔も三度", "十把一絡げ",
     "千里の道も一歩から", "四十にして惑わず",   "悪事千里を走る", "早起きは三文の徳",       "桃栗三年柿八年",
-    "百聞は一見に如かず", "石の上にも三年",
+    "百も承知", "百聞は一見に如かず", "石の上にも三年",
 };
 constexpr cjk::NumeralDictionary kSayings{kSayingWords, std::size(kSayingWords), 13, is_numeral};
 
@@ -119,13 +120,73 @@ bool approximate(const cjk::ScalarText& chars, std::size_t from, std::size_t to)
   return (from > 0 && (chars[from - 1] == U'数' || chars[from - 1] == U'何')) || (to < chars.size() && chars[to] == U'数');
 }
 
+// The continuative forms of mecab-ipadic's verbs of one kanji and kana ("惚れ", "休み"), made by
+// tools/make_ja_numeral_words.py.
+constexpr std::string_view kContinuativeForms[] = {
+#include "textnorm/itn/ja/ContinuativeList.inc"
+};
+
+bool isKana(char32_t c) { return c >= U'\u3041' && c <= U'\u30FF'; }
+bool isKanji(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
+
+// A lone 一, a counter or none, and a verb's continuative form used as a noun (before する, a particle,
+// だ, a mark or the end) make a noun of one act, no count: "一目惚れした", "一休みしよう", "一人勝ちの",
+// "一儲けする". A count goes on as a verb ("一個買いました", "一冊読み終えた"), counts a unit of time or
+// age ("一日休み"), or has another numeral ("三人勝ち"); the forms ipadic also spells as suffixes of a
+// count are left out of the list ("一口当たり", per mouthful).
+bool nounOfOneAct(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kTimeAndAge = U"年月日時分秒週歳才";
+  static constexpr std::u32string_view kAfterANoun = U"しすさせのをがはにでもとだ";
+  if (to != from + 1 || chars[from] != U'一') return false;
+  for (std::size_t form = to; form <= to + 1 && form < chars.size(); ++form) {
+    if (form > to && (isKana(chars[to]) || is_numeral(chars[to]) || kTimeAndAge.find(chars[to]) != std::u32string_view::npos)) break;
+    std::size_t end = form + 1;
+    while (end < chars.size() && chars[end] >= U'\u3041' && chars[end] <= U'\u309F') ++end;
+    // The form is the kanji and the longest listed run of its kana; what follows it tells a noun, and a
+    // kanji after it goes on with a verb ("読み終えた").
+    for (std::size_t stop = end; stop > form + 1; --stop) {
+      if (!std::binary_search(std::begin(kContinuativeForms), std::end(kContinuativeForms), chars.bytes(form, stop))) continue;
+      if (stop == chars.size() || kAfterANoun.find(chars[stop]) != std::u32string_view::npos) return true;
+      if (!isKana(chars[stop]) && !isKanji(chars[stop])) return true;
+    }
+  }
+  return false;
+}
+
+// A lone 一 and a counter before も, with a negation later in the sentence, say "not a single one"
+// and count nothing: "一人もいない", "一度も行ったことがない", "一円も払わない". Without the negation も
+// adds a count ("一人も二人も来た").
+bool notASingleOne(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kNegations[] = {U"ない", U"なかっ", U"ません", U"ず", U"ぬ"};
+  static constexpr std::u32string_view kSentenceEnds = U"。！？!?";
+  if (to != from + 1 || chars[from] != U'一') return false;
+  std::size_t mo = to;
+  while (mo < to + 2 && mo < chars.size() && isKanji(chars[mo]) && !is_numeral(chars[mo])) ++mo;
+  if (mo == to || mo >= chars.size() || chars[mo] != U'も') return false;
+  for (std::size_t k = mo + 1; k < chars.size() && kSentenceEnds.find(chars[k]) == std::u32string_view::npos; ++k) {
+    if (is_numeral(chars[k])) return false;
+    for (const std::u32string_view negation : kNegations) {
+      if (chars.startsWith(k, negation)) return true;
+    }
+  }
+  return false;
+}
+
+// A lone 一, a counter of one kanji and 中 say "all through" it and count nothing: "一晩中", "一夏中"
+// (as ipadic's "一日中", "一年中").
+bool allThrough(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return to == from + 1 && chars[from] == U'一' && to + 1 < chars.size() && isKanji(chars[to]) && !is_numeral(chars[to]) &&
+         chars[to + 1] == U'中';
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return approximate(chars, from, to) || onlyLargeUnits(chars, from, to) || cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
          cjk::in_dictionary_word(chars, from, to, kSayings) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
-         isCountWord(chars, from, to);
+         isCountWord(chars, from, to) || nounOfOneAct(chars, from, to) || notASingleOne(chars, from, to) ||
+         allThrough(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

@@ -289,6 +289,43 @@ TEST(JapanesePipeline, CountersBeforeTheAdjectiveSuffixStay) {
   checkInFrames(frames, forms);
 }
 
+// A lone 一, a counter or none, and a verb's continuative form before する, a particle or the end are a
+// noun of one act and stay; a count goes on as a verb, counts a unit of time or age, or has another numeral.
+TEST(JapanesePipeline, OneAndAVerbsContinuativeFormStay) {
+  const Pairs frames = {{"", ""}, {"彼は", "。"}, {"昨日、", "だった"}};
+  const Pairs forms = {
+      {"一目惚れ", "一目惚れ"}, {"一目惚れした", "一目惚れした"}, {"一儲けする", "一儲けする"}, {"一眠りして", "一眠りして"},
+      {"一押しの店", "一押しの店"}, {"一人勝ちが", "一人勝ちが"}, {"一走りを", "一走りを"}, {"一働きも", "一働きも"},
+      // Counts.
+      {"一個買いました", "1個買いました"}, {"一枚下さい", "1枚下さい"}, {"一日休み", "1日休み"}, {"一年働き", "1年働き"},
+      {"三人勝ち", "3人勝ち"}, {"一人で", "1人で"}, {"一冊読み終えた", "1冊読み終えた"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A lone 一 and a counter before も with a negation later in the sentence say "not a single one" and
+// stay; without the negation, past the sentence's end, past a noun of two kanji or with another numeral
+// they count. A year said
+// digit by digit, four digits, is written in them; fewer or more digits, or a unit among them, are no
+// such year.
+TEST(JapanesePipeline, NotASingleOneStaysAndYearsSaidDigitByDigitAreWritten) {
+  const Pairs frames = {{"", ""}, {"彼は", "。"}, {"昨日、", "よ"}};
+  const Pairs forms = {
+      {"一人もいない", "一人もいない"}, {"一度も行ったことがない", "一度も行ったことがない"}, {"一円も払わない", "一円も払わない"},
+      {"一回も見なかった", "一回も見なかった"}, {"一枚もありません", "一枚もありません"}, {"一言も言わず", "一言も言わず"},
+      {"一人も二人も来た", "1人も2人も来た"}, {"一人もいる", "1人もいる"}, {"三人もいない", "3人もいない"},
+      {"一人も来た。誰もいない", "1人も来た。誰もいない"},
+      {"一九八五年", "1985年"}, {"二〇二四年一月一日", "2024年1月1日"}, {"一九九〇年に", "1990年に"}, {"二零零零年", "2000年"},
+      {"一九八〇年代", "1980年代"}, {"二千二十四年", "2024年"}, {"十年", "10年"}, {"一九八年", "一九八年"},
+      {"一九八五五年", "一九八五五年"}, {"百も承知だ", "百も承知だ"}, {"問題が百もある", "問題が100もある"},
+      {"一時間半も待たない", "1時間半も待たない"},
+      // All through: a lone 一, a counter of one kanji and 中.
+      {"一晩中", "一晩中"}, {"一夏中", "一夏中"}, {"一冬中起きていた", "一冬中起きていた"}, {"一晩で", "1晩で"},
+      {"三晩中", "3晩中"}, {"一時間中", "1時間中"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // Digits said one by one after a telephone word are a telephone number, の saying its hyphens, in
 // each grouping and with every way of saying a digit, all in kanji or all in kana (a kana after
 // kanji digits is a particle: "内線…に"); a count after the word, a run of fewer than
@@ -301,6 +338,11 @@ TEST(JapanesePipeline, TelephoneNumbersAreSaidDigitByDigitAfterATelephoneWord) {
       {"零九零の一二三四の五六七八", "090-1234-5678"}, {"〇三の一二三四の五六七八", "03-1234-5678"},
       {"零九零一二三四五六七八", "09012345678"}, {"一二三四の五六七八", "1234-5678"}, {"一一〇", "110"},
       {"〇四五の六七八の九〇一二", "045-678-9012"}, {"ゼロキュウゼロのいちにさんよんのごろくななはち", "090-1234-5678"},
+  });
+  // A zero in katakana stands among kanji digits, in each place; a zero in hiragana does not.
+  checkInFrames(cues, {
+      {"ゼロ九ゼロ", "090"}, {"ゼロ九ゼロの一二三四の五六七八", "090-1234-5678"}, {"マル三の一二三四の五六七八", "03-1234-5678"},
+      {"一レイ四", "104"}, {"九九ゼロ", "990"}, {"ゼロゼロ一", "001"}, {"九九ぜろ", "九九ぜろ"}, {"一イチ三", "1イチ3"},
   });
   // Each way of saying a digit, three times over.
   checkInFrames({{"電話番号は", "です"}}, {
@@ -427,7 +469,7 @@ TEST(JapaneseDate, WritesDates) {
       {"二千二十四年三月五日", "2024年3月5日"},
       {"二千二十四年三月五日月曜日", "2024年3月5日(月)"},
       {"平成三十一年四月三十日", "平成31年4月30日"},
-      {"二〇二四年三月五日", "二〇二四年3月5日"},
+      {"二〇二四年三月五日", "2024年3月5日"},
       {"令和元年", "令和元年"},
       {"十三月", "13月"},
       {"三十二日", "32日"},

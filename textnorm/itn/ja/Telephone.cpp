@@ -40,13 +40,35 @@ constexpr std::size_t kMostInGroup = 5;
 
 bool isKana(char32_t c) { return c >= U'\u3041' && c <= U'\u30FF'; }
 
+// Zero said as a loanword in katakana ("ゼロ", "レイ", "マル"), which stands among digits said in
+// kanji as well as in kana ("ゼロ九ゼロ"): no particle is written in katakana.
+bool katakanaZero(const DigitWord& word) { return word.digit == '0' && word.said[0] >= U'\u30A1' && word.said[0] <= U'\u30FF'; }
+
 // The digit said at `at` and where it ends, said in kana or not as `inKana` asks: one number is said
-// in kanji or in kana throughout, so a kana after kanji digits is a particle ("…五六七八に").
+// in kanji or in kana throughout, but for a zero in katakana, so a kana after kanji digits is a
+// particle ("…五六七八に").
 std::optional<std::pair<char, std::size_t>> digitAt(const cjk::ScalarText& chars, std::size_t at, bool inKana) {
   for (const auto& word : kDigitWords) {
-    if (isKana(word.said[0]) == inKana && chars.startsWith(at, word.said)) return std::make_pair(word.digit, at + word.said.size());
+    if ((isKana(word.said[0]) == inKana || katakanaZero(word)) && chars.startsWith(at, word.said)) {
+      return std::make_pair(word.digit, at + word.said.size());
+    }
   }
   return std::nullopt;
+}
+
+// Whether the number from `at` is said in kana: its first digit that is no zero in katakana is.
+bool saidInKana(const cjk::ScalarText& chars, std::size_t at) {
+  for (bool zero = true; zero && at < chars.size();) {
+    zero = false;
+    for (const auto& word : kDigitWords) {
+      if (katakanaZero(word) && chars.startsWith(at, word.said)) {
+        at += word.said.size();
+        zero = true;
+        break;
+      }
+    }
+  }
+  return at == chars.size() || isKana(chars[at]);
 }
 
 // What may follow a number said in digits: the end, a mark, a kanji that is no numeral, or the
@@ -65,7 +87,7 @@ bool endsNumber(const cjk::ScalarText& chars, std::size_t at) {
 // The number said from `at`: its groups written with hyphens, and where it ends.
 std::optional<std::pair<std::string, std::size_t>> numberAt(const cjk::ScalarText& chars, std::size_t at) {
   if (at == chars.size()) return std::nullopt;
-  const bool inKana = isKana(chars[at]);
+  const bool inKana = saidInKana(chars, at);
   std::string written;
   std::size_t digits = 0;
   std::size_t end = at;

@@ -331,6 +331,42 @@ TEST(ChinesePipeline, WordsOfANumeralAndWhatFollowsStayCountsRead) {
   checkInFrames(frames, forms);
 }
 
+// A lone 一 and a counter before an adverb or a verb and what goes on it say how an action is done
+// and stay, whatever the counter; a count goes on with what it counts (also a noun that starts with a
+// verb or adverb character), ends the clause, counts a unit of time, or has another numeral.
+TEST(ChinesePipeline, OneAndACounterBeforeAnActionStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说", "。"}, {"后来", "，对吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"我们一块走吧", "我们一块走吧"}, {"他一时想不起来", "他一时想不起来"}, {"我一眼就认出来了", "我一眼就认出来了"},
+      {"他一把抓住我", "他一把抓住我"}, {"一拳打倒", "一拳打倒"}, {"一刀切开", "一刀切开"}, {"一口咬住", "一口咬住"},
+      {"一眼望去", "一眼望去"}, {"一声都没吭", "一声都没吭"}, {"一把拉开门", "一把拉开门"}, {"一时已经来不及", "一时已经来不及"},
+      {"一块顿时碎了", "一块顿时碎了"}, {"一手终于成了", "一手终于成了"},
+      // Counts: what is counted, also a noun that starts with a verb or adverb character, the clause's end,
+      // a unit of time, another numeral.
+      {"一块石头", "1块石头"}, {"一根树苗", "1根树苗"}, {"一个包很重", "1个包很重"}, {"一把锁是坏的", "1把锁是坏的"},
+      {"一个包就够了", "1个包就够了"}, {"一条直线", "1条直线"}, {"买了一把锁", "买了1把锁"},
+      {"一条边", "1条边"}, {"一把刀", "1把刀"}, {"一个人走了", "1个人走了"}, {"一只鸟飞过", "1只鸟飞过"},
+      {"一天就完成了", "1天就完成了"}, {"一年没回家", "1年没回家"}, {"一周就到", "1周就到"},
+      {"两口吃掉", "2口吃掉"}, {"十块就够了", "10块就够了"}, {"三拳打倒", "3拳打倒"}, {"一块", "1块"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A lone 一 and a counter, with a noun of up to two characters or none, before 都 or 也 and a negation
+// say "not a single one" and stay, a unit of time too; without the negation, past the noun or with
+// another numeral they count.
+TEST(ChinesePipeline, NotASingleOneStays) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说", "。"}, {"后来", "，对吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一个人都没有", "一个人都没有"}, {"一句话也不说", "一句话也不说"}, {"一次也没有", "一次也没有"},
+      {"一天都没休息", "一天都没休息"}, {"一次都没去过", "一次都没去过"}, {"一本书也没买", "一本书也没买"},
+      {"一张照片都不给", "一张照片都不给"},
+      {"一个人也好", "1个人也好"}, {"一个人都来了", "1个人都来了"}, {"一张大照片都不给", "1张大照片都不给"},
+      {"两个人都没有", "2个人都没有"}, {"一个人，都没有", "1个人，都没有"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A height said as metres and then the centimetres' digits is written as said: one digit after 米 or
 // two ("一米八", "一米七五"), a zero said first ("两米零五"); 两 among them, or no metres
 // before 米 are no centimetres.
@@ -343,6 +379,32 @@ TEST(ChinesePipeline, CentimetresAfterMetresAreWrittenAsSaid) {
   };
   checkInFrames(frames, forms);
   check(normalize_zh, {{"米七五", "米七五"}, {"大米七五", "大米七五"}});
+}
+
+// After a word of marks, with 是 or 为 or not, a number with a point is a mark and no clock, within
+// a clock's bounds too; past 24 hours it is one anywhere. Elsewhere a clock stays a clock.
+TEST(ChinesePipeline, AMarkWithAPointIsNoClock) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"听说", "。"}, {"去年", "，对吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"他考了九十点五分", "他考了90.5分"}, {"他得了八十点五分", "他得了80.5分"}, {"平均分是七十五点五分", "平均分是75.5分"},
+      {"评分九点五分", "评分9.5分"}, {"他考了二十三点五分", "他考了23.5分"}, {"分数为八点五分", "分数为8.5分"},
+      {"得分七点五分", "得分7.5分"}, {"成绩是六点五分", "成绩是6.5分"}, {"打分三点五分", "打分3.5分"},
+      {"九十点五分", "90.5分"}, {"考了九十五分", "考了95分"},
+      {"九点五分开会", "09:05开会"}, {"他九点五分到", "他09:05到"}, {"三点六十分", "3点60分"},
+      {"记得九点五分开会", "记得09:05开会"}, {"思考九点五分", "思考09:05"}, {"成绩了九点五分", "成绩了09:05"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// Two digits said one by one before 折 are a discount written as said, as one digit is; 两 among them
+// makes no such discount.
+TEST(ChinesePipeline, DiscountDigitsAreWrittenAsSaid) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"全场", "。"}, {"这件衣服", "优惠"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"打八五折", "打85折"}, {"打七五折", "打75折"}, {"九五折", "95折"}, {"打零五折", "打05折"}, {"打八折", "打8折"},
+      {"打五折", "打5折"}, {"打两五折", "打两五折"},
+  };
+  checkInFrames(frames, forms);
 }
 
 // A numeral stays as written where it names rather than counts, in every pass and frame: a tier
@@ -536,8 +598,9 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       // Minutes said without 分, from 十 up to 59.
       {"三点十", "03:10"}, {"八点三十", "08:30"}, {"八点五十九", "08:59"}, {"八点六十", "八点六十"},
       {"三点五", "三点五"}, {"三点零五", "三点零五"},
-      {"二十五点七十分", "25:70"},
-      {"一百点一百分", "100:100"},
+      // No clock past 24 hours or 59 minutes: minutes with a unit stay as said, digits make a decimal.
+      {"二十五点七十分", "25点70分"}, {"一百点一百分", "100点100分"}, {"三点六十分", "3点60分"}, {"二十四点五十九分", "24:59"},
+      {"二十五点十分", "25点10分"}, {"二十五点五分", "二十五点五分"},
       {"点", "点"},
       {"点三点", "点3点"},
       {"三点半五点", "03:305点"},
