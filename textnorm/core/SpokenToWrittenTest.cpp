@@ -2942,7 +2942,10 @@ TEST(TelephoneInASentence, ACountryCodeTakesTheDigitsItsPlanGivesIt) {
                 {"plus vier neun eins sieben eins eins zwei drei vier fünf sechs sieben", "+49 1711234567"},
                 {"plus eins zwei eins zwei fünf fünf fünf eins zwei drei vier", "+1 2125551234"},
                 {"plus drei fünf eins zwei eins zwei drei vier fünf sechs", "+351 2123456"},
-                {"null drei null eins zwei drei vier fünf sechs sieben", "(0301) 234-567"}});
+                {"null drei null eins zwei drei vier fünf sechs sieben", "(030) 1234567"},
+                {"null acht neun eins zwei drei vier fünf sechs sieben", "(089) 1234567"},
+                {"null sechs neun eins zwei drei vier fünf sechs", "(069) 123456"},
+                {"null drei drei vier zwei eins zwei drei vier fünf sechs", "03342123456"}});
   expectFramed("fr", {{"appelez le ", " demain"}, {"", ""}},
                {{"plus trente-trois six douze trente-quatre cinquante-six soixante-dix-huit", "+33 6 12 34 56 78"},
                 {"plus trois trois six un deux trois quatre cinq six sept huit", "+33 6 12 34 56 78"},
