@@ -171,10 +171,11 @@ bool verbAfterSubject(const std::vector<Pretoken>& tokens, std::size_t at, std::
 // Whether the count [start, match.end) thanks someone or is said in a saying: a number said
 // before a word of thanks or the noun of a saying, right after it or after "de" or "fois" ("mil
 // gracias", "un millón de gracias", "mille mercis", "mille fois merci", "tausend dank", "a las mil
-// maravillas", "de mil amores"), counts nothing and stays as said.
+// maravillas", "de mil amores", "voir trente-six chandelles"), counts nothing and stays as said.
 bool countsThanks(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                   const NumberWordTest& isNumberWord) {
-  static constexpr std::string_view kThanks[] = {"gracias", "merci", "mercis", "dank", "danke", "maravillas", "amores"};
+  static constexpr std::string_view kThanks[] = {"gracias",    "merci",  "mercis", "dank",
+                                                 "danke",      "maravillas", "amores", "chandelles"};
   // A mark before the count may open the span (", mil").
   std::size_t from = start;
   while (from < match.end && isLoneMark(tokens[from])) ++from;
@@ -186,7 +187,12 @@ bool countsThanks(const std::vector<Pretoken>& tokens, std::size_t start, const 
   const auto wordAt = [&](std::size_t k) {
     return k < tokens.size() && !tokens[k].separator.empty() ? quillory::text::toLower(tokens[k].text) : std::string();
   };
-  if (wordAt(next) == "de" || wordAt(next) == "fois") ++next;
+  // A bare hundred or thousand of times says "often", no count ("je te l'ai dit mille fois", "mil
+  // veces", "cent fois").
+  static constexpr std::string_view kRoundCounts[] = {"cent", "mille", "cien", "mil"};
+  const bool times = wordAt(next) == "fois" || wordAt(next) == "veces";
+  if (times && match.end == from + 1 && listed(kRoundCounts, quillory::text::toLower(tokens[from].text))) return true;
+  if (wordAt(next) == "de" || times) ++next;
   return listed(kThanks, wordAt(next));
 }
 

@@ -2915,7 +2915,12 @@ TEST(SpanishCountsInASentence, SayingsPercentAndCenturies) {
   expectFramed("es", {{"", ""}, {"todo salió ", " ayer"}},
                {{"a las mil maravillas", "a las mil maravillas"}, {"de mil amores", "de mil amores"},
                 {"mil gracias", "mil gracias"}, {"cien por cien", "100 %"}, {"cinco por cien", "5 %"},
-                {"cinco por ciento", "5 %"}, {"mil personas", "1000 personas"}});
+                {"cinco por ciento", "5 %"}, {"mil personas", "1000 personas"}, {"mil veces gracias", "mil veces gracias"},
+                {"te lo dije mil veces", "te lo dije mil veces"}, {"diez veces", "10 veces"},
+                {"mil doscientas veces", "1200 veces"}});
+  expectFramed("fr", {{"", ""}, {"je te l'ai dit ", " déjà"}},
+               {{"mille fois", "mille fois"}, {"cent fois", "cent fois"}, {"dix fois", "10 fois"},
+                {"trente-six chandelles", "trente-six chandelles"}, {"mille deux cents fois", "1200 fois"}});
   expectFramed("es", {{"el ", ""}, {"en el ", " hubo guerras"}},
                {{"siglo veintiuno", "siglo XXI"}, {"siglo veinte", "siglo XX"}, {"siglo quince", "siglo XV"},
                 {"siglo cuatro", "siglo IV"}, {"siglo diecinueve", "siglo XIX"}});
