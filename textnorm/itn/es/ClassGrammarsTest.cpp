@@ -44,6 +44,8 @@ std::string value(std::string_view text) {
 TEST(Cardinal, ClassGrammar) {
   check(cardinal::parse, {
       {"cinco", "cinco"}, {"Cinco", "cinco"}, {"cero", "cero"}, {"un", "un"}, {"una", "una"}, {"diez", "10"}, {"veintiún", "21"},
+      // Digit words alone are no cardinal: the telephone grammar writes them.
+      {"cinco cinco cinco uno dos tres cuatro", "-"}, {"uno dos", "-"}, {"diez uno", "-"},
       {"mil", "1000"}, {"mil novecientos noventa y nueve", "1999"}, {"doscientos treinta y cuatro mil", "234000"},
       {"un millón doscientos mil", "1200000"}, {"mil doscientos millones", "1200000000"},
       {"dos mil millones", "2000000000"}, {"tres billones", "3000000000000"}, {"un millardo", "1000000000"},
