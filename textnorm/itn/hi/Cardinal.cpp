@@ -431,9 +431,6 @@ std::optional<Exact> share_of_one(std::string_view word) {
   if (word == "डेढ़") return Exact{150, 2, true};
   if (word == "ढाई") return Exact{250, 2, true};
   if (word == "सवा") return Exact{125, 2, true};
-  if (word == "पौन" || word == "पौना") return Exact{75, 2, true};
-  if (word == "आधा") return Exact{50, 2, true};
-  if (word == "पाव") return Exact{25, 2, true};
   return std::nullopt;
 }
 
@@ -442,9 +439,6 @@ constexpr int kMaxPlaces = 18;
 
 std::optional<Exact> exact_value(const std::string_view* first, const std::string_view* last) {
   if (first == last) return std::nullopt;
-  if (first + 1 == last) {
-    if (const auto share = share_of_one(*first)) return share;
-  }
   const std::string_view* point = std::find(first, last, std::string_view("दशमलव"));
   if (point == last) {
     const bool unscaledShare = is_fraction_word(*first) && std::none_of(first + 1, last, [](std::string_view word) { return scaleRank(word) != kNoRank; });
@@ -455,7 +449,7 @@ std::optional<Exact> exact_value(const std::string_view* first, const std::strin
     }
     // In hundredths: a share of one is a half or a quarter.
     const std::string_view quantity = *first;
-    if (first + 1 == last) return std::nullopt;
+    if (first + 1 == last) return share_of_one(quantity);
     if (quantity == "डेढ़" || quantity == "ढाई") return std::nullopt;
     const auto rest = parseScaled(first + 1, last);
     if (!rest) return std::nullopt;

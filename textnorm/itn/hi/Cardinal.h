@@ -55,12 +55,12 @@ struct Exact {
   bool share = false;  // the places come from a quarter or half word, not from digits said
 };
 // The value of a share word said alone: "डेढ़" 1.5, "ढाई" 2.5, "सवा" 1.25 (one and a quarter, as
-// "सवा सौ" is 125), "पौन" and "पौना" 0.75, "आधा" 0.5, "पाव" 0.25; none for any other word ("साढ़े" and
-// "पौने" say a share of the number after them).
+// "सवा सौ" is 125); none for any other word ("साढ़े" and "पौने" say a share of the number after them,
+// "पौना" alone is the fraction three quarters).
 std::optional<Exact> share_of_one(std::string_view word);
-// The exact value of the words [first, last): a share word alone as share_of_one; a run read by one_number; a run led by a quarter
+// The exact value of the words [first, last): a run read by one_number; a run led by a quarter
 // or half word whose rest has no scale word, which keeps its share of one where words_to_number
-// drops it ("साढ़े तीन" 3.5, "पौने तीन" 2.75; "डेढ़ दो" none); or a whole
+// drops it ("साढ़े तीन" 3.5, "पौने तीन" 2.75, a share word alone as share_of_one; "डेढ़ दो" none); or a whole
 // number, "दशमलव" and digit words, which scale words after the digits multiply ("दो दशमलव पाँच
 // लाख" 250000). None for any other run, and for a value beyond 64 bits.
 std::optional<Exact> exact_value(const std::string_view* first, const std::string_view* last);

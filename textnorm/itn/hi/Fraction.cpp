@@ -132,7 +132,7 @@ std::string process(std::string_view text) {
                                : to_devanagari(less ? *run - 1 : *run) + " " + std::string(fractional));
         i = end;
       } else {
-        pieces.emplace_back(word);  // "सवा दो तीन": no number follows it
+        pieces.emplace_back(fractional);
         ++i;
       }
       continue;

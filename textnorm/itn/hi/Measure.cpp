@@ -146,9 +146,9 @@ Check numberPart(const std::string_view* first, const std::string_view* last, st
     written = cardinal::exact_text(*exact, false);
     return Check::passed;
   }
-  if (!std::all_of(first, last, numberish) && !(last - first == 1 && cardinal::share_of_one(*first))) return Check::failed;
+  if (!std::all_of(first, last, numberish)) return Check::failed;
   // A quarter or half word keeps its share of one, as the number pass reads it ("साढ़े तीन" 3.5,
-  // "पौने दो" 1.75, "डेढ़ सौ" 150), and alone it is its share ("सवा किलो" 1.25 kg, "आधा किलो" 0.5 kg).
+  // "पौने दो" 1.75, "डेढ़ सौ" 150), and alone it is its share ("सवा किलो" 1.25 kg).
   const auto exact = cardinal::exact_value(first, last);
   if (!exact) return Check::givenUp;
   written = cardinal::exact_text(*exact, false);
@@ -189,7 +189,7 @@ struct Measured {
 std::optional<Measured> measuredAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
   // A number part must start with a number-ish word, and not inside a pair ("दो दो किलो" is two
   // each, "दो तीन मीटर" about two or three).
-  if (!(cardinal::is_numberish(w.at(i)) || cardinal::share_of_one(w[i])) || cardinal::in_pair(w, i)) return std::nullopt;
+  if (!cardinal::is_numberish(w.at(i)) || cardinal::in_pair(w, i)) return std::nullopt;
   const std::size_t n = w.size();
   for (std::size_t e = i + 1; e < std::min(i + kPartWords, n); ++e) {
     // The number part's check is the same whichever unit form follows it, so a failed check

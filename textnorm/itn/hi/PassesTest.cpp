@@ -42,7 +42,8 @@ TEST(HindiPasses, EmptyAndBlankTextsComeBackUnchanged) {
 
 // Each title is written short before a name and kept as a noun alone or before a postposition,
 // particle, auxiliary ("मैं एक डॉक्टर हूँ"), honorific or verb: every listed form of the verbs a
-// profession is said with and every ending of a verb's future. The share words are no titles.
+// profession is said with and every ending of a verb's future. The share words are written wherever
+// they stand.
 TEST(HindiPasses, Whitelist) {
   const std::pair<const char*, const char*> titles[] = {
       {"डॉक्टर", "डॉ."}, {"श्रीमान", "श्री."}, {"श्रीमती", "स्मि."}, {"मास्टर", "मा."}, {"कुमारी", "कु."}};
@@ -66,7 +67,8 @@ TEST(HindiPasses, Whitelist) {
       EXPECT_EQ(whitelist::process(text + "।"), text + "।");
     }
   }
-  expectPass(whitelist::process, {{"पाव किलो", "पाव किलो"}, {"आधा", "आधा"}, {"डॉक्टर बनेगा शर्मा", "डॉक्टर बनेगा शर्मा"}});
+  expectPass(whitelist::process, {{"पाव किलो", "१/४ किलो"}, {"आधा", "१/२"}, {"आधा,", "आधा,"}, {"पाव", "१/४"},
+                                  {"डॉक्टर बनेगा शर्मा", "डॉक्टर बनेगा शर्मा"}});
 }
 
 TEST(HindiPasses, Date) {
@@ -205,11 +207,11 @@ TEST(HindiPasses, Time) {
                                 {"साढ़े दो घंटा", "साढ़े दो घंटा"},
                                 {"पौने पांच किलो", "पौने पांच किलो"},
                                 // A quarter to one: on the clock 12:45, as a duration 0:45.
-                                {"पौने एक बजे", "१२:४५"}, {"पौने एक घंटा", "पौने एक घंटा"}, {"पौने एक", "पौने एक"},
+                                {"पौने एक बजे", "१२:४५"}, {"पौने एक घंटा", "०:४५"}, {"पौने एक", "पौने एक"},
                                 {"पौने दो बजे", "१:४५"}, {"पौने एक किलो", "पौने एक किलो"},
                                 {"सवा पच्चीस बजे", "सवा पच्चीस बजे"},
                                 {"डेढ़ बजे", "१:३०"},
-                                {"ढाई घंटा", "ढाई घंटा"},
+                                {"ढाई घंटा", "२:३०"},
                                 {"ढाई बजे मिलेंगे", "२:३० मिलेंगे"}, {"डेढ़ बजे तक", "१:३० तक"},
                                 {"ढाई घंटे", "ढाई घंटे"},
                                 {"सवा पांच", "सवा पांच"},
@@ -424,7 +426,7 @@ TEST(HindiPasses, Fraction) {
                                     {"पौने एक", "० ३/४"},
                                     {"पौने शून्य", "पौने शून्य"},
                                     {"साढ़े किलो", "१/२ किलो"},
-                                    {"सवा दो तीन", "सवा दो तीन"},
+                                    {"सवा दो तीन", "१/४ दो तीन"},
                                     {"सवा", "१ १/४"},
                                     {"साढ़े तीन सौ", "साढ़े तीन सौ"},
                                     {"सवा सौ", "सवा सौ"},

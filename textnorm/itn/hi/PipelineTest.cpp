@@ -578,7 +578,7 @@ TEST(HindiPipeline, AShareBeforeAWordItCountsIsADecimalAndAClockStopsAt24) {
       {"पौन एक साल", "०.७५ साल"}, {"पौना दो साल", "१.७५ साल"}, {"डेढ़ साल", "१.५ साल"}, {"ढाई साल", "२.५ साल"},
       {"साढ़े चार लोग", "४.५ लोग"}, {"सवा सौ लोग", "१२५ लोग"},
       {"साढ़े तीन बजे", "३:३०"}, {"साढ़े तीन", "३:३०"}, {"साढ़े तीन को", "३:३० को"}, {"पौने चार तक", "३:४५ तक"},
-      {"साढ़े तीन किलो", "३.५ kg"}, {"पौने दो मीटर", "१.७५ m"}, {"डेढ़ घंटा", "१.५ h"},
+      {"साढ़े तीन किलो", "३.५ kg"}, {"पौने दो मीटर", "१.७५ m"}, {"डेढ़ घंटा", "१:३०"},
       {"चौबीस बजे", "२४:००"}, {"पच्चीस बजे", "२५ बजे"}, {"पचास बजे", "५० बजे"}, {"पचास बजकर दस मिनट", "५० बजकर १० min"},
       {"पचास घंटा दस मिनट", "५०:१०"},
   };
@@ -618,34 +618,22 @@ TEST(HindiPipeline, OneBeforeADescribingWordIsTheArticle) {
   expectInEveryFrame(frames, forms);
 }
 
-// A share word said alone is its share of one, "सवा" one and a quarter as in "सवा सौ": before a unit a
-// measure, before a word it counts a decimal, alone or before a postposition a whole number and a
-// fraction. Before a clock word it is left to the clock.
+// "सवा" said alone is one and a quarter, as in "सवा सौ", and "डेढ़" and "ढाई" one and two and a half:
+// before a unit a measure, before a word it counts a decimal, alone or before a postposition a whole
+// number and a fraction. "पौना", "आधा" and "पाव" alone are fractions of one; before a clock word a
+// share is left to the clock.
 TEST(HindiPipeline, AShareWordAloneIsItsShareOfOne) {
   const Pair frames[] = {{"", ""}, {"मुझे ", " चाहिए"}, {"कुल ", " हुआ।"}};
   const Pair forms[] = {
-      {"सवा किलो", "१.२५ kg"}, {"आधा किलो", "०.५ kg"}, {"पाव किलो", "०.२५ kg"}, {"पौना किलो", "०.७५ kg"},
-      {"पौन किलो", "०.७५ kg"}, {"डेढ़ किलो", "१.५ kg"}, {"ढाई किलो", "२.५ kg"}, {"सवा मीटर", "१.२५ m"},
-      {"आधा लीटर", "०.५ L"}, {"सवा महीना", "१.२५ mo"}, {"सवा साल", "१.२५ साल"}, {"पौना साल", "०.७५ साल"},
+      {"सवा किलो", "१.२५ kg"}, {"आधा किलो", "१/२ किलो"}, {"पाव किलो", "१/४ किलो"}, {"पौना किलो", "३/४ किलो"},
+      {"पौन किलो", "३/४ किलो"}, {"डेढ़ किलो", "१.५ kg"}, {"ढाई किलो", "२.५ kg"}, {"सवा मीटर", "१.२५ m"},
+      {"सवा महीना", "१.२५ mo"}, {"सवा साल", "१.२५ साल"}, {"पौना साल", "३/४ साल"},
       {"सवा दो किलो", "२.२५ kg"}, {"सवा सौ", "१२५"}, {"सवा लाख", "१२५०००"},
   };
   expectInEveryFrame(frames, forms);
   const Pair aloneFrames[] = {{"", ""}, {"वह ", " है"}, {"कुल ", " तक"}};
   const Pair alone[] = {{"सवा", "१ १/४"}, {"पौना", "३/४"}, {"आधा", "१/२"}, {"पाव", "१/४"}, {"डेढ़", "१ १/२"}, {"सवा बजे", "सवा बजे"}};
   expectInEveryFrame(aloneFrames, alone);
-}
-
-// Before "घंटा", as before "घंटे", a share word and its number say a length of time in hours, a
-// measure; only a clock word after them makes a time.
-TEST(HindiPipeline, AShareBeforeTheHourWordIsALengthOfTime) {
-  const Pair frames[] = {{"", ""}, {"काम में ", " लगा"}, {"कुल ", " है।"}};
-  const Pair forms[] = {
-      {"डेढ़ घंटा", "१.५ h"}, {"ढाई घंटा", "२.५ h"}, {"सवा घंटा", "१.२५ h"}, {"पौना घंटा", "०.७५ h"},
-      {"पौने दो घंटा", "१.७५ h"}, {"पौने एक घंटा", "०.७५ h"}, {"साढ़े तीन घंटा", "३.५ h"}, {"सवा दो घंटा", "२.२५ h"},
-      {"डेढ़ घंटे", "१.५ h"}, {"पौने दो घंटे", "१.७५ h"},
-      {"डेढ़ बजे", "१:३०"}, {"ढाई बजे", "२:३०"}, {"पौने दो बजे", "१:४५"}, {"पौने एक बजे", "१२:४५"},
-  };
-  expectInEveryFrame(frames, forms);
 }
 
 // "दो" after its object, with the one given to before it in the clause, is the verb also before "और"

@@ -16,9 +16,11 @@ namespace {
 // "डॉ. शर्मा"; "मैं डॉक्टर हूँ", "डॉक्टर ने कहा", "डॉक्टर साहब आए", "वह डॉक्टर बनेगा" keep the noun).
 struct Entry {
   std::string_view spoken, written;
+  bool title;
 };
 constexpr Entry kEntries[] = {
-    {"श्रीमान", "श्री."}, {"श्रीमती", "स्मि."}, {"मास्टर", "मा."}, {"डॉक्टर", "डॉ."}, {"कुमारी", "कु."},
+    {"श्रीमान", "श्री.", true}, {"श्रीमती", "स्मि.", true}, {"मास्टर", "मा.", true}, {"डॉक्टर", "डॉ.", true},
+    {"कुमारी", "कु.", true},  {"पाव", "१/४", false},      {"आधा", "१/२", false},
 };
 
 // The honorifics said after a title noun, which name no one ("डॉक्टर साहब").
@@ -49,7 +51,8 @@ std::string process(std::string_view text) {
     std::string_view piece = words[k];
     for (const auto& entry : kEntries) {
       if (words[k] != entry.spoken) continue;
-      if (k + 1 < words.size() && !namesNoOne(without_trailing_marks(words[k + 1]))) piece = entry.written;
+      const bool beforeName = k + 1 < words.size() && !namesNoOne(without_trailing_marks(words[k + 1]));
+      if (!entry.title || beforeName) piece = entry.written;
       break;
     }
     pieces.emplace_back(piece);

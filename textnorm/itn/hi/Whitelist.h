@@ -1,6 +1,6 @@
 #pragma once
-// The Hindi whitelist pass: a title before a name becomes its written form ("डॉक्टर शर्मा" -> "डॉ.
-// शर्मा"); every other word is copied.
+// The Hindi whitelist pass: titles before a name and the words for a quarter and a half become
+// their written forms ("डॉक्टर शर्मा" -> "डॉ. शर्मा", "आधा" -> "१/२"); every other word is copied.
 #include <string>
 #include <string_view>
 

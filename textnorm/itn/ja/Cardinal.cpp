@@ -55,7 +55,7 @@ constexpr std::string_view kSayingWords[] = {
     "三つ子の魂百まで", "三人寄れば文殊の知恵", "三十六計逃げるに如かず", "三度目の正直", "九死に一生",
     "二兎を追う者は一兎をも得ず", "二度あることは三度ある", "人の噂も七十五日", "仏の顔も三度", "十把一絡げ",
     "千里の道も一歩から", "四十にして惑わず",   "悪事千里を走る", "早起きは三文の徳",       "桃栗三年柿八年",
-    "百聞は一見に如かず", "石の上にも三年",
+    "百も承知", "百聞は一見に如かず", "石の上にも三年",
 };
 constexpr cjk::NumeralDictionary kSayings{kSayingWords, std::size(kSayingWords), 13, is_numeral};
 
@@ -153,13 +153,32 @@ bool nounOfOneAct(const cjk::ScalarText& chars, std::size_t from, std::size_t to
   return false;
 }
 
+// A lone 一 and a counter before も, with a negation later in the sentence, say "not a single one"
+// and count nothing: "一人もいない", "一度も行ったことがない", "一円も払わない". Without the negation も
+// adds a count ("一人も二人も来た").
+bool notASingleOne(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kNegations[] = {U"ない", U"なかっ", U"ません", U"ず", U"ぬ"};
+  static constexpr std::u32string_view kSentenceEnds = U"。！？!?";
+  if (to != from + 1 || chars[from] != U'一') return false;
+  std::size_t mo = to;
+  while (mo < to + 2 && mo < chars.size() && isKanji(chars[mo]) && !is_numeral(chars[mo])) ++mo;
+  if (mo == to || mo >= chars.size() || chars[mo] != U'も') return false;
+  for (std::size_t k = mo + 1; k < chars.size() && kSentenceEnds.find(chars[k]) == std::u32string_view::npos; ++k) {
+    if (is_numeral(chars[k])) return false;
+    for (const std::u32string_view negation : kNegations) {
+      if (chars.startsWith(k, negation)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return approximate(chars, from, to) || onlyLargeUnits(chars, from, to) || cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
          cjk::in_dictionary_word(chars, from, to, kSayings) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
-         isCountWord(chars, from, to) || nounOfOneAct(chars, from, to);
+         isCountWord(chars, from, to) || nounOfOneAct(chars, from, to) || notASingleOne(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

@@ -33,6 +33,18 @@ std::string joinRanges(std::string_view text) {
       });
 }
 
+// A year said digit by digit, four digits with 〇 or 零 for zero ("一九八五年", "二〇二四年"), is
+// written in those digits; any other run is read as a number ("二千二十四年").
+std::optional<std::string> yearDigits(std::u32string_view run) {
+  std::string digits;
+  for (const char32_t c : run) {
+    const auto digit = cardinal::digit_value(c);
+    if (!digit) return cardinal::kanji_to_digits(run);
+    digits.push_back(static_cast<char>('0' + *digit));
+  }
+  return digits.size() == 4 ? std::optional<std::string>(digits) : cardinal::kanji_to_digits(run);
+}
+
 }  // namespace
 
 std::string convert_before_suffix(std::string_view text, std::u32string_view suffix) {
@@ -42,9 +54,11 @@ std::string convert_before_suffix(std::string_view text, std::u32string_view suf
 
 std::string process(std::string_view text) {
   std::string out = joinRanges(shortenWeekdays(text));
-  for (const std::u32string_view suffix : {U"世紀", U"年代", U"年", U"月", U"日"}) {
-    out = convert_before_suffix(out, suffix);
+  out = convert_before_suffix(out, U"世紀");
+  for (const std::u32string_view suffix : {U"年代", U"年"}) {
+    out = cjk::rewrite_runs_before(out, suffix, cardinal::is_numeral, yearDigits, {}, cardinal::in_word);
   }
+  for (const std::u32string_view suffix : {U"月", U"日"}) out = convert_before_suffix(out, suffix);
   return out;
 }
 

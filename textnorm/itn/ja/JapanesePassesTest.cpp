@@ -303,6 +303,24 @@ TEST(JapanesePipeline, OneAndAVerbsContinuativeFormStay) {
   checkInFrames(frames, forms);
 }
 
+// A lone 一 and a counter before も with a negation later in the sentence say "not a single one" and
+// stay; without the negation, past the sentence's end or with another numeral they count. A year said
+// digit by digit, four digits, is written in them; fewer or more digits, or a unit among them, are no
+// such year.
+TEST(JapanesePipeline, NotASingleOneStaysAndYearsSaidDigitByDigitAreWritten) {
+  const Pairs frames = {{"", ""}, {"彼は", "。"}, {"昨日、", "よ"}};
+  const Pairs forms = {
+      {"一人もいない", "一人もいない"}, {"一度も行ったことがない", "一度も行ったことがない"}, {"一円も払わない", "一円も払わない"},
+      {"一回も見なかった", "一回も見なかった"}, {"一枚もありません", "一枚もありません"}, {"一言も言わず", "一言も言わず"},
+      {"一人も二人も来た", "1人も2人も来た"}, {"一人もいる", "1人もいる"}, {"三人もいない", "3人もいない"},
+      {"一人も来た。誰もいない", "1人も来た。誰もいない"},
+      {"一九八五年", "1985年"}, {"二〇二四年一月一日", "2024年1月1日"}, {"一九九〇年に", "1990年に"}, {"二零零零年", "2000年"},
+      {"一九八〇年代", "1980年代"}, {"二千二十四年", "2024年"}, {"十年", "10年"}, {"一九八年", "一九八年"},
+      {"一九八五五年", "一九八五五年"}, {"百も承知だ", "百も承知だ"}, {"問題が百もある", "問題が100もある"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // Digits said one by one after a telephone word are a telephone number, の saying its hyphens, in
 // each grouping and with every way of saying a digit, all in kanji or all in kana (a kana after
 // kanji digits is a particle: "内線…に"); a count after the word, a run of fewer than
@@ -446,7 +464,7 @@ TEST(JapaneseDate, WritesDates) {
       {"二千二十四年三月五日", "2024年3月5日"},
       {"二千二十四年三月五日月曜日", "2024年3月5日(月)"},
       {"平成三十一年四月三十日", "平成31年4月30日"},
-      {"二〇二四年三月五日", "二〇二四年3月5日"},
+      {"二〇二四年三月五日", "2024年3月5日"},
       {"令和元年", "令和元年"},
       {"十三月", "13月"},
       {"三十二日", "32日"},

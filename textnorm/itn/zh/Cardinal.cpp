@@ -338,6 +338,20 @@ bool saysHowItIsDone(const cjk::ScalarText& chars, std::size_t from, std::size_t
          !std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(after, after + 1));
 }
 
+// A lone 一 and a counter, with what it counts or not, before 都 or 也 and a negation say "not a single
+// one" and count nothing: "一个人都没有", "一句话也不说", "一次也没去过", "一天都没休息". The counted
+// noun takes at most two characters.
+bool notASingleOne(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::size_t kLongestNoun = 2;
+  if (to != from + 1 || chars[from] != U'一' || to >= chars.size()) return false;
+  if (kCountingCharacters.find(chars[to]) == std::u32string_view::npos) return false;
+  for (std::size_t k = to + 1; k <= to + 1 + kLongestNoun && k + 1 < chars.size(); ++k) {
+    if ((chars[k] == U'都' || chars[k] == U'也') && (chars[k + 1] == U'不' || chars[k + 1] == U'没')) return true;
+    if (!isIdeograph(chars[k]) || is_numeral(chars[k])) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -356,7 +370,8 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          cjk::in_dictionary_word(chars, from, to, kDictionary, measured ? to + 1 : to) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || namesATier(chars, from, to) || namesAPlace(chars, to) ||
          namedAfterACounter(chars, from, to) || mostLikely(chars, from, to) || picksOne(chars, from, to) ||
-         aLittle(chars, from, to) || describes(chars, from, to) || saysHowItIsDone(chars, from, to);
+         aLittle(chars, from, to) || describes(chars, from, to) || saysHowItIsDone(chars, from, to) ||
+         notASingleOne(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {
@@ -466,11 +481,25 @@ std::optional<std::string> centimetresAfterMetres(const cjk::ScalarText& chars, 
   return digits;
 }
 
+// Two digits said one by one before 折 are a discount in tenths and hundredths of the price, written
+// as said: "打八五折" "打85折" (85 %), as one digit before it is "打八折" "打8折".
+std::optional<std::string> discountDigits(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to != from + 2 || to == chars.size() || chars[to] != U'折') return std::nullopt;
+  std::string digits;
+  for (std::size_t k = from; k < to; ++k) {
+    const auto d = chars[k] == U'两' ? std::nullopt : digit_value(chars[k]);
+    if (!d) return std::nullopt;
+    digits.push_back(static_cast<char>('0' + *d));
+  }
+  return digits;
+}
+
 }  // namespace
 
 std::string replace_zh_numbers(std::string_view text) {
   return cjk::rewrite_runs(text, is_numeral, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
     if (auto centimetres = centimetresAfterMetres(chars, from, to)) return centimetres;
+    if (auto discount = discountDigits(chars, from, to)) return discount;
     return in_word(chars, from, to) ? std::nullopt : format_zh_cardinal(chars.scalars(from, to));
   });
 }

@@ -352,6 +352,21 @@ TEST(ChinesePipeline, OneAndACounterBeforeAnActionStay) {
   checkInFrames(frames, forms);
 }
 
+// A lone 一 and a counter, with a noun of up to two characters or none, before 都 or 也 and a negation
+// say "not a single one" and stay, a unit of time too; without the negation, past the noun or with
+// another numeral they count.
+TEST(ChinesePipeline, NotASingleOneStays) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说", "。"}, {"后来", "，对吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一个人都没有", "一个人都没有"}, {"一句话也不说", "一句话也不说"}, {"一次也没有", "一次也没有"},
+      {"一天都没休息", "一天都没休息"}, {"一次都没去过", "一次都没去过"}, {"一本书也没买", "一本书也没买"},
+      {"一张照片都不给", "一张照片都不给"},
+      {"一个人也好", "1个人也好"}, {"一个人都来了", "1个人都来了"}, {"一张大照片都不给", "1张大照片都不给"},
+      {"两个人都没有", "2个人都没有"}, {"一个人，都没有", "1个人，都没有"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A height said as metres and then the centimetres' digits is written as said: one digit after 米 or
 // two ("一米八", "一米七五"), a zero said first ("两米零五"); 两 among them, or no metres
 // before 米 are no centimetres.
@@ -364,6 +379,17 @@ TEST(ChinesePipeline, CentimetresAfterMetresAreWrittenAsSaid) {
   };
   checkInFrames(frames, forms);
   check(normalize_zh, {{"米七五", "米七五"}, {"大米七五", "大米七五"}});
+}
+
+// Two digits said one by one before 折 are a discount written as said, as one digit is; 两 among them
+// makes no such discount.
+TEST(ChinesePipeline, DiscountDigitsAreWrittenAsSaid) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"全场", "。"}, {"这件衣服", "优惠"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"打八五折", "打85折"}, {"打七五折", "打75折"}, {"九五折", "95折"}, {"打零五折", "打05折"}, {"打八折", "打8折"},
+      {"打五折", "打5折"}, {"打两五折", "打两五折"},
+  };
+  checkInFrames(frames, forms);
 }
 
 // A numeral stays as written where it names rather than counts, in every pass and frame: a tier
