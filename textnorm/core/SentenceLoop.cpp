@@ -282,14 +282,29 @@ void frenchHourWords(const std::vector<Pretoken>& tokens, std::size_t start, Spa
   }
 }
 
+// The signs an amount is written with, and the words of a currency's hundredths.
+constexpr std::string_view kSigns[] = {"\u20AC", "$", "\u00A3", "\u00A5", "CHF"};
+constexpr std::string_view kMinorUnits[] = {"cent",    "cents",    "pence",   "penny",    "centimes",
+                                            "centime", "céntimos", "céntimo", "centavos", "centavo"};
+
+// Whether the amount read at [start, match.end) is written with its hundredths ("2,50 €") and the
+// word that names them follows it ("deux euros cinquante centimes"): the amount says them already,
+// so the word is no more of the sentence than the count before it.
+bool hundredthsNameLeftOver(const std::vector<Pretoken>& tokens, const SpanMatch& match) {
+  const std::string& written = match.written;
+  const std::size_t comma = written.find(',');
+  const bool hundredths = comma != std::string::npos && comma + 2 < written.size() && isDigits(written.substr(comma + 1, 2)) &&
+                          !isDigits(written.substr(comma + 3, 1));
+  return hundredths && match.end < tokens.size() && !tokens[match.end].separator.empty() &&
+         listed(kMinorUnits, quillory::text::toLower(tokens[match.end].text)) &&
+         std::any_of(std::begin(kSigns), std::end(kSigns), [&](std::string_view sign) { return written.find(sign) != std::string::npos; });
+}
+
 // Where the amount read at [start, match.end) is followed by a count of its minor unit that the
 // amount could not take ("fünf euro hundert cent": hundredths past 99), the end of that unit: the
 // whole stays as said, never half read ("€5 100 cent"). Nothing where no such count follows.
 std::optional<std::size_t> minorUnitLeftOver(const std::vector<Pretoken>& tokens, const SpanMatch& match,
                                              const NumberWordTest& isNumberWord) {
-  static constexpr std::string_view kMinorUnits[] = {"cent",   "cents",   "pence",    "penny",   "centimes",
-                                                     "centime", "céntimos", "céntimo", "centavos", "centavo"};
-  static constexpr std::string_view kSigns[] = {"\u20AC", "$", "\u00A3", "\u00A5", "CHF"};
   const bool amount = std::any_of(std::begin(kSigns), std::end(kSigns),
                                   [&](std::string_view sign) { return match.written.find(sign) != std::string::npos; });
   if (!isNumberWord || !amount) return std::nullopt;
@@ -850,6 +865,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
           ++match->end;
         }
         if (match && language == "fr") frenchHourWords(tokens, start, *match, isNumberWord);
+        if (match && hundredthsNameLeftOver(tokens, *match)) ++match->end;
         if (const auto end = match ? minorUnitLeftOver(tokens, *match, isNumberWord) : std::nullopt) {
           match = SpanMatch{join_span(tokens, start, *end), *end};
         }

@@ -2998,6 +2998,11 @@ TEST(DictatedSentence, AHalfAfterAnAmountIsHalfItsMajorUnit) {
                {{"drei viertel acht", "07:45 Uhr"}, {"dreiviertel acht", "07:45 Uhr"}, {"drei viertel neun", "08:45 Uhr"},
                 {"viertel neun", "08:15 Uhr"}});
   expectSentences({{"de", "drei viertel liter", "3/4 l"}});
+  // The hundredths' word said after an amount that holds them is no word of the sentence.
+  expectFramed("fr", {{"ça coûte ", ""}, {"j'ai payé ", " hier"}},
+               {{"deux euros cinquante centimes", "2,50 €"}, {"trois euros vingt centimes", "3,20 €"},
+                {"un euro cinquante centimes", "1,50 €"}, {"deux euros et cinquante centimes", "2,50 €"},
+                {"cinq centimes", "0,05 €"}});
 }
 
 // Square units, watts, volts and tonnes are written with their symbols in their own case, said as
