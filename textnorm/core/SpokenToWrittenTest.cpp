@@ -2982,6 +2982,16 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
                {{"zehn zu neun", "10 zu 9"}, {"neun zu zehn", "9 zu 10"}, {"zehn zu null", "10 zu 0"},
                 {"zwölf zu zehn", "12 zu 10"}, {"zwanzig zu fünfundzwanzig", "20 zu 25"}, {"drei zu eins", "drei zu eins"},
                 {"null zu neun", "null zu neun"}});
+  // So are the counts of one Spanish or French proportion, and two Spanish hours.
+  expectFramed("es", {{"", ""}, {"lo dicen ", " médicos"}},
+               {{"nueve de cada diez", "9 de cada 10"}, {"tres de cada cuatro", "tres de cada cuatro"},
+                {"veinte de cada cien", "20 de cada 100"}});
+  expectFramed("es", {{"abre ", ""}, {"", " cada día"}},
+               {{"entre las nueve y las diez", "entre las 9 y las 10"}, {"de las nueve a las once", "de las 9 a las 11"},
+                {"entre las dos y las tres", "entre las dos y las tres"}});
+  expectFramed("fr", {{"", ""}, {"ça marche ", " environ"}},
+               {{"neuf fois sur dix", "9 fois sur 10"}, {"neuf sur dix", "9 sur 10"}, {"trois sur quatre", "trois sur quatre"},
+                {"vingt sur vingt", "20 sur 20"}});
 }
 
 // A half said after an amount of a currency is half its major unit, in every frame; after any
