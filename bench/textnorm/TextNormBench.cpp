@@ -435,6 +435,36 @@ void BM_SpokenSentenceGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_SpokenSentenceGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Spoken German, Spanish and French, plain words around a clock and a price, one call on 100 KB
+// against a hundred on 1 KB: a pass that looks back over the whole clause at each word would show
+// here as a growing time per KB.
+void BM_SpokenPerKilobyteByLanguage(benchmark::State& state) {
+  const std::pair<const char*, std::string> sentences[] = {
+      {"de", "die katze schläft auf dem sofa um halb neun für zwanzig euro "},
+      {"es", "el gato duerme en el sofá a las nueve y media por veinte euros "},
+      {"fr", "le chat dort sur le canapé à neuf heures et demie pour vingt euros "}};
+  const auto textOfBytes = [](const std::string& sentence, std::size_t bytes) {
+    std::string text;
+    while (text.size() + sentence.size() <= bytes) text += sentence;
+    return text;
+  };
+  for (auto _ : state) {
+    for (const auto& [code, sentence] : sentences) {
+      const std::string small = textOfBytes(sentence, 1024), large = textOfBytes(sentence, 102400);
+      const auto run = [&, code = code](const std::string& text) {
+        char* written = nemo_normalize_sentence_lang_with_options(text.c_str(), code, 0, 0, 0, 0);
+        benchmark::DoNotOptimize(written);
+        nemo_free_string(written);
+      };
+      const auto result = quillory::bench::pairedRuns(
+          1, [&] { for (int k = 0; k < 100; ++k) run(small); }, [&] { run(large); });
+      quillory::bench::reportPaired(state, result, std::string("nemo_normalize_sentence_lang ") + code +
+                                    " time per KB of spoken prose at 100 KB over that at 1 KB, at most 1.5x", "100 x 1 KB");
+    }
+  }
+}
+BENCHMARK(BM_SpokenPerKilobyteByLanguage)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The English span search stopping at the first acceptable span (the longest, as it tries the
 // longest first) against the plain full scan that classifies every length at every position.
 void BM_EarlyStopOverFullScan(benchmark::State& state) {

@@ -127,9 +127,19 @@ TEST(FrenchSentence, AMasculineCountBeforeLivreCountsBooks) {
       EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", {}), std::string(before) + written + after) << text;
     }
   }
-  // The word of money is the clause's only.
+  // The word of money is the clause's only: a mark that ends a clause ends it, a comma does not,
+  // and it counts however far back in its clause it stands.
   EXPECT_EQ(normalize_sentence_lang_with_options("ça coûte cher. j'ai lu deux livres", "fr", {}),
             "ça coûte cher. j'ai lu deux livres");
+  for (const char* mark : {".", "!", "?", ";"}) {
+    const std::string kept = std::string("ça coûte cher") + mark + " j'ai lu deux livres";
+    EXPECT_EQ(normalize_sentence_lang_with_options(kept, "fr", {}), kept);
+    const std::string read = std::string("j'ai lu un roman") + mark + " ça coûte deux livres";
+    EXPECT_EQ(normalize_sentence_lang_with_options(read, "fr", {}), std::string("j'ai lu un roman") + mark + " ça coûte 2 \u00A3");
+  }
+  EXPECT_EQ(normalize_sentence_lang_with_options("ça coûte cher, j'ai lu deux livres", "fr", {}), "ça coûte cher, j'ai lu 2 \u00A3");
+  EXPECT_EQ(normalize_sentence_lang_with_options("le prix du vieux roman que j'ai lu hier soir chez moi était de deux livres", "fr", {}),
+            "le prix du vieux roman que j'ai lu hier soir chez moi était de 2 \u00A3");
 }
 
 // Two days joined before a month are both written, in any frame ("et" inside a number too).

@@ -323,16 +323,26 @@ std::optional<std::size_t> minorUnitLeftOver(const std::vector<Pretoken>& tokens
   return k + 1;
 }
 
-// The longest French amount from `start` whose currency's name is also a noun's ("cinq livres"),
-// read as money where a word of money stands in the clause before it ("ça coûte cinq livres").
-std::optional<SpanMatch> frenchAmountAfterMoneyWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  bool moneyWord = false;
-  for (std::size_t k = start; k-- > 0 && !moneyWord;) {
+// For each token, whether a word of money stands before it in its clause, back to the last ".",
+// "!", "?" or ";" ("ça coûte cinq livres"), found for every token in one pass.
+std::vector<bool> frenchMoneyWordsBefore(const std::vector<Pretoken>& tokens) {
+  std::vector<bool> before(tokens.size(), false);
+  bool seen = false;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    before[k] = seen;
     const std::string& word = tokens[k].text;
-    if (word == "." || word == "!" || word == "?" || word == ";") break;
-    moneyWord = itn::fr::money::is_money_word(word);
+    if (word == "." || word == "!" || word == "?" || word == ";") {
+      seen = false;
+    } else if (!seen) {
+      seen = itn::fr::money::is_money_word(word);
+    }
   }
-  if (!moneyWord) return std::nullopt;
+  return before;
+}
+
+// The longest French amount from `start` whose currency's name is also a noun's ("cinq livres"),
+// read as money after a word of money in its clause.
+std::optional<SpanMatch> frenchAmountAfterMoneyWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
   for (std::size_t end = endLimit; end > start; --end) {
     if (auto written = itn::fr::money::parse_after_money_word(join_span(tokens, start, end))) return SpanMatch{std::move(*written), end};
   }
@@ -837,11 +847,12 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
       return SpanMatch{std::move(*written), end};
     };
   };
+  const std::vector<bool> moneyWordBefore = language == "fr" ? frenchMoneyWordsBefore(tokens) : std::vector<bool>();
   return run_sentence_loop(
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
         auto match = find_best_span(tokens, start, endLimit, classify);
-        if (language == "fr") {
+        if (language == "fr" && moneyWordBefore[start]) {
           if (auto amount = frenchAmountAfterMoneyWord(tokens, start, endLimit); amount && (!match || amount->end >= match->end)) {
             match = std::move(amount);
           }
