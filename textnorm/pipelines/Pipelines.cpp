@@ -2,6 +2,7 @@
 
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
+#include "textnorm/pipelines/BlankGroups.h"
 #include "textnorm/tn/en/Roman.h"
 
 
@@ -60,6 +61,58 @@ std::string withAsciiDigits(std::string_view text) {
   return out;
 }
 
+bool startsWithAny(std::string_view digits, std::initializer_list<std::string_view> heads) {
+  for (const auto head : heads) {
+    if (digits.substr(0, head.size()) == head) return true;
+  }
+  return false;
+}
+
+// The runs a blank-parted number keeps its blanks in, as the grammars read them: Spanish mobile and
+// fixed lines of nine digits from 6 to 9 ("612 345 678"); Italian mobiles of ten from 3, toll-free,
+// shared-cost and premium numbers of nine and short service numbers of six ("800 123 456",
+// "892 892"). German dials no number without its leading zero.
+bool spanishTelephone(std::string_view digits) { return digits.size() == 9 && digits[0] >= '6'; }
+bool italianTelephone(std::string_view digits) {
+  return (digits.size() == 10 && digits[0] == '3') || (digits.size() == 9 && startsWithAny(digits, {"800", "840", "848", "199", "899"})) ||
+         (digits.size() == 6 && startsWithAny(digits, {"803", "892", "894"}));
+}
+
+// French puts "de" between a scale word and the noun it counts ("un million de dollars"), elided
+// before a vowel or a mute h: "un million d'euros", "deux milliards d'habitants". The grammar reads
+// the number apart from the word after it, so the elision is made on the spoken text.
+std::string withElidedOf(std::string spoken) {
+  static const char* const kScales[] = {"million", "millions", "milliard", "milliards", "billion", "billions", "billiard", "billiards"};
+  // The common nouns whose h is aspirated and keeps "de" ("un million de héros").
+  static const char* const kAspirated[] = {"hall", "hamburger", "handicap", "hangar", "haricot", "hérisson", "héros", "hibou", "hockey", "homard"};
+  const auto startsVowel = [](std::string_view word) {
+    static const char* const kAccented[] = {"à", "â", "ä", "é", "è", "ê", "ë", "î", "ï", "ô", "ö", "ù", "û", "ü", "É", "È", "Ê", "À"};
+    if (word.empty()) return false;
+    if (std::string_view("aeiouyAEIOUY").find(word[0]) != std::string_view::npos) return true;
+    for (const std::string_view accented : kAccented) {
+      if (word.substr(0, accented.size()) == accented) return true;
+    }
+    if (word[0] != 'h' && word[0] != 'H') return false;
+    for (const std::string_view aspirated : kAspirated) {
+      if (word.substr(0, aspirated.size()) == aspirated) return false;
+    }
+    return true;
+  };
+  std::size_t at = 0;
+  while ((at = spoken.find(" de ", at)) != std::string::npos) {
+    std::size_t start = spoken.rfind(' ', at == 0 ? 0 : at - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    const std::string_view before(spoken.data() + start, at - start);
+    bool scale = false;
+    for (const std::string_view word : kScales) scale = scale || before == word;
+    if (scale && startsVowel(std::string_view(spoken).substr(at + 4))) {
+      spoken.replace(at + 1, 3, "d'");
+    }
+    at += 1;
+  }
+  return spoken;
+}
+
 }  // namespace
 
 namespace en {
@@ -71,7 +124,7 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, text, " ");
+  return run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, withJoinedBlankGroups(text, '.', nullptr), " ");
 }
 }  // namespace de
 
@@ -83,7 +136,7 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace it {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::IT_CLASSIFY, Slot::IT_VERBALIZE, std::nullopt, text, " ");
+  return run(grammars, Slot::IT_CLASSIFY, Slot::IT_VERBALIZE, std::nullopt, withJoinedBlankGroups(text, '.', italianTelephone), " ");
 }
 }  // namespace it
 
@@ -91,8 +144,10 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   if (code == "en") return en::normalize(grammars, text);
   if (code == "zh") return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, withAsciiDigits(text), "");
   if (code == "ja") return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, withAsciiDigits(text), "");
-  if (code == "fr") return run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, text, " ");
-  if (code == "es") return run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, text, " ");
+  if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, text, " "));
+  if (code == "es") {
+    return run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, withJoinedBlankGroups(text, '.', spanishTelephone), " ");
+  }
   if (code == "de") return de::normalize(grammars, text);
   if (code == "hi") return hi::normalize(grammars, text);
   if (code == "it") return it::normalize(grammars, text);

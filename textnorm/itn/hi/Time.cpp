@@ -57,6 +57,11 @@ std::optional<Piece> quarterAt(const Words& w, std::size_t i) {
     if (hasNext && (is_clock_word(w[i + 1]) || w[i + 1] == "घंटा")) return Piece{word == "ढाई" ? "२:३०" : "१:३०", i + 2};
     return std::nullopt;
   }
+  // Alone before "घंटा" a share word is a length of time in hours and minutes, as "डेढ़ घंटा" is: "सवा
+  // घंटा" 1:15, "पौना घंटा" 0:45.
+  if ((word == "सवा" || word == "पौना" || word == "पौन") && hasNext && w[i + 1] == "घंटा") {
+    return Piece{word == "सवा" ? "१:१५" : "०:४५", i + 2};
+  }
   if (word == "सवा") {
     if (!hasNext || !hasThird) return std::nullopt;
     const auto hour = hourWord(w[i + 1], 1);
@@ -127,7 +132,10 @@ std::string process(std::string_view text) {
       const auto minutes = number_before_unit(w, i, is_minute_word);
       if (minutes.value) {
         const auto seconds = number_before_unit(w, minutes.next, is_second_word);
-        if (seconds.value) piece = Piece{"००:" + pad2(*minutes.value) + ":" + pad2(*seconds.value), seconds.next};
+        // A second past 59 is none a clock shows ("दस मिनट साठ सेकंड" stays for the measures).
+        if (seconds.value && *seconds.value < 60) {
+          piece = Piece{"००:" + pad2(*minutes.value) + ":" + pad2(*seconds.value), seconds.next};
+        }
       }
     }
     // A clock time or an hour duration.
@@ -139,12 +147,15 @@ std::string process(std::string_view text) {
           piece = Piece{format_clock(pair->first, pair->second, std::nullopt), end + 1};  // "ग्यारह पचास बजे"
         } else if (const auto hour = cardinal::words_to_number(w.data() + i, w.data() + end)) {
           const auto after = minutesSecondsFrom(w, end + 1);
-          // No clock shows an hour past 24 ("पचास बजे"); a duration in hours may ("पचास घंटा दस मिनट").
-          if (is_clock_word(w[end])) {
+          // No clock shows an hour past 24 ("पचास बजे"); a duration in hours may ("पचास घंटा दस मिनट"). Neither
+          // shows a minute or a second past 59 ("तीन बजकर साठ मिनट" stays for the other passes).
+          const auto pastSixty = [](std::optional<std::int64_t> count) { return count && *count >= 60; };
+          const bool shown = !pastSixty(after.minutes) && !pastSixty(after.seconds);
+          if (shown && is_clock_word(w[end])) {
             if (*hour <= kLastHour) {
               piece = Piece{format_clock(*hour, after.minutes, after.seconds), after.minutes || after.seconds ? after.next : end + 1};
             }
-          } else if (after.minutes || after.seconds) {
+          } else if (shown && (after.minutes || after.seconds)) {
             piece = Piece{format_clock(*hour, after.minutes, after.seconds), after.next};
           }
         }

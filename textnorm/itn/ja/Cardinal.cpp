@@ -172,13 +172,21 @@ bool notASingleOne(const cjk::ScalarText& chars, std::size_t from, std::size_t t
   return false;
 }
 
+// A lone 一, a counter of one kanji and 中 say "all through" it and count nothing: "一晩中", "一夏中"
+// (as ipadic's "一日中", "一年中").
+bool allThrough(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return to == from + 1 && chars[from] == U'一' && to + 1 < chars.size() && isKanji(chars[to]) && !is_numeral(chars[to]) &&
+         chars[to + 1] == U'中';
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return approximate(chars, from, to) || onlyLargeUnits(chars, from, to) || cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
          cjk::in_dictionary_word(chars, from, to, kSayings) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
-         isCountWord(chars, from, to) || nounOfOneAct(chars, from, to) || notASingleOne(chars, from, to);
+         isCountWord(chars, from, to) || nounOfOneAct(chars, from, to) || notASingleOne(chars, from, to) ||
+         allThrough(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

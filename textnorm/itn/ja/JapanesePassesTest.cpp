@@ -284,7 +284,7 @@ TEST(JapanesePipeline, CountersBeforeTheAdjectiveSuffixStay) {
   const Pairs forms = {
       {"一時的", "一時的"}, {"二次的", "二次的"}, {"一面的", "一面的"}, {"三次元的", "三次元的"}, {"一元的", "一元的"},
       {"一時", "1時"}, {"二次", "2次"}, {"三次元", "3次元"}, {"三日間", "3日間"}, {"一的", "1的"}, {"一コマ的", "1コマ的"},
-      {"十の的", "10の的"},
+      {"十の的", "10の的"}, {"一時間帯的", "1時間帯的"},
   };
   checkInFrames(frames, forms);
 }
@@ -304,7 +304,8 @@ TEST(JapanesePipeline, OneAndAVerbsContinuativeFormStay) {
 }
 
 // A lone 一 and a counter before も with a negation later in the sentence say "not a single one" and
-// stay; without the negation, past the sentence's end or with another numeral they count. A year said
+// stay; without the negation, past the sentence's end, past a noun of two kanji or with another numeral
+// they count. A year said
 // digit by digit, four digits, is written in them; fewer or more digits, or a unit among them, are no
 // such year.
 TEST(JapanesePipeline, NotASingleOneStaysAndYearsSaidDigitByDigitAreWritten) {
@@ -317,6 +318,10 @@ TEST(JapanesePipeline, NotASingleOneStaysAndYearsSaidDigitByDigitAreWritten) {
       {"一九八五年", "1985年"}, {"二〇二四年一月一日", "2024年1月1日"}, {"一九九〇年に", "1990年に"}, {"二零零零年", "2000年"},
       {"一九八〇年代", "1980年代"}, {"二千二十四年", "2024年"}, {"十年", "10年"}, {"一九八年", "一九八年"},
       {"一九八五五年", "一九八五五年"}, {"百も承知だ", "百も承知だ"}, {"問題が百もある", "問題が100もある"},
+      {"一時間半も待たない", "1時間半も待たない"},
+      // All through: a lone 一, a counter of one kanji and 中.
+      {"一晩中", "一晩中"}, {"一夏中", "一夏中"}, {"一冬中起きていた", "一冬中起きていた"}, {"一晩で", "1晩で"},
+      {"三晩中", "3晩中"}, {"一時間中", "1時間中"},
   };
   checkInFrames(frames, forms);
 }
@@ -337,7 +342,7 @@ TEST(JapanesePipeline, TelephoneNumbersAreSaidDigitByDigitAfterATelephoneWord) {
   // A zero in katakana stands among kanji digits, in each place; a zero in hiragana does not.
   checkInFrames(cues, {
       {"ゼロ九ゼロ", "090"}, {"ゼロ九ゼロの一二三四の五六七八", "090-1234-5678"}, {"マル三の一二三四の五六七八", "03-1234-5678"},
-      {"一レイ四", "104"}, {"九九ゼロ", "990"}, {"ゼロゼロ一", "001"},
+      {"一レイ四", "104"}, {"九九ゼロ", "990"}, {"ゼロゼロ一", "001"}, {"九九ぜろ", "九九ぜろ"}, {"一イチ三", "1イチ3"},
   });
   // Each way of saying a digit, three times over.
   checkInFrames({{"電話番号は", "です"}}, {

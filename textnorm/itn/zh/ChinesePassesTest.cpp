@@ -219,7 +219,9 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
         {"号码是一百二十", "号码是120"}, {"三号一二三四", "3号一二三四"},
         {"幺蛾子", "幺蛾子"}, {"号码是 一三", "号码是 一三"}, {"号码是是 一二三", "号码是是 一二三"},
         {"0号一二三", "0号一二三"}, {"9号一二三", "9号一二三"}, {"三号码一二三", "3号码一二三"},
-        {"电话/手机一三九一二三四五六七八", "电话/手机13912345678"}, {"(号码一二三)", "(号码123)"}};
+        {"电话/手机一三九一二三四五六七八", "电话/手机13912345678"}, {"(号码一二三)", "(号码123)"},
+        // A count said in order is the number's digits after a cue, the text's first word too.
+        {"号码一二三", "号码123"}};
     for (const auto& [form, written] : left) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
@@ -378,7 +380,22 @@ TEST(ChinesePipeline, CentimetresAfterMetresAreWrittenAsSaid) {
       {"一米两五", "1米两五"},
   };
   checkInFrames(frames, forms);
-  check(normalize_zh, {{"米七五", "米七五"}, {"大米七五", "大米七五"}});
+  check(normalize_zh, {{"米七五", "米七五"}, {"大米七五", "大米七五"}, {"0米七五", "0米75"}, {"9米七五", "9米75"}});
+}
+
+// After a word of marks, with 是 or 为 or not, a number with a point is a mark and no clock, within
+// a clock's bounds too; past 24 hours it is one anywhere. Elsewhere a clock stays a clock.
+TEST(ChinesePipeline, AMarkWithAPointIsNoClock) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"听说", "。"}, {"去年", "，对吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"他考了九十点五分", "他考了90.5分"}, {"他得了八十点五分", "他得了80.5分"}, {"平均分是七十五点五分", "平均分是75.5分"},
+      {"评分九点五分", "评分9.5分"}, {"他考了二十三点五分", "他考了23.5分"}, {"分数为八点五分", "分数为8.5分"},
+      {"得分七点五分", "得分7.5分"}, {"成绩是六点五分", "成绩是6.5分"}, {"打分三点五分", "打分3.5分"},
+      {"九十点五分", "90.5分"}, {"考了九十五分", "考了95分"},
+      {"九点五分开会", "09:05开会"}, {"他九点五分到", "他09:05到"}, {"三点六十分", "3点60分"},
+      {"记得九点五分开会", "记得09:05开会"}, {"思考九点五分", "思考09:05"}, {"成绩了九点五分", "成绩了09:05"},
+  };
+  checkInFrames(frames, forms);
 }
 
 // Two digits said one by one before 折 are a discount written as said, as one digit is; 两 among them
@@ -583,8 +600,9 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       // Minutes said without 分, from 十 up to 59.
       {"三点十", "03:10"}, {"八点三十", "08:30"}, {"八点五十九", "08:59"}, {"八点六十", "八点六十"},
       {"三点五", "三点五"}, {"三点零五", "三点零五"},
-      {"二十五点七十分", "25:70"},
-      {"一百点一百分", "100:100"},
+      // No clock past 24 hours or 59 minutes: minutes with a unit stay as said, digits make a decimal.
+      {"二十五点七十分", "25点70分"}, {"一百点一百分", "100点100分"}, {"三点六十分", "3点60分"}, {"二十四点五十九分", "24:59"},
+      {"二十五点十分", "25点10分"}, {"二十五点五分", "二十五点五分"},
       {"点", "点"},
       {"点三点", "点3点"},
       {"三点半五点", "03:305点"},

@@ -82,10 +82,23 @@ class Scan {
     return Rewrite{start - 1, mark + 1, before(hour, minutes->first)};
   }
 
+  // Whether a word of marks stands right before `run`, with 是 or 为 after it or not ("他考了", "评分",
+  // "平均分是"): a number with a point after it is a mark, no clock ("考了九十点五分"). 考 and 得 alone
+  // end other words ("思考", "记得").
+  bool afterMarks(std::size_t run, std::size_t rest) const {
+    static constexpr std::u32string_view kMarks[] = {U"考了", U"得了", U"评分", U"分数", U"得分", U"成绩", U"平均分", U"打分"};
+    std::size_t end = run;
+    if (end > rest && (is(end - 1, U'是') || is(end - 1, U'为'))) --end;
+    for (const std::u32string_view word : kMarks) {
+      if (end >= rest + word.size() && chars_.scalars(end - word.size(), end) == word) return true;
+    }
+    return false;
+  }
+
   std::optional<Rewrite> clock(std::size_t mark, std::size_t rest) const {
     const std::size_t run = chars_.runStart(mark, rest, cardinal::is_numeral);
     const auto hour = number(run, mark);
-    if (!hour) return std::nullopt;
+    if (!hour || afterMarks(run, rest)) return std::nullopt;
     const auto rewrite = clockAfter(run, mark, *hour);
     const bool hourAlone = !rewrite || rewrite->end == mark + 1;
     if (hourAlone && *hour <= 24) {
@@ -114,6 +127,12 @@ class Scan {
     const std::size_t minutesEnd = chars_.runEnd(next, cardinal::is_numeral);
     if (minutesEnd > next) {
       const auto minutes = number(next, minutesEnd);
+      // No clock shows an hour past 24 or a minute past 59: digits after the point make a decimal, a
+      // mark ("九十点五分" 90.5分), and other minutes stay as said ("三点六十分" 3点60分).
+      if (minutes && is(minutesEnd, U'分') && (hour > 24 || *minutes >= 60)) {
+        if (!hasUnit(next, minutesEnd)) return std::nullopt;
+        return Rewrite{run, minutesEnd + 1, h + "点" + std::to_string(*minutes) + "分"};
+      }
       if (minutes && is(minutesEnd, U'分')) {
         const std::string hm = twoDigits(hour) + ":" + twoDigits(*minutes);
         const std::size_t secondsEnd = chars_.runEnd(minutesEnd + 1, cardinal::is_numeral);
