@@ -2915,7 +2915,12 @@ TEST(SpanishCountsInASentence, SayingsPercentAndCenturies) {
   expectFramed("es", {{"", ""}, {"todo salió ", " ayer"}},
                {{"a las mil maravillas", "a las mil maravillas"}, {"de mil amores", "de mil amores"},
                 {"mil gracias", "mil gracias"}, {"cien por cien", "100 %"}, {"cinco por cien", "5 %"},
-                {"cinco por ciento", "5 %"}, {"mil personas", "1000 personas"}});
+                {"cinco por ciento", "5 %"}, {"mil personas", "1000 personas"}, {"mil veces gracias", "mil veces gracias"},
+                {"te lo dije mil veces", "te lo dije mil veces"}, {"diez veces", "10 veces"},
+                {"mil doscientas veces", "1200 veces"}});
+  expectFramed("fr", {{"", ""}, {"je te l'ai dit ", " déjà"}},
+               {{"mille fois", "mille fois"}, {"cent fois", "cent fois"}, {"dix fois", "10 fois"},
+                {"trente-six chandelles", "trente-six chandelles"}, {"mille deux cents fois", "1200 fois"}});
   expectFramed("es", {{"el ", ""}, {"en el ", " hubo guerras"}},
                {{"siglo veintiuno", "siglo XXI"}, {"siglo veinte", "siglo XX"}, {"siglo quince", "siglo XV"},
                 {"siglo cuatro", "siglo IV"}, {"siglo diecinueve", "siglo XIX"}});
@@ -2942,7 +2947,10 @@ TEST(TelephoneInASentence, ACountryCodeTakesTheDigitsItsPlanGivesIt) {
                 {"plus vier neun eins sieben eins eins zwei drei vier fünf sechs sieben", "+49 1711234567"},
                 {"plus eins zwei eins zwei fünf fünf fünf eins zwei drei vier", "+1 2125551234"},
                 {"plus drei fünf eins zwei eins zwei drei vier fünf sechs", "+351 2123456"},
-                {"null drei null eins zwei drei vier fünf sechs sieben", "(0301) 234-567"}});
+                {"null drei null eins zwei drei vier fünf sechs sieben", "(030) 1234567"},
+                {"null acht neun eins zwei drei vier fünf sechs sieben", "(089) 1234567"},
+                {"null sechs neun eins zwei drei vier fünf sechs", "(069) 123456"},
+                {"null drei drei vier zwei eins zwei drei vier fünf sechs", "03342123456"}});
   expectFramed("fr", {{"appelez le ", " demain"}, {"", ""}},
                {{"plus trente-trois six douze trente-quatre cinquante-six soixante-dix-huit", "+33 6 12 34 56 78"},
                 {"plus trois trois six un deux trois quatre cinq six sept huit", "+33 6 12 34 56 78"},
@@ -2974,6 +2982,16 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
                {{"zehn zu neun", "10 zu 9"}, {"neun zu zehn", "9 zu 10"}, {"zehn zu null", "10 zu 0"},
                 {"zwölf zu zehn", "12 zu 10"}, {"zwanzig zu fünfundzwanzig", "20 zu 25"}, {"drei zu eins", "drei zu eins"},
                 {"null zu neun", "null zu neun"}});
+  // So are the counts of one Spanish or French proportion, and two Spanish hours.
+  expectFramed("es", {{"", ""}, {"lo dicen ", " médicos"}},
+               {{"nueve de cada diez", "9 de cada 10"}, {"tres de cada cuatro", "tres de cada cuatro"},
+                {"veinte de cada cien", "20 de cada 100"}});
+  expectFramed("es", {{"abre ", ""}, {"", " cada día"}},
+               {{"entre las nueve y las diez", "entre las 9 y las 10"}, {"de las nueve a las once", "de las 9 a las 11"},
+                {"entre las dos y las tres", "entre las dos y las tres"}});
+  expectFramed("fr", {{"", ""}, {"ça marche ", " environ"}},
+               {{"neuf fois sur dix", "9 fois sur 10"}, {"neuf sur dix", "9 sur 10"}, {"trois sur quatre", "trois sur quatre"},
+                {"vingt sur vingt", "20 sur 20"}});
 }
 
 // A half said after an amount of a currency is half its major unit, in every frame; after any
@@ -2990,6 +3008,11 @@ TEST(DictatedSentence, AHalfAfterAnAmountIsHalfItsMajorUnit) {
                {{"drei viertel acht", "07:45 Uhr"}, {"dreiviertel acht", "07:45 Uhr"}, {"drei viertel neun", "08:45 Uhr"},
                 {"viertel neun", "08:15 Uhr"}});
   expectSentences({{"de", "drei viertel liter", "3/4 l"}});
+  // The hundredths' word said after an amount that holds them is no word of the sentence.
+  expectFramed("fr", {{"ça coûte ", ""}, {"j'ai payé ", " hier"}},
+               {{"deux euros cinquante centimes", "2,50 €"}, {"trois euros vingt centimes", "3,20 €"},
+                {"un euro cinquante centimes", "1,50 €"}, {"deux euros et cinquante centimes", "2,50 €"},
+                {"cinq centimes", "0,05 €"}});
 }
 
 // Square units, watts, volts and tonnes are written with their symbols in their own case, said as
