@@ -553,15 +553,29 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
   static constexpr std::string_view kEnglishAdverbsAfterBe[] = {"always", "never", "often",  "sometimes", "usually",
                                                                "rarely", "still", "already", "also",      "online"};
   const auto adverb = [&](const std::string& word) { return has_ending(word, "ly") || listed(kEnglishAdverbsAfterBe, word); };
-  const auto predicate = [&] {
-    const bool comparative = has_ending(name, "er") && is_adjective_before_noun(language, name.substr(0, name.size() - 2));
-    return is_adjective_before_noun(language, name) || comparative || has_a_past_ending(language, name) || adverb(name);
+  const auto describes = [&](const std::string& word) {
+    const bool comparative = has_ending(word, "er") && is_adjective_before_noun(language, word.substr(0, word.size() - 2));
+    return is_adjective_before_noun(language, word) || comparative || has_a_past_ending(language, word);
   };
+  const auto predicate = [&] { return describes(name) || adverb(name); };
+  // A form of "be" may be said short after an apostrophe ("they're", "it's", "i'm").
+  const auto copulaAt = [&](std::size_t k) {
+    static constexpr std::string_view kShort[] = {"re", "s", "m"};
+    if (is_copula(language, tokens[k].text)) return true;
+    return language == "en" && k >= 2 && tokens[k].separator.empty() && is_apostrophe(tokens[k - 1]) &&
+           tokens[k - 1].separator.empty() && listed(kShort, quillory::text::toLower(tokens[k].text));
+  };
+  // A word of place or time after what the subject is says where or when, no name ("books are
+  // cheap here at ...", "available now at ...").
+  static constexpr std::string_view kEnglishPlaceOrTime[] = {"here", "there", "now", "today", "tonight", "too", "again"};
+  if (language == "en" && listed(kEnglishPlaceOrTime, name) && describes(quillory::text::toLower(tokens[start - 1].text))) {
+    return true;
+  }
   if (language == "en" && predicate()) {
     // An adverb may stand between ("she is rarely online at ...").
     std::size_t be = start - 1;
     while (be > 0 && adverb(quillory::text::toLower(tokens[be].text))) --be;
-    if (is_copula(language, tokens[be].text)) return true;
+    if (copulaAt(be)) return true;
   }
   const auto determinerAt = [&](std::size_t k) {
     return is_determiner(language, tokens[k].text, false) || is_quantifier(language, tokens[k].text);
@@ -662,7 +676,11 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
   const auto functionWord = [&](std::string_view word) {
     return is_determiner(language, word, false) || is_function_word(language, word);
   };
-  if (functionWord(tokens[dot - 1].text)) return true;
+  // A determiner alone before the first of two dots or more is the host's first label ("log in at
+  // my dot site dot com"), where before one dot it is the sentence's ("the dot com bubble").
+  const bool firstOfLabels = language == "en" && dot == start + 1 && is_determiner(language, tokens[start].text, false) &&
+                             std::count(lower.begin(), lower.end(), '.') >= 2;
+  if (functionWord(tokens[dot - 1].text) && !firstOfLabels) return true;
   // Further from the dot a function word is the sentence's unless it is a letter too ("a b c dot
   // com") or a number word before another ("un deux point pdf").
   const auto numberWord = [&](std::size_t k) {
