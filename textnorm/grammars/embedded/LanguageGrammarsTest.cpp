@@ -2667,8 +2667,8 @@ TEST(LanguageGrammars, AmountsWithCentsBeforeTheCurrencysNameAreMoney) {
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
-// A point parts a clock's hours from its minutes in German before "Uhr" alone, in Italian
-// wherever it stands; each at its bounds.
+// A point parts a clock's hours from its minutes in German before "Uhr" alone, in Italian and
+// Spanish wherever it stands; each at its bounds.
 TEST(LanguageGrammars, PointedClockTimes) {
   const std::vector<std::tuple<const char*, const char*, const char*>> lines{
       {"de", "Um 8.15 Uhr geht es los.", "Um acht Uhr fünfzehn geht es los."},
@@ -2686,6 +2686,11 @@ TEST(LanguageGrammars, PointedClockTimes) {
       {"it", "alle 18.00", "alle diciotto"},
       {"it", "alle 8.60", "alle 8.60"},
       {"it", "Sono 2.500 persone.", "Sono duemilacinquecento persone."},
+      {"es", "Llegó a las 8.30.", "Llegó a las ocho y treinta."},
+      {"es", "A las 20.15 h.", "A las veinte y quince."},
+      {"es", "A las 23.59", "A las veintitrés y cincuenta y nueve"},
+      {"es", "A las 8.60", "A las 8.60"},
+      {"es", "Hay 2.500 personas.", "Hay dos mil quinientas personas."},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
