@@ -2,6 +2,7 @@
 
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
+#include "textnorm/pipelines/BlankGroups.h"
 #include "textnorm/tn/en/Roman.h"
 
 
@@ -60,6 +61,134 @@ std::string withAsciiDigits(std::string_view text) {
   return out;
 }
 
+bool startsWithAny(std::string_view digits, std::initializer_list<std::string_view> heads) {
+  for (const auto head : heads) {
+    if (digits.substr(0, head.size()) == head) return true;
+  }
+  return false;
+}
+
+// The runs a blank-parted number keeps its blanks in, as the grammars read them: Spanish mobile and
+// fixed lines of nine digits from 6 to 9 ("612 345 678"); Italian mobiles of ten from 3, toll-free,
+// shared-cost and premium numbers of nine and short service numbers of six ("800 123 456",
+// "892 892"). German dials no number without its leading zero.
+bool spanishTelephone(std::string_view digits) { return digits.size() == 9 && digits[0] >= '6'; }
+bool italianTelephone(std::string_view digits) {
+  return (digits.size() == 10 && digits[0] == '3') || (digits.size() == 9 && startsWithAny(digits, {"800", "840", "848", "199", "899"})) ||
+         (digits.size() == 6 && startsWithAny(digits, {"803", "892", "894"}));
+}
+
+// French puts "de" between a scale word and the noun it counts ("un million de dollars"), elided
+// before a vowel or a mute h: "un million d'euros", "deux milliards d'habitants". The grammar reads
+// the number apart from the word after it, so the elision is made on the spoken text.
+std::string withElidedOf(std::string spoken) {
+  static const char* const kScales[] = {"million", "millions", "milliard", "milliards", "billion", "billions", "billiard", "billiards"};
+  // The common nouns whose h is aspirated and keeps "de" ("un million de héros").
+  static const char* const kAspirated[] = {"hall", "hamburger", "handicap", "hangar", "haricot", "hérisson", "héros", "hibou", "hockey", "homard"};
+  const auto startsVowel = [](std::string_view word) {
+    static const char* const kAccented[] = {"à", "â", "ä", "é", "è", "ê", "ë", "î", "ï", "ô", "ö", "ù", "û", "ü", "É", "È", "Ê", "À"};
+    if (word.empty()) return false;
+    if (std::string_view("aeiouyAEIOUY").find(word[0]) != std::string_view::npos) return true;
+    for (const std::string_view accented : kAccented) {
+      if (word.substr(0, accented.size()) == accented) return true;
+    }
+    if (word[0] != 'h' && word[0] != 'H') return false;
+    for (const std::string_view aspirated : kAspirated) {
+      if (word.substr(0, aspirated.size()) == aspirated) return false;
+    }
+    return true;
+  };
+  std::size_t at = 0;
+  while ((at = spoken.find(" de ", at)) != std::string::npos) {
+    std::size_t start = spoken.rfind(' ', at == 0 ? 0 : at - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    const std::string_view before(spoken.data() + start, at - start);
+    bool scale = false;
+    for (const std::string_view word : kScales) scale = scale || before == word;
+    if (scale && startsVowel(std::string_view(spoken).substr(at + 4))) {
+      spoken.replace(at + 1, 3, "d'");
+    }
+    at += 1;
+  }
+  return spoken;
+}
+
+// Arithmetic between two numbers ("7×24小时", "3+2=5", "10 ÷ 2"): each sign is written as the
+// language's word for it, with the blanks beside it, so that the grammars read the numbers on
+// either side and the sentence says the sum. A sign not between two digits stays as written
+// ("+86", "18+", "a=b").
+struct SaidSign {
+  std::string_view sign, word;
+};
+constexpr SaidSign kChineseSigns[] = {{"×", "乘"}, {"÷", "除以"}, {"+", "加"}, {"＋", "加"}, {"=", "等于"}, {"＝", "等于"}};
+constexpr SaidSign kJapaneseSigns[] = {{"×", "かける"}, {"÷", "わる"}, {"+", "たす"}, {"＋", "たす"}, {"=", "は"}, {"＝", "は"}};
+
+template <std::size_t N>
+std::string withSaidSigns(std::string_view text, const SaidSign (&signs)[N]) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const SaidSign* said = nullptr;
+    std::size_t before = out.size(), after = at;
+    for (const auto& sign : signs) {
+      if (text.substr(at, sign.sign.size()) != sign.sign) continue;
+      while (before > 0 && out[before - 1] == ' ') --before;
+      after = at + sign.sign.size();
+      while (after < text.size() && text[after] == ' ') ++after;
+      if (before > 0 && isDigit(out[before - 1]) && after < text.size() && isDigit(text[after])) said = &sign;
+      break;
+    }
+    if (said == nullptr) {
+      out += text[at++];
+      continue;
+    }
+    out.resize(before);
+    out += said->word;
+    at = after;
+  }
+  return out;
+}
+
+// Japanese: a month and a day with a slash right before a weekday in brackets are a date ("3/5(火)"
+// -> 3月5日(火)), which the grammars read with its weekday; without one, and inside a longer run
+// of digits and slashes ("2024/3/5(火)"), the slash is the grammars' to read.
+std::string withWeekdayDates(std::string_view text) {
+  static constexpr std::string_view kWeekdays[] = {"月", "火", "水", "木", "金", "土", "日"};
+  static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  // The value of the one or two digits from `from` to the first byte that is none, or 0.
+  const auto number = [&](std::size_t from, std::size_t& end) {
+    unsigned value = 0;
+    for (end = from; end < text.size() && isDigit(text[end]); ++end) value = value * 10 + static_cast<unsigned>(text[end] - '0');
+    return end - from <= 2 ? value : 0;
+  };
+  const auto weekdayAt = [&](std::size_t at) {
+    for (const auto& [open, close] : kBrackets) {
+      if (text.substr(at, open.size()) != open) continue;
+      for (const auto day : kWeekdays) {
+        if (text.substr(at + open.size(), day.size()) == day && text.substr(at + open.size() + day.size(), close.size()) == close) return true;
+      }
+    }
+    return false;
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t monthEnd = at, dayEnd = at;
+    const bool starts = isDigit(text[at]) && (at == 0 || (!isDigit(text[at - 1]) && text[at - 1] != '/'));
+    const unsigned month = starts ? number(at, monthEnd) : 0;
+    const unsigned day = month >= 1 && month <= 12 && monthEnd < text.size() && text[monthEnd] == '/' ? number(monthEnd + 1, dayEnd) : 0;
+    if (day >= 1 && day <= 31 && weekdayAt(dayEnd)) {
+      out.append(text.substr(at, monthEnd - at)).append("月").append(text.substr(monthEnd + 1, dayEnd - monthEnd - 1)).append("日");
+      at = dayEnd;
+      continue;
+    }
+    out += text[at++];
+  }
+  return out;
+}
+
 }  // namespace
 
 namespace en {
@@ -71,7 +200,7 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, text, " ");
+  return run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, withJoinedBlankGroups(text, '.', nullptr), " ");
 }
 }  // namespace de
 
@@ -83,16 +212,21 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace it {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::IT_CLASSIFY, Slot::IT_VERBALIZE, std::nullopt, text, " ");
+  return run(grammars, Slot::IT_CLASSIFY, Slot::IT_VERBALIZE, std::nullopt, withJoinedBlankGroups(text, '.', italianTelephone), " ");
 }
 }  // namespace it
 
 std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_view text, std::string_view code) {
   if (code == "en") return en::normalize(grammars, text);
-  if (code == "zh") return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, withAsciiDigits(text), "");
-  if (code == "ja") return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, withAsciiDigits(text), "");
-  if (code == "fr") return run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, text, " ");
-  if (code == "es") return run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, text, " ");
+  if (code == "zh") return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, withSaidSigns(withAsciiDigits(text), kChineseSigns), "");
+  if (code == "ja") {
+    const std::string written = withWeekdayDates(withSaidSigns(withAsciiDigits(text), kJapaneseSigns));
+    return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, "");
+  }
+  if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, text, " "));
+  if (code == "es") {
+    return run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, withJoinedBlankGroups(text, '.', spanishTelephone), " ");
+  }
   if (code == "de") return de::normalize(grammars, text);
   if (code == "hi") return hi::normalize(grammars, text);
   if (code == "it") return it::normalize(grammars, text);

@@ -406,7 +406,8 @@ TEST(LanguageGrammars, SpanishThousandsEndingInOneReadAlikeInBothSpellings) {
 // The whole part of a Spanish decimal agrees with a feminine noun, unit or currency name after it
 // ("doscientas coma cinco toneladas", "una coma cinco horas"), and is said whole before a
 // masculine one ("uno coma cinco kilómetros"); its digits after the mark stay as counted. Each
-// decimal before each noun and unit of either gender, in each frame.
+// decimal before each noun and unit of either gender, in each frame; two digits after the mark
+// before a currency's name are its minor unit, the amount money agreeing the same way.
 TEST(LanguageGrammars, SpanishDecimalsAgreeWithAFeminineNoun) {
   struct Form {
     const char *written, *masculine, *feminine;
@@ -428,13 +429,18 @@ TEST(LanguageGrammars, SpanishDecimalsAgreeWithAFeminineNoun) {
   const Noun nouns[] = {{"toneladas", "toneladas", true}, {"t", "toneladas", true}, {"horas", "horas", true},
                         {"h", "horas", true},             {"libras", "libras", true}, {"kilómetros", "kilómetros", false},
                         {"km", "kilómetros", false},      {"años", "años", false},    {"euros", "euros", false}};
+  const std::map<std::string, std::string> money{
+      {"31,25 libras", "treinta y una libras con veinticinco peniques"}, {"31,25 euros", "treinta y un euros con veinticinco céntimos"},
+      {"500,25 libras", "quinientas libras con veinticinco peniques"},   {"500,25 euros", "quinientos euros con veinticinco céntimos"},
+      {"201,21 libras", "doscientas una libras con veintiún peniques"},  {"201,21 euros", "doscientos un euros con veintiún céntimos"}};
   const std::pair<const char*, const char*> frames[] = {{"Pesa ", "."}, {"", " hoy"}, {"Con ", ", basta."}};
   for (const auto& form : forms) {
     for (const auto& noun : nouns) {
+      const std::string written = std::string(form.written) + " " + noun.written;
+      const auto amount = money.find(written);
+      const std::string said = amount != money.end() ? amount->second : std::string(noun.feminine ? form.feminine : form.masculine) + " " + noun.said;
       for (const auto& [before, after] : frames) {
-        EXPECT_EQ(spoken(before + std::string(form.written) + " " + noun.written + after, "es"),
-                  before + std::string(noun.feminine ? form.feminine : form.masculine) + " " + noun.said + after)
-            << form.written << " " << noun.written;
+        EXPECT_EQ(spoken(before + written + after, "es"), before + said + after) << written;
       }
     }
   }
@@ -1419,7 +1425,7 @@ TEST(LanguageGrammars, ChineseCountsOfYearsAreNumbers) {
   struct Form {
     const char *written, *counted, *year;
   };
-  const Form forms[] = {{"1000", "一千", "一零零零"}, {"2024", "二千零二十四", "二零二四"}, {"1998", "一千九百九十八", "一九九八"},
+  const Form forms[] = {{"1000", "一千", "一零零零"}, {"2024", "两千零二十四", "二零二四"}, {"1998", "一千九百九十八", "一九九八"},
                         {"10", "十", "十"}, {"999", "九百九十九", "九百九十九"}, {"12000", "一万二千", nullptr},
                         {"2", "两", "二"}, {"12", "十二", "十二"}};
   const std::pair<const char*, const char*> counting[] = {{"这棵树活了", "年"}, {"过了", "年了"}, {"活了", "多年"}, {"", "多年来"},
@@ -1708,6 +1714,49 @@ TEST(LanguageGrammars, ChineseTwoOClockIsSaidAsBeforeACounter) {
 // of them, in every class; so are the full-width point and solidus between digits, the comma
 // before a group of three, the hyphen before a digit and a unit sign's letters after one. Other
 // full-width marks stay as written.
+// Chinese and Japanese: a sign of arithmetic between two numbers is said as its word, with or
+// without blanks, ASCII or full width; a sign with no digit on one side stays.
+TEST(LanguageGrammars, CompactSignsOfArithmeticBetweenNumbersAreSaid) {
+  struct Sign {
+    const char *written, *zh, *ja;
+  };
+  const Sign signs[] = {{"×", "乘", "かける"}, {"÷", "除以", "わる"}, {"+", "加", "たす"},
+                        {"＋", "加", "たす"},  {"=", "等于", "は"},   {"＝", "等于", "は"}};
+  for (const auto& sign : signs) {
+    for (const std::string blank : {"", " "}) {
+      for (const std::string right : {"24", "２４"}) {
+        const std::string written = "7" + blank + sign.written + blank + right;
+        EXPECT_EQ(spoken("每周" + written + "小时", "zh"), "每周七" + std::string(sign.zh) + "二十四小时") << written;
+        EXPECT_EQ(spoken(written + "です", "ja"), "七" + std::string(sign.ja) + "二十四です") << written;
+      }
+    }
+  }
+  EXPECT_EQ(spoken("3+2=5", "zh"), "三加二等于五");
+  EXPECT_EQ(spoken("3+2=5", "ja"), "三たす二は五");
+  EXPECT_EQ(spoken("10+0=10", "zh"), "十加零等于十");
+  const std::tuple<const char*, const char*, const char*> kept[] = {
+      {"zh", "18+", "十八+"}, {"zh", "a=5", "a=五"}, {"zh", "×3", "×三"}, {"ja", "5×", "五×"},
+  };
+  for (const auto& [code, written, said] : kept) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// Japanese: a month and a day with a slash are a date before a weekday in brackets: each weekday,
+// either bracket, the bounds of the month and the day and just past them.
+TEST(LanguageGrammars, JapaneseMonthsAndDaysWithASlashBeforeAWeekdayAreDates) {
+  const std::pair<const char*, const char*> days[] = {{"月", "月曜日"}, {"火", "火曜日"}, {"水", "水曜日"}, {"木", "木曜日"},
+                                                      {"金", "金曜日"}, {"土", "土曜日"}, {"日", "日曜日"}};
+  for (const auto& [written, said] : days) {
+    EXPECT_EQ(spoken(std::string("3/5(") + written + ")に", "ja"), std::string("三月五日") + said + "に") << written;
+    EXPECT_EQ(spoken(std::string("１２／３１（") + written + "）", "ja"), std::string("十二月三十一日") + said) << written;
+  }
+  const std::pair<const char*, const char*> bounds[] = {
+      {"1/1(月)", "一月一日月曜日"}, {"12/31(月)", "十二月三十一日月曜日"}, {"13/5(月)", "十三/五(月)"},
+      {"3/32(月)", "三/三十二(月)"}, {"0/5(月)", "零/五(月)"}, {"3/5(月", "三/五(月"}, {"3/5(祝)", "三/五(祝)"},
+      {"1/3/5(火)", "一/三/五(火)"},
+  };
+  for (const auto& [written, said] : bounds) EXPECT_EQ(spoken(written, "ja"), said) << written;
+}
+
 TEST(LanguageGrammars, CompactFullWidthDigitsAreReadAsTheAsciiOnes) {
   // Each ASCII digit at full width, all of them or every other one, and the marks too where all.
   const auto wide = [](const std::string& text, bool everyOther) {
@@ -1825,12 +1874,12 @@ TEST(LanguageGrammars, TokensFollowTheSyntaxOfEachLanguage) {
 }
 
 // Japanese and Chinese text has no blanks between its pieces: what stands beside a reading
-// decides it. A minus is a sign only where no digit stands before it; a unit is read only as a
+// decides it. A minus is a sign only where no digit or letter stands before it; a unit is read only as a
 // whole word; a "$" with letters before it is that country's dollar or left as written.
 TEST(LanguageGrammars, CompactTextsReadEachPieceByWhatStandsBesideIt) {
   const std::vector<std::tuple<const char*, const char*, const char*>> cases{
-      // A sign at the start, after a word, a letter, a blank or a mark; never after a digit.
-      {"zh", "-5度", "负五度"}, {"zh", "温度-5度", "温度负五度"}, {"zh", "A-5", "A负五"}, {"zh", "(-5)", "(负五)"},
+      // A sign at the start, after a word, a blank or a mark; never after a digit or a letter.
+      {"zh", "-5度", "负五度"}, {"zh", "温度-5度", "温度负五度"}, {"zh", "A-5", "A-五"}, {"zh", "(-5)", "(负五)"},
       {"zh", "气温 -3", "气温 负三"}, {"ja", "−5度", "マイナス五度"}, {"zh", "-1.5", "负一点五"},
       // Between digits: a range of two numbers, a grouped number of more groups or a leading zero.
       {"zh", "3-5", "三到五"}, {"zh", "中国1-2", "中国一到二"}, {"zh", "1.5-2.5", "一点五到二点五"},
@@ -2248,15 +2297,16 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"912 345 678", "nueve uno dos tres cuatro cinco seis siete ocho"},
         {"812-345-678", "ocho uno dos tres cuatro cinco seis siete ocho"},
         {"06-1234567", "cero seis uno dos tres cuatro cinco seis siete"},
-        // Another start, a digit fewer or more, a first group of two, a group of one: numbers.
-        {"512 345 678", "quinientos doce trescientos cuarenta y cinco seiscientos setenta y ocho"},
+        // Another start, a digit fewer or more, a first group of two, a group of one: numbers (groups
+        // of three after the first parted by blanks are one number's thousands).
+        {"512 345 678", "quinientos doce millones trescientos cuarenta y cinco mil seiscientos setenta y ocho"},
         {"61234567", "sesenta y un millones doscientos treinta y cuatro mil quinientos sesenta y siete"},
         {"6123456789", "seis mil ciento veintitrés millones cuatrocientos cincuenta y seis mil setecientos ochenta y nueve"},
         {"61 2345678", "sesenta y uno dos millones trescientos cuarenta y cinco mil seiscientos setenta y ocho"},
         {"612 3 45678", "seiscientos doce tres cuarenta y cinco mil seiscientos setenta y ocho"},
         // a fixed line's groups from another start, or with a group too few
         {"71 234 56 78", "setenta y uno doscientos treinta y cuatro cincuenta y seis setenta y ocho"},
-        {"91 234 567", "noventa y uno doscientos treinta y cuatro quinientos sesenta y siete"},
+        {"91 234 567", "noventa y un millones doscientos treinta y cuatro mil quinientos sesenta y siete"},
         {"06-12-2026", "seis de diciembre de dos mil veintiséis"},
         {"28013", "veintiocho mil trece"},
         {"2026", "dos mil veintiséis"}}},
@@ -2377,22 +2427,29 @@ TEST(LanguageGrammars, RatioCueWordsMakeAClocksOrARangesShapeARatio) {
       {"de", "Heute",
        {"Maßstab", "Massstab", "Verhältnis", "Mischverhältnis", "Mischungsverhältnis", "Seitenverhältnis", "mischen",
         "mischen Sie", "verdünnen", "verdünnen Sie", "verdünnt", "gemischt", "gewann", "gewinnt", "gewannen", "siegte", "siegt",
-        "besiegte", "schlug", "endete", "Endstand", "Spielstand", "Halbzeitstand", "Zwischenstand"},
+        "besiegte", "schlug", "endete", "Endstand", "Spielstand", "Halbzeitstand", "Zwischenstand", "Maßstab von", "Massstab von",
+        "Verhältnis von", "Mischverhältnis von", "Seitenverhältnis von"},
        {{"1:50", "eins zu fünfzig"}, {"1:10", "eins zu zehn"}, {"3:1", "drei zu eins"}, {"16:9", "sechzehn zu neun"},
         {"2:30", "zwei zu dreißig"}, {"3-1", "drei zu eins"}, {"2–0", "zwei zu null"}}},
       {"es", "Hoy",
        {"escala", "proporción", "relación", "razón", "mezclar", "mezcle", "mezcla", "diluir", "diluya", "diluido", "diluida",
-        "ganó", "gana", "ganaron", "ganan", "venció", "vence", "derrotó", "empató", "resultado", "marcador"},
+        "ganó", "gana", "ganaron", "ganan", "venció", "vence", "derrotó", "empató", "resultado", "marcador", "escala de",
+        "proporción de", "relación de", "razón de", "resultado de", "marcador de", "terminó", "terminaron", "acabó", "acabaron",
+        "empataron", "resultado fue", "resultado final", "resultado final fue", "marcador final", "marcador final:", "resultado:",
+        "marcador:"},
        {{"1:50", "uno a cincuenta"}, {"1:10", "uno a diez"}, {"3:1", "tres a uno"}, {"16:9", "dieciséis a nueve"},
         {"2:30", "dos a treinta"}, {"3-1", "tres a uno"}, {"2–0", "dos a cero"}}},
       {"fr", "Hier",
        {"rapport", "ratio", "proportion", "diluer", "diluez", "dilué", "diluée", "mélanger", "mélangez", "gagné", "gagne",
-        "battu", "bat", "score", "échelle", "l'échelle", "l'emporte"},
+        "battu", "bat", "score", "échelle", "l'échelle", "l'emporte", "échelle de", "l'échelle de", "rapport de", "ratio de",
+        "proportion de", "score de", "terminé", "terminée", "nul", "score final", "score final :", "score final:", "score :", "score:"},
        {{"1:50", "un à cinquante"}, {"1:10", "un à dix"}, {"3:1", "trois à un"}, {"16:9", "seize à neuf"},
         {"2:30", "deux à trente"}, {"3-1", "trois à un"}, {"2–0", "deux à zéro"}}},
       {"it", "Oggi",
        {"scala", "rapporto", "proporzione", "diluire", "diluito", "diluita", "mescolare", "miscelare", "vinto", "vince", "vinse",
-        "battuto", "batte", "pareggiato", "risultato", "punteggio"},
+        "battuto", "batte", "pareggiato", "risultato", "punteggio", "scala di", "rapporto di", "proporzione di", "risultato di",
+        "punteggio di", "terminata", "terminato", "finita", "finito", "risultato finale", "risultato finale è", "risultato è",
+        "risultato:", "punteggio:"},
        {{"1:50", "uno a cinquanta"}, {"1:10", "uno a dieci"}, {"3:1", "tre a uno"}, {"16:9", "sedici a nove"},
         {"2:30", "due a trenta"}, {"3-1", "tre a uno"}, {"2–0", "due a zero"}}},
   };
@@ -2421,6 +2478,17 @@ TEST(LanguageGrammars, RatioCueWordsMakeAClocksOrARangesShapeARatio) {
       {"fr", "Une carte à l'échelle 1:50.", "Une carte à l'échelle un à cinquante."},
       {"it", "La Juve ha vinto 2-0.", "La Juve ha vinto due a zero."},
       {"it", "Un modello in scala 1:50.", "Un modello in scala uno a cinquanta."},
+      {"de", "Die Karte hat einen Maßstab von 1:25.", "Die Karte hat einen Maßstab von eins zu fünfundzwanzig."},
+      {"es", "Una escala de 1:50.", "Una escala de uno a cincuenta."},
+      {"fr", "Une échelle de 1:50.", "Une échelle de un à cinquante."},
+      {"it", "Una scala di 1:50.", "Una scala di uno a cinquanta."},
+      {"es", "El partido terminó 2-1.", "El partido terminó dos a uno."},
+      {"es", "El marcador final: 2-1.", "El marcador final: dos a uno."},
+      {"fr", "Le match s'est terminé 2-1.", "Le match s'est terminé deux à un."},
+      {"fr", "Score final : 2-1.", "Score final : deux à un."},
+      {"it", "Il risultato finale è 2-1.", "Il risultato finale è due a uno."},
+      {"es", "Se verán de 10:30 a 12:00.", "Se verán de diez y treinta a doce."},
+      {"fr", "Ouvert de 9:30 à 12:00.", "Ouvert de neuf heures trente à douze heures."},
       {"de", "Wir treffen uns um 14:30 Uhr.", "Wir treffen uns um vierzehn Uhr dreißig."},
       {"de", "Das Spiel endete um 14:30.", "Das Spiel endete um vierzehn Uhr dreißig."},
       {"de", "Es ist 2:30.", "Es ist zwei Uhr dreißig."},
@@ -2517,6 +2585,285 @@ TEST(LanguageGrammars, NumbersBesideTelephoneShapesKeepTheirReadings) {
       {"it", "Sono 800 persone.", "Sono ottocento persone."},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// Chinese: a count of years told by the word right after 年 ("1000年前", "3000年历史"), each
+// word; a year stays before the words that only begin as one of those ("2000年前后", "他2000年来到").
+TEST(LanguageGrammars, ChineseWordsAfterTheYearSignTellACountOfYears) {
+  struct Form {
+    const char *written, *counted, *year;
+  };
+  // 3000 is past the years read as such: a count before every word.
+  const Form forms[] = {{"1000", "一千", "一零零零"}, {"3000", "三千", "三千"}, {"2000", "两千", "二零零零"}, {"1998", "一千九百九十八", "一九九八"}};
+  const std::pair<const char*, const char*> counting[] = {{"", "年前"}, {"", "年来，"}, {"已有", "年历史"}, {"已有", "年的历史"}, {"", "年之久"}};
+  const std::pair<const char*, const char*> naming[] = {{"", "年前后"}, {"他", "年来到北京"}, {"他", "年来了"}, {"他", "年来过"}, {"", "年来自"}};
+  for (const auto& form : forms) {
+    for (const auto& [before, after] : counting) {
+      EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.counted) + after) << form.written << after;
+    }
+    for (const auto& [before, after] : naming) {
+      EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.year) + after) << form.written << after;
+    }
+  }
+}
+
+// Chinese: a number led by 2 before 千, 万 or 亿 says 两 where 2 alone would (before a counter, a
+// unit, a currency, in a count of years); elsewhere, and inside the number, 二 as the cardinal table.
+TEST(LanguageGrammars, ChineseTwoLeadingAScaleBeforeACounter) {
+  struct Form {
+    const char *written, *counted, *bare;
+  };
+  const Form forms[] = {{"2000", "两千", "二千"}, {"2200", "两千二百", "二千二百"}, {"2005", "两千零五", "二千零五"},
+                        {"20000", "两万", "二万"}, {"22000", "两万二千", "二万二千"}, {"200000000", "两亿", "二亿"},
+                        {"2", "两", "二"}, {"200", "二百", "二百"}, {"20", "二十", "二十"}, {"12000", "一万二千", "一万二千"}};
+  const std::tuple<const char*, const char*, const char*> counting[] = {
+      {"有", "人参加", "人参加"}, {"花了", "元", "元"}, {"重", "kg", "公斤"}, {"活了", "年", "年"}, {"这棵树已经", "年了", "年了"}};
+  for (const auto& form : forms) {
+    for (const auto& [before, after, said] : counting) {
+      EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.counted) + said) << before << form.written << after;
+    }
+    EXPECT_EQ(spoken(std::string("共") + form.written + "。", "zh"), std::string("共") + form.bare + "。") << form.written;
+  }
+  EXPECT_EQ(spoken("2000年出生", "zh"), "二零零零年出生");
+}
+
+// Chinese: words written after a year in place of its sign, each, alone and after a range; a
+// number of another length before them is none.
+TEST(LanguageGrammars, ChineseYearWords) {
+  for (const std::string word : {"学年", "赛季", "财年", "年度"}) {
+    EXPECT_EQ(spoken("2020" + word + "开始", "zh"), "二零二零" + word + "开始") << word;
+    EXPECT_EQ(spoken("2019-2020" + word, "zh"), "二零一九到二零二零" + word) << word;
+    EXPECT_EQ(spoken("20" + word, "zh"), "二十" + word) << word;
+  }
+}
+
+// Chinese and Japanese: a minus right after a letter is a hyphen, the number after it read
+// ("COVID-19"); at the start, after other characters, it stays a sign; after a digit a range.
+TEST(LanguageGrammars, CompactMinusAfterALetterIsAHyphen) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"zh", "COVID-19疫情", "COVID-十九疫情"}, {"zh", "A-1区", "A-一区"}, {"zh", "-5度", "负五度"}, {"zh", "气温-5度", "气温负五度"},
+      {"zh", "3-5天", "三到五天"}, {"ja", "F-15戦闘機", "F-十五戦闘機"}, {"ja", "-5度", "マイナス五度"}};
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// An amount with its minor part before the currency's name is money as before its sign, the
+// name's forms each, with a capital too where nouns have none; a whole amount counts the name.
+TEST(LanguageGrammars, AmountsWithCentsBeforeTheCurrencysNameAreMoney) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"de", "Es kostet 12,99 Euro.", "Es kostet zwölf Euro und neunundneunzig Cent."},
+      {"de", "Es kostet 1,50 Euro.", "Es kostet ein Euro und fünfzig Cent."},
+      {"de", "Es kostet 0,99 Euro.", "Es kostet neunundneunzig Cent."},
+      {"de", "Es kostet 3,50 Dollar.", "Es kostet drei Dollar und fünfzig Cent."},
+      {"de", "Es kostet 12 Euro.", "Es kostet zwölf Euro."},
+      {"es", "Cuesta 12,99 euros.", "Cuesta doce euros con noventa y nueve céntimos."},
+      {"es", "Cuesta 1,50 euro.", "Cuesta un euro con cincuenta céntimos."},
+      {"es", "Cuesta 21,50 Euros.", "Cuesta veintiún euros con cincuenta céntimos."},
+      {"es", "Cuesta 21 euros.", "Cuesta veintiún euros."},
+      {"fr", "Ça coûte 12,99 euros.", "Ça coûte douze euros et quatre-vingt-dix-neuf centimes."},
+      {"fr", "Ça coûte 1,50 euro.", "Ça coûte un euro et cinquante centimes."},
+      {"it", "Costa 12,99 euro.", "Costa dodici euro e novantanove centesimi."},
+      {"it", "Costa 1,50 Euro.", "Costa un euro e cinquanta centesimi."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// A point parts a clock's hours from its minutes in German before "Uhr" alone, in Italian and
+// Spanish wherever it stands; each at its bounds.
+TEST(LanguageGrammars, PointedClockTimes) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"de", "Um 8.15 Uhr geht es los.", "Um acht Uhr fünfzehn geht es los."},
+      {"de", "Der Zug fährt um 14.30 Uhr.", "Der Zug fährt um vierzehn Uhr dreißig."},
+      {"de", "Bis 18.00 Uhr offen.", "Bis achtzehn Uhr offen."},
+      {"de", "Um 0.01 Uhr", "Um null Uhr eins"},
+      {"de", "Um 23.59 Uhr", "Um dreiundzwanzig Uhr neunundfünfzig"},
+      {"de", "Um 24.00 Uhr", "Um vierundzwanzig Uhr"},
+      {"de", "Um 24.30 Uhr", "Um 24.30 Uhr"},
+      {"de", "Um 8.60 Uhr", "Um 8.60 Uhr"},
+      {"de", "Version 8.15 ist da.", "Version 8.15 ist da."},
+      {"it", "Sono le 8.30.", "Sono le otto e trenta."},
+      {"it", "Ore 8.30", "Ore otto e trenta"},
+      {"it", "alle 23.59", "alle ventitré e cinquantanove"},
+      {"it", "alle 18.00", "alle diciotto"},
+      {"it", "alle 8.60", "alle 8.60"},
+      {"it", "Sono 2.500 persone.", "Sono duemilacinquecento persone."},
+      {"es", "Llegó a las 8.30.", "Llegó a las ocho y treinta."},
+      {"es", "A las 20.15 h.", "A las veinte y quince."},
+      {"es", "A las 23.59", "A las veintitrés y cincuenta y nueve"},
+      {"es", "A las 8.60", "A las 8.60"},
+      {"es", "Hay 2.500 personas.", "Hay dos mil quinientas personas."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// A clock with seconds in German, Spanish, French and Italian, in each frame a time stands in:
+// after the word for "at", opening a sentence, before the hour sign, alone. Seconds of ":00" are
+// not said, nor minutes of ":00" before seconds; 24 only on the hour. Just past a bound the
+// numbers are a ratio again, and so is a clock's shape after a ratio cue.
+TEST(LanguageGrammars, ClockTimesWithSeconds) {
+  struct Frame {
+    const char *before, *after, *saidAfter;
+  };
+  struct Language {
+    const char* code;
+    std::vector<Frame> frames;
+    std::vector<std::pair<const char*, const char*>> times;
+    std::vector<std::pair<const char*, const char*>> ratios;  // in the frames without an hour sign
+    std::pair<const char*, const char*> cued;
+  };
+  const std::vector<Language> languages{
+      {"de",
+       {{"Um ", " Uhr.", "."}, {"Um ", ".", "."}, {"", " ist die Zeit.", " ist die Zeit."}, {"", "", ""}},
+       {{"14:30:15", "vierzehn Uhr dreißig und fünfzehn Sekunden"}, {"00:00:00", "null Uhr"},
+        {"23:59:59", "dreiundzwanzig Uhr neunundfünfzig und neunundfünfzig Sekunden"}, {"24:00:00", "vierundzwanzig Uhr"},
+        {"9:05:07", "neun Uhr fünf und sieben Sekunden"}, {"9:00:01", "neun Uhr und eine Sekunde"},
+        {"12:00:21", "zwölf Uhr und einundzwanzig Sekunden"}, {"10:30:00", "zehn Uhr dreißig"}},
+       {{"9:60:00", "neun zu sechzig zu null"}, {"9:05:60", "neun zu fünf zu sechzig"}, {"24:00:01", "vierundzwanzig zu null zu eins"}},
+       {"Maßstab 10:20:30", "Maßstab zehn zu zwanzig zu dreißig"}},
+      {"es",
+       {{"A las ", " h.", "."}, {"A las ", ".", "."}, {"", " es la hora.", " es la hora."}, {"", "", ""}},
+       {{"14:30:15", "catorce y treinta y quince segundos"}, {"00:00:00", "cero"},
+        {"23:59:59", "veintitrés y cincuenta y nueve y cincuenta y nueve segundos"}, {"24:00:00", "veinticuatro"},
+        {"9:05:07", "nueve y cinco y siete segundos"}, {"9:00:01", "nueve y un segundo"}, {"12:00:21", "doce y veintiún segundos"},
+        {"10:30:00", "diez y treinta"}},
+       {{"9:60:00", "nueve a sesenta a cero"}, {"9:05:60", "nueve a cinco a sesenta"}, {"24:00:01", "veinticuatro a cero a uno"}},
+       {"Escala 10:20:30", "Escala diez a veinte a treinta"}},
+      {"fr",
+       {{"À ", " h.", "."}, {"Rendez-vous à ", ".", "."}, {"", " est l'heure.", " est l'heure."}, {"", "", ""}},
+       {{"14:30:15", "quatorze heures trente et quinze secondes"}, {"00:00:00", "zéro heure"},
+        {"23:59:59", "vingt-trois heures cinquante-neuf et cinquante-neuf secondes"}, {"24:00:00", "vingt-quatre heures"},
+        {"9:05:07", "neuf heures cinq et sept secondes"}, {"9:00:01", "neuf heures et une seconde"},
+        {"12:00:21", "douze heures et vingt et une secondes"}, {"10:30:00", "dix heures trente"}},
+       {{"9:60:00", "neuf à soixante à zéro"}, {"9:05:60", "neuf à cinq à soixante"}, {"24:00:01", "vingt-quatre à zéro à un"}},
+       {"Échelle 10:20:30", "Échelle dix à vingt à trente"}},
+      {"it",
+       {{"Ci vediamo alle ", ".", "."}, {"", " è l'ora.", " è l'ora."}, {"", "", ""}},
+       {{"14:30:15", "quattordici e trenta e quindici secondi"}, {"00:00:00", "zero"},
+        {"23:59:59", "ventitré e cinquantanove e cinquantanove secondi"}, {"24:00:00", "ventiquattro"},
+        {"9:05:07", "nove e cinque e sette secondi"}, {"9:00:01", "nove e un secondo"}, {"12:00:21", "dodici e ventuno secondi"},
+        {"10:30:00", "dieci e trenta"}},
+       {{"9:60:00", "nove a sessanta a zero"}, {"9:05:60", "nove a cinque a sessanta"}, {"24:00:01", "ventiquattro a zero a uno"}},
+       {"Scala 10:20:30", "Scala dieci a venti a trenta"}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& frame : language.frames) {
+      for (const auto& [written, said] : language.times) {
+        const std::string text = frame.before + std::string(written) + frame.after;
+        EXPECT_EQ(spoken(text, language.code), frame.before + std::string(said) + frame.saidAfter) << language.code << ": " << text;
+      }
+      if (std::string(frame.after) != frame.saidAfter) continue;
+      for (const auto& [written, said] : language.ratios) {
+        const std::string text = frame.before + std::string(written) + frame.after;
+        EXPECT_EQ(spoken(text, language.code), frame.before + std::string(said) + frame.after) << language.code << ": " << text;
+      }
+    }
+    EXPECT_EQ(spoken(language.cued.first, language.code), language.cued.second) << language.code;
+  }
+}
+
+// Thousands parted by a blank read as with the language's group mark, in a count, a price and
+// alone; runs of another shape keep their reading: a telephone's, a group not of three, a head of
+// four digits or from a zero, and digits that go on from a code or a number before them.
+TEST(LanguageGrammars, ThousandsPartedByABlank) {
+  const std::vector<std::pair<const char*, const char*>> forms{{"2 500", "2.500"},         {"21 000", "21.000"},
+                                                               {"1 000 000", "1.000.000"}, {"100 000", "100.000"},
+                                                               {"123 456 789", "123.456.789"}, {"10 000,50", "10.000,50"},
+                                                               {"10 000-20 000", "10.000-20.000"}};
+  const std::vector<std::pair<const char*, std::vector<std::pair<const char*, const char*>>>> languages{
+      {"de", {{"Es waren ", " Leute."}, {"Es kostet ", " Euro."}, {"", ""}}},
+      {"es", {{"Hay ", " personas."}, {"Cuesta ", " euros."}, {"", ""}}},
+      {"it", {{"Ci sono ", " abitanti."}, {"Costa ", " euro."}, {"", ""}}},
+  };
+  for (const auto& [code, frames] : languages) {
+    for (const auto& [before, after] : frames) {
+      for (const auto& [parted, grouped] : forms) {
+        const std::string text = before + std::string(parted) + after;
+        EXPECT_EQ(spoken(text, code), spoken(before + std::string(grouped) + after, code)) << code << ": " << text;
+      }
+    }
+  }
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"es", "Hay 2 500 personas.", "Hay dos mil quinientas personas."},
+      {"de", "Es waren 21 000 Leute.", "Es waren einundzwanzigtausend Leute."},
+      {"it", "Ci sono 21 000 abitanti.", "Ci sono ventunomila abitanti."},
+      {"es", "Llama al 91 234 56 78.", "Llama al nueve uno dos tres cuatro cinco seis siete ocho."},
+      {"es", "Llama al 612 345 678.", "Llama al seis uno dos tres cuatro cinco seis siete ocho."},
+      {"es", "Llama al +34 612 345 678.", "Llama al más tres cuatro seis uno dos tres cuatro cinco seis siete ocho."},
+      {"es", "Son 12 3456 votos.", "Son doce tres mil cuatrocientos cincuenta y seis votos."},
+      {"es", "Son 12 34 votos.", "Son doce treinta y cuatro votos."},
+      {"es", "En 2024 500 personas.", "En dos mil veinticuatro quinientas personas."},
+      {"es", "Son 1,5 000 votos.", "Son uno coma cinco cero cero cero votos."},
+      {"de", "Ruf (030) 123 456 an.", "Ruf null drei null eins zwei drei vier fünf sechs an."},
+      {"de", "Ruf 030 123 456 an.", "Ruf null drei null eins zwei drei vier fünf sechs an."},
+      {"it", "Chiama il 800 123 456.", "Chiama il otto zero zero uno due tre quattro cinque sei."},
+      {"it", "Chiama il 333 123 4567.", "Chiama il tre tre tre uno due tre quattro cinque sei sette."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// French elides the "de" after a scale word before a vowel or a mute h: each scale word, a
+// currency's name and sign and a counted noun, against the consonant, the aspirated h and a number
+// that ends in no scale word.
+TEST(LanguageGrammars, FrenchScaleWordsElideTheirDeBeforeAVowel) {
+  const std::vector<std::pair<const char*, const char*>> lines{
+      {"Il a gagné 1 000 000 euros.", "Il a gagné un million d'euros."},
+      {"Ça coûte 2 000 000 €.", "Ça coûte deux millions d'euros."},
+      {"Il y a 1 000 000 habitants.", "Il y a un million d'habitants."},
+      {"Il y a 3 000 000 000 arbres.", "Il y a trois milliards d'arbres."},
+      {"Il y a 1 000 000 000 électeurs.", "Il y a un milliard d'électeurs."},
+      {"Il a 1 000 000 $.", "Il a un million de dollars."},
+      {"Il y a 1 000 000 héros.", "Il y a un million de héros."},
+      {"Il a 1 000 001 euros.", "Il a un million un euros."},
+      {"Il a 1 000 euros.", "Il a mille euros."},
+  };
+  for (const auto& [written, said] : lines) EXPECT_EQ(spoken(written, "fr"), said) << written;
+}
+
+// Spanish says its hours without "horas", so an hour alone before "h" is a count of hours, the
+// word said; with its minutes or glued to the sign it stays a clock.
+TEST(LanguageGrammars, SpanishHoursAloneBeforeTheirSignAreCounted) {
+  const std::vector<std::pair<const char*, const char*>> lines{
+      {"Ver 5 h ahora.", "Ver cinco horas ahora."},
+      {"Dura 2 h 30 min.", "Dura dos horas treinta minutos."},
+      {"Tarda 1 h.", "Tarda una hora."},
+      {"Abre a las 21 h.", "Abre a las veintiuna horas."},
+      {"A las 10:30 h.", "A las diez y treinta."},
+      {"A las 10h.", "A las diez."},
+  };
+  for (const auto& [written, said] : lines) EXPECT_EQ(spoken(written, "es"), said) << written;
+}
+
+// The area code in brackets of a number dialled without a zero, as many digits in all as such a
+// number has, parted or not; a run of another length or start stays a number; a German area code
+// in brackets before dashed groups.
+TEST(LanguageGrammars, BracketedAreaCodesOfNumbersWithoutAZero) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"es", "Tel.: (91) 2345678", "Tel.: nueve uno dos tres cuatro cinco seis siete ocho"},
+      {"es", "Llama al (91) 234 56 78.", "Llama al nueve uno dos tres cuatro cinco seis siete ocho."},
+      {"es", "Llama al (91)2345678.", "Llama al nueve uno dos tres cuatro cinco seis siete ocho."},
+      {"es", "Llama al (958) 123456.", "Llama al nueve cinco ocho uno dos tres cuatro cinco seis."},
+      {"es", "Llama al (91) 234567.", "Llama al (91) doscientos treinta y cuatro mil quinientos sesenta y siete."},
+      {"es", "Son (12) 3456789 votos.", "Son (12) tres millones cuatrocientos cincuenta y seis mil setecientos ochenta y nueve votos."},
+      {"de", "Tel. (0711) 123-456", "Tel. null sieben eins eins eins zwei drei vier fünf sechs"},
+      {"de", "Tel. (030) 1234567", "Tel. null drei null eins zwei drei vier fünf sechs sieben"},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// Spanish "primero" and "tercero" lose their "o" before a masculine noun whatever the ordinal's
+// mark; before a feminine noun, another word or nothing they keep it.
+TEST(LanguageGrammars, SpanishOrdinalsShortenBeforeAMasculineNoun) {
+  const std::vector<std::pair<const char*, const char*>> lines{
+      {"Vive en el 1º piso.", "Vive en el primer piso."},
+      {"Vive en el 3.º piso.", "Vive en el tercer piso."},
+      {"Es el 21° aniversario.", "Es el vigésimo primer aniversario."},
+      {"Es el 23.° aniversario.", "Es el vigésimo tercer aniversario."},
+      {"Es el 1º gran premio.", "Es el primer gran premio."},
+      {"Es la 1ª vez.", "Es la primera vez."},
+      {"Es el 2º piso.", "Es el segundo piso."},
+      {"Llegó 1º.", "Llegó primero."},
+      {"Llegó el 1º de mayo.", "Llegó el primero de mayo."},
+  };
+  for (const auto& [written, said] : lines) EXPECT_EQ(spoken(written, "es"), said) << written;
 }
 
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {

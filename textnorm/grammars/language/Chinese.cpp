@@ -88,6 +88,9 @@ Language chinese() {
   l.yearCountBefore = {"了", "每", "近", "已经", "已有", "历经", "经过", "大约", "约", "大概", "将近", "接近", "差不多", "几乎",
                        "长达", "超过", "不到", "至少", "足足", "整整"};
   l.yearCountBetween = {"多"};
+  l.yearCountAfter = {"前", "来", "历史", "的历史", "之久"};
+  l.yearCountAfterNot = {"前后", "来到", "来了", "来过", "来自"};
+  l.yearWords = {"学年", "赛季", "财年"};
   l.monthSign = "月";
   l.daySign = "日";
   // Two o'clock is 两点, as 2 before a counter.
@@ -109,6 +112,7 @@ Language chinese() {
                     // A count of years by the word after 年, not 年 alone ("2年级" is a grade): "2年后" -> 两年后.
                     "年后", "年前", "年以来", "年来", "年多", "年半", "年之久"};
   l.twoBeforeCounter = "两";
+  l.twoBeforeScales = {"千", "万", "亿"};
   // An account, an order or a line to call: 号, 号码, 编号 (QQ号是…, 订单号…), 打, 拨, 拨打 (打120), and
   // the names of a line or a service (电话, 热线, 火警119, 匪警110, 急救120).
   l.digitCues = {"号", "号码", "编号", "打", "拨", "拨打", "电话", "热线", "火警", "匪警", "急救", "报警"};

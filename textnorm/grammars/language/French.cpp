@@ -188,7 +188,8 @@ Language french() {
              {{"ml", "mL"}, "millilitre", "millilitres"}, {{"km/h"}, "kilomètre par heure", "kilomètres par heure"},
              {{"min"}, "minute", "minutes"},           {{"s"}, "seconde", "secondes"},
              {{"°C"}, "degré Celsius", "degrés Celsius"}, {{"%"}, "pour cent", "pour cent"},
-             {{"m²", "m2"}, "mètre carré", "mètres carrés"}, {{"ha"}, "hectare", "hectares"},
+             {{"m²", "m2"}, "mètre carré", "mètres carrés"},
+             {{"m³", "m3"}, "mètre cube", "mètres cubes"}, {{"ha"}, "hectare", "hectares"},
              {{"t"}, "tonne", "tonnes"},               {{"Go"}, "gigaoctet", "gigaoctets"},
              {{"Mo"}, "mégaoctet", "mégaoctets"},      {{"kWh"}, "kilowattheure", "kilowattheures"}};
   l.day = [](unsigned d) { return d == 1 ? std::string("premier") : group(d, true); };
@@ -202,14 +203,23 @@ Language french() {
     if (h == 0) return std::string("zéro heure");
     return (h == 1 ? std::string("une") : h == 21 ? std::string("vingt et une") : group(h, true)) + (h == 1 ? " heure" : " heures");
   };
-  l.minutes = [](unsigned m) { return group(m, true); };
+  // "14:30:15" -> "quatorze heures trente et quinze secondes"; no minutes said before seconds alone.
+  l.minutes = [](unsigned m) { return m == 0 ? std::string() : group(m, true); };
+  l.seconds = [](unsigned s) {
+    const std::string count = group(s, true);
+    return "et " + count + (count.size() >= 2 && count.compare(count.size() - 2, 2, "un") == 0 ? "e" : "") + (s == 1 ? " seconde" : " secondes");
+  };
   l.hourSigns = {"h", "H"};
   l.plusWord = "plus";
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
   // mixture, and the verbs and nouns of a game's result ("à l'échelle 1:50", "Diluer 1:10", "a
   // gagné 3-1").
   l.ratioCues = {"échelle", "rapport", "ratio", "proportion", "diluer", "diluez", "dilué", "diluée", "mélanger", "mélangez",
-                 "gagné", "gagne", "battu", "bat", "emporte", "score"};
+                 "gagné", "gagne", "battu", "bat", "emporte", "score",
+                 // with the preposition that names the ratio ("une échelle de 1:50")
+                 "échelle de", "rapport de", "ratio de", "proportion de", "score de",
+                 // a match's end, and the result with its mark ("s'est terminé 2-1", "Score final : 2-1")
+                 "terminé", "terminée", "nul", "score final", "score final :", "score final:", "score :", "score:"};
   // A toll-free or shared-cost number with its zero apart: "0 800 123 456".
   l.groupedNumbers = {{{"0"}, {1, 3, 3, 3}}};
   return l;

@@ -279,6 +279,7 @@ Language german() {
              {{"h", "Std."}, "Stunde", "Stunden"},    {{"min", "Min."}, "Minute", "Minuten"},
              {{"s", "Sek."}, "Sekunde", "Sekunden"},  {{"°C"}, "Grad Celsius", "Grad Celsius"},
              {{"%"}, "Prozent", "Prozent"},           {{"m²", "qm"}, "Quadratmeter", "Quadratmeter"},
+             {{"m³", "cbm"}, "Kubikmeter", "Kubikmeter"},
              {{"ha"}, "Hektar", "Hektar"},            {{"t"}, "Tonne", "Tonnen"},
              {{"GB"}, "Gigabyte", "Gigabyte"},        {{"kWh"}, "Kilowattstunde", "Kilowattstunden"}};
   // Dates mostly follow "am", "vom", "zum", "bis zum": the dative "dritten".
@@ -319,9 +320,12 @@ Language german() {
     for (const char* article : {"", " zum", " am", " dem", " einschließlich"}) l.dayRanges.emplace_back(join + std::string(article), join + std::string(article));
   }
   l.monthYearJoin = " ";
-  l.hours = [](unsigned h, bool) { return (h == 1 ? std::string("ein") : group(h, true)) + " Uhr"; };
-  l.minutes = [](unsigned m) { return group(m, true); };
+  l.hours = [](unsigned h, bool) { return (h == 0 ? std::string("null") : h == 1 ? std::string("ein") : group(h, true)) + " Uhr"; };
+  // "14:30:15" -> "vierzehn Uhr dreißig und fünfzehn Sekunden"; no minutes said before seconds alone.
+  l.minutes = [](unsigned m) { return m == 0 ? std::string() : group(m, true); };
+  l.seconds = [](unsigned s) { return "und " + (s == 1 ? std::string("eine Sekunde") : group(s, true) + " Sekunden"); };
   l.hourSigns = {"Uhr"};
+  l.pointedTimes = Language::PointedTimes::kBeforeSign;  // "8.15 Uhr"
   l.plusWord = "plus";
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
   // mixture, and the verbs and nouns of a game's result ("Maßstab 1:50", "Mischen Sie 1:10",
@@ -329,7 +333,9 @@ Language german() {
   l.ratioCues = {"Maßstab", "Massstab", "Verhältnis", "Mischverhältnis", "Mischungsverhältnis", "Seitenverhältnis",
                  "mischen", "mischen Sie", "verdünnen", "verdünnen Sie", "verdünnt", "gemischt",
                  "gewann", "gewinnt", "gewannen", "siegte", "siegt", "besiegte", "schlug", "endete", "Endstand",
-                 "Spielstand", "Halbzeitstand", "Zwischenstand"};
+                 "Spielstand", "Halbzeitstand", "Zwischenstand",
+                 // with the preposition that names the ratio ("einen Maßstab von 1:25")
+                 "Maßstab von", "Massstab von", "Verhältnis von", "Mischverhältnis von", "Seitenverhältnis von"};
   return l;
 }
 

@@ -205,6 +205,7 @@ Language italian() {
              {{"h"}, "ora", "ore"},                    {{"min"}, "minuto", "minuti"},
              {{"s"}, "secondo", "secondi"},            {{"°C"}, "grado Celsius", "gradi Celsius"},
              {{"%"}, "per cento", "per cento"},        {{"m²", "m2"}, "metro quadrato", "metri quadrati"},
+             {{"m³", "m3"}, "metro cubo", "metri cubi"},
              {{"ha"}, "ettaro", "ettari"},             {{"t"}, "tonnellata", "tonnellate"},
              {{"GB"}, "gigabyte", "gigabyte"},         {{"kWh"}, "chilowattora", "chilowattora"}};
   l.day = [](unsigned d) { return d == 1 ? std::string("primo") : lastGroup(d, true); };
@@ -216,13 +217,21 @@ Language italian() {
   l.monthYearJoin = " ";
   // "alle 10:30": the article is the writer's.
   l.hours = [](unsigned h, bool) { return h == 0 ? std::string("zero") : h == 1 ? std::string("una") : lastGroup(h, true); };
-  l.minutes = [](unsigned m) { return "e " + lastGroup(m, true); };
+  // "14:30:15" -> "quattordici e trenta e quindici secondi"; no minutes said before seconds alone.
+  l.minutes = [](unsigned m) { return m == 0 ? std::string() : "e " + lastGroup(m, true); };
+  l.seconds = [](unsigned s) { return "e " + (s == 1 ? std::string("un secondo") : lastGroup(s, true) + " secondi"); };
+  l.pointedTimes = Language::PointedTimes::kAlways;  // "alle 8.30", the clock as Italian writes it
   l.plusWord = "più";
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
   // mixture, and the verbs and nouns of a game's result ("in scala 1:50", "diluire 1:10", "ha
   // vinto 2-0").
   l.ratioCues = {"scala", "rapporto", "proporzione", "diluire", "diluito", "diluita", "mescolare", "miscelare",
-                 "vinto", "vince", "vinse", "battuto", "batte", "pareggiato", "risultato", "punteggio"};
+                 "vinto", "vince", "vinse", "battuto", "batte", "pareggiato", "risultato", "punteggio",
+                 // with the preposition that names the ratio ("una scala di 1:50")
+                 "scala di", "rapporto di", "proporzione di", "risultato di", "punteggio di",
+                 // a match's end, and the result with its verb or mark ("è terminata 3-1", "Il risultato finale è 2-1")
+                 "terminata", "terminato", "finita", "finito", "risultato finale", "risultato finale è", "risultato è",
+                 "risultato:", "punteggio:"};
   // Mobile numbers: ten digits from 3; toll-free ("numero verde"), shared-cost and premium
   // numbers: nine digits from 800, 840, 848, 199 and 899; the short toll-free and premium service
   // numbers: six digits from 803, 892 and 894 ("892 892", "803 116"). Fixed lines keep their zero.

@@ -169,6 +169,9 @@ struct Language {
 
   // Written ordinals of v (1 to 100) and how each is said.
   std::function<std::vector<std::pair<std::string, std::string>>(unsigned v)> ordinals;
+  // Written ordinals said otherwise before a masculine noun, and how ("el 1º piso" -> "el primer
+  // piso").
+  std::vector<std::pair<std::string, std::string>> ordinalsBeforeMasculine;
 
   std::vector<Currency> currencies;
   std::string moneyJoin;  // between the major and the minor amount ("und", "con"...)
@@ -189,10 +192,14 @@ struct Language {
   // said: the first day is then a day of that month too.
   std::vector<std::pair<std::string, std::string>> dayRanges;
   std::string yearSign, monthSign, daySign; // 年, 月, 日 in the written and the spoken date
+  // Written after a year in place of its sign and said as written ("2020赛季", "2019-2020学年").
+  std::vector<std::string> yearWords;
   // Compact languages: a number before the year sign that counts years rather than names one,
-  // said as a number: after one of `yearCountBefore` ("活了1000年") or with one of
-  // `yearCountBetween` before the sign ("1000多年").
-  std::vector<std::string> yearCountBefore, yearCountBetween;
+  // said as a number: after one of `yearCountBefore` ("活了1000年"), with one of
+  // `yearCountBetween` before the sign ("1000多年"), or with one of `yearCountAfter` right after the
+  // sign ("1000年前", "3000年历史", "2000年之久"), but for the words of `yearCountAfterNot` that
+  // begin as one does and keep the year ("2000年前后", "2000年来到").
+  std::vector<std::string> yearCountBefore, yearCountBetween, yearCountAfter, yearCountAfterNot;
   // Weekdays written in brackets after a date ("(火)") and how each is said.
   std::vector<std::pair<std::string, std::string>> weekdays;
   // Words after which a number of four digits names a year and is said as one ("im Jahr 1990" ->
@@ -212,8 +219,18 @@ struct Language {
   // 24, or past it where clocks of a day that runs on past midnight are written ("25:00", 1 a.m. of
   // a Japanese broadcast day).
   unsigned lastHour = 24;
+  // Minutes 1 to 59 as said after the hours; 0 as said before seconds, or nothing where no minutes
+  // are said then ("9:00:07" -> "neun Uhr und sieben Sekunden").
   std::function<std::string(unsigned minutes)> minutes;
   std::vector<std::string> hourSigns;  // "h", "Uhr", "時"...: written after the hours
+  // Whether an hour alone with a blank before the sign is a time ("10 Uhr", "10 h" -> "dix heures");
+  // where the hours are said without an hour word it is a count of hours, a measure ("5 h" ->
+  // "cinco horas").
+  bool hourAloneIsATime = true;
+  // Where a point parts the hours from the minutes of a time as well: before an hour sign alone
+  // ("8.15 Uhr"; "8.15" is none), or wherever it stands ("alle 8.30").
+  enum class PointedTimes { kNone, kBeforeSign, kAlways };
+  PointedTimes pointedTimes = PointedTimes::kNone;
   // Where set: seconds 1 to 59 said, for times written with them ("13:10:36").
   std::function<std::string(unsigned seconds)> seconds;
   // Telephone numbers: the "+" before an international number as said ("plus", "más", 加), and the
@@ -242,6 +259,10 @@ struct Language {
   // and a count of years ("活了2年" -> 活了两年).
   std::vector<std::string> counterWords;
   std::string twoBeforeCounter;
+  // Where set with `twoBeforeCounter`: a number whose words start with 2 before one of these scale
+  // words has that 2 said so wherever 2 alone would be ("2000人" -> 两千人, "2200元" -> 两千二百元,
+  // "20000公里" -> 两万公里, "已经2000年了" -> 已经两千年了); a bare number keeps its word ("2000" -> 二千).
+  std::vector<std::string> twoBeforeScales;
   // Compact languages: words after which a run of three digits or more names something (an
   // account, an order, a line to call) and is said digit by digit ("QQ号123456789", "打120"),
   // with one of `digitCueJoins` or none between them ("号码是"). A cue right after a digit is

@@ -37,7 +37,8 @@ constexpr float kLabelWeight = 0.04f;
 // holds) and a filter takes them out again, refusing the paths they forbid: after each token
 // what its text ends with, inside a token what may not stand right before it.
 constexpr char kEndsOther = '\xF8', kEndsDigit = '\xF9', kEndsLetter = '\xFA', kEndsUnit = '\xFB';
-constexpr char kSign = '\xFC';    // a minus sign, never after a digit ("3-5" is no minus five)
+constexpr char kSign = '\xFC';    // a reading that starts no digit run, never after a digit
+constexpr char kMinus = '\xF7';   // a minus sign, never after a digit or a letter ("3-5", "COVID-19")
 constexpr char kDollar = '\xFD';  // a "$" before its amount, never after a letter ("NZ$")
 constexpr char kLetter = '\xFE';  // a letter, never after a unit ("10ms" holds no metre)
 const std::string kAsciiLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -87,6 +88,8 @@ Fst contextFilter() {
       const auto end = ends.find(c);
       if (end != std::string::npos) {
         filter.AddArc(s, ::fst::StdArc(b, 0, ::fst::TropicalWeight::One(), static_cast<int>(end)));
+      } else if (c == kMinus) {
+        if (ends[static_cast<std::size_t>(s)] == kEndsOther) filter.AddArc(s, ::fst::StdArc(b, 0, ::fst::TropicalWeight::One(), s));
       } else if (c == kSign || c == kDollar || c == kLetter) {
         const char refused = c == kSign ? kEndsDigit : c == kDollar ? kEndsLetter : kEndsUnit;
         if (ends[static_cast<std::size_t>(s)] != refused) filter.AddArc(s, ::fst::StdArc(b, 0, ::fst::TropicalWeight::One(), s));
@@ -130,7 +133,9 @@ class Grammars {
       readings.push_back(optimize(numberRange()));
       readings.push_back(weighted(optimize(telephone()), kDatePreference));
       if (!l_.ratioWord.empty()) readings.push_back(optimize(ratio()));
-      if (!l_.yearCountBefore.empty() || !l_.yearCountBetween.empty()) readings.push_back(optimize(yearCount()));
+      if (!l_.yearCountBefore.empty() || !l_.yearCountBetween.empty() || !l_.yearCountAfter.empty()) {
+        readings.push_back(optimize(yearCount()));
+      }
       const auto name = [](const Fst& characters) {
         return sequence({insert("tokens { name: \""), characters, insert("\" } ")});
       };
@@ -156,7 +161,7 @@ class Grammars {
                                    words(counters)}));
       }
       if (!l_.twoBeforeCounter.empty()) {
-        const Fst counted = unite({token("cardinal", field("integer", cross("2", l_.twoBeforeCounter))), twoSides()});
+        const Fst counted = unite({token("cardinal", field("integer", twoCounted())), twoSides()});
         // A blank before the counter stays as written ("2 个" -> "两 个").
         const Fst gap = optional(sequence({name(bytes(" ")), insert(markText(kEndsOther))}));
         tokens.push_back(sequence({insert(markText(kSign)), endMarked(scored(weighted(optimize(counted), kNamedDigitsPreference))), gap,
@@ -854,6 +859,10 @@ class Grammars {
       };
       const Fst one = token("cardinal", field("integer", agree ? countOfOne(gender) : cross("1", spoken(1))));
       const Fst many = token("cardinal", field("integer", compose(notOne, agree ? countBefore(gender) : wholeNumber())));
+      // "el 1º piso" -> "el primer piso".
+      if (agree && gender == kMasculine && !l_.ordinalsBeforeMasculine.empty()) {
+        readings.push_back(chain({token("ordinal", field("integer", mapOf(l_.ordinalsBeforeMasculine))), remove(" "), phrase(nouns, gendered)}));
+      }
       // Each reading of a count that agrees, alone and after counts joined before it, which agree
       // as it does.
       const auto add = [&](const Fst& reading, Gender joinedGender) {
@@ -939,7 +948,7 @@ class Grammars {
   Fst negativeField() const { return insert("negative: \"" + l_.negative + "\" "); }
   Fst minusSign() const {
     const Fst sign = remove(unite({bytes("-"), bytes("\xE2\x88\x92")}));
-    return l_.compact ? sequence({sign, insert(markText(kSign))}) : sign;
+    return l_.compact ? sequence({sign, insert(markText(kMinus))}) : sign;
   }
 
   Fst cardinal() const {
@@ -963,8 +972,17 @@ class Grammars {
   Fst rangeSides() const { return chain({rangeSide(), rangeWord(), rangeSide()}); }
   // A range with 2 as a side, the 2 said as before a counter (`Language::twoBeforeCounter`).
   Fst twoSides() const {
-    const Fst two = token("cardinal", field("integer", cross("2", l_.twoBeforeCounter)));
+    const Fst two = token("cardinal", field("integer", twoCounted()));
     return unite({chain({rangeSide(), rangeWord(), two}), chain({two, rangeWord(), rangeSide()})});
+  }
+  // 2 as said before a counter, and the numbers whose words start with 2 before one of
+  // `twoBeforeScales`, that first word said so ("二千二百" -> 两千二百). Built once.
+  const Fst& twoCounted() const {
+    if (twoCounted_.NumStates() > 0) return twoCounted_;
+    const Fst two = cross("2", l_.twoBeforeCounter);
+    if (l_.twoBeforeScales.empty()) return twoCounted_ = two;
+    const Fst led = sequence({cross(spoken(2), l_.twoBeforeCounter), listing(l_.twoBeforeScales), star(byte_except(""))});
+    return twoCounted_ = optimize(unite({two, compose(wholeNumber(), led)}));
   }
   Fst rangeWord() const { return cross(rangeDash(), bytes("tokens { name: \"" + l_.rangeWord + "\" } ")); }
   // "-", the en and em dashes, the full-width hyphen, the waves.
@@ -1015,6 +1033,8 @@ class Grammars {
     ranges.push_back(chain({rangeSide(), mapOf(words), rangeWord(), rangeSide(), mapOf(words)}));
     return unite(ranges);
   }
+  // The year sign, or a word written in its place and said as written ("2020赛季").
+  Fst yearSignOrWord() const { return unite({bytes(l_.yearSign), listing(l_.yearWords)}); }
   // The years of four digits, 1000 to 2999, as the language says them.
   Fst years() const {
     Pairs said;
@@ -1026,7 +1046,7 @@ class Grammars {
     const Fst year = years();
     const Fst flag = insert("preserve_order: true ");
     const Fst firstYear = token("date", sequence({field("year", year), flag}));
-    const Fst lastYear = token("date", sequence({field("year", sequence({year, bytes(l_.yearSign)})), flag}));
+    const Fst lastYear = token("date", sequence({field("year", sequence({year, yearSignOrWord()})), flag}));
     // A range of places after the ordinal mark of both languages ("第1-3名" -> 第一到三名).
     const Fst places = chain({cross("第", "tokens { name: \"第\" } "), rangeSides()});
     return unite({rangeSides(), chain({time(), word, time()}), chain({firstYear, word, lastYear}), places});
@@ -1108,11 +1128,18 @@ class Grammars {
       return chain({insert("tokens { name: \""), unite(each), insert("\" } ")});
     };
     // Years counted are counted as before a counter ("活了2年" -> 活了两年).
-    const Fst two = l_.twoBeforeCounter.empty() ? none() : weighted(cross("2", l_.twoBeforeCounter), kNamedDigitsPreference);
+    const Fst two = l_.twoBeforeCounter.empty() ? none() : weighted(twoCounted(), kNamedDigitsPreference);
     const Fst number = token("cardinal", field("integer", unite({wholeNumber(), two})));
+    // A range counts years as its last number does ("1-2年前" -> 一到两年前).
+    const Fst counted = unite({number, rangeSides(), l_.twoBeforeCounter.empty() ? none() : weighted(twoSides(), kNamedDigitsPreference)});
     const Fst sign = named({l_.yearSign});
+    // A year before a word that only begins as a count's: the year with that word takes in more
+    // than the count's reading ("2000年前后").
+    const Fst year = token("date", sequence({field("year", sequence({years(), bytes(l_.yearSign)})), insert("preserve_order: true ")}));
     return unite({chain({named(l_.yearCountBefore), number, optional(named(l_.yearCountBetween)), sign}),
-                  chain({number, named(l_.yearCountBetween), sign})});
+                  chain({number, named(l_.yearCountBetween), sign}),
+                  chain({insert(markText(kSign)), counted, sign, named(l_.yearCountAfter)}),
+                  chain({insert(markText(kSign)), year, named(l_.yearCountAfterNot)})});
   }
 
   // "3:1" -> 三比一, "3:2:1" -> 三比二比一, "2:1" -> zwei zu eins; a time of the same text is the
@@ -1179,8 +1206,14 @@ class Grammars {
       shapes.push_back(sequence({longArea, mark, subscriber, star(group)}));
       shapes.push_back(sequence({shortArea, mark, longSubscriber, star(group)}));
       shapes.push_back(sequence({area, repeat(dashed, 3), star(dashed)}));
-      // The area code in brackets: "(030) 1234567", "(030)1234567".
-      shapes.push_back(sequence({remove("("), area, remove(")"), unite({plus(group), sequence({insert(sep_), subscriber, star(group)})})}));
+      // The area code in brackets: "(030) 1234567", "(030)1234567", "(0711) 123-456"; and that of a
+      // number the country dials without a zero, with as many digits in all as such a number has
+      // ("(91) 2345678", "(91) 234 56 78").
+      shapes.push_back(sequence({remove("("), area, remove(")"),
+                                 unite({sequence({plus(group), star(dashed)}), sequence({insert(sep_), subscriber, star(group)})})}));
+      const Fst bracketed = sequence({bytes("("), digit, digit, optional(digit), bytes(")"), star(bytes(" ")), digits, star(sequence({plus(bytes(" ")), digits}))});
+      const Fst marksOut = star(unite({digit, remove(byte_of("() "))}));
+      shapes.push_back(compose(compose(bracketed, marksOut), compose(mobileShape(), spelledDigits())));
       // The country's own groups: "91 234 56 78", "0 800 123 456".
       for (const auto& number : l_.groupedNumbers) {
         std::vector<Fst> first{none()};
@@ -1252,7 +1285,7 @@ class Grammars {
   }
 
   Fst money() const {
-    std::vector<Fst> readings, joined;
+    std::vector<Fst> readings, joined, named;
     Pairs minors;
     for (unsigned v = 1; v < 100; ++v) {
       minors.emplace_back(padded(v, 2), spoken(v));
@@ -1270,7 +1303,7 @@ class Grammars {
         amount = chain({field("integer_part", wholeNumber()), unite({noMinor, fraction}), currency});
         // Two whole ones are counted as before a counter ("2元" -> 两元), never after a digit.
         if (!l_.twoBeforeCounter.empty()) {
-          amount = unite({amount, weighted(chain({insert(markText(kSign)), field("integer_part", cross("2", l_.twoBeforeCounter)), noMinor,
+          amount = unite({amount, weighted(chain({insert(markText(kSign)), field("integer_part", twoCounted()), noMinor,
                                                   currency}),
                                            kNamedDigitsPreference)});
         }
@@ -1287,6 +1320,14 @@ class Grammars {
         const Fst minorsRead = unite({minor(sequence({remove("0"), countOfOne(minorGender)}), c.minorOne),
                                       weighted(minor(agreeing(mapOf(minors), minorGender), c.minorOther), kPluralWeight)});
         amount = unite({sequence({majors, noMinor}), sequence({majors, minorsRead}), sequence({remove("0"), minorsRead})});
+        // An amount with its minor part of two digits before the currency's name is money as before
+        // its sign ("12,99 Euro"); a whole one is a count of the name, and one of another length a
+        // decimal ("1,5 libras").
+        std::vector<std::string> names{c.majorOne, c.majorOther};
+        if (!l_.counted.capitalNouns) names.insert(names.end(), {capitalised(c.majorOne), capitalised(c.majorOther)});
+        const Fst twoDigits = compose(sequence({byte_of(l_.decimalMarks), anyDigit(), anyDigit()}), minorsRead);
+        const Fst withMinor = unite({sequence({majors, twoDigits}), sequence({remove("0"), twoDigits})});
+        named.push_back(sequence({withMinor, remove(" "), remove(listing(names))}));
       }
       std::vector<Fst> before, after;
       for (const auto& s : c.signs) {
@@ -1301,6 +1342,7 @@ class Grammars {
       }
     }
     if (readings.empty()) return none();
+    readings.insert(readings.end(), named.begin(), named.end());
     return unite({token("money", sequence({unite(readings), insert("preserve_order: true ")})), joined.empty() ? none() : unite(joined)});
   }
 
@@ -1357,7 +1399,7 @@ class Grammars {
       }
     }
     if (!l_.twoBeforeCounter.empty() && !after.empty()) {
-      const Fst two = chain({insert("cardinal { "), field("integer", cross("2", l_.twoBeforeCounter)), insert("} ")});
+      const Fst two = chain({insert("cardinal { "), field("integer", twoCounted()), insert("} ")});
       readings.push_back(weighted(sequence({insert(markText(kSign)), two, unitGap(), mapOf(after)}), kNamedDigitsPreference));
     }
     // "1 h" -> "un'ora": the one joined to its unit.
@@ -1394,7 +1436,7 @@ class Grammars {
     const Fst flag = insert("preserve_order: true ");
     if (l_.yearFirst) {
       const auto sign = [](const std::string& s) { return bytes(s); };
-      const Fst y = field("year", sequence({year, sign(l_.yearSign)}));
+      const Fst y = field("year", sequence({year, yearSignOrWord()}));
       const Fst m = field("month", sequence({month, sign(l_.monthSign)}));
       const Fst d = chain({field("day", sequence({day, unite({sign(l_.daySign), cross("号", l_.daySign)})})), weekday()});
       std::vector<Fst> dashed;
@@ -1465,23 +1507,35 @@ class Grammars {
     const Fst onTheHour = chain({field("hours", mapOf(alone)),
                                  unite({remove(sequence({colon(), bytes("00")})), l_.hourSigns.empty() ? none() : sequence({remove(unite(signs)), optional(remove("00"))})})});
     const Fst withMinute = chain({field("hours", mapOf(withMinutes)), mark, field("minutes", mapOf(minutes))});
-    const Fst hourAlone = l_.hourSigns.empty() ? none() : chain({field("hours", mapOf(alone)), blank(), remove(unite(signs))});
-    // "13:10:36": hours, minutes (00 among them) and seconds; ":00" seconds are not said.
+    const Fst hourAlone = l_.hourSigns.empty() || !l_.hourAloneIsATime ? none() : chain({field("hours", mapOf(alone)), blank(), remove(unite(signs))});
+    // "13:10:36": hours, minutes (00 among them) and seconds; ":00" seconds are not said, nor ":00"
+    // minutes where the language says none before seconds ("9:00:07" -> "neun Uhr und sieben
+    // Sekunden"); 24 only on the hour ("24:00:00").
     Fst withSeconds = none();
     if (l_.seconds) {
-      Pairs minutesOrNone{{"00", l_.minutes(0)}}, seconds;
-      for (unsigned m = 1; m < 60; ++m) {
-        minutesOrNone.emplace_back(padded(m, 2), l_.minutes(m));
-        seconds.emplace_back(padded(m, 2), l_.seconds(m));
-      }
-      withSeconds = chain({field("hours", mapOf(withMinutes)), remove(colon()), field("minutes", mapOf(minutesOrNone)), remove(colon()),
-                           unite({remove("00"), field("seconds", mapOf(seconds))})});
+      Pairs seconds;
+      for (unsigned m = 1; m < 60; ++m) seconds.emplace_back(padded(m, 2), l_.seconds(m));
+      const std::string noMinutes = l_.minutes(0);
+      const Fst minutesOrNone = unite({noMinutes.empty() ? remove("00") : field("minutes", cross("00", noMinutes)), field("minutes", mapOf(minutes))});
+      const Fst midnight = l_.lastHour == 24 ? chain({field("hours", cross("24", l_.hours(24, true))), remove(":00:00")}) : none();
+      withSeconds = unite({chain({field("hours", mapOf(withMinutes)), remove(colon()), minutesOrNone, remove(colon()),
+                                  unite({remove("00"), field("seconds", mapOf(seconds))})}),
+                           midnight});
     }
     // "10:30 Uhr": a sign after the time is not said again.
-    const Fst after = l_.hourSigns.empty() ? bytes("") : optional(sequence({blank(), remove(unite(signs))}));
+    const Fst sign = l_.hourSigns.empty() ? none() : sequence({blank(), remove(unite(signs))});
+    const Fst after = l_.hourSigns.empty() ? bytes("") : optional(sign);
+    // "8.15 Uhr", "18.00 Uhr", "alle 8.30".
+    const Fst pointed = unite({chain({field("hours", mapOf(withMinutes)), remove("."), field("minutes", mapOf(minutes))}),
+                               chain({field("hours", mapOf(alone)), remove(".00")})});
+    const Fst pointedTime = l_.pointedTimes == Language::PointedTimes::kAlways       ? sequence({pointed, after})
+                            : l_.pointedTimes == Language::PointedTimes::kBeforeSign ? sequence({pointed, sign})
+                                                                                     : none();
     // In a compact text a time starts no digit run ("25:00" holds no 5:00).
     const Fst start = l_.compact ? insert(markText(kSign)) : bytes("");
-    return eitherDigits(sequence({start, token("time", sequence({unite({sequence({unite({onTheHour, withMinute, withSeconds}), after}), hourAlone}), flag}))}));
+    return eitherDigits(sequence({start, token("time", sequence({unite({sequence({unite({onTheHour, withMinute, withSeconds}), after}), hourAlone,
+                                                                         pointedTime}),
+                                                                  flag}))}));
   }
 
   Language l_;
@@ -1491,6 +1545,7 @@ class Grammars {
   mutable std::array<Fst, 3> countBefore_;
   mutable std::array<Fst, 3> joinedBefore_;
   mutable Fst joinedRest_;
+  mutable Fst twoCounted_;
   unsigned maxDigits_ = 0;
 };
 

@@ -47,6 +47,16 @@ std::string ordinal(unsigned v, bool feminine) {
   return out;
 }
 
+// Whether the masculine ordinal of v ends in "primero" or "tercero", which lose their "o" before a
+// masculine noun.
+bool shortened(unsigned v) {
+  const std::string masculine = ordinal(v, false);
+  for (const std::string ending : {"primero", "tercero"}) {
+    if (masculine.size() >= ending.size() && masculine.compare(masculine.size() - ending.size(), ending.size(), ending) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Language spanish() {
@@ -200,15 +210,18 @@ Language spanish() {
     for (const char* mark : {"ª", ".ª"}) forms.emplace_back(n + mark, ordinal(v, true));
     // "primero" and "tercero" lose their "o" before a masculine noun, and the ordinal written with
     // "er" is that short form ("el 1.er piso" -> "el primer piso", "el 23.er aniversario").
-    const std::string masculine = ordinal(v, false);
-    for (const char* full : {"primero", "tercero"}) {
-      const std::string ending = full;
-      if (masculine.size() >= ending.size() && masculine.compare(masculine.size() - ending.size(), ending.size(), ending) == 0) {
-        for (const char* mark : {"er", ".er"}) forms.emplace_back(n + mark, masculine.substr(0, masculine.size() - 1));
-      }
+    if (shortened(v)) {
+      const std::string masculine = ordinal(v, false);
+      for (const char* mark : {"er", ".er"}) forms.emplace_back(n + mark, masculine.substr(0, masculine.size() - 1));
     }
     return forms;
   };
+  // The ordinals of the other marks take that short form before a masculine noun too.
+  for (unsigned v = 1; v <= 100; ++v) {
+    if (!shortened(v)) continue;
+    const std::string said = ordinal(v, false);
+    for (const char* mark : {"º", ".º", "°", ".°"}) l.ordinalsBeforeMasculine.emplace_back(std::to_string(v) + mark, said.substr(0, said.size() - 1));
+  }
   l.currencies = {{{"€", "EUR"}, "euro", "euros", "céntimo", "céntimos"},
                   {{"$", "USD", "US$"}, "dólar", "dólares", "centavo", "centavos"},
                   {{"£", "GBP"}, "libra", "libras", "penique", "peniques"},
@@ -222,6 +235,7 @@ Language spanish() {
              {{"h"}, "hora", "horas"},                  {{"min"}, "minuto", "minutos"},
              {{"s"}, "segundo", "segundos"},            {{"°C", "ºC"}, "grado centígrado", "grados centígrados"},
              {{"%"}, "por ciento", "por ciento"},       {{"m²", "m2"}, "metro cuadrado", "metros cuadrados"},
+             {{"m³", "m3"}, "metro cúbico", "metros cúbicos"},
              {{"ha"}, "hectárea", "hectáreas"},         {{"t"}, "tonelada", "toneladas"},
              {{"GB"}, "gigabyte", "gigabytes"},         {{"MB"}, "megabyte", "megabytes"},
              {{"kWh"}, "kilovatio hora", "kilovatios hora"}};
@@ -237,15 +251,25 @@ Language spanish() {
   l.hours = [](unsigned h, bool) {
     return h == 0 ? std::string("cero") : h == 1 ? std::string("una") : h == 21 ? std::string("veintiuna") : group(h, false);
   };
-  l.minutes = [](unsigned m) { return "y " + group(m, false); };
+  // "14:30:15" -> "catorce y treinta y quince segundos"; no minutes said before seconds alone.
+  l.minutes = [](unsigned m) { return m == 0 ? std::string() : "y " + group(m, false); };
+  l.seconds = [](unsigned s) { return "y " + group(s, true) + (s == 1 ? " segundo" : " segundos"); };
   l.hourSigns = {"h"};
+  // The hours are said without "horas", so "5 h" alone is five hours ("Ver 5 h", "2 h 30 min").
+  l.hourAloneIsATime = false;
+  l.pointedTimes = Language::PointedTimes::kAlways;  // "a las 8.30", "A las 20.15 h."
   l.plusWord = "más";
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
   // mixture, and the verbs and nouns of a game's result ("Escala 1:50", "Mezclar 1:10", "ganó
   // 3-1").
   l.ratioCues = {"escala", "proporción", "relación", "razón", "mezclar", "mezcle", "mezcla", "diluir", "diluya", "diluido",
                  "diluida", "ganó", "gana", "ganaron", "ganan", "venció", "vence", "derrotó", "empató", "resultado",
-                 "marcador"};
+                 "marcador",
+                 // with the preposition that names the ratio ("una escala de 1:50")
+                 "escala de", "proporción de", "relación de", "razón de", "resultado de", "marcador de",
+                 // a match's end, and the result with its verb or mark ("terminó 2-1", "El resultado fue 2-1")
+                 "terminó", "terminaron", "acabó", "acabaron", "empataron", "resultado fue", "resultado final", "resultado final fue",
+                 "marcador final", "marcador final:", "resultado:", "marcador:"};
   // Every number in fixed lines' own groups: "91 234 56 78".
   l.groupedNumbers = {{{"8", "9"}, {2, 3, 2, 2}}};
   // Every number has nine digits, mobiles from 6 and 7, fixed lines from 8 and 9.

@@ -57,6 +57,11 @@ std::optional<Piece> quarterAt(const Words& w, std::size_t i) {
     if (hasNext && (is_clock_word(w[i + 1]) || w[i + 1] == "घंटा")) return Piece{word == "ढाई" ? "२:३०" : "१:३०", i + 2};
     return std::nullopt;
   }
+  // Alone before "घंटा" a share word is a length of time in hours and minutes, as "डेढ़ घंटा" is: "सवा
+  // घंटा" 1:15, "पौना घंटा" 0:45.
+  if ((word == "सवा" || word == "पौना" || word == "पौन") && hasNext && w[i + 1] == "घंटा") {
+    return Piece{word == "सवा" ? "१:१५" : "०:४५", i + 2};
+  }
   if (word == "सवा") {
     if (!hasNext || !hasThird) return std::nullopt;
     const auto hour = hourWord(w[i + 1], 1);

@@ -219,7 +219,9 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
         {"号码是一百二十", "号码是120"}, {"三号一二三四", "3号一二三四"},
         {"幺蛾子", "幺蛾子"}, {"号码是 一三", "号码是 一三"}, {"号码是是 一二三", "号码是是 一二三"},
         {"0号一二三", "0号一二三"}, {"9号一二三", "9号一二三"}, {"三号码一二三", "3号码一二三"},
-        {"电话/手机一三九一二三四五六七八", "电话/手机13912345678"}, {"(号码一二三)", "(号码123)"}};
+        {"电话/手机一三九一二三四五六七八", "电话/手机13912345678"}, {"(号码一二三)", "(号码123)"},
+        // A count said in order is the number's digits after a cue, the text's first word too.
+        {"号码一二三", "号码123"}};
     for (const auto& [form, written] : left) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
@@ -378,7 +380,7 @@ TEST(ChinesePipeline, CentimetresAfterMetresAreWrittenAsSaid) {
       {"一米两五", "1米两五"},
   };
   checkInFrames(frames, forms);
-  check(normalize_zh, {{"米七五", "米七五"}, {"大米七五", "大米七五"}});
+  check(normalize_zh, {{"米七五", "米七五"}, {"大米七五", "大米七五"}, {"0米七五", "0米75"}, {"9米七五", "9米75"}});
 }
 
 // After a word of marks, with 是 or 为 or not, a number with a point is a mark and no clock, within
