@@ -209,6 +209,8 @@ inline SpokenCases quoted_number_cases() {
     cases.emplace_back(before + "5'11\"" + after, before + "five feet eleven inches" + after);
     cases.emplace_back(before + "6' board" + after, before + "six feet board" + after);
     cases.emplace_back(before + "5\u203211\u2033" + after, before + "five feet eleven inches" + after);
+    // A third quotation mark opens a quote again: the one after the number closes it.
+    cases.emplace_back(before + "\"a\" and \"12\"" + after, before + "\"a\" and \"twelve\"" + after);
   }
   return cases;
 }
