@@ -1753,6 +1753,7 @@ TEST(LanguageGrammars, JapaneseMonthsAndDaysWithASlashBeforeAWeekdayAreDates) {
       {"1/1(月)", "一月一日月曜日"}, {"12/31(月)", "十二月三十一日月曜日"}, {"13/5(月)", "十三/五(月)"},
       {"3/32(月)", "三/三十二(月)"}, {"0/5(月)", "零/五(月)"}, {"3/5(月", "三/五(月"}, {"3/5(祝)", "三/五(祝)"},
       {"1/3/5(火)", "一/三/五(火)"},
+      {"10/20(水)", "十月二十日水曜日"}, {"09/05(金)", "九月五日金曜日"},
   };
   for (const auto& [written, said] : bounds) EXPECT_EQ(spoken(written, "ja"), said) << written;
 }
