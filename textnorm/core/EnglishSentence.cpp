@@ -49,6 +49,7 @@ constexpr std::uint8_t kMoneyPriority = 95;
 constexpr std::uint8_t kSharedScalePriority = 91;
 constexpr std::uint8_t kOrdinalPriority = 75;
 constexpr std::uint8_t kTelephonePriority = 88;
+constexpr std::uint8_t kFractionPriority = 78;
 
 // Whether the one-word ordinal at `start` is a share: of the whole number said before "and a"
 // ("two and a third"), or after "a" and before "of" ("a third of a cup"): it stays a word, as "two
@@ -61,16 +62,19 @@ bool shareAfterWhole(const std::vector<Pretoken>& tokens, std::size_t start, con
   return start >= 3 && lower(start - 2) == "and" && itn::en::cardinal::words_to_number(lower(start - 3)).has_value();
 }
 
-// Whether the lone "second" at `start` is the unit of time: after "a", "every", "per" or "split"
-// with no noun after it that it orders ("just a second", "every second counts", "per second"; "a
+// Whether the lone "second" at `start` is the unit of time: after "a", "every", "per", "split",
+// "last", "single" or a count ("wait one second") with no noun after it that it orders ("just a second", "every second counts", "per second"; "a
 // second chance" and "every second day" order theirs). No noun follows where the sentence ends or
 // a mark, a function or discourse word, a form of "be", a modal, a verb with "-s" or in the past, or
 // an adverb comes next ("a second later").
 bool secondOfTime(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   if (match.priority != kOrdinalPriority || match.end != start + 1 || start < 1 || lower(start) != "second") return false;
-  static constexpr std::string_view kBefore[] = {"a", "every", "per", "split"};
-  if (std::find(std::begin(kBefore), std::end(kBefore), lower(start - 1)) == std::end(kBefore)) return false;
+  static constexpr std::string_view kBefore[] = {"a", "every", "per", "split", "last", "single"};
+  if (std::find(std::begin(kBefore), std::end(kBefore), lower(start - 1)) == std::end(kBefore) &&
+      !itn::en::cardinal::words_to_number(lower(start - 1))) {
+    return false;
+  }
   if (lower(start - 1) == "split" || match.end >= tokens.size() || tokens[match.end].separator.empty()) return true;
   const std::string next = lower(match.end);
   if (!std::all_of(next.begin(), next.end(), [](unsigned char c) { return std::isalpha(c); })) return true;
@@ -86,7 +90,8 @@ bool secondOfTime(const std::vector<Pretoken>& tokens, std::size_t start, const 
 }
 
 // Whether the lone "one" at `start` is a pronoun: after a determiner, a quantifier or a word that
-// asks which ("no one knows", "which one", "this one", "each one of us"), or before "another" ("one
+// asks which ("no one knows", "which one", "that one", "each one of us"), after an ordinal word
+// after a determiner or an adjective ("the second one", "a red one"), or before "another" ("one
 // another"), with no number beside it. It stays a word.
 bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
@@ -96,12 +101,30 @@ bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const Sp
   const bool spacedAfter = match.end < tokens.size() && !tokens[match.end].separator.empty();
   if ((spacedBefore && numberAt(start - 1)) || (spacedAfter && numberAt(match.end))) return false;
   if (spacedAfter && lower(match.end) == "another") return true;
+  // "one of" a group and "one by one" pick out no number ("one of my friends", "one of a kind");
+  // "one of five" counts.
+  if (spacedAfter && lower(match.end) == "of" && !(match.end + 1 < tokens.size() && numberAt(match.end + 1))) return true;
+  if (spacedAfter && lower(match.end) == "by" && match.end + 1 < tokens.size() && lower(match.end + 1) == "one") return true;
+  if (spacedBefore && start >= 2 && lower(start - 1) == "by" && lower(start - 2) == "one") return true;
+  // At the start of a clause "one" before a part of the day tells a story ("one morning she
+  // left"), where after a verb it counts ("i waited one day").
+  static constexpr std::string_view kStoryTimes[] = {"day", "morning", "afternoon", "evening", "night"};
+  const bool clauseStart = start == 0 || !std::isalnum(static_cast<unsigned char>(tokens[start - 1].text.back()));
+  if (clauseStart && spacedAfter && std::find(std::begin(kStoryTimes), std::end(kStoryTimes), lower(match.end)) != std::end(kStoryTimes)) {
+    return true;
+  }
   if (!spacedBefore) return false;
   static constexpr std::string_view kAskers[] = {"no", "which", "each", "every", "any", "another", "either", "neither",
-                                                 "whichever", "what"};
+                                                 "whichever", "what", "that", "this", "last", "next", "other", "same"};
   const std::string before = lower(start - 1);
+  // An ordinal word or an adjective before it picks one out too ("the second one", "a red one").
+  const auto ordinalWord = [&] {
+    return !numberAt(start - 1) && itn::en::ordinal::parse(before).has_value() && start >= 2 &&
+           (is_determiner("en", lower(start - 2), false) || lower(start - 2) == "that" || lower(start - 2) == "this");
+  };
   return std::find(std::begin(kAskers), std::end(kAskers), before) != std::end(kAskers) ||
-         is_determiner("en", before, false) || is_quantifier("en", before);
+         is_determiner("en", before, false) || is_quantifier("en", before) || ordinalWord() ||
+         (is_adjective_before_noun("en", before) && start >= 2 && is_determiner("en", lower(start - 2), false));
 }
 
 // The span without the "and" that joins its last word to a scale word before it: an ordinal said
@@ -116,12 +139,15 @@ std::string withoutAndAfterScale(std::string_view span) {
 }
 
 // Whether the tokens from `from` on name a street: one to three name words, then a street word
-// ("main street", "oak avenue"). A word of the sentence ("near the main street") or a number
+// or its short form ("main street", "oak avenue", "elm rd"). A word of the sentence ("near the main street") or a number
 // before the street word makes it no street name.
 bool namesStreet(const std::vector<Pretoken>& tokens, std::size_t from) {
   static const auto streetWords = [] {
     std::vector<std::string> words;
-    for (const auto& [abbreviation, word] : tn::en::address::street_suffixes()) words.push_back(tn::en::lowerAscii(word));
+    for (const auto& [abbreviation, word] : tn::en::address::street_suffixes()) {
+      words.push_back(tn::en::lowerAscii(word));
+      words.push_back(tn::en::lowerAscii(abbreviation));
+    }
     return words;
   }();
   static constexpr std::string_view kSentenceWords[] = {"the", "a", "an", "and", "or", "to", "at", "in", "on", "of",
@@ -230,6 +256,184 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
   return std::nullopt;
 }
 
+// Whether the tokens [start, end) are one side of a score said with "to" whose other side is a
+// number: a number after "to" right after them, or digits or a number word before "to" right
+// before them ("won one oh five to ninety eight", "ended one ten to one oh eight").
+bool sideOfScore(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spaced = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  const auto number = [&](std::size_t k) {
+    const std::string word = lower(k);
+    return std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+           itn::en::cardinal::words_to_number(word).has_value();
+  };
+  if (spaced(end) && spaced(end + 1) && lower(end) == "to" && number(end + 1)) return true;
+  return start >= 2 && spaced(start) && spaced(start - 1) && lower(start - 1) == "to" && number(start - 2);
+}
+
+// A price said the short way after a word of paying ("it costs three fifty", "i paid four ninety
+// nine"): a count of one to ninety nine and its cents of ten to ninety nine, or "oh" and a digit,
+// written with its point; no currency is said, so none is written. Another number word, or a
+// currency or unit that reads with it, makes it no price of this kind.
+std::optional<SpanMatch> priceAfterPaying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  static constexpr std::string_view kPaying[] = {"cost", "costs", "costing", "paid", "pay", "pays", "paying",
+                                                 "charge", "charges", "charged", "priced"};
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spaced = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  if (start == 0 || !spaced(start) || std::find(std::begin(kPaying), std::end(kPaying), lower(start - 1)) == std::end(kPaying)) {
+    return std::nullopt;
+  }
+  for (std::size_t split = start + 1; split <= start + 2 && spaced(split); ++split) {
+    const auto whole = itn::en::cardinal::words_to_number(join_span(tokens, start, split));
+    if (!whole || *whole < 1 || *whole > 99) continue;
+    for (std::size_t end = split + 1; end <= split + 2 && end <= endLimit; ++end) {
+      if (end > split + 1 && !spaced(end - 1)) break;
+      // The cents are a tens word, a tens word and a digit, or "oh" and a digit: never digits
+      // said one by one ("paid one two three at ...").
+      const bool oh = end == split + 2 && (lower(split) == "oh" || lower(split) == "o");
+      if (!oh && !itn::en::telephone::is_tens_word(lower(split)) && !itn::en::telephone::is_teen_word(lower(split))) continue;
+      const auto cents = itn::en::cardinal::words_to_number(join_span(tokens, oh ? split + 1 : split, end));
+      if (!cents || *cents > (oh ? 9 : 99)) continue;
+      const auto numberWord = [](std::string_view w) { return itn::en::cardinal::words_to_number(w).has_value(); };
+      if (spaced(end) && (countGoesOn(tokens, end, numberWord) || itn::en::money::parse(join_span(tokens, start, end + 1)) ||
+                          itn::en::measure::parse(join_span(tokens, start, end + 1)))) {
+        continue;
+      }
+      const std::string centDigits = (*cents < 10 ? "0" : "") + itn::en::to_decimal(*cents);
+      return SpanMatch{itn::en::to_decimal(*whole) + "." + centDigits, end, kMoneyPriority};
+    }
+  }
+  return std::nullopt;
+}
+
+// A version said with "point" between three numbers or more ("two point one point four" is
+// 2.1.4): each number one word, or a tens word and a digit.
+std::optional<SpanMatch> dottedVersion(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spaced = [&](std::size_t k) { return k < tokens.size() && k < endLimit && !tokens[k].separator.empty(); };
+  // The end of the number at `at`, or `at` where none begins there.
+  const auto numberEnd = [&](std::size_t at) {
+    if (at >= endLimit || (at != start && !spaced(at))) return at;
+    if (spaced(at + 1) && itn::en::telephone::is_tens_word(lower(at)) && itn::en::cardinal::digit_word_to_char(lower(at + 1)) &&
+        lower(at + 1) != "oh" && lower(at + 1) != "o") {
+      return at + 2;
+    }
+    return itn::en::cardinal::words_to_number(lower(at)) || lower(at) == "oh" ? at + 1 : at;
+  };
+  const auto number = [&](std::size_t from, std::size_t to) {
+    const std::string said = join_span(tokens, from, to);
+    return said == "oh" ? std::string("0") : itn::en::to_decimal(*itn::en::cardinal::words_to_number(tn::en::lowerAscii(said)));
+  };
+  std::size_t end = numberEnd(start);
+  if (end == start) return std::nullopt;
+  std::string written = number(start, end);
+  std::size_t parts = 1;
+  while (spaced(end) && lower(end) == "point") {
+    const std::size_t next = numberEnd(end + 1);
+    if (next == end + 1) break;
+    written += "." + number(end + 1, next);
+    end = next;
+    ++parts;
+  }
+  if (parts < 3) return std::nullopt;
+  return SpanMatch{std::move(written), end, 80};
+}
+
+// A count of a game and "nil" for nought are its score, either way round ("two nil" is 2-0,
+// "nil ninety nine" 0-99, "nil nil" 0-0); the count is one word or two, up to 99.
+std::optional<SpanMatch> scoreWithNil(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spaced = [&](std::size_t k) { return k < tokens.size() && k < endLimit && !tokens[k].separator.empty(); };
+  const auto nilAt = [&](std::size_t k) { return spaced(k) && lower(k) == "nil"; };
+  // The count of one or two words from `from`, longest first, and where it ends.
+  const auto count = [&](std::size_t from) -> std::optional<std::pair<std::string, std::size_t>> {
+    for (std::size_t end = from + 2; end > from; --end) {
+      if (end > endLimit || !std::all_of(tokens.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                                         tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                                         [](const Pretoken& t) { return !t.separator.empty(); })) {
+        continue;
+      }
+      const auto value = itn::en::cardinal::words_to_number(tn::en::lowerAscii(join_span(tokens, from, end)));
+      if (value && *value <= 99) return std::make_pair(itn::en::to_decimal(*value), end);
+    }
+    return std::nullopt;
+  };
+  if (start > 0 && !tokens[start].separator.empty() && itn::en::cardinal::words_to_number(lower(start - 1))) return std::nullopt;
+  if (lower(start) == "nil") {
+    if (nilAt(start + 1)) return SpanMatch{"0-0", start + 2, 70};
+    if (!spaced(start + 1)) return std::nullopt;
+    const auto after = count(start + 1);
+    return after ? std::optional(SpanMatch{"0-" + after->first, after->second, 70}) : std::nullopt;
+  }
+  const auto before = count(start);
+  if (!before || !nilAt(before->second)) return std::nullopt;
+  return SpanMatch{before->first + "-0", before->second + 1, 70};
+}
+
+// Spelled letters before a number are a code ("b two" is b2, "x y z seven" xyz7); "a" and "i",
+// which are words, are none, and a number that counts a unit or an amount after it is none.
+std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  const auto letterAt = [&](std::size_t k) {
+    const std::string word = tn::en::lowerAscii(tokens[k].text);
+    return k < endLimit && (k == start || !tokens[k].separator.empty()) && word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0])) &&
+           word != "a" && word != "i";
+  };
+  if (!letterAt(start) || (start > 0 && !tokens[start].separator.empty() && tokens[start - 1].text.size() == 1 &&
+                           std::isalpha(static_cast<unsigned char>(tokens[start - 1].text[0])))) {
+    return std::nullopt;
+  }
+  // "q" and a digit from one to four is a quarter of the year, whatever follows ("q three twenty
+  // twenty four" is "Q3 2024").
+  if (tn::en::lowerAscii(tokens[start].text) == "q" && start + 1 < endLimit && !tokens[start + 1].separator.empty()) {
+    const auto digit = itn::en::cardinal::digit_word_to_char(tn::en::lowerAscii(tokens[start + 1].text));
+    if (digit && *digit >= '1' && *digit <= '4' && tn::en::lowerAscii(tokens[start + 1].text) != "o") {
+      return SpanMatch{std::string("Q") + *digit, start + 2, 70};
+    }
+  }
+  std::size_t letters = start;
+  std::string written;
+  while (letters < tokens.size() && letterAt(letters)) written += tokens[letters++].text;
+  for (std::size_t end = std::min(endLimit, letters + 3); end > letters; --end) {
+    if (tokens[end - 1].separator.empty()) continue;
+    const std::string said = tn::en::lowerAscii(join_span(tokens, letters, end));
+    const auto value = itn::en::cardinal::words_to_number(said);
+    if (!value || (end < tokens.size() && !tokens[end].separator.empty() &&
+                   (itn::en::measure::parse(said + " " + tn::en::lowerAscii(tokens[end].text)) ||
+                    itn::en::money::parse(said + " " + tn::en::lowerAscii(tokens[end].text)) ||
+                    itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[end].text))))) {
+      continue;
+    }
+    return SpanMatch{written + itn::en::to_decimal(*value), end, 70};
+  }
+  return std::nullopt;
+}
+
+// Two hours of the clock joined by "and" or "or" before one period share it ("between two and
+// three p m" is "between 2 and 3 p.m."), as counts joined before one currency do; "to" before a
+// period says minutes to the hour ("ten to five p m").
+std::optional<SpanMatch> hoursSharingAPeriod(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  static constexpr std::string_view kJoiners[] = {"and", "or"};
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spaced = [&](std::size_t k) { return k < tokens.size() && k < endLimit && !tokens[k].separator.empty(); };
+  const auto hour = [&](std::size_t k) {
+    const auto value = itn::en::cardinal::words_to_number(lower(k));
+    return value && *value >= 1 && *value <= 12 ? std::optional(itn::en::to_decimal(*value)) : std::nullopt;
+  };
+  if (start + 3 >= tokens.size() || !spaced(start + 1) || !spaced(start + 2) || !spaced(start + 3)) return std::nullopt;
+  const auto first = hour(start), second = hour(start + 2);
+  if (!first || !second || std::find(std::begin(kJoiners), std::end(kJoiners), lower(start + 1)) == std::end(kJoiners)) {
+    return std::nullopt;
+  }
+  // The period as one word ("pm") or two letters ("p m"), its case kept in the written form.
+  const std::string period = lower(start + 3);
+  const bool twoLetters = (period == "p" || period == "a") && spaced(start + 4) && lower(start + 4) == "m";
+  if (!twoLetters && period != "pm" && period != "am") return std::nullopt;
+  const bool upper = std::isupper(static_cast<unsigned char>(tokens[start + 3].text[0]));
+  const std::string written = std::string(upper ? (period[0] == 'a' ? "A.M." : "P.M.") : (period[0] == 'a' ? "a.m." : "p.m."));
+  return SpanMatch{*first + " " + tokens[start + 1].text + " " + *second + " " + written, start + (twoLetters ? 5 : 4),
+                   kTimePriority};
+}
+
 // Seven or ten digits said one by one after a telephone word in the clause, or eleven led by a
 // one, are a telephone number, written in its groups ("call five five five one two three four" is
 // "call 555-1234"); "double" and "triple" before a digit say it two and three times, and a digit
@@ -245,6 +449,23 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     return lower(k) == "double" ? 2 : lower(k) == "triple" ? 3 : 0;
   };
   if (start > 0 && !tokens[start].separator.empty() && (digitAt(start - 1) || repeatAt(start - 1) != 0)) return std::nullopt;
+  // "plus" and a number led by its country code is the international number: "plus one ..." in
+  // its groups, any other country's digits as one run ("plus four four two zero ...").
+  if (lower(start) == "plus" && start + 1 < tokens.size() && !tokens[start + 1].separator.empty()) {
+    if (auto number = spokenTelephone(tokens, start + 1, endLimit); number && lower(start + 1) == "one" &&
+                                                                      tn::en::startsWith(number->written, "1 ")) {
+      number->written.insert(0, "+");
+      return number;
+    }
+    std::string run;
+    std::size_t end = start + 1;
+    while (end < endLimit && digitAt(end)) run += *itn::en::telephone::digit_char(lower(end++));
+    if (run.size() >= 8 && run.size() <= 15 && run[0] != '0' && (end == tokens.size() || !digitAt(end)) &&
+        telephone_cue_before(tokens, start)) {
+      return SpanMatch{"+" + run, end, kTelephonePriority};
+    }
+    return std::nullopt;
+  }
   // Right after a telephone word a digit and "eleven" are a service number ("call nine eleven" is
   // "call 911").
   const auto digit = digitAt(start) ? itn::en::telephone::digit_char(lower(start)) : std::nullopt;
@@ -253,6 +474,12 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       telephone_cue_before(tokens, start, true)) {
     return SpanMatch{std::string(1, *digit) + "11", start + 2, kTelephonePriority};
   }
+  // Digits said in pairs among them ("four one five eight six seven fifty three oh nine").
+  static constexpr const char* kDigitWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  const auto pairAt = [&](std::size_t k) {
+    return k < tokens.size() && k != start && !tokens[k].separator.empty() &&
+           (itn::en::telephone::is_tens_word(lower(k)) || itn::en::telephone::is_teen_word(lower(k)));
+  };
   // The digits said, "<digit> hundred" as the digit and two zeros ("one eight hundred ...").
   std::string said;
   std::size_t digits = 0, end = start;
@@ -267,12 +494,34 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       ++digits;
       said += " " + lower(end);
       ++end;
+    } else if (pairAt(end)) {
+      // Two digits said as a number ("fifty three", "twelve", "thirty"), as the digits they are.
+      const bool unitsAfter = itn::en::telephone::is_tens_word(lower(end)) && digitAt(end + 1) && lower(end + 1) != "zero" &&
+                              lower(end + 1) != "oh" && lower(end + 1) != "o";
+      const auto value = itn::en::cardinal::words_to_number(unitsAfter ? lower(end) + " " + lower(end + 1) : lower(end));
+      const std::string pair = itn::en::to_decimal(*value);
+      digits += 2;
+      said += std::string(" ") + kDigitWords[pair[0] - '0'] + " " + kDigitWords[pair[1] - '0'];
+      end += unitsAfter ? 2 : 1;
     } else if (const std::size_t times = repeatAt(end)) {
       digits += times;
       said += " " + lower(end) + " " + lower(end + 1);
       end += 2;
     } else {
       break;
+    }
+  }
+  // One and a toll-free code before a word that is no number are a number spelled in letters
+  // ("call one eight hundred flowers" is "call 1-800-flowers").
+  std::string code;
+  for (const auto word : quillory::text::splitAtWhiteSpace(said)) code += itn::en::telephone::digit_char(word).value_or('?');
+  if (digits == 4 && code.size() == 4 && code[0] == '1' && code[1] == '8' && code[2] == code[3] &&
+      (code[2] == '0' || (code[2] >= '3' && code[2] <= '8')) && end < endLimit && !tokens[end].separator.empty() &&
+      telephone_cue_before(tokens, start)) {
+    const std::string word = lower(end);
+    if (std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isalpha(c); }) &&
+        !itn::en::cardinal::words_to_number(word) && word != "double" && word != "triple") {
+      return SpanMatch{code.substr(0, 1) + "-" + code.substr(1) + "-" + tokens[end].text, end + 1, kTelephonePriority};
     }
   }
   // Eleven digits are a number with its country code one ("one eight hundred five five five ...").
@@ -386,7 +635,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   if (auto written = time()) return ranked(std::move(written), kTimePriority);
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{itn::en::electronic::parse, 82},
                                           {itn::en::decimal::parse, 80},
-                                          {itn::en::fraction::parse, 78}}) {
+                                          {itn::en::fraction::parse, kFractionPriority}}) {
     if (auto written = grammar(span)) return ranked(std::move(written), priority);
   }
   if (!(flags.keepSecondAsWord && isLoneSecond(span))) {
@@ -435,13 +684,44 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (auto military = militaryTime(tokens, start); military && military->end <= endLimit) return military;
     if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
     if (auto said = saying(tokens, start, endLimit)) return said;
+    if (auto price = priceAfterPaying(tokens, start, endLimit)) return price;
+    if (auto version = dottedVersion(tokens, start, endLimit)) return version;
+    if (auto score = scoreWithNil(tokens, start, endLimit)) return score;
+    if (auto hours = hoursSharingAPeriod(tokens, start, endLimit)) return hours;
+    // A scale word after a word that guesses the count says no number ("a few thousand", "a
+    // couple hundred", "several million").
+    static constexpr std::string_view kGuesses[] = {"few", "couple", "several", "many"};
+    if (start > 0 && !tokens[start].separator.empty() &&
+        std::find(std::begin(kGuesses), std::end(kGuesses), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kGuesses) &&
+        itn::en::telephone::has_scale_word(tn::en::lowerAscii(tokens[start].text))) {
+      return std::optional<SpanMatch>();
+    }
     auto match = search(tokens, start, endLimit);
+    if (!match) {
+      if (auto code = letterCode(tokens, start, endLimit)) return code;
+    }
     // A score or ratio word in the clause, before the time or inside its span, may make "two to
     // one" a score ("won two to one today", "the odds stand at two to one").
-    if (match && match->priority == kTimePriority && scoreBefore[match->end] != itn::en::time::ScoreClause::none) {
+    // A verb of when something is due, in the present, right before the time keeps it a time
+    // ("the bet closes at ten to five"; "betting opened at five to one" gives the odds).
+    static constexpr std::string_view kHappens[] = {"opens", "closes", "starts", "begins", "ends",
+                                                    "finishes", "leaves", "arrives", "departs"};
+    const bool happensBefore = start > 0 && std::find(std::begin(kHappens), std::end(kHappens),
+                                                      tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kHappens);
+    if (match && match->priority == kTimePriority && scoreBefore[match->end] != itn::en::time::ScoreClause::none &&
+        !happensBefore) {
       EnglishFlags scored = flags;
       scored.scoreClause = scoreBefore[match->end];
       match = find_best_span(tokens, start, endLimit, scored);
+      // An hour and minutes that are one side of the score are its number, read digit group by
+      // digit group ("won one oh five to ninety eight" is "won 105 to 98").
+      if (match && match->priority == kTimePriority && sideOfScore(tokens, start, match->end)) {
+        if (auto number = itn::en::cardinal::parse_signed(join_span(tokens, start, match->end),
+                                                          itn::en::cardinal::words_to_number_aviation)) {
+          match->written = std::move(*number);
+          match->priority = 70;
+        }
+      }
     }
     if (!match && !flags.smallNumbersAsWords && noughtBesideNumber(tokens, start)) return std::optional(SpanMatch{"0", start + 1, 70});
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
@@ -472,6 +752,19 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const auto count = blank == std::string::npos ? std::nullopt : itn::en::cardinal::words_to_number(span.substr(0, blank));
       if (count) match->written = itn::en::to_decimal(*count) + span.substr(blank);
     }
+    // A digit said right before a scale word heads the scaled number, not the run of digits said
+    // one by one before it ("one two three four one hundred" is 1234 and 100).
+    const auto digitRunBeforeScale = [&](const SpanMatch& m) {
+      if (m.end >= n || m.end - start < 2 || tokens[m.end].separator.empty() ||
+          !itn::en::telephone::has_scale_word(tn::en::lowerAscii(tokens[m.end].text))) {
+        return false;
+      }
+      for (std::size_t k = start; k < m.end; ++k) {
+        if (!itn::en::cardinal::digit_word_to_char(tn::en::lowerAscii(tokens[k].text))) return false;
+      }
+      return true;
+    };
+    while (match && digitRunBeforeScale(*match)) match = search(tokens, start, match->end - 1);
     // Counts that share a scale end where their last count does: "one or two hundred and fifty"
     // is 1 or 250.
     while (match && match->priority == kSharedScalePriority && countGoesOn(tokens, match->end, isEnglishNumberWord)) {
@@ -492,6 +785,26 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (match && match->priority == kWhitelistPriority && time_word_around(tokens, start, match->end)) {
       const std::string span = join_span(tokens, start, match->end);
       if (auto time = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) match->written = std::move(*time);
+    }
+    // "one" and a scale's ordinal before "of" are a share ("one hundredth of a second" is 1/100);
+    // after a determiner they are the ordinal ("the one hundredth visitor").
+    if (match && match->priority == kOrdinalPriority && match->end == start + 2 && match->end < n &&
+        tn::en::lowerAscii(tokens[start].text) == "one" && tn::en::lowerAscii(tokens[match->end].text) == "of" &&
+        !(start > 0 && is_determiner("en", tokens[start - 1].text, false))) {
+      static constexpr std::pair<std::string_view, std::string_view> kScales[] = {
+          {"hundredth", "100"}, {"thousandth", "1000"}, {"millionth", "1000000"}, {"billionth", "1000000000"}};
+      for (const auto& [ordinal, value] : kScales) {
+        if (tn::en::lowerAscii(tokens[start + 1].text) == ordinal) match->written = "1/" + std::string(value);
+      }
+    }
+    // After "the" a digit and a denominator of tens and units are the hundreds of an ordinal ("the
+    // one twenty fifth anniversary" is the 125th).
+    if (match && match->priority == kFractionPriority && match->end == start + 3 && start > 0 &&
+        tn::en::lowerAscii(tokens[start - 1].text) == "the" && match->written.size() == 4 && match->written[1] == '/') {
+      if (auto ordinal = itn::en::ordinal::parse(join_span(tokens, start + 1, match->end))) {
+        match->written = match->written.substr(0, 1) + *ordinal;
+        match->priority = kOrdinalPriority;
+      }
     }
     if (match && minus_between_numbers(tokens, start, *match, isEnglishNumberWord)) match->written.insert(1, " ");
     if (match && (shareAfterWhole(tokens, start, *match) || secondOfTime(tokens, start, *match) || pronounOne(tokens, start, *match))) {
@@ -516,12 +829,18 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     while (match && match->priority == kTimePriority && wordsBeforeClock(match->written) > 1) {
       match = search(tokens, start, match->end - 1);
     }
-    // A time whose last word is a tens word that a digit after it goes on is no time: the hour
-    // would be cut out of a number ("at ten to twenty five", "half past twenty five").
+    // A time whose last word is a tens word that a digit or a digit's ordinal after it goes on is
+    // no time: the hour would be cut out of a number ("at ten to twenty five", "half past twenty
+    // five", "two twenty first").
+    const auto digitGoesOn = [&](std::size_t k) {
+      static constexpr std::string_view kUnitOrdinals[] = {"first", "second", "third", "fourth", "fifth",
+                                                           "sixth", "seventh", "eighth", "ninth"};
+      const std::string next = tn::en::lowerAscii(tokens[k].text);
+      return (itn::en::cardinal::digit_word_to_char(next) && next != "oh" && next != "o") ||
+             std::find(std::begin(kUnitOrdinals), std::end(kUnitOrdinals), next) != std::end(kUnitOrdinals);
+    };
     while (match && match->priority == kTimePriority && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
-           itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[match->end - 1].text)) &&
-           itn::en::cardinal::digit_word_to_char(tn::en::lowerAscii(tokens[match->end].text)) &&
-           tn::en::lowerAscii(tokens[match->end].text) != "oh" && tn::en::lowerAscii(tokens[match->end].text) != "o") {
+           itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[match->end - 1].text)) && digitGoesOn(match->end)) {
       match = search(tokens, start, match->end - 1);
     }
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to

@@ -16,6 +16,18 @@ std::string english(std::string_view text, std::size_t span = 16, EnglishFlags f
                                          flags.smallNumbersAsWords);
 }
 
+using Forms = std::vector<std::pair<std::string, std::string>>;
+
+// Every form said inside every frame, the frame's words kept.
+void expectFramed(std::initializer_list<std::pair<const char*, const char*>> frames, const Forms& forms) {
+  for (const auto& [before, after] : frames) {
+    for (const auto& [spoken, written] : forms) {
+      const std::string text = std::string(before) + spoken + after;
+      EXPECT_EQ(english(text), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 class English : public ::testing::Test {
  protected:
   void SetUp() override { custom_rules::clear_rules(); }
@@ -355,7 +367,7 @@ TEST_F(English, SmallNumberWordsStayWords) {
   EXPECT_EQ(english("i saw five cats", 16, {}), "i saw 5 cats");
   EXPECT_EQ(english("wait a second", 16, {false, true, false}), "wait a second");
   EXPECT_EQ(english("wait a second.", 16, {false, true, false}), "wait a second.");
-  EXPECT_EQ(english("the second one", 16, {false, true, false}), "the second 1");
+  EXPECT_EQ(english("the second one", 16, {false, true, false}), "the second one");
   EXPECT_EQ(english("one second", 16, {false, true, false}), "1 second");
 }
 
@@ -511,6 +523,310 @@ TEST_F(English, SentencesOfOtherLanguageCodes) {
   for (const char* code : {"en", "xx", "EN"}) {
     EXPECT_EQ(normalize_sentence_with_max_span_lang("flight ten zero", code, 16), "flight 10 zero") << code;
   }
+}
+
+// A share said after a scale word is a share of that scale: of a hundred or a thousand it is
+// written in full, of a million or more it keeps the scale word as a decimal; a share word before
+// a bare scale word is its share of one. After a smaller whole number a share stays a word.
+TEST_F(English, AShareBesideAScaleWordIsTheScales) {
+  Forms forms;
+  for (const auto& [share, hundredth] : {std::pair<std::string, int>{"a half", 50}, {"one half", 50}, {"a quarter", 25},
+                                         {"one quarter", 25}, {"three quarters", 75}, {"three quarter", 75}}) {
+    const std::string hundred = std::to_string(100 + hundredth), thousand = std::to_string(1000 + hundredth * 10);
+    const std::string decimal = hundredth == 50 ? ".5" : hundredth == 25 ? ".25" : ".75";
+    forms.emplace_back("a hundred and " + share + " dollars", "$" + hundred);
+    forms.emplace_back("a thousand and " + share + " dollars", "$" + thousand);
+    forms.emplace_back("a thousand and " + share + " people", thousand + " people");
+    forms.emplace_back("a million and " + share + " people", "1" + decimal + " million people");
+    forms.emplace_back("two billion and " + share + " dollars", "$2" + decimal + " billion");
+  }
+  forms.insert(forms.end(), {{"three thousand and a half", "3500"}, {"two hundred and a half kilometers", "250 km"},
+                             {"a quarter million dollars", "$0.25 million"}, {"a quarter million people", "0.25 million people"},
+                             {"three quarter million dollars", "$0.75 million"},
+                             {"one and three quarter million dollars", "$1.75 million"},
+                             {"a quarter thousand", "250"},
+                             // The readings beside them stay.
+                             {"two and a half dollars", "$2.50"}, {"two and a half", "2 and a half"},
+                             {"a thousand and one point five", "1001.5"}, {"one thousand and one", "1001"},
+                             {"a quarter of a million dollars", "$0.25 million"}, {"a quarter", "a quarter"},
+                             {"a quarter past six", "06:15"}});
+  expectFramed({{"", ""}, {"it cost ", " in all"}, {"about ", "."}}, forms);
+}
+
+// After a score word an hour and minutes that are one side of a score said with "to" are a
+// number of digit groups; without the score word, or without a number across "to", a clock stays.
+TEST_F(English, AClockShapedSideOfAScoreIsItsNumber) {
+  const Forms scores = {{"one oh five to ninety eight", "105 to 98"}, {"one oh two to ninety nine", "102 to 99"},
+                        {"ninety eight to one oh five", "98 to 105"}, {"one twenty to one ten", "120 to 110"},
+                        {"one hundred five to ninety eight", "105 to 98"}};
+  expectFramed({{"the lakers won ", ""}, {"they beat us ", " last night"}, {"the score was ", "."}, {"we won by ", ""}}, scores);
+  expectFramed({{"the lakers won at ", " tonight"}}, {{"one oh five", "01:05 p.m."}});
+  expectFramed({{"the bus leaves at ", ""}, {"", ""}}, {{"one oh five", "01:05"}});
+}
+
+// A denominator said as a tens word and a digit's ordinal is one denominator after a numerator
+// that is no scale word; after "the" a digit before it makes the hundreds of an ordinal, and a
+// hour-shaped number before a digit's ordinal is cut before its tens.
+TEST_F(English, ATensAndUnitsDenominatorIsOneNumber) {
+  const Forms forms = {{"one twenty fifth", "1/25"},     {"one thirty second", "1/32"},   {"one sixty fourth", "1/64"},
+                       {"three sixty fourths", "3/64"},  {"one twenty first", "1/21"},    {"one ninety ninth", "1/99"},
+                       {"five twenty thirds", "5/23"},   {"one thirtieth", "1/30"},       {"one hundred twenty fifth", "125th"},
+                       {"two twenty first", "2 21st"},   {"five thirty seconds", "05:30 seconds"}};
+  expectFramed({{"", " of the class"}, {"play a ", " note"}}, forms);
+  expectFramed({{"the ", " anniversary"}}, {{"one twenty fifth", "125th"},
+                                            {"one twenty second", "122nd"}, {"one twenty third", "123rd"}});
+}
+
+// After a telephone word one and a toll-free code before a word are a number spelled in letters.
+TEST_F(English, ATollFreeCodeBeforeAWordIsAVanityNumber) {
+  Forms forms;
+  for (const auto& [code, digits] : {std::pair<const char*, const char*>{"eight hundred", "800"}, {"eight eight eight", "888"},
+                                     {"eight seven seven", "877"}, {"eight three three", "833"}}) {
+    forms.emplace_back(std::string("one ") + code + " flowers", std::string("1-") + digits + "-flowers");
+  }
+  forms.insert(forms.end(), {{"one eight hundred five five five one two one two", "1 800-555-1212"},
+                             {"one eight two two flowers", "1822 flowers"}, {"one eight nine nine flowers", "1899 flowers"}});
+  expectFramed({{"call ", ""}, {"just dial ", " today"}}, forms);
+}
+
+// Right after a word of paying an amount and its cents said the short way are a price: the
+// cents a tens or teen word, with a digit or not, or "oh" and a digit. Digits said one by one, a
+// number or amount word after it, or another verb keep their readings.
+TEST_F(English, AShortPriceAfterAWordOfPaying) {
+  const Forms prices = {{"three fifty", "3.50"},       {"four ninety nine", "4.99"}, {"twelve fifteen", "12.15"},
+                        {"ten oh five", "10.05"},      {"twenty five fifty", "25.50"}, {"three ten", "3.10"}};
+  expectFramed({{"it costs ", ""}, {"i paid ", " for it"}, {"they charged ", "."}, {"the pen is priced ", " today"}}, prices);
+  expectFramed({{"it weighs ", ""}, {"the bus at ", ""}}, {{"three fifty", "03:50"}});
+  expectFramed({{"i paid ", ""}}, {{"one two three", "123"}, {"three fifty dollars", "$350"},
+                                {"three fifty five", "3.55"}});
+}
+
+// Minutes past an hour take a minutes word and "o'clock" as minutes to it do; after a time word
+// "half" and an hour are half past it, and an hour alone is a time with a part of the day after it.
+TEST_F(English, MinutesPastTakeTheirWordsAsMinutesToDo) {
+  expectFramed({{"at ", ""}, {"see you at ", " then"}, {"", "."}},
+               {{"ten past nine o'clock", "09:10"}, {"ten minutes past two", "02:10"}, {"one minute past two", "02:01"},
+                {"seventeen minutes past six", "06:17"}, {"fifty nine minutes past eleven", "11:59"},
+                {"ten mins past two", "02:10"}, {"twenty five past seven", "07:25"}, {"three minutes to ten", "09:57"},
+                {"half past eight o'clock", "08:30"}, {"ten past nine o clock", "09:10"}});
+  expectFramed({{"at ", ""}, {"see you at ", " then"}}, {{"half eight", "08:30"}, {"half twelve", "12:30"}});
+  expectFramed({{"at ", " this morning"}}, {{"five", "05:00 a.m."}, {"eleven", "11:00 a.m."}});
+  expectFramed({{"at ", " tonight"}}, {{"nine", "09:00 p.m."}});
+  // Without a time word "half" stays a word, and an hour alone with a day word stays a number.
+  expectFramed({{"", ""}, {"i ate ", " pies"}}, {{"half eight", "half 8"}});
+  expectFramed({{"", " this morning"}}, {{"sixty minutes past two", "60 minutes past 2"}, {"five", "5"}});
+}
+
+// The odds a bookmaker gives are a count where they stand; a verb of when something is due, in the
+// present, before "at" keeps the time a time, which the past tense of odds does not.
+TEST_F(English, TheOddsOfABookmakerAndTheTimeABetCloses) {
+  for (const char* frame : {"the bookies have him at ", "the bookie had her at ", "bookmakers rate it at ",
+                            "the bookmaker put us at ", "betting opened at "}) {
+    EXPECT_EQ(english(std::string(frame) + "three to one"), std::string(frame) + "3 to 1") << frame;
+  }
+  for (const char* verb : {"opens", "closes", "starts", "begins", "ends", "finishes", "leaves", "arrives", "departs"}) {
+    const std::string text = std::string("the bet ") + verb + " at ten to five";
+    EXPECT_EQ(english(text), std::string("the bet ") + verb + " at 04:50") << text;
+  }
+}
+
+// Three numbers or more joined by "point" are a version, each a word or a tens word and a digit;
+// two are a decimal, and "dot" keeps the words.
+TEST_F(English, NumbersJoinedByPointTwiceAreAVersion) {
+  expectFramed({{"version ", " is out"}, {"update to ", ""}, {"", "."}},
+               {{"two point one point four", "2.1.4"}, {"one point two point three point four", "1.2.3.4"},
+                {"ten point oh point twelve", "10.0.12"}, {"three point twenty one point five", "3.21.5"},
+                {"two point one", "2.1"}, {"two dot zero dot one", "two dot zero dot one"}});
+}
+
+// Every short form of a street word after a house number said as an hour and minutes makes it the
+// house number, as the full word does.
+TEST_F(English, AShortStreetWordMakesTheHouseNumber) {
+  for (const char* street : {"st", "ave", "blvd", "rd", "dr", "ln", "ct", "pl", "ter", "cir", "way", "pkwy", "hwy", "expy",
+                             "sq", "trl", "street", "road"}) {
+    const std::string text = std::string("i live at one twenty three elm ") + street;
+    EXPECT_EQ(english(text), std::string("i live at 123 elm ") + street) << text;
+  }
+  EXPECT_EQ(english("i live at one twenty three near the st"), "i live at 01:23 near the st");
+}
+
+// A scale word after a word that guesses the count says no number; a count before it does.
+TEST_F(English, AScaleWordAfterAGuessStaysAWord) {
+  Forms forms;
+  for (const std::string guess : {"a few", "a couple", "several", "many"}) {
+    for (const std::string scale : {"hundred", "thousand", "million", "billion"}) {
+      forms.emplace_back(guess + " " + scale, guess + " " + scale);
+    }
+  }
+  forms.insert(forms.end(), {{"a few thousand dollars", "a few thousand dollars"}, {"a few hundred people", "a few hundred people"},
+                             {"a few two thousand", "a few 2000"}, {"a billion", "1 billion"},
+                             {"a couple of hundred", "a couple of 100"}});
+  expectFramed({{"", ""}, {"about ", " came"}}, forms);
+}
+
+// Spelled letters before a number are a code written without blanks; "a" and "i" are words, and
+// a number that counts a unit or goes on in a number is no code's.
+TEST_F(English, SpelledLettersBeforeANumberAreACode) {
+  expectFramed({{"my seat is ", ""}, {"go to ", " now"}, {"", "."}},
+               {{"b two", "b2"}, {"c twenty two", "c22"}, {"b twelve", "b12"}, {"x y z seven", "xyz7"},
+                {"k nine", "k9"}, {"a four", "a 4"}, {"i two", "i 2"}, {"b two miles", "b 2 mi"},
+                {"b two dollars", "b $2"}});
+  EXPECT_EQ(english("plan b two days later"), "plan b2 days later");
+  EXPECT_EQ(english("email j smith at gmail dot com"), "email jsmith@gmail.com");
+}
+
+// "one" after an ordinal word or an adjective after a determiner, or after "that", "this",
+// "last", "next", "other" or "same", is the pronoun; beside a number it is one.
+TEST_F(English, OneAfterAWordThatPicksItOutIsThePronoun) {
+  expectFramed({{"", ""}, {"i want ", " please"}, {"give me ", "."}},
+               {{"the second one", "the 2nd one"}, {"the first one", "the 1st one"}, {"this third one", "this 3rd one"},
+                {"that one", "that one"}, {"this one", "this one"}, {"the last one", "the last one"},
+                {"the next one", "the next one"}, {"the other one", "the other one"}, {"the same one", "the same one"},
+                {"a red one", "a red one"}, {"the big one", "the big one"}, {"the twenty one", "the 21"},
+                {"second one", "2nd 1"}, {"the second one hundred", "the 2nd 100"}});
+  EXPECT_EQ(english("that one time in band camp"), "that one time in band camp");
+  EXPECT_EQ(english("it ended one to one at home"), "it ended 1 to 1 at home");
+}
+
+// "nil" beside a count is a game's score; alone or in a saying it stays.
+TEST_F(English, ACountBesideNilIsAScore) {
+  expectFramed({{"it ended ", ""}, {"they won ", " at home"}, {"", "."}},
+               {{"two nil", "2-0"}, {"nil three", "0-3"}, {"nil nil", "0-0"}, {"twelve nil", "12-0"},
+                {"ninety nine nil", "99-0"}, {"nil ninety nine", "0-99"}, {"nil", "nil"},
+                {"next to nil", "next to nil"}});
+  EXPECT_EQ(english("twenty two nil"), "22-0");
+}
+
+// "plus" and a number led by its country code after a telephone word is the international number.
+TEST_F(English, PlusBeforeACountryCodeIsTheInternationalNumber) {
+  expectFramed({{"call ", ""}, {"my number is ", " thanks"}},
+               {{"plus one two one two five five five one two three four", "+1 212-555-1234"},
+                {"plus four four two zero seven nine four six zero nine five eight", "+442079460958"},
+                {"plus three three one two three four five six seven eight", "+3312345678"},
+                {"plus one two three", "plus 123"}, {"plus zero four four two zero seven nine four six", "plus 044207946"}});
+  EXPECT_EQ(english("two plus four four two zero seven nine four six zero nine five eight"),
+            "2 + 442079460958");
+}
+
+// "one of" a group, "one by one" and "one" before a part of the day at the start of a clause
+// pick out no number; a number after "of", or a verb before the part of the day, make it one.
+TEST_F(English, OneOfAGroupAndOneDayOfAStoryStayWords) {
+  expectFramed({{"", ""}, {"well, ", " again"}, {"i said ", "."}},
+               {{"one of my friends called", "one of my friends called"}, {"one of the best", "one of the best"},
+                {"it is one of a kind", "it is one of a kind"}, {"one by one they left", "one by one they left"},
+                {"page one of five", "page 1 of 5"}, {"one of two", "1 of 2"}, {"i have one brother", "i have 1 brother"}});
+  for (const char* time : {"day", "morning", "afternoon", "evening", "night"}) {
+    EXPECT_EQ(english(std::string("one ") + time + " she left"), std::string("one ") + time + " she left") << time;
+    EXPECT_EQ(english(std::string("so, one ") + time + " she left"), std::string("so, one ") + time + " she left") << time;
+    EXPECT_EQ(english(std::string("i waited one ") + time), std::string("i waited 1 ") + time) << time;
+  }
+}
+
+// "at night" gives the hour its period as "in the evening" does, the small hours after midnight
+// the morning's; a part of the day named after a bare hour with a time word does too.
+TEST_F(English, AtNightAndADayWordGiveAnHourItsPeriod) {
+  expectFramed({{"it ended at ", ""}, {"we left at ", " again"}},
+               {{"eleven at night", "11:00 p.m."}, {"ten at night", "10:00 p.m."}, {"six at night", "06:00 p.m."},
+                {"five at night", "05:00 p.m."}, {"twelve at night", "12:00 a.m."}, {"one at night", "01:00 a.m."},
+                {"four at night", "04:00 a.m."}, {"ten thirty at night", "10:30 p.m."}, {"nine tonight", "09:00 p.m. tonight"},
+                {"seven this evening", "07:00 p.m. this evening"}});
+}
+
+// A digit said right before a scale word heads the scaled number, not a run of digits before it.
+TEST_F(English, ADigitBeforeAScaleWordHeadsTheScaledNumber) {
+  expectFramed({{"", ""}, {"it said ", " today"}},
+               {{"one two three four five six one hundred twenty three thousand four hundred fifty six dollars",
+                 "123456 $123456"},
+                {"one two three one hundred", "123 100"},
+                {"one two three", "123"}, {"one two hundred", "1 200"}});
+}
+
+// Two hours joined before one period share it; with minutes, or with a period of their own, each
+// is read alone.
+TEST_F(English, TwoHoursJoinedBeforeOnePeriodShareIt) {
+  expectFramed({{"come between ", ""}, {"open ", " daily"}, {"at ", ", or later"}},
+               {{"two and three p m", "2 and 3 p.m."}, {"two or three pm", "2 or 3 p.m."}, {"nine or eleven a m", "9 or 11 a.m."},
+                {"ten and twelve AM", "10 and 12 A.M."}, {"two and three thirty p m", "2 and 03:30 p.m."},
+                {"thirteen and fourteen p m", "13 and 14:00 p.m."}, {"ten to five p m", "04:50 p.m."}});
+}
+
+// Names and phrases said as their numbers are written as they are known.
+TEST_F(English, NamesSaidAsNumbers) {
+  expectFramed({{"", ""}, {"a ", " chance"}, {"go ", "!"}},
+               {{"fifty fifty", "50-50"}, {"twenty twenty vision", "20/20 vision"}, {"forty niners", "49ers"},
+                {"twenty four seven", "24/7"}, {"fifty five", "55"}});
+  EXPECT_EQ(english("in twenty twenty"), "in 2020");
+}
+
+// Each unit word beside the table's members is written as its symbol, in every frame.
+TEST_F(English, UnitWordsBesideTheTable) {
+  expectFramed({{"", ""}, {"it runs at ", " now"}},
+               {{"two point four gigahertz", "2.4 GHz"}, {"ten amps", "10 A"}, {"one amp", "1 A"},
+                {"five hundred milliamps", "500 mA"}, {"one milliamp", "1 mA"}, {"five nanoseconds", "5 ns"},
+                {"one nanosecond", "1 ns"}, {"three kilowatt hours", "3 kWh"}, {"ninety miles an hour", "90 mph"},
+                {"forty kilometers an hour", "40 km/h"}, {"five thousand r p m", "5000 rpm"},
+                {"ten gigabits per second", "10 Gbps"}, {"two hours", "2 h"}, {"six kilometres", "6 km"},
+                {"one kilometre", "1 km"}, {"ten centimetres", "10 cm"}, {"one centimetre", "1 cm"},
+                {"five millimetres", "5 mm"}, {"one millimetre", "1 mm"}, {"two millilitres", "2 ml"},
+                {"one millilitre", "1 ml"}, {"five metres", "5 m"}, {"one metre", "1 m"}, {"three litres", "3 l"},
+                {"one litre", "1 l"}, {"thirty degrees c", "30 \u00B0C"}, {"sixty degrees f", "60 \u00B0F"},
+                {"thirty degrees celsius", "30 \u00B0C"}, {"five kilos", "5 kilos"}});
+}
+
+// A share said after the dollars is a share of a dollar, "a" being one; a dollar takes the
+// singular and more dollars the plural.
+TEST_F(English, AShareAfterTheDollarsIsOfADollar) {
+  expectFramed({{"", ""}, {"it costs ", " now"}, {"only ", "."}},
+               {{"two dollars and a half", "$2.50"}, {"a dollar and a half", "$1.50"}, {"one dollar and a quarter", "$1.25"},
+                {"twenty dollars and a quarter", "$20.25"}, {"four ninety five dollars and a half", "$495.50"},
+                {"two and a half dollars", "$2.50"}});
+}
+
+// A teen or tens said before a pair and a currency is one amount, as a digit and a pair are; a
+// pair that is no tens or teen word, or a lone first word, keeps its reading.
+TEST_F(English, ATeenOrTensBeforeAPairIsOneAmount) {
+  expectFramed({{"it costs ", ""}, {"the rent is ", " a month"}, {"", "."}},
+               {{"twelve ninety nine dollars", "$1299"}, {"fifteen fifty dollars", "$1550"},
+                {"nineteen ninety nine dollars", "$1999"}, {"twenty twenty four dollars", "$2024"},
+                {"twenty one ninety dollars", "$2190"}, {"ten ten dollars", "$1010"}, {"four ninety five dollars", "$495"},
+                {"eleven hundred dollars", "$1100"}, {"twelve nine dollars", "12 $9"}});
+}
+
+// "one" and a scale's ordinal before "of" are a share; after a determiner, or without "of", the
+// ordinal.
+TEST_F(English, OneAndAScalesOrdinalBeforeOfIsAShare) {
+  expectFramed({{"", ""}, {"it took ", " again"}},
+               {{"one hundredth of a second", "1/100 of a second"}, {"one thousandth of an inch", "1/1000 of an inch"},
+                {"one millionth of a meter", "1/1000000 of a meter"}, {"one billionth of it", "1/1000000000 of it"},
+                {"the one hundredth visitor", "the 100th visitor"}, {"the one thousandth of them", "the 1000th of them"},
+                {"one hundredth", "100th"}, {"two hundredths of a second", "2/100 of a second"}});
+}
+
+// After a count, "last" or "single", a lone "second" is the unit of time, unless a noun follows
+// that it orders.
+TEST_F(English, SecondAfterACountIsTheUnitOfTime) {
+  expectFramed({{"", ""}, {"wait ", " please"}, {"it took ", "."}},
+               {{"one second", "1 second"}, {"just one second", "just 1 second"}, {"every single second", "every single second"},
+                {"at the last second", "at the last second"}, {"one second later", "1 second later"},
+                {"ten seconds", "10 seconds"}, {"the second day", "the 2nd day"}, {"one second chance", "1 2nd chance"}});
+}
+
+// "q" and a digit from one to four is the quarter's code before anything; another digit or letter
+// keeps the code rule.
+TEST_F(English, QAndADigitToFourIsAQuarter) {
+  expectFramed({{"", ""}, {"the ", " report"}, {"our ", " results"}},
+               {{"q three twenty twenty four", "Q3 2024"}, {"q one twenty twenty five", "Q1 2025"}, {"q four", "Q4"},
+                {"q two", "Q2"}, {"q five", "q5"}, {"q zero", "q0"}});
+}
+
+// Digits said in pairs among digits said one by one after a telephone word are a telephone
+// number as the same digits said one by one are.
+TEST_F(English, DigitsSaidInPairsMakeATelephoneNumber) {
+  expectFramed({{"my number is ", ""}, {"call ", " today"}},
+               {{"four one five eight six seven fifty three oh nine", "415-867-5309"},
+                {"five five five twelve thirty four", "555-1234"}, {"five five five one two thirty", "555-1230"},
+                {"four one five eight six seven five three oh nine", "415-867-5309"},
+                {"five five five twelve thirty", "555-1230"}});
 }
 
 }  // namespace

@@ -59,6 +59,20 @@ std::optional<std::string> frenchHalfAmount(std::string_view lower) {
   return std::nullopt;
 }
 
+// The two counts of one proportion are written alike: with digits where either is ten or more
+// ("neuf fois sur dix" -> "9 fois sur 10"), as words where both are digits' words.
+std::optional<std::string> frenchCountsAlike(std::string_view lower) {
+  for (const std::string_view joiner : {" fois sur ", " sur "}) {
+    const std::size_t cut = lower.find(joiner);
+    if (cut == std::string_view::npos) continue;
+    const auto left = itn::fr::cardinal::words_to_number(lower.substr(0, cut));
+    const auto right = itn::fr::cardinal::words_to_number(lower.substr(cut + joiner.size()));
+    if (!left || !right || (*left < 10 && *right < 10)) return std::nullopt;
+    return itn::en::to_decimal(*left) + std::string(joiner) + itn::en::to_decimal(*right);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> normalize_fr(std::string_view text) {
@@ -81,7 +95,9 @@ std::optional<std::string> normalize_fr(std::string_view text) {
   for (const auto grammar : kChain) {
     if (auto written = grammar(decimal ? std::string_view(*decimal) : text)) return written;
   }
-  if (auto half = frenchHalfAmount(quillory::text::toLower(quillory::text::trimmed(text)))) return half;
+  const std::string lower = quillory::text::toLower(quillory::text::trimmed(text));
+  if (auto half = frenchHalfAmount(lower)) return half;
+  if (auto alike = frenchCountsAlike(lower)) return alike;
   return countsSharingScale(text);
 }
 

@@ -25,13 +25,15 @@ constexpr std::string_view kRatioWords[] = {"ratio", "ratios", "score", "scores"
                                             "led", "trailed", "tied", "drew", "tally", "result", "results",
                                             "vote", "votes", "voted", "passed", "approved", "rejected", "ruled",
                                             "dilute", "diluted", "dilution", "bet", "bets", "betting",
-                                            "wager", "wagers", "wagered", "priced", "chances"};
+                                            "wager", "wagers", "wagered", "priced", "chances", "bookies",
+                                            "bookie", "bookmaker", "bookmakers"};
 // The ratio words that say where a count stands, the odds of a bet among them: "at" before "two
 // to one" is no time after them ("the odds stand at two to one", "tied at two to two", "the bets
 // were at five to one").
 constexpr std::string_view kStandingWords[] = {"ratio", "ratios", "score", "scores", "odds", "proportion",
                                                "proportions", "tied", "tally", "bet", "bets", "betting",
-                                               "wager", "wagers", "wagered", "priced", "chances"};
+                                               "wager", "wagers", "wagered", "priced", "chances", "bookies",
+                                               "bookie", "bookmaker", "bookmakers"};
 // Words in the clause before two counts joined by a dash that make them a score, but leave a
 // clock a clock ("It ended 2-2", "Leading 3-2 at halftime"; "It ended 7:30").
 constexpr std::string_view kDashedScoreWords[] = {"ended", "finished", "leading", "trailing"};

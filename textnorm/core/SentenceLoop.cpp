@@ -171,10 +171,11 @@ bool verbAfterSubject(const std::vector<Pretoken>& tokens, std::size_t at, std::
 // Whether the count [start, match.end) thanks someone or is said in a saying: a number said
 // before a word of thanks or the noun of a saying, right after it or after "de" or "fois" ("mil
 // gracias", "un millón de gracias", "mille mercis", "mille fois merci", "tausend dank", "a las mil
-// maravillas", "de mil amores"), counts nothing and stays as said.
+// maravillas", "de mil amores", "voir trente-six chandelles"), counts nothing and stays as said.
 bool countsThanks(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                   const NumberWordTest& isNumberWord) {
-  static constexpr std::string_view kThanks[] = {"gracias", "merci", "mercis", "dank", "danke", "maravillas", "amores"};
+  static constexpr std::string_view kThanks[] = {"gracias",    "merci",  "mercis", "dank",
+                                                 "danke",      "maravillas", "amores", "chandelles"};
   // A mark before the count may open the span (", mil").
   std::size_t from = start;
   while (from < match.end && isLoneMark(tokens[from])) ++from;
@@ -186,7 +187,12 @@ bool countsThanks(const std::vector<Pretoken>& tokens, std::size_t start, const 
   const auto wordAt = [&](std::size_t k) {
     return k < tokens.size() && !tokens[k].separator.empty() ? quillory::text::toLower(tokens[k].text) : std::string();
   };
-  if (wordAt(next) == "de" || wordAt(next) == "fois") ++next;
+  // A bare hundred or thousand of times says "often", no count ("je te l'ai dit mille fois", "mil
+  // veces", "cent fois").
+  static constexpr std::string_view kRoundCounts[] = {"cent", "mille", "cien", "mil"};
+  const bool times = wordAt(next) == "fois" || wordAt(next) == "veces";
+  if (times && match.end == from + 1 && listed(kRoundCounts, quillory::text::toLower(tokens[from].text))) return true;
+  if (wordAt(next) == "de" || times) ++next;
   return listed(kThanks, wordAt(next));
 }
 
@@ -276,14 +282,29 @@ void frenchHourWords(const std::vector<Pretoken>& tokens, std::size_t start, Spa
   }
 }
 
+// The signs an amount is written with, and the words of a currency's hundredths.
+constexpr std::string_view kSigns[] = {"\u20AC", "$", "\u00A3", "\u00A5", "CHF"};
+constexpr std::string_view kMinorUnits[] = {"cent",    "cents",    "pence",   "penny",    "centimes",
+                                            "centime", "céntimos", "céntimo", "centavos", "centavo"};
+
+// Whether the amount read at [start, match.end) is written with its hundredths ("2,50 €") and the
+// word that names them follows it ("deux euros cinquante centimes"): the amount says them already,
+// so the word is no more of the sentence than the count before it.
+bool hundredthsNameLeftOver(const std::vector<Pretoken>& tokens, const SpanMatch& match) {
+  const std::string& written = match.written;
+  const std::size_t comma = written.find(',');
+  const bool hundredths = comma != std::string::npos && comma + 2 < written.size() && isDigits(written.substr(comma + 1, 2)) &&
+                          !isDigits(written.substr(comma + 3, 1));
+  return hundredths && match.end < tokens.size() && !tokens[match.end].separator.empty() &&
+         listed(kMinorUnits, quillory::text::toLower(tokens[match.end].text)) &&
+         std::any_of(std::begin(kSigns), std::end(kSigns), [&](std::string_view sign) { return written.find(sign) != std::string::npos; });
+}
+
 // Where the amount read at [start, match.end) is followed by a count of its minor unit that the
 // amount could not take ("fünf euro hundert cent": hundredths past 99), the end of that unit: the
 // whole stays as said, never half read ("€5 100 cent"). Nothing where no such count follows.
 std::optional<std::size_t> minorUnitLeftOver(const std::vector<Pretoken>& tokens, const SpanMatch& match,
                                              const NumberWordTest& isNumberWord) {
-  static constexpr std::string_view kMinorUnits[] = {"cent",   "cents",   "pence",    "penny",   "centimes",
-                                                     "centime", "céntimos", "céntimo", "centavos", "centavo"};
-  static constexpr std::string_view kSigns[] = {"\u20AC", "$", "\u00A3", "\u00A5", "CHF"};
   const bool amount = std::any_of(std::begin(kSigns), std::end(kSigns),
                                   [&](std::string_view sign) { return match.written.find(sign) != std::string::npos; });
   if (!isNumberWord || !amount) return std::nullopt;
@@ -532,15 +553,29 @@ bool object_before_address(const std::vector<Pretoken>& tokens, std::size_t star
   static constexpr std::string_view kEnglishAdverbsAfterBe[] = {"always", "never", "often",  "sometimes", "usually",
                                                                "rarely", "still", "already", "also",      "online"};
   const auto adverb = [&](const std::string& word) { return has_ending(word, "ly") || listed(kEnglishAdverbsAfterBe, word); };
-  const auto predicate = [&] {
-    const bool comparative = has_ending(name, "er") && is_adjective_before_noun(language, name.substr(0, name.size() - 2));
-    return is_adjective_before_noun(language, name) || comparative || has_a_past_ending(language, name) || adverb(name);
+  const auto describes = [&](const std::string& word) {
+    const bool comparative = has_ending(word, "er") && is_adjective_before_noun(language, word.substr(0, word.size() - 2));
+    return is_adjective_before_noun(language, word) || comparative || has_a_past_ending(language, word);
   };
+  const auto predicate = [&] { return describes(name) || adverb(name); };
+  // A form of "be" may be said short after an apostrophe ("they're", "it's", "i'm").
+  const auto copulaAt = [&](std::size_t k) {
+    static constexpr std::string_view kShort[] = {"re", "s", "m"};
+    if (is_copula(language, tokens[k].text)) return true;
+    return language == "en" && k >= 2 && tokens[k].separator.empty() && is_apostrophe(tokens[k - 1]) &&
+           tokens[k - 1].separator.empty() && listed(kShort, quillory::text::toLower(tokens[k].text));
+  };
+  // A word of place or time after what the subject is says where or when, no name ("books are
+  // cheap here at ...", "available now at ...").
+  static constexpr std::string_view kEnglishPlaceOrTime[] = {"here", "there", "now", "today", "tonight", "too", "again"};
+  if (language == "en" && listed(kEnglishPlaceOrTime, name) && describes(quillory::text::toLower(tokens[start - 1].text))) {
+    return true;
+  }
   if (language == "en" && predicate()) {
     // An adverb may stand between ("she is rarely online at ...").
     std::size_t be = start - 1;
     while (be > 0 && adverb(quillory::text::toLower(tokens[be].text))) --be;
-    if (is_copula(language, tokens[be].text)) return true;
+    if (copulaAt(be)) return true;
   }
   const auto determinerAt = [&](std::size_t k) {
     return is_determiner(language, tokens[k].text, false) || is_quantifier(language, tokens[k].text);
@@ -641,7 +676,11 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
   const auto functionWord = [&](std::string_view word) {
     return is_determiner(language, word, false) || is_function_word(language, word);
   };
-  if (functionWord(tokens[dot - 1].text)) return true;
+  // A determiner alone before the first of two dots or more is the host's first label ("log in at
+  // my dot site dot com"), where before one dot it is the sentence's ("the dot com bubble").
+  const bool firstOfLabels = language == "en" && dot == start + 1 && is_determiner(language, tokens[start].text, false) &&
+                             std::count(lower.begin(), lower.end(), '.') >= 2;
+  if (functionWord(tokens[dot - 1].text) && !firstOfLabels) return true;
   // Further from the dot a function word is the sentence's unless it is a letter too ("a b c dot
   // com") or a number word before another ("un deux point pdf").
   const auto numberWord = [&](std::size_t k) {
@@ -855,6 +894,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
           ++match->end;
         }
         if (match && language == "fr") frenchHourWords(tokens, start, *match, isNumberWord);
+        if (match && hundredthsNameLeftOver(tokens, *match)) ++match->end;
         if (const auto end = match ? minorUnitLeftOver(tokens, *match, isNumberWord) : std::nullopt) {
           match = SpanMatch{join_span(tokens, start, *end), *end};
         }

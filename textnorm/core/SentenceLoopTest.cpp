@@ -246,6 +246,8 @@ TEST(WrittenToSpoken, TheCuePassSaysOnlyWhatACueReads) {
       {"Pages 555-1234", "Pages five hundred and fifty five to one thousand two hundred and thirty four"},
       {"It takes 3-4 days", "It takes three to four days"},
       {"Arsenal 2-1 Chelsea", "Arsenal two to one Chelsea"},
+      // Every letter of a name counts, the first and the last of the alphabet too.
+      {"Zenit 2-1 Lazio", "Zenit two to one Lazio"},
       {"Pages 10-20", "Pages 10-20"},
       {"The ratio was three", "The ratio was three"},
       // A decimal with a scale word is no number of one dot: the road reads it whole.

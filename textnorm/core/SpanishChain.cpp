@@ -131,11 +131,35 @@ std::optional<std::string> spanishHalfAmount(std::string_view lower) {
   return itn::es::money::parse(std::string(amount) + " con cincuenta");
 }
 
+// Two counts of one proportion, or two hours, are written alike: with digits where either is ten
+// or more ("nueve de cada diez" -> "9 de cada 10", "entre las nueve y las diez" -> "entre las 9 y
+// las 10"), as words where both are digits' words.
+std::optional<std::string> spanishCountsAlike(std::string_view lower) {
+  std::string prefix;
+  if (lower.substr(0, 6) == "entre ") {
+    prefix = "entre ";
+    lower.remove_prefix(6);
+  }
+  static constexpr std::pair<std::string_view, std::string_view> kJoiners[] = {
+      {" de cada ", ""}, {" y las ", "las "}, {" a las ", "las "}};
+  for (const auto& [joiner, article] : kJoiners) {
+    const std::size_t cut = lower.find(joiner);
+    if (cut == std::string_view::npos || lower.substr(0, article.size()) != article) continue;
+    const auto left = itn::es::cardinal::words_to_number(lower.substr(article.size(), cut - article.size()));
+    const auto right = itn::es::cardinal::words_to_number(lower.substr(cut + joiner.size()));
+    if (!left || !right || (*left < 10 && *right < 10)) continue;
+    if (!article.empty() && (*left > 24 || *right > 24)) continue;
+    return prefix + std::string(article) + itn::en::to_decimal(*left) + std::string(joiner) + itn::en::to_decimal(*right);
+  }
+  return std::nullopt;
+}
+
 template <Grammar Whitelist>
 std::optional<std::string> reading(std::string_view text) {
   if (auto written = chainReading<Whitelist>(text)) return written;
   const std::string lower = quillory::text::toLower(text);
   if (auto half = spanishHalfAmount(lower)) return half;
+  if (auto alike = spanishCountsAlike(lower)) return alike;
   if (const auto decimal = spanishShareOfScale(lower)) return chainReading<Whitelist>(*decimal);
   return joinedCounts<Whitelist>(lower);
 }

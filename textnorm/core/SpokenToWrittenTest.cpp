@@ -233,7 +233,7 @@ TEST(SpokenAddressInASentence, ASentenceWordBetweenSeparatorsIsALabel) {
                 {"jean tiret du bas dupont arobase gmail point com", "jean_dupont@gmail.com"},
                 {"jean sous-tiret dupont arobase gmail point com", "jean_dupont@gmail.com"}});
   expectSentences({
-      {"de", "mein bindestrich shop punkt de", "mein -shop.de"},
+      {"de", "mein bindestrich shop punkt de", "mein bindestrich shop.de"},
       {"es", "mi correo es ana arroba correo punto es", "mi correo es ana@correo.es"},
       {"de", "die seite ist w w w punkt beispiel punkt de", "die seite ist www.beispiel.de"},
   });
@@ -2254,7 +2254,7 @@ TEST(EnglishSentence, SecondAsTimeAndOneAsPronounStayWords) {
       {"no one knows", "no one knows"}, {"which one", "which one"}, {"this one", "this one"},
       {"each one of us", "each one of us"}, {"they love one another", "they love one another"},
       {"the one i like", "the one i like"}, {"every one of them", "every one of them"},
-      {"one of them", "1 of them"}, {"one day", "1 day"}, {"this one two three", "this 123"},
+      {"one of them", "one of them"}, {"one day", "one day"}, {"this one two three", "this 123"},
       {"no one hundred", "no 100"}, {"which one dollar", "which $1"}};
   expectInFrames(frames, forms);
 }
@@ -2915,7 +2915,12 @@ TEST(SpanishCountsInASentence, SayingsPercentAndCenturies) {
   expectFramed("es", {{"", ""}, {"todo salió ", " ayer"}},
                {{"a las mil maravillas", "a las mil maravillas"}, {"de mil amores", "de mil amores"},
                 {"mil gracias", "mil gracias"}, {"cien por cien", "100 %"}, {"cinco por cien", "5 %"},
-                {"cinco por ciento", "5 %"}, {"mil personas", "1000 personas"}});
+                {"cinco por ciento", "5 %"}, {"mil personas", "1000 personas"}, {"mil veces gracias", "mil veces gracias"},
+                {"te lo dije mil veces", "te lo dije mil veces"}, {"diez veces", "10 veces"},
+                {"mil doscientas veces", "1200 veces"}});
+  expectFramed("fr", {{"", ""}, {"je te l'ai dit ", " déjà"}},
+               {{"mille fois", "mille fois"}, {"cent fois", "cent fois"}, {"dix fois", "10 fois"},
+                {"trente-six chandelles", "trente-six chandelles"}, {"mille deux cents fois", "1200 fois"}});
   expectFramed("es", {{"el ", ""}, {"en el ", " hubo guerras"}},
                {{"siglo veintiuno", "siglo XXI"}, {"siglo veinte", "siglo XX"}, {"siglo quince", "siglo XV"},
                 {"siglo cuatro", "siglo IV"}, {"siglo diecinueve", "siglo XIX"}});
@@ -2942,7 +2947,10 @@ TEST(TelephoneInASentence, ACountryCodeTakesTheDigitsItsPlanGivesIt) {
                 {"plus vier neun eins sieben eins eins zwei drei vier fünf sechs sieben", "+49 1711234567"},
                 {"plus eins zwei eins zwei fünf fünf fünf eins zwei drei vier", "+1 2125551234"},
                 {"plus drei fünf eins zwei eins zwei drei vier fünf sechs", "+351 2123456"},
-                {"null drei null eins zwei drei vier fünf sechs sieben", "(0301) 234-567"}});
+                {"null drei null eins zwei drei vier fünf sechs sieben", "(030) 1234567"},
+                {"null acht neun eins zwei drei vier fünf sechs sieben", "(089) 1234567"},
+                {"null sechs neun eins zwei drei vier fünf sechs", "(069) 123456"},
+                {"null drei drei vier zwei eins zwei drei vier fünf sechs", "03342123456"}});
   expectFramed("fr", {{"appelez le ", " demain"}, {"", ""}},
                {{"plus trente-trois six douze trente-quatre cinquante-six soixante-dix-huit", "+33 6 12 34 56 78"},
                 {"plus trois trois six un deux trois quatre cinq six sept huit", "+33 6 12 34 56 78"},
@@ -2974,6 +2982,16 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
                {{"zehn zu neun", "10 zu 9"}, {"neun zu zehn", "9 zu 10"}, {"zehn zu null", "10 zu 0"},
                 {"zwölf zu zehn", "12 zu 10"}, {"zwanzig zu fünfundzwanzig", "20 zu 25"}, {"drei zu eins", "drei zu eins"},
                 {"null zu neun", "null zu neun"}});
+  // So are the counts of one Spanish or French proportion, and two Spanish hours.
+  expectFramed("es", {{"", ""}, {"lo dicen ", " médicos"}},
+               {{"nueve de cada diez", "9 de cada 10"}, {"tres de cada cuatro", "tres de cada cuatro"},
+                {"veinte de cada cien", "20 de cada 100"}});
+  expectFramed("es", {{"abre ", ""}, {"", " cada día"}},
+               {{"entre las nueve y las diez", "entre las 9 y las 10"}, {"de las nueve a las once", "de las 9 a las 11"},
+                {"entre las dos y las tres", "entre las dos y las tres"}});
+  expectFramed("fr", {{"", ""}, {"ça marche ", " environ"}},
+               {{"neuf fois sur dix", "9 fois sur 10"}, {"neuf sur dix", "9 sur 10"}, {"trois sur quatre", "trois sur quatre"},
+                {"vingt sur vingt", "20 sur 20"}});
 }
 
 // A half said after an amount of a currency is half its major unit, in every frame; after any
@@ -2990,6 +3008,11 @@ TEST(DictatedSentence, AHalfAfterAnAmountIsHalfItsMajorUnit) {
                {{"drei viertel acht", "07:45 Uhr"}, {"dreiviertel acht", "07:45 Uhr"}, {"drei viertel neun", "08:45 Uhr"},
                 {"viertel neun", "08:15 Uhr"}});
   expectSentences({{"de", "drei viertel liter", "3/4 l"}});
+  // The hundredths' word said after an amount that holds them is no word of the sentence.
+  expectFramed("fr", {{"ça coûte ", ""}, {"j'ai payé ", " hier"}},
+               {{"deux euros cinquante centimes", "2,50 €"}, {"trois euros vingt centimes", "3,20 €"},
+                {"un euro cinquante centimes", "1,50 €"}, {"deux euros et cinquante centimes", "2,50 €"},
+                {"cinq centimes", "0,05 €"}});
 }
 
 // Square units, watts, volts and tonnes are written with their symbols in their own case, said as
@@ -3009,4 +3032,84 @@ TEST(DictatedSentence, EveryUnitIsWrittenWithItsSymbol) {
 }
 
 }  // namespace
+// After "www." a name said as two words before a dot is one label; a bare domain or an e-mail
+// domain keeps its words apart, as the sentence may have said the first one.
+TEST(SpokenAddressInASentence, ANameSaidAsTwoWordsAfterWwwIsOneLabel) {
+  expectFramed("en", {{"my blog lives at ", " these days"}, {"visit ", ""}, {"", "."}},
+               {{"w w w dot cooking tales dot net", "www.cookingtales.net"},
+                {"w w w dot cooking tales dot co dot uk", "www.cookingtales.co.uk"},
+                {"h t t p s colon slash slash cooking tales dot net", "https://cookingtales.net"},
+                {"w w w dot tales dot net", "www.tales.net"},
+                {"w w w dot cooking tales dot net slash recipes", "www.cookingtales.net/recipes"}});
+  expectFramed("en", {{"on sale today ", ""}}, {{"at best buy dot com", "at best buy.com"}});
+}
+
+// A part of a path said as one number is written in digits, joined to the address, at the end of
+// the path or inside it; a part of words and digits, or a number in the host, keeps its reading.
+TEST(SpokenAddressInASentence, APartOfAPathSaidAsANumberIsItsDigits) {
+  expectFramed("en", {{"go to ", ""}, {"", " now"}, {"visit ", "."}},
+               {{"example dot com slash two thousand twenty four slash news", "example.com/2024/news"},
+                {"example dot com slash news slash two thousand twenty four", "example.com/news/2024"},
+                {"example dot com slash twelve", "example.com/12"},
+                {"example dot com slash one hundred and five", "example.com/105"},
+                {"example dot com slash page one", "example.com/page1"},
+                {"example dot com slash contact dash us", "example.com/contact-us"},
+                {"example dot com slash sign dash in", "example.com/sign-in"},
+                {"example dot com slash about underscore us", "example.com/about_us"},
+                {"example dot com slash one two three", "example.com/123"},
+                {"localhost colon eighty eighty slash twenty", "localhost:8080/20"}});
+}
+
+// "underscore" joins the words of a file name or of a host as it joins an e-mail name; after a
+// determiner a joining mark that begins the words is the sentence's noun, as no name begins with
+// one.
+TEST(SpokenAddressInASentence, AnUnderscoreJoinsAFileNameAndNoNameBeginsWithAMark) {
+  expectFramed("en", {{"open ", " now"}, {"save it as ", ""}, {"", "."}},
+               {{"report underscore final dot docx", "report_final.docx"},
+                {"backup underscore two dot zip", "backup_2.zip"},
+                {"report dash final dot docx", "report-final.docx"},
+                {"w w w dot my underscore shop dot com", "www.my_shop.com"},
+                {"anna underscore b at gmail dot com", "anna_b@gmail.com"}});
+  expectFramed("en", {{"open ", ""}, {"where is ", " now"}},
+               {{"my underscore notes dot txt", "my underscore notes.txt"},
+                {"the dash notes dot txt", "the dash notes.txt"}});
+}
+
+// Each file extension beyond the everyday words names a file after a name and a dot.
+TEST(SpokenAddressInASentence, EveryFileExtensionNamesAFile) {
+  for (const char* extension : {"php", "ini", "cfg", "conf", "toml", "tex", "dmg", "rpm", "jar", "webm", "tgz", "bz2", "xz",
+                                "ttf", "otf", "ico", "eps", "msi", "rb", "rs", "ts", "tsx", "jsx", "kt", "dll", "odg",
+                                "pdf", "docx", "sh"}) {
+    const std::string spoken = std::string("open index dot ") + extension + " now";
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, "en", 16), std::string("open index.") + extension + " now") << spoken;
+  }
+  expectFramed("en", {{"open ", " now"}}, {{"index dot log", "index . log"}});
+}
+
+// A form of "be" said short after an apostrophe makes the word after it what the subject is, as
+// the full form does, and so does a word of place or time after such a word: no name.
+TEST(SpokenAddressInASentence, AShortFormOfBeAndAWordOfPlaceMakeNoName) {
+  expectFramed("en", {{"", ""}, {"so ", " today"}, {"i think ", ", right"}},
+               {{"they're cheaper at ebay dot com", "they're cheaper at ebay.com"},
+                {"it's cheaper at ebay dot com", "it's cheaper at ebay.com"},
+                {"she's great at reddit dot com", "she's great at reddit.com"},
+                {"i'm new at github dot com", "i'm new at github.com"},
+                {"we're live at twitch dot tv", "we're live at twitch.tv"},
+                {"we\u2019re live at twitch dot tv", "we\u2019re live at twitch.tv"},
+                {"books are cheap here at amazon dot com", "books are cheap here at amazon.com"},
+                {"available now at apple dot com", "available now at apple.com"},
+                {"prices are lower there at shop dot com", "prices are lower there at shop.com"},
+                {"email it's anna at gmail dot com", "email it's anna@gmail.com"},
+                {"tell me now at anna dot com", "tell me now@anna.com"}});
+}
+
+// A determiner alone before the first of two dots or more is the host's first label; before one
+// dot, or with more words before the dot, it is the sentence's.
+TEST(SpokenAddressInASentence, ADeterminerBeforeTwoDotsIsTheFirstLabel) {
+  expectFramed("en", {{"log in at ", ""}, {"visit ", " today"}, {"", "."}},
+               {{"my dot site dot com", "my.site.com"}, {"our dot site dot org", "our.site.org"},
+                {"your dot shop dot co dot uk", "your.shop.co.uk"}, {"my dot com startup", "my dot com startup"},
+                {"the dot com bubble", "the dot com bubble"}});
+}
+
 }  // namespace textnorm

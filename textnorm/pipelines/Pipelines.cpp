@@ -113,6 +113,82 @@ std::string withElidedOf(std::string spoken) {
   return spoken;
 }
 
+// Arithmetic between two numbers ("7×24小时", "3+2=5", "10 ÷ 2"): each sign is written as the
+// language's word for it, with the blanks beside it, so that the grammars read the numbers on
+// either side and the sentence says the sum. A sign not between two digits stays as written
+// ("+86", "18+", "a=b").
+struct SaidSign {
+  std::string_view sign, word;
+};
+constexpr SaidSign kChineseSigns[] = {{"×", "乘"}, {"÷", "除以"}, {"+", "加"}, {"＋", "加"}, {"=", "等于"}, {"＝", "等于"}};
+constexpr SaidSign kJapaneseSigns[] = {{"×", "かける"}, {"÷", "わる"}, {"+", "たす"}, {"＋", "たす"}, {"=", "は"}, {"＝", "は"}};
+
+template <std::size_t N>
+std::string withSaidSigns(std::string_view text, const SaidSign (&signs)[N]) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const SaidSign* said = nullptr;
+    std::size_t before = out.size(), after = at;
+    for (const auto& sign : signs) {
+      if (text.substr(at, sign.sign.size()) != sign.sign) continue;
+      while (before > 0 && out[before - 1] == ' ') --before;
+      after = at + sign.sign.size();
+      while (after < text.size() && text[after] == ' ') ++after;
+      if (before > 0 && isDigit(out[before - 1]) && after < text.size() && isDigit(text[after])) said = &sign;
+      break;
+    }
+    if (said == nullptr) {
+      out += text[at++];
+      continue;
+    }
+    out.resize(before);
+    out += said->word;
+    at = after;
+  }
+  return out;
+}
+
+// Japanese: a month and a day with a slash right before a weekday in brackets are a date ("3/5(火)"
+// -> 3月5日(火)), which the grammars read with its weekday; without one, and inside a longer run
+// of digits and slashes ("2024/3/5(火)"), the slash is the grammars' to read.
+std::string withWeekdayDates(std::string_view text) {
+  static constexpr std::string_view kWeekdays[] = {"月", "火", "水", "木", "金", "土", "日"};
+  static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  // The value of the one or two digits from `from` to the first byte that is none, or 0.
+  const auto number = [&](std::size_t from, std::size_t& end) {
+    unsigned value = 0;
+    for (end = from; end < text.size() && isDigit(text[end]); ++end) value = value * 10 + static_cast<unsigned>(text[end] - '0');
+    return end - from <= 2 ? value : 0;
+  };
+  const auto weekdayAt = [&](std::size_t at) {
+    for (const auto& [open, close] : kBrackets) {
+      if (text.substr(at, open.size()) != open) continue;
+      for (const auto day : kWeekdays) {
+        if (text.substr(at + open.size(), day.size()) == day && text.substr(at + open.size() + day.size(), close.size()) == close) return true;
+      }
+    }
+    return false;
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t monthEnd = at, dayEnd = at;
+    const bool starts = isDigit(text[at]) && (at == 0 || (!isDigit(text[at - 1]) && text[at - 1] != '/'));
+    const unsigned month = starts ? number(at, monthEnd) : 0;
+    const unsigned day = month >= 1 && month <= 12 && monthEnd < text.size() && text[monthEnd] == '/' ? number(monthEnd + 1, dayEnd) : 0;
+    if (day >= 1 && day <= 31 && weekdayAt(dayEnd)) {
+      out.append(text.substr(at, monthEnd - at)).append("月").append(text.substr(monthEnd + 1, dayEnd - monthEnd - 1)).append("日");
+      at = dayEnd;
+      continue;
+    }
+    out += text[at++];
+  }
+  return out;
+}
+
 }  // namespace
 
 namespace en {
@@ -142,8 +218,11 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_view text, std::string_view code) {
   if (code == "en") return en::normalize(grammars, text);
-  if (code == "zh") return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, withAsciiDigits(text), "");
-  if (code == "ja") return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, withAsciiDigits(text), "");
+  if (code == "zh") return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, withSaidSigns(withAsciiDigits(text), kChineseSigns), "");
+  if (code == "ja") {
+    const std::string written = withWeekdayDates(withSaidSigns(withAsciiDigits(text), kJapaneseSigns));
+    return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, "");
+  }
   if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, text, " "));
   if (code == "es") {
     return run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, withJoinedBlankGroups(text, '.', spanishTelephone), " ");

@@ -1718,6 +1718,48 @@ TEST(LanguageGrammars, ChineseTwoOClockIsSaidAsBeforeACounter) {
 // of them, in every class; so are the full-width point and solidus between digits, the comma
 // before a group of three, the hyphen before a digit and a unit sign's letters after one. Other
 // full-width marks stay as written.
+// Chinese and Japanese: a sign of arithmetic between two numbers is said as its word, with or
+// without blanks, ASCII or full width; a sign with no digit on one side stays.
+TEST(LanguageGrammars, CompactSignsOfArithmeticBetweenNumbersAreSaid) {
+  struct Sign {
+    const char *written, *zh, *ja;
+  };
+  const Sign signs[] = {{"×", "乘", "かける"}, {"÷", "除以", "わる"}, {"+", "加", "たす"},
+                        {"＋", "加", "たす"},  {"=", "等于", "は"},   {"＝", "等于", "は"}};
+  for (const auto& sign : signs) {
+    for (const std::string blank : {"", " "}) {
+      for (const std::string right : {"24", "２４"}) {
+        const std::string written = "7" + blank + sign.written + blank + right;
+        EXPECT_EQ(spoken("每周" + written + "小时", "zh"), "每周七" + std::string(sign.zh) + "二十四小时") << written;
+        EXPECT_EQ(spoken(written + "です", "ja"), "七" + std::string(sign.ja) + "二十四です") << written;
+      }
+    }
+  }
+  EXPECT_EQ(spoken("3+2=5", "zh"), "三加二等于五");
+  EXPECT_EQ(spoken("3+2=5", "ja"), "三たす二は五");
+  EXPECT_EQ(spoken("10+0=10", "zh"), "十加零等于十");
+  const std::tuple<const char*, const char*, const char*> kept[] = {
+      {"zh", "18+", "十八+"}, {"zh", "a=5", "a=五"}, {"zh", "×3", "×三"}, {"ja", "5×", "五×"},
+  };
+  for (const auto& [code, written, said] : kept) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// Japanese: a month and a day with a slash are a date before a weekday in brackets: each weekday,
+// either bracket, the bounds of the month and the day and just past them.
+TEST(LanguageGrammars, JapaneseMonthsAndDaysWithASlashBeforeAWeekdayAreDates) {
+  const std::pair<const char*, const char*> days[] = {{"月", "月曜日"}, {"火", "火曜日"}, {"水", "水曜日"}, {"木", "木曜日"},
+                                                      {"金", "金曜日"}, {"土", "土曜日"}, {"日", "日曜日"}};
+  for (const auto& [written, said] : days) {
+    EXPECT_EQ(spoken(std::string("3/5(") + written + ")に", "ja"), std::string("三月五日") + said + "に") << written;
+    EXPECT_EQ(spoken(std::string("１２／３１（") + written + "）", "ja"), std::string("十二月三十一日") + said) << written;
+  }
+  const std::pair<const char*, const char*> bounds[] = {
+      {"1/1(月)", "一月一日月曜日"}, {"12/31(月)", "十二月三十一日月曜日"}, {"13/5(月)", "十三/五(月)"},
+      {"3/32(月)", "三/三十二(月)"}, {"0/5(月)", "零/五(月)"}, {"3/5(月", "三/五(月"}, {"3/5(祝)", "三/五(祝)"},
+  };
+  for (const auto& [written, said] : bounds) EXPECT_EQ(spoken(written, "ja"), said) << written;
+}
+
 TEST(LanguageGrammars, CompactFullWidthDigitsAreReadAsTheAsciiOnes) {
   // Each ASCII digit at full width, all of them or every other one, and the marks too where all.
   const auto wide = [](const std::string& text, bool everyOther) {

@@ -41,7 +41,7 @@ TEST_F(GermanChain, OffersTheSpanToTheClassesInOrder) {
       {"eine million", "1 million"},           // the decimal grammar before the cardinal
       {"zweihundertdreiundvierzig", "243"},
       {"drei", "drei"},                        // kept as a word, and taken
-      {"null drei null eins zwei drei vier", "030-1234"},
+      {"null drei null eins zwei drei vier", "(030) 1234"},
       {"guten tag", std::nullopt},
       {"", std::nullopt},
   };
@@ -116,7 +116,7 @@ TEST_F(GermanChain, SentencesRewriteTheLongestSpans) {
       {"sie wurde am vierundzwanzigster dezember neunzehnhundertneunzig geboren",
        "sie wurde am 24. Dez. 1990 geboren"},
       {"ruf mich an unter null drei null eins zwei drei vier fünf sechs sieben acht neun",
-       "ruf mich an unter (0301) 2345-6789"},
+       "ruf mich an unter (030) 123456789"},
       {"der wert sank um minus drei komma fünf prozent",
        "der wert sank um -3,5 %"},
       {"er wurde der einundzwanzigste sieger",

@@ -9,6 +9,9 @@ namespace {
 
 using Words = std::vector<std::string>;
 
+// The largest number a part of a path is said as (a year, an article's number).
+constexpr int128 kLargestPathNumber = 999999999;
+
 // Whether the words [from, to) are digit words, one or more.
 bool spelledDigits(const Words& lower, std::size_t from, std::size_t to, const AddressNumberWords& language) {
   return from < to && std::all_of(lower.begin() + from, lower.begin() + to, [&](const std::string& word) {
@@ -72,17 +75,20 @@ std::vector<std::string> with_address_numbers_spelled(const std::vector<std::str
     }
     out.emplace_back(words[i]);
   }
-  // A port after each colon.
+  // A port after each colon, and a part of the path that is one number after each slash
+  // ("slash two thousand twenty four slash").
   for (std::size_t i = hostEnd; i < n;) {
-    if (!colonAt(i)) {
+    const bool colon = colonAt(i);
+    if (!colon && lower[i] != language.slash) {
       out.emplace_back(words[i++]);
       continue;
     }
-    for (std::size_t k = 0; k < language.colon.size(); ++k) out.emplace_back(words[i + k]);
-    const std::size_t from = i + language.colon.size();
+    const std::size_t marks = colon ? language.colon.size() : 1;
+    for (std::size_t k = 0; k < marks; ++k) out.emplace_back(words[i + k]);
+    const std::size_t from = i + marks;
     std::size_t to = from;
     while (to < n && lower[to] != language.slash && !colonAt(to)) ++to;
-    if (const auto port = wholeNumber(lower, from, to, 65535, language)) {
+    if (const auto port = wholeNumber(lower, from, to, colon ? 65535 : kLargestPathNumber, language)) {
       appendDigits(out, *port, language);
     } else {
       for (std::size_t k = from; k < to; ++k) out.emplace_back(words[k]);

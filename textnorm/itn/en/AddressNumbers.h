@@ -24,7 +24,8 @@ struct AddressNumberWords {
 
 // The words (any case) with each number of an IP address (four numbers from 0 to 255 between
 // dots, before any port or path) and of a port (the words after a colon up to a slash or the end,
-// a number from 0 to 65535) replaced by its digit words, where it is said as a whole number. A
+// a number from 0 to 65535) and of a part of a path that is one number (the words after a slash
+// up to the next slash, colon or the end) replaced by its digit words, where it is said as a whole number. A
 // number said digit by digit, a number out of its range and words of no number stay as they are.
 std::vector<std::string> with_address_numbers_spelled(const std::vector<std::string_view>& words,
                                                       const AddressNumberWords& language);

@@ -107,7 +107,9 @@ bool is_file_extension(std::string_view label) {
       "pdf", "txt", "doc", "docx", "odt", "rtf", "xls", "xlsx", "ods", "csv", "ppt", "pptx", "odp",
       "jpg", "jpeg", "png", "gif", "svg", "bmp", "mp3", "mp4", "wav", "ogg", "flac", "mov", "avi",
       "mkv", "zip", "gz", "rar", "exe", "json", "xml", "html", "iso", "htm", "css", "js", "py", "cpp", "java",
-      "epub", "mobi", "md", "tsv", "webp", "heic", "tif", "tiff", "m4a", "aac", "psd", "yaml", "yml", "sql", "apk"};
+      "epub", "mobi", "md", "tsv", "webp", "heic", "tif", "tiff", "m4a", "aac", "psd", "yaml", "yml", "sql", "apk",
+      "php", "ini", "cfg", "conf", "toml", "tex", "dmg", "rpm", "jar", "webm", "tgz", "bz2", "xz", "ttf",
+      "otf", "ico", "eps", "msi", "rb", "rs", "ts", "tsx", "jsx", "kt", "dll", "odg"};
   const std::string lower = tn::en::lowerAscii(label);
   return std::find(std::begin(kExtensions), std::end(kExtensions), lower) != std::end(kExtensions);
 }
@@ -149,6 +151,9 @@ bool is_sentence_word(std::string_view word, bool afterDot, bool betweenSeparato
 bool is_whole_address(std::string_view written) {
   const std::string lower = tn::en::lowerAscii(written);
   std::string_view rest = lower;
+  // No name or address begins or ends with a joining mark ("my dash notes dot txt" names
+  // "notes.txt").
+  if (rest.empty() || rest.front() == '-' || rest.front() == '_' || rest.back() == '-' || rest.back() == '_') return false;
   if (const auto at = rest.find('@'); at != std::string_view::npos) {
     const auto user = rest.substr(0, at);
     const auto domain = rest.substr(at + 1);

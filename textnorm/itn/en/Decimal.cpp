@@ -21,11 +21,12 @@ std::string_view trailingScale(std::string_view lower) {
   return {};
 }
 
-// The decimal of a share of one said before a scale ("half a million" is 0.5 million).
+// The decimal of a share of one said before a scale ("half a million" is 0.5 million, as "a
+// quarter million" is 0.25 million).
 std::string_view shareOfOne(std::string_view number) {
   static constexpr std::pair<std::string_view, std::string_view> kShares[] = {
       {"half a", "0.5"}, {"a half", "0.5"}, {"a quarter of a", "0.25"}, {"quarter of a", "0.25"},
-      {"three quarters of a", "0.75"}};
+      {"a quarter", "0.25"}, {"three quarters of a", "0.75"}, {"three quarter", "0.75"}, {"three quarters", "0.75"}};
   for (const auto& [share, digits] : kShares) {
     if (number == share) return digits;
   }
@@ -94,17 +95,24 @@ std::optional<std::string> parse_point_words(std::string_view text) {
 std::optional<std::string> whole_and_share(std::string_view number) {
   static constexpr std::pair<std::string_view, std::string_view> kShares[] = {
       {" and a half", ".5"},       {" and one half", ".5"}, {" and a quarter", ".25"},
-      {" and one quarter", ".25"}, {" and three quarters", ".75"}};
+      {" and one quarter", ".25"}, {" and three quarters", ".75"}, {" and three quarter", ".75"}};
   for (const auto& [share, digits] : kShares) {
     if (!endsWith(number, share)) continue;
     const std::string_view wholeWords = number.substr(0, number.size() - share.size());
-    // After a scale of a million or more the share is the scale's ("a million and a half" is 1.5
-    // million), which keeps its word as a decimal before it does.
-    for (const std::string_view scale : {" million", " billion", " trillion"}) {
+    // After a scale word the share is the scale's: a million or more keeps its word as a decimal
+    // before it does ("a million and a half" is 1.5 million), and a hundred or a thousand is
+    // written in full ("a thousand and a half" is 1500).
+    for (const std::string_view scale : {" hundred", " thousand", " million", " billion", " trillion"}) {
       if (!endsWith(wholeWords, scale)) continue;
       const std::string count(wholeWords.substr(0, wholeWords.size() - scale.size()));
       const auto value = count == "a" ? std::optional<int128>(1) : cardinal::words_to_number(count);
       if (!value) return std::nullopt;
+      if (scale == " hundred" || scale == " thousand") {
+        const int128 unit = scale == " hundred" ? 100 : 1000;
+        const std::string_view figures = digits.substr(1);
+        const int128 part = unit * std::stoi(std::string(figures)) / (figures.size() == 1 ? 10 : 100);
+        return to_decimal(*value * unit + part);
+      }
       return to_decimal(*value) + std::string(digits) + std::string(scale);
     }
     const auto whole = cardinal::words_to_number(wholeWords);
@@ -133,6 +141,14 @@ std::optional<std::string> parse(std::string_view text) {
       return to_decimal(*value) + " " + written;
     } else if (const auto shared = share_before_scale(number)) {
       return *shared + " " + written;
+    }
+  }
+  // A share after a scale word is the scale's ("a million and a half people"); after a smaller
+  // whole number it stays a word ("two and a half").
+  if (const auto share = lower.rfind(" and "); share != std::string::npos) {
+    const std::string_view whole = std::string_view(lower).substr(0, share);
+    if (!trailingScale(whole).empty() || endsWith(whole, "hundred")) {
+      if (auto shared = whole_and_share(lower)) return shared;
     }
   }
   return parse_point_words(lower);

@@ -33,6 +33,7 @@ std::optional<char> addressSymbol(std::string_view word) {
   if (word == "dash" || word == "hyphen") return '-';
   if (word == "slash") return '/';
   if (word == "colon") return ':';
+  if (word == "underscore") return '_';
   return std::nullopt;
 }
 
@@ -145,7 +146,10 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
       out.append(word);
       continue;
     }
-    if (word.size() >= 2 && isStopWord(lower)) return std::nullopt;
+    // A word after a joining mark is a label, whatever else it is ("contact dash us").
+    const bool joined = i > 0 && (lowerAscii(words[i - 1]) == "dash" || lowerAscii(words[i - 1]) == "hyphen" ||
+                                  lowerAscii(words[i - 1]) == "underscore");
+    if (word.size() >= 2 && isStopWord(lower) && !joined) return std::nullopt;
     if (const auto symbol = addressSymbol(lower)) {
       parts.take(*symbol == '/' ? AddressWord::pathSeparator : AddressWord::separator);
       out += *symbol;
@@ -173,9 +177,13 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
     }
     // A word of letters alone, or a file extension with its digits ("mp3").
     const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), isLetter);
-    if (!(letters || is_file_extension(lower)) || !parts.take(AddressWord::plain)) {
-      return std::nullopt;
-    }
+    if (!(letters || is_file_extension(lower))) return std::nullopt;
+    // After "www." a name said as two words before a dot is one label ("w w w dot cooking tales
+    // dot net" is "www.cookingtales.net").
+    const bool secondWordOfLabel = (startsWith(out, "www.") || out.find("://") != std::string::npos) && letters && i > 0 && i + 1 < words.size() && lowerAscii(words[i + 1]) == "dot" &&
+                                   std::all_of(words[i - 1].begin(), words[i - 1].end(), isLetter) && words[i - 1].size() >= 2 &&
+                                   !addressSymbol(lowerAscii(words[i - 1]));
+    if (!parts.take(AddressWord::plain) && !secondWordOfLabel) return std::nullopt;
     out.append(word);
   }
   if (!parts.may_end()) return std::nullopt;

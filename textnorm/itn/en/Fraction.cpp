@@ -4,6 +4,7 @@
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/tn/en/Ascii.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace textnorm::itn::en::fraction {
@@ -47,14 +48,38 @@ std::optional<int128> cardinalOf(const std::vector<std::string>& words, std::siz
 
 bool agrees(int128 numerator, const Denominator& d) { return numerator >= 1 && (numerator == 1 || d.plural); }
 
+// A denominator said as a tens word and the ordinal of a digit, which ends the words ("twenty
+// fifth", "thirty seconds" is no share of a whole but a time); the tens word is at `tens`.
+std::optional<Denominator> tensAndUnits(const std::vector<std::string>& words, std::size_t tens) {
+  static constexpr std::string_view kTens[] = {"twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+  static constexpr std::string_view kUnits[] = {"first", "second", "third", "fourth", "fifth",
+                                                "sixth", "seventh", "eighth", "ninth"};
+  const auto tensAt = std::find(std::begin(kTens), std::end(kTens), words[tens]);
+  if (tensAt == std::end(kTens)) return std::nullopt;
+  std::string_view units = words[tens + 1];
+  const bool plural = units.back() == 's' && units != "seconds";
+  if (plural) units.remove_suffix(1);
+  const auto unitsAt = std::find(std::begin(kUnits), std::end(kUnits), units);
+  if (unitsAt == std::end(kUnits)) return std::nullopt;
+  return Denominator{(tensAt - std::begin(kTens) + 2) * 10 + (unitsAt - std::begin(kUnits) + 1), plural};
+}
+
 }  // namespace
 
 std::optional<std::string> parse(std::string_view text) {
   const auto words = tn::en::words(tn::en::replaceAll(quillory::text::toLower(text), "-", " "));
   if (words.size() < 2) return std::nullopt;
-  const auto d = denominator(words.back());
+  // The tens and units of a denominator are two words after a numerator that is no scale word
+  // ("one twenty fifth" is 1/25; "one hundred twenty fifth" is an ordinal).
+  std::optional<Denominator> d;
+  std::size_t last = words.size() - 1;
+  static constexpr std::string_view kNoNumerator[] = {"hundred", "thousand", "million", "billion", "trillion", "and"};
+  if (words.size() >= 3 && std::find(std::begin(kNoNumerator), std::end(kNoNumerator), words[last - 2]) == std::end(kNoNumerator)) {
+    d = tensAndUnits(words, last - 1);
+    if (d) --last;
+  }
+  if (!d) d = denominator(words.back());
   if (!d) return std::nullopt;
-  const std::size_t last = words.size() - 1;
   for (std::size_t i = last; i-- > 0;) {
     if (words[i] != "and") continue;
     if (i != 0 && i + 1 != last) {

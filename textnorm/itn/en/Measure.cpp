@@ -82,7 +82,8 @@ bool is_amount_word(std::string_view word) {
 
 const std::vector<UnitMapping>& unit_mappings() {
   static const std::vector<UnitMapping> mappings{
-      {" kilo watt hours", "kWh"}, {" giga watt hours", "GWh"}, {" mega watt hours", "MWh"}, {" watt hours", "Wh"},
+      {" kilo watt hours", "kWh"}, {" kilowatt hours", "kWh"}, {" giga watt hours", "GWh"}, {" mega watt hours", "MWh"},
+      {" watt hours", "Wh"}, {" miles an hour", "mph"}, {" kilometers an hour", "km/h"}, {" r p m", "rpm"},
       {" kilograms force", "kgf"}, {" astronomical units", "au"}, {" miles per hour", "mph"},
       {" kilometers per hour", "km/h"}, {" square kilometers", "km\u00B2"}, {" square kilometer", "km\u00B2"},
       {" square meters", "m\u00B2"}, {" square meter", "m\u00B2"}, {" square feet", "sq ft"}, {" square foot", "sq ft"},
@@ -94,15 +95,20 @@ const std::vector<UnitMapping>& unit_mappings() {
       {" horsepower", "hp"}, {" gigabits per second", "Gbps"}, {" gigabit per second", "Gbps"},
       {" megabits per second", "Mbps"}, {" megabit per second", "Mbps"}, {" degrees celsius", "\u00B0C"},
       {" degree celsius", "\u00B0C"}, {" degrees fahrenheit", "\u00B0F"}, {" degree fahrenheit", "\u00B0F"},
-      {" kelvin", "K"}, {" megahertz", "MHz"}, {" kilohertz", "kHz"}, {" hertz", "Hz"}, {" milli volt", "mV"},
+      {" kelvin", "K"}, {" gigahertz", "GHz"}, {" megahertz", "MHz"}, {" kilohertz", "kHz"}, {" hertz", "Hz"}, {" milli volt", "mV"},
       {" millivolts", "mV"}, {" volts", "V"}, {" volt", "V"}, {" mega siemens", "MS"}, {" micrometers", "\u03BCm"},
       {" micrometer", "\u03BCm"}, {" nanometers", "nm"}, {" nanometer", "nm"}, {" millimeters", "mm"},
       {" millimeter", "mm"}, {" centimeters", "cm"}, {" centimeter", "cm"}, {" kilometers", "km"}, {" kilometer", "km"},
+      {" kilometres", "km"}, {" kilometre", "km"}, {" centimetres", "cm"}, {" centimetre", "cm"}, {" millimetres", "mm"},
+      {" millimetre", "mm"}, {" millilitres", "ml"}, {" millilitre", "ml"}, {" metres", "m"}, {" metre", "m"},
+      {" litres", "l"}, {" litre", "l"}, {" degrees c", "\u00B0C"},
+      {" degrees f", "\u00B0F"},
       {" meters", "m"}, {" meter", "m"}, {" feet", "ft"}, {" foot", "ft"}, {" miles", "mi"}, {" mile", "mi"},
       {" ounces", "oz"}, {" ounce", "oz"}, {" kilograms", "kg"}, {" kilogram", "kg"}, {" milligrams", "mg"}, {" milligram", "mg"}, {" grams", "g"}, {" gram", "g"},
       {" kilo liters", "kl"}, {" milliliters", "ml"}, {" milliliter", "ml"}, {" liters", "l"}, {" liter", "l"},
       {" c c", "cc"}, {" hectares", "ha"}, {" hectare", "ha"}, {" hours", "h"}, {" hour", "h"}, {" milliseconds", "ms"}, {" millisecond", "ms"},
-      {" microseconds", "\u03BCs"}, {" microsecond", "\u03BCs"}, {" lumens", "lm"},
+      {" microseconds", "\u03BCs"}, {" microsecond", "\u03BCs"}, {" nanoseconds", "ns"}, {" nanosecond", "ns"},
+      {" milliamps", "mA"}, {" milliamp", "mA"}, {" amps", "A"}, {" amp", "A"}, {" lumens", "lm"},
       {" lumen", "lm"}, {" percent", "%"},
   };
   return mappings;

@@ -3,6 +3,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/Decimal.h"
+#include "textnorm/itn/en/Telephone.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -240,6 +241,17 @@ std::optional<int128> words_to_amount(std::string_view text) {
       const auto rest = cardinal::words_to_number(joined(words, 1, words.size()));
       if (rest && *rest >= 10 && *rest <= 99) return int128(*digit - '0') * 100 + *rest;
     }
+    // A teen or tens word before a pair is said as a year is ("twelve ninety nine dollars" is
+    // $1299), its first half one word or a tens word and a digit.
+    for (std::size_t split = 1; split <= 2 && split < words.size(); ++split) {
+      const auto first = cardinal::words_to_number(joined(words, 0, split));
+      const auto rest = cardinal::words_to_number(joined(words, split, words.size()));
+      const bool firstIsWord = split == 1 || telephone::is_tens_word(words.front());
+      if (firstIsWord && first && *first >= 10 && *first <= 99 && rest && *rest >= 10 && *rest <= 99 &&
+          (telephone::is_tens_word(words[split]) || telephone::is_teen_word(words[split]))) {
+        return *first * 100 + *rest;
+      }
+    }
   }
   return cardinal::words_to_number(text);
 }
@@ -258,6 +270,17 @@ std::optional<std::string> single(std::string_view text) {
   if (auto amount = dollarsAndCents(lower)) return amount;
   if (auto amount = shortPrice(lower)) return amount;
   if (lower == "one dollar") return "$1";
+  // A share said after the dollars is of a dollar ("two dollars and a half" is $2.50).
+  for (const auto& [share, cents] : {std::pair<std::string_view, std::string_view>{" and a half", ".50"}, {" and a quarter", ".25"}}) {
+    if (!endsWith(lower, share)) continue;
+    const std::string amount = withoutEnd(lower, share);
+    for (const std::string_view end : {" dollar", " dollars"}) {
+      if (!endsWith(amount, end)) continue;
+      const std::string number = withoutEnd(amount, end);
+      const auto value = number == "a" ? std::optional<int128>(1) : words_to_amount(number);
+      if (value && (*value == 1) == (end == " dollar")) return "$" + to_decimal(*value) + std::string(cents);
+    }
+  }
   for (const std::string_view end : {" dollar", " dollars"}) {
     if (!endsWith(lower, end)) continue;
     const std::string number = withoutEnd(lower, end);

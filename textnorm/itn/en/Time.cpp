@@ -121,12 +121,14 @@ std::optional<std::string> minutesTo(std::string_view words, std::string_view ty
   return prefix + " " + format_time(hour, 60 - *m, spoken.period, spoken.zone);
 }
 
-// "ten past four": minutes from 1 to 59 past an hour from 1 to 24.
+// "ten past four", "ten minutes past four": minutes from 1 to 59 past an hour from 1 to 24.
 std::optional<std::string> minutesPast(std::string_view words, const Spoken& spoken, bool smallNumbersAsWords) {
   if (smallNumbersAsWords && !spoken.period) return std::nullopt;
   const auto at = words.find(" past ");
   if (at == std::string_view::npos || words.find(" past ", at + 1) != std::string_view::npos) return std::nullopt;
-  const auto m = value(words.substr(0, at));
+  std::string minutes(words.substr(0, at));
+  for (const std::string_view unit : {" min", " mins", " minute", " minutes"}) minutes = strippedEnd(minutes, unit);
+  const auto m = value(minutes);
   const auto h = value(words.substr(at + 6));
   if (!m || !h || *m < 1 || *m > 59 || *h < 1 || *h > 24) return std::nullopt;
   return format_time(*h, *m, spoken.period, spoken.zone);
@@ -166,7 +168,9 @@ std::optional<std::string> general(std::string_view words, const Spoken& spoken,
     if (auto written = laterHour(parts)) return written;
   }
   if (parts.size() == 1) {
-    if (!spoken.said()) return std::nullopt;
+    // An hour alone is a time with its period or zone, or after a time word with a part of the
+    // day after it ("at five this morning").
+    if (!spoken.said() && !(spoken.partOfDay() && cue == TimeCue::timeWord)) return std::nullopt;
     const auto h = value(parts[0]);
     if (!h || *h < 1 || *h > 24) return std::nullopt;
     return format_time(*h, 0, spoken.period, spoken.zone);
@@ -225,11 +229,16 @@ std::optional<std::string> form(const std::string& lower, const std::string& typ
   if (startsWith(words, "half past ")) {
     if (const auto h = pastHour("half past ")) return format_time(*h, 30, spoken.period, spoken.zone);
   }
+  // After a time word "half" and an hour of the twelve are half past it ("at half eight").
+  if (startsWith(words, "half ") && cue == TimeCue::timeWord) {
+    if (const auto h = hourWord(words.substr(5))) return format_time(*h, 30, spoken.period, spoken.zone);
+  }
   // "o'clock" as it is typed, or as a recogniser writes it ("o clock", whose "o" is no zero).
   for (const std::string_view ending : {" o'clock", " o\u2019clock", " oclock", " o clock"}) {
     if (!endsWith(words, ending)) continue;
     const std::string hour = strippedEnd(lower, ending);
     if (const auto h = value(hour)) return format_time(*h, 0, spoken.period, spoken.zone);
+    if (auto written = minutesPast(hour, spoken, smallNumbersAsWords)) return written;
     if (auto written = minutesTo(hour, typed, spoken, smallNumbersAsWords, true, scoreClause)) return written;
   }
   if (auto written = minutesPast(words, spoken, smallNumbersAsWords)) return written;
@@ -280,14 +289,18 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
     periodFound = true;
     break;
   }
+  // The night runs past midnight: from twelve to four "at night" is in the morning.
+  bool night = false;
   if (!periodFound) {
     const struct {
       std::string_view ending;
       std::string_view marker;
-    } kPhrases[] = {{" in the morning", "a.m."}, {" in the afternoon", "p.m."}, {" in the evening", "p.m."}};
+    } kPhrases[] = {{" in the morning", "a.m."}, {" in the afternoon", "p.m."}, {" in the evening", "p.m."},
+                    {" at night", "p.m."}};
     for (const auto& phrase : kPhrases) {
       if (!endsWith(lower, phrase.ending)) continue;
       spoken.period = std::string(phrase.marker);
+      night = phrase.ending == " at night";
       cut(phrase.ending.size());
       break;
     }
@@ -310,6 +323,10 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
     }
   }
   auto written = form(lower, typed, spoken, smallNumbersAsWords, scoreClause, cue);
+  if (written && night && written->size() >= 2 && tn::en::isDigit((*written)[0])) {
+    const int hour = std::stoi(written->substr(0, 2));
+    if (hour == 12 || hour <= 4) written->replace(written->rfind("p.m."), 4, "a.m.");
+  }
   if (written && spoken.day) {
     // A day word that names a part of the day gives the time its period, on the twelve-hour clock:
     // "three thirty this afternoon" is "03:30 p.m. this afternoon", "twelve thirty tonight"

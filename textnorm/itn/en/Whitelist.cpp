@@ -23,6 +23,8 @@ constexpr Entry kWhitelist[] = {
     // Names said as their numbers.
     {"nine eleven", "9/11", true},             {"twenty four seven", "24/7", true},
     {"twenty four seven three sixty five", "24/7/365", true}, {"four oh one k", "401(k)", true},
+    {"fifty fifty", "50-50", true},            {"twenty twenty vision", "20/20 vision", true},
+    {"forty niners", "49ers", true},
 };
 
 // The value with its first character upper-cased.

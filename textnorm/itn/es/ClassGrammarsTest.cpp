@@ -44,6 +44,8 @@ std::string value(std::string_view text) {
 TEST(Cardinal, ClassGrammar) {
   check(cardinal::parse, {
       {"cinco", "cinco"}, {"Cinco", "cinco"}, {"cero", "cero"}, {"un", "un"}, {"una", "una"}, {"diez", "10"}, {"veintiún", "21"},
+      // Digit words alone are no cardinal: the telephone grammar writes them.
+      {"cinco cinco cinco uno dos tres cuatro", "-"}, {"uno dos", "-"}, {"diez uno", "-"},
       {"mil", "1000"}, {"mil novecientos noventa y nueve", "1999"}, {"doscientos treinta y cuatro mil", "234000"},
       {"un millón doscientos mil", "1200000"}, {"mil doscientos millones", "1200000000"},
       {"dos mil millones", "2000000000"}, {"tres billones", "3000000000000"}, {"un millardo", "1000000000"},
@@ -375,7 +377,7 @@ TEST(Telephone, Numbers) {
       {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
       {"más uno dos tres", "+1-23"}, {"más hola cinco", "-"}, {"más cuarenta", "-"},
 {"más treinta y cuatro triple cinco uno dos", "+34-55512"}, {"más treinta y cuatro doce tres cuatro cinco seis", "-"}, {"más treinta y cuatro doce tres cuatro cinco seis siete", "+34-123-4567"}, {"más treinta y cuatro un dos tres", "-"},
-      {"más treinta y cuatro dos tres cuatro un", "-"}, {"más treinta y cuatro hola cinco", "-"},       {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "-"}, {"más tres cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
+      {"más treinta y cuatro dos tres cuatro un", "-"}, {"más treinta y cuatro hola cinco", "-"},       {"más treinta y cuatro", "-"}, {"más diez seis uno dos tres", "+10-6123"}, {"más nueve seis", "-"}, {"más trescientos cincuenta y uno dos tres cuatro cinco seis", "+300-512-3456"}, {"más tres cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
       {"más tres cinco uno dos uno dos tres cuatro cinco seis", "+351-212-3456"}, {"más siete nueve uno dos", "+7-912"},
       {"noventa y nueve uno dos", "-"}, {"noventa y nueve uno dos tres cuatro cinco", "991-2345"}, {"diez y nueve uno", "-"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
       {"extensión cinco", "-"}, {"cinco", "-"}, {"Cinco Cinco", "55"}, {"más uno", "-"},
