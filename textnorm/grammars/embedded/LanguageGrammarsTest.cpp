@@ -1756,6 +1756,7 @@ TEST(LanguageGrammars, JapaneseMonthsAndDaysWithASlashBeforeAWeekdayAreDates) {
   const std::pair<const char*, const char*> bounds[] = {
       {"1/1(月)", "一月一日月曜日"}, {"12/31(月)", "十二月三十一日月曜日"}, {"13/5(月)", "十三/五(月)"},
       {"3/32(月)", "三/三十二(月)"}, {"0/5(月)", "零/五(月)"}, {"3/5(月", "三/五(月"}, {"3/5(祝)", "三/五(祝)"},
+      {"1/3/5(火)", "一/三/五(火)"},
   };
   for (const auto& [written, said] : bounds) EXPECT_EQ(spoken(written, "ja"), said) << written;
 }
@@ -2678,8 +2679,8 @@ TEST(LanguageGrammars, AmountsWithCentsBeforeTheCurrencysNameAreMoney) {
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
-// A point parts a clock's hours from its minutes in German before "Uhr" alone, in Italian
-// wherever it stands; each at its bounds.
+// A point parts a clock's hours from its minutes in German before "Uhr" alone, in Italian and
+// Spanish wherever it stands; each at its bounds.
 TEST(LanguageGrammars, PointedClockTimes) {
   const std::vector<std::tuple<const char*, const char*, const char*>> lines{
       {"de", "Um 8.15 Uhr geht es los.", "Um acht Uhr fünfzehn geht es los."},
@@ -2697,6 +2698,11 @@ TEST(LanguageGrammars, PointedClockTimes) {
       {"it", "alle 18.00", "alle diciotto"},
       {"it", "alle 8.60", "alle 8.60"},
       {"it", "Sono 2.500 persone.", "Sono duemilacinquecento persone."},
+      {"es", "Llegó a las 8.30.", "Llegó a las ocho y treinta."},
+      {"es", "A las 20.15 h.", "A las veinte y quince."},
+      {"es", "A las 23.59", "A las veintitrés y cincuenta y nueve"},
+      {"es", "A las 8.60", "A las 8.60"},
+      {"es", "Hay 2.500 personas.", "Hay dos mil quinientas personas."},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }

@@ -188,7 +188,8 @@ Language french() {
              {{"ml", "mL"}, "millilitre", "millilitres"}, {{"km/h"}, "kilomètre par heure", "kilomètres par heure"},
              {{"min"}, "minute", "minutes"},           {{"s"}, "seconde", "secondes"},
              {{"°C"}, "degré Celsius", "degrés Celsius"}, {{"%"}, "pour cent", "pour cent"},
-             {{"m²", "m2"}, "mètre carré", "mètres carrés"}, {{"ha"}, "hectare", "hectares"},
+             {{"m²", "m2"}, "mètre carré", "mètres carrés"},
+             {{"m³", "m3"}, "mètre cube", "mètres cubes"}, {{"ha"}, "hectare", "hectares"},
              {{"t"}, "tonne", "tonnes"},               {{"Go"}, "gigaoctet", "gigaoctets"},
              {{"Mo"}, "mégaoctet", "mégaoctets"},      {{"kWh"}, "kilowattheure", "kilowattheures"}};
   l.day = [](unsigned d) { return d == 1 ? std::string("premier") : group(d, true); };

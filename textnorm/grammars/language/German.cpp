@@ -279,6 +279,7 @@ Language german() {
              {{"h", "Std."}, "Stunde", "Stunden"},    {{"min", "Min."}, "Minute", "Minuten"},
              {{"s", "Sek."}, "Sekunde", "Sekunden"},  {{"°C"}, "Grad Celsius", "Grad Celsius"},
              {{"%"}, "Prozent", "Prozent"},           {{"m²", "qm"}, "Quadratmeter", "Quadratmeter"},
+             {{"m³", "cbm"}, "Kubikmeter", "Kubikmeter"},
              {{"ha"}, "Hektar", "Hektar"},            {{"t"}, "Tonne", "Tonnen"},
              {{"GB"}, "Gigabyte", "Gigabyte"},        {{"kWh"}, "Kilowattstunde", "Kilowattstunden"},
              {{"Mio.", "Mio"}, "Million", "Millionen"}, {{"Mrd.", "Mrd"}, "Milliarde", "Milliarden"}};

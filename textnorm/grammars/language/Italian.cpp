@@ -205,6 +205,7 @@ Language italian() {
              {{"h"}, "ora", "ore"},                    {{"min"}, "minuto", "minuti"},
              {{"s"}, "secondo", "secondi"},            {{"°C"}, "grado Celsius", "gradi Celsius"},
              {{"%"}, "per cento", "per cento"},        {{"m²", "m2"}, "metro quadrato", "metri quadrati"},
+             {{"m³", "m3"}, "metro cubo", "metri cubi"},
              {{"ha"}, "ettaro", "ettari"},             {{"t"}, "tonnellata", "tonnellate"},
              {{"GB"}, "gigabyte", "gigabyte"},         {{"kWh"}, "chilowattora", "chilowattora"}};
   l.day = [](unsigned d) { return d == 1 ? std::string("primo") : lastGroup(d, true); };

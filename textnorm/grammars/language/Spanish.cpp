@@ -235,6 +235,7 @@ Language spanish() {
              {{"h"}, "hora", "horas"},                  {{"min"}, "minuto", "minutos"},
              {{"s"}, "segundo", "segundos"},            {{"°C", "ºC"}, "grado centígrado", "grados centígrados"},
              {{"%"}, "por ciento", "por ciento"},       {{"m²", "m2"}, "metro cuadrado", "metros cuadrados"},
+             {{"m³", "m3"}, "metro cúbico", "metros cúbicos"},
              {{"ha"}, "hectárea", "hectáreas"},         {{"t"}, "tonelada", "toneladas"},
              {{"GB"}, "gigabyte", "gigabytes"},         {{"MB"}, "megabyte", "megabytes"},
              {{"kWh"}, "kilovatio hora", "kilovatios hora"}};
@@ -256,6 +257,7 @@ Language spanish() {
   l.hourSigns = {"h"};
   // The hours are said without "horas", so "5 h" alone is five hours ("Ver 5 h", "2 h 30 min").
   l.hourAloneIsATime = false;
+  l.pointedTimes = Language::PointedTimes::kAlways;  // "a las 8.30", "A las 20.15 h."
   l.plusWord = "más";
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
   // mixture, and the verbs and nouns of a game's result ("Escala 1:50", "Mezclar 1:10", "ganó

@@ -69,13 +69,29 @@ std::optional<std::string> germanScoreSides(std::string_view text) {
   return itn::de::to_digits(*left) + " zu " + itn::de::to_digits(*right);
 }
 
+// An hour joined by "bis" or "und" before a clock said with "uhr" shares its "Uhr" and is written
+// as that clock's hour ("acht bis zwölf uhr" -> "8 bis 12 Uhr").
+std::optional<std::string> germanHoursBeforeUhr(std::string_view text) {
+  const std::string lower = quillory::text::toLower(quillory::text::trimmed(text));
+  if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, " uhr") != 0) return std::nullopt;
+  for (const std::string_view joiner : {" bis ", " und "}) {
+    const std::size_t at = lower.find(joiner);
+    if (at == std::string::npos) continue;
+    const auto hour = germanCountOf(std::string_view(lower).substr(0, at));
+    const auto clock = itn::de::time::parse(std::string_view(lower).substr(at + joiner.size()));
+    if (!hour || *hour > 24 || !clock || clock->size() < 4 || clock->compare(clock->size() - 4, 4, " Uhr") != 0) continue;
+    return itn::de::to_digits(*hour) + std::string(joiner) + *clock;
+  }
+  return std::nullopt;
+}
+
 template <Grammar Whitelist>
 std::optional<std::string> chain(std::string_view text) {
   namespace de = itn::de;
   static constexpr Grammar kChain[] = {
       custom_rules::parse,  Whitelist,          de::punctuation::parse, de::time::parse,     de::date::parse,
       de::money::parse,     de::measure::parse, de::electronic::parse,  de::ordinal::parse,  de::fraction::parse,
-      de::decimal::parse,   de::cardinal::parse, de::telephone::parse, germanCountsAroundColon, germanScoreSides,
+      de::decimal::parse,   de::cardinal::parse, de::telephone::parse, germanCountsAroundColon, germanScoreSides, germanHoursBeforeUhr,
   };
   for (const Grammar grammar : kChain) {
     if (auto written = grammar(text)) return written;
