@@ -1402,6 +1402,10 @@ TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
       {"1.\xE2\x80\x93" "3.", "ersten bis dritten"},
       {"1. und 2.", "ersten und zweiten"},
       {"30. bis 31.", "dreißigsten bis einunddreißigsten"},
+      {"5., 6.", "fünften, sechsten"},
+      {"5.,6.", "fünften,sechsten"},
+      {"5./6.", "fünften und sechsten"},
+      {"5. / 6.", "fünften und sechsten"},
   };
   const std::pair<const char*, const char*> frames[] = {
       {"vom ", " Juni"}, {"Vom ", " Juni 2024 an."}, {"Am ", " März."}, {"", " Mai ist zu."},
@@ -2139,11 +2143,17 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       {"Im Hochwinter ", ", sagte er."},
       // participles of events, and the finite past of event verbs before the number
       {"Die Firma wurde ", " verkauft."}, {"Das Werk wurde ", " geschlossen."}, {"Er wurde ", " gewählt."},
-      {"Das Buch erschien ", "."}, {"Er starb ", "."}, {"Der Krieg endete ", " im Mai."}, {"Sie heiratete ", ", sagte er."}};
+      {"Das Buch erschien ", "."}, {"Er starb ", "."}, {"Der Krieg endete ", " im Mai."}, {"Sie heiratete ", ", sagte er."},
+      // the singular past of an event's verb after the number
+      {"", " fiel die Mauer."}, {"", " kam er."}, {"Und ", " begann es."}, {"", " endete der Krieg."}, {"", " war er hier."},
+      {"", " wurde er Kanzler."}, {"", " gab es Streit."}, {"", " zerfiel das Reich."}, {"", " trat er ab."},
+      // an event's participle opening the phrase
+      {"Geboren ", " in Berlin."}, {"Gegründet ", " von ihm."}, {"Übernommen ", "."}};
   const std::vector<std::pair<const char*, const char*>> others{
       {"Es waren ", " Leute."}, {"Im Jahr die ", " Leute."}, {"Seit ", " Jahren lebt er hier."},
       {"Bis ", " Euro."}, {"Bis ", " oder mehr kamen."}, {"seit ", " und mehr"}, {"Es wurden ", " Häuser gebaut."},
-      {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."}};
+      {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."},
+      {"", " fielen."}, {"", " kamen."}, {"", " waren es."}, {"", " fallen."}};
   const std::vector<std::tuple<const char*, const char*, const char*>> numbers{
       {"1099", "eintausendneunundneunzig", "eintausendneunundneunzig"},
       {"1100", "elfhundert", "eintausendeinhundert"},
@@ -2275,6 +2285,8 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"02/12345678", "null zwei eins zwei drei vier fünf sechs sieben acht"},
         {"06 / 1234567", "null sechs eins zwei drei vier fünf sechs sieben"},
         {"06.12.34.56.78", "null sechs eins zwei drei vier fünf sechs sieben acht"},
+        {"0180 5 123456", "null eins acht null fünf eins zwei drei vier fünf sechs"},
+        {"0900 1 234567", "null neun null null eins zwei drei vier fünf sechs sieben"},
         // Six digits, a plus with nine digits unparted or sixteen, a plus zero, a short number
         // after a two-digit area code, a German number without its zero: no telephone number.
         {"+49 1234", "+49 eintausendzweihundertvierunddreißig"},

@@ -281,7 +281,8 @@ Language german() {
              {{"%"}, "Prozent", "Prozent"},           {{"m²", "qm"}, "Quadratmeter", "Quadratmeter"},
              {{"m³", "cbm"}, "Kubikmeter", "Kubikmeter"},
              {{"ha"}, "Hektar", "Hektar"},            {{"t"}, "Tonne", "Tonnen"},
-             {{"GB"}, "Gigabyte", "Gigabyte"},        {{"kWh"}, "Kilowattstunde", "Kilowattstunden"}};
+             {{"GB"}, "Gigabyte", "Gigabyte"},        {{"kWh"}, "Kilowattstunde", "Kilowattstunden"},
+             {{"Mio.", "Mio"}, "Million", "Millionen"}, {{"Mrd.", "Mrd"}, "Milliarde", "Milliarden"}};
   // Dates mostly follow "am", "vom", "zum", "bis zum": the dative "dritten".
   l.day = [](unsigned d) { return ordinal(d) + "n"; };
   l.months = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November", "Dezember"};
@@ -299,13 +300,26 @@ Language german() {
                 "Herbst", "Winter"};
   l.yearCueEndings = {"jahr", "jahre", "jahres", "frühling", "sommer", "herbst", "winter"};
   l.yearRanges = {{"/", "bis"}, {"-", "bis"}, {"\xE2\x80\x93", "bis"}};
-  l.yearEvents = {"geboren", "gestorben", "verstorben", "getauft", "geheiratet", "gegründet", "erbaut", "gebaut",
+  const std::vector<std::string> events = {"geboren", "gestorben", "verstorben", "getauft", "geheiratet", "gegründet", "erbaut", "gebaut",
                   "errichtet", "eröffnet", "eingeweiht", "fertiggestellt", "abgerissen", "zerstört", "entdeckt",
                   "erfunden", "veröffentlicht", "erschienen", "uraufgeführt", "komponiert", "gemalt", "verfasst",
                   "unterzeichnet", "gekrönt", "ermordet", "hingerichtet", "ausgewandert", "eingeführt", "abgeschafft",
                   "aufgelöst", "verkauft", "geschlossen", "übernommen", "umbenannt", "renoviert", "restauriert", "erweitert",
                   "stillgelegt", "eingemeindet", "gewählt", "ernannt", "verhaftet", "emigriert", "promoviert", "geschieden",
                   "gedreht", "uraufgeführt", "vereinigt", "befreit", "besetzt"};
+  // An event's participle opening a phrase before the year ("Geboren 1985 in Berlin").
+  for (std::string event : events) {
+    if (event.compare(0, 2, "\xC3\xBC") == 0) event.replace(0, 2, "\xC3\x9C");  // ü -> Ü
+    else event[0] = static_cast<char>(event[0] - 'a' + 'A');
+    l.yearCues.push_back(event);
+  }
+  l.yearEvents = events;
+  // The singular past of verbs of an event, which no count of more than one takes ("1990 fiel die
+  // Mauer"; "1500 fielen" counts).
+  l.yearEvents.insert(l.yearEvents.end(), {"fiel", "kam", "begann", "endete", "starb", "entstand", "erschien", "wurde", "war", "gab",
+                                           "brach", "gewann", "verlor", "zog", "fand", "folgte", "führte", "heiratete", "gründete",
+                                           "eröffnete", "erfand", "entdeckte", "schrieb", "baute", "kaufte", "verkaufte", "übernahm",
+                                           "trat", "zerfiel"});
   // The finite past of an event verb before the number is a cue as its participle after it is
   // ("Das Buch erschien 1927.", "Er starb 1945."), where no noun follows ("erschien 1500 Mal").
   l.yearCuesBeforeNoNoun = {"seit", "Seit", "bis", "Bis", "erschien", "starb", "verstarb", "gründete", "heiratete", "eröffnete",
@@ -315,7 +329,7 @@ Language german() {
   // Two days before one month ("vom 5. bis 7. Juni"): the joining word, alone or with the article
   // the second day takes ("vom 5. bis zum 7. Juni", "am 5. und am 7. Juni", "zwischen dem 5. und
   // dem 7. Juni") or "einschließlich", or a dash.
-  l.dayRanges = {{"-", "bis"}, {"\xE2\x80\x93", "bis"}};
+  l.dayRanges = {{"-", "bis"}, {"\xE2\x80\x93", "bis"}, {",", ","}, {"/", "und"}};
   for (const char* join : {"bis", "und"}) {
     for (const char* article : {"", " zum", " am", " dem", " einschließlich"}) l.dayRanges.emplace_back(join + std::string(article), join + std::string(article));
   }
@@ -327,6 +341,8 @@ Language german() {
   l.hourSigns = {"Uhr"};
   l.pointedTimes = Language::PointedTimes::kBeforeSign;  // "8.15 Uhr"
   l.plusWord = "plus";
+  // Service numbers: the code, its one-digit tariff and the rest ("0180 5 123456").
+  l.groupedNumbers = {{{"0180", "0900"}, {4, 1, 6}}};
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
   // mixture, and the verbs and nouns of a game's result ("Maßstab 1:50", "Mischen Sie 1:10",
   // "Bayern gewann 3-1").
