@@ -742,6 +742,11 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
               countGoesOn(tokens, end, isEnglishNumberWord));
     };
     while (match && match->priority == kMoneyPriority && centsGoOn(match->end)) match = search(tokens, start, match->end - 1);
+    if (const auto cut = match && match->priority == kMoneyPriority
+                             ? minor_part_counts_next(tokens, start, *match, "en", isEnglishNumberWord, written)
+                             : std::nullopt) {
+      match = search(tokens, start, *cut);
+    }
     // Cents after the amount of a currency left as a word, with "and" or without, are that
     // currency's: "twenty euros and fifty cents" is "20 euros and 50 cents".
     const auto amountWordAt = [&](std::size_t k) { return itn::en::measure::is_amount_word(tn::en::lowerAscii(tokens[k].text)); };
