@@ -1,6 +1,7 @@
 #include "textnorm/core/EnglishSentence.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SpokenToWritten.h"
@@ -299,6 +300,9 @@ std::optional<SpanMatch> priceAfterPaying(const std::vector<Pretoken>& tokens, s
                           itn::en::measure::parse(join_span(tokens, start, end + 1)))) {
         continue;
       }
+      // Cents that count the noun after them are its count: the price is the dollars ("paid
+      // twelve | thirty days ago").
+      if (spaced(end) && is_counted_noun("en", lower(end))) return SpanMatch{itn::en::to_decimal(*whole), split, kMoneyPriority};
       const std::string centDigits = (*cents < 10 ? "0" : "") + itn::en::to_decimal(*cents);
       return SpanMatch{itn::en::to_decimal(*whole) + "." + centDigits, end, kMoneyPriority};
     }

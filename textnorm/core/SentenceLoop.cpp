@@ -844,6 +844,9 @@ std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& t
     --from;
   }
   if (from == end || numberAt(from - 1)) return std::nullopt;
+  // The count is the longest end of that number that reads as one ("fifty three" of "five dollars
+  // fifty three", "drei" of "fünf Euro zwanzig drei"); the amount keeps the words before it.
+  while (from + 1 < end && !isNumberWord(quillory::text::toLower(join_span(tokens, from, end)))) ++from;
   const std::size_t cut = listed(kMinorJoiners, lower(from - 1)) && from - 1 > start ? from - 1 : from;
   // A number that goes on past the amount is one number with its hundredths (digits said one by
   // one: "cinco euros cinco cinco cinco ..."). German writes its nouns with a capital, which tells

@@ -3130,6 +3130,10 @@ TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
                 {"five dollars three o'clock", "$5 03:00"}, {"five dollars three percent", "$5 3 %"},
                 {"five dollars five five five one two three four", "$5 5551234"},
                 {"five dollars fifty", "$5.50"}, {"five dollars fifty each", "$5.50 each"}, {"a dollar fifty", "$1.50"}});
+  // A price said after paying without its currency word is the same.
+  expectFramed("en", {{"I paid ", ""}, {"it costs ", " now"}, {"we paid ", "."}},
+               {{"twelve thirty days", "12 30 days"}, {"five fifty three apples", "5 53 apples"},
+                {"twelve thirty two weeks", "12 32 weeks"}, {"five fifty", "5.50"}, {"twelve thirty", "12.30"}});
   expectFramed("de", {{"", ""}, {"ich zahlte ", " später"}, {"es kostet ", "."}, {"Brot und ", " später"}},
                {{"fünf Euro drei Tage", "€5 drei Tage"}, {"fünf euro drei tage", "€5 drei tage"},
                 {"fünf Euro und drei Tage", "€5 und drei Tage"}, {"fünf Euro fünfzig Cent drei Tage", "€5,50 drei Tage"},
