@@ -40,7 +40,7 @@ constexpr std::string_view kSpanishAdverbs[] = {"después", "además", "antes", 
                                                 "exactos", "justos", "netos", "brutos", "redondos", "mensuales", "anuales",
                                                 "diarios", "semanales"};
 constexpr std::string_view kFrenchAdverbs[] = {"plus", "moins", "puis", "toujours", "jamais", "alors", "très", "tous",
-                                               "mais", "pas", "ensuite", "parfois", "déjà", "mieux", "exprès",
+                                               "mais", "pas", "parfois", "mieux", "exprès",
                                                "nets", "bruts", "exacts", "ronds", "mensuels", "annuels"};
 
 bool lowerLetters(std::string_view word) {

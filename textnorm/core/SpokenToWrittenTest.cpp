@@ -3129,7 +3129,9 @@ TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
                 {"five dollars three euros", "$5 3 euros"}, {"two pounds fifty three times", "2 pounds 53 times"},
                 {"five dollars three o'clock", "$5 03:00"}, {"five dollars three percent", "$5 3 %"},
                 {"five dollars five five five one two three four", "$5 5551234"},
-                {"five dollars fifty", "$5.50"}, {"five dollars fifty each", "$5.50 each"}, {"a dollar fifty", "$1.50"}});
+                {"five dollars fifty", "$5.50"}, {"five dollars fifty each", "$5.50 each"}, {"a dollar fifty", "$1.50"},
+                {"five dollars fifty bonus", "$5.50 bonus"}, {"five dollars fifty tennis fee", "$5.50 tennis fee"},
+                {"five dollars fifty express fee", "$5.50 express fee"}});
   // A price said after paying without its currency word is the same.
   expectFramed("en", {{"I paid ", ""}, {"it costs ", " now"}, {"we paid ", "."}},
                {{"twelve thirty days", "12 30 days"}, {"five fifty three apples", "5 53 apples"},
