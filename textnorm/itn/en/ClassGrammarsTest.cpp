@@ -647,7 +647,8 @@ TEST(SpokenTables, EveryMember) {
   check(word::parse, {{"fives", "-"}, {"five!", "5 !"}, {"five\u00E9", "-"}, {"x", "-"}, {"!", "-"}});
   check(time, {{"one p m", "01:00 p.m."}, {"zero p m", "-"}, {"twenty four p m", "-"}, {"twenty five p m", "-"}, {"one", "-"}});
   check(telephone::parse, {{"one nine two dot double twenty dot one", "192.2020.1"}, {"one nine two dot double one dot one", "192.11.1"},
-                           {"one nine two dot double dot one", "-"}});
+                           {"one nine two dot double dot one", "-"}, {"one nine two dot one six eight dot twenty", "192.168.20"},
+                           {"one nine two dot fifteen dot one", "192.15.1"}});
   EXPECT_TRUE(is_whole_address("www.\u4E00.com")) << "a letter with the byte 0x80";
   EXPECT_TRUE(is_whole_address("\u03C0@\u4E00.com"));
   EXPECT_FALSE(is_whole_address("www.a\x7F.com")) << "a control character";
