@@ -371,7 +371,8 @@ std::optional<SpanMatch> scoreWithNil(const std::vector<Pretoken>& tokens, std::
 }
 
 // Spelled letters before a number are a code ("b two" is b2, "x y z seven" xyz7); "a" and "i",
-// which are words, are none, and a number that counts a unit or an amount after it is none.
+// which are words, are none, and a number that counts a unit, an amount or a noun after it is
+// none ("plan b two days later", "vitamin c three times a day").
 std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
   const auto letterAt = [&](std::size_t k) {
     const std::string word = tn::en::lowerAscii(tokens[k].text);
@@ -400,7 +401,8 @@ std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::si
     if (!value || (end < tokens.size() && !tokens[end].separator.empty() &&
                    (itn::en::measure::parse(said + " " + tn::en::lowerAscii(tokens[end].text)) ||
                     itn::en::money::parse(said + " " + tn::en::lowerAscii(tokens[end].text)) ||
-                    itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[end].text))))) {
+                    itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[end].text)) ||
+                    is_counted_noun(tn::en::lowerAscii(tokens[end].text))))) {
       continue;
     }
     return SpanMatch{written + itn::en::to_decimal(*value), end, 70};

@@ -284,6 +284,18 @@ TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
   EXPECT_EQ(english("thirteen fifteen"), "1315");
 }
 
+// A year said in two pairs, by its hundreds or with "thousand", its tens and units joined by a
+// hyphen or a blank, is the year in every frame a year stands in; before a noun it counts the
+// same digits ("nineteen ninety-two people" is 1992 people).
+TEST_F(English, AYearSaidInPairsIsTheYearInEveryFrame) {
+  expectFramed({{"in ", ""}, {"she was born in ", "."}, {"", " was a good year"}, {"since ", ", things changed"},
+                {"the ", " season"}, {"a report of ", " said"}, {"it ended in ", ""}, {"", " people came"}},
+               {{"nineteen ninety-two", "1992"}, {"nineteen ninety two", "1992"}, {"twenty twenty-one", "2021"},
+                {"twenty twenty one", "2021"}, {"eighteen oh five", "1805"}, {"nineteen hundred", "1900"},
+                {"two thousand and one", "2001"}, {"two thousand one", "2001"}, {"twenty ten", "2010"},
+                {"twenty-twenty", "2020"}, {"eleven sixty-six", "1166"}, {"nineteen oh nine", "1909"}});
+}
+
 // An hour and minutes after a label noun are its number, for each label.
 TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
   const char* labels[] = {"room",     "gate",    "flight",   "page",    "bus",     "route",   "platform", "track",
@@ -665,13 +677,19 @@ TEST_F(English, AScaleWordAfterAGuessStaysAWord) {
 }
 
 // Spelled letters before a number are a code written without blanks; "a" and "i" are words, and
-// a number that counts a unit or goes on in a number is no code's.
+// a number that counts a unit, an amount or a noun after it, or goes on in a number, is no code's.
 TEST_F(English, SpelledLettersBeforeANumberAreACode) {
   expectFramed({{"my seat is ", ""}, {"go to ", " now"}, {"", "."}},
                {{"b two", "b2"}, {"c twenty two", "c22"}, {"b twelve", "b12"}, {"x y z seven", "xyz7"},
                 {"k nine", "k9"}, {"a four", "a 4"}, {"i two", "i 2"}, {"b two miles", "b 2 mi"},
                 {"b two dollars", "b $2"}});
-  EXPECT_EQ(english("plan b two days later"), "plan b2 days later");
+  // A count of a noun after the letter: a word of time, a plural in "-s", a plural without one;
+  // a verb's "-s" form or a word that is no plural after the number leaves the code.
+  expectFramed({{"plan ", " later"}, {"take vitamin ", " a day"}, {"option ", " left"}, {"grade ", ""}},
+               {{"b two days", "b 2 days"}, {"c three times", "c 3 times"}, {"b one day", "b 1 day"},
+                {"d twenty one weeks", "d 21 weeks"}, {"b two people", "b 2 people"}, {"c two children", "c 2 children"},
+                {"b twelve tablets", "b 12 tablets"}, {"b twelve daily", "b12 daily"}, {"b two works", "b2 works"},
+                {"b two is", "b2 is"}, {"b two was", "b2 was"}});
   EXPECT_EQ(english("email j smith at gmail dot com"), "email jsmith@gmail.com");
 }
 
