@@ -677,19 +677,24 @@ TEST_F(English, AScaleWordAfterAGuessStaysAWord) {
 }
 
 // Spelled letters before a number are a code written without blanks; "a" and "i" are words, and
-// a number that counts a unit, an amount or a noun after it, or goes on in a number, is no code's.
+// a number that counts a unit, an amount, a span of time or times after it, or goes on in a
+// number, is no code's.
 TEST_F(English, SpelledLettersBeforeANumberAreACode) {
   expectFramed({{"my seat is ", ""}, {"go to ", " now"}, {"", "."}},
                {{"b two", "b2"}, {"c twenty two", "c22"}, {"b twelve", "b12"}, {"x y z seven", "xyz7"},
                 {"k nine", "k9"}, {"a four", "a 4"}, {"i two", "i 2"}, {"b two miles", "b 2 mi"},
                 {"b two dollars", "b $2"}});
-  // A count of a noun after the letter: a word of time, a plural in "-s", a plural without one;
-  // a verb's "-s" form or a word that is no plural after the number leaves the code.
-  expectFramed({{"plan ", " later"}, {"take vitamin ", " a day"}, {"option ", " left"}, {"grade ", ""}},
-               {{"b two days", "b 2 days"}, {"c three times", "c 3 times"}, {"b one day", "b 1 day"},
-                {"d twenty one weeks", "d 21 weeks"}, {"b two people", "b 2 people"}, {"c two children", "c 2 children"},
-                {"b twelve tablets", "b 12 tablets"}, {"b twelve daily", "b12 daily"}, {"b two works", "b2 works"},
-                {"b two is", "b2 is"}, {"b two was", "b2 was"}});
+  // Each word of time, alone and in the plural, and "times" after the count; any other word, a
+  // plural too, leaves the code.
+  Forms counted;
+  for (const char* word : {"second", "seconds", "minute", "minutes", "day", "days", "week", "weeks", "month", "months",
+                           "year", "years", "decade", "decades", "century", "centuries", "times"}) {
+    counted.emplace_back(std::string("b two ") + word, std::string("b 2 ") + word);
+  }
+  counted.insert(counted.end(), {{"b two hour", "b 2 h"}, {"b two hours", "b 2 h"}, {"c twenty one days", "c 21 days"}, {"b twelve tablets", "b12 tablets"},
+                                 {"q five results", "q5 results"}, {"b twelve daily", "b12 daily"}, {"b two time", "b2 time"},
+                                 {"b two is", "b2 is"}, {"b two dayss", "b2 dayss"}});
+  expectFramed({{"plan ", " later"}, {"take vitamin ", " a day"}, {"", ""}}, counted);
   EXPECT_EQ(english("email j smith at gmail dot com"), "email jsmith@gmail.com");
 }
 

@@ -31,10 +31,9 @@ bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start
 // or none; one pass over the tokens.
 std::vector<itn::en::time::ScoreClause> ratio_cues_before(const std::vector<Pretoken>& tokens);
 
-// Whether `word` is a noun a count stands before: a word of time, or a plural of lower-case
-// letters (an "s" after at least two letters, not "ss", "us" or "is") that is no function word
-// and no verb's "-s" form ("works"), or a plural without an "s" ("people").
-bool is_counted_noun(std::string_view word);
+// Whether `word` is a word of time a count of it is said before, alone or in the plural
+// ("second", "days", "centuries").
+bool is_word_of_time(std::string_view word);
 
 // Whether a time word ("at", "until" ...) stands right before `start`.
 bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start);
