@@ -70,7 +70,7 @@ TEST(NumberWords, Builders) {
   EXPECT_EQ(spell_digits("x"), "");
   for (const char* yes : {".5", "1,234.56", "12", "1.2,3"}) EXPECT_TRUE(tn::looks_like_number(yes)) << yes;
   for (const char* no : {"1..2", "1,", "12a", "", ",", ",.5"}) EXPECT_FALSE(tn::looks_like_number(no)) << no;
-  for (const char* yes : {"1 000", "1\xC2\xA0" "000.50", "12 345 678"}) EXPECT_TRUE(tn::looks_like_grouped_number(yes)) << yes;
+  for (const char* yes : {"1 000", "1\xC2\xA0" "000.50", "1\xE2\x80\xAF" "000", "12 345 678"}) EXPECT_TRUE(tn::looks_like_grouped_number(yes)) << yes;
   for (const char* no : {"1 00", "1 0000", "1 ab0"}) EXPECT_FALSE(tn::looks_like_grouped_number(no)) << no;
 }
 
