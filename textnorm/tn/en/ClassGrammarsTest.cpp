@@ -426,7 +426,7 @@ TEST(ClassGrammars, Ratio) {
                        {"1:25000", "one to twenty five thousand"}, {"1:100000", "one to one hundred thousand"},
                        {"1:1.5", "one to one point five"}, {"2.5:1", "two point five to one"},
                        {"0.5:1", "zero point five to one"}, {"05.5:1", "-"}, {"1:2,3", "-"}, {"1:25,00", "-"},
-                       {"1:.5", "-"}, {"1:5.", "-"}, {"1.5.2:1", "-"}, {"1,000.5:1", "-"},
+                       {"1:.5", "-"}, {"1:5.", "-"}, {"1.5.2:1", "-"}, {"1,000.5:1", "-"}, {"-1.5:1", "-"}, {"1:-1.5", "-"},
                        // Three sides in a clock's shape are a time or nothing; four or more no ratio.
                        {"25:10:10", "-"}, {"12:61:75", "-"}, {"10:20:3", "ten to twenty to three"},
                        {"10:2:30", "ten to two to thirty"}, {"1:2:3:4", "-"}, {"12:34:56:78", "-"}});
