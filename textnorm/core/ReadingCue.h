@@ -31,10 +31,6 @@ bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start
 // or none; one pass over the tokens.
 std::vector<itn::en::time::ScoreClause> ratio_cues_before(const std::vector<Pretoken>& tokens);
 
-// Whether `word` is a word of time a count of it is said before, alone or in the plural
-// ("second", "days", "centuries").
-bool is_word_of_time(std::string_view word);
-
 // Whether a time word ("at", "until" ...) stands right before `start`.
 bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start);
 
