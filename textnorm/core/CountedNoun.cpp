@@ -79,22 +79,23 @@ bool germanNoun(std::string_view word) {
          !is_infinitive("de", lower);
 }
 
-// A word of time, or in German a word of a count that keeps its singular after one.
-bool timeWord(std::string_view language, std::string_view word) {
+}  // namespace
+
+bool is_word_of_time(std::string_view language, std::string_view word) {
   const std::string lower = quillory::text::toLower(std::string(word));
   if (language == "en") return listed(kEnglishTimeWords, lower);
-  if (language == "de") return listed(kGermanTimeWords, lower) || listed(kGermanCountWords, lower);
+  if (language == "de") return listed(kGermanTimeWords, lower);
   if (language == "es") return listed(kSpanishTimeWords, lower);
   if (language == "fr") return listed(kFrenchTimeWords, lower);
   return false;
 }
 
-}  // namespace
-
 bool is_counted_noun(std::string_view language, std::string_view word) {
   if (word.empty()) return false;
   if (language == "en") return listed(kEnglishTimeWords, word) || listed(kIrregularPlurals, word) || englishPlural(word);
-  if (timeWord(language, word)) return true;
+  if (is_word_of_time(language, word) || (language == "de" && listed(kGermanCountWords, quillory::text::toLower(std::string(word))))) {
+    return true;
+  }
   if (language == "de") return germanNoun(word);
   if (language == "es") return romancePlural(language, word, kSpanishAdverbs);
   if (language == "fr") return romancePlural(language, word, kFrenchAdverbs);

@@ -20,4 +20,9 @@ namespace textnorm {
 // word said around the clause and no infinitive ("Parken").
 bool is_counted_noun(std::string_view language, std::string_view word);
 
+// Whether `word` is a word of time in `language`, in any case: the units of the calendar and the
+// clock, and in German, Spanish and French the night and the times something happens ("days",
+// "Wochen", "veces", "fois").
+bool is_word_of_time(std::string_view language, std::string_view word);
+
 }  // namespace textnorm

@@ -2867,7 +2867,8 @@ TEST(ShareOfAScaleInASentence, IsADecimalCountOfTheScale) {
                 {"millón y medio de personas", "1,5 millones de personas"},
                 {"un millón y medio de personas", "1,5 millones de personas"}, {"dos millones y medio", "2,5 millones"},
                 {"un millón y cuarto", "1,25 millones"}, {"medio billón", "0,5 billones"},
-                {"un millón de personas", "1 millón de personas"}, {"medio kilo", "medio kilo"}});
+                {"un millón de personas", "1 millón de personas"}, {"medio kilo", "medio kilo"},
+                {"dos millones y mediodía", "2 millones y mediodía"}});
   expectFramed("fr", {{"", ""}, {"il a gagné ", " en tout"}},
                {{"un quart de million", "0,25 million"}, {"un million et demi de personnes", "1,5 million de personnes"},
                 {"deux millions et demi d euros", "2,5 millions d euros"}, {"un demi-million", "0,5 million"},

@@ -388,6 +388,9 @@ TEST(Date, Table) {
       {"may thirty two", "-"}, {"nineteen ninety nine", "1999"}, {"nineteen oh five", "1905"}, {"two thousand", "2000"},
       {"two thousand and five", "2005"}, {"eighteen twelve", "1812"}, {"nineteen hundred", "-"},
       {"twenty one", "-"}, {"nineteen", "-"}, {"may", "-"},
+      // A hyphen joins the words of a year as a blank does.
+      {"nineteen ninety-two", "1992"}, {"twenty twenty-one", "2021"}, {"twenty-twenty", "2020"},
+      {"nineteen-nineties", "1990s"}, {"may twenty-first", "may 21"}, {"twenty-five", "-"}, {"twenty-one", "-"},
       // Each quarter, each era ending, and the day and year limits with the values just past them.
       {"second quarter of twenty twenty", "Q2 2020"}, {"fourth quarter of twenty twenty", "Q4 2020"},
       {"fifth quarter of twenty twenty", "-"}, {"five hundred bc", "500BC"}, {"twenty twenty ad", "2020AD"},
