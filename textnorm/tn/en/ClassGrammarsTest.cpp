@@ -348,6 +348,11 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"2 by 4 in", "two by four inches"}, {"12 x 8 x 4", "twelve by eight by four"},
                          {"1 X 1 ft", "one by one foot"}, {"2 x 4 x", "-"}, {"x 4", "-"}, {"2 x", "-"}, {"2 x a", "-"},
                          {"2 in x 4", "-"}, {"2 by", "-"}});
+  // A share of one unit and a whole number and a share of units; a unit that is also a word and
+  // a rate's unit take no share.
+  check(measure::parse, {{"1/2 tsp", "half a teaspoon"}, {"3/4 tbsp", "three quarters of a tablespoon"},
+                         {"1 1/2 tsp", "one and a half teaspoons"}, {"1/2 fl oz", "half a fluid ounce"},
+                         {"1/2 in", "-"}, {"1/2 km/h", "-"}, {"1/2 m/s", "-"}});
   EXPECT_EQ(measure::UNITS().size(), 67u);
   // Every unit of the table but "in" (which needs a context), after a blank.
   check(measure::parse, {{"2 mm", "two millimeters"}, {"2 cm", "two centimeters"}, {"2 m", "two meters"}, {"2 km", "two kilometers"},
