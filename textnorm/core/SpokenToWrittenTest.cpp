@@ -1454,6 +1454,7 @@ TEST(SpokenMarksInASentence, EveryFunctionWordNamesNoDomain) {
   for (const auto& l : languages) {
     // A word is still written as its own reading ("usted" is "Ud."): the dot's words are checked.
     for (const char* word : l.words) {
+      EXPECT_TRUE(is_function_word(l.language, word)) << l.language << ": " << word;
       const std::string text = std::string(word) + l.dot;
       const std::string written = normalize_sentence_with_max_span_lang(text, l.language, 16);
       const std::string dot = l.dot;

@@ -1758,6 +1758,8 @@ TEST(LanguageGrammars, JapaneseMonthsAndDaysWithASlashBeforeAWeekdayAreDates) {
       {"3/32(月)", "三/三十二(月)"}, {"0/5(月)", "零/五(月)"}, {"3/5(月", "三/五(月"}, {"3/5(祝)", "三/五(祝)"},
       {"1/3/5(火)", "一/三/五(火)"},
       {"10/20(水)", "十月二十日水曜日"}, {"09/05(金)", "九月五日金曜日"},
+      // After other words.
+      {"会議は3/5(月)です", "会議は三月五日月曜日です"},
   };
   for (const auto& [written, said] : bounds) EXPECT_EQ(spoken(written, "ja"), said) << written;
 }
@@ -1802,6 +1804,8 @@ TEST(LanguageGrammars, CompactFullWidthDigitsAreReadAsTheAsciiOnes) {
   const std::pair<const char*, const char*> kept[] = {
       {"你好，世界．", "你好，世界．"}, {"５，６", "五，六"}, {"Ａ．Ｂ／Ｃ－Ｄ", "Ａ．Ｂ／Ｃ－Ｄ"}, {"．５", "．五"}, {"５．", "五．"},
       {"１，００００", "一，零零零零"}, {"ＡＢＣ", "ＡＢＣ"}, {"ｋｇ５", "ｋｇ五"},
+      // Half-width katakana are no ASCII letters.
+      {"３ﾄﾝ", "三ﾄﾝ"},
   };
   for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "zh"), said) << written;
 }
