@@ -3132,7 +3132,9 @@ TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
                 {"five dollars five five five one two three four", "$5 5551234"},
                 {"five dollars fifty", "$5.50"}, {"five dollars fifty each", "$5.50 each"}, {"a dollar fifty", "$1.50"},
                 {"five dollars fifty bonus", "$5.50 bonus"}, {"five dollars fifty tennis fee", "$5.50 tennis fee"},
-                {"five dollars fifty express fee", "$5.50 express fee"}});
+                {"five dollars fifty express fee", "$5.50 express fee"},
+                // Read with three words after it the number would make a range.
+                {"five dollars fifty to three dollars", "$5.50 to $3"}});
   // A price said after paying without its currency word is the same.
   expectFramed("en", {{"I paid ", ""}, {"it costs ", " now"}, {"we paid ", "."}},
                {{"twelve thirty days", "12 30 days"}, {"five fifty three apples", "5 53 apples"},
@@ -3155,7 +3157,8 @@ TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
                 {"cinco euros tres de mayo", "€5 3 de mayo"},
                 {"cinco euros cinco cinco cinco uno dos tres cuatro", "€5 555-1234"},
                 {"cinco euros con cincuenta", "€5,50"}, {"cinco euros con treinta y cinco", "€5,35"},
-                {"cinco euros con cincuenta exactos", "€5,50 exactos"}, {"cinco euros con cincuenta más", "€5,50 más"}});
+                {"cinco euros con cincuenta exactos", "€5,50 exactos"}, {"cinco euros con cincuenta más", "€5,50 más"},
+                {"cinco euros con cincuenta de cada uno", "€5,50 de cada uno"}});
   expectFramed("fr", {{"", ""}, {"j'ai payé ", " plus tard"}, {"ça coûte ", "."}, {"du pain et ", " plus tard"}},
                {{"cinq euros trois jours", "5 € trois jours"}, {"cinq euros et trois jours", "5 € et trois jours"},
                 {"cinq euros cinquante centimes trois jours", "5,50 € trois jours"}, {"cinq euros trois kilos", "5 € 3 kg"},
