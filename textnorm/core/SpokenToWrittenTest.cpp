@@ -1456,6 +1456,7 @@ TEST(SpokenMarksInASentence, EveryFunctionWordNamesNoDomain) {
   for (const auto& l : languages) {
     // A word is still written as its own reading ("usted" is "Ud."): the dot's words are checked.
     for (const char* word : l.words) {
+      EXPECT_TRUE(is_function_word(l.language, word)) << l.language << ": " << word;
       const std::string text = std::string(word) + l.dot;
       const std::string written = normalize_sentence_with_max_span_lang(text, l.language, 16);
       const std::string dot = l.dot;
@@ -2995,10 +2996,10 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
   // So are the counts of one Spanish or French proportion, and two Spanish hours.
   expectFramed("es", {{"", ""}, {"lo dicen ", " médicos"}},
                {{"nueve de cada diez", "9 de cada 10"}, {"tres de cada cuatro", "tres de cada cuatro"},
-                {"veinte de cada cien", "20 de cada 100"}});
+                {"veinte de cada cien", "20 de cada 100"}, {"diez de cada nueve", "10 de cada 9"}});
   expectFramed("es", {{"abre ", ""}, {"", " cada día"}},
                {{"entre las nueve y las diez", "entre las 9 y las 10"}, {"de las nueve a las once", "de las 9 a las 11"},
-                {"entre las dos y las tres", "entre las dos y las tres"}});
+                {"entre las dos y las tres", "entre las dos y las tres"}, {"de las diez a las nueve", "de las 10 a las 9"}});
   expectFramed("fr", {{"", ""}, {"ça marche ", " environ"}},
                {{"neuf fois sur dix", "9 fois sur 10"}, {"neuf sur dix", "9 sur 10"}, {"trois sur quatre", "trois sur quatre"},
                 {"vingt sur vingt", "20 sur 20"}});
