@@ -209,6 +209,9 @@ TEST_F(Spanish, AClockTimeIsReadInEveryFrame) {
     check("las tres menos sesenta", "las tres - 60");
     check("las veinticinco cero cero", "las 25 00");
     check("tres cero cero", "300");
+    // Digits said one by one after the hour are no minutes but after a zero.
+    check("las nueve uno cinco", "las nueve uno cinco");
+    check("las nueve cero cinco seis", "las nueve cero cinco seis");
   }
 }
 

@@ -341,7 +341,7 @@ TEST(Decimal, Forms) {
   check(decimal::parse, {
       {"tres coma catorce", "3,14"}, {"cero coma cinco", "0,5"}, {"menos dos coma cinco", "-2,5"},
       {"uno coma cero cinco", "1,05"}, {"tres coma uno cuatro uno cinco nueve", "3,14159"},
-      {"dos coma ciento veinticinco", "2,125"}, {"dos coma treinta y tres", "2,33"},
+      {"dos coma ciento veinticinco", "2,125"}, {"dos coma treinta y tres", "2,33"}, {"dos coma treinta y tres cuatro", "2,334"},
       {"dos coma cinco y seis", "-"}, {"dos punto cinco", "2.5"}, {"punto cinco", ".5"},
       {"menos punto cinco", "-.5"}, {"dos millones", "2 millones"}, {"un millón", "1 millón"},
       {"dos mil millones", "2000 millones"}, {"dos mil cuatrillones", "2000 cuatrillones"},

@@ -413,6 +413,7 @@ TEST(SpokenTables, EveryMember) {
                            {"un six point douze point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
                            {"zéro six point douze point trente-quatre point cinquante-six point soixante-dix-huit point dix", "-"},
                            {"zéro six point douze point trente-quatre point cinquante-six point", "-"},
+                           {"zéro six point douze point trente-quatre point cinquante-six point soixante-dix-huit point", "-"},
                            {"zéro six douze point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
                            {"zéro six point cent point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
                            {"zéro six point douze trois point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
