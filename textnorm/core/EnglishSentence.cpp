@@ -1,6 +1,7 @@
 #include "textnorm/core/EnglishSentence.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SpokenToWritten.h"
@@ -299,6 +300,9 @@ std::optional<SpanMatch> priceAfterPaying(const std::vector<Pretoken>& tokens, s
                           itn::en::measure::parse(join_span(tokens, start, end + 1)))) {
         continue;
       }
+      // Cents that count the noun after them are its count: the price is the dollars ("paid
+      // twelve | thirty days ago").
+      if (spaced(end) && is_counted_noun("en", lower(end))) return SpanMatch{itn::en::to_decimal(*whole), split, kMoneyPriority};
       const std::string centDigits = (*cents < 10 ? "0" : "") + itn::en::to_decimal(*cents);
       return SpanMatch{itn::en::to_decimal(*whole) + "." + centDigits, end, kMoneyPriority};
     }
@@ -742,6 +746,11 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
               countGoesOn(tokens, end, isEnglishNumberWord));
     };
     while (match && match->priority == kMoneyPriority && centsGoOn(match->end)) match = search(tokens, start, match->end - 1);
+    if (const auto cut = match && match->priority == kMoneyPriority
+                             ? minor_part_counts_next(tokens, start, *match, "en", isEnglishNumberWord, written)
+                             : std::nullopt) {
+      match = search(tokens, start, *cut);
+    }
     // Cents after the amount of a currency left as a word, with "and" or without, are that
     // currency's: "twenty euros and fifty cents" is "20 euros and 50 cents".
     const auto amountWordAt = [&](std::size_t k) { return itn::en::measure::is_amount_word(tn::en::lowerAscii(tokens[k].text)); };

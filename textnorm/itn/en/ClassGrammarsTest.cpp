@@ -2,6 +2,7 @@
 // definitions: one table per grammar, "-" standing for "not of this class".
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
 #include "textnorm/itn/en/Electronic.h"
@@ -670,6 +671,15 @@ TEST(SpokenTables, EveryMember) {
       {"five trillion won", "\u20A95 trillion"}, {"five billion yen", "\u00A55 billion"}, {"five million yuan", "5 million yuan"}, {"five trillion dollars", "$5 trillion"},
       {"five billion dollars", "$5 billion"}, {"five million dollars", "$5 million"},
   });
+}
+
+// A country code's length by its zone: one digit in zones 1 and 7, two for the listed codes, three
+// for the others, none where no digit of a zone leads or too few digits follow.
+TEST(CountryCode, LengthByZone) {
+  const std::pair<std::string_view, std::size_t> cases[] = {
+      {"15551234", 1}, {"74951234", 1}, {"4420", 2}, {"3312", 2}, {"98", 2}, {"3531234", 3}, {"353", 3}, {"35", 0},
+      {"4", 0},        {"", 0},        {"0441234", 0}, {"/441234", 0}, {":441234", 0}, {"9", 0}};
+  for (const auto& [digits, length] : cases) EXPECT_EQ(country_code_length(digits), length) << digits;
 }
 
 }  // namespace
