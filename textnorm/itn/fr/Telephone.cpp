@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/fr/Cardinal.h"
+#include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -23,15 +24,7 @@ std::optional<int> digit_value(std::string_view word) {
 
 namespace {
 
-// The words [from, to) joined by blanks.
-std::string joined(const std::vector<std::string_view>& words, std::size_t from, std::size_t to) {
-  std::string out;
-  for (std::size_t i = from; i < to; ++i) {
-    if (i > from) out.push_back(' ');
-    out += words[i];
-  }
-  return out;
-}
+using tn::en::joinWords;
 
 // The number of words from `at` that say one compound of two words or more, the longest first
 // ("trente quatre", "soixante dix huit"), and its value; nothing where the word at `at` begins
@@ -42,7 +35,7 @@ std::optional<std::pair<std::size_t, int128>> compoundAt(const std::vector<std::
   // No compound below a hundred takes more than four words ("quatre vingt dix sept").
   constexpr std::size_t kLongestCompound = 4;
   for (std::size_t count = std::min(kLongestCompound, words.size() - at); count >= 2; --count) {
-    if (const auto value = cardinal::compound_below_hundred(joined(words, at, at + count))) return std::pair{count, *value};
+    if (const auto value = cardinal::compound_below_hundred(joinWords(words, at, at + count))) return std::pair{count, *value};
   }
   return std::nullopt;
 }
@@ -62,7 +55,7 @@ std::optional<std::string> dotted(const std::vector<std::string_view>& words) {
     if (first && second) {
       group = {static_cast<char>('0' + *first), static_cast<char>('0' + *second)};
     } else {
-      const auto value = cardinal::compound_below_hundred(joined(words, from, to));
+      const auto value = cardinal::compound_below_hundred(joinWords(words, from, to));
       if (!value || *value < 10) return std::nullopt;
       group = en::to_decimal(*value);
     }
