@@ -71,27 +71,31 @@ bool germanNoun(std::string_view word) {
   // Its first letter a capital, ASCII or not ("Tage", "Äpfel").
   const std::size_t first = static_cast<unsigned char>(word.front()) < 0x80 ? 1 : 2;
   if (word.size() <= first || lower.size() != word.size() || lower.compare(0, first, word, 0, first) == 0) return false;
-  static constexpr std::string_view kPluralEndings[] = {"e", "n", "r", "s", "l"};
+  // Not "-e" or "-er", which end as many nouns of one as of more ("Miete", "Steuer"), nor an
+  // infinitive, which with a capital names one doing ("Parken").
+  static constexpr std::string_view kPluralEndings[] = {"n", "s", "l"};
   return std::any_of(std::begin(kPluralEndings), std::end(kPluralEndings), [&](std::string_view e) { return has_ending(lower, e); }) &&
-         !is_function_word("de", lower) && !is_determiner("de", lower) && !is_discourse_word("de", lower);
+         !is_function_word("de", lower) && !is_determiner("de", lower) && !is_discourse_word("de", lower) &&
+         !is_infinitive("de", lower);
 }
 
-// A word of time, or in German a word of a count that keeps its singular after one.
-bool timeWord(std::string_view language, std::string_view word) {
+}  // namespace
+
+bool is_word_of_time(std::string_view language, std::string_view word) {
   const std::string lower = quillory::text::toLower(std::string(word));
   if (language == "en") return listed(kEnglishTimeWords, lower);
-  if (language == "de") return listed(kGermanTimeWords, lower) || listed(kGermanCountWords, lower);
+  if (language == "de") return listed(kGermanTimeWords, lower);
   if (language == "es") return listed(kSpanishTimeWords, lower);
   if (language == "fr") return listed(kFrenchTimeWords, lower);
   return false;
 }
 
-}  // namespace
-
 bool is_counted_noun(std::string_view language, std::string_view word) {
   if (word.empty()) return false;
   if (language == "en") return listed(kEnglishTimeWords, word) || listed(kIrregularPlurals, word) || englishPlural(word);
-  if (timeWord(language, word)) return true;
+  if (is_word_of_time(language, word) || (language == "de" && listed(kGermanCountWords, quillory::text::toLower(std::string(word))))) {
+    return true;
+  }
   if (language == "de") return germanNoun(word);
   if (language == "es") return romancePlural(language, word, kSpanishAdverbs);
   if (language == "fr") return romancePlural(language, word, kFrenchAdverbs);

@@ -2867,7 +2867,8 @@ TEST(ShareOfAScaleInASentence, IsADecimalCountOfTheScale) {
                 {"millón y medio de personas", "1,5 millones de personas"},
                 {"un millón y medio de personas", "1,5 millones de personas"}, {"dos millones y medio", "2,5 millones"},
                 {"un millón y cuarto", "1,25 millones"}, {"medio billón", "0,5 billones"},
-                {"un millón de personas", "1 millón de personas"}, {"medio kilo", "medio kilo"}});
+                {"un millón de personas", "1 millón de personas"}, {"medio kilo", "medio kilo"},
+                {"dos millones y mediodía", "2 millones y mediodía"}});
   expectFramed("fr", {{"", ""}, {"il a gagné ", " en tout"}},
                {{"un quart de million", "0,25 million"}, {"un million et demi de personnes", "1,5 million de personnes"},
                 {"deux millions et demi d euros", "2,5 millions d euros"}, {"un demi-million", "0,5 million"},
@@ -3140,10 +3141,11 @@ TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
                {{"fünf Euro drei Tage", "€5 drei Tage"}, {"fünf euro drei tage", "€5 drei tage"},
                 {"fünf Euro und drei Tage", "€5 und drei Tage"}, {"fünf Euro fünfzig Cent drei Tage", "€5,50 drei Tage"},
                 {"fünf Euro zwei Kilogramm", "€5 2 kg"}, {"fünf Euro zwei Kilo", "€5 zwei Kilo"},
-                {"fünf Euro zwei Stück", "€5 zwei Stück"}, {"fünf Euro drei Kinder", "€5 drei Kinder"},
+                {"fünf Euro zwei Stück", "€5 zwei Stück"}, {"fünf Euro drei Flaschen", "€5 drei Flaschen"},
                 {"fünf Euro drei Äpfel", "€5 drei Äpfel"}, {"fünf Euro drei Autos", "€5 drei Autos"},
                 {"fünf Euro drei Dollar", "€5 $3"}, {"fünf Euro drei Uhr", "€5 3 Uhr"}, {"fünf Euro drei Prozent", "€5 3 %"},
                 {"fünf Euro fünfzig", "€5,50"}, {"fünf Euro fünfzig Trinkgeld", "€5,50 Trinkgeld"},
+                {"fünf Euro fünfzig Miete", "€5,50 Miete"}, {"fünf Euro fünfzig Parken", "€5,50 Parken"},
                 {"fünf Euro fünfzig bitte", "€5,50 bitte"}});
   expectFramed("es", {{"", ""}, {"pagué ", " después"}, {"cuesta ", "."}, {"pan y ", " después"}},
                {{"cinco euros tres días", "€5 tres días"}, {"cinco euros con tres días", "€5 con tres días"},
