@@ -30,6 +30,10 @@ TEST_F(Spanish, TheChainTakesTheFirstGrammarThatReadsTheText) {
       {"veintiuno", "21"},
       {"cinco", "cinco"},                        // a single digit stays a word
       {"dos tres cuatro", "234"},                // the cardinal refuses bare digits, the telephone reads them
+      // Counts around a spoken colon; "cero" before a digit writes its zero, before ten or more it
+      // says nothing of a clock's minutes.
+      {"tres dos puntos uno", "3:1"},           {"tres dos puntos cero nueve", "3:09"},
+      {"tres dos puntos cero", "3:0"},          {"tres dos puntos cero diez", "-"},
   };
   for (const auto& [spoken, written] : cases) EXPECT_EQ(normalize_es(spoken).value_or("-"), written) << spoken;
   EXPECT_EQ(normalize_es("hola mundo"), std::nullopt);
@@ -141,6 +145,16 @@ TEST_F(Spanish, DaysJoinedBeforeAMonthAreAllWritten) {
       EXPECT_EQ(normalize_sentence_lang_with_options(text, "es", {}), std::string(before) + written + after) << text;
     }
   }
+}
+
+// Two hours joined by "y las" or "a las" are written alike up to twenty-four; a larger one is no
+// hour, on either side.
+TEST_F(Spanish, TwoHoursAreWrittenAlikeUpToTwentyFour) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"las diez a las veinticuatro", "las 10 a las 24"}, {"las veinticuatro y las diez", "las 24 y las 10"},
+      {"las diez a las veinticinco", "-"},         {"las veinticinco y las diez", "-"},
+  };
+  for (const auto& [spoken, written] : cases) EXPECT_EQ(normalize_es(spoken).value_or("-"), written) << spoken;
 }
 
 // "en punto" after an hour is the hour sharp, a time, never a spoken full stop; the limits of the
