@@ -1,0 +1,94 @@
+#include "textnorm/core/TelephoneGroups.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/core/CountedNoun.h"
+#include "textnorm/itn/de/Telephone.h"
+#include "textnorm/itn/es/Cardinal.h"
+#include "textnorm/itn/es/Telephone.h"
+#include "textnorm/itn/fr/Telephone.h"
+
+#include <algorithm>
+
+namespace textnorm {
+namespace {
+
+// The fewest digits of a telephone number a count after it leaves.
+constexpr std::size_t kShortestNumber = 7;
+
+std::size_t digitCount(std::string_view written) {
+  return static_cast<std::size_t>(std::count_if(written.begin(), written.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+}  // namespace
+
+TelephoneGroups::TelephoneGroups(const std::vector<Pretoken>& tokens, const NumberWordTest& isGroupWord,
+                                 std::string_view language)
+    : tokens_(tokens), language_(language), groupWord_(tokens.size()), groupComma_(tokens.size()), at_(tokens.size() + 1) {
+  const std::size_t n = tokens.size();
+  for (std::size_t k = 0; k < n; ++k) groupWord_[k] = isGroupWord(quillory::text::toLower(tokens[k].text));
+  for (std::size_t k = 1; k + 1 < n; ++k) {
+    groupComma_[k] = tokens[k].text == "," && groupWord_[k - 1] && groupWord_[k + 1] && !tokens[k + 1].separator.empty();
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    at_[k] = joined_.size();
+    if (!groupComma_[k]) joined_.push_back(tokens[k]);
+  }
+  at_[n] = joined_.size();
+}
+
+std::optional<SpanMatch> TelephoneGroups::read(std::size_t start, std::size_t endLimit, const Reader& read) const {
+  const std::size_t n = tokens_.size();
+  const auto sameGroup = [&](std::size_t k) { return groupWord_[k] && !tokens_[k].separator.empty(); };
+  // The groups begin at the start of one: not inside a group, nor inside a word.
+  if (start >= n || !groupWord_[start] || (start > 0 && groupWord_[start - 1] && !groupComma_[start - 1])) return std::nullopt;
+  std::vector<std::size_t> ends;
+  std::size_t k = start;
+  while (true) {
+    ++k;  // past the group's first word
+    while (k < endLimit && sameGroup(k)) ++k;
+    if (k < n && sameGroup(k)) return std::nullopt;  // a group the limit cuts
+    ends.push_back(k);
+    if (k >= n || !groupComma_[k]) break;
+    if (k + 1 >= endLimit) return std::nullopt;  // groups going on past the limit
+    ++k;  // over the comma to the next group's first word
+  }
+  if (ends.front() - start < 2) return std::nullopt;
+  const std::size_t last = ends.back();
+  const std::size_t lastStart = ends.size() >= 2 ? ends[ends.size() - 2] + 1 : start;
+  if (ends.size() >= 2 && last - lastStart == 1 && last < n && !tokens_[last].separator.empty() &&
+      is_counted_noun(language_, language_ == "en" ? quillory::text::toLower(tokens_[last].text) : tokens_[last].text)) {
+    ends.pop_back();
+  }
+  for (std::size_t g = ends.size(); g-- > 1;) {
+    if (auto written = read(at_[start], at_[ends[g]])) return SpanMatch{std::move(*written), ends[g]};
+  }
+  return std::nullopt;
+}
+
+bool is_group_word(std::string_view language, std::string_view word, const NumberWordTest& isNumberWord) {
+  if (word == "double" || word == "triple" || word == (language == "es" ? "más" : "plus") || isNumberWord(word)) return true;
+  if (language == "de") return itn::de::telephone::digit_char(word).has_value();
+  if (language == "fr") return itn::fr::telephone::digit_value(word).has_value();
+  return itn::es::cardinal::word_to_digit(word).has_value();
+}
+
+std::optional<std::string> read_telephone(std::string_view language, std::string_view span) {
+  if (language == "de") return itn::de::telephone::parse(span);
+  if (language == "es") return itn::es::telephone::parse(span);
+  if (language == "fr") return itn::fr::telephone::parse(span);
+  return std::nullopt;
+}
+
+bool counts_noun_after_number(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                              std::string_view language, const NumberWordTest& isNumberWord) {
+  const std::size_t end = match.end;
+  if (end >= tokens.size() || end < start + 2 || tokens[end].separator.empty() || tokens[end - 1].separator.empty() ||
+      !isNumberWord(quillory::text::toLower(tokens[end - 1].text)) || !is_counted_noun(language, tokens[end].text)) {
+    return false;
+  }
+  if (!read_telephone(language, join_span(tokens, start, end))) return false;
+  const auto shorter = read_telephone(language, join_span(tokens, start, end - 1));
+  return shorter && digitCount(*shorter) >= kShortestNumber;
+}
+
+}  // namespace textnorm
