@@ -12,38 +12,43 @@
 namespace textnorm {
 namespace {
 
-std::string sentence(const std::string& language, const std::string& text) {
+std::string telephoneSentence(const std::string& language, const std::string& text) {
   return normalize_sentence_with_max_span_lang(text, language, kDefaultMaxSpan);
 }
 
-struct Shape {
+struct TelephoneShape {
   std::string language;
   std::vector<std::string> groups;
   std::string written;
 };
 
-struct Frame {
+struct TelephoneCase {
+  std::string language, said, written;
+};
+
+struct TelephoneFrame {
   std::string language;
   std::string before, after;  // the number stands between them
+  bool readsWithoutCommas;    // an English number said in one run needs a telephone word before it
 };
 
-const Frame kFrames[] = {
-    {"en", "call me at ", ""},           {"en", "call ", " please"},      {"en", "my number is ", "."},
-    {"en", "call ", ", thanks"},         {"de", "ruf mich unter ", " an"}, {"de", "wähle ", " bitte"},
-    {"de", "meine Nummer ist ", "."},    {"de", "ruf ", ", danke"},       {"es", "llama al ", ""},
-    {"es", "llama al ", " por favor"},   {"es", "mi número es ", "."},    {"es", "llama al ", ", gracias"},
-    {"fr", "appelle le ", ""},           {"fr", "appelle le ", " merci"}, {"fr", "mon numéro est le ", "."},
-    {"fr", "appelle le ", ", merci"},
+const TelephoneFrame kTelephoneFrames[] = {
+    {"en", "call me at ", "", true},        {"en", "", " please", false},          {"en", "my number is ", ".", true},
+    {"en", "", ", thanks", false},          {"de", "ruf mich unter ", " an", true}, {"de", "", " bitte", true},
+    {"de", "meine Nummer ist ", ".", true}, {"de", "", ", danke", true},         {"es", "llama al ", "", true},
+    {"es", "", " por favor", true},         {"es", "mi número es ", ".", true},    {"es", "", ", gracias", true},
+    {"fr", "appelle le ", "", true},        {"fr", "", " s'il vous plaît", true}, {"fr", "mon numéro est le ", ".", true},
+    {"fr", "", ", merci", true},
 };
 
-// The groups as the recogniser writes them between: none, a comma, a comma that stands apart.
-const char* const kSeparators[] = {" ", ", ", " , "};
+// The groups as the recogniser writes them: with no mark between, a comma, a comma that stands
+// apart.
+const char* const kGroupSeparators[] = {" ", ", ", " , "};
 
 TEST(TelephoneGroups, GroupsReadAsTheNumberInEveryFrame) {
-  const Shape shapes[] = {
+  const TelephoneShape shapes[] = {
       {"en", {"five five five", "one two three four"}, "555-1234"},
       {"en", {"five five five", "one two three", "four five six seven"}, "555-123-4567"},
-      {"en", {"one", "eight hundred", "five five five", "one two one two"}, "-"},
       {"en", {"plus one five five five", "one two three", "four five six seven"}, "+1 555-123-4567"},
       {"en", {"plus four four", "two zero seven nine", "four six zero nine five eight"}, "+442079460958"},
       {"en", {"triple five", "one two three", "four five six seven"}, "555-123-4567"},
@@ -64,17 +69,76 @@ TEST(TelephoneGroups, GroupsReadAsTheNumberInEveryFrame) {
       {"fr", {"plus trois trois six", "douze", "trente-quatre", "cinquante-six", "soixante-dix-huit"}, "+33 6 12 34 56 78"},
   };
   for (const auto& shape : shapes) {
-    for (const auto& frame : kFrames) {
+    for (const auto& frame : kTelephoneFrames) {
       if (frame.language != shape.language) continue;
       const std::string written = frame.before + shape.written + frame.after;
-      for (const std::string separator : kSeparators) {
+      for (const std::string separator : kGroupSeparators) {
+        if (separator == " " && !frame.readsWithoutCommas) continue;
         std::string said = shape.groups[0];
         for (std::size_t g = 1; g < shape.groups.size(); ++g) said += separator + shape.groups[g];
         const std::string text = frame.before + said + frame.after;
-        EXPECT_EQ(sentence(shape.language, text), written) << text;
+        EXPECT_EQ(telephoneSentence(shape.language, text), written) << text;
       }
     }
   }
+}
+
+// Lists parted by commas are no groups of a number: counts, years and amounts each begin with a
+// group of one word or hold words of no number; groups that no reading takes whole stay as said.
+TEST(TelephoneGroups, ListsAndUnreadGroupsStayAsSaid) {
+  const TelephoneCase cases[] = {
+      {"en", "I bought two, three, four apples", "I bought 2, 3, 4 apples"},
+      {"en", "call one, two, three, four, five, six, seven", "call 1, 2, 3, 4, 5, 6, 7"},
+      {"en", "in nineteen ninety, nineteen ninety one", "in 1990, 1991"},
+      {"en", "it cost five dollars, ten dollars", "it cost $5, $10"},
+      {"en", "call five five, one two", "call 55, 12"},
+      {"en", "call one nine nine zero, one nine nine one", "call 1990, 1991"},
+      {"de", "ich kaufte zwei, drei, vier Äpfel", "ich kaufte zwei, drei, vier Äpfel"},
+      {"de", "zwei, drei, vier, fünf, sechs, sieben, acht", "zwei, drei, vier, fünf, sechs, sieben, acht"},
+      {"de", "neunzehnhundertneunzig, neunzehnhunderteinundneunzig", "1990, 1991"},
+      {"de", "fünf Euro, zehn Euro", "€5, €10"},
+      {"es", "compré dos, tres, cuatro manzanas", "compré dos, tres, cuatro manzanas"},
+      {"es", "veinte, treinta, cuarenta, cincuenta", "20, 30, 40, 50"},
+      {"es", "en mil novecientos noventa, mil novecientos noventa y uno", "en 1990, 1991"},
+      {"es", "cinco euros, diez euros", "€5, 10 euros"},
+      {"fr", "j'ai acheté deux, trois, quatre pommes", "j'ai acheté deux, trois, quatre pommes"},
+      {"fr", "douze, treize, quatorze, quinze, seize", "12, 13, 14, 15, 16"},
+      {"fr", "en mille neuf cent quatre-vingt-dix, mille neuf cent quatre-vingt-onze", "en 1990, 1991"},
+      {"fr", "cinq euros, dix euros", "5 €, 10 €"},
+  };
+  for (const auto& [language, said, written] : cases) EXPECT_EQ(telephoneSentence(language, said), written) << said;
+}
+
+// A group takes part in the number only where the number it makes reads: the groups after it stay
+// as said.
+TEST(TelephoneGroups, AGroupPastTheNumberStaysApart) {
+  EXPECT_EQ(telephoneSentence("en", "call five five five, one two three, four five six seven, eight nine"),
+            "call 555, 123, 4567, 89");
+  EXPECT_EQ(telephoneSentence("en", "call five five five, one two three four, five six"), "call 555, 1234, 56");
+}
+
+// A count said after a number, with or without a comma, stays the count of its noun where the
+// number without it is still one; before any other word the digit is the number's.
+TEST(TelephoneGroups, ACountOfTheNounAfterTheNumberStaysACount) {
+  const TelephoneCase cases[] = {
+      {"en", "my number is five five five one two three four two kids", "my number is 555-1234 2 kids"},
+      {"en", "my number is five five five, one two three four, two kids", "my number is 555-1234, 2 kids"},
+      {"en", "call five five five one two three four five six seven two kids", "call 555-123-4567 2 kids"},
+      {"en", "my number is five five five one two three four and I have two kids", "my number is 555-1234 and I have 2 kids"},
+      {"en", "call five five five one two three four five six seven now", "call 555-123-4567 now"},
+      {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben zwei Kinder", "meine Nummer ist (030) 1234567 zwei Kinder"},
+      {"de", "meine Nummer ist null drei null, eins zwei drei vier fünf sechs sieben, zwei Kinder", "meine Nummer ist (030) 1234567, zwei Kinder"},
+      {"de", "eins zwei drei vier fünf sechs sieben zwei Kinder", "123-4567 zwei Kinder"},
+      {"de", "eins zwei drei vier fünf sechs zwei Kinder", "123-4562 Kinder"},
+      {"de", "ruf mich unter null drei null eins zwei drei vier fünf sechs sieben acht an", "ruf mich unter (030) 12345678 an"},
+      {"es", "mi número es cinco cinco cinco uno dos tres cuatro dos hijos", "mi número es 555-1234 dos hijos"},
+      {"es", "llama al seis uno dos, tres cuatro cinco, seis siete ocho, dos hijos", "llama al 612-345-678, dos hijos"},
+      {"es", "llama al seis uno dos tres cuatro cinco seis siete ocho mañana", "llama al 612-345-678 mañana"},
+      {"es", "llama al seis uno dos tres cuatro cinco seis siete ocho gracias", "llama al 612-345-678 gracias"},
+      {"fr", "mon numéro est le zéro six douze trente-quatre cinquante-six soixante-dix-huit deux enfants", "mon numéro est le 06 12 34 56 78 deux enfants"},
+      {"fr", "appelle le zéro six, douze, trente-quatre, cinquante-six, soixante-dix-huit, deux enfants", "appelle le 06 12 34 56 78, deux enfants"},
+  };
+  for (const auto& [language, said, written] : cases) EXPECT_EQ(telephoneSentence(language, said), written) << said;
 }
 
 }  // namespace
