@@ -12,7 +12,7 @@ namespace textnorm {
 // word of letters with a capital first ("Kinder"), as German writes its nouns, that is no word
 // said around the clause ("Bitte"); in Spanish and French a plural of letters ending in "s" (or
 // "x" in French: "chevaux") that is no function word, no word said around the clause and no verb
-// ("hijos", "enfants"; not "gracias", "tienes"). Any other language has none.
+// ("hijos", "enfants"; not "gracias", "finis"). Any other language has none.
 bool is_counted_noun(std::string_view language, std::string_view word);
 
 }  // namespace textnorm

@@ -23,7 +23,8 @@ std::size_t digitCount(std::string_view written) {
 
 TelephoneGroups::TelephoneGroups(const std::vector<Pretoken>& tokens, const NumberWordTest& isGroupWord,
                                  std::string_view language)
-    : tokens_(tokens), language_(language), groupWord_(tokens.size()), groupComma_(tokens.size()), at_(tokens.size() + 1) {
+    : tokens_(tokens), language_(language), groupWord_(tokens.size() + 1), groupComma_(tokens.size() + 1),
+      at_(tokens.size() + 1) {
   const std::size_t n = tokens.size();
   for (std::size_t k = 0; k < n; ++k) groupWord_[k] = isGroupWord(quillory::text::toLower(tokens[k].text));
   for (std::size_t k = 1; k + 1 < n; ++k) {
@@ -37,25 +38,23 @@ TelephoneGroups::TelephoneGroups(const std::vector<Pretoken>& tokens, const Numb
 }
 
 std::optional<SpanMatch> TelephoneGroups::read(std::size_t start, std::size_t endLimit, const Reader& read) const {
-  const std::size_t n = tokens_.size();
   const auto sameGroup = [&](std::size_t k) { return groupWord_[k] && !tokens_[k].separator.empty(); };
   // The groups begin at the start of one: not inside a group, nor inside a word.
-  if (start >= n || !groupWord_[start] || (start > 0 && groupWord_[start - 1] && !groupComma_[start - 1])) return std::nullopt;
+  if (!groupWord_[start] || (start > 0 && groupWord_[start - 1] && !groupComma_[start - 1])) return std::nullopt;
   std::vector<std::size_t> ends;
   std::size_t k = start;
   while (true) {
     ++k;  // past the group's first word
     while (k < endLimit && sameGroup(k)) ++k;
-    if (k < n && sameGroup(k)) return std::nullopt;  // a group the limit cuts
+    if (sameGroup(k)) return std::nullopt;  // a group the limit cuts
     ends.push_back(k);
-    if (k >= n || !groupComma_[k]) break;
+    if (!groupComma_[k]) break;
     if (k + 1 >= endLimit) return std::nullopt;  // groups going on past the limit
     ++k;  // over the comma to the next group's first word
   }
-  if (ends.front() - start < 2) return std::nullopt;
+  if (ends.size() < 2 || ends.front() - start < 2) return std::nullopt;
   const std::size_t last = ends.back();
-  const std::size_t lastStart = ends.size() >= 2 ? ends[ends.size() - 2] + 1 : start;
-  if (ends.size() >= 2 && last - lastStart == 1 && last < n && !tokens_[last].separator.empty() &&
+  if (last - ends[ends.size() - 2] == 2 && last < tokens_.size() && !tokens_[last].separator.empty() &&
       is_counted_noun(language_, language_ == "en" ? quillory::text::toLower(tokens_[last].text) : tokens_[last].text)) {
     ends.pop_back();
   }

@@ -37,8 +37,8 @@ class TelephoneGroups {
  private:
   const std::vector<Pretoken>& tokens_;
   std::string language_;
-  std::vector<bool> groupWord_;   // by token of the sentence
-  std::vector<bool> groupComma_;  // by token of the sentence
+  std::vector<bool> groupWord_;   // by token of the sentence, and false past its end
+  std::vector<bool> groupComma_;  // by token of the sentence, and false past its end
   std::vector<Pretoken> joined_;
   std::vector<std::size_t> at_;  // the joined index of each token of the sentence, and of its end
 };

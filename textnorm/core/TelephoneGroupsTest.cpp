@@ -105,6 +105,10 @@ TEST(TelephoneGroups, ListsAndUnreadGroupsStayAsSaid) {
       {"fr", "douze, treize, quatorze, quinze, seize", "12, 13, 14, 15, 16"},
       {"fr", "en mille neuf cent quatre-vingt-dix, mille neuf cent quatre-vingt-onze", "en 1990, 1991"},
       {"fr", "cinq euros, dix euros", "5 €, 10 €"},
+      // groups that begin inside a group, and a comma that ends the sentence
+      {"en", "one five five five, one two three four", "1555, 1234"},
+      {"en", "call one five five five, one two three four", "call 1555, 1234"},
+      {"en", "call five five five, one two three four,", "call 555-1234,"},
   };
   for (const auto& [language, said, written] : cases) EXPECT_EQ(telephoneSentence(language, said), written) << said;
 }
@@ -129,6 +133,7 @@ TEST(TelephoneGroups, ACountOfTheNounAfterTheNumberStaysACount) {
       {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben zwei Kinder", "meine Nummer ist (030) 1234567 zwei Kinder"},
       {"de", "meine Nummer ist null drei null, eins zwei drei vier fünf sechs sieben, zwei Kinder", "meine Nummer ist (030) 1234567, zwei Kinder"},
       {"de", "eins zwei drei vier fünf sechs sieben zwei Kinder", "123-4567 zwei Kinder"},
+      {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben, zwei Kinder", "meine Nummer ist (030) 1234567, zwei Kinder"},
       {"de", "eins zwei drei vier fünf sechs zwei Kinder", "123-4562 Kinder"},
       {"de", "ruf mich unter null drei null eins zwei drei vier fünf sechs sieben acht an", "ruf mich unter (030) 12345678 an"},
       {"es", "mi número es cinco cinco cinco uno dos tres cuatro dos hijos", "mi número es 555-1234 dos hijos"},
@@ -136,6 +141,7 @@ TEST(TelephoneGroups, ACountOfTheNounAfterTheNumberStaysACount) {
       {"es", "llama al seis uno dos tres cuatro cinco seis siete ocho mañana", "llama al 612-345-678 mañana"},
       {"es", "llama al seis uno dos tres cuatro cinco seis siete ocho gracias", "llama al 612-345-678 gracias"},
       {"fr", "mon numéro est le zéro six douze trente-quatre cinquante-six soixante-dix-huit deux enfants", "mon numéro est le 06 12 34 56 78 deux enfants"},
+      {"fr", "appelle le zéro six douze trente-quatre cinquante-six soixante-dix-huit deux ans", "appelle le 06 12 34 56 78 deux ans"},
       {"fr", "appelle le zéro six, douze, trente-quatre, cinquante-six, soixante-dix-huit, deux enfants", "appelle le 06 12 34 56 78, deux enfants"},
   };
   for (const auto& [language, said, written] : cases) EXPECT_EQ(telephoneSentence(language, said), written) << said;
