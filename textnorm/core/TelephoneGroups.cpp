@@ -2,10 +2,14 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
+#include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/itn/de/Telephone.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/es/Telephone.h"
 #include "textnorm/itn/fr/Telephone.h"
+#include "textnorm/itn/hi/Cardinal.h"
+#include "textnorm/itn/hi/Pipeline.h"
+#include "textnorm/itn/hi/Telephone.h"
 
 #include <algorithm>
 
@@ -76,6 +80,42 @@ std::optional<std::string> read_telephone(std::string_view language, std::string
   if (language == "es") return itn::es::telephone::parse(span);
   if (language == "fr") return itn::fr::telephone::parse(span);
   return std::nullopt;
+}
+
+std::string hindi_without_group_commas(std::string_view text) {
+  if (text.find(',') == std::string_view::npos) return std::string(text);
+  const auto tokens = pretokenize(text);
+  const TelephoneGroups groups(
+      tokens,
+      [](std::string_view word) {
+        const auto value = itn::hi::cardinal::word_to_value(word);
+        return (value && *value <= 9) || itn::hi::telephone::is_digit_token(word) ||
+               itn::hi::telephone::english_digit(word) || word == "प्लस" || word == "plus";
+      },
+      "hi");
+  // The groups as said without their commas, where the passes write them as digits alone.
+  const auto readGroups = [&](std::size_t from, std::size_t to) -> std::optional<std::string> {
+    std::string said = join_span(groups.joined(), from, to);
+    std::size_t digits = 0;
+    for (const char32_t c : quillory::text::scalars(normalize_hi(said))) {
+      if (c >= U'\u0966' && c <= U'\u096F') {
+        ++digits;
+      } else if (c != U'+' && c != U' ') {
+        return std::nullopt;
+      }
+    }
+    if (digits < kShortestNumber) return std::nullopt;
+    return said;
+  };
+  std::string out;
+  bool joined = false;
+  for (std::size_t i = 0; i < tokens.size();) {
+    const auto match = groups.read(i, std::min(tokens.size(), i + kDefaultMaxSpan), readGroups);
+    out += tokens[i].separator + (match ? match->written : tokens[i].text);
+    joined = joined || match;
+    i = match ? match->end : i + 1;
+  }
+  return joined ? out : std::string(text);
 }
 
 bool counts_noun_after_number(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,

@@ -53,6 +53,12 @@ bool is_group_word(std::string_view language, std::string_view word, const Numbe
 // language's chain), none for any other language.
 std::optional<std::string> read_telephone(std::string_view language, std::string_view span);
 
+// The Hindi text with the commas taken out that part the groups of a telephone number, where the
+// Hindi passes read the groups without them as one run of seven digits or more ("नौ आठ सात, छह
+// पाँच चार, तीन दो एक शून्य" is read as "नौ आठ सात छह पाँच चार तीन दो एक शून्य"): the passes read
+// the text clause by clause, a mark closing each, so the groups would stay apart.
+std::string hindi_without_group_commas(std::string_view text);
+
 // Whether a match from `start` is a telephone number whose last word is a count of the noun
 // after it ("null drei null eins zwei drei vier fünf sechs sieben zwei Kinder"): the number
 // without that word is still one of seven digits or more, in `language` (German, Spanish or

@@ -39,6 +39,7 @@ const TelephoneFrame kTelephoneFrames[] = {
     {"es", "", " por favor", true},         {"es", "mi número es ", ".", true},    {"es", "", ", gracias", true},
     {"fr", "appelle le ", "", true},        {"fr", "", " s'il vous plaît", true}, {"fr", "mon numéro est le ", ".", true},
     {"fr", "", ", merci", true},
+    {"hi", "मेरा नंबर ", " है", true},       {"hi", "नंबर ", "।", true},         {"hi", "", ", धन्यवाद", true},
 };
 
 // The groups as the recogniser writes them: with no mark between, a comma, a comma that stands
@@ -67,6 +68,9 @@ TEST(TelephoneGroups, GroupsReadAsTheNumberInEveryFrame) {
       {"fr", {"zéro six", "un deux", "trois quatre", "cinq six", "sept huit"}, "06 12 34 56 78"},
       {"fr", {"zéro six", "double un", "trente-quatre", "cinquante-six", "soixante-dix-huit"}, "06 11 34 56 78"},
       {"fr", {"plus trois trois six", "douze", "trente-quatre", "cinquante-six", "soixante-dix-huit"}, "+33 6 12 34 56 78"},
+      {"hi", {"नौ आठ सात", "छह पाँच चार", "तीन दो एक शून्य"}, "९८७६५४३२१०"},
+      {"hi", {"प्लस नौ एक", "नौ आठ सात छह", "पाँच चार तीन दो एक शून्य"}, "+९१ ९८७६५४३२१०"},
+      {"hi", {"nine eight seven", "six five four", "three two one zero"}, "९८७६५४३२१०"},
   };
   for (const auto& shape : shapes) {
     for (const auto& frame : kTelephoneFrames) {
@@ -105,6 +109,9 @@ TEST(TelephoneGroups, ListsAndUnreadGroupsStayAsSaid) {
       {"fr", "douze, treize, quatorze, quinze, seize", "12, 13, 14, 15, 16"},
       {"fr", "en mille neuf cent quatre-vingt-dix, mille neuf cent quatre-vingt-onze", "en 1990, 1991"},
       {"fr", "cinq euros, dix euros", "5 €, 10 €"},
+      {"hi", "नौ आठ, सात छह", "९ ८, ७ ६"},
+      {"hi", "साल उन्नीस सौ नब्बे, उन्नीस सौ इक्यानबे", "साल १९९०, १९९१"},
+      {"hi", "पाँच रुपये, दस रुपये", "₹५, ₹१०"},
       // groups that begin inside a group, and a comma that ends the sentence
       {"en", "one five five five, one two three four", "1555, 1234"},
       {"en", "call one five five five, one two three four", "call 1555, 1234"},
