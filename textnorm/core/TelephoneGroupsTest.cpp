@@ -3,9 +3,12 @@
 // and a count said after a number stays the count of its noun.
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/core/SpokenToWritten.h"
+#include "textnorm/core/TelephoneGroups.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,42 @@ TEST(TelephoneGroups, GroupsReadAsTheNumberInEveryFrame) {
         EXPECT_EQ(telephoneSentence(shape.language, text), written) << text;
       }
     }
+  }
+}
+
+// Where groups begin and end, with a reading that takes any run of groups: the span read (the
+// joined tokens without their commas) or none, and the token the match ends at.
+TEST(TelephoneGroups, GroupsBeginAtAGroupAndEndAtOne) {
+  struct Case {
+    const char* text;
+    std::size_t start, endLimit;
+    const char* read;  // "-" for none
+    std::size_t end;
+  };
+  const Case cases[] = {
+      {"call five five, one two", 1, 16, "five five one two", 6},
+      {"call five five, one two", 0, 16, "-", 0},   // no group begins at a word of no number
+      {"call five five, one two", 2, 16, "-", 0},   // nor inside a group
+      {"five five, one two , three four", 0, 16, "five five one two three four", 8},
+      {"five five, one two, three four", 3, 16, "one two three four", 8},
+      {"five, five six, seven eight", 0, 16, "-", 0},  // a first group of one word
+      {"five five, one two", 0, 4, "-", 0},            // a limit inside a group
+      {"five five, one two, three", 0, 5, "-", 0},     // groups going on past the limit
+      {"five five, one two,", 0, 16, "five five one two", 5},
+      {"five five, one two, two kids", 0, 16, "five five one two", 5},  // the count of a noun
+      {"five five, one two, two more", 0, 16, "five five one two two", 7},
+  };
+  for (const auto& c : cases) {
+    const auto tokens = pretokenize(c.text);
+    const TelephoneGroups groups(
+        tokens, [](std::string_view word) { return word == "five" || word == "one" || word == "two" || word == "three" ||
+                                                   word == "four" || word == "six" || word == "seven" || word == "eight"; },
+        "en");
+    const auto match = groups.read(c.start, std::min(c.endLimit, tokens.size()), [&](std::size_t from, std::size_t to) {
+      return std::optional<std::string>(join_span(groups.joined(), from, to));
+    });
+    EXPECT_EQ(match ? match->written : "-", c.read) << c.text << " from " << c.start;
+    if (match) EXPECT_EQ(match->end, c.end) << c.text;
   }
 }
 
