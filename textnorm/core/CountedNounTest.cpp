@@ -1,4 +1,3 @@
-// The nouns a count stands before, per language, and the words of each kind that are none.
 #include "textnorm/core/CountedNoun.h"
 
 #include <gtest/gtest.h>
@@ -6,25 +5,69 @@
 namespace textnorm {
 namespace {
 
-TEST(CountedNoun, PluralsAndTheWordsThatAreNone) {
-  struct Case {
-    const char* language;
-    const char* word;
-    bool noun;
-  };
-  const Case cases[] = {
-      {"en", "kids", true},     {"en", "days", true},     {"en", "day", true},       {"en", "children", true},
-      {"en", "kid", false},     {"en", "ks", false},      {"en", "k1ds", false},     {"en", "boss", false},
-      {"en", "bus", false},     {"en", "this", false},    {"en", "was", false},      {"en", "has", false},
-      {"en", "its", false},     {"en", "works", false},   {"de", "Kinder", true},    {"de", "Äpfel", true},
-      {"de", "kinder", false},  {"de", "K", false},       {"de", "Ei", true},       {"de", "A4", false},       {"de", "Bitte", false},
-      {"es", "hijos", true},    {"es", "años", true},     {"es", "hijo", false},     {"es", "os", false},
-      {"es", "los", false},     {"es", "gracias", false}, {"fr", "finis", false},   {"es", "hijos2", false},
-      {"fr", "enfants", true},  {"fr", "ans", true},      {"fr", "chevaux", true},   {"fr", "les", false},
-      {"fr", "enfant", false},  {"fr", "merci", false},   {"es", "relojx", false},   {"it", "figli", false},
-      {"it", "anni", false},
-  };
-  for (const auto& [language, word, noun] : cases) EXPECT_EQ(is_counted_noun(language, word), noun) << language << " " << word;
+struct Word {
+  const char* language;
+  const char* word;
+  bool counted;
+};
+
+void expectWords(std::initializer_list<Word> words) {
+  for (const auto& [language, word, counted] : words) EXPECT_EQ(is_counted_noun(language, word), counted) << language << ": " << word;
+}
+
+// Every word of time, in every form, and the German words of a count that keep their singular;
+// in English as written (a capital is no such word), elsewhere in any case.
+TEST(CountedNoun, EveryWordOfTime) {
+  for (const char* word : {"second", "seconds", "minute", "minutes", "hour", "hours", "day", "days", "week", "weeks", "month",
+                           "months", "year", "years", "decade", "decades", "century", "centuries"}) {
+    expectWords({{"en", word, true}});
+  }
+  for (const char* word : {"sekunde", "sekunden", "minute", "minuten", "stunde", "stunden", "tag", "tage", "tagen", "woche",
+                           "wochen", "monat", "monate", "monaten", "jahr", "jahre", "jahren", "jahrzehnt", "jahrzehnte",
+                           "jahrhundert", "jahrhunderte", "nacht", "nächte", "mal", "Mal", "Tag", "stück", "Stück", "kilo",
+                           "Kilo", "pfund", "gramm", "paar", "dutzend"}) {
+    expectWords({{"de", word, true}});
+  }
+  for (const char* word : {"segundo", "segundos", "minuto", "minutos", "hora", "horas", "día", "días", "dia", "dias", "semana",
+                           "semanas", "mes", "meses", "año", "años", "década", "décadas", "siglo", "siglos", "noche", "noches",
+                           "vez", "veces", "Hora"}) {
+    expectWords({{"es", word, true}});
+  }
+  for (const char* word : {"seconde", "secondes", "minute", "minutes", "heure", "heures", "jour", "jours", "semaine", "semaines",
+                           "mois", "an", "ans", "année", "années", "décennie", "décennies", "siècle", "siècles", "nuit", "nuits",
+                           "fois", "Jour"}) {
+    expectWords({{"fr", word, true}});
+  }
+  expectWords({{"en", "Days", false}, {"en", "daily", false}, {"it", "giorni", false}, {"en", "", false}, {"fr", "", false}});
+}
+
+// A plural counts: English in "-s" but not "-ss", "-us", "-is", a verb's or a function word's, and
+// those without one; Spanish and French of four letters or more in "-s" (French "-x" too), but
+// not an adverb or an adjective of an amount, a function word or a verb; German with a capital and
+// a plural's ending.
+TEST(CountedNoun, APluralByItsLanguagesShape) {
+  expectWords({{"en", "apples", true}, {"en", "ads", true}, {"en", "as", false}, {"en", "Apples", false},
+               {"en", "class", false}, {"en", "bonus", false}, {"en", "tennis", false}, {"en", "was", false},
+               {"en", "has", false}, {"en", "works", false}, {"en", "towards", false}, {"en", "apple", false},
+               {"en", "people", true}, {"en", "men", true}, {"en", "women", true}, {"en", "children", true},
+               {"en", "feet", true}, {"en", "teeth", true}, {"en", "mice", true}, {"en", "geese", true}});
+  expectWords({{"es", "manzanas", true}, {"es", "gatos", true}, {"es", "Gatos", false}, {"es", "mis", false},
+               {"es", "unos", false}, {"es", "nosotros", false}, {"es", "manzana", false}, {"es", "gracias", false}});
+  for (const char* word : {"después", "además", "antes", "más", "menos", "pues", "entonces", "jamás", "quizás", "atrás", "detrás",
+                           "apenas", "mientras", "todos", "todas", "exactos", "justos", "netos", "brutos", "redondos",
+                           "mensuales", "anuales", "diarios", "semanales"}) {
+    expectWords({{"es", word, false}});
+  }
+  expectWords({{"fr", "pommes", true}, {"fr", "prix", true}, {"fr", "choux", true}, {"fr", "des", false},
+               {"fr", "dans", false}, {"fr", "leurs", false}, {"fr", "pomme", false}, {"fr", "Pommes", false}});
+  for (const char* word : {"plus", "moins", "puis", "toujours", "jamais", "alors", "très", "tous", "mais", "pas", "parfois",
+                           "mieux", "exprès", "nets", "bruts", "exacts", "ronds", "mensuels", "annuels"}) {
+    expectWords({{"fr", word, false}});
+  }
+  expectWords({{"de", "Tage", true}, {"de", "Kinder", true}, {"de", "Autos", true}, {"de", "Äpfel", true},
+               {"de", "Übungen", true}, {"de", "Trinkgeld", false}, {"de", "Kind", false}, {"de", "kinder", false},
+               {"de", "äpfel", false}, {"de", "Bitte", false}, {"de", "Ohne", false}, {"de", "Einen", false}, {"de", "E", false},
+               {"de", "Ä", false}});
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ std::optional<SpanMatch> TelephoneGroups::read(std::size_t start, std::size_t en
   if (ends.size() < 2 || ends.front() - start < 2) return std::nullopt;
   const std::size_t last = ends.back();
   if (last - ends[ends.size() - 2] == 2 && last < tokens_.size() && !tokens_[last].separator.empty() &&
-      is_counted_noun(language_, language_ == "en" ? quillory::text::toLower(tokens_[last].text) : tokens_[last].text)) {
+      is_counted_noun(language_, language_ == "de" ? tokens_[last].text : quillory::text::toLower(tokens_[last].text))) {
     ends.pop_back();
   }
   for (std::size_t g = ends.size(); g-- > 1;) {
@@ -122,7 +122,8 @@ bool counts_noun_after_number(const std::vector<Pretoken>& tokens, std::size_t s
                               std::string_view language, const NumberWordTest& isNumberWord) {
   const std::size_t end = match.end;
   if (end >= tokens.size() || end < start + 2 || tokens[end].separator.empty() || tokens[end - 1].separator.empty() ||
-      !isNumberWord(quillory::text::toLower(tokens[end - 1].text)) || !is_counted_noun(language, tokens[end].text)) {
+      !isNumberWord(quillory::text::toLower(tokens[end - 1].text)) ||
+      !is_counted_noun(language, language == "de" ? tokens[end].text : quillory::text::toLower(tokens[end].text))) {
     return false;
   }
   if (!read_telephone(language, join_span(tokens, start, end))) return false;

@@ -2,6 +2,7 @@
 // definitions: one table per grammar, "-" standing for "not of this class".
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
 #include "textnorm/itn/en/Electronic.h"
@@ -386,6 +387,9 @@ TEST(Date, Table) {
       {"may thirty two", "-"}, {"nineteen ninety nine", "1999"}, {"nineteen oh five", "1905"}, {"two thousand", "2000"},
       {"two thousand and five", "2005"}, {"eighteen twelve", "1812"}, {"nineteen hundred", "-"},
       {"twenty one", "-"}, {"nineteen", "-"}, {"may", "-"},
+      // A hyphen joins the words of a year as a blank does.
+      {"nineteen ninety-two", "1992"}, {"twenty twenty-one", "2021"}, {"twenty-twenty", "2020"},
+      {"nineteen-nineties", "1990s"}, {"may twenty-first", "may 21"}, {"twenty-five", "-"}, {"twenty-one", "-"},
       // Each quarter, each era ending, and the day and year limits with the values just past them.
       {"second quarter of twenty twenty", "Q2 2020"}, {"fourth quarter of twenty twenty", "Q4 2020"},
       {"fifth quarter of twenty twenty", "-"}, {"five hundred bc", "500BC"}, {"twenty twenty ad", "2020AD"},
@@ -670,6 +674,15 @@ TEST(SpokenTables, EveryMember) {
       {"five trillion won", "\u20A95 trillion"}, {"five billion yen", "\u00A55 billion"}, {"five million yuan", "5 million yuan"}, {"five trillion dollars", "$5 trillion"},
       {"five billion dollars", "$5 billion"}, {"five million dollars", "$5 million"},
   });
+}
+
+// A country code's length by its zone: one digit in zones 1 and 7, two for the listed codes, three
+// for the others, none where no digit of a zone leads or too few digits follow.
+TEST(CountryCode, LengthByZone) {
+  const std::pair<std::string_view, std::size_t> cases[] = {
+      {"15551234", 1}, {"74951234", 1}, {"4420", 2}, {"3312", 2}, {"98", 2}, {"3531234", 3}, {"353", 3}, {"35", 0},
+      {"4", 0},        {"", 0},        {"0441234", 0}, {"/441234", 0}, {":441234", 0}, {"9", 0}};
+  for (const auto& [digits, length] : cases) EXPECT_EQ(country_code_length(digits), length) << digits;
 }
 
 }  // namespace
