@@ -71,9 +71,12 @@ bool germanNoun(std::string_view word) {
   // Its first letter a capital, ASCII or not ("Tage", "Äpfel").
   const std::size_t first = static_cast<unsigned char>(word.front()) < 0x80 ? 1 : 2;
   if (word.size() <= first || lower.size() != word.size() || lower.compare(0, first, word, 0, first) == 0) return false;
-  static constexpr std::string_view kPluralEndings[] = {"e", "n", "r", "s", "l"};
+  // Not "-e" or "-er", which end as many nouns of one as of more ("Miete", "Steuer"), nor an
+  // infinitive, which with a capital names one doing ("Parken").
+  static constexpr std::string_view kPluralEndings[] = {"n", "s", "l"};
   return std::any_of(std::begin(kPluralEndings), std::end(kPluralEndings), [&](std::string_view e) { return has_ending(lower, e); }) &&
-         !is_function_word("de", lower) && !is_determiner("de", lower) && !is_discourse_word("de", lower);
+         !is_function_word("de", lower) && !is_determiner("de", lower) && !is_discourse_word("de", lower) &&
+         !is_infinitive("de", lower);
 }
 
 }  // namespace

@@ -15,9 +15,9 @@ namespace textnorm {
 // without an "s" ("people"); in Spanish and French a word of lower-case letters ending in "s" (or
 // French "x") after three letters or more that is no function word, no word said around the
 // clause, no verb and no adverb or adjective of an amount of that ending ("después", "toujours",
-// "exactos"); in German a word with a capital, as nouns are written, ending as most plurals do
-// ("-e", "-n", "-r", "-s", "-l": "Tage", "Kinder", "Autos", "Äpfel"), that is no function word and
-// no word said around the clause.
+// "exactos"); in German a word with a capital, as nouns are written, ending as plurals of no
+// other ending do ("-n", "-s", "-l": "Flaschen", "Autos", "Äpfel"), that is no function word, no
+// word said around the clause and no infinitive ("Parken").
 bool is_counted_noun(std::string_view language, std::string_view word);
 
 // Whether `word` is a word of time in `language`, in any case: the units of the calendar and the

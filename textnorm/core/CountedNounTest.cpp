@@ -44,7 +44,7 @@ TEST(CountedNoun, EveryWordOfTime) {
 // A plural counts: English in "-s" but not "-ss", "-us", "-is", a verb's or a function word's, and
 // those without one; Spanish and French of four letters or more in "-s" (French "-x" too), but
 // not an adverb or an adjective of an amount, a function word or a verb; German with a capital and
-// a plural's ending.
+// an ending only plurals have, less infinitives.
 TEST(CountedNoun, APluralByItsLanguagesShape) {
   expectWords({{"en", "apples", true}, {"en", "ads", true}, {"en", "as", false}, {"en", "Apples", false},
                {"en", "class", false}, {"en", "bonus", false}, {"en", "tennis", false}, {"en", "was", false},
@@ -64,8 +64,10 @@ TEST(CountedNoun, APluralByItsLanguagesShape) {
                            "mieux", "exprès", "nets", "bruts", "exacts", "ronds", "mensuels", "annuels"}) {
     expectWords({{"fr", word, false}});
   }
-  expectWords({{"de", "Tage", true}, {"de", "Kinder", true}, {"de", "Autos", true}, {"de", "Äpfel", true},
-               {"de", "Übungen", true}, {"de", "Trinkgeld", false}, {"de", "Kind", false}, {"de", "kinder", false},
+  expectWords({{"de", "Tage", true}, {"de", "Flaschen", true}, {"de", "Autos", true}, {"de", "Äpfel", true},
+               {"de", "Übungen", true}, {"de", "Trinkgeld", false}, {"de", "Kind", false}, {"de", "flaschen", false},
+               {"de", "Kinder", false}, {"de", "Miete", false}, {"de", "Steuer", false}, {"de", "Parken", false},
+               {"de", "Essen", false},
                {"de", "äpfel", false}, {"de", "Bitte", false}, {"de", "Ohne", false}, {"de", "Einen", false}, {"de", "E", false},
                {"de", "Ä", false}});
 }

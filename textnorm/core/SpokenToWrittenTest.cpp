@@ -3141,10 +3141,11 @@ TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
                {{"fünf Euro drei Tage", "€5 drei Tage"}, {"fünf euro drei tage", "€5 drei tage"},
                 {"fünf Euro und drei Tage", "€5 und drei Tage"}, {"fünf Euro fünfzig Cent drei Tage", "€5,50 drei Tage"},
                 {"fünf Euro zwei Kilogramm", "€5 2 kg"}, {"fünf Euro zwei Kilo", "€5 zwei Kilo"},
-                {"fünf Euro zwei Stück", "€5 zwei Stück"}, {"fünf Euro drei Kinder", "€5 drei Kinder"},
+                {"fünf Euro zwei Stück", "€5 zwei Stück"}, {"fünf Euro drei Flaschen", "€5 drei Flaschen"},
                 {"fünf Euro drei Äpfel", "€5 drei Äpfel"}, {"fünf Euro drei Autos", "€5 drei Autos"},
                 {"fünf Euro drei Dollar", "€5 $3"}, {"fünf Euro drei Uhr", "€5 3 Uhr"}, {"fünf Euro drei Prozent", "€5 3 %"},
                 {"fünf Euro fünfzig", "€5,50"}, {"fünf Euro fünfzig Trinkgeld", "€5,50 Trinkgeld"},
+                {"fünf Euro fünfzig Miete", "€5,50 Miete"}, {"fünf Euro fünfzig Parken", "€5,50 Parken"},
                 {"fünf Euro fünfzig bitte", "€5,50 bitte"}});
   expectFramed("es", {{"", ""}, {"pagué ", " después"}, {"cuesta ", "."}, {"pan y ", " después"}},
                {{"cinco euros tres días", "€5 tres días"}, {"cinco euros con tres días", "€5 con tres días"},

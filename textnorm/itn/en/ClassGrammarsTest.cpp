@@ -11,6 +11,7 @@
 #include "textnorm/itn/en/Money.h"
 #include "textnorm/itn/en/Ordinal.h"
 #include "textnorm/itn/en/Punctuation.h"
+#include "textnorm/itn/en/SpokenColon.h"
 #include "textnorm/itn/en/Telephone.h"
 #include "textnorm/itn/en/Time.h"
 #include "textnorm/itn/en/Whitelist.h"
@@ -650,7 +651,8 @@ TEST(SpokenTables, EveryMember) {
   check(word::parse, {{"fives", "-"}, {"five!", "5 !"}, {"five\u00E9", "-"}, {"x", "-"}, {"!", "-"}});
   check(time, {{"one p m", "01:00 p.m."}, {"zero p m", "-"}, {"twenty four p m", "-"}, {"twenty five p m", "-"}, {"one", "-"}});
   check(telephone::parse, {{"one nine two dot double twenty dot one", "192.2020.1"}, {"one nine two dot double one dot one", "192.11.1"},
-                           {"one nine two dot double dot one", "-"}});
+                           {"one nine two dot double dot one", "-"}, {"one nine two dot one six eight dot twenty", "192.168.20"},
+                           {"one nine two dot fifteen dot one", "192.15.1"}});
   EXPECT_TRUE(is_whole_address("www.\u4E00.com")) << "a letter with the byte 0x80";
   EXPECT_TRUE(is_whole_address("\u03C0@\u4E00.com"));
   EXPECT_FALSE(is_whole_address("www.a\x7F.com")) << "a control character";
@@ -683,6 +685,18 @@ TEST(CountryCode, LengthByZone) {
       {"15551234", 1}, {"74951234", 1}, {"4420", 2}, {"3312", 2}, {"98", 2}, {"3531234", 3}, {"353", 3}, {"35", 0},
       {"4", 0},        {"", 0},        {"0441234", 0}, {"/441234", 0}, {":441234", 0}, {"9", 0}};
   for (const auto& [digits, length] : cases) EXPECT_EQ(country_code_length(digits), length) << digits;
+}
+
+// Two counts around a spoken colon; the zero said before the second leads one digit only.
+TEST(SpokenColon, ZeroLeadsOneDigit) {
+  const auto colon = [](std::string_view text) {
+    return counts_around_colon(text, " colon ", "zero", cardinal::words_to_number).value_or("-");
+  };
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"three colon one", "3:1"},   {"ten colon zero nine", "10:09"}, {"ten colon zero zero", "10:00"},
+      {"ten colon zero ten", "-"},  {"ten colon zero", "10:0"},       {"colon one", "-"},
+      {"three colon one colon two", "-"}, {"three one", "-"}};
+  for (const auto& [text, written] : cases) EXPECT_EQ(colon(text), written) << text;
 }
 
 }  // namespace
