@@ -376,18 +376,20 @@ std::optional<SpanMatch> scoreWithNil(const std::vector<Pretoken>& tokens, std::
 }
 
 // Spelled letters before a number are a code ("b two" is b2, "x y z seven" xyz7); "a" and "i",
-// which are words, are none, and a number that counts a unit, an amount, a span of time or times
-// after it is none ("plan b two days later", "vitamin c three times a day"). Before another plural
-// the code stays ("q five results", "b twelve tablets").
+// which are words, are none, nor is the letter that ends a contraction ("it's", "i'd", "don't"),
+// and a number that counts a unit, an amount, a span of time or times after it is none ("plan b
+// two days later", "vitamin c three times a day"). Before another plural the code stays ("q five
+// results", "b twelve tablets").
 std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
   const auto countsTimes = [](const std::string& word) { return is_word_of_time("en", word) || word == "times"; };
+  const auto contractionEnd = [&](std::size_t k) { return k > 0 && tokens[k].separator.empty() && is_apostrophe(tokens[k - 1]); };
   const auto letterAt = [&](std::size_t k) {
     const std::string word = tn::en::lowerAscii(tokens[k].text);
     return k < endLimit && (k == start || !tokens[k].separator.empty()) && word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0])) &&
-           word != "a" && word != "i";
+           word != "a" && word != "i" && !contractionEnd(k);
   };
   if (!letterAt(start) || (start > 0 && !tokens[start].separator.empty() && tokens[start - 1].text.size() == 1 &&
-                           std::isalpha(static_cast<unsigned char>(tokens[start - 1].text[0])))) {
+                           std::isalpha(static_cast<unsigned char>(tokens[start - 1].text[0])) && !contractionEnd(start - 1))) {
     return std::nullopt;
   }
   // "q" and a digit from one to four is a quarter of the year, whatever follows ("q three twenty

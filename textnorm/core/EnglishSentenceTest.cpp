@@ -698,6 +698,21 @@ TEST_F(English, SpelledLettersBeforeANumberAreACode) {
   EXPECT_EQ(english("email j smith at gmail dot com"), "email jsmith@gmail.com");
 }
 
+// The letter that ends a contraction ("it's", "i'd", "don't") is no spelled letter: the number
+// after it is read as it is after any other word.
+TEST_F(English, ANumberAfterAContractionIsNoCode) {
+  const Forms forms = {{"twenty one", "21"}, {"twelve", "12"}, {"three point one four", "3.14"},
+                       {"one hundred and five", "105"}, {"one point five million dollars", "$1.5 million"},
+                       {"twenty past nine", "09:20"}, {"five o'clock", "05:00"}};
+  for (const std::string word : {"it's", "she's", "what's", "john's", "i'd", "i'm", "don't", "It\u2019s", "THAT'S"}) {
+    for (const auto& [spoken, written] : forms) {
+      EXPECT_EQ(english(word + " " + spoken), word + " " + written) << word << " " << spoken;
+    }
+  }
+  EXPECT_EQ(english("the dog's two years old."), "the dog's 2 years old.");
+  EXPECT_EQ(english("that's b two"), "that's b2");
+}
+
 // "one" after an ordinal word or an adjective after a determiner, or after "that", "this",
 // "last", "next", "other" or "same", is the pronoun; beside a number it is one.
 TEST_F(English, OneAfterAWordThatPicksItOutIsThePronoun) {

@@ -30,6 +30,10 @@ TEST_F(Spanish, TheChainTakesTheFirstGrammarThatReadsTheText) {
       {"veintiuno", "21"},
       {"cinco", "cinco"},                        // a single digit stays a word
       {"dos tres cuatro", "234"},                // the cardinal refuses bare digits, the telephone reads them
+      // Counts around a spoken colon; "cero" before a digit writes its zero, before ten or more it
+      // says nothing of a clock's minutes.
+      {"tres dos puntos uno", "3:1"},           {"tres dos puntos cero nueve", "3:09"},
+      {"tres dos puntos cero", "3:0"},          {"tres dos puntos cero diez", "-"},
   };
   for (const auto& [spoken, written] : cases) EXPECT_EQ(normalize_es(spoken).value_or("-"), written) << spoken;
   EXPECT_EQ(normalize_es("hola mundo"), std::nullopt);

@@ -492,7 +492,7 @@ TEST(Telephone, Table) {
       {"one eight hundred five five five one two one two", "-"}, {"triple five", "555"},
       {"double twenty one two three", "202-0123"}, {"double twenty", "-"},
       {"plus one five five five one two three four five six seven", "+15 551-234567"},
-      {"plus forty four two zero", "+44 20"},
+      {"plus forty four two zero", "+44 20"}, {"plus thirty four one two", "+34 12"},
       {"plus four four two zero seven nine four six zero nine five eight", "+44 207-946-0958"},
       {"five five five one two three four five six seven", "555-123-4567"},
       {"one five five five one two three four five six seven", "1 555-123-4567"},
