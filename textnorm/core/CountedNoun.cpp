@@ -18,14 +18,12 @@ constexpr std::string_view kGermanTimeWords[] = {
     "sekunde", "sekunden", "minute", "minuten", "stunde",   "stunden",   "tag",         "tage",         "tagen",
     "woche",   "wochen",   "monat",  "monate",  "monaten",  "jahr",      "jahre",       "jahren",       "jahrzehnt",
     "jahrzehnte", "jahrhundert", "jahrhunderte", "nacht", "nächte", "mal"};
-constexpr std::string_view kSpanishTimeWords[] = {
-    "segundo", "segundos", "minuto", "minutos", "hora",  "horas",   "día",    "días",  "dia",   "dias",  "semana",
-    "semanas", "mes",      "meses",  "año",     "años",  "década",  "décadas", "siglo", "siglos", "noche", "noches",
-    "vez",     "veces"};
-constexpr std::string_view kFrenchTimeWords[] = {
-    "seconde", "secondes", "minute",  "minutes",  "heure",    "heures",    "jour",   "jours",   "semaine",
-    "semaines", "mois",    "an",      "ans",      "année",    "années",    "décennie", "décennies", "siècle",
-    "siècles", "nuit",     "nuits",   "fois"};
+// Spanish and French give the words of time the plural rule below does not take: the singulars,
+// and the French plural of three letters.
+constexpr std::string_view kSpanishTimeWords[] = {"segundo", "minuto", "hora",  "día",   "dia",   "semana",
+                                                  "mes",     "año",    "década", "siglo", "noche", "vez"};
+constexpr std::string_view kFrenchTimeWords[] = {"seconde", "minute", "heure", "jour",  "semaine", "an",
+                                                 "ans",     "année",  "décennie", "siècle", "nuit"};
 
 // German words of a count that keep their singular after one ("zwei Stück", "drei Kilo").
 constexpr std::string_view kGermanCountWords[] = {"stück", "kilo", "pfund", "gramm", "paar", "dutzend"};
@@ -70,7 +68,7 @@ bool germanNoun(std::string_view word) {
   const std::string lower = quillory::text::toLower(std::string(word));
   // Its first letter a capital, ASCII or not ("Tage", "Äpfel").
   const std::size_t first = static_cast<unsigned char>(word.front()) < 0x80 ? 1 : 2;
-  if (word.size() <= first || lower.size() != word.size() || lower.compare(0, first, word, 0, first) == 0) return false;
+  if (lower.size() != word.size() || lower.compare(0, first, word, 0, first) == 0) return false;
   // Not "-e" or "-er", which end as many nouns of one as of more ("Miete", "Steuer"), nor an
   // infinitive, which with a capital names one doing ("Parken").
   static constexpr std::string_view kPluralEndings[] = {"n", "s", "l"};
