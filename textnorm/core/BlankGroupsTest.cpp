@@ -84,5 +84,22 @@ TEST(BlankGroups, KeepsTheBlanksOfATelephoneNumber) {
   for (const auto& [text, joined] : cases) EXPECT_EQ(with_joined_blank_groups(text, kPoints, mobile), joined) << text;
 }
 
+// Only the bytes of the view are read: a digit or a blank right beside it in the larger text is
+// no part of the number.
+TEST(BlankGroups, ReadsNothingBesideTheTextItIsGiven) {
+  const std::string larger = "5 21 000 5";
+  const struct {
+    std::size_t start, length;
+    const char* joined;
+  } cases[] = {
+      {2, 6, "21,000"},   // a blank before the view
+      {3, 5, "1,000"},    // a digit before it
+      {2, 7, "21,000 "},  // a blank at its end and a digit after it
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(with_joined_blank_groups(std::string_view(larger).substr(c.start, c.length), kCommas), c.joined) << c.start;
+  }
+}
+
 }  // namespace
 }  // namespace textnorm
