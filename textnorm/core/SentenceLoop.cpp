@@ -234,6 +234,19 @@ bool afterNumberLeftAWord(const std::vector<Pretoken>& tokens, std::size_t start
   return !read || !acceptable(*read, before);
 }
 
+// Whether the Spanish clock read at [start, match.end) ends at a number word with another right
+// after it ("las nueve uno cinco"): its minutes are cut out of digits said one by one, which say
+// a clock's minutes only after a zero ("las nueve cero cinco"), so the whole stays as said.
+bool clockCutFromDigits(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language,
+                        const NumberWordTest& isNumberWord) {
+  if (language != "es" || !isNumberWord || match.end >= tokens.size() || tokens[match.end].separator.empty() ||
+      match.written.find(':') == std::string::npos) {
+    return false;
+  }
+  return isNumberWord(quillory::text::toLower(tokens[match.end - 1].text)) &&
+         isNumberWord(quillory::text::toLower(tokens[match.end].text));
+}
+
 // Whether the reading of [start, end) takes the "dos" of a Spanish "dos puntos" or the "deux" of a
 // French "deux points" after it: said before its "puntos", the word is the colon or a count of
 // points, never a digit or the minutes of the number before it ("tres dos puntos más" is no 32,
@@ -961,6 +974,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       inside_dotted_numbers(tokens, start, *match, isNumberWord, classify) ||
                       countsThanks(tokens, start, *match, isNumberWord) ||
                       afterNumberLeftAWord(tokens, start, *match, isNumberWord, classify) ||
+                      clockCutFromDigits(tokens, *match, language, isNumberWord) ||
                       nounAfterGermanArticle(tokens, start, *match, language, isNumberWord))) {
           match->written = join_span(tokens, start, match->end);
         }
