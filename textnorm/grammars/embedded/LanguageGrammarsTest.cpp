@@ -2884,6 +2884,71 @@ TEST(LanguageGrammars, SpanishOrdinalsShortenBeforeAMasculineNoun) {
   for (const auto& [written, said] : lines) EXPECT_EQ(spoken(written, "es"), said) << written;
 }
 
+// Each form of each language in each frame of a sentence: the text around the form is kept as
+// written and the form said.
+struct FramedForms {
+  const char* code;
+  std::vector<std::pair<const char*, const char*>> frames;
+  std::vector<std::pair<const char*, const char*>> forms;
+};
+void expectFramed(const std::vector<FramedForms>& languages) {
+  for (const auto& language : languages) {
+    for (const auto& [written, said] : language.forms) {
+      for (const auto& [before, after] : language.frames) {
+        const std::string text = std::string(before) + written + after;
+        EXPECT_EQ(spoken(text, language.code), std::string(before) + said + after) << language.code << ": " << text;
+      }
+    }
+  }
+}
+
+// Two numbers with a dash are a range before a noun, unit or currency that both count (which
+// they agree with as counts joined by a word do), as two times and as two years; with nothing of
+// these after them they stay as written (a score, a code), and a telephone number's dash keeps
+// its reading.
+TEST(LanguageGrammars, DashedNumbersBeforeWhatBothCountAreARange) {
+  expectFramed({
+      {"de", {{"", ""}, {"Es dauert ", "."}, {"Kinder von ", "!"}},
+       {{"5-10 Minuten", "fünf bis zehn Minuten"}, {"5–10 Minuten", "fünf bis zehn Minuten"}, {"1-2 Stunden", "eine bis zwei Stunden"},
+        {"1-2 Tage", "ein bis zwei Tage"}, {"3-6 Jahren", "drei bis sechs Jahren"}, {"10-20 km", "zehn bis zwanzig Kilometer"},
+        {"100-200 €", "einhundert bis zweihundert Euro"}, {"9-17 Uhr", "neun bis siebzehn Uhr"},
+        {"9:00-17:00 Uhr", "neun Uhr bis siebzehn Uhr"}, {"1990-2000", "neunzehnhundertneunzig bis zweitausend"},
+        {"5-10", "5-10"}, {"3-1", "3-1"}, {"030-1234567", "null drei null eins zwei drei vier fünf sechs sieben"}}},
+      {"es", {{"", ""}, {"Tarda ", "."}, {"Niños de ", "!"}},
+       {{"5-10 minutos", "cinco a diez minutos"}, {"1-2 semanas", "una a dos semanas"}, {"3-6 años", "tres a seis años"},
+        {"10-20 km", "diez a veinte kilómetros"}, {"100-200 €", "cien a doscientos euros"}, {"9:00-17:00", "nueve a diecisiete"},
+        {"1990-2000", "mil novecientos noventa a dos mil"}, {"5-10", "5-10"}, {"3-1", "3-1"}}},
+      {"fr", {{"", ""}, {"Ça prend ", "."}, {"Enfants de ", "!"}},
+       {{"5-10 minutes", "cinq à dix minutes"}, {"1-2 heures", "une à deux heures"}, {"10-20 km", "dix à vingt kilomètres"},
+        {"100-200 €", "cent à deux cents euros"}, {"9:00-17:00", "neuf heures à dix-sept heures"},
+        {"1990-2000", "mille neuf cent quatre-vingt-dix à deux mille"}, {"5-10", "5-10"}, {"3-1", "3-1"}}},
+      {"it", {{"", ""}, {"Ci vogliono ", "."}, {"Costa ", "!"}},
+       {{"5-10 minuti", "da cinque a dieci minuti"}, {"1-2 ore", "da una a due ore"}, {"10-20 km", "da dieci a venti chilometri"},
+        {"100-200 €", "da cento a duecento euro"}, {"1990-2000", "da millenovecentonovanta a duemila"}, {"5-10", "5-10"},
+        {"3-1", "3-1"}}},
+  });
+}
+
+// A fraction of small numbers, a numerator below its denominator of 2 to 10, is said; past
+// those bounds it stays as written.
+TEST(LanguageGrammars, FractionsOfSmallNumbersAreSaid) {
+  expectFramed({
+      {"de", {{"", ""}, {"Etwa ", " der Leute."}, {"Nimm ", " Liter!"}},
+       {{"3/4", "drei Viertel"}, {"1/2", "ein halb"}, {"1/3", "ein Drittel"}, {"9/10", "neun Zehntel"}, {"1/10", "ein Zehntel"},
+        {"1/11", "1/11"}, {"2/2", "2/2"}, {"0/5", "0/5"}, {"24/7", "24/7"}}},
+      {"es", {{"", ""}, {"Añade ", " litro."}},
+       {{"1/2", "un medio"}, {"2/3", "dos tercios"}, {"1/4", "un cuarto"}, {"7/10", "siete décimos"}, {"1/11", "1/11"}, {"3/2", "3/2"}}},
+      {"fr", {{"", ""}, {"Environ ", " des gens."}},
+       {{"1/3", "un tiers"}, {"2/3", "deux tiers"}, {"3/4", "trois quarts"}, {"1/2", "un demi"}, {"5/8", "cinq huitièmes"},
+        {"1/11", "1/11"}}},
+      {"it", {{"", ""}, {"Compra ", " kilo."}},
+       {{"1/2", "un mezzo"}, {"2/3", "due terzi"}, {"3/4", "tre quarti"}, {"1/10", "un decimo"}, {"1/11", "1/11"}}},
+      {"hi", {{"", ""}, {"मुझे ", " किलो दो।"}},
+       {{"1/2", "आधा"}, {"1/3", "एक तिहाई"}, {"2/3", "दो तिहाई"}, {"1/4", "एक चौथाई"}, {"3/4", "तीन चौथाई"}, {"2/4", "2/4"},
+        {"1/5", "1/5"}}},
+  });
+}
+
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {
   // Thirteen digits are said; sixteen and leading zeros are spelled.
   EXPECT_EQ(spoken("1000000000000", "de"), "eine Billion");

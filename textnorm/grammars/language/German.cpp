@@ -44,6 +44,7 @@ Language german() {
   Language l;
   l.code = "de";
   l.ratioWord = "zu";
+  l.rangeJoin = "bis";
   l.numbering.widths = {3, 3, 3, 3, 3};
   l.numbering.zero = "null";
   // Below a million the number is one word; "Million" and the larger scales stand apart.
@@ -265,6 +266,10 @@ Language german() {
   l.decimalMarks = ",";
   l.decimalWord = "Komma";
   l.digitNames = {"null", "eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun"};
+  l.fraction = fractionWords(l.one, l.digitNames,
+                             {{"halb", "halbe"}, {"Drittel", "Drittel"}, {"Viertel", "Viertel"}, {"Fünftel", "Fünftel"},
+                              {"Sechstel", "Sechstel"}, {"Siebtel", "Siebtel"}, {"Achtel", "Achtel"}, {"Neuntel", "Neuntel"},
+                              {"Zehntel", "Zehntel"}});
   // "3." is mostly the end of a sentence: ordinals are read inside dates only.
   l.currencies = {{{"€", "EUR"}, "Euro", "Euro", "Cent", "Cent"},
                   {{"$", "USD", "US$"}, "Dollar", "Dollar", "Cent", "Cent"},

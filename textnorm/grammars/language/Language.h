@@ -135,6 +135,15 @@ struct Language {
   // Where set: said between the two numbers of a range ("3-5", "3～5", "100-200 रुपये"); none:
   // no range is read.
   std::string rangeWord;
+  // Where set: said for a dash between two numbers that make a range only beside what tells one,
+  // the counts of one noun, unit or currency after the second ("5-10 Minuten" -> "fünf bis zehn
+  // Minuten", "100-200 €"), two times ("9:00-17:00") and two years ("1990-2000"); `rangeOpening`,
+  // where set, said before the first ("da cinque a dieci minuti"). Numbers with a dash and
+  // nothing of these after them stay as written (a score, a code).
+  std::string rangeJoin, rangeOpening;
+  // Where set: how a written fraction of small numbers is said, a numerator below its denominator
+  // of 2 to 10 ("3/4" -> "drei Viertel"); an empty text leaves that fraction as written.
+  std::function<std::string(unsigned numerator, unsigned denominator)> fraction;
   // Where set: said for ":" between two whole numbers that are no time ("3:1", a ratio or a score).
   std::string ratioWord;
   // Words right before numbers with ":" or a dash that make them a ratio or a score though they

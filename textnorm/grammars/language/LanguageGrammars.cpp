@@ -188,6 +188,7 @@ class Grammars {
       return optimize(compose(star(unite(tokens)), contextFilter()));
     }
     if (ranges) readings.push_back(optimize(joinedNumbers()));
+    readings.push_back(fraction());
     readings.push_back(weighted(optimize(telephone()), kDatePreference));
     if (!l_.ratioWord.empty() && !ranges) readings.push_back(optimize(ratio()));
     std::vector<Fst> classes{measures};
@@ -248,6 +249,8 @@ class Grammars {
       classes.push_back(sequence({named(cue), remove(" "), year, optional(sequence({unite(joins), year}))}));
     }
     if (!l_.yearEvents.empty()) classes.push_back(sequence({year, remove(" "), named(listing(l_.yearEvents))}));
+    classes.push_back(dashedRange(year, year));
+    classes.push_back(scored(weighted(dashedRange(time(), time()), kDatePreference)));
     if (!l_.yearCuesBeforeNoNoun.empty()) {
       std::vector<Fst> each{none()};
       for (const auto& mark : l_.marks) each.push_back(bytes(mark));
@@ -307,7 +310,7 @@ class Grammars {
       sides = chain({read_syntax("sides: \""), unite({ratio, groups}), read_syntax("\"")});
     }
     std::vector<Fst> tokens{name_verbalizer(), wrapper("cardinal", chain({cardinalBody, optional(sides)})), wrapper("ordinal", readField("integer")),
-                            wrapper("decimal", sequence({decimalBody, flag}))};
+                            wrapper("decimal", sequence({decimalBody, flag})), wrapper("fraction", readField("value"))};
     if (l_.decimalMoney) {
       const Fst fraction = optional(sequence({insert(l_.decimalWord), readField("fractional_part")}));
       tokens.push_back(wrapper("money", chain({readField("integer_part"), fraction, readField(l_.currencyKey), flag})));
@@ -911,7 +914,8 @@ class Grammars {
     const Fst count = token("cardinal", field("integer", agreeing(wholeNumber(), agreed, !shortBeforeNounOnly)));
     const Fst comma = chain({count, named(bytes(",")), remove(" ")});
     const Fst joined = chain({count, remove(" "), named(listing(c.joins)), remove(" ")});
-    return built = optimize(sequence({star(unite({comma, joined})), joined}));
+    // A range of two counts with a dash ("1-2 Stunden") agrees as the counts joined by a word do.
+    return built = optimize(unite({sequence({star(unite({comma, joined})), joined}), dashedRange(count, bytes(""))}));
   }
 
   // Where the language elides a feminine one before a vowel ("un'ora"): texts that start with a
@@ -985,6 +989,27 @@ class Grammars {
     return twoCounted_ = optimize(unite({two, compose(wholeNumber(), led)}));
   }
   Fst rangeWord() const { return cross(rangeDash(), bytes("tokens { name: \"" + l_.rangeWord + "\" } ")); }
+  // Two readings parted by a dash as a range of the range join (`Language::rangeJoin`); none where
+  // the language names no join.
+  Fst dashedRange(const Fst& first, const Fst& second) const {
+    if (l_.rangeJoin.empty()) return none();
+    const auto name = [](const std::string& word) { return "tokens { name: \"" + word + "\" } "; };
+    const Fst opening = l_.rangeOpening.empty() ? bytes("") : insert(name(l_.rangeOpening));
+    return chain({opening, first, cross(rangeDash(), bytes(name(l_.rangeJoin))), second});
+  }
+  // "3/4" -> "drei Viertel": the fractions the language says, a numerator below its denominator
+  // of 2 to 10.
+  Fst fraction() const {
+    if (!l_.fraction) return none();
+    Pairs said;
+    for (unsigned d = 2; d <= 10; ++d) {
+      for (unsigned n = 1; n < d; ++n) {
+        const std::string words = l_.fraction(n, d);
+        if (!words.empty()) said.emplace_back(std::to_string(n) + "/" + std::to_string(d), words);
+      }
+    }
+    return token("fraction", field("value", mapOf(said)));
+  }
   // "-", the en and em dashes, the full-width hyphen, the waves.
   static Fst rangeDash() {
     return unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("\xE2\x80\x94"), bytes("\xEF\xBC\x8D"), bytes("~"), bytes("\xEF\xBD\x9E"),
