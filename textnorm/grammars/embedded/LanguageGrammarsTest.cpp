@@ -2262,18 +2262,31 @@ TEST(LanguageGrammars, ItalianRunsOfATelephoneShapeAreCountsOnlyBeforeWhatTheyCo
   for (const auto& [written, said] : lines) EXPECT_EQ(spoken(written, "it"), said) << written;
 }
 
+// Each form of each language in each frame of a sentence: the text around the form is kept as
+// written and the form said.
+struct FramedForms {
+  const char* code;
+  std::vector<std::pair<const char*, const char*>> frames;
+  std::vector<std::pair<const char*, const char*>> forms;
+};
+void expectFramed(const std::vector<FramedForms>& languages) {
+  for (const auto& language : languages) {
+    for (const auto& [written, said] : language.forms) {
+      for (const auto& [before, after] : language.frames) {
+        const std::string text = std::string(before) + written + after;
+        EXPECT_EQ(spoken(text, language.code), std::string(before) + said + after) << language.code << ": " << text;
+      }
+    }
+  }
+}
+
 // Telephone numbers of every shape said digit by digit in each language's frames (at the end,
 // before an adverb, before a noun it would count): an
 // international number with the language's plus, a mobile number without a leading zero, an area
 // code of two digits closed by a dash or a slash, pairs joined by dashes. Each shape just past its
 // limits, and the years, amounts, postcodes and dates beside them, keep their readings.
 TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
-  struct Language {
-    const char* code;
-    std::vector<std::pair<const char*, const char*>> frames;
-    std::vector<std::pair<const char*, const char*>> forms;
-  };
-  const std::vector<Language> languages{
+  expectFramed({
       {"de", {{"Ruf ", " an."}, {"Tel.: ", ""}, {"", " ist die Nummer."}, {"Tel. ", " Büro"}, {"Ruf mich unter ", " an."}, {"Nummer ", ", bitte."}},
        {{"+49 30 1234567", "plus vier neun drei null eins zwei drei vier fünf sechs sieben"},
         {"(030) 1234567", "null drei null eins zwei drei vier fünf sechs sieben"},
@@ -2373,27 +2386,14 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"+86-10-64035547", "加八六一零六四零三五五四七"}}},
       {"ja", {{"", ""}, {"電話は", "です。"}},
        {{"+81 90-1234-5678", "プラス八一九零一二三四五六七八"}, {"+81 3 1234 5678", "プラス八一三一二三四五六七八"}}},
-  };
-  for (const auto& language : languages) {
-    for (const auto& [written, said] : language.forms) {
-      for (const auto& [before, after] : language.frames) {
-        const std::string text = std::string(before) + written + after;
-        EXPECT_EQ(spoken(text, language.code), std::string(before) + said + after) << language.code << ": " << text;
-      }
-    }
-  }
+  });
 }
 
 // Two or three whole numbers with ":" that are no time are a ratio or a score, in each frame, a
 // side of two digits from a zero too ("25:00"); a time of the same text stays a time; four groups
 // or more are said one group at a time.
 TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
-  struct Language {
-    const char* code;
-    std::vector<std::pair<const char*, const char*>> frames;
-    std::vector<std::pair<const char*, const char*>> forms;
-  };
-  const std::vector<Language> languages{
+  expectFramed({
       {"de", {{"", ""}, {"Das war ", "."}, {"Bitte ", " mischen"}},
        {{"2:1", "zwei zu eins"}, {"16:9", "sechzehn zu neun"}, {"1:100", "eins zu einhundert"}, {"3:2:1", "drei zu zwei zu eins"},
         {"10:30", "zehn Uhr dreißig"}, {"9:05", "neun Uhr fünf"}, {"4:3:2:1", "vier drei zwei eins"},
@@ -2419,15 +2419,7 @@ TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
        {{"3:2:1", "तीन अनुपात दो अनुपात एक"}, {"4:3:2:1", "चार तीन दो एक"}, {"1:2:3:4:5", "एक दो तीन चार पाँच"}}},
       {"zh", {{"", ""}, {"比分是", "。"}},
        {{"3:1", "三比一"}, {"3:2:1", "三比二比一"}, {"4:3:2:1", "四三二一"}, {"1:2:3:4:5", "一二三四五"}}},
-  };
-  for (const auto& language : languages) {
-    for (const auto& [written, said] : language.forms) {
-      for (const auto& [before, after] : language.frames) {
-        const std::string text = std::string(before) + written + after;
-        EXPECT_EQ(spoken(text, language.code), std::string(before) + said + after) << language.code << ": " << text;
-      }
-    }
-  }
+  });
 }
 
 // Right after a word of a scale, a ratio, a mixture or a game's result, numbers with ":" or a
@@ -2884,24 +2876,6 @@ TEST(LanguageGrammars, SpanishOrdinalsShortenBeforeAMasculineNoun) {
   for (const auto& [written, said] : lines) EXPECT_EQ(spoken(written, "es"), said) << written;
 }
 
-// Each form of each language in each frame of a sentence: the text around the form is kept as
-// written and the form said.
-struct FramedForms {
-  const char* code;
-  std::vector<std::pair<const char*, const char*>> frames;
-  std::vector<std::pair<const char*, const char*>> forms;
-};
-void expectFramed(const std::vector<FramedForms>& languages) {
-  for (const auto& language : languages) {
-    for (const auto& [written, said] : language.forms) {
-      for (const auto& [before, after] : language.frames) {
-        const std::string text = std::string(before) + written + after;
-        EXPECT_EQ(spoken(text, language.code), std::string(before) + said + after) << language.code << ": " << text;
-      }
-    }
-  }
-}
-
 // Two numbers with a dash are a range before a noun, unit or currency that both count (which
 // they agree with as counts joined by a word do), as two times and as two years; with nothing of
 // these after them they stay as written (a score, a code), and a telephone number's dash keeps
@@ -2917,14 +2891,16 @@ TEST(LanguageGrammars, DashedNumbersBeforeWhatBothCountAreARange) {
       {"es", {{"", ""}, {"Tarda ", "."}, {"Niños de ", "!"}},
        {{"5-10 minutos", "cinco a diez minutos"}, {"1-2 semanas", "una a dos semanas"}, {"3-6 años", "tres a seis años"},
         {"10-20 km", "diez a veinte kilómetros"}, {"100-200 €", "cien a doscientos euros"}, {"9:00-17:00", "nueve a diecisiete"},
-        {"1990-2000", "mil novecientos noventa a dos mil"}, {"5-10", "5-10"}, {"3-1", "3-1"}}},
+        {"1990-2000", "mil novecientos noventa a dos mil"}, {"5-10", "5-10"}, {"3-1", "3-1"}, {"999-2000", "999-2000"},
+        {"15-08-1990", "quince de agosto de mil novecientos noventa"}}},
       {"fr", {{"", ""}, {"Ça prend ", "."}, {"Enfants de ", "!"}},
        {{"5-10 minutes", "cinq à dix minutes"}, {"1-2 heures", "une à deux heures"}, {"10-20 km", "dix à vingt kilomètres"},
         {"100-200 €", "cent à deux cents euros"}, {"9:00-17:00", "neuf heures à dix-sept heures"},
         {"1990-2000", "mille neuf cent quatre-vingt-dix à deux mille"}, {"5-10", "5-10"}, {"3-1", "3-1"}}},
       {"it", {{"", ""}, {"Ci vogliono ", "."}, {"Costa ", "!"}},
        {{"5-10 minuti", "da cinque a dieci minuti"}, {"1-2 ore", "da una a due ore"}, {"10-20 km", "da dieci a venti chilometri"},
-        {"100-200 €", "da cento a duecento euro"}, {"1990-2000", "da millenovecentonovanta a duemila"}, {"5-10", "5-10"},
+        {"100-200 €", "da cento a duecento euro"}, {"9:00-17:00", "da nove a diciassette"},
+        {"1990-2000", "da millenovecentonovanta a duemila"}, {"5-10", "5-10"},
         {"3-1", "3-1"}}},
   });
 }
