@@ -200,7 +200,8 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, withJoinedBlankGroups(text, '.', nullptr), " ");
+  // A date or a version that ends the sentence takes its stop in ("am 24.12.").
+  return with_closing_stop(text, run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, withJoinedBlankGroups(text, '.', nullptr), " "));
 }
 }  // namespace de
 
