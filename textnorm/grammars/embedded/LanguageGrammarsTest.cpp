@@ -1422,6 +1422,141 @@ TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
   EXPECT_EQ(spoken("vom 32. bis 7. Juni", "de"), "vom zweiunddreißig. bis siebten Juni");
 }
 
+// A German one before its noun takes the case the word before it asks for and the noun's gender:
+// the nominative and the accusative's "ein", "eine" (the accusative's masculine "einen" is not
+// told from the neuter), the dative after each preposition of the dative and the genitive after
+// each of the genitive, alone, with a capital and before joined counts.
+TEST(LanguageGrammars, GermanOneTakesTheCaseOfTheWordBeforeIt) {
+  struct Case {
+    std::vector<const char*> words;
+    const char *masculine, *feminine;
+  };
+  const Case cases[] = {
+      {{"", "Er hat ", "für ", "durch ", "ohne ", "gegen "}, "ein", "eine"},
+      {{"mit ", "seit ", "aus ", "bei ", "nach ", "von ", "zu ", "ab ", "außer ", "gegenüber ", "samt ", "nebst ", "in ", "an ", "vor ",
+        "Mit ", "Seit "},
+       "einem",
+       "einer"},
+      {{"wegen ", "während ", "trotz ", "statt ", "anstatt ", "innerhalb ", "außerhalb ", "oberhalb ", "unterhalb ", "aufgrund ",
+        "infolge ", "anhand ", "mithilfe ", "Wegen "},
+       "eines",
+       "einer"},
+  };
+  // Nouns of each gender; "Kind" and "Jahr" are neuter, "Stunde", "Zeitung" feminine by ending,
+  // "Frau" listed.
+  const std::pair<const char*, bool> nouns[] = {{"Tag", false}, {"Kind", false}, {"Jahr", false}, {"Frau", true},
+                                                {"Stunde", true}, {"Zeitung", true}};
+  for (const auto& c : cases) {
+    for (const std::string before : c.words) {
+      for (const auto& [noun, feminine] : nouns) {
+        const std::string one = feminine ? c.feminine : c.masculine;
+        EXPECT_EQ(spoken(before + "1 " + noun + ".", "de"), before + one + " " + noun + ".") << before << noun;
+        EXPECT_EQ(spoken(before + "1 oder 2 " + noun + "en", "de"), before + one + " oder zwei " + noun + "en") << before << noun;
+      }
+    }
+  }
+  // A unit's or a currency's one takes the case as a noun's does.
+  const std::pair<const char*, const char*> units[] = {
+      {"mit 1 h", "mit einer Stunde"}, {"seit 1 Std.", "seit einer Stunde"}, {"nach 1 km", "nach einem Kilometer"},
+      {"mit 1 €", "mit einem Euro"},  {"während 1 h", "während einer Stunde"},
+  };
+  for (const auto& [written, said] : units) EXPECT_EQ(spoken(written, "de"), said) << written;
+  // Counts of more than one, and a one that counts no noun or is a clock's, keep their words.
+  const std::pair<const char*, const char*> kept[] = {
+      {"mit 21 Frauen", "mit einundzwanzig Frauen"}, {"mit 2 Kindern", "mit zwei Kindern"}, {"Er kam mit 1.", "Er kam mit eins."},
+      {"nach 1 Uhr", "nach ein Uhr"},                {"mit 1 oder mehr", "mit eins oder mehr"}, {"Seite 1 Absatz 2", "Seite eins Absatz zwei"},
+  };
+  for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "de"), said) << written;
+}
+
+// A German written ordinal after an article or a preposition with its article before a noun
+// takes the ending the article asks for, "der" that of the nominative before a masculine or
+// neuter noun and that of the dative or genitive before a feminine one; 1 to 100, each cue.
+TEST(LanguageGrammars, GermanOrdinalsAfterAnArticleTakeItsEnding) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"1.", "erste"}, {"3.", "dritte"}, {"7.", "siebte"}, {"8.", "achte"}, {"19.", "neunzehnte"},
+      {"20.", "zwanzigste"}, {"21.", "einundzwanzigste"}, {"100.", "einhundertste"},
+  };
+  struct Cue {
+    std::vector<const char*> words;
+    const char* ending;
+  };
+  const Cue cues[] = {
+      {{"die", "das", "ins", "ans", "aufs", "eine", "Die", "Das"}, ""},
+      {{"den", "dem", "des", "am", "im", "vom", "zum", "zur", "beim", "einen", "einem", "einer", "eines", "Am", "Beim"}, "n"},
+  };
+  for (const auto& [written, said] : forms) {
+    for (const auto& cue : cues) {
+      for (const std::string word : cue.words) {
+        EXPECT_EQ(spoken("Es war " + word + " " + written + " Runde.", "de"), "Es war " + word + " " + said + cue.ending + " Runde.") << word << written;
+      }
+    }
+    EXPECT_EQ(spoken(std::string("der ") + written + " Platz", "de"), std::string("der ") + said + " Platz") << written;
+    EXPECT_EQ(spoken(std::string("Ende der ") + written + " Halbzeit", "de"), std::string("Ende der ") + said + "n Halbzeit") << written;
+    EXPECT_EQ(spoken(std::string("Der ") + written + " Tag", "de"), std::string("Der ") + said + " Tag") << written;
+  }
+  // Past 100, without a noun after it and after no cue a point is the end of a sentence.
+  const std::pair<const char*, const char*> kept[] = {
+      {"der 101. Platz", "der einhunderteins. Platz"}, {"Er wurde der 3.", "Er wurde der drei."},
+      {"Sie lief 3. Runden", "Sie lief drei. Runden"}, {"am 3. und", "am drei. und"},
+  };
+  for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "de"), said) << written;
+}
+
+// German words written with digits: decades in each ending, "-mal" and "-fach" counts, label
+// abbreviations before a number, versions with points, and a day and a month without a year after
+// a cue, the sentence's stop kept where they end it.
+TEST(LanguageGrammars, GermanWordsWrittenWithDigits) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"die 80er Jahre", "die achtziger Jahre"},
+      {"in den 80ern", "in den achtzigern"},
+      {"die 80er-Jahre", "die achtziger Jahre"},
+      {"in den 80er-Jahren", "in den achtziger Jahren"},
+      {"der 10er", "der zehner"},
+      {"die 20er", "die zwanziger"},
+      {"die 90er", "die neunziger"},
+      {"die 1980er", "die neunzehnhundertachtziger"},
+      {"die 2020er Jahre", "die zweitausendzwanziger Jahre"},
+      {"Ich war 3-mal da.", "Ich war dreimal da."},
+      {"Ich war 3mal da.", "Ich war dreimal da."},
+      {"Ich war 1-mal da.", "Ich war einmal da."},
+      {"Ich war 21-mal da.", "Ich war einundzwanzigmal da."},
+      {"Ich war 100-mal da.", "Ich war einhundertmal da."},
+      {"das 3-fache", "das dreifache"},
+      {"Nr. 5", "Nummer fünf"},
+      {"Das ist Nr. 5.", "Das ist Nummer fünf."},
+      {"Nr. 5 Straße", "Nummer fünf Straße"},
+      {"Nr. 1 Hit", "Nummer eins Hit"},
+      {"siehe Abb. 3", "siehe Abbildung drei"},
+      {"in Kap. 2", "in Kapitel zwei"},
+      {"Abs. 4", "Absatz vier"},
+      {"Bd. 2", "Band zwei"},
+      {"Tab. 7", "Tabelle sieben"},
+      {"Version 2.1", "Version zwei Punkt eins"},
+      {"Wir nutzen Version 2.1.", "Wir nutzen Version zwei Punkt eins."},
+      {"Version 2.1.3 ist da.", "Version zwei Punkt eins Punkt drei ist da."},
+      {"Version 10.0", "Version zehn Punkt null"},
+      {"das Update 4.2", "das Update vier Punkt zwei"},
+      {"Release 1.5", "Release eins Punkt fünf"},
+      {"Firmware 3.1", "Firmware drei Punkt eins"},
+      {"Android 12.1", "Android zwölf Punkt eins"},
+      {"iOS 17.2", "iOS siebzehn Punkt zwei"},
+      {"Version 2", "Version zwei"},
+      {"Am 24.12.", "Am vierundzwanzigsten Zwölften."},
+      {"Am 24.12. kam er.", "Am vierundzwanzigsten Zwölften kam er."},
+      {"Das gilt ab 1.4.", "Das gilt ab ersten Vierten."},
+      {"ab 01.04. gilt", "ab ersten Vierten gilt"},
+      {"vom 31.12. bis", "vom einunddreißigsten Zwölften bis"},
+      {"bis 6.1. offen", "bis sechsten Ersten offen"},
+      {"zum 1.10. fällig", "zum ersten Zehnten fällig"},
+      {"seit dem 2.3. da", "seit dem zweiten Dritten da"},
+      {"Seit 2.3. da", "Seit zweiten Dritten da"},
+      {"den 11.11. feiern", "den elften Elften feiern"},
+      {"am 24.12.2023", "am vierundzwanzigsten Dezember zweitausenddreiundzwanzig"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(spoken(written, "de"), said) << written;
+}
+
 // A Chinese number before 年 counts years after 了, 每 or 近, after a past (已经, 已有), an
 // approximation (大约, 将近) or a bound (长达, 至少), or with 多 before 年, and is said as a number;
 // elsewhere four digits before 年 name a year, digit by digit.

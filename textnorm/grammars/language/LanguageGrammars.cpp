@@ -32,7 +32,7 @@ constexpr float kPluralWeight = 0.001f;
 constexpr float kCountedNounWeight = 0.05f;
 constexpr float kLabelWeight = 0.04f;
 // A count of one in the case the word before it asks for, before the same count said alone.
-constexpr float kCaseWeight = 0.045f;
+constexpr float kCaseWeight = -0.005f;
 
 // The pieces of a compact text are not parted by white space, so what stands beside a reading
 // decides whether it holds. The classify writes marks beside its tokens (bytes no UTF-8 text
@@ -126,8 +126,8 @@ class Grammars {
 
   Fst classify() const {
     const auto scored = [](const Fst& readings) { return weighted(weighted_per_byte(readings, kPerByte), kPerToken); };
-    std::vector<Fst> readings{optimize(cardinal()), optimize(decimal()), ordinal(),
-                              weighted(optimize(money()), kMoneyPreference),
+    const Fst amounts = weighted(optimize(money()), kMoneyPreference);
+    std::vector<Fst> readings{optimize(cardinal()), optimize(decimal()), ordinal(), amounts,
                               weighted(optimize(date()), kDatePreference), weighted(time(), kDatePreference)};
     const bool ranges = !l_.rangeWord.empty();
     const Fst measures = scored(unite({weighted(optimize(measure()), kMeasurePreference), ranges && l_.compact ? optimize(unitRange()) : none()}));
@@ -208,7 +208,7 @@ class Grammars {
     if (l_.counted.any()) {
       const Fst counted = countedNoun(true);
       readings.push_back(weighted(counted, kCountedNounWeight));
-      classes.push_back(countsOfOneInCases(counted));
+      classes.push_back(countsOfOneInCases(unite({scored(weighted(counted, kCountedNounWeight)), measures, scored(amounts)})));
       // A telephone number counts nothing: with the words after it said as they stand, it takes in
       // as much as a count of them would and weighs less, so no count takes those words from it
       // or from its last group ("3331234567 domani", "333 123 4567 domani"). A run without a zero
@@ -829,9 +829,10 @@ class Grammars {
     return listing(words, capitals);
   }
 
-  // After a word that asks for a case, the readings of `counted` whose first count is the one of a
-  // masculine or feminine noun, that one said in the case ("mit 1 Frau" -> "mit einer Frau").
-  Fst countsOfOneInCases(const Fst& counted) const {
+  // After a word that asks for a case, the readings of a count, a measure or an amount whose first
+  // number is the one of a masculine or feminine noun, that one said in the case ("mit 1 Frau" ->
+  // "mit einer Frau", "mit 1 h" -> "mit einer Stunde", "mit 1 €" -> "mit einem Euro").
+  Fst countsOfOneInCases(const Fst& scoredReadings) const {
     const CountedNouns& c = l_.counted;
     if (c.cases.empty()) return none();
     const auto oneOf = [this](const std::vector<std::pair<std::string, std::string>>& forms) {
@@ -846,11 +847,11 @@ class Grammars {
     for (const auto& inCase : c.cases) {
       words.push_back(withCapitals(inCase.words));
       const Fst one = unite({cross(masculine + "\"", inCase.masculine + "\""), cross(feminine + "\"", inCase.feminine + "\"")});
-      inCases.push_back(sequence({bytes("tokens { name: \""), withCapitals(inCase.words), bytes("\" } tokens { cardinal { integer: \""), one,
+      // The number is the reading's first field.
+      inCases.push_back(sequence({bytes("tokens { name: \""), withCapitals(inCase.words), bytes("\" } "), star(byte_except("\"")), bytes("\""), one,
                                   star(byte_except(""))}));
     }
-    const auto scored = [](const Fst& readings) { return weighted(weighted_per_byte(readings, kPerByte), kPerToken); };
-    const Fst reading = sequence({named(unite(words)), remove(" "), scored(weighted(counted, kCaseWeight))});
+    const Fst reading = sequence({named(unite(words)), remove(" "), weighted(scoredReadings, kCaseWeight)});
     return optimize(compose(reading, unite(inCases)));
   }
 
