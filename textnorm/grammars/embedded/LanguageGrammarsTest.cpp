@@ -1442,16 +1442,20 @@ TEST(LanguageGrammars, GermanOneTakesTheCaseOfTheWordBeforeIt) {
        "eines",
        "einer"},
   };
-  // Nouns of each gender; "Kind" and "Jahr" are neuter, "Stunde", "Zeitung" feminine by ending,
-  // "Frau" listed.
-  const std::pair<const char*, bool> nouns[] = {{"Tag", false}, {"Kind", false}, {"Jahr", false}, {"Frau", true},
-                                                {"Stunde", true}, {"Zeitung", true}};
+  // Nouns of each gender and their plurals; "Kind" and "Jahr" are neuter, "Stunde", "Zeitung"
+  // feminine by ending, "Frau" listed.
+  struct Noun {
+    const char *one, *many;
+    bool feminine;
+  };
+  const Noun nouns[] = {{"Tag", "Tagen", false},     {"Kind", "Kindern", false},   {"Jahr", "Jahren", false},
+                        {"Frau", "Frauen", true},    {"Stunde", "Stunden", true},  {"Zeitung", "Zeitungen", true}};
   for (const auto& c : cases) {
     for (const std::string before : c.words) {
-      for (const auto& [noun, feminine] : nouns) {
-        const std::string one = feminine ? c.feminine : c.masculine;
-        EXPECT_EQ(spoken(before + "1 " + noun + ".", "de"), before + one + " " + noun + ".") << before << noun;
-        EXPECT_EQ(spoken(before + "1 oder 2 " + noun + "en", "de"), before + one + " oder zwei " + noun + "en") << before << noun;
+      for (const auto& noun : nouns) {
+        const std::string one = noun.feminine ? c.feminine : c.masculine;
+        EXPECT_EQ(spoken(before + "1 " + noun.one + ".", "de"), before + one + " " + noun.one + ".") << before << noun.one;
+        EXPECT_EQ(spoken(before + "1 oder 2 " + noun.many, "de"), before + one + " oder zwei " + noun.many) << before << noun.many;
       }
     }
   }
@@ -1523,6 +1527,8 @@ TEST(LanguageGrammars, GermanWordsWrittenWithDigits) {
       {"Ich war 21-mal da.", "Ich war einundzwanzigmal da."},
       {"Ich war 100-mal da.", "Ich war einhundertmal da."},
       {"das 3-fache", "das dreifache"},
+      {"Es ist 3-fach.", "Es ist dreifach."},
+      {"den 10fachen Preis", "den zehnfachen Preis"},
       {"Nr. 5", "Nummer fünf"},
       {"Das ist Nr. 5.", "Das ist Nummer fünf."},
       {"Nr. 5 Straße", "Nummer fünf Straße"},

@@ -288,10 +288,11 @@ Language german() {
   l.labelAbbreviations = {{"Nr.", "Nummer"}, {"Abb.", "Abbildung"}, {"Kap.", "Kapitel"}, {"Abs.", "Absatz"}, {"Bd.", "Band"}, {"Tab.", "Tabelle"}};
   l.versionCues = {"Version", "Release", "Update", "Firmware", "Android", "iOS"};
   l.versionPoint = "Punkt";
-  // "3-mal", "3mal" -> "dreimal", "3-fach" -> "dreifach"; "1-mal" -> "einmal".
+  // "3-mal", "3mal" -> "dreimal", "3-fach", "das 3-fache" -> "dreifach", "das dreifache"; "1-mal"
+  // -> "einmal".
   for (unsigned v = 1; v <= 100; ++v) {
     const std::string said = v == 1 ? "ein" : lang::spell(l.numbering, v);
-    for (const char* word : {"mal", "fach"}) {
+    for (const char* word : {"mal", "fach", "fache", "fachen", "facher", "faches"}) {
       l.numberWords.emplace_back(std::to_string(v) + "-" + word, said + word);
       l.numberWords.emplace_back(std::to_string(v) + word, said + word);
     }
