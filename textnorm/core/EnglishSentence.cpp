@@ -1,6 +1,7 @@
 #include "textnorm/core/EnglishSentence.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SpokenToWritten.h"
@@ -299,6 +300,9 @@ std::optional<SpanMatch> priceAfterPaying(const std::vector<Pretoken>& tokens, s
                           itn::en::measure::parse(join_span(tokens, start, end + 1)))) {
         continue;
       }
+      // Cents that count the noun after them are its count: the price is the dollars ("paid
+      // twelve | thirty days ago").
+      if (spaced(end) && is_counted_noun("en", lower(end))) return SpanMatch{itn::en::to_decimal(*whole), split, kMoneyPriority};
       const std::string centDigits = (*cents < 10 ? "0" : "") + itn::en::to_decimal(*cents);
       return SpanMatch{itn::en::to_decimal(*whole) + "." + centDigits, end, kMoneyPriority};
     }
@@ -371,15 +375,20 @@ std::optional<SpanMatch> scoreWithNil(const std::vector<Pretoken>& tokens, std::
 }
 
 // Spelled letters before a number are a code ("b two" is b2, "x y z seven" xyz7); "a" and "i",
-// which are words, are none, and a number that counts a unit or an amount after it is none.
+// which are words, are none, nor is the letter that ends a contraction ("it's", "i'd", "don't"),
+// and a number that counts a unit, an amount, a span of time or times after it is none ("plan b
+// two days later", "vitamin c three times a day"). Before another plural the code stays ("q five
+// results", "b twelve tablets").
 std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  const auto countsTimes = [](const std::string& word) { return is_word_of_time("en", word) || word == "times"; };
+  const auto contractionEnd = [&](std::size_t k) { return k > 0 && tokens[k].separator.empty() && is_apostrophe(tokens[k - 1]); };
   const auto letterAt = [&](std::size_t k) {
     const std::string word = tn::en::lowerAscii(tokens[k].text);
     return k < endLimit && (k == start || !tokens[k].separator.empty()) && word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0])) &&
-           word != "a" && word != "i";
+           word != "a" && word != "i" && !contractionEnd(k);
   };
   if (!letterAt(start) || (start > 0 && !tokens[start].separator.empty() && tokens[start - 1].text.size() == 1 &&
-                           std::isalpha(static_cast<unsigned char>(tokens[start - 1].text[0])))) {
+                           std::isalpha(static_cast<unsigned char>(tokens[start - 1].text[0])) && !contractionEnd(start - 1))) {
     return std::nullopt;
   }
   // "q" and a digit from one to four is a quarter of the year, whatever follows ("q three twenty
@@ -400,7 +409,8 @@ std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::si
     if (!value || (end < tokens.size() && !tokens[end].separator.empty() &&
                    (itn::en::measure::parse(said + " " + tn::en::lowerAscii(tokens[end].text)) ||
                     itn::en::money::parse(said + " " + tn::en::lowerAscii(tokens[end].text)) ||
-                    itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[end].text))))) {
+                    itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[end].text)) ||
+                    countsTimes(tn::en::lowerAscii(tokens[end].text))))) {
       continue;
     }
     return SpanMatch{written + itn::en::to_decimal(*value), end, 70};
@@ -742,6 +752,11 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
               countGoesOn(tokens, end, isEnglishNumberWord));
     };
     while (match && match->priority == kMoneyPriority && centsGoOn(match->end)) match = search(tokens, start, match->end - 1);
+    if (const auto cut = match && match->priority == kMoneyPriority
+                             ? minor_part_counts_next(tokens, start, *match, "en", isEnglishNumberWord, written)
+                             : std::nullopt) {
+      match = search(tokens, start, *cut);
+    }
     // Cents after the amount of a currency left as a word, with "and" or without, are that
     // currency's: "twenty euros and fifty cents" is "20 euros and 50 cents".
     const auto amountWordAt = [&](std::size_t k) { return itn::en::measure::is_amount_word(tn::en::lowerAscii(tokens[k].text)); };

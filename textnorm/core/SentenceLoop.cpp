@@ -1,6 +1,7 @@
 #include "textnorm/core/SentenceLoop.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/SubjectPronoun.h"
@@ -300,20 +301,22 @@ bool hundredthsNameLeftOver(const std::vector<Pretoken>& tokens, const SpanMatch
          std::any_of(std::begin(kSigns), std::end(kSigns), [&](std::string_view sign) { return written.find(sign) != std::string::npos; });
 }
 
+bool writtenAsAmount(std::string_view written) {
+  return std::any_of(std::begin(kSigns), std::end(kSigns), [&](std::string_view sign) { return written.find(sign) != std::string_view::npos; });
+}
+
+// The words that join an amount's hundredths to it ("and", "und", "y", "con", "et").
+constexpr std::string_view kMinorJoiners[] = {"and", "und", "y", "con", "et"};
+
 // Where the amount read at [start, match.end) is followed by a count of its minor unit that the
 // amount could not take ("fünf euro hundert cent": hundredths past 99), the end of that unit: the
 // whole stays as said, never half read ("€5 100 cent"). Nothing where no such count follows.
 std::optional<std::size_t> minorUnitLeftOver(const std::vector<Pretoken>& tokens, const SpanMatch& match,
                                              const NumberWordTest& isNumberWord) {
-  const bool amount = std::any_of(std::begin(kSigns), std::end(kSigns),
-                                  [&](std::string_view sign) { return match.written.find(sign) != std::string::npos; });
-  if (!isNumberWord || !amount) return std::nullopt;
+  if (!isNumberWord || !writtenAsAmount(match.written)) return std::nullopt;
   std::size_t k = match.end;
-  // The word that joins the count to the amount ("con", "und", "et", "y").
-  if (k < tokens.size() && !tokens[k].separator.empty()) {
-    const std::string joiner = quillory::text::toLower(tokens[k].text);
-    if (joiner == "con" || joiner == "und" || joiner == "et" || joiner == "y") ++k;
-  }
+  // The word that joins the count to the amount.
+  if (k < tokens.size() && !tokens[k].separator.empty() && listed(kMinorJoiners, quillory::text::toLower(tokens[k].text))) ++k;
   const std::size_t counted = k;
   while (k < tokens.size() && !tokens[k].separator.empty() && isNumberWord(quillory::text::toLower(tokens[k].text))) ++k;
   if (k == counted || k >= tokens.size() || tokens[k].separator.empty() ||
@@ -820,6 +823,45 @@ bool minus_between_numbers(const std::vector<Pretoken>& tokens, std::size_t star
   return isDigits(before) || isNumberWord(before);
 }
 
+std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                                                  std::string_view language, const NumberWordTest& isNumberWord,
+                                                  const SpanClassifier& classify) {
+  if (!isNumberWord || !writtenAsAmount(match.written) || match.end >= tokens.size() || isLoneMark(tokens[match.end])) {
+    return std::nullopt;
+  }
+  const auto lower = [&](std::size_t k) { return quillory::text::toLower(tokens[k].text); };
+  const auto numberAt = [&](std::size_t k) { return k >= start && !tokens[k].separator.empty() && isNumberWord(lower(k)); };
+  // An amount that ends inside a word ("five dollars three o" of "o'clock") ends before that word.
+  std::size_t end = match.end;
+  while (end > start && tokens[end].separator.empty()) --end;
+  const std::string next = lower(end);
+  if (listed(kMinorUnits, next)) return std::nullopt;
+  // The number the amount ends in, with the joiners inside it ("treinta y cinco", "vingt et un").
+  std::size_t from = end;
+  while (from > start + 1) {
+    const bool joinerInside = from < end && listed(kMinorJoiners, lower(from - 1)) && numberAt(from - 2);
+    if (!numberAt(from - 1) && !joinerInside) break;
+    --from;
+  }
+  if (from == end || numberAt(from - 1)) return std::nullopt;
+  // The count is the longest end of that number that reads as one ("fifty three" of "five dollars
+  // fifty three", "drei" of "fünf Euro zwanzig drei"); the amount keeps the words before it.
+  while (from + 1 < end && !isNumberWord(quillory::text::toLower(join_span(tokens, from, end)))) ++from;
+  const std::size_t cut = listed(kMinorJoiners, lower(from - 1)) && from - 1 > start ? from - 1 : from;
+  // A number that goes on past the amount is one number with its hundredths (digits said one by
+  // one: "cinco euros cinco cinco cinco ..."). German writes its nouns with a capital, which tells
+  // them.
+  bool counts = (end == match.end && isNumberWord(next)) ||
+                is_counted_noun(language, language == "de" ? std::string_view(tokens[end].text) : std::string_view(next));
+  for (std::size_t to = match.end + 1; !counts && to <= std::min(tokens.size(), match.end + 2); ++to) {
+    const std::string span = join_span(tokens, from, to);
+    const auto written = classify(span);
+    counts = written && acceptable(*written, span);
+  }
+  if (!counts) return std::nullopt;
+  return cut;
+}
+
 bool acceptable(std::string_view written, std::string_view span) {
   const std::string trimmed = quillory::text::trimmed(written);
   return !trimmed.empty() && trimmed != span;
@@ -895,6 +937,9 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         }
         if (match && language == "fr") frenchHourWords(tokens, start, *match, isNumberWord);
         if (match && hundredthsNameLeftOver(tokens, *match)) ++match->end;
+        if (const auto cut = match ? minor_part_counts_next(tokens, start, *match, language, isNumberWord, classify) : std::nullopt) {
+          match = find_best_span(tokens, start, *cut, classify);
+        }
         if (const auto end = match ? minorUnitLeftOver(tokens, *match, isNumberWord) : std::nullopt) {
           match = SpanMatch{join_span(tokens, start, *end), *end};
         }

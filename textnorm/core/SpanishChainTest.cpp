@@ -30,6 +30,10 @@ TEST_F(Spanish, TheChainTakesTheFirstGrammarThatReadsTheText) {
       {"veintiuno", "21"},
       {"cinco", "cinco"},                        // a single digit stays a word
       {"dos tres cuatro", "234"},                // the cardinal refuses bare digits, the telephone reads them
+      // Counts around a spoken colon; "cero" before a digit writes its zero, before ten or more it
+      // says nothing of a clock's minutes.
+      {"tres dos puntos uno", "3:1"},           {"tres dos puntos cero nueve", "3:09"},
+      {"tres dos puntos cero", "3:0"},          {"tres dos puntos cero diez", "-"},
   };
   for (const auto& [spoken, written] : cases) EXPECT_EQ(normalize_es(spoken).value_or("-"), written) << spoken;
   EXPECT_EQ(normalize_es("hola mundo"), std::nullopt);
@@ -53,6 +57,11 @@ TEST_F(Spanish, CountsJoinedBeforeOneNounAreWrittenAlike) {
       {"entre uno y dos millones de personas", "entre 1 y 2 millones de personas"},
       {"entre cinco y diez billones de estrellas", "entre 5 y 10 billones de estrellas"},
       {"entre uno y dos millones", "entre 1 y 2 millones"}, {"entre veinte y treinta", "entre 20 y 30"},
+      // Counts before a last count of thousands share its scale; a scale word said alone is a count
+      // of its own, and the counts before it keep their value.
+      {"cinco o seis mil personas", "5000 o 6000 personas"}, {"cinco o diez mil", "5000 o 10000"},
+      {"cinco o mil personas", "5 o 1000 personas"},        {"cinco y mil personas", "5 y 1000 personas"},
+      {"uno, dos o mil libros", "1, 2 o 1000 libros"},      {"veinte o mil", "20 o 1000"},
       // The last stays a word, or the whole is one number, or a word before the joiner is no count.
       {"dos o tres libros", "dos o tres libros"}, {"treinta y dos euros", "€32"},
       {"muchos o dos euros", "muchos o €2"},      {"uno o muchos euros", "uno o muchos euros"},

@@ -2867,7 +2867,8 @@ TEST(ShareOfAScaleInASentence, IsADecimalCountOfTheScale) {
                 {"millón y medio de personas", "1,5 millones de personas"},
                 {"un millón y medio de personas", "1,5 millones de personas"}, {"dos millones y medio", "2,5 millones"},
                 {"un millón y cuarto", "1,25 millones"}, {"medio billón", "0,5 billones"},
-                {"un millón de personas", "1 millón de personas"}, {"medio kilo", "medio kilo"}});
+                {"un millón de personas", "1 millón de personas"}, {"medio kilo", "medio kilo"},
+                {"dos millones y mediodía", "2 millones y mediodía"}});
   expectFramed("fr", {{"", ""}, {"il a gagné ", " en tout"}},
                {{"un quart de million", "0,25 million"}, {"un million et demi de personnes", "1,5 million de personnes"},
                 {"deux millions et demi d euros", "2,5 millions d euros"}, {"un demi-million", "0,5 million"},
@@ -3115,6 +3116,54 @@ TEST(SpokenAddressInASentence, ADeterminerBeforeTwoDotsIsTheFirstLabel) {
                {{"my dot site dot com", "my.site.com"}, {"our dot site dot org", "our.site.org"},
                 {"your dot shop dot co dot uk", "your.shop.co.uk"}, {"my dot com startup", "my dot com startup"},
                 {"the dot com bubble", "the dot com bubble"}});
+}
+
+// A number after an amount's currency word is its hundredths only where it counts nothing after
+// it: before a word of time, a unit, a plural, another currency, or words it reads with (a clock,
+// a date, a share, digits said one by one) it is that count, in every place a sentence puts it;
+// before any other word, or said with the hundredths' word, it stays the amount's.
+TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
+  expectFramed("en", {{"", ""}, {"I paid ", " ago"}, {"it cost ", "."}, {"food and ", " later"}},
+               {{"five dollars three days", "$5 3 days"}, {"five dollars and three days", "$5 and 3 days"},
+                {"five dollars and fifty cents three days", "$5.50 3 days"}, {"five dollars three kilos", "$5 3 kilos"},
+                {"five dollars three apples", "$5 3 apples"}, {"five dollars twenty five people", "$5 25 people"},
+                {"five dollars three euros", "$5 3 euros"}, {"two pounds fifty three times", "2 pounds 53 times"},
+                {"five dollars three o'clock", "$5 03:00"}, {"five dollars three percent", "$5 3 %"},
+                {"five dollars five five five one two three four", "$5 5551234"},
+                {"five dollars fifty", "$5.50"}, {"five dollars fifty each", "$5.50 each"}, {"a dollar fifty", "$1.50"},
+                {"five dollars fifty bonus", "$5.50 bonus"}, {"five dollars fifty tennis fee", "$5.50 tennis fee"},
+                {"five dollars fifty express fee", "$5.50 express fee"}});
+  // A price said after paying without its currency word is the same.
+  expectFramed("en", {{"I paid ", ""}, {"it costs ", " now"}, {"we paid ", "."}},
+               {{"twelve thirty days", "12 30 days"}, {"five fifty three apples", "5 53 apples"},
+                {"twelve thirty two weeks", "12 32 weeks"}, {"five fifty", "5.50"}, {"twelve thirty", "12.30"}});
+  expectFramed("de", {{"", ""}, {"ich zahlte ", " später"}, {"es kostet ", "."}, {"Brot und ", " später"}},
+               {{"fünf Euro drei Tage", "€5 drei Tage"}, {"fünf euro drei tage", "€5 drei tage"},
+                {"fünf Euro und drei Tage", "€5 und drei Tage"}, {"fünf Euro fünfzig Cent drei Tage", "€5,50 drei Tage"},
+                {"fünf Euro zwei Kilogramm", "€5 2 kg"}, {"fünf Euro zwei Kilo", "€5 zwei Kilo"},
+                {"fünf Euro zwei Stück", "€5 zwei Stück"}, {"fünf Euro drei Flaschen", "€5 drei Flaschen"},
+                {"fünf Euro drei Äpfel", "€5 drei Äpfel"}, {"fünf Euro drei Autos", "€5 drei Autos"},
+                {"fünf Euro drei Dollar", "€5 $3"}, {"fünf Euro drei Uhr", "€5 3 Uhr"}, {"fünf Euro drei Prozent", "€5 3 %"},
+                {"fünf Euro fünfzig", "€5,50"}, {"fünf Euro fünfzig Trinkgeld", "€5,50 Trinkgeld"},
+                {"fünf Euro fünfzig Miete", "€5,50 Miete"}, {"fünf Euro fünfzig Parken", "€5,50 Parken"},
+                {"fünf Euro fünfzig bitte", "€5,50 bitte"}});
+  expectFramed("es", {{"", ""}, {"pagué ", " después"}, {"cuesta ", "."}, {"pan y ", " después"}},
+               {{"cinco euros tres días", "€5 tres días"}, {"cinco euros con tres días", "€5 con tres días"},
+                {"cinco euros con cincuenta céntimos tres días", "€5,50 tres días"}, {"cinco euros tres kilos", "€5 3 kg"},
+                {"cinco euros tres manzanas", "€5 tres manzanas"}, {"cinco euros tres dólares", "€5 $3"},
+                {"cinco euros treinta y cinco días", "€5 35 días"}, {"cinco euros tres por ciento", "€5 3 %"},
+                {"cinco euros tres de mayo", "€5 3 de mayo"},
+                {"cinco euros cinco cinco cinco uno dos tres cuatro", "€5 555-1234"},
+                {"cinco euros con cincuenta", "€5,50"}, {"cinco euros con treinta y cinco", "€5,35"},
+                {"cinco euros con cincuenta exactos", "€5,50 exactos"}, {"cinco euros con cincuenta más", "€5,50 más"}});
+  expectFramed("fr", {{"", ""}, {"j'ai payé ", " plus tard"}, {"ça coûte ", "."}, {"du pain et ", " plus tard"}},
+               {{"cinq euros trois jours", "5 € trois jours"}, {"cinq euros et trois jours", "5 € et trois jours"},
+                {"cinq euros cinquante centimes trois jours", "5,50 € trois jours"}, {"cinq euros trois kilos", "5 € 3 kg"},
+                {"cinq euros trois pommes", "5 € trois pommes"}, {"cinq euros trois dollars", "5 € 3 $"},
+                {"cinq euros vingt et un jours", "5 € 21 jours"}, {"cinq euros trois heures", "5 € 3 h"},
+                {"cinq euros trois mai", "5 € 3 mai"}, {"cinq euros zéro six un deux trois quatre", "5 € 06 12 34"},
+                {"cinq euros cinquante", "5,50 €"}, {"deux euros et cinquante", "2,50 €"},
+                {"cinq euros cinquante toujours", "5,50 € toujours"}, {"cinq euros cinquante nets", "5,50 € nets"}});
 }
 
 }  // namespace textnorm

@@ -300,6 +300,10 @@ bool is_chiefly_a_verb(std::string_view language, std::string_view word) {
   return isDictionaryVerb(lower) || isInflectedVerb(lower, isDictionaryVerb, true);
 }
 
+bool is_infinitive(std::string_view language, std::string_view word) {
+  return language == "de" && sortedListed(kGermanInfinitives, quillory::text::toLower(word));
+}
+
 bool is_a_verb(std::string_view language, std::string_view word, bool withS) {
   const std::string lower = quillory::text::toLower(word);
   if (language != "en") return isRomanceOrGermanImperative(language, lower);

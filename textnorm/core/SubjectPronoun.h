@@ -53,6 +53,9 @@ bool is_chiefly_a_verb(std::string_view language, std::string_view word);
 // "marie"), the forms said to one person or more ("kauf", "kaufe"; "reserva", "escribe",
 // "reserve"; "réserve", "achète", "réservez", "finis").
 bool is_a_verb(std::string_view language, std::string_view word, bool withS);
+// Whether `word`, in any case, is a German infinitive of the dictionary ("parken", "essen"), which
+// with a capital names the doing ("das Parken"); other languages have none.
+bool is_infinitive(std::string_view language, std::string_view word);
 // Whether `word` is a verb whose object is a name or an address, said to someone or of oneself,
 // now or in the past ("send", "sends", "sending", "emailed", "sent", "schreib", "schrieb",
 // "escribe", "envoie"): before digits said one by one it is the sentence's verb, as a past form is

@@ -2,6 +2,7 @@
 // definitions: one table per grammar, "-" standing for "not of this class".
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
 #include "textnorm/itn/en/Electronic.h"
@@ -10,6 +11,7 @@
 #include "textnorm/itn/en/Money.h"
 #include "textnorm/itn/en/Ordinal.h"
 #include "textnorm/itn/en/Punctuation.h"
+#include "textnorm/itn/en/SpokenColon.h"
 #include "textnorm/itn/en/Telephone.h"
 #include "textnorm/itn/en/Time.h"
 #include "textnorm/itn/en/Whitelist.h"
@@ -386,6 +388,9 @@ TEST(Date, Table) {
       {"may thirty two", "-"}, {"nineteen ninety nine", "1999"}, {"nineteen oh five", "1905"}, {"two thousand", "2000"},
       {"two thousand and five", "2005"}, {"eighteen twelve", "1812"}, {"nineteen hundred", "-"},
       {"twenty one", "-"}, {"nineteen", "-"}, {"may", "-"},
+      // A hyphen joins the words of a year as a blank does.
+      {"nineteen ninety-two", "1992"}, {"twenty twenty-one", "2021"}, {"twenty-twenty", "2020"},
+      {"nineteen-nineties", "1990s"}, {"may twenty-first", "may 21"}, {"twenty-five", "-"}, {"twenty-one", "-"},
       // Each quarter, each era ending, and the day and year limits with the values just past them.
       {"second quarter of twenty twenty", "Q2 2020"}, {"fourth quarter of twenty twenty", "Q4 2020"},
       {"fifth quarter of twenty twenty", "-"}, {"five hundred bc", "500BC"}, {"twenty twenty ad", "2020AD"},
@@ -487,7 +492,7 @@ TEST(Telephone, Table) {
       {"one eight hundred five five five one two one two", "-"}, {"triple five", "555"},
       {"double twenty one two three", "202-0123"}, {"double twenty", "-"},
       {"plus one five five five one two three four five six seven", "+15 551-234567"},
-      {"plus forty four two zero", "+44 20"},
+      {"plus forty four two zero", "+44 20"}, {"plus thirty four one two", "+34 12"},
       {"plus four four two zero seven nine four six zero nine five eight", "+44 207-946-0958"},
       {"five five five one two three four five six seven", "555-123-4567"},
       {"one five five five one two three four five six seven", "1 555-123-4567"},
@@ -646,7 +651,8 @@ TEST(SpokenTables, EveryMember) {
   check(word::parse, {{"fives", "-"}, {"five!", "5 !"}, {"five\u00E9", "-"}, {"x", "-"}, {"!", "-"}});
   check(time, {{"one p m", "01:00 p.m."}, {"zero p m", "-"}, {"twenty four p m", "-"}, {"twenty five p m", "-"}, {"one", "-"}});
   check(telephone::parse, {{"one nine two dot double twenty dot one", "192.2020.1"}, {"one nine two dot double one dot one", "192.11.1"},
-                           {"one nine two dot double dot one", "-"}});
+                           {"one nine two dot double dot one", "-"}, {"one nine two dot one six eight dot twenty", "192.168.20"},
+                           {"one nine two dot fifteen dot one", "192.15.1"}});
   EXPECT_TRUE(is_whole_address("www.\u4E00.com")) << "a letter with the byte 0x80";
   EXPECT_TRUE(is_whole_address("\u03C0@\u4E00.com"));
   EXPECT_FALSE(is_whole_address("www.a\x7F.com")) << "a control character";
@@ -670,6 +676,27 @@ TEST(SpokenTables, EveryMember) {
       {"five trillion won", "\u20A95 trillion"}, {"five billion yen", "\u00A55 billion"}, {"five million yuan", "5 million yuan"}, {"five trillion dollars", "$5 trillion"},
       {"five billion dollars", "$5 billion"}, {"five million dollars", "$5 million"},
   });
+}
+
+// A country code's length by its zone: one digit in zones 1 and 7, two for the listed codes, three
+// for the others, none where no digit of a zone leads or too few digits follow.
+TEST(CountryCode, LengthByZone) {
+  const std::pair<std::string_view, std::size_t> cases[] = {
+      {"15551234", 1}, {"74951234", 1}, {"4420", 2}, {"3312", 2}, {"98", 2}, {"3531234", 3}, {"353", 3}, {"35", 0},
+      {"4", 0},        {"", 0},        {"0441234", 0}, {"/441234", 0}, {":441234", 0}, {"9", 0}};
+  for (const auto& [digits, length] : cases) EXPECT_EQ(country_code_length(digits), length) << digits;
+}
+
+// Two counts around a spoken colon; the zero said before the second leads one digit only.
+TEST(SpokenColon, ZeroLeadsOneDigit) {
+  const auto colon = [](std::string_view text) {
+    return counts_around_colon(text, " colon ", "zero", cardinal::words_to_number).value_or("-");
+  };
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"three colon one", "3:1"},   {"ten colon zero nine", "10:09"}, {"ten colon zero zero", "10:00"},
+      {"ten colon zero ten", "-"},  {"ten colon zero", "10:0"},       {"colon one", "-"},
+      {"three colon one colon two", "-"}, {"three one", "-"}};
+  for (const auto& [text, written] : cases) EXPECT_EQ(colon(text), written) << text;
 }
 
 }  // namespace
