@@ -573,6 +573,8 @@ TEST_F(English, AClockShapedSideOfAScoreIsItsNumber) {
                         {"one hundred five to ninety eight", "105 to 98"}};
   expectFramed({{"the lakers won ", ""}, {"they beat us ", " last night"}, {"the score was ", "."}, {"we won by ", ""}}, scores);
   expectFramed({{"the lakers won at ", " tonight"}}, {{"one oh five", "01:05 p.m."}});
+  // After a score word a time with no "to" and number beside it is no side of a score.
+  expectFramed({{"we won and left at ", ""}, {"we won 2 to 1 and left at ", "."}}, {{"two thirty", "02:30"}, {"ten fifteen", "10:15"}});
   expectFramed({{"the bus leaves at ", ""}, {"", ""}}, {{"one oh five", "01:05"}});
 }
 

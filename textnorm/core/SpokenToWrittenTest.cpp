@@ -332,7 +332,9 @@ TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
                {{"fünf euro hundert cent", "fünf euro hundert cent"}, {"fünf euro neunundneunzig cent", "€5,99"}});
   expectFramed("es", {{"", ""}, {"cuesta ", " hoy"}},
                {{"cinco euros con ciento veinte céntimos", "cinco euros con ciento veinte céntimos"},
-                {"cinco euros con noventa y nueve céntimos", "€5,99"}});
+                {"cinco euros con noventa y nueve céntimos", "€5,99"},
+                // After a reading that is no amount the hundredths are an amount of their own.
+                {"tres kilos y cincuenta céntimos", "3 kg y €0,50"}});
 }
 
 // A Spanish share kept in its words keeps its unit's words, and September said "setiembre" is the
@@ -1454,6 +1456,7 @@ TEST(SpokenMarksInASentence, EveryFunctionWordNamesNoDomain) {
   for (const auto& l : languages) {
     // A word is still written as its own reading ("usted" is "Ud."): the dot's words are checked.
     for (const char* word : l.words) {
+      EXPECT_TRUE(is_function_word(l.language, word)) << l.language << ": " << word;
       const std::string text = std::string(word) + l.dot;
       const std::string written = normalize_sentence_with_max_span_lang(text, l.language, 16);
       const std::string dot = l.dot;
@@ -2973,7 +2976,9 @@ TEST(SpokenAddressInASentence, ALetterAfterTheWholeEndingIsTheSentences) {
   expectFramed("de", {{"", " ist gut"}, {"die seite ", " bleibt"}},
                {{"w w w punkt beispiel punkt de s", "www.beispiel.de s"}, {"w w w punkt beispiel punkt com", "www.beispiel.com"}});
   expectSentences({{"fr", "w w w point exemple point fr s il vous plaît", "www.exemple.fr s il vous plaît"},
-                   {"es", "w w w punto ejemplo punto com y ya", "www.ejemplo.com y ya"}});
+                   {"es", "w w w punto ejemplo punto com y ya", "www.ejemplo.com y ya"},
+                   // The letter ending the sentence too.
+                   {"fr", "le site est w w w point exemple point fr s", "le site est www.exemple.fr s"}});
 }
 
 // The two sides of a German score or ratio are written alike: with digits where either side is
@@ -2991,10 +2996,10 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
   // So are the counts of one Spanish or French proportion, and two Spanish hours.
   expectFramed("es", {{"", ""}, {"lo dicen ", " médicos"}},
                {{"nueve de cada diez", "9 de cada 10"}, {"tres de cada cuatro", "tres de cada cuatro"},
-                {"veinte de cada cien", "20 de cada 100"}});
+                {"veinte de cada cien", "20 de cada 100"}, {"diez de cada nueve", "10 de cada 9"}});
   expectFramed("es", {{"abre ", ""}, {"", " cada día"}},
                {{"entre las nueve y las diez", "entre las 9 y las 10"}, {"de las nueve a las once", "de las 9 a las 11"},
-                {"entre las dos y las tres", "entre las dos y las tres"}});
+                {"entre las dos y las tres", "entre las dos y las tres"}, {"de las diez a las nueve", "de las 10 a las 9"}});
   expectFramed("fr", {{"", ""}, {"ça marche ", " environ"}},
                {{"neuf fois sur dix", "9 fois sur 10"}, {"neuf sur dix", "9 sur 10"}, {"trois sur quatre", "trois sur quatre"},
                 {"vingt sur vingt", "20 sur 20"}});
@@ -3132,7 +3137,9 @@ TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
                 {"five dollars five five five one two three four", "$5 5551234"},
                 {"five dollars fifty", "$5.50"}, {"five dollars fifty each", "$5.50 each"}, {"a dollar fifty", "$1.50"},
                 {"five dollars fifty bonus", "$5.50 bonus"}, {"five dollars fifty tennis fee", "$5.50 tennis fee"},
-                {"five dollars fifty express fee", "$5.50 express fee"}});
+                {"five dollars fifty express fee", "$5.50 express fee"},
+                // Read with three words after it the number would make a range.
+                {"five dollars fifty to three dollars", "$5.50 to $3"}});
   // A price said after paying without its currency word is the same.
   expectFramed("en", {{"I paid ", ""}, {"it costs ", " now"}, {"we paid ", "."}},
                {{"twelve thirty days", "12 30 days"}, {"five fifty three apples", "5 53 apples"},
@@ -3155,7 +3162,8 @@ TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
                 {"cinco euros tres de mayo", "€5 3 de mayo"},
                 {"cinco euros cinco cinco cinco uno dos tres cuatro", "€5 555-1234"},
                 {"cinco euros con cincuenta", "€5,50"}, {"cinco euros con treinta y cinco", "€5,35"},
-                {"cinco euros con cincuenta exactos", "€5,50 exactos"}, {"cinco euros con cincuenta más", "€5,50 más"}});
+                {"cinco euros con cincuenta exactos", "€5,50 exactos"}, {"cinco euros con cincuenta más", "€5,50 más"},
+                {"cinco euros con cincuenta de cada uno", "€5,50 de cada uno"}});
   expectFramed("fr", {{"", ""}, {"j'ai payé ", " plus tard"}, {"ça coûte ", "."}, {"du pain et ", " plus tard"}},
                {{"cinq euros trois jours", "5 € trois jours"}, {"cinq euros et trois jours", "5 € et trois jours"},
                 {"cinq euros cinquante centimes trois jours", "5,50 € trois jours"}, {"cinq euros trois kilos", "5 € 3 kg"},
