@@ -869,7 +869,7 @@ TEST(LanguageGrammars, CountsAgreeWithTheirNounPastAdjectives) {
         {"kleinere Stadt", "kleinere Städte", kFeminine},
         {"größeres Haus", "größere Häuser", kMasculine},
         {"dunkle Wolke", "dunkle Wolken", kFeminine}},
-       {{"", " kam."}, {"Ich sah ", " heute."}, {"Mit ", ", sagte er."}}},
+       {{"", " kam."}, {"Ich sah ", " heute."}, {"Ohne ", ", sagte er."}}},
       {"es",
        {{"1", "un", "una"}, {"21", "veintiún", "veintiuna"}, {"31", "treinta y un", "treinta y una"}},
        {{"gran idea", "grandes ideas", kFeminine},
@@ -973,7 +973,7 @@ TEST(LanguageGrammars, GermanAdjectivesOnUnlistedStemsAgreeWithTheirNoun) {
       {"strammer Bursche", "stramme Burschen", "ein"},
       // "-e" before a masculine noun, and listed verbs before a feminine name, are no adjectives
       {"knallrote Hund", "knallrote Hund", "eins"}, {"komme Marie", "komme Marie", "eins"}, {"habe Heike", "habe Heike", "eins"}};
-  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " kam."}, {"Mit ", ", sagte er."}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " kam."}, {"Ohne ", ", sagte er."}};
   for (const auto& [one, many, count] : phrases) {
     for (const auto& [before, after] : frames) {
       EXPECT_EQ(spoken(before + std::string("1 ") + one + after, "de"), before + std::string(count) + " " + one + after) << one;
@@ -988,7 +988,7 @@ TEST(LanguageGrammars, GermanAdjectivesOnUnlistedStemsAgreeWithTheirNoun) {
 // "-e" tells a feminine count before a noun whose ending tells nothing ("Galaxis") as before one
 // whose ending does; on a verb's stem "-ere" stays a verb (GermanVerbsAfterANumberAreNoAdjectives).
 TEST(LanguageGrammars, GermanComparativesOfDictionaryAdjectivesShowTheirGender) {
-  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Mit ", ", sagte er."}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Ohne ", ", sagte er."}};
   for (const char* comparative : {"fiesere", "miesere", "zähere", "kargere", "schlauere", "sanftere", "zahmere", "krummere",
                                   "grellere", "keckere", "knappere", "schrägere", "herbere", "derbere", "heiklere", "eitlere",
                                   "simplere", "flexiblere", "gesündere"}) {
@@ -1031,7 +1031,7 @@ TEST(LanguageGrammars, EveryGermanAdjectiveStemAndSuffixShowsItsGender) {
                                 "gläserne", "leuchtende"}) {
     adjectives.emplace_back(adjective);
   }
-  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Mit ", ", sagte er."}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Ohne ", ", sagte er."}};
   for (const auto& adjective : adjectives) {
     for (const auto& [before, after] : frames) {
       EXPECT_EQ(spoken(before + std::string("1 ") + adjective + " Galaxis" + after, "de"),

@@ -843,20 +843,13 @@ class Grammars {
     };
     const std::string masculine = oneOf(c.masculine), feminine = oneOf(c.feminine);
     const auto named = [](const Fst& word) { return chain({insert("tokens { name: \""), word, insert("\" } ")}); };
-    // A count's one is in the case only right before its noun or the counts joined before it: an
-    // adjective's ending after it shows the subject's case ("Mit 1 kleine Katze" -> "Mit eine").
-    const Fst any = star(byte_except(""));
-    std::vector<std::string> joins = c.joins;
-    joins.push_back(",");
-    const Fst beforeNoun = unite({sequence({bytes(" } } tokens { name: \""), unite({capital(), listing(joins)}), any}),
-                                  minus(any, sequence({bytes(" } } "), any}))});
     std::vector<Fst> words{none()}, inCases{none()};
     for (const auto& inCase : c.cases) {
       words.push_back(withCapitals(inCase.words));
       const Fst one = unite({cross(masculine + "\"", inCase.masculine + "\""), cross(feminine + "\"", inCase.feminine + "\"")});
       // The number is the reading's first field.
       inCases.push_back(sequence({bytes("tokens { name: \""), withCapitals(inCase.words), bytes("\" } "), star(byte_except("\"")), bytes("\""), one,
-                                  beforeNoun}));
+                                  star(byte_except(""))}));
     }
     const Fst reading = sequence({named(unite(words)), remove(" "), weighted(scoredReadings, kCaseWeight)});
     return optimize(compose(reading, unite(inCases)));
