@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
+#include "textnorm/core/Determiner.h"
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/itn/de/Telephone.h"
 #include "textnorm/itn/es/Cardinal.h"
@@ -21,6 +22,19 @@ constexpr std::size_t kShortestNumber = 7;
 
 std::size_t digitCount(std::string_view written) {
   return static_cast<std::size_t>(std::count_if(written.begin(), written.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+// Whether the word at `noun` is what the count before it counts: a noun a count stands before,
+// or in German any noun, written with its capital, after a count of two or more, which makes it
+// a plural whatever its ending ("zwei Kinder").
+bool countsNoun(std::string_view language, const Pretoken& count, const Pretoken& noun) {
+  if (is_counted_noun(language, language == "de" ? noun.text : quillory::text::toLower(noun.text))) return true;
+  if (language != "de") return false;
+  const std::u32string scalars = quillory::text::scalars(noun.text);
+  const auto digit = itn::de::telephone::digit_char(quillory::text::toLower(count.text));
+  return digit && *digit >= '2' && scalars.size() >= 2 && quillory::text::isUppercase(scalars[0]) &&
+         std::all_of(scalars.begin(), scalars.end(), [](char32_t c) { return quillory::text::isLetter(c); }) &&
+         !is_discourse_word("de", noun.text);
 }
 
 }  // namespace
@@ -59,7 +73,7 @@ std::optional<SpanMatch> TelephoneGroups::read(std::size_t start, std::size_t en
   if (ends.size() < 2 || ends.front() - start < 2) return std::nullopt;
   const std::size_t last = ends.back();
   if (last - ends[ends.size() - 2] == 2 && last < tokens_.size() && !tokens_[last].separator.empty() &&
-      is_counted_noun(language_, language_ == "de" ? tokens_[last].text : quillory::text::toLower(tokens_[last].text))) {
+      countsNoun(language_, tokens_[last - 1], tokens_[last])) {
     ends.pop_back();
   }
   for (std::size_t g = ends.size(); g-- > 1;) {
@@ -123,7 +137,7 @@ bool counts_noun_after_number(const std::vector<Pretoken>& tokens, std::size_t s
   const std::size_t end = match.end;
   if (end >= tokens.size() || end < start + 2 || tokens[end].separator.empty() || tokens[end - 1].separator.empty() ||
       !isNumberWord(quillory::text::toLower(tokens[end - 1].text)) ||
-      !is_counted_noun(language, language == "de" ? tokens[end].text : quillory::text::toLower(tokens[end].text))) {
+      !countsNoun(language, tokens[end - 1], tokens[end])) {
     return false;
   }
   if (!read_telephone(language, join_span(tokens, start, end))) return false;

@@ -179,6 +179,12 @@ TEST(TelephoneGroups, ACountOfTheNounAfterTheNumberStaysACount) {
       {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben zwei Äpfel", "meine Nummer ist (030) 1234567 zwei Äpfel"},
       {"de", "meine Nummer ist null drei null, eins zwei drei vier fünf sechs sieben, zwei Äpfel", "meine Nummer ist (030) 1234567, zwei Äpfel"},
       {"de", "eins zwei drei vier fünf sechs sieben zwei Äpfel", "123-4567 zwei Äpfel"},
+      // a German noun of any ending after a count of two or more; not after one, nor in lower case
+      {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben zwei Kinder", "meine Nummer ist (030) 1234567 zwei Kinder"},
+      {"de", "meine Nummer ist null drei null, eins zwei drei vier fünf sechs sieben, drei Kinder", "meine Nummer ist (030) 1234567, drei Kinder"},
+      {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben eins Kinder", "meine Nummer ist (030) 12345671 Kinder"},
+      {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben zwei kinder", "meine Nummer ist (030) 12345672 kinder"},
+      {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben zwei Bitte", "meine Nummer ist (030) 12345672 Bitte"},
       {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben, zwei Äpfel", "meine Nummer ist (030) 1234567, zwei Äpfel"},
       {"de", "eins zwei drei vier fünf sechs zwei Äpfel", "123-4562 Äpfel"},
       {"de", "ruf mich unter null drei null eins zwei drei vier fünf sechs sieben acht an", "ruf mich unter (030) 12345678 an"},
