@@ -360,6 +360,10 @@ bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, s
       tokens[end].separator.empty() || !itn::en::is_whole_address(written)) {
     return false;
   }
+  // A particle of a German verb that is a number word too ("ein") ends the clause after an address
+  // ("tippe ... punkt eins ein"); before a number word it may begin one.
+  const bool numberAfter = end + 1 < tokens.size() && numberWordAt(tokens, end + 1, isNumberWord);
+  if (is_german_particle(tokens[end].text) && !numberAfter) return false;
   return numberGoesOn(tokens, end, true, isNumberWord, classify);
 }
 
