@@ -7,6 +7,7 @@
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
+#include "textnorm/itn/de/Time.h"
 #include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Whitelist.h"
@@ -211,6 +212,27 @@ bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t sta
   const std::string next = quillory::text::toLower(tokens[match.end].text);
   return has_ending(next, "t") || has_ending(next, "te") || has_ending(next, "en") || is_modal(language, next) ||
          is_copula(language, next) || is_perfect_auxiliary(language, next);
+}
+
+// Whether the German "punkt" at [start, match.end) says a clock time is sharp, not a full stop: the
+// words after it read as a clock ("punkt acht uhr", "Punkt halb acht"), or after a preposition of
+// time an hour follows ("um punkt zwölf"). It is then the noun, written "Punkt".
+bool sharpBeforeClock(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                      std::string_view language, const SpanClassifier& classify) {
+  if (language != "de" || !classify || match.end != start + 1 || match.end == tokens.size() ||
+      quillory::text::toLower(tokens[start].text) != "punkt" || tokens[match.end].separator.empty()) {
+    return false;
+  }
+  // A clock takes at most four words ("zehn nach halb acht"); the German chain writes each with "Uhr".
+  constexpr std::size_t kClockWords = 4;
+  for (std::size_t end = match.end + 1; end <= std::min(tokens.size(), match.end + kClockWords); ++end) {
+    const auto read = classify(join_span(tokens, match.end, end));
+    if (read && read->find("Uhr") != std::string::npos) return true;
+  }
+  static constexpr std::string_view kTimePrepositions[] = {"um", "ab", "bis", "gegen"};
+  const auto hour = itn::de::time::parse_time_number(quillory::text::toLower(tokens[match.end].text));
+  return start > 0 && listed(kTimePrepositions, quillory::text::toLower(tokens[start - 1].text)) && hour &&
+         *hour <= 24;
 }
 
 // Whether the count [start, match.end), or the amount or measure it begins ("treinta euros"),
@@ -947,6 +969,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (const auto end = match ? minorUnitLeftOver(tokens, *match, isNumberWord) : std::nullopt) {
           match = SpanMatch{join_span(tokens, start, *end), *end};
         }
+        if (match && sharpBeforeClock(tokens, start, *match, language, classify)) match->written = "Punkt";
         if (match && (names_a_mark(tokens, start, *match, language, isNumberWord) ||
                       inside_dotted_numbers(tokens, start, *match, isNumberWord, classify) ||
                       countsThanks(tokens, start, *match, isNumberWord) ||
