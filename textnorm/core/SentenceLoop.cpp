@@ -5,6 +5,7 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/SubjectPronoun.h"
+#include "textnorm/core/TelephoneGroups.h"
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
 #include "textnorm/itn/de/Time.h"
@@ -253,6 +254,19 @@ bool afterNumberLeftAWord(const std::vector<Pretoken>& tokens, std::size_t start
   if (!isNumberWord(lower) || listed(kArticles, lower)) return false;
   const auto read = classify(before);
   return !read || !acceptable(*read, before);
+}
+
+// Whether the Spanish clock read at [start, match.end) ends at a number word with another right
+// after it ("las nueve uno cinco"): its minutes are cut out of digits said one by one, which say
+// a clock's minutes only after a zero ("las nueve cero cinco"), so the whole stays as said.
+bool clockCutFromDigits(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language,
+                        const NumberWordTest& isNumberWord) {
+  if (language != "es" || !isNumberWord || match.end >= tokens.size() || tokens[match.end].separator.empty() ||
+      match.written.find(':') == std::string::npos) {
+    return false;
+  }
+  return isNumberWord(quillory::text::toLower(tokens[match.end - 1].text)) &&
+         isNumberWord(quillory::text::toLower(tokens[match.end].text));
 }
 
 // Whether the reading of [start, end) takes the "dos" of a Spanish "dos puntos" or the "deux" of a
@@ -934,10 +948,23 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
     };
   };
   const std::vector<bool> moneyWordBefore = language == "fr" ? frenchMoneyWordsBefore(tokens) : std::vector<bool>();
+  const bool telephones = isNumberWord && (language == "de" || language == "es" || language == "fr");
+  const TelephoneGroups groups(
+      tokens, [&](std::string_view word) { return telephones && is_group_word(language, word, isNumberWord); }, language);
+  // Groups of a telephone number read as the number said without their commas gives.
+  const auto readGroups = [&](std::size_t from, std::size_t to) -> std::optional<std::string> {
+    const std::string span = join_span(groups.joined(), from, to);
+    if (!read_telephone(language, span)) return std::nullopt;
+    return classify(span);
+  };
   return run_sentence_loop(
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
+        if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
+        if (match && telephones && counts_noun_after_number(tokens, start, *match, language, isNumberWord)) {
+          match = find_best_span(tokens, start, match->end - 1, classify);
+        }
         if (language == "fr" && moneyWordBefore[start]) {
           if (auto amount = frenchAmountAfterMoneyWord(tokens, start, endLimit); amount && (!match || amount->end >= match->end)) {
             match = std::move(amount);
@@ -974,6 +1001,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       inside_dotted_numbers(tokens, start, *match, isNumberWord, classify) ||
                       countsThanks(tokens, start, *match, isNumberWord) ||
                       afterNumberLeftAWord(tokens, start, *match, isNumberWord, classify) ||
+                      clockCutFromDigits(tokens, *match, language, isNumberWord) ||
                       nounAfterGermanArticle(tokens, start, *match, language, isNumberWord))) {
           match->written = join_span(tokens, start, match->end);
         }

@@ -332,7 +332,9 @@ TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
                {{"fünf euro hundert cent", "fünf euro hundert cent"}, {"fünf euro neunundneunzig cent", "€5,99"}});
   expectFramed("es", {{"", ""}, {"cuesta ", " hoy"}},
                {{"cinco euros con ciento veinte céntimos", "cinco euros con ciento veinte céntimos"},
-                {"cinco euros con noventa y nueve céntimos", "€5,99"}});
+                {"cinco euros con noventa y nueve céntimos", "€5,99"},
+                // After a reading that is no amount the hundredths are an amount of their own.
+                {"tres kilos y cincuenta céntimos", "3 kg y €0,50"}});
 }
 
 // A Spanish share kept in its words keeps its unit's words, and September said "setiembre" is the
@@ -1531,6 +1533,7 @@ TEST(SpokenMarksInASentence, EveryFunctionWordNamesNoDomain) {
   for (const auto& l : languages) {
     // A word is still written as its own reading ("usted" is "Ud."): the dot's words are checked.
     for (const char* word : l.words) {
+      EXPECT_TRUE(is_function_word(l.language, word)) << l.language << ": " << word;
       const std::string text = std::string(word) + l.dot;
       const std::string written = normalize_sentence_with_max_span_lang(text, l.language, 16);
       const std::string dot = l.dot;
@@ -3050,7 +3053,9 @@ TEST(SpokenAddressInASentence, ALetterAfterTheWholeEndingIsTheSentences) {
   expectFramed("de", {{"", " ist gut"}, {"die seite ", " bleibt"}},
                {{"w w w punkt beispiel punkt de s", "www.beispiel.de s"}, {"w w w punkt beispiel punkt com", "www.beispiel.com"}});
   expectSentences({{"fr", "w w w point exemple point fr s il vous plaît", "www.exemple.fr s il vous plaît"},
-                   {"es", "w w w punto ejemplo punto com y ya", "www.ejemplo.com y ya"}});
+                   {"es", "w w w punto ejemplo punto com y ya", "www.ejemplo.com y ya"},
+                   // The letter ending the sentence too.
+                   {"fr", "le site est w w w point exemple point fr s", "le site est www.exemple.fr s"}});
 }
 
 // The two sides of a German score or ratio are written alike: with digits where either side is

@@ -120,9 +120,9 @@ TEST(Time, Forms) {
        "-"},
       {"las diez de la mañana", "las 10:00 a.m."}, {"las tres pe eme", "las 3:00 p.m."},
       {"las ocho y cuarto a eme", "las 8:15 a.m."}, {"las tres menos cuarto", "las 2:45"},
-      {"las dos menos veinte", "la 1:40"}, {"la una menos cuarto", "las 0:45"},
+      {"las dos menos veinte", "la 1:40"}, {"la una menos cuarto", "las 12:45"},
       {"cuarto para las tres", "las 2:45"}, {"cuarto para las cero", "las 23:45"},
-      {"diez para las doce", "las 11:50"}, {"cinco para las una", "las 0:55"},
+      {"diez para las doce", "las 11:50"}, {"cinco para las una", "las 12:55"},
       {"cuarto para las nada", "-"}, {"nada para las tres", "-"},
       {"tres y media de la tarde", "3:30 p.m."}, {"las tres y media de la tarde", "las 3:30 p.m."},
       {"las tres y media u t c más dos", "las 3:30 UTC+2"}, {"las nueve u t c menos cinco de la mañana", "-"},
@@ -148,6 +148,22 @@ TEST(Time, Forms) {
       {"las dos en punto", "las 2:00"}, {"la una en punto", "la 1:00"}, {"las veinticuatro en punto", "las 24:00"},
       {"las veinticinco en punto", "-"},
       // Every period of the day; the night's twelve is midnight.
+      // The hour before one is twelve on the 12-hour clock; an hour of the 24-hour clock keeps to
+      // it. Minutes before the hour run from 1 to 59, with their noun or without.
+      {"la una menos cinco", "las 12:55"}, {"la una menos media", "las 12:30"}, {"las doce menos cinco", "las 11:55"},
+      {"las trece menos cuarto", "las 12:45"}, {"las cero menos cuarto", "las 23:45"},
+      {"las veinticuatro menos cinco", "las 23:55"}, {"las tres menos diez minutos", "las 2:50"},
+      {"las tres menos un minuto", "las 2:59"}, {"las tres menos sesenta", "-"}, {"las tres menos cero", "-"},
+      {"diez minutos para las tres", "las 2:50"}, {"cinco para la una", "las 12:55"}, {"cuarto para la una", "las 12:45"},
+      {"cinco para la tres", "las 2:55"}, {"cinco para la", "-"}, {"sesenta para las tres", "-"}, {"cero para las tres", "-"},
+      {"las tres y diez minutos", "las 3:10"}, {"las tres y un minuto", "las 3:01"}, {"las tres minutos", "-"},
+      // Minutes said digit by digit after a zero, as the clock shows them; a zero before no digit
+      // or before two, and digits without the zero, are no minutes.
+      {"las nueve cero cero", "las 9:00"}, {"las nueve cero cinco", "las 9:05"}, {"las nueve cero uno", "las 9:01"},
+      {"las nueve cero nueve", "las 9:09"}, {"las nueve cero diez", "-"}, {"las nueve uno cinco", "-"},
+      {"las nueve cero", "-"}, {"la una cero cinco", "la 1:05"}, {"las cero cero cero", "las 0:00"},
+      {"las veinticuatro cero cero", "las 24:00"}, {"las veinticinco cero cero", "-"},
+      {"las veintitrés cincuenta y nueve", "las 23:59"},
       {"las diez de la noche", "las 10:00 p.m."}, {"las once y media de la noche", "las 11:30 p.m."},
       {"las doce de la noche", "las 12:00 a.m."}, {"las doce y cuarto de la noche", "las 12:15 a.m."},
       {"las tres de la madrugada", "las 3:00 a.m."}, {"las doce del mediodía", "las 12:00 p.m."},
@@ -326,7 +342,7 @@ TEST(Decimal, Forms) {
   check(decimal::parse, {
       {"tres coma catorce", "3,14"}, {"cero coma cinco", "0,5"}, {"menos dos coma cinco", "-2,5"},
       {"uno coma cero cinco", "1,05"}, {"tres coma uno cuatro uno cinco nueve", "3,14159"},
-      {"dos coma ciento veinticinco", "2,125"}, {"dos coma treinta y tres", "2,33"},
+      {"dos coma ciento veinticinco", "2,125"}, {"dos coma treinta y tres", "2,33"}, {"dos coma treinta y tres cuatro", "2,334"},
       {"dos coma cinco y seis", "-"}, {"dos punto cinco", "2.5"}, {"punto cinco", ".5"},
       {"menos punto cinco", "-.5"}, {"dos millones", "2 millones"}, {"un millón", "1 millón"},
       {"dos mil millones", "2000 millones"}, {"dos mil cuatrillones", "2000 cuatrillones"},

@@ -40,7 +40,7 @@ std::string repeated(std::string_view word, int times) {
 TEST(Cardinal, ReadsStandardBelgianAndSwissForms) {
   check(cardinal::parse, {
       {"vingt et un", "21"}, {"vingt-et-une", "21"}, {"soixante et onze", "71"},
-      {"quatre-vingts", "80"}, {"quatre-vingt-dix-neuf", "99"}, {"soixante-dix", "70"}, {"soixante dix", "-"},
+      {"quatre-vingts", "80"}, {"quatre-vingt-dix-neuf", "99"}, {"soixante-dix", "70"}, {"soixante dix", "70"},
       {"trois-vingts", "60"}, {"deux-vingts", "40"}, {"septante-cinq", "75"}, {"huitante", "80"}, {"octante", "80"}, {"nonante-neuf", "99"},
       {"deux cents", "200"}, {"deux mille vingt-trois", "2023"}, {"un million deux cent mille", "1200000"},
       {"trois milliards", "3000000000"}, {"un billion", "1000000000000"},
@@ -49,10 +49,17 @@ TEST(Cardinal, ReadsStandardBelgianAndSwissForms) {
       {"un", "-"}, {"une", "-"}, {"six", "-"}, {"neuf", "-"}, {"zero", "zero"}, {"zéro", "-"}, {"", "-"},
       {"  Deux Cents  ", "200"},
       {"moins cinq", "-5"}, {"moins deux mille", "-2000"}, {"moins vingt et un", "-21"},
-      {"moins vingt trois", "-"}, {"moins zero", "-"}, {"deux cents euros", "-"},
+      {"moins vingt trois", "-23"}, {"moins zero", "-"}, {"deux cents euros", "-"},
       // "et" only before "un" or "onze" after a tens word or "mille".
       {"quatre et sept", "-"}, {"vingt et deux", "-"}, {"cent et un", "-"}, {"mille et un", "1001"},
       {"nonante et un", "91"}, {"vingt et", "-"}, {"et un mille", "-"}, {"trente et une", "31"},
+      // A compound below a hundred said with blanks is one number, as with hyphens; a one after a
+      // tens word needs its "et" but after "quatre vingt", and two numbers side by side stay words.
+      {"vingt trois", "23"}, {"dix sept", "17"}, {"soixante douze", "72"}, {"soixante dix neuf", "79"},
+      {"quatre vingt", "80"}, {"quatre vingts", "80"}, {"quatre vingt un", "81"}, {"quatre vingt onze", "91"},
+      {"quatre vingt dix neuf", "99"}, {"quatre-vingt dix-neuf", "99"}, {"septante cinq", "75"},
+      {"vingt un", "-"}, {"soixante onze", "-"}, {"vingt zero", "-"}, {"trois cinquante", "-"}, {"dix six", "-"},
+      {"deux trois", "-"}, {"deux cent quatre vingt dix", "290"}, {"mille neuf cent quatre vingt dix neuf", "1999"},
   });
 }
 
@@ -350,6 +357,10 @@ TEST(Telephone, DigitsInPairs) {
       {"cent deux trois quatre cinq six", "-"}, {"double dix un deux trois quatre", "-"},
       {"un deux trois quatre cinq double", "-"},
       {"quatre-vingt-dix-neuf un deux trois quatre cinq", "99 12 34 5"},
+      // Pairs said as compounds with blanks; a digit word begins none ("quatre vingt" is 4 20).
+      {"zéro six douze trente quatre cinquante six soixante dix huit", "06 12 34 56 78"},
+      {"zéro six soixante et onze nonante neuf dix sept vingt", "06 71 99 17 20"},
+      {"zéro six quatre vingt un deux", "06 42 01 2"}, {"zéro six vingt un deux trois", "06 20 12 3"},
   });
 }
 
@@ -406,10 +417,13 @@ TEST(SpokenTables, EveryMember) {
   // Dotted: ten digits from a zero, a "point" between every two groups of two, and no other shape.
   check(telephone::parse, {{"zéro six point douze point trente-quatre point cinquante-six point soixante-dix-huit", "06.12.34.56.78"},
                            {"zéro six point un deux point trois quatre point cinq six point sept huit", "06.12.34.56.78"},
+                           {"zéro six point douze point trente quatre point cinquante six point quatre vingt dix neuf", "06.12.34.56.99"},
+                           {"zéro six point douze point vingt un point cinquante six point soixante dix", "-"},
                            {"zéro six point douze point trente-quatre point cinquante-six point sept", "-"},
                            {"un six point douze point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
                            {"zéro six point douze point trente-quatre point cinquante-six point soixante-dix-huit point dix", "-"},
                            {"zéro six point douze point trente-quatre point cinquante-six point", "-"},
+                           {"zéro six point douze point trente-quatre point cinquante-six point soixante-dix-huit point", "-"},
                            {"zéro six douze point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
                            {"zéro six point cent point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
                            {"zéro six point douze trois point trente-quatre point cinquante-six point soixante-dix-huit", "-"},

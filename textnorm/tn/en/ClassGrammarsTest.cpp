@@ -360,6 +360,11 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"2 by 4 in", "two by four inches"}, {"12 x 8 x 4", "twelve by eight by four"},
                          {"1 X 1 ft", "one by one foot"}, {"2 x 4 x", "-"}, {"x 4", "-"}, {"2 x", "-"}, {"2 x a", "-"},
                          {"2 in x 4", "-"}, {"2 by", "-"}});
+  // A share of one unit and a whole number and a share of units; a unit that is also a word and
+  // a rate's unit take no share.
+  check(measure::parse, {{"1/2 tsp", "half a teaspoon"}, {"3/4 tbsp", "three quarters of a tablespoon"},
+                         {"1 1/2 tsp", "one and a half teaspoons"}, {"1/2 fl oz", "half a fluid ounce"},
+                         {"1/2 in", "-"}, {"1/2 km/h", "-"}, {"1/2 m/s", "-"}});
   EXPECT_EQ(measure::UNITS().size(), 67u);
   // Every unit of the table but "in" (which needs a context), after a blank.
   check(measure::parse, {{"2 mm", "two millimeters"}, {"2 cm", "two centimeters"}, {"2 m", "two meters"}, {"2 km", "two kilometers"},
@@ -587,7 +592,7 @@ TEST(ClassGrammars, WhitelistAddressWord) {
   check(whitelist::parse, {{"Dr.", "doctor"}, {"dr.", "-"}, {" Mr. ", "mister"}, {"tv", "TV"}, {"TV", "-"},
                            {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"9/11", "nine eleven"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
                            {"No. x", "-"}, {"No.5", "-"},
-                           {"#1", "number one"}, {"#007", "number zero zero seven"}, {"#", "-"}, {"#a", "-"}, {"#1a", "-"}, {"#-1", "-"}, {"St. Louis", "saint Louis"}, {"St. The", "Street. The"}, {"St. It", "Street. It"}, {"St The", "-"}, {"St. Then", "Street. Then"}, {"St \xC3\x89loi", "saint \xC3\x89loi"},
+                           {"#1", "number one"}, {"#007", "number zero zero seven"}, {"#", "-"}, {"#a", "-"}, {"#1a", "-"}, {"#-1", "-"}, {"St. Louis", "saint Louis"}, {"St. The", "Street. The"}, {"St. It", "Street. It"}, {"St The", "-"}, {"St. Then", "Street. Then"}, {"St \xC3\x89loi", "saint \xC3\x89loi"}, {"St \xC3\x80ngel", "saint \xC3\x80ngel"}, {"St \xC3\xA0ngel", "-"},
                            {"St. Paul Street", "-"}, {"St. louis", "-"}, {"St Zurich", "saint Zurich"}, {"St Anne", "saint Anne"}, {"U.S.A.", "USA"}, {"U.K.", "UK"}, {"U. S.", "US"},
                            {"A.", "-"}, {"Ph.D.", "-"}, {"USA", "-"}, {"", "-"},
                            // Each capital with its dot; only without blanks may the last dot be missing.
