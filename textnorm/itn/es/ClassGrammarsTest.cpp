@@ -156,6 +156,7 @@ TEST(Time, Forms) {
       {"las tres menos un minuto", "las 2:59"}, {"las tres menos sesenta", "-"}, {"las tres menos cero", "-"},
       {"diez minutos para las tres", "las 2:50"}, {"cinco para la una", "las 12:55"}, {"cuarto para la una", "las 12:45"},
       {"cinco para la tres", "las 2:55"}, {"cinco para la", "-"}, {"sesenta para las tres", "-"}, {"cero para las tres", "-"},
+      {"un minuto para las tres", "las 2:59"}, {"cinco para las veinticuatro", "las 23:55"}, {"cinco para las veinticinco", "-"}, {"cincuenta y nueve para la una", "las 12:01"},
       {"las tres y diez minutos", "las 3:10"}, {"las tres y un minuto", "las 3:01"}, {"las tres minutos", "-"},
       // Minutes said digit by digit after a zero, as the clock shows them; a zero before no digit
       // or before two, and digits without the zero, are no minutes.
