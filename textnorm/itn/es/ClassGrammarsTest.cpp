@@ -156,6 +156,7 @@ TEST(Time, Forms) {
       {"las tres menos un minuto", "las 2:59"}, {"las tres menos sesenta", "-"}, {"las tres menos cero", "-"},
       {"diez minutos para las tres", "las 2:50"}, {"cinco para la una", "las 12:55"}, {"cuarto para la una", "las 12:45"},
       {"cinco para la tres", "las 2:55"}, {"cinco para la", "-"}, {"sesenta para las tres", "-"}, {"cero para las tres", "-"},
+      {"un minuto para las tres", "las 2:59"}, {"cinco para las veinticuatro", "las 23:55"}, {"cinco para las veinticinco", "-"}, {"cincuenta y nueve para la una", "las 12:01"},
       {"las tres y diez minutos", "las 3:10"}, {"las tres y un minuto", "las 3:01"}, {"las tres minutos", "-"},
       // Minutes said digit by digit after a zero, as the clock shows them; a zero before no digit
       // or before two, and digits without the zero, are no minutes.
@@ -239,7 +240,8 @@ TEST(Electronic, Addresses) {
       {"Juan ARROBA Correo Punto Com", "juan@correo.com"}, {"punto com", "-"}, {"a punto b punto c", "-"}, {"a punto b punto de", "a.b.de"}, {"a punto b punto es", "a.b.es"},
       {"arroba uno", "-"}, {"ana arroba doble ve punto com", "ana@w.com"}, {"ana arroba i griega punto com", "ana@y.com"},
       {"ana arroba signo igual", "-"}, {"ana arroba signo de punto com", "ana@signod.com"},
-      {"ana dos arroba correo punto com", "ana2@correo.com"}, {"hache te te pe dos puntos barra barra", "-"}, {"hache te te pe dos puntos barra barra ejemplo punto com", "http://ejemplo.com"},
+      {"ana dos arroba correo punto com", "ana2@correo.com"}, {"ana doce arroba correo punto com", "ana12@correo.com"},
+      {"ana dos mil arroba correo punto com", "ana2000@correo.com"}, {"hache te te pe dos puntos barra barra", "-"}, {"hache te te pe dos puntos barra barra ejemplo punto com", "http://ejemplo.com"},
       {"ana 5 arroba correo punto com", "-"}, {"ana ñ arroba correo punto com", "anañ@correo.com"},
       {"juan arroba correo punto com", "juan@correo.com"}, {"hola mundo feliz", "-"},
       // Two plain words between two separators, or a letter that is a word before a plain word,
