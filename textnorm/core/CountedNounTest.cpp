@@ -46,7 +46,7 @@ TEST(CountedNoun, EveryWordOfTime) {
 // not an adverb or an adjective of an amount, a function word or a verb; German with a capital and
 // an ending only plurals have, less infinitives.
 TEST(CountedNoun, APluralByItsLanguagesShape) {
-  expectWords({{"en", "apples", true}, {"en", "ads", true}, {"en", "as", false}, {"en", "Apples", false},
+  expectWords({{"en", "apples", true}, {"en", "ads", true}, {"en", "prizes", true}, {"en", "as", false}, {"en", "Apples", false},
                {"en", "class", false}, {"en", "bonus", false}, {"en", "tennis", false}, {"en", "was", false},
                {"en", "has", false}, {"en", "works", false}, {"en", "towards", false}, {"en", "apple", false},
                {"en", "people", true}, {"en", "men", true}, {"en", "women", true}, {"en", "children", true},

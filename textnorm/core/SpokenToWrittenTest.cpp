@@ -418,6 +418,83 @@ TEST(SpokenAddressInASentence, ALetterWordAfterItsLastWordIsTheSentences) {
                 {"jean arobase exemple point fr", "jean@exemple.fr"}});
 }
 
+// A number said as a count at the end of an e-mail name is part of the name, written as its digits
+// beside the name's other forms; a lone digit, or digits said one by one, stay as said.
+TEST(SpokenAddressInASentence, ACountEndingTheNameIsTheNames) {
+  expectFramed("en", {{"my email is ", ""}, {"write to ", " please"}, {"", "."}, {"email me at ", " now"}},
+               {{"j s at gmail dot com", "js@gmail.com"},
+                {"john at gmail dot com", "john@gmail.com"},
+                {"john twenty three at gmail dot com", "john23@gmail.com"},
+                {"mary ninety nine at yahoo dot com", "mary99@yahoo.com"},
+                {"john two thousand at gmail dot com", "john2000@gmail.com"},
+                {"john ten at gmail dot com", "john10@gmail.com"},
+                {"john nine at gmail dot com", "john9@gmail.com"},
+                {"john two three at gmail dot com", "john23@gmail.com"},
+                {"john oh seven at gmail dot com", "john07@gmail.com"},
+                {"j dot doe ninety nine at yahoo dot com", "j.doe99@yahoo.com"}});
+  expectFramed("de", {{"schreib an ", " bitte"}, {"meine adresse ist ", ""}, {"", "."}},
+               {{"m s at web punkt de", "ms@web.de"},
+                {"max at web punkt de", "max@web.de"},
+                {"max zwei tausend at web punkt de", "max2000@web.de"},
+                {"max dreiundzwanzig at web punkt de", "max23@web.de"},
+                {"max zehn at web punkt de", "max10@web.de"},
+                {"max neun at web punkt de", "max9@web.de"},
+                {"max zwei drei at web punkt de", "max23@web.de"},
+                {"max punkt muster zwanzig at web punkt de", "max.muster20@web.de"}});
+  expectFramed("es", {{"mi correo es ", ""}, {"escribe a ", " por favor"}, {"", "."}},
+               {{"juan arroba gmail punto com", "juan@gmail.com"},
+                {"juan dos mil arroba gmail punto com", "juan2000@gmail.com"},
+                {"juan veintitrés arroba gmail punto com", "juan23@gmail.com"},
+                {"juan diez arroba gmail punto com", "juan10@gmail.com"},
+                {"juan dos tres arroba gmail punto com", "juan23@gmail.com"},
+                {"juan punto perez noventa y nueve arroba gmail punto com", "juan.perez99@gmail.com"}});
+  expectFramed("es", {{"mi correo es ", ""}, {"", "."}}, {{"j p arroba gmail punto com", "jp@gmail.com"}});
+  expectFramed("fr", {{"écris à ", ""}, {"mon adresse est ", " merci"}, {"", "."}},
+               {{"j d arobase free point fr", "jd@free.fr"},
+                {"jean arobase free point fr", "jean@free.fr"},
+                {"jean deux mille arobase free point fr", "jean2000@free.fr"},
+                {"jean vingt-trois arobase free point fr", "jean23@free.fr"},
+                {"jean dix arobase free point fr", "jean10@free.fr"},
+                {"jean deux trois arobase free point fr", "jean23@free.fr"},
+                {"jean point dupont quatre-vingt-dix-neuf arobase free point fr", "jean.dupont99@free.fr"}});
+}
+
+// A German verb's particle said after an address ends the clause and is no digit, "ein" too; the
+// digit said last is "eins".
+TEST(SpokenAddressInASentence, AGermanParticleAfterItIsTheVerbs) {
+  expectFramed("de", {{"tippe ", " ein"}, {"gib ", " ein und warte"}, {"ruf ", " auf"}, {"schalte ", " aus"}},
+               {{"eins neun zwei punkt eins sechs acht punkt null punkt eins", "192.168.0.1"},
+                {"eins neun zwei punkt eins sechs acht punkt null punkt eins eins", "192.168.0.11"},
+                {"h t t p s doppelpunkt slash slash beispiel punkt de", "https://beispiel.de"},
+                {"w w w punkt beispiel punkt de", "www.beispiel.de"}});
+}
+
+// The hyphen said inside a name or a domain ("tiret", "minus") joins the words beside it, a word
+// of the sentence among them.
+TEST(SpokenAddressInASentence, AHyphenJoinsTheWordsBesideIt) {
+  expectFramed("fr", {{"écris à ", ""}, {"", " merci"}},
+               {{"luc arobase mon tiret site point fr", "luc@mon-site.fr"},
+                {"luc arobase le tiret site point fr", "luc@le-site.fr"},
+                {"luc tiret marie arobase free point fr", "luc-marie@free.fr"}});
+  expectFramed("de", {{"schreib an ", " bitte"}, {"", ""}},
+               {{"lisa at t minus online punkt de", "lisa@t-online.de"},
+                {"lisa minus marie at web punkt de", "lisa-marie@web.de"},
+                {"w w w punkt t minus online punkt de", "www.t-online.de"}});
+}
+
+// German "Punkt" before a clock time says it is sharp; before other words it is the full stop or
+// the noun it was.
+TEST(GermanSentence, PunktBeforeAClockIsSharp) {
+  expectSentences({{"de", "um punkt acht uhr", "um Punkt 8 Uhr"},
+                   {"de", "wir kommen um punkt zwölf", "wir kommen um Punkt 12"},
+                   {"de", "Punkt halb acht", "Punkt 07:30 Uhr"},
+                   {"de", "um punkt viertel nach acht", "um Punkt 08:15 Uhr"},
+                   {"de", "bis punkt vierundzwanzig", "bis Punkt 24"},
+                   {"de", "bis punkt fünfundzwanzig", "bis . 25"},
+                   {"de", "ende punkt acht leute kamen", "ende . acht leute kamen"},
+                   {"de", "der punkt ist klar", "der punkt ist klar"}});
+}
+
 // Two addresses in a row keep the mark the recogniser wrote between them and its blank: a mark
 // of the sentence is no letter of the second address's name.
 TEST(SpokenAddressInASentence, TwoAddressesInARowKeepTheMarkBetween) {
