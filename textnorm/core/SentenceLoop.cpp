@@ -8,6 +8,7 @@
 #include "textnorm/core/TelephoneGroups.h"
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
+#include "textnorm/itn/de/Time.h"
 #include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Whitelist.h"
@@ -214,6 +215,27 @@ bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t sta
          is_copula(language, next) || is_perfect_auxiliary(language, next);
 }
 
+// Whether the German "punkt" at [start, match.end) says a clock time is sharp, not a full stop: the
+// words after it read as a clock ("punkt acht uhr", "Punkt halb acht"), or after a preposition of
+// time an hour follows ("um punkt zwölf"). It is then the noun, written "Punkt".
+bool sharpBeforeClock(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                      std::string_view language, const SpanClassifier& classify) {
+  if (language != "de" || !classify || match.end != start + 1 || match.end == tokens.size() ||
+      quillory::text::toLower(tokens[start].text) != "punkt" || tokens[match.end].separator.empty()) {
+    return false;
+  }
+  // A clock takes at most four words ("zehn nach halb acht"); the German chain writes each with "Uhr".
+  constexpr std::size_t kClockWords = 4;
+  for (std::size_t end = match.end + 1; end <= std::min(tokens.size(), match.end + kClockWords); ++end) {
+    const auto read = classify(join_span(tokens, match.end, end));
+    if (read && read->find("Uhr") != std::string::npos) return true;
+  }
+  static constexpr std::string_view kTimePrepositions[] = {"um", "ab", "bis", "gegen"};
+  const auto hour = itn::de::time::parse_time_number(quillory::text::toLower(tokens[match.end].text));
+  return start > 0 && listed(kTimePrepositions, quillory::text::toLower(tokens[start - 1].text)) && hour &&
+         *hour <= 24;
+}
+
 // Whether the count [start, match.end), or the amount or measure it begins ("treinta euros"),
 // follows a number word that stays a word ("tres cincuenta", "dos treinta euros", "drei
 // fünfzig", "trois cinquante": a price said the short way, or two numbers): written, it would
@@ -374,6 +396,10 @@ bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, s
       tokens[end].separator.empty() || !itn::en::is_whole_address(written)) {
     return false;
   }
+  // A particle of a German verb that is a number word too ("ein") ends the clause after an address
+  // ("tippe ... punkt eins ein"); before a number word it may begin one.
+  const bool numberAfter = end + 1 < tokens.size() && numberWordAt(tokens, end + 1, isNumberWord);
+  if (is_german_particle(tokens[end].text) && !numberAfter) return false;
   return numberGoesOn(tokens, end, true, isNumberWord, classify);
 }
 
@@ -970,6 +996,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (const auto end = match ? minorUnitLeftOver(tokens, *match, isNumberWord) : std::nullopt) {
           match = SpanMatch{join_span(tokens, start, *end), *end};
         }
+        if (match && sharpBeforeClock(tokens, start, *match, language, classify)) match->written = "Punkt";
         if (match && (names_a_mark(tokens, start, *match, language, isNumberWord) ||
                       inside_dotted_numbers(tokens, start, *match, isNumberWord, classify) ||
                       countsThanks(tokens, start, *match, isNumberWord) ||

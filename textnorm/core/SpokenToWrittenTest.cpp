@@ -418,6 +418,83 @@ TEST(SpokenAddressInASentence, ALetterWordAfterItsLastWordIsTheSentences) {
                 {"jean arobase exemple point fr", "jean@exemple.fr"}});
 }
 
+// A number said as a count at the end of an e-mail name is part of the name, written as its digits
+// beside the name's other forms; a lone digit, or digits said one by one, stay as said.
+TEST(SpokenAddressInASentence, ACountEndingTheNameIsTheNames) {
+  expectFramed("en", {{"my email is ", ""}, {"write to ", " please"}, {"", "."}, {"email me at ", " now"}},
+               {{"j s at gmail dot com", "js@gmail.com"},
+                {"john at gmail dot com", "john@gmail.com"},
+                {"john twenty three at gmail dot com", "john23@gmail.com"},
+                {"mary ninety nine at yahoo dot com", "mary99@yahoo.com"},
+                {"john two thousand at gmail dot com", "john2000@gmail.com"},
+                {"john ten at gmail dot com", "john10@gmail.com"},
+                {"john nine at gmail dot com", "john9@gmail.com"},
+                {"john two three at gmail dot com", "john23@gmail.com"},
+                {"john oh seven at gmail dot com", "john07@gmail.com"},
+                {"j dot doe ninety nine at yahoo dot com", "j.doe99@yahoo.com"}});
+  expectFramed("de", {{"schreib an ", " bitte"}, {"meine adresse ist ", ""}, {"", "."}},
+               {{"m s at web punkt de", "ms@web.de"},
+                {"max at web punkt de", "max@web.de"},
+                {"max zwei tausend at web punkt de", "max2000@web.de"},
+                {"max dreiundzwanzig at web punkt de", "max23@web.de"},
+                {"max zehn at web punkt de", "max10@web.de"},
+                {"max neun at web punkt de", "max9@web.de"},
+                {"max zwei drei at web punkt de", "max23@web.de"},
+                {"max punkt muster zwanzig at web punkt de", "max.muster20@web.de"}});
+  expectFramed("es", {{"mi correo es ", ""}, {"escribe a ", " por favor"}, {"", "."}},
+               {{"juan arroba gmail punto com", "juan@gmail.com"},
+                {"juan dos mil arroba gmail punto com", "juan2000@gmail.com"},
+                {"juan veintitrés arroba gmail punto com", "juan23@gmail.com"},
+                {"juan diez arroba gmail punto com", "juan10@gmail.com"},
+                {"juan dos tres arroba gmail punto com", "juan23@gmail.com"},
+                {"juan punto perez noventa y nueve arroba gmail punto com", "juan.perez99@gmail.com"}});
+  expectFramed("es", {{"mi correo es ", ""}, {"", "."}}, {{"j p arroba gmail punto com", "jp@gmail.com"}});
+  expectFramed("fr", {{"écris à ", ""}, {"mon adresse est ", " merci"}, {"", "."}},
+               {{"j d arobase free point fr", "jd@free.fr"},
+                {"jean arobase free point fr", "jean@free.fr"},
+                {"jean deux mille arobase free point fr", "jean2000@free.fr"},
+                {"jean vingt-trois arobase free point fr", "jean23@free.fr"},
+                {"jean dix arobase free point fr", "jean10@free.fr"},
+                {"jean deux trois arobase free point fr", "jean23@free.fr"},
+                {"jean point dupont quatre-vingt-dix-neuf arobase free point fr", "jean.dupont99@free.fr"}});
+}
+
+// A German verb's particle said after an address ends the clause and is no digit, "ein" too; the
+// digit said last is "eins".
+TEST(SpokenAddressInASentence, AGermanParticleAfterItIsTheVerbs) {
+  expectFramed("de", {{"tippe ", " ein"}, {"gib ", " ein und warte"}, {"ruf ", " auf"}, {"schalte ", " aus"}},
+               {{"eins neun zwei punkt eins sechs acht punkt null punkt eins", "192.168.0.1"},
+                {"eins neun zwei punkt eins sechs acht punkt null punkt eins eins", "192.168.0.11"},
+                {"h t t p s doppelpunkt slash slash beispiel punkt de", "https://beispiel.de"},
+                {"w w w punkt beispiel punkt de", "www.beispiel.de"}});
+}
+
+// The hyphen said inside a name or a domain ("tiret", "minus") joins the words beside it, a word
+// of the sentence among them.
+TEST(SpokenAddressInASentence, AHyphenJoinsTheWordsBesideIt) {
+  expectFramed("fr", {{"écris à ", ""}, {"", " merci"}},
+               {{"luc arobase mon tiret site point fr", "luc@mon-site.fr"},
+                {"luc arobase le tiret site point fr", "luc@le-site.fr"},
+                {"luc tiret marie arobase free point fr", "luc-marie@free.fr"}});
+  expectFramed("de", {{"schreib an ", " bitte"}, {"", ""}},
+               {{"lisa at t minus online punkt de", "lisa@t-online.de"},
+                {"lisa minus marie at web punkt de", "lisa-marie@web.de"},
+                {"w w w punkt t minus online punkt de", "www.t-online.de"}});
+}
+
+// German "Punkt" before a clock time says it is sharp; before other words it is the full stop or
+// the noun it was.
+TEST(GermanSentence, PunktBeforeAClockIsSharp) {
+  expectSentences({{"de", "um punkt acht uhr", "um Punkt 8 Uhr"},
+                   {"de", "wir kommen um punkt zwölf", "wir kommen um Punkt 12"},
+                   {"de", "Punkt halb acht", "Punkt 07:30 Uhr"},
+                   {"de", "um punkt viertel nach acht", "um Punkt 08:15 Uhr"},
+                   {"de", "bis punkt vierundzwanzig", "bis Punkt 24"},
+                   {"de", "bis punkt fünfundzwanzig", "bis . 25"},
+                   {"de", "ende punkt acht leute kamen", "ende . acht leute kamen"},
+                   {"de", "der punkt ist klar", "der punkt ist klar"}});
+}
+
 // Two addresses in a row keep the mark the recogniser wrote between them and its blank: a mark
 // of the sentence is no letter of the second address's name.
 TEST(SpokenAddressInASentence, TwoAddressesInARowKeepTheMarkBetween) {
@@ -2065,14 +2142,14 @@ TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
   struct Run {
     const char* said;
     const char* telephone;
-    const char* digits;  // without a telephone word; none where the run holds "double" or "triple"
+    const char* digits;  // without a telephone word; none where it holds a digit before "hundred"
   };
   const Run runs[] = {
       {"five five five one two three four", "555-1234", "5551234"},
       {"five five five one two three four five six seven", "555-123-4567", "5551234567"},
       {"oh two oh seven nine four six one three eight", "020-794-6138", "0207946138"},
-      {"five five five double one two three", "555-1123", nullptr},
-      {"triple five one two three four", "555-1234", nullptr},
+      {"five five five double one two three", "555-1123", "5551123"},
+      {"triple five one two three four", "555-1234", "5551234"},
       {"five five five one two three", "555123", "555123"},
       {"five five five one two three four five", "55512345", "55512345"},
       {"one five five five one two three four five six seven", "1 555-123-4567", "15551234567"},
@@ -2098,6 +2175,47 @@ TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
       {"phone nine eleven.", "phone 911."},      {"call me at nine eleven", "call me at 09:11"},
       {"call nine one one", "call 911"},        {"since nine eleven", "since 9/11"}};
   for (const auto& [said, written] : services) EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), written) << said;
+}
+
+// "double" and "triple" before a digit inside a run of digits said one by one say it two and three
+// times, wherever the run stands and whatever it reads as: the run is written as the digits said
+// in full. Without another digit beside it, or before a scale word, the repeat stays a word.
+TEST(EnglishSentence, ARepeatInsideARunOfDigitsSaysTheDigitAgain) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"the code is ", ""}, {"my number is ", " thanks"}, {"the pin is ", "."}, {"call ", " now"}, {"Dial ", ""}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"double five one two", "five five one two"},
+      {"triple seven one", "seven seven seven one"},
+      {"one double five two", "one five five two"},
+      {"one two triple oh", "one two oh oh oh"},
+      {"double five double six", "five five six six"},
+      {"Double five one two three four five six", "five five one two three four five six"},
+      {"double five one two three four five", "five five one two three four five"},
+      {"oh seven seven double oh one two three four five six", "oh seven seven oh oh one two three four five six"},
+      {"double oh seven", "oh oh seven"},
+      {"triple five one two three four five six seven", "five five five one two three four five six seven"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [repeated, plain] : forms) {
+      const std::string text = std::string(before) + repeated + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16),
+                normalize_sentence_with_max_span_lang(std::string(before) + plain + after, "en", 16))
+          << text;
+    }
+  }
+  const std::pair<const char*, const char*> written[] = {
+      {"the code is double five one two", "the code is 5512"},
+      {"the pin is triple seven one", "the pin is 7771"},
+      {"my number is oh seven seven double oh one two three four five six", "my number is 07700123456"},
+      {"call double five five one two three four", "call 555-1234"},
+      {"call triple five one two three four five six seven", "call 555-123-4567"},
+      {"a double six", "a double 6"},
+      {"double five hundred", "double 500"},
+      {"double five, one two", "double 5, 12"},
+      {"double trouble one two", "double trouble 12"},
+      {"triple", "triple"},
+  };
+  for (const auto& [said, want] : written) EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), want) << said;
 }
 
 // A share or a decimal of a thousand before a currency is the amount written in full, as whole

@@ -31,6 +31,10 @@ bool auxiliary_alone_makes_a_verb(std::string_view language);
 // ("-ed", or an irregular one: "paid", "sent", "written"); in Spanish and French the participle
 // follows the auxiliary.
 bool looks_like_a_participle(std::string_view language, std::string_view word);
+
+// Whether `word` (any case) is a separable particle of a German verb ("ein", "an", "auf", "aus",
+// "zu" ...), said last in the clause apart from its verb ("gib die Adresse ein").
+bool is_german_particle(std::string_view word);
 // Whether `word` ends as only a verb does: the Spanish preterite in a stressed "-ó" ("pagó",
 // "escribió"), which needs no pronoun before it.
 bool has_a_verb_ending(std::string_view language, std::string_view word);

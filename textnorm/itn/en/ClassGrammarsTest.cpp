@@ -233,6 +233,23 @@ TEST(Fraction, Table) {
   });
 }
 
+// The count that ends an e-mail name's last part is the name's digits: from ten up, to the largest
+// number said, after digits said one by one; a lone digit or zero stays spelled.
+TEST(Electronic, ACountEndingTheName) {
+  check(electronic::parse, {
+      {"john twenty three at x dot com", "john23@x.com"}, {"John Ten at x dot com", "John10@x.com"},
+      {"john nine at x dot com", "john9@x.com"}, {"john oh seven at x dot com", "john07@x.com"},
+      {"john two thousand at x dot com", "john2000@x.com"},
+      {"john one two twenty three at x dot com", "john1223@x.com"}, {"j dot twenty three at x dot com", "j.23@x.com"},
+      {"j dot doe ninety nine at x dot com", "j.doe99@x.com"}, {"john twenty dot doe at x dot com", "-"},
+      {"john twenty three at x dot com slash twenty three", "-"},
+      {"john nine hundred ninety nine million nine hundred ninety nine thousand nine hundred ninety nine at x dot com",
+       "john999999999@x.com"},
+      {"john one billion at x dot com", "-"}, {"twenty three at x dot com", "-"},
+      {"john twenty three dot com", "-"},
+  });
+}
+
 TEST(Electronic, Table) {
   check(electronic::parse, {
       {"John At Example Dot Com", "John@Example.Com"}, {"j d smith at example dot com", "jdsmith@example.com"},

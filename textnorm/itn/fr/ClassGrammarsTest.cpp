@@ -166,6 +166,16 @@ TEST(Decimal, CommaGroupsAndScales) {
   });
 }
 
+// A count said at the end of the name is its digits, whichever "@" word follows; a word the hyphen
+// joins to the next is a label, a word of the sentence too.
+TEST(Electronic, CountsAndHyphens) {
+  check(electronic::parse, {
+      {"jean deux mille arobase free point fr", "jean2000@free.fr"}, {"jean dix at free point fr", "jean10@free.fr"},
+      {"jean neuf arobase free point fr", "jean9@free.fr"}, {"luc arobase mon tiret site point fr", "luc@mon-site.fr"},
+      {"luc arobase mon site point fr", "-"}, {"mon tiret site point fr", "mon-site.fr"},
+  });
+}
+
 TEST(Electronic, SpelledAddresses) {
   check(electronic::parse, {
       // A word of the sentence after "point" that is a country's ending ends the address.
