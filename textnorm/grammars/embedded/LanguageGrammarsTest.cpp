@@ -3058,7 +3058,8 @@ TEST(LanguageGrammars, SpanishOrdinalsShortenBeforeAMasculineNoun) {
 TEST(LanguageGrammars, DashedNumbersBeforeWhatBothCountAreARange) {
   expectFramed({
       {"de", {{"", ""}, {"Es dauert ", "."}, {"Etwa ", "!"}},
-       {{"5-10 Minuten", "fünf bis zehn Minuten"}, {"von 1-2 Stunden", "von einer bis zwei Stunden"}, {"5–10 Minuten", "fünf bis zehn Minuten"}, {"1-2 Stunden", "eine bis zwei Stunden"},
+       {{"5-10 Minuten", "fünf bis zehn Minuten"}, {"von 1-2 Stunden", "von einer bis zwei Stunden"},
+        {"5–10 Minuten", "fünf bis zehn Minuten"}, {"1-2 Stunden", "eine bis zwei Stunden"},
         {"1-2 Tage", "ein bis zwei Tage"}, {"3-6 Jahren", "drei bis sechs Jahren"}, {"10-20 km", "zehn bis zwanzig Kilometer"},
         {"100-200 €", "einhundert bis zweihundert Euro"}, {"9-17 Uhr", "neun bis siebzehn Uhr"},
         {"9:00-17:00 Uhr", "neun Uhr bis siebzehn Uhr"}, {"1990-2000", "neunzehnhundertneunzig bis zweitausend"},
