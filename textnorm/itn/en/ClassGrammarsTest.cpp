@@ -250,6 +250,17 @@ TEST(Electronic, ACountEndingTheName) {
   });
 }
 
+// A country code is a word of Spanish or French by each language's own list, of no other language.
+TEST(Electronic, CountryCodesThatAreWords) {
+  const struct {
+    const char* language;
+    const char* code;
+    bool word;
+  } cases[] = {{"es", "es", true}, {"es", "al", true}, {"es", "vu", false}, {"fr", "vu", true},
+               {"fr", "al", false}, {"fr", "de", true}, {"en", "es", false}, {"de", "de", false}};
+  for (const auto& c : cases) EXPECT_EQ(is_country_code_word(c.language, c.code), c.word) << c.language << " " << c.code;
+}
+
 TEST(Electronic, Table) {
   check(electronic::parse, {
       {"John At Example Dot Com", "John@Example.Com"}, {"j d smith at example dot com", "jdsmith@example.com"},
@@ -394,6 +405,9 @@ TEST(Electronic, PathSegmentsAndWholeNumbers) {
 
 TEST(Date, Table) {
   check(date::parse, {
+      // A day of a month said as an ordinal is one from the first to the thirty-first.
+      {"may zeroth", "-"}, {"may first", "may 1"}, {"may thirty first", "may 31"}, {"may thirty second", "-"}, {"june one hundred first", "-"},
+      {"the thirty first of may", "31 may"}, {"the thirty second of may", "-"},
       {"nineteen ninety", "1990"}, {"five nineteen", "-"}, {"five twenty", "-"},
       {"first quarter of two thousand and five", "Q1 2005"}, {"third quarter of nineteen ninety nine", "Q3 1999"},
       {"first quarter of nothing", "-"}, {"five hundred b c", "500BC"}, {"twenty twenty a d", "2020AD"},
@@ -503,6 +517,7 @@ TEST(Time, Table) {
 
 TEST(Telephone, Table) {
   check(telephone::parse, {
+      {"five five five, one two three four", "-"}, {"five five five point one two three four", "-"},
       {"one two three, four", "-"}, {"three point one four", "-"},
       {"one nine two dot one six eight dot double one dot five", "192.168.11.5"}, {"one dot mark", "-"},
       {"five five five one two three four", "555-1234"}, {"five five five one two", "-"}, {"nine one one", "911"},
