@@ -11,6 +11,7 @@
 #include "textnorm/itn/en/Money.h"
 #include "textnorm/itn/en/Ordinal.h"
 #include "textnorm/itn/en/Punctuation.h"
+#include "textnorm/itn/en/ShareOfScale.h"
 #include "textnorm/itn/en/SpokenColon.h"
 #include "textnorm/itn/en/Telephone.h"
 #include "textnorm/itn/en/Time.h"
@@ -259,6 +260,21 @@ TEST(Electronic, CountryCodesThatAreWords) {
   } cases[] = {{"es", "es", true}, {"es", "al", true}, {"es", "vu", false}, {"fr", "vu", true},
                {"fr", "al", false}, {"fr", "de", true}, {"en", "es", false}, {"de", "de", false}};
   for (const auto& c : cases) EXPECT_EQ(is_country_code_word(c.language, c.code), c.word) << c.language << " " << c.code;
+}
+
+// A share said before a scale word, or after a count of it, is a decimal count of the scale; the
+// scale is a whole word, at the end or before a blank.
+TEST(ShareOfScale, Table) {
+  const auto read = [](std::string_view text) {
+    return share_said_as_decimal(text, {{"medio", "cero coma cinco"}}, {{"y medio", "cinco"}},
+                                 {{"millón", "millones"}}, "coma", "un");
+  };
+  check(read, {
+      {"medio millón", "cero coma cinco millones"}, {"medio millón de euros", "cero coma cinco millones de euros"},
+      {"mediomillón", "cero coma cinco millones"}, {"medio millónes", "-"}, {"medio mil", "-"},
+      {"millón y medio", "un coma cinco millones"}, {"dos millón y medio de euros", "dos coma cinco millones de euros"},
+      {"millón y medios", "-"}, {"dos millón y medios", "-"},
+  });
 }
 
 TEST(Electronic, Table) {
