@@ -110,6 +110,8 @@ TEST(Ordinal, Table) {
 
 TEST(Decimal, Table) {
   check(decimal::parse, {
+      // A share after a scale word is a decimal of the count said before the scale.
+      {"a million and a half", "1.5 million"}, {"two million and a half", "2.5 million"},
       {"one point five", "1.5"}, {"point two five", ".25"}, {"one point oh oh one", "1.001"}, {"point eleven", ".11"},
       {"three point one four", "3.14"}, {"minus point five", "-.5"}, {"zero point o five", "0.05"},
       {"one point five point six", "-"}, {"one point", "-"}, {"point", "-"}, {"negative two point five", "-2.5"},
