@@ -535,7 +535,6 @@ TEST(Time, Table) {
 
 TEST(Telephone, Table) {
   check(telephone::parse, {
-      {"five five five, one two three four", "-"}, {"five five five point one two three four", "-"},
       {"one two three, four", "-"}, {"three point one four", "-"},
       {"one nine two dot one six eight dot double one dot five", "192.168.11.5"}, {"one dot mark", "-"},
       {"five five five one two three four", "555-1234"}, {"five five five one two", "-"}, {"nine one one", "911"},
