@@ -191,6 +191,7 @@ TEST(TelephoneGroups, ACountOfTheNounAfterTheNumberStaysACount) {
       {"de", "ruf mich unter null drei null eins zwei drei vier fünf sechs sieben acht an", "ruf mich unter (030) 12345678 an"},
       {"es", "mi número es cinco cinco cinco uno dos tres cuatro dos hijos", "mi número es 555-1234 dos hijos"},
       {"es", "llama al seis uno dos, tres cuatro cinco, seis siete ocho, dos hijos", "llama al 612-345-678, dos hijos"},
+      {"es", "llama al seis uno dos, tres cuatro cinco, seis siete ocho, dos Hijos", "llama al 612-345-678, dos Hijos"},
       {"es", "llama al seis uno dos tres cuatro cinco seis siete ocho mañana", "llama al 612-345-678 mañana"},
       {"es", "llama al seis uno dos tres cuatro cinco seis siete ocho gracias", "llama al 612-345-678 gracias"},
       {"fr", "mon numéro est le zéro six douze trente-quatre cinquante-six soixante-dix-huit deux enfants", "mon numéro est le 06 12 34 56 78 deux enfants"},
