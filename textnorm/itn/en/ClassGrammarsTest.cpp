@@ -253,6 +253,20 @@ TEST(Electronic, ACountEndingTheName) {
   });
 }
 
+// Every file extension said after a file's name, in any case; everyday words are none.
+TEST(Electronic, FileExtensions) {
+  for (const char* extension :
+       {"pdf", "txt", "doc", "docx", "odt", "rtf", "xls", "xlsx", "ods", "csv", "ppt", "pptx", "odp", "jpg", "jpeg", "png",
+        "gif", "svg", "bmp", "mp3", "mp4", "wav", "ogg", "flac", "mov", "avi", "mkv", "zip", "gz", "rar", "exe", "json",
+        "xml", "html", "iso", "htm", "css", "js", "py", "cpp", "java", "epub", "mobi", "md", "tsv", "webp", "heic", "tif",
+        "tiff", "m4a", "aac", "psd", "yaml", "yml", "sql", "apk", "php", "ini", "cfg", "conf", "toml", "tex", "dmg", "rpm",
+        "jar", "webm", "tgz", "bz2", "xz", "ttf", "otf", "ico", "eps", "msi", "rb", "rs", "ts", "tsx", "jsx", "kt", "dll",
+        "odg", "PDF"}) {
+    EXPECT_TRUE(is_file_extension(extension)) << extension;
+  }
+  for (const char* word : {"log", "tar", "com", "pd", "pdfs", ""}) EXPECT_FALSE(is_file_extension(word)) << word;
+}
+
 // A country code is a word of Spanish or French by each language's own list, of no other language.
 TEST(Electronic, CountryCodesThatAreWords) {
   const struct {
