@@ -1228,6 +1228,8 @@ TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverA
                 {"sent four two at gmail dot com", "sent 42@gmail.com"},
                 {"john one two three at gmail dot com", "john123@gmail.com"},
                 {"fred one two at gmail dot com", "fred12@gmail.com"},
+                {"freed one two at gmail dot com", "freed 12@gmail.com"},
+                {"ted one two at gmail dot com", "ted12@gmail.com"},
                 {"john dot a b at gmail dot com", "john.ab@gmail.com"},
                 {"john underscore one at gmail dot com", "john_1@gmail.com"},
                 {"email j o h n at gmail dot com", "email john@gmail.com"},
