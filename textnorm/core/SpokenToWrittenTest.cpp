@@ -2052,7 +2052,7 @@ TEST(EnglishSentence, AShareAfterAAndBeforeOfStaysAWord) {
       {"a third of a cup", "a third of a cup"}, {"a fifth of the money", "a fifth of the money"},
       {"a tenth of it", "a tenth of it"},       {"a hundredth of that", "a hundredth of that"},
       {"one third of the class", "1/3 of the class"}, {"a third time", "a 3rd time"},
-      {"the third of may", "3 may"}};
+      {"the third of may", "3 may"}, {"a ten of diamonds", "a 10 of diamonds"}};
   expectInFrames(frames, forms);
 }
 
@@ -2673,6 +2673,7 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
       {"oh six hundred", "0600"},                 {"oh twelve hundred", "oh 1200"},
       {"oh ten hundred hours", "oh 1000 h"},
       {"fourteen hundred hours", "1400 h"},       {"at nine hundred", "at 900"},
+      {"at nine hundred hours", "at 09:00"},      {"at ten hundred hours", "at 10:00"},
       // Twenty four is midnight on the hour alone.
       {"at twenty five hundred hours", "at 2500 h"}, {"at twenty four thirty hours", "at 24 30 h"},
   };
