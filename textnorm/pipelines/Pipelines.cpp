@@ -203,7 +203,12 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, with_joined_blank_groups(text, kPointGroups), " ");
+  std::string spoken = run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, with_joined_blank_groups(text, kPointGroups), " ");
+  // A day and a month that end the sentence take its stop in ("Am 24.12."): the stop after a digit
+  // is said again. One after a word ("2 Std.") belongs to it.
+  const std::size_t end = text.find_last_not_of(" \t\n");
+  const bool stopAfterDigit = end != std::string_view::npos && end > 0 && text[end] == '.' && text[end - 1] >= '0' && text[end - 1] <= '9';
+  return stopAfterDigit ? with_closing_stop(text, std::move(spoken)) : spoken;
 }
 }  // namespace de
 

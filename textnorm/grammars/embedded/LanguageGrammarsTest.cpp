@@ -679,7 +679,7 @@ TEST(LanguageGrammars, GermanAndFrenchCountsAgreeWithTheirNoun) {
         {"101", "einhunderteins", "einhunderteins", "einhunderteins"}},
        {{"Ich warte ", "Woche", "Wochen", ".", "Woche", "Wochen", kFeminine},
         {"Er blieb ", "Tag", "Tage", " lang.", "Tag", "Tage", kMasculine},
-        {"Vor ", "Jahr", "Jahren", " kam er.", "Jahr", "Jahren", kMasculine},
+        {"Für ", "Jahr", "Jahre", " kam er.", "Jahr", "Jahre", kMasculine},
         {"Sie kaufte ", "Zeitung", "Zeitungen", ".", "Zeitung", "Zeitungen", kFeminine},
         {"Wir haben ", "Kind", "Kinder", ".", "Kind", "Kinder", kMasculine},
         {"Das ist ", "Universität", "Universitäten", "", "Universität", "Universitäten", kFeminine},
@@ -869,7 +869,7 @@ TEST(LanguageGrammars, CountsAgreeWithTheirNounPastAdjectives) {
         {"kleinere Stadt", "kleinere Städte", kFeminine},
         {"größeres Haus", "größere Häuser", kMasculine},
         {"dunkle Wolke", "dunkle Wolken", kFeminine}},
-       {{"", " kam."}, {"Ich sah ", " heute."}, {"Mit ", ", sagte er."}}},
+       {{"", " kam."}, {"Ich sah ", " heute."}, {"Ohne ", ", sagte er."}}},
       {"es",
        {{"1", "un", "una"}, {"21", "veintiún", "veintiuna"}, {"31", "treinta y un", "treinta y una"}},
        {{"gran idea", "grandes ideas", kFeminine},
@@ -973,7 +973,7 @@ TEST(LanguageGrammars, GermanAdjectivesOnUnlistedStemsAgreeWithTheirNoun) {
       {"strammer Bursche", "stramme Burschen", "ein"},
       // "-e" before a masculine noun, and listed verbs before a feminine name, are no adjectives
       {"knallrote Hund", "knallrote Hund", "eins"}, {"komme Marie", "komme Marie", "eins"}, {"habe Heike", "habe Heike", "eins"}};
-  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " kam."}, {"Mit ", ", sagte er."}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " kam."}, {"Ohne ", ", sagte er."}};
   for (const auto& [one, many, count] : phrases) {
     for (const auto& [before, after] : frames) {
       EXPECT_EQ(spoken(before + std::string("1 ") + one + after, "de"), before + std::string(count) + " " + one + after) << one;
@@ -988,7 +988,7 @@ TEST(LanguageGrammars, GermanAdjectivesOnUnlistedStemsAgreeWithTheirNoun) {
 // "-e" tells a feminine count before a noun whose ending tells nothing ("Galaxis") as before one
 // whose ending does; on a verb's stem "-ere" stays a verb (GermanVerbsAfterANumberAreNoAdjectives).
 TEST(LanguageGrammars, GermanComparativesOfDictionaryAdjectivesShowTheirGender) {
-  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Mit ", ", sagte er."}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Ohne ", ", sagte er."}};
   for (const char* comparative : {"fiesere", "miesere", "zähere", "kargere", "schlauere", "sanftere", "zahmere", "krummere",
                                   "grellere", "keckere", "knappere", "schrägere", "herbere", "derbere", "heiklere", "eitlere",
                                   "simplere", "flexiblere", "gesündere"}) {
@@ -1031,7 +1031,7 @@ TEST(LanguageGrammars, EveryGermanAdjectiveStemAndSuffixShowsItsGender) {
                                 "gläserne", "leuchtende"}) {
     adjectives.emplace_back(adjective);
   }
-  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Mit ", ", sagte er."}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Ohne ", ", sagte er."}};
   for (const auto& adjective : adjectives) {
     for (const auto& [before, after] : frames) {
       EXPECT_EQ(spoken(before + std::string("1 ") + adjective + " Galaxis" + after, "de"),
@@ -1179,15 +1179,15 @@ TEST(LanguageGrammars, NumbersThatLabelTheNounBeforeThemAreSaidBare) {
         {"Er wohnt in Zimmer ", "Tür", "Türen", " zwei.", kBare},
         {"Der Band ", "Seite", "Seiten", " vier", kBare},
         {"Ich habe ", "Katze", "Katzen", ".", kFeminine},
-        {"Er kam mit ", "Freund", "Freunde", ".", kMasculine},
+        {"Er kam ohne ", "Freund", "Freunde", ".", kMasculine},
         {"", "Stunde", "Stunden", " verging.", kFeminine},
         {"Haben Sie ", "Katze", "Katzen", "?", kFeminine},
-        {"Vor ", "Jahr", "Jahren", " kam er.", kMasculine},
-        {"Nach ", "Stunde", "Stunden", " ging er.", kFeminine},
-        {"Seit ", "Woche", "Wochen", " regnet es.", kFeminine},
+        {"Für ", "Jahr", "Jahre", " kam er.", kMasculine},
+        {"Durch ", "Stunde", "Stunden", " ging er.", kFeminine},
+        {"Ohne ", "Woche", "Wochen", " regnet es.", kFeminine},
         {"Für ", "Tag", "Tage", " blieb er.", kMasculine},
         {"Nur ", "Katze", "Katzen", " kam.", kFeminine},
-        {"In ", "Woche", "Wochen", " ist es so weit.", kFeminine},
+        {"Gegen ", "Woche", "Wochen", " ist es so weit.", kFeminine},
         // A name or a noun in the dative or accusative before a count is no label.
         {"Er gab Maria ", "Buch", "Bücher", ".", kMasculine},
         {"Sie schenkte dem Kind ", "Katze", "Katzen", ".", kFeminine},
@@ -1420,6 +1420,147 @@ TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
   EXPECT_EQ(spoken("Kapitel 5. bis 7. lesen", "de"), "Kapitel fünf. bis sieben. lesen");
   EXPECT_EQ(spoken("vom 5. oder 7. Juni", "de"), "vom fünf. oder siebten Juni");
   EXPECT_EQ(spoken("vom 32. bis 7. Juni", "de"), "vom zweiunddreißig. bis siebten Juni");
+}
+
+// A German one before its noun takes the case the word before it asks for and the noun's gender:
+// the nominative and the accusative's "ein", "eine" (the accusative's masculine "einen" is not
+// told from the neuter), the dative after each preposition of the dative and the genitive after
+// each of the genitive, alone, with a capital and before joined counts.
+TEST(LanguageGrammars, GermanOneTakesTheCaseOfTheWordBeforeIt) {
+  struct Case {
+    std::vector<const char*> words;
+    const char *masculine, *feminine;
+  };
+  const Case cases[] = {
+      {{"", "Er hat ", "für ", "durch ", "ohne ", "gegen "}, "ein", "eine"},
+      {{"mit ", "seit ", "aus ", "bei ", "nach ", "von ", "zu ", "ab ", "außer ", "gegenüber ", "samt ", "nebst ", "in ", "an ", "vor ",
+        "Mit ", "Seit "},
+       "einem",
+       "einer"},
+      {{"wegen ", "während ", "trotz ", "statt ", "anstatt ", "innerhalb ", "außerhalb ", "oberhalb ", "unterhalb ", "aufgrund ",
+        "infolge ", "anhand ", "mithilfe ", "Wegen "},
+       "eines",
+       "einer"},
+  };
+  // Nouns of each gender and their plurals; "Kind" and "Jahr" are neuter, "Stunde", "Zeitung"
+  // feminine by ending, "Frau" listed.
+  struct Noun {
+    const char *one, *many;
+    bool feminine;
+  };
+  const Noun nouns[] = {{"Tag", "Tagen", false},     {"Kind", "Kindern", false},   {"Jahr", "Jahren", false},
+                        {"Frau", "Frauen", true},    {"Stunde", "Stunden", true},  {"Zeitung", "Zeitungen", true}};
+  for (const auto& c : cases) {
+    for (const std::string before : c.words) {
+      for (const auto& noun : nouns) {
+        const std::string one = noun.feminine ? c.feminine : c.masculine;
+        EXPECT_EQ(spoken(before + "1 " + noun.one + ".", "de"), before + one + " " + noun.one + ".") << before << noun.one;
+        EXPECT_EQ(spoken(before + "1 oder 2 " + noun.many, "de"), before + one + " oder zwei " + noun.many) << before << noun.many;
+      }
+    }
+  }
+  // A unit's or a currency's one takes the case as a noun's does.
+  const std::pair<const char*, const char*> units[] = {
+      {"mit 1 h", "mit einer Stunde"}, {"seit 1 Std.", "seit einer Stunde"}, {"nach 1 km", "nach einem Kilometer"},
+      {"mit 1 €", "mit einem Euro"},  {"während 1 h", "während einer Stunde"},
+  };
+  for (const auto& [written, said] : units) EXPECT_EQ(spoken(written, "de"), said) << written;
+  // Counts of more than one, and a one that counts no noun or is a clock's, keep their words.
+  const std::pair<const char*, const char*> kept[] = {
+      {"mit 21 Frauen", "mit einundzwanzig Frauen"}, {"mit 2 Kindern", "mit zwei Kindern"}, {"Er kam mit 1.", "Er kam mit eins."},
+      {"nach 1 Uhr", "nach ein Uhr"},                {"mit 1 oder mehr", "mit eins oder mehr"}, {"Seite 1 Absatz 2", "Seite eins Absatz zwei"},
+  };
+  for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "de"), said) << written;
+}
+
+// A German written ordinal after an article or a preposition with its article before a noun
+// takes the ending the article asks for, "der" that of the nominative before a masculine or
+// neuter noun and that of the dative or genitive before a feminine one; 1 to 100, each cue.
+TEST(LanguageGrammars, GermanOrdinalsAfterAnArticleTakeItsEnding) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"1.", "erste"}, {"3.", "dritte"}, {"7.", "siebte"}, {"8.", "achte"}, {"19.", "neunzehnte"},
+      {"20.", "zwanzigste"}, {"21.", "einundzwanzigste"}, {"100.", "einhundertste"},
+  };
+  struct Cue {
+    std::vector<const char*> words;
+    const char* ending;
+  };
+  const Cue cues[] = {
+      {{"die", "das", "ins", "ans", "aufs", "eine", "Die", "Das"}, ""},
+      {{"den", "dem", "des", "am", "im", "vom", "zum", "zur", "beim", "einen", "einem", "einer", "eines", "Am", "Beim"}, "n"},
+  };
+  for (const auto& [written, said] : forms) {
+    for (const auto& cue : cues) {
+      for (const std::string word : cue.words) {
+        EXPECT_EQ(spoken("Es war " + word + " " + written + " Runde.", "de"), "Es war " + word + " " + said + cue.ending + " Runde.") << word << written;
+      }
+    }
+    EXPECT_EQ(spoken(std::string("der ") + written + " Platz", "de"), std::string("der ") + said + " Platz") << written;
+    EXPECT_EQ(spoken(std::string("Ende der ") + written + " Halbzeit", "de"), std::string("Ende der ") + said + "n Halbzeit") << written;
+    EXPECT_EQ(spoken(std::string("Der ") + written + " Tag", "de"), std::string("Der ") + said + " Tag") << written;
+  }
+  // Past 100, without a noun after it and after no cue a point is the end of a sentence.
+  const std::pair<const char*, const char*> kept[] = {
+      {"der 101. Platz", "der einhunderteins. Platz"}, {"Er wurde der 3.", "Er wurde der drei."},
+      {"Sie lief 3. Runden", "Sie lief drei. Runden"}, {"am 3. und", "am drei. und"},
+  };
+  for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "de"), said) << written;
+}
+
+// German words written with digits: decades in each ending, "-mal" and "-fach" counts, label
+// abbreviations before a number, versions with points, and a day and a month without a year after
+// a cue, the sentence's stop kept where they end it.
+TEST(LanguageGrammars, GermanWordsWrittenWithDigits) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"die 80er Jahre", "die achtziger Jahre"},
+      {"in den 80ern", "in den achtzigern"},
+      {"die 80er-Jahre", "die achtziger Jahre"},
+      {"in den 80er-Jahren", "in den achtziger Jahren"},
+      {"der 10er", "der zehner"},
+      {"die 20er", "die zwanziger"},
+      {"die 90er", "die neunziger"},
+      {"die 1980er", "die neunzehnhundertachtziger"},
+      {"die 2020er Jahre", "die zweitausendzwanziger Jahre"},
+      {"Ich war 3-mal da.", "Ich war dreimal da."},
+      {"Ich war 3mal da.", "Ich war dreimal da."},
+      {"Ich war 1-mal da.", "Ich war einmal da."},
+      {"Ich war 21-mal da.", "Ich war einundzwanzigmal da."},
+      {"Ich war 100-mal da.", "Ich war einhundertmal da."},
+      {"das 3-fache", "das dreifache"},
+      {"Es ist 3-fach.", "Es ist dreifach."},
+      {"den 10fachen Preis", "den zehnfachen Preis"},
+      {"Nr. 5", "Nummer fünf"},
+      {"Das ist Nr. 5.", "Das ist Nummer fünf."},
+      {"Nr. 5 Straße", "Nummer fünf Straße"},
+      {"Nr. 1 Hit", "Nummer eins Hit"},
+      {"siehe Abb. 3", "siehe Abbildung drei"},
+      {"in Kap. 2", "in Kapitel zwei"},
+      {"Abs. 4", "Absatz vier"},
+      {"Bd. 2", "Band zwei"},
+      {"Tab. 7", "Tabelle sieben"},
+      {"Version 2.1", "Version zwei Punkt eins"},
+      {"Wir nutzen Version 2.1.", "Wir nutzen Version zwei Punkt eins."},
+      {"Version 2.1.3 ist da.", "Version zwei Punkt eins Punkt drei ist da."},
+      {"Version 10.0", "Version zehn Punkt null"},
+      {"das Update 4.2", "das Update vier Punkt zwei"},
+      {"Release 1.5", "Release eins Punkt fünf"},
+      {"Firmware 3.1", "Firmware drei Punkt eins"},
+      {"Android 12.1", "Android zwölf Punkt eins"},
+      {"iOS 17.2", "iOS siebzehn Punkt zwei"},
+      {"Version 2", "Version zwei"},
+      {"Am 24.12.", "Am vierundzwanzigsten Zwölften."},
+      {"Am 24.12. kam er.", "Am vierundzwanzigsten Zwölften kam er."},
+      {"Das gilt ab 1.4.", "Das gilt ab ersten Vierten."},
+      {"ab 01.04. gilt", "ab ersten Vierten gilt"},
+      {"vom 31.12. bis", "vom einunddreißigsten Zwölften bis"},
+      {"bis 6.1. offen", "bis sechsten Ersten offen"},
+      {"zum 1.10. fällig", "zum ersten Zehnten fällig"},
+      {"seit dem 2.3. da", "seit dem zweiten Dritten da"},
+      {"Seit 2.3. da", "Seit zweiten Dritten da"},
+      {"den 11.11. feiern", "den elften Elften feiern"},
+      {"am 24.12.2023", "am vierundzwanzigsten Dezember zweitausenddreiundzwanzig"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(spoken(written, "de"), said) << written;
 }
 
 // A Chinese number before 年 counts years after 了, 每 or 近, after a past (已经, 已有), an
@@ -2697,7 +2838,7 @@ TEST(LanguageGrammars, PointedClockTimes) {
       {"de", "Um 24.00 Uhr", "Um vierundzwanzig Uhr"},
       {"de", "Um 24.30 Uhr", "Um 24.30 Uhr"},
       {"de", "Um 8.60 Uhr", "Um 8.60 Uhr"},
-      {"de", "Version 8.15 ist da.", "Version 8.15 ist da."},
+      {"de", "Version 8.15 ist da.", "Version acht Punkt fünfzehn ist da."},
       {"it", "Sono le 8.30.", "Sono le otto e trenta."},
       {"it", "Ore 8.30", "Ore otto e trenta"},
       {"it", "alle 23.59", "alle ventitré e cinquantanove"},

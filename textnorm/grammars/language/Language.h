@@ -123,6 +123,16 @@ struct CountedNouns {
   // ("doscientas coma cinco toneladas", "una coma cinco horas"); before a masculine noun it is
   // said whole, as it stands before its decimal mark ("uno coma cinco kilómetros").
   bool decimalsAgree = false;
+  // A count of one right after a word that asks for another case than the subject's ("mit 1 Frau"
+  // -> "mit einer Frau", "seit 1 Jahr" -> "seit einem Jahr", "wegen 1 Fehlers" -> "wegen eines
+  // Fehlers"): the words, with a capital as written too, and the one said in that case before a
+  // masculine or neuter and before a feminine noun, in place of `masculine`'s and `feminine`'s
+  // one. Alone or before the counts joined before the noun ("mit 1 oder 2 Kindern").
+  struct Case {
+    std::vector<std::string> words;
+    std::string masculine, feminine;
+  };
+  std::vector<Case> cases;
   bool any() const { return !masculine.empty(); }
 };
 
@@ -172,6 +182,28 @@ struct Language {
   // Written ordinals said otherwise before a masculine noun, and how ("el 1º piso" -> "el primer
   // piso").
   std::vector<std::pair<std::string, std::string>> ordinalsBeforeMasculine;
+  // Where set: a written ordinal of 1 to 100 with a point ("3.") after one of the words of a cue,
+  // with a capital as written too, before a noun (a word with a capital, `counted.notNouns` none),
+  // said as this with the cue's ending ("der 3. Platz" -> "der dritte Platz", "am 3. Tag" -> "am
+  // dritten Tag"); where the cue's `feminineEnding` is set, that one before a feminine noun ("der
+  // 2. Halbzeit" -> "der zweiten Halbzeit").
+  std::function<std::string(unsigned v)> pointedOrdinal;
+  struct OrdinalCue {
+    std::vector<std::string> words;
+    std::string ending, feminineEnding = {};
+  };
+  std::vector<OrdinalCue> ordinalCues;
+  // Words written with digits said as one word, whatever stands beside them ("80er" ->
+  // "achtziger", "3-mal" -> "dreimal").
+  std::vector<std::pair<std::string, std::string>> numberWords;
+  // Abbreviations of label nouns and how each is said ("Nr. 5" -> "Nummer fünf"); the number after
+  // one is said bare, as after a label noun.
+  std::vector<std::pair<std::string, std::string>> labelAbbreviations;
+  // Words after which numbers parted by points are a version, each said with `versionPoint`
+  // between them ("Version 2.1" -> "Version zwei Punkt eins"); a point after the last one stays a
+  // mark of its own.
+  std::vector<std::string> versionCues;
+  std::string versionPoint;
 
   std::vector<Currency> currencies;
   std::string moneyJoin;  // between the major and the minor amount ("und", "con"...)
@@ -191,6 +223,11 @@ struct Language {
   // Written between two days before one month ("5. bis 7. Juni", "5.-7. Juni") and how each is
   // said: the first day is then a day of that month too.
   std::vector<std::pair<std::string, std::string>> dayRanges;
+  // Where set: a day and a month as numbers without a year, each with its point ("24.12."), after
+  // one of `yearlessDateCues` with a capital as written too, the month said as this ("Am 24.12." ->
+  // "Am vierundzwanzigsten Zwölften").
+  std::array<std::string, 12> monthsByNumber;
+  std::vector<std::string> yearlessDateCues;
   std::string yearSign, monthSign, daySign; // 年, 月, 日 in the written and the spoken date
   // Written after a year in place of its sign and said as written ("2020赛季", "2019-2020学年").
   std::vector<std::string> yearWords;
