@@ -1228,6 +1228,8 @@ TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverA
                 {"sent four two at gmail dot com", "sent 42@gmail.com"},
                 {"john one two three at gmail dot com", "john123@gmail.com"},
                 {"fred one two at gmail dot com", "fred12@gmail.com"},
+                {"freed one two at gmail dot com", "freed 12@gmail.com"},
+                {"ted one two at gmail dot com", "ted12@gmail.com"},
                 {"john dot a b at gmail dot com", "john.ab@gmail.com"},
                 {"john underscore one at gmail dot com", "john_1@gmail.com"},
                 {"email j o h n at gmail dot com", "email john@gmail.com"},
@@ -2142,14 +2144,14 @@ TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
   struct Run {
     const char* said;
     const char* telephone;
-    const char* digits;  // without a telephone word; none where the run holds "double" or "triple"
+    const char* digits;  // without a telephone word; none where it holds a digit before "hundred"
   };
   const Run runs[] = {
       {"five five five one two three four", "555-1234", "5551234"},
       {"five five five one two three four five six seven", "555-123-4567", "5551234567"},
       {"oh two oh seven nine four six one three eight", "020-794-6138", "0207946138"},
-      {"five five five double one two three", "555-1123", nullptr},
-      {"triple five one two three four", "555-1234", nullptr},
+      {"five five five double one two three", "555-1123", "5551123"},
+      {"triple five one two three four", "555-1234", "5551234"},
       {"five five five one two three", "555123", "555123"},
       {"five five five one two three four five", "55512345", "55512345"},
       {"one five five five one two three four five six seven", "1 555-123-4567", "15551234567"},
@@ -2175,6 +2177,47 @@ TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
       {"phone nine eleven.", "phone 911."},      {"call me at nine eleven", "call me at 09:11"},
       {"call nine one one", "call 911"},        {"since nine eleven", "since 9/11"}};
   for (const auto& [said, written] : services) EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), written) << said;
+}
+
+// "double" and "triple" before a digit inside a run of digits said one by one say it two and three
+// times, wherever the run stands and whatever it reads as: the run is written as the digits said
+// in full. Without another digit beside it, or before a scale word, the repeat stays a word.
+TEST(EnglishSentence, ARepeatInsideARunOfDigitsSaysTheDigitAgain) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"the code is ", ""}, {"my number is ", " thanks"}, {"the pin is ", "."}, {"call ", " now"}, {"Dial ", ""}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"double five one two", "five five one two"},
+      {"triple seven one", "seven seven seven one"},
+      {"one double five two", "one five five two"},
+      {"one two triple oh", "one two oh oh oh"},
+      {"double five double six", "five five six six"},
+      {"Double five one two three four five six", "five five one two three four five six"},
+      {"double five one two three four five", "five five one two three four five"},
+      {"oh seven seven double oh one two three four five six", "oh seven seven oh oh one two three four five six"},
+      {"double oh seven", "oh oh seven"},
+      {"triple five one two three four five six seven", "five five five one two three four five six seven"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [repeated, plain] : forms) {
+      const std::string text = std::string(before) + repeated + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16),
+                normalize_sentence_with_max_span_lang(std::string(before) + plain + after, "en", 16))
+          << text;
+    }
+  }
+  const std::pair<const char*, const char*> written[] = {
+      {"the code is double five one two", "the code is 5512"},
+      {"the pin is triple seven one", "the pin is 7771"},
+      {"my number is oh seven seven double oh one two three four five six", "my number is 07700123456"},
+      {"call double five five one two three four", "call 555-1234"},
+      {"call triple five one two three four five six seven", "call 555-123-4567"},
+      {"a double six", "a double 6"},
+      {"double five hundred", "double 500"},
+      {"double five, one two", "double 5, 12"},
+      {"double trouble one two", "double trouble 12"},
+      {"triple", "triple"},
+  };
+  for (const auto& [said, want] : written) EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), want) << said;
 }
 
 // A share or a decimal of a thousand before a currency is the amount written in full, as whole

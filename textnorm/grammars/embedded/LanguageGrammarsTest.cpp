@@ -1844,6 +1844,42 @@ TEST(LanguageGrammars, CompactRatioCueWordsMakeAClocksShapeARatio) {
   for (const auto& [written, said] : japaneseKept) EXPECT_EQ(spoken(written, "ja"), said) << written;
 }
 
+// Chinese and Japanese: two whole numbers with a slash are a month and a day where they are one
+// and the slash makes no common fraction (the day past 10, no later than the month, or a number
+// written with its zero), else a fraction where the first is the smaller, said denominator first;
+// two numbers around the fraction slash are a fraction; a pair inside a longer run, or glued to a
+// number, stays as written. Each form in each frame.
+TEST(LanguageGrammars, CompactSlashPairsAreDatesOrFractions) {
+  struct Form {
+    const char *written, *zh, *ja;
+  };
+  const Form forms[] = {
+      {"2/3", "三分之二", "三分の二"},          {"1/2", "二分之一", "二分の一"},        {"3/10", "十分之三", "十分の三"},
+      {"9/10", "十分之九", "十分の九"},        {"1/32", "三十二分之一", "三十二分の一"}, {"2/30", "三十分之二", "三十分の二"},
+      {"13/20", "二十分之十三", "二十分の十三"}, {"1/100", "一百分之一", "百分の一"},   {"2⁄3", "三分之二", "三分の二"},
+      {"3/11", "三月十一日", "三月十一日"},    {"12/25", "十二月二十五日", "十二月二十五日"}, {"5/3", "五月三日", "五月三日"},
+      {"7/7", "七月七日", "七月七日"},          {"03/05", "三月五日", "三月五日"},      {"1/31", "一月三十一日", "一月三十一日"},
+      {"2/29", "二月二十九日", "二月二十九日"},  {"4/30", "四月三十日", "四月三十日"},
+      {"24/7", "二十四/七", "二十四/七"},       {"0/5", "零/五", "零/五"},             {"1/3/5", "一/三/五", "一/三/五"},
+      {"1.5/2", "一点五/二", "一点五/二"},      {"13/5", "十三/五", "十三/五"},         {"A1/2", "A一/二", "A一/二"},
+      {"12/31", "十二月三十一日", "十二月三十一日"}, {"12/32", "三十二分之十二", "三十二分の十二"}, {"3/05", "三月五日", "三月五日"},
+      {"100000000/900000000", "九亿分之一亿", "九億分の一億"}, {"1/1000000000", "一/十亿", "一/十億"},
+  };
+  const std::pair<const char*, const char*> zhFrames[] = {{"", ""}, {"约", "的人"}, {"只有", "。"}};
+  const std::pair<const char*, const char*> jaFrames[] = {{"", ""}, {"約", "の人"}, {"", "はクリスマス"}};
+  for (const auto& form : forms) {
+    for (const auto& [before, after] : zhFrames) {
+      EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.zh) + after) << form.written;
+    }
+    for (const auto& [before, after] : jaFrames) {
+      EXPECT_EQ(spoken(before + std::string(form.written) + after, "ja"), before + std::string(form.ja) + after) << form.written;
+    }
+  }
+  // Full-width digits and solidus as the ASCII ones.
+  EXPECT_EQ(spoken("２／３の人", "ja"), "三分の二の人");
+  EXPECT_EQ(spoken("１２／２５は", "ja"), "十二月二十五日は");
+}
+
 // Chinese: two o'clock is 两点, in every shape of a time; other hours and a 2 among the minutes
 // keep 二.
 TEST(LanguageGrammars, ChineseTwoOClockIsSaidAsBeforeACounter) {

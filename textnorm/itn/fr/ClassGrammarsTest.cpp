@@ -173,6 +173,10 @@ TEST(Electronic, CountsAndHyphens) {
       {"jean deux mille arobase free point fr", "jean2000@free.fr"}, {"jean dix at free point fr", "jean10@free.fr"},
       {"jean neuf arobase free point fr", "jean9@free.fr"}, {"luc arobase mon tiret site point fr", "luc@mon-site.fr"},
       {"luc arobase mon site point fr", "-"}, {"mon tiret site point fr", "mon-site.fr"},
+      // A digit is no separator: a word of the sentence before one is no label, before a colon it is.
+      {"w w w point mon deux point fr", "-"}, {"w w w point mon deux points huit zéro", "www.mon:80"},
+      // "de" after "point" ends the host before a port, not before a digit.
+      {"w w w point exemple point de deux points huit zéro", "www.exemple.de:80"}, {"w w w point exemple point de deux", "-"},
   });
 }
 
