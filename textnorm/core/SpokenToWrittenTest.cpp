@@ -2639,6 +2639,27 @@ TEST(EnglishSentence, AnHourAndMinutesAfterALabelNounAreItsNumber) {
   EXPECT_EQ(normalize_sentence_with_max_span_lang("room nine oh five p m", "en", 16), "room 09:05 p.m.");
 }
 
+// After a label noun a digit and any tens word are the number's digit groups, past the tens a
+// clock's minutes take as well as within them; a unit after the tens joins them.
+TEST(EnglishSentence, ADigitAndATensWordAfterALabelNounAreItsNumber) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"go to ", " now"}, {"we met in the ", "."}};
+  const std::pair<const char*, char> digits[] = {{"one", '1'}, {"two", '2'}, {"three", '3'}, {"four", '4'}, {"five", '5'},
+                                                 {"six", '6'}, {"seven", '7'}, {"eight", '8'}, {"nine", '9'}};
+  const std::pair<const char*, char> tens[] = {{"twenty", '2'}, {"thirty", '3'}, {"forty", '4'}, {"fifty", '5'},
+                                               {"sixty", '6'}, {"seventy", '7'}, {"eighty", '8'}, {"ninety", '9'}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string label : {"flight", "page", "room", "bus"}) {
+    for (const auto& [digit, d] : digits) {
+      for (const auto& [ten, t] : tens) {
+        forms.emplace_back(label + " " + digit + " " + ten, label + " " + d + t + "0");
+      }
+    }
+  }
+  forms.insert(forms.end(), {{"room three seventy five", "room 375"}, {"flight nine ninety nine", "flight 999"},
+                             {"page three forty five", "page 345"}});
+  expectInFrames(frames, forms);
+}
+
 // An hour said the military way, "hundred" and "hours" after it, is a clock time after a time cue
 // or with its leading zero; with the zero and without "hours" it is its four digits; with neither
 // it is a count of hours. The hour runs to 23, to 9 after the zero.
