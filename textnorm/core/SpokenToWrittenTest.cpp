@@ -3316,4 +3316,44 @@ TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
                 {"cinq euros cinquante toujours", "5,50 € toujours"}, {"cinq euros cinquante nets", "5,50 € nets"}});
 }
 
+// A mark glued after an amount ends no word: the amount keeps all its words before brackets and
+// quotes, with every shape of amount, and a number after it still counts the noun after it.
+TEST(AmountInASentence, AMarkAfterTheAmountKeepsItWhole) {
+  expectFramed("en", {{"(", ")"}, {"[", "]"}, {"\"", "\""}, {"'", "'"}, {"", ")"}, {"(", "."}},
+               {{"twenty five dollars", "$25"}, {"thirty one dollars", "$31"}, {"five hundred dollars", "$500"},
+                {"two thousand dollars", "$2000"}, {"two million dollars", "$2 million"},
+                {"five dollars fifty cents", "$5.50"}, {"five dollars fifty", "$5.50"},
+                {"twenty five dollars three days", "$25 3 days"}});
+  expectFramed("de", {{"(", ")"}, {"[", "]"}, {"\"", "\""}, {"", ")"}, {"(", "."}},
+               {{"fünfundzwanzig Euro", "€25"}, {"fünfhundert Euro", "€500"}, {"fünf Euro fünfzig", "€5,50"},
+                {"fünf Euro drei Tage", "€5 drei Tage"}});
+}
+
+// Before a German noun whose ending tells no plural ("-e", "-er", or any ending dictated in lower
+// case) a number of one to nine after an amount's currency word counts the noun; from ten up it is
+// the amount's hundredths, as a fee's are ("fünf Euro fünfzig Miete"). Adverbs, verbs and
+// infinitives of those endings count nothing.
+TEST(AmountInASentence, ASmallCountBeforeAGermanPluralIsNoHundredths) {
+  expectFramed("de", {{"", ""}, {"ich zahlte ", " später"}, {"Brot und ", "."}},
+               {{"fünf Euro zwei Kinder", "€5 zwei Kinder"}, {"fünf Euro zwei Bücher", "€5 zwei Bücher"},
+                {"fünf Euro zwei Leute", "€5 zwei Leute"}, {"fünf Euro neun Kinder", "€5 neun Kinder"},
+                {"fünf euro zwei äpfel", "€5 zwei äpfel"}, {"zehn euro drei bücher", "€10 drei bücher"},
+                {"fünf euro zwei leute", "€5 zwei leute"}, {"fünf euro zwei flaschen", "€5 zwei flaschen"},
+                {"fünf Euro zehn Kinder", "€5,10 Kinder"}, {"fünf Euro fünfzig Miete", "€5,50 Miete"},
+                {"fünf Euro zwanzig Steuer", "€5,20 Steuer"}, {"fünf euro zwanzig miete", "€5,20 miete"},
+                {"fünf euro zwei wieder", "€5,02 wieder"}, {"fünf euro zwei essen", "€5,02 essen"}});
+}
+
+// A German verb's particle said last in the clause is no part of the reading before it, though
+// "ein" is a number word too: in a clock, an amount, a count and a measure, each particle; before a
+// number word "ein" goes on in the number, and at the start of a reading it is one.
+TEST(GermanParticleInASentence, AParticleAfterAReadingEndsIt) {
+  expectFramed("de", {{"stell den wecker auf ", ""}, {"zahl ", "."}, {"tippe ", " und warte"}},
+               {{"sieben uhr ein", "7 Uhr ein"}, {"sieben uhr an", "7 Uhr an"}, {"hundert euro ein", "€100 ein"},
+                {"hundert euro auf", "€100 auf"}, {"zwölf ein", "12 ein"}, {"zweihundert aus", "200 aus"},
+                {"zwölf zu", "12 zu"}, {"zwölf vor", "12 vor"}, {"zwanzig kilogramm ein", "20 kg ein"},
+                {"hundert euro ein Kind", "€100 ein Kind"}, {"hundert euro ein und zwanzig", "€100,21"},
+                {"ein euro", "€1"}});
+}
+
 }  // namespace textnorm
