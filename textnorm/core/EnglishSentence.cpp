@@ -933,6 +933,20 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
         break;
       }
     }
+    // After a label noun a digit and a tens word are its number's digit groups whatever the tens
+    // ("flight three seventy" is 370 as "page three forty" is 340): they are no clock, so no
+    // minutes limit applies. A unit after the tens word joins it ("room three seventy five").
+    const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+    const auto unitAt = [&](std::size_t k) {
+      const auto value = spacedAt(k) ? itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[k].text)) : std::nullopt;
+      return value && *value >= 1 && *value <= 9;
+    };
+    if (afterLabelNoun(tokens, start) && unitAt(start) && spacedAt(start + 1) &&
+        itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[start + 1].text))) {
+      const std::size_t end = start + (unitAt(start + 2) ? 3 : 2);
+      const auto number = itn::en::cardinal::parse_signed(join_span(tokens, start, end), itn::en::cardinal::words_to_number_aviation);
+      if (number && (!match || match->end <= end)) return std::optional(SpanMatch{*number, end, kTimePriority});
+    }
     // The hour and minutes before a street are the house's number ("one twenty three main street"
     // is "123 main street"), and after a label noun its number ("room three oh four"), read as "one
     // twenty three" is read digit group by digit group.

@@ -1228,6 +1228,8 @@ TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverA
                 {"sent four two at gmail dot com", "sent 42@gmail.com"},
                 {"john one two three at gmail dot com", "john123@gmail.com"},
                 {"fred one two at gmail dot com", "fred12@gmail.com"},
+                {"freed one two at gmail dot com", "freed 12@gmail.com"},
+                {"ted one two at gmail dot com", "ted12@gmail.com"},
                 {"john dot a b at gmail dot com", "john.ab@gmail.com"},
                 {"john underscore one at gmail dot com", "john_1@gmail.com"},
                 {"email j o h n at gmail dot com", "email john@gmail.com"},
@@ -2050,7 +2052,7 @@ TEST(EnglishSentence, AShareAfterAAndBeforeOfStaysAWord) {
       {"a third of a cup", "a third of a cup"}, {"a fifth of the money", "a fifth of the money"},
       {"a tenth of it", "a tenth of it"},       {"a hundredth of that", "a hundredth of that"},
       {"one third of the class", "1/3 of the class"}, {"a third time", "a 3rd time"},
-      {"the third of may", "3 may"}};
+      {"the third of may", "3 may"}, {"a ten of diamonds", "a 10 of diamonds"}};
   expectInFrames(frames, forms);
 }
 
@@ -2637,6 +2639,27 @@ TEST(EnglishSentence, AnHourAndMinutesAfterALabelNounAreItsNumber) {
   EXPECT_EQ(normalize_sentence_with_max_span_lang("room nine oh five p m", "en", 16), "room 09:05 p.m.");
 }
 
+// After a label noun a digit and any tens word are the number's digit groups, past the tens a
+// clock's minutes take as well as within them; a unit after the tens joins them.
+TEST(EnglishSentence, ADigitAndATensWordAfterALabelNounAreItsNumber) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"go to ", " now"}, {"we met in the ", "."}};
+  const std::pair<const char*, char> digits[] = {{"one", '1'}, {"two", '2'}, {"three", '3'}, {"four", '4'}, {"five", '5'},
+                                                 {"six", '6'}, {"seven", '7'}, {"eight", '8'}, {"nine", '9'}};
+  const std::pair<const char*, char> tens[] = {{"twenty", '2'}, {"thirty", '3'}, {"forty", '4'}, {"fifty", '5'},
+                                               {"sixty", '6'}, {"seventy", '7'}, {"eighty", '8'}, {"ninety", '9'}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string label : {"flight", "page", "room", "bus"}) {
+    for (const auto& [digit, d] : digits) {
+      for (const auto& [ten, t] : tens) {
+        forms.emplace_back(label + " " + digit + " " + ten, label + " " + d + t + "0");
+      }
+    }
+  }
+  forms.insert(forms.end(), {{"room three seventy five", "room 375"}, {"flight nine ninety nine", "flight 999"},
+                             {"page three forty five", "page 345"}});
+  expectInFrames(frames, forms);
+}
+
 // An hour said the military way, "hundred" and "hours" after it, is a clock time after a time cue
 // or with its leading zero; with the zero and without "hours" it is its four digits; with neither
 // it is a count of hours. The hour runs to 23, to 9 after the zero.
@@ -2650,6 +2673,7 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
       {"oh six hundred", "0600"},                 {"oh twelve hundred", "oh 1200"},
       {"oh ten hundred hours", "oh 1000 h"},
       {"fourteen hundred hours", "1400 h"},       {"at nine hundred", "at 900"},
+      {"at nine hundred hours", "at 09:00"},      {"at ten hundred hours", "at 10:00"},
       // Twenty four is midnight on the hour alone.
       {"at twenty five hundred hours", "at 2500 h"}, {"at twenty four thirty hours", "at 24 30 h"},
   };
@@ -3290,6 +3314,46 @@ TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
                 {"cinq euros trois mai", "5 € 3 mai"}, {"cinq euros zéro six un deux trois quatre", "5 € 06 12 34"},
                 {"cinq euros cinquante", "5,50 €"}, {"deux euros et cinquante", "2,50 €"},
                 {"cinq euros cinquante toujours", "5,50 € toujours"}, {"cinq euros cinquante nets", "5,50 € nets"}});
+}
+
+// A mark glued after an amount ends no word: the amount keeps all its words before brackets and
+// quotes, with every shape of amount, and a number after it still counts the noun after it.
+TEST(AmountInASentence, AMarkAfterTheAmountKeepsItWhole) {
+  expectFramed("en", {{"(", ")"}, {"[", "]"}, {"\"", "\""}, {"'", "'"}, {"", ")"}, {"(", "."}},
+               {{"twenty five dollars", "$25"}, {"thirty one dollars", "$31"}, {"five hundred dollars", "$500"},
+                {"two thousand dollars", "$2000"}, {"two million dollars", "$2 million"},
+                {"five dollars fifty cents", "$5.50"}, {"five dollars fifty", "$5.50"},
+                {"twenty five dollars three days", "$25 3 days"}});
+  expectFramed("de", {{"(", ")"}, {"[", "]"}, {"\"", "\""}, {"", ")"}, {"(", "."}},
+               {{"fünfundzwanzig Euro", "€25"}, {"fünfhundert Euro", "€500"}, {"fünf Euro fünfzig", "€5,50"},
+                {"fünf Euro drei Tage", "€5 drei Tage"}});
+}
+
+// Before a German noun whose ending tells no plural ("-e", "-er", or any ending dictated in lower
+// case) a number of one to nine after an amount's currency word counts the noun; from ten up it is
+// the amount's hundredths, as a fee's are ("fünf Euro fünfzig Miete"). Adverbs, verbs and
+// infinitives of those endings count nothing.
+TEST(AmountInASentence, ASmallCountBeforeAGermanPluralIsNoHundredths) {
+  expectFramed("de", {{"", ""}, {"ich zahlte ", " später"}, {"Brot und ", "."}},
+               {{"fünf Euro zwei Kinder", "€5 zwei Kinder"}, {"fünf Euro zwei Bücher", "€5 zwei Bücher"},
+                {"fünf Euro zwei Leute", "€5 zwei Leute"}, {"fünf Euro neun Kinder", "€5 neun Kinder"},
+                {"fünf euro zwei äpfel", "€5 zwei äpfel"}, {"zehn euro drei bücher", "€10 drei bücher"},
+                {"fünf euro zwei leute", "€5 zwei leute"}, {"fünf euro zwei flaschen", "€5 zwei flaschen"},
+                {"fünf Euro zehn Kinder", "€5,10 Kinder"}, {"fünf Euro fünfzig Miete", "€5,50 Miete"},
+                {"fünf Euro zwanzig Steuer", "€5,20 Steuer"}, {"fünf euro zwanzig miete", "€5,20 miete"},
+                {"fünf euro zwei wieder", "€5,02 wieder"}, {"fünf euro zwei essen", "€5,02 essen"}});
+}
+
+// A German verb's particle said last in the clause is no part of the reading before it, though
+// "ein" is a number word too: in a clock, an amount, a count and a measure, each particle; before a
+// number word "ein" goes on in the number, and at the start of a reading it is one.
+TEST(GermanParticleInASentence, AParticleAfterAReadingEndsIt) {
+  expectFramed("de", {{"stell den wecker auf ", ""}, {"zahl ", "."}, {"tippe ", " und warte"}},
+               {{"sieben uhr ein", "7 Uhr ein"}, {"sieben uhr an", "7 Uhr an"}, {"hundert euro ein", "€100 ein"},
+                {"hundert euro auf", "€100 auf"}, {"zwölf ein", "12 ein"}, {"zweihundert aus", "200 aus"},
+                {"zwölf zu", "12 zu"}, {"zwölf vor", "12 vor"}, {"zwanzig kilogramm ein", "20 kg ein"},
+                {"hundert euro ein Kind", "€100 ein Kind"}, {"hundert euro ein und zwanzig", "€100,21"},
+                {"ein euro", "€1"}});
 }
 
 }  // namespace textnorm

@@ -316,6 +316,10 @@ TEST(GermanElectronic, CountsHyphensAndParticles) {
                                    {"x punkt de ein", kNone},
                                    {"eins punkt zwei punkt drei punkt vier ein", kNone},
                                    {"eins punkt zwei punkt drei punkt vier eins", "1.2.3.41"},
+                                   // A word of the sentence is a label only as a country's ending after "punkt".
+                                   {"shop punkt es", "shop.es"},
+                                   {"max in at web punkt de", kNone},
+                                   {"max at web punkt in", "max@web.in"},
                                });
 }
 

@@ -359,6 +359,8 @@ TEST(JapanesePipeline, TelephoneNumbersAreSaidDigitByDigitAfterATelephoneWord) {
       {"零九零の一二三四の五六七八", "090-1234-5678"}, {"〇三の一二三四の五六七八", "03-1234-5678"},
       {"零九零一二三四五六七八", "09012345678"}, {"一二三四の五六七八", "1234-5678"}, {"一一〇", "110"},
       {"〇四五の六七八の九〇一二", "045-678-9012"}, {"ゼロキュウゼロのいちにさんよんのごろくななはち", "090-1234-5678"},
+      // Only の joins the groups: the number ends before another character, digits said after it or not.
+      {"零九零の一二三四、五六七八", "090-1234、五六七八"}, {"零九零の一二三四と五六七八", "090-1234と五六七八"},
   });
   // A zero in katakana stands among kanji digits, in each place; a zero in hiragana does not.
   checkInFrames(cues, {
