@@ -212,14 +212,14 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
 TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
   expectFramed("en",
                {{"", ""}, {"visit ", " today"}, {"i said ", ""}, {"she said ", " please"}, {"put ", " please"},
-                {"type ", " in the address bar"}, {"my address is ", "."}, {"ok, ", " please"}},
+                {"type ", " in the address bar"}, {"i spelled ", ""}, {"my address is ", "."}, {"ok, ", " please"}},
                {{"double u double u double u dot bbc dot com", "www.bbc.com"},
                 {"double you double you double you dot bbc dot com", "www.bbc.com"},
                 {"dub dub dub dot bbc dot com", "www.bbc.com"},
                 {"triple w dot bbc dot com", "www.bbc.com"},
                 {"anna at gmail dot com", "anna@gmail.com"},
                 {"anna at sign gmail dot com", "anna@gmail.com"},
-                {"anna at symbol gmail dot com", "anna@gmail.com"},
+                {"j smith at symbol gmail dot com", "jsmith@gmail.com"},
                 {"anna at gmail period com", "anna@gmail.com"},
                 {"john o five at gmail dot com", "john05@gmail.com"},
                 {"example dot com forward slash login", "example.com/login"}});
