@@ -216,7 +216,10 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
                {{"double u double u double u dot bbc dot com", "www.bbc.com"},
                 {"double you double you double you dot bbc dot com", "www.bbc.com"},
                 {"dub dub dub dot bbc dot com", "www.bbc.com"},
+                {"double-u double-u double-u dot bbc dot com", "www.bbc.com"},
+                {"w. w. w. dot bbc dot com", "www.bbc.com"},
                 {"triple w dot bbc dot com", "www.bbc.com"},
+                {"three w dot bbc dot com", "www.bbc.com"},
                 {"anna at gmail dot com", "anna@gmail.com"},
                 {"anna at sign gmail dot com", "anna@gmail.com"},
                 {"j smith at symbol gmail dot com", "jsmith@gmail.com"},
@@ -233,12 +236,17 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
   expectFramed("es", {{"", ""}, {"visita ", " hoy"}, {"mi correo es ", "."}, {"escribe ", " por favor"}, {"vale, ", ""}},
                {{"uve doble uve doble uve doble punto marca punto com", "www.marca.com"},
                 {"doble uve doble uve doble uve punto marca punto com", "www.marca.com"},
-                {"triple w punto marca punto com", "www.marca.com"}});
+                {"triple w punto marca punto com", "www.marca.com"},
+                {"tres w punto marca punto com", "www.marca.com"},
+                {"tres uve doble punto marca punto com", "www.marca.com"},
+                {"tres doble ve punto marca punto com", "www.marca.com"}});
   expectFramed("fr", {{"", ""}, {"allez sur ", " merci"}, {"écris à ", ""}, {"le site est ", "."}, {"alors, ", " merci"}},
                {{"double v double v double v point lemonde point fr", "www.lemonde.fr"},
                 {"double vé double vé double vé point lemonde point fr", "www.lemonde.fr"},
                 {"trois w point lemonde point fr", "www.lemonde.fr"},
                 {"triple w point lemonde point fr", "www.lemonde.fr"},
+                {"trois double v point lemonde point fr", "www.lemonde.fr"},
+                {"trois double vé point lemonde point fr", "www.lemonde.fr"},
                 {"jean arrobase gmail point com", "jean@gmail.com"}});
   // The same words spell no address where none follows, and the word after a subject is its verb,
   // no host's name.
@@ -248,6 +256,8 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
       {"en", "i like dub dub dub music", "i like dub dub dub music"},
       {"en", "use a forward slash here", "use a forward slash here"},
       {"en", "look at this dot", "look at this dot"},
+      {"en", "three w's", "3 w's"},
+      {"es", "compré tres w", "compré tres w"},
       {"en", "we use dot net at work", "we use dot net at work"},
       {"en", "they love dot com names", "they love dot com names"},
       {"de", "das tut weh weh weh", "das tut weh weh weh"},

@@ -17,8 +17,11 @@ const std::vector<Saying>& sayingsOf(std::string_view language) {
   static const std::vector<Saying> kEnglish{
       {{"double", "u", "double", "u", "double", "u"}, kWww},
       {{"double", "you", "double", "you", "double", "you"}, kWww},
+      {{"double-u", "double-u", "double-u"}, kWww},
+      {{"w.", "w.", "w."}, kWww},
       {{"dub", "dub", "dub"}, kWww},
       {{"triple", "w"}, kWww},
+      {{"three", "w"}, kWww},
       {{"at", "sign"}, {"at"}},
       {{"at", "symbol"}, {"at"}},
       {{"period"}, {"dot"}},
@@ -33,11 +36,16 @@ const std::vector<Saying>& sayingsOf(std::string_view language) {
       {{"uve", "doble", "uve", "doble", "uve", "doble"}, kWww},
       {{"doble", "uve", "doble", "uve", "doble", "uve"}, kWww},
       {{"triple", "w"}, kWww},
+      {{"tres", "w"}, kWww},
+      {{"tres", "uve", "doble"}, kWww},
+      {{"tres", "doble", "ve"}, kWww},
   };
   static const std::vector<Saying> kFrench{
       {{"double", "v", "double", "v", "double", "v"}, kWww},
       {{"double", "vé", "double", "vé", "double", "vé"}, kWww},
       {{"trois", "w"}, kWww},
+      {{"trois", "double", "v"}, kWww},
+      {{"trois", "double", "vé"}, kWww},
       {{"triple", "w"}, kWww},
       {{"arrobase"}, {"arobase"}},
   };
