@@ -678,6 +678,18 @@ TEST_F(English, AScaleWordAfterAGuessStaysAWord) {
   expectFramed({{"", ""}, {"about ", " came"}}, forms);
 }
 
+// A dash that stands alone is a mark of the text (a list's bullet, a pause), never the sign or
+// a joint of the number beside it; "minus" is the sign and a hyphen inside a word joins its
+// number words.
+TEST_F(English, ALoneDashStaysBesideTheNumber) {
+  const Forms forms{{"- five apples", "- 5 apples"},  {"- five dollars", "- $5"},      {"- five point two", "- 5.2"},
+                    {"- five percent", "- 5 %"},      {"- five kilograms", "- 5 kg"},  {"- fifth place", "- 5th place"},
+                    {"- two thirds", "- 2/3"},        {"- may fifth", "- may 5"},      {"five - six pears", "5 - 6 pears"},
+                    {"minus five apples", "-5 apples"}, {"twenty-five apples", "25 apples"}, {"-five apples", "-five apples"}};
+  expectFramed({{"", ""}, {"list: ", " - pears"}, {"we need ", " today"}}, forms);
+  EXPECT_EQ(english("list: - five apples - six pears"), "list: - 5 apples - 6 pears");
+}
+
 // Spelled letters before a number are a code written without blanks; "a" and "i" are words, and
 // a number that counts a unit, an amount, a span of time or times after it, or goes on in a
 // number, is no code's.
