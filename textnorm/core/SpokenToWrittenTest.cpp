@@ -206,6 +206,67 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
                  "https://exemple.fr:8080/login"}});
 }
 
+// The other ways of saying an address's "www", its "@" and its marks read as the plain ones, in
+// the frames that say an address: after a verb that takes it as object ("said", "put", "lautet",
+// "heißt", "tipp"), after "is", before "please", before a full stop and after a comma.
+TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
+  expectFramed("en",
+               {{"", ""}, {"visit ", " today"}, {"i said ", ""}, {"she said ", " please"}, {"put ", " please"},
+                {"type ", " in the address bar"}, {"i spelled ", ""}, {"my address is ", "."}, {"ok, ", " please"}},
+               {{"double u double u double u dot bbc dot com", "www.bbc.com"},
+                {"double you double you double you dot bbc dot com", "www.bbc.com"},
+                {"dub dub dub dot bbc dot com", "www.bbc.com"},
+                {"double-u double-u double-u dot bbc dot com", "www.bbc.com"},
+                {"w. w. w. dot bbc dot com", "www.bbc.com"},
+                {"triple w dot bbc dot com", "www.bbc.com"},
+                {"three w dot bbc dot com", "www.bbc.com"},
+                {"anna at gmail dot com", "anna@gmail.com"},
+                {"anna at sign gmail dot com", "anna@gmail.com"},
+                {"j smith at symbol gmail dot com", "jsmith@gmail.com"},
+                {"anna at gmail period com", "anna@gmail.com"},
+                {"john o five at gmail dot com", "john05@gmail.com"},
+                {"example dot com forward slash login", "example.com/login"}});
+  expectFramed("de",
+               {{"", ""}, {"geh auf ", " bitte"}, {"meine adresse lautet ", "."}, {"sie heißt ", ""},
+                {"tipp ", " in die adresszeile"}, {"ja, ", " bitte"}},
+               {{"weh weh weh punkt spiegel punkt de", "www.spiegel.de"},
+                {"anna at web punkt de", "anna@web.de"},
+                {"anna ät web punkt de", "anna@web.de"},
+                {"anna klammeraffe web punkt de", "anna@web.de"}});
+  expectFramed("es", {{"", ""}, {"visita ", " hoy"}, {"mi correo es ", "."}, {"escribe ", " por favor"}, {"vale, ", ""}},
+               {{"uve doble uve doble uve doble punto marca punto com", "www.marca.com"},
+                {"doble uve doble uve doble uve punto marca punto com", "www.marca.com"},
+                {"triple w punto marca punto com", "www.marca.com"},
+                {"tres w punto marca punto com", "www.marca.com"},
+                {"tres uve doble punto marca punto com", "www.marca.com"},
+                {"tres doble ve punto marca punto com", "www.marca.com"}});
+  expectFramed("fr", {{"", ""}, {"allez sur ", " merci"}, {"écris à ", ""}, {"le site est ", "."}, {"alors, ", " merci"}},
+               {{"double v double v double v point lemonde point fr", "www.lemonde.fr"},
+                {"double vé double vé double vé point lemonde point fr", "www.lemonde.fr"},
+                {"trois w point lemonde point fr", "www.lemonde.fr"},
+                {"triple w point lemonde point fr", "www.lemonde.fr"},
+                {"trois double v point lemonde point fr", "www.lemonde.fr"},
+                {"trois double vé point lemonde point fr", "www.lemonde.fr"},
+                {"jean arrobase gmail point com", "jean@gmail.com"}});
+  // The same words spell no address where none follows, and the word after a subject is its verb,
+  // no host's name.
+  expectSentences({
+      {"en", "the at sign is a symbol", "the at sign is a symbol"},
+      {"en", "double you double you double you", "double you double you double you"},
+      {"en", "i like dub dub dub music", "i like dub dub dub music"},
+      {"en", "use a forward slash here", "use a forward slash here"},
+      {"en", "look at this dot", "look at this dot"},
+      {"en", "three w's", "3 w's"},
+      {"es", "compré tres w", "compré tres w"},
+      {"en", "we use dot net at work", "we use dot net at work"},
+      {"en", "they love dot com names", "they love dot com names"},
+      {"de", "das tut weh weh weh", "das tut weh weh weh"},
+      {"de", "der klammeraffe ist ein zeichen", "der klammeraffe ist ein zeichen"},
+      {"fr", "il y a trois w dans le mot", "il y a trois w dans le mot"},
+      {"fr", "l'arrobase est un signe", "l'arrobase est un signe"},
+  });
+}
+
 // A word of the sentence ("mein", "mi", "mon", "my") said between two separators is a label of the
 // address, and the underscore's words of each language are one mark; before a separator alone
 // such a word is still the sentence's.
