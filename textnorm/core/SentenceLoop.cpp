@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
+#include "textnorm/core/CountGuess.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/SubjectPronoun.h"
@@ -1001,6 +1002,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
   return run_sentence_loop(
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
+        if (scale_after_guess(tokens, start, language)) return std::optional<SpanMatch>();
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
         if (match && telephones && counts_noun_after_number(tokens, start, *match, language, isNumberWord)) {

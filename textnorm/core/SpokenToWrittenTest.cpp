@@ -552,6 +552,16 @@ TEST(SpokenAddressInASentence, AHyphenJoinsTheWordsBesideIt) {
 
 // German "Punkt" before a clock time says it is sharp; before other words it is the full stop or
 // the noun it was.
+// A scale word after a word that guesses the count names its order, not a number.
+TEST(GermanSentence, AScaleWordAfterAGuessStaysAWord) {
+  expectFramed("de", {{"", ""}, {"es kamen ", " leute"}},
+               {{"ein paar hundert", "ein paar hundert"}, {"ein paar tausend", "ein paar tausend"},
+                {"einige hundert", "einige hundert"},     {"einige tausend", "einige tausend"},
+                {"mehrere hundert", "mehrere hundert"},   {"mehrere millionen", "mehrere millionen"},
+                {"etliche hundert", "etliche hundert"},   {"zwei hundert", "200"},
+                {"hundert", "100"},                       {"paar hundertfünf", "paar 105"}});
+}
+
 TEST(GermanSentence, PunktBeforeAClockIsSharp) {
   expectSentences({{"de", "um punkt acht uhr", "um Punkt 8 Uhr"},
                    {"de", "wir kommen um punkt zwölf", "wir kommen um Punkt 12"},
@@ -1959,8 +1969,8 @@ TEST(DictatedSentence, ATitleIsWrittenShortOnlyBeforeAName) {
 }
 
 // A whole number and a half or a quarter before a scale word is one decimal, with or without a
-// currency or a noun after it, in any frame; without a scale word, unit or currency the share stays
-// words.
+// currency or a noun after it, in any frame; without a scale word, unit or currency it is the
+// mixed number.
 TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it cost about ", " last year"}, {"nearly ", "."}};
   const std::pair<const char*, const char*> forms[] = {
@@ -1968,7 +1978,7 @@ TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
       {"three and three quarters thousand", "3.75 thousand"}, {"twenty and a half trillion", "20.5 trillion"},
       {"one and a half million dollars", "$1.5 million"}, {"four and a half million euros", "4.5 million euros"},
       {"twenty and a half million people", "20.5 million people"},
-      {"one point five million", "1.5 million"},         {"two and a half", "2 and a half"},
+      {"one point five million", "1.5 million"},         {"two and a half", "2 1/2"},
       {"five and a half hours", "5.5 h"},
   };
   expectInFrames(frames, forms);
@@ -1976,7 +1986,7 @@ TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
 
 // A whole number and a share of one before a unit or a currency is one amount: a half, a quarter
 // or three quarters its decimal (in cents before dollars), a third the mixed number; with nothing
-// after it the share stays words.
+// after it the mixed number.
 TEST(EnglishSentence, AWholeNumberAndAShareBeforeAUnitOrCurrencyIsOneAmount) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it costs ", " now"}, {"about ", "."}};
   struct Share {
@@ -1995,8 +2005,8 @@ TEST(EnglishSentence, AWholeNumberAndAShareBeforeAUnitOrCurrencyIsOneAmount) {
     for (const auto& [unit, written] : units) forms.emplace_back(std::string(share.said) + unit, std::string(share.decimal) + written);
   }
   forms.insert(forms.end(), {{"two and a third miles", "2 1/3 mi"}, {"one and a third kilograms", "1 1/3 kg"},
-                             {"two and a third years", "2 1/3 years"}, {"two and a half", "2 and a half"},
-                             {"three and a quarter", "3 and a quarter"}, {"one point five dollars", "$1.5"},
+                             {"two and a third years", "2 1/3 years"}, {"two and a half", "2 1/2"},
+                             {"three and a quarter", "3 1/4"}, {"one point five dollars", "$1.5"},
                              {"half a dollar", "half a dollar"}, {"two and a half million dollars", "$2.5 million"}});
   expectInFrames(frames, forms);
 }
@@ -2315,18 +2325,19 @@ TEST(EnglishSentence, APartOfAThousandDollarsIsWrittenInFull) {
   expectInFrames(frames, forms);
 }
 
-// After a whole number and "and a", a share word is a share and stays a word, as "a half" does,
-// with nothing after it or a word that is no unit; before a unit the whole and the share are one
-// amount. Where no whole number stands before "and", the ordinal is an ordinal.
+// After a whole number and "and a", a share word is a share: the whole and the share are one
+// mixed number, with nothing after it or a word that is no unit, and one amount before a unit.
+// Where no whole number stands before "and", the ordinal is an ordinal.
 TEST(EnglishSentence, AShareAfterAWholeNumberAndAIsNoOrdinal) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it took ", " today"}, {"about ", "."}};
   std::vector<std::pair<std::string, std::string>> forms;
-  for (const std::string share : {"third", "quarter", "fifth", "sixth", "tenth", "twelfth"}) {
-    forms.emplace_back("two and a " + share, "2 and a " + share);
-    forms.emplace_back("twenty one and a " + share, "21 and a " + share);
+  for (const auto& [share, denominator] : {std::pair<std::string, std::string>{"third", "3"}, {"quarter", "4"}, {"fifth", "5"},
+                                            {"sixth", "6"}, {"tenth", "10"}, {"twelfth", "12"}}) {
+    forms.emplace_back("two and a " + share, "2 1/" + denominator);
+    forms.emplace_back("twenty one and a " + share, "21 1/" + denominator);
   }
   forms.insert(forms.end(), {{"two and a third miles", "2 1/3 mi"},
-                             {"two and a half", "2 and a half"},
+                             {"two and a half", "2 1/2"},
                              {"the second and a third time", "the 2nd and a 3rd time"},
                              {"on the third", "on the 3rd"},
                              {"cats and a third dog", "cats and a 3rd dog"}});
