@@ -253,8 +253,8 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
                 {"jean arrobase gmail point com", "jean@gmail.com"},
                 {"jean arobas gmail point com", "jean@gmail.com"},
                 {"lemonde point fr barre oblique sport", "lemonde.fr/sport"}});
-  // The same words spell no address where none follows, and the word after a subject is its verb,
-  // no host's name.
+  // The same words spell no address where none follows, nor a "www" said another way without its
+  // dot, and the word after a subject is its verb, no host's name.
   expectSentences({
       {"en", "the at sign is a symbol", "the at sign is a symbol"},
       {"en", "double you double you double you", "double you double you double you"},
@@ -262,6 +262,8 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
       {"en", "use a forward slash here", "use a forward slash here"},
       {"en", "look at this dot", "look at this dot"},
       {"en", "three w's", "3 w's"},
+      {"en", "dub dub dub music dot com", "dub dub dub music.com"},
+      {"de", "weh weh weh spiegel punkt de", "weh weh weh spiegel.de"},
       {"es", "compré tres w", "compré tres w"},
       {"en", "we use dot net at work", "we use dot net at work"},
       {"en", "they love dot com names", "they love dot com names"},
