@@ -546,6 +546,17 @@ TEST(Time, Table) {
       {"five e s t", "05:00 est"}, {"five pst", "05:00 pst"}, {"five c s t", "05:00 cst"}, {"five mst", "05:00 mst"},
       {"five G M T", "05:00 GMT"},
   });
+  // After a time word the hours past twelve take minutes said whole: one word from ten, tens and a
+  // digit, or "oh" and a digit from one; each limit and just past it.
+  const auto afterTimeWord = [](std::string_view t) {
+    return time::parse_with_options(t, false, time::ScoreClause::none, time::TimeCue::timeWord);
+  };
+  check(afterTimeWord, {
+      {"thirteen oh one", "13:01"}, {"thirteen o one", "13:01"}, {"thirteen oh nine", "13:09"}, {"thirteen oh zero", "-"},
+      {"thirteen ten", "13:10"}, {"thirteen nine", "-"}, {"thirteen fifty nine", "13:59"}, {"thirteen sixty", "-"},
+      {"twenty three oh one", "23:01"}, {"twenty three fifty nine", "23:59"}, {"twenty four oh one", "-"},
+      {"twelve oh one", "12:01"}, {"twenty four seven", "-"},
+  });
   const auto small = [](std::string_view t) { return time::parse_with_options(t, true); };
   check(small, {{"ten to five", "-"}, {"at ten to five", "-"}, {"ten to five p m", "04:50 p.m."}, {"quarter past three", "03:15"},
                 {"ten past four", "-"}, {"ten past four p m", "04:10 p.m."}});
@@ -580,6 +591,11 @@ TEST(Telephone, Table) {
       {"one two three four five six seven eight nine zero one two three", "123 4567 89 0123"},
       // A letter code keeps its blanks and never cuts a number before a scale word.
       {"nineteen hundred c e", "-"}, {"r t x four thousand", "-"}, {"four model x y", "4 model xy"}, {"four x y", "4xy"},
+      // A tens word and a digit in a code are one group of two, and the next word starts afresh.
+      {"b twenty one", "b 21"}, {"b twenty one two", "b 212"}, {"b a twenty one twenty two", "ba 2122"},
+      // A country code said as a tens word alone, where no pair with the next word reads.
+      {"plus twenty zero one two three four five six seven", "+20 123-4567"},
+      {"plus ninety zero one two three four five six seven", "+90 123-4567"},
   });
 }
 
