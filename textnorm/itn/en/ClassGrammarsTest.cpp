@@ -1,6 +1,7 @@
 // The English spoken-to-written class grammars against the examples and edge cases of their
 // definitions: one table per grammar, "-" standing for "not of this class".
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/en/AddressSayings.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/en/Date.h"
@@ -112,6 +113,8 @@ TEST(Decimal, Table) {
   check(decimal::parse, {
       // A share after a scale word is a decimal of the count said before the scale.
       {"a million and a half", "1.5 million"}, {"two million and a half", "2.5 million"},
+      // After a hundred or a thousand the share is written in full, with its one or two figures.
+      {"a hundred and a quarter", "125"}, {"a thousand and three quarters", "1750"}, {"two hundred and a half", "250"},
       {"one point five", "1.5"}, {"point two five", ".25"}, {"one point oh oh one", "1.001"}, {"point eleven", ".11"},
       {"three point one four", "3.14"}, {"minus point five", "-.5"}, {"zero point o five", "0.05"},
       {"one point five point six", "-"}, {"one point", "-"}, {"point", "-"}, {"negative two point five", "-2.5"},
@@ -123,6 +126,9 @@ TEST(Decimal, Table) {
 TEST(Money, Table) {
   check(money::parse, {
       {"five dollars", "$5"}, {"one dollar", "$1"}, {"one dollars", "-"}, {"two dollar", "$2"},
+      // A currency word and its cents: one takes the singular, more the plural.
+      {"two euros fifty", "\u20AC2.50"}, {"one euro fifty", "\u20AC1.50"}, {"a euro fifty", "\u20AC1.50"},
+      {"one euros fifty", "-"}, {"two euro fifty", "-"},
       {"fifteen hundred dollars", "$1500"}, {"twenty five hundred dollars", "$2500"},
       // Whole dollars whose words, cut where a decimal's "point" would end, read as digits.
       {"twenty dollars", "$20"}, {"twenty five dollars", "$25"}, {"point  dollars", "-"},
@@ -597,6 +603,49 @@ TEST(Telephone, Table) {
       {"plus twenty zero one two three four five six seven", "+20 123-4567"},
       {"plus ninety zero one two three four five six seven", "+90 123-4567"},
   });
+}
+
+// Every other saying of an address word, per language, and the words the reader takes for it.
+TEST(AddressSayings, EveryMember) {
+  const struct {
+    const char* language;
+    std::vector<std::string_view> said;
+    std::vector<std::string> plain;
+  } cases[] = {
+      {"en", {"double", "u", "double", "u", "double", "u"}, {"w", "w", "w"}},
+      {"en", {"Double", "You", "double", "you", "double", "you"}, {"w", "w", "w"}},
+      {"en", {"double-u", "double-u", "double-u"}, {"w", "w", "w"}},
+      {"en", {"w.", "w.", "w."}, {"w", "w", "w"}},
+      {"en", {"dub", "dub", "dub"}, {"w", "w", "w"}},
+      {"en", {"triple", "w"}, {"w", "w", "w"}},
+      {"en", {"three", "w"}, {"w", "w", "w"}},
+      {"en", {"at", "sign"}, {"at"}},
+      {"en", {"at", "symbol"}, {"at"}},
+      {"en", {"period"}, {"dot"}},
+      {"en", {"forward", "slash"}, {"slash"}},
+      {"de", {"weh", "weh", "weh"}, {"w", "w", "w"}},
+      {"de", {"\u00E4t"}, {"at"}},
+      {"de", {"Klammeraffe"}, {"at"}},
+      {"es", {"uve", "doble", "uve", "doble", "uve", "doble"}, {"w", "w", "w"}},
+      {"es", {"doble", "uve", "doble", "uve", "doble", "uve"}, {"w", "w", "w"}},
+      {"es", {"triple", "w"}, {"w", "w", "w"}},
+      {"es", {"tres", "w"}, {"w", "w", "w"}},
+      {"es", {"tres", "uve", "doble"}, {"w", "w", "w"}},
+      {"es", {"tres", "doble", "ve"}, {"w", "w", "w"}},
+      {"fr", {"double", "v", "double", "v", "double", "v"}, {"w", "w", "w"}},
+      {"fr", {"double", "v\u00E9", "double", "v\u00E9", "double", "v\u00E9"}, {"w", "w", "w"}},
+      {"fr", {"trois", "w"}, {"w", "w", "w"}},
+      {"fr", {"trois", "double", "v"}, {"w", "w", "w"}},
+      {"fr", {"trois", "double", "v\u00E9"}, {"w", "w", "w"}},
+      {"fr", {"triple", "w"}, {"w", "w", "w"}},
+      {"fr", {"arrobase"}, {"arobase"}},
+      // Another language's saying, a part of one, and a word beside one stay as they are.
+      {"de", {"period"}, {"period"}},
+      {"en", {"double", "you"}, {"double", "you"}},
+      {"en", {"go", "at", "sign"}, {"go", "at"}},
+      {"it", {"at", "sign"}, {"at", "sign"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(with_address_sayings_plain(c.said, c.language), c.plain) << c.language << " " << c.said[0];
 }
 
 TEST(Punctuation, Table) {
