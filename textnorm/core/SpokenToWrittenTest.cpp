@@ -225,7 +225,8 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
                 {"j smith at symbol gmail dot com", "jsmith@gmail.com"},
                 {"anna at gmail period com", "anna@gmail.com"},
                 {"john o five at gmail dot com", "john05@gmail.com"},
-                {"example dot com forward slash login", "example.com/login"}});
+                {"example dot com forward slash login", "example.com/login"},
+                {"h t t p s colon forward slash forward slash example dot com", "https://example.com"}});
   expectFramed("de",
                {{"", ""}, {"geh auf ", " bitte"}, {"meine adresse lautet ", "."}, {"sie heißt ", ""},
                 {"tipp ", " in die adresszeile"}, {"ja, ", " bitte"}},
@@ -239,7 +240,9 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
                 {"triple w punto marca punto com", "www.marca.com"},
                 {"tres w punto marca punto com", "www.marca.com"},
                 {"tres uve doble punto marca punto com", "www.marca.com"},
-                {"tres doble ve punto marca punto com", "www.marca.com"}});
+                {"tres doble ve punto marca punto com", "www.marca.com"},
+                {"marca punto com slash futbol", "marca.com/futbol"},
+                {"marca punto com barra inclinada futbol", "marca.com/futbol"}});
   expectFramed("fr", {{"", ""}, {"allez sur ", " merci"}, {"écris à ", ""}, {"le site est ", "."}, {"alors, ", " merci"}},
                {{"double v double v double v point lemonde point fr", "www.lemonde.fr"},
                 {"double vé double vé double vé point lemonde point fr", "www.lemonde.fr"},
@@ -247,7 +250,9 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
                 {"triple w point lemonde point fr", "www.lemonde.fr"},
                 {"trois double v point lemonde point fr", "www.lemonde.fr"},
                 {"trois double vé point lemonde point fr", "www.lemonde.fr"},
-                {"jean arrobase gmail point com", "jean@gmail.com"}});
+                {"jean arrobase gmail point com", "jean@gmail.com"},
+                {"jean arobas gmail point com", "jean@gmail.com"},
+                {"lemonde point fr barre oblique sport", "lemonde.fr/sport"}});
   // The same words spell no address where none follows, and the word after a subject is its verb,
   // no host's name.
   expectSentences({
@@ -264,6 +269,8 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
       {"de", "der klammeraffe ist ein zeichen", "der klammeraffe ist ein zeichen"},
       {"fr", "il y a trois w dans le mot", "il y a trois w dans le mot"},
       {"fr", "l'arrobase est un signe", "l'arrobase est un signe"},
+      {"fr", "une barre oblique", "une barre oblique"},
+      {"es", "el slash es un guitarrista", "el slash es un guitarrista"},
   });
 }
 

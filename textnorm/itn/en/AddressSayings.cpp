@@ -39,6 +39,8 @@ const std::vector<Saying>& sayingsOf(std::string_view language) {
       {{"tres", "w"}, kWww},
       {{"tres", "uve", "doble"}, kWww},
       {{"tres", "doble", "ve"}, kWww},
+      {{"slash"}, {"barra"}},
+      {{"barra", "inclinada"}, {"barra"}},
   };
   static const std::vector<Saying> kFrench{
       {{"double", "v", "double", "v", "double", "v"}, kWww},
@@ -48,6 +50,8 @@ const std::vector<Saying>& sayingsOf(std::string_view language) {
       {{"trois", "double", "vé"}, kWww},
       {{"triple", "w"}, kWww},
       {{"arrobase"}, {"arobase"}},
+      {{"arobas"}, {"arobase"}},
+      {{"barre", "oblique"}, {"slash"}},
   };
   static const std::vector<Saying> kNone;
   if (language == "en") return kEnglish;

@@ -4,7 +4,8 @@
 // "www" start said as letter names ("double u double u double u", "dub dub dub", "weh weh weh",
 // "uve doble uve doble uve doble", "double v double v double v", "trois w") is "w w w"; the
 // "@" said by another name ("at sign", "ät", "Klammeraffe", "arrobase") is the language's "at"
-// word; English "period" is "dot" and "forward slash" "slash". Only the words change: whether
+// word; English "period" is "dot", and the slash said "forward slash", "barra inclinada" or
+// "barre oblique" is the language's slash word. Only the words change: whether
 // they spell a whole address is still for the reader to say, so "double you" alone and "at sign"
 // in a sentence stay words.
 #include <string>
