@@ -253,8 +253,8 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
                 {"jean arrobase gmail point com", "jean@gmail.com"},
                 {"jean arobas gmail point com", "jean@gmail.com"},
                 {"lemonde point fr barre oblique sport", "lemonde.fr/sport"}});
-  // The same words spell no address where none follows, and the word after a subject is its verb,
-  // no host's name.
+  // The same words spell no address where none follows, nor a "www" said another way without its
+  // dot, and the word after a subject is its verb, no host's name.
   expectSentences({
       {"en", "the at sign is a symbol", "the at sign is a symbol"},
       {"en", "double you double you double you", "double you double you double you"},
@@ -262,6 +262,8 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
       {"en", "use a forward slash here", "use a forward slash here"},
       {"en", "look at this dot", "look at this dot"},
       {"en", "three w's", "3 w's"},
+      {"en", "dub dub dub music dot com", "dub dub dub music.com"},
+      {"de", "weh weh weh spiegel punkt de", "weh weh weh spiegel.de"},
       {"es", "compré tres w", "compré tres w"},
       {"en", "we use dot net at work", "we use dot net at work"},
       {"en", "they love dot com names", "they love dot com names"},
@@ -1748,10 +1750,18 @@ TEST(SpokenMarksInASentence, APointBetweenTwoWrittenNumbersStaysAWord) {
   }
 }
 
-// Spanish "en punto" is "on the dot", after an hour or with none: its "punto" is no mark.
-TEST(SpokenMarksInASentence, SpanishEnPuntoIsOnTheDotWithOrWithoutAnHour) {
+// A preposition that makes an adverb of the noun takes its "punto" or "point" out of the marks:
+// Spanish "en punto" (on the dot, after an hour or with none), "a punto" (about to, or done),
+// French "à point", in every frame; the same word after any other word, or the other language's
+// preposition, is still the spoken full stop.
+TEST(SpokenMarksInASentence, APrepositionBeforeThePointMakesAnAdverb) {
   expectFramed("es", {{"llegamos ", ""}, {"llegó ", " y se fue"}, {"salimos ", " hoy"}},
                {{"en punto", "en punto"}, {"a las dos en punto", "a las 2:00"}, {"tarde punto", "tarde ."}});
+  expectFramed("es", {{"estoy ", " de salir"}, {"estaba ", " de llamarte"}, {"la carne está ", ""}, {"", " y listo"}},
+               {{"a punto", "a punto"}, {"casi a punto", "casi a punto"}, {"ya punto", "ya ."}});
+  expectFramed("fr", {{"la viande est ", ""}, {"il est arrivé ", " nommé"}, {"", " et voilà"}},
+               {{"à point", "à point"}, {"a point", "a ."}, {"bien point", "bien ."}});
+  expectSentences({{"es", "vamos à punto", "vamos à ."}, {"fr", "il est en point", "il est en ."}});
 }
 
 // Counts joined before one currency each take it, in the language's own place for the sign;
