@@ -605,42 +605,49 @@ TEST(Telephone, Table) {
   });
 }
 
-// Every other saying of an address word, per language, and the words the reader takes for it.
+// Every other saying of an address word, per language, and the words the reader takes for it; a
+// "www" said another way only before the language's dot.
 TEST(AddressSayings, EveryMember) {
   const struct {
     const char* language;
     std::vector<std::string_view> said;
     std::vector<std::string> plain;
   } cases[] = {
-      {"en", {"double", "u", "double", "u", "double", "u"}, {"w", "w", "w"}},
-      {"en", {"Double", "You", "double", "you", "double", "you"}, {"w", "w", "w"}},
-      {"en", {"double-u", "double-u", "double-u"}, {"w", "w", "w"}},
-      {"en", {"w.", "w.", "w."}, {"w", "w", "w"}},
-      {"en", {"dub", "dub", "dub"}, {"w", "w", "w"}},
-      {"en", {"triple", "w"}, {"w", "w", "w"}},
-      {"en", {"three", "w"}, {"w", "w", "w"}},
+      {"en", {"double", "u", "double", "u", "double", "u", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"Double", "You", "double", "you", "double", "you", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"double-u", "double-u", "double-u", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"w.", "w.", "w.", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"dub", "dub", "dub", "period"}, {"w", "w", "w", "dot"}},
+      {"en", {"triple", "w", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"three", "w", "dot"}, {"w", "w", "w", "dot"}},
       {"en", {"at", "sign"}, {"at"}},
       {"en", {"at", "symbol"}, {"at"}},
       {"en", {"period"}, {"dot"}},
       {"en", {"forward", "slash"}, {"slash"}},
-      {"de", {"weh", "weh", "weh"}, {"w", "w", "w"}},
+      {"de", {"weh", "weh", "weh", "punkt"}, {"w", "w", "w", "punkt"}},
       {"de", {"\u00E4t"}, {"at"}},
       {"de", {"Klammeraffe"}, {"at"}},
-      {"es", {"uve", "doble", "uve", "doble", "uve", "doble"}, {"w", "w", "w"}},
-      {"es", {"doble", "uve", "doble", "uve", "doble", "uve"}, {"w", "w", "w"}},
-      {"es", {"triple", "w"}, {"w", "w", "w"}},
-      {"es", {"tres", "w"}, {"w", "w", "w"}},
-      {"es", {"tres", "uve", "doble"}, {"w", "w", "w"}},
-      {"es", {"tres", "doble", "ve"}, {"w", "w", "w"}},
-      {"fr", {"double", "v", "double", "v", "double", "v"}, {"w", "w", "w"}},
-      {"fr", {"double", "v\u00E9", "double", "v\u00E9", "double", "v\u00E9"}, {"w", "w", "w"}},
-      {"fr", {"trois", "w"}, {"w", "w", "w"}},
-      {"fr", {"trois", "double", "v"}, {"w", "w", "w"}},
-      {"fr", {"trois", "double", "v\u00E9"}, {"w", "w", "w"}},
-      {"fr", {"triple", "w"}, {"w", "w", "w"}},
+      {"es", {"uve", "doble", "uve", "doble", "uve", "doble", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"doble", "uve", "doble", "uve", "doble", "uve", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"triple", "w", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"tres", "w", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"tres", "uve", "doble", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"tres", "doble", "ve", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"slash"}, {"barra"}},
+      {"es", {"barra", "inclinada"}, {"barra"}},
+      {"fr", {"double", "v", "double", "v", "double", "v", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"double", "v\u00E9", "double", "v\u00E9", "double", "v\u00E9", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"trois", "w", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"trois", "double", "v", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"trois", "double", "v\u00E9", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"triple", "w", "point"}, {"w", "w", "w", "point"}},
       {"fr", {"arrobase"}, {"arobase"}},
-      // Another language's saying, a part of one, and a word beside one stay as they are.
+      {"fr", {"arobas"}, {"arobase"}},
+      {"fr", {"barre", "oblique"}, {"slash"}},
+      // Another language's saying, a "www" without its dot, a part of one and a word beside one
+      // stay as they are.
       {"de", {"period"}, {"period"}},
+      {"en", {"dub", "dub", "dub", "music"}, {"dub", "dub", "dub", "music"}},
       {"en", {"double", "you"}, {"double", "you"}},
       {"en", {"go", "at", "sign"}, {"go", "at"}},
       {"it", {"at", "sign"}, {"at", "sign"}},
