@@ -212,7 +212,7 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
 TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
   expectFramed("en",
                {{"", ""}, {"visit ", " today"}, {"i said ", ""}, {"she said ", " please"}, {"put ", " please"},
-                {"type ", " in the address bar"}, {"i spelled ", ""}, {"my address is ", "."}, {"ok, ", " please"}},
+                {"type ", " in the address bar"}, {"i spelled ", ""}, {"he dictated ", ""}, {"my address is ", "."}, {"ok, ", " please"}},
                {{"double u double u double u dot bbc dot com", "www.bbc.com"},
                 {"double you double you double you dot bbc dot com", "www.bbc.com"},
                 {"dub dub dub dot bbc dot com", "www.bbc.com"},
