@@ -276,6 +276,19 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
   });
 }
 
+// The verbs that say, type or spell an address take it as their object, in each of their forms.
+TEST(SpokenAddressInASentence, VerbsOfSayingOrTypingTakeTheAddress) {
+  for (const char* verb : {"say", "says", "said", "saying", "put", "puts", "spell", "spelled", "spells", "dictate",
+                           "dictated", "dictating"}) {
+    EXPECT_TRUE(is_address_verb("en", verb)) << verb;
+  }
+  for (const char* verb : {"tipp", "tippe", "tippt", "tippen", "tippte", "getippt", "lautet", "lauten", "heißt", "heißen"}) {
+    EXPECT_TRUE(is_address_verb("de", verb)) << verb;
+  }
+  for (const char* word : {"putt", "sayer", "spelt"}) EXPECT_FALSE(is_address_verb("en", word)) << word;
+  for (const char* word : {"laut", "heiß", "tippel"}) EXPECT_FALSE(is_address_verb("de", word)) << word;
+}
+
 // A word of the sentence ("mein", "mi", "mon", "my") said between two separators is a label of the
 // address, and the underscore's words of each language are one mark; before a separator alone
 // such a word is still the sentence's.
