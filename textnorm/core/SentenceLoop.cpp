@@ -834,10 +834,15 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   if (counts_points(tokens, start, match, language)) return true;
   const std::string mark = quillory::text::trimmed(match.written);
   const bool next = match.end < tokens.size() && !tokens[match.end].separator.empty();
-  // Spanish "en punto" is "on the dot", with an hour or without one ("llegamos en punto").
-  if (language == "es" && quillory::text::toLower(span) == "punto" && start > 0 &&
-      quillory::text::toLower(tokens[start - 1].text) == "en") {
-    return true;
+  // A preposition that makes an adverb of the noun: Spanish "en punto" (on the dot, with an hour
+  // or without one: "llegamos en punto"), "a punto" (about to: "a punto de salir"; done: "la carne
+  // está a punto"), French "à point" ("à point nommé").
+  static constexpr std::string_view kAdverbs[][3] = {{"es", "en", "punto"}, {"es", "a", "punto"}, {"fr", "à", "point"}};
+  if (start > 0 && !tokens[start].separator.empty()) {
+    const std::string word = quillory::text::toLower(span), before = quillory::text::toLower(tokens[start - 1].text);
+    for (const auto& adverb : kAdverbs) {
+      if (language == adverb[0] && before == adverb[1] && word == adverb[2]) return true;
+    }
   }
   // A point between two numbers is theirs ("... point cinquante-six point sept"), never a full
   // stop: where no number or address reads it, it stays a word.

@@ -1763,10 +1763,18 @@ TEST(SpokenMarksInASentence, APointBetweenTwoWrittenNumbersStaysAWord) {
   }
 }
 
-// Spanish "en punto" is "on the dot", after an hour or with none: its "punto" is no mark.
-TEST(SpokenMarksInASentence, SpanishEnPuntoIsOnTheDotWithOrWithoutAnHour) {
+// A preposition that makes an adverb of the noun takes its "punto" or "point" out of the marks:
+// Spanish "en punto" (on the dot, after an hour or with none), "a punto" (about to, or done),
+// French "à point", in every frame; the same word after any other word, or the other language's
+// preposition, is still the spoken full stop.
+TEST(SpokenMarksInASentence, APrepositionBeforeThePointMakesAnAdverb) {
   expectFramed("es", {{"llegamos ", ""}, {"llegó ", " y se fue"}, {"salimos ", " hoy"}},
                {{"en punto", "en punto"}, {"a las dos en punto", "a las 2:00"}, {"tarde punto", "tarde ."}});
+  expectFramed("es", {{"estoy ", " de salir"}, {"estaba ", " de llamarte"}, {"la carne está ", ""}, {"", " y listo"}},
+               {{"a punto", "a punto"}, {"casi a punto", "casi a punto"}, {"ya punto", "ya ."}});
+  expectFramed("fr", {{"la viande est ", ""}, {"il est arrivé ", " nommé"}, {"", " et voilà"}},
+               {{"à point", "à point"}, {"a point", "a ."}, {"bien point", "bien ."}});
+  expectSentences({{"es", "vamos à punto", "vamos à ."}, {"fr", "il est en point", "il est en ."}});
 }
 
 // Counts joined before one currency each take it, in the language's own place for the sign;
