@@ -212,7 +212,7 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
 TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
   expectFramed("en",
                {{"", ""}, {"visit ", " today"}, {"i said ", ""}, {"she said ", " please"}, {"put ", " please"},
-                {"type ", " in the address bar"}, {"i spelled ", ""}, {"my address is ", "."}, {"ok, ", " please"}},
+                {"type ", " in the address bar"}, {"i spelled ", ""}, {"he dictated ", ""}, {"my address is ", "."}, {"ok, ", " please"}},
                {{"double u double u double u dot bbc dot com", "www.bbc.com"},
                 {"double you double you double you dot bbc dot com", "www.bbc.com"},
                 {"dub dub dub dot bbc dot com", "www.bbc.com"},
@@ -274,6 +274,19 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
       {"fr", "une barre oblique", "une barre oblique"},
       {"es", "el slash es un guitarrista", "el slash es un guitarrista"},
   });
+}
+
+// The verbs that say, type or spell an address take it as their object, in each of their forms.
+TEST(SpokenAddressInASentence, VerbsOfSayingOrTypingTakeTheAddress) {
+  for (const char* verb : {"say", "says", "said", "saying", "put", "puts", "spell", "spelled", "spells", "dictate",
+                           "dictated", "dictating"}) {
+    EXPECT_TRUE(is_address_verb("en", verb)) << verb;
+  }
+  for (const char* verb : {"tipp", "tippe", "tippt", "tippen", "tippte", "getippt", "lautet", "lauten", "heißt", "heißen"}) {
+    EXPECT_TRUE(is_address_verb("de", verb)) << verb;
+  }
+  for (const char* word : {"putt", "sayer", "spelt"}) EXPECT_FALSE(is_address_verb("en", word)) << word;
+  for (const char* word : {"laut", "heiß", "tippel"}) EXPECT_FALSE(is_address_verb("de", word)) << word;
 }
 
 // A word of the sentence ("mein", "mi", "mon", "my") said between two separators is a label of the
