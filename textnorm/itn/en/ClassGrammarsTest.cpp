@@ -563,6 +563,16 @@ TEST(Time, Table) {
       {"twenty three oh one", "23:01"}, {"twenty three fifty nine", "23:59"}, {"twenty four oh one", "-"},
       {"twelve oh one", "12:01"}, {"twenty four seven", "-"},
   });
+  // A day said after minutes to an hour makes them a time, unless a score or where a count stands
+  // governs the clause; a period does in every clause.
+  for (const auto clause : {time::ScoreClause::none, time::ScoreClause::score, time::ScoreClause::standing}) {
+    const bool none = clause == time::ScoreClause::none;
+    const auto inClause = [clause](std::string_view t) { return time::parse_with_options(t, false, clause); };
+    check(inClause, {{"ten to five tomorrow", none ? "04:50 tomorrow" : "-"},
+                     {"ten to five on monday", none ? "04:50 on monday" : "-"},
+                     {"ten to five", "-"},
+                     {"ten to five p m", "04:50 p.m."}});
+  }
   const auto small = [](std::string_view t) { return time::parse_with_options(t, true); };
   check(small, {{"ten to five", "-"}, {"at ten to five", "-"}, {"ten to five p m", "04:50 p.m."}, {"quarter past three", "03:15"},
                 {"ten past four", "-"}, {"ten past four p m", "04:10 p.m."}});
