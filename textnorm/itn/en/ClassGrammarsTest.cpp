@@ -126,6 +126,9 @@ TEST(Decimal, Table) {
 TEST(Money, Table) {
   check(money::parse, {
       {"five dollars", "$5"}, {"one dollar", "$1"}, {"one dollars", "-"}, {"two dollar", "$2"},
+      // A teen or tens before a pair is one amount, a tens and a digit before it too.
+      {"twelve ninety nine dollars", "$1299"}, {"nineteen ninety nine dollars", "$1999"},
+      {"twenty one fifty dollars", "$2150"}, {"ninety nine ninety nine dollars", "$9999"},
       // A currency word and its cents: one takes the singular, more the plural.
       {"two euros fifty", "\u20AC2.50"}, {"one euro fifty", "\u20AC1.50"}, {"a euro fifty", "\u20AC1.50"},
       {"one euros fifty", "-"}, {"two euro fifty", "-"},
@@ -665,6 +668,17 @@ TEST(AddressSayings, EveryMember) {
   for (const auto& c : cases) EXPECT_EQ(with_address_sayings_plain(c.said, c.language), c.plain) << c.language << " " << c.said[0];
 }
 
+// A word of the sentence ends an address's name, but not as a known ending after a dot nor as a
+// label between two separators.
+TEST(AddressParts, ASentenceWordUnlessAnEndingOrALabel) {
+  const std::vector<std::string_view> sentence{"es", "mein"};
+  EXPECT_TRUE(is_sentence_word("es", false, false, sentence));
+  EXPECT_FALSE(is_sentence_word("es", true, false, sentence));
+  EXPECT_FALSE(is_sentence_word("mein", false, true, sentence));
+  EXPECT_TRUE(is_sentence_word("mein", true, false, sentence));
+  EXPECT_FALSE(is_sentence_word("shop", false, false, sentence));
+}
+
 TEST(Punctuation, Table) {
   check(punctuation::parse, {
       {" Question Mark ", "?"}, {"question  mark", "-"}, {"the question mark", "-"}, {"dot", "."}, {"hash", "#"},
@@ -682,6 +696,8 @@ TEST(Whitelist, Table) {
       {"R T X", "RTX"}, {"the r t x card", "-"}, {"Saint Louis", "St. Louis"}, {"saint louis", "st. louis"},
       {"mister and misses smith", "mr. and mrs. smith"}, {"doctors", "dr.s"}, {"doctor doctor", "dr. doctor"},
       {"good morning", "-"}, {"s and p five hundred index", "S&P 500 index"},
+      // Where lower-casing changes the text's length the term is left as said.
+      {"\u0130 doctor", "\u0130 doctor"}, {"doctor \u0130", "doctor \u0130"},
       {"for example the doctor", "e.g. the dr."}, {"Doctor Smith", "Dr. Smith"},
   });
   // A term is a whole entry, alone.
