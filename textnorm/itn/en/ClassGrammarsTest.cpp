@@ -237,6 +237,8 @@ TEST(Word, Table) {
 TEST(Fraction, Table) {
   check(fraction::parse, {
       {"one half", "1/2"}, {"one-half", "1/2"}, {"One Third", "1/3"}, {"two thirds", "2/3"}, {"two third", "-"},
+      // A tens word and a digit's ordinal after a numerator are one denominator.
+      {"one twenty fifth", "1/25"}, {"three twenty fifths", "3/25"}, {"one hundred twenty fifth", "-"},
       {"one thirds", "1/3"}, {"three quarters", "3/4"}, {"three fourths", "3/4"}, {"one hundredth", "-"},
       {"one hundredths", "1/100"}, {"seven thousandths", "7/1000"}, {"five hundredths", "5/100"},
       {"twenty one hundredths", "21/100"}, {"zero halves", "-"}, {"half", "-"}, {"a half", "-"},
@@ -410,6 +412,9 @@ TEST(Electronic, KnownEndings) {
   EXPECT_FALSE(is_whole_address("a@b.com:80")) << "a mark in the host";
   EXPECT_FALSE(is_whole_address("a@b..com")) << "an empty label";
   EXPECT_FALSE(is_whole_address(".a@b.com"));
+  // No address begins or ends with a joining mark.
+  for (const char* joined : {"-notes.txt", "notes.txt-", "_a.com", "a.com_", "-j@x.com"}) EXPECT_FALSE(is_whole_address(joined)) << joined;
+  EXPECT_TRUE(is_whole_address("notes.txt"));
   EXPECT_FALSE(is_whole_address("a.@b.com"));
   EXPECT_TRUE(is_whole_address("a.b@b.com"));
   EXPECT_FALSE(is_whole_address("a/b@b.com"));
