@@ -94,6 +94,8 @@ TEST(Ordinal, Table) {
   check(ordinal::parse, {
       {"first", "1st"}, {"second", "2nd"}, {"third", "3rd"}, {"eleventh", "11th"}, {"twelfth", "12th"},
       {"thirteenth", "13th"}, {"zeroth", "0th"}, {"twenty-first", "21st"}, {"one hundred twenty third", "123rd"},
+      // A tens ordinal follows whole hundreds only, a digit's whole tens.
+      {"one hundred tenth", "110th"}, {"twenty tenth", "-"}, {"twenty ninth", "29th"}, {"twenty one ninth", "-"},
       {"one hundred eleventh", "111th"}, {"one thousand first", "1001st"}, {"hundredth", "100th"},
       {"two hundredth", "200th"}, {"five millionth", "5000000th"}, {"two thousandth", "2000th"},
       {"one hundred and third", "-"}, {"twenty", "-"}, {"twenty twelfth", "-"}, {"one first", "-"},
