@@ -164,6 +164,11 @@ TEST(WrittenToSpoken, OneExpressionAndSentences) {
   EXPECT_EQ(tn_normalize_sentence_with_max_span("```x", 16), "\"`x");
   EXPECT_EQ(tn_normalize_sentence_with_max_span("red ,  blue", 16), "red , blue");
   EXPECT_EQ(tn_classify_span(""), std::nullopt);
+  // A tilde before a number that begins a word is "about"; inside a word or before no number it
+  // is the mark.
+  const std::pair<const char*, const char*> tildes[] = {
+      {"~3 people", "about three people"}, {"size a~3 b", "size a tilde three b"}, {"it is ~x", "it is tilde x"}};
+  for (const auto& [written, said] : tildes) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
 }
 
 // A year written short is a word of its own: its apostrophe begins a word. After a number or a

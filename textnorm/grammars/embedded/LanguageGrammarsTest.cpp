@@ -3201,6 +3201,49 @@ TEST(LanguageGrammars, FractionsOfSmallNumbersAreSaid) {
   });
 }
 
+// A year-first date is read as the language's own day-first date, each day at the bounds of its
+// month (a leap day of a leap year, of a century that is none and of one that is), in each frame;
+// a day its month has not, a month past twelve, a zero, a short field and a date glued to other
+// digits or dashes stay as written.
+TEST(LanguageGrammars, YearFirstDatesAreReadAsDates) {
+  const struct {
+    const char* code;
+    std::vector<std::pair<const char*, const char*>> frames;
+    std::vector<std::pair<const char*, const char*>> dates;
+  } languages[] = {
+      {"de", {{"", ""}, {"Stand: ", "."}, {"Am ", " war es."}},
+       {{"2024-03-15", "fünfzehnten März zweitausendvierundzwanzig"},
+        {"1999-12-31", "einunddreißigsten Dezember neunzehnhundertneunundneunzig"},
+        {"2024-01-01", "ersten Januar zweitausendvierundzwanzig"},
+        {"2024-02-29", "neunundzwanzigsten Februar zweitausendvierundzwanzig"},
+        {"2000-02-29", "neunundzwanzigsten Februar zweitausend"}}},
+      {"es", {{"", ""}, {"Fecha: ", "."}},
+       {{"2024-03-15", "quince de marzo de dos mil veinticuatro"},
+        {"1999-12-31", "treinta y uno de diciembre de mil novecientos noventa y nueve"},
+        {"2024-02-29", "veintinueve de febrero de dos mil veinticuatro"}}},
+      {"fr", {{"", ""}, {"Le ", ", il pleuvait."}},
+       {{"2024-03-15", "quinze mars deux mille vingt-quatre"},
+        {"1999-12-31", "trente et un décembre mille neuf cent quatre-vingt-dix-neuf"},
+        {"2000-02-29", "vingt-neuf février deux mille"}}},
+      {"it", {{"", ""}, {"Il ", " fu."}},
+       {{"2024-03-15", "quindici marzo duemilaventiquattro"}, {"1999-12-31", "trentuno dicembre millenovecentonovantanove"}}},
+      {"hi", {{"", ""}, {"", " को"}},
+       {{"2024-03-15", "पंद्रह मार्च दो हज़ार चौबीस"}, {"2024-02-29", "उनतीस फ़रवरी दो हज़ार चौबीस"}}},
+  };
+  for (const auto& l : languages) {
+    for (const auto& [before, after] : l.frames) {
+      for (const auto& [written, said] : l.dates) {
+        EXPECT_EQ(spoken(std::string(before) + written + after, l.code), std::string(before) + said + after) << l.code << " " << written;
+      }
+      for (const char* written : {"2023-02-29", "1900-02-29", "2024-04-31", "2024-13-01", "2024-00-10", "2024-03-00",
+                                  "2024-03-1", "1-2024-03-15", "2024-03-15-17", "12024-03-15", "2024/03-15"}) {
+        const std::string text = std::string(before) + written + after;
+        EXPECT_EQ(spoken(text, l.code), text) << l.code;
+      }
+    }
+  }
+}
+
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {
   // Thirteen digits are said; sixteen and leading zeros are spelled.
   EXPECT_EQ(spoken("1000000000000", "de"), "eine Billion");
