@@ -276,6 +276,13 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
       !listed(kYearWordsBefore, before) && !is_determiner("en", before, false) && tn::en::date::parse(text)) {
     return tn::en::cardinal::parse(text);
   }
+  // Five digits or more, a number's and not a code's (no leading zero), are a count before a
+  // plural noun they count ("I walked 10000 steps", "150000 people"); with no such noun after them
+  // they stay a digit string ("The code is 12345").
+  if (text.size() >= 5 && text.size() <= 18 && text[0] != '0' && tn::en::allDigits(text) &&
+      pluralCountedNoun(wordAfter(tokens, end))) {
+    return tn::en::number_to_words_and(std::stoull(text));
+  }
   if (tn::en::time::parse(text)) {
     if (auto ratio = tn::en::ratio::parse(text); ratio && ratioCue(tokens, start, end)) return ratio;
     return std::nullopt;
@@ -385,12 +392,10 @@ bool may_hold_cue(std::string_view text) {
     const bool alone = (i == 0 || !isDigit(text[i - 1])) && (i + 3 == text.size() || !isDigit(text[i + 3]));
     joinedDigits = alone && serviceNumber(text.substr(i, 3));
   }
-  // Four digits, which the words around them may make a year or a count.
-  for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
-    if ((i == 0 || !isDigit(text[i - 1])) && (i + 4 == text.size() || !isDigit(text[i + 4])) &&
-        std::all_of(text.begin() + i, text.begin() + i + 4, isDigit)) {
-      return true;
-    }
+  // Four digits or more, which the words around them may make a year or a count.
+  for (std::size_t i = 0, run = 0; i < text.size(); ++i) {
+    run = isDigit(text[i]) ? run + 1 : 0;
+    if (run == 4) return true;
   }
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
     // A slash may part a month and a day past twelve, whose reading a word of dates decides, or
