@@ -72,11 +72,19 @@ TEST(BlankGroups, JoinsThousandsPartedByBlanksWithTheLanguagesMark) {
   }
 }
 
-// The language's telephone numbers keep their blanks; a number of another shape is joined.
+// The language's telephone numbers keep their blanks, but lose them before a word, which the
+// grammar reads as a noun they count or not; a number of another shape is joined.
 TEST(BlankGroups, KeepsTheBlanksOfATelephoneNumber) {
   const auto mobile = [](std::string_view digits) { return digits.size() == 9 && digits[0] == '6'; };
   const std::pair<const char*, const char*> cases[] = {
       {"Llama al 612 345 678.", "Llama al 612 345 678."},
+      {"Llama al 612 345 678", "Llama al 612 345 678"},
+      {"Son 612 345 678 euros.", "Son 612345678 euros."},
+      {"612 345 678 es mi número", "612345678 es mi número"},
+      {"Son 612 345 678 €", "Son 612345678 €"},
+      {"Son 612 345 678  euros", "Son 612 345 678  euros"},
+      {"Son 612 345 678 ", "Son 612 345 678 "},
+      {"Son 512 345 678 euros.", "Son 512.345.678 euros."},
       {"Son 512 345 678.", "Son 512.345.678."},
       {"Son 612 345.", "Son 612.345."},
       {"Son 61 234 567 8", "Son 61 234 567 8"},
