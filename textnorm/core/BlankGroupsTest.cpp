@@ -103,6 +103,7 @@ TEST(BlankGroups, ReadsNothingBesideTheTextItIsGiven) {
       {2, 6, "21,000"},   // a blank before the view
       {3, 5, "1,000"},    // a digit before it
       {2, 7, "21,000 "},  // a blank at its end and a digit after it
+      {2, 5, "21 00"},    // a digit right after it: its last group has two digits
   };
   for (const auto& c : cases) {
     EXPECT_EQ(with_joined_blank_groups(std::string_view(larger).substr(c.start, c.length), kCommas), c.joined) << c.start;
