@@ -214,6 +214,19 @@ TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
   }
 }
 
+// A quotation mark right after a number closes a quote open before it; another mark glued to the
+// number inside a quote stays the number's.
+TEST(WrittenToSpoken, AQuotationMarkAfterANumberClosesAnOpenQuote) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"he wrote \"12\" here", "he wrote \"twelve\" here"},
+      {"\"I got 5% more\" he said", "\"I got five percent more\" he said"},
+      {"\"I got 5kg more\" he said", "\"I got five kilograms more\" he said"},
+      {"\"He is 6' tall\" she said", "\"He is six feet tall\" she said"},
+      {"\"It was 1960's music\" she said", "\"It was nineteen sixties music\" she said"},
+  };
+  for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
+}
+
 // The numbers the words around them read: ratios and scores, telephone numbers, colon groups, and
 // numbers in quote marks.
 TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
