@@ -8,6 +8,7 @@
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Decimal.h"
 #include "textnorm/tn/en/Fraction.h"
+#include "textnorm/tn/en/Money.h"
 #include "textnorm/tn/en/NumberWords.h"
 #include "textnorm/tn/en/Ordinal.h"
 #include "textnorm/tn/en/Range.h"
@@ -251,6 +252,20 @@ bool oneDotNumber(std::string_view text) {
   return std::all_of(text.begin(), text.begin() + dot, isDigit) && std::all_of(text.begin() + dot + 1, text.end(), isDigit);
 }
 
+// Whether a side of a dashed pair holds a point between digits or ends in a scale ("1.5", "$2.5",
+// "10k", "2 million").
+bool pointOrScale(std::string_view side) {
+  for (std::size_t i = 1; i + 1 < side.size(); ++i) {
+    if (side[i] == '.' && isDigit(side[i - 1]) && isDigit(side[i + 1])) return true;
+  }
+  return !side.empty() && tn::en::money::find_scale(std::string(side));
+}
+
+// Words right before two small counts joined by a dash that make them a range with no noun after
+// them ("Children aged 3-6", "Open 9-5 daily"), beside the range words and a noun they count
+// written before them ("Pages 12-20", "Chapters 3-4").
+constexpr std::string_view kCountRangeWordsBefore[] = {"aged", "ages", "open", "opens", "opened"};
+
 // The ordinal a written side says where its ending fits its number ("1st", "22nd", "11th"; not
 // "1th" or "22th").
 std::optional<std::string> ordinalOf(std::string_view side) {
@@ -302,10 +317,19 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // around them. After "between" the bounds are joined by "and", as any range's are there.
   const bool telephoneShape = localTelephoneShape(text) && text[3] == '-';
   const std::string joiner = before == "between" ? " and " : " to ";
-  if (dashedCounts(text, 3, 4) && (is_counted_noun("en", wordAfter(tokens, end)) || (!telephoneShape && listed(kRangeWordsBefore, before)) ||
+  const bool rangeBefore = listed(kRangeWordsBefore, before) || listed(kCountRangeWordsBefore, before) || is_counted_noun("en", before);
+  if (dashedCounts(text, 3, 4) && (is_counted_noun("en", wordAfter(tokens, end)) || (!telephoneShape && rangeBefore) ||
                                    (telephoneShape && rangeAroundTelephoneShape(tokens, start, end)))) {
     const auto dash = text.find('-');
     return *tn::en::cardinal::parse(text.substr(0, dash)) + joiner + *tn::en::cardinal::parse(text.substr(dash + 1));
+  }
+  // Amounts joined by a dash with a point in either, or a scale after the second, are a range
+  // whatever stands around them ("1.5-2 km", "5-10k people", "$1.5-2 million").
+  if (const auto dash = text.find('-'); dash != std::string::npos && dash > 0 &&
+                                        (pointOrScale(text.substr(0, dash)) || pointOrScale(text.substr(dash + 1)))) {
+    auto range = tn::en::range::parse(text);
+    if (range && range->find(" to ") != std::string::npos) range->replace(range->find(" to "), 4, joiner);
+    if (range) return range;
   }
   // Two ordinals joined by a dash are a range of them ("the 1st-2nd of May", "3rd-5th
   // place"), joined as any range is, "between" before their article too ("between the 3rd-5th").

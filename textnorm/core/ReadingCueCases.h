@@ -82,7 +82,7 @@ inline SpokenCases ratio_cue_cases() {
     cases.emplace_back("It " + word + " 52-48 today.", "It " + word + " fifty two to forty eight today.");
     cases.emplace_back("It " + word + " 2-2.", "It " + word + " two to two.");
     cases.emplace_back("It " + word + " 10:30 today.", "It " + word + " ten thirty today.");
-    cases.emplace_back("It " + word + " early; pages 10-20", "It " + word + " early; pages ten-twenty");
+    cases.emplace_back("It " + word + " early; it was 10-20", "It " + word + " early; it was ten-twenty");
   }
   // A half of the day or "o'clock" makes a time, a case of the cue is still the cue, and every
   // number of the clause is governed.
@@ -314,6 +314,62 @@ inline SpokenCases ordinal_range_cases() {
       cases.emplace_back(before + written + after, before + first + join + second + after);
     }
   }
+  return cases;
+}
+
+// Amounts joined by a dash: a scale after the second, the first bare or with the same scale,
+// belongs to both and is said once after the second (with the currency written before the first);
+// a side with a point is a decimal, with a unit after the second or without. Each form in each
+// frame, "between" joining by "and"; a different scale on each side keeps each its own.
+inline SpokenCases range_side_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"$1.5-2 million", "one point five|two million dollars"}, {"$50k-60k", "fifty|sixty thousand dollars"},
+      {"$50K-60K", "fifty|sixty thousand dollars"}, {"$1-2 billion", "one|two billion dollars"},
+      {"$2-3bn", "two|three billion dollars"}, {"\xE2\x82\xAC" "3-4 million", "three|four million euros"},
+      {"$50-60k", "fifty|sixty thousand dollars"}, {"5-10k", "five|ten thousand"},
+      {"1.5-2 million", "one point five|two million"}, {"2-3 trillion", "two|three trillion"},
+      {"$500k-1.2m", "five hundred thousand dollars|one point two million dollars"},
+      {"1.5-2 km", "one point five|two kilometers"}, {"1.5-2.5%", "one point five|two point five percent"},
+      {"2-2.5 kg", "two|two point five kilograms"}, {"0.5-1 mm", "zero point five|one millimeter"},
+      {"1.5-2.5", "one point five|two point five"},
+  };
+  const std::pair<std::string, std::string> frames[] = {
+      {"It's ", "."}, {"Budget ", " now."}, {"", ""}, {"(", ")"}, {"About ", " people."}, {"between ", " today"}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
+    for (const auto& [before, after] : frames) {
+      const std::string join = before == "between " ? " and " : " to ";
+      cases.emplace_back(before + written + after, before + first + join + second + after);
+    }
+  }
+  return cases;
+}
+
+// Two small counts joined by a dash with no noun after them are a range after a word that gives a
+// range's bounds (an age, an opening, "from") or a noun they count written before them; after
+// another word, or with a mark between, they keep the dash, and a score word before them makes
+// them a score. Each form after each word, and the boundaries of a count.
+inline SpokenCases count_range_word_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"3-6", "three|six"}, {"9-5", "nine|five"}, {"12-20", "twelve|twenty"}, {"1-10", "one|ten"}, {"99-100", "ninety nine|one hundred"}};
+  const char* const words[] = {"aged", "Aged", "ages", "Ages", "open", "Open", "opens", "opened", "pages", "Pages",
+                               "chapters", "Chapters", "rooms", "from", "From"};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
+    for (const std::string word : words) {
+      cases.emplace_back("Children " + word + " " + written + " daily.", "Children " + word + " " + first + " to " + second + " daily.");
+      cases.emplace_back(word + " " + written, word + " " + first + " to " + second);
+      cases.emplace_back(word + ", " + written, word + ", " + first + "-" + second);
+    }
+    cases.emplace_back("The boss " + written + " now.", "The boss " + first + "-" + second + " now.");
+    cases.emplace_back("They won " + written + ".", "They won " + first + " to " + second + ".");
+  }
+  cases.insert(cases.end(), {{"Children aged 05-10.", "Children aged zero five-ten."},
+                             {"Children aged 1000-2000.", "Children aged one thousand to two thousand."},
+                             {"Open 555-1234 daily.", "Open five five five, one two three four daily."},
+                             {"Arsenal 2-1 Chelsea", "Arsenal two to one Chelsea"}});
   return cases;
 }
 

@@ -233,7 +233,8 @@ TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
   for (const auto& cases : {testing::ratio_cue_cases(), testing::telephone_cue_cases(), testing::colon_group_cases(),
                             testing::quoted_number_cases(), testing::dashed_pair_cases(),
                             testing::grouped_number_cases(), testing::year_and_range_word_cases(), testing::date_word_cases(),
-                            testing::count_or_year_cases(), testing::digit_by_digit_cases(), testing::ordinal_range_cases(), testing::long_count_cases()}) {
+                            testing::count_or_year_cases(), testing::digit_by_digit_cases(), testing::ordinal_range_cases(), testing::long_count_cases(),
+                            testing::range_side_cases(), testing::count_range_word_cases()}) {
     for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
   }
 }
@@ -243,7 +244,7 @@ TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
 TEST(WrittenToSpoken, ADashedScoreNeedsAScoreWord) {
   const std::pair<const char*, const char*> cases[] = {
       {"It was 3-1.", "It was three-one."},
-      {"Pages 10-20.", "Pages ten-twenty."},
+      {"It is 10-20.", "It is ten-twenty."},
       {"Score: 07-05", "Score: zero seven-zero five"},
       {"They won 1000-998.", "They won one thousand to nine hundred and ninety eight."},
       {"The score was 1990-2000.", "The score was nineteen ninety to two thousand."},
@@ -270,7 +271,7 @@ TEST(WrittenToSpoken, TheCuePassSaysOnlyWhatACueReads) {
       {"Arsenal 2-1 Chelsea", "Arsenal two to one Chelsea"},
       // Every letter of a name counts, the first and the last of the alphabet too.
       {"Zenit 2-1 Lazio", "Zenit two to one Lazio"},
-      {"Pages 10-20", "Pages 10-20"},
+      {"It is 10-20", "It is 10-20"}, {"Pages 10-20", "Pages ten to twenty"},
       {"The ratio was three", "The ratio was three"},
       // A decimal with a scale word is no number of one dot: the road reads it whole.
       {"It weighs 555.1234 million grams", "It weighs 555.1234 million grams"},

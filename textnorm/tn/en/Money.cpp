@@ -40,12 +40,9 @@ bool digitsCommasPoints(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == ',' || c == '.'; });
 }
 
-struct Scaled {
-  std::string number;
-  std::string_view scale;
-};
+}  // namespace
 
-std::optional<Scaled> findScale(const std::string& amount) {
+std::optional<Scaled> find_scale(const std::string& amount) {
   // The words as written; "bn" in any case.
   const std::string lowered = lowerAscii(amount);
   for (const auto& [written, word] : kScaleWords) {
@@ -67,6 +64,8 @@ std::optional<Scaled> findScale(const std::string& amount) {
   if (!digitsCommasPoints(number)) return std::nullopt;
   return Scaled{std::move(number), word};
 }
+
+namespace {
 
 std::string countOf(int64_t value, std::string_view one, std::string_view other) {
   if (value == 1) return "one " + std::string(one);
@@ -141,7 +140,7 @@ std::optional<std::string> parse(std::string_view span) {
   if (currency == kCurrencies.end()) return std::nullopt;
   std::string amount = trim(std::string_view(text).substr(currency->symbol.size()));
   if (amount.empty()) return std::nullopt;
-  if (auto scaled = findScale(amount)) {
+  if (auto scaled = find_scale(amount)) {
     std::string number = scaled->number;
     if (!number.empty() && number.back() == '.') number.pop_back();
     const std::string tail = " " + std::string(scaled->scale) + " " + std::string(currency->majorOther);

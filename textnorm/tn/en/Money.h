@@ -17,6 +17,13 @@ struct Currency {
 };
 
 std::optional<std::string> parse(std::string_view text);
+// An amount's number and the scale written after it, said as a word: "2 million" -> {"2",
+// "million"}, "60k" -> {"60", "thousand"}, "1.5bn" -> {"1.5", "billion"}; nothing without one.
+struct Scaled {
+  std::string number;
+  std::string_view scale;
+};
+std::optional<Scaled> find_scale(const std::string& amount);
 // 1005 -> "one thousand and five", 1234 -> "one thousand two hundred and thirty four".
 std::string verbalize_amount(int64_t value);
 bool is_valid_amount(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Date.h"
+#include "textnorm/tn/en/Decimal.h"
 #include "textnorm/tn/en/Measure.h"
 #include "textnorm/tn/en/Money.h"
 #include "textnorm/tn/en/NumberWords.h"
@@ -29,6 +30,37 @@ std::optional<std::string> joinedBy(const std::optional<std::string>& left, std:
                                     const std::optional<std::string>& right) {
   if (!left || !right) return std::nullopt;
   return *left + std::string(word) + *right;
+}
+
+// A side read as a plain number: a count or a decimal ("5", "1,500", "1.5").
+std::optional<std::string> numberOf(std::string_view side) {
+  if (auto count = cardinal::parse(side)) return count;
+  if (side.find('.') == std::string_view::npos ||
+      !std::all_of(side.begin(), side.end(), [](char c) { return isDigit(c) || c == '.' || c == ','; })) {
+    return std::nullopt;
+  }
+  return decimal::parse(side);
+}
+
+// A scale written after the second amount belongs to both, the first written bare or with the
+// same scale ("5-10k", "$1.5-2 million", "$50k-60k"): said once, after the second ("five to ten
+// thousand", "one point five to two million dollars"). `currency` is the symbol written before
+// the first amount, or empty.
+std::optional<std::string> sharedScale(std::string_view currency, const std::string& left, const std::string& right) {
+  const auto high = money::find_scale(right);
+  if (!high) return std::nullopt;
+  std::string low = left;
+  if (const auto lowScale = money::find_scale(left)) {
+    // Each side its own scale: each is said whole ("$500k-1.2m").
+    if (lowScale->scale != high->scale) {
+      if (currency.empty()) return joinedBy(decimal::parse(left), " to ", decimal::parse(right));
+      return joinedBy(money::parse(std::string(currency) + left), " to ", money::parse(std::string(currency) + right));
+    }
+    low = lowScale->number;
+  }
+  const auto second = currency.empty() ? decimal::parse(high->number + " " + std::string(high->scale))
+                                       : money::parse(std::string(currency) + right);
+  return joinedBy(numberOf(low), " to ", second);
 }
 
 // Splits at the first `mark` into trimmed sides; nothing when either is empty.
@@ -74,6 +106,7 @@ std::optional<std::string> parse(std::string_view span) {
     // "$5-10": the currency written once before the first amount is said once, after the second;
     // on both sides when the first has cents ("$5.50-7.50").
     const std::string first = left.substr(currency->size());
+    if (auto scaled = sharedScale(*currency, first, right)) return scaled;
     if (!money::is_valid_amount(first)) return std::nullopt;
     if (!allDigits(remove_commas(first))) return joinedBy(money::parse(left), " to ", money::parse(std::string(*currency) + right));
     const auto amount = parseInt64(remove_commas(first));
@@ -86,17 +119,22 @@ std::optional<std::string> parse(std::string_view span) {
                                            std::any_of(right.begin(), right.end(), isLetter)) {
     if (auto spoken = joinedBy(number_to_words(*hour), " to ", time::parse(right))) return spoken;
   }
-  if (const auto measure = measure::parse(right)) return joinedBy(cardinal::parse(left), " to ", measure);
+  if (const auto measure = measure::parse(right)) return joinedBy(numberOf(left), " to ", measure);
+  if (auto scaled = sharedScale("", left, right)) return scaled;
   if (isDecade(left) && isDecade(right)) return joinedBy(date::parse(left), " to ", date::parse(right));
   if (left.size() == 4 && allDigits(left) && allDigits(right)) {
     const std::string first = date::verbalize_year(*parseUint32(left));
     if (right.size() == 4) return first + " to " + date::verbalize_year(*parseUint32(right));
     return joinedBy(first, " to ", cardinal::parse(right));
   }
-  // Two plain numbers keep the blanks the text has around the dash ("3-5" -> "three-five").
+  // Two plain counts keep the blanks the text has around the dash ("3-5" -> "three-five"), which
+  // may part a score or a code; a decimal side makes a range ("1.5-2.5" -> "one point five to two
+  // point five").
   const auto at = text.find('-');
-  const std::string mark = std::string(text[at - 1] == ' ' ? " " : "") + "-" + (text[at + 1] == ' ' ? " " : "");
-  return joinedBy(cardinal::parse(left), mark, cardinal::parse(right));
+  const bool decimalSide = left.find('.') != std::string::npos || right.find('.') != std::string::npos;
+  const std::string mark =
+      decimalSide ? " to " : std::string(text[at - 1] == ' ' ? " " : "") + "-" + (text[at + 1] == ' ' ? " " : "");
+  return joinedBy(numberOf(left), mark, numberOf(right));
 }
 
 }  // namespace textnorm::tn::en::range
