@@ -3,7 +3,9 @@
 // score word makes "1:10" a ratio ("the ratio was 1:10", "Score: 21:19", "a 21:19 lead") and
 // "6-4" a score ("they won 6-4"), as two names around it do ("Arsenal 2-1 Chelsea"), a noun after
 // counts joined by a dash makes them a range ("3-4 days"), as "from" or "between" before them
-// does ("from 9-5"; "between 5 and 10" after "between"), a word of years before whole hundreds or
+// does ("from 9-5"; "between 5 and 10" after "between"), as a word of ages or opening hours or a
+// noun they count before them does ("aged 3-6", "Pages 12-20"), and amounts with a point or a
+// scale joined by a dash are a range wherever they stand ("1.5-2 km", "5-10k people"), a word of years before whole hundreds or
 // an era after them makes them a year ("In 1900" is "nineteen hundred"), a telephone word makes "555.1234" a
 // telephone number ("call 555.1234"; "555-1234" is one with or without, unless it gives a range's
 // bounds: "Pages 100-1000", "From 800-1200 AD"), a word of dates makes a month and a day past
