@@ -426,8 +426,10 @@ bool may_hold_cue(std::string_view text) {
     // the odds of a bet.
     if (text[i] == '/' && monthAndDayAt(text, i)) return true;
     if (text[i] == '/' && isDigit(text[i - 1]) && isDigit(text[i + 1])) slashedDigits = true;
-    // A dash between an ordinal's ending and a digit may join two ordinals ("1st-2nd").
-    if (text[i] == '-' && i >= 3 && isDigit(text[i + 1]) && isDigit(text[i - 3]) && ((text[i - 1] | 0x20) >= 'a' && (text[i - 1] | 0x20) <= 'z')) {
+    // A dash between an ordinal's ending and a digit may join two ordinals ("1st-2nd"), and one
+    // after a scale written short an amount and its range ("$5k-6k").
+    const bool letterBefore = (text[i - 1] | 0x20) >= 'a' && (text[i - 1] | 0x20) <= 'z';
+    if (text[i] == '-' && isDigit(text[i + 1]) && letterBefore && ((i >= 2 && isDigit(text[i - 2])) || (i >= 3 && isDigit(text[i - 3])))) {
       return true;
     }
     if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;

@@ -326,7 +326,7 @@ inline SpokenCases range_side_cases() {
       {"$1.5-2 million", "one point five|two million dollars"}, {"$50k-60k", "fifty|sixty thousand dollars"},
       {"$50K-60K", "fifty|sixty thousand dollars"}, {"$1-2 billion", "one|two billion dollars"},
       {"$2-3bn", "two|three billion dollars"}, {"\xE2\x82\xAC" "3-4 million", "three|four million euros"},
-      {"$50-60k", "fifty|sixty thousand dollars"}, {"5-10k", "five|ten thousand"},
+      {"$50-60k", "fifty|sixty thousand dollars"}, {"$5k-6k", "five|six thousand dollars"}, {"5-10k", "five|ten thousand"},
       {"1.5-2 million", "one point five|two million"}, {"2-3 trillion", "two|three trillion"},
       {"$500k-1.2m", "five hundred thousand dollars|one point two million dollars"},
       {"1.5-2 km", "one point five|two kilometers"}, {"1.5-2.5%", "one point five|two point five percent"},
