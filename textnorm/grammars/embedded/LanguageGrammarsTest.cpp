@@ -3121,6 +3121,8 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"zwischen 1.-3. Mai", "zwischen ersten und dritten Mai"}, {"1.-3. Mai", "ersten bis dritten Mai"},
         {"2,5-3,5 kg", "zwei Komma fünf bis drei Komma fünf Kilogramm"}, {"1,5-2 Stunden", "eins Komma fünf bis zwei Stunden"},
         {"zwischen 1.000-2.000 €", "zwischen eintausend und zweitausend Euro"},
+        {"zwischen 100.000-200.000 €", "zwischen einhunderttausend und zweihunderttausend Euro"},
+        {"zwischen 1000.000-2000.000 €", "zwischen 1000.000-2000.000 €"}, {"zwischen 5-10, sagt er", "zwischen fünf und zehn, sagt er"},
         {"ein 3-1 Sieg", "ein drei zu eins Sieg"}, {"Sieg 3-1", "Sieg drei zu eins"},
         {"gewann am Sonntag 3-1", "gewann am Sonntag drei zu eins"},
         {"nach dem Sieg fuhren wir 5-10 Minuten", "nach dem Sieg fuhren wir fünf bis zehn Minuten"},
