@@ -45,9 +45,11 @@ Language chinese() {
   l.compact = true;
   l.rangeWord = "到";
   l.ratioWord = "比";
-  // A score, a ratio, a scale, a rate: "比分3:10" -> 比分三比十, "比例尺1:50", "按1:10的比例".
-  l.ratioCues = {"比分", "比例", "比例尺", "比率"};
-  l.ratioCuesAfter = {"的比例", "的比分", "兑水", "稀释", "混合", "获胜", "取胜", "战胜", "击败", "领先", "落后"};
+  // A score, a ratio, a scale, a rate: "比分3:10" -> 比分三比十, "比例尺1:50", "按1:10的比例"; a game's
+  // result with a dash too: "比分2-1", "战成1-1", "以3-1击败", "2-0领先".
+  l.ratioCues = {"比分", "比例", "比例尺", "比率", "战成", "打成", "踢成"};
+  l.ratioCuesAfter = {"的比例", "的比分", "兑水", "稀释", "混合", "获胜", "取胜", "战胜", "击败", "领先", "落后", "险胜", "力克",
+                      "完胜", "大胜", "胜出", "告负", "负于", "输给", "不敌", "惜败", "落败", "战平", "打平", "逆转"};
   l.negative = "-";
   l.minus = "负";
   l.groupMarks = {","};
@@ -118,6 +120,13 @@ Language chinese() {
   l.digitCues = {"号", "号码", "编号", "打", "拨", "拨打", "电话", "热线", "火警", "匪警", "急救", "报警"};
   l.digitCueJoins = {"是", "为", ":", "：", " "};
   l.plusWord = "加";
+  l.scaleSigns = {"百", "千", "万", "亿", "百万", "千万", "万亿"};
+  l.fractionWord = "分之";
+  l.eraWords = {"公元", "公元前", "公元后", "西元", "西元前"};
+  // The generations by the decade of their birth: "90后", "00后".
+  l.generationWords = {"后"};
+  // Train and flight numbers, models, standards: "G1234次", "CA1234航班", "GB2312".
+  l.capitalCodes = true;
   return l;
 }
 

@@ -40,7 +40,7 @@ Language japanese() {
   // none).
   l.ratioCues = {"縮尺", "比率", "割合", "比", "スコア", "得点"};
   l.ratioCuesAfter = {"で薄める", "で薄めて", "で混ぜる", "で混ぜて", "の割合", "の比率", "の縮尺", "の比", "のスコア",
-                      "で勝", "で負", "で敗", "でリード"};
+                      "で勝", "で負", "で敗", "でリード", "で引き分け"};
   l.digitCueJoins = {"は", "が", "を", "も", ":", "：", " "};
   l.negative = "-";
   l.minus = "マイナス";
@@ -90,6 +90,8 @@ Language japanese() {
   l.minutes = [spell = l.numbering](unsigned m) { return lang::spell(spell, m) + "分"; };
   l.seconds = [spell = l.numbering](unsigned s) { return lang::spell(spell, s) + "秒"; };
   l.plusWord = "プラス";
+  l.scaleSigns = {"千", "万", "億", "兆", "百万", "千万"};
+  l.fractionWord = "分の";
   return l;
 }
 

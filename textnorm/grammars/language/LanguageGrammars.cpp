@@ -129,6 +129,9 @@ class Grammars {
                               weighted(optimize(date()), kDatePreference), weighted(time(), kDatePreference)};
     const bool ranges = !l_.rangeWord.empty();
     const Fst measures = scored(unite({weighted(optimize(measure()), kMeasurePreference), ranges && l_.compact ? optimize(unitRange()) : none()}));
+    if (!l_.fractionWord.empty()) {
+      readings.push_back(token("fraction", chain({field("numerator", wholeNumber()), remove("\xE2\x81\x84"), field("denominator", wholeNumber())})));
+    }
     if (l_.compact) {
       readings.push_back(optimize(numberRange()));
       readings.push_back(weighted(optimize(telephone()), kDatePreference));
@@ -181,9 +184,33 @@ class Grammars {
         // a clock's: the ratio reads longer ones whatever stands beside them.
         const Fst side = token("cardinal", field("integer", numberOf(0, 99, [this](unsigned v) { return spoken(v); }, true)));
         const Fst ratioSide = chain({cross(colon(), bytes("tokens { name: \"" + l_.ratioWord + "\" } ")), side});
-        const Fst score = endMarked(scored(weighted(optimize(chain({side, ratioSide, optional(ratioSide)})), kNamedDigitsPreference)));
+        // Two sides with a dash are a score there too, not a range ("2-1获胜" -> 二比一获胜).
+        const Fst dashSide = chain({cross(rangeDash(), bytes("tokens { name: \"" + l_.ratioWord + "\" } ")), side});
+        const Fst score = endMarked(scored(weighted(optimize(chain({side, unite({sequence({ratioSide, optional(ratioSide)}), dashSide})})),
+                                                    kNamedDigitsPreference)));
         if (!l_.ratioCues.empty()) tokens.push_back(sequence({words(l_.ratioCues), upTo(words(l_.digitCueJoins), 2), score}));
         if (!l_.ratioCuesAfter.empty()) tokens.push_back(sequence({insert(markText(kSign)), score, words(l_.ratioCuesAfter)}));
+      }
+      if (!l_.eraWords.empty()) {
+        // After an era's word a number before the year sign names a year ("公元2年", "公元前221年").
+        const Fst digits = compose(sequence({digitsFrom('1'), upTo(anyDigit(), 3)}), spelledDigits());
+        const Fst year = token("date", sequence({field("year", sequence({digits, bytes(l_.yearSign)})), insert("preserve_order: true ")}));
+        tokens.push_back(sequence({words(l_.eraWords), endMarked(scored(weighted(optimize(year), kNamedDigitsPreference)))}));
+      }
+      if (!l_.generationWords.empty()) {
+        const Fst decade = token("cardinal", field("integer", compose(repeat(anyDigit(), 2), spelledDigits())));
+        tokens.push_back(sequence({insert(markText(kSign)), endMarked(scored(weighted(optimize(decade), kNamedDigitsPreference))),
+                                   words(l_.generationWords)}));
+      }
+      if (l_.capitalCodes) {
+        // The capital is a name of its own, the letters before it names as ever.
+        const Fst capital = sequence({insert(markText(kLetter)), name(byte_of(range('A', 'Z'))), insert(markText(kEndsLetter))});
+        const Fst code = token("cardinal", field("integer", compose(sequence({repeat(anyDigit(), 3), star(anyDigit())}), spelledDigits())));
+        tokens.push_back(sequence({capital, endMarked(scored(weighted(optimize(code), kNamedDigitsPreference)))}));
+        if (!l_.scaleSigns.empty()) {
+          const Fst count = token("cardinal", field("integer", wholeNumber()));
+          tokens.push_back(sequence({capital, endMarked(scored(weighted(count, 2 * kNamedDigitsPreference))), words(l_.scaleSigns)}));
+        }
       }
       return optimize(compose(star(unite(tokens)), contextFilter()));
     }
@@ -326,6 +353,9 @@ class Grammars {
       if (unit.before) measures.push_back(chain({insert(unit.one), amount, read_syntax("units_before: \"" + unit.one + "\""), flag}));
     }
     tokens.push_back(wrapper("measure", unite(measures)));
+    if (!l_.fractionWord.empty()) {
+      tokens.push_back(wrapper("fraction", chain({readField("denominator"), insert(sep_ + l_.fractionWord + sep_), readField("numerator")})));
+    }
     if (l_.yearFirst) {
       const Fst day = chain({readField("day"), optional(readField("weekday"))});
       tokens.push_back(wrapper("date", chain({unite({chain({readField("year"), readField("month"), optional(day)}),
@@ -347,6 +377,12 @@ class Grammars {
   }
   static Fst wrapper(const std::string& name, const Fst& body) {
     return chain({read_syntax("tokens { " + name + " {"), body, read_syntax("} }"), remove(star(white_space()))});
+  }
+
+  // Whether a currency's sign may stand before its amount: in a compact language a sign that is
+  // the currency's name follows it ("100元"; the 元 of "公元2年" is no currency).
+  bool signBefore(const Currency& c, const std::string& sign) const {
+    return !l_.compact || (sign != c.majorOne && sign != c.majorOther);
   }
 
   // A blank inside a reading of several pieces; none between the pieces of a compact language.
@@ -966,8 +1002,13 @@ class Grammars {
   // of years ("2022-2023年").
   Fst rangeSide() const {
     const Fst sign = optional(sequence({minusSign(), negativeField()}));
-    return unite({token("cardinal", sequence({sign, field("integer", wholeNumber())})),
-                  token("decimal", sequence({sign, decimalBody()}))});
+    const Fst number = unite({token("cardinal", sequence({sign, field("integer", wholeNumber())})),
+                              token("decimal", sequence({sign, decimalBody()}))});
+    if (l_.scaleSigns.empty()) return number;
+    // A side with its scale character ("1万-2万元"), 2 before it said as before a counter.
+    const Fst scale = chain({insert("tokens { name: \""), listing(l_.scaleSigns), insert("\" } ")});
+    const Fst two = l_.twoBeforeCounter.empty() ? none() : token("cardinal", field("integer", cross("2", l_.twoBeforeCounter)));
+    return unite({sequence({number, optional(scale)}), weighted(sequence({two, scale}), kNamedDigitsPreference)});
   }
   Fst rangeSides() const { return chain({rangeSide(), rangeWord(), rangeSide()}); }
   // A range with 2 as a side, the 2 said as before a counter (`Language::twoBeforeCounter`).
@@ -985,10 +1026,11 @@ class Grammars {
     return twoCounted_ = optimize(unite({two, compose(wholeNumber(), led)}));
   }
   Fst rangeWord() const { return cross(rangeDash(), bytes("tokens { name: \"" + l_.rangeWord + "\" } ")); }
-  // "-", the en and em dashes, the full-width hyphen, the waves.
+  // "-", the en and em dashes, the full-width hyphen, the waves, and the long vowel mark typed for
+  // a dash between Japanese numbers ("100ー200円").
   static Fst rangeDash() {
     return unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("\xE2\x80\x94"), bytes("\xEF\xBC\x8D"), bytes("~"), bytes("\xEF\xBD\x9E"),
-                  bytes("\xE3\x80\x9C")});
+                  bytes("\xE3\x80\x9C"), bytes("\xE3\x83\xBC")});
   }
   // The colon of a time or a ratio; compact texts write the full-width one as often ("12：30", "3：1").
   Fst colon() const { return l_.compact ? unite({bytes(":"), bytes("\xEF\xBC\x9A")}) : bytes(":"); }
@@ -1004,8 +1046,9 @@ class Grammars {
       std::vector<Fst> signs;
       for (const auto& s : c.signs) {
         words.emplace_back(s, "tokens { name: \"" + c.majorOther + "\" } ");
-        signs.push_back(s[0] == '$' ? sequence({remove(s), insert(markText(kDollar))}) : remove(s));
+        if (signBefore(c, s)) signs.push_back(s[0] == '$' ? sequence({remove(s), insert(markText(kDollar))}) : remove(s));
       }
+      if (signs.empty()) continue;
       const Fst sign = unite(signs);
       ranges.push_back(chain({sign, blank(), rangeSide(), rangeWord(), optional(sign), rangeSide(), name(c.majorOther)}));
     }
@@ -1332,9 +1375,10 @@ class Grammars {
       std::vector<Fst> before, after;
       for (const auto& s : c.signs) {
         after.push_back(remove(s));
+        if (!signBefore(c, s)) continue;
         before.push_back(l_.compact && s[0] == '$' ? sequence({remove(s), insert(markText(kDollar))}) : remove(s));
       }
-      readings.push_back(sequence({unite(before), blank(), amount}));
+      if (!before.empty()) readings.push_back(sequence({unite(before), blank(), amount}));
       readings.push_back(sequence({amount, blank(), unite(after)}));
       if (!l_.counted.joins.empty()) {
         joined.push_back(sequence({joinedBefore(majorGender),
