@@ -150,18 +150,38 @@ std::string withSaidSigns(std::string_view text, const SaidSign (&signs)[N]) {
   return out;
 }
 
-// Japanese: a month and a day with a slash right before a weekday in brackets are a date ("3/5(火)"
-// -> 3月5日(火)), which the grammars read with its weekday; without one, and inside a longer run
-// of digits and slashes ("2024/3/5(火)"), the slash is the grammars' to read.
-std::string withWeekdayDates(std::string_view text) {
+// Two whole numbers with a slash between them, alone ("12/25", "2/3"; not "1/3/5", "2024/3/5",
+// "1.5/2"), are a month and a day or a fraction. A month and a day are a date where they are one
+// ("2/30" is none) and where the slash makes no common fraction of them: the day past 10, the day
+// no later than the month, or a number written with its zero ("12/25", "5/3", "7/7", "03/05"), and,
+// in Japanese, any such pair before a weekday in brackets ("3/5(火)"). The date is written with
+// its month and day signs ("12月25日"), which the grammars read; the rest of the pairs whose first
+// number is the smaller are fractions ("2/3", "3/10", "1/32"), the slash written as the fraction
+// slash U+2044 the grammars read as one, but before a bracket, which opens a date's weekday or its
+// note whole or not ("3/5(祝)", "3/5(月"). Any other pair stays as written ("24/7", "13/5(月)").
+std::string withSlashPairs(std::string_view text, bool weekdays) {
   static constexpr std::string_view kWeekdays[] = {"月", "火", "水", "木", "金", "土", "日"};
   static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
+  static constexpr unsigned kDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  // A number that reads: no more digits than a fraction's side says.
+  constexpr std::size_t kLongestSide = 9;
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  // The value of the one or two digits from `from` to the first byte that is none, or 0.
-  const auto number = [&](std::size_t from, std::size_t& end) {
-    unsigned value = 0;
-    for (end = from; end < text.size() && isDigit(text[end]); ++end) value = value * 10 + static_cast<unsigned>(text[end] - '0');
-    return end - from <= 2 ? value : 0;
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  const auto runEnd = [&](std::size_t from) {
+    std::size_t end = from;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    return end;
+  };
+  const auto valueOf = [&](std::size_t from, std::size_t end) {
+    unsigned long value = 0;
+    for (std::size_t at = from; at < end; ++at) value = value * 10 + static_cast<unsigned long>(text[at] - '0');
+    return value;
+  };
+  const auto bracketAt = [&](std::size_t at) {
+    for (const auto& [open, close] : kBrackets) {
+      if (text.substr(at, open.size()) == open) return true;
+    }
+    return false;
   };
   const auto weekdayAt = [&](std::size_t at) {
     for (const auto& [open, close] : kBrackets) {
@@ -172,19 +192,45 @@ std::string withWeekdayDates(std::string_view text) {
     }
     return false;
   };
+  // Nothing of a number, a decimal, a time or a word glued before the pair.
+  const auto freeBefore = [&](std::size_t at) {
+    if (at == 0) return true;
+    const char c = text[at - 1];
+    return !isDigit(c) && !isLetter(c) && c != '/' && c != '.' && c != ':';
+  };
+  const auto freeAfter = [&](std::size_t at) {
+    if (at >= text.size()) return true;
+    const char c = text[at];
+    return c != '/' && c != ':' && !isLetter(c) && !(c == '.' && at + 1 < text.size() && isDigit(text[at + 1]));
+  };
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t monthEnd = at, dayEnd = at;
-    const bool starts = isDigit(text[at]) && (at == 0 || (!isDigit(text[at - 1]) && text[at - 1] != '/'));
-    const unsigned month = starts ? number(at, monthEnd) : 0;
-    const unsigned day = month >= 1 && month <= 12 && monthEnd < text.size() && text[monthEnd] == '/' ? number(monthEnd + 1, dayEnd) : 0;
-    if (day >= 1 && day <= 31 && weekdayAt(dayEnd)) {
-      out.append(text.substr(at, monthEnd - at)).append("月").append(text.substr(monthEnd + 1, dayEnd - monthEnd - 1)).append("日");
-      at = dayEnd;
+    if (!isDigit(text[at]) || !freeBefore(at)) {
+      out += text[at++];
       continue;
     }
-    out += text[at++];
+    const std::size_t firstEnd = runEnd(at);
+    const std::size_t second = firstEnd + 1;
+    const std::size_t secondEnd = second < text.size() && text[firstEnd] == '/' ? runEnd(second) : second;
+    if (secondEnd == second || !freeAfter(secondEnd) || firstEnd - at > kLongestSide || secondEnd - second > kLongestSide) {
+      out.append(text.substr(at, firstEnd - at));
+      at = firstEnd;
+      continue;
+    }
+    const unsigned long first = valueOf(at, firstEnd), last = valueOf(second, secondEnd);
+    const bool zeroWritten = text[at] == '0' || text[second] == '0';
+    const bool shortSides = firstEnd - at <= 2 && secondEnd - second <= 2;
+    const bool isDate = shortSides && first >= 1 && first <= 12 && last >= 1 && last <= kDaysIn[first - 1];
+    const bool bracket = bracketAt(secondEnd);
+    if (isDate && ((weekdays && weekdayAt(secondEnd)) || last > 10 || last <= first || zeroWritten)) {
+      out.append(text.substr(at, firstEnd - at)).append("月").append(text.substr(second, secondEnd - second)).append("日");
+    } else if (!bracket && !zeroWritten && first >= 1 && first < last) {
+      out.append(text.substr(at, firstEnd - at)).append("\u2044").append(text.substr(second, secondEnd - second));
+    } else {
+      out.append(text.substr(at, secondEnd - at));
+    }
+    at = secondEnd;
   }
   return out;
 }
@@ -218,9 +264,12 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_view text, std::string_view code) {
   if (code == "en") return en::normalize(grammars, text);
-  if (code == "zh") return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, withSaidSigns(withAsciiDigits(text), kChineseSigns), "");
+  if (code == "zh") {
+    const std::string written = withSlashPairs(withSaidSigns(withAsciiDigits(text), kChineseSigns), false);
+    return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, "");
+  }
   if (code == "ja") {
-    const std::string written = withWeekdayDates(withSaidSigns(withAsciiDigits(text), kJapaneseSigns));
+    const std::string written = withSlashPairs(withSaidSigns(withAsciiDigits(text), kJapaneseSigns), true);
     return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, "");
   }
   if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, text, " "));
