@@ -1,10 +1,12 @@
 #include "textnorm/core/EnglishSentence.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/core/SubjectPronoun.h"
+#include "textnorm/core/TelephoneGroups.h"
 #include "textnorm/itn/en/AmountList.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
@@ -299,6 +301,9 @@ std::optional<SpanMatch> priceAfterPaying(const std::vector<Pretoken>& tokens, s
                           itn::en::measure::parse(join_span(tokens, start, end + 1)))) {
         continue;
       }
+      // Cents that count the noun after them are its count: the price is the dollars ("paid
+      // twelve | thirty days ago").
+      if (spaced(end) && is_counted_noun("en", lower(end))) return SpanMatch{itn::en::to_decimal(*whole), split, kMoneyPriority};
       const std::string centDigits = (*cents < 10 ? "0" : "") + itn::en::to_decimal(*cents);
       return SpanMatch{itn::en::to_decimal(*whole) + "." + centDigits, end, kMoneyPriority};
     }
@@ -371,15 +376,20 @@ std::optional<SpanMatch> scoreWithNil(const std::vector<Pretoken>& tokens, std::
 }
 
 // Spelled letters before a number are a code ("b two" is b2, "x y z seven" xyz7); "a" and "i",
-// which are words, are none, and a number that counts a unit or an amount after it is none.
+// which are words, are none, nor is the letter that ends a contraction ("it's", "i'd", "don't"),
+// and a number that counts a unit, an amount, a span of time or times after it is none ("plan b
+// two days later", "vitamin c three times a day"). Before another plural the code stays ("q five
+// results", "b twelve tablets").
 std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  const auto countsTimes = [](const std::string& word) { return is_word_of_time("en", word) || word == "times"; };
+  const auto contractionEnd = [&](std::size_t k) { return k > 0 && tokens[k].separator.empty() && is_apostrophe(tokens[k - 1]); };
   const auto letterAt = [&](std::size_t k) {
     const std::string word = tn::en::lowerAscii(tokens[k].text);
     return k < endLimit && (k == start || !tokens[k].separator.empty()) && word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0])) &&
-           word != "a" && word != "i";
+           word != "a" && word != "i" && !contractionEnd(k);
   };
   if (!letterAt(start) || (start > 0 && !tokens[start].separator.empty() && tokens[start - 1].text.size() == 1 &&
-                           std::isalpha(static_cast<unsigned char>(tokens[start - 1].text[0])))) {
+                           std::isalpha(static_cast<unsigned char>(tokens[start - 1].text[0])) && !contractionEnd(start - 1))) {
     return std::nullopt;
   }
   // "q" and a digit from one to four is a quarter of the year, whatever follows ("q three twenty
@@ -400,7 +410,8 @@ std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::si
     if (!value || (end < tokens.size() && !tokens[end].separator.empty() &&
                    (itn::en::measure::parse(said + " " + tn::en::lowerAscii(tokens[end].text)) ||
                     itn::en::money::parse(said + " " + tn::en::lowerAscii(tokens[end].text)) ||
-                    itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[end].text))))) {
+                    itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[end].text)) ||
+                    countsTimes(tn::en::lowerAscii(tokens[end].text))))) {
       continue;
     }
     return SpanMatch{written + itn::en::to_decimal(*value), end, 70};
@@ -438,8 +449,11 @@ std::optional<SpanMatch> hoursSharingAPeriod(const std::vector<Pretoken>& tokens
 // one, are a telephone number, written in its groups ("call five five five one two three four" is
 // "call 555-1234"); "double" and "triple" before a digit say it two and three times, and a digit
 // before "hundred" the digit and two zeros. A run of another length, or one that
-// goes on past the match's limit, is read as any other number.
-std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+// goes on past the match's limit, is read as any other number. Digits said in groups with
+// commas between them (`grouped`) are a telephone number without a telephone word.
+std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
+                                         bool grouped = false) {
+  const auto cued = [&] { return grouped || telephone_cue_before(tokens, start); };
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   const auto digitAt = [&](std::size_t k) {
     return k < tokens.size() && (k == start || !tokens[k].separator.empty()) && itn::en::telephone::digit_char(lower(k));
@@ -452,7 +466,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
   // "plus" and a number led by its country code is the international number: "plus one ..." in
   // its groups, any other country's digits as one run ("plus four four two zero ...").
   if (lower(start) == "plus" && start + 1 < tokens.size() && !tokens[start + 1].separator.empty()) {
-    if (auto number = spokenTelephone(tokens, start + 1, endLimit); number && lower(start + 1) == "one" &&
+    if (auto number = spokenTelephone(tokens, start + 1, endLimit, grouped); number && lower(start + 1) == "one" &&
                                                                       tn::en::startsWith(number->written, "1 ")) {
       number->written.insert(0, "+");
       return number;
@@ -460,8 +474,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     std::string run;
     std::size_t end = start + 1;
     while (end < endLimit && digitAt(end)) run += *itn::en::telephone::digit_char(lower(end++));
-    if (run.size() >= 8 && run.size() <= 15 && run[0] != '0' && (end == tokens.size() || !digitAt(end)) &&
-        telephone_cue_before(tokens, start)) {
+    if (run.size() >= 8 && run.size() <= 15 && run[0] != '0' && (end == tokens.size() || !digitAt(end)) && cued()) {
       return SpanMatch{"+" + run, end, kTelephonePriority};
     }
     return std::nullopt;
@@ -483,7 +496,11 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
   // The digits said, "<digit> hundred" as the digit and two zeros ("one eight hundred ...").
   std::string said;
   std::size_t digits = 0, end = start;
+  // The length of `said` before its last word, where that word is one digit.
+  std::size_t saidBeforeDigit = std::string::npos;
   while (true) {
+    const std::size_t saidBefore = said.size();
+    bool lastAlone = false;
     const bool hundred = digitAt(end) && lower(end) != "zero" && lower(end) != "oh" && lower(end) != "o" &&
                          end + 1 < tokens.size() && !tokens[end + 1].separator.empty() && lower(end + 1) == "hundred";
     if (hundred) {
@@ -494,6 +511,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       ++digits;
       said += " " + lower(end);
       ++end;
+      lastAlone = true;
     } else if (pairAt(end)) {
       // Two digits said as a number ("fifty three", "twelve", "thirty"), as the digits they are.
       const bool unitsAfter = itn::en::telephone::is_tens_word(lower(end)) && digitAt(end + 1) && lower(end + 1) != "zero" &&
@@ -510,6 +528,17 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     } else {
       break;
     }
+    saidBeforeDigit = lastAlone ? saidBefore : std::string::npos;
+  }
+  // Eleven digits are a number with its country code one ("one eight hundred five five five ...").
+  const auto numberOf = [&](std::size_t count) { return count == 7 || count == 10 || (count == 11 && lower(start) == "one"); };
+  // A last digit that counts the noun after it is that count, no digit of the number: "five five
+  // five one two three four two kids" is 555-1234 and two kids.
+  if (saidBeforeDigit != std::string::npos && end < tokens.size() && !tokens[end].separator.empty() &&
+      is_counted_noun("en", lower(end)) && numberOf(digits - 1)) {
+    --digits;
+    said.resize(saidBeforeDigit);
+    --end;
   }
   // One and a toll-free code before a word that is no number are a number spelled in letters
   // ("call one eight hundred flowers" is "call 1-800-flowers").
@@ -524,9 +553,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       return SpanMatch{code.substr(0, 1) + "-" + code.substr(1) + "-" + tokens[end].text, end + 1, kTelephonePriority};
     }
   }
-  // Eleven digits are a number with its country code one ("one eight hundred five five five ...").
-  const bool countryCode = digits == 11 && lower(start) == "one";
-  if ((digits != 7 && digits != 10 && !countryCode) || end > endLimit || !telephone_cue_before(tokens, start)) {
+  if (!numberOf(digits) || end > endLimit || !cued()) {
     return std::nullopt;
   }
   auto written = itn::en::telephone::parse_phone_number(said.substr(1));
@@ -678,10 +705,29 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (!classified) return std::nullopt;
     return std::move(classified->first);
   };
+  // The groups of a telephone number said with commas between them read as the number said
+  // without them.
+  const TelephoneGroups groups(
+      tokens,
+      [](std::string_view word) {
+        return itn::en::telephone::digit_char(word) || itn::en::telephone::is_tens_word(word) ||
+               itn::en::telephone::is_teen_word(word) || word == "double" || word == "triple" || word == "hundred" ||
+               word == "plus";
+      },
+      "en");
+  const auto readGroups = [&](std::size_t from, std::size_t to) -> std::optional<std::string> {
+    auto number = spokenTelephone(groups.joined(), from, to, true);
+    if (!number || number->end != to) return std::nullopt;
+    return std::move(number->written);
+  };
   // A date of two or more tokens whose last token starts a reading ranked above dates (money, a
   // measure ...) gives that token up; the shorter search may give a date again.
   const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
     if (auto military = militaryTime(tokens, start); military && military->end <= endLimit) return military;
+    if (auto grouped = groups.read(start, endLimit, readGroups)) {
+      grouped->priority = kTelephonePriority;
+      return grouped;
+    }
     if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
     if (auto said = saying(tokens, start, endLimit)) return said;
     if (auto price = priceAfterPaying(tokens, start, endLimit)) return price;
@@ -742,6 +788,11 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
               countGoesOn(tokens, end, isEnglishNumberWord));
     };
     while (match && match->priority == kMoneyPriority && centsGoOn(match->end)) match = search(tokens, start, match->end - 1);
+    if (const auto cut = match && match->priority == kMoneyPriority
+                             ? minor_part_counts_next(tokens, start, *match, "en", isEnglishNumberWord, written)
+                             : std::nullopt) {
+      match = search(tokens, start, *cut);
+    }
     // Cents after the amount of a currency left as a word, with "and" or without, are that
     // currency's: "twenty euros and fifty cents" is "20 euros and 50 cents".
     const auto amountWordAt = [&](std::size_t k) { return itn::en::measure::is_amount_word(tn::en::lowerAscii(tokens[k].text)); };

@@ -284,6 +284,18 @@ TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
   EXPECT_EQ(english("thirteen fifteen"), "1315");
 }
 
+// A year said in two pairs, by its hundreds or with "thousand", its tens and units joined by a
+// hyphen or a blank, is the year in every frame a year stands in; before a noun it counts the
+// same digits ("nineteen ninety-two people" is 1992 people).
+TEST_F(English, AYearSaidInPairsIsTheYearInEveryFrame) {
+  expectFramed({{"in ", ""}, {"she was born in ", "."}, {"", " was a good year"}, {"since ", ", things changed"},
+                {"the ", " season"}, {"a report of ", " said"}, {"it ended in ", ""}, {"", " people came"}},
+               {{"nineteen ninety-two", "1992"}, {"nineteen ninety two", "1992"}, {"twenty twenty-one", "2021"},
+                {"twenty twenty one", "2021"}, {"eighteen oh five", "1805"}, {"nineteen hundred", "1900"},
+                {"two thousand and one", "2001"}, {"two thousand one", "2001"}, {"twenty ten", "2010"},
+                {"twenty-twenty", "2020"}, {"eleven sixty-six", "1166"}, {"nineteen oh nine", "1909"}});
+}
+
 // An hour and minutes after a label noun are its number, for each label.
 TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
   const char* labels[] = {"room",     "gate",    "flight",   "page",    "bus",     "route",   "platform", "track",
@@ -561,6 +573,8 @@ TEST_F(English, AClockShapedSideOfAScoreIsItsNumber) {
                         {"one hundred five to ninety eight", "105 to 98"}};
   expectFramed({{"the lakers won ", ""}, {"they beat us ", " last night"}, {"the score was ", "."}, {"we won by ", ""}}, scores);
   expectFramed({{"the lakers won at ", " tonight"}}, {{"one oh five", "01:05 p.m."}});
+  // After a score word a time with no "to" and number beside it is no side of a score.
+  expectFramed({{"we won and left at ", ""}, {"we won 2 to 1 and left at ", "."}}, {{"two thirty", "02:30"}, {"ten fifteen", "10:15"}});
   expectFramed({{"the bus leaves at ", ""}, {"", ""}}, {{"one oh five", "01:05"}});
 }
 
@@ -665,14 +679,40 @@ TEST_F(English, AScaleWordAfterAGuessStaysAWord) {
 }
 
 // Spelled letters before a number are a code written without blanks; "a" and "i" are words, and
-// a number that counts a unit or goes on in a number is no code's.
+// a number that counts a unit, an amount, a span of time or times after it, or goes on in a
+// number, is no code's.
 TEST_F(English, SpelledLettersBeforeANumberAreACode) {
   expectFramed({{"my seat is ", ""}, {"go to ", " now"}, {"", "."}},
                {{"b two", "b2"}, {"c twenty two", "c22"}, {"b twelve", "b12"}, {"x y z seven", "xyz7"},
                 {"k nine", "k9"}, {"a four", "a 4"}, {"i two", "i 2"}, {"b two miles", "b 2 mi"},
                 {"b two dollars", "b $2"}});
-  EXPECT_EQ(english("plan b two days later"), "plan b2 days later");
+  // Each word of time, alone and in the plural, and "times" after the count; any other word, a
+  // plural too, leaves the code.
+  Forms counted;
+  for (const char* word : {"second", "seconds", "minute", "minutes", "day", "days", "week", "weeks", "month", "months",
+                           "year", "years", "decade", "decades", "century", "centuries", "times"}) {
+    counted.emplace_back(std::string("b two ") + word, std::string("b 2 ") + word);
+  }
+  counted.insert(counted.end(), {{"b two hour", "b 2 h"}, {"b two hours", "b 2 h"}, {"c twenty one days", "c 21 days"}, {"b twelve tablets", "b12 tablets"},
+                                 {"q five results", "q5 results"}, {"b twelve daily", "b12 daily"}, {"b two time", "b2 time"},
+                                 {"b two is", "b2 is"}, {"b two dayss", "b2 dayss"}});
+  expectFramed({{"plan ", " later"}, {"take vitamin ", " a day"}, {"", ""}}, counted);
   EXPECT_EQ(english("email j smith at gmail dot com"), "email jsmith@gmail.com");
+}
+
+// The letter that ends a contraction ("it's", "i'd", "don't") is no spelled letter: the number
+// after it is read as it is after any other word.
+TEST_F(English, ANumberAfterAContractionIsNoCode) {
+  const Forms forms = {{"twenty one", "21"}, {"twelve", "12"}, {"three point one four", "3.14"},
+                       {"one hundred and five", "105"}, {"one point five million dollars", "$1.5 million"},
+                       {"twenty past nine", "09:20"}, {"five o'clock", "05:00"}};
+  for (const std::string word : {"it's", "she's", "what's", "john's", "i'd", "i'm", "don't", "It\u2019s", "THAT'S"}) {
+    for (const auto& [spoken, written] : forms) {
+      EXPECT_EQ(english(word + " " + spoken), word + " " + written) << word << " " << spoken;
+    }
+  }
+  EXPECT_EQ(english("the dog's two years old."), "the dog's 2 years old.");
+  EXPECT_EQ(english("that's b two"), "that's b2");
 }
 
 // "one" after an ordinal word or an adjective after a determiner, or after "that", "this",

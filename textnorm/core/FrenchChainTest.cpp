@@ -189,5 +189,29 @@ TEST(FrenchSentence, JoinedCountsShareTheLastOnesScale) {
   }
 }
 
+// A compound number below a hundred is one number however the recogniser writes it, with blanks,
+// with hyphens or both, alone or after a scale word, in any frame; "et" joins a one to a tens word.
+TEST(FrenchSentence, CompoundNumbersReadWithBlanksOrHyphens) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"il a ", " ans"}, {"en ", " jours"}, {"au chapitre ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"soixante dix", "70"},           {"soixante et onze", "71"},        {"soixante douze", "72"},
+      {"soixante dix sept", "77"},      {"soixante-dix-neuf", "79"},       {"quatre vingts", "80"},
+      {"quatre vingt un", "81"},        {"quatre-vingt-neuf", "89"},       {"quatre vingt dix", "90"},
+      {"quatre vingt onze", "91"},      {"quatre vingt dix neuf", "99"},   {"quatre-vingt dix neuf", "99"},
+      {"quatre vingt-dix-neuf", "99"},  {"vingt et un", "21"},             {"vingt-et-un", "21"},
+      {"trente et un", "31"},           {"cinquante et une", "51"},        {"vingt trois", "23"},
+      {"dix sept", "17"},               {"dix-neuf", "19"},                {"septante cinq", "75"},
+      {"nonante neuf", "99"},           {"deux cent quatre vingt dix", "290"},
+      {"mille neuf cent quatre vingt dix neuf", "1999"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", {}), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textnorm

@@ -1,8 +1,7 @@
 #include "textnorm/core/ReadingCue.h"
 
 #include "platform/text/Unicode.h"
-#include "textnorm/core/Determiner.h"
-#include "textnorm/core/SubjectPronoun.h"
+#include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/WordList.h"
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Date.h"
@@ -141,28 +140,6 @@ bool dashedCounts(std::string_view text, std::size_t leftMost, std::size_t right
 }
 bool dashedScore(std::string_view text) { return dashedCounts(text, 3, 3); }
 
-// Words of time a count of them is said before, alone or in the plural ("a 3-4 day trip").
-constexpr std::string_view kCountedTimeWords[] = {"second", "seconds", "minute", "minutes", "hour",    "hours",
-                                                  "day",    "days",    "week",   "weeks",   "month",   "months",
-                                                  "year",   "years",   "decade", "decades", "century", "centuries"};
-// Plurals without an "s".
-constexpr std::string_view kIrregularPlurals[] = {"people", "men", "women", "children", "feet", "teeth", "mice", "geese"};
-
-// Whether `word` is a noun a count stands before: a word of time, or a plural of lower-case
-// letters (an "s" after at least two letters, not "ss", "us" or "is") that is no function word
-// and no verb's "-s" form ("works"), or a plural without an "s".
-bool countedNoun(std::string_view word) {
-  if (listed(kCountedTimeWords, word) || listed(kIrregularPlurals, word)) return true;
-  if (word.size() < 3 || word.back() != 's' || !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
-    return false;
-  }
-  const std::string_view before = word.substr(word.size() - 2, 1);
-  if (before == "s" || before == "u" || before == "i") return false;
-  // The forms of "be" and "have" in "-s", which no verb list holds as verbs.
-  if (word == "was" || word == "has") return false;
-  return !is_function_word("en", word) && !is_chiefly_a_verb("en", word);
-}
-
 // Whether `word` begins with a capital and holds letters only ("Arsenal", "PSG").
 bool capitalisedName(std::string_view word) {
   return !word.empty() && word.front() >= 'A' && word.front() <= 'Z' &&
@@ -195,7 +172,7 @@ std::string loweredWordBefore(const std::vector<Pretoken>& tokens, std::size_t s
 // calendar and no telephone word stands in the clause ("In 800-1200 the city grew").
 bool rangeAroundTelephoneShape(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   const std::string before = loweredWordBefore(tokens, start);
-  if (listed(kRangeWordsBefore, before) || countedNoun(before)) return true;
+  if (listed(kRangeWordsBefore, before) || is_counted_noun("en", before)) return true;
   if (before == "in") {
     const std::string text = join_span(tokens, start, end);
     if (std::stoi(text.substr(4)) <= kLastCalendarYear && !cueBefore(tokens, start, kTelephoneWords)) return true;
@@ -273,7 +250,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   const bool telephoneShape = localTelephoneShape(text) && text[3] == '-';
   const std::string before = loweredWordBefore(tokens, start);
   const std::string joiner = before == "between" ? " and " : " to ";
-  if (dashedCounts(text, 3, 4) && (countedNoun(wordAfter(tokens, end)) || (!telephoneShape && listed(kRangeWordsBefore, before)) ||
+  if (dashedCounts(text, 3, 4) && (is_counted_noun("en", wordAfter(tokens, end)) || (!telephoneShape && listed(kRangeWordsBefore, before)) ||
                                    (telephoneShape && rangeAroundTelephoneShape(tokens, start, end)))) {
     const auto dash = text.find('-');
     return *tn::en::cardinal::parse(text.substr(0, dash)) + joiner + *tn::en::cardinal::parse(text.substr(dash + 1));

@@ -333,6 +333,19 @@ inline SpokenCases grouped_number_cases() {
 // calendar and no telephone word stands in the clause. Counts joined by a dash right after "from"
 // or "between" are a range, said with "and" after "between" (as any range is there). Each form in
 // each frame.
+// A month and a day written "M/D" after a word that governs a date are that date, every such
+// word in every case; after another word a fraction.
+inline SpokenCases date_word_cases() {
+  SpokenCases cases;
+  for (const std::string word : {"on", "due", "by", "until", "till", "since", "from", "before", "after", "through", "thru",
+                                 "dated", "born", "starting", "starts", "ends", "ending", "effective", "expires", "opens",
+                                 "closes", "On", "Born"}) {
+    cases.emplace_back(word + " 4/15", word + " april fifteenth");
+  }
+  cases.insert(cases.end(), {{"she 4/15", "she four fifteenths"}, {"bore 4/15", "bore four fifteenths"}});
+  return cases;
+}
+
 inline SpokenCases year_and_range_word_cases() {
   struct Year {
     std::string written, year, count;

@@ -1,11 +1,14 @@
 #include "textnorm/core/SentenceLoop.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/SubjectPronoun.h"
+#include "textnorm/core/TelephoneGroups.h"
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
+#include "textnorm/itn/de/Time.h"
 #include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Whitelist.h"
@@ -212,6 +215,27 @@ bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t sta
          is_copula(language, next) || is_perfect_auxiliary(language, next);
 }
 
+// Whether the German "punkt" at [start, match.end) says a clock time is sharp, not a full stop: the
+// words after it read as a clock ("punkt acht uhr", "Punkt halb acht"), or after a preposition of
+// time an hour follows ("um punkt zwölf"). It is then the noun, written "Punkt".
+bool sharpBeforeClock(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                      std::string_view language, const SpanClassifier& classify) {
+  if (language != "de" || !classify || match.end != start + 1 || match.end == tokens.size() ||
+      quillory::text::toLower(tokens[start].text) != "punkt" || tokens[match.end].separator.empty()) {
+    return false;
+  }
+  // A clock takes at most four words ("zehn nach halb acht"); the German chain writes each with "Uhr".
+  constexpr std::size_t kClockWords = 4;
+  for (std::size_t end = match.end + 1; end <= std::min(tokens.size(), match.end + kClockWords); ++end) {
+    const auto read = classify(join_span(tokens, match.end, end));
+    if (read && read->find("Uhr") != std::string::npos) return true;
+  }
+  static constexpr std::string_view kTimePrepositions[] = {"um", "ab", "bis", "gegen"};
+  const auto hour = itn::de::time::parse_time_number(quillory::text::toLower(tokens[match.end].text));
+  return start > 0 && listed(kTimePrepositions, quillory::text::toLower(tokens[start - 1].text)) && hour &&
+         *hour <= 24;
+}
+
 // Whether the count [start, match.end), or the amount or measure it begins ("treinta euros"),
 // follows a number word that stays a word ("tres cincuenta", "dos treinta euros", "drei
 // fünfzig", "trois cinquante": a price said the short way, or two numbers): written, it would
@@ -230,6 +254,19 @@ bool afterNumberLeftAWord(const std::vector<Pretoken>& tokens, std::size_t start
   if (!isNumberWord(lower) || listed(kArticles, lower)) return false;
   const auto read = classify(before);
   return !read || !acceptable(*read, before);
+}
+
+// Whether the Spanish clock read at [start, match.end) ends at a number word with another right
+// after it ("las nueve uno cinco"): its minutes are cut out of digits said one by one, which say
+// a clock's minutes only after a zero ("las nueve cero cinco"), so the whole stays as said.
+bool clockCutFromDigits(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language,
+                        const NumberWordTest& isNumberWord) {
+  if (language != "es" || !isNumberWord || match.end >= tokens.size() || tokens[match.end].separator.empty() ||
+      match.written.find(':') == std::string::npos) {
+    return false;
+  }
+  return isNumberWord(quillory::text::toLower(tokens[match.end - 1].text)) &&
+         isNumberWord(quillory::text::toLower(tokens[match.end].text));
 }
 
 // Whether the reading of [start, end) takes the "dos" of a Spanish "dos puntos" or the "deux" of a
@@ -300,20 +337,22 @@ bool hundredthsNameLeftOver(const std::vector<Pretoken>& tokens, const SpanMatch
          std::any_of(std::begin(kSigns), std::end(kSigns), [&](std::string_view sign) { return written.find(sign) != std::string::npos; });
 }
 
+bool writtenAsAmount(std::string_view written) {
+  return std::any_of(std::begin(kSigns), std::end(kSigns), [&](std::string_view sign) { return written.find(sign) != std::string_view::npos; });
+}
+
+// The words that join an amount's hundredths to it ("and", "und", "y", "con", "et").
+constexpr std::string_view kMinorJoiners[] = {"and", "und", "y", "con", "et"};
+
 // Where the amount read at [start, match.end) is followed by a count of its minor unit that the
 // amount could not take ("fünf euro hundert cent": hundredths past 99), the end of that unit: the
 // whole stays as said, never half read ("€5 100 cent"). Nothing where no such count follows.
 std::optional<std::size_t> minorUnitLeftOver(const std::vector<Pretoken>& tokens, const SpanMatch& match,
                                              const NumberWordTest& isNumberWord) {
-  const bool amount = std::any_of(std::begin(kSigns), std::end(kSigns),
-                                  [&](std::string_view sign) { return match.written.find(sign) != std::string::npos; });
-  if (!isNumberWord || !amount) return std::nullopt;
+  if (!isNumberWord || !writtenAsAmount(match.written)) return std::nullopt;
   std::size_t k = match.end;
-  // The word that joins the count to the amount ("con", "und", "et", "y").
-  if (k < tokens.size() && !tokens[k].separator.empty()) {
-    const std::string joiner = quillory::text::toLower(tokens[k].text);
-    if (joiner == "con" || joiner == "und" || joiner == "et" || joiner == "y") ++k;
-  }
+  // The word that joins the count to the amount.
+  if (k < tokens.size() && !tokens[k].separator.empty() && listed(kMinorJoiners, quillory::text::toLower(tokens[k].text))) ++k;
   const std::size_t counted = k;
   while (k < tokens.size() && !tokens[k].separator.empty() && isNumberWord(quillory::text::toLower(tokens[k].text))) ++k;
   if (k == counted || k >= tokens.size() || tokens[k].separator.empty() ||
@@ -357,6 +396,10 @@ bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, s
       tokens[end].separator.empty() || !itn::en::is_whole_address(written)) {
     return false;
   }
+  // A particle of a German verb that is a number word too ("ein") ends the clause after an address
+  // ("tippe ... punkt eins ein"); before a number word it may begin one.
+  const bool numberAfter = end + 1 < tokens.size() && numberWordAt(tokens, end + 1, isNumberWord);
+  if (is_german_particle(tokens[end].text) && !numberAfter) return false;
   return numberGoesOn(tokens, end, true, isNumberWord, classify);
 }
 
@@ -820,6 +863,45 @@ bool minus_between_numbers(const std::vector<Pretoken>& tokens, std::size_t star
   return isDigits(before) || isNumberWord(before);
 }
 
+std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                                                  std::string_view language, const NumberWordTest& isNumberWord,
+                                                  const SpanClassifier& classify) {
+  if (!isNumberWord || !writtenAsAmount(match.written) || match.end >= tokens.size() || isLoneMark(tokens[match.end])) {
+    return std::nullopt;
+  }
+  const auto lower = [&](std::size_t k) { return quillory::text::toLower(tokens[k].text); };
+  const auto numberAt = [&](std::size_t k) { return k >= start && !tokens[k].separator.empty() && isNumberWord(lower(k)); };
+  // An amount that ends inside a word ("five dollars three o" of "o'clock") ends before that word.
+  std::size_t end = match.end;
+  while (end > start && tokens[end].separator.empty()) --end;
+  const std::string next = lower(end);
+  if (listed(kMinorUnits, next)) return std::nullopt;
+  // The number the amount ends in, with the joiners inside it ("treinta y cinco", "vingt et un").
+  std::size_t from = end;
+  while (from > start + 1) {
+    const bool joinerInside = from < end && listed(kMinorJoiners, lower(from - 1)) && numberAt(from - 2);
+    if (!numberAt(from - 1) && !joinerInside) break;
+    --from;
+  }
+  if (from == end || numberAt(from - 1)) return std::nullopt;
+  // The count is the longest end of that number that reads as one ("fifty three" of "five dollars
+  // fifty three", "drei" of "fünf Euro zwanzig drei"); the amount keeps the words before it.
+  while (from + 1 < end && !isNumberWord(quillory::text::toLower(join_span(tokens, from, end)))) ++from;
+  const std::size_t cut = listed(kMinorJoiners, lower(from - 1)) && from - 1 > start ? from - 1 : from;
+  // A number that goes on past the amount is one number with its hundredths (digits said one by
+  // one: "cinco euros cinco cinco cinco ..."). German writes its nouns with a capital, which tells
+  // them.
+  bool counts = (end == match.end && isNumberWord(next)) ||
+                is_counted_noun(language, language == "de" ? std::string_view(tokens[end].text) : std::string_view(next));
+  for (std::size_t to = match.end + 1; !counts && to <= std::min(tokens.size(), match.end + 2); ++to) {
+    const std::string span = join_span(tokens, from, to);
+    const auto written = classify(span);
+    counts = written && acceptable(*written, span);
+  }
+  if (!counts) return std::nullopt;
+  return cut;
+}
+
 bool acceptable(std::string_view written, std::string_view span) {
   const std::string trimmed = quillory::text::trimmed(written);
   return !trimmed.empty() && trimmed != span;
@@ -866,10 +948,23 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
     };
   };
   const std::vector<bool> moneyWordBefore = language == "fr" ? frenchMoneyWordsBefore(tokens) : std::vector<bool>();
+  const bool telephones = isNumberWord && (language == "de" || language == "es" || language == "fr");
+  const TelephoneGroups groups(
+      tokens, [&](std::string_view word) { return telephones && is_group_word(language, word, isNumberWord); }, language);
+  // Groups of a telephone number read as the number said without their commas gives.
+  const auto readGroups = [&](std::size_t from, std::size_t to) -> std::optional<std::string> {
+    const std::string span = join_span(groups.joined(), from, to);
+    if (!read_telephone(language, span)) return std::nullopt;
+    return classify(span);
+  };
   return run_sentence_loop(
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
+        if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
+        if (match && telephones && counts_noun_after_number(tokens, start, *match, language, isNumberWord)) {
+          match = find_best_span(tokens, start, match->end - 1, classify);
+        }
         if (language == "fr" && moneyWordBefore[start]) {
           if (auto amount = frenchAmountAfterMoneyWord(tokens, start, endLimit); amount && (!match || amount->end >= match->end)) {
             match = std::move(amount);
@@ -895,13 +990,18 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         }
         if (match && language == "fr") frenchHourWords(tokens, start, *match, isNumberWord);
         if (match && hundredthsNameLeftOver(tokens, *match)) ++match->end;
+        if (const auto cut = match ? minor_part_counts_next(tokens, start, *match, language, isNumberWord, classify) : std::nullopt) {
+          match = find_best_span(tokens, start, *cut, classify);
+        }
         if (const auto end = match ? minorUnitLeftOver(tokens, *match, isNumberWord) : std::nullopt) {
           match = SpanMatch{join_span(tokens, start, *end), *end};
         }
+        if (match && sharpBeforeClock(tokens, start, *match, language, classify)) match->written = "Punkt";
         if (match && (names_a_mark(tokens, start, *match, language, isNumberWord) ||
                       inside_dotted_numbers(tokens, start, *match, isNumberWord, classify) ||
                       countsThanks(tokens, start, *match, isNumberWord) ||
                       afterNumberLeftAWord(tokens, start, *match, isNumberWord, classify) ||
+                      clockCutFromDigits(tokens, *match, language, isNumberWord) ||
                       nounAfterGermanArticle(tokens, start, *match, language, isNumberWord))) {
           match->written = join_span(tokens, start, match->end);
         }

@@ -196,6 +196,18 @@ bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                   std::string_view language, const NumberWordTest& isNumberWord);
 
+// Where a match from `start` is an amount (written with a currency sign) that ends in a number
+// said after its currency word, alone or after "and", "und", "y", "con" or "et" ("five dollars
+// three", "fünf Euro drei", "cinco euros con tres"), and that number counts the word after the
+// match (a word of time or a plural, `is_counted_noun`, with the German capital as said), or reads
+// with the word or two after it as an expression of `classify` (a unit, a currency, a clock, a
+// date: "zwei Kilo", "trois mai"), the end of the amount before the number and its joiner: the
+// number is that count's, not the amount's hundredths ("five dollars | three days ago"). Nothing
+// where the word after is a number word or names the hundredths ("... fifty cents").
+std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                                                  std::string_view language, const NumberWordTest& isNumberWord,
+                                                  const SpanClassifier& classify);
+
 // The reading of the span [start, end), or none (no reading, or none the loop accepts).
 using SpanReader = std::function<std::optional<SpanMatch>(std::size_t end)>;
 // Whether a match grows past the span limit `endLimit` of a sentence of `tokenCount` tokens: it

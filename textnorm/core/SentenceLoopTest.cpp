@@ -214,7 +214,7 @@ TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
 TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
   for (const auto& cases : {testing::ratio_cue_cases(), testing::telephone_cue_cases(), testing::colon_group_cases(),
                             testing::quoted_number_cases(), testing::dashed_pair_cases(),
-                            testing::grouped_number_cases(), testing::year_and_range_word_cases()}) {
+                            testing::grouped_number_cases(), testing::year_and_range_word_cases(), testing::date_word_cases()}) {
     for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
   }
 }
@@ -253,6 +253,11 @@ TEST(WrittenToSpoken, TheCuePassSaysOnlyWhatACueReads) {
       {"The ratio was three", "The ratio was three"},
       // A decimal with a scale word is no number of one dot: the road reads it whole.
       {"It weighs 555.1234 million grams", "It weighs 555.1234 million grams"},
+      // A number a quote mark opens at the start of the text, with each mark.
+      {"'5' he said", "'five' he said"},
+      {"\"5\" he said", "\"five\" he said"},
+      {"\u20185\u2019 he said", "\u2018five\u2019 he said"},
+      {"\u201C5\u201D he said", "\u201Cfive\u201D he said"},
   };
   for (const auto& [written, said] : cases) EXPECT_EQ(tn_with_cued_readings(written), said) << written;
 }

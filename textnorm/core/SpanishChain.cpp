@@ -62,7 +62,8 @@ std::optional<std::string> countsInDigits(std::string_view text, itn::en::int128
 }
 
 // The scale the count at the start of `text` ends in where its digits hold it ("seis mil
-// personas": 1000), or 1.
+// personas": 1000), or 1. A scale word said alone is a count of its own ("cinco o mil personas"
+// joins five to a thousand): the counts before it keep their value.
 itn::en::int128 closingScale(std::string_view text) {
   const auto words = quillory::text::splitAtWhiteSpace(text);
   std::size_t count = 0;
@@ -70,7 +71,7 @@ itn::en::int128 closingScale(std::string_view text) {
     const std::string_view head = text.substr(0, words[k - 1].data() + words[k - 1].size() - text.data());
     if (itn::es::cardinal::words_to_number(head)) count = k;
   }
-  if (count == 0) return 1;
+  if (count < 2) return 1;
   // Millions keep their word after the last count ("uno o dos millones"), which the counts before
   // it are read with already; a thousand is written in the digits.
   return words[count - 1] == "mil" ? 1000 : 1;

@@ -30,6 +30,10 @@ TEST_F(Spanish, TheChainTakesTheFirstGrammarThatReadsTheText) {
       {"veintiuno", "21"},
       {"cinco", "cinco"},                        // a single digit stays a word
       {"dos tres cuatro", "234"},                // the cardinal refuses bare digits, the telephone reads them
+      // Counts around a spoken colon; "cero" before a digit writes its zero, before ten or more it
+      // says nothing of a clock's minutes.
+      {"tres dos puntos uno", "3:1"},           {"tres dos puntos cero nueve", "3:09"},
+      {"tres dos puntos cero", "3:0"},          {"tres dos puntos cero diez", "-"},
   };
   for (const auto& [spoken, written] : cases) EXPECT_EQ(normalize_es(spoken).value_or("-"), written) << spoken;
   EXPECT_EQ(normalize_es("hola mundo"), std::nullopt);
@@ -53,6 +57,11 @@ TEST_F(Spanish, CountsJoinedBeforeOneNounAreWrittenAlike) {
       {"entre uno y dos millones de personas", "entre 1 y 2 millones de personas"},
       {"entre cinco y diez billones de estrellas", "entre 5 y 10 billones de estrellas"},
       {"entre uno y dos millones", "entre 1 y 2 millones"}, {"entre veinte y treinta", "entre 20 y 30"},
+      // Counts before a last count of thousands share its scale; a scale word said alone is a count
+      // of its own, and the counts before it keep their value.
+      {"cinco o seis mil personas", "5000 o 6000 personas"}, {"cinco o diez mil", "5000 o 10000"},
+      {"cinco o mil personas", "5 o 1000 personas"},        {"cinco y mil personas", "5 y 1000 personas"},
+      {"uno, dos o mil libros", "1, 2 o 1000 libros"},      {"veinte o mil", "20 o 1000"},
       // The last stays a word, or the whole is one number, or a word before the joiner is no count.
       {"dos o tres libros", "dos o tres libros"}, {"treinta y dos euros", "€32"},
       {"muchos o dos euros", "muchos o €2"},      {"uno o muchos euros", "uno o muchos euros"},
@@ -138,6 +147,16 @@ TEST_F(Spanish, DaysJoinedBeforeAMonthAreAllWritten) {
   }
 }
 
+// Two hours joined by "y las" or "a las" are written alike up to twenty-four; a larger one is no
+// hour, on either side.
+TEST_F(Spanish, TwoHoursAreWrittenAlikeUpToTwentyFour) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"las diez a las veinticuatro", "las 10 a las 24"}, {"las veinticuatro y las diez", "las 24 y las 10"},
+      {"las diez a las veinticinco", "-"},         {"las veinticinco y las diez", "-"},
+  };
+  for (const auto& [spoken, written] : cases) EXPECT_EQ(normalize_es(spoken).value_or("-"), written) << spoken;
+}
+
 // "en punto" after an hour is the hour sharp, a time, never a spoken full stop; the limits of the
 // hour hold as for the other forms.
 TEST_F(Spanish, AnHourEnPuntoIsATime) {
@@ -152,6 +171,66 @@ TEST_F(Spanish, AnHourEnPuntoIsATime) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(normalize_sentence_lang_with_options(text, "es", {}), std::string(before) + written + after) << text;
     }
+  }
+}
+
+// A clock time in every frame, for every hour word of both clocks and every shape of its minutes:
+// a count to 59, digits after a zero, a quarter or a half past, and minutes before the hour (the
+// hour before one is twelve). Past the clock's limits, or without its article, no time is read.
+TEST_F(Spanish, AClockTimeIsReadInEveryFrame) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"llego a ", " mañana"}, {"el tren de ", " sale tarde"}, {"nos vemos a ", "."}};
+  struct Hour {
+    const char* spoken;
+    const char* written;
+    const char* before;  // the hour before it
+  };
+  const Hour hours[] = {
+      {"una", "1", "12"},          {"dos", "2", "1"},          {"tres", "3", "2"},
+      {"cuatro", "4", "3"},        {"cinco", "5", "4"},        {"seis", "6", "5"},
+      {"siete", "7", "6"},         {"ocho", "8", "7"},         {"nueve", "9", "8"},
+      {"diez", "10", "9"},         {"once", "11", "10"},       {"doce", "12", "11"},
+      {"trece", "13", "12"},       {"catorce", "14", "13"},    {"quince", "15", "14"},
+      {"dieciséis", "16", "15"},   {"diecisiete", "17", "16"}, {"dieciocho", "18", "17"},
+      {"diecinueve", "19", "18"},  {"veinte", "20", "19"},     {"veintiuna", "21", "20"},
+      {"veintidós", "22", "21"},   {"veintitrés", "23", "22"},
+  };
+  // The minutes as said and as written; "" in `written` marks minutes before the hour.
+  const std::pair<const char*, const char*> minutes[] = {
+      {"cero cero", ":00"}, {"cero cinco", ":05"}, {"cero nueve", ":09"}, {"uno", ":01"}, {"diez", ":10"},
+      {"cincuenta y nueve", ":59"}, {"y cuarto", ":15"}, {"y media", ":30"}, {"y cincuenta y nueve", ":59"},
+      {"con cinco", ":05"}, {"dos puntos cero cero", ":00"},
+  };
+  const std::pair<const char*, const char*> beforeTheHour[] = {
+      {"menos cuarto", ":45"}, {"menos media", ":30"}, {"menos cinco", ":55"}, {"menos cincuenta y nueve", ":01"},
+      {"menos diez minutos", ":50"},
+  };
+  const auto article = [](std::string_view hour) { return std::string(hour == "1" ? "la " : "las "); };
+  for (const auto& [before, after] : frames) {
+    const auto check = [&](const std::string& spoken, const std::string& written) {
+      const std::string text = std::string(before) + spoken + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "es", {}), std::string(before) + written + after) << text;
+    };
+    for (const auto& hour : hours) {
+      const std::string said = article(hour.written) + hour.spoken + " ";
+      for (const auto& [spoken, written] : minutes) check(said + spoken, article(hour.written) + hour.written + written);
+      for (const auto& [spoken, written] : beforeTheHour) check(said + spoken, article(hour.before) + hour.before + written);
+      check("cuarto para " + article(hour.written) + hour.spoken, article(hour.before) + hour.before + ":45");
+    }
+    // The last hour of the clock, sharp or with the minutes before it.
+    check("las veinticuatro cero cero", "las 24:00");
+    check("las veinticuatro menos cuarto", "las 23:45");
+    check("las cero menos cuarto", "las 23:45");
+    check("las cero cero cinco", "las 0:05");
+    // Minutes at 60, a zero before two digits, and an hour past the clock are no time; without
+    // the article the digits are a number.
+    check("las tres sesenta", "las tres sesenta");
+    check("las tres menos sesenta", "las tres - 60");
+    check("las veinticinco cero cero", "las 25 00");
+    check("tres cero cero", "300");
+    // Digits said one by one after the hour are no minutes but after a zero.
+    check("las nueve uno cinco", "las nueve uno cinco");
+    check("las nueve cero cinco seis", "las nueve cero cinco seis");
   }
 }
 

@@ -4,6 +4,7 @@
 #include "textnorm/core/FrenchChain.h"
 #include "textnorm/core/SentenceLoop.h"
 #include "textnorm/core/SpanishChain.h"
+#include "textnorm/core/TelephoneGroups.h"
 #include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Chain.h"
 #include "textnorm/itn/en/AddressParts.h"
@@ -163,7 +164,7 @@ std::string normalize_sentence_with_max_span_lang(std::string_view text, std::st
   if (isOneOf(language, {"de", "es", "fr"})) return sentence(text, maxSpan, language);
   // Hindi, Japanese and Chinese run whole-text passes over the text, never spans, and take no
   // custom rules.
-  if (language == "hi") return normalize_hi(quillory::text::trimmed(text));
+  if (language == "hi") return normalize_hi(hindi_without_group_commas(quillory::text::trimmed(text)));
   if (language == "ja") return normalize_ja(quillory::text::trimmed(text));
   if (language == "zh") return normalize_zh(quillory::text::trimmed(text));
   return normalize_sentence_with_options(text, maxSpan, false, false, false);

@@ -332,7 +332,9 @@ TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
                {{"fünf euro hundert cent", "fünf euro hundert cent"}, {"fünf euro neunundneunzig cent", "€5,99"}});
   expectFramed("es", {{"", ""}, {"cuesta ", " hoy"}},
                {{"cinco euros con ciento veinte céntimos", "cinco euros con ciento veinte céntimos"},
-                {"cinco euros con noventa y nueve céntimos", "€5,99"}});
+                {"cinco euros con noventa y nueve céntimos", "€5,99"},
+                // After a reading that is no amount the hundredths are an amount of their own.
+                {"tres kilos y cincuenta céntimos", "3 kg y €0,50"}});
 }
 
 // A Spanish share kept in its words keeps its unit's words, and September said "setiembre" is the
@@ -414,6 +416,83 @@ TEST(SpokenAddressInASentence, ALetterWordAfterItsLastWordIsTheSentences) {
                {{"w w w point exemple point fr", "www.exemple.fr"},
                 {"exemple point fr slash offres", "exemple.fr/offres"},
                 {"jean arobase exemple point fr", "jean@exemple.fr"}});
+}
+
+// A number said as a count at the end of an e-mail name is part of the name, written as its digits
+// beside the name's other forms; a lone digit, or digits said one by one, stay as said.
+TEST(SpokenAddressInASentence, ACountEndingTheNameIsTheNames) {
+  expectFramed("en", {{"my email is ", ""}, {"write to ", " please"}, {"", "."}, {"email me at ", " now"}},
+               {{"j s at gmail dot com", "js@gmail.com"},
+                {"john at gmail dot com", "john@gmail.com"},
+                {"john twenty three at gmail dot com", "john23@gmail.com"},
+                {"mary ninety nine at yahoo dot com", "mary99@yahoo.com"},
+                {"john two thousand at gmail dot com", "john2000@gmail.com"},
+                {"john ten at gmail dot com", "john10@gmail.com"},
+                {"john nine at gmail dot com", "john9@gmail.com"},
+                {"john two three at gmail dot com", "john23@gmail.com"},
+                {"john oh seven at gmail dot com", "john07@gmail.com"},
+                {"j dot doe ninety nine at yahoo dot com", "j.doe99@yahoo.com"}});
+  expectFramed("de", {{"schreib an ", " bitte"}, {"meine adresse ist ", ""}, {"", "."}},
+               {{"m s at web punkt de", "ms@web.de"},
+                {"max at web punkt de", "max@web.de"},
+                {"max zwei tausend at web punkt de", "max2000@web.de"},
+                {"max dreiundzwanzig at web punkt de", "max23@web.de"},
+                {"max zehn at web punkt de", "max10@web.de"},
+                {"max neun at web punkt de", "max9@web.de"},
+                {"max zwei drei at web punkt de", "max23@web.de"},
+                {"max punkt muster zwanzig at web punkt de", "max.muster20@web.de"}});
+  expectFramed("es", {{"mi correo es ", ""}, {"escribe a ", " por favor"}, {"", "."}},
+               {{"juan arroba gmail punto com", "juan@gmail.com"},
+                {"juan dos mil arroba gmail punto com", "juan2000@gmail.com"},
+                {"juan veintitrés arroba gmail punto com", "juan23@gmail.com"},
+                {"juan diez arroba gmail punto com", "juan10@gmail.com"},
+                {"juan dos tres arroba gmail punto com", "juan23@gmail.com"},
+                {"juan punto perez noventa y nueve arroba gmail punto com", "juan.perez99@gmail.com"}});
+  expectFramed("es", {{"mi correo es ", ""}, {"", "."}}, {{"j p arroba gmail punto com", "jp@gmail.com"}});
+  expectFramed("fr", {{"écris à ", ""}, {"mon adresse est ", " merci"}, {"", "."}},
+               {{"j d arobase free point fr", "jd@free.fr"},
+                {"jean arobase free point fr", "jean@free.fr"},
+                {"jean deux mille arobase free point fr", "jean2000@free.fr"},
+                {"jean vingt-trois arobase free point fr", "jean23@free.fr"},
+                {"jean dix arobase free point fr", "jean10@free.fr"},
+                {"jean deux trois arobase free point fr", "jean23@free.fr"},
+                {"jean point dupont quatre-vingt-dix-neuf arobase free point fr", "jean.dupont99@free.fr"}});
+}
+
+// A German verb's particle said after an address ends the clause and is no digit, "ein" too; the
+// digit said last is "eins".
+TEST(SpokenAddressInASentence, AGermanParticleAfterItIsTheVerbs) {
+  expectFramed("de", {{"tippe ", " ein"}, {"gib ", " ein und warte"}, {"ruf ", " auf"}, {"schalte ", " aus"}},
+               {{"eins neun zwei punkt eins sechs acht punkt null punkt eins", "192.168.0.1"},
+                {"eins neun zwei punkt eins sechs acht punkt null punkt eins eins", "192.168.0.11"},
+                {"h t t p s doppelpunkt slash slash beispiel punkt de", "https://beispiel.de"},
+                {"w w w punkt beispiel punkt de", "www.beispiel.de"}});
+}
+
+// The hyphen said inside a name or a domain ("tiret", "minus") joins the words beside it, a word
+// of the sentence among them.
+TEST(SpokenAddressInASentence, AHyphenJoinsTheWordsBesideIt) {
+  expectFramed("fr", {{"écris à ", ""}, {"", " merci"}},
+               {{"luc arobase mon tiret site point fr", "luc@mon-site.fr"},
+                {"luc arobase le tiret site point fr", "luc@le-site.fr"},
+                {"luc tiret marie arobase free point fr", "luc-marie@free.fr"}});
+  expectFramed("de", {{"schreib an ", " bitte"}, {"", ""}},
+               {{"lisa at t minus online punkt de", "lisa@t-online.de"},
+                {"lisa minus marie at web punkt de", "lisa-marie@web.de"},
+                {"w w w punkt t minus online punkt de", "www.t-online.de"}});
+}
+
+// German "Punkt" before a clock time says it is sharp; before other words it is the full stop or
+// the noun it was.
+TEST(GermanSentence, PunktBeforeAClockIsSharp) {
+  expectSentences({{"de", "um punkt acht uhr", "um Punkt 8 Uhr"},
+                   {"de", "wir kommen um punkt zwölf", "wir kommen um Punkt 12"},
+                   {"de", "Punkt halb acht", "Punkt 07:30 Uhr"},
+                   {"de", "um punkt viertel nach acht", "um Punkt 08:15 Uhr"},
+                   {"de", "bis punkt vierundzwanzig", "bis Punkt 24"},
+                   {"de", "bis punkt fünfundzwanzig", "bis . 25"},
+                   {"de", "ende punkt acht leute kamen", "ende . acht leute kamen"},
+                   {"de", "der punkt ist klar", "der punkt ist klar"}});
 }
 
 // Two addresses in a row keep the mark the recogniser wrote between them and its blank: a mark
@@ -1454,6 +1533,7 @@ TEST(SpokenMarksInASentence, EveryFunctionWordNamesNoDomain) {
   for (const auto& l : languages) {
     // A word is still written as its own reading ("usted" is "Ud."): the dot's words are checked.
     for (const char* word : l.words) {
+      EXPECT_TRUE(is_function_word(l.language, word)) << l.language << ": " << word;
       const std::string text = std::string(word) + l.dot;
       const std::string written = normalize_sentence_with_max_span_lang(text, l.language, 16);
       const std::string dot = l.dot;
@@ -2867,7 +2947,8 @@ TEST(ShareOfAScaleInASentence, IsADecimalCountOfTheScale) {
                 {"millón y medio de personas", "1,5 millones de personas"},
                 {"un millón y medio de personas", "1,5 millones de personas"}, {"dos millones y medio", "2,5 millones"},
                 {"un millón y cuarto", "1,25 millones"}, {"medio billón", "0,5 billones"},
-                {"un millón de personas", "1 millón de personas"}, {"medio kilo", "medio kilo"}});
+                {"un millón de personas", "1 millón de personas"}, {"medio kilo", "medio kilo"},
+                {"dos millones y mediodía", "2 millones y mediodía"}});
   expectFramed("fr", {{"", ""}, {"il a gagné ", " en tout"}},
                {{"un quart de million", "0,25 million"}, {"un million et demi de personnes", "1,5 million de personnes"},
                 {"deux millions et demi d euros", "2,5 millions d euros"}, {"un demi-million", "0,5 million"},
@@ -2972,7 +3053,9 @@ TEST(SpokenAddressInASentence, ALetterAfterTheWholeEndingIsTheSentences) {
   expectFramed("de", {{"", " ist gut"}, {"die seite ", " bleibt"}},
                {{"w w w punkt beispiel punkt de s", "www.beispiel.de s"}, {"w w w punkt beispiel punkt com", "www.beispiel.com"}});
   expectSentences({{"fr", "w w w point exemple point fr s il vous plaît", "www.exemple.fr s il vous plaît"},
-                   {"es", "w w w punto ejemplo punto com y ya", "www.ejemplo.com y ya"}});
+                   {"es", "w w w punto ejemplo punto com y ya", "www.ejemplo.com y ya"},
+                   // The letter ending the sentence too.
+                   {"fr", "le site est w w w point exemple point fr s", "le site est www.exemple.fr s"}});
 }
 
 // The two sides of a German score or ratio are written alike: with digits where either side is
@@ -2990,10 +3073,10 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
   // So are the counts of one Spanish or French proportion, and two Spanish hours.
   expectFramed("es", {{"", ""}, {"lo dicen ", " médicos"}},
                {{"nueve de cada diez", "9 de cada 10"}, {"tres de cada cuatro", "tres de cada cuatro"},
-                {"veinte de cada cien", "20 de cada 100"}});
+                {"veinte de cada cien", "20 de cada 100"}, {"diez de cada nueve", "10 de cada 9"}});
   expectFramed("es", {{"abre ", ""}, {"", " cada día"}},
                {{"entre las nueve y las diez", "entre las 9 y las 10"}, {"de las nueve a las once", "de las 9 a las 11"},
-                {"entre las dos y las tres", "entre las dos y las tres"}});
+                {"entre las dos y las tres", "entre las dos y las tres"}, {"de las diez a las nueve", "de las 10 a las 9"}});
   expectFramed("fr", {{"", ""}, {"ça marche ", " environ"}},
                {{"neuf fois sur dix", "9 fois sur 10"}, {"neuf sur dix", "9 sur 10"}, {"trois sur quatre", "trois sur quatre"},
                 {"vingt sur vingt", "20 sur 20"}});
@@ -3115,6 +3198,57 @@ TEST(SpokenAddressInASentence, ADeterminerBeforeTwoDotsIsTheFirstLabel) {
                {{"my dot site dot com", "my.site.com"}, {"our dot site dot org", "our.site.org"},
                 {"your dot shop dot co dot uk", "your.shop.co.uk"}, {"my dot com startup", "my dot com startup"},
                 {"the dot com bubble", "the dot com bubble"}});
+}
+
+// A number after an amount's currency word is its hundredths only where it counts nothing after
+// it: before a word of time, a unit, a plural, another currency, or words it reads with (a clock,
+// a date, a share, digits said one by one) it is that count, in every place a sentence puts it;
+// before any other word, or said with the hundredths' word, it stays the amount's.
+TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
+  expectFramed("en", {{"", ""}, {"I paid ", " ago"}, {"it cost ", "."}, {"food and ", " later"}},
+               {{"five dollars three days", "$5 3 days"}, {"five dollars and three days", "$5 and 3 days"},
+                {"five dollars and fifty cents three days", "$5.50 3 days"}, {"five dollars three kilos", "$5 3 kilos"},
+                {"five dollars three apples", "$5 3 apples"}, {"five dollars twenty five people", "$5 25 people"},
+                {"five dollars three euros", "$5 3 euros"}, {"two pounds fifty three times", "2 pounds 53 times"},
+                {"five dollars three o'clock", "$5 03:00"}, {"five dollars three percent", "$5 3 %"},
+                {"five dollars five five five one two three four", "$5 5551234"},
+                {"five dollars fifty", "$5.50"}, {"five dollars fifty each", "$5.50 each"}, {"a dollar fifty", "$1.50"},
+                {"five dollars fifty bonus", "$5.50 bonus"}, {"five dollars fifty tennis fee", "$5.50 tennis fee"},
+                {"five dollars fifty express fee", "$5.50 express fee"},
+                // Read with three words after it the number would make a range.
+                {"five dollars fifty to three dollars", "$5.50 to $3"}});
+  // A price said after paying without its currency word is the same.
+  expectFramed("en", {{"I paid ", ""}, {"it costs ", " now"}, {"we paid ", "."}},
+               {{"twelve thirty days", "12 30 days"}, {"five fifty three apples", "5 53 apples"},
+                {"twelve thirty two weeks", "12 32 weeks"}, {"five fifty", "5.50"}, {"twelve thirty", "12.30"}});
+  expectFramed("de", {{"", ""}, {"ich zahlte ", " später"}, {"es kostet ", "."}, {"Brot und ", " später"}},
+               {{"fünf Euro drei Tage", "€5 drei Tage"}, {"fünf euro drei tage", "€5 drei tage"},
+                {"fünf Euro und drei Tage", "€5 und drei Tage"}, {"fünf Euro fünfzig Cent drei Tage", "€5,50 drei Tage"},
+                {"fünf Euro zwei Kilogramm", "€5 2 kg"}, {"fünf Euro zwei Kilo", "€5 zwei Kilo"},
+                {"fünf Euro zwei Stück", "€5 zwei Stück"}, {"fünf Euro drei Flaschen", "€5 drei Flaschen"},
+                {"fünf Euro drei Äpfel", "€5 drei Äpfel"}, {"fünf Euro drei Autos", "€5 drei Autos"},
+                {"fünf Euro drei Dollar", "€5 $3"}, {"fünf Euro drei Uhr", "€5 3 Uhr"}, {"fünf Euro drei Prozent", "€5 3 %"},
+                {"fünf Euro fünfzig", "€5,50"}, {"fünf Euro fünfzig Trinkgeld", "€5,50 Trinkgeld"},
+                {"fünf Euro fünfzig Miete", "€5,50 Miete"}, {"fünf Euro fünfzig Parken", "€5,50 Parken"},
+                {"fünf Euro fünfzig bitte", "€5,50 bitte"}});
+  expectFramed("es", {{"", ""}, {"pagué ", " después"}, {"cuesta ", "."}, {"pan y ", " después"}},
+               {{"cinco euros tres días", "€5 tres días"}, {"cinco euros con tres días", "€5 con tres días"},
+                {"cinco euros con cincuenta céntimos tres días", "€5,50 tres días"}, {"cinco euros tres kilos", "€5 3 kg"},
+                {"cinco euros tres manzanas", "€5 tres manzanas"}, {"cinco euros tres dólares", "€5 $3"},
+                {"cinco euros treinta y cinco días", "€5 35 días"}, {"cinco euros tres por ciento", "€5 3 %"},
+                {"cinco euros tres de mayo", "€5 3 de mayo"},
+                {"cinco euros cinco cinco cinco uno dos tres cuatro", "€5 555-1234"},
+                {"cinco euros con cincuenta", "€5,50"}, {"cinco euros con treinta y cinco", "€5,35"},
+                {"cinco euros con cincuenta exactos", "€5,50 exactos"}, {"cinco euros con cincuenta más", "€5,50 más"},
+                {"cinco euros con cincuenta de cada uno", "€5,50 de cada uno"}});
+  expectFramed("fr", {{"", ""}, {"j'ai payé ", " plus tard"}, {"ça coûte ", "."}, {"du pain et ", " plus tard"}},
+               {{"cinq euros trois jours", "5 € trois jours"}, {"cinq euros et trois jours", "5 € et trois jours"},
+                {"cinq euros cinquante centimes trois jours", "5,50 € trois jours"}, {"cinq euros trois kilos", "5 € 3 kg"},
+                {"cinq euros trois pommes", "5 € trois pommes"}, {"cinq euros trois dollars", "5 € 3 $"},
+                {"cinq euros vingt et un jours", "5 € 21 jours"}, {"cinq euros trois heures", "5 € 3 h"},
+                {"cinq euros trois mai", "5 € 3 mai"}, {"cinq euros zéro six un deux trois quatre", "5 € 06 12 34"},
+                {"cinq euros cinquante", "5,50 €"}, {"deux euros et cinquante", "2,50 €"},
+                {"cinq euros cinquante toujours", "5,50 € toujours"}, {"cinq euros cinquante nets", "5,50 € nets"}});
 }
 
 }  // namespace textnorm

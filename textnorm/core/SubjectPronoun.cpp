@@ -263,6 +263,15 @@ bool opens_a_verb_final_clause(std::string_view language, std::string_view word)
 
 bool auxiliary_alone_makes_a_verb(std::string_view language) { return language == "es"; }
 
+namespace {
+
+constexpr std::string_view kGermanParticles[] = {"ab", "an", "auf", "aus", "ein", "mit", "nach", "vor",
+                                                 "weg", "zu", "zurück", "her", "hin", "los", "fest", "frei"};
+
+}  // namespace
+
+bool is_german_particle(std::string_view word) { return listed(kGermanParticles, quillory::text::toLower(word)); }
+
 bool looks_like_a_participle(std::string_view language, std::string_view word) {
   if (language == "en") return looksLikeAnEnglishPastForm(quillory::text::toLower(word));
   if (language != "de") return true;
@@ -273,11 +282,9 @@ bool looks_like_a_participle(std::string_view language, std::string_view word) {
   // inseparable prefix takes its place ("bezahlt", "verschickt"). A "ge" inside a name ("jürgen")
   // makes none.
   static constexpr std::string_view kPrefixes[] = {"be", "er", "ver", "zer", "ent", "emp", "miss", "ge"};
-  static constexpr std::string_view kParticles[] = {"ab", "an", "auf", "aus", "ein", "mit", "nach", "vor",
-                                                    "weg", "zu", "zurück", "her", "hin", "los", "fest", "frei"};
   const auto begins = [&](std::string_view prefix) { return lower.compare(0, prefix.size(), prefix) == 0; };
   return std::any_of(std::begin(kPrefixes), std::end(kPrefixes), begins) ||
-         std::any_of(std::begin(kParticles), std::end(kParticles),
+         std::any_of(std::begin(kGermanParticles), std::end(kGermanParticles),
                      [&](std::string_view particle) { return begins(std::string(particle) + "ge"); });
 }
 
@@ -298,6 +305,10 @@ bool is_chiefly_a_verb(std::string_view language, std::string_view word) {
   if (language != "en") return false;
   const std::string lower = quillory::text::toLower(word);
   return isDictionaryVerb(lower) || isInflectedVerb(lower, isDictionaryVerb, true);
+}
+
+bool is_infinitive(std::string_view language, std::string_view word) {
+  return language == "de" && sortedListed(kGermanInfinitives, quillory::text::toLower(word));
 }
 
 bool is_a_verb(std::string_view language, std::string_view word, bool withS) {

@@ -31,6 +31,10 @@ bool auxiliary_alone_makes_a_verb(std::string_view language);
 // ("-ed", or an irregular one: "paid", "sent", "written"); in Spanish and French the participle
 // follows the auxiliary.
 bool looks_like_a_participle(std::string_view language, std::string_view word);
+
+// Whether `word` (any case) is a separable particle of a German verb ("ein", "an", "auf", "aus",
+// "zu" ...), said last in the clause apart from its verb ("gib die Adresse ein").
+bool is_german_particle(std::string_view word);
 // Whether `word` ends as only a verb does: the Spanish preterite in a stressed "-ó" ("pagó",
 // "escribió"), which needs no pronoun before it.
 bool has_a_verb_ending(std::string_view language, std::string_view word);
@@ -53,6 +57,9 @@ bool is_chiefly_a_verb(std::string_view language, std::string_view word);
 // "marie"), the forms said to one person or more ("kauf", "kaufe"; "reserva", "escribe",
 // "reserve"; "réserve", "achète", "réservez", "finis").
 bool is_a_verb(std::string_view language, std::string_view word, bool withS);
+// Whether `word`, in any case, is a German infinitive of the dictionary ("parken", "essen"), which
+// with a capital names the doing ("das Parken"); other languages have none.
+bool is_infinitive(std::string_view language, std::string_view word);
 // Whether `word` is a verb whose object is a name or an address, said to someone or of oneself,
 // now or in the past ("send", "sends", "sending", "emailed", "sent", "schreib", "schrieb",
 // "escribe", "envoie"): before digits said one by one it is the sentence's verb, as a past form is

@@ -1,6 +1,7 @@
 #include "textnorm/core/WrittenToSpoken.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/BlankGroups.h"
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SentenceLoop.h"
@@ -25,7 +26,6 @@
 #include "textnorm/tn/en/Word.h"
 
 #include <algorithm>
-#include <cctype>
 #include <array>
 #include <vector>
 
@@ -213,6 +213,8 @@ namespace {
 // Stand beside a dash or an ellipsis glued to a word where a blank was put between them: before
 // it, after it.
 constexpr std::string_view kBlankBeforeDash = "\xEF\xB7\x92", kBlankAfterDash = "\xEF\xB7\x93";
+// The number classes read thousands grouped by commas, and a decimal's whole part only ungrouped.
+constexpr GroupMarks kEnglishGroupMarks{',', '.', false};
 
 // The length of the ellipsis at `at` ("..." or more dots, or "\u2026"), or 0.
 std::size_t ellipsisAt(std::string_view text, std::size_t at) {
@@ -222,52 +224,8 @@ std::size_t ellipsisAt(std::string_view text, std::size_t at) {
 }
 }  // namespace
 
-namespace {
-// The thousands of a number grouped as the number classes read them: parted by single blanks
-// ("21 000", "1 000 000") with commas, and without their marks before a point ("10,000.5", "21
-// 000.5", which the decimal class reads only ungrouped). A group is a first of one to three digits
-// without a leading zero, then groups of three, the last ending its word ("5 101th" is no such
-// number); no other group of digits after a blank stands on either side (a telephone number's groups, "555 123 4567", stay), nor a mark of a number but a
-// minus before ("+1 555 123").
-std::string withGroupedThousands(std::string_view text) {
-  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  const auto groupAt = [&](std::size_t at, char mark) {
-    return at + 4 <= text.size() && text[at] == mark && isDigit(text[at + 1]) && isDigit(text[at + 2]) && isDigit(text[at + 3]) &&
-           (at + 4 == text.size() || !std::isalnum(static_cast<unsigned char>(text[at + 4])));
-  };
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t end = i;
-    while (end < text.size() && isDigit(text[end])) ++end;
-    if (end == i) {
-      out += text[i++];
-      continue;
-    }
-    // A minus at the start of a word is the number's sign ("-21 000"), a dash after one joins.
-    const bool minus = i > 0 && text[i - 1] == '-' && (i == 1 || !std::isalnum(static_cast<unsigned char>(text[i - 2])));
-    const bool markBefore = i > 0 && !minus && std::string_view("+-.,/:").find(text[i - 1]) != std::string_view::npos;
-    const bool groupBefore = i > 1 && text[i - 1] == ' ' && isDigit(text[i - 2]);
-    const char mark = end < text.size() && text[end] == ',' ? ',' : ' ';
-    std::size_t last = end;
-    while (groupAt(last, mark)) last += 4;
-    const bool groupAfter = last + 1 < text.size() && text[last] == ' ' && isDigit(text[last + 1]);
-    const bool pointAfter = last + 1 < text.size() && text[last] == '.' && isDigit(text[last + 1]);
-    const bool grouped = end - i <= 3 && text[i] != '0' && !markBefore && !groupBefore && last > end && !groupAfter;
-    if (!grouped || (mark == ',' && !pointAfter)) {
-      out.append(text.substr(i, end - i));
-      i = end;
-      continue;
-    }
-    out.append(text.substr(i, end - i));
-    for (std::size_t at = end; at < last; at += 4) out += (pointAfter ? "" : ",") + std::string(text.substr(at + 1, 3));
-    i = last;
-  }
-  return out;
-}
-}  // namespace
-
 std::string with_plain_number_marks(std::string_view original) {
-  const std::string grouped = withGroupedThousands(original);
+  const std::string grouped = with_joined_blank_groups(original, kEnglishGroupMarks);
   const std::string_view text = grouped;
   constexpr std::string_view kEnDash = "\xE2\x80\x93", kEmDash = "\xE2\x80\x94", kMinus = "\xE2\x88\x92";
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };

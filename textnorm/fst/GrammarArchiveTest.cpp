@@ -212,23 +212,27 @@ TEST(GrammarArchive, RefusesWhatTheEngineCannotRun) {
   EXPECT_EQ(message(rawBinary(0, {{0.0f, {{0, 'a', 1, 1}}}, {kNotFinal, {{0, 'b', 0, 0}}}})), "loaded");
   EXPECT_EQ(message(rawBinary(0, {{0.0f, {{0, 'a', -1, 1}}}, {kNotFinal, {{'c', 'b', 0, 0}}}})), "loaded");
   // A symbol table of empty names takes 12 bytes a symbol: one that fills the rest of the data
-  // exactly is read, one that claims a symbol more is refused.
-  const auto withSymbols = [](int64_t claimed, int64_t written) {
+  // exactly is read, one that claims a symbol more is refused. With every flag, the largest, both
+  // tables follow the header.
+  const auto withSymbols = [](int64_t claimed, int64_t written, char flags = 1) {
     std::string binary = rawBinary(-1, {});
-    binary[30] = 1;  // the flags: an input symbol table follows the header
+    binary[30] = flags;  // 1: an input symbol table follows the header, 2: an output one
     auto put = [&](const auto& value) { binary.append(reinterpret_cast<const char*>(&value), sizeof value); };
-    put(int32_t{2125658996});
-    put(int32_t{0});
-    put(int64_t{0});
-    put(claimed);
-    for (int64_t i = 0; i < written; ++i) {
+    for (int table = 0; table < (flags & 1) + ((flags >> 1) & 1); ++table) {
+      put(int32_t{2125658996});
       put(int32_t{0});
-      put(i);
+      put(int64_t{0});
+      put(claimed);
+      for (int64_t i = 0; i < written; ++i) {
+        put(int32_t{0});
+        put(i);
+      }
     }
     return binary;
   };
   EXPECT_EQ(message(withSymbols(2, 2)), "loaded");
   EXPECT_EQ(message(withSymbols(3, 2)), prefix + "bad symbol table size");
+  EXPECT_EQ(message(withSymbols(2, 2, 7)), "loaded");
   // A state count far beyond the bytes is refused before anything is allocated.
   std::string huge = rawBinary(-1, {});
   const int64_t count = int64_t{1} << 40;

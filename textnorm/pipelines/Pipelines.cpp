@@ -1,8 +1,8 @@
 #include "textnorm/pipelines/Pipelines.h"
 
+#include "textnorm/core/BlankGroups.h"
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
-#include "textnorm/pipelines/BlankGroups.h"
 #include "textnorm/tn/en/Roman.h"
 
 
@@ -77,6 +77,9 @@ bool italianTelephone(std::string_view digits) {
   return (digits.size() == 10 && digits[0] == '3') || (digits.size() == 9 && startsWithAny(digits, {"800", "840", "848", "199", "899"})) ||
          (digits.size() == 6 && startsWithAny(digits, {"803", "892", "894"}));
 }
+
+// German, Spanish and Italian group thousands with points and keep them before a decimal comma.
+constexpr GroupMarks kPointGroups{'.', ',', true};
 
 // French puts "de" between a scale word and the noun it counts ("un million de dollars"), elided
 // before a vowel or a mute h: "un million d'euros", "deux milliards d'habitants". The grammar reads
@@ -246,7 +249,7 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, withJoinedBlankGroups(text, '.', nullptr), " ");
+  return run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, with_joined_blank_groups(text, kPointGroups), " ");
 }
 }  // namespace de
 
@@ -258,7 +261,7 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace it {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::IT_CLASSIFY, Slot::IT_VERBALIZE, std::nullopt, withJoinedBlankGroups(text, '.', italianTelephone), " ");
+  return run(grammars, Slot::IT_CLASSIFY, Slot::IT_VERBALIZE, std::nullopt, with_joined_blank_groups(text, kPointGroups, italianTelephone), " ");
 }
 }  // namespace it
 
@@ -274,7 +277,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   }
   if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, text, " "));
   if (code == "es") {
-    return run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, withJoinedBlankGroups(text, '.', spanishTelephone), " ");
+    return run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, with_joined_blank_groups(text, kPointGroups, spanishTelephone), " ");
   }
   if (code == "de") return de::normalize(grammars, text);
   if (code == "hi") return hi::normalize(grammars, text);

@@ -504,6 +504,41 @@ TEST(EnglishGrammars, AnAbbreviationThatEndsAPhraseKeepsTheSentenceItsStop) {
   for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
 }
 
+// "St." before a word that opens a sentence ends a street's name, its dot the sentence's stop;
+// before any other capitalised word it is a saint's. Each opener after a street, on both roads.
+TEST(EnglishGrammars, StBeforeTheNextSentenceIsTheStreet) {
+  for (const char* opener : {"The", "A", "An", "This", "That", "These", "Those", "It", "Its", "He", "She", "We", "They",
+                             "I", "You", "My", "Our", "His", "Her", "Their", "Your", "There", "Then", "But", "And", "Or",
+                             "So", "If", "When", "While", "After", "Before", "Yet", "Now"}) {
+    expectBothRoadsSay(std::string("Take Main St. ") + opener + " is here.", std::string("Take Main Street. ") + opener + " is here.");
+  }
+  const std::pair<const char*, const char*> cases[] = {
+      {"Take Main St. The house is red.", "Take Main Street. The house is red."},
+      {"(Oak St. It is quick.)", "(Oak Street. It is quick.)"},
+      {"Visit St. Louis. Then go.", "Visit saint Louis. Then go."},
+      {"Visit St. Theresa today.", "Visit saint Theresa today."},
+      {"Visit St. Anne today.", "Visit saint Anne today."},
+      {"Main St. Louis is far.", "Main saint Louis is far."},
+      {"Take Main St The house.", "Take Main St The house."},
+  };
+  for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
+}
+
+// Two years in a row parted by a slash are a season's, said as a range of years; a fraction or a
+// date keeps its reading. Each form in each frame, on both roads.
+TEST(EnglishGrammars, TwoYearsInARowPartedByASlashAreASeason) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"2020/21", "twenty twenty to twenty one"}, {"1999/2000", "nineteen ninety nine to two thousand"},
+      {"2009/10", "two thousand nine to ten"},   {"2004/05", "two thousand four to oh five"},
+      {"1999/00", "nineteen ninety nine to two thousand"}, {"2020/22", "two thousand twenty twenty seconds"},
+      {"1/2", "one half"}, {"3/16", "three sixteenths"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"The ", " season was long."}, {"In ", ", we grew."}, {"(", ")"}, {"It was ", "."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+  }
+}
+
 // "in" after a number is a unit only where the text makes it one: a decimal point, a hyphen, a
 // foot before it, sides joined by "x" or "by"; elsewhere it is the word ("2 in a row").
 TEST(EnglishGrammars, InchesOnlyInAUnitContext) {

@@ -1870,7 +1870,10 @@ TEST(LanguageGrammars, JapaneseMonthsAndDaysWithASlashBeforeAWeekdayAreDates) {
       {"1/1(月)", "一月一日月曜日"}, {"12/31(月)", "十二月三十一日月曜日"}, {"13/5(月)", "十三/五(月)"},
       {"3/32(月)", "三/三十二(月)"}, {"0/5(月)", "零/五(月)"}, {"3/5(月", "三/五(月"}, {"3/5(祝)", "三/五(祝)"},
       {"1/3/5(火)", "一/三/五(火)"},
+      {"003/5(月)", "零零三/五(月)"},       {"3/005(月)", "三/零零五(月)"},
       {"10/20(水)", "十月二十日水曜日"}, {"09/05(金)", "九月五日金曜日"},
+      // After other words.
+      {"会議は3/5(月)です", "会議は三月五日月曜日です"},
   };
   for (const auto& [written, said] : bounds) EXPECT_EQ(spoken(written, "ja"), said) << written;
 }
@@ -1901,7 +1904,7 @@ TEST(LanguageGrammars, CompactFullWidthDigitsAreReadAsTheAsciiOnes) {
       {"zh", "3-5天", "三到五天"},               {"zh", "2024/3/5", "二零二四年三月五日"}, {"zh", "100元", "一百元"},
       {"zh", "比分3:1", "比分三比一"},           {"zh", "13912345678", "一三九一二三四五六七八"},
       {"zh", "1,000元", "一千元"},               {"zh", "100,000人", "十万人"},           {"zh", "3kg", "三公斤"},
-      {"zh", "5GB", "五吉字节"},
+      {"zh", "5GB", "五吉字节"},                {"zh", "5AZ", "五AZ"},                  {"zh", "5az", "五az"},
       {"ja", "12:30に", "十二時三十分に"},       {"ja", "3人", "三人"},                  {"ja", "2024年3月5日", "二千二十四年三月五日"},
       {"ja", "50%", "五十パーセント"},           {"ja", "第3", "第三"},                  {"ja", "3.5", "三点五"},
       {"ja", "100円", "百円"},                   {"ja", "1,000円", "千円"},              {"ja", "100〜200円", "百から二百円"},
@@ -1915,6 +1918,8 @@ TEST(LanguageGrammars, CompactFullWidthDigitsAreReadAsTheAsciiOnes) {
   const std::pair<const char*, const char*> kept[] = {
       {"你好，世界．", "你好，世界．"}, {"５，６", "五，六"}, {"Ａ．Ｂ／Ｃ－Ｄ", "Ａ．Ｂ／Ｃ－Ｄ"}, {"．５", "．五"}, {"５．", "五．"},
       {"１，００００", "一，零零零零"}, {"ＡＢＣ", "ＡＢＣ"}, {"ｋｇ５", "ｋｇ五"},
+      // Half-width katakana are no ASCII letters.
+      {"３ﾄﾝ", "三ﾄﾝ"},
   };
   for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "zh"), said) << written;
 }

@@ -588,6 +588,19 @@ Fst split() {
   return chain({insert("tokens { name: \""), mapOf(splits), insert("\" } ")});
 }
 
+// Two years in a row parted by a slash, as a season names them ("2020/21" -> "twenty twenty to
+// twenty one", "1999/2000"): the hand-written reading of each such pair.
+Fst season() {
+  Pairs seasons;
+  for (unsigned first = 1000; first < 2099; ++first) {
+    for (const std::string& second : {padded((first + 1) % 100, 2), std::to_string(first + 1)}) {
+      const std::string written = std::to_string(first) + "/" + second;
+      if (const auto said = words::date::season(written)) seasons.emplace_back(written, *said);
+    }
+  }
+  return chain({insert("tokens { name: \""), mapOf(seasons), insert("\" } ")});
+}
+
 // A hash right before a whole number is "number" ("#1 hit" -> "number one hit"); alone or before
 // letters it is said, as the hand-written word class says it ("#tag" -> "hash tag").
 Fst numberAfterHash() { return chain({remove("#"), insert("tokens { name: \"number\" } "), compose(plus(anyDigit()), cardinal())}); }
@@ -920,7 +933,7 @@ Fst classifyTokens() {
                 around(joinedReadings(false), kRangeWeight), around(joinedReadings(true), kJoinedRangeWeight),
                 around(unite({mixedFraction(), measure(true), feetAndInches(), primedFeetAndInches(), sides(), measurePerUnit()}),
                        kMixedWeight),
-                around(fractionOfUnit(), kMixedWeight - 0.1f)});
+                around(fractionOfUnit(), kMixedWeight - 0.1f), around(season(), kYearWeight)});
 }
 
 // The classify's marks taken out: a phrase-ending abbreviation's stop mark becomes its full stop

@@ -1,5 +1,6 @@
 #include "textnorm/grammars/en/LetteredTokens.h"
 
+#include "textnorm/grammars/builder/OpenFstAlgorithms.h"
 #include "textnorm/grammars/en/TokenParts.h"
 
 #include "textnorm/tn/en/Address.h"
@@ -173,12 +174,21 @@ Fst joinedAbbreviation(float blankWeight, const Fst& number) {
   const std::string marks = "!\"(),.:;?[]`{}", blanks = " \t\n\v\f\r";
   // One word with a capital first, the marks at its end read as marks of their own.
   const Fst name = sequence({capitalLetter(), optional(sequence({star(byte_except(blanks)), byte_except(blanks + marks)}))});
-  const Fst saint = nameToken(chain({cross("St", std::string(kCapitalMark) + "saint "), optional(remove(".")), blank, name}));
+  // A word that opens a sentence names no saint: after "St." it begins the next sentence, and the
+  // dot, the stop mark here, ends a street's name ("Main St. The house" -> "Main Street. The house").
+  std::vector<Fst> openerWords;
+  for (const std::string_view word : words::whitelist::sentence_openers()) openerWords.push_back(bytes(word));
+  const Fst opener = optimize(unite(openerWords));
+  Fst names = name, saintName;
+  ::fst::RmEpsilon(&names);
+  ::fst::Difference(optimize(names), opener, &saintName);
+  const Fst saint = nameToken(chain({cross("St", std::string(kCapitalMark) + "saint "), optional(remove(".")), blank, saintName}));
+  const Fst streetEnd = nameToken(chain({cross("St.", "Street" + std::string(kStopMark) + " "), blank, opener}));
   const Fst numbered = chain({nameToken(cross("No.", std::string(kCapitalMark) + "number")), blank, number});
   const Fst letter = upperLetter();
   const Fst dotted = nameToken(chain({letter, remove("."), plus(chain({optional(blank), letter, remove(".")}))}));
   const Fst withBlank = chain({star(byte_except("")), bytes(" "), star(byte_except(""))});
-  return unite({saint, numbered, compose(withBlank, dotted)});
+  return unite({saint, streetEnd, numbered, compose(withBlank, dotted)});
 }
 
 // A number of up to four digits read as a year ("123" -> "one twenty three", "1600" -> "sixteen

@@ -203,6 +203,19 @@ TEST_F(GermanChain, JoinedCountsShareTheLastOnesScale) {
   }
 }
 
+// An hour joined by "bis" or "und" before a clock said with "uhr" is written as its hour, up to
+// twenty-four; a larger one is no hour, and without "uhr" nothing is shared.
+TEST_F(GermanChain, AnHourBeforeAClockSharesItsUhr) {
+  const std::pair<const char*, Written> cases[] = {
+      {"vierundzwanzig bis zwölf uhr", "24 bis 12 Uhr"},
+      {"fünfundzwanzig bis zwölf uhr", std::nullopt},
+      {"acht und neun uhr", "8 und 9 Uhr"},
+      {"fünfundzwanzig und neun uhr", std::nullopt},
+      {"acht bis zwölf", std::nullopt},
+  };
+  for (const auto& [span, written] : cases) EXPECT_EQ(normalize_de(span), written) << span;
+}
+
 // Minutes before or after the half hour move it, in any frame.
 TEST_F(GermanChain, MinutesBeforeOrAfterTheHalfHour) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"wir treffen uns um ", " am bahnhof"}, {"es ist ", "."}};

@@ -297,6 +297,23 @@ TEST(GermanDate, Parse) {
   EXPECT_EQ(date::parse_year("zehntausend"), std::nullopt);
 }
 
+// A count said at the end of the name is its digits; "minus" joins two words of an address as the
+// hyphen does; a verb's "ein" after an address is none of it, where "eins" is its last digit.
+TEST(GermanElectronic, CountsHyphensAndParticles) {
+  expectAll(electronic::parse, {
+                                   {"max zwei tausend at web punkt de", "max2000@web.de"},
+                                   {"max zehn at web punkt de", "max10@web.de"},
+                                   {"max neun at web punkt de", "max9@web.de"},
+                                   {"max einundzwanzig at web punkt at", "max21@web.at"},
+                                   {"lisa at t minus online punkt de", "lisa@t-online.de"},
+                                   {"lisa minus marie at web punkt de", "lisa-marie@web.de"},
+                                   {"minus lisa at web punkt de", kNone},
+                                   {"x punkt de ein", kNone},
+                                   {"eins punkt zwei punkt drei punkt vier ein", kNone},
+                                   {"eins punkt zwei punkt drei punkt vier eins", "1.2.3.41"},
+                               });
+}
+
 TEST(GermanElectronic, Parse) {
   expectAll(electronic::parse, {
                                    {"x punkt y at z punkt de", "x.y@z.de"},

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::pair<std::string_view, std::string_view> kSpokenSymbols[] = {
     {"at", "@"},          {"punkt", "."},        {"doppelpunkt", ":"}, {"slash", "/"},
-    {"bindestrich", "-"}, {"unterstrich", "_"},  {"tilde", "~"},       {"fragezeichen", "?"},
+    {"bindestrich", "-"}, {"minus", "-"},        {"unterstrich", "_"},  {"tilde", "~"},       {"fragezeichen", "?"},
     {"gleichheitszeichen", "="}, {"null", "0"},  {"eins", "1"},        {"eine", "1"},
     {"ein", "1"},         {"zwei", "2"},         {"drei", "3"},        {"vier", "4"},
     {"fünf", "5"},        {"sechs", "6"},        {"sieben", "7"},      {"acht", "8"},
@@ -46,10 +46,13 @@ std::optional<std::string> parse(std::string_view span) {
   }
   static const en::AddressNumberWords kNumberWords{
       "punkt", {"doppelpunkt"}, "slash", {"null", "eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun"},
-      cardinal::words_to_number};
+      cardinal::words_to_number, {"at"}};
   // "Schrägstrich" is the German word for the slash that many say by its English name.
   std::vector<std::string_view> said = quillory::text::splitAtWhiteSpace(t);
   std::replace(said.begin(), said.end(), std::string_view("schrägstrich"), std::string_view("slash"));
+  // "ein" after an address is the prefix of the sentence's verb ("gib ... punkt de ein", "tippe
+  // ... punkt eins ein"): a digit said last is "eins".
+  if (!said.empty() && said.back() == "ein") return std::nullopt;
   const auto spoken = en::with_address_numbers_spelled(said, kNumberWords);
   const std::vector<std::string_view> words(spoken.begin(), spoken.end());
   if (words.size() < 3) return std::nullopt;

@@ -33,6 +33,13 @@ std::size_t areaCodeLength(std::string_view digits) {
 
 }  // namespace
 
+std::optional<char> digit_char(std::string_view word) {
+  for (const auto& [spoken, digit] : kDigits) {
+    if (word == spoken) return digit;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> parse(std::string_view span) {
   const std::string t = lowered_trimmed(span);
   auto words = quillory::text::splitAtWhiteSpace(t);
@@ -42,15 +49,9 @@ std::optional<std::string> parse(std::string_view span) {
   if (words.size() < kMinimumDigits) return std::nullopt;
   std::string digits;
   for (const auto word : words) {
-    bool found = false;
-    for (const auto& [spoken, digit] : kDigits) {
-      if (word == spoken) {
-        digits += digit;
-        found = true;
-        break;
-      }
-    }
-    if (!found) return std::nullopt;
+    const auto digit = digit_char(word);
+    if (!digit) return std::nullopt;
+    digits += *digit;
   }
   if (international) {
     const std::size_t code = en::country_code_length(digits);

@@ -8,5 +8,8 @@
 namespace textnorm::itn::de::telephone {
 
 std::optional<std::string> parse(std::string_view span);
+// The digit a word of a telephone number says ("null" is '0', "eins", "ein" and "eine" '1'), in
+// lower case.
+std::optional<char> digit_char(std::string_view word);
 
 }  // namespace textnorm::itn::de::telephone

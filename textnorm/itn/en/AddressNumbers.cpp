@@ -9,8 +9,8 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-// The largest number a part of a path is said as (a year, an article's number).
-constexpr int128 kLargestPathNumber = 999999999;
+// The largest number a part of a path or the end of a name is said as (a year, an article's number).
+constexpr int128 kLargestSaidNumber = 999999999;
 
 // Whether the words [from, to) are digit words, one or more.
 bool spelledDigits(const Words& lower, std::size_t from, std::size_t to, const AddressNumberWords& language) {
@@ -37,8 +37,40 @@ void appendDigits(Words& out, int128 value, const AddressNumberWords& language) 
 
 }  // namespace
 
-std::vector<std::string> with_address_numbers_spelled(const std::vector<std::string_view>& words,
+std::vector<std::string> with_name_count_spelled(const std::vector<std::string_view>& words,
+                                                 const AddressNumberWords& language) {
+  Words lower;
+  for (const auto word : words) lower.push_back(quillory::text::toLower(word));
+  const auto isAt = [&](std::size_t i) {
+    return i > 0 && lower[i - 1] != language.dot &&
+           std::find(language.at.begin(), language.at.end(), lower[i]) != language.at.end();
+  };
+  std::size_t at = 0;
+  while (at < lower.size() && !isAt(at)) ++at;
+  std::vector<std::string> out(words.begin(), words.end());
+  if (at == lower.size()) return out;
+  std::size_t part = at;
+  while (part > 0 && lower[part - 1] != language.dot) --part;
+  // The longest end of the name's last part that says one number of two digits or more; digits
+  // said one by one before it stay ("one two twenty three" is "1223"), and a lone digit or zero
+  // ("oh seven") is no count.
+  for (std::size_t from = part; from < at; ++from) {
+    const auto value = wholeNumber(lower, from, at, kLargestSaidNumber, language);
+    if (value && *value >= 10) {
+      out.erase(out.begin() + from, out.begin() + at);
+      Words digits;
+      appendDigits(digits, *value, language);
+      out.insert(out.begin() + from, digits.begin(), digits.end());
+      break;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> with_address_numbers_spelled(const std::vector<std::string_view>& said,
                                                       const AddressNumberWords& language) {
+  const auto named = with_name_count_spelled(said, language);
+  const std::vector<std::string_view> words(named.begin(), named.end());
   Words lower;
   for (const auto word : words) lower.push_back(quillory::text::toLower(word));
   const std::size_t n = lower.size();
@@ -88,7 +120,7 @@ std::vector<std::string> with_address_numbers_spelled(const std::vector<std::str
     const std::size_t from = i + marks;
     std::size_t to = from;
     while (to < n && lower[to] != language.slash && !colonAt(to)) ++to;
-    if (const auto port = wholeNumber(lower, from, to, colon ? 65535 : kLargestPathNumber, language)) {
+    if (const auto port = wholeNumber(lower, from, to, colon ? 65535 : kLargestSaidNumber, language)) {
       appendDigits(out, *port, language);
     } else {
       for (std::size_t k = from; k < to; ++k) out.emplace_back(words[k]);

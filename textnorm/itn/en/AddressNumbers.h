@@ -20,6 +20,7 @@ struct AddressNumberWords {
   std::string_view slash;                   // "slash", "barra"
   std::array<std::string_view, 10> digits;  // the digit words, 0 to 9
   std::optional<int128> (*read)(std::string_view words);  // the value of lower-case number words
+  std::vector<std::string_view> at;         // the words of an e-mail address's "@": {"at"}, {"arroba"} ...
 };
 
 // The words (any case) with each number of an IP address (four numbers from 0 to 255 between
@@ -27,7 +28,17 @@ struct AddressNumberWords {
 // a number from 0 to 65535) and of a part of a path that is one number (the words after a slash
 // up to the next slash, colon or the end) replaced by its digit words, where it is said as a whole number. A
 // number said digit by digit, a number out of its range and words of no number stay as they are.
+// The count that ends an e-mail address's name is spelled too (`with_name_count_spelled`).
 std::vector<std::string> with_address_numbers_spelled(const std::vector<std::string_view>& words,
                                                       const AddressNumberWords& language);
+
+// The words (any case) with the count said at the end of an e-mail address's name replaced by its
+// digit words: a name ends before the first of `language.at` that follows no dot ("... dot at" is
+// Austria's ending), and the last words of its last part that say one number of two digits or
+// more ("twenty three", "two thousand", "dreiundzwanzig") belong to the name as digits ("john
+// twenty three at ..." is "john23@..."). Digits said one by one ("john two three", "john oh
+// seven") and words before no "at" stay as they are.
+std::vector<std::string> with_name_count_spelled(const std::vector<std::string_view>& words,
+                                                 const AddressNumberWords& language);
 
 }  // namespace textnorm::itn::en

@@ -2,6 +2,7 @@
 // definitions: one table per grammar, "-" standing for "not of this class".
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
 #include "textnorm/itn/en/Electronic.h"
@@ -10,6 +11,7 @@
 #include "textnorm/itn/en/Money.h"
 #include "textnorm/itn/en/Ordinal.h"
 #include "textnorm/itn/en/Punctuation.h"
+#include "textnorm/itn/en/SpokenColon.h"
 #include "textnorm/itn/en/Telephone.h"
 #include "textnorm/itn/en/Time.h"
 #include "textnorm/itn/en/Whitelist.h"
@@ -231,6 +233,23 @@ TEST(Fraction, Table) {
   });
 }
 
+// The count that ends an e-mail name's last part is the name's digits: from ten up, to the largest
+// number said, after digits said one by one; a lone digit or zero stays spelled.
+TEST(Electronic, ACountEndingTheName) {
+  check(electronic::parse, {
+      {"john twenty three at x dot com", "john23@x.com"}, {"John Ten at x dot com", "John10@x.com"},
+      {"john nine at x dot com", "john9@x.com"}, {"john oh seven at x dot com", "john07@x.com"},
+      {"john two thousand at x dot com", "john2000@x.com"},
+      {"john one two twenty three at x dot com", "john1223@x.com"}, {"j dot twenty three at x dot com", "j.23@x.com"},
+      {"j dot doe ninety nine at x dot com", "j.doe99@x.com"}, {"john twenty dot doe at x dot com", "-"},
+      {"john twenty three at x dot com slash twenty three", "-"},
+      {"john nine hundred ninety nine million nine hundred ninety nine thousand nine hundred ninety nine at x dot com",
+       "john999999999@x.com"},
+      {"john one billion at x dot com", "-"}, {"twenty three at x dot com", "-"},
+      {"john twenty three dot com", "-"},
+  });
+}
+
 TEST(Electronic, Table) {
   check(electronic::parse, {
       {"John At Example Dot Com", "John@Example.Com"}, {"j d smith at example dot com", "jdsmith@example.com"},
@@ -386,6 +405,9 @@ TEST(Date, Table) {
       {"may thirty two", "-"}, {"nineteen ninety nine", "1999"}, {"nineteen oh five", "1905"}, {"two thousand", "2000"},
       {"two thousand and five", "2005"}, {"eighteen twelve", "1812"}, {"nineteen hundred", "-"},
       {"twenty one", "-"}, {"nineteen", "-"}, {"may", "-"},
+      // A hyphen joins the words of a year as a blank does.
+      {"nineteen ninety-two", "1992"}, {"twenty twenty-one", "2021"}, {"twenty-twenty", "2020"},
+      {"nineteen-nineties", "1990s"}, {"may twenty-first", "may 21"}, {"twenty-five", "-"}, {"twenty-one", "-"},
       // Each quarter, each era ending, and the day and year limits with the values just past them.
       {"second quarter of twenty twenty", "Q2 2020"}, {"fourth quarter of twenty twenty", "Q4 2020"},
       {"fifth quarter of twenty twenty", "-"}, {"five hundred bc", "500BC"}, {"twenty twenty ad", "2020AD"},
@@ -487,7 +509,7 @@ TEST(Telephone, Table) {
       {"one eight hundred five five five one two one two", "-"}, {"triple five", "555"},
       {"double twenty one two three", "202-0123"}, {"double twenty", "-"},
       {"plus one five five five one two three four five six seven", "+15 551-234567"},
-      {"plus forty four two zero", "+44 20"},
+      {"plus forty four two zero", "+44 20"}, {"plus thirty four one two", "+34 12"},
       {"plus four four two zero seven nine four six zero nine five eight", "+44 207-946-0958"},
       {"five five five one two three four five six seven", "555-123-4567"},
       {"one five five five one two three four five six seven", "1 555-123-4567"},
@@ -632,6 +654,8 @@ TEST(SpokenTables, EveryMember) {
   check(standard, {{"one seven zero one four one one eight three four six zero four six nine two three one seven three one six eight seven three zero three seven one five eight eight four one zero five seven two seven", "170141183460469231731687303715884105727"}, {"one seven zero one four one one eight three four six zero four six nine two three one seven three one six eight seven three zero three seven one five eight eight four one zero five seven two eight", "-"}});
   check(fraction::parse, {{"one third", "1/3"}, {"one fourth", "1/4"}, {"one fifth", "1/5"}, {"one sixth", "1/6"}, {"one seventh", "1/7"}, {"one eighth", "1/8"}, {"one ninth", "1/9"}, {"one tenth", "1/10"}, {"one eleventh", "1/11"}, {"one twelfth", "1/12"}, {"one thirteenth", "1/13"}, {"one fourteenth", "1/14"}, {"one fifteenth", "1/15"}, {"one sixteenth", "1/16"}, {"one seventeenth", "1/17"}, {"one eighteenth", "1/18"}, {"one nineteenth", "1/19"}, {"one twentieth", "1/20"}, {"one thirtieth", "1/30"}, {"one fortieth", "1/40"}, {"one fiftieth", "1/50"}, {"one sixtieth", "1/60"}, {"one seventieth", "1/70"}, {"one eightieth", "1/80"}, {"one ninetieth", "1/90"}, {"one half", "1/2"}, {"two halves", "2/2"}, {"one quarter", "1/4"}, {"two quarters", "2/4"}});
   check(electronic::parse, {{"one dot two dot three dot 4", "1.2.3.4"}, {"x dot 5 dot com", "x.5.com"}});
+  // A country code that is a word of the sentence ends an address only where one has begun.
+  check(electronic::parse, {{"x dot it", "-"}, {"x dot in", "-"}, {"j at x dot it", "j@x.it"}, {"w w w dot x dot it", "www.x.it"}});
   check(fraction::parse, {
       {"two billionths", "2/1000000000"}, {"two millionths", "2/1000000"}, {"two thousandths", "2/1000"}, {"two hundredths", "2/100"},
       {"two tenths", "2/10"}, {"two twentieths", "2/20"}, {"two sixths", "2/6"}, {"two sevenths", "2/7"}, {"two ninths", "2/9"},
@@ -646,7 +670,8 @@ TEST(SpokenTables, EveryMember) {
   check(word::parse, {{"fives", "-"}, {"five!", "5 !"}, {"five\u00E9", "-"}, {"x", "-"}, {"!", "-"}});
   check(time, {{"one p m", "01:00 p.m."}, {"zero p m", "-"}, {"twenty four p m", "-"}, {"twenty five p m", "-"}, {"one", "-"}});
   check(telephone::parse, {{"one nine two dot double twenty dot one", "192.2020.1"}, {"one nine two dot double one dot one", "192.11.1"},
-                           {"one nine two dot double dot one", "-"}});
+                           {"one nine two dot double dot one", "-"}, {"one nine two dot one six eight dot twenty", "192.168.20"},
+                           {"one nine two dot fifteen dot one", "192.15.1"}});
   EXPECT_TRUE(is_whole_address("www.\u4E00.com")) << "a letter with the byte 0x80";
   EXPECT_TRUE(is_whole_address("\u03C0@\u4E00.com"));
   EXPECT_FALSE(is_whole_address("www.a\x7F.com")) << "a control character";
@@ -670,6 +695,27 @@ TEST(SpokenTables, EveryMember) {
       {"five trillion won", "\u20A95 trillion"}, {"five billion yen", "\u00A55 billion"}, {"five million yuan", "5 million yuan"}, {"five trillion dollars", "$5 trillion"},
       {"five billion dollars", "$5 billion"}, {"five million dollars", "$5 million"},
   });
+}
+
+// A country code's length by its zone: one digit in zones 1 and 7, two for the listed codes, three
+// for the others, none where no digit of a zone leads or too few digits follow.
+TEST(CountryCode, LengthByZone) {
+  const std::pair<std::string_view, std::size_t> cases[] = {
+      {"15551234", 1}, {"74951234", 1}, {"4420", 2}, {"3312", 2}, {"98", 2}, {"3531234", 3}, {"353", 3}, {"35", 0},
+      {"4", 0},        {"", 0},        {"0441234", 0}, {"/441234", 0}, {":441234", 0}, {"9", 0}};
+  for (const auto& [digits, length] : cases) EXPECT_EQ(country_code_length(digits), length) << digits;
+}
+
+// Two counts around a spoken colon; the zero said before the second leads one digit only.
+TEST(SpokenColon, ZeroLeadsOneDigit) {
+  const auto colon = [](std::string_view text) {
+    return counts_around_colon(text, " colon ", "zero", cardinal::words_to_number).value_or("-");
+  };
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"three colon one", "3:1"},   {"ten colon zero nine", "10:09"}, {"ten colon zero zero", "10:00"},
+      {"ten colon zero ten", "-"},  {"ten colon zero", "10:0"},       {"colon one", "-"},
+      {"three colon one colon two", "-"}, {"three one", "-"}};
+  for (const auto& [text, written] : cases) EXPECT_EQ(colon(text), written) << text;
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ std::optional<std::string> parse(std::string_view text) {
   }
   static const AddressNumberWords kNumberWords{
       "dot", {"colon"}, "slash", {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"},
-      wholeNumber};
+      wholeNumber, {"at"}};
   std::string spoken;
   for (const auto& word : with_address_numbers_spelled(quillory::text::splitAtWhiteSpace(text), kNumberWords)) {
     spoken += (spoken.empty() ? "" : " ") + word;

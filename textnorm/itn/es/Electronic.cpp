@@ -61,7 +61,7 @@ std::optional<std::string> parse(std::string_view text) {
   }
   static const en::AddressNumberWords kNumberWords{
       "punto", {"dos", "puntos"}, "barra", {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"},
-      cardinal::words_to_number};
+      cardinal::words_to_number, {"arroba"}};
   const auto spoken = en::with_address_numbers_spelled(quillory::text::splitAtWhiteSpace(t), kNumberWords);
   const std::vector<std::string_view> words(spoken.begin(), spoken.end());
   if (words.size() < 3) return std::nullopt;

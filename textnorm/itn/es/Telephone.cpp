@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/es/Cardinal.h"
+#include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,14 +14,7 @@ namespace {
 using cardinal::words_to_number;
 using Words = std::vector<std::string_view>;
 
-std::string joined(const Words& words, std::size_t from, std::size_t to) {
-  std::string out;
-  for (std::size_t i = from; i < to; ++i) {
-    if (i > from) out += ' ';
-    out += words[i];
-  }
-  return out;
-}
+using tn::en::joinWords;
 
 bool isDigitWord(std::string_view word) { return cardinal::word_to_digit(word).has_value(); }
 
@@ -60,7 +54,7 @@ std::optional<std::string> digitsOf(const Words& words, std::size_t from, std::s
       }
     }
     if (i + 2 < to && words[i + 1] == "y") {
-      const auto v = words_to_number(joined(words, i, i + 3));
+      const auto v = words_to_number(joinWords(words, i, i + 3));
       if (v && *v >= 10 && *v <= 99) {
         digits += en::to_decimal(*v);
         pairs = true;
@@ -93,7 +87,7 @@ std::optional<std::string> parse(std::string_view text) {
   std::optional<std::string> extension;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i] != "extensión") continue;
-    if (const auto value = words_to_number(joined(words, i + 1, words.size()))) {
+    if (const auto value = words_to_number(joinWords(words, i + 1, words.size()))) {
       extension = en::to_decimal(*value);
       end = i;
       break;
@@ -112,7 +106,7 @@ std::optional<std::string> parse(std::string_view text) {
       return "+" + all->substr(0, code) + "-" + grouped(all->substr(code)) + (extension ? " ext. " + *extension : "");
     } else {
       for (std::size_t j = std::min<std::size_t>(3, end - 1); j >= 1 && !country; --j) {
-        const auto v = words_to_number(joined(words, 1, 1 + j));
+        const auto v = words_to_number(joinWords(words, 1, 1 + j));
         if (!v || *v < 10 || *v > 999 || 1 + j >= end) continue;
         const std::string_view next = words[1 + j];
         if (isDigitWord(next) || words_to_number(next) || next == "triple") {

@@ -23,7 +23,9 @@ std::optional<int64_t> narrow(std::optional<cardinal::int128> value) {
 
 std::string twoDigits(int64_t minute) { return (minute < 10 ? "0" : "") + std::to_string(minute); }
 
-// hour:00 minus the minutes, on the 24-hour clock.
+// hour:00 minus the minutes (1 to 59) of an hour from 0 to 24, on the 24-hour clock but for the
+// hour before one, which is twelve ("la una menos cuarto" -> 12:45): no other hour comes to 0, as
+// zero is the hour after 23 ("las cero menos cuarto" -> 23:45).
 std::pair<int64_t, int64_t> before(int64_t hour, int64_t minutes) {
   // The spoken values fit 64 bits; their product with 60 may not, so the clock works in 128.
   const cardinal::int128 t = cardinal::int128(hour) * 60 - minutes;
@@ -32,7 +34,8 @@ std::pair<int64_t, int64_t> before(int64_t hour, int64_t minutes) {
     return r < 0 ? r + m : r;
   };
   const cardinal::int128 floorHours = (t - floorMod(t, 60)) / 60;
-  return {static_cast<int64_t>(floorMod(floorHours, 24)), static_cast<int64_t>(floorMod(t, 60))};
+  const auto written = static_cast<int64_t>(floorMod(floorHours, 24));
+  return {written == 0 ? 12 : written, static_cast<int64_t>(floorMod(t, 60))};
 }
 
 std::string clock(int64_t hour, int64_t minute) {
@@ -47,15 +50,41 @@ std::optional<int64_t> clockHour(std::string_view words) {
   return hour;
 }
 
+// The words of a count of minutes without the noun after them ("diez minutos", "un minuto").
+std::string_view withoutMinuteWord(std::string_view words) {
+  for (const std::string_view noun : {" minutos", " minuto"}) {
+    if (endsWith(words, noun) && words.size() > noun.size()) return words.substr(0, words.size() - noun.size());
+  }
+  return words;
+}
+
+// Minutes said as a count (up to 59), or digit by digit after a zero, as a clock shows them
+// ("cero cinco" 5, "cero cero" 0): the zero is said before one digit only ("cero diez" is no
+// minute). `zero` tells whether they were said so.
+struct SaidMinute {
+  int64_t minute;
+  bool zero;
+};
+std::optional<SaidMinute> saidMinute(std::string_view words) {
+  if (startsWith(words, "cero ")) {
+    const auto digit = cardinal::word_to_digit(trimmed(words.substr(5)));
+    if (!digit) return std::nullopt;
+    return SaidMinute{*digit, true};
+  }
+  const auto minute = narrow(cardinal::words_to_number(withoutMinuteWord(words)));
+  if (!minute || *minute < 0 || *minute > 59) return std::nullopt;
+  return SaidMinute{*minute, false};
+}
+
 std::optional<std::string> timeWords(std::string_view words, std::string_view article,
                                      std::optional<std::string_view> period, const std::optional<std::string>& zone) {
-  auto withArticle = [&](int64_t hour, int64_t minute) {
-    return format_time(hour == 1 ? "la" : article, hour, minute, period, zone);
+  auto withArticle = [&](int64_t hour, int64_t minute, bool sharp = false) {
+    return format_time(hour == 1 ? "la" : article, hour, minute, period, zone, sharp);
   };
   if (const auto cut = words.find(" menos "); cut != std::string_view::npos) {
     const auto hour = clockHour(words.substr(0, cut));
     const auto minutes = parse_minutes(words.substr(cut + 7));
-    if (hour && minutes) {
+    if (hour && minutes && *minutes >= 1 && *minutes <= 59) {
       const auto [h, m] = before(*hour, *minutes);
       return format_time(h == 1 ? "la" : "las", h, m, period, zone);
     }
@@ -63,8 +92,8 @@ std::optional<std::string> timeWords(std::string_view words, std::string_view ar
   // "en punto": the hour sharp, written with its minutes ("las dos en punto" -> "las 2:00").
   if (endsWith(words, " en punto")) {
     const auto hour = clockHour(words.substr(0, words.size() - 9));
-    if (!hour || *hour < 0 || *hour > 24) return std::nullopt;
-    return format_time(*hour == 1 ? "la" : article, *hour, 0, period, zone, true);
+    if (!hour) return std::nullopt;
+    return withArticle(*hour, 0, true);
   }
   for (const auto& [ending, minute] : {std::pair<std::string_view, int64_t>{" y cuarto", 15}, {" y media", 30}}) {
     if (endsWith(words, ending)) {
@@ -77,19 +106,16 @@ std::optional<std::string> timeWords(std::string_view words, std::string_view ar
     const auto cut = words.find(joiner);
     if (cut == std::string_view::npos) continue;
     const auto hour = clockHour(words.substr(0, cut));
-    const auto minute = narrow(cardinal::words_to_number(words.substr(cut + joiner.size())));
+    const auto minute = narrow(cardinal::words_to_number(withoutMinuteWord(words.substr(cut + joiner.size()))));
     if (hour && minute && *minute < 60) return withArticle(*hour, *minute);
   }
-  // The colon said between the hour and its minutes, which say their leading zero ("las diez dos
-  // puntos treinta", "las ocho dos puntos cero cinco").
+  // The colon said between the hour and its minutes ("las diez dos puntos treinta", "las ocho dos
+  // puntos cero cinco").
   if (const auto cut = words.find(" dos puntos "); cut != std::string_view::npos) {
     const auto hour = clockHour(words.substr(0, cut));
-    std::string_view said = words.substr(cut + 12);
-    const bool zero = startsWith(said, "cero ");
-    if (zero) said.remove_prefix(5);
-    const auto minute = narrow(cardinal::words_to_number(said));
-    if (!hour || *hour > 24 || !minute || *minute > 59 || (zero && *minute > 9)) return std::nullopt;
-    return format_time(*hour == 1 ? "la" : article, *hour, *minute, period, zone, true);
+    const auto minute = saidMinute(words.substr(cut + 12));
+    if (!hour || !minute) return std::nullopt;
+    return withArticle(*hour, minute->minute, true);
   }
   const auto pieces = quillory::text::splitAtWhiteSpace(words);
   if (pieces.empty()) return std::nullopt;
@@ -99,14 +125,11 @@ std::optional<std::string> timeWords(std::string_view words, std::string_view ar
     if (!period) return std::nullopt;
     return withArticle(*hour, 0);
   }
-  std::string rest;
-  for (std::size_t i = 1; i < pieces.size(); ++i) {
-    if (i > 1) rest += ' ';
-    rest += pieces[i];
-  }
-  const auto minute = narrow(cardinal::words_to_number(rest));
-  if (!minute || *minute < 1 || *minute > 59) return std::nullopt;
-  return withArticle(*hour, *minute);
+  // The minutes after the hour: a count from 1, or digits after a zero ("las nueve cero cero" ->
+  // "las 9:00"); a zero alone is a second number ("las tres cero").
+  const auto minute = saidMinute(words.substr(pieces[1].data() - words.data()));
+  if (!minute || (!minute->zero && minute->minute < 1)) return std::nullopt;
+  return withArticle(*hour, minute->minute, minute->zero);
 }
 
 }  // namespace
@@ -117,7 +140,7 @@ std::optional<int64_t> parse_minutes(std::string_view words) {
   const std::string t = trimmed(words);
   if (t == "media") return 30;
   if (t == "cuarto" || t == "un cuarto") return 15;
-  return narrow(cardinal::words_to_number(t));
+  return narrow(cardinal::words_to_number(withoutMinuteWord(t)));
 }
 
 std::string format_time(std::string_view article, int64_t hour, int64_t minute, std::optional<std::string_view> period,
@@ -132,10 +155,13 @@ std::string format_time(std::string_view article, int64_t hour, int64_t minute, 
 std::optional<std::string> parse(std::string_view text) {
   const std::string lowered = trimmed(quillory::text::toLower(text));
   const std::string_view t = lowered;
-  if (const auto cut = t.find(" para las "); cut != std::string_view::npos) {
+  // The minutes before an hour, which "la una" takes as every other ("cinco para la una").
+  for (const std::string_view joiner : {" para las ", " para la "}) {
+    const auto cut = t.find(joiner);
+    if (cut == std::string_view::npos) continue;
     const auto minutes = parse_minutes(t.substr(0, cut));
-    const auto hour = parse_hour(t.substr(cut + 10));
-    if (minutes && hour) {
+    const auto hour = clockHour(t.substr(cut + joiner.size()));
+    if (minutes && hour && *minutes >= 1 && *minutes <= 59) {
       const auto [h, m] = before(*hour, *minutes);
       return clock(h, m);
     }

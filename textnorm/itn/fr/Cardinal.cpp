@@ -156,6 +156,21 @@ std::optional<int128> words_to_number(std::string_view text) {
   return value;
 }
 
+std::optional<int128> compound_below_hundred(std::string_view text) {
+  const auto value = words_to_number(text);
+  if (!value || *value >= 100) return std::nullopt;
+  const std::string cleaned = replaceAll(text, "-", " ");
+  const auto words = quillory::text::splitAtWhiteSpace(cleaned);
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string_view word = words[i];
+    const bool afterEighty = i >= 2 && words[i - 1] == "vingt" && words[i - 2] == "quatre";
+    if (word == "zero") return std::nullopt;
+    if ((word == "vingt" || word == "vingts") && words[i - 1] != "quatre") return std::nullopt;
+    if ((word == "un" || word == "une" || word == "onze") && words[i - 1] != "et" && !afterEighty) return std::nullopt;
+  }
+  return value;
+}
+
 std::optional<std::string> parse(std::string_view text) {
   const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
   if (isLoneDigit(t)) return std::nullopt;
@@ -164,7 +179,8 @@ std::optional<std::string> parse(std::string_view text) {
   const bool negative = startsWith(t, "moins ");
   if (t.find(' ') != std::string::npos) {
     const bool oneSpace = t.find(' ') == t.rfind(' ');
-    if (!holdsScaleWordOrEt(t) && !(negative && oneSpace)) return std::nullopt;
+    const std::string_view body = negative ? std::string_view(t).substr(6) : std::string_view(t);
+    if (!holdsScaleWordOrEt(t) && !(negative && oneSpace) && !compound_below_hundred(body)) return std::nullopt;
   }
   const auto value = words_to_number(negative ? std::string_view(t).substr(6) : std::string_view(t));
   if (!value) return std::nullopt;

@@ -26,8 +26,13 @@ namespace textnorm::itn::fr::cardinal {
 // Lower-case number words; hyphens count as spaces and "et" between two words is dropped. Nothing
 // for a word that is no number word, for a total of zero, and for a value past 128 bits.
 std::optional<int128> words_to_number(std::string_view text);
+// The value of one compound number below a hundred however the recogniser writes it: one word, or
+// words parted by blanks, hyphens or both ("quatre vingt dix neuf", "soixante-dix sept", "vingt et
+// un"). A one after a tens word takes its "et" but after "quatre vingt", and "vingt" after a unit
+// follows "quatre": "vingt un", "six vingt" and "vingt zero" are two numbers.
+std::optional<int128> compound_below_hundred(std::string_view text);
 // The class grammar: lone digits one to nine stay words, "zero" is claimed as itself, several
-// words need a scale word or "et" (or "moins" before one word).
+// words need a scale word or "et", or to be one compound below a hundred (after "moins" too).
 std::optional<std::string> parse(std::string_view text);
 
 }  // namespace textnorm::itn::fr::cardinal

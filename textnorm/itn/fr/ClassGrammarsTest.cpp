@@ -40,7 +40,7 @@ std::string repeated(std::string_view word, int times) {
 TEST(Cardinal, ReadsStandardBelgianAndSwissForms) {
   check(cardinal::parse, {
       {"vingt et un", "21"}, {"vingt-et-une", "21"}, {"soixante et onze", "71"},
-      {"quatre-vingts", "80"}, {"quatre-vingt-dix-neuf", "99"}, {"soixante-dix", "70"}, {"soixante dix", "-"},
+      {"quatre-vingts", "80"}, {"quatre-vingt-dix-neuf", "99"}, {"soixante-dix", "70"}, {"soixante dix", "70"},
       {"trois-vingts", "60"}, {"deux-vingts", "40"}, {"septante-cinq", "75"}, {"huitante", "80"}, {"octante", "80"}, {"nonante-neuf", "99"},
       {"deux cents", "200"}, {"deux mille vingt-trois", "2023"}, {"un million deux cent mille", "1200000"},
       {"trois milliards", "3000000000"}, {"un billion", "1000000000000"},
@@ -49,10 +49,17 @@ TEST(Cardinal, ReadsStandardBelgianAndSwissForms) {
       {"un", "-"}, {"une", "-"}, {"six", "-"}, {"neuf", "-"}, {"zero", "zero"}, {"zéro", "-"}, {"", "-"},
       {"  Deux Cents  ", "200"},
       {"moins cinq", "-5"}, {"moins deux mille", "-2000"}, {"moins vingt et un", "-21"},
-      {"moins vingt trois", "-"}, {"moins zero", "-"}, {"deux cents euros", "-"},
+      {"moins vingt trois", "-23"}, {"moins zero", "-"}, {"deux cents euros", "-"},
       // "et" only before "un" or "onze" after a tens word or "mille".
       {"quatre et sept", "-"}, {"vingt et deux", "-"}, {"cent et un", "-"}, {"mille et un", "1001"},
       {"nonante et un", "91"}, {"vingt et", "-"}, {"et un mille", "-"}, {"trente et une", "31"},
+      // A compound below a hundred said with blanks is one number, as with hyphens; a one after a
+      // tens word needs its "et" but after "quatre vingt", and two numbers side by side stay words.
+      {"vingt trois", "23"}, {"dix sept", "17"}, {"soixante douze", "72"}, {"soixante dix neuf", "79"},
+      {"quatre vingt", "80"}, {"quatre vingts", "80"}, {"quatre vingt un", "81"}, {"quatre vingt onze", "91"},
+      {"quatre vingt dix neuf", "99"}, {"quatre-vingt dix-neuf", "99"}, {"septante cinq", "75"},
+      {"vingt un", "-"}, {"soixante onze", "-"}, {"vingt zero", "-"}, {"trois cinquante", "-"}, {"dix six", "-"},
+      {"deux trois", "-"}, {"deux cent quatre vingt dix", "290"}, {"mille neuf cent quatre vingt dix neuf", "1999"},
   });
 }
 
@@ -156,6 +163,16 @@ TEST(Decimal, CommaGroupsAndScales) {
       // left to the cardinal, which reads it whole.
       {"deux cent mille", "200 mille"}, {"neuf cent quatre-vingt-dix-neuf millions", "999 millions"},
       {"un million deux cent mille", "-"}, {"mille deux cents millions", "-"}, {"deux mille millions", "-"},
+  });
+}
+
+// A count said at the end of the name is its digits, whichever "@" word follows; a word the hyphen
+// joins to the next is a label, a word of the sentence too.
+TEST(Electronic, CountsAndHyphens) {
+  check(electronic::parse, {
+      {"jean deux mille arobase free point fr", "jean2000@free.fr"}, {"jean dix at free point fr", "jean10@free.fr"},
+      {"jean neuf arobase free point fr", "jean9@free.fr"}, {"luc arobase mon tiret site point fr", "luc@mon-site.fr"},
+      {"luc arobase mon site point fr", "-"}, {"mon tiret site point fr", "mon-site.fr"},
   });
 }
 
@@ -340,6 +357,10 @@ TEST(Telephone, DigitsInPairs) {
       {"cent deux trois quatre cinq six", "-"}, {"double dix un deux trois quatre", "-"},
       {"un deux trois quatre cinq double", "-"},
       {"quatre-vingt-dix-neuf un deux trois quatre cinq", "99 12 34 5"},
+      // Pairs said as compounds with blanks; a digit word begins none ("quatre vingt" is 4 20).
+      {"zéro six douze trente quatre cinquante six soixante dix huit", "06 12 34 56 78"},
+      {"zéro six soixante et onze nonante neuf dix sept vingt", "06 71 99 17 20"},
+      {"zéro six quatre vingt un deux", "06 42 01 2"}, {"zéro six vingt un deux trois", "06 20 12 3"},
   });
 }
 
@@ -396,10 +417,13 @@ TEST(SpokenTables, EveryMember) {
   // Dotted: ten digits from a zero, a "point" between every two groups of two, and no other shape.
   check(telephone::parse, {{"zéro six point douze point trente-quatre point cinquante-six point soixante-dix-huit", "06.12.34.56.78"},
                            {"zéro six point un deux point trois quatre point cinq six point sept huit", "06.12.34.56.78"},
+                           {"zéro six point douze point trente quatre point cinquante six point quatre vingt dix neuf", "06.12.34.56.99"},
+                           {"zéro six point douze point vingt un point cinquante six point soixante dix", "-"},
                            {"zéro six point douze point trente-quatre point cinquante-six point sept", "-"},
                            {"un six point douze point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
                            {"zéro six point douze point trente-quatre point cinquante-six point soixante-dix-huit point dix", "-"},
                            {"zéro six point douze point trente-quatre point cinquante-six point", "-"},
+                           {"zéro six point douze point trente-quatre point cinquante-six point soixante-dix-huit point", "-"},
                            {"zéro six douze point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
                            {"zéro six point cent point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
                            {"zéro six point douze trois point trente-quatre point cinquante-six point soixante-dix-huit", "-"},
@@ -409,7 +433,15 @@ TEST(SpokenTables, EveryMember) {
   check(ordinal::parse, {{"premier premier", "1ᵉʳ"}, {"première premières", "1ʳᵉˢ"}, {"second seconde", "2ᵈᵉ"},
                          {"seconde seconds", "2ᵈˢ"}, {"premier second", "1ᵈ"}, {"second premier", "2ᵉʳ"}});
   check(fraction::parse, {{"un quart", "1/4"}, {"une demi", "1/2"}, {"un tiers", "1/3"}, {"une huitième", "1/8"}});
-  check(time::parse, {{"trois heures", "3 h"}, {"une heure", "1 h"}, {"trois heure", "3 h"}, {"vingt-cinq heures", "-"}});
+  check(time::parse, {{"trois heures", "3 h"}, {"une heure", "1 h"}, {"trois heure", "3 h"}, {"vingt-cinq heures", "-"},
+                      // A zero said before the minutes after a colon leads one digit only.
+                      {"huit heures deux points zéro neuf", "8 h 09"}, {"huit heures deux points zéro dix", "-"}});
+  // Each digit of the decimal places, said two by two.
+  check(decimal::parse, {{"deux virgule zéro zero", "2,00"}, {"deux virgule un une", "2,11"}, {"deux virgule deux trois", "2,23"},
+                         {"deux virgule quatre cinq", "2,45"}, {"deux virgule six sept", "2,67"}, {"deux virgule huit neuf", "2,89"}});
+  // An international number holds six digits or more after its country code.
+  check(telephone::parse, {{"plus trois trois un deux trois quatre cinq six", "+33 12 34 56"},
+                           {"plus trois trois un deux trois quatre cinq", "-"}});
   check(fraction::parse, {{"trois quatrièmes", "3/4"}, {"trois cinquièmes", "3/5"}, {"trois sixièmes", "3/6"}, {"trois septièmes", "3/7"}, {"trois huitièmes", "3/8"}, {"trois neuvièmes", "3/9"}, {"trois dixièmes", "3/10"}, {"trois onzièmes", "3/11"}, {"trois douzièmes", "3/12"}, {"trois treizièmes", "3/13"}, {"trois quatorzièmes", "3/14"}, {"trois quinzièmes", "3/15"}, {"trois seizièmes", "3/16"}, {"trois dix-septièmes", "3/17"}, {"trois dix-huitièmes", "3/18"}, {"trois dix-neuvièmes", "3/19"}, {"trois vingtièmes", "3/20"}, {"trois trentièmes", "3/30"}, {"trois quarantièmes", "3/40"}, {"trois cinquantièmes", "3/50"}, {"trois soixantièmes", "3/60"}, {"trois soixante-dixièmes", "3/70"}, {"trois quatre-vingtièmes", "3/80"}, {"trois quatre-vingt-dixièmes", "3/90"}, {"trois centièmes", "3/100"}, {"un quatrième", "1/4"}, {"un cinquième", "1/5"}, {"un sixième", "1/6"}, {"trois demis", "3/2"}, {"trois tiers", "3/3"}, {"trois quarts", "3/4"}, {"un demi", "1/2"}});
   check(ordinal::parse, {{"millième siècle", "Mᵉ siècle"}, {"neuf centième siècle", "CMᵉ siècle"}, {"cinq centième siècle", "Dᵉ siècle"}, {"quatre centième siècle", "CDᵉ siècle"}, {"centième siècle", "Cᵉ siècle"}, {"quatre-vingt-dixième siècle", "XCᵉ siècle"}, {"cinquantième siècle", "Lᵉ siècle"}, {"quarantième siècle", "XLᵉ siècle"}, {"dixième siècle", "Xᵉ siècle"}, {"neuvième siècle", "IXᵉ siècle"}, {"cinquième siècle", "Vᵉ siècle"}, {"quatrième siècle", "IVᵉ siècle"}, {"troisième siècle", "IIIᵉ siècle"}});
   check(punctuation::parse, {{"point d'interrogation", "?"}, {"point dinterrogation", "?"}, {"point d'exclamation", "!"}, {"point dexclamation", "!"}, {"guillemet ouvrant", "«"}, {"guillemet fermant", "»"}, {"parenthèse ouvrante", "("}, {"parenthèse fermante", ")"}, {"crochet ouvrant", "["}, {"crochet fermant", "]"}, {"accolade ouvrante", "{"}, {"accolade fermante", "}"}, {"deux points", ":"}, {"point virgule", ";"}, {"trait d'union", "-"}, {"barre oblique", "/"}, {"point", "."}, {"virgule", ","}, {"tiret", "-"}, {"arobase", "@"}, {"dièse", "#"}, {"pourcent", "%"}, {"plus", "+"}, {"égal", "="}, {"astérisque", "*"}, {"slash", "/"}});

@@ -14,6 +14,13 @@
 #include <vector>
 
 namespace textnorm::itn::fr::electronic {
+namespace {
+
+const en::AddressNumberWords kNumberWords{
+    "point", {"deux", "points"}, "slash", {"zéro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"},
+    cardinal::words_to_number, {"arobase", "at"}};
+
+}  // namespace
 
 std::optional<std::string> spell_part(std::string_view text) {
   static const std::unordered_map<std::string_view, std::string_view> kWords{
@@ -21,9 +28,6 @@ std::optional<std::string> spell_part(std::string_view text) {
       {"quatre", "4"}, {"cinq", "5"}, {"six", "6"},   {"sept", "7"},  {"huit", "8"},  {"neuf", "9"},
       {"point", "."}, {"tiret", "-"}, {"sous-tiret", "_"}, {"underscore", "_"}, {"slash", "/"},
   };
-  static const en::AddressNumberWords kNumberWords{
-      "point", {"deux", "points"}, "slash", {"zéro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"},
-      cardinal::words_to_number};
   const auto spoken = en::with_address_numbers_spelled(quillory::text::splitAtWhiteSpace(text), kNumberWords);
   const std::vector<std::string_view> words(spoken.begin(), spoken.end());
   // Articles, pronouns, prepositions and "est" of the sentence.
@@ -41,8 +45,11 @@ std::optional<std::string> spell_part(std::string_view text) {
   };
   // A word between two separators is a label ("w w w point mon tiret shop ..."), but "du" after
   // "tiret" begins the underscore's name, which is no label half said ("jean tiret du point fr").
+  // A word the hyphen joins to the next is a label wherever it stands ("luc arobase mon tiret site
+  // point fr").
   const auto betweenSeparators = [&](std::size_t k) {
-    return k > 0 && separatorAt(k - 1) && separatorAt(k + 1) && !(words[k] == "du" && words[k - 1] == "tiret");
+    return (k > 0 && separatorAt(k - 1) && separatorAt(k + 1) && !(words[k] == "du" && words[k - 1] == "tiret")) ||
+           (k + 1 < words.size() && words[k + 1] == "tiret");
   };
   std::string out;
   en::AddressParts parts;
@@ -93,14 +100,19 @@ std::optional<std::string> spell_part(std::string_view text) {
 }
 
 std::optional<std::string> parse(std::string_view text) {
-  const std::string s = with_plain_apostrophes(quillory::text::toLower(quillory::text::trimmed(text)));
+  const std::string said = with_plain_apostrophes(quillory::text::toLower(quillory::text::trimmed(text)));
   const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
   const auto isDigit = [](std::string_view word) {
     const auto value = cardinal::words_to_number(word);
     return value && *value < 10;
   };
-  if (en::name_says_an_amount(s, {"arobase", "at"}, "point", {{money::parse, measure::parse}, isNumberWord, isDigit, "deux"})) {
+  if (en::name_says_an_amount(said, {"arobase", "at"}, "point", {{money::parse, measure::parse}, isNumberWord, isDigit, "deux"})) {
     return std::nullopt;
+  }
+  // Each part is spelled alone below, so the name's count is spelled while the "@" is still said.
+  std::string s;
+  for (const auto& word : en::with_name_count_spelled(quillory::text::splitAtWhiteSpace(said), kNumberWords)) {
+    s += (s.empty() ? "" : " ") + word;
   }
   auto at = s.find(" arobase ");
   std::size_t width = 9;

@@ -3,9 +3,11 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/fr/Cardinal.h"
+#include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace textnorm::itn::fr::telephone {
@@ -22,32 +24,46 @@ std::optional<int> digit_value(std::string_view word) {
 
 namespace {
 
+using tn::en::joinWords;
+
+// The number of words from `at` that say one compound of two words or more, the longest first
+// ("trente quatre", "soixante dix huit"), and its value; nothing where the word at `at` begins
+// none. A digit word begins none: among digits said one by one "quatre vingt" with a blank is a
+// digit and a pair ("plus quatre quatre vingt ..." is "+44 20 ...").
+std::optional<std::pair<std::size_t, int128>> compoundAt(const std::vector<std::string_view>& words, std::size_t at) {
+  if (digit_value(words[at])) return std::nullopt;
+  // No compound below a hundred takes more than four words ("quatre vingt dix sept").
+  constexpr std::size_t kLongestCompound = 4;
+  for (std::size_t count = std::min(kLongestCompound, words.size() - at); count >= 2; --count) {
+    if (const auto value = cardinal::compound_below_hundred(joinWords(words, at, at + count))) return std::pair{count, *value};
+  }
+  return std::nullopt;
+}
+
 // A number said with "point" between its groups ("zéro six point douze point trente-quatre point
 // cinquante-six point soixante-dix-huit"), written with the dots said: ten digits from a zero in
-// groups of two, every group parted by a "point".
+// groups of two, every group parted by a "point", each two digits or one number from 10 to 99.
 std::optional<std::string> dotted(const std::vector<std::string_view>& words) {
   std::string written;
   std::size_t digits = 0;
-  for (std::size_t i = 0; i < words.size();) {
-    if (i > 0) {
-      if (words[i] != "point" || i + 1 == words.size()) return std::nullopt;
-      written.push_back('.');
-      ++i;
-    }
+  for (std::size_t from = 0; from <= words.size();) {
+    const std::size_t to = std::find(words.begin() + from, words.end(), "point") - words.begin();
+    if (to == from) return std::nullopt;
     std::string group;
-    if (const auto first = digit_value(words[i]); first && i + 1 < words.size() && words[i + 1] != "point") {
-      const auto second = digit_value(words[i + 1]);
-      if (!second) return std::nullopt;
+    const auto first = digit_value(words[from]);
+    const auto second = to - from == 2 ? digit_value(words[from + 1]) : std::nullopt;
+    if (first && second) {
       group = {static_cast<char>('0' + *first), static_cast<char>('0' + *second)};
-      i += 2;
     } else {
-      const auto value = cardinal::words_to_number(words[i]);
-      if (!value || *value < 10 || *value > 99) return std::nullopt;
+      const auto value = cardinal::compound_below_hundred(joinWords(words, from, to));
+      if (!value || *value < 10) return std::nullopt;
       group = en::to_decimal(*value);
-      ++i;
     }
+    if (from > 0) written.push_back('.');
     written += group;
     digits += group.size();
+    if (to == words.size()) break;
+    from = to + 1;
   }
   if (digits != 10 || written[0] != '0') return std::nullopt;
   return written;
@@ -68,6 +84,10 @@ std::optional<std::string> parse(std::string_view text) {
     if (next && (words[i] == "double" || words[i] == "triple")) {
       digits.append(words[i] == "double" ? 2 : 3, static_cast<char>('0' + *next));
       ++i;
+    } else if (const auto compound = compoundAt(words, i)) {
+      // A pair said as one compound number, with blanks as the recogniser writes it.
+      digits += en::to_decimal(compound->second);
+      i += compound->first - 1;
     } else if (const auto digit = digit_value(words[i])) {
       digits.push_back(static_cast<char>('0' + *digit));
     } else {

@@ -111,4 +111,13 @@ std::optional<uint32_t> parseUint32(std::string_view text) {
   return static_cast<uint32_t>(*value);
 }
 
+std::string joinWords(const std::vector<std::string_view>& words, std::size_t from, std::size_t to) {
+  std::string out;
+  for (std::size_t i = from; i < to; ++i) {
+    if (i > from) out.push_back(' ');
+    out += words[i];
+  }
+  return out;
+}
+
 }  // namespace textnorm::tn::en

@@ -29,6 +29,8 @@ bool holdsWhiteSpace(std::string_view text);
 std::vector<std::string> words(std::string_view text);  // split at runs of Unicode white space
 // The pieces between every `separator` (empty pieces kept): "a--b" gives "a", "", "b".
 std::vector<std::string_view> splitAt(std::string_view text, char separator);
+// The words [from, to) joined by single blanks.
+std::string joinWords(const std::vector<std::string_view>& words, std::size_t from, std::size_t to);
 
 // An optional single "+" or "-", then one or more ASCII digits; nothing when it does not fit.
 std::optional<int64_t> parseInt64(std::string_view text);

@@ -70,7 +70,7 @@ TEST(NumberWords, Builders) {
   EXPECT_EQ(spell_digits("x"), "");
   for (const char* yes : {".5", "1,234.56", "12", "1.2,3"}) EXPECT_TRUE(tn::looks_like_number(yes)) << yes;
   for (const char* no : {"1..2", "1,", "12a", "", ",", ",.5"}) EXPECT_FALSE(tn::looks_like_number(no)) << no;
-  for (const char* yes : {"1 000", "1\xC2\xA0" "000.50", "12 345 678"}) EXPECT_TRUE(tn::looks_like_grouped_number(yes)) << yes;
+  for (const char* yes : {"1 000", "1\xC2\xA0" "000.50", "1\xE2\x80\xAF" "000", "12 345 678"}) EXPECT_TRUE(tn::looks_like_grouped_number(yes)) << yes;
   for (const char* no : {"1 00", "1 0000", "1 ab0"}) EXPECT_FALSE(tn::looks_like_grouped_number(no)) << no;
 }
 
@@ -191,6 +191,18 @@ TEST(ClassGrammars, Date) {
   EXPECT_EQ(date::verbalize_year(0), "zero");
   EXPECT_EQ(date::verbalize_year(3000), "three thousand");
   EXPECT_EQ(date::verbalize_year(12345), "one hundred twenty three forty five");
+}
+
+// Two years in a row parted by a slash, the second whole or by its last two digits, both from
+// 1000 to 2099; any other pair is no season's.
+TEST(ClassGrammars, Season) {
+  check(date::parse, {{"2020/21", "twenty twenty to twenty one"}, {"1999/2000", "nineteen ninety nine to two thousand"},
+                      {"1999/00", "nineteen ninety nine to two thousand"}, {"2009/10", "two thousand nine to ten"},
+                      {"2004/05", "two thousand four to oh five"}, {"1000/01", "one thousand to oh one"},
+                      {"2098/99", "twenty ninety eight to ninety nine"}, {"2098/2099", "twenty ninety eight to twenty ninety nine"},
+                      {"2099/00", "-"}, {"2099/2100", "-"}, {"0999/00", "-"}, {"999/1000", "-"}, {"2020/22", "-"},
+                      {"2020/20", "-"}, {"2020/2022", "-"}, {"2020/021", "-"}, {"2020/2", "-"}, {"2020/2a", "-"},
+                      {"202a/21", "-"}, {"20201/21", "-"}, {"1/2", "-"}, {"12/25", "december twenty fifth"}});
 }
 
 TEST(ClassGrammars, Electronic) {
@@ -348,6 +360,11 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"2 by 4 in", "two by four inches"}, {"12 x 8 x 4", "twelve by eight by four"},
                          {"1 X 1 ft", "one by one foot"}, {"2 x 4 x", "-"}, {"x 4", "-"}, {"2 x", "-"}, {"2 x a", "-"},
                          {"2 in x 4", "-"}, {"2 by", "-"}});
+  // A share of one unit and a whole number and a share of units; a unit that is also a word and
+  // a rate's unit take no share.
+  check(measure::parse, {{"1/2 tsp", "half a teaspoon"}, {"3/4 tbsp", "three quarters of a tablespoon"},
+                         {"1 1/2 tsp", "one and a half teaspoons"}, {"1/2 fl oz", "half a fluid ounce"},
+                         {"1/2 in", "-"}, {"1/2 km/h", "-"}, {"1/2 m/s", "-"}});
   EXPECT_EQ(measure::UNITS().size(), 67u);
   // Every unit of the table but "in" (which needs a context), after a blank.
   check(measure::parse, {{"2 mm", "two millimeters"}, {"2 cm", "two centimeters"}, {"2 m", "two meters"}, {"2 km", "two kilometers"},
@@ -414,7 +431,7 @@ TEST(ClassGrammars, Ratio) {
                        {"1:25000", "one to twenty five thousand"}, {"1:100000", "one to one hundred thousand"},
                        {"1:1.5", "one to one point five"}, {"2.5:1", "two point five to one"},
                        {"0.5:1", "zero point five to one"}, {"05.5:1", "-"}, {"1:2,3", "-"}, {"1:25,00", "-"},
-                       {"1:.5", "-"}, {"1:5.", "-"}, {"1.5.2:1", "-"}, {"1,000.5:1", "-"},
+                       {"1:.5", "-"}, {"1:5.", "-"}, {"1.5.2:1", "-"}, {"1,000.5:1", "-"}, {"-1.5:1", "-"}, {"1:-1.5", "-"},
                        // Three sides in a clock's shape are a time or nothing; four or more no ratio.
                        {"25:10:10", "-"}, {"12:61:75", "-"}, {"10:20:3", "ten to twenty to three"},
                        {"10:2:30", "ten to two to thirty"}, {"1:2:3:4", "-"}, {"12:34:56:78", "-"}});
@@ -575,7 +592,7 @@ TEST(ClassGrammars, WhitelistAddressWord) {
   check(whitelist::parse, {{"Dr.", "doctor"}, {"dr.", "-"}, {" Mr. ", "mister"}, {"tv", "TV"}, {"TV", "-"},
                            {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"9/11", "nine eleven"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
                            {"No. x", "-"}, {"No.5", "-"},
-                           {"#1", "number one"}, {"#007", "number zero zero seven"}, {"#", "-"}, {"#a", "-"}, {"#1a", "-"}, {"#-1", "-"}, {"St. Louis", "saint Louis"}, {"St \xC3\x89loi", "saint \xC3\x89loi"},
+                           {"#1", "number one"}, {"#007", "number zero zero seven"}, {"#", "-"}, {"#a", "-"}, {"#1a", "-"}, {"#-1", "-"}, {"St. Louis", "saint Louis"}, {"St. The", "Street. The"}, {"St. It", "Street. It"}, {"St The", "-"}, {"St. Then", "Street. Then"}, {"St \xC3\x89loi", "saint \xC3\x89loi"}, {"St \xC3\x80ngel", "saint \xC3\x80ngel"}, {"St \xC3\xA0ngel", "-"},
                            {"St. Paul Street", "-"}, {"St. louis", "-"}, {"St Zurich", "saint Zurich"}, {"St Anne", "saint Anne"}, {"U.S.A.", "USA"}, {"U.K.", "UK"}, {"U. S.", "US"},
                            {"A.", "-"}, {"Ph.D.", "-"}, {"USA", "-"}, {"", "-"},
                            // Each capital with its dot; only without blanks may the last dot be missing.

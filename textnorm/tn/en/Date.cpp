@@ -241,9 +241,25 @@ std::optional<std::string> parse_written_date(std::string_view written) {
   return append_year(date, year, comma);
 }
 
+std::optional<std::string> season(std::string_view text) {
+  const auto slash = text.find('/');
+  if (slash != 4 || !allDigits(text.substr(0, 4)) || (text.size() != 7 && text.size() != 9) || !allDigits(text.substr(5))) {
+    return std::nullopt;
+  }
+  const uint32_t first = *parseUint32(text.substr(0, 4)), next = first + 1;
+  if (first < 1000 || next > 2099) return std::nullopt;
+  const std::string_view second = text.substr(5);
+  if (second.size() == 4 ? *parseUint32(second) != next : *parseUint32(second) != next % 100) return std::nullopt;
+  // The second year said by its last two digits as it is written, whole where they are "00".
+  const uint32_t last = next % 100;
+  const std::string said = second.size() == 4 || last == 0 ? verbalize_year(next) : last < 10 ? "oh " + number_to_words(last) : number_to_words(last);
+  return verbalize_year(first) + " to " + said;
+}
+
 std::optional<std::string> parse(std::string_view span) {
   const std::string text = trim(span);
   if (text.empty()) return std::nullopt;
+  if (auto spoken = season(text)) return spoken;
   if (text.back() == 's') {
     if (auto spoken = decade(text)) return spoken;
   }

@@ -15,6 +15,11 @@ std::optional<std::string> parse(std::string_view text);
 // Digits of a month (1 to 12), a slash and two digits of a day past the months' numbers (13 to
 // 31), so that the pair is no fraction's by its shape alone: "12/25", "01/20"; not "1/2" or "13/25".
 bool is_month_and_day(std::string_view text);
+// Two years in a row parted by a slash, the second written whole or by its last two digits, as
+// a season or a fiscal year names them ("2020/21" -> "twenty twenty to twenty one", "1999/2000",
+// "2009/10"); both years from 1000 to 2099, as a bare year reads. A fraction or a date has no
+// such shape ("1/2", "12/25").
+std::optional<std::string> season(std::string_view text);
 // 2005 -> "two thousand five", 1984 -> "nineteen eighty four", 1905 -> "nineteen oh five".
 std::string verbalize_year(uint32_t year);
 std::optional<std::string> month_name(std::string_view word);

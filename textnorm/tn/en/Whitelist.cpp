@@ -7,6 +7,7 @@
 #include "textnorm/tn/en/NumberWords.h"
 #include "textnorm/tn/en/Time.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,14 @@ bool ends_phrase(std::string_view written) {
   return false;
 }
 
+const std::vector<std::string_view>& sentence_openers() {
+  static const std::vector<std::string_view> openers = {
+      "The", "A",   "An",   "This", "That",  "These", "Those", "It",  "Its",  "He",    "She",  "We",   "They",
+      "I",   "You", "My",   "Our",  "His",   "Her",   "Their", "Your", "There", "Then", "But",  "And",  "Or",
+      "So",  "If",  "When", "While", "After", "Before", "Yet",  "Now"};
+  return openers;
+}
+
 bool is_shortened(std::string_view word) {
   if (word.size() >= 2 && allLetters(word) && measure::UNITS().count(word) != 0) return true;
   const auto suffix = address::street_suffixes().find(lowerAscii(word));
@@ -96,7 +105,11 @@ std::optional<std::string> parse(std::string_view span) {
   if (startsWith(text, "St. ") || startsWith(text, "St ")) {
     std::string_view name = std::string_view(text).substr(startsWith(text, "St. ") ? 4 : 3);
     const std::string rest = trim(name);  // the end is already trimmed
-    if (!rest.empty() && begins_with_capital(rest) && rest.find(' ') == std::string::npos) return "saint " + rest;
+    if (!rest.empty() && begins_with_capital(rest) && rest.find(' ') == std::string::npos) {
+      const auto& openers = sentence_openers();
+      if (std::find(openers.begin(), openers.end(), rest) == openers.end()) return "saint " + rest;
+      if (startsWith(text, "St. ")) return "Street. " + rest;
+    }
   }
   return dottedCapitals(text);
 }

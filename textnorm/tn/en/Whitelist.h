@@ -1,6 +1,6 @@
 #pragma once
 // Fixed abbreviations ("Dr." -> "doctor", "e.g." -> "for example"), "No. 5" -> "number five",
-// "St. Louis" -> "saint Louis" and dotted capitals ("U.S.A." -> "USA", "J. K." -> "JK").
+// "St. Louis" -> "saint Louis", "St." before the next sentence -> "Street." and dotted capitals ("U.S.A." -> "USA", "J. K." -> "JK").
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +27,12 @@ bool is_shortened(std::string_view word);
 // A capital letter: A-Z, or from U+00C0 on a letter of the Uppercase property ("\xC3\x89loi").
 bool is_capital(char32_t c);
 bool begins_with_capital(std::string_view text);
+
+// The words that open a sentence with their capital and name no saint (articles, pronouns and
+// their possessives, demonstratives, conjunctions, "There", "Then"): after "St." such a word
+// begins the next sentence, and the dot ends a street's name ("Main St. The house" -> "Main
+// Street. The house"; "St. Louis" is "saint Louis").
+const std::vector<std::string_view>& sentence_openers();
 
 std::optional<std::string> parse(std::string_view text);
 

@@ -1,0 +1,103 @@
+#include "textnorm/core/CountedNoun.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/core/Determiner.h"
+#include "textnorm/core/SubjectPronoun.h"
+#include "textnorm/core/WordList.h"
+
+#include <algorithm>
+#include <string>
+
+namespace textnorm {
+namespace {
+
+constexpr std::string_view kEnglishTimeWords[] = {"second", "seconds", "minute", "minutes", "hour",    "hours",
+                                                  "day",    "days",    "week",   "weeks",   "month",   "months",
+                                                  "year",   "years",   "decade", "decades", "century", "centuries"};
+constexpr std::string_view kGermanTimeWords[] = {
+    "sekunde", "sekunden", "minute", "minuten", "stunde",   "stunden",   "tag",         "tage",         "tagen",
+    "woche",   "wochen",   "monat",  "monate",  "monaten",  "jahr",      "jahre",       "jahren",       "jahrzehnt",
+    "jahrzehnte", "jahrhundert", "jahrhunderte", "nacht", "nächte", "mal"};
+// Spanish and French give the words of time the plural rule below does not take: the singulars,
+// and the French plural of three letters.
+constexpr std::string_view kSpanishTimeWords[] = {"segundo", "minuto", "hora",  "día",   "dia",   "semana",
+                                                  "mes",     "año",    "década", "siglo", "noche", "vez"};
+constexpr std::string_view kFrenchTimeWords[] = {"seconde", "minute", "heure", "jour",  "semaine", "an",
+                                                 "ans",     "année",  "décennie", "siècle", "nuit"};
+
+// German words of a count that keep their singular after one ("zwei Stück", "drei Kilo").
+constexpr std::string_view kGermanCountWords[] = {"stück", "kilo", "pfund", "gramm", "paar", "dutzend"};
+
+// Plurals without an "s".
+constexpr std::string_view kIrregularPlurals[] = {"people", "men", "women", "children", "feet", "teeth", "mice", "geese"};
+
+// Adverbs that end as a plural does, and adjectives said of an amount ("cinco euros con cincuenta
+// exactos", "dix euros cinquante nets").
+constexpr std::string_view kSpanishAdverbs[] = {"después", "además", "antes", "más", "menos", "pues", "entonces", "jamás",
+                                                "quizás", "atrás", "detrás", "apenas", "mientras", "todos", "todas",
+                                                "exactos", "justos", "netos", "brutos", "redondos", "mensuales", "anuales",
+                                                "diarios", "semanales"};
+constexpr std::string_view kFrenchAdverbs[] = {"plus", "moins", "puis", "toujours", "jamais", "alors", "très", "tous",
+                                               "mais", "pas", "parfois", "mieux", "exprès",
+                                               "nets", "bruts", "exacts", "ronds", "mensuels", "annuels"};
+
+bool lowerLetters(std::string_view word) {
+  return std::all_of(word.begin(), word.end(), [](unsigned char c) { return (c >= 'a' && c <= 'z') || c >= 0x80; }) &&
+         quillory::text::toLower(std::string(word)) == word;
+}
+
+bool englishPlural(std::string_view word) {
+  if (word.size() < 3 || word.back() != 's' || !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+    return false;
+  }
+  const char before = word[word.size() - 2];
+  if (before == 's' || before == 'u' || before == 'i') return false;
+  // The forms of "be" and "have" in "-s", which no verb list holds as verbs.
+  if (word == "was" || word == "has") return false;
+  return !is_function_word("en", word) && !is_chiefly_a_verb("en", word);
+}
+
+template <std::size_t N>
+bool romancePlural(std::string_view language, std::string_view word, const std::string_view (&adverbs)[N]) {
+  const bool ending = word.back() == 's' || (language == "fr" && word.back() == 'x');
+  return ending && word.size() >= 4 && lowerLetters(word) && !listed(adverbs, word) && !is_determiner(language, word) &&
+         !is_function_word(language, word) && !is_discourse_word(language, word) && !is_a_verb(language, word, false);
+}
+
+bool germanNoun(std::string_view word) {
+  const std::string lower = quillory::text::toLower(std::string(word));
+  // Its first letter a capital, ASCII or not ("Tage", "Äpfel").
+  const std::size_t first = static_cast<unsigned char>(word.front()) < 0x80 ? 1 : 2;
+  if (lower.size() != word.size() || lower.compare(0, first, word, 0, first) == 0) return false;
+  // Not "-e" or "-er", which end as many nouns of one as of more ("Miete", "Steuer"), nor an
+  // infinitive, which with a capital names one doing ("Parken").
+  static constexpr std::string_view kPluralEndings[] = {"n", "s", "l"};
+  return std::any_of(std::begin(kPluralEndings), std::end(kPluralEndings), [&](std::string_view e) { return has_ending(lower, e); }) &&
+         !is_function_word("de", lower) && !is_determiner("de", lower) && !is_discourse_word("de", lower) &&
+         !is_infinitive("de", lower);
+}
+
+}  // namespace
+
+bool is_word_of_time(std::string_view language, std::string_view word) {
+  const std::string lower = quillory::text::toLower(std::string(word));
+  if (language == "en") return listed(kEnglishTimeWords, lower);
+  if (language == "de") return listed(kGermanTimeWords, lower);
+  if (language == "es") return listed(kSpanishTimeWords, lower);
+  if (language == "fr") return listed(kFrenchTimeWords, lower);
+  return false;
+}
+
+bool is_counted_noun(std::string_view language, std::string_view word) {
+  if (word.empty()) return false;
+  if (language == "en") return listed(kEnglishTimeWords, word) || listed(kIrregularPlurals, word) || englishPlural(word);
+  if (is_word_of_time(language, word) || (language == "de" && listed(kGermanCountWords, quillory::text::toLower(std::string(word))))) {
+    return true;
+  }
+  if (language == "de") return germanNoun(word);
+  if (language == "es") return romancePlural(language, word, kSpanishAdverbs);
+  if (language == "fr") return romancePlural(language, word, kFrenchAdverbs);
+  return false;
+}
+
+}  // namespace textnorm

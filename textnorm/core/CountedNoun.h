@@ -1,0 +1,28 @@
+#pragma once
+// The nouns a count stands before: "three days", "drei Tage", "tres días", "trois jours". A number
+// said before one counts it, and belongs to it rather than to a word before the number (the cents
+// of an amount: "five dollars three days ago" is $5 and three days).
+#include <string_view>
+
+namespace textnorm {
+
+// Whether `word` is a noun a count stands before in `language` ("en", "de", "es", "fr"; any other
+// none): a word of time (the units of the calendar and the clock, the night and the times
+// something happens: "days", "Wochen", "horas", "fois", compared in lower case but in English), in
+// German a word of a count that keeps its singular after one ("Stück", "Kilo"), or a plural. In
+// English, as written, a plural of lower-case letters (an "s" after at least two letters, not
+// "ss", "us" or "is") that is no function word and no verb's "-s" form ("works"), or a plural
+// without an "s" ("people"); in Spanish and French a word of lower-case letters ending in "s" (or
+// French "x") after three letters or more that is no function word, no word said around the
+// clause, no verb and no adverb or adjective of an amount of that ending ("después", "toujours",
+// "exactos"); in German a word with a capital, as nouns are written, ending as plurals of no
+// other ending do ("-n", "-s", "-l": "Flaschen", "Autos", "Äpfel"), that is no function word, no
+// word said around the clause and no infinitive ("Parken").
+bool is_counted_noun(std::string_view language, std::string_view word);
+
+// Whether `word` is a word of time in `language`, in any case: the units of the calendar and the
+// clock, and in German, Spanish and French the night and the times something happens ("days",
+// "Wochen", "veces", "fois").
+bool is_word_of_time(std::string_view language, std::string_view word);
+
+}  // namespace textnorm
