@@ -280,8 +280,9 @@ struct Language {
   // Compact languages: words after which two digits name the decade of a generation, said digit
   // by digit ("90后" -> 九零后), never from inside a digit run.
   std::vector<std::string> generationWords;
-  // Compact languages: three digits or more right after a capital letter are a code, said digit
-  // by digit ("G1234次", "CA1234航班"), but before a scale character they count ("GDP1000亿").
+  // Compact languages: three to five digits right after a capital letter are a code, said digit
+  // by digit ("G1234次", "CA1234航班"; a longer run counts), but before a scale character they
+  // count ("GDP1000亿").
   bool capitalCodes = false;
 };
 

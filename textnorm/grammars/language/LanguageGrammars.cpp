@@ -205,7 +205,7 @@ class Grammars {
       if (l_.capitalCodes) {
         // The capital is a name of its own, the letters before it names as ever.
         const Fst capital = sequence({insert(markText(kLetter)), name(byte_of(range('A', 'Z'))), insert(markText(kEndsLetter))});
-        const Fst code = token("cardinal", field("integer", compose(sequence({repeat(anyDigit(), 3), star(anyDigit())}), spelledDigits())));
+        const Fst code = token("cardinal", field("integer", compose(sequence({repeat(anyDigit(), 3), upTo(anyDigit(), 2)}), spelledDigits())));
         tokens.push_back(sequence({capital, endMarked(scored(weighted(optimize(code), kNamedDigitsPreference)))}));
         if (!l_.scaleSigns.empty()) {
           const Fst count = token("cardinal", field("integer", wholeNumber()));
@@ -1000,17 +1000,27 @@ class Grammars {
   // "1.5～2", "-5-3") are a range, the range word said between them, and two times a range of
   // times ("9:00〜17:00"). In compact languages a number before a year with its sign is a range
   // of years ("2022-2023年").
-  Fst rangeSide() const {
+  Fst rangeNumber() const {
     const Fst sign = optional(sequence({minusSign(), negativeField()}));
-    const Fst number = unite({token("cardinal", sequence({sign, field("integer", wholeNumber())})),
-                              token("decimal", sequence({sign, decimalBody()}))});
-    if (l_.scaleSigns.empty()) return number;
-    // A side with its scale character ("1万-2万元"), 2 before it said as before a counter.
-    const Fst scale = chain({insert("tokens { name: \""), listing(l_.scaleSigns), insert("\" } ")});
-    const Fst two = l_.twoBeforeCounter.empty() ? none() : token("cardinal", field("integer", cross("2", l_.twoBeforeCounter)));
-    return unite({sequence({number, optional(scale)}), weighted(sequence({two, scale}), kNamedDigitsPreference)});
+    return unite({token("cardinal", sequence({sign, field("integer", wholeNumber())})),
+                  token("decimal", sequence({sign, decimalBody()}))});
   }
-  Fst rangeSides() const { return chain({rangeSide(), rangeWord(), rangeSide()}); }
+  Fst scaleName() const { return chain({insert("tokens { name: \""), listing(l_.scaleSigns), insert("\" } ")}); }
+  Fst twoAlone() const { return token("cardinal", field("integer", cross("2", l_.twoBeforeCounter))); }
+  Fst rangeSide() const {
+    if (l_.scaleSigns.empty()) return rangeNumber();
+    // A side with its scale character ("1万-2万元"), 2 before it said as before a counter.
+    const Fst two = l_.twoBeforeCounter.empty() ? none() : weighted(sequence({twoAlone(), scaleName()}), kNamedDigitsPreference);
+    return unite({sequence({rangeNumber(), optional(scaleName())}), two});
+  }
+  Fst rangeSides() const {
+    const Fst sides = chain({rangeSide(), rangeWord(), rangeSide()});
+    if (l_.scaleSigns.empty() || l_.twoBeforeCounter.empty()) return sides;
+    // 2 before a second side with its scale character is said as before one ("2-3万元" -> 两到三万元),
+    // never after a digit.
+    const Fst two = chain({insert(markText(kSign)), twoAlone(), rangeWord(), rangeNumber(), scaleName()});
+    return unite({sides, weighted(two, kNamedDigitsPreference)});
+  }
   // A range with 2 as a side, the 2 said as before a counter (`Language::twoBeforeCounter`).
   Fst twoSides() const {
     const Fst two = token("cardinal", field("integer", twoCounted()));
