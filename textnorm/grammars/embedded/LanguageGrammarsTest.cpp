@@ -1721,7 +1721,8 @@ TEST(LanguageGrammars, CompactRangeSidesWithAScaleCharacter) {
       {"zh", "1亿#2亿人", "一亿到两亿人"},   {"zh", "5万#10万人", "五万到十万人"},      {"zh", "2万#3万个", "两万到三万个"},
       {"zh", "1万元#2万元", "一万元到两万元"}, {"zh", "1万#2万", "一万到两万"},       {"zh", "1#2万元", "一到两万元"},
       {"zh", "100#200元", "一百到二百元"},   {"zh", "1#2本", "一到两本"},              {"zh", "3#5km", "三到五公里"},
-      {"zh", "1千万#2千万", "一千万到两千万"}, {"zh", "12万#20万", "十二万到二十万"},
+      {"zh", "1千万#2千万", "一千万到两千万"}, {"zh", "12万#20万", "十二万到二十万"}, {"zh", "2#3万元", "两到三万元"},
+      {"zh", "2#3千万", "两到三千万"},       {"zh", "2#3万", "两到三万"},              {"zh", "12#3万", "十二到三万"},
       {"ja", "1万#2万円", "一万から二万円"}, {"ja", "1.5億#2億円", "一点五億から二億円"}, {"ja", "100#200円", "百から二百円"},
       {"ja", "100#200人", "百から二百人"},   {"ja", "1#2本", "一から二本"},            {"ja", "3#5km", "三から五キロメートル"},
       {"ja", "1万円#2万円", "一万円から二万円"}, {"ja", "3千#5千人", "三千から五千人"},
@@ -1799,7 +1800,7 @@ TEST(LanguageGrammars, ChineseErasGenerationsAndCodes) {
   }
   const std::pair<const char*, const char*> codes[] = {
       {"G1234次", "G一二三四次"}, {"CA1234航班", "CA一二三四航班"}, {"GB2312", "GB二三一二"}, {"A380", "A三八零"},
-      {"MU5735", "MU五七三五"},
+      {"MU5735", "MU五七三五"}, {"ISO14001", "ISO一四零零一"},
   };
   for (const auto& [written, said] : codes) {
     for (const auto& [before, after] : {std::pair<std::string, std::string>{"", ""}, {"乘坐", "前往北京"}}) {
@@ -1809,7 +1810,7 @@ TEST(LanguageGrammars, ChineseErasGenerationsAndCodes) {
   const std::pair<const char*, const char*> kept[] = {
       {"元100", "元一百"},     {"美元100", "美元一百"},  {"100元", "一百元"},     {"¥100", "一百元"},   {"公元", "公元"},
       {"公元10000年", "公元一万年"}, {"1990后", "一千九百九十后"}, {"5后", "五后"},
-      {"G20", "G二十"},       {"GDP1000亿", "GDP一千亿"}, {"PM2.5", "PM二点五"},  {"iPhone150", "iPhone一百五十"},
+      {"G20", "G二十"},       {"A123456", "A十二万三千四百五十六"}, {"GDP1000亿", "GDP一千亿"}, {"PM2.5", "PM二点五"},  {"iPhone150", "iPhone一百五十"},
   };
   for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "zh"), said) << written;
   EXPECT_EQ(spoken("円100", "ja"), "円百");
