@@ -54,9 +54,15 @@ class WaylandDictationDesktopTest : public ::testing::Test {
     WaylandConnection connection;
     AtspiFrontmost accessible;
     WaylandFrontmost compositor(connection, accessible);
-    if (!testing::waitUntil([&] { return compositor.bringToFront("foot"); }, 10)) return false;
-    testing::pumpEvents(0.5);
-    return true;
+    // Still there half a second later: a window that maps late takes the focus when it does.
+    return testing::waitUntil(
+        [&] {
+          if (!compositor.bringToFront("foot")) return false;
+          testing::pumpEvents(0.5);
+          const auto front = compositor.frontmost();
+          return front && front->identifier == "foot";
+        },
+        10);
   }
 
   // One take through the desktop's binding of the command, the speech played in between; whether
@@ -101,6 +107,12 @@ TEST_F(WaylandDictationDesktopTest, ATerminalWithoutAccessibilityGetsTheTextWith
   testing::TestEditor editor(testing::EditorProgram::gtk4());
   std::string problem;
   ASSERT_TRUE(editor.start(problem)) << problem;
+  {
+    // Its window shown and active before the terminal's, which would otherwise lose the focus to it.
+    AtspiFrontmost accessible;
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return accessible.frontmost() && accessible.frontmost()->pid == editor.pid(); }, 10));
+  }
   testing::TestTerminal terminal(testing::TestTerminal::Program::foot);
   ASSERT_TRUE(terminal.start(problem)) << problem;
   ASSERT_TRUE(footInFront()) << "foot never came to the front";

@@ -64,17 +64,31 @@ bool romancePlural(std::string_view language, std::string_view word, const std::
          !is_function_word(language, word) && !is_discourse_word(language, word) && !is_a_verb(language, word, false);
 }
 
+// German adverbs that end as plurals do, said in lower case after an amount as much as a noun.
+constexpr std::string_view kGermanAdverbs[] = {"wieder", "immer", "später", "weiter", "lieber", "heute", "gerne",
+                                               "morgen", "abends", "morgens", "nachts", "links", "rechts", "bereits",
+                                               "stets", "eben", "oben", "unten", "selten", "damals", "zusammen"};
+
+// Whether `word` starts with a capital, ASCII or not ("Tage", "Äpfel"); `lower` is it in lower case.
+bool capitalised(std::string_view word, std::string_view lower) {
+  const std::size_t first = static_cast<unsigned char>(word.front()) < 0x80 ? 1 : 2;
+  return lower.size() == word.size() && lower.compare(0, first, word, 0, first) != 0;
+}
+
+template <std::size_t N>
+bool germanNounEnding(std::string_view lower, const std::string_view (&endings)[N]) {
+  return std::any_of(std::begin(endings), std::end(endings), [&](std::string_view e) { return has_ending(lower, e); }) &&
+         !is_function_word("de", lower) && !is_determiner("de", lower) && !is_discourse_word("de", lower) &&
+         !is_infinitive("de", lower);
+}
+
 bool germanNoun(std::string_view word) {
   const std::string lower = quillory::text::toLower(std::string(word));
-  // Its first letter a capital, ASCII or not ("Tage", "Äpfel").
-  const std::size_t first = static_cast<unsigned char>(word.front()) < 0x80 ? 1 : 2;
-  if (lower.size() != word.size() || lower.compare(0, first, word, 0, first) == 0) return false;
+  if (!capitalised(word, lower)) return false;
   // Not "-e" or "-er", which end as many nouns of one as of more ("Miete", "Steuer"), nor an
   // infinitive, which with a capital names one doing ("Parken").
   static constexpr std::string_view kPluralEndings[] = {"n", "s", "l"};
-  return std::any_of(std::begin(kPluralEndings), std::end(kPluralEndings), [&](std::string_view e) { return has_ending(lower, e); }) &&
-         !is_function_word("de", lower) && !is_determiner("de", lower) && !is_discourse_word("de", lower) &&
-         !is_infinitive("de", lower);
+  return germanNounEnding(lower, kPluralEndings);
 }
 
 }  // namespace
@@ -98,6 +112,15 @@ bool is_counted_noun(std::string_view language, std::string_view word) {
   if (language == "es") return romancePlural(language, word, kSpanishAdverbs);
   if (language == "fr") return romancePlural(language, word, kFrenchAdverbs);
   return false;
+}
+
+bool is_german_counted_by_small_number(std::string_view word) {
+  if (word.empty()) return false;
+  const std::string lower = quillory::text::toLower(std::string(word));
+  static constexpr std::string_view kEndings[] = {"e", "er", "n", "s", "l"};
+  if (capitalised(word, lower)) return (has_ending(lower, "e") || has_ending(lower, "er")) && germanNounEnding(lower, kEndings);
+  return lower.size() >= 4 && lowerLetters(lower) && !listed(kGermanAdverbs, lower) && !is_a_verb("de", lower, false) &&
+         germanNounEnding(lower, kEndings);
 }
 
 }  // namespace textnorm

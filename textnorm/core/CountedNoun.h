@@ -20,6 +20,15 @@ namespace textnorm {
 // word said around the clause and no infinitive ("Parken").
 bool is_counted_noun(std::string_view language, std::string_view word);
 
+// Whether `word` is a German noun that a count below ten said before it counts, though its ending
+// alone tells no plural: one with a capital in "-e" or "-er" ("Kinder", "Leute", as much as the
+// fees "Miete", "Steuer"), or one dictated in lower case with any ending of a plural ("äpfel",
+// "bücher", "flaschen"), that is no function word, word said around the clause, infinitive, verb
+// or adverb of those endings ("wieder", "heute"). A price's hundredths said after its currency
+// word are ten or more ("fünf Euro fünfzig Miete"); one to nine before such a noun count it
+// ("fünf Euro zwei Kinder").
+bool is_german_counted_by_small_number(std::string_view word);
+
 // Whether `word` is a word of time in `language`, in any case: the units of the calendar and the
 // clock, and in German, Spanish and French the night and the times something happens ("days",
 // "Wochen", "veces", "fois").

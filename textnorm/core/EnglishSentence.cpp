@@ -445,6 +445,36 @@ std::optional<SpanMatch> hoursSharingAPeriod(const std::vector<Pretoken>& tokens
                    kTimePriority};
 }
 
+// "double" and "triple" before a digit word inside a run of digits said one by one say that digit
+// two and three times: the run reads as the digits said in full ("the pin is triple seven one" as
+// "the pin is seven seven seven one", 7771). A repeat with no other digit beside it ("a double
+// six") and a digit that heads a scaled number ("double five hundred") stay as said.
+std::vector<Pretoken> withRepeatedDigitsSaid(const std::vector<Pretoken>& tokens) {
+  const auto apart = [&](std::size_t k) { return k < tokens.size() && (k == 0 || !tokens[k].separator.empty()); };
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto digitAt = [&](std::size_t k) {
+    return apart(k) && itn::en::telephone::digit_char(lower(k)) &&
+           !(apart(k + 1) && itn::en::telephone::has_scale_word(lower(k + 1)));
+  };
+  const auto timesAt = [&](std::size_t k) -> std::size_t {
+    if (!apart(k) || !digitAt(k + 1)) return 0;
+    const std::string word = lower(k);
+    return word == "double" ? 2 : word == "triple" ? 3 : 0;
+  };
+  std::vector<Pretoken> said;
+  for (std::size_t k = 0; k < tokens.size();) {
+    const std::size_t times = timesAt(k);
+    if (times == 0 || !((k > 0 && digitAt(k - 1)) || digitAt(k + 2) || timesAt(k + 2) != 0)) {
+      said.push_back(tokens[k++]);
+      continue;
+    }
+    said.push_back({tokens[k + 1].text, tokens[k].separator});
+    for (std::size_t copy = 1; copy < times; ++copy) said.push_back(tokens[k + 1]);
+    k += 2;
+  }
+  return said;
+}
+
 // Seven or ten digits said one by one after a telephone word in the clause, or eleven led by a
 // one, are a telephone number, written in its groups ("call five five five one two three four" is
 // "call 555-1234"); "double" and "triple" before a digit say it two and three times, and a digit
@@ -694,7 +724,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                              const EnglishSpanSearch& search) {
   const std::string trimmed = quillory::text::trimmed(text);
   if (trimmed.empty()) return "";
-  const auto tokens = pretokenize(trimmed);
+  const auto tokens = withRepeatedDigitsSaid(pretokenize(trimmed));
   const std::size_t n = tokens.size();
   const auto scoreBefore = ratio_cues_before(tokens);
   const NumberWordTest isEnglishNumberWord = [](std::string_view word) {
@@ -902,6 +932,20 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
         if (itn::en::cardinal::words_to_number(join_span(tokens, start, k))) match = search(tokens, start, k);
         break;
       }
+    }
+    // After a label noun a digit and a tens word are its number's digit groups whatever the tens
+    // ("flight three seventy" is 370 as "page three forty" is 340): they are no clock, so no
+    // minutes limit applies. A unit after the tens word joins it ("room three seventy five").
+    const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+    const auto unitAt = [&](std::size_t k) {
+      const auto value = spacedAt(k) ? itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[k].text)) : std::nullopt;
+      return value && *value >= 1 && *value <= 9;
+    };
+    if (afterLabelNoun(tokens, start) && unitAt(start) && spacedAt(start + 1) &&
+        itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[start + 1].text))) {
+      const std::size_t end = start + (unitAt(start + 2) ? 3 : 2);
+      const auto number = itn::en::cardinal::parse_signed(join_span(tokens, start, end), itn::en::cardinal::words_to_number_aviation);
+      if (number && (!match || match->end <= end)) return std::optional(SpanMatch{*number, end, kTimePriority});
     }
     // The hour and minutes before a street are the house's number ("one twenty three main street"
     // is "123 main street"), and after a label noun its number ("room three oh four"), read as "one

@@ -21,7 +21,8 @@ TEST(FrenchChain, OrderOfTheClasses) {
       {"erre esse té", "RST", "letters"},
       {"quatorze juillet", "14 juillet", "dates"},
       {"mille mètres", "1 000 m", "measures before cardinals"},
-      {"deux mille", "2 mille", "the decimal scale form before cardinals"},
+      {"deux millions", "2 millions", "the decimal scale form before cardinals"},
+      {"deux mille", "2000", "a count of thousands is the cardinal's"},
       {"deux mille trois", "2003", "cardinals"},
       {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78", "telephone last"},
       {"point virgule", ";", "punctuation"},
@@ -163,6 +164,34 @@ TEST(FrenchSentence, DaysJoinedBeforeAMonthAreAllWritten) {
   }
 }
 
+// A whole count of thousands is one number written in digits, grouped as each class groups them
+// (a cardinal's digits run on, an amount's go by three), alone, before a noun or at a sentence's end.
+TEST(FrenchSentence, AWholeCountOfThousandsIsWrittenInDigits) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"il y a ", ""}, {"en l'an ", " déjà"}, {"c'est ", "."}};
+  const struct {
+    const char* count;
+    const char* digits;
+    const char* amount;
+  } counts[] = {{"deux", "2000", "2 000"},
+                {"dix", "10000", "10 000"},
+                {"cinquante", "50000", "50 000"},
+                {"cent", "100000", "100 000"},
+                {"deux cent cinquante", "250000", "250 000"}};
+  for (const auto& [before, after] : frames) {
+    for (const auto& c : counts) {
+      const std::string spoken = std::string(c.count) + " mille";
+      const std::pair<std::string, std::string> forms[] = {{spoken, c.digits},
+                                                           {spoken + " personnes", std::string(c.digits) + " personnes"},
+                                                           {spoken + " ans", std::string(c.digits) + " ans"},
+                                                           {spoken + " euros", std::string(c.amount) + " \u20AC"}};
+      for (const auto& [form, written] : forms) {
+        const std::string text = std::string(before) + form + after;
+        EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", {}), std::string(before) + written + after) << text;
+      }
+    }
+  }
+}
+
 // Counts joined before one count's scale word share it where each is smaller than the number
 // before it, with each joiner and scale, in any frame; a number that holds "et" is one number,
 // and a count not smaller keeps its own value.
@@ -175,11 +204,11 @@ TEST(FrenchSentence, JoinedCountsShareTheLastOnesScale) {
       {"un ou deux millions", "1 ou 2 millions"},
       {"deux, trois ou quatre millions", "2, 3 ou 4 millions"},
       {"cinq ou six cents", "500 ou 600"},
-      {"deux ou trois mille", "2 ou 3 mille"},
-      {"vingt ou trente mille", "20 ou 30 mille"},
-      {"deux ou trois cent mille", "200 ou 300 mille"},
+      {"deux ou trois mille", "2000 ou 3000"},
+      {"vingt ou trente mille", "20000 ou 30000"},
+      {"deux ou trois cent mille", "200000 ou 300000"},
       {"quinze ou deux cents", "15 ou 200"},
-      {"vingt et un mille", "21 mille"},
+      {"vingt et un mille", "21000"},
   };
   for (const auto& [before, after] : frames) {
     for (const auto& [form, written] : forms) {

@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
+#include "textnorm/core/Determiner.h"
 #include "textnorm/core/WordList.h"
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Date.h"
@@ -219,6 +220,25 @@ constexpr std::string_view kDateWordsBefore[] = {"on",     "due",      "by",    
                                                   "born",   "starting", "starts", "ends",    "ending", "effective",
                                                   "expires", "opens",   "closes"};
 
+// Words that make the digits after them a code said digit by digit ("PIN 1234", "extension
+// 4321", "ext. 4321").
+constexpr std::string_view kDigitByDigitWords[] = {"pin", "code", "passcode", "extension", "ext"};
+
+// Whether a word of `kDigitByDigitWords` stands right before `start`, or before "is", "was" or
+// ":" right before it ("My PIN is 1234", "Code: 1234"); "ext" takes its dot.
+bool digitByDigitCue(const std::vector<Pretoken>& tokens, std::size_t start) {
+  std::size_t at = start;
+  if (at > 0 && (lowered(tokens[at - 1]) == "is" || lowered(tokens[at - 1]) == "was" || tokens[at - 1].text == ":")) --at;
+  if (at > 1 && tokens[at - 1].text == "." && tokens[at - 1].separator.empty() && lowered(tokens[at - 2]) == "ext") --at;
+  return at > 0 && listed(kDigitByDigitWords, lowered(tokens[at - 1]));
+}
+
+// Whether `word`, as written, is a plural noun a count stands before ("people", "tickets",
+// "days"), no singular word of time ("the 1999 season", "year").
+bool pluralCountedNoun(std::string_view word) {
+  return is_counted_noun("en", word) && !(is_word_of_time("en", word) && word.back() != 's');
+}
+
 // Digits, one dot, digits ("555.1234", "3.14").
 bool oneDotNumber(std::string_view text) {
   const auto dot = text.find('.');
@@ -230,6 +250,15 @@ bool oneDotNumber(std::string_view text) {
 
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   const std::string text = join_span(tokens, start, end);
+  if (tn::en::allDigits(text) && digitByDigitCue(tokens, start)) return tn::en::spell_digits(text);
+  // Four digits a bare year reads are a count before a plural noun they count ("There were 1999
+  // people", "We sold 2015 tickets"), unless a word of years or a determiner governs them ("In
+  // 1999 people left", "the 2012 Olympics").
+  const std::string before = loweredWordBefore(tokens, start);
+  if (text.size() == 4 && tn::en::allDigits(text) && pluralCountedNoun(wordAfter(tokens, end)) &&
+      !listed(kYearWordsBefore, before) && !is_determiner("en", before, false) && tn::en::date::parse(text)) {
+    return tn::en::cardinal::parse(text);
+  }
   if (tn::en::time::parse(text)) {
     if (auto ratio = tn::en::ratio::parse(text); ratio && ratioCue(tokens, start, end)) return ratio;
     return std::nullopt;
@@ -248,7 +277,6 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // days", "30-40 people", "from 9-5"), as three digits and four are where a range's words stand
   // around them. After "between" the bounds are joined by "and", as any range's are there.
   const bool telephoneShape = localTelephoneShape(text) && text[3] == '-';
-  const std::string before = loweredWordBefore(tokens, start);
   const std::string joiner = before == "between" ? " and " : " to ";
   if (dashedCounts(text, 3, 4) && (is_counted_noun("en", wordAfter(tokens, end)) || (!telephoneShape && listed(kRangeWordsBefore, before)) ||
                                    (telephoneShape && rangeAroundTelephoneShape(tokens, start, end)))) {
@@ -264,7 +292,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   if (telephoneShape) return tn::en::telephone::parse(text);
   // A month and a day without a year is a date only where a word of dates governs it; elsewhere
   // the pair is a fraction or a mark out of the second ("The odds are 1/20", "He got 11/20").
-  if (tn::en::date::is_month_and_day(text) && !listed(kDateWordsBefore, loweredWordBefore(tokens, start))) return tn::en::fraction::parse(text);
+  if (tn::en::date::is_month_and_day(text) && !listed(kDateWordsBefore, before)) return tn::en::fraction::parse(text);
   // Right after a telephone word a service number is said digit by digit ("Call 911").
   if (serviceNumber(text) && telephone_cue_before(tokens, start, true)) {
     return tn::en::spell_digits(text);
@@ -272,7 +300,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // A year of whole hundreds after a word of years or before an era is said in hundreds ("In
   // 1900 they left", "1200 AD"), as the date class says other years in pairs.
   const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
-  if (wholeHundreds(text) && (listed(kYearWordsBefore, loweredWordBefore(tokens, start)) || listed(kEraWords, after))) {
+  if (wholeHundreds(text) && (listed(kYearWordsBefore, before) || listed(kEraWords, after))) {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
   if (wholeHundredsOfAnEra(text)) return tn::en::date::parse(text);
@@ -327,9 +355,10 @@ bool may_hold_cue(std::string_view text) {
     const bool alone = (i == 0 || !isDigit(text[i - 1])) && (i + 3 == text.size() || !isDigit(text[i + 3]));
     joinedDigits = alone && serviceNumber(text.substr(i, 3));
   }
-  // A year of whole hundreds, which the words around it may make a year.
+  // Four digits, which the words around them may make a year or a count.
   for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
-    if ((i == 0 || !isDigit(text[i - 1])) && (i + 4 == text.size() || !isDigit(text[i + 4])) && wholeHundreds(text.substr(i, 4))) {
+    if ((i == 0 || !isDigit(text[i - 1])) && (i + 4 == text.size() || !isDigit(text[i + 4])) &&
+        std::all_of(text.begin() + i, text.begin() + i + 4, isDigit)) {
       return true;
     }
   }
@@ -345,7 +374,8 @@ bool may_hold_cue(std::string_view text) {
     // which is a decimal without a telephone word.
     if (text[i] == '.' && i >= 3 && isDigit(text[i - 2]) && isDigit(text[i - 3])) return true;
   }
-  if (!joinedDigits) return false;
+  const bool anyDigit = std::any_of(text.begin(), text.end(), isDigit);
+  if (!anyDigit) return false;
   // Every cue is a word of ASCII letters: a run of them, lowered, is looked up.
   const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   for (std::size_t i = 0; i < text.size();) {
@@ -355,7 +385,9 @@ bool may_hold_cue(std::string_view text) {
     }
     std::string word;
     for (; i < text.size() && isLetter(text[i]); ++i) word += static_cast<char>(text[i] | 0x20);
-    if (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kTelephoneWords, word)) {
+    if (listed(kDigitByDigitWords, word)) return true;
+    if (joinedDigits &&
+        (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kTelephoneWords, word))) {
       return true;
     }
   }

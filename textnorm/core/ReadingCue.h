@@ -9,7 +9,9 @@
 // bounds: "Pages 100-1000", "From 800-1200 AD"), a word of dates makes a month and a day past
 // twelve a date ("due 12/25"; "He got 11/20" is a fraction) and, right before it, a
 // service number a digit string ("call 911" is "nine one one"); without one, "1:10" is a clock
-// time, "6-4" a range, "555.1234" a decimal and "911" a number.
+// time, "6-4" a range, "555.1234" a decimal and "911" a number. A word of a code makes the digits
+// after it a digit string ("PIN 1234", "extension 4321"), and a plural noun after four digits a
+// bare year reads makes them a count ("1999 people"; "In 1999", "the 1999 season" stay years).
 #include "textnorm/core/Pretoken.h"
 #include "textnorm/itn/en/Time.h"
 
@@ -39,7 +41,7 @@ bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start);
 bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
 
 // Whether a cue could ask for a reading in the text: digits joined to digits by "-", a month and
-// a day past twelve ("12/25"), or digits joined by ":" or ".", or a service number, and a word of a cue list, or three digits before a dot and a digit (a decimal the
+// a day past twelve ("12/25"), four digits alone, a digit and a word of a code ("PIN"), or digits joined by ":" or ".", or a service number, and a word of a cue list, or three digits before a dot and a digit (a decimal the
 // telephone shape would take), or a quote mark right before a digit ("'5'") or a quotation mark
 // right after one ("\"I am 12\""). A quick test on the
 // bytes that spares a text of none of these the tokeniser and the search.

@@ -348,24 +348,27 @@ inline SpokenCases date_word_cases() {
 
 inline SpokenCases year_and_range_word_cases() {
   struct Year {
-    std::string written, year, count;
+    std::string written, year, count, counting;  // alone, and before a noun it counts
   };
   const Year years[] = {
-      {"1900", "nineteen hundred", "one thousand nine hundred"}, {"1100", "eleven hundred", "one thousand one hundred"},
-      {"2100", "twenty one hundred", "two thousand one hundred"}, {"9900", "ninety nine hundred", "nine thousand nine hundred"},
-      // Neighbours that read alike everywhere.
-      {"2000", "two thousand", "two thousand"}, {"1000", "one thousand", "one thousand"},
-      {"1905", "nineteen oh five", "nineteen oh five"}, {"0900", "zero nine zero zero", "zero nine zero zero"},
+      {"1900", "nineteen hundred", "one thousand nine hundred", "one thousand nine hundred"},
+      {"1100", "eleven hundred", "one thousand one hundred", "one thousand one hundred"},
+      {"2100", "twenty one hundred", "two thousand one hundred", "two thousand one hundred"},
+      {"9900", "ninety nine hundred", "nine thousand nine hundred", "nine thousand nine hundred"},
+      // Neighbours that read alike after a word of years.
+      {"2000", "two thousand", "two thousand", "two thousand"}, {"1000", "one thousand", "one thousand", "one thousand"},
+      {"1905", "nineteen oh five", "nineteen oh five", "one thousand nine hundred and five"},
+      {"0900", "zero nine zero zero", "zero nine zero zero", "zero nine zero zero"},
   };
   const char* const yearWords[] = {"In", "in", "By", "Since", "Until", "till", "Before", "After", "From",
                                    "The year", "circa", "around", "through"};
   SpokenCases cases;
-  for (const auto& [written, year, count] : years) {
+  for (const auto& [written, year, count, counting] : years) {
     for (const std::string word : yearWords) cases.emplace_back(word + " " + written + " it changed.", word + " " + year + " it changed.");
     if (year != count) {
       for (const std::string era : {"AD", "BC", "CE", "BCE"}) cases.emplace_back("It was " + written + " " + era + ".", "It was " + year + " " + era + ".");
     }
-    cases.emplace_back("We had " + written + " people.", "We had " + count + " people.");
+    cases.emplace_back("We had " + written + " people.", "We had " + counting + " people.");
     cases.emplace_back(written, count);
     cases.emplace_back("(" + written + ")", "(" + count + ")");
   }
@@ -393,6 +396,63 @@ inline SpokenCases year_and_range_word_cases() {
     cases.emplace_back("Open From " + written + " daily.", "Open From " + low + " to " + high + " daily.");
     cases.emplace_back("It went to " + written + ".", "It went to " + plain + ".");
   }
+  return cases;
+}
+
+// Four digits a bare year reads are a count before a plural noun they count, in any frame; a word
+// of years or a determiner before them, a mark or a singular word of time after them, keep the
+// year. Past the years a bare year reads they are a count either way.
+inline SpokenCases count_or_year_cases() {
+  struct Form {
+    std::string written, year, count;
+  };
+  const Form forms[] = {
+      {"1999", "nineteen ninety nine", "one thousand nine hundred and ninety nine"},
+      {"2015", "twenty fifteen", "two thousand fifteen"},
+      {"1850", "eighteen fifty", "one thousand eight hundred and fifty"},
+      {"1001", "ten oh one", "one thousand one"},
+      {"2099", "twenty ninety nine", "two thousand ninety nine"},
+      {"2101", "two thousand one hundred and one", "two thousand one hundred and one"},
+  };
+  const std::pair<std::string, std::string> counted[] = {
+      {"There were ", " people there."}, {"We sold ", " tickets."}, {"About ", " students came."}, {"I have ", " dollars."},
+      {"", " cars"}, {"They fed ", " children."}, {"It took ", " days."}, {"a crowd of ", " voters"}};
+  const std::pair<std::string, std::string> year[] = {
+      {"In ", " people left."}, {"in ", " cars were cheap"}, {"By ", " students came."}, {"Since ", " people have left."},
+      {"until ", " prices rose"}, {"till ", " fans came"}, {"before ", " cars"}, {"after ", " cars"},
+      {"from ", " tickets on"}, {"the year ", " people"}, {"circa ", " houses"}, {"around ", " houses"},
+      {"through ", " wars"}, {"the ", " elections"}, {"The ", " Olympics"}, {"those ", " cars"}, {"our ", " tickets"},
+      {"the ", " season"}, {"It was ", " year one."}, {"It was ", ", people said."}, {"It was ", "."},
+      {"", " People"}, {"", " was good."}};
+  SpokenCases cases;
+  for (const auto& [written, yearSaid, countSaid] : forms) {
+    for (const auto& [before, after] : counted) cases.emplace_back(before + written + after, before + countSaid + after);
+    for (const auto& [before, after] : year) cases.emplace_back(before + written + after, before + yearSaid + after);
+  }
+  return cases;
+}
+
+// The digits after a word of a code ("PIN", "code", "passcode", "extension", "ext."), right after
+// it or after "is", "was" or ":", are said one by one; before it, or after another word, they
+// are read by their shape.
+inline SpokenCases digit_by_digit_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"1234", "one two three four"}, {"4321", "four three two one"}, {"0042", "zero zero four two"},
+      {"123456", "one two three four five six"}, {"90210", "nine zero two one zero"}, {"7", "seven"}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    for (const std::string word : {"PIN", "pin", "code", "Code", "passcode", "extension", "Extension", "ext.", "Ext.", "ext"}) {
+      for (const std::string joiner : {" ", " is ", ": ", " was "}) {
+        cases.emplace_back("My " + word + joiner + written + " works", "My " + word + joiner + said + " works");
+      }
+    }
+  }
+  cases.insert(cases.end(), {{"Call extension 4321.", "Call extension four three two one."},
+                             {"My PIN is 1234.", "My PIN is one two three four."},
+                             {"4321 extension", "four thousand three hundred and twenty one extension"},
+                             {"The pins are 1234", "The pins are twelve thirty four"},
+                             {"The code is 12.5", "The code is twelve point five"},
+                             {"The next 1234", "The next twelve thirty four"}});
   return cases;
 }
 

@@ -8,6 +8,7 @@
 #include "textnorm/core/TelephoneGroups.h"
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
+#include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Time.h"
 #include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AddressParts.h"
@@ -388,6 +389,22 @@ std::optional<SpanMatch> frenchAmountAfterMoneyWord(const std::vector<Pretoken>&
   return std::nullopt;
 }
 
+// Whether the word at `k` is a particle of a German verb, said apart from it last in the clause,
+// though it may be a number word too ("ein"): no number word follows it, before which it may begin
+// a number ("tippe zwölf ein", "tippe ... punkt eins ein"; a number ends in "eins").
+bool particleNoNumber(const std::vector<Pretoken>& tokens, std::size_t k, const NumberWordTest& isNumberWord) {
+  const bool numberAfter = k + 1 < tokens.size() && numberWordAt(tokens, k + 1, isNumberWord);
+  return is_german_particle(tokens[k].text) && !numberAfter;
+}
+
+// Whether a German reading of more than one word, from `start` to `end`, ends in such a particle
+// ("auf sieben uhr ein", "hundert euro ein"): the reading ends before it, in every class.
+bool endsInGermanParticle(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, std::string_view language,
+                          const NumberWordTest& isNumberWord) {
+  return language == "de" && isNumberWord && end >= start + 2 && end <= tokens.size() && !tokens[end - 1].separator.empty() &&
+         particleNoNumber(tokens, end - 1, isNumberWord);
+}
+
 }  // namespace
 
 bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written,
@@ -396,10 +413,7 @@ bool cuts_address_number(const std::vector<Pretoken>& tokens, std::size_t end, s
       tokens[end].separator.empty() || !itn::en::is_whole_address(written)) {
     return false;
   }
-  // A particle of a German verb that is a number word too ("ein") ends the clause after an address
-  // ("tippe ... punkt eins ein"); before a number word it may begin one.
-  const bool numberAfter = end + 1 < tokens.size() && numberWordAt(tokens, end + 1, isNumberWord);
-  if (is_german_particle(tokens[end].text) && !numberAfter) return false;
+  if (particleNoNumber(tokens, end, isNumberWord)) return false;
   return numberGoesOn(tokens, end, true, isNumberWord, classify);
 }
 
@@ -871,9 +885,19 @@ std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& t
   }
   const auto lower = [&](std::size_t k) { return quillory::text::toLower(tokens[k].text); };
   const auto numberAt = [&](std::size_t k) { return k >= start && !tokens[k].separator.empty() && isNumberWord(lower(k)); };
-  // An amount that ends inside a word ("five dollars three o" of "o'clock") ends before that word.
+  // An amount that ends inside a word ("five dollars three o" of "o'clock") ends before that word;
+  // a mark glued after it that no letter or digit follows ("(five dollars)", "'five dollars'")
+  // ends no word.
+  const auto wordGoesOn = [&] {
+    for (std::size_t k = match.end; k < tokens.size() && tokens[k].separator.empty(); ++k) {
+      if (quillory::text::hasLetterOrNumber(tokens[k].text)) return true;
+    }
+    return false;
+  };
   std::size_t end = match.end;
-  while (end > start && tokens[end].separator.empty()) --end;
+  if (wordGoesOn()) {
+    while (end > start && tokens[end].separator.empty()) --end;
+  }
   const std::string next = lower(end);
   if (listed(kMinorUnits, next)) return std::nullopt;
   // The number the amount ends in, with the joiners inside it ("treinta y cinco", "vingt et un").
@@ -891,8 +915,13 @@ std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& t
   // A number that goes on past the amount is one number with its hundredths (digits said one by
   // one: "cinco euros cinco cinco cinco ..."). German writes its nouns with a capital, which tells
   // them.
+  const auto belowTen = [&] {
+    const auto count = itn::de::cardinal::words_to_number(quillory::text::toLower(join_span(tokens, from, end)));
+    return count && *count < 10;
+  };
   bool counts = (end == match.end && isNumberWord(next)) ||
-                is_counted_noun(language, language == "de" ? std::string_view(tokens[end].text) : std::string_view(next));
+                is_counted_noun(language, language == "de" ? std::string_view(tokens[end].text) : std::string_view(next)) ||
+                (language == "de" && is_german_counted_by_small_number(tokens[end].text) && belowTen());
   for (std::size_t to = match.end + 1; !counts && to <= std::min(tokens.size(), match.end + 2); ++to) {
     const std::string span = join_span(tokens, from, to);
     const auto written = classify(span);
@@ -977,6 +1006,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                          ends_inside_a_word(tokens, match->end, match->written) ||
                          takesTheTwoOfAColon(tokens, start, match->end, language) ||
                          letterAfterEnding(tokens, start, match->end, match->written) ||
+                         endsInGermanParticle(tokens, start, match->end, language, isNumberWord) ||
                          email_of_a_web_address(tokens, *match, classify))) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }

@@ -214,7 +214,8 @@ TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
 TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
   for (const auto& cases : {testing::ratio_cue_cases(), testing::telephone_cue_cases(), testing::colon_group_cases(),
                             testing::quoted_number_cases(), testing::dashed_pair_cases(),
-                            testing::grouped_number_cases(), testing::year_and_range_word_cases(), testing::date_word_cases()}) {
+                            testing::grouped_number_cases(), testing::year_and_range_word_cases(), testing::date_word_cases(),
+                            testing::count_or_year_cases(), testing::digit_by_digit_cases()}) {
     for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
   }
 }
@@ -242,6 +243,8 @@ TEST(WrittenToSpoken, TheCuePassSaysOnlyWhatACueReads) {
       {"The score was 3:15", "The score was three to fifteen"},
       {"Call 555-1234 now.", "Call five five five, one two three four now."},
       {"call 555.1234", "call five five five, one two three four"},
+      // A telephone word alone asks for a service number's digits.
+      {"Call 911 now", "Call nine one one now"},
       {"It weighs 555.1234 grams", "It weighs five hundred fifty five point one two three four grams"},
       {"Dinner is 7:30", "Dinner is 7:30"},
       {"Pages 555-1234", "Pages five hundred and fifty five to one thousand two hundred and thirty four"},

@@ -176,7 +176,7 @@ TEST_F(Spanish, AnHourEnPuntoIsATime) {
 
 // A clock time in every frame, for every hour word of both clocks and every shape of its minutes:
 // a count to 59, digits after a zero, a quarter or a half past, and minutes before the hour (the
-// hour before one is twelve). Past the clock's limits, or without its article, no time is read.
+// hour before one is 0). Past the clock's limits, or without its article, no time is read.
 TEST_F(Spanish, AClockTimeIsReadInEveryFrame) {
   const std::pair<const char*, const char*> frames[] = {
       {"", ""}, {"llego a ", " mañana"}, {"el tren de ", " sale tarde"}, {"nos vemos a ", "."}};
@@ -186,7 +186,7 @@ TEST_F(Spanish, AClockTimeIsReadInEveryFrame) {
     const char* before;  // the hour before it
   };
   const Hour hours[] = {
-      {"una", "1", "12"},          {"dos", "2", "1"},          {"tres", "3", "2"},
+      {"una", "1", "0"},           {"dos", "2", "1"},          {"tres", "3", "2"},
       {"cuatro", "4", "3"},        {"cinco", "5", "4"},        {"seis", "6", "5"},
       {"siete", "7", "6"},         {"ocho", "8", "7"},         {"nueve", "9", "8"},
       {"diez", "10", "9"},         {"once", "11", "10"},       {"doce", "12", "11"},

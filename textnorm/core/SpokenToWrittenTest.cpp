@@ -1228,6 +1228,8 @@ TEST(SpokenAddressInASentence, ASpelledRunIsTheNameAndAWholeWordJoinsItOnlyOverA
                 {"sent four two at gmail dot com", "sent 42@gmail.com"},
                 {"john one two three at gmail dot com", "john123@gmail.com"},
                 {"fred one two at gmail dot com", "fred12@gmail.com"},
+                {"freed one two at gmail dot com", "freed 12@gmail.com"},
+                {"ted one two at gmail dot com", "ted12@gmail.com"},
                 {"john dot a b at gmail dot com", "john.ab@gmail.com"},
                 {"john underscore one at gmail dot com", "john_1@gmail.com"},
                 {"email j o h n at gmail dot com", "email john@gmail.com"},
@@ -2050,7 +2052,7 @@ TEST(EnglishSentence, AShareAfterAAndBeforeOfStaysAWord) {
       {"a third of a cup", "a third of a cup"}, {"a fifth of the money", "a fifth of the money"},
       {"a tenth of it", "a tenth of it"},       {"a hundredth of that", "a hundredth of that"},
       {"one third of the class", "1/3 of the class"}, {"a third time", "a 3rd time"},
-      {"the third of may", "3 may"}};
+      {"the third of may", "3 may"}, {"a ten of diamonds", "a 10 of diamonds"}};
   expectInFrames(frames, forms);
 }
 
@@ -2142,14 +2144,14 @@ TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
   struct Run {
     const char* said;
     const char* telephone;
-    const char* digits;  // without a telephone word; none where the run holds "double" or "triple"
+    const char* digits;  // without a telephone word; none where it holds a digit before "hundred"
   };
   const Run runs[] = {
       {"five five five one two three four", "555-1234", "5551234"},
       {"five five five one two three four five six seven", "555-123-4567", "5551234567"},
       {"oh two oh seven nine four six one three eight", "020-794-6138", "0207946138"},
-      {"five five five double one two three", "555-1123", nullptr},
-      {"triple five one two three four", "555-1234", nullptr},
+      {"five five five double one two three", "555-1123", "5551123"},
+      {"triple five one two three four", "555-1234", "5551234"},
       {"five five five one two three", "555123", "555123"},
       {"five five five one two three four five", "55512345", "55512345"},
       {"one five five five one two three four five six seven", "1 555-123-4567", "15551234567"},
@@ -2175,6 +2177,47 @@ TEST(EnglishSentence, DigitsSaidAfterATelephoneWordAreATelephoneNumber) {
       {"phone nine eleven.", "phone 911."},      {"call me at nine eleven", "call me at 09:11"},
       {"call nine one one", "call 911"},        {"since nine eleven", "since 9/11"}};
   for (const auto& [said, written] : services) EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), written) << said;
+}
+
+// "double" and "triple" before a digit inside a run of digits said one by one say it two and three
+// times, wherever the run stands and whatever it reads as: the run is written as the digits said
+// in full. Without another digit beside it, or before a scale word, the repeat stays a word.
+TEST(EnglishSentence, ARepeatInsideARunOfDigitsSaysTheDigitAgain) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"the code is ", ""}, {"my number is ", " thanks"}, {"the pin is ", "."}, {"call ", " now"}, {"Dial ", ""}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"double five one two", "five five one two"},
+      {"triple seven one", "seven seven seven one"},
+      {"one double five two", "one five five two"},
+      {"one two triple oh", "one two oh oh oh"},
+      {"double five double six", "five five six six"},
+      {"Double five one two three four five six", "five five one two three four five six"},
+      {"double five one two three four five", "five five one two three four five"},
+      {"oh seven seven double oh one two three four five six", "oh seven seven oh oh one two three four five six"},
+      {"double oh seven", "oh oh seven"},
+      {"triple five one two three four five six seven", "five five five one two three four five six seven"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [repeated, plain] : forms) {
+      const std::string text = std::string(before) + repeated + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16),
+                normalize_sentence_with_max_span_lang(std::string(before) + plain + after, "en", 16))
+          << text;
+    }
+  }
+  const std::pair<const char*, const char*> written[] = {
+      {"the code is double five one two", "the code is 5512"},
+      {"the pin is triple seven one", "the pin is 7771"},
+      {"my number is oh seven seven double oh one two three four five six", "my number is 07700123456"},
+      {"call double five five one two three four", "call 555-1234"},
+      {"call triple five one two three four five six seven", "call 555-123-4567"},
+      {"a double six", "a double 6"},
+      {"double five hundred", "double 500"},
+      {"double five, one two", "double 5, 12"},
+      {"double trouble one two", "double trouble 12"},
+      {"triple", "triple"},
+  };
+  for (const auto& [said, want] : written) EXPECT_EQ(normalize_sentence_with_max_span_lang(said, "en", 16), want) << said;
 }
 
 // A share or a decimal of a thousand before a currency is the amount written in full, as whole
@@ -2596,6 +2639,27 @@ TEST(EnglishSentence, AnHourAndMinutesAfterALabelNounAreItsNumber) {
   EXPECT_EQ(normalize_sentence_with_max_span_lang("room nine oh five p m", "en", 16), "room 09:05 p.m.");
 }
 
+// After a label noun a digit and any tens word are the number's digit groups, past the tens a
+// clock's minutes take as well as within them; a unit after the tens joins them.
+TEST(EnglishSentence, ADigitAndATensWordAfterALabelNounAreItsNumber) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"go to ", " now"}, {"we met in the ", "."}};
+  const std::pair<const char*, char> digits[] = {{"one", '1'}, {"two", '2'}, {"three", '3'}, {"four", '4'}, {"five", '5'},
+                                                 {"six", '6'}, {"seven", '7'}, {"eight", '8'}, {"nine", '9'}};
+  const std::pair<const char*, char> tens[] = {{"twenty", '2'}, {"thirty", '3'}, {"forty", '4'}, {"fifty", '5'},
+                                               {"sixty", '6'}, {"seventy", '7'}, {"eighty", '8'}, {"ninety", '9'}};
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string label : {"flight", "page", "room", "bus"}) {
+    for (const auto& [digit, d] : digits) {
+      for (const auto& [ten, t] : tens) {
+        forms.emplace_back(label + " " + digit + " " + ten, label + " " + d + t + "0");
+      }
+    }
+  }
+  forms.insert(forms.end(), {{"room three seventy five", "room 375"}, {"flight nine ninety nine", "flight 999"},
+                             {"page three forty five", "page 345"}});
+  expectInFrames(frames, forms);
+}
+
 // An hour said the military way, "hundred" and "hours" after it, is a clock time after a time cue
 // or with its leading zero; with the zero and without "hours" it is its four digits; with neither
 // it is a count of hours. The hour runs to 23, to 9 after the zero.
@@ -2609,6 +2673,7 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
       {"oh six hundred", "0600"},                 {"oh twelve hundred", "oh 1200"},
       {"oh ten hundred hours", "oh 1000 h"},
       {"fourteen hundred hours", "1400 h"},       {"at nine hundred", "at 900"},
+      {"at nine hundred hours", "at 09:00"},      {"at ten hundred hours", "at 10:00"},
       // Twenty four is midnight on the hour alone.
       {"at twenty five hundred hours", "at 2500 h"}, {"at twenty four thirty hours", "at 24 30 h"},
   };
@@ -3249,6 +3314,46 @@ TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
                 {"cinq euros trois mai", "5 € 3 mai"}, {"cinq euros zéro six un deux trois quatre", "5 € 06 12 34"},
                 {"cinq euros cinquante", "5,50 €"}, {"deux euros et cinquante", "2,50 €"},
                 {"cinq euros cinquante toujours", "5,50 € toujours"}, {"cinq euros cinquante nets", "5,50 € nets"}});
+}
+
+// A mark glued after an amount ends no word: the amount keeps all its words before brackets and
+// quotes, with every shape of amount, and a number after it still counts the noun after it.
+TEST(AmountInASentence, AMarkAfterTheAmountKeepsItWhole) {
+  expectFramed("en", {{"(", ")"}, {"[", "]"}, {"\"", "\""}, {"'", "'"}, {"", ")"}, {"(", "."}},
+               {{"twenty five dollars", "$25"}, {"thirty one dollars", "$31"}, {"five hundred dollars", "$500"},
+                {"two thousand dollars", "$2000"}, {"two million dollars", "$2 million"},
+                {"five dollars fifty cents", "$5.50"}, {"five dollars fifty", "$5.50"},
+                {"twenty five dollars three days", "$25 3 days"}});
+  expectFramed("de", {{"(", ")"}, {"[", "]"}, {"\"", "\""}, {"", ")"}, {"(", "."}},
+               {{"fünfundzwanzig Euro", "€25"}, {"fünfhundert Euro", "€500"}, {"fünf Euro fünfzig", "€5,50"},
+                {"fünf Euro drei Tage", "€5 drei Tage"}});
+}
+
+// Before a German noun whose ending tells no plural ("-e", "-er", or any ending dictated in lower
+// case) a number of one to nine after an amount's currency word counts the noun; from ten up it is
+// the amount's hundredths, as a fee's are ("fünf Euro fünfzig Miete"). Adverbs, verbs and
+// infinitives of those endings count nothing.
+TEST(AmountInASentence, ASmallCountBeforeAGermanPluralIsNoHundredths) {
+  expectFramed("de", {{"", ""}, {"ich zahlte ", " später"}, {"Brot und ", "."}},
+               {{"fünf Euro zwei Kinder", "€5 zwei Kinder"}, {"fünf Euro zwei Bücher", "€5 zwei Bücher"},
+                {"fünf Euro zwei Leute", "€5 zwei Leute"}, {"fünf Euro neun Kinder", "€5 neun Kinder"},
+                {"fünf euro zwei äpfel", "€5 zwei äpfel"}, {"zehn euro drei bücher", "€10 drei bücher"},
+                {"fünf euro zwei leute", "€5 zwei leute"}, {"fünf euro zwei flaschen", "€5 zwei flaschen"},
+                {"fünf Euro zehn Kinder", "€5,10 Kinder"}, {"fünf Euro fünfzig Miete", "€5,50 Miete"},
+                {"fünf Euro zwanzig Steuer", "€5,20 Steuer"}, {"fünf euro zwanzig miete", "€5,20 miete"},
+                {"fünf euro zwei wieder", "€5,02 wieder"}, {"fünf euro zwei essen", "€5,02 essen"}});
+}
+
+// A German verb's particle said last in the clause is no part of the reading before it, though
+// "ein" is a number word too: in a clock, an amount, a count and a measure, each particle; before a
+// number word "ein" goes on in the number, and at the start of a reading it is one.
+TEST(GermanParticleInASentence, AParticleAfterAReadingEndsIt) {
+  expectFramed("de", {{"stell den wecker auf ", ""}, {"zahl ", "."}, {"tippe ", " und warte"}},
+               {{"sieben uhr ein", "7 Uhr ein"}, {"sieben uhr an", "7 Uhr an"}, {"hundert euro ein", "€100 ein"},
+                {"hundert euro auf", "€100 auf"}, {"zwölf ein", "12 ein"}, {"zweihundert aus", "200 aus"},
+                {"zwölf zu", "12 zu"}, {"zwölf vor", "12 vor"}, {"zwanzig kilogramm ein", "20 kg ein"},
+                {"hundert euro ein Kind", "€100 ein Kind"}, {"hundert euro ein und zwanzig", "€100,21"},
+                {"ein euro", "€1"}});
 }
 
 }  // namespace textnorm

@@ -5,7 +5,6 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/itn/de/Telephone.h"
-#include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/es/Telephone.h"
 #include "textnorm/itn/fr/Telephone.h"
 #include "textnorm/itn/hi/Cardinal.h"
@@ -84,9 +83,8 @@ std::optional<SpanMatch> TelephoneGroups::read(std::size_t start, std::size_t en
 
 bool is_group_word(std::string_view language, std::string_view word, const NumberWordTest& isNumberWord) {
   if (word == "double" || word == "triple" || word == (language == "es" ? "más" : "plus") || isNumberWord(word)) return true;
-  if (language == "de") return itn::de::telephone::digit_char(word).has_value();
-  if (language == "fr") return itn::fr::telephone::digit_value(word).has_value();
-  return itn::es::cardinal::word_to_digit(word).has_value();
+  // The German cardinal reader reads no "null".
+  return language == "de" && itn::de::telephone::digit_char(word).has_value();
 }
 
 std::optional<std::string> read_telephone(std::string_view language, std::string_view span) {
@@ -135,8 +133,7 @@ std::string hindi_without_group_commas(std::string_view text) {
 bool counts_noun_after_number(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                               std::string_view language, const NumberWordTest& isNumberWord) {
   const std::size_t end = match.end;
-  if (end >= tokens.size() || end < start + 2 || tokens[end].separator.empty() || tokens[end - 1].separator.empty() ||
-      !isNumberWord(quillory::text::toLower(tokens[end - 1].text)) ||
+  if (end >= tokens.size() || end < start + 2 || tokens[end].separator.empty() || !isNumberWord(quillory::text::toLower(tokens[end - 1].text)) ||
       !countsNoun(language, tokens[end - 1], tokens[end])) {
     return false;
   }

@@ -108,6 +108,7 @@ TEST(TelephoneGroups, GroupsBeginAtAGroupAndEndAtOne) {
       {"five, five six, seven eight", 0, 16, "-", 0},  // a first group of one word
       {"five five, one two", 0, 4, "-", 0},            // a limit inside a group
       {"five five, one two, three", 0, 5, "-", 0},     // groups going on past the limit
+      {"five five, one two, three", 0, 6, "-", 0},
       {"five five, one two,", 0, 16, "five five one two", 5},
       {"five five, one two, two kids", 0, 16, "five five one two", 5},  // the count of a noun
       {"five five, one two, two more", 0, 16, "five five one two two", 7},
@@ -190,10 +191,12 @@ TEST(TelephoneGroups, ACountOfTheNounAfterTheNumberStaysACount) {
       {"de", "ruf mich unter null drei null eins zwei drei vier fünf sechs sieben acht an", "ruf mich unter (030) 12345678 an"},
       {"es", "mi número es cinco cinco cinco uno dos tres cuatro dos hijos", "mi número es 555-1234 dos hijos"},
       {"es", "llama al seis uno dos, tres cuatro cinco, seis siete ocho, dos hijos", "llama al 612-345-678, dos hijos"},
+      {"es", "llama al seis uno dos, tres cuatro cinco, seis siete ocho, dos Hijos", "llama al 612-345-678, dos Hijos"},
       {"es", "llama al seis uno dos tres cuatro cinco seis siete ocho mañana", "llama al 612-345-678 mañana"},
       {"es", "llama al seis uno dos tres cuatro cinco seis siete ocho gracias", "llama al 612-345-678 gracias"},
       {"fr", "mon numéro est le zéro six douze trente-quatre cinquante-six soixante-dix-huit deux enfants", "mon numéro est le 06 12 34 56 78 deux enfants"},
       {"fr", "appelle le zéro six douze trente-quatre cinquante-six soixante-dix-huit deux ans", "appelle le 06 12 34 56 78 deux ans"},
+      {"fr", "un deux trois quatre cinq six sept enfants", "12 34 56 7 enfants"},  // six digits are no number
       {"fr", "appelle le zéro six, douze, trente-quatre, cinquante-six, soixante-dix-huit, deux enfants", "appelle le 06 12 34 56 78, deux enfants"},
   };
   for (const auto& [language, said, written] : cases) EXPECT_EQ(telephoneSentence(language, said), written) << said;

@@ -158,16 +158,19 @@ std::string withSaidSigns(std::string_view text, const SaidSign (&signs)[N]) {
 // ("2/30" is none) and where the slash makes no common fraction of them: the day past 10, the day
 // no later than the month, or a number written with its zero ("12/25", "5/3", "7/7", "03/05"), and,
 // in Japanese, any such pair before a weekday in brackets ("3/5(火)"). The date is written with
-// its month and day signs ("12月25日"), which the grammars read; the rest of the pairs whose first
-// number is the smaller are fractions ("2/3", "3/10", "1/32"), the slash written as the fraction
-// slash U+2044 the grammars read as one, but before a bracket, which opens a date's weekday or its
-// note whole or not ("3/5(祝)", "3/5(月"). Any other pair stays as written ("24/7", "13/5(月)").
-std::string withSlashPairs(std::string_view text, bool weekdays) {
+// its month and day signs ("12月25日"), which the grammars read. The rest of the pairs whose first
+// number is the smaller are fractions ("2/3", "3/10", "1/32"), written as the language says them,
+// the denominator first and the fraction's word between ("3分之2", "3分の2"), which the grammars
+// read as the two numbers and the word, but before a bracket, which opens a date's weekday or its
+// note whole or not ("3/5(祝)", "3/5(月"); two numbers around the fraction slash U+2044 are a
+// fraction whatever they are ("2⁄3"). Any other pair stays as written ("24/7", "13/5(月)").
+std::string withSlashPairs(std::string_view text, bool weekdays, std::string_view fractionWord) {
   static constexpr std::string_view kWeekdays[] = {"月", "火", "水", "木", "金", "土", "日"};
   static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
   static constexpr unsigned kDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   // A number that reads: no more digits than a fraction's side says.
   constexpr std::size_t kLongestSide = 9;
+  constexpr std::string_view kFractionSlash = "\u2044";
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   const auto runEnd = [&](std::size_t from) {
@@ -214,8 +217,9 @@ std::string withSlashPairs(std::string_view text, bool weekdays) {
       continue;
     }
     const std::size_t firstEnd = runEnd(at);
-    const std::size_t second = firstEnd + 1;
-    const std::size_t secondEnd = second < text.size() && text[firstEnd] == '/' ? runEnd(second) : second;
+    const bool fractionSlash = text.substr(firstEnd, kFractionSlash.size()) == kFractionSlash;
+    const std::size_t second = firstEnd + (fractionSlash ? kFractionSlash.size() : 1);
+    const std::size_t secondEnd = second < text.size() && (fractionSlash || text[firstEnd] == '/') ? runEnd(second) : second;
     if (secondEnd == second || !freeAfter(secondEnd) || firstEnd - at > kLongestSide || secondEnd - second > kLongestSide) {
       out.append(text.substr(at, firstEnd - at));
       at = firstEnd;
@@ -226,10 +230,10 @@ std::string withSlashPairs(std::string_view text, bool weekdays) {
     const bool shortSides = firstEnd - at <= 2 && secondEnd - second <= 2;
     const bool isDate = shortSides && first >= 1 && first <= 12 && last >= 1 && last <= kDaysIn[first - 1];
     const bool bracket = bracketAt(secondEnd);
-    if (isDate && ((weekdays && weekdayAt(secondEnd)) || last > 10 || last <= first || zeroWritten)) {
+    if (!fractionSlash && isDate && ((weekdays && weekdayAt(secondEnd)) || last > 10 || last <= first || zeroWritten)) {
       out.append(text.substr(at, firstEnd - at)).append("月").append(text.substr(second, secondEnd - second)).append("日");
-    } else if (!bracket && !zeroWritten && first >= 1 && first < last) {
-      out.append(text.substr(at, firstEnd - at)).append("\u2044").append(text.substr(second, secondEnd - second));
+    } else if (fractionSlash || (!bracket && !zeroWritten && first >= 1 && first < last)) {
+      out.append(text.substr(second, secondEnd - second)).append(fractionWord).append(text.substr(at, firstEnd - at));
     } else {
       out.append(text.substr(at, secondEnd - at));
     }
@@ -249,7 +253,12 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, with_joined_blank_groups(text, kPointGroups), " ");
+  std::string spoken = run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, with_joined_blank_groups(text, kPointGroups), " ");
+  // A day and a month that end the sentence take its stop in ("Am 24.12."): the stop after a digit
+  // is said again. One after a word ("2 Std.") belongs to it.
+  const std::size_t end = text.find_last_not_of(" \t\n");
+  const bool stopAfterDigit = end != std::string_view::npos && end > 0 && text[end] == '.' && text[end - 1] >= '0' && text[end - 1] <= '9';
+  return stopAfterDigit ? with_closing_stop(text, std::move(spoken)) : spoken;
 }
 }  // namespace de
 
@@ -268,11 +277,11 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_view text, std::string_view code) {
   if (code == "en") return en::normalize(grammars, text);
   if (code == "zh") {
-    const std::string written = withSlashPairs(withSaidSigns(withAsciiDigits(text), kChineseSigns), false);
+    const std::string written = withSlashPairs(withSaidSigns(withAsciiDigits(text), kChineseSigns), false, "分之");
     return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, "");
   }
   if (code == "ja") {
-    const std::string written = withSlashPairs(withSaidSigns(withAsciiDigits(text), kJapaneseSigns), true);
+    const std::string written = withSlashPairs(withSaidSigns(withAsciiDigits(text), kJapaneseSigns), true, "分の");
     return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, "");
   }
   if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, text, " "));

@@ -679,7 +679,7 @@ TEST(LanguageGrammars, GermanAndFrenchCountsAgreeWithTheirNoun) {
         {"101", "einhunderteins", "einhunderteins", "einhunderteins"}},
        {{"Ich warte ", "Woche", "Wochen", ".", "Woche", "Wochen", kFeminine},
         {"Er blieb ", "Tag", "Tage", " lang.", "Tag", "Tage", kMasculine},
-        {"Vor ", "Jahr", "Jahren", " kam er.", "Jahr", "Jahren", kMasculine},
+        {"Für ", "Jahr", "Jahre", " kam er.", "Jahr", "Jahre", kMasculine},
         {"Sie kaufte ", "Zeitung", "Zeitungen", ".", "Zeitung", "Zeitungen", kFeminine},
         {"Wir haben ", "Kind", "Kinder", ".", "Kind", "Kinder", kMasculine},
         {"Das ist ", "Universität", "Universitäten", "", "Universität", "Universitäten", kFeminine},
@@ -869,7 +869,7 @@ TEST(LanguageGrammars, CountsAgreeWithTheirNounPastAdjectives) {
         {"kleinere Stadt", "kleinere Städte", kFeminine},
         {"größeres Haus", "größere Häuser", kMasculine},
         {"dunkle Wolke", "dunkle Wolken", kFeminine}},
-       {{"", " kam."}, {"Ich sah ", " heute."}, {"Mit ", ", sagte er."}}},
+       {{"", " kam."}, {"Ich sah ", " heute."}, {"Ohne ", ", sagte er."}}},
       {"es",
        {{"1", "un", "una"}, {"21", "veintiún", "veintiuna"}, {"31", "treinta y un", "treinta y una"}},
        {{"gran idea", "grandes ideas", kFeminine},
@@ -973,7 +973,7 @@ TEST(LanguageGrammars, GermanAdjectivesOnUnlistedStemsAgreeWithTheirNoun) {
       {"strammer Bursche", "stramme Burschen", "ein"},
       // "-e" before a masculine noun, and listed verbs before a feminine name, are no adjectives
       {"knallrote Hund", "knallrote Hund", "eins"}, {"komme Marie", "komme Marie", "eins"}, {"habe Heike", "habe Heike", "eins"}};
-  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " kam."}, {"Mit ", ", sagte er."}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " kam."}, {"Ohne ", ", sagte er."}};
   for (const auto& [one, many, count] : phrases) {
     for (const auto& [before, after] : frames) {
       EXPECT_EQ(spoken(before + std::string("1 ") + one + after, "de"), before + std::string(count) + " " + one + after) << one;
@@ -988,7 +988,7 @@ TEST(LanguageGrammars, GermanAdjectivesOnUnlistedStemsAgreeWithTheirNoun) {
 // "-e" tells a feminine count before a noun whose ending tells nothing ("Galaxis") as before one
 // whose ending does; on a verb's stem "-ere" stays a verb (GermanVerbsAfterANumberAreNoAdjectives).
 TEST(LanguageGrammars, GermanComparativesOfDictionaryAdjectivesShowTheirGender) {
-  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Mit ", ", sagte er."}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Ohne ", ", sagte er."}};
   for (const char* comparative : {"fiesere", "miesere", "zähere", "kargere", "schlauere", "sanftere", "zahmere", "krummere",
                                   "grellere", "keckere", "knappere", "schrägere", "herbere", "derbere", "heiklere", "eitlere",
                                   "simplere", "flexiblere", "gesündere"}) {
@@ -1031,7 +1031,7 @@ TEST(LanguageGrammars, EveryGermanAdjectiveStemAndSuffixShowsItsGender) {
                                 "gläserne", "leuchtende"}) {
     adjectives.emplace_back(adjective);
   }
-  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Mit ", ", sagte er."}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Ich sah ", " heute."}, {"", " leuchtet."}, {"Ohne ", ", sagte er."}};
   for (const auto& adjective : adjectives) {
     for (const auto& [before, after] : frames) {
       EXPECT_EQ(spoken(before + std::string("1 ") + adjective + " Galaxis" + after, "de"),
@@ -1179,15 +1179,15 @@ TEST(LanguageGrammars, NumbersThatLabelTheNounBeforeThemAreSaidBare) {
         {"Er wohnt in Zimmer ", "Tür", "Türen", " zwei.", kBare},
         {"Der Band ", "Seite", "Seiten", " vier", kBare},
         {"Ich habe ", "Katze", "Katzen", ".", kFeminine},
-        {"Er kam mit ", "Freund", "Freunde", ".", kMasculine},
+        {"Er kam ohne ", "Freund", "Freunde", ".", kMasculine},
         {"", "Stunde", "Stunden", " verging.", kFeminine},
         {"Haben Sie ", "Katze", "Katzen", "?", kFeminine},
-        {"Vor ", "Jahr", "Jahren", " kam er.", kMasculine},
-        {"Nach ", "Stunde", "Stunden", " ging er.", kFeminine},
-        {"Seit ", "Woche", "Wochen", " regnet es.", kFeminine},
+        {"Für ", "Jahr", "Jahre", " kam er.", kMasculine},
+        {"Durch ", "Stunde", "Stunden", " ging er.", kFeminine},
+        {"Ohne ", "Woche", "Wochen", " regnet es.", kFeminine},
         {"Für ", "Tag", "Tage", " blieb er.", kMasculine},
         {"Nur ", "Katze", "Katzen", " kam.", kFeminine},
-        {"In ", "Woche", "Wochen", " ist es so weit.", kFeminine},
+        {"Gegen ", "Woche", "Wochen", " ist es so weit.", kFeminine},
         // A name or a noun in the dative or accusative before a count is no label.
         {"Er gab Maria ", "Buch", "Bücher", ".", kMasculine},
         {"Sie schenkte dem Kind ", "Katze", "Katzen", ".", kFeminine},
@@ -1420,6 +1420,147 @@ TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
   EXPECT_EQ(spoken("Kapitel 5. bis 7. lesen", "de"), "Kapitel fünf. bis sieben. lesen");
   EXPECT_EQ(spoken("vom 5. oder 7. Juni", "de"), "vom fünf. oder siebten Juni");
   EXPECT_EQ(spoken("vom 32. bis 7. Juni", "de"), "vom zweiunddreißig. bis siebten Juni");
+}
+
+// A German one before its noun takes the case the word before it asks for and the noun's gender:
+// the nominative and the accusative's "ein", "eine" (the accusative's masculine "einen" is not
+// told from the neuter), the dative after each preposition of the dative and the genitive after
+// each of the genitive, alone, with a capital and before joined counts.
+TEST(LanguageGrammars, GermanOneTakesTheCaseOfTheWordBeforeIt) {
+  struct Case {
+    std::vector<const char*> words;
+    const char *masculine, *feminine;
+  };
+  const Case cases[] = {
+      {{"", "Er hat ", "für ", "durch ", "ohne ", "gegen "}, "ein", "eine"},
+      {{"mit ", "seit ", "aus ", "bei ", "nach ", "von ", "zu ", "ab ", "außer ", "gegenüber ", "samt ", "nebst ", "in ", "an ", "vor ",
+        "Mit ", "Seit "},
+       "einem",
+       "einer"},
+      {{"wegen ", "während ", "trotz ", "statt ", "anstatt ", "innerhalb ", "außerhalb ", "oberhalb ", "unterhalb ", "aufgrund ",
+        "infolge ", "anhand ", "mithilfe ", "Wegen "},
+       "eines",
+       "einer"},
+  };
+  // Nouns of each gender and their plurals; "Kind" and "Jahr" are neuter, "Stunde", "Zeitung"
+  // feminine by ending, "Frau" listed.
+  struct Noun {
+    const char *one, *many;
+    bool feminine;
+  };
+  const Noun nouns[] = {{"Tag", "Tagen", false},     {"Kind", "Kindern", false},   {"Jahr", "Jahren", false},
+                        {"Frau", "Frauen", true},    {"Stunde", "Stunden", true},  {"Zeitung", "Zeitungen", true}};
+  for (const auto& c : cases) {
+    for (const std::string before : c.words) {
+      for (const auto& noun : nouns) {
+        const std::string one = noun.feminine ? c.feminine : c.masculine;
+        EXPECT_EQ(spoken(before + "1 " + noun.one + ".", "de"), before + one + " " + noun.one + ".") << before << noun.one;
+        EXPECT_EQ(spoken(before + "1 oder 2 " + noun.many, "de"), before + one + " oder zwei " + noun.many) << before << noun.many;
+      }
+    }
+  }
+  // A unit's or a currency's one takes the case as a noun's does.
+  const std::pair<const char*, const char*> units[] = {
+      {"mit 1 h", "mit einer Stunde"}, {"seit 1 Std.", "seit einer Stunde"}, {"nach 1 km", "nach einem Kilometer"},
+      {"mit 1 €", "mit einem Euro"},  {"während 1 h", "während einer Stunde"},
+  };
+  for (const auto& [written, said] : units) EXPECT_EQ(spoken(written, "de"), said) << written;
+  // Counts of more than one, and a one that counts no noun or is a clock's, keep their words.
+  const std::pair<const char*, const char*> kept[] = {
+      {"mit 21 Frauen", "mit einundzwanzig Frauen"}, {"mit 2 Kindern", "mit zwei Kindern"}, {"Er kam mit 1.", "Er kam mit eins."},
+      {"nach 1 Uhr", "nach ein Uhr"},                {"mit 1 oder mehr", "mit eins oder mehr"}, {"Seite 1 Absatz 2", "Seite eins Absatz zwei"},
+  };
+  for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "de"), said) << written;
+}
+
+// A German written ordinal after an article or a preposition with its article before a noun
+// takes the ending the article asks for, "der" that of the nominative before a masculine or
+// neuter noun and that of the dative or genitive before a feminine one; 1 to 100, each cue.
+TEST(LanguageGrammars, GermanOrdinalsAfterAnArticleTakeItsEnding) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"1.", "erste"}, {"3.", "dritte"}, {"7.", "siebte"}, {"8.", "achte"}, {"19.", "neunzehnte"},
+      {"20.", "zwanzigste"}, {"21.", "einundzwanzigste"}, {"100.", "einhundertste"},
+  };
+  struct Cue {
+    std::vector<const char*> words;
+    const char* ending;
+  };
+  const Cue cues[] = {
+      {{"die", "das", "ins", "ans", "aufs", "eine", "Die", "Das"}, ""},
+      {{"den", "dem", "des", "am", "im", "vom", "zum", "zur", "beim", "einen", "einem", "einer", "eines", "Am", "Beim"}, "n"},
+  };
+  for (const auto& [written, said] : forms) {
+    for (const auto& cue : cues) {
+      for (const std::string word : cue.words) {
+        EXPECT_EQ(spoken("Es war " + word + " " + written + " Runde.", "de"), "Es war " + word + " " + said + cue.ending + " Runde.") << word << written;
+      }
+    }
+    EXPECT_EQ(spoken(std::string("der ") + written + " Platz", "de"), std::string("der ") + said + " Platz") << written;
+    EXPECT_EQ(spoken(std::string("Ende der ") + written + " Halbzeit", "de"), std::string("Ende der ") + said + "n Halbzeit") << written;
+    EXPECT_EQ(spoken(std::string("Der ") + written + " Tag", "de"), std::string("Der ") + said + " Tag") << written;
+  }
+  // Past 100, without a noun after it and after no cue a point is the end of a sentence.
+  const std::pair<const char*, const char*> kept[] = {
+      {"der 101. Platz", "der einhunderteins. Platz"}, {"Er wurde der 3.", "Er wurde der drei."},
+      {"Sie lief 3. Runden", "Sie lief drei. Runden"}, {"am 3. und", "am drei. und"},
+  };
+  for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "de"), said) << written;
+}
+
+// German words written with digits: decades in each ending, "-mal" and "-fach" counts, label
+// abbreviations before a number, versions with points, and a day and a month without a year after
+// a cue, the sentence's stop kept where they end it.
+TEST(LanguageGrammars, GermanWordsWrittenWithDigits) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"die 80er Jahre", "die achtziger Jahre"},
+      {"in den 80ern", "in den achtzigern"},
+      {"die 80er-Jahre", "die achtziger Jahre"},
+      {"in den 80er-Jahren", "in den achtziger Jahren"},
+      {"der 10er", "der zehner"},
+      {"die 20er", "die zwanziger"},
+      {"die 90er", "die neunziger"},
+      {"die 1980er", "die neunzehnhundertachtziger"},
+      {"die 2020er Jahre", "die zweitausendzwanziger Jahre"},
+      {"Ich war 3-mal da.", "Ich war dreimal da."},
+      {"Ich war 3mal da.", "Ich war dreimal da."},
+      {"Ich war 1-mal da.", "Ich war einmal da."},
+      {"Ich war 21-mal da.", "Ich war einundzwanzigmal da."},
+      {"Ich war 100-mal da.", "Ich war einhundertmal da."},
+      {"das 3-fache", "das dreifache"},
+      {"Es ist 3-fach.", "Es ist dreifach."},
+      {"den 10fachen Preis", "den zehnfachen Preis"},
+      {"Nr. 5", "Nummer fünf"},
+      {"Das ist Nr. 5.", "Das ist Nummer fünf."},
+      {"Nr. 5 Straße", "Nummer fünf Straße"},
+      {"Nr. 1 Hit", "Nummer eins Hit"},
+      {"siehe Abb. 3", "siehe Abbildung drei"},
+      {"in Kap. 2", "in Kapitel zwei"},
+      {"Abs. 4", "Absatz vier"},
+      {"Bd. 2", "Band zwei"},
+      {"Tab. 7", "Tabelle sieben"},
+      {"Version 2.1", "Version zwei Punkt eins"},
+      {"Wir nutzen Version 2.1.", "Wir nutzen Version zwei Punkt eins."},
+      {"Version 2.1.3 ist da.", "Version zwei Punkt eins Punkt drei ist da."},
+      {"Version 10.0", "Version zehn Punkt null"},
+      {"das Update 4.2", "das Update vier Punkt zwei"},
+      {"Release 1.5", "Release eins Punkt fünf"},
+      {"Firmware 3.1", "Firmware drei Punkt eins"},
+      {"Android 12.1", "Android zwölf Punkt eins"},
+      {"iOS 17.2", "iOS siebzehn Punkt zwei"},
+      {"Version 2", "Version zwei"},
+      {"Am 24.12.", "Am vierundzwanzigsten Zwölften."},
+      {"Am 24.12. kam er.", "Am vierundzwanzigsten Zwölften kam er."},
+      {"Das gilt ab 1.4.", "Das gilt ab ersten Vierten."},
+      {"ab 01.04. gilt", "ab ersten Vierten gilt"},
+      {"vom 31.12. bis", "vom einunddreißigsten Zwölften bis"},
+      {"bis 6.1. offen", "bis sechsten Ersten offen"},
+      {"zum 1.10. fällig", "zum ersten Zehnten fällig"},
+      {"seit dem 2.3. da", "seit dem zweiten Dritten da"},
+      {"Seit 2.3. da", "Seit zweiten Dritten da"},
+      {"den 11.11. feiern", "den elften Elften feiern"},
+      {"am 24.12.2023", "am vierundzwanzigsten Dezember zweitausenddreiundzwanzig"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(spoken(written, "de"), said) << written;
 }
 
 // A Chinese number before 年 counts years after 了, 每 or 近, after a past (已经, 已有), an
@@ -1749,7 +1890,8 @@ TEST(LanguageGrammars, CompactRangeSidesWithAScaleCharacter) {
 // Chinese and Japanese: two whole numbers with a slash are a month and a day where they are one
 // and the slash makes no common fraction (the day past 10, no later than the month, or a number
 // written with its zero), else a fraction where the first is the smaller, said denominator first;
-// a pair inside a longer run, or glued to a number, stays as written. Each form in each frame.
+// two numbers around the fraction slash are a fraction; a pair inside a longer run, or glued to a
+// number, stays as written. Each form in each frame.
 TEST(LanguageGrammars, CompactSlashPairsAreDatesOrFractions) {
   struct Form {
     const char *written, *zh, *ja;
@@ -1762,7 +1904,9 @@ TEST(LanguageGrammars, CompactSlashPairsAreDatesOrFractions) {
       {"7/7", "七月七日", "七月七日"},          {"03/05", "三月五日", "三月五日"},      {"1/31", "一月三十一日", "一月三十一日"},
       {"2/29", "二月二十九日", "二月二十九日"},  {"4/30", "四月三十日", "四月三十日"},
       {"24/7", "二十四/七", "二十四/七"},       {"0/5", "零/五", "零/五"},             {"1/3/5", "一/三/五", "一/三/五"},
-      {"1.5/2", "一点五/二", "一点五/二"},      {"13/5", "十三/五", "十三/五"},
+      {"1.5/2", "一点五/二", "一点五/二"},      {"13/5", "十三/五", "十三/五"},         {"A1/2", "A一/二", "A一/二"},
+      {"12/31", "十二月三十一日", "十二月三十一日"}, {"12/32", "三十二分之十二", "三十二分の十二"}, {"3/05", "三月五日", "三月五日"},
+      {"100000000/900000000", "九亿分之一亿", "九億分の一億"}, {"1/1000000000", "一/十亿", "一/十億"},
   };
   const std::pair<const char*, const char*> zhFrames[] = {{"", ""}, {"约", "的人"}, {"只有", "。"}};
   const std::pair<const char*, const char*> jaFrames[] = {{"", ""}, {"約", "の人"}, {"", "はクリスマス"}};
@@ -2376,18 +2520,31 @@ TEST(LanguageGrammars, ItalianRunsOfATelephoneShapeAreCountsOnlyBeforeWhatTheyCo
   for (const auto& [written, said] : lines) EXPECT_EQ(spoken(written, "it"), said) << written;
 }
 
+// Each form of each language in each frame of a sentence: the text around the form is kept as
+// written and the form said.
+struct FramedForms {
+  const char* code;
+  std::vector<std::pair<const char*, const char*>> frames;
+  std::vector<std::pair<const char*, const char*>> forms;
+};
+void expectFramed(const std::vector<FramedForms>& languages) {
+  for (const auto& language : languages) {
+    for (const auto& [written, said] : language.forms) {
+      for (const auto& [before, after] : language.frames) {
+        const std::string text = std::string(before) + written + after;
+        EXPECT_EQ(spoken(text, language.code), std::string(before) + said + after) << language.code << ": " << text;
+      }
+    }
+  }
+}
+
 // Telephone numbers of every shape said digit by digit in each language's frames (at the end,
 // before an adverb, before a noun it would count): an
 // international number with the language's plus, a mobile number without a leading zero, an area
 // code of two digits closed by a dash or a slash, pairs joined by dashes. Each shape just past its
 // limits, and the years, amounts, postcodes and dates beside them, keep their readings.
 TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
-  struct Language {
-    const char* code;
-    std::vector<std::pair<const char*, const char*>> frames;
-    std::vector<std::pair<const char*, const char*>> forms;
-  };
-  const std::vector<Language> languages{
+  expectFramed({
       {"de", {{"Ruf ", " an."}, {"Tel.: ", ""}, {"", " ist die Nummer."}, {"Tel. ", " Büro"}, {"Ruf mich unter ", " an."}, {"Nummer ", ", bitte."}},
        {{"+49 30 1234567", "plus vier neun drei null eins zwei drei vier fünf sechs sieben"},
         {"(030) 1234567", "null drei null eins zwei drei vier fünf sechs sieben"},
@@ -2487,27 +2644,14 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"+86-10-64035547", "加八六一零六四零三五五四七"}}},
       {"ja", {{"", ""}, {"電話は", "です。"}},
        {{"+81 90-1234-5678", "プラス八一九零一二三四五六七八"}, {"+81 3 1234 5678", "プラス八一三一二三四五六七八"}}},
-  };
-  for (const auto& language : languages) {
-    for (const auto& [written, said] : language.forms) {
-      for (const auto& [before, after] : language.frames) {
-        const std::string text = std::string(before) + written + after;
-        EXPECT_EQ(spoken(text, language.code), std::string(before) + said + after) << language.code << ": " << text;
-      }
-    }
-  }
+  });
 }
 
 // Two or three whole numbers with ":" that are no time are a ratio or a score, in each frame, a
 // side of two digits from a zero too ("25:00"); a time of the same text stays a time; four groups
 // or more are said one group at a time.
 TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
-  struct Language {
-    const char* code;
-    std::vector<std::pair<const char*, const char*>> frames;
-    std::vector<std::pair<const char*, const char*>> forms;
-  };
-  const std::vector<Language> languages{
+  expectFramed({
       {"de", {{"", ""}, {"Das war ", "."}, {"Bitte ", " mischen"}},
        {{"2:1", "zwei zu eins"}, {"16:9", "sechzehn zu neun"}, {"1:100", "eins zu einhundert"}, {"3:2:1", "drei zu zwei zu eins"},
         {"10:30", "zehn Uhr dreißig"}, {"9:05", "neun Uhr fünf"}, {"4:3:2:1", "vier drei zwei eins"},
@@ -2533,15 +2677,7 @@ TEST(LanguageGrammars, RatiosAndScoresWhereNoTimeIs) {
        {{"3:2:1", "तीन अनुपात दो अनुपात एक"}, {"4:3:2:1", "चार तीन दो एक"}, {"1:2:3:4:5", "एक दो तीन चार पाँच"}}},
       {"zh", {{"", ""}, {"比分是", "。"}},
        {{"3:1", "三比一"}, {"3:2:1", "三比二比一"}, {"4:3:2:1", "四三二一"}, {"1:2:3:4:5", "一二三四五"}}},
-  };
-  for (const auto& language : languages) {
-    for (const auto& [written, said] : language.forms) {
-      for (const auto& [before, after] : language.frames) {
-        const std::string text = std::string(before) + written + after;
-        EXPECT_EQ(spoken(text, language.code), std::string(before) + said + after) << language.code << ": " << text;
-      }
-    }
-  }
+  });
 }
 
 // Right after a word of a scale, a ratio, a mixture or a game's result, numbers with ":" or a
@@ -2811,7 +2947,7 @@ TEST(LanguageGrammars, PointedClockTimes) {
       {"de", "Um 24.00 Uhr", "Um vierundzwanzig Uhr"},
       {"de", "Um 24.30 Uhr", "Um 24.30 Uhr"},
       {"de", "Um 8.60 Uhr", "Um 8.60 Uhr"},
-      {"de", "Version 8.15 ist da.", "Version 8.15 ist da."},
+      {"de", "Version 8.15 ist da.", "Version acht Punkt fünfzehn ist da."},
       {"it", "Sono le 8.30.", "Sono le otto e trenta."},
       {"it", "Ore 8.30", "Ore otto e trenta"},
       {"it", "alle 23.59", "alle ventitré e cinquantanove"},
@@ -2996,6 +3132,56 @@ TEST(LanguageGrammars, SpanishOrdinalsShortenBeforeAMasculineNoun) {
       {"Llegó el 1º de mayo.", "Llegó el primero de mayo."},
   };
   for (const auto& [written, said] : lines) EXPECT_EQ(spoken(written, "es"), said) << written;
+}
+
+// Two numbers with a dash are a range before a noun, unit or currency that both count (which
+// they agree with as counts joined by a word do), as two times and as two years; with nothing of
+// these after them they stay as written (a score, a code), and a telephone number's dash keeps
+// its reading.
+TEST(LanguageGrammars, DashedNumbersBeforeWhatBothCountAreARange) {
+  expectFramed({
+      {"de", {{"", ""}, {"Es dauert ", "."}, {"Etwa ", "!"}},
+       {{"5-10 Minuten", "fünf bis zehn Minuten"}, {"von 1-2 Stunden", "von einer bis zwei Stunden"},
+        {"5–10 Minuten", "fünf bis zehn Minuten"}, {"1-2 Stunden", "eine bis zwei Stunden"},
+        {"1-2 Tage", "ein bis zwei Tage"}, {"3-6 Jahren", "drei bis sechs Jahren"}, {"10-20 km", "zehn bis zwanzig Kilometer"},
+        {"100-200 €", "einhundert bis zweihundert Euro"}, {"9-17 Uhr", "neun bis siebzehn Uhr"},
+        {"9:00-17:00 Uhr", "neun Uhr bis siebzehn Uhr"}, {"1990-2000", "neunzehnhundertneunzig bis zweitausend"},
+        {"5-10", "5-10"}, {"3-1", "3-1"}, {"030-1234567", "null drei null eins zwei drei vier fünf sechs sieben"}}},
+      {"es", {{"", ""}, {"Tarda ", "."}, {"Niños de ", "!"}},
+       {{"5-10 minutos", "cinco a diez minutos"}, {"1-2 semanas", "una a dos semanas"}, {"3-6 años", "tres a seis años"},
+        {"10-20 km", "diez a veinte kilómetros"}, {"100-200 €", "cien a doscientos euros"}, {"9:00-17:00", "nueve a diecisiete"},
+        {"1990-2000", "mil novecientos noventa a dos mil"}, {"5-10", "5-10"}, {"3-1", "3-1"}, {"999-2000", "999-2000"},
+        {"15-08-1990", "quince de agosto de mil novecientos noventa"}}},
+      {"fr", {{"", ""}, {"Ça prend ", "."}, {"Enfants de ", "!"}},
+       {{"5-10 minutes", "cinq à dix minutes"}, {"1-2 heures", "une à deux heures"}, {"10-20 km", "dix à vingt kilomètres"},
+        {"100-200 €", "cent à deux cents euros"}, {"9:00-17:00", "neuf heures à dix-sept heures"},
+        {"1990-2000", "mille neuf cent quatre-vingt-dix à deux mille"}, {"5-10", "5-10"}, {"3-1", "3-1"}}},
+      {"it", {{"", ""}, {"Ci vogliono ", "."}, {"Costa ", "!"}},
+       {{"5-10 minuti", "da cinque a dieci minuti"}, {"1-2 ore", "da una a due ore"}, {"10-20 km", "da dieci a venti chilometri"},
+        {"100-200 €", "da cento a duecento euro"}, {"9:00-17:00", "da nove a diciassette"},
+        {"1990-2000", "da millenovecentonovanta a duemila"}, {"5-10", "5-10"},
+        {"3-1", "3-1"}}},
+  });
+}
+
+// A fraction of small numbers, a numerator below its denominator of 2 to 10, is said; past
+// those bounds it stays as written.
+TEST(LanguageGrammars, FractionsOfSmallNumbersAreSaid) {
+  expectFramed({
+      {"de", {{"", ""}, {"Etwa ", " der Leute."}, {"Nimm ", " Liter!"}},
+       {{"3/4", "drei Viertel"}, {"1/2", "ein halb"}, {"1/3", "ein Drittel"}, {"9/10", "neun Zehntel"}, {"1/10", "ein Zehntel"},
+        {"1/11", "1/11"}, {"2/2", "2/2"}, {"0/5", "0/5"}, {"24/7", "24/7"}}},
+      {"es", {{"", ""}, {"Añade ", " litro."}},
+       {{"1/2", "un medio"}, {"2/3", "dos tercios"}, {"1/4", "un cuarto"}, {"7/10", "siete décimos"}, {"1/11", "1/11"}, {"3/2", "3/2"}}},
+      {"fr", {{"", ""}, {"Environ ", " des gens."}},
+       {{"1/3", "un tiers"}, {"2/3", "deux tiers"}, {"3/4", "trois quarts"}, {"1/2", "un demi"}, {"5/8", "cinq huitièmes"},
+        {"1/11", "1/11"}}},
+      {"it", {{"", ""}, {"Compra ", " kilo."}},
+       {{"1/2", "un mezzo"}, {"2/3", "due terzi"}, {"3/4", "tre quarti"}, {"1/10", "un decimo"}, {"1/11", "1/11"}}},
+      {"hi", {{"", ""}, {"मुझे ", " किलो दो।"}},
+       {{"1/2", "आधा"}, {"1/3", "एक तिहाई"}, {"2/3", "दो तिहाई"}, {"1/4", "एक चौथाई"}, {"3/4", "तीन चौथाई"}, {"2/4", "2/4"},
+        {"1/5", "1/5"}}},
+  });
 }
 
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {

@@ -121,7 +121,6 @@ Language chinese() {
   l.digitCueJoins = {"是", "为", ":", "：", " "};
   l.plusWord = "加";
   l.scaleSigns = {"百", "千", "万", "亿", "百万", "千万", "万亿"};
-  l.fractionWord = "分之";
   l.eraWords = {"公元", "公元前", "公元后", "西元", "西元前"};
   // The generations by the decade of their birth: "90后", "00后".
   l.generationWords = {"后"};

@@ -56,6 +56,7 @@ Language french() {
   Language l;
   l.code = "fr";
   l.ratioWord = "à";
+  l.rangeJoin = "à";
   l.elisions = true;
   l.numbering.widths = {3, 3, 3, 3, 3};
   l.numbering.zero = "zéro";
@@ -165,6 +166,10 @@ Language french() {
   l.decimalWord = "virgule";
   l.fractionAsNumber = true;
   l.digitNames = {"zéro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"};
+  l.fraction = fractionWords("un", l.digitNames,
+                             {{"demi", "demis"}, {"tiers", "tiers"}, {"quart", "quarts"}, {"cinquième", "cinquièmes"},
+                              {"sixième", "sixièmes"}, {"septième", "septièmes"}, {"huitième", "huitièmes"},
+                              {"neuvième", "neuvièmes"}, {"dixième", "dixièmes"}});
   l.ordinals = [](unsigned v) {
     const std::string n = std::to_string(v);
     std::vector<std::pair<std::string, std::string>> forms;

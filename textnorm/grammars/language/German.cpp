@@ -44,6 +44,7 @@ Language german() {
   Language l;
   l.code = "de";
   l.ratioWord = "zu";
+  l.rangeJoin = "bis";
   l.numbering.widths = {3, 3, 3, 3, 3};
   l.numbering.zero = "null";
   // Below a million the number is one word; "Million" and the larger scales stand apart.
@@ -149,6 +150,17 @@ Language german() {
                              // feminines whose plural ends like a weak masculine's ("Varianten", "Raketen")
                              "Variante", "Konstante", "Tomate", "Granate", "Sonate", "Rakete", "Tapete", "Trompete",
                              "Liste", "Kiste", "Piste", "Frist"};
+  // "mit 1 Frau" -> "mit einer Frau": the dative after the prepositions that take it alone, and
+  // after "in", "an" and "vor", which take it for a time ("in 1 Stunde", "vor 1 Jahr"); the
+  // genitive after those that take it ("wegen 1 Fehlers"). The accusative's masculine "einen" is
+  // left: the grammar tells no masculine from a neuter ("für 1 Kind" -> "für ein Kind").
+  l.counted.cases = {{{"mit", "seit", "aus", "bei", "nach", "von", "zu", "ab", "außer", "gegenüber", "samt", "nebst", "in", "an", "vor"},
+                      "einem",
+                      "einer"},
+                     {{"wegen", "während", "trotz", "statt", "anstatt", "innerhalb", "außerhalb", "oberhalb", "unterhalb", "aufgrund",
+                       "infolge", "anhand", "mithilfe"},
+                      "eines",
+                      "einer"}};
   // "1 oder 2 Katzen" -> "eine oder zwei Katzen", "1 bis 2 Stunden" -> "eine bis zwei Stunden".
   l.counted.joins = {"oder", "und", "bis"};
   // Counts of more than one say the same before every noun: any noun is counted ("1 oder 2 Katzen").
@@ -265,7 +277,31 @@ Language german() {
   l.decimalMarks = ",";
   l.decimalWord = "Komma";
   l.digitNames = {"null", "eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun"};
-  // "3." is mostly the end of a sentence: ordinals are read inside dates only.
+  l.fraction = fractionWords(l.one, l.digitNames,
+                             {{"halb", "halbe"}, {"Drittel", "Drittel"}, {"Viertel", "Viertel"}, {"Fünftel", "Fünftel"},
+                              {"Sechstel", "Sechstel"}, {"Siebtel", "Siebtel"}, {"Achtel", "Achtel"}, {"Neuntel", "Neuntel"},
+                              {"Zehntel", "Zehntel"}});
+  // "3." is mostly the end of a sentence: ordinals are read inside dates, and after an article or
+  // a preposition with its article before a noun, in the weak ending the article asks for ("der
+  // 3. Platz", "am 3. Tag" -> "am dritten Tag"); "der" is a nominative before a masculine noun
+  // and a genitive or dative before a feminine one ("Ende der 2. Halbzeit" -> "der zweiten").
+  l.pointedOrdinal = ordinal;
+  l.ordinalCues = {{{"die", "das", "ins", "ans", "aufs", "eine"}, ""},
+                   {{"den", "dem", "des", "am", "im", "vom", "zum", "zur", "beim", "einen", "einem", "einer", "eines"}, "n"},
+                   {{"der"}, "", "n"}};
+  // "Nr. 5" -> "Nummer fünf".
+  l.labelAbbreviations = {{"Nr.", "Nummer"}, {"Abb.", "Abbildung"}, {"Kap.", "Kapitel"}, {"Abs.", "Absatz"}, {"Bd.", "Band"}, {"Tab.", "Tabelle"}};
+  l.versionCues = {"Version", "Release", "Update", "Firmware", "Android", "iOS"};
+  l.versionPoint = "Punkt";
+  // "3-mal", "3mal" -> "dreimal", "3-fach", "das 3-fache" -> "dreifach", "das dreifache"; "1-mal"
+  // -> "einmal".
+  for (unsigned v = 1; v <= 100; ++v) {
+    const std::string said = v == 1 ? "ein" : lang::spell(l.numbering, v);
+    for (const char* word : {"mal", "fach", "fache", "fachen", "facher", "faches"}) {
+      l.numberWords.emplace_back(std::to_string(v) + "-" + word, said + word);
+      l.numberWords.emplace_back(std::to_string(v) + word, said + word);
+    }
+  }
   l.currencies = {{{"€", "EUR"}, "Euro", "Euro", "Cent", "Cent"},
                   {{"$", "USD", "US$"}, "Dollar", "Dollar", "Cent", "Cent"},
                   {{"£", "GBP"}, "Pfund", "Pfund", "Penny", "Pence"},
@@ -314,6 +350,18 @@ Language german() {
     l.yearCues.push_back(event);
   }
   l.yearEvents = events;
+  // Decades: "80er", "in den 80ern", "die 80er-Jahre" -> "achtziger", "achtzigern", "achtziger
+  // Jahre"; "1980er" -> "neunzehnhundertachtziger".
+  std::vector<std::pair<std::string, std::string>> decades;
+  for (unsigned tens = 1; tens <= 9; ++tens) decades.emplace_back(std::to_string(tens * 10), tens == 1 ? kUnits[10] : kTens[tens]);
+  for (unsigned y = 1100; y <= 2090; y += 10) decades.emplace_back(std::to_string(y), l.year(y));
+  for (const auto& [written, said] : decades) {
+    for (const char* ending : {"er", "ern", "er-Jahre", "er-Jahren", "er-Jahres", "er-Jahr"}) {
+      std::string saidEnding = ending;
+      if (saidEnding.size() > 3) saidEnding.replace(2, 1, " ");
+      l.numberWords.emplace_back(written + ending, said + saidEnding);
+    }
+  }
   // The singular past of verbs of an event, which no count of more than one takes ("1990 fiel die
   // Mauer"; "1500 fielen" counts).
   l.yearEvents.insert(l.yearEvents.end(), {"fiel", "kam", "begann", "endete", "starb", "entstand", "erschien", "wurde", "war", "gab",
@@ -325,6 +373,15 @@ Language german() {
   l.yearCuesBeforeNoNoun = {"seit", "Seit", "bis", "Bis", "erschien", "starb", "verstarb", "gründete", "heiratete", "eröffnete",
                             "verkaufte", "schloss", "emigrierte", "promovierte", "entstand", "endete", "begann"};
   l.dateMarks = ".";
+  // "Am 24.12." -> "Am vierundzwanzigsten Zwölften": a month by its number is an ordinal made a
+  // noun, in the dative as its day.
+  for (unsigned m = 1; m <= 12; ++m) {
+    std::string month = ordinal(m) + "n";
+    if (month.compare(0, 2, "\xC3\xBC") == 0) month.replace(0, 2, "\xC3\x9C");  // ü -> Ü
+    else month[0] = static_cast<char>(month[0] - 'a' + 'A');
+    l.monthsByNumber[m - 1] = month;
+  }
+  l.yearlessDateCues = {"am", "ab", "vom", "zum", "bis", "seit", "dem", "den"};
   l.dayMonthJoin = " ";
   // Two days before one month ("vom 5. bis 7. Juni"): the joining word, alone or with the article
   // the second day takes ("vom 5. bis zum 7. Juni", "am 5. und am 7. Juni", "zwischen dem 5. und

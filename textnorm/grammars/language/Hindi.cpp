@@ -136,6 +136,13 @@ Language hindi() {
   l.plusWord = "प्लस";
   l.rangeWord = "से";      // "100-200 रुपये": एक सौ से दो सौ रुपये
   l.ratioWord = "अनुपात";  // "3:2": तीन अनुपात दो
+  // Halves, thirds and quarters have words of their own; other fractions stay as written.
+  l.fraction = [](unsigned n, unsigned d) -> std::string {
+    if (d == 2) return "आधा";
+    if (d == 3) return n == 1 ? "एक तिहाई" : "दो तिहाई";
+    if (d == 4 && n != 2) return n == 1 ? "एक चौथाई" : "तीन चौथाई";
+    return "";
+  };
   // Ratio, score, result, scale: "अनुपात 3:20", "स्कोर 2:15", "पैमाना 1:50".
   l.ratioCues = {"अनुपात", "स्कोर", "परिणाम", "नतीजा", "पैमाना", "पैमाने"};
   // Won, beat, lost by a score, a win, a loss, a lead of one: "3:1 से हराया", "2-1 की बढ़त".

@@ -55,6 +55,8 @@ Language italian() {
   Language l;
   l.code = "it";
   l.ratioWord = "a";
+  l.rangeJoin = "a";
+  l.rangeOpening = "da";
   l.elisions = true;
   l.numbering.widths = {3, 3, 3, 3, 3};
   l.numbering.zero = "zero";
@@ -185,6 +187,10 @@ Language italian() {
   l.decimalWord = "virgola";
   l.fractionAsNumber = false;
   l.digitNames = {"zero", "uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove"};
+  l.fraction = fractionWords(l.one, l.digitNames,
+                             {{"mezzo", "mezzi"}, {"terzo", "terzi"}, {"quarto", "quarti"}, {"quinto", "quinti"},
+                              {"sesto", "sesti"}, {"settimo", "settimi"}, {"ottavo", "ottavi"}, {"nono", "noni"},
+                              {"decimo", "decimi"}});
   l.ordinals = [](unsigned v) {
     const std::string n = std::to_string(v);
     std::vector<std::pair<std::string, std::string>> forms;

@@ -91,7 +91,6 @@ Language japanese() {
   l.seconds = [spell = l.numbering](unsigned s) { return lang::spell(spell, s) + "秒"; };
   l.plusWord = "プラス";
   l.scaleSigns = {"千", "万", "億", "兆", "百万", "千万"};
-  l.fractionWord = "分の";
   return l;
 }
 

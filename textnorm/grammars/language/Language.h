@@ -123,6 +123,16 @@ struct CountedNouns {
   // ("doscientas coma cinco toneladas", "una coma cinco horas"); before a masculine noun it is
   // said whole, as it stands before its decimal mark ("uno coma cinco kilómetros").
   bool decimalsAgree = false;
+  // A count of one right after a word that asks for another case than the subject's ("mit 1 Frau"
+  // -> "mit einer Frau", "seit 1 Jahr" -> "seit einem Jahr", "wegen 1 Fehlers" -> "wegen eines
+  // Fehlers"): the words, with a capital as written too, and the one said in that case before a
+  // masculine or neuter and before a feminine noun, in place of `masculine`'s and `feminine`'s
+  // one. Alone or before the counts joined before the noun ("mit 1 oder 2 Kindern").
+  struct Case {
+    std::vector<std::string> words;
+    std::string masculine, feminine;
+  };
+  std::vector<Case> cases;
   bool any() const { return !masculine.empty(); }
 };
 
@@ -135,6 +145,15 @@ struct Language {
   // Where set: said between the two numbers of a range ("3-5", "3～5", "100-200 रुपये"); none:
   // no range is read.
   std::string rangeWord;
+  // Where set: said for a dash between two numbers that make a range only beside what tells one,
+  // the counts of one noun, unit or currency after the second ("5-10 Minuten" -> "fünf bis zehn
+  // Minuten", "100-200 €"), two times ("9:00-17:00") and two years ("1990-2000"); `rangeOpening`,
+  // where set, said before the first ("da cinque a dieci minuti"). Numbers with a dash and
+  // nothing of these after them stay as written (a score, a code).
+  std::string rangeJoin, rangeOpening;
+  // Where set: how a written fraction of small numbers is said, a numerator below its denominator
+  // of 2 to 10 ("3/4" -> "drei Viertel"); an empty text leaves that fraction as written.
+  std::function<std::string(unsigned numerator, unsigned denominator)> fraction;
   // Where set: said for ":" between two whole numbers that are no time ("3:1", a ratio or a score).
   std::string ratioWord;
   // Words right before numbers with ":" or a dash that make them a ratio or a score though they
@@ -172,6 +191,28 @@ struct Language {
   // Written ordinals said otherwise before a masculine noun, and how ("el 1º piso" -> "el primer
   // piso").
   std::vector<std::pair<std::string, std::string>> ordinalsBeforeMasculine;
+  // Where set: a written ordinal of 1 to 100 with a point ("3.") after one of the words of a cue,
+  // with a capital as written too, before a noun (a word with a capital, `counted.notNouns` none),
+  // said as this with the cue's ending ("der 3. Platz" -> "der dritte Platz", "am 3. Tag" -> "am
+  // dritten Tag"); where the cue's `feminineEnding` is set, that one before a feminine noun ("der
+  // 2. Halbzeit" -> "der zweiten Halbzeit").
+  std::function<std::string(unsigned v)> pointedOrdinal;
+  struct OrdinalCue {
+    std::vector<std::string> words;
+    std::string ending, feminineEnding = {};
+  };
+  std::vector<OrdinalCue> ordinalCues;
+  // Words written with digits said as one word, whatever stands beside them ("80er" ->
+  // "achtziger", "3-mal" -> "dreimal").
+  std::vector<std::pair<std::string, std::string>> numberWords;
+  // Abbreviations of label nouns and how each is said ("Nr. 5" -> "Nummer fünf"); the number after
+  // one is said bare, as after a label noun.
+  std::vector<std::pair<std::string, std::string>> labelAbbreviations;
+  // Words after which numbers parted by points are a version, each said with `versionPoint`
+  // between them ("Version 2.1" -> "Version zwei Punkt eins"); a point after the last one stays a
+  // mark of its own.
+  std::vector<std::string> versionCues;
+  std::string versionPoint;
 
   std::vector<Currency> currencies;
   std::string moneyJoin;  // between the major and the minor amount ("und", "con"...)
@@ -191,6 +232,11 @@ struct Language {
   // Written between two days before one month ("5. bis 7. Juni", "5.-7. Juni") and how each is
   // said: the first day is then a day of that month too.
   std::vector<std::pair<std::string, std::string>> dayRanges;
+  // Where set: a day and a month as numbers without a year, each with its point ("24.12."), after
+  // one of `yearlessDateCues` with a capital as written too, the month said as this ("Am 24.12." ->
+  // "Am vierundzwanzigsten Zwölften").
+  std::array<std::string, 12> monthsByNumber;
+  std::vector<std::string> yearlessDateCues;
   std::string yearSign, monthSign, daySign; // 年, 月, 日 in the written and the spoken date
   // Written after a year in place of its sign and said as written ("2020赛季", "2019-2020学年").
   std::vector<std::string> yearWords;
@@ -271,9 +317,6 @@ struct Language {
   // Compact languages: the scale characters written after a number's digits ("1万", "3千"), said
   // as written; a side of a range may carry one ("1万-2万元" -> 一万到两万元).
   std::vector<std::string> scaleSigns;
-  // Where set: said between the denominator and the numerator of two whole numbers around the
-  // fraction slash U+2044, the denominator first ("2⁄3" -> 三分之二).
-  std::string fractionWord;
   // Compact languages: the words of an era after which a number of one to four digits before
   // the year sign names a year, said digit by digit ("公元2年" -> 公元二年, "公元前221年").
   std::vector<std::string> eraWords;

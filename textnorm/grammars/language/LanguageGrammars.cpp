@@ -31,6 +31,8 @@ constexpr float kPluralWeight = 0.001f;
 // the bare number that labels the noun before it ("Artikel 1 Absatz").
 constexpr float kCountedNounWeight = 0.05f;
 constexpr float kLabelWeight = 0.04f;
+// A count of one in the case the word before it asks for, before the same count said alone.
+constexpr float kCaseWeight = -0.005f;
 
 // The pieces of a compact text are not parted by white space, so what stands beside a reading
 // decides whether it holds. The classify writes marks beside its tokens (bytes no UTF-8 text
@@ -124,14 +126,11 @@ class Grammars {
 
   Fst classify() const {
     const auto scored = [](const Fst& readings) { return weighted(weighted_per_byte(readings, kPerByte), kPerToken); };
-    std::vector<Fst> readings{optimize(cardinal()), optimize(decimal()), ordinal(),
-                              weighted(optimize(money()), kMoneyPreference),
+    const Fst amounts = weighted(optimize(money()), kMoneyPreference);
+    std::vector<Fst> readings{optimize(cardinal()), optimize(decimal()), ordinal(), amounts,
                               weighted(optimize(date()), kDatePreference), weighted(time(), kDatePreference)};
     const bool ranges = !l_.rangeWord.empty();
     const Fst measures = scored(unite({weighted(optimize(measure()), kMeasurePreference), ranges && l_.compact ? optimize(unitRange()) : none()}));
-    if (!l_.fractionWord.empty()) {
-      readings.push_back(token("fraction", chain({field("numerator", wholeNumber()), remove("\xE2\x81\x84"), field("denominator", wholeNumber())})));
-    }
     if (l_.compact) {
       readings.push_back(optimize(numberRange()));
       readings.push_back(weighted(optimize(telephone()), kDatePreference));
@@ -215,6 +214,7 @@ class Grammars {
       return optimize(compose(star(unite(tokens)), contextFilter()));
     }
     if (ranges) readings.push_back(optimize(joinedNumbers()));
+    readings.push_back(fraction());
     readings.push_back(weighted(optimize(telephone()), kDatePreference));
     if (!l_.ratioWord.empty() && !ranges) readings.push_back(optimize(ratio()));
     std::vector<Fst> classes{measures};
@@ -231,7 +231,9 @@ class Grammars {
       classes.push_back(scored(sequence({weighted(optimize(grouped), kDatePreference), remove(" "), name})));
     }
     if (l_.counted.any()) {
-      readings.push_back(weighted(countedNoun(true), kCountedNounWeight));
+      const Fst counted = countedNoun(true);
+      readings.push_back(weighted(counted, kCountedNounWeight));
+      classes.push_back(countsOfOneInCases(unite({scored(weighted(counted, kCountedNounWeight)), measures, scored(amounts)})));
       // A telephone number counts nothing: with the words after it said as they stand, it takes in
       // as much as a count of them would and weighs less, so no count takes those words from it
       // or from its last group ("3331234567 domani", "333 123 4567 domani"). A run without a zero
@@ -275,6 +277,37 @@ class Grammars {
       classes.push_back(sequence({named(cue), remove(" "), year, optional(sequence({unite(joins), year}))}));
     }
     if (!l_.yearEvents.empty()) classes.push_back(sequence({year, remove(" "), named(listing(l_.yearEvents))}));
+    classes.push_back(dashedRange(year, year));
+    classes.push_back(scored(weighted(dashedRange(time(), time()), kDatePreference)));
+    classes.push_back(cuedOrdinals());
+    // "80er" -> "achtziger", "3-mal" -> "dreimal": the whole word before its digits and a word.
+    if (!l_.numberWords.empty()) {
+      classes.push_back(scored(weighted(token("cardinal", field("integer", mapOf(l_.numberWords))), kNamedDigitsPreference)));
+    }
+    // "Nr. 5" -> "Nummer fünf"; before a noun the label class reads it.
+    if (!l_.labelAbbreviations.empty()) {
+      const Fst number = token("cardinal", field("integer", numberOf(0, 9999, [this](unsigned v) { return spoken(v); }, false)));
+      classes.push_back(sequence({named(mapOf(l_.labelAbbreviations)), remove(" "), scored(weighted(number, kNamedDigitsPreference))}));
+    }
+    // "Version 2.1" -> "Version zwei Punkt eins"; a point after it, which a date of a day and a
+    // month would read, is a mark ("Version 2.1." ends its sentence).
+    if (!l_.versionCues.empty()) {
+      const Fst part = numberOf(0, 999, [this](unsigned v) { return spoken(v); }, false);
+      const Fst version = token("cardinal", field("integer", sequence({part, plus(sequence({cross(".", sep_ + l_.versionPoint + sep_), part}))})));
+      const Fst stop = optional(named(bytes(".")));
+      classes.push_back(sequence({named(withCapitals(l_.versionCues)), remove(" "), scored(weighted(sequence({version, stop}), kNamedDigitsPreference))}));
+    }
+    // "am 24.12." -> "am vierundzwanzigsten Zwölften".
+    if (!l_.yearlessDateCues.empty()) {
+      Pairs months;
+      for (unsigned m = 1; m <= 12; ++m) {
+        months.emplace_back(std::to_string(m), l_.monthsByNumber[m - 1]);
+        if (m < 10) months.emplace_back(padded(m, 2), l_.monthsByNumber[m - 1]);
+      }
+      const Fst date = token("date", sequence({field("day", numberOf(1, 31, l_.day, true)), remove("."), field("month", mapOf(months)), remove("."),
+                                               insert("preserve_order: true ")}));
+      classes.push_back(sequence({named(withCapitals(l_.yearlessDateCues)), remove(" "), scored(weighted(date, kDatePreference))}));
+    }
     if (!l_.yearCuesBeforeNoNoun.empty()) {
       std::vector<Fst> each{none()};
       for (const auto& mark : l_.marks) each.push_back(bytes(mark));
@@ -297,9 +330,7 @@ class Grammars {
       // A cue may open a sentence ("Escala 1:50") or, where words elide, follow an elided article
       // ("à l'échelle 1:50").
       const auto cues = [this](const std::vector<std::string>& words) {
-        std::vector<std::string> capitals;
-        for (const auto& word : words) capitals.push_back(capitalised(word));
-        return sequence({l_.elisions ? optional(elidedWord()) : bytes(""), listing(words, capitals)});
+        return sequence({l_.elisions ? optional(elidedWord()) : bytes(""), withCapitals(words)});
       };
       if (!l_.ratioCues.empty()) classes.push_back(sequence({named(cues(l_.ratioCues)), remove(" "), score}));
       if (!l_.ratioCuesAfter.empty()) classes.push_back(sequence({score, remove(" "), named(cues(l_.ratioCuesAfter))}));
@@ -334,7 +365,7 @@ class Grammars {
       sides = chain({read_syntax("sides: \""), unite({ratio, groups}), read_syntax("\"")});
     }
     std::vector<Fst> tokens{name_verbalizer(), wrapper("cardinal", chain({cardinalBody, optional(sides)})), wrapper("ordinal", readField("integer")),
-                            wrapper("decimal", sequence({decimalBody, flag}))};
+                            wrapper("decimal", sequence({decimalBody, flag})), wrapper("fraction", readField("value"))};
     if (l_.decimalMoney) {
       const Fst fraction = optional(sequence({insert(l_.decimalWord), readField("fractional_part")}));
       tokens.push_back(wrapper("money", chain({readField("integer_part"), fraction, readField(l_.currencyKey), flag})));
@@ -353,9 +384,6 @@ class Grammars {
       if (unit.before) measures.push_back(chain({insert(unit.one), amount, read_syntax("units_before: \"" + unit.one + "\""), flag}));
     }
     tokens.push_back(wrapper("measure", unite(measures)));
-    if (!l_.fractionWord.empty()) {
-      tokens.push_back(wrapper("fraction", chain({readField("denominator"), insert(sep_ + l_.fractionWord + sep_), readField("numerator")})));
-    }
     if (l_.yearFirst) {
       const Fst day = chain({readField("day"), optional(readField("weekday"))});
       tokens.push_back(wrapper("date", chain({unite({chain({readField("year"), readField("month"), optional(day)}),
@@ -746,7 +774,8 @@ class Grammars {
     std::vector<std::string> capitals;
     for (const auto& word : c.labelNouns) capitals.push_back(capitalised(word));
     const Fst elided = optional(sequence({byte_of("lLdD"), bytes("'")}));
-    return chain({insert("tokens { name: \""), elided, listing(c.labelNouns, capitals), insert("\" } ")});
+    const Fst abbreviations = l_.labelAbbreviations.empty() ? none() : mapOf(l_.labelAbbreviations);
+    return chain({insert("tokens { name: \""), unite({sequence({elided, listing(c.labelNouns, capitals)}), abbreviations}), insert("\" } ")});
   }
 
   // Where nouns are written without a capital, the names of the currencies and units of `gender`
@@ -812,6 +841,78 @@ class Grammars {
     return unite({listing(names), minus(plurals, listing(c.notNouns))});
   }
 
+  // The nouns of each gender a count of one agrees with, masculine (and neuter) and feminine: a
+  // word by its longest ending, but for the compounds of a known first part, which take their last
+  // part's gender, and the listed nouns and capitalised names.
+  std::array<Fst, 2> singularNouns() const {
+    const CountedNouns& c = l_.counted;
+    const Fst word = c.capitalNouns ? sequence({capital(), star(letter())}) : plus(letter());
+    const Fst listed = listing(c.masculineNouns, c.feminineNouns);
+    const Fst knownMasculine = knownCompounds(kMasculine);
+    const Fst byRule = unite({minus(compose(word, longestFeminine(endingsOf(kFeminine), endingsOf(kMasculine))), knownMasculine),
+                              minus(knownCompounds(kFeminine), knownMasculine)});
+    return {unite({minus(minus(word, byRule), listed), listing(c.masculineNouns), listing(capitalNames(kMasculine))}),
+            unite({minus(byRule, listed), listing(c.feminineNouns), listing(capitalNames(kFeminine))})};
+  }
+
+  // The words of a cue as written and with a capital first letter ("am", "Am").
+  static Fst withCapitals(const std::vector<std::string>& words) {
+    std::vector<std::string> capitals;
+    for (const auto& word : words) capitals.push_back(capitalised(word));
+    return listing(words, capitals);
+  }
+
+  // After a word that asks for a case, the readings of a count, a measure or an amount whose first
+  // number is the one of a masculine or feminine noun, that one said in the case ("mit 1 Frau" ->
+  // "mit einer Frau", "mit 1 h" -> "mit einer Stunde", "mit 1 €" -> "mit einem Euro").
+  Fst countsOfOneInCases(const Fst& scoredReadings) const {
+    const CountedNouns& c = l_.counted;
+    if (c.cases.empty()) return none();
+    const auto oneOf = [this](const std::vector<std::pair<std::string, std::string>>& forms) {
+      for (const auto& [word, before] : forms) {
+        if (word == spoken(1)) return before;
+      }
+      return spoken(1);
+    };
+    const std::string masculine = oneOf(c.masculine), feminine = oneOf(c.feminine);
+    const auto named = [](const Fst& word) { return chain({insert("tokens { name: \""), word, insert("\" } ")}); };
+    std::vector<Fst> words{none()}, inCases{none()};
+    for (const auto& inCase : c.cases) {
+      words.push_back(withCapitals(inCase.words));
+      const Fst one = unite({cross(masculine + "\"", inCase.masculine + "\""), cross(feminine + "\"", inCase.feminine + "\"")});
+      // The number is the reading's first field.
+      inCases.push_back(sequence({bytes("tokens { name: \""), withCapitals(inCase.words), bytes("\" } "), star(byte_except("\"")), bytes("\""), one,
+                                  star(byte_except(""))}));
+    }
+    const Fst reading = sequence({named(unite(words)), remove(" "), weighted(scoredReadings, kCaseWeight)});
+    return optimize(compose(reading, unite(inCases)));
+  }
+
+  // A written ordinal after a cue before its noun, said with the cue's ending ("der 3. Platz" ->
+  // "der dritte Platz", "der 2. Halbzeit" -> "der zweiten Halbzeit").
+  Fst cuedOrdinals() const {
+    if (!l_.pointedOrdinal || l_.ordinalCues.empty()) return none();
+    const auto named = [](const Fst& word) { return chain({insert("tokens { name: \""), word, insert("\" } ")}); };
+    const auto said = [this](const std::string& ending) {
+      Pairs pairs;
+      for (unsigned v = 1; v <= 100; ++v) pairs.emplace_back(std::to_string(v) + ".", l_.pointedOrdinal(v) + ending);
+      return token("ordinal", field("integer", mapOf(pairs)));
+    };
+    const auto scored = [](const Fst& readings) { return weighted(weighted_per_byte(readings, kPerByte), kPerToken); };
+    const Fst noun = minus(sequence({capital(), star(letter())}), listing(l_.counted.notNouns));
+    const std::array<Fst, 2> nouns = singularNouns();
+    std::vector<Fst> readings{none()};
+    for (const auto& cue : l_.ordinalCues) {
+      const Fst before = sequence({named(withCapitals(cue.words)), remove(" ")});
+      const auto ordinalBefore = [&](const std::string& ending, const Fst& nouns) {
+        return sequence({before, scored(chain({said(ending), remove(" "), named(nouns)}))});
+      };
+      if (cue.feminineEnding.empty()) readings.push_back(ordinalBefore(cue.ending, noun));
+      else readings.push_back(unite({ordinalBefore(cue.ending, minus(noun, nouns[1])), ordinalBefore(cue.feminineEnding, nouns[1])}));
+    }
+    return optimize(unite(readings));
+  }
+
   // A count before the plain word it counts, agreeing with it: "21 años" -> "veintiún años",
   // "1 casa" -> "una casa", "1 Stunde" -> "eine Stunde", with adjectives between them too ("una
   // gran idea", "ein neues Auto"). A word of lower-case letters (in German after a capital) is the
@@ -822,11 +923,6 @@ class Grammars {
     const Fst letter = this->letter();
     const Fst word = c.capitalNouns ? sequence({capital(), star(letter)}) : plus(letter);
     const Fst listed = listing(c.masculineNouns, c.feminineNouns);
-    // The words whose longest ending is a feminine one, but for the compounds of a known first
-    // part, which take their last part's gender.
-    const Fst knownMasculine = knownCompounds(kMasculine);
-    const Fst byRule = unite({minus(compose(word, longestFeminine(endingsOf(kFeminine), endingsOf(kMasculine))), knownMasculine),
-                              minus(knownCompounds(kFeminine), knownMasculine)});
     std::vector<std::string> phrases;
     for (const auto* list : {&c.masculineNouns, &c.feminineNouns}) {
       std::copy_if(list->begin(), list->end(), std::back_inserter(phrases), [](const std::string& noun) { return noun.find(' ') != std::string::npos; });
@@ -840,10 +936,8 @@ class Grammars {
     const Fst plurals = unite({minus(unite({compose(word, sequence({star(byte_except("")), listing(c.pluralEndings)})), listed}),
                                      listing(c.notNouns)),
                                capitalNamed});
-    const std::array<std::pair<Gender, Fst>, 2> genders{{
-        {kMasculine, unite({minus(minus(word, byRule), listed), listing(c.masculineNouns), listing(capitals[0])})},
-        {kFeminine, unite({minus(byRule, listed), listing(c.feminineNouns), listing(capitals[1])})},
-    }};
+    const std::array<Fst, 2> singular = singularNouns();
+    const std::array<std::pair<Gender, Fst>, 2> genders{{{kMasculine, singular[0]}, {kFeminine, singular[1]}}};
     // After a count of more than one, a plural is of the gender of its longest plural ending or
     // plural of a listed noun or part ("case", "Katzen", "Nächte", "Großstädte" feminine; "Hunde",
     // "Namen", "Studenten" not), whatever its singular's ending says.
@@ -947,7 +1041,8 @@ class Grammars {
     const Fst count = token("cardinal", field("integer", agreeing(wholeNumber(), agreed, !shortBeforeNounOnly)));
     const Fst comma = chain({count, named(bytes(",")), remove(" ")});
     const Fst joined = chain({count, remove(" "), named(listing(c.joins)), remove(" ")});
-    return built = optimize(sequence({star(unite({comma, joined})), joined}));
+    // A range of two counts with a dash ("1-2 Stunden") agrees as the counts joined by a word do.
+    return built = optimize(unite({sequence({star(unite({comma, joined})), joined}), dashedRange(count, bytes(""))}));
   }
 
   // Where the language elides a feminine one before a vowel ("un'ora"): texts that start with a
@@ -1036,6 +1131,27 @@ class Grammars {
     return twoCounted_ = optimize(unite({two, compose(wholeNumber(), led)}));
   }
   Fst rangeWord() const { return cross(rangeDash(), bytes("tokens { name: \"" + l_.rangeWord + "\" } ")); }
+  // Two readings parted by a dash as a range of the range join (`Language::rangeJoin`); none where
+  // the language names no join.
+  Fst dashedRange(const Fst& first, const Fst& second) const {
+    if (l_.rangeJoin.empty()) return none();
+    const auto name = [](const std::string& word) { return "tokens { name: \"" + word + "\" } "; };
+    const Fst opening = l_.rangeOpening.empty() ? bytes("") : insert(name(l_.rangeOpening));
+    return chain({opening, first, cross(rangeDash(), bytes(name(l_.rangeJoin))), second});
+  }
+  // "3/4" -> "drei Viertel": the fractions the language says, a numerator below its denominator
+  // of 2 to 10.
+  Fst fraction() const {
+    if (!l_.fraction) return none();
+    Pairs said;
+    for (unsigned d = 2; d <= 10; ++d) {
+      for (unsigned n = 1; n < d; ++n) {
+        const std::string words = l_.fraction(n, d);
+        if (!words.empty()) said.emplace_back(std::to_string(n) + "/" + std::to_string(d), words);
+      }
+    }
+    return token("fraction", field("value", mapOf(said)));
+  }
   // "-", the en and em dashes, the full-width hyphen, the waves, and the long vowel mark typed for
   // a dash between Japanese numbers ("100ー200円").
   static Fst rangeDash() {

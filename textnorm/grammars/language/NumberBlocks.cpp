@@ -107,4 +107,12 @@ Fst numberGrammar(const Numbering& numbering) {
   return optimize(unite(lengths));
 }
 
+std::function<std::string(unsigned, unsigned)> fractionWords(std::string one, std::vector<std::string> digitNames,
+                                                             std::vector<std::pair<std::string, std::string>> denominators) {
+  return [one = std::move(one), digitNames = std::move(digitNames), denominators = std::move(denominators)](unsigned n, unsigned d) {
+    const auto& [single, many] = denominators.at(d - 2);
+    return n == 1 ? one + " " + single : digitNames.at(n) + " " + many;
+  };
+}
+
 }  // namespace textnorm::grammars::lang

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace textnorm::grammars::lang {
@@ -42,5 +43,11 @@ std::uint64_t limit(const Numbering& numbering);
 std::string spell(const Numbering& numbering, std::uint64_t n);
 // Reads a digit string without leading zeros (or "0" alone) below limit() and writes its words.
 Fst numberGrammar(const Numbering& numbering);
+
+// How a language says the fractions of a numerator of one digit: its digit's name (`one` for one)
+// and the name of its denominator d of 2 to 10, `denominators[d - 2]`, after a numerator of one
+// and of more ("ein Viertel", "drei Viertel"; "un cuarto", "tres cuartos").
+std::function<std::string(unsigned numerator, unsigned denominator)> fractionWords(
+    std::string one, std::vector<std::string> digitNames, std::vector<std::pair<std::string, std::string>> denominators);
 
 }  // namespace textnorm::grammars::lang

@@ -63,6 +63,7 @@ Language spanish() {
   Language l;
   l.code = "es";
   l.ratioWord = "a";
+  l.rangeJoin = "a";
   l.numbering.widths = {3, 3, 3, 3, 3};
   l.numbering.zero = "cero";
   // Millions are counted in thousands: 10^9 is "mil millones", 10^12 "un billón".
@@ -203,6 +204,10 @@ Language spanish() {
   l.decimalWord = "coma";
   l.fractionAsNumber = true;
   l.digitNames = {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"};
+  l.fraction = fractionWords(l.one, l.digitNames,
+                             {{"medio", "medios"}, {"tercio", "tercios"}, {"cuarto", "cuartos"}, {"quinto", "quintos"},
+                              {"sexto", "sextos"}, {"séptimo", "séptimos"}, {"octavo", "octavos"}, {"noveno", "novenos"},
+                              {"décimo", "décimos"}});
   l.ordinals = [](unsigned v) {
     const std::string n = std::to_string(v);
     std::vector<std::pair<std::string, std::string>> forms;

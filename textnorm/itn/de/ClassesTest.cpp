@@ -183,6 +183,11 @@ TEST(GermanTelephone, Parse) {
                                   {"null sechs zwei zwei eins eins zwei drei vier fünf", "0622112345"},
                                   {"null drei null eins zwei drei vier fünf sechs sieben acht neun null eins",
                                    "03012345678901"},
+                                  // "plus", the country code and six digits at least.
+                                  {"plus vier neun eins zwei drei vier fünf sechs", "+49 123456"},
+                                  {"plus vier neun eins zwei drei vier fünf", kNone},
+                                  {"plus eins zwei drei vier fünf sechs sieben", "+1 234567"},
+                                  {"plus eins zwei drei vier fünf sechs", kNone},
                               });
   std::string twenty;
   for (int k = 0; k < 20; ++k) twenty += k == 0 ? "eins" : " zwei";
@@ -311,6 +316,10 @@ TEST(GermanElectronic, CountsHyphensAndParticles) {
                                    {"x punkt de ein", kNone},
                                    {"eins punkt zwei punkt drei punkt vier ein", kNone},
                                    {"eins punkt zwei punkt drei punkt vier eins", "1.2.3.41"},
+                                   // A word of the sentence is a label only as a country's ending after "punkt".
+                                   {"shop punkt es", "shop.es"},
+                                   {"max in at web punkt de", kNone},
+                                   {"max at web punkt in", "max@web.in"},
                                });
 }
 

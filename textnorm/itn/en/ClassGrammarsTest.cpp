@@ -11,6 +11,7 @@
 #include "textnorm/itn/en/Money.h"
 #include "textnorm/itn/en/Ordinal.h"
 #include "textnorm/itn/en/Punctuation.h"
+#include "textnorm/itn/en/ShareOfScale.h"
 #include "textnorm/itn/en/SpokenColon.h"
 #include "textnorm/itn/en/Telephone.h"
 #include "textnorm/itn/en/Time.h"
@@ -109,6 +110,8 @@ TEST(Ordinal, Table) {
 
 TEST(Decimal, Table) {
   check(decimal::parse, {
+      // A share after a scale word is a decimal of the count said before the scale.
+      {"a million and a half", "1.5 million"}, {"two million and a half", "2.5 million"},
       {"one point five", "1.5"}, {"point two five", ".25"}, {"one point oh oh one", "1.001"}, {"point eleven", ".11"},
       {"three point one four", "3.14"}, {"minus point five", "-.5"}, {"zero point o five", "0.05"},
       {"one point five point six", "-"}, {"one point", "-"}, {"point", "-"}, {"negative two point five", "-2.5"},
@@ -247,6 +250,46 @@ TEST(Electronic, ACountEndingTheName) {
        "john999999999@x.com"},
       {"john one billion at x dot com", "-"}, {"twenty three at x dot com", "-"},
       {"john twenty three dot com", "-"},
+  });
+}
+
+// Every file extension said after a file's name, in any case; everyday words are none.
+TEST(Electronic, FileExtensions) {
+  for (const char* extension :
+       {"pdf", "txt", "doc", "docx", "odt", "rtf", "xls", "xlsx", "ods", "csv", "ppt", "pptx", "odp", "jpg", "jpeg", "png",
+        "gif", "svg", "bmp", "mp3", "mp4", "wav", "ogg", "flac", "mov", "avi", "mkv", "zip", "gz", "rar", "exe", "json",
+        "xml", "html", "iso", "htm", "css", "js", "py", "cpp", "java", "epub", "mobi", "md", "tsv", "webp", "heic", "tif",
+        "tiff", "m4a", "aac", "psd", "yaml", "yml", "sql", "apk", "php", "ini", "cfg", "conf", "toml", "tex", "dmg", "rpm",
+        "jar", "webm", "tgz", "bz2", "xz", "ttf", "otf", "ico", "eps", "msi", "rb", "rs", "ts", "tsx", "jsx", "kt", "dll",
+        "odg", "PDF"}) {
+    EXPECT_TRUE(is_file_extension(extension)) << extension;
+  }
+  for (const char* word : {"log", "tar", "com", "pd", "pdfs", ""}) EXPECT_FALSE(is_file_extension(word)) << word;
+}
+
+// A country code is a word of Spanish or French by each language's own list, of no other language.
+TEST(Electronic, CountryCodesThatAreWords) {
+  const struct {
+    const char* language;
+    const char* code;
+    bool word;
+  } cases[] = {{"es", "es", true}, {"es", "al", true}, {"es", "vu", false}, {"fr", "vu", true},
+               {"fr", "al", false}, {"fr", "de", true}, {"en", "es", false}, {"de", "de", false}};
+  for (const auto& c : cases) EXPECT_EQ(is_country_code_word(c.language, c.code), c.word) << c.language << " " << c.code;
+}
+
+// A share said before a scale word, or after a count of it, is a decimal count of the scale; the
+// scale is a whole word, at the end or before a blank.
+TEST(ShareOfScale, Table) {
+  const auto read = [](std::string_view text) {
+    return share_said_as_decimal(text, {{"medio", "cero coma cinco"}}, {{"y medio", "cinco"}},
+                                 {{"millón", "millones"}}, "coma", "un");
+  };
+  check(read, {
+      {"medio millón", "cero coma cinco millones"}, {"medio millón de euros", "cero coma cinco millones de euros"},
+      {"mediomillón", "cero coma cinco millones"}, {"medio millónes", "-"}, {"medio mil", "-"},
+      {"millón y medio", "un coma cinco millones"}, {"dos millón y medio de euros", "dos coma cinco millones de euros"},
+      {"millón y medios", "-"}, {"dos millón y medios", "-"},
   });
 }
 
@@ -394,6 +437,9 @@ TEST(Electronic, PathSegmentsAndWholeNumbers) {
 
 TEST(Date, Table) {
   check(date::parse, {
+      // A day of a month said as an ordinal is one from the first to the thirty-first.
+      {"may zeroth", "-"}, {"may first", "may 1"}, {"may thirty first", "may 31"}, {"may thirty second", "-"}, {"june one hundred first", "-"},
+      {"the thirty first of may", "31 may"}, {"the thirty second of may", "-"},
       {"nineteen ninety", "1990"}, {"five nineteen", "-"}, {"five twenty", "-"},
       {"first quarter of two thousand and five", "Q1 2005"}, {"third quarter of nineteen ninety nine", "Q3 1999"},
       {"first quarter of nothing", "-"}, {"five hundred b c", "500BC"}, {"twenty twenty a d", "2020AD"},

@@ -77,7 +77,8 @@ std::optional<int64_t> yearOf(int64_t base, std::optional<int64_t> number) {
   return base + *number;
 }
 
-// The ASCII digits of a written ordinal ("21st" -> "21").
+// The ASCII digits of a day said as an ordinal ("twenty first" -> "21"), from the first to the
+// thirty-first of a month.
 std::optional<std::string> ordinalDigits(std::string_view text) {
   const auto written = ordinal::parse(text);
   if (!written) return std::nullopt;
@@ -85,6 +86,7 @@ std::optional<std::string> ordinalDigits(std::string_view text) {
   for (const char c : *written) {
     if (tn::en::isDigit(c)) digits += c;
   }
+  if (digits.empty() || digits.size() > 2 || std::stoi(digits) < 1 || std::stoi(digits) > 31) return std::nullopt;
   return digits;
 }
 

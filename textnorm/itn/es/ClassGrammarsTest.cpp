@@ -120,9 +120,9 @@ TEST(Time, Forms) {
        "-"},
       {"las diez de la mañana", "las 10:00 a.m."}, {"las tres pe eme", "las 3:00 p.m."},
       {"las ocho y cuarto a eme", "las 8:15 a.m."}, {"las tres menos cuarto", "las 2:45"},
-      {"las dos menos veinte", "la 1:40"}, {"la una menos cuarto", "las 12:45"},
+      {"las dos menos veinte", "la 1:40"}, {"la una menos cuarto", "las 0:45"},
       {"cuarto para las tres", "las 2:45"}, {"cuarto para las cero", "las 23:45"},
-      {"diez para las doce", "las 11:50"}, {"cinco para las una", "las 12:55"},
+      {"diez para las doce", "las 11:50"}, {"cinco para las una", "las 0:55"},
       {"cuarto para las nada", "-"}, {"nada para las tres", "-"},
       {"tres y media de la tarde", "3:30 p.m."}, {"las tres y media de la tarde", "las 3:30 p.m."},
       {"las tres y media u t c más dos", "las 3:30 UTC+2"}, {"las nueve u t c menos cinco de la mañana", "-"},
@@ -150,13 +150,13 @@ TEST(Time, Forms) {
       // Every period of the day; the night's twelve is midnight.
       // The hour before one is twelve on the 12-hour clock; an hour of the 24-hour clock keeps to
       // it. Minutes before the hour run from 1 to 59, with their noun or without.
-      {"la una menos cinco", "las 12:55"}, {"la una menos media", "las 12:30"}, {"las doce menos cinco", "las 11:55"},
+      {"la una menos cinco", "las 0:55"}, {"la una menos media", "las 0:30"}, {"las doce menos cinco", "las 11:55"},
       {"las trece menos cuarto", "las 12:45"}, {"las cero menos cuarto", "las 23:45"},
       {"las veinticuatro menos cinco", "las 23:55"}, {"las tres menos diez minutos", "las 2:50"},
       {"las tres menos un minuto", "las 2:59"}, {"las tres menos sesenta", "-"}, {"las tres menos cero", "-"},
-      {"diez minutos para las tres", "las 2:50"}, {"cinco para la una", "las 12:55"}, {"cuarto para la una", "las 12:45"},
+      {"diez minutos para las tres", "las 2:50"}, {"cinco para la una", "las 0:55"}, {"cuarto para la una", "las 0:45"},
       {"cinco para la tres", "las 2:55"}, {"cinco para la", "-"}, {"sesenta para las tres", "-"}, {"cero para las tres", "-"},
-      {"un minuto para las tres", "las 2:59"}, {"cinco para las veinticuatro", "las 23:55"}, {"cinco para las veinticinco", "-"}, {"cincuenta y nueve para la una", "las 12:01"},
+      {"un minuto para las tres", "las 2:59"}, {"cinco para las veinticuatro", "las 23:55"}, {"cinco para las veinticinco", "-"}, {"cincuenta y nueve para la una", "las 0:01"},
       {"las tres y diez minutos", "las 3:10"}, {"las tres y un minuto", "las 3:01"}, {"las tres minutos", "-"},
       // Minutes said digit by digit after a zero, as the clock shows them; a zero before no digit
       // or before two, and digits without the zero, are no minutes.

@@ -23,9 +23,8 @@ std::optional<int64_t> narrow(std::optional<cardinal::int128> value) {
 
 std::string twoDigits(int64_t minute) { return (minute < 10 ? "0" : "") + std::to_string(minute); }
 
-// hour:00 minus the minutes (1 to 59) of an hour from 0 to 24, on the 24-hour clock but for the
-// hour before one, which is twelve ("la una menos cuarto" -> 12:45): no other hour comes to 0, as
-// zero is the hour after 23 ("las cero menos cuarto" -> 23:45).
+// hour:00 minus the minutes (1 to 59) of an hour from 0 to 24, on the 24-hour clock ("la una menos
+// cuarto" -> 0:45, "las cero menos cuarto" -> 23:45).
 std::pair<int64_t, int64_t> before(int64_t hour, int64_t minutes) {
   // The spoken values fit 64 bits; their product with 60 may not, so the clock works in 128.
   const cardinal::int128 t = cardinal::int128(hour) * 60 - minutes;
@@ -34,8 +33,7 @@ std::pair<int64_t, int64_t> before(int64_t hour, int64_t minutes) {
     return r < 0 ? r + m : r;
   };
   const cardinal::int128 floorHours = (t - floorMod(t, 60)) / 60;
-  const auto written = static_cast<int64_t>(floorMod(floorHours, 24));
-  return {written == 0 ? 12 : written, static_cast<int64_t>(floorMod(t, 60))};
+  return {static_cast<int64_t>(floorMod(floorHours, 24)), static_cast<int64_t>(floorMod(t, 60))};
 }
 
 std::string clock(int64_t hour, int64_t minute) {

@@ -157,11 +157,11 @@ TEST(Decimal, CommaGroupsAndScales) {
       {"virgule cinq", ",5"}, {"mille cinq virgule cinq", "1 005,5"}, {"trois virgule un quatre un six", "3,141 6"},
       {"trois virgule vingt un", "3,201"}, {"trois virgule vingt et un", "-"}, {"trois virgule", "-"},
       {"trois", "-"}, {"cinq millions", "5 millions"}, {"Cinq Millions", "5 Millions"}, {"millions", "-"},
-      {"deux mille", "2 mille"}, {"un virgule cinq milliard", "1,5 milliard"}, {"virgule cinq millions", ",5 millions"},
+      {"deux mille", "-"}, {"deux virgule cinq mille", "2,5 mille"}, {"un virgule cinq milliard", "1,5 milliard"}, {"virgule cinq millions", ",5 millions"},
       {"deux virgule cinq millions", "2,5 millions"},
-      // A count of the scale keeps its word only below a thousand; one holding a larger scale is
-      // left to the cardinal, which reads it whole.
-      {"deux cent mille", "200 mille"}, {"neuf cent quatre-vingt-dix-neuf millions", "999 millions"},
+      // A count of the scale keeps its word only below a thousand and above "mille"; one holding a
+      // larger scale, or counting thousands, is left to the cardinal, which reads it whole.
+      {"deux cent mille", "-"}, {"deux cent millions", "200 millions"}, {"neuf cent quatre-vingt-dix-neuf millions", "999 millions"},
       {"un million deux cent mille", "-"}, {"mille deux cents millions", "-"}, {"deux mille millions", "-"},
   });
 }
@@ -173,6 +173,10 @@ TEST(Electronic, CountsAndHyphens) {
       {"jean deux mille arobase free point fr", "jean2000@free.fr"}, {"jean dix at free point fr", "jean10@free.fr"},
       {"jean neuf arobase free point fr", "jean9@free.fr"}, {"luc arobase mon tiret site point fr", "luc@mon-site.fr"},
       {"luc arobase mon site point fr", "-"}, {"mon tiret site point fr", "mon-site.fr"},
+      // A digit is no separator: a word of the sentence before one is no label, before a colon it is.
+      {"w w w point mon deux point fr", "-"}, {"w w w point mon deux points huit zéro", "www.mon:80"},
+      // "de" after "point" ends the host before a port, not before a digit.
+      {"w w w point exemple point de deux points huit zéro", "www.exemple.de:80"}, {"w w w point exemple point de deux", "-"},
   });
 }
 

@@ -153,10 +153,6 @@ bool listed(const std::string_view (&words)[N], std::string_view word) {
   return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
-bool endsClause(std::string_view word) {
-  return listed(kParticles, word) || listed(kPronouns, word) || listed(kPossessives, word) || listed(kConjunctions, word) ||
-         listed(kAdverbs, word);
-}
 
 bool joinsNumbers(std::string_view word) { return word == "और" || word == "या"; }
 
@@ -180,7 +176,7 @@ bool givenTo(const Words& cores, const std::vector<std::string_view>& marks, std
 bool givesCount(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
   const std::size_t n = cores.size();
   if (cores[at] != "दो" || at == 0 || !marks[at - 1].empty() || !cardinal::is_numberish(cores[at - 1])) return false;
-  const bool closes = at + 1 == n || !marks[at].empty() || is_mark_word(cores[at + 1]) || endsClause(cores[at + 1]);
+  const bool closes = at + 1 == n || !marks[at].empty() || is_mark_word(cores[at + 1]) || cardinal::ends_clause(cores[at + 1]);
   if (!closes) return false;
   std::size_t k = at - 1;  // the count's first word
   while (k > 0 && marks[k - 1].empty() && cardinal::is_numberish(cores[k - 1])) --k;
@@ -228,7 +224,7 @@ bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, 
   // A number word joined to another by a hyphen is a phrase no count counts ("एक-दूसरे" each
   // other, "दो-चार" a few).
   if (const std::size_t hyphen = next.find('-'); hyphen != std::string_view::npos && cardinal::is_numberish(next.substr(0, hyphen))) return false;
-  return !endsClause(next);
+  return !cardinal::ends_clause(next);
 }
 
 // The words that describe what "एक" stands before, where "एक" is the article ("एक अच्छा लड़का", a good
@@ -332,7 +328,9 @@ struct Chain {
 Chain chainAt(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
   const std::size_t n = cores.size();
   Chain chain;
-  chain.idiom = at > 0 && marks[at - 1].empty() && holdsWrittenNumber(cores[at - 1]);
+  // A clock time before the chain is a reading of its own; the count after it counts ("३:०० पाँच लोग").
+  chain.idiom = at > 0 && marks[at - 1].empty() && holdsWrittenNumber(cores[at - 1]) &&
+                cores[at - 1].find(':') == std::string_view::npos;
   for (std::size_t run = at;;) {
     std::size_t end = run;
     // The verb that gives the count ends it ("उसे ग्यारह दो" is no idiom).
@@ -519,6 +517,11 @@ bool in_pair(const Words& words, std::size_t at) {
     if (scaleRank(words[second]) == kNoRank) return false;
   }
   return false;
+}
+
+bool ends_clause(std::string_view word) {
+  return listed(kParticles, word) || listed(kPronouns, word) || listed(kPossessives, word) || listed(kConjunctions, word) ||
+         listed(kAdverbs, word);
 }
 
 bool is_function_word(std::string_view word) {

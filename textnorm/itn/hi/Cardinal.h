@@ -92,6 +92,9 @@ std::optional<Words> in_later_scale(const std::string_view* first, const std::st
 // ("पांच तीस को", "दो तीन है") they leave them a time or digits, where a word they count
 // ("दस बारह लोग") makes them an approximate count.
 bool is_function_word(std::string_view word);
+// The words no number counts that stand after a verb and end its clause: particles, pronouns,
+// possessives, conjunctions and adverbs ("ना", "मुझे", "मेरा", "फिर", "अभी").
+bool ends_clause(std::string_view word);
 // n in decimal with Devanagari digits, "-" before a negative value.
 std::string to_devanagari(std::int64_t n);
 

@@ -1,6 +1,7 @@
 #include "textnorm/itn/hi/Fraction.h"
 
 #include "textnorm/itn/hi/Cardinal.h"
+#include "textnorm/itn/hi/Measure.h"
 
 #include <vector>
 
@@ -43,6 +44,13 @@ std::vector<bool> scalesAhead(const Words& w) {
 
 }  // namespace
 
+bool says_share(const Words& words, std::size_t at) {
+  if (at + 1 == words.size() || is_mark_word(words[at + 1])) return true;
+  const std::string_view next = without_trailing_marks(words[at + 1]);
+  return next == "आधा" || next == "पाव" || cardinal::is_numberish(next) || is_fraction_word(next) || is_time_word(next) ||
+         measure::starts_unit(next) || cardinal::is_function_word(next) || cardinal::ends_clause(next);
+}
+
 bool is_time_word(std::string_view word) {
   return word == "बजकर" || word == "बजके" || word == "घंटा" || word == "घंटे" || word == "बजे";
 }
@@ -71,7 +79,7 @@ std::string process(std::string_view text) {
   Pieces pieces;
   for (std::size_t i = 0; i < n;) {
     const std::string_view word = w[i];
-    if (word == "आधा" || word == "पाव") {
+    if ((word == "आधा" || word == "पाव") && says_share(w, i)) {
       pieces.emplace_back(word == "आधा" ? "१/२" : "१/४");
       ++i;
       continue;

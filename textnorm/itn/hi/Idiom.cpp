@@ -57,9 +57,20 @@ const std::vector<Words>& afterOne() {
   return table;
 }
 
+// Whether "एक" at `start` is "one of many" after the plural of a scale word and "में" ("लाखों में
+// एक", "हज़ारों में एक", "करोड़ों में एक"): one in a million, no count.
+bool oneOfMany(const Words& words, Words::const_iterator start) {
+  static constexpr std::string_view kPlural = "ों";
+  if (start - words.begin() < 2 || *std::prev(start) != "में") return false;
+  const std::string_view many = *std::prev(start, 2);
+  return many.size() > kPlural.size() && many.substr(many.size() - kPlural.size()) == kPlural &&
+         cardinal::scale_value(many.substr(0, many.size() - kPlural.size())).has_value();
+}
+
 // How many words from `start` on make a phrase of "एक" that counts nothing: its words side by
 // side, a mark only after the last. After a scale word "एक" closes a count ("सौ एक").
 std::size_t phraseOfOne(const Words& words, Words::const_iterator start) {
+  if (bare(*start) == "एक" && oneOfMany(words, start)) return 1;
   if (start->substr(leading_marks(*start).size()) != "एक") return 0;  // no mark after it
   if (start != words.begin() && cardinal::scale_value(bare(*std::prev(start)))) return 0;
   for (const auto& phrase : afterOne()) {

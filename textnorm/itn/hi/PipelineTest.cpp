@@ -636,6 +636,23 @@ TEST(HindiPipeline, AShareWordAloneIsItsShareOfOne) {
   expectInEveryFrame(aloneFrames, alone);
 }
 
+// "आधा" and "पाव" before a noun that is no unit are words of their own, whatever the noun; before a
+// unit, a clock word, a number or a word that ends the phrase they are shares. "एक" after the plural
+// of a scale and "में" is one of many; a count after a clock time counts.
+TEST(HindiPipeline, HalfBeforeANounOneOfManyAndCountsAfterAClockTime) {
+  const Pair frames[] = {{"", ""}, {"वह ", " है।"}, {"उसने कहा ", ", फिर"}};
+  const Pair forms[] = {
+      {"आधा गिलास पानी", "आधा गिलास पानी"}, {"आधा रास्ता", "आधा रास्ता"}, {"आधा सेब", "आधा सेब"}, {"पाव रोटी", "पाव रोटी"},
+      {"आधा किलो", "१/२ किलो"}, {"आधा लीटर दूध", "१/२ लीटर दूध"}, {"आधा घंटा", "१/२ घंटा"}, {"पाव किलो", "१/४ किलो"},
+      {"आधा आधा", "१/२ १/२"}, {"आधा भी", "१/२ भी"}, {"आधा अभी", "१/२ अभी"},
+      {"लाखों में एक", "लाखों में एक"}, {"हज़ारों में एक", "हज़ारों में एक"}, {"करोड़ों में एक", "करोड़ों में एक"},
+      {"सौ में एक", "१०० में १"}, {"लोगों में एक", "लोगों में १"},
+      {"तीन बजे पाँच लोग आए", "३:०० ५ लोग आए"}, {"दो बजे तीन किताबें", "२:०० ३ किताबें"},
+      {"सुबह दस बजे बीस छात्र", "सुबह १०:०० २० छात्र"},
+  };
+  expectInEveryFrame(frames, forms);
+}
+
 // "दो" after its object, with the one given to before it in the clause, is the verb also before "और"
 // or "या" and a count; said after any other word, opening its phrase or with no one given to, it
 // counts with the joined count.

@@ -1,6 +1,7 @@
 #include "textnorm/itn/hi/Whitelist.h"
 
 #include "textnorm/itn/hi/Cardinal.h"
+#include "textnorm/itn/hi/Fraction.h"
 #include "textnorm/itn/hi/Words.h"
 
 #include <algorithm>
@@ -52,7 +53,8 @@ std::string process(std::string_view text) {
     for (const auto& entry : kEntries) {
       if (words[k] != entry.spoken) continue;
       const bool beforeName = k + 1 < words.size() && !namesNoOne(without_trailing_marks(words[k + 1]));
-      if (!entry.title || beforeName) piece = entry.written;
+      // The entries that are no titles are shares, written where they say one.
+      if (entry.title ? beforeName : fraction::says_share(words, k)) piece = entry.written;
       break;
     }
     pieces.emplace_back(piece);

@@ -7,6 +7,7 @@
 #include "platform/text/Unicode.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 namespace textnorm::itn::ja::cardinal {
@@ -179,10 +180,53 @@ bool allThrough(const cjk::ScalarText& chars, std::size_t from, std::size_t to) 
          chars[to + 1] == U'中';
 }
 
+bool startsWithAny(const cjk::ScalarText& chars, std::size_t at, std::initializer_list<std::u32string_view> words) {
+  return std::any_of(words.begin(), words.end(), [&](std::u32string_view word) { return chars.startsWith(at, word); });
+}
+
+// 一時 before a noun of kanji or before は is "for a while", "at one time": "一時停止", "一時帰国",
+// "一時は危なかった". The hour one is what a clock word stands beside: a period of the day before it
+// ("午後一時帰宅"), or after it its half, minutes, span or place on the clock ("一時半", "一時間", "一時頃",
+// "一時過ぎ", "一時前", "一時以降"), a kana particle ("一時に").
+bool forAWhile(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kClockAfter = U"半間頃過前後分迄以丁";
+  if (to != from + 1 || chars[from] != U'一' || to + 1 >= chars.size() || chars[to] != U'時') return false;
+  for (const std::u32string_view period : {U"午前", U"午後", U"朝", U"夜", U"夕方", U"深夜", U"未明", U"正午"}) {
+    if (from >= period.size() && chars.scalars(from - period.size(), from) == period) return false;
+  }
+  const char32_t next = chars[to + 1];
+  if (next == U'は') return true;
+  return isKanji(next) && !is_numeral(next) && kClockAfter.find(next) == std::u32string_view::npos;
+}
+
+// A numeral before 重 says how many times over, "double", "triple": "二重に確認する", "三重構造", "八重桜",
+// which counts nothing; 重 that begins another word after it ("重要", "重量") is no fold.
+bool timesOver(const cjk::ScalarText& chars, std::size_t to) {
+  static constexpr std::u32string_view kOtherWords = U"要量大点視";
+  return to < chars.size() && chars[to] == U'重' &&
+         (to + 1 == chars.size() || kOtherWords.find(chars[to + 1]) == std::u32string_view::npos);
+}
+
+// A lone 一 and a noun of one act before で or に say "at a single", "in one": "一目で分かった", "一息で",
+// "一言で言えば", "一気に", "一発で合格".
+bool inOneAct(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kActs = U"目息言声撃発気挙瞬";
+  return to == from + 1 && chars[from] == U'一' && to + 1 < chars.size() && kActs.find(chars[to]) != std::u32string_view::npos &&
+         (chars[to + 1] == U'で' || chars[to + 1] == U'に');
+}
+
+// 一人 and 二人 said ひとり and ふたり before きり or ぼっち say "all alone", "just the two": "二人きりで",
+// "一人っきり", "一人ぼっち"; a count reads ("三人で").
+bool alone(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to != from + 1 || (chars[from] != U'一' && chars[from] != U'二') || to >= chars.size() || chars[to] != U'人') return false;
+  return startsWithAny(chars, to + 1, {U"きり", U"っきり", U"ぼっち"});
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  return approximate(chars, from, to) || onlyLargeUnits(chars, from, to) || cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
+  return forAWhile(chars, from, to) || timesOver(chars, to) || inOneAct(chars, from, to) || alone(chars, from, to) ||
+         approximate(chars, from, to) || onlyLargeUnits(chars, from, to) || cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
          cjk::in_dictionary_word(chars, from, to, kSayings) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
          isCountWord(chars, from, to) || nounOfOneAct(chars, from, to) || notASingleOne(chars, from, to) ||

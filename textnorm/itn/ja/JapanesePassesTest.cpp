@@ -303,6 +303,27 @@ TEST(JapanesePipeline, OneAndAVerbsContinuativeFormStay) {
   checkInFrames(frames, forms);
 }
 
+// 一時 "for a while" before a noun of kanji or は, a numeral of folds before 重, 一 and a noun of one act
+// before で or に, 一人 and 二人 before きり or ぼっち stay, whatever the noun; the hour with a clock word
+// beside it, other counts and 重 of another word read.
+TEST(JapanesePipeline, NumeralsOfAWhileFoldsOneActAndBeingAloneStay) {
+  const Pairs frames = {{"", ""}, {"彼は", "。"}, {"昨日、", "ね"}};
+  const Pairs forms = {
+      {"一時停止して", "一時停止して"}, {"一時帰国した", "一時帰国した"}, {"一時保存", "一時保存"}, {"一時停車", "一時停車"},
+      {"一時中断", "一時中断"}, {"一時預かり", "一時預かり"}, {"一時は危なかった", "一時は危なかった"},
+      {"一時に会う", "1時に会う"}, {"午後一時帰宅", "午後1時帰宅"}, {"深夜一時出発", "深夜1時出発"}, {"一時間", "1時間"},
+      {"一時半", "1時半"}, {"一時頃", "1時頃"}, {"一時過ぎ", "1時過ぎ"}, {"一時前", "1時前"}, {"一時以降", "1時以降"},
+      {"十一時停止", "11時停止"}, {"二時帰国", "2時帰国"},
+      {"二重に確認する", "二重に確認する"}, {"三重構造", "三重構造"}, {"八重桜", "八重桜"}, {"五重の塔", "五重の塔"},
+      {"二重", "二重"}, {"二重要", "2重要"}, {"五重量", "5重量"},
+      {"一目で分かった", "一目で分かった"}, {"一息で", "一息で"}, {"一言で言えば", "一言で言えば"}, {"一気に", "一気に"},
+      {"一発で合格", "一発で合格"}, {"二目で", "2目で"}, {"一目見る", "1目見る"},
+      {"二人きりで", "二人きりで"}, {"一人っきり", "一人っきり"}, {"一人ぼっち", "一人ぼっち"}, {"三人きりで", "3人きりで"},
+      {"二人で", "2人で"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A lone 一 and a counter before も with a negation later in the sentence say "not a single one" and
 // stay; without the negation, past the sentence's end, past a noun of two kanji or with another numeral
 // they count. A year said
@@ -338,6 +359,8 @@ TEST(JapanesePipeline, TelephoneNumbersAreSaidDigitByDigitAfterATelephoneWord) {
       {"零九零の一二三四の五六七八", "090-1234-5678"}, {"〇三の一二三四の五六七八", "03-1234-5678"},
       {"零九零一二三四五六七八", "09012345678"}, {"一二三四の五六七八", "1234-5678"}, {"一一〇", "110"},
       {"〇四五の六七八の九〇一二", "045-678-9012"}, {"ゼロキュウゼロのいちにさんよんのごろくななはち", "090-1234-5678"},
+      // Only の joins the groups: the number ends before another character, digits said after it or not.
+      {"零九零の一二三四、五六七八", "090-1234、五六七八"}, {"零九零の一二三四と五六七八", "090-1234と五六七八"},
   });
   // A zero in katakana stands among kanji digits, in each place; a zero in hiragana does not.
   checkInFrames(cues, {

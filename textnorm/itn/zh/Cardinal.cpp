@@ -162,6 +162,7 @@ constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"万", U"分"},   {U"", U"四", U"周"},   {U"", U"四", U"处"},   {U"", U"三", U"明治"},
     {U"", U"八", U"卦"},   {U"", U"十", U"足"},   {U"", U"百", U"科"},   {U"", U"百", U"合"},
     {U"每", U"一", U""},  // every single one: "每一个人", "每一天"
+    {U"", U"一千零一", U"夜"},  // the Arabian Nights
 };
 
 // The words of python3-jieba's dictionary that hold a numeral which counts nothing ("一心一意",
@@ -244,23 +245,37 @@ bool picksOne(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return from == 1 || !std::binary_search(std::begin(kUpDownWords), std::end(kUpDownWords), chars.bytes(from - 2, from));
 }
 
+bool isHourMark(char32_t c) { return c == U'点' || c == U'點'; }
+
+// Whether a period of the day or a word of time stands right before `from`: "下午", "凌晨", "到".
+bool afterTimeWord(const cjk::ScalarText& chars, std::size_t from) {
+  static constexpr std::u32string_view kTimeBefore[] = {U"凌晨", U"早上", U"早晨", U"上午", U"中午", U"下午", U"傍晚", U"晚上",
+                                                        U"夜里", U"半夜", U"深夜", U"午夜", U"到", U"至", U"从"};
+  for (const std::u32string_view before : kTimeBefore) {
+    if (from >= before.size() && chars.scalars(from - before.size(), from) == before) return true;
+  }
+  return false;
+}
+
+// A numeral before 点 after a word of time is the hour, whatever follows: "下午一点开会", "晚上一点见"
+// ("一点点", a little, stays a word there too).
+bool namesTheHour(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return to < chars.size() && isHourMark(chars[to]) && !(to + 1 < chars.size() && isHourMark(chars[to + 1])) &&
+         afterTimeWord(chars, from);
+}
+
 // 一点 is also "a little" ("快一点", "有一点累", "一点都不知道"): a lone 一 before 点 is the hour one only
 // with a clock word beside it, a period of the day or a word of time before it ("下午一点", "到一点"), or after it what the hour takes (钟, 整, 多, 左右, 前, 后, 以前...) or its minutes or
 // half ("一点半", "一点十分", which the time pass reads).
 bool aLittle(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  static constexpr std::u32string_view kTimeBefore[] = {U"凌晨", U"早上", U"早晨", U"上午", U"中午", U"下午", U"傍晚", U"晚上",
-                                                        U"夜里", U"半夜", U"深夜", U"午夜", U"到", U"至", U"从"};
   static constexpr std::u32string_view kHourAfter[] = {U"钟", U"整", U"多", U"左右", U"前", U"后", U"以前", U"以后",
                                                        U"之前", U"之后", U"半", U"过", U"差"};
-  if (to != from + 1 || chars[from] != U'一' || to == chars.size() || (chars[to] != U'点' && chars[to] != U'點')) return false;
+  if (to != from + 1 || chars[from] != U'一' || to == chars.size() || !isHourMark(chars[to])) return false;
   if (to + 1 < chars.size() && is_numeral(chars[to + 1])) return false;
   for (const std::u32string_view after : kHourAfter) {
     if (chars.startsWith(to + 1, after)) return false;
   }
-  for (const std::u32string_view before : kTimeBefore) {
-    if (from >= before.size() && chars.scalars(from - before.size(), from) == before) return false;
-  }
-  return true;
+  return !afterTimeWord(chars, from);
 }
 
 // After a word of degree a numeral that counts nothing after it is an adjective: "这个人很二" (silly),
@@ -352,12 +367,91 @@ bool notASingleOne(const cjk::ScalarText& chars, std::size_t from, std::size_t t
   return false;
 }
 
+// Whether the character at `at` is a verb of python3-jieba's dictionary and no counter.
+bool isVerb(const cjk::ScalarText& chars, std::size_t at) {
+  return at < chars.size() && kVerbs.find(chars[at]) != std::u32string_view::npos &&
+         kCountingCharacters.find(chars[at]) == std::u32string_view::npos;
+}
+
+// A lone 一 right before a verb with 就 or 便 a few characters on says "as soon as" and counts nothing:
+// "我一看就懂", "他一听就明白了", "我一到家就睡了". A counter after the 一 makes a count ("一天就完成了",
+// "一个就够了").
+bool asSoonAs(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::size_t kLongestAction = 3;
+  if (to != from + 1 || chars[from] != U'一' || !isVerb(chars, to)) return false;
+  for (std::size_t k = to + 1; k <= to + kLongestAction && k < chars.size(); ++k) {
+    if (chars[k] == U'就' || chars[k] == U'便') return true;
+    if (!isIdeograph(chars[k]) || is_numeral(chars[k])) return false;
+  }
+  return false;
+}
+
+// 一块 before a verb after the ones who act together, a plural ("我们", "大家", "咱俩") or a word of
+// company ("和他", "跟朋友"), is "together", wherever the verb stands: "我们一块去", "大家一块吃饭".
+bool together(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::size_t kLongestCompany = 4;
+  static constexpr std::u32string_view kPlural = U"们俩家";
+  static constexpr std::u32string_view kCompany = U"和跟同与";
+  if (to != from + 1 || chars[from] != U'一' || to >= chars.size() || chars[to] != U'块' || !isVerb(chars, to + 1)) return false;
+  if (from > 0 && kPlural.find(chars[from - 1]) != std::u32string_view::npos) return true;
+  for (std::size_t k = from; k > 0 && from - k < kLongestCompany; --k) {
+    if (kCompany.find(chars[k - 1]) != std::u32string_view::npos) return true;
+  }
+  return false;
+}
+
+// A lone 一 before a counter of how often an action is done says "once" and stays: "再说一遍", "去一趟",
+// "打量一番" (as "一次", "一下"); a count of two or more reads ("说了三遍").
+bool once(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kTimes = U"遍趟番";
+  return to == from + 1 && chars[from] == U'一' && to < chars.size() && kTimes.find(chars[to]) != std::u32string_view::npos;
+}
+
+// A numeral right before the word of a holiday names the holiday by its date: "十一假期" (1 October),
+// "五一长假", "六一放假". A count has its counter between: "三天假期".
+bool namesAHoliday(const cjk::ScalarText& chars, std::size_t to) {
+  static constexpr std::u32string_view kHolidays[] = {U"假期", U"长假", U"小长假", U"黄金周", U"假日", U"放假"};
+  for (const std::u32string_view holiday : kHolidays) {
+    if (chars.startsWith(to, holiday)) return true;
+  }
+  return false;
+}
+
+// A numeral of two characters or more before 大 and a word of a congress, or after 党的, names a party
+// congress by its number: "十九大报告", "二十大精神", "党的十八大". A count is no congress: "三大优势",
+// "十大歌手".
+bool namesACongress(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kCongressWords[] = {U"报告", U"精神", U"以来", U"召开", U"代表", U"期间", U"开幕", U"闭幕"};
+  if (to < from + 2 || to >= chars.size() || chars[to] != U'大') return false;
+  if (from >= 2 && chars.scalars(from - 2, from) == U"党的") return true;
+  for (const std::u32string_view word : kCongressWords) {
+    if (chars.startsWith(to + 1, word)) return true;
+  }
+  return false;
+}
+
+// A numeral before 中 and a word of school, or after a verb of getting into one, names a middle school
+// by its number: "在一中读书", "二中的学生", "考上了十一中". "十中有九" counts.
+bool namesASchool(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kSchoolWords[] = {U"读书", U"念书", U"上学", U"学生", U"老师", U"校长", U"毕业",
+                                                         U"的学生", U"的老师", U"的校长"};
+  static constexpr std::u32string_view kEntering[] = {U"考上", U"考上了", U"考进", U"考进了", U"考入", U"转到"};
+  if (to >= chars.size() || chars[to] != U'中') return false;
+  for (const std::u32string_view word : kSchoolWords) {
+    if (chars.startsWith(to + 1, word)) return true;
+  }
+  for (const std::u32string_view entering : kEntering) {
+    if (from >= entering.size() && chars.scalars(from - entering.size(), from) == entering) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   // 几 makes the numeral beside it no number: "几十万", "十几个".
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
-  if (scoreSide(chars, from, to) || spokenMoney(chars, from, to)) return false;
+  if (scoreSide(chars, from, to) || spokenMoney(chars, from, to) || namesTheHour(chars, from, to)) return false;
   // A numeral right before 岁 or a unit of length or weight is an age or a measure, and a numeral of two
   // characters or more before any counter counts it, unless a word takes in the counter too ("垂涎三尺",
   // "三天两头"): "今年三十岁", "今年三十个人" (年三十 is New Year's Eve), "大三岁" and "高三公分" (大三 and
@@ -371,7 +465,9 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          cjk::in_repeated_counter(chars, from, to, is_numeral) || namesATier(chars, from, to) || namesAPlace(chars, to) ||
          namedAfterACounter(chars, from, to) || mostLikely(chars, from, to) || picksOne(chars, from, to) ||
          aLittle(chars, from, to) || describes(chars, from, to) || saysHowItIsDone(chars, from, to) ||
-         notASingleOne(chars, from, to);
+         notASingleOne(chars, from, to) || asSoonAs(chars, from, to) || together(chars, from, to) ||
+         once(chars, from, to) || namesAHoliday(chars, to) || namesACongress(chars, from, to) ||
+         namesASchool(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {
@@ -494,13 +590,31 @@ std::optional<std::string> discountDigits(const cjk::ScalarText& chars, std::siz
   return digits;
 }
 
+// A 千 that ends a run before a unit of measure is the unit's prefix, kilo: "两千克" is "2千克", "五千瓦"
+// "5千瓦", "十二千米" "12千米". Where the run reads with the 千 as a place under a larger unit ("一万两千克")
+// the 千 stays the number's.
+std::optional<std::string> countOfKiloUnits(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kUnits = U"克米瓦焦帕赫伏卡升";
+  if (to < from + 2 || to == chars.size() || !isThousand(chars[to - 1]) || kUnits.find(chars[to]) == std::u32string_view::npos) {
+    return std::nullopt;
+  }
+  const std::u32string_view count = chars.scalars(from, to - 1);
+  const bool belowHundred = std::all_of(count.begin(), count.end(), [](char32_t c) { return is_digit(c) || isTen(c); });
+  if (!belowHundred && format_zh_cardinal(chars.scalars(from, to))) return std::nullopt;
+  const auto written = format_zh_cardinal(count);
+  if (!written) return std::nullopt;
+  return *written + utf8Of(chars[to - 1]);
+}
+
 }  // namespace
 
 std::string replace_zh_numbers(std::string_view text) {
   return cjk::rewrite_runs(text, is_numeral, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
     if (auto centimetres = centimetresAfterMetres(chars, from, to)) return centimetres;
     if (auto discount = discountDigits(chars, from, to)) return discount;
-    return in_word(chars, from, to) ? std::nullopt : format_zh_cardinal(chars.scalars(from, to));
+    if (in_word(chars, from, to)) return std::optional<std::string>();
+    if (auto kilo = countOfKiloUnits(chars, from, to)) return kilo;
+    return format_zh_cardinal(chars.scalars(from, to));
   });
 }
 

@@ -318,7 +318,7 @@ TEST(ChinesePipeline, MoneySaidAsSpokenReads) {
 // counter's own numeral ("四季"). A count reads beside them: a numeral before a counter jieba shows
 // after few numbers ("三双", "两顿", "两批"), before a two-character unit that a word of jieba's ends
 // inside ("二十四小时"), a numeral of two characters before a counter after a word that ends in it
-// ("今年三十个人"; 年三十 is New Year's Eve), and a bare unit that is part of a longer numeral ("五千米").
+// ("今年三十个人"; 年三十 is New Year's Eve), and a count of kilo units ("五千米" is 5 km).
 // One numeral naming a day before a counter stays ("周一天气").
 TEST(ChinesePipeline, WordsOfANumeralAndWhatFollowsStayCountsRead) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说", "。"}, {"真是", "啊"}};
@@ -328,7 +328,7 @@ TEST(ChinesePipeline, WordsOfANumeralAndWhatFollowsStayCountsRead) {
       {"三双鞋", "3双鞋"}, {"两双", "2双"}, {"吃了两顿饭", "吃了2顿饭"}, {"三顿", "3顿"}, {"两批货", "2批货"},
       {"二十四小时", "24小时"}, {"每天二十四小时", "每天24小时"}, {"一天有二十四小时", "1天有24小时"},
       {"十二小时", "12小时"}, {"三个", "3个"}, {"今年三十个人", "今年30个人"}, {"七亿人", "7亿人"},
-      {"两方面", "2方面"}, {"五千米", "5,000米"}, {"三季", "3季"},
+      {"两方面", "2方面"}, {"五千米", "5千米"}, {"三季", "3季"},
   };
   checkInFrames(frames, forms);
 }
@@ -350,6 +350,59 @@ TEST(ChinesePipeline, OneAndACounterBeforeAnActionStay) {
       {"一条边", "1条边"}, {"一把刀", "1把刀"}, {"一个人走了", "1个人走了"}, {"一只鸟飞过", "1只鸟飞过"},
       {"一天就完成了", "1天就完成了"}, {"一年没回家", "1年没回家"}, {"一周就到", "1周就到"},
       {"两口吃掉", "2口吃掉"}, {"十块就够了", "10块就够了"}, {"三拳打倒", "3拳打倒"}, {"一块", "1块"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A numeral that says how or when an action is done, or that names a holiday, a congress, a school or
+// a title, stays in every frame; beside each, the count that reads.
+TEST(ChinesePipeline, NumeralsOfAnActionOrANameStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说", "。"}, {"后来", "，对吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      // 一 + verb ... 就: as soon as, for any verb, with up to three characters before 就.
+      {"我一看就懂", "我一看就懂"}, {"他一听就明白了", "他一听就明白了"}, {"我一到家就睡了", "我一到家就睡了"},
+      {"她一笑就", "她一笑就"}, {"一说就懂", "一说就懂"}, {"一摸就知道", "一摸就知道"}, {"一进门便哭", "一进门便哭"},
+      {"一想起来就笑", "一想起来就笑"},
+      {"一个就够了", "一个就够了"}, {"一天就完成了", "1天就完成了"}, {"三看就懂", "3看就懂"}, {"一看书也好", "1看书也好"},
+      // 一块 + verb after those who act together; money and pieces count.
+      {"我们一块去", "我们一块去"}, {"咱俩一块走", "咱俩一块走"}, {"大家一块吃饭", "大家一块吃饭"},
+      {"我和他一块玩", "我和他一块玩"}, {"跟朋友一块看电影", "跟朋友一块看电影"},
+      {"给我一块钱", "给我1块钱"}, {"我们一块蛋糕", "我们1块蛋糕"}, {"我们两块去", "我们2块去"},
+      // Once: 一 before a counter of times; two or more count.
+      {"再说一遍", "再说一遍"}, {"去一趟", "去一趟"}, {"打量一番", "打量一番"}, {"说了三遍", "说了3遍"}, {"去两趟", "去2趟"},
+      // A holiday by its date, a congress by its number, a school by its number, a title.
+      {"十一假期去哪", "十一假期去哪"}, {"五一长假", "五一长假"}, {"六一放假", "六一放假"}, {"八一小长假", "八一小长假"},
+      {"十一黄金周", "十一黄金周"}, {"三天假期", "3天假期"},
+      {"十九大报告", "十九大报告"}, {"二十大精神", "二十大精神"}, {"党的十八大", "党的十八大"}, {"十七大以来", "十七大以来"},
+      {"三大优势", "3大优势"}, {"十大歌手", "10大歌手"},
+      {"他在一中读书", "他在一中读书"}, {"二中的学生", "二中的学生"}, {"考上了十一中", "考上了十一中"}, {"三中毕业", "三中毕业"},
+      {"十中有九", "10中有9"},
+      {"一千零一夜", "一千零一夜"}, {"一千零一个", "1,001个"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A 千 that ends a count before a unit is its prefix, kilo, for every unit and count; where it is the
+// place under a larger unit it stays the number's, and 千 before no unit is a thousand.
+TEST(ChinesePipeline, KiloBeforeAUnitIsTheUnits) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"我买了", "苹果"}, {"大约", "。"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"两千克", "2千克"}, {"三千米", "3千米"}, {"五千瓦", "5千瓦"}, {"十千焦", "10千焦"}, {"一百千帕", "100千帕"},
+      {"二十五千伏", "25千伏"}, {"九十九千卡", "99千卡"}, {"六千赫", "6千赫"}, {"四千升", "4千升"},
+      {"一万两千克", "12,000克"}, {"两千个", "2,000个"}, {"两千", "2,000"}, {"千克", "千克"}, {"两千吨", "2,000吨"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// The hour after a period of the day or a word of time reads whatever follows it, 一点 too; "a little"
+// stays.
+TEST(ChinesePipeline, AnHourAfterAPeriodOfTheDayReads) {
+  const std::pair<const char*, const char*> frames[] = {{"", "开会"}, {"明天", "出发"}, {"我们", "见，好吗"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"上午一点", "上午1点"}, {"下午一点", "下午1点"}, {"晚上一点", "晚上1点"}, {"凌晨一点", "凌晨1点"},
+      {"中午一点", "中午1点"}, {"早上一点", "早上1点"}, {"傍晚一点", "傍晚1点"}, {"到一点", "到1点"},
+      {"下午两点", "下午2点"}, {"下午十一点", "下午11点"},
+      {"快一点", "快一点"}, {"有一点", "有一点"}, {"多吃一点", "多吃一点"}, {"下午一点点", "下午一点点"},
   };
   checkInFrames(frames, forms);
 }
