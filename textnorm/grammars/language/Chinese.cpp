@@ -120,12 +120,6 @@ Language chinese() {
   l.digitCues = {"号", "号码", "编号", "打", "拨", "拨打", "电话", "热线", "火警", "匪警", "急救", "报警"};
   l.digitCueJoins = {"是", "为", ":", "：", " "};
   l.plusWord = "加";
-  l.scaleSigns = {"百", "千", "万", "亿", "百万", "千万", "万亿"};
-  l.eraWords = {"公元", "公元前", "公元后", "西元", "西元前"};
-  // The generations by the decade of their birth: "90后", "00后".
-  l.generationWords = {"后"};
-  // Train and flight numbers, models, standards: "G1234次", "CA1234航班", "GB2312".
-  l.capitalCodes = true;
   return l;
 }
 

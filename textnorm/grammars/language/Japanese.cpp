@@ -90,7 +90,6 @@ Language japanese() {
   l.minutes = [spell = l.numbering](unsigned m) { return lang::spell(spell, m) + "分"; };
   l.seconds = [spell = l.numbering](unsigned s) { return lang::spell(spell, s) + "秒"; };
   l.plusWord = "プラス";
-  l.scaleSigns = {"千", "万", "億", "兆", "百万", "千万"};
   return l;
 }
 

@@ -314,19 +314,6 @@ struct Language {
   // with one of `digitCueJoins` or none between them ("号码是"). A cue right after a digit is
   // none ("3号" is a day).
   std::vector<std::string> digitCues, digitCueJoins;
-  // Compact languages: the scale characters written after a number's digits ("1万", "3千"), said
-  // as written; a side of a range may carry one ("1万-2万元" -> 一万到两万元).
-  std::vector<std::string> scaleSigns;
-  // Compact languages: the words of an era after which a number of one to four digits before
-  // the year sign names a year, said digit by digit ("公元2年" -> 公元二年, "公元前221年").
-  std::vector<std::string> eraWords;
-  // Compact languages: words after which two digits name the decade of a generation, said digit
-  // by digit ("90后" -> 九零后), never from inside a digit run.
-  std::vector<std::string> generationWords;
-  // Compact languages: three to five digits right after a capital letter are a code, said digit
-  // by digit ("G1234次", "CA1234航班"; a longer run counts), but before a scale character they
-  // count ("GDP1000亿").
-  bool capitalCodes = false;
 };
 
 // The classify and verbalize grammars of the language.

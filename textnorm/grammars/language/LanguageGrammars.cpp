@@ -190,27 +190,6 @@ class Grammars {
         if (!l_.ratioCues.empty()) tokens.push_back(sequence({words(l_.ratioCues), upTo(words(l_.digitCueJoins), 2), score}));
         if (!l_.ratioCuesAfter.empty()) tokens.push_back(sequence({insert(markText(kSign)), score, words(l_.ratioCuesAfter)}));
       }
-      if (!l_.eraWords.empty()) {
-        // After an era's word a number before the year sign names a year ("公元2年", "公元前221年").
-        const Fst digits = compose(sequence({digitsFrom('1'), upTo(anyDigit(), 3)}), spelledDigits());
-        const Fst year = token("date", sequence({field("year", sequence({digits, bytes(l_.yearSign)})), insert("preserve_order: true ")}));
-        tokens.push_back(sequence({words(l_.eraWords), endMarked(scored(weighted(optimize(year), kNamedDigitsPreference)))}));
-      }
-      if (!l_.generationWords.empty()) {
-        const Fst decade = token("cardinal", field("integer", compose(repeat(anyDigit(), 2), spelledDigits())));
-        tokens.push_back(sequence({insert(markText(kSign)), endMarked(scored(weighted(optimize(decade), kNamedDigitsPreference))),
-                                   words(l_.generationWords)}));
-      }
-      if (l_.capitalCodes) {
-        // The capital is a name of its own, the letters before it names as ever.
-        const Fst capital = sequence({insert(markText(kLetter)), name(byte_of(range('A', 'Z'))), insert(markText(kEndsLetter))});
-        const Fst code = token("cardinal", field("integer", compose(sequence({repeat(anyDigit(), 3), upTo(anyDigit(), 2)}), spelledDigits())));
-        tokens.push_back(sequence({capital, endMarked(scored(weighted(optimize(code), kNamedDigitsPreference)))}));
-        if (!l_.scaleSigns.empty()) {
-          const Fst count = token("cardinal", field("integer", wholeNumber()));
-          tokens.push_back(sequence({capital, endMarked(scored(weighted(count, 2 * kNamedDigitsPreference))), words(l_.scaleSigns)}));
-        }
-      }
       return optimize(compose(star(unite(tokens)), contextFilter()));
     }
     if (ranges) readings.push_back(optimize(joinedNumbers()));
@@ -1095,27 +1074,12 @@ class Grammars {
   // "1.5～2", "-5-3") are a range, the range word said between them, and two times a range of
   // times ("9:00〜17:00"). In compact languages a number before a year with its sign is a range
   // of years ("2022-2023年").
-  Fst rangeNumber() const {
+  Fst rangeSide() const {
     const Fst sign = optional(sequence({minusSign(), negativeField()}));
     return unite({token("cardinal", sequence({sign, field("integer", wholeNumber())})),
                   token("decimal", sequence({sign, decimalBody()}))});
   }
-  Fst scaleName() const { return chain({insert("tokens { name: \""), listing(l_.scaleSigns), insert("\" } ")}); }
-  Fst twoAlone() const { return token("cardinal", field("integer", cross("2", l_.twoBeforeCounter))); }
-  Fst rangeSide() const {
-    if (l_.scaleSigns.empty()) return rangeNumber();
-    // A side with its scale character ("1万-2万元"), 2 before it said as before a counter.
-    const Fst two = l_.twoBeforeCounter.empty() ? none() : weighted(sequence({twoAlone(), scaleName()}), kNamedDigitsPreference);
-    return unite({sequence({rangeNumber(), optional(scaleName())}), two});
-  }
-  Fst rangeSides() const {
-    const Fst sides = chain({rangeSide(), rangeWord(), rangeSide()});
-    if (l_.scaleSigns.empty() || l_.twoBeforeCounter.empty()) return sides;
-    // 2 before a second side with its scale character is said as before one ("2-3万元" -> 两到三万元),
-    // never after a digit.
-    const Fst two = chain({insert(markText(kSign)), twoAlone(), rangeWord(), rangeNumber(), scaleName()});
-    return unite({sides, weighted(two, kNamedDigitsPreference)});
-  }
+  Fst rangeSides() const { return chain({rangeSide(), rangeWord(), rangeSide()}); }
   // A range with 2 as a side, the 2 said as before a counter (`Language::twoBeforeCounter`).
   Fst twoSides() const {
     const Fst two = token("cardinal", field("integer", twoCounted()));
@@ -1152,11 +1116,10 @@ class Grammars {
     }
     return token("fraction", field("value", mapOf(said)));
   }
-  // "-", the en and em dashes, the full-width hyphen, the waves, and the long vowel mark typed for
-  // a dash between Japanese numbers ("100ー200円").
+  // "-", the en and em dashes, the full-width hyphen, the waves.
   static Fst rangeDash() {
     return unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("\xE2\x80\x94"), bytes("\xEF\xBC\x8D"), bytes("~"), bytes("\xEF\xBD\x9E"),
-                  bytes("\xE3\x80\x9C"), bytes("\xE3\x83\xBC")});
+                  bytes("\xE3\x80\x9C")});
   }
   // The colon of a time or a ratio; compact texts write the full-width one as often ("12：30", "3：1").
   Fst colon() const { return l_.compact ? unite({bytes(":"), bytes("\xEF\xBC\x9A")}) : bytes(":"); }
