@@ -3,6 +3,7 @@
 #include "textnorm/core/BlankGroups.h"
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
+#include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/tn/en/Roman.h"
 
 
@@ -277,11 +278,14 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_view text, std::string_view code) {
   if (code == "en") return en::normalize(grammars, text);
   if (code == "zh") {
-    const std::string written = withSlashPairs(withSaidSigns(withAsciiDigits(text), kChineseSigns), false, "分之");
+    static const ScaledRange kRange{{"百", "千", "万", "亿", "百万", "千万", "万亿"}, "到", "两"};
+    const std::string said = withSlashPairs(withSaidSigns(withAsciiDigits(text), kChineseSigns), false, "分之");
+    const std::string written = withSpelledChineseDigits(withScaledRanges(said, kRange));
     return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, "");
   }
   if (code == "ja") {
-    const std::string written = withSlashPairs(withSaidSigns(withAsciiDigits(text), kJapaneseSigns), true, "分の");
+    static const ScaledRange kRange{{"千", "万", "億", "兆", "百万", "千万"}, "から", "", true};
+    const std::string written = withScaledRanges(withSlashPairs(withSaidSigns(withAsciiDigits(text), kJapaneseSigns), true, "分の"), kRange);
     return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, "");
   }
   if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, text, " "));

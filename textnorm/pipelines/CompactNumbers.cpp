@@ -1,0 +1,133 @@
+#include "textnorm/pipelines/CompactNumbers.h"
+
+namespace textnorm::fst {
+namespace {
+
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::size_t digitsEnd(std::string_view text, std::size_t from) {
+  while (from < text.size() && isAsciiDigit(text[from])) ++from;
+  return from;
+}
+
+// Whether a number may start at `at`: nothing of another number, a word in letters or a time
+// glued before it.
+bool startsFree(std::string_view text, std::size_t at) {
+  if (at == 0) return true;
+  const char c = text[at - 1];
+  return !isAsciiDigit(c) && !isAsciiLetter(c) && c != '.' && c != ':' && c != '/';
+}
+
+// The end of the whole number or decimal at `from` ("12", "1.5"), or `from` where none starts.
+std::size_t numberEnd(std::string_view text, std::size_t from) {
+  const std::size_t whole = digitsEnd(text, from);
+  if (whole == from || whole + 1 >= text.size() || text[whole] != '.' || !isAsciiDigit(text[whole + 1])) return whole;
+  return digitsEnd(text, whole + 1);
+}
+
+bool startsWith(std::string_view text, std::size_t at, std::string_view head) { return text.substr(at, head.size()) == head; }
+
+}  // namespace
+
+std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
+  static constexpr std::string_view kDashes[] = {"-", "\u2013", "\u2014", "\uFF0D", "~", "\uFF5E", "\u301C"};
+  constexpr std::string_view kLongVowel = "\u30FC", kWave = "\u301C";
+  // The longest scale character at `at`, or none ("千万" before "千").
+  const auto scaleAt = [&](std::size_t at) {
+    std::string_view longest;
+    for (const auto scale : range.scales) {
+      if (scale.size() > longest.size() && startsWith(text, at, scale)) longest = scale;
+    }
+    return longest;
+  };
+  const auto dashAt = [&](std::size_t at) -> std::size_t {
+    for (const auto dash : kDashes) {
+      if (startsWith(text, at, dash)) return dash.size();
+    }
+    return range.longVowelDash && startsWith(text, at, kLongVowel) ? kLongVowel.size() : 0;
+  };
+  // What may stand between the first side's scale and the dash: a word the second side repeats
+  // after its own ("1万元-2万元"), of a few characters and no digit or dash.
+  constexpr std::size_t kLongestRepeat = 9;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (!isAsciiDigit(text[at]) || !startsFree(text, at)) {
+      out += text[at++];
+      continue;
+    }
+    const std::size_t firstEnd = numberEnd(text, at);
+    const std::string_view firstScale = scaleAt(firstEnd);
+    const std::size_t repeatFrom = firstEnd + firstScale.size();
+    std::size_t dash = repeatFrom;
+    if (!firstScale.empty()) {
+      while (dash < text.size() && dash - repeatFrom <= kLongestRepeat && !isAsciiDigit(text[dash]) && dashAt(dash) == 0) ++dash;
+    }
+    const std::size_t dashLength = dashAt(dash);
+    const bool longVowel = range.longVowelDash && startsWith(text, dash, kLongVowel);
+    const std::size_t second = dash + dashLength;
+    const std::size_t secondEnd = dashLength > 0 ? numberEnd(text, second) : second;
+    if (secondEnd == second) {
+      out.append(text.substr(at, firstEnd - at));
+      at = firstEnd;
+      continue;
+    }
+    const std::string_view secondScale = scaleAt(secondEnd);
+    const std::string_view repeated = text.substr(repeatFrom, dash - repeatFrom);
+    const bool repeats = repeated.empty() || (!secondScale.empty() && startsWith(text, secondEnd + secondScale.size(), repeated));
+    const bool scaled = (!firstScale.empty() || !secondScale.empty()) && repeats;
+    if (!scaled && !longVowel) {
+      out.append(text.substr(at, firstEnd - at));
+      at = firstEnd;
+      continue;
+    }
+    const bool loneTwo = text.substr(at, repeatFrom - at) == "2" && !secondScale.empty() && !range.two.empty();
+    out.append(loneTwo ? range.two : text.substr(at, dash - at)).append(scaled ? range.word : kWave);
+    at = second;
+  }
+  return out;
+}
+
+std::string withSpelledChineseDigits(std::string_view text) {
+  static constexpr std::string_view kDigits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  static constexpr std::string_view kEras[] = {"公元", "公元前", "公元后", "西元", "西元前"};
+  static constexpr std::string_view kScales[] = {"百", "千", "万", "亿"};
+  constexpr std::string_view kYear = "年", kGeneration = "后";
+  const auto spelled = [&](std::size_t from, std::size_t end) {
+    std::string said;
+    for (std::size_t at = from; at < end; ++at) said += kDigits[text[at] - '0'];
+    return said;
+  };
+  const auto afterEra = [&](std::size_t at) {
+    for (const auto era : kEras) {
+      if (at >= era.size() && text.substr(at - era.size(), era.size()) == era) return true;
+    }
+    return false;
+  };
+  const auto scaleAt = [&](std::size_t at) {
+    for (const auto scale : kScales) {
+      if (startsWith(text, at, scale)) return true;
+    }
+    return false;
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (!isAsciiDigit(text[at])) {
+      out += text[at++];
+      continue;
+    }
+    const std::size_t end = digitsEnd(text, at);
+    const std::size_t length = end - at;
+    const bool decimal = end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1]);
+    const bool year = afterEra(at) && length <= 4 && text[at] != '0' && startsWith(text, end, kYear);
+    const bool generation = startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
+    const bool code = at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !decimal && !scaleAt(end);
+    out.append(year || generation || code ? spelled(at, end) : std::string(text.substr(at, length)));
+    at = end;
+  }
+  return out;
+}
+
+}  // namespace textnorm::fst

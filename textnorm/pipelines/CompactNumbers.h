@@ -1,0 +1,37 @@
+#pragma once
+// Chinese and Japanese numbers whose reading hangs on the characters around them, read before the
+// grammars see the text: a grammar reads a number by its shape, and every such case it weighs
+// against every other shape of number grows it by their product. So the cases are told here, on
+// the text, and written in a form the grammars read as they stand.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textnorm::fst {
+
+// How a language writes and says a range whose side carries a scale character.
+struct ScaledRange {
+  std::vector<std::string_view> scales;  // the scale characters, "万", "千万"
+  std::string_view word;                 // said between the sides, "到"
+  std::string_view two;                  // a lone 2 before a scaled second side, or empty
+  bool longVowelDash = false;            // "ー" between two numbers is a dash ("100ー200円")
+};
+
+// Two numbers parted by a dash or a wave, one of them or both with a scale character after it
+// ("1万-2万元", "1.5万~2万", "1-2万元", "3千〜5千人"), are a range: the dash is written as the range
+// word, so that the grammars read each side with its scale alone ("1万到2万元" -> 一万到两万元). The
+// first side may carry what the second carries after its scale ("1万元-2万元"). A lone 2 before a
+// scaled second side is written as the language says it there ("2-3万元" -> 两到三万元). A number
+// glued to a digit, a letter, a point or a colon before it is none. Where `longVowelDash` is set,
+// the long vowel mark between two numbers without a scale is written as the wave the grammars
+// read as a dash ("100ー200円" -> "100〜200円").
+std::string withScaledRanges(std::string_view text, const ScaledRange& range);
+
+// Chinese numbers said digit by digit by the word beside them, written in the digits' characters:
+// a year of one to four digits after an era's word ("公元2年" -> 公元二年, "公元前221年"), two digits
+// before 后 for a generation ("90后" -> 九零后), and three to five digits right after a capital letter,
+// a code ("G1234次" -> G一二三四次, "GB2312"), which counts before a scale character ("GDP1000亿")
+// and as a decimal ("A380.5").
+std::string withSpelledChineseDigits(std::string_view text);
+
+}  // namespace textnorm::fst
