@@ -1,5 +1,7 @@
 #include "textnorm/pipelines/CompactNumbers.h"
 
+#include <utility>
+
 namespace textnorm::fst {
 namespace {
 
@@ -111,8 +113,23 @@ std::string withSpelledChineseDigits(std::string_view text) {
     }
     return false;
   };
+  // The end of the number of seven or eight digits that follows the area code from `at` to `end`,
+  // of a zero and two or three digits in brackets ("(010)12345678", "（021） 87654321"), or 0.
+  const auto lineAfterAreaCode = [&](std::size_t at, std::size_t end) -> std::size_t {
+    static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
+    if (text[at] != '0' || end - at < 3 || end - at > 4) return 0;
+    for (const auto& [open, close] : kBrackets) {
+      if (at < open.size() || text.substr(at - open.size(), open.size()) != open || !startsWith(text, end, close)) continue;
+      std::size_t line = end + close.size();
+      if (line < text.size() && text[line] == ' ') ++line;
+      const std::size_t lineEnd = digitsEnd(text, line);
+      return lineEnd - line >= 7 && lineEnd - line <= 8 ? lineEnd : 0;
+    }
+    return 0;
+  };
   std::string out;
   out.reserve(text.size());
+  std::size_t lineEnd = 0;  // the end of the telephone line of the last area code
   for (std::size_t at = 0; at < text.size();) {
     if (!isAsciiDigit(text[at])) {
       out += text[at++];
@@ -124,7 +141,9 @@ std::string withSpelledChineseDigits(std::string_view text) {
     const bool year = afterEra(at) && length <= 4 && text[at] != '0' && startsWith(text, end, kYear);
     const bool generation = startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
     const bool code = at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !decimal && !scaleAt(end);
-    out.append(year || generation || code ? spelled(at, end) : std::string(text.substr(at, length)));
+    if (end > lineEnd) lineEnd = lineAfterAreaCode(at, end);
+    const bool telephone = lineEnd >= end;  // the area code or its line
+    out.append(year || generation || code || telephone ? spelled(at, end) : std::string(text.substr(at, length)));
     at = end;
   }
   return out;

@@ -32,7 +32,8 @@ TEST(CompactNumbers, ScaledRangesWriteTheRangeWord) {
 
 // Each reading at its shortest and longest run and one past each, and the neighbours that keep
 // the number: no era before it, no year sign after it, a digit or a letter glued before the
-// generation's pair, a small letter or a scale character or a decimal beside a code.
+// generation's pair, a small letter or a scale character or a decimal beside a code, an area code
+// without its zero or a bracket.
 TEST(CompactNumbers, ChineseDigitsSaidOneByOne) {
   const std::pair<const char*, const char*> forms[] = {
       {"公元2年", "公元二年"},       {"公元前221年", "公元前二二一年"}, {"公元后2024年", "公元后二零二四年"}, {"西元1998年", "西元一九九八年"},
@@ -41,6 +42,10 @@ TEST(CompactNumbers, ChineseDigitsSaidOneByOne) {
       {"1990后", "1990后"},          {"A90后", "A90后"},               {"G1234次", "G一二三四次"},           {"A380", "A三八零"},
       {"ISO14001", "ISO一四零零一"},  {"G20", "G20"},                   {"A123456", "A123456"},              {"GDP1000亿", "GDP1000亿"},
       {"A100万", "A100万"},          {"iPhone150", "iPhone150"},       {"A380.5", "A380.5"},                {"PM2.5", "PM2.5"},
+      {"(010)12345678", "(零一零)一二三四五六七八"}, {"电话（0755） 1234567", "电话（零七五五） 一二三四五六七"},
+      {"(010)123456", "(010)123456"}, {"(010)123456789", "(010)123456789"}, {"(10)12345678", "(10)12345678"},
+      {"(01)12345678", "(01)12345678"}, {"(01234)12345678", "(01234)12345678"}, {"010)12345678", "010)12345678"},
+      {"(010)12345678和100", "(零一零)一二三四五六七八和100"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledChineseDigits(written), said) << written;
 }

@@ -467,6 +467,22 @@ TEST(ChinesePipeline, DiscountDigitsAreWrittenAsSaid) {
 // of place), a name said after 个 with nothing counted after it, a vague amount of jieba's (一, a
 // counter, 半 and no unit of time), a counter said twice with 又 between, and 八成 (most likely)
 // before a verb or an adverb. The counts beside each still read.
+// 两天 and 两年 after 这, 那, 前, 近 and a 过 of its own are "a couple of" and stay; each span, each word
+// before, and what makes a count: no such word, 了 between, 过 after a verb or in a word, another
+// counter, another numeral.
+TEST(ChinesePipeline, ACoupleOfDaysOrYearsStays) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"我", "很忙。"}, {"那就", "再说"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"这两天", "这两天"}, {"那两天", "那两天"}, {"前两天", "前两天"}, {"近两天", "近两天"}, {"过两天", "过两天"},
+      {"这两年", "这两年"}, {"那两年", "那两年"}, {"前两年", "前两年"}, {"近两年", "近两年"}, {"过两年", "过两年"},
+      {"再过两天", "再过两天"}, {"们过两天", "们过两天"},
+      {"两天后", "2天后"}, {"过了两天", "过了2天"}, {"经过两天", "经过2天"}, {"度过两天", "度过2天"}, {"越过两年", "越过2年"},
+      {"住过两天", "住过2天"}, {"超过两年", "超过2年"}, {"不过两天", "不过2天"}, {"这两个人", "这2个人"}, {"这两周", "这2周"},
+      {"这三天", "这3天"}, {"这二天", "这2天"},
+  };
+  checkInFrames(frames, forms);
+}
+
 TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他在", "。"}, {"真是", "啊"}};
   const std::pair<const char*, const char*> forms[] = {
