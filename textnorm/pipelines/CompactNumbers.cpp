@@ -30,10 +30,21 @@ std::size_t numberEnd(std::string_view text, std::size_t from) {
 
 bool startsWith(std::string_view text, std::size_t at, std::string_view head) { return text.substr(at, head.size()) == head; }
 
+// The dashes and waves between the sides of a range or a score: "-", the en and em dashes, the
+// full-width hyphen, the waves.
+constexpr std::string_view kDashes[] = {"-", "\u2013", "\u2014", "\uFF0D", "~", "\uFF5E", "\u301C"};
+
+// The length of the dash at `at`, or 0.
+std::size_t dashAt(std::string_view text, std::size_t at) {
+  for (const auto dash : kDashes) {
+    if (startsWith(text, at, dash)) return dash.size();
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
-  static constexpr std::string_view kDashes[] = {"-", "\u2013", "\u2014", "\uFF0D", "~", "\uFF5E", "\u301C"};
   constexpr std::string_view kLongVowel = "\u30FC", kWave = "\u301C";
   // The longest scale character at `at`, or none ("千万" before "千").
   const auto scaleAt = [&](std::size_t at) {
@@ -43,10 +54,8 @@ std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
     }
     return longest;
   };
-  const auto dashAt = [&](std::size_t at) -> std::size_t {
-    for (const auto dash : kDashes) {
-      if (startsWith(text, at, dash)) return dash.size();
-    }
+  const auto dashOrVowelAt = [&](std::size_t at) -> std::size_t {
+    if (const std::size_t length = dashAt(text, at); length > 0) return length;
     return range.longVowelDash && startsWith(text, at, kLongVowel) ? kLongVowel.size() : 0;
   };
   // What may stand between the first side's scale and the dash: a word the second side repeats
@@ -64,9 +73,9 @@ std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
     const std::size_t repeatFrom = firstEnd + firstScale.size();
     std::size_t dash = repeatFrom;
     if (!firstScale.empty()) {
-      while (dash < text.size() && dash - repeatFrom <= kLongestRepeat && !isAsciiDigit(text[dash]) && dashAt(dash) == 0) ++dash;
+      while (dash < text.size() && dash - repeatFrom <= kLongestRepeat && !isAsciiDigit(text[dash]) && dashOrVowelAt(dash) == 0) ++dash;
     }
-    const std::size_t dashLength = dashAt(dash);
+    const std::size_t dashLength = dashOrVowelAt(dash);
     const bool longVowel = range.longVowelDash && startsWith(text, dash, kLongVowel);
     const std::size_t second = dash + dashLength;
     const std::size_t secondEnd = dashLength > 0 ? numberEnd(text, second) : second;
@@ -87,6 +96,60 @@ std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
     const bool loneTwo = text.substr(at, repeatFrom - at) == "2" && !secondScale.empty() && !range.two.empty();
     out.append(loneTwo ? range.two : text.substr(at, dash - at)).append(scaled ? range.word : kWave);
     at = second;
+  }
+  return out;
+}
+
+std::string withDashedScores(std::string_view text, const ScoreCues& cues) {
+  constexpr std::size_t kLongestSide = 2;
+  const auto endsWith = [&](std::size_t end, std::string_view tail) {
+    return end >= tail.size() && text.substr(end - tail.size(), tail.size()) == tail;
+  };
+  // A cue before `at`, with up to two joins between.
+  const auto cueBefore = [&](std::size_t at) {
+    std::size_t ends[3] = {at, 0, 0};
+    std::size_t count = 1;
+    for (; count < 3; ++count) {
+      std::size_t next = 0;
+      for (const auto join : cues.joins) {
+        if (endsWith(ends[count - 1], join)) next = ends[count - 1] - join.size();
+      }
+      if (next == 0) break;
+      ends[count] = next;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      for (const auto cue : cues.before) {
+        if (endsWith(ends[k], cue)) return true;
+      }
+    }
+    return false;
+  };
+  const auto cueAfter = [&](std::size_t at) {
+    for (const auto cue : cues.after) {
+      if (startsWith(text, at, cue)) return true;
+    }
+    return false;
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (!isAsciiDigit(text[at]) || !startsFree(text, at)) {
+      out += text[at++];
+      continue;
+    }
+    const std::size_t firstEnd = digitsEnd(text, at);
+    const std::size_t dash = dashAt(text, firstEnd);
+    const std::size_t second = firstEnd + dash;
+    const std::size_t secondEnd = dash > 0 ? digitsEnd(text, second) : second;
+    const bool sides = firstEnd - at <= kLongestSide && secondEnd > second && secondEnd - second <= kLongestSide;
+    const bool alone = secondEnd == text.size() || (text[secondEnd] != '.' && text[secondEnd] != ':' && dashAt(text, secondEnd) == 0);
+    if (sides && alone && (cueBefore(at) || cueAfter(secondEnd))) {
+      out.append(text.substr(at, firstEnd - at)).append(":").append(text.substr(second, secondEnd - second));
+      at = secondEnd;
+    } else {
+      out.append(text.substr(at, firstEnd - at));
+      at = firstEnd;
+    }
   }
   return out;
 }

@@ -27,6 +27,18 @@ struct ScaledRange {
 // read as a dash ("100ー200円" -> "100〜200円").
 std::string withScaledRanges(std::string_view text, const ScaledRange& range);
 
+// The words that make two numbers beside them a score or a ratio: before them, with up to two
+// joins between or none, and after them (`core/ScoreCues`).
+struct ScoreCues {
+  std::vector<std::string_view> before, after, joins;
+};
+
+// Two numbers of one or two digits with a dash or a wave between them, alone, beside a word of a
+// score are a score, not a range: the dash is written as the colon the grammars read a score by
+// ("比分2-1" -> 比分2:1 -> 比分二比一, "3-1击败", "スコアは2-1"). A side of three digits, or a number
+// glued to another, is none ("112-1获胜" is a range).
+std::string withDashedScores(std::string_view text, const ScoreCues& cues);
+
 // Chinese numbers said digit by digit by the word beside them, written in the digits' characters:
 // a year of one to four digits after an era's word ("公元2年" -> 公元二年, "公元前221年"), two digits
 // before 后 for a generation ("90后" -> 九零后), and three to five digits right after a capital letter,

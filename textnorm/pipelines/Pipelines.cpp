@@ -1,10 +1,13 @@
 #include "textnorm/pipelines/Pipelines.h"
 
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/ScoreCues.h"
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/tn/en/Roman.h"
+
+#include <iterator>
 
 
 namespace textnorm::fst {
@@ -279,13 +282,20 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   if (code == "en") return en::normalize(grammars, text);
   if (code == "zh") {
     static const ScaledRange kRange{{"百", "千", "万", "亿", "百万", "千万", "万亿"}, "到", "两"};
+    static const ScoreCues kScores{{std::begin(core::kChineseScoreCuesBefore), std::end(core::kChineseScoreCuesBefore)},
+                                   {std::begin(core::kChineseScoreCuesAfter), std::end(core::kChineseScoreCuesAfter)},
+                                   {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
     const std::string said = withSlashPairs(withSaidSigns(withAsciiDigits(text), kChineseSigns), false, "分之");
-    const std::string written = withSpelledChineseDigits(withScaledRanges(said, kRange));
+    const std::string written = withSpelledChineseDigits(withDashedScores(withScaledRanges(said, kRange), kScores));
     return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, "");
   }
   if (code == "ja") {
     static const ScaledRange kRange{{"千", "万", "億", "兆", "百万", "千万"}, "から", "", true};
-    const std::string written = withScaledRanges(withSlashPairs(withSaidSigns(withAsciiDigits(text), kJapaneseSigns), true, "分の"), kRange);
+    static const ScoreCues kScores{{std::begin(core::kJapaneseScoreCuesBefore), std::end(core::kJapaneseScoreCuesBefore)},
+                                   {std::begin(core::kJapaneseScoreCuesAfter), std::end(core::kJapaneseScoreCuesAfter)},
+                                   {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
+    const std::string said = withSlashPairs(withSaidSigns(withAsciiDigits(text), kJapaneseSigns), true, "分の");
+    const std::string written = withDashedScores(withScaledRanges(said, kRange), kScores);
     return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, "");
   }
   if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, text, " "));

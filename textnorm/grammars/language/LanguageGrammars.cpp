@@ -183,10 +183,7 @@ class Grammars {
         // a clock's: the ratio reads longer ones whatever stands beside them.
         const Fst side = token("cardinal", field("integer", numberOf(0, 99, [this](unsigned v) { return spoken(v); }, true)));
         const Fst ratioSide = chain({cross(colon(), bytes("tokens { name: \"" + l_.ratioWord + "\" } ")), side});
-        // Two sides with a dash are a score there too, not a range ("2-1获胜" -> 二比一获胜).
-        const Fst dashSide = chain({cross(rangeDash(), bytes("tokens { name: \"" + l_.ratioWord + "\" } ")), side});
-        const Fst score = endMarked(scored(weighted(optimize(chain({side, unite({sequence({ratioSide, optional(ratioSide)}), dashSide})})),
-                                                    kNamedDigitsPreference)));
+        const Fst score = endMarked(scored(weighted(optimize(chain({side, ratioSide, optional(ratioSide)})), kNamedDigitsPreference)));
         if (!l_.ratioCues.empty()) tokens.push_back(sequence({words(l_.ratioCues), upTo(words(l_.digitCueJoins), 2), score}));
         if (!l_.ratioCuesAfter.empty()) tokens.push_back(sequence({insert(markText(kSign)), score, words(l_.ratioCuesAfter)}));
       }
