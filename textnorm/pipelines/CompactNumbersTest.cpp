@@ -19,7 +19,8 @@ TEST(CompactNumbers, ScaledRangesWriteTheRangeWord) {
       {"2万-3万", "2万到3万"},         {"12-3万", "12到3万"},          {"2.5-3万", "2.5到3万"},          {"价格在1万〜2万元之间", "价格在1万到2万元之间"},
       {"100-200元", "100-200元"},     {"2-3", "2-3"},                 {"1万元-2元", "1万元-2元"},       {"1万元-2万人", "1万元-2万人"},
       {"A1-2万", "A1-2万"},           {"1.1-2万", "1.1到2万"},        {"3:1-2万", "3:1-2万"},           {"1万ー2万", "1万ー2万"},
-      {"1万，2-3", "1万，2-3"},       {"1万是很多的钱-2万", "1万是很多的钱-2万"},
+      {"1万，2-3", "1万，2-3"},       {"1万是很多的钱-2万", "1万是很多的钱-2万"}, {"z1-2万", "z1-2万"}, {"Z1-2万", "Z1-2万"},
+      {"1万人民币-2万人民币", "1万人民币到2万人民币"}, {"1万元人民币-2万元人民币", "1万元人民币-2万元人民币"},
   };
   for (const auto& [written, said] : chinese) EXPECT_EQ(withScaledRanges(written, kChinese), said) << written;
   const std::pair<const char*, const char*> japanese[] = {
@@ -28,6 +29,24 @@ TEST(CompactNumbers, ScaledRangesWriteTheRangeWord) {
       {"100-200円", "100-200円"},
   };
   for (const auto& [written, said] : japanese) EXPECT_EQ(withScaledRanges(written, kJapanese), said) << written;
+}
+
+// A dash between sides of one or two digits is the colon beside each kind of cue: before the
+// numbers with no join, one or two, or after them; no cue, a side of three digits, a number glued
+// to another or a third side keep the dash.
+TEST(CompactNumbers, DashedScoresBesideACueWriteTheColon) {
+  const ScoreCues chinese{{"比分", "战成"}, {"获胜", "击败"}, {"是", " "}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"比分2-1", "比分2:1"},     {"比分是2-1", "比分是2:1"},   {"比分是 2—1", "比分是 2:1"}, {"战成12～10", "战成12:10"},
+      {"以3-1击败", "以3:1击败"}, {"02-10获胜", "02:10获胜"},   {"比分是是 2-1", "比分是是 2-1"},   {"以3-1", "以3-1"},
+      {"112-1获胜", "112-1获胜"}, {"比分2-100", "比分2-100"},   {"比分1.2-1", "比分1.2-1"},   {"比分2-1.5", "比分2-1.5"},
+      {"比分2-1-0", "比分2-1-0"}, {"比分2-1:0", "比分2-1:0"},   {"A2-1获胜", "A2-1获胜"},     {"2-1", "2-1"},
+      {"比分2-", "比分2-"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(withDashedScores(written, chinese), said) << written;
+  const ScoreCues japanese{{"スコア"}, {"で勝"}, {"は"}};
+  EXPECT_EQ(withDashedScores("スコアは2〜1", japanese), "スコアは2:1");
+  EXPECT_EQ(withDashedScores("2-1で勝った", japanese), "2:1で勝った");
 }
 
 // Each reading at its shortest and longest run and one past each, and the neighbours that keep
