@@ -30,19 +30,15 @@ std::size_t numberEnd(std::string_view text, std::size_t from) {
 
 bool startsWith(std::string_view text, std::size_t at, std::string_view head) { return text.substr(at, head.size()) == head; }
 
-// The dashes and waves between the sides of a range or a score: "-", the en and em dashes, the
-// full-width hyphen, the waves.
-constexpr std::string_view kDashes[] = {"-", "\u2013", "\u2014", "\uFF0D", "~", "\uFF5E", "\u301C"};
+}  // namespace
 
-// The length of the dash at `at`, or 0.
-std::size_t dashAt(std::string_view text, std::size_t at) {
+std::size_t compact_dash_at(std::string_view text, std::size_t at) {
+  static constexpr std::string_view kDashes[] = {"-", "\u2013", "\u2014", "\uFF0D", "~", "\uFF5E", "\u301C"};
   for (const auto dash : kDashes) {
     if (startsWith(text, at, dash)) return dash.size();
   }
   return 0;
 }
-
-}  // namespace
 
 std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
   constexpr std::string_view kLongVowel = "\u30FC", kWave = "\u301C";
@@ -55,7 +51,7 @@ std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
     return longest;
   };
   const auto dashOrVowelAt = [&](std::size_t at) -> std::size_t {
-    if (const std::size_t length = dashAt(text, at); length > 0) return length;
+    if (const std::size_t length = compact_dash_at(text, at); length > 0) return length;
     return range.longVowelDash && startsWith(text, at, kLongVowel) ? kLongVowel.size() : 0;
   };
   // What may stand between the first side's scale and the dash: a word the second side repeats
@@ -100,7 +96,7 @@ std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
   return out;
 }
 
-std::string withDashedScores(std::string_view text, const ScoreCues& cues) {
+std::string withDashedScores(std::string_view text, const ScoreWords& cues) {
   constexpr std::size_t kLongestSide = 2;
   const auto endsWith = [&](std::size_t end, std::string_view tail) {
     return end >= tail.size() && text.substr(end - tail.size(), tail.size()) == tail;
@@ -138,11 +134,11 @@ std::string withDashedScores(std::string_view text, const ScoreCues& cues) {
       continue;
     }
     const std::size_t firstEnd = digitsEnd(text, at);
-    const std::size_t dash = dashAt(text, firstEnd);
+    const std::size_t dash = compact_dash_at(text, firstEnd);
     const std::size_t second = firstEnd + dash;
     const std::size_t secondEnd = dash > 0 ? digitsEnd(text, second) : second;
     const bool sides = firstEnd - at <= kLongestSide && secondEnd > second && secondEnd - second <= kLongestSide;
-    const bool alone = secondEnd == text.size() || (text[secondEnd] != '.' && text[secondEnd] != ':' && dashAt(text, secondEnd) == 0);
+    const bool alone = secondEnd == text.size() || (text[secondEnd] != '.' && text[secondEnd] != ':' && compact_dash_at(text, secondEnd) == 0);
     if (sides && alone && (cueBefore(at) || cueAfter(secondEnd))) {
       out.append(text.substr(at, firstEnd - at)).append(":").append(text.substr(second, secondEnd - second));
       at = secondEnd;

@@ -9,6 +9,10 @@
 
 namespace textnorm::fst {
 
+// The length of the dash or wave at `at` that parts the sides of a range or a score ("-", the en
+// and em dashes, the full-width hyphen, the waves), or 0.
+std::size_t compact_dash_at(std::string_view text, std::size_t at);
+
 // How a language writes and says a range whose side carries a scale character.
 struct ScaledRange {
   std::vector<std::string_view> scales;  // the scale characters, "万", "千万"
@@ -28,8 +32,8 @@ struct ScaledRange {
 std::string withScaledRanges(std::string_view text, const ScaledRange& range);
 
 // The words that make two numbers beside them a score or a ratio: before them, with up to two
-// joins between or none, and after them (`core/ScoreCues`).
-struct ScoreCues {
+// joins between or none, and after them (`core/ScoreWords`).
+struct ScoreWords {
   std::vector<std::string_view> before, after, joins;
 };
 
@@ -37,7 +41,7 @@ struct ScoreCues {
 // score are a score, not a range: the dash is written as the colon the grammars read a score by
 // ("比分2-1" -> 比分2:1 -> 比分二比一, "3-1击败", "スコアは2-1"). A side of three digits, or a number
 // glued to another, is none ("112-1获胜" is a range).
-std::string withDashedScores(std::string_view text, const ScoreCues& cues);
+std::string withDashedScores(std::string_view text, const ScoreWords& cues);
 
 // Chinese numbers said digit by digit by the word beside them, written in the digits' characters:
 // a year of one to four digits after an era's word ("公元2年" -> 公元二年, "公元前221年"), two digits

@@ -35,7 +35,7 @@ TEST(CompactNumbers, ScaledRangesWriteTheRangeWord) {
 // numbers with no join, one or two, or after them; no cue, a side of three digits, a number glued
 // to another or a third side keep the dash.
 TEST(CompactNumbers, DashedScoresBesideACueWriteTheColon) {
-  const ScoreCues chinese{{"比分", "战成"}, {"获胜", "击败"}, {"是", " "}};
+  const ScoreWords chinese{{"比分", "战成"}, {"获胜", "击败"}, {"是", " "}};
   const std::pair<const char*, const char*> forms[] = {
       {"比分2-1", "比分2:1"},     {"比分是2-1", "比分是2:1"},   {"比分是 2—1", "比分是 2:1"}, {"战成12～10", "战成12:10"},
       {"以3-1击败", "以3:1击败"}, {"02-10获胜", "02:10获胜"},   {"比分是是 2-1", "比分是是 2-1"},   {"以3-1", "以3-1"},
@@ -44,7 +44,7 @@ TEST(CompactNumbers, DashedScoresBesideACueWriteTheColon) {
       {"比分2-", "比分2-"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withDashedScores(written, chinese), said) << written;
-  const ScoreCues japanese{{"スコア"}, {"で勝"}, {"は"}};
+  const ScoreWords japanese{{"スコア"}, {"で勝"}, {"は"}};
   EXPECT_EQ(withDashedScores("スコアは2〜1", japanese), "スコアは2:1");
   EXPECT_EQ(withDashedScores("2-1で勝った", japanese), "2:1で勝った");
 }
