@@ -154,6 +154,8 @@ std::string withSpelledChineseDigits(std::string_view text) {
   static constexpr std::string_view kDigits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
   static constexpr std::string_view kEras[] = {"公元", "公元前", "公元后", "西元", "西元前"};
   static constexpr std::string_view kScales[] = {"百", "千", "万", "亿"};
+  // The codes of currencies written before an amount ("RMB100", "USD50"), which counts.
+  static constexpr std::string_view kCurrencyCodes[] = {"RMB", "CNY", "USD", "HKD", "EUR", "GBP", "JPY", "TWD"};
   constexpr std::string_view kYear = "年", kGeneration = "后";
   const auto spelled = [&](std::size_t from, std::size_t end) {
     std::string said;
@@ -163,6 +165,12 @@ std::string withSpelledChineseDigits(std::string_view text) {
   const auto afterEra = [&](std::size_t at) {
     for (const auto era : kEras) {
       if (at >= era.size() && text.substr(at - era.size(), era.size()) == era) return true;
+    }
+    return false;
+  };
+  const auto currencyBefore = [&](std::size_t at) {
+    for (const auto currency : kCurrencyCodes) {
+      if (at >= currency.size() && text.substr(at - currency.size(), currency.size()) == currency) return true;
     }
     return false;
   };
@@ -199,7 +207,8 @@ std::string withSpelledChineseDigits(std::string_view text) {
     const bool decimal = end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1]);
     const bool year = afterEra(at) && length <= 4 && text[at] != '0' && startsWith(text, end, kYear);
     const bool generation = startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
-    const bool code = at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !decimal && !scaleAt(end);
+    const bool code = at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !decimal && !scaleAt(end) &&
+                      !currencyBefore(at);
     if (end > lineEnd) lineEnd = lineAfterAreaCode(at, end);
     const bool telephone = lineEnd >= end;  // the area code or its line
     out.append(year || generation || code || telephone ? spelled(at, end) : std::string(text.substr(at, length)));

@@ -51,7 +51,7 @@ TEST(CompactNumbers, DashedScoresBesideACueWriteTheColon) {
 
 // Each reading at its shortest and longest run and one past each, and the neighbours that keep
 // the number: no era before it, no year sign after it, a digit or a letter glued before the
-// generation's pair, a small letter or a scale character or a decimal beside a code, an area code
+// generation's pair, a small letter, a currency's code, a scale character or a decimal beside a code, an area code
 // without its zero or a bracket.
 TEST(CompactNumbers, ChineseDigitsSaidOneByOne) {
   const std::pair<const char*, const char*> forms[] = {
@@ -60,6 +60,7 @@ TEST(CompactNumbers, ChineseDigitsSaidOneByOne) {
       {"2年", "2年"},                {"90后", "九零后"},               {"很多00后都", "很多零零后都"},       {"5后", "5后"},
       {"1990后", "1990后"},          {"A90后", "A90后"},               {"G1234次", "G一二三四次"},           {"A380", "A三八零"},
       {"ISO14001", "ISO一四零零一"},  {"G20", "G20"},                   {"A123456", "A123456"},              {"GDP1000亿", "GDP1000亿"},
+      {"RMB100", "RMB100"}, {"USD2500元", "USD2500元"}, {"XRMB100", "XRMB100"}, {"MB100", "MB一零零"},
       {"A100万", "A100万"},          {"iPhone150", "iPhone150"},       {"A380.5", "A380.5"},                {"PM2.5", "PM2.5"},
       {"(010)12345678", "(零一零)一二三四五六七八"}, {"电话（0755） 1234567", "电话（零七五五） 一二三四五六七"},
       {"(010)123456", "(010)123456"}, {"(010)123456789", "(010)123456789"}, {"(10)12345678", "(10)12345678"},
