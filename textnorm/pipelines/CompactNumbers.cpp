@@ -150,6 +150,33 @@ std::string withDashedScores(std::string_view text, const ScoreWords& cues) {
   return out;
 }
 
+namespace {
+constexpr std::string_view kJoiner = "\u2060";
+}  // namespace
+
+std::string withNamesApart(std::string_view text, const std::vector<std::string_view>& names) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (isAsciiDigit(text[at]) && (at == 0 || !isAsciiDigit(text[at - 1]))) {
+      for (const auto name : names) {
+        const bool before = at >= name.size() && text.substr(at - name.size(), name.size()) == name;
+        if (before && (at == name.size() || !isAsciiDigit(text[at - name.size() - 1]))) {
+          out.append(kJoiner);
+          break;
+        }
+      }
+    }
+    out += text[at];
+  }
+  return out;
+}
+
+std::string withoutJoiners(std::string spoken) {
+  for (std::size_t at = spoken.find(kJoiner); at != std::string::npos; at = spoken.find(kJoiner, at)) spoken.erase(at, kJoiner.size());
+  return spoken;
+}
+
 std::string withSpelledChineseDigits(std::string_view text) {
   static constexpr std::string_view kDigits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
   static constexpr std::string_view kEras[] = {"公元", "公元前", "公元后", "西元", "西元前"};

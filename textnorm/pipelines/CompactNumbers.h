@@ -43,6 +43,13 @@ struct ScoreWords {
 // glued to another, is none ("112-1获胜" is a range).
 std::string withDashedScores(std::string_view text, const ScoreWords& cues);
 
+// A currency's name is said after its amount only ("100元"): where one stands right before a
+// number, and after no digit ("元100", "美元100", "公元10000年"), the word joiner U+2060 is written
+// between them, so that the grammars read the number alone, and `withoutJoiners` takes it out of
+// what they say.
+std::string withNamesApart(std::string_view text, const std::vector<std::string_view>& names);
+std::string withoutJoiners(std::string spoken);
+
 // Chinese numbers said digit by digit by the word beside them, written in the digits' characters:
 // a year of one to four digits after an era's word ("公元2年" -> 公元二年, "公元前221年"), two digits
 // before 后 for a generation ("90后" -> 九零后), and three to five digits right after a capital letter,

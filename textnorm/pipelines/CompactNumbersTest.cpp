@@ -70,5 +70,16 @@ TEST(CompactNumbers, ChineseDigitsSaidOneByOne) {
   for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledChineseDigits(written), said) << written;
 }
 
+// A name right before a number is kept apart from it, after no digit; the joiner goes again from
+// what is said.
+TEST(CompactNumbers, CurrencyNamesBeforeANumberStandApart) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"元100", "元\u2060100"}, {"美元100", "美元\u2060100"}, {"公元10000年", "公元\u206010000年"}, {"英镑5", "英镑\u20605"},
+      {"100元", "100元"},       {"1元2角", "1元2角"},          {"元", "元"},                        {"¥100", "¥100"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(withNamesApart(written, {"元", "英镑"}), said) << written;
+  EXPECT_EQ(withoutJoiners("元\u2060一百\u2060"), "元一百");
+}
+
 }  // namespace
 }  // namespace textnorm::fst

@@ -288,8 +288,8 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kChineseScoreCuesAfter), std::end(core::kChineseScoreCuesAfter)},
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
     const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "到"), kChineseSigns), false, "分之");
-    const std::string written = withSpelledChineseDigits(withDashedScores(withScaledRanges(said, kRange), kScores));
-    return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, "");
+    const std::string written = withNamesApart(withSpelledChineseDigits(withDashedScores(withScaledRanges(said, kRange), kScores)), {"元", "英镑"});
+    return withoutJoiners(run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, ""));
   }
   if (code == "ja") {
     static const ScaledRange kRange{{"千", "万", "億", "兆", "百万", "千万"}, "から", "", true};
@@ -297,8 +297,8 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kJapaneseScoreCuesAfter), std::end(core::kJapaneseScoreCuesAfter)},
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
     const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "から"), kJapaneseSigns), true, "分の");
-    const std::string written = withDashedScores(withScaledRanges(said, kRange), kScores);
-    return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, "");
+    const std::string written = withNamesApart(withDashedScores(withScaledRanges(said, kRange), kScores), {"円"});
+    return withoutJoiners(run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, ""));
   }
   if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(text, "fr"), " "));
   if (code == "es") {

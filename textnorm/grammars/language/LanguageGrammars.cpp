@@ -383,12 +383,6 @@ class Grammars {
     return chain({read_syntax("tokens { " + name + " {"), body, read_syntax("} }"), remove(star(white_space()))});
   }
 
-  // Whether a currency's sign may stand before its amount: in a compact language a sign that is
-  // the currency's name follows it ("100元"; the 元 of "公元2年" is no currency).
-  bool signBefore(const Currency& c, const std::string& sign) const {
-    return !l_.compact || (sign != c.majorOne && sign != c.majorOther);
-  }
-
   // A blank inside a reading of several pieces; none between the pieces of a compact language.
   Fst blank() const { return l_.compact ? bytes("") : optional(remove(" ")); }
   // A blank between a number and its unit sign, in every language ("12 kg").
@@ -1132,9 +1126,8 @@ class Grammars {
       std::vector<Fst> signs;
       for (const auto& s : c.signs) {
         words.emplace_back(s, "tokens { name: \"" + c.majorOther + "\" } ");
-        if (signBefore(c, s)) signs.push_back(s[0] == '$' ? sequence({remove(s), insert(markText(kDollar))}) : remove(s));
+        signs.push_back(s[0] == '$' ? sequence({remove(s), insert(markText(kDollar))}) : remove(s));
       }
-      if (signs.empty()) continue;
       const Fst sign = unite(signs);
       ranges.push_back(chain({sign, blank(), rangeSide(), rangeWord(), optional(sign), rangeSide(), name(c.majorOther)}));
     }
@@ -1461,10 +1454,9 @@ class Grammars {
       std::vector<Fst> before, after;
       for (const auto& s : c.signs) {
         after.push_back(remove(s));
-        if (!signBefore(c, s)) continue;
         before.push_back(l_.compact && s[0] == '$' ? sequence({remove(s), insert(markText(kDollar))}) : remove(s));
       }
-      if (!before.empty()) readings.push_back(sequence({unite(before), blank(), amount}));
+      readings.push_back(sequence({unite(before), blank(), amount}));
       readings.push_back(sequence({amount, blank(), unite(after)}));
       if (!l_.counted.joins.empty()) {
         joined.push_back(sequence({joinedBefore(majorGender),
