@@ -1,5 +1,7 @@
 #include "textnorm/pipelines/CompactNumbers.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace textnorm::fst {
@@ -103,22 +105,15 @@ std::string withDashedScores(std::string_view text, const ScoreWords& cues) {
   };
   // A cue before `at`, with up to two joins between.
   const auto cueBefore = [&](std::size_t at) {
-    std::size_t ends[3] = {at, 0, 0};
-    std::size_t count = 1;
-    for (; count < 3; ++count) {
-      std::size_t next = 0;
-      for (const auto join : cues.joins) {
-        if (endsWith(ends[count - 1], join)) next = ends[count - 1] - join.size();
-      }
-      if (next == 0) break;
-      ends[count] = next;
-    }
-    for (std::size_t k = 0; k < count; ++k) {
+    constexpr std::size_t kMostJoins = 2;
+    for (std::size_t joins = 0, end = at;; ++joins) {
       for (const auto cue : cues.before) {
-        if (endsWith(ends[k], cue)) return true;
+        if (endsWith(end, cue)) return true;
       }
+      const auto join = std::find_if(cues.joins.begin(), cues.joins.end(), [&](std::string_view j) { return endsWith(end, j); });
+      if (joins == kMostJoins || join == cues.joins.end()) return false;
+      end -= join->size();
     }
-    return false;
   };
   const auto cueAfter = [&](std::size_t at) {
     for (const auto cue : cues.after) {
@@ -136,7 +131,7 @@ std::string withDashedScores(std::string_view text, const ScoreWords& cues) {
     const std::size_t firstEnd = digitsEnd(text, at);
     const std::size_t dash = compact_dash_at(text, firstEnd);
     const std::size_t second = firstEnd + dash;
-    const std::size_t secondEnd = dash > 0 ? digitsEnd(text, second) : second;
+    const std::size_t secondEnd = digitsEnd(text, second);
     const bool sides = firstEnd - at <= kLongestSide && secondEnd > second && secondEnd - second <= kLongestSide;
     const bool alone = secondEnd == text.size() || (text[secondEnd] != '.' && text[secondEnd] != ':' && compact_dash_at(text, secondEnd) == 0);
     if (sides && alone && (cueBefore(at) || cueAfter(secondEnd))) {
@@ -208,18 +203,18 @@ std::string withSpelledChineseDigits(std::string_view text) {
     return false;
   };
   // The end of the number of seven or eight digits that follows the area code from `at` to `end`,
-  // of a zero and two or three digits in brackets ("(010)12345678", "（021） 87654321"), or 0.
-  const auto lineAfterAreaCode = [&](std::size_t at, std::size_t end) -> std::size_t {
+  // of a zero and two or three digits in brackets ("(010)12345678", "（021） 87654321").
+  const auto lineAfterAreaCode = [&](std::size_t at, std::size_t end) -> std::optional<std::size_t> {
     static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
-    if (text[at] != '0' || end - at < 3 || end - at > 4) return 0;
+    if (text[at] != '0' || end - at < 3 || end - at > 4) return std::nullopt;
     for (const auto& [open, close] : kBrackets) {
       if (at < open.size() || text.substr(at - open.size(), open.size()) != open || !startsWith(text, end, close)) continue;
       std::size_t line = end + close.size();
       if (line < text.size() && text[line] == ' ') ++line;
       const std::size_t lineEnd = digitsEnd(text, line);
-      return lineEnd - line >= 7 && lineEnd - line <= 8 ? lineEnd : 0;
+      if (lineEnd - line >= 7 && lineEnd - line <= 8) return lineEnd;
     }
-    return 0;
+    return std::nullopt;
   };
   std::string out;
   out.reserve(text.size());
@@ -236,7 +231,7 @@ std::string withSpelledChineseDigits(std::string_view text) {
     const bool generation = startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
     const bool code = at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !decimal && !scaleAt(end) &&
                       !currencyBefore(at);
-    if (end > lineEnd) lineEnd = lineAfterAreaCode(at, end);
+    if (end > lineEnd) lineEnd = lineAfterAreaCode(at, end).value_or(0);
     const bool telephone = lineEnd >= end;  // the area code or its line
     out.append(year || generation || code || telephone ? spelled(at, end) : std::string(text.substr(at, length)));
     at = end;
