@@ -1,6 +1,7 @@
 #include "textnorm/pipelines/CompactNumbers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -31,6 +32,19 @@ std::size_t numberEnd(std::string_view text, std::size_t from) {
 }
 
 bool startsWith(std::string_view text, std::size_t at, std::string_view head) { return text.substr(at, head.size()) == head; }
+bool endsWith(std::string_view text, std::size_t end, std::string_view tail) {
+  return end >= tail.size() && text.substr(end - tail.size(), tail.size()) == tail;
+}
+
+// Whether one of `words` starts at `at`, or ends at `end`.
+template <typename Words>
+bool startsWithAny(std::string_view text, std::size_t at, const Words& words) {
+  return std::any_of(std::begin(words), std::end(words), [&](std::string_view word) { return startsWith(text, at, word); });
+}
+template <typename Words>
+bool endsWithAny(std::string_view text, std::size_t end, const Words& words) {
+  return std::any_of(std::begin(words), std::end(words), [&](std::string_view word) { return endsWith(text, end, word); });
+}
 
 }  // namespace
 
@@ -100,26 +114,15 @@ std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
 
 std::string withDashedScores(std::string_view text, const ScoreWords& cues) {
   constexpr std::size_t kLongestSide = 2;
-  const auto endsWith = [&](std::size_t end, std::string_view tail) {
-    return end >= tail.size() && text.substr(end - tail.size(), tail.size()) == tail;
-  };
   // A cue before `at`, with up to two joins between.
   const auto cueBefore = [&](std::size_t at) {
     constexpr std::size_t kMostJoins = 2;
     for (std::size_t joins = 0, end = at;; ++joins) {
-      for (const auto cue : cues.before) {
-        if (endsWith(end, cue)) return true;
-      }
-      const auto join = std::find_if(cues.joins.begin(), cues.joins.end(), [&](std::string_view j) { return endsWith(end, j); });
+      if (endsWithAny(text, end, cues.before)) return true;
+      const auto join = std::find_if(cues.joins.begin(), cues.joins.end(), [&](std::string_view j) { return endsWith(text, end, j); });
       if (joins == kMostJoins || join == cues.joins.end()) return false;
       end -= join->size();
     }
-  };
-  const auto cueAfter = [&](std::size_t at) {
-    for (const auto cue : cues.after) {
-      if (startsWith(text, at, cue)) return true;
-    }
-    return false;
   };
   std::string out;
   out.reserve(text.size());
@@ -134,7 +137,7 @@ std::string withDashedScores(std::string_view text, const ScoreWords& cues) {
     const std::size_t secondEnd = digitsEnd(text, second);
     const bool sides = firstEnd - at <= kLongestSide && secondEnd > second && secondEnd - second <= kLongestSide;
     const bool alone = secondEnd == text.size() || (text[secondEnd] != '.' && text[secondEnd] != ':' && compact_dash_at(text, secondEnd) == 0);
-    if (sides && alone && (cueBefore(at) || cueAfter(secondEnd))) {
+    if (sides && alone && (cueBefore(at) || startsWithAny(text, secondEnd, cues.after))) {
       out.append(text.substr(at, firstEnd - at)).append(":").append(text.substr(second, secondEnd - second));
       at = secondEnd;
     } else {
@@ -155,8 +158,7 @@ std::string withNamesApart(std::string_view text, const std::vector<std::string_
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (isAsciiDigit(text[at]) && (at == 0 || !isAsciiDigit(text[at - 1]))) {
       for (const auto name : names) {
-        const bool before = at >= name.size() && text.substr(at - name.size(), name.size()) == name;
-        if (before && (at == name.size() || !isAsciiDigit(text[at - name.size() - 1]))) {
+        if (endsWith(text, at, name) && (at == name.size() || !isAsciiDigit(text[at - name.size() - 1]))) {
           out.append(kJoiner);
           break;
         }
@@ -184,31 +186,13 @@ std::string withSpelledChineseDigits(std::string_view text) {
     for (std::size_t at = from; at < end; ++at) said += kDigits[text[at] - '0'];
     return said;
   };
-  const auto afterEra = [&](std::size_t at) {
-    for (const auto era : kEras) {
-      if (at >= era.size() && text.substr(at - era.size(), era.size()) == era) return true;
-    }
-    return false;
-  };
-  const auto currencyBefore = [&](std::size_t at) {
-    for (const auto currency : kCurrencyCodes) {
-      if (at >= currency.size() && text.substr(at - currency.size(), currency.size()) == currency) return true;
-    }
-    return false;
-  };
-  const auto scaleAt = [&](std::size_t at) {
-    for (const auto scale : kScales) {
-      if (startsWith(text, at, scale)) return true;
-    }
-    return false;
-  };
   // The end of the number of seven or eight digits that follows the area code from `at` to `end`,
   // of a zero and two or three digits in brackets ("(010)12345678", "（021） 87654321").
   const auto lineAfterAreaCode = [&](std::size_t at, std::size_t end) -> std::optional<std::size_t> {
     static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
     if (text[at] != '0' || end - at < 3 || end - at > 4) return std::nullopt;
     for (const auto& [open, close] : kBrackets) {
-      if (at < open.size() || text.substr(at - open.size(), open.size()) != open || !startsWith(text, end, close)) continue;
+      if (!endsWith(text, at, open) || !startsWith(text, end, close)) continue;
       std::size_t line = end + close.size();
       if (line < text.size() && text[line] == ' ') ++line;
       const std::size_t lineEnd = digitsEnd(text, line);
@@ -227,10 +211,10 @@ std::string withSpelledChineseDigits(std::string_view text) {
     const std::size_t end = digitsEnd(text, at);
     const std::size_t length = end - at;
     const bool decimal = end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1]);
-    const bool year = afterEra(at) && length <= 4 && text[at] != '0' && startsWith(text, end, kYear);
+    const bool year = endsWithAny(text, at, kEras) && length <= 4 && text[at] != '0' && startsWith(text, end, kYear);
     const bool generation = startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
-    const bool code = at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !decimal && !scaleAt(end) &&
-                      !currencyBefore(at);
+    const bool code = at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !decimal && !startsWithAny(text, end, kScales) &&
+                      !endsWithAny(text, at, kCurrencyCodes);
     if (end > lineEnd) lineEnd = lineAfterAreaCode(at, end).value_or(0);
     const bool telephone = lineEnd >= end;  // the area code or its line
     out.append(year || generation || code || telephone ? spelled(at, end) : std::string(text.substr(at, length)));
