@@ -212,7 +212,7 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
 TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
   expectFramed("en",
                {{"", ""}, {"visit ", " today"}, {"i said ", ""}, {"she said ", " please"}, {"put ", " please"},
-                {"type ", " in the address bar"}, {"i spelled ", ""}, {"my address is ", "."}, {"ok, ", " please"}},
+                {"type ", " in the address bar"}, {"i spelled ", ""}, {"he dictated ", ""}, {"my address is ", "."}, {"ok, ", " please"}},
                {{"double u double u double u dot bbc dot com", "www.bbc.com"},
                 {"double you double you double you dot bbc dot com", "www.bbc.com"},
                 {"dub dub dub dot bbc dot com", "www.bbc.com"},
@@ -274,6 +274,45 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
       {"fr", "une barre oblique", "une barre oblique"},
       {"es", "el slash es un guitarrista", "el slash es un guitarrista"},
   });
+}
+
+// A determiner, any number of adjectives and a noun before a verb are its subject, so the verb's
+// object before "at" is no name.
+TEST(SpokenAddressInASentence, ANounSubjectTakesAnyNumberOfAdjectives) {
+  const struct {
+    const char* language;
+    const char* determiner;
+    std::vector<const char*> adjectives;
+    const char* rest;
+    const char* written;
+  } languages[] = {
+      {"en", "the ", {"nice ", "old ", "friendly ", "big "}, "customer buys books at amazon dot com",
+       "customer buys books at amazon.com"},
+      {"de", "der ", {"kleine ", "große ", "alte ", "neue "}, "kunde kauft bücher at amazon punkt de",
+       "kunde kauft bücher at amazon.de"},
+  };
+  for (const auto& l : languages) {
+    std::string adjectives;
+    for (std::size_t count = 0; count <= l.adjectives.size(); ++count) {
+      const std::string before = l.determiner + adjectives;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(before + l.rest, l.language, 16), before + l.written)
+          << l.language << ": " << count << " adjectives";
+      if (count < l.adjectives.size()) adjectives += l.adjectives[count];
+    }
+  }
+}
+
+// The verbs that say, type or spell an address take it as their object, in each of their forms.
+TEST(SpokenAddressInASentence, VerbsOfSayingOrTypingTakeTheAddress) {
+  for (const char* verb : {"say", "says", "said", "saying", "put", "puts", "spell", "spelled", "spells", "dictate",
+                           "dictated", "dictating"}) {
+    EXPECT_TRUE(is_address_verb("en", verb)) << verb;
+  }
+  for (const char* verb : {"tipp", "tippe", "tippt", "tippen", "tippte", "getippt", "lautet", "lauten", "heißt", "heißen"}) {
+    EXPECT_TRUE(is_address_verb("de", verb)) << verb;
+  }
+  for (const char* word : {"putt", "sayer", "spelt"}) EXPECT_FALSE(is_address_verb("en", word)) << word;
+  for (const char* word : {"laut", "heiß", "tippel"}) EXPECT_FALSE(is_address_verb("de", word)) << word;
 }
 
 // A word of the sentence ("mein", "mi", "mon", "my") said between two separators is a label of the

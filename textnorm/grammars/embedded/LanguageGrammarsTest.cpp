@@ -2668,6 +2668,32 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
   });
 }
 
+// Groups of three digits parted by blanks before a noun, a currency or a unit they count are the
+// thousands of one number, though their digits have a telephone number's shape; no word they count
+// after them keeps them a telephone number.
+TEST(LanguageGrammars, BlankPartedThousandsBeforeWhatTheyCountAreOneNumber) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      // A noun after a count verb, a currency after a preposition, a sign, a noun at the start.
+      {"es", "Hay 612 345 678 estrellas.", "Hay seiscientos doce millones trescientas cuarenta y cinco mil seiscientas setenta y ocho estrellas."},
+      {"es", "El presupuesto es de 612 345 678 euros.",
+       "El presupuesto es de seiscientos doce millones trescientos cuarenta y cinco mil seiscientos setenta y ocho euros."},
+      {"es", "Son 712 345 678 €", "Son setecientos doce millones trescientos cuarenta y cinco mil seiscientos setenta y ocho euros"},
+      {"es", "912 345 678 personas vinieron.",
+       "novecientos doce millones trescientas cuarenta y cinco mil seiscientas setenta y ocho personas vinieron."},
+      {"es", "Hay 512 345 678 estrellas.", "Hay quinientos doce millones trescientas cuarenta y cinco mil seiscientas setenta y ocho estrellas."},
+      {"it", "Ci sono 800 123 456 persone.", "Ci sono ottocento milioni centoventitremila quattrocentocinquantasei persone."},
+      {"it", "Sono 892 892 euro.", "Sono ottocentonovantaduemila ottocentonovantadue euro."},
+      {"fr", "Il y a 612 345 678 étoiles.", "Il y a six cent douze millions trois cent quarante-cinq mille six cent soixante-dix-huit étoiles."},
+      {"de", "Es gibt 612 345 678 Sterne.", "Es gibt sechshundertzwölf Millionen dreihundertfünfundvierzigtausendsechshundertachtundsiebzig Sterne."},
+      // A word they do not count after them, nothing after them.
+      {"es", "612 345 678 es mi número.", "seis uno dos tres cuatro cinco seis siete ocho es mi número."},
+      {"es", "Hay 612 345 678.", "Hay seis uno dos tres cuatro cinco seis siete ocho."},
+      {"es", "Es el 612 345 678 mañana.", "Es el seis uno dos tres cuatro cinco seis siete ocho mañana."},
+      {"it", "Chiama il 892 892 domani.", "Chiama il otto nove due otto nove due domani."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
 // Two or three whole numbers with ":" that are no time are a ratio or a score, in each frame, a
 // side of two digits from a zero too ("25:00"); a time of the same text stays a time; four groups
 // or more are said one group at a time.
@@ -2791,15 +2817,15 @@ TEST(LanguageGrammars, RatioCueWordsMakeAClocksOrARangesShapeARatio) {
 }
 
 // An Italian run of a telephone's shape parted by blanks before a word it counts is no telephone
-// number: Italian groups no number with a blank, so each group is a number of its own, the last
-// agreeing with the noun ("892 892 persone"); before a word that counts nothing, or alone, the
-// parted run stays digits.
+// number: groups of three after the first are its thousands ("892 892 persone"), other groups each
+// a number of its own, the last agreeing with the noun; before a word that counts nothing, or
+// alone, the parted run stays digits.
 TEST(LanguageGrammars, ItalianPartedRunsOfATelephoneShapeBeforeACountedWordAreNumbers) {
   const std::vector<std::tuple<const char*, const char*, const char*>> forms{
-      {"892 892", "ottocentonovantadue ottocentonovantadue", "otto nove due otto nove due"},
-      {"803 116", "ottocentotré centosedici", "otto zero tre uno uno sei"},
+      {"892 892", "ottocentonovantaduemila ottocentonovantadue", "otto nove due otto nove due"},
+      {"803 116", "ottocentotremila centosedici", "otto zero tre uno uno sei"},
       {"800 123456", "ottocento centoventitremila quattrocentocinquantasei", "otto zero zero uno due tre quattro cinque sei"},
-      {"800 123 456", "ottocento centoventitré quattrocentocinquantasei", "otto zero zero uno due tre quattro cinque sei"},
+      {"800 123 456", "ottocento milioni centoventitremila quattrocentocinquantasei", "otto zero zero uno due tre quattro cinque sei"},
       {"333 123 4567", "trecentotrentatré centoventitré quattromilacinquecentosessantasette",
        "tre tre tre uno due tre quattro cinque sei sette"},
   };
@@ -2811,7 +2837,7 @@ TEST(LanguageGrammars, ItalianPartedRunsOfATelephoneShapeBeforeACountedWordAreNu
     EXPECT_EQ(spoken(std::string("Chiama il ") + written + " domani.", "it"), std::string("Chiama il ") + digits + " domani.") << written;
   }
   // The last group agrees with the noun.
-  EXPECT_EQ(spoken("Sono 892 891 case.", "it"), "Sono ottocentonovantadue ottocentonovantun case.");
+  EXPECT_EQ(spoken("Sono 892 891 case.", "it"), "Sono ottocentonovantaduemila ottocentonovantun case.");
 }
 
 // A number right after an elided word is read as it would be alone, the elided word kept as
@@ -3254,6 +3280,49 @@ TEST(LanguageGrammars, FractionsOfSmallNumbersAreSaid) {
        {{"1/2", "आधा"}, {"1/3", "एक तिहाई"}, {"2/3", "दो तिहाई"}, {"1/4", "एक चौथाई"}, {"3/4", "तीन चौथाई"}, {"2/4", "2/4"},
         {"1/5", "1/5"}}},
   });
+}
+
+// A year-first date is read as the language's own day-first date, each day at the bounds of its
+// month (a leap day of a leap year, of a century that is none and of one that is), in each frame;
+// a day its month has not, a month past twelve, a zero, a short field and a date glued to other
+// digits or dashes stay as written.
+TEST(LanguageGrammars, YearFirstDatesAreReadAsDates) {
+  const struct {
+    const char* code;
+    std::vector<std::pair<const char*, const char*>> frames;
+    std::vector<std::pair<const char*, const char*>> dates;
+  } languages[] = {
+      {"de", {{"", ""}, {"Stand: ", "."}, {"Am ", " war es."}},
+       {{"2024-03-15", "fünfzehnten März zweitausendvierundzwanzig"},
+        {"1999-12-31", "einunddreißigsten Dezember neunzehnhundertneunundneunzig"},
+        {"2024-01-01", "ersten Januar zweitausendvierundzwanzig"},
+        {"2024-02-29", "neunundzwanzigsten Februar zweitausendvierundzwanzig"},
+        {"2000-02-29", "neunundzwanzigsten Februar zweitausend"}}},
+      {"es", {{"", ""}, {"Fecha: ", "."}},
+       {{"2024-03-15", "quince de marzo de dos mil veinticuatro"},
+        {"1999-12-31", "treinta y uno de diciembre de mil novecientos noventa y nueve"},
+        {"2024-02-29", "veintinueve de febrero de dos mil veinticuatro"}}},
+      {"fr", {{"", ""}, {"Le ", ", il pleuvait."}},
+       {{"2024-03-15", "quinze mars deux mille vingt-quatre"},
+        {"1999-12-31", "trente et un décembre mille neuf cent quatre-vingt-dix-neuf"},
+        {"2000-02-29", "vingt-neuf février deux mille"}}},
+      {"it", {{"", ""}, {"Il ", " fu."}},
+       {{"2024-03-15", "quindici marzo duemilaventiquattro"}, {"1999-12-31", "trentuno dicembre millenovecentonovantanove"}}},
+      {"hi", {{"", ""}, {"", " को"}},
+       {{"2024-03-15", "पंद्रह मार्च दो हज़ार चौबीस"}, {"2024-02-29", "उनतीस फ़रवरी दो हज़ार चौबीस"}}},
+  };
+  for (const auto& l : languages) {
+    for (const auto& [before, after] : l.frames) {
+      for (const auto& [written, said] : l.dates) {
+        EXPECT_EQ(spoken(std::string(before) + written + after, l.code), std::string(before) + said + after) << l.code << " " << written;
+      }
+      for (const char* written : {"2023-02-29", "1900-02-29", "2024-04-31", "2024-13-01", "2024-00-10", "2024-03-00",
+                                  "2024-03-1", "1-2024-03-15", "2024-03-15-17", "12024-03-15", "2024/03-15"}) {
+        const std::string text = std::string(before) + written + after;
+        EXPECT_EQ(spoken(text, l.code), text) << l.code;
+      }
+    }
+  }
 }
 
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {
