@@ -180,6 +180,8 @@ std::string withSpelledChineseDigits(std::string_view text) {
   static constexpr std::string_view kScales[] = {"百", "千", "万", "亿"};
   // The codes of currencies written before an amount ("RMB100", "USD50"), which counts.
   static constexpr std::string_view kCurrencyCodes[] = {"RMB", "CNY", "USD", "HKD", "EUR", "GBP", "JPY", "TWD"};
+  // The names of currencies said after an amount ("A100元" is money).
+  static constexpr std::string_view kCurrencyNames[] = {"元", "美元", "欧元", "英镑", "港元"};
   constexpr std::string_view kYear = "年", kGeneration = "后";
   const auto spelled = [&](std::size_t from, std::size_t end) {
     std::string said;
@@ -200,6 +202,11 @@ std::string withSpelledChineseDigits(std::string_view text) {
     }
     return std::nullopt;
   };
+  // A dash and another number after `end`: the digits are a side of a range ("A100-200元").
+  const auto rangeAfter = [&](std::size_t end) {
+    const std::size_t dash = compact_dash_at(text, end);
+    return dash > 0 && end + dash < text.size() && isAsciiDigit(text[end + dash]);
+  };
   std::string out;
   out.reserve(text.size());
   std::size_t lineEnd = 0;  // the end of the telephone line of the last area code
@@ -214,7 +221,7 @@ std::string withSpelledChineseDigits(std::string_view text) {
     const bool year = endsWithAny(text, at, kEras) && length <= 4 && text[at] != '0' && startsWith(text, end, kYear);
     const bool generation = startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
     const bool code = at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !decimal && !startsWithAny(text, end, kScales) &&
-                      !endsWithAny(text, at, kCurrencyCodes);
+                      !endsWithAny(text, at, kCurrencyCodes) && !startsWithAny(text, end, kCurrencyNames) && !rangeAfter(end);
     if (end > lineEnd) lineEnd = lineAfterAreaCode(at, end).value_or(0);
     const bool telephone = lineEnd >= end;  // the area code or its line
     out.append(year || generation || code || telephone ? spelled(at, end) : std::string(text.substr(at, length)));

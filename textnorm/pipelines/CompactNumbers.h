@@ -53,8 +53,9 @@ std::string withoutJoiners(std::string spoken);
 // Chinese numbers said digit by digit by the word beside them, written in the digits' characters:
 // a year of one to four digits after an era's word ("公元2年" -> 公元二年, "公元前221年"), two digits
 // before 后 for a generation ("90后" -> 九零后), and three to five digits right after a capital letter,
-// a code ("G1234次" -> G一二三四次, "GB2312"), which counts before a scale character ("GDP1000亿"),
-// after a currency's code ("RMB100") and as a decimal ("A380.5"), and a telephone number of seven or eight digits after its area code
+// a code ("G1234次" -> G一二三四次, "GB2312"), which counts before a scale character ("GDP1000亿")
+// or a currency's name ("A100元"), after a currency's code ("RMB100"), as a decimal ("A380.5")
+// and as a side of a range ("A100-200元"), and a telephone number of seven or eight digits after its area code
 // in brackets ("(010)12345678" -> (零一零)一二三四五六七八).
 std::string withSpelledChineseDigits(std::string_view text);
 
