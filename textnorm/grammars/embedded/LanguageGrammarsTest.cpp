@@ -3348,6 +3348,28 @@ TEST(LanguageGrammars, AGermanSentenceEndingInAnAbbreviationKeepsItsStop) {
   for (const auto& [text, said] : rows) EXPECT_EQ(spoken(text, "de"), said) << text;
 }
 
+// A no-break, narrow no-break, thin or figure space beside a digit parts the words as a blank does,
+// each such space in each language; one between two words stays as typed.
+TEST(LanguageGrammars, TypesetSpacesBesideDigitsAreBlanks) {
+  const std::tuple<const char*, const char*, const char*, const char*> rows[] = {
+      {"fr", "Ça coûte 20", "€.", "Ça coûte vingt euros."},
+      {"fr", "Il y a 21", "000 habitants.", "Il y a vingt et un mille habitants."},
+      {"fr", "À 10", "h 30.", "À dix heures trente."},
+      {"de", "Es sind 5", "km.", "Es sind fünf Kilometer."},
+      {"es", "Son 5", "km.", "Son cinco kilómetros."},
+      {"it", "Sono 5", "km.", "Sono cinque chilometri."},
+      {"en", "It is 5", "km.", "It is five kilometers."},
+      {"zh", "5", "km", "五公里"}};
+  for (const char* space : {"\u00A0", "\u202F", "\u2009", "\u2007"}) {
+    for (const auto& [code, before, after, said] : rows) {
+      const std::string text = std::string(before) + space + after;
+      EXPECT_EQ(spoken(text, code), said) << code << ": " << text;
+    }
+    const std::string words = std::string("Bonjour") + space + "!";
+    EXPECT_EQ(spoken(words, "fr"), words);
+  }
+}
+
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {
   // Thirteen digits are said; sixteen and leading zeros are spelled.
   EXPECT_EQ(spoken("1000000000000", "de"), "eine Billion");
