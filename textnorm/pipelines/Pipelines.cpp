@@ -19,6 +19,31 @@ std::string run(GrammarSlots& grammars, Slot classify, Slot verbalize, std::opti
   return driver::normalize(classifier, verbalizer, polisher, text, separator);
 }
 
+// Typeset text puts a no-break, narrow no-break, thin or figure space between a number and its
+// unit or currency and between groups of thousands ("20\u00A0€", "21\u202F000", "10\u00A0h"): the
+// grammars part words at plain blanks only, so each such space beside a digit is one.
+std::string withPlainBlanksBesideDigits(std::string_view text) {
+  static constexpr std::string_view kSpaces[] = {"\u00A0", "\u202F", "\u2009", "\u2007"};
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length = 0;
+    for (const std::string_view space : kSpaces) {
+      if (text.compare(at, space.size(), space) == 0) length = space.size();
+    }
+    const bool besideDigit = length > 0 && ((!out.empty() && isDigit(out.back())) ||
+                                            (at + length < text.size() && isDigit(text[at + length])));
+    if (besideDigit) {
+      out += ' ';
+      at += length;
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
+}
+
 // Chinese and Japanese text writes its digits at full width as often as in ASCII, and often both
 // in one number ("５０％", "１２：３０", "２0２4年"): the grammars read the ASCII ones, so each
 // full-width digit is read as its ASCII digit, and so are the marks a number holds at full width:
@@ -257,11 +282,17 @@ namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
   const std::string written = with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(text, "de"), kPointGroups), "de");
   std::string spoken = with_opened_year_joins(written, run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, written, " "));
-  // A day and a month that end the sentence take its stop in ("Am 24.12."): the stop after a digit
-  // is said again. One after a word ("2 Std.") belongs to it.
+  // A day and a month that end the sentence take its stop in ("Am 24.12."), as an abbreviation
+  // that ends one does ("Es dauert 2 Std."): the stop is said again. A measure alone or in a phrase
+  // ("2 Std.", "seit 1 Std.") keeps its abbreviation's dot to itself: a sentence opens with a
+  // capital and has three words or more.
   const std::size_t end = text.find_last_not_of(" \t\n");
   const bool stopAfterDigit = end != std::string_view::npos && end > 0 && text[end] == '.' && text[end - 1] >= '0' && text[end - 1] <= '9';
-  return stopAfterDigit ? with_closing_stop(text, std::move(spoken)) : spoken;
+  const std::string_view opening = text.substr(0, 2);
+  const bool capital = (!opening.empty() && opening[0] >= 'A' && opening[0] <= 'Z') || opening == "\u00C4" ||
+                       opening == "\u00D6" || opening == "\u00DC";
+  const bool sentence = capital && std::count(text.begin(), text.end(), ' ') >= 2;
+  return stopAfterDigit || sentence ? with_closing_stop(text, std::move(spoken)) : spoken;
 }
 }  // namespace de
 
@@ -278,7 +309,9 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 }
 }  // namespace it
 
-std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_view text, std::string_view code) {
+std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_view typeset, std::string_view code) {
+  const std::string plain = withPlainBlanksBesideDigits(typeset);
+  const std::string_view text = plain;
   if (code == "en") return en::normalize(grammars, text);
   if (code == "zh") {
     const std::string written = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "到"), kChineseSigns), false, "分之");
@@ -288,14 +321,24 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     const std::string written = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "から"), kJapaneseSigns), true, "分の");
     return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, "");
   }
-  if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(text, "fr"), "fr"), " "));
-  if (code == "es") {
-    return run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(text, "es"), kPointGroups, spanishTelephone), "es"), " ");
+  // These languages' grammars read a number only between blanks: a bracket or quotation mark
+  // glued to one is parted from it for them, and glued to its words again after.
+  const std::string apart = with_bracketed_numbers_apart(text);
+  std::string spoken;
+  if (code == "fr") {
+    spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(apart, "fr"), "fr"), " "));
+  } else if (code == "es") {
+    spoken = run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(apart, "es"), kPointGroups, spanishTelephone), "es"), " ");
+  } else if (code == "de") {
+    spoken = de::normalize(grammars, apart);
+  } else if (code == "hi") {
+    spoken = hi::normalize(grammars, apart);
+  } else if (code == "it") {
+    spoken = it::normalize(grammars, apart);
+  } else {
+    return std::nullopt;
   }
-  if (code == "de") return de::normalize(grammars, text);
-  if (code == "hi") return hi::normalize(grammars, text);
-  if (code == "it") return it::normalize(grammars, text);
-  return std::nullopt;
+  return with_glued_dashes(std::move(spoken));
 }
 
 std::optional<std::string> normalize_lang_with_options(GrammarSlots& grammars, std::string_view text,

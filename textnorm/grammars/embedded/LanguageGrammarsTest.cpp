@@ -2330,8 +2330,8 @@ TEST(LanguageGrammars, WhatStandsBesideADigitRunTellsATelephoneNumberFromAQuanti
 }
 
 // A German number of four digits after a year cue, or before the participle of an event, is a
-// year: said in hundreds from 1100 to 1999, as a cardinal outside them. After "seit", "bis" and
-// the finite past of an event verb ("erschien", "starb") it is one where a mark or a word that is
+// year: said in hundreds from 1100 to 1999, as a cardinal outside them. After "seit", "bis",
+// "von", "ab", "zwischen" and the finite past of an event verb ("erschien", "starb") it is one where a mark or a word that is
 // no noun and no joining word follows; before a noun, a
 // unit or a joined count, and after any other word, it is a cardinal.
 TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
@@ -2342,6 +2342,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       {"Er wurde ", " geboren."}, {"Sie ist ", " gestorben."}, {"Die Firma, ", " gegründet, wuchs."},
       {"Die Kirche wurde ", " erbaut"}, {"Das Buch ist ", " erschienen."}, {"Er wurde ", " ermordet!"},
       {"Seit ", " lebt er hier."}, {"Bis ", " lebte er hier."}, {"Er ist seit ", ", sagt sie."}, {"bis ", "."},
+      {"Er war von ", " an dort."}, {"Ab ", " galt es."}, {"ab ", "."}, {"Von ", ", sagte er."},
       {"Im Geschäftsjahr ", " stieg er."}, {"Kalenderjahr ", ""}, {"Im Spätsommer ", " kam er."},
       {"Im Hochwinter ", ", sagte er."},
       // participles of events, and the finite past of event verbs before the number
@@ -2356,6 +2357,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       {"Es waren ", " Leute."}, {"Im Jahr die ", " Leute."}, {"Seit ", " Jahren lebt er hier."},
       {"Bis ", " Euro."}, {"Bis ", " oder mehr kamen."}, {"seit ", " und mehr"}, {"Es wurden ", " Häuser gebaut."},
       {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."},
+      {"Von ", " Teilnehmern kamen viele."}, {"Ab ", " Euro."}, {"zwischen ", " Menschen"}, {"Er kam mit ", "."},
       {"", " fielen."}, {"", " kamen."}, {"", " waren es."}, {"", " fallen."}};
   const std::vector<std::tuple<const char*, const char*, const char*>> numbers{
       {"1099", "eintausendneunundneunzig", "eintausendneunundneunzig"},
@@ -3203,6 +3205,8 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"zwischen 1.-3. Mai", "zwischen ersten und dritten Mai"}, {"1.-3. Mai", "ersten bis dritten Mai"},
         {"2,5-3,5 kg", "zwei Komma fünf bis drei Komma fünf Kilogramm"}, {"1,5-2 Stunden", "eins Komma fünf bis zwei Stunden"},
         {"zwischen 1.000-2.000 €", "zwischen eintausend und zweitausend Euro"},
+        {"zwischen 100.000-200.000 €", "zwischen einhunderttausend und zweihunderttausend Euro"},
+        {"zwischen 1000.000-2000.000 €", "zwischen 1000.000-2000.000 €"}, {"zwischen 5-10, sagt er", "zwischen fünf und zehn, sagt er"},
         {"ein 3-1 Sieg", "ein drei zu eins Sieg"}, {"Sieg 3-1", "Sieg drei zu eins"},
         {"gewann am Sonntag 3-1", "gewann am Sonntag drei zu eins"},
         {"nach dem Sieg fuhren wir 5-10 Minuten", "nach dem Sieg fuhren wir fünf bis zehn Minuten"},
@@ -3217,7 +3221,8 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"entre 030-1234", "entre cero tres cero uno dos tres cuatro"}}},
       {"fr", {{"", ""}, {"Hier ", "."}},
        {{"entre 5-10 minutes", "entre cinq et dix minutes"}, {"entre 9h-17h", "entre neuf heures et dix-sept heures"},
-        {"de 9h30-17h", "de neuf heures trente à dix-sept heures"}, {"entre €100-200", "entre cent et deux cents euros"},
+        {"de 9h30-17h", "de neuf heures trente à dix-sept heures"},
+        {"entre 9h30-17h30", "entre neuf heures trente et dix-sept heures trente"}, {"entre €100-200", "entre cent et deux cents euros"},
         {"2,5-3,5 kg", "deux virgule cinq à trois virgule cinq kilogrammes"}, {"du 5-10 mai", "du cinq au dix mai"},
         {"victoire 3-1", "victoire trois à un"}, {"ils ont gagné 2-0", "ils ont gagné deux à zéro"}}},
       {"it", {{"", ""}, {"Oggi ", "."}},
@@ -3229,7 +3234,8 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"da 030-1234", "da zero tre zero uno due tre quattro"}}},
       {"hi", {{"", ""}, {"कल ", "।"}},
        {{"मैच 3-2 से जीता", "मैच तीन दो से जीता"}, {"भारत ने 3-2 से मैच जीता", "भारत ने तीन दो से मैच जीता"},
-        {"स्कोर 2-1 था", "स्कोर दो एक था"}, {"मैच में 5-10 मिनट बचे", "मैच में पाँच से दस मिनट बचे"}}},
+        {"स्कोर 2-1 था", "स्कोर दो एक था"}, {"मैच ९-० से जीता", "मैच नौ शून्य से जीता"},
+        {"मैच में 5-10 मिनट बचे", "मैच में पाँच से दस मिनट बचे"}}},
       {"zh", {{"", ""}, {"", "。"}},
        {{"1990年-2000年", "一九九零年到二零零零年"}, {"3月~5月", "三月到五月"}, {"10元-20元", "十元到二十元"},
         {"010-12345678", "零一零一二三四五六七八"}}},
@@ -3297,6 +3303,74 @@ TEST(LanguageGrammars, YearFirstDatesAreReadAsDates) {
         EXPECT_EQ(spoken(text, l.code), text) << l.code;
       }
     }
+  }
+}
+
+// A number inside brackets or quotation marks glued to it is read as it is between blanks, each
+// pair of marks in each language, the marks kept where they stood; a mark whose partner is missing,
+// on another line, or with no digit between them, and a blank inside the marks, leave the text as
+// the grammars read it without them.
+TEST(LanguageGrammars, ANumberInsideGluedBracketsIsRead) {
+  const struct {
+    const char* code;
+    const char *before, *after;
+    std::vector<std::pair<const char*, const char*>> inside;
+  } languages[] = {
+      {"de", "Es kostet ", " mehr.", {{"20 €", "zwanzig Euro"}, {"5 Minuten", "fünf Minuten"}, {"1990", "eintausendneunhundertneunzig"}}},
+      {"es", "Cuesta ", " más.", {{"20 €", "veinte euros"}, {"5 minutos", "cinco minutos"}}},
+      {"fr", "Ça coûte ", " de plus.", {{"20 €", "vingt euros"}, {"5 minutes", "cinq minutes"}}},
+      {"it", "Costa ", " in più.", {{"20 €", "venti euro"}, {"5 minuti", "cinque minuti"}}},
+      {"hi", "कीमत ", " है", {{"₹20", "बीस रुपये"}, {"5 मिनट", "पाँच मिनट"}}},
+  };
+  const std::pair<const char*, const char*> marks[] = {{"(", ")"}, {"[", "]"}, {"{", "}"}, {"\"", "\""},
+                                                       {"\u201E", "\u201C"}, {"\u201C", "\u201D"}, {"\u00AB", "\u00BB"},
+                                                       {"\u00BB", "\u00AB"}, {"\u2039", "\u203A"}};
+  for (const auto& l : languages) {
+    for (const auto& [open, close] : marks) {
+      for (const auto& [written, said] : l.inside) {
+        const std::string text = std::string(l.before) + open + written + close + l.after;
+        EXPECT_EQ(spoken(text, l.code), std::string(l.before) + open + said + close + l.after) << l.code << ": " << text;
+      }
+    }
+  }
+  const std::pair<const char*, const char*> unpaired[] = {
+      {"Es kostet (20 € mehr.", "Es kostet (20 € mehr."},        {"Es kostet 20 €) mehr.", "Es kostet zwanzig €) mehr."},
+      {"Es kostet (20\n€) mehr.", "Es kostet (20 €) mehr."},     {"Es kostet ( 20 €) mehr.", "Es kostet ( zwanzig €) mehr."},
+      {"Es kostet (zwanzig) mehr.", "Es kostet (zwanzig) mehr."}, {"Es kostet [20 €) mehr.", "Es kostet [20 €) mehr."}};
+  for (const auto& [text, said] : unpaired) EXPECT_EQ(spoken(text, "de"), said) << text;
+  EXPECT_EQ(spoken("Es kostet (20 €) und (5 Minuten).", "de"), "Es kostet (zwanzig Euro) und (fünf Minuten).");
+}
+
+// A German sentence that ends with a unit's abbreviation ends with a stop said too; a measure alone
+// or in a phrase keeps the dot to its abbreviation.
+TEST(LanguageGrammars, AGermanSentenceEndingInAnAbbreviationKeepsItsStop) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"Es dauert 2 Std.", "Es dauert zwei Stunden."}, {"Das sind 5 km.", "Das sind fünf Kilometer."},
+      {"Über 3 Std.", "Über drei Stunden."},          {"Das kostet 5 Mio.", "Das kostet fünf Millionen."},
+      {"2 Std.", "zwei Stunden"},                     {"seit 1 Std.", "seit einer Stunde"},
+      {"Es dauert 2 h", "Es dauert zwei Stunden"}};
+  for (const auto& [text, said] : rows) EXPECT_EQ(spoken(text, "de"), said) << text;
+}
+
+// A no-break, narrow no-break, thin or figure space beside a digit parts the words as a blank does,
+// each such space in each language; one between two words stays as typed.
+TEST(LanguageGrammars, TypesetSpacesBesideDigitsAreBlanks) {
+  const std::tuple<const char*, const char*, const char*, const char*> rows[] = {
+      {"fr", "Ça coûte 20", "€.", "Ça coûte vingt euros."},
+      {"fr", "Il y a 21", "000 habitants.", "Il y a vingt et un mille habitants."},
+      {"fr", "À 10", "h 30.", "À dix heures trente."},
+      {"de", "Es sind 5", "km.", "Es sind fünf Kilometer."},
+      {"es", "Son 5", "km.", "Son cinco kilómetros."},
+      {"it", "Sono 5", "km.", "Sono cinque chilometri."},
+      {"en", "It is 5", "km.", "It is five kilometers."},
+      {"zh", "5", "km", "五公里"}};
+  for (const char* space : {"\u00A0", "\u202F", "\u2009", "\u2007"}) {
+    for (const auto& [code, before, after, said] : rows) {
+      const std::string text = std::string(before) + space + after;
+      EXPECT_EQ(spoken(text, code), said) << code << ": " << text;
+    }
+    const std::string words = std::string("Bonjour") + space + "!";
+    EXPECT_EQ(spoken(words, "fr"), words);
   }
 }
 
