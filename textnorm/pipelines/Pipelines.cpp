@@ -1,11 +1,15 @@
 #include "textnorm/pipelines/Pipelines.h"
 
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/ScoreCues.h"
 #include "textnorm/core/WrittenToSpoken.h"
+#include "textnorm/fst/Driver.h"
+#include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
 #include "textnorm/pipelines/IsoDate.h"
-#include "textnorm/fst/Driver.h"
 #include "textnorm/tn/en/Roman.h"
+
+#include <iterator>
 
 
 namespace textnorm::fst {
@@ -17,6 +21,31 @@ std::string run(GrammarSlots& grammars, Slot classify, Slot verbalize, std::opti
   const Grammar& verbalizer = grammars.get(verbalize);
   const Grammar* polisher = postprocess ? &grammars.get(*postprocess) : nullptr;
   return driver::normalize(classifier, verbalizer, polisher, text, separator);
+}
+
+// Typeset text puts a no-break, narrow no-break, thin or figure space between a number and its
+// unit or currency and between groups of thousands ("20\u00A0€", "21\u202F000", "10\u00A0h"): the
+// grammars part words at plain blanks only, so each such space beside a digit is one.
+std::string withPlainBlanksBesideDigits(std::string_view text) {
+  static constexpr std::string_view kSpaces[] = {"\u00A0", "\u202F", "\u2009", "\u2007"};
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length = 0;
+    for (const std::string_view space : kSpaces) {
+      if (text.compare(at, space.size(), space) == 0) length = space.size();
+    }
+    const bool besideDigit = length > 0 && ((!out.empty() && isDigit(out.back())) ||
+                                            (at + length < text.size() && isDigit(text[at + length])));
+    if (besideDigit) {
+      out += ' ';
+      at += length;
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
 }
 
 // Chinese and Japanese text writes its digits at full width as often as in ASCII, and often both
@@ -284,15 +313,27 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 }
 }  // namespace it
 
-std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_view text, std::string_view code) {
+std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_view typeset, std::string_view code) {
+  const std::string plain = withPlainBlanksBesideDigits(typeset);
+  const std::string_view text = plain;
   if (code == "en") return en::normalize(grammars, text);
   if (code == "zh") {
-    const std::string written = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "到"), kChineseSigns), false, "分之");
-    return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, "");
+    static const ScaledRange kRange{{"百", "千", "万", "亿", "百万", "千万", "万亿"}, "到", "两"};
+    static const ScoreWords kScores{{std::begin(core::kChineseScoreCuesBefore), std::end(core::kChineseScoreCuesBefore)},
+                                   {std::begin(core::kChineseScoreCuesAfter), std::end(core::kChineseScoreCuesAfter)},
+                                   {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
+    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "到"), kChineseSigns), false, "分之");
+    const std::string written = withNamesApart(withSpelledChineseDigits(withDashedScores(withScaledRanges(said, kRange), kScores)), {"元", "英镑"});
+    return withoutJoiners(run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, ""));
   }
   if (code == "ja") {
-    const std::string written = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "から"), kJapaneseSigns), true, "分の");
-    return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, "");
+    static const ScaledRange kRange{{"千", "万", "億", "兆", "百万", "千万"}, "から", "", true};
+    static const ScoreWords kScores{{std::begin(core::kJapaneseScoreCuesBefore), std::end(core::kJapaneseScoreCuesBefore)},
+                                   {std::begin(core::kJapaneseScoreCuesAfter), std::end(core::kJapaneseScoreCuesAfter)},
+                                   {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
+    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "から"), kJapaneseSigns), true, "分の");
+    const std::string written = withNamesApart(withDashedScores(withScaledRanges(said, kRange), kScores), {"円"});
+    return withoutJoiners(run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, ""));
   }
   // These languages' grammars read a number only between blanks: a bracket or quotation mark
   // glued to one is parted from it for them, and glued to its words again after.
