@@ -278,11 +278,11 @@ Fst money() {
   return token("money", unite(readings));
 }
 
-// An amount with a scale word or letter: "$1.2 million", "$5m", "$3B" (the blank before the
+// An amount with a scale word or letter: "$1.2 million", "$5m", "$3B", "\xE2\x82\xB9" "5 lakh" (the blank before the
 // scale read by the joined reading). The currency is always plural after a scale.
 Fst scaledMoney(bool joined) {
   std::vector<Fst> scales;
-  for (const char* scale : {"trillion", "billion", "million", "thousand"}) scales.push_back(bytes(scale));
+  for (const auto& [written, said] : words::money::scale_words()) scales.push_back(cross(written, said));
   for (const auto& [letter, scale] : {std::pair<const char*, const char*>{"b", "billion"}, {"bn", "billion"}, {"k", "thousand"},
                                       {"m", "million"}, {"t", "trillion"}}) {
     scales.push_back(cross(anyCase(letter), bytes(scale)));
