@@ -61,8 +61,12 @@ std::string with_joined_blank_groups(std::string_view text, GroupMarks marks, co
       joins = groups[g].size() == 3;
       digits += groups[g];
     }
-    if (joins && telephone && telephone(digits)) joins = false;
-    if (!joins) {
+    // A telephone number before a word is written unparted: the grammars read such a run as the
+    // count of a word it counts ("612345678 euros") and as a telephone number before any other.
+    const bool phone = joins && telephone && telephone(digits);
+    if (phone && end + 1 < text.size() && text[end] == ' ' && text[end + 1] != ' ') {
+      out.append(digits);
+    } else if (phone || !joins) {
       out.append(text.substr(at, end - at));
     } else {
       const bool ungrouped = !marks.grouped_decimals && markedDigitAt(end, marks.decimal);

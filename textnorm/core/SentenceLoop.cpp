@@ -97,8 +97,8 @@ bool opensClause(const std::vector<Pretoken>& tokens, std::size_t at, std::strin
 }
 
 // Whether the words before token `at` are a subject of a noun that opens its clause, in English
-// and German: a determiner (or a German quantifier), up to two adjectives and a noun ("the
-// customer", "my old friend", "der Kunde", "jeder neue Kunde"), or a name or noun alone that is
+// and German: a determiner (or a German quantifier), any adjectives and a noun ("the customer",
+// "my old friend", "the nice old friendly customer", "der Kunde", "jeder neue Kunde"), or a name or noun alone that is
 // no verb said to someone ("Anna", "customers"), and token `at` is shaped as its verb: an English
 // verb, with its "-s" or not, or a past form; a German word ending as a finite verb does ("kauft",
 // "kaufte", "kaufen"); or a modal, an auxiliary or "to be".
@@ -129,11 +129,7 @@ bool nounSubjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std:
   }
   if (at < 2 || tokens[at - 1].separator.empty()) return false;
   std::size_t k = at - 1;
-  for (int adjectives = 0; adjectives < 2 && k > 1 && !tokens[k - 1].separator.empty() &&
-                           is_adjective_before_noun(language, tokens[k - 1].text);
-       ++adjectives) {
-    --k;
-  }
+  while (k > 1 && !tokens[k - 1].separator.empty() && is_adjective_before_noun(language, tokens[k - 1].text)) --k;
   const std::string_view determiner = tokens[k - 1].text;
   return (is_determiner(language, determiner, false) || is_quantifier(language, determiner) ||
           (language == "de" && is_subject_pronoun(language, determiner))) &&

@@ -276,6 +276,32 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
   });
 }
 
+// A determiner, any number of adjectives and a noun before a verb are its subject, so the verb's
+// object before "at" is no name.
+TEST(SpokenAddressInASentence, ANounSubjectTakesAnyNumberOfAdjectives) {
+  const struct {
+    const char* language;
+    const char* determiner;
+    std::vector<const char*> adjectives;
+    const char* rest;
+    const char* written;
+  } languages[] = {
+      {"en", "the ", {"nice ", "old ", "friendly ", "big "}, "customer buys books at amazon dot com",
+       "customer buys books at amazon.com"},
+      {"de", "der ", {"kleine ", "große ", "alte ", "neue "}, "kunde kauft bücher at amazon punkt de",
+       "kunde kauft bücher at amazon.de"},
+  };
+  for (const auto& l : languages) {
+    std::string adjectives;
+    for (std::size_t count = 0; count <= l.adjectives.size(); ++count) {
+      const std::string before = l.determiner + adjectives;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(before + l.rest, l.language, 16), before + l.written)
+          << l.language << ": " << count << " adjectives";
+      if (count < l.adjectives.size()) adjectives += l.adjectives[count];
+    }
+  }
+}
+
 // The verbs that say, type or spell an address take it as their object, in each of their forms.
 TEST(SpokenAddressInASentence, VerbsOfSayingOrTypingTakeTheAddress) {
   for (const char* verb : {"say", "says", "said", "saying", "put", "puts", "spell", "spelled", "spells", "dictate",

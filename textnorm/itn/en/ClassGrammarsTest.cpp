@@ -94,6 +94,8 @@ TEST(Ordinal, Table) {
   check(ordinal::parse, {
       {"first", "1st"}, {"second", "2nd"}, {"third", "3rd"}, {"eleventh", "11th"}, {"twelfth", "12th"},
       {"thirteenth", "13th"}, {"zeroth", "0th"}, {"twenty-first", "21st"}, {"one hundred twenty third", "123rd"},
+      // A tens ordinal follows whole hundreds only, a digit's whole tens.
+      {"one hundred tenth", "110th"}, {"twenty tenth", "-"}, {"twenty ninth", "29th"}, {"twenty one ninth", "-"},
       {"one hundred eleventh", "111th"}, {"one thousand first", "1001st"}, {"hundredth", "100th"},
       {"two hundredth", "200th"}, {"five millionth", "5000000th"}, {"two thousandth", "2000th"},
       {"one hundred and third", "-"}, {"twenty", "-"}, {"twenty twelfth", "-"}, {"one first", "-"},
@@ -126,6 +128,9 @@ TEST(Decimal, Table) {
 TEST(Money, Table) {
   check(money::parse, {
       {"five dollars", "$5"}, {"one dollar", "$1"}, {"one dollars", "-"}, {"two dollar", "$2"},
+      // A teen or tens before a pair is one amount, a tens and a digit before it too.
+      {"twelve ninety nine dollars", "$1299"}, {"nineteen ninety nine dollars", "$1999"},
+      {"twenty one fifty dollars", "$2150"}, {"ninety nine ninety nine dollars", "$9999"},
       // A currency word and its cents: one takes the singular, more the plural.
       {"two euros fifty", "\u20AC2.50"}, {"one euro fifty", "\u20AC1.50"}, {"a euro fifty", "\u20AC1.50"},
       {"one euros fifty", "-"}, {"two euro fifty", "-"},
@@ -234,6 +239,8 @@ TEST(Word, Table) {
 TEST(Fraction, Table) {
   check(fraction::parse, {
       {"one half", "1/2"}, {"one-half", "1/2"}, {"One Third", "1/3"}, {"two thirds", "2/3"}, {"two third", "-"},
+      // A tens word and a digit's ordinal after a numerator are one denominator.
+      {"one twenty fifth", "1/25"}, {"three twenty fifths", "3/25"}, {"one hundred twenty fifth", "-"},
       {"one thirds", "1/3"}, {"three quarters", "3/4"}, {"three fourths", "3/4"}, {"one hundredth", "-"},
       {"one hundredths", "1/100"}, {"seven thousandths", "7/1000"}, {"five hundredths", "5/100"},
       {"twenty one hundredths", "21/100"}, {"zero halves", "-"}, {"half", "-"}, {"a half", "-"},
@@ -407,6 +414,9 @@ TEST(Electronic, KnownEndings) {
   EXPECT_FALSE(is_whole_address("a@b.com:80")) << "a mark in the host";
   EXPECT_FALSE(is_whole_address("a@b..com")) << "an empty label";
   EXPECT_FALSE(is_whole_address(".a@b.com"));
+  // No address begins or ends with a joining mark.
+  for (const char* joined : {"-notes.txt", "notes.txt-", "_a.com", "a.com_", "-j@x.com"}) EXPECT_FALSE(is_whole_address(joined)) << joined;
+  EXPECT_TRUE(is_whole_address("notes.txt"));
   EXPECT_FALSE(is_whole_address("a.@b.com"));
   EXPECT_TRUE(is_whole_address("a.b@b.com"));
   EXPECT_FALSE(is_whole_address("a/b@b.com"));
@@ -563,6 +573,16 @@ TEST(Time, Table) {
       {"twenty three oh one", "23:01"}, {"twenty three fifty nine", "23:59"}, {"twenty four oh one", "-"},
       {"twelve oh one", "12:01"}, {"twenty four seven", "-"},
   });
+  // A day said after minutes to an hour makes them a time, unless a score or where a count stands
+  // governs the clause; a period does in every clause.
+  for (const auto clause : {time::ScoreClause::none, time::ScoreClause::score, time::ScoreClause::standing}) {
+    const bool none = clause == time::ScoreClause::none;
+    const auto inClause = [clause](std::string_view t) { return time::parse_with_options(t, false, clause); };
+    check(inClause, {{"ten to five tomorrow", none ? "04:50 tomorrow" : "-"},
+                     {"ten to five on monday", none ? "04:50 on monday" : "-"},
+                     {"ten to five", "-"},
+                     {"ten to five p m", "04:50 p.m."}});
+  }
   const auto small = [](std::string_view t) { return time::parse_with_options(t, true); };
   check(small, {{"ten to five", "-"}, {"at ten to five", "-"}, {"ten to five p m", "04:50 p.m."}, {"quarter past three", "03:15"},
                 {"ten past four", "-"}, {"ten past four p m", "04:10 p.m."}});
@@ -655,6 +675,17 @@ TEST(AddressSayings, EveryMember) {
   for (const auto& c : cases) EXPECT_EQ(with_address_sayings_plain(c.said, c.language), c.plain) << c.language << " " << c.said[0];
 }
 
+// A word of the sentence ends an address's name, but not as a known ending after a dot nor as a
+// label between two separators.
+TEST(AddressParts, ASentenceWordUnlessAnEndingOrALabel) {
+  const std::vector<std::string_view> sentence{"es", "mein"};
+  EXPECT_TRUE(is_sentence_word("es", false, false, sentence));
+  EXPECT_FALSE(is_sentence_word("es", true, false, sentence));
+  EXPECT_FALSE(is_sentence_word("mein", false, true, sentence));
+  EXPECT_TRUE(is_sentence_word("mein", true, false, sentence));
+  EXPECT_FALSE(is_sentence_word("shop", false, false, sentence));
+}
+
 TEST(Punctuation, Table) {
   check(punctuation::parse, {
       {" Question Mark ", "?"}, {"question  mark", "-"}, {"the question mark", "-"}, {"dot", "."}, {"hash", "#"},
@@ -672,6 +703,8 @@ TEST(Whitelist, Table) {
       {"R T X", "RTX"}, {"the r t x card", "-"}, {"Saint Louis", "St. Louis"}, {"saint louis", "st. louis"},
       {"mister and misses smith", "mr. and mrs. smith"}, {"doctors", "dr.s"}, {"doctor doctor", "dr. doctor"},
       {"good morning", "-"}, {"s and p five hundred index", "S&P 500 index"},
+      // Where lower-casing changes the text's length the term is left as said.
+      {"\u0130 doctor", "\u0130 doctor"}, {"doctor \u0130", "doctor \u0130"},
       {"for example the doctor", "e.g. the dr."}, {"Doctor Smith", "Dr. Smith"},
   });
   // A term is a whole entry, alone.
