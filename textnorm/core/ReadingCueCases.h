@@ -91,6 +91,8 @@ inline SpokenCases ratio_cue_cases() {
                              {"Score 10:30 o'clock", "Score ten thirty o'clock"},
                              {"Score 10:30 o\u2019clock", "Score ten thirty o\u2019clock"},
                              {"SCORE: 21:19", "SCORE: twenty one to nineteen"},
+                             {"Aspect 16:10.", "Aspect sixteen to ten."},
+                             {"ASPECT 16:10.", "ASPECT sixteen to ten."},
                              {"The score was 12:45 at halftime.", "The score was twelve to forty five at halftime."},
                              {"Scores of 21:15 and 21:18", "Scores of twenty one to fifteen and twenty one to eighteen"},
                              {"He won 6-4, 6-3.", "He won six to four, six to three."},
@@ -211,6 +213,8 @@ inline SpokenCases quoted_number_cases() {
     cases.emplace_back(before + "5\u203211\u2033" + after, before + "five feet eleven inches" + after);
     // A third quotation mark opens a quote again: the one after the number closes it.
     cases.emplace_back(before + "\"a\" and \"12\"" + after, before + "\"a\" and \"twelve\"" + after);
+    // A quote that closes right after the number, opened before a word.
+    cases.emplace_back(before + "\"I am 12\"" + after, before + "\"I am twelve\"" + after);
   }
   return cases;
 }

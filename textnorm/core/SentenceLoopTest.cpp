@@ -173,6 +173,17 @@ TEST(WrittenToSpoken, OneExpressionAndSentences) {
 
 // A year written short is a word of its own: its apostrophe begins a word. After a number or a
 // letter the apostrophe is a mark inside the word, and the readings beside it keep it.
+// An ellipsis glued to a word on either side, at the start of the text or inside it, is parted
+// from the word by marked blanks that the spoken text gives back; two dots are no ellipsis.
+TEST(WrittenToSpoken, AGluedEllipsisIsPartedFromItsWords) {
+  for (const char* text : {"then...5", "wait...what", "...5", "x\u2026y", "a....b"}) {
+    const std::string parted = with_plain_number_marks(text);
+    EXPECT_NE(parted, text) << text;
+    EXPECT_EQ(with_glued_dashes(parted), text) << text;
+  }
+  EXPECT_EQ(with_plain_number_marks("a..b"), "a..b");
+}
+
 TEST(WrittenToSpoken, AShortYearBeginsAWord) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"He is ", " tall."}, {"(", ")"}};
   const std::pair<const char*, const char*> forms[] = {

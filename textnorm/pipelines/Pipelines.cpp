@@ -19,6 +19,31 @@ std::string run(GrammarSlots& grammars, Slot classify, Slot verbalize, std::opti
   return driver::normalize(classifier, verbalizer, polisher, text, separator);
 }
 
+// Typeset text puts a no-break, narrow no-break, thin or figure space between a number and its
+// unit or currency and between groups of thousands ("20\u00A0€", "21\u202F000", "10\u00A0h"): the
+// grammars part words at plain blanks only, so each such space beside a digit is one.
+std::string withPlainBlanksBesideDigits(std::string_view text) {
+  static constexpr std::string_view kSpaces[] = {"\u00A0", "\u202F", "\u2009", "\u2007"};
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length = 0;
+    for (const std::string_view space : kSpaces) {
+      if (text.compare(at, space.size(), space) == 0) length = space.size();
+    }
+    const bool besideDigit = length > 0 && ((!out.empty() && isDigit(out.back())) ||
+                                            (at + length < text.size() && isDigit(text[at + length])));
+    if (besideDigit) {
+      out += ' ';
+      at += length;
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
+}
+
 // Chinese and Japanese text writes its digits at full width as often as in ASCII, and often both
 // in one number ("５０％", "１２：３０", "２0２4年"): the grammars read the ASCII ones, so each
 // full-width digit is read as its ASCII digit, and so are the marks a number holds at full width:
@@ -284,7 +309,9 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 }
 }  // namespace it
 
-std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_view text, std::string_view code) {
+std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_view typeset, std::string_view code) {
+  const std::string plain = withPlainBlanksBesideDigits(typeset);
+  const std::string_view text = plain;
   if (code == "en") return en::normalize(grammars, text);
   if (code == "zh") {
     const std::string written = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "到"), kChineseSigns), false, "分之");

@@ -3205,6 +3205,8 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"zwischen 1.-3. Mai", "zwischen ersten und dritten Mai"}, {"1.-3. Mai", "ersten bis dritten Mai"},
         {"2,5-3,5 kg", "zwei Komma fünf bis drei Komma fünf Kilogramm"}, {"1,5-2 Stunden", "eins Komma fünf bis zwei Stunden"},
         {"zwischen 1.000-2.000 €", "zwischen eintausend und zweitausend Euro"},
+        {"zwischen 100.000-200.000 €", "zwischen einhunderttausend und zweihunderttausend Euro"},
+        {"zwischen 1000.000-2000.000 €", "zwischen 1000.000-2000.000 €"}, {"zwischen 5-10, sagt er", "zwischen fünf und zehn, sagt er"},
         {"ein 3-1 Sieg", "ein drei zu eins Sieg"}, {"Sieg 3-1", "Sieg drei zu eins"},
         {"gewann am Sonntag 3-1", "gewann am Sonntag drei zu eins"},
         {"nach dem Sieg fuhren wir 5-10 Minuten", "nach dem Sieg fuhren wir fünf bis zehn Minuten"},
@@ -3219,7 +3221,8 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"entre 030-1234", "entre cero tres cero uno dos tres cuatro"}}},
       {"fr", {{"", ""}, {"Hier ", "."}},
        {{"entre 5-10 minutes", "entre cinq et dix minutes"}, {"entre 9h-17h", "entre neuf heures et dix-sept heures"},
-        {"de 9h30-17h", "de neuf heures trente à dix-sept heures"}, {"entre €100-200", "entre cent et deux cents euros"},
+        {"de 9h30-17h", "de neuf heures trente à dix-sept heures"},
+        {"entre 9h30-17h30", "entre neuf heures trente et dix-sept heures trente"}, {"entre €100-200", "entre cent et deux cents euros"},
         {"2,5-3,5 kg", "deux virgule cinq à trois virgule cinq kilogrammes"}, {"du 5-10 mai", "du cinq au dix mai"},
         {"victoire 3-1", "victoire trois à un"}, {"ils ont gagné 2-0", "ils ont gagné deux à zéro"}}},
       {"it", {{"", ""}, {"Oggi ", "."}},
@@ -3231,7 +3234,8 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"da 030-1234", "da zero tre zero uno due tre quattro"}}},
       {"hi", {{"", ""}, {"कल ", "।"}},
        {{"मैच 3-2 से जीता", "मैच तीन दो से जीता"}, {"भारत ने 3-2 से मैच जीता", "भारत ने तीन दो से मैच जीता"},
-        {"स्कोर 2-1 था", "स्कोर दो एक था"}, {"मैच में 5-10 मिनट बचे", "मैच में पाँच से दस मिनट बचे"}}},
+        {"स्कोर 2-1 था", "स्कोर दो एक था"}, {"मैच ९-० से जीता", "मैच नौ शून्य से जीता"},
+        {"मैच में 5-10 मिनट बचे", "मैच में पाँच से दस मिनट बचे"}}},
       {"zh", {{"", ""}, {"", "。"}},
        {{"1990年-2000年", "一九九零年到二零零零年"}, {"3月~5月", "三月到五月"}, {"10元-20元", "十元到二十元"},
         {"010-12345678", "零一零一二三四五六七八"}}},
@@ -3346,6 +3350,28 @@ TEST(LanguageGrammars, AGermanSentenceEndingInAnAbbreviationKeepsItsStop) {
       {"2 Std.", "zwei Stunden"},                     {"seit 1 Std.", "seit einer Stunde"},
       {"Es dauert 2 h", "Es dauert zwei Stunden"}};
   for (const auto& [text, said] : rows) EXPECT_EQ(spoken(text, "de"), said) << text;
+}
+
+// A no-break, narrow no-break, thin or figure space beside a digit parts the words as a blank does,
+// each such space in each language; one between two words stays as typed.
+TEST(LanguageGrammars, TypesetSpacesBesideDigitsAreBlanks) {
+  const std::tuple<const char*, const char*, const char*, const char*> rows[] = {
+      {"fr", "Ça coûte 20", "€.", "Ça coûte vingt euros."},
+      {"fr", "Il y a 21", "000 habitants.", "Il y a vingt et un mille habitants."},
+      {"fr", "À 10", "h 30.", "À dix heures trente."},
+      {"de", "Es sind 5", "km.", "Es sind fünf Kilometer."},
+      {"es", "Son 5", "km.", "Son cinco kilómetros."},
+      {"it", "Sono 5", "km.", "Sono cinque chilometri."},
+      {"en", "It is 5", "km.", "It is five kilometers."},
+      {"zh", "5", "km", "五公里"}};
+  for (const char* space : {"\u00A0", "\u202F", "\u2009", "\u2007"}) {
+    for (const auto& [code, before, after, said] : rows) {
+      const std::string text = std::string(before) + space + after;
+      EXPECT_EQ(spoken(text, code), said) << code << ": " << text;
+    }
+    const std::string words = std::string("Bonjour") + space + "!";
+    EXPECT_EQ(spoken(words, "fr"), words);
+  }
 }
 
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {

@@ -117,6 +117,9 @@ TEST(Decimal, Table) {
       {"a million and a half", "1.5 million"}, {"two million and a half", "2.5 million"},
       // After a hundred or a thousand the share is written in full, with its one or two figures.
       {"a hundred and a quarter", "125"}, {"a thousand and three quarters", "1750"}, {"two hundred and a half", "250"},
+      // A share of a hundred or a thousand is the number it names; of a larger scale a decimal.
+      {"half a thousand", "500"}, {"a quarter of a hundred", "25"}, {"three quarters of a thousand", "750"},
+      {"half a million", "0.5 million"},
       {"one point five", "1.5"}, {"point two five", ".25"}, {"one point oh oh one", "1.001"}, {"point eleven", ".11"},
       {"three point one four", "3.14"}, {"minus point five", "-.5"}, {"zero point o five", "0.05"},
       {"one point five point six", "-"}, {"one point", "-"}, {"point", "-"}, {"negative two point five", "-2.5"},
@@ -572,6 +575,8 @@ TEST(Time, Table) {
       {"thirteen ten", "13:10"}, {"thirteen nine", "-"}, {"thirteen fifty nine", "13:59"}, {"thirteen sixty", "-"},
       {"twenty three oh one", "23:01"}, {"twenty three fifty nine", "23:59"}, {"twenty four oh one", "-"},
       {"twelve oh one", "12:01"}, {"twenty four seven", "-"},
+      // "half" and an hour is half past it.
+      {"half eight", "08:30"}, {"half twelve", "12:30"}, {"half eight p m", "08:30 p.m."}, {"half thirteen", "-"},
   });
   // A day said after minutes to an hour makes them a time, unless a score or where a count stands
   // governs the clause; a period does in every clause.
