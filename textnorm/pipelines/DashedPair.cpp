@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
+#include "textnorm/pipelines/CompactNumbers.h"
 
 #include <algorithm>
 #include <optional>
@@ -351,14 +352,10 @@ std::string with_read_dashed_pairs(std::string_view text, std::string_view code)
 }
 
 std::string with_unit_range_words(std::string_view text, std::string_view rangeWord) {
-  static constexpr std::string_view kMarks[] = {"-", "\xE2\x80\x93", "\xE2\x80\x94", "\xEF\xBC\x8D", "~", "\xEF\xBD\x9E", "\xE3\x80\x9C"};
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t mark = 0;
-    for (const std::string_view m : kMarks) {
-      if (text.substr(at, m.size()) == m) mark = m.size();
-    }
+    const std::size_t mark = compact_dash_at(text, at);
     // The character before the mark is one of three bytes after a digit (a unit: 年, 元, 月),
     // and a digit follows the mark.
     const bool unitBefore = mark > 0 && out.size() >= 4 && isDigit(out[out.size() - 4]) &&

@@ -1,11 +1,15 @@
 #include "textnorm/pipelines/Pipelines.h"
 
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/ScoreCues.h"
 #include "textnorm/core/WrittenToSpoken.h"
+#include "textnorm/fst/Driver.h"
+#include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
 #include "textnorm/pipelines/IsoDate.h"
-#include "textnorm/fst/Driver.h"
 #include "textnorm/tn/en/Roman.h"
+
+#include <iterator>
 
 
 namespace textnorm::fst {
@@ -314,12 +318,22 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   const std::string_view text = plain;
   if (code == "en") return en::normalize(grammars, text);
   if (code == "zh") {
-    const std::string written = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "到"), kChineseSigns), false, "分之");
-    return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, "");
+    static const ScaledRange kRange{{"百", "千", "万", "亿", "百万", "千万", "万亿"}, "到", "两"};
+    static const ScoreWords kScores{{std::begin(core::kChineseScoreCuesBefore), std::end(core::kChineseScoreCuesBefore)},
+                                   {std::begin(core::kChineseScoreCuesAfter), std::end(core::kChineseScoreCuesAfter)},
+                                   {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
+    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "到"), kChineseSigns), false, "分之");
+    const std::string written = withNamesApart(withSpelledChineseDigits(withDashedScores(withScaledRanges(said, kRange), kScores)), {"元", "英镑"});
+    return withoutJoiners(run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, ""));
   }
   if (code == "ja") {
-    const std::string written = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "から"), kJapaneseSigns), true, "分の");
-    return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, "");
+    static const ScaledRange kRange{{"千", "万", "億", "兆", "百万", "千万"}, "から", "", true};
+    static const ScoreWords kScores{{std::begin(core::kJapaneseScoreCuesBefore), std::end(core::kJapaneseScoreCuesBefore)},
+                                   {std::begin(core::kJapaneseScoreCuesAfter), std::end(core::kJapaneseScoreCuesAfter)},
+                                   {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
+    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "から"), kJapaneseSigns), true, "分の");
+    const std::string written = withNamesApart(withDashedScores(withScaledRanges(said, kRange), kScores), {"円"});
+    return withoutJoiners(run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, ""));
   }
   // These languages' grammars read a number only between blanks: a bracket or quotation mark
   // glued to one is parted from it for them, and glued to its words again after.

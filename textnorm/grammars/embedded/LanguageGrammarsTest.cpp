@@ -1803,15 +1803,17 @@ TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
 }
 
 // Chinese and Japanese: beside a ratio cue word, after it with a join or none or before it,
-// numbers with a colon are a ratio whatever their shape, a zero before a side said as its number;
-// the full-width colon is a colon of times and ratios as the ASCII one is. Each cue with each
-// join, each colon and each form.
+// numbers with a colon are a ratio whatever their shape, a zero before a side said as its number,
+// and two numbers with a dash a score, not a range; the full-width colon is a colon of times and
+// ratios as the ASCII one is. Each cue with each join, each colon and each form.
 TEST(LanguageGrammars, CompactRatioCueWordsMakeAClocksShapeARatio) {
   const std::pair<const char*, const char*> forms[] = {
       {"25:00", "二十五比零"}, {"25:05", "二十五比五"}, {"25:10", "二十五比十"},     {"3:10", "三比十"},
       {"3:00", "三比零"},      {"10:05", "十比五"},     {"00:25", "零比二十五"},     {"05:10", "五比十"},
       {"3:1", "三比一"},       {"0:0", "零比零"},       {"1:50", "一比五十"},        {"2:10:00", "二比十比零"},
       {"1:100", "一比一百"},   {"12:999", "十二比九百九十九"},
+      {"2-1", "二比一"},       {"10—2", "十比二"},      {"0～0", "零比零"},          {"3〜1", "三比一"},
+      {"02-10", "二比十"},
   };
   const auto withColon = [](std::string text, const std::string& colon) {
     for (auto at = text.find(':'); at != std::string::npos; at = text.find(':', at + colon.size())) text.replace(at, 1, colon);
@@ -1820,12 +1822,13 @@ TEST(LanguageGrammars, CompactRatioCueWordsMakeAClocksShapeARatio) {
   for (const auto& [ascii, said] : forms) {
     for (const std::string colon : {":", "："}) {
       const std::string written = withColon(ascii, colon);
-      for (const std::string cue : {"比分", "比例", "比例尺", "比率"}) {
+      for (const std::string cue : {"比分", "比例", "比例尺", "比率", "战成", "打成", "踢成"}) {
         for (const std::string join : {"", "是", "为", "：", " ", "是 "}) {
           EXPECT_EQ(spoken("最终" + cue + join + written + "。", "zh"), "最终" + cue + join + said + "。") << cue << join << written;
         }
       }
-      for (const std::string cue : {"的比例", "的比分", "兑水", "稀释", "混合", "获胜", "取胜", "战胜", "击败", "领先", "落后"}) {
+      for (const std::string cue : {"的比例", "的比分", "兑水", "稀释", "混合", "获胜", "取胜", "战胜", "击败", "领先", "落后", "险胜",
+                                    "力克", "完胜", "大胜", "胜出", "告负", "负于", "输给", "不敌", "惜败", "落败", "战平", "打平", "逆转"}) {
         EXPECT_EQ(spoken("按" + written + cue + "。", "zh"), "按" + std::string(said) + cue + "。") << cue << written;
       }
     }
@@ -1834,7 +1837,8 @@ TEST(LanguageGrammars, CompactRatioCueWordsMakeAClocksShapeARatio) {
   // with each colon and each form.
   const std::pair<const char*, const char*> japanese[] = {
       {"1:10", "一対十"},   {"2:10", "二対十"},     {"10:30", "十対三十"}, {"25:00", "二十五対零"}, {"05:10", "五対十"},
-      {"3:1", "三対一"},    {"2:10:00", "二対十対零"}, {"1:100", "一対百"},
+      {"3:1", "三対一"},    {"2:10:00", "二対十対零"}, {"1:100", "一対百"}, {"2-1", "二対一"}, {"3〜0", "三対零"},
+      {"10ー2", "十対二"},
   };
   for (const auto& [ascii, said] : japanese) {
     for (const std::string colon : {":", "："}) {
@@ -1845,7 +1849,7 @@ TEST(LanguageGrammars, CompactRatioCueWordsMakeAClocksShapeARatio) {
         }
       }
       for (const std::string cue : {"で薄める", "で薄めて", "で混ぜる", "で混ぜて", "の割合", "の比率", "の縮尺", "の比", "のスコア",
-                                    "で勝った", "で負けた", "で敗れた", "でリード"}) {
+                                    "で勝った", "で負けた", "で敗れた", "でリード", "で引き分け"}) {
         EXPECT_EQ(spoken("水を" + written + cue, "ja"), "水を" + std::string(said) + cue) << cue << written;
       }
     }
@@ -1856,13 +1860,52 @@ TEST(LanguageGrammars, CompactRatioCueWordsMakeAClocksShapeARatio) {
       {"3:10开会", "三点十分开会"},          {"3：10开会", "三点十分开会"},     {"以3:10", "以三点十分"},
       {"12：30：15", "十二点三十分十五秒"},   {"25：00", "二十五比零"},           {"3：1", "三比一"},
       {"比分1102:98", "比分一千一百零二比九十八"}, {"比赛3:10开始", "比赛三点十分开始"}, {"1113:10获胜", "一千一百一十三比十获胜"},
+      {"以3-1", "以三到一"}, {"2-1", "二到一"}, {"12-1获胜", "十二比一获胜"}, {"112-1获胜", "一百一十二到一获胜"},
   };
   for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "zh"), said) << written;
   const std::pair<const char*, const char*> japaneseKept[] = {
-      {"10：30です", "十時三十分です"}, {"10:30に会議", "十時三十分に会議"}, {"午後3:15", "午後三時十五分"},
+      {"10：30です", "十時三十分です"}, {"10:30に会議", "十時三十分に会議"}, {"午後3:15", "午後三時十五分"}, {"2-1です", "二から一です"},
       {"試合は3:15に始まる", "試合は三時十五分に始まる"}, {"比較は10:30に", "比較は十時三十分に"},
   };
   for (const auto& [written, said] : japaneseKept) EXPECT_EQ(spoken(written, "ja"), said) << written;
+}
+
+// Chinese and Japanese ranges: a side may carry its scale character, 2 before it said as before a
+// counter in Chinese, with the unit or currency after the second side alone, after both or none;
+// each dash and wave between them, and the words that say a range as written. Each form in each
+// frame.
+TEST(LanguageGrammars, CompactRangeSidesWithAScaleCharacter) {
+  struct Form {
+    const char *code, *written, *said;
+  };
+  const Form forms[] = {
+      {"zh", "1万#2万元", "一万到两万元"},   {"zh", "1.5万#2万元", "一点五万到两万元"}, {"zh", "3千#5千元", "三千到五千元"},
+      {"zh", "1亿#2亿人", "一亿到两亿人"},   {"zh", "5万#10万人", "五万到十万人"},      {"zh", "2万#3万个", "两万到三万个"},
+      {"zh", "1万元#2万元", "一万元到两万元"}, {"zh", "1万#2万", "一万到两万"},       {"zh", "1#2万元", "一到两万元"},
+      {"zh", "100#200元", "一百到二百元"},   {"zh", "1#2本", "一到两本"},              {"zh", "3#5km", "三到五公里"},
+      {"zh", "1千万#2千万", "一千万到两千万"}, {"zh", "12万#20万", "十二万到二十万"}, {"zh", "2#3万元", "两到三万元"},
+      {"zh", "2#3千万", "两到三千万"},       {"zh", "2#3万", "两到三万"},              {"zh", "12#3万", "十二到三万"},
+      {"ja", "1万#2万円", "一万から二万円"}, {"ja", "1.5億#2億円", "一点五億から二億円"}, {"ja", "100#200円", "百から二百円"},
+      {"ja", "100#200人", "百から二百人"},   {"ja", "1#2本", "一から二本"},            {"ja", "3#5km", "三から五キロメートル"},
+      {"ja", "1万円#2万円", "一万円から二万円"}, {"ja", "3千#5千人", "三千から五千人"},
+  };
+  const std::pair<const char*, const char*> zhFrames[] = {{"", ""}, {"价格在", "之间"}, {"约", "。"}};
+  const std::pair<const char*, const char*> jaFrames[] = {{"", ""}, {"価格は", "です"}, {"約", "。"}};
+  const auto with = [](std::string text, const std::string& dash) { return text.replace(text.find('#'), 1, dash); };
+  for (const auto& form : forms) {
+    const bool zh = std::string(form.code) == "zh";
+    std::vector<std::string> dashes{"-", "–", "—", "－", "~", "～", "〜"};
+    if (!zh) dashes.push_back("ー");
+    for (const auto& [before, after] : zh ? zhFrames : jaFrames) {
+      for (const auto& dash : dashes) {
+        EXPECT_EQ(spoken(before + with(form.written, dash) + after, form.code), std::string(before) + form.said + after)
+            << form.code << ": " << with(form.written, dash);
+      }
+    }
+  }
+  // A range said in words keeps the word, each number read as alone.
+  const Form words[] = {{"zh", "1万至2万元", "一万至两万元"}, {"zh", "1万到2万元", "一万到两万元"}, {"zh", "100至200元", "一百至二百元"}};
+  for (const auto& [code, written, said] : words) EXPECT_EQ(spoken(written, code), said) << written;
 }
 
 // Chinese and Japanese: two whole numbers with a slash are a month and a day where they are one
@@ -1899,6 +1942,44 @@ TEST(LanguageGrammars, CompactSlashPairsAreDatesOrFractions) {
   // Full-width digits and solidus as the ASCII ones.
   EXPECT_EQ(spoken("２／３の人", "ja"), "三分の二の人");
   EXPECT_EQ(spoken("１２／２５は", "ja"), "十二月二十五日は");
+}
+
+// Chinese: after an era's word a number before 年 names a year, said digit by digit; a currency's
+// name is written after its amount only (the 元 of 公元 is no currency); two digits before 后 name
+// a generation; three digits or more after a capital letter are a code, said digit by digit, but
+// before a scale character they count. Each form in each frame.
+TEST(LanguageGrammars, ChineseErasGenerationsAndCodes) {
+  const std::pair<const char*, const char*> years[] = {{"2", "二"}, {"10", "一零"}, {"221", "二二一"}, {"1998", "一九九八"}, {"2024", "二零二四"}};
+  for (const std::string era : {"公元", "公元前", "公元后", "西元", "西元前"}) {
+    for (const auto& [written, said] : years) {
+      for (const auto& [before, after] : {std::pair<std::string, std::string>{"", ""}, {"秦朝建立于", "。"}}) {
+        EXPECT_EQ(spoken(before + era + written + "年" + after, "zh"), before + era + said + "年" + after) << era << written;
+      }
+    }
+  }
+  const std::pair<const char*, const char*> generations[] = {{"90", "九零"}, {"00", "零零"}, {"85", "八五"}, {"10", "一零"}};
+  for (const auto& [written, said] : generations) {
+    for (const auto& [before, after] : {std::pair<std::string, std::string>{"", "后"}, {"很多", "后都"}, {"", "后的一代"}}) {
+      EXPECT_EQ(spoken(before + written + after, "zh"), before + said + after) << written;
+    }
+  }
+  const std::pair<const char*, const char*> codes[] = {
+      {"G1234次", "G一二三四次"}, {"CA1234航班", "CA一二三四航班"}, {"GB2312", "GB二三一二"}, {"A380", "A三八零"},
+      {"MU5735", "MU五七三五"}, {"ISO14001", "ISO一四零零一"},
+  };
+  for (const auto& [written, said] : codes) {
+    for (const auto& [before, after] : {std::pair<std::string, std::string>{"", ""}, {"乘坐", "前往北京"}}) {
+      EXPECT_EQ(spoken(before + written + after, "zh"), before + said + after) << written;
+    }
+  }
+  const std::pair<const char*, const char*> kept[] = {
+      {"元100", "元一百"},     {"美元100", "美元一百"},  {"100元", "一百元"},     {"¥100", "一百元"},   {"公元", "公元"},
+      {"公元10000年", "公元一万年"}, {"1990后", "一千九百九十后"}, {"5后", "五后"},
+      {"G20", "G二十"},       {"A123456", "A十二万三千四百五十六"}, {"GDP1000亿", "GDP一千亿"}, {"PM2.5", "PM二点五"},  {"iPhone150", "iPhone一百五十"},
+  };
+  for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "zh"), said) << written;
+  EXPECT_EQ(spoken("円100", "ja"), "円百");
+  EXPECT_EQ(spoken("¥100", "ja"), "百円");
 }
 
 // Chinese: two o'clock is 两点, in every shape of a time; other hours and a 2 among the minutes

@@ -1,5 +1,9 @@
 #include "textnorm/grammars/language/Languages.h"
 
+#include "textnorm/core/ScoreCues.h"
+
+#include <iterator>
+
 namespace textnorm::grammars::lang {
 namespace {
 
@@ -45,9 +49,9 @@ Language chinese() {
   l.compact = true;
   l.rangeWord = "到";
   l.ratioWord = "比";
-  // A score, a ratio, a scale, a rate: "比分3:10" -> 比分三比十, "比例尺1:50", "按1:10的比例".
-  l.ratioCues = {"比分", "比例", "比例尺", "比率"};
-  l.ratioCuesAfter = {"的比例", "的比分", "兑水", "稀释", "混合", "获胜", "取胜", "战胜", "击败", "领先", "落后"};
+  // The words beside the numbers of a score or a ratio ("比分3:10" -> 比分三比十).
+  l.ratioCues = {std::begin(core::kChineseScoreCuesBefore), std::end(core::kChineseScoreCuesBefore)};
+  l.ratioCuesAfter = {std::begin(core::kChineseScoreCuesAfter), std::end(core::kChineseScoreCuesAfter)};
   l.negative = "-";
   l.minus = "负";
   l.groupMarks = {","};
@@ -116,7 +120,7 @@ Language chinese() {
   // An account, an order or a line to call: 号, 号码, 编号 (QQ号是…, 订单号…), 打, 拨, 拨打 (打120), and
   // the names of a line or a service (电话, 热线, 火警119, 匪警110, 急救120).
   l.digitCues = {"号", "号码", "编号", "打", "拨", "拨打", "电话", "热线", "火警", "匪警", "急救", "报警"};
-  l.digitCueJoins = {"是", "为", ":", "：", " "};
+  l.digitCueJoins = {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)};
   l.plusWord = "加";
   return l;
 }

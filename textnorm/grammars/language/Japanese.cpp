@@ -1,5 +1,9 @@
 #include "textnorm/grammars/language/Languages.h"
 
+#include "textnorm/core/ScoreCues.h"
+
+#include <iterator>
+
 namespace textnorm::grammars::lang {
 namespace {
 
@@ -35,13 +39,11 @@ Language japanese() {
   l.compact = true;
   l.rangeWord = "から";
   l.ratioWord = "対";
-  // A scale, a ratio, a share, a score: "縮尺1:50" -> 縮尺一対五十, "比率は1:10", "スコアは2:10",
-  // "1:10で薄める", "3:7の割合", "2:1で勝った" (with a particle between a cue and its numbers or
-  // none).
-  l.ratioCues = {"縮尺", "比率", "割合", "比", "スコア", "得点"};
-  l.ratioCuesAfter = {"で薄める", "で薄めて", "で混ぜる", "で混ぜて", "の割合", "の比率", "の縮尺", "の比", "のスコア",
-                      "で勝", "で負", "で敗", "でリード"};
-  l.digitCueJoins = {"は", "が", "を", "も", ":", "：", " "};
+  // The words beside the numbers of a score or a ratio ("縮尺1:50" -> 縮尺一対五十), with a particle
+  // between a cue and its numbers or none.
+  l.ratioCues = {std::begin(core::kJapaneseScoreCuesBefore), std::end(core::kJapaneseScoreCuesBefore)};
+  l.ratioCuesAfter = {std::begin(core::kJapaneseScoreCuesAfter), std::end(core::kJapaneseScoreCuesAfter)};
+  l.digitCueJoins = {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)};
   l.negative = "-";
   l.minus = "マイナス";
   l.groupMarks = {","};

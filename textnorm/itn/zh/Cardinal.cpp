@@ -446,6 +446,22 @@ bool namesASchool(const cjk::ScalarText& chars, std::size_t from, std::size_t to
   return false;
 }
 
+// 两 before 天 or 年 after 这, 那, 前 or 近, or after 过 that is no verb's aspect, says "a couple of" and
+// counts nothing: "这两天很忙" (these days), "过两天再说" (in a day or two), "前两天", "这两年". A count
+// goes on where the number is meant: "两天后", "过了两天", "经过两天", "住过两天", "不过两天", "这两个人", "这三天".
+bool aCoupleOf(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kBefore = U"这那前近";
+  static constexpr std::u32string_view kSpans = U"天年";
+  // The characters before 过 that make a word of it ("经过", "度过", "越过", "不过") beside the verbs.
+  static constexpr std::u32string_view kPassing = U"经度越不";
+  if (to != from + 1 || chars[from] != U'两' || from == 0 || to >= chars.size() || kSpans.find(chars[to]) == std::u32string_view::npos) {
+    return false;
+  }
+  if (kBefore.find(chars[from - 1]) != std::u32string_view::npos) return true;
+  if (chars[from - 1] != U'过') return false;
+  return from == 1 || !(isVerb(chars, from - 2) || kPassing.find(chars[from - 2]) != std::u32string_view::npos);
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -467,7 +483,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          aLittle(chars, from, to) || describes(chars, from, to) || saysHowItIsDone(chars, from, to) ||
          notASingleOne(chars, from, to) || asSoonAs(chars, from, to) || together(chars, from, to) ||
          once(chars, from, to) || namesAHoliday(chars, to) || namesACongress(chars, from, to) ||
-         namesASchool(chars, from, to);
+         namesASchool(chars, from, to) || aCoupleOf(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

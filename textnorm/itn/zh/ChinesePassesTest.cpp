@@ -362,7 +362,7 @@ TEST(ChinesePipeline, NumeralsOfAnActionOrANameStay) {
       // 一 + verb ... 就: as soon as, for any verb, with up to three characters before 就.
       {"我一看就懂", "我一看就懂"}, {"他一听就明白了", "他一听就明白了"}, {"我一到家就睡了", "我一到家就睡了"},
       {"她一笑就", "她一笑就"}, {"一说就懂", "一说就懂"}, {"一摸就知道", "一摸就知道"}, {"一进门便哭", "一进门便哭"},
-      {"一想起来就笑", "一想起来就笑"},
+      {"一想起来就笑", "一想起来就笑"}, {"一看这本书就懂", "1看这本书就懂"},
       {"一个就够了", "一个就够了"}, {"一天就完成了", "1天就完成了"}, {"三看就懂", "3看就懂"}, {"一看书也好", "1看书也好"},
       // 一块 + verb after those who act together; money and pieces count.
       {"我们一块去", "我们一块去"}, {"咱俩一块走", "咱俩一块走"}, {"大家一块吃饭", "大家一块吃饭"},
@@ -467,6 +467,22 @@ TEST(ChinesePipeline, DiscountDigitsAreWrittenAsSaid) {
 // of place), a name said after 个 with nothing counted after it, a vague amount of jieba's (一, a
 // counter, 半 and no unit of time), a counter said twice with 又 between, and 八成 (most likely)
 // before a verb or an adverb. The counts beside each still read.
+// 两天 and 两年 after 这, 那, 前, 近 and a 过 of its own are "a couple of" and stay; each span, each word
+// before, and what makes a count: no such word, 了 between, 过 after a verb or in a word, another
+// counter, another numeral.
+TEST(ChinesePipeline, ACoupleOfDaysOrYearsStays) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"我", "很忙。"}, {"那就", "再说"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"这两天", "这两天"}, {"那两天", "那两天"}, {"前两天", "前两天"}, {"近两天", "近两天"}, {"过两天", "过两天"},
+      {"这两年", "这两年"}, {"那两年", "那两年"}, {"前两年", "前两年"}, {"近两年", "近两年"}, {"过两年", "过两年"},
+      {"再过两天", "再过两天"}, {"们过两天", "们过两天"},
+      {"两天后", "2天后"}, {"过了两天", "过了2天"}, {"经过两天", "经过2天"}, {"度过两天", "度过2天"}, {"越过两年", "越过2年"},
+      {"住过两天", "住过2天"}, {"超过两年", "超过2年"}, {"不过两天", "不过2天"}, {"这两个人", "这2个人"}, {"这两周", "这2周"},
+      {"这三天", "这3天"}, {"这二天", "这2天"},
+  };
+  checkInFrames(frames, forms);
+}
+
 TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他在", "。"}, {"真是", "啊"}};
   const std::pair<const char*, const char*> forms[] = {
@@ -676,8 +692,9 @@ TEST(ChineseTime, MinutesPastLackingAndAfterMidnight) {
       {"两点过五分", "02:05"}, {"两点过一刻", "02:15"}, {"十二点过五十九分", "12:59"}, {"二十四点差一分", "23:59"},
       {"零点三十分", "00:30"}, {"零点半", "00:30"}, {"零点一刻", "00:15"}, {"零点零五分", "00:05"},
       {"零点十分五秒", "00:10:05"}, {"零点三十", "00:30"},
-      // Kept: no minutes or too many, no hour, an hour past 24, a word, a decimal.
-      {"差五分", "差5分"}, {"八点过", "8点过"}, {"八点差", "8点差"}, {"差六十分八点", "差60分8点"},
+      // Kept: no minutes or too many, no 差 before minutes before the hour, no hour, an hour past 24,
+      // a word, a decimal.
+      {"差五分", "差5分"}, {"等五分八点", "等5分8点"}, {"八点过", "8点过"}, {"八点差", "8点差"}, {"差六十分八点", "差60分8点"},
       {"八点差四刻", "8点差4刻"}, {"八点差零刻", "8点差0刻"}, {"八点过零分", "8点过零分"}, {"二十五点差五分", "25点差5分"}, {"零点", "零点"}, {"零点五", "0.5"},
       {"一点一滴", "一点一滴"}, {"一点点", "一点点"},
   };

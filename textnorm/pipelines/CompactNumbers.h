@@ -1,0 +1,62 @@
+#pragma once
+// Chinese and Japanese numbers whose reading hangs on the characters around them, read before the
+// grammars see the text: a grammar reads a number by its shape, and every such case it weighs
+// against every other shape of number grows it by their product. So the cases are told here, on
+// the text, and written in a form the grammars read as they stand.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textnorm::fst {
+
+// The length of the dash or wave at `at` that parts the sides of a range or a score ("-", the en
+// and em dashes, the full-width hyphen, the waves), or 0.
+std::size_t compact_dash_at(std::string_view text, std::size_t at);
+
+// How a language writes and says a range whose side carries a scale character.
+struct ScaledRange {
+  std::vector<std::string_view> scales;  // the scale characters, "万", "千万"
+  std::string_view word;                 // said between the sides, "到"
+  std::string_view two;                  // a lone 2 before a scaled second side, or empty
+  bool longVowelDash = false;            // "ー" between two numbers is a dash ("100ー200円")
+};
+
+// Two numbers parted by a dash or a wave, one of them or both with a scale character after it
+// ("1万-2万元", "1.5万~2万", "1-2万元", "3千〜5千人"), are a range: the dash is written as the range
+// word, so that the grammars read each side with its scale alone ("1万到2万元" -> 一万到两万元). The
+// first side may carry what the second carries after its scale ("1万元-2万元"). A lone 2 before a
+// scaled second side is written as the language says it there ("2-3万元" -> 两到三万元). A number
+// glued to a digit, a letter, a point or a colon before it is none. Where `longVowelDash` is set,
+// the long vowel mark between two numbers without a scale is written as the wave the grammars
+// read as a dash ("100ー200円" -> "100〜200円").
+std::string withScaledRanges(std::string_view text, const ScaledRange& range);
+
+// The words that make two numbers beside them a score or a ratio: before them, with up to two
+// joins between or none, and after them (`core/ScoreWords`).
+struct ScoreWords {
+  std::vector<std::string_view> before, after, joins;
+};
+
+// Two numbers of one or two digits with a dash or a wave between them, alone, beside a word of a
+// score are a score, not a range: the dash is written as the colon the grammars read a score by
+// ("比分2-1" -> 比分2:1 -> 比分二比一, "3-1击败", "スコアは2-1"). A side of three digits, or a number
+// glued to another, is none ("112-1获胜" is a range).
+std::string withDashedScores(std::string_view text, const ScoreWords& cues);
+
+// A currency's name is said after its amount only ("100元"): where one stands right before a
+// number, and after no digit ("元100", "美元100", "公元10000年"), the word joiner U+2060 is written
+// between them, so that the grammars read the number alone, and `withoutJoiners` takes it out of
+// what they say.
+std::string withNamesApart(std::string_view text, const std::vector<std::string_view>& names);
+std::string withoutJoiners(std::string spoken);
+
+// Chinese numbers said digit by digit by the word beside them, written in the digits' characters:
+// a year of one to four digits after an era's word ("公元2年" -> 公元二年, "公元前221年"), two digits
+// before 后 for a generation ("90后" -> 九零后), and three to five digits right after a capital letter,
+// a code ("G1234次" -> G一二三四次, "GB2312"), which counts before a scale character ("GDP1000亿")
+// or a currency's name ("A100元"), after a currency's code ("RMB100"), as a decimal ("A380.5")
+// and as a side of a range ("A100-200元"), and a telephone number of seven or eight digits after its area code
+// in brackets ("(010)12345678" -> (零一零)一二三四五六七八).
+std::string withSpelledChineseDigits(std::string_view text);
+
+}  // namespace textnorm::fst
