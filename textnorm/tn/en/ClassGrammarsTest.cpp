@@ -310,6 +310,48 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"$1,100", "one thousand one hundred dollars"}, {"$2 trillion", "two trillion dollars"},
                        {"$5+", "five dollars plus"}, {"$5M+", "five million dollars plus"}, {"$5++", "-"}, {"+", "-"},
                        {"$5,50", "five hundred and fifty dollars"}});
+  // A currency's code before the amount, with a blank or without, as its sign is read, and one of
+  // letters after it and a blank; the names are spelled out here, not taken from the table.
+  struct Code {
+    const char *code, *one, *other, *minor;
+  };
+  const Code codes[] = {{"USD", "US dollar", "US dollars", "fifty cents"}, {"EUR", "euro", "euros", "fifty cents"},
+                        {"GBP", "pound", "pounds", "fifty pence"},          {"JPY", "yen", "yen", "fifty sen"},
+                        {"CNY", "yuan", "yuan", "fifty fen"},               {"RMB", "yuan", "yuan", "fifty fen"},
+                        {"INR", "rupee", "rupees", "fifty paise"},          {"Rs.", "rupee", "rupees", "fifty paise"},
+                        {"Rs", "rupee", "rupees", "fifty paise"},           {"KRW", "won", "won", "fifty jeon"},
+                        {"CAD", "Canadian dollar", "Canadian dollars", "fifty cents"},
+                        {"AUD", "Australian dollar", "Australian dollars", "fifty cents"},
+                        {"HKD", "Hong Kong dollar", "Hong Kong dollars", "fifty cents"},
+                        {"NZD", "New Zealand dollar", "New Zealand dollars", "fifty cents"},
+                        {"SGD", "Singapore dollar", "Singapore dollars", "fifty cents"},
+                        {"BRL", "real", "reais", "fifty centavos"},          {"CHF", "Swiss franc", "Swiss francs", "fifty centimes"}};
+  for (const auto& c : codes) {
+    const std::string code = c.code, one = c.one, other = c.other;
+    EXPECT_EQ(money::parse(code + " 1"), "one " + one) << code;
+    EXPECT_EQ(money::parse(code + "5"), "five " + other) << code;
+    EXPECT_EQ(money::parse(code + " 2.50"), "two " + other + " " + c.minor) << code;
+    EXPECT_EQ(money::parse(code + " 2.5 million"), "two point five million " + other) << code;
+    EXPECT_EQ(money::parse(code + " 3 lakh"), "three lakh " + other) << code;
+    EXPECT_EQ(money::parse(code), std::nullopt) << code;
+    if (code.back() == '.') continue;
+    EXPECT_EQ(money::parse("1 " + code), "one " + one) << code;
+    EXPECT_EQ(money::parse("2.50 " + code), "two " + other + " " + c.minor) << code;
+    EXPECT_EQ(money::parse("5 million " + code), "five million " + other) << code;
+    EXPECT_EQ(money::parse("5" + code), std::nullopt) << code;
+    EXPECT_EQ(money::parse(" " + code), std::nullopt) << code;
+  }
+  EXPECT_EQ(money::currencies().size(), std::size(codes) + 13);
+  // The Indian scale words, as the others: in full, plural or not, said singular; a blank or none
+  // before them; nothing after them.
+  check(money::parse, {{"\xE2\x82\xB9" "5 lakh", "five lakh rupees"}, {"\xE2\x82\xB9" "2.5 crore", "two point five crore rupees"},
+                       {"\xE2\x82\xB9" "1 crore", "one crore rupees"}, {"\xE2\x82\xB9" "10 lakhs", "ten lakh rupees"},
+                       {"\xE2\x82\xB9" "3 crores", "three crore rupees"}, {"\xE2\x82\xB9" "5lakh", "five lakh rupees"},
+                       {"\xE2\x82\xB9" "150 lakh", "one hundred fifty lakh rupees"}, {"$2 crore", "two crore dollars"},
+                       {"\xE2\x82\xB9" "5 lakhx", "-"}, {"\xE2\x82\xB9" "lakh", "-"}, {"\xE2\x82\xB9" "5 lak", "-"},
+                       {"\xE2\x82\xB9" "5 crorex", "-"}, {"\xE2\x82\xB9" "1.2.3 crore", "-"}});
+  check(money::parse, {{"2 crore INR", "two crore rupees"}, {"-5 USD", "minus five US dollars"}, {"5 USD/hr", "five US dollars per hour"},
+                       {"5 C$", "-"}, {"5 Rs.", "-"}, {"5 USDX", "-"}, {"5 XUSD", "-"}, {"USD 5 USD", "-"}});
   check(measure::parse, {{"5 lbs/week", "five pounds per week"}, {"12 oz/day", "twelve ounces per day"}, {"60/wk", "sixty per week"},
                          {"5 kg/m", "five kilograms per meter"}, {"5 lbs/weeks", "-"}, {"5 xyz/week", "-"},
                          {"5\xC2\xA2", "five cents"}, {"1\xC2\xA2", "one cent"}, {"5 \xC2\xA2", "five cents"},
@@ -433,7 +475,7 @@ TEST(ClassGrammars, Ratio) {
   check(ratio::parse, {{"3:2", "three to two"}, {"16:9", "sixteen to nine"}, {"1:2:3", "one to two to three"},
                        {"0:1", "zero to one"}, {"100:1", "one hundred to one"}, {"12:60", "twelve to sixty"},
                        {"24:00", "twenty four to zero"}, {"25:05", "twenty five to five"}, {"05:00", "five to zero"},
-                       {"05:1", "-"}, {"1:05:3", "-"}, {"005:00", "-"}, {"5:000", "-"}, {"3:", "-"}, {":3", "-"}, {"3::2", "-"}, {"3", "-"}, {"a:b", "-"},
+                       {"05:1", "-"}, {"1:05:3", "-"}, {"005:00", "-"}, {"123:05", "-"}, {"5:000", "-"}, {"3:", "-"}, {":3", "-"}, {"3::2", "-"}, {"3", "-"}, {"a:b", "-"},
                        {"-3:2", "-"}, {"3:2x", "-"}, {" 3:2 ", "three to two"},
                        // A side grouped by commas or not, or a decimal; a whole side with a
                        // leading zero, a broken group or a bare dot is none.

@@ -10,7 +10,7 @@
 namespace textnorm::tn::en::money {
 namespace {
 
-constexpr std::array<Currency, 13> kCurrencies = {{
+constexpr std::array<Currency, kCurrencyCount> kCurrencies = {{
     {"US$", "us dollar", "us dollars", "cent", "cents"},
     {"C$", "Canadian dollar", "Canadian dollars", "cent", "cents"},
     {"A$", "Australian dollar", "Australian dollars", "cent", "cents"},
@@ -24,6 +24,25 @@ constexpr std::array<Currency, 13> kCurrencies = {{
     {"\xC2\xA5", "yen", "yen", "sen", "sen"},
     {"\xE2\x82\xA9", "won", "won", "jeon", "jeon"},
     {"\xE2\x82\xB9", "rupee", "rupees", "paisa", "paise"},
+    // The codes a text writes before an amount as it writes a sign ("USD 5", "Rs. 500"), and
+    // those of letters alone after it too ("5 USD").
+    {"USD", "US dollar", "US dollars", "cent", "cents"},
+    {"EUR", "euro", "euros", "cent", "cents"},
+    {"GBP", "pound", "pounds", "penny", "pence"},
+    {"JPY", "yen", "yen", "sen", "sen"},
+    {"CNY", "yuan", "yuan", "fen", "fen"},
+    {"RMB", "yuan", "yuan", "fen", "fen"},
+    {"INR", "rupee", "rupees", "paisa", "paise"},
+    {"Rs.", "rupee", "rupees", "paisa", "paise"},
+    {"Rs", "rupee", "rupees", "paisa", "paise"},
+    {"KRW", "won", "won", "jeon", "jeon"},
+    {"CAD", "Canadian dollar", "Canadian dollars", "cent", "cents"},
+    {"AUD", "Australian dollar", "Australian dollars", "cent", "cents"},
+    {"HKD", "Hong Kong dollar", "Hong Kong dollars", "cent", "cents"},
+    {"NZD", "New Zealand dollar", "New Zealand dollars", "cent", "cents"},
+    {"SGD", "Singapore dollar", "Singapore dollars", "cent", "cents"},
+    {"BRL", "real", "reais", "centavo", "centavos"},
+    {"CHF", "Swiss franc", "Swiss francs", "centime", "centimes"},
 }};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kRates = {{
@@ -32,8 +51,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kRates =
     {"week", "week"}, {"hour", "hour"},
 }};
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kScaleWords = {{
-    {"trillion", "trillion"}, {"billion", "billion"}, {"million", "million"}, {"thousand", "thousand"}, {"bn", "billion"},
+constexpr std::array<std::pair<std::string_view, std::string_view>, kScaleWordCount> kScaleWords = {{
+    {"trillion", "trillion"}, {"billion", "billion"}, {"million", "million"}, {"thousand", "thousand"},
+    {"lakh", "lakh"}, {"lakhs", "lakh"}, {"crore", "crore"}, {"crores", "crore"},
 }};
 
 bool digitsCommasPoints(std::string_view text) {
@@ -44,12 +64,17 @@ bool digitsCommasPoints(std::string_view text) {
 
 std::optional<Scaled> find_scale(const std::string& amount) {
   // The words as written; "bn" in any case.
-  const std::string lowered = lowerAscii(amount);
+  const auto before = [&](std::string_view written) -> std::optional<std::string> {
+    std::string number = trimEnd(std::string_view(amount).substr(0, amount.size() - written.size()));
+    if (digitsCommasPoints(number)) return number;
+    return std::nullopt;
+  };
   for (const auto& [written, word] : kScaleWords) {
-    if (endsWith(written == "bn" ? lowered : amount, written)) {
-      std::string number = trimEnd(std::string_view(amount).substr(0, amount.size() - written.size()));
-      if (digitsCommasPoints(number)) return Scaled{std::move(number), word};
-    }
+    if (!endsWith(amount, written)) continue;
+    if (auto number = before(written)) return Scaled{std::move(*number), word};
+  }
+  if (endsWith(lowerAscii(amount), "bn")) {
+    if (auto number = before("bn")) return Scaled{std::move(*number), "billion"};
   }
   const char last = static_cast<char>(std::tolower(static_cast<unsigned char>(amount.back())));
   std::string_view word;
@@ -102,7 +127,9 @@ std::optional<std::string> withPoint(const std::string& amount, const Currency& 
 
 const std::array<std::pair<std::string_view, std::string_view>, 15>& rate_words() { return kRates; }
 
-const std::array<Currency, 13>& currencies() { return kCurrencies; }
+const std::array<Currency, kCurrencyCount>& currencies() { return kCurrencies; }
+
+const std::array<std::pair<std::string_view, std::string_view>, kScaleWordCount>& scale_words() { return kScaleWords; }
 
 std::string verbalize_amount(int64_t value) {
   if (value <= 0) return number_to_words(value);
@@ -116,6 +143,11 @@ std::string verbalize_amount(int64_t value) {
 }
 
 bool is_valid_amount(std::string_view text) { return looks_like_grouped_number(text); }
+
+bool is_code(const Currency& currency) {
+  const std::string_view s = currency.symbol;
+  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+}
 
 std::optional<std::string> parse(std::string_view span) {
   const std::string text = trim(span);
@@ -133,6 +165,13 @@ std::optional<std::string> parse(std::string_view span) {
   if (const auto slash = text.find('/'); slash != std::string::npos) {
     if (const auto per = measure::per_word(trim(std::string_view(text).substr(slash + 1)))) {
       if (auto amount = parse(std::string_view(text).substr(0, slash))) return *amount + " per " + std::string(*per);
+    }
+  }
+  // A code after the amount and a blank is read as before it ("5 USD", "2.5 million USD").
+  for (const auto& c : kCurrencies) {
+    const std::size_t at = text.size() - std::min(text.size(), c.symbol.size() + 1);
+    if (is_code(c) && text.compare(at, std::string::npos, " " + std::string(c.symbol)) == 0) {
+      return parse(std::string(c.symbol) + text.substr(0, at));
     }
   }
   const auto currency = std::find_if(kCurrencies.begin(), kCurrencies.end(),
