@@ -201,6 +201,31 @@ TEST(WrittenToSpoken, AShortYearBeginsAWord) {
 // Written feet and inches, with apostrophes or primes; a foot mark with a word after it is an
 // apostrophe (a decade's "'s" makes the decade), one after a number a quote mark opened closes the
 // quote, and inches past 11 make no height.
+// A bracket or quotation mark glued to a stretch with a digit is parted from it by a marked blank
+// on its inner side, each pair of marks; the blanks come out again. No partner, a partner on
+// another line or after a blank, a blank inside the opening mark, no digit inside, a mark glued to
+// a word before it, and an area code before more digits leave the text as it is.
+TEST(WrittenToSpoken, ANumberInGluedBracketsIsPartedFromThem) {
+  const std::string after = "\xEF\xB7\x93 ", before = " \xEF\xB7\x92";
+  const std::pair<const char*, const char*> pairs[] = {{"(", ")"}, {"[", "]"}, {"{", "}"}, {"\"", "\""},
+                                                       {"\u201E", "\u201C"}, {"\u201C", "\u201D"}, {"\u00AB", "\u00BB"},
+                                                       {"\u00BB", "\u00AB"}, {"\u2039", "\u203A"}};
+  for (const auto& [open, close] : pairs) {
+    for (const std::string inside : {"20 €", "5", "Tel. 5", "a1"}) {
+      const std::string text = "Es kostet " + std::string(open) + inside + close + " mehr.";
+      const std::string apart = with_bracketed_numbers_apart(text);
+      EXPECT_EQ(apart, "Es kostet " + std::string(open) + after + inside + before + close + " mehr.") << text;
+      EXPECT_EQ(with_glued_dashes(apart), text);
+    }
+  }
+  EXPECT_EQ(with_bracketed_numbers_apart("(5)"), "(" + after + "5" + before + ")");
+  EXPECT_EQ(with_bracketed_numbers_apart("(5) und (6)"), "(" + after + "5" + before + ") und (" + after + "6" + before + ")");
+  for (const char* text : {"(20 € mehr", "20 €) mehr", "(20\n€) mehr", "( 20 €) mehr", "(20 € ) mehr", "(zwanzig) mehr",
+                           "[20 €) mehr", "ab(20 €) mehr", "(030) 1234567", "(030)1234567", "()", "("}) {
+    EXPECT_EQ(with_bracketed_numbers_apart(text), text) << text;
+  }
+}
+
 TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"He is ", " tall."}, {"(", ")"}};
   const std::pair<const char*, const char*> forms[] = {
