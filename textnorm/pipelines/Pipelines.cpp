@@ -1,5 +1,6 @@
 #include "textnorm/pipelines/Pipelines.h"
 
+#include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
 #include "textnorm/core/ScoreCues.h"
 #include "textnorm/core/WrittenToSpoken.h"
@@ -292,10 +293,8 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
   // capital and has three words or more.
   const std::size_t end = text.find_last_not_of(" \t\n");
   const bool stopAfterDigit = end != std::string_view::npos && end > 0 && text[end] == '.' && text[end - 1] >= '0' && text[end - 1] <= '9';
-  const std::string_view opening = text.substr(0, 2);
-  const bool capital = (!opening.empty() && opening[0] >= 'A' && opening[0] <= 'Z') || opening == "\u00C4" ||
-                       opening == "\u00D6" || opening == "\u00DC";
-  const bool sentence = capital && std::count(text.begin(), text.end(), ' ') >= 2;
+  const std::u32string opening = quillory::text::scalars(text.substr(0, text.find(' ')));
+  const bool sentence = !opening.empty() && quillory::text::isUppercase(opening[0]) && std::count(text.begin(), text.end(), ' ') >= 2;
   return stopAfterDigit || sentence ? with_closing_stop(text, std::move(spoken)) : spoken;
 }
 }  // namespace de
