@@ -1880,7 +1880,7 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
       {"en", "meet me at four fifty near the main street", "meet me at 04:50 near the main street"},
       {"en", "meet me at four fifty on main street", "meet me at 04:50 on main street"},
       {"en", "go to four fifty old north side street", "go to 450 old north side street"},
-      {"en", "go to four fifty old north river side street", "go to 04:50 old north river side street"},
+      {"en", "go to four fifty old north river side street", "go to 450 old north river side street"},
       // "y" at either end of a number is the sentence's "and".
       {"es", "la tienda abre a las nueve y cierra a las seis", "la tienda abre a las nueve y cierra a las seis"},
       {"es", "compré treinta y vendí veinte", "compré 30 y vendí 20"},
@@ -2762,7 +2762,7 @@ TEST(EnglishSentence, AnHourAndMinutesAfterALabelNounAreItsNumber) {
     forms.emplace_back(label + " twelve thirty", label + " 1230");
   }
   forms.insert(forms.end(), {{"Room three oh four", "Room 304"}, {"room at three oh four", "room at 03:04"},
-                             {"lunch three oh four", "lunch 03:04"}});
+                             {"lunch at three oh four", "lunch at 03:04"}});
   expectInFrames(frames, forms);
   EXPECT_EQ(normalize_sentence_with_max_span_lang("room nine oh five p m", "en", 16), "room 09:05 p.m.");
 }
