@@ -856,7 +856,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const std::string next = tn::en::lowerAscii(tokens[end].text);
       return next == "cents" || next == "cent" ||
              (end > start + 2 && isEnglishNumberWord(tn::en::lowerAscii(tokens[end - 1].text)) &&
-              countGoesOn(tokens, end, isEnglishNumberWord));
+              countGoesOn(tokens, end, isEnglishNumberWord) && !amount_joined_at(tokens, start, end, written));
     };
     while (match && match->priority == kMoneyPriority && centsGoOn(match->end)) match = search(tokens, start, match->end - 1);
     if (const auto cut = match && match->priority == kMoneyPriority

@@ -515,7 +515,8 @@ inline SpokenCases count_or_year_cases() {
 // Five digits or more are a count in running text, before a plural noun they count whatever stands
 // before them (no word makes them a year) and beside any other word; alone, with a leading zero,
 // or after a word of a code or a telephone word (right before them, or before "number", "no.",
-// "is", "was" or ":") they are a digit string, as after a state's two capitals.
+// "is", "was" or ":") they are a digit string, as after a state's two capitals and before a
+// street's name.
 inline SpokenCases long_count_cases() {
   const std::pair<std::string, std::string> forms[] = {
       {"10000", "ten thousand"},
@@ -535,7 +536,8 @@ inline SpokenCases long_count_cases() {
   const std::pair<std::string, std::string> digits[] = {
       {"The code is ", "."}, {"", ""}, {"", "."}, {"Call ", " now."}, {"PIN ", " people"}, {"Your order ", " shipped."},
       {"Zip ", "."}, {"My account number is ", "."}, {"Order no. ", " is late."}, {"Flight ", " left."},
-      {"tracking number: ", ""}, {"Invoice ", " is due."}, {"Springfield, IL ", ""}, {"My ID was ", "."}};
+      {"tracking number: ", ""}, {"Invoice ", " is due."}, {"Springfield, IL ", ""}, {"My ID was ", "."},
+      {"He lives at ", " Main Street now."}, {"We moved to ", " North Oak Avenue."}};
   const auto oneByOne = [](const std::string& written) {
     static const char* const kDigits[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
     std::string said;
