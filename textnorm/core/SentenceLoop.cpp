@@ -925,6 +925,17 @@ std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& t
   // The count is the longest end of that number that reads as one ("fifty three" of "five dollars
   // fifty three", "drei" of "fünf Euro zwanzig drei"); the amount keeps the words before it.
   while (from + 1 < end && !isNumberWord(quillory::text::toLower(join_span(tokens, from, end)))) ++from;
+  // "con" joins an amount to its hundredths, never to another amount: a number after it that
+  // holds a joiner is those hundredths up to the joiner, and the words after it the count ("tres
+  // euros con cincuenta y dos euros con diez" is 3,50 and 2,10).
+  if (from - 1 > start && lower(from - 1) == "con") {
+    for (std::size_t k = end - 1; k > from; --k) {
+      if (listed(kMinorJoiners, lower(k))) {
+        from = k + 1;
+        break;
+      }
+    }
+  }
   const std::size_t cut = listed(kMinorJoiners, lower(from - 1)) && from - 1 > start ? from - 1 : from;
   // A number that goes on past the amount is one number with its hundredths (digits said one by
   // one: "cinco euros cinco cinco cinco ..."). German writes its nouns with a capital, which tells
