@@ -96,7 +96,7 @@ bool isDigitWord(std::string_view text) {
 bool isTriggerWord(std::string_view word) {
   if (word == "y" || word == "menos" || word == "entre") return true;
   if (hundreds().count(word) != 0 || tens().count(word) != 0) return true;
-  if (scales().count(word) != 0 && !startsWith(word, "MIL_")) return true;
+  if (scales().count(word) != 0) return true;
   const auto unit = lookup(units(), word);
   return unit && *unit >= 10;
 }
