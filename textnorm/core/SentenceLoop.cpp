@@ -6,6 +6,7 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/SubjectPronoun.h"
+#include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/TelephoneGroups.h"
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
@@ -1015,6 +1016,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
         if (scale_after_guess(tokens, start, language)) return std::optional<SpanMatch>();
+        if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
         if (match && telephones && counts_noun_after_number(tokens, start, *match, language, isNumberWord)) {

@@ -397,6 +397,13 @@ TEST(Telephone, Numbers) {
       {"doce treinta y cuatro", "-"}, {"doce treinta y cuatro cinco", "-"}, {"tres cincuenta", "-"},
       {"doce treinta y cuatro cincuenta y seis", "-"}, {"seis doce treinta y cuatro cincuenta y seis", "612-3456"},
       {"seis doce treinta y cuatro cincuenta y seis siete", "6123-4567"}, {"triple cinco uno dos tres cuatro", "555-1234"}, {"triple hola", "-"},
+      // "doble" and "triple" say the digit after them twice and three times among other digits;
+      // before one digit alone they are the adjective.
+      {"seis doble uno dos tres cuatro cinco seis siete", "611-234-567"}, {"doble cinco uno dos tres cuatro cinco", "551-2345"},
+      {"seis uno dos tres cuatro cinco doble seis", "6123-4566"}, {"doble seis", "-"}, {"triple seis", "-"},
+      {"doble seis uno", "661"}, {"doble hola", "-"}, {"seis doble doble uno", "-"},
+      {"más tres cuatro seis doble uno dos tres cuatro cinco seis siete", "+34-611-234-567"},
+      {"más treinta y cuatro doble seis uno dos tres cuatro cinco seis", "+34-6612-3456"},
       {"cinco y dos", "-"}, {"ciento veinte tres", "-"},
       {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
       {"más uno dos tres", "+1-23"}, {"más hola cinco", "-"}, {"más cuarenta", "-"},
