@@ -1,8 +1,9 @@
 #include "textnorm/itn/es/Accents.h"
 
+#include "platform/text/Unicode.h"
+
 #include <algorithm>
 #include <unordered_map>
-#include <utility>
 
 namespace textnorm::itn::es {
 namespace {
@@ -20,30 +21,10 @@ constexpr std::string_view kAccented[] = {
     "centímetros", "cúbico",      "cúbicos",      "miércoles",     "sábado",      "mediodía",   "extensión",
 };
 
-// A word with its accented vowels plain.
-std::string plain(std::string_view word) {
-  static constexpr std::pair<std::string_view, char> kVowels[] = {
-      {"\xC3\xA1", 'a'}, {"\xC3\xA9", 'e'}, {"\xC3\xAD", 'i'}, {"\xC3\xB3", 'o'}, {"\xC3\xBA", 'u'}};
-  std::string out;
-  for (std::size_t i = 0; i < word.size();) {
-    bool replaced = false;
-    for (const auto& [accented, vowel] : kVowels) {
-      if (word.compare(i, accented.size(), accented) == 0) {
-        out += vowel;
-        i += accented.size();
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) out += word[i++];
-  }
-  return out;
-}
-
 const std::unordered_map<std::string, std::string_view>& withoutAccents() {
   static const std::unordered_map<std::string, std::string_view> table = [] {
     std::unordered_map<std::string, std::string_view> map;
-    for (const auto word : kAccented) map.emplace(plain(word), word);
+    for (const auto word : kAccented) map.emplace(quillory::text::withoutDiacritics(word), word);
     return map;
   }();
   return table;
