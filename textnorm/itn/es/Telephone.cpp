@@ -101,7 +101,7 @@ std::optional<std::string> parse(std::string_view text) {
   if (end == 0) return std::nullopt;
   std::size_t start = 0;
   std::optional<std::string> country;
-  if (words[0] == "más" && end >= 2) {
+  if (words[0] == "más") {
     if (cardinal::word_to_digit(words[1])) {
       // A country code said digit by digit is as long as the numbering plan makes it ("más tres
       // cuatro seis ..." is +34, "más uno dos ..." +1).
