@@ -48,6 +48,17 @@ constexpr std::string_view kDashedScoreWords[] = {"ended", "finished", "leading"
 // Nouns right after the number that make it a result ("a 21:19 lead", "a 3:2 win", "a 1:50
 // scale model").
 constexpr std::string_view kResultNouns[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split", "scale", "majority"};
+// Nouns right after the number whose shape a ratio gives: a screen's, a picture's ("a 16:10
+// monitor", "a 4:3 TV", "10:15 format").
+constexpr std::string_view kShapeNouns[] = {"monitor", "monitors", "screen", "screens", "display", "displays", "tv",
+                                            "tvs", "television", "televisions", "widescreen", "projector", "projectors",
+                                            "laptop", "laptops", "panel", "panels", "format", "formats", "aspect",
+                                            "photo", "photos", "picture", "pictures", "image", "images", "print", "prints"};
+// Ratio nouns a few words after the number, in its clause, that name what it is ("(16:10) is the
+// ratio", "3:45 was the final score"); a mark of a clause's end or a comma comes first.
+constexpr std::string_view kRatioNounsAfter[] = {"ratio", "ratios", "proportion", "proportions", "aspect", "scale",
+                                                 "score", "scores", "odds"};
+constexpr std::size_t kRatioNounReach = 5;
 // Words in the clause before a number that make "NNN-NNNN" a telephone number.
 constexpr std::string_view kTelephoneWords[] = {
     "call",    "calls",   "called",    "calling", "phone",   "phones",  "phoned",    "phoning", "telephone",
@@ -114,10 +125,25 @@ bool timeWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool ratioCue(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+// Whether a word of `kRatioNounsAfter` stands within reach after `end`, before any stop or comma.
+bool ratioNounAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
+  for (std::size_t i = end; i < tokens.size() && i < end + kRatioNounReach; ++i) {
+    const std::string word = lowered(tokens[i]);
+    if (word == "." || word == "," || word == ";" || word == "!" || word == "?") return false;
+    if (listed(kRatioNounsAfter, word)) return true;
+  }
+  return false;
+}
+
+// Whether a ratio or score word governs the tokens [start, end); a noun of a shape right after
+// them does too where `shapes` is set (a colon's pair: "a 16:10 monitor"; "3-4 monitors" counts).
+bool ratioCue(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, bool shapes = false) {
   if (timeWord(tokens, start, end)) return false;
-  if (end < tokens.size() && !tokens[end].separator.empty() && listed(kResultNouns, lowered(tokens[end]))) return true;
-  return cueBefore(tokens, start, kRatioWords);
+  if (end < tokens.size() && !tokens[end].separator.empty()) {
+    const std::string after = lowered(tokens[end]);
+    if (listed(kResultNouns, after) || (shapes && listed(kShapeNouns, after))) return true;
+  }
+  return cueBefore(tokens, start, kRatioWords) || ratioNounAfter(tokens, end);
 }
 
 // A local number: three digits, a dash or dot, four digits.
@@ -299,7 +325,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     return tn::en::number_to_words_and(std::stoull(text));
   }
   if (tn::en::time::parse(text)) {
-    if (auto ratio = tn::en::ratio::parse(text); ratio && ratioCue(tokens, start, end)) return ratio;
+    if (auto ratio = tn::en::ratio::parse(text); ratio && ratioCue(tokens, start, end, true)) return ratio;
     return std::nullopt;
   }
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
@@ -454,7 +480,8 @@ bool may_hold_cue(std::string_view text) {
     for (; i < text.size() && isLetter(text[i]); ++i) word += static_cast<char>(text[i] | 0x20);
     if (listed(kDigitByDigitWords, word) || (slashedDigits && listed(kOddsWords, word))) return true;
     if (joinedDigits &&
-        (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kTelephoneWords, word))) {
+        (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kShapeNouns, word) ||
+         listed(kTelephoneWords, word))) {
       return true;
     }
   }
