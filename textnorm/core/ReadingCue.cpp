@@ -42,6 +42,12 @@ constexpr std::string_view kStandingWords[] = {"ratio", "ratios", "score", "scor
 // bet, said with "to" ("the odds are 3/1", "priced at 100/1").
 constexpr std::string_view kOddsWords[] = {"odds",  "bet",   "bets",    "betting", "wager",     "wagers",
                                            "wagered", "priced", "bookies", "bookie", "bookmaker", "bookmakers"};
+// Words in the clause before a mark written with a slash that make it a rating, said "out of" ("I'd
+// rate it 4/5", "Rated 4.5/5"), and nouns right after it that do ("4.5/5 stars").
+constexpr std::string_view kRatingWords[] = {"rate",  "rated", "rates",  "rating", "ratings", "rank",     "ranked",
+                                             "ranks", "score", "scored", "scores", "grade",   "graded",   "grades",
+                                             "review", "reviews", "reviewed", "mark", "marked", "marks"};
+constexpr std::string_view kRatingNouns[] = {"star", "stars", "point", "points", "mark", "marks"};
 // Words in the clause before two counts joined by a dash that make them a score, but leave a
 // clock a clock ("It ended 2-2", "Leading 3-2 at halftime"; "It ended 7:30").
 constexpr std::string_view kDashedScoreWords[] = {"ended", "finished", "leading", "trailing"};
@@ -304,6 +310,26 @@ std::optional<std::string> ordinalOf(std::string_view side) {
   return tn::en::ordinal::parse(side);
 }
 
+// A mark, whole or decimal, a slash and a whole number no smaller ("4/5", "4.5/5", "10/10"), said
+// "out of", and whether the mark is the whole, two equal whole numbers.
+struct Rating {
+  std::string said;
+  bool fullMark;
+};
+std::optional<Rating> ratingOf(std::string_view text) {
+  const auto slash = text.find('/');
+  if (slash == std::string_view::npos || !tn::en::allDigits(text.substr(slash + 1))) return std::nullopt;
+  const std::string_view mark = text.substr(0, slash), whole = text.substr(slash + 1);
+  if (!tn::en::allDigits(mark) && !oneDotNumber(mark)) return std::nullopt;
+  if (whole.size() > 6 || mark.size() > 9 || std::stod(std::string(mark)) > std::stod(std::string(whole))) return std::nullopt;
+  std::string colon(text);
+  colon[slash] = ':';
+  auto said = tn::en::ratio::parse(colon);
+  if (!said) return std::nullopt;
+  said->replace(said->find(" to "), 4, " out of ");
+  return Rating{*said, mark == whole};
+}
+
 }  // namespace
 
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
@@ -376,6 +402,15 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     std::string colon = text;
     colon[slash] = ':';
     return tn::en::ratio::parse(colon);
+  }
+  // A mark out of a whole number is a rating where a rating word governs it or a noun of a rating
+  // follows it, the mark no greater than the whole ("I'd rate it 4/5", "4.5/5 stars"), and so is a
+  // whole number out of itself wherever it stands ("Solid 10/10"): no one writes one as that. A
+  // word of dates right before it makes it a date ("due 10/10").
+  if (const auto rating = ratingOf(text); rating && !listed(kDateWordsBefore, before) &&
+      (rating->fullMark || cueBefore(tokens, start, kRatingWords) ||
+       listed(kRatingNouns, quillory::text::toLower(std::string(wordAfter(tokens, end)))))) {
+    return rating->said;
   }
   // A month and a day without a year is a date only where a word of dates governs it; elsewhere
   // the pair is a fraction or a mark out of the second ("He got 11/20").
@@ -451,7 +486,14 @@ bool may_hold_cue(std::string_view text) {
     // A slash may part a month and a day past twelve, whose reading a word of dates decides, or
     // the odds of a bet.
     if (text[i] == '/' && monthAndDayAt(text, i)) return true;
-    if (text[i] == '/' && isDigit(text[i - 1]) && isDigit(text[i + 1])) slashedDigits = true;
+    if (text[i] == '/' && isDigit(text[i - 1]) && isDigit(text[i + 1])) {
+      slashedDigits = true;
+      // A whole number out of itself ("10/10") is a rating with no word beside it.
+      std::size_t begin = i, end = i + 1;
+      while (begin > 0 && isDigit(text[begin - 1])) --begin;
+      while (end < text.size() && isDigit(text[end])) ++end;
+      if (text.substr(begin, i - begin) == text.substr(i + 1, end - i - 1)) return true;
+    }
     // A dash between an ordinal's ending and a digit may join two ordinals ("1st-2nd"), and one
     // after a scale written short an amount and its range ("$5k-6k").
     const bool letterBefore = (text[i - 1] | 0x20) >= 'a' && (text[i - 1] | 0x20) <= 'z';
@@ -478,7 +520,10 @@ bool may_hold_cue(std::string_view text) {
     }
     std::string word;
     for (; i < text.size() && isLetter(text[i]); ++i) word += static_cast<char>(text[i] | 0x20);
-    if (listed(kDigitByDigitWords, word) || (slashedDigits && listed(kOddsWords, word))) return true;
+    if (listed(kDigitByDigitWords, word) ||
+        (slashedDigits && (listed(kOddsWords, word) || listed(kRatingWords, word) || listed(kRatingNouns, word)))) {
+      return true;
+    }
     if (joinedDigits &&
         (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kShapeNouns, word) ||
          listed(kTelephoneWords, word))) {

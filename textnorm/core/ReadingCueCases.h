@@ -123,6 +123,44 @@ inline SpokenCases ratio_cue_cases() {
   return cases;
 }
 
+// A mark, whole or decimal, out of a whole number no smaller than it is a rating, said "out of",
+// where a rating word stands in its clause before it or a noun of a rating right after it, and a
+// whole number out of itself is one wherever it stands. A mark past the whole, no cue, a cue in
+// the sentence before or a word of dates right before it leave the fraction, or a decimal's
+// shape as written.
+inline SpokenCases rating_cases() {
+  const char* const words[] = {"rate",  "rated", "rates",  "rating", "ratings", "rank",     "ranked",
+                               "ranks", "score", "scored", "scores", "grade",   "graded",   "grades",
+                               "review", "reviews", "reviewed", "mark", "marked", "marks"};
+  const char* const nouns[] = {"star", "stars", "point", "points", "mark", "marks"};
+  const std::pair<std::string, std::string> forms[] = {
+      {"4/5", "four out of five"},      {"4.5/5", "four point five out of five"}, {"18/20", "eighteen out of twenty"},
+      {"4/4", "four out of four"},      {"0/10", "zero out of ten"},              {"9.9/10", "nine point nine out of ten"},
+      {"95/100", "ninety five out of one hundred"}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    for (const std::string word : words) {
+      cases.emplace_back("We " + word + " it " + written + " today.", "We " + word + " it " + said + " today.");
+      cases.emplace_back("The " + word + ", we think, is " + written + ".", "The " + word + ", we think, is " + said + ".");
+    }
+    for (const std::string noun : nouns) cases.emplace_back("It got " + written + " " + noun + ".", "It got " + said + " " + noun + ".");
+  }
+  cases.insert(cases.end(), {
+      {"Solid 10/10.", "Solid ten out of ten."},
+      {"(5/5) again", "(five out of five) again"},
+      {"All 100/100!", "All one hundred out of one hundred!"},
+      {"We rated it 5/4.", "We rated it five quarters."},
+      {"We rated it 4.5/4.", "We rated it 4.5/4."},
+      {"He got 4/5.", "He got four fifths."},
+      {"It is 4.5/5 now.", "It is 4.5/5 now."},
+      {"We rated it. He got 4/5.", "We rated it. He got four fifths."},
+      {"We rated it; 4.5/5 now.", "We rated it; 4.5/5 now."},
+      {"Rated on 12/25.", "Rated on december twenty fifth."},
+      {"It got 4/5 cups.", "It got four fifths cups."},
+  });
+  return cases;
+}
+
 // "NNN.NNNN" is a telephone number where a telephone word stands in its clause before it (a stop
 // right after the word being its abbreviation's, a title's dot or an abbreviation's before a word
 // that is not capitalised ending no clause, "number of" a count); without one it is a decimal.
