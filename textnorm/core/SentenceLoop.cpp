@@ -6,6 +6,7 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/SubjectPronoun.h"
+#include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/TelephoneGroups.h"
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
@@ -925,6 +926,17 @@ std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& t
   // The count is the longest end of that number that reads as one ("fifty three" of "five dollars
   // fifty three", "drei" of "fünf Euro zwanzig drei"); the amount keeps the words before it.
   while (from + 1 < end && !isNumberWord(quillory::text::toLower(join_span(tokens, from, end)))) ++from;
+  // "con" joins an amount to its hundredths, never to another amount: a number after it that
+  // holds a joiner is those hundredths up to the joiner, and the words after it the count ("tres
+  // euros con cincuenta y dos euros con diez" is 3,50 and 2,10).
+  if (from - 1 > start && lower(from - 1) == "con") {
+    for (std::size_t k = end - 1; k > from; --k) {
+      if (listed(kMinorJoiners, lower(k))) {
+        from = k + 1;
+        break;
+      }
+    }
+  }
   const std::size_t cut = listed(kMinorJoiners, lower(from - 1)) && from - 1 > start ? from - 1 : from;
   // A number that goes on past the amount is one number with its hundredths (digits said one by
   // one: "cinco euros cinco cinco cinco ..."). German writes its nouns with a capital, which tells
@@ -1004,6 +1016,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
         if (scale_after_guess(tokens, start, language)) return std::optional<SpanMatch>();
+        if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
         if (match && telephones && counts_noun_after_number(tokens, start, *match, language, isNumberWord)) {
