@@ -324,8 +324,13 @@ std::optional<std::string> ordinalOf(std::string_view side) {
   return tn::en::ordinal::parse(side);
 }
 
+// The wholes a mark is given out of that make a full mark a rating with no word beside it ("Solid
+// 10/10"); another whole out of itself is a fraction ("12/12" is "twelve twelfths"), two splitting
+// a hundred a split ("50/50").
+constexpr std::string_view kFullMarks[] = {"5", "10", "100"};
+
 // A mark, whole or decimal, a slash and a whole number no smaller ("4/5", "4.5/5", "10/10"), said
-// "out of", and whether the mark is the whole, two equal whole numbers.
+// "out of", and whether it is a full mark out of a whole of `kFullMarks`.
 struct Rating {
   std::string said;
   bool fullMark;
@@ -341,7 +346,7 @@ std::optional<Rating> ratingOf(std::string_view text) {
   auto said = tn::en::ratio::parse(colon);
   if (!said) return std::nullopt;
   said->replace(said->find(" to "), 4, " out of ");
-  return Rating{*said, mark == whole};
+  return Rating{*said, mark == whole && listed(kFullMarks, whole)};
 }
 
 }  // namespace
@@ -420,7 +425,8 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   }
   // A mark out of a whole number is a rating where a rating word governs it or a noun of a rating
   // follows it, the mark no greater than the whole ("I'd rate it 4/5", "4.5/5 stars"), and so is a
-  // whole number out of itself wherever it stands ("Solid 10/10"): no one writes one as that. A
+  // full mark out of five, ten or a hundred wherever it stands ("Solid 10/10"): no one writes one
+  // as that. A
   // word of dates right before it makes it a date ("due 10/10").
   if (const auto rating = ratingOf(text); rating && !listed(kDateWordsBefore, before) &&
       (rating->fullMark || cueBefore(tokens, start, kRatingWords) ||
@@ -503,11 +509,11 @@ bool may_hold_cue(std::string_view text) {
     if (text[i] == '/' && monthAndDayAt(text, i)) return true;
     if (text[i] == '/' && isDigit(text[i - 1]) && isDigit(text[i + 1])) {
       slashedDigits = true;
-      // A whole number out of itself ("10/10") is a rating with no word beside it.
+      // A full mark ("10/10") is a rating with no word beside it.
       std::size_t begin = i, end = i + 1;
       while (begin > 0 && isDigit(text[begin - 1])) --begin;
       while (end < text.size() && isDigit(text[end])) ++end;
-      if (text.substr(begin, i - begin) == text.substr(i + 1, end - i - 1)) return true;
+      if (text.substr(begin, i - begin) == text.substr(i + 1, end - i - 1) && listed(kFullMarks, text.substr(begin, i - begin))) return true;
     }
     // A dash between an ordinal's ending and a digit may join two ordinals ("1st-2nd"), and one
     // after a scale written short an amount and its range ("$5k-6k").

@@ -125,7 +125,7 @@ inline SpokenCases ratio_cue_cases() {
 
 // A mark, whole or decimal, out of a whole number no smaller than it is a rating, said "out of",
 // where a rating word stands in its clause before it or a noun of a rating right after it, and a
-// whole number out of itself is one wherever it stands. A mark past the whole, no cue, a cue in
+// full mark out of five, ten or a hundred is one wherever it stands (no other whole: "12/12"). A mark past the whole, no cue, a cue in
 // the sentence before or a word of dates right before it leave the fraction, or a decimal's
 // shape as written.
 inline SpokenCases rating_cases() {
@@ -149,6 +149,9 @@ inline SpokenCases rating_cases() {
       {"Solid 10/10.", "Solid ten out of ten."},
       {"(5/5) again", "(five out of five) again"},
       {"All 100/100!", "All one hundred out of one hundred!"},
+      {"Add 12/12 now", "Add twelve twelfths now"},
+      {"It is 50/50.", "It is fifty fifty."},
+      {"We rated it 50/50.", "We rated it fifty out of fifty."},
       {"We rated it 5/4.", "We rated it five quarters."},
       {"We rated it 4.5/4.", "We rated it 4.5/4."},
       {"He got 4/5.", "He got four fifths."},
