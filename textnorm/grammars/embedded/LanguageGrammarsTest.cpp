@@ -1982,6 +1982,71 @@ TEST(LanguageGrammars, ChineseErasGenerationsAndCodes) {
   EXPECT_EQ(spoken("¥100", "ja"), "百円");
 }
 
+// Chinese and Japanese: three dotted groups or more are an address or a version said digit by
+// digit, or a date; hours, minutes and seconds after a word of time taken are a duration; in
+// Chinese a telephone line after its area code and a dash is said digit by digit in groups too, and
+// two numbers after 以 are the score a game ended by. Each form in each frame; the neighbours keep
+// their reading.
+TEST(LanguageGrammars, ChineseAndJapaneseAddressesDurationsLinesAndScores) {
+  struct Form {
+    const char *written, *zh, *ja;
+  };
+  const Form dotted[] = {
+      {"192.168.1.1", "一九二点一六八点一点一", "一九二点一六八点一点一"}, {"10.0.0.1", "一零点零点零点一", "一零点零点零点一"},
+      {"2.1.3", "二点一点三", "二点一点三"},                            {"1.2.3.4.5", "一点二点三点四点五", "一点二点三点四点五"},
+      {"2024.3.15", "二零二四年三月十五日", "二千二十四年三月十五日"},    {"1999.12.01", "一九九九年十二月一日", "千九百九十九年十二月一日"},
+      {"2024.2.30", "二零二四点二点三零", "二零二四点二点三零"},          {"3.14", "三点一四", "三点一四"},
+  };
+  const std::pair<const char*, const char*> zhFrames[] = {{"", ""}, {"我的IP是", "。"}, {"升级到版本", "了"}};
+  const std::pair<const char*, const char*> jaFrames[] = {{"", ""}, {"アドレスは", "です"}};
+  for (const auto& form : dotted) {
+    for (const auto& [before, after] : zhFrames) EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.zh) + after);
+    for (const auto& [before, after] : jaFrames) EXPECT_EQ(spoken(before + std::string(form.written) + after, "ja"), before + std::string(form.ja) + after);
+  }
+  const Form durations[] = {
+      {"1:02:03", "一小时二分三秒", "一時間二分三秒"}, {"2:15:30", "两小时十五分三十秒", "二時間十五分三十秒"},
+      {"1:00:05", "一小时五秒", "一時間五秒"},         {"10:00:00", "十小时", "十時間"}, {"0:45:10", "四十五分十秒", "四十五分十秒"},
+  };
+  for (const auto& form : durations) {
+    for (const std::string cue : {"用时", "计时", "耗时", "历时", "时长", "成绩"}) {
+      for (const std::string join : {"", "是", "为", "：", " "}) {
+        EXPECT_EQ(spoken("比赛" + cue + join + form.written + "。", "zh"), "比赛" + cue + join + form.zh + "。") << cue << join;
+      }
+    }
+    for (const std::string cue : {"所要時間", "計時", "タイム", "記録"}) {
+      for (const std::string join : {"", "は", "："}) {
+        EXPECT_EQ(spoken(cue + join + form.written + "です", "ja"), cue + join + form.ja + "です") << cue << join;
+      }
+    }
+  }
+  EXPECT_EQ(spoken("现在是14:30:15", "zh"), "现在是十四点三十分十五秒");
+  EXPECT_EQ(spoken("今は12:34:56です", "ja"), "今は十二時三十四分五十六秒です");
+  const std::pair<const char*, const char*> lines[] = {
+      {"010-8765 4321", "零一零八七六五四三二一"}, {"021-6543 2109", "零二一六五四三二一零九"}, {"0755-8888 9999", "零七五五八八八八九九九九"},
+      {"010-8765-4321", "零一零八七六五四三二一"}, {"0755-88889999", "零七五五八八八八九九九九"}, {"010-1234567", "零一零一二三四五六七"},
+  };
+  for (const auto& [written, said] : lines) {
+    for (const auto& [before, after] : {std::pair<std::string, std::string>{"联系电话:", ""}, {"电话", "。"}, {"请拨打", "咨询"}}) {
+      EXPECT_EQ(spoken(before + written + after, "zh"), before + said + after) << written;
+    }
+  }
+  EXPECT_EQ(spoken("(010)8765 4321", "zh"), "(零一零)八七六五四三二一");
+  const std::pair<const char*, const char*> scores[] = {
+      {"21:19", "二十一比十九"}, {"12:10", "十二比十"}, {"3-1", "三比一"}, {"105:98", "一百零五比九十八"}, {"2：0", "二比零"},
+  };
+  for (const auto& [written, said] : scores) {
+    for (const std::string after : {"赢了", "结束", "拿下第一局", "获胜", "输了"}) {
+      EXPECT_EQ(spoken("他们以" + std::string(written) + after, "zh"), "他们以" + std::string(said) + after) << written << after;
+    }
+  }
+  const std::pair<const char*, const char*> times[] = {
+      {"以10:30为准", "以十点三十分为准"}, {"可以10:30来", "可以十点三十分来"}, {"所以9:00出发", "所以九点零分出发"}, {"以8:00前到达", "以八点零分前到达"},
+  };
+  for (const auto& [written, said] : times) EXPECT_EQ(spoken(written, "zh"), said) << written;
+  EXPECT_EQ(spoken("1万元-2万人", "zh"), "一万元到两万人");
+  EXPECT_EQ(spoken("1万円-2万人", "ja"), "一万円から二万人");
+}
+
 // Chinese: two o'clock is 两点, in every shape of a time; other hours and a 2 among the minutes
 // keep 二.
 TEST(LanguageGrammars, ChineseTwoOClockIsSaidAsBeforeACounter) {
@@ -2898,6 +2963,80 @@ TEST(LanguageGrammars, RatioCueWordsMakeAClocksOrARangesShapeARatio) {
       {"it", "Ci vediamo alle 10:30.", "Ci vediamo alle dieci e trenta."},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// An hour's shape that the words of a ratio govern is a ratio: a noun whose shape a ratio gives
+// right before or after it (past a bracket too), a noun of a ratio in its clause before it or
+// within five words after it. A time word right before it or a clock word right after it keep the
+// time, as no such word does, one six words on, after a comma or in the sentence before. Each
+// frame of each language with minutes of ten and more, of a zero and at the clock's last minute.
+TEST(LanguageGrammars, AnHoursShapeTheWordsOfARatioGovernIsARatio) {
+  struct Frame {
+    const char* before;
+    const char* after;
+    bool ratio;                     // said as a ratio
+    const char* saidAfter = nullptr;  // what is said for `after` where the time takes its clock word in
+  };
+  struct Language {
+    const char* code;
+    std::vector<Frame> frames;
+    std::vector<std::tuple<const char*, const char*, const char*>> forms;  // written, as a ratio, as a time
+  };
+  const std::vector<Language> languages{
+      {"de",
+       {{"Ein ", " Monitor.", true}, {"Das Format ", ".", true}, {"Das Verhältnis ist ", ".", true},
+        {"Der Bildschirm (", ").", true}, {"(", ") ist das Verhältnis.", true}, {"", " ist nicht ganz das Verhältnis.", true},
+        {"", " ist nicht ganz genau das Verhältnis.", false}, {"Der Monitor kommt um ", ".", false},
+        {"Das Format kommt ", " Uhr.", false, "."}, {"Der Zug fährt ", " ab.", false},
+        {"Das Verhältnis war gut. Wir essen ", ".", false}, {"", ", das Verhältnis.", false}},
+       {{"16:10", "sechzehn zu zehn", "sechzehn Uhr zehn"}, {"4:05", "vier zu fünf", "vier Uhr fünf"},
+        {"23:59", "dreiundzwanzig zu neunundfünfzig", "dreiundzwanzig Uhr neunundfünfzig"}}},
+      {"fr",
+       {{"Un écran ", ".", true}, {"Un ", " moniteur.", true}, {"Le rapport est de ", ".", true}, {"Un écran (", ").", true},
+        {"(", ") est le rapport.", true}, {"", " est presque tout le rapport.", true},
+        {"", " est presque tout à fait le rapport.", false}, {"L'écran arrive à ", ".", false},
+        {"Le format arrive ", " heures.", false}, {"Le train part ", ".", false},
+        {"Le rapport est bon. Il arrive ", ".", false}, {"", ", le rapport.", false}},
+       {{"16:10", "seize à dix", "seize heures dix"}, {"4:05", "quatre à cinq", "quatre heures cinq"},
+        {"23:59", "vingt-trois à cinquante-neuf", "vingt-trois heures cinquante-neuf"}}},
+      {"es",
+       {{"Una pantalla ", ".", true}, {"Un ", " monitor.", true}, {"La proporción es ", ".", true},
+        {"Una pantalla (", ").", true}, {"(", ") es la proporción.", true}, {"", " es casi toda la proporción.", true},
+        {"", " es casi toda la misma proporción.", false}, {"La pantalla llega a las ", ".", false},
+        {"El formato llega ", " horas.", false}, {"El tren sale ", ".", false},
+        {"La proporción es buena. Llega ", ".", false}, {"", ", la proporción.", false}},
+       {{"16:10", "dieciséis a diez", "dieciséis y diez"}, {"4:05", "cuatro a cinco", "cuatro y cinco"},
+        {"23:59", "veintitrés a cincuenta y nueve", "veintitrés y cincuenta y nueve"}}},
+      {"it",
+       {{"Uno schermo ", ".", true}, {"Un ", " monitor.", true}, {"Il rapporto è ", ".", true}, {"Uno schermo (", ").", true},
+        {"(", ") è il rapporto.", true}, {"", " non è proprio il rapporto.", true},
+        {"", " non è proprio del tutto il rapporto.", false}, {"Lo schermo arriva alle ", ".", false},
+        {"Il formato arriva ", " ore.", false}, {"Il treno parte ", ".", false},
+        {"Il rapporto è buono. Arriva ", ".", false}, {"", ", il rapporto.", false}},
+       {{"16:10", "sedici a dieci", "sedici e dieci"}, {"4:05", "quattro a cinque", "quattro e cinque"},
+        {"23:59", "ventitré a cinquantanove", "ventitré e cinquantanove"}}},
+      {"hi",
+       {{"", " मॉनिटर है।", true}, {"स्क्रीन ", " है।", true}, {"अनुपात तो ", " है।", true}, {"(", ") अनुपात है।", true},
+        {"", " बजे मॉनिटर आया।", false, " मॉनिटर आया।"}, {"गाड़ी ", " पर चली।", false}, {"", ", अनुपात है।", false}},
+       {{"16:10", "सोलह अनुपात दस", "सोलह बजकर दस मिनट"}, {"4:05", "चार अनुपात पाँच", "चार बजकर पाँच मिनट"},
+        {"23:59", "तेईस अनुपात उनसठ", "तेईस बजकर उनसठ मिनट"}}},
+      {"zh",
+       {{"", "的显示器", true}, {"屏幕是", "", true}, {"屏幕", "", true}, {"", "开会", false}, {"下午", "到", false}},
+       {{"16:10", "十六比十", "十六点十分"}, {"4:05", "四比五", "四点五分"}, {"23:59", "二十三比五十九", "二十三点五十九分"},
+        {"16：10", "十六比十", "十六点十分"}}},
+      {"ja",
+       {{"", "のモニター", true}, {"画面は", "", true}, {"", "に会う", false}, {"午後", "に", false}},
+       {{"16:10", "十六対十", "十六時十分"}, {"4:05", "四対五", "四時五分"}, {"23:59", "二十三対五十九", "二十三時五十九分"}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& frame : language.frames) {
+      for (const auto& [written, asRatio, asTime] : language.forms) {
+        const std::string text = std::string(frame.before) + written + frame.after;
+        const std::string said = std::string(frame.before) + (frame.ratio ? asRatio : asTime) + (frame.saidAfter ? frame.saidAfter : frame.after);
+        EXPECT_EQ(spoken(text, language.code), said) << language.code << ": " << text;
+      }
+    }
+  }
 }
 
 // An Italian run of a telephone's shape parted by blanks before a word it counts is no telephone
