@@ -165,6 +165,40 @@ bool namesStreet(const std::vector<Pretoken>& tokens, std::size_t from) {
   return false;
 }
 
+// Whether the one-word ordinal at `start` is part of a fixed phrase, where it names no place in
+// an order but a manner, a time or a kind ("at first", "at first glance", "first of all", "first
+// aid", "second hand", "second nature"): it stays a word. A place in an order keeps its digits
+// ("the first of may", "first place", "at first street").
+bool ordinalOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  if (match.priority != kOrdinalPriority || match.end != start + 1) return false;
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  struct Phrase {
+    std::string_view ordinal;
+    std::initializer_list<std::string_view> after;
+  };
+  // The phrases by the words after the ordinal; after "at" the ordinal is one whatever follows
+  // but a street ("at first i was scared").
+  static const Phrase kPhrases[] = {
+      {"first", {"of", "all"}}, {"first", {"and", "foremost"}}, {"first", {"aid"}}, {"first", {"hand"}},
+      {"first", {"class"}},     {"first", {"name"}},            {"first", {"lady"}}, {"first", {"thing"}},
+      {"second", {"hand"}},     {"second", {"nature"}},         {"second", {"thoughts"}}, {"second", {"guess"}},
+      {"second", {"fiddle"}},   {"second", {"wind"}}};
+  static constexpr std::string_view kAtLooks[] = {"glance", "sight", "look", "light"};
+  const std::string word = lower(start);
+  for (const auto& phrase : kPhrases) {
+    if (phrase.ordinal != word) continue;
+    std::size_t k = match.end;
+    bool follows = true;
+    for (const auto next : phrase.after) follows = follows && spacedAt(k) && lower(k++) == next;
+    if (follows) return true;
+  }
+  if (start == 0 || lower(start - 1) != "at" || tokens[start].separator.empty()) return false;
+  const bool looks = spacedAt(match.end) && std::find(std::begin(kAtLooks), std::end(kAtLooks), lower(match.end)) != std::end(kAtLooks);
+  if (word == "second") return looks;
+  return word == "first" && (looks || !namesStreet(tokens, start));
+}
+
 // Whether the token at `at` is a word for nought that stands as one side of a count or score said
 // with "to" whose other side is a number ("two to nothing", "three to nil", "zero to sixty"): it
 // reads as 0 there. Two such words ("nil to nil") have no number beside them and stay words.
@@ -888,7 +922,8 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       }
     }
     if (match && minus_between_numbers(tokens, start, *match, isEnglishNumberWord)) match->written.insert(1, " ");
-    if (match && (shareAfterWhole(tokens, start, *match) || secondOfTime(tokens, start, *match) || pronounOne(tokens, start, *match))) {
+    if (match && (shareAfterWhole(tokens, start, *match) || secondOfTime(tokens, start, *match) || pronounOne(tokens, start, *match) ||
+                  ordinalOfFixedPhrase(tokens, start, *match))) {
       match->written = tokens[start].text;
     }
     if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) ||

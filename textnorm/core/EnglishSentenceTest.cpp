@@ -851,6 +851,25 @@ TEST_F(English, SecondAfterACountIsTheUnitOfTime) {
                 {"ten seconds", "10 seconds"}, {"the second day", "the 2nd day"}, {"one second chance", "1 2nd chance"}});
 }
 
+// An ordinal word of a fixed phrase names no place in an order and stays a word; beside any
+// other word, and where the phrase's words only begin, it is the ordinal.
+TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
+  expectFramed({{"", ""}, {"well ", " today"}},
+               {{"at first i was scared", "at first i was scared"}, {"at first glance", "at first glance"},
+                {"at second glance", "at second glance"}, {"at first sight", "at first sight"},
+                {"first of all", "first of all"}, {"first and foremost", "first and foremost"},
+                {"first aid kit", "first aid kit"}, {"first hand", "first hand"}, {"flew first class", "flew first class"},
+                {"his first name", "his first name"}, {"the first lady", "the first lady"}, {"first thing", "first thing"},
+                {"bought it second hand", "bought it second hand"}, {"second nature", "second nature"},
+                {"second thoughts", "second thoughts"}, {"second guess", "second guess"}, {"second fiddle", "second fiddle"},
+                {"a second wind", "a second wind"},
+                // the ordinal
+                {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at 3rd glance"},
+                {"first place", "1st place"}, {"first of them", "1st of them"}, {"first and second", "1st and 2nd"},
+                {"second of all", "2nd of all"}, {"third hand", "3rd hand"}, {"the second time", "the 2nd time"},
+                {"twenty first aid", "21st aid"}});
+}
+
 // "q" and a digit from one to four is the quarter's code before anything; another digit or letter
 // keeps the code rule.
 TEST_F(English, QAndADigitToFourIsAQuarter) {
