@@ -358,6 +358,7 @@ TEST_F(English, ATimeBeforeAStreetNameIsTheHouseNumber) {
       {"meet at four fifty oak road", "meet at 450 oak road"},
       {"meet at four fifty oak lane", "meet at 450 oak lane"},
       {"meet at four fifty oak", "meet at 04:50 oak"},
+      {"meet at four fifty, oak street", "meet at 04:50, oak street"},
       {"meet at four fifty", "meet at 04:50"},
   };
   for (const auto& c : cases) EXPECT_EQ(english(c.text), c.written) << c.text;
