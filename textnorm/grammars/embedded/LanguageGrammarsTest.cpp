@@ -1539,7 +1539,11 @@ TEST(LanguageGrammars, GermanDatesAndOrdinalsTakeTheEndingOfTheWordBeforeThem) {
       {"Ein 1. Tor", "Ein erstes Tor"},
       // before "von", an abbreviation as the noun
       {"Er war der 5. von 10.", "Er war der fünfte von zehn."}, {"die 1. von 3", "die erste von drei"},
-      {"den 21. von 30", "den einundzwanzigsten von dreißig"},
+      {"den 21. von 30", "den einundzwanzigsten von dreißig"}, {"der 3. im Rennen", "der dritte im Rennen"},
+      // a place said of someone
+      {"Er wurde 3. im Rennen.", "Er wurde dritter im Rennen."}, {"Er kam als 1. ins Ziel.", "Er kam als erster ins Ziel."},
+      {"Sie war 21. beim Lauf", "Sie war einundzwanzigster beim Lauf"}, {"als 1. Frau", "als erste Frau"},
+      {"als 1. Mann", "als erster Mann"}, {"als 1. Kind", "als erstes Kind"}, {"Heute ist 3. Oktober", "Heute ist dritter Oktober"},
       {"Der 1. FC Köln spielt.", "Der erste FC Köln spielt."}, {"beim 1. FC Köln", "beim ersten FC Köln"},
       // a day that is none, and an ordinal after no cue or before no noun
       {"der 32. Oktober", "der zweiunddreißigste Oktober"}, {"ein 3. und", "ein drei. und"}, {"Er wurde 3.", "Er wurde drei."},

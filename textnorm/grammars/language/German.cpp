@@ -288,14 +288,17 @@ Language german() {
   // After "ein" the strong ending of a masculine noun, "ein 3. Platz" -> "ein dritter Platz", and
   // of the listed neuters, "ein 2. Mal" -> "ein zweites Mal". A date takes the ending of the cue
   // before it ("der 3. Oktober" -> "der dritte Oktober"), a dateline the strong nominative
-  // ("Berlin, 3. Oktober 2024" -> "dritter Oktober"); the ordinal made a noun before "von" the cue's
-  // ("der 5. von 10" -> "der fünfte von zehn").
+  // ("Berlin, 3. Oktober 2024" -> "dritter Oktober"); the ordinal made a noun before "von" or a
+  // preposition of a place the cue's ("der 5. von 10" -> "der fünfte von zehn", "der 3. im Rennen").
   l.pointedOrdinal = ordinal;
   l.ordinalCues = {{{"die", "das", "ins", "ans", "aufs", "eine"}, ""},
                    {{"den", "dem", "des", "am", "im", "vom", "zum", "zur", "beim", "einen", "einem", "einer", "eines"}, "n"},
                    {{"der"}, "", "n"},
-                   {{"ein"}, "r", "", "s"}};
-  l.ordinalPartitives = {"von"};
+                   {{"ein"}, "r", "", "s"},
+                   // a place said of someone, the strong ending of the masculine: "Er wurde 3. im
+                   // Rennen" -> "dritter", "als 1. Frau" -> "als erste Frau"
+                   {{"wurde", "wird", "ist", "war", "als"}, "r", "", "s"}};
+  l.ordinalPartitives = {"von", "im", "ins", "in", "beim", "bei"};
   l.neuterNouns = {"Mal", "Kind", "Jahr", "Jahrhundert", "Jahrtausend", "Jahrzehnt", "Semester", "Quartal", "Buch", "Album",
                    "Kapitel", "Spiel", "Tor", "Ziel", "Rennen", "Treffen", "Konzert", "Haus", "Auto", "Programm", "Projekt",
                    "Level", "Los", "Glas", "Bier", "Stück", "Gebot", "Angebot", "Gesetz", "Gespräch", "Gericht", "Zimmer"};
