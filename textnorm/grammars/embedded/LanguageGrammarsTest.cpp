@@ -1542,7 +1542,7 @@ TEST(LanguageGrammars, GermanDatesAndOrdinalsTakeTheEndingOfTheWordBeforeThem) {
       {"den 21. von 30", "den einundzwanzigsten von dreißig"}, {"der 3. im Rennen", "der dritte im Rennen"},
       // a place said of someone
       {"Er wurde 3. im Rennen.", "Er wurde dritter im Rennen."}, {"Er kam als 1. ins Ziel.", "Er kam als erster ins Ziel."},
-      {"Sie war 21. beim Lauf", "Sie war einundzwanzigster beim Lauf"}, {"als 1. Frau", "als erste Frau"},
+      {"Er war 21. beim Lauf", "Er war einundzwanzigster beim Lauf"}, {"als 1. Frau", "als erste Frau"},
       {"als 1. Mann", "als erster Mann"}, {"als 1. Kind", "als erstes Kind"}, {"Heute ist 3. Oktober", "Heute ist dritter Oktober"},
       {"Der 1. FC Köln spielt.", "Der erste FC Köln spielt."}, {"beim 1. FC Köln", "beim ersten FC Köln"},
       // a day that is none, and an ordinal after no cue or before no noun
