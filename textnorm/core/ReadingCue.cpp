@@ -9,6 +9,7 @@
 #include "textnorm/tn/en/Decimal.h"
 #include "textnorm/tn/en/Fraction.h"
 #include "textnorm/tn/en/NumberWords.h"
+#include "textnorm/tn/en/Ordinal.h"
 #include "textnorm/tn/en/Range.h"
 #include "textnorm/tn/en/Ratio.h"
 #include "textnorm/tn/en/Telephone.h"
@@ -246,6 +247,18 @@ bool oneDotNumber(std::string_view text) {
   return std::all_of(text.begin(), text.begin() + dot, isDigit) && std::all_of(text.begin() + dot + 1, text.end(), isDigit);
 }
 
+// The ordinal a written side says where its ending fits its number ("1st", "22nd", "11th"; not
+// "1th" or "22th").
+std::optional<std::string> ordinalOf(std::string_view side) {
+  if (side.size() < 3 || !std::all_of(side.begin(), side.end() - 2, isDigit)) return std::nullopt;
+  const std::string number(side.substr(0, side.size() - 2));
+  const std::string ending = quillory::text::toLower(std::string(side.substr(side.size() - 2)));
+  const int last = number.back() - '0', tens = number.size() > 1 ? number[number.size() - 2] - '0' : 0;
+  const std::string_view fits = tens == 1 || last == 0 || last > 3 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : "rd";
+  if (ending != fits) return std::nullopt;
+  return tn::en::ordinal::parse(side);
+}
+
 }  // namespace
 
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
@@ -282,6 +295,13 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
                                    (telephoneShape && rangeAroundTelephoneShape(tokens, start, end)))) {
     const auto dash = text.find('-');
     return *tn::en::cardinal::parse(text.substr(0, dash)) + joiner + *tn::en::cardinal::parse(text.substr(dash + 1));
+  }
+  // Two ordinals joined by a dash are a range of them ("the 1st-2nd of May", "3rd-5th
+  // place"), joined as any range is, "between" before their article too ("between the 3rd-5th").
+  if (const auto dash = text.find('-'); dash != std::string::npos && dash > 0) {
+    const auto first = ordinalOf(text.substr(0, dash)), second = ordinalOf(text.substr(dash + 1));
+    const bool between = before == "between" || (before == "the" && loweredWordBefore(tokens, start - 1) == "between");
+    if (first && second) return *first + (between ? " and " : " to ") + *second;
   }
   if (before == "between" && text.find('-') != std::string::npos) {
     auto range = tn::en::range::parse(text);
@@ -365,6 +385,10 @@ bool may_hold_cue(std::string_view text) {
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
     // A slash may part a month and a day past twelve, whose reading a word of dates decides.
     if (text[i] == '/' && monthAndDayAt(text, i)) return true;
+    // A dash between an ordinal's ending and a digit may join two ordinals ("1st-2nd").
+    if (text[i] == '-' && i >= 3 && isDigit(text[i + 1]) && isDigit(text[i - 3]) && ((text[i - 1] | 0x20) >= 'a' && (text[i - 1] | 0x20) <= 'z')) {
+      return true;
+    }
     if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;
     // A dash between digits may join counts before a noun, a score between two names or a
     // telephone number, which need no cue word.

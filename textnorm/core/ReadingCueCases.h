@@ -297,6 +297,26 @@ inline SpokenCases dashed_pair_cases() {
   return cases;
 }
 
+// Two ordinals joined by a dash, each ending as its number says it ("1st", "22nd", "11th"), are a
+// range of ordinals, joined by "and" after "between" (before their article too) and by "to"
+// elsewhere. Each form in each frame.
+inline SpokenCases ordinal_range_cases() {
+  const std::pair<std::string, std::string> forms[] = {{"1st-2nd", "first|second"},       {"2nd-3rd", "second|third"},
+                                                       {"3rd-5th", "third|fifth"},        {"11th-13th", "eleventh|thirteenth"},
+                                                       {"21st-23rd", "twenty first|twenty third"}, {"10th-100th", "tenth|one hundredth"}};
+  const std::pair<std::string, std::string> frames[] = {{"the ", " of May"}, {"", " place"}, {"It was ", "."}, {"between ", ""},
+                                                        {"between the ", " of May"}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
+    for (const auto& [before, after] : frames) {
+      const std::string join = before.rfind("between", 0) == 0 ? " and " : " to ";
+      cases.emplace_back(before + written + after, before + first + join + second + after);
+    }
+  }
+  return cases;
+}
+
 // Thousands parted by single blanks are one number, in a count, an amount and a measure, and a
 // decimal's whole part may group its thousands by commas or blanks and be of any length; a
 // leading zero, a group of other than three digits, a longer first group, a group that goes on

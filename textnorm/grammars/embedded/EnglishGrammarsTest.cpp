@@ -701,7 +701,7 @@ TEST(EnglishGrammars, RatesSplitsRankedWordsAndNumbersAfterAHash) {
       {"3rd-floor office", "third floor office"}, {"1st-place team", "first place team"},
       {"21st-century art", "twenty first century art"}, {"2nd-hand", "second hand"},
       {"11th-hour", "eleventh hour"},           {"3th-floor", "three th-floor"},
-      {"3rd-4th", "three rd-four th"},
+      {"3rd-4th", "third to fourth"},
       // Splits of a hundred, and the fractions beside them.
       {"50/50 chance", "fifty fifty chance"},     {"60/40", "sixty forty"},
       {"25/75", "twenty five seventy five"},      {"10/90", "ten ninety"},

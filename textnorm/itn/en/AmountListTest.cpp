@@ -39,6 +39,8 @@ TEST(AmountList, ASmallerCountTakesTheScaleOfTheLast) {
 TEST(AmountList, PlainCountsShareTheScaleOfALargerLast) {
   EXPECT_EQ(counts_sharing_scale("one or ten thousand", count, count, {" or "}).value_or("-"), "1000 or 10000");
   EXPECT_EQ(counts_sharing_scale("ten or one thousand", count, count, {" or "}).value_or("-"), "-");
+  // A reading that does not begin with its figures ("€10000") is an amount, no plain count.
+  EXPECT_EQ(counts_sharing_scale("one or ten thousand of euros", amount, count, {" or "}).value_or("-"), "-");
 }
 
 // A count no count reader takes is read with the words after the last count, a count of one

@@ -394,6 +394,10 @@ TEST(Electronic, KnownEndings) {
   // A generic ending after the last dot, with no path or port after it.
   const std::pair<const char*, bool> generic[] = {{"x.com", true}, {"a/b.com", true}, {"x.com/a", false}, {"x.de", false}, {"com", false}};
   for (const auto& [written, ends] : generic) EXPECT_EQ(ends_in_generic_ending(written), ends) << written;
+  // A country code or a file's extension ends it too.
+  const std::pair<const char*, bool> known[] = {{"x.fr", true}, {"x.pdf", true}, {"x.com", true},
+                                                {"x.banana", false}, {"x.pdf/a", false}, {"pdf", false}};
+  for (const auto& [written, ends] : known) EXPECT_EQ(ends_in_known_ending(written), ends) << written;
   EXPECT_FALSE(is_whole_address("a@b.com:80")) << "a mark in the host";
   EXPECT_FALSE(is_whole_address("a@b..com")) << "an empty label";
   EXPECT_FALSE(is_whole_address(".a@b.com"));
@@ -762,6 +766,14 @@ TEST(SpokenColon, ZeroLeadsOneDigit) {
       {"ten colon zero ten", "-"},  {"ten colon zero", "10:0"},       {"colon one", "-"},
       {"three colon one colon two", "-"}, {"three one", "-"}};
   for (const auto& [text, written] : cases) EXPECT_EQ(colon(text), written) << text;
+  // A count below zero on either side, from a reader that gives one, is no such pair.
+  const cardinal::Reading signedCount = [](std::string_view words) -> std::optional<int128> {
+    if (words.substr(0, 6) == "minus ") return -cardinal::words_to_number(words.substr(6)).value_or(0);
+    return cardinal::words_to_number(words);
+  };
+  for (const char* text : {"minus three colon one", "three colon minus one"}) {
+    EXPECT_EQ(counts_around_colon(text, " colon ", "zero", signedCount), std::nullopt) << text;
+  }
 }
 
 }  // namespace
