@@ -294,7 +294,7 @@ Language german() {
   l.ordinalCues = {{{"die", "das", "ins", "ans", "aufs", "eine"}, ""},
                    {{"den", "dem", "des", "am", "im", "vom", "zum", "zur", "beim", "einen", "einem", "einer", "eines"}, "n"},
                    {{"der"}, "", "n"},
-                   {{"ein"}, "r", "", "s"},
+                   {{"ein"}, "r", std::nullopt, "s"},
                    // a place said of someone, the strong ending of the masculine: "Er wurde 3. im
                    // Rennen" -> "dritter", "als 1. Frau" -> "als erste Frau"
                    {{"wurde", "wird", "ist", "war", "als"}, "r", "", "s"}};

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,7 +210,8 @@ struct Language {
   std::function<std::string(unsigned v)> pointedOrdinal;
   struct OrdinalCue {
     std::vector<std::string> words;
-    std::string ending, feminineEnding = {}, neuterEnding = {};
+    std::string ending;
+    std::optional<std::string> feminineEnding = {}, neuterEnding = {};
   };
   std::vector<OrdinalCue> ordinalCues;
   std::vector<std::string> ordinalPartitives, neuterNouns;

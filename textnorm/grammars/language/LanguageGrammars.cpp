@@ -903,12 +903,12 @@ class Grammars {
         return sequence({before, scored(chain({said(ending), remove(" "), named(nouns)}))});
       };
       Fst others = noun;
-      if (!cue.feminineEnding.empty()) {
-        readings.push_back(ordinalBefore(cue.feminineEnding, nouns[1]));
+      if (cue.feminineEnding) {
+        readings.push_back(ordinalBefore(*cue.feminineEnding, nouns[1]));
         others = minus(others, nouns[1]);
       }
-      if (!cue.neuterEnding.empty()) {
-        readings.push_back(ordinalBefore(cue.neuterEnding, neuter));
+      if (cue.neuterEnding) {
+        readings.push_back(ordinalBefore(*cue.neuterEnding, neuter));
         others = minus(others, neuter);
       }
       readings.push_back(ordinalBefore(cue.ending, unite({others, listing(l_.ordinalPartitives)})));
