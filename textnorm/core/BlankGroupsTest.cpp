@@ -60,6 +60,14 @@ TEST(BlankGroups, JoinsThousandsPartedByBlanksWithTheLanguagesMark) {
       {"v1.5 000", "v1.5 000", "v1.5 000"},
       {"1/2 000", "1/2 000", "1/2 000"},
       {"10:30 100", "10:30 100", "10:30 100"},
+      // The second side of a ratio: no clock's minutes, or only zeros after them.
+      {"a 1:50 000 map", "a 1:50,000 map", "a 1:50.000 map"},
+      {"1:100 000", "1:100,000", "1:100.000"},
+      {"1:5 000", "1:5,000", "1:5.000"},
+      {"1:1 000 000", "1:1,000,000", "1:1.000.000"},
+      {"1:62 500", "1:62 500", "1:62 500"},
+      {"x:50 000", "x:50 000", "x:50 000"},
+      {":50 000", ":50 000", ":50 000"},
       {"+34 612 345 678", "+34 612 345 678", "+34 612 345 678"},
       {"+ 612 345", "+ 612 345", "+ 612 345"},
       {"(030) 123 456", "(030) 123 456", "(030) 123 456"},
@@ -72,11 +80,19 @@ TEST(BlankGroups, JoinsThousandsPartedByBlanksWithTheLanguagesMark) {
   }
 }
 
-// The language's telephone numbers keep their blanks; a number of another shape is joined.
+// The language's telephone numbers keep their blanks, but lose them before a word, which the
+// grammar reads as a noun they count or not; a number of another shape is joined.
 TEST(BlankGroups, KeepsTheBlanksOfATelephoneNumber) {
   const auto mobile = [](std::string_view digits) { return digits.size() == 9 && digits[0] == '6'; };
   const std::pair<const char*, const char*> cases[] = {
       {"Llama al 612 345 678.", "Llama al 612 345 678."},
+      {"Llama al 612 345 678", "Llama al 612 345 678"},
+      {"Son 612 345 678 euros.", "Son 612345678 euros."},
+      {"612 345 678 es mi número", "612345678 es mi número"},
+      {"Son 612 345 678 €", "Son 612345678 €"},
+      {"Son 612 345 678  euros", "Son 612 345 678  euros"},
+      {"Son 612 345 678 ", "Son 612 345 678 "},
+      {"Son 512 345 678 euros.", "Son 512.345.678 euros."},
       {"Son 512 345 678.", "Son 512.345.678."},
       {"Son 612 345.", "Son 612.345."},
       {"Son 61 234 567 8", "Son 61 234 567 8"},
@@ -95,6 +111,7 @@ TEST(BlankGroups, ReadsNothingBesideTheTextItIsGiven) {
       {2, 6, "21,000"},   // a blank before the view
       {3, 5, "1,000"},    // a digit before it
       {2, 7, "21,000 "},  // a blank at its end and a digit after it
+      {2, 5, "21 00"},    // a digit right after it: its last group has two digits
   };
   for (const auto& c : cases) {
     EXPECT_EQ(with_joined_blank_groups(std::string_view(larger).substr(c.start, c.length), kCommas), c.joined) << c.start;

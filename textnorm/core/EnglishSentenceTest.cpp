@@ -676,7 +676,8 @@ TEST_F(English, AScaleWordAfterAGuessStaysAWord) {
   forms.insert(forms.end(), {{"a few thousand dollars", "a few thousand dollars"}, {"a few hundred people", "a few hundred people"},
                              {"a few two thousand", "a few 2000"}, {"a billion", "1 billion"},
                              {"a couple of thousand dollars", "a couple of thousand dollars"},
-                             {"out of hundred", "out of 100"}, {"a couple two hundred", "a couple 200"}});
+                             {"out of hundred", "out of 100"}, {"a couple two hundred", "a couple 200"},
+                             {"couple of hundred", "couple of hundred"}});
   expectFramed({{"", ""}, {"about ", " came"}}, forms);
 }
 

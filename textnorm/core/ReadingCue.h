@@ -7,7 +7,8 @@
 // an era after them makes them a year ("In 1900" is "nineteen hundred"), a telephone word makes "555.1234" a
 // telephone number ("call 555.1234"; "555-1234" is one with or without, unless it gives a range's
 // bounds: "Pages 100-1000", "From 800-1200 AD"), a word of dates makes a month and a day past
-// twelve a date ("due 12/25"; "He got 11/20" is a fraction) and, right before it, a
+// twelve a date ("due 12/25"; "He got 11/20" is a fraction), a word of betting makes two whole
+// numbers joined by a slash the odds ("the odds are 3/1" is "three to one") and, right before it, a
 // service number a digit string ("call 911" is "nine one one"); without one, "1:10" is a clock
 // time, "6-4" a range, "555.1234" a decimal and "911" a number. A word of a code makes the digits
 // after it a digit string ("PIN 1234", "extension 4321"), and a plural noun after four digits a

@@ -452,6 +452,41 @@ inline SpokenCases count_or_year_cases() {
   return cases;
 }
 
+// Five digits or more are a count before a plural noun they count, whatever stands before them
+// (no word makes them a year); before another word, alone, with a leading zero or after a word of
+// a code they are a digit string.
+inline SpokenCases long_count_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"10000", "ten thousand"},
+      {"25000", "twenty five thousand"},
+      {"150000", "one hundred fifty thousand"},
+      {"42195", "forty two thousand one hundred and ninety five"},
+      {"1000000", "one million"},
+      {"999999999999999999", "nine hundred ninety nine quadrillion nine hundred ninety nine trillion nine hundred "
+                             "ninety nine billion nine hundred ninety nine million nine hundred ninety nine thousand "
+                             "nine hundred and ninety nine"}};
+  const std::pair<std::string, std::string> counted[] = {
+      {"I walked ", " steps today."}, {"The city has ", " people."}, {"In ", " years"}, {"the ", " runners"},
+      {"Order ", " units now."}, {"", " cars"}, {"It costs ", " dollars."}};
+  const std::pair<std::string, std::string> digits[] = {
+      {"The code is ", "."}, {"", ""}, {"There were ", "."}, {"Call ", " now."}, {"PIN ", " people"}, {"the ", " season"}};
+  const auto oneByOne = [](const std::string& written) {
+    static const char* const kDigits[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    std::string said;
+    for (const char c : written) said += (said.empty() ? "" : " ") + std::string(kDigits[c - '0']);
+    return said;
+  };
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : counted) cases.emplace_back(before + written + after, before + said + after);
+    for (const auto& [before, after] : digits) cases.emplace_back(before + written + after, before + oneByOne(written) + after);
+  }
+  for (const std::string written : {"01234", "00100"}) {
+    cases.emplace_back("We had " + written + " people.", "We had " + oneByOne(written) + " people.");
+  }
+  return cases;
+}
+
 // The digits after a word of a code ("PIN", "code", "passcode", "extension", "ext."), right after
 // it or after "is", "was" or ":", are said one by one; before it, or after another word, they
 // are read by their shape.

@@ -97,8 +97,8 @@ bool opensClause(const std::vector<Pretoken>& tokens, std::size_t at, std::strin
 }
 
 // Whether the words before token `at` are a subject of a noun that opens its clause, in English
-// and German: a determiner (or a German quantifier), up to two adjectives and a noun ("the
-// customer", "my old friend", "der Kunde", "jeder neue Kunde"), or a name or noun alone that is
+// and German: a determiner (or a German quantifier), any adjectives and a noun ("the customer",
+// "my old friend", "the nice old friendly customer", "der Kunde", "jeder neue Kunde"), or a name or noun alone that is
 // no verb said to someone ("Anna", "customers"), and token `at` is shaped as its verb: an English
 // verb, with its "-s" or not, or a past form; a German word ending as a finite verb does ("kauft",
 // "kaufte", "kaufen"); or a modal, an auxiliary or "to be".
@@ -129,11 +129,7 @@ bool nounSubjectBefore(const std::vector<Pretoken>& tokens, std::size_t at, std:
   }
   if (at < 2 || tokens[at - 1].separator.empty()) return false;
   std::size_t k = at - 1;
-  for (int adjectives = 0; adjectives < 2 && k > 1 && !tokens[k - 1].separator.empty() &&
-                           is_adjective_before_noun(language, tokens[k - 1].text);
-       ++adjectives) {
-    --k;
-  }
+  while (k > 1 && !tokens[k - 1].separator.empty() && is_adjective_before_noun(language, tokens[k - 1].text)) --k;
   const std::string_view determiner = tokens[k - 1].text;
   return (is_determiner(language, determiner, false) || is_quantifier(language, determiner) ||
           (language == "de" && is_subject_pronoun(language, determiner))) &&
@@ -834,10 +830,15 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   if (counts_points(tokens, start, match, language)) return true;
   const std::string mark = quillory::text::trimmed(match.written);
   const bool next = match.end < tokens.size() && !tokens[match.end].separator.empty();
-  // Spanish "en punto" is "on the dot", with an hour or without one ("llegamos en punto").
-  if (language == "es" && quillory::text::toLower(span) == "punto" && start > 0 &&
-      quillory::text::toLower(tokens[start - 1].text) == "en") {
-    return true;
+  // A preposition that makes an adverb of the noun: Spanish "en punto" (on the dot, with an hour
+  // or without one: "llegamos en punto"), "a punto" (about to: "a punto de salir"; done: "la carne
+  // está a punto"), French "à point" ("à point nommé").
+  static constexpr std::string_view kAdverbs[][3] = {{"es", "en", "punto"}, {"es", "a", "punto"}, {"fr", "à", "point"}};
+  if (start > 0 && !tokens[start].separator.empty()) {
+    const std::string word = quillory::text::toLower(span), before = quillory::text::toLower(tokens[start - 1].text);
+    for (const auto& adverb : kAdverbs) {
+      if (language == adverb[0] && before == adverb[1] && word == adverb[2]) return true;
+    }
   }
   // A point between two numbers is theirs ("... point cinquante-six point sept"), never a full
   // stop: where no number or address reads it, it stays a word.

@@ -164,6 +164,11 @@ TEST(WrittenToSpoken, OneExpressionAndSentences) {
   EXPECT_EQ(tn_normalize_sentence_with_max_span("```x", 16), "\"`x");
   EXPECT_EQ(tn_normalize_sentence_with_max_span("red ,  blue", 16), "red , blue");
   EXPECT_EQ(tn_classify_span(""), std::nullopt);
+  // A tilde before a number that begins a word is "about"; inside a word or before no number it
+  // is the mark.
+  const std::pair<const char*, const char*> tildes[] = {
+      {"~3 people", "about three people"}, {"size a~3 b", "size a tilde three b"}, {"it is ~x", "it is tilde x"}};
+  for (const auto& [written, said] : tildes) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
 }
 
 // A year written short is a word of its own: its apostrophe begins a word. After a number or a
@@ -209,13 +214,26 @@ TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
   }
 }
 
+// A quotation mark right after a number closes a quote open before it; another mark glued to the
+// number inside a quote stays the number's.
+TEST(WrittenToSpoken, AQuotationMarkAfterANumberClosesAnOpenQuote) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"he wrote \"12\" here", "he wrote \"twelve\" here"},
+      {"\"I got 5% more\" he said", "\"I got five percent more\" he said"},
+      {"\"I got 5kg more\" he said", "\"I got five kilograms more\" he said"},
+      {"\"He is 6' tall\" she said", "\"He is six feet tall\" she said"},
+      {"\"It was 1960's music\" she said", "\"It was nineteen sixties music\" she said"},
+  };
+  for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
+}
+
 // The numbers the words around them read: ratios and scores, telephone numbers, colon groups, and
 // numbers in quote marks.
 TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
   for (const auto& cases : {testing::ratio_cue_cases(), testing::telephone_cue_cases(), testing::colon_group_cases(),
                             testing::quoted_number_cases(), testing::dashed_pair_cases(),
                             testing::grouped_number_cases(), testing::year_and_range_word_cases(), testing::date_word_cases(),
-                            testing::count_or_year_cases(), testing::digit_by_digit_cases(), testing::ordinal_range_cases()}) {
+                            testing::count_or_year_cases(), testing::digit_by_digit_cases(), testing::ordinal_range_cases(), testing::long_count_cases()}) {
     for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
   }
 }

@@ -212,7 +212,7 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
 TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
   expectFramed("en",
                {{"", ""}, {"visit ", " today"}, {"i said ", ""}, {"she said ", " please"}, {"put ", " please"},
-                {"type ", " in the address bar"}, {"i spelled ", ""}, {"my address is ", "."}, {"ok, ", " please"}},
+                {"type ", " in the address bar"}, {"i spelled ", ""}, {"he dictated ", ""}, {"my address is ", "."}, {"ok, ", " please"}},
                {{"double u double u double u dot bbc dot com", "www.bbc.com"},
                 {"double you double you double you dot bbc dot com", "www.bbc.com"},
                 {"dub dub dub dot bbc dot com", "www.bbc.com"},
@@ -253,8 +253,8 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
                 {"jean arrobase gmail point com", "jean@gmail.com"},
                 {"jean arobas gmail point com", "jean@gmail.com"},
                 {"lemonde point fr barre oblique sport", "lemonde.fr/sport"}});
-  // The same words spell no address where none follows, and the word after a subject is its verb,
-  // no host's name.
+  // The same words spell no address where none follows, nor a "www" said another way without its
+  // dot, and the word after a subject is its verb, no host's name.
   expectSentences({
       {"en", "the at sign is a symbol", "the at sign is a symbol"},
       {"en", "double you double you double you", "double you double you double you"},
@@ -262,6 +262,8 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
       {"en", "use a forward slash here", "use a forward slash here"},
       {"en", "look at this dot", "look at this dot"},
       {"en", "three w's", "3 w's"},
+      {"en", "dub dub dub music dot com", "dub dub dub music.com"},
+      {"de", "weh weh weh spiegel punkt de", "weh weh weh spiegel.de"},
       {"es", "compré tres w", "compré tres w"},
       {"en", "we use dot net at work", "we use dot net at work"},
       {"en", "they love dot com names", "they love dot com names"},
@@ -272,6 +274,45 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
       {"fr", "une barre oblique", "une barre oblique"},
       {"es", "el slash es un guitarrista", "el slash es un guitarrista"},
   });
+}
+
+// A determiner, any number of adjectives and a noun before a verb are its subject, so the verb's
+// object before "at" is no name.
+TEST(SpokenAddressInASentence, ANounSubjectTakesAnyNumberOfAdjectives) {
+  const struct {
+    const char* language;
+    const char* determiner;
+    std::vector<const char*> adjectives;
+    const char* rest;
+    const char* written;
+  } languages[] = {
+      {"en", "the ", {"nice ", "old ", "friendly ", "big "}, "customer buys books at amazon dot com",
+       "customer buys books at amazon.com"},
+      {"de", "der ", {"kleine ", "große ", "alte ", "neue "}, "kunde kauft bücher at amazon punkt de",
+       "kunde kauft bücher at amazon.de"},
+  };
+  for (const auto& l : languages) {
+    std::string adjectives;
+    for (std::size_t count = 0; count <= l.adjectives.size(); ++count) {
+      const std::string before = l.determiner + adjectives;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(before + l.rest, l.language, 16), before + l.written)
+          << l.language << ": " << count << " adjectives";
+      if (count < l.adjectives.size()) adjectives += l.adjectives[count];
+    }
+  }
+}
+
+// The verbs that say, type or spell an address take it as their object, in each of their forms.
+TEST(SpokenAddressInASentence, VerbsOfSayingOrTypingTakeTheAddress) {
+  for (const char* verb : {"say", "says", "said", "saying", "put", "puts", "spell", "spelled", "spells", "dictate",
+                           "dictated", "dictating"}) {
+    EXPECT_TRUE(is_address_verb("en", verb)) << verb;
+  }
+  for (const char* verb : {"tipp", "tippe", "tippt", "tippen", "tippte", "getippt", "lautet", "lauten", "heißt", "heißen"}) {
+    EXPECT_TRUE(is_address_verb("de", verb)) << verb;
+  }
+  for (const char* word : {"putt", "sayer", "spelt"}) EXPECT_FALSE(is_address_verb("en", word)) << word;
+  for (const char* word : {"laut", "heiß", "tippel"}) EXPECT_FALSE(is_address_verb("de", word)) << word;
 }
 
 // A word of the sentence ("mein", "mi", "mon", "my") said between two separators is a label of the
@@ -1748,10 +1789,18 @@ TEST(SpokenMarksInASentence, APointBetweenTwoWrittenNumbersStaysAWord) {
   }
 }
 
-// Spanish "en punto" is "on the dot", after an hour or with none: its "punto" is no mark.
-TEST(SpokenMarksInASentence, SpanishEnPuntoIsOnTheDotWithOrWithoutAnHour) {
+// A preposition that makes an adverb of the noun takes its "punto" or "point" out of the marks:
+// Spanish "en punto" (on the dot, after an hour or with none), "a punto" (about to, or done),
+// French "à point", in every frame; the same word after any other word, or the other language's
+// preposition, is still the spoken full stop.
+TEST(SpokenMarksInASentence, APrepositionBeforeThePointMakesAnAdverb) {
   expectFramed("es", {{"llegamos ", ""}, {"llegó ", " y se fue"}, {"salimos ", " hoy"}},
                {{"en punto", "en punto"}, {"a las dos en punto", "a las 2:00"}, {"tarde punto", "tarde ."}});
+  expectFramed("es", {{"estoy ", " de salir"}, {"estaba ", " de llamarte"}, {"la carne está ", ""}, {"", " y listo"}},
+               {{"a punto", "a punto"}, {"casi a punto", "casi a punto"}, {"ya punto", "ya ."}});
+  expectFramed("fr", {{"la viande est ", ""}, {"il est arrivé ", " nommé"}, {"", " et voilà"}},
+               {{"à point", "à point"}, {"a point", "a ."}, {"bien point", "bien ."}});
+  expectSentences({{"es", "vamos à punto", "vamos à ."}, {"fr", "il est en point", "il est en ."}});
 }
 
 // Counts joined before one currency each take it, in the language's own place for the sign;

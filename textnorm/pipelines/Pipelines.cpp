@@ -3,6 +3,7 @@
 #include "textnorm/core/BlankGroups.h"
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/pipelines/DashedPair.h"
+#include "textnorm/pipelines/IsoDate.h"
 #include "textnorm/fst/Driver.h"
 #include "textnorm/tn/en/Roman.h"
 
@@ -254,7 +255,7 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  const std::string written = with_read_dashed_pairs(with_joined_blank_groups(text, kPointGroups), "de");
+  const std::string written = with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(text, "de"), kPointGroups), "de");
   std::string spoken = with_opened_year_joins(written, run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, written, " "));
   // A day and a month that end the sentence take its stop in ("Am 24.12."): the stop after a digit
   // is said again. One after a word ("2 Std.") belongs to it.
@@ -266,13 +267,14 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace hi {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::HI_CLASSIFY, Slot::HI_VERBALIZE, Slot::HI_POSTPROCESS, with_read_dashed_pairs(text, "hi"), " ");
+  return run(grammars, Slot::HI_CLASSIFY, Slot::HI_VERBALIZE, Slot::HI_POSTPROCESS,
+             with_read_dashed_pairs(with_day_first_dates(text, "hi"), "hi"), " ");
 }
 }  // namespace hi
 
 namespace it {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::IT_CLASSIFY, Slot::IT_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(text, kPointGroups, italianTelephone), "it"), " ");
+  return run(grammars, Slot::IT_CLASSIFY, Slot::IT_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(text, "it"), kPointGroups, italianTelephone), "it"), " ");
 }
 }  // namespace it
 
@@ -286,9 +288,9 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     const std::string written = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "から"), kJapaneseSigns), true, "分の");
     return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, "");
   }
-  if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(text, "fr"), " "));
+  if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(text, "fr"), "fr"), " "));
   if (code == "es") {
-    return run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(text, kPointGroups, spanishTelephone), "es"), " ");
+    return run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(text, "es"), kPointGroups, spanishTelephone), "es"), " ");
   }
   if (code == "de") return de::normalize(grammars, text);
   if (code == "hi") return hi::normalize(grammars, text);

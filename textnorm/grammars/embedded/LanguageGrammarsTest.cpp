@@ -2235,7 +2235,7 @@ TEST(LanguageGrammars, TelephoneShapedDigitRunsAreSaidDigitByDigit) {
       {"de", "Ruf mich unter 030 1234567 an.", "Ruf mich unter null drei null eins zwei drei vier fünf sechs sieben an."},
       {"de", "Tel. 0711 12 34 56", "Tel. null sieben eins eins eins zwei drei vier fünf sechs"},
       {"es", "Llama al 091 234 567 hoy.", "Llama al cero nueve uno dos tres cuatro cinco seis siete hoy."},
-      {"fr", "Appelle le 01 23 45 67 89.", "Appelle le zéro un deux trois quatre cinq six sept huit neuf."},
+      {"fr", "Appelle le 01 23 45 67 89.", "Appelle le zéro un vingt-trois quarante-cinq soixante-sept quatre-vingt-neuf."},
       {"it", "Chiama lo 06 1234567.", "Chiama lo zero sei uno due tre quattro cinque sei sette."},
       // Without the leading zero: numbers; a group of two digits is the least after it.
       {"de", "Es waren 30 1234567 Leute.", "Es waren dreißig eine Million zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig Leute."},
@@ -2546,8 +2546,10 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"06 / 1234567", "null sechs eins zwei drei vier fünf sechs sieben"},
         {"06.12.34.56.78", "null sechs eins zwei drei vier fünf sechs sieben acht"},
         {"0180 5 123456", "null eins acht null fünf eins zwei drei vier fünf sechs"},
-        {"0900 1 234567", "null neun null null eins zwei drei vier fünf sechs sieben"},
-        // Six digits, a plus with nine digits unparted or sixteen, a plus zero, a short number
+        {"0900 1 234567", "null neun null null eins zwei drei vier fünf sechs sieben"}}},
+      // After a word of calling every run of digits is said digit by digit: these only without one.
+      {"de", {{"Ruf ", " an."}, {"", " ist die Nummer."}, {"Ruf mich unter ", " an."}},
+       {// Six digits, a plus with nine digits unparted or sixteen, a plus zero, a short number
         // after a two-digit area code, a German number without its zero: no telephone number.
         {"+49 1234", "+49 eintausendzweihundertvierunddreißig"},
         {"+493012345", "+493012345"},
@@ -2559,7 +2561,8 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"2026", "zweitausendsechsundzwanzig"},
         // brackets around no area code: no telephone number
         {"(30) 1234567", "(30) eine Million zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig"}}},
-      {"es", {{"Llama al ", " hoy."}, {"Mi número es ", "."}, {"Llama al ", " mañana."}, {"Tel. ", " oficina"}, {"Llama al ", ", por favor."}},
+      {"es", {{"Llama al ", " hoy."}, {"Mi número es ", "."}, {"Llama al ", " mañana."}, {"Tel. ", " oficina"}, {"Llama al ", ", por favor."},
+              {"Es el ", " hoy."}, {"Es el ", "."}},
        {{"+34 912 345 678", "más tres cuatro nueve uno dos tres cuatro cinco seis siete ocho"},
         {"91 234 56 78", "nueve uno dos tres cuatro cinco seis siete ocho"},
         {"81 234 56 78", "ocho uno dos tres cuatro cinco seis siete ocho"},
@@ -2569,8 +2572,9 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"712 34 56 78", "siete uno dos tres cuatro cinco seis siete ocho"},
         {"912 345 678", "nueve uno dos tres cuatro cinco seis siete ocho"},
         {"812-345-678", "ocho uno dos tres cuatro cinco seis siete ocho"},
-        {"06-1234567", "cero seis uno dos tres cuatro cinco seis siete"},
-        // Another start, a digit fewer or more, a first group of two, a group of one: numbers (groups
+        {"06-1234567", "cero seis uno dos tres cuatro cinco seis siete"}}},
+      {"es", {{"Es el ", " hoy."}, {"Es el ", "."}, {"Es el ", ", por favor."}},
+       {// Another start, a digit fewer or more, a first group of two, a group of one: numbers (groups
         // of three after the first parted by blanks are one number's thousands).
         {"512 345 678", "quinientos doce millones trescientos cuarenta y cinco mil seiscientos setenta y ocho"},
         {"61234567", "sesenta y un millones doscientos treinta y cuatro mil quinientos sesenta y siete"},
@@ -2596,19 +2600,19 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"06-12-2026", "sei dicembre duemilaventisei"},
         {"02/12/2026", "due dicembre duemilaventisei"}}},
       {"fr", {{"Appelle le ", "."}, {"Tél. ", " demain"}, {"Tél. ", " bureau"}, {"Le ", " est gratuit."}, {"Appelle le ", ", merci."}},
-       {{"+33 1 23 45 67 89", "plus trois trois un deux trois quatre cinq six sept huit neuf"},
+       {{"+33 1 23 45 67 89", "plus trente-trois un vingt-trois quarante-cinq soixante-sept quatre-vingt-neuf"},
         {"0 800 123 456", "zéro huit zéro zéro un deux trois quatre cinq six"},
         {"0 899 123 456", "zéro huit neuf neuf un deux trois quatre cinq six"},
-        {"01 23 45 67 89", "zéro un deux trois quatre cinq six sept huit neuf"},
+        {"01 23 45 67 89", "zéro un vingt-trois quarante-cinq soixante-sept quatre-vingt-neuf"},
         // the zero apart before too few groups
         {"0 800 123", "zéro huit cent mille cent vingt-trois"},
-        {"01-23-45-67-89", "zéro un deux trois quatre cinq six sept huit neuf"},
-        {"06-12-34-56", "zéro six un deux trois quatre cinq six"},
+        {"01-23-45-67-89", "zéro un vingt-trois quarante-cinq soixante-sept quatre-vingt-neuf"},
+        {"06-12-34-56", "zéro six douze trente-quatre cinquante-six"},
         {"01/2345678", "zéro un deux trois quatre cinq six sept huit"},
         {"01-23-45", "01-23-45"},
-        {"06.12.34.56.78", "zéro six un deux trois quatre cinq six sept huit"},
-        {"01.23.45.67.89", "zéro un deux trois quatre cinq six sept huit neuf"},
-        {"06.12.34.56", "zéro six un deux trois quatre cinq six"},
+        {"06.12.34.56.78", "zéro six douze trente-quatre cinquante-six soixante-dix-huit"},
+        {"01.23.45.67.89", "zéro un vingt-trois quarante-cinq soixante-sept quatre-vingt-neuf"},
+        {"06.12.34.56", "zéro six douze trente-quatre cinquante-six"},
         // Three pairs, a first pair without its zero, a group of three: no telephone number.
         {"01.23.45", "01.23.45"},
         {"6.12.34.56.78", "6.12.34.56.78"},
@@ -2628,6 +2632,84 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"+86-10-64035547", "加八六一零六四零三五五四七"}}},
       {"ja", {{"", ""}, {"電話は", "です。"}},
        {{"+81 90-1234-5678", "プラス八一九零一二三四五六七八"}, {"+81 3 1234 5678", "プラス八一三一二三四五六七八"}}},
+  });
+}
+
+// After a word of calling or of a code (German, Spanish), a run of three digits or more is said
+// digit by digit, its groups parted by blanks or dashes too: a service number, a postal code, a
+// mobile number of any shape, with the word's capital or a colon after it, or with a join between.
+TEST(LanguageGrammars, DigitRunsAfterAWordOfCallingOrOfACodeAreSaidDigitByDigit) {
+  expectFramed({
+      {"de", {{"Notruf ", ""}, {"Notruf: ", "."}, {"Wählen Sie die ", "."}, {"Die PLZ ist ", "."}, {"PLZ: ", " in Berlin"},
+              {"Telefon ", " anrufen"}, {"Tel. ", ", bitte."}, {"Die Nummer lautet ", "."}, {"Handynummer ", " ist neu."}},
+       {{"112", "eins eins zwei"}, {"110", "eins eins null"}, {"10115", "eins null eins eins fünf"}, {"01234", "null eins zwei drei vier"},
+        {"0176-1234567", "null eins sieben sechs eins zwei drei vier fünf sechs sieben"},
+        {"12 34 56", "eins zwei drei vier fünf sechs"}}},
+      {"es", {{"Llama al ", "."}, {"Llame al ", " ahora."}, {"Marca el ", "."}, {"Mi número es ", "."}, {"Teléfono: ", ""},
+              {"Mi teléfono es ", " hoy."}, {"Su número de móvil es ", " hoy."}},
+       {{"112", "uno uno dos"}, {"016", "cero uno seis"}, {"091", "cero nueve uno"}, {"28013", "dos ocho cero uno tres"},
+        {"612 345 678", "seis uno dos tres cuatro cinco seis siete ocho"}, {"612345678", "seis uno dos tres cuatro cinco seis siete ocho"},
+        {"612-345-678", "seis uno dos tres cuatro cinco seis siete ocho"},
+        {"91 234 56 78", "nueve uno dos tres cuatro cinco seis siete ocho"}}},
+  });
+  // Two digits, a word between, a word that calls nobody, no word: the number's own reading.
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"de", "Notruf 11", "Notruf elf"},
+      {"de", "Notruf heute 112", "Notruf heute einhundertzwölf"},
+      {"de", "Wir wählen 112 Abgeordnete.", "Wir wählen einhundertzwölf Abgeordnete."},
+      {"de", "Es kamen 112 Gäste.", "Es kamen einhundertzwölf Gäste."},
+      {"de", "112 Gäste kamen.", "einhundertzwölf Gäste kamen."},
+      {"es", "Llama al 11.", "Llama al once."},
+      {"es", "Hay 112 casas.", "Hay ciento doce casas."},
+      {"es", "La marca 112 ganó.", "La marca ciento doce ganó."},
+      {"es", "Llama a 112 personas.", "Llama a ciento doce personas."},
+      // French and Italian say their service numbers as numbers.
+      {"fr", "Appelez le 15.", "Appelez le quinze."},
+      {"fr", "Appelez le 112.", "Appelez le cent douze."},
+      {"it", "Chiama il 112.", "Chiama il centododici."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// Groups of three digits parted by blanks before a noun, a currency or a unit they count are the
+// thousands of one number, though their digits have a telephone number's shape; no word they count
+// after them keeps them a telephone number.
+TEST(LanguageGrammars, BlankPartedThousandsBeforeWhatTheyCountAreOneNumber) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      // A noun after a count verb, a currency after a preposition, a sign, a noun at the start.
+      {"es", "Hay 612 345 678 estrellas.", "Hay seiscientos doce millones trescientas cuarenta y cinco mil seiscientas setenta y ocho estrellas."},
+      {"es", "El presupuesto es de 612 345 678 euros.",
+       "El presupuesto es de seiscientos doce millones trescientos cuarenta y cinco mil seiscientos setenta y ocho euros."},
+      {"es", "Son 712 345 678 €", "Son setecientos doce millones trescientos cuarenta y cinco mil seiscientos setenta y ocho euros"},
+      {"es", "912 345 678 personas vinieron.",
+       "novecientos doce millones trescientas cuarenta y cinco mil seiscientas setenta y ocho personas vinieron."},
+      {"es", "Hay 512 345 678 estrellas.", "Hay quinientos doce millones trescientas cuarenta y cinco mil seiscientas setenta y ocho estrellas."},
+      {"it", "Ci sono 800 123 456 persone.", "Ci sono ottocento milioni centoventitremila quattrocentocinquantasei persone."},
+      {"it", "Sono 892 892 euro.", "Sono ottocentonovantaduemila ottocentonovantadue euro."},
+      {"fr", "Il y a 612 345 678 étoiles.", "Il y a six cent douze millions trois cent quarante-cinq mille six cent soixante-dix-huit étoiles."},
+      {"de", "Es gibt 612 345 678 Sterne.", "Es gibt sechshundertzwölf Millionen dreihundertfünfundvierzigtausendsechshundertachtundsiebzig Sterne."},
+      // A word they do not count after them, nothing after them.
+      {"es", "612 345 678 es mi número.", "seis uno dos tres cuatro cinco seis siete ocho es mi número."},
+      {"es", "Hay 612 345 678.", "Hay seis uno dos tres cuatro cinco seis siete ocho."},
+      {"es", "Es el 612 345 678 mañana.", "Es el seis uno dos tres cuatro cinco seis siete ocho mañana."},
+      {"it", "Chiama il 892 892 domani.", "Chiama il otto nove due otto nove due domani."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// French says a telephone number in pairs: each group of two digits as its number, one from a
+// zero as the zero and its digit; a longer group digit by digit.
+TEST(LanguageGrammars, FrenchTelephoneNumbersAreSaidInPairs) {
+  expectFramed({
+      {"fr", {{"Mon numéro est ", "."}, {"Appelle le ", " demain."}, {"", " est mon numéro."}},
+       {{"06 12 34 56 78", "zéro six douze trente-quatre cinquante-six soixante-dix-huit"},
+        {"01 00 07 70 99", "zéro un zéro zéro zéro sept soixante-dix quatre-vingt-dix-neuf"},
+        {"06.12.34.56.78", "zéro six douze trente-quatre cinquante-six soixante-dix-huit"},
+        {"06-12-34-56-78", "zéro six douze trente-quatre cinquante-six soixante-dix-huit"},
+        {"04 71 81 21 11", "zéro quatre soixante et onze quatre-vingt-un vingt et un onze"},
+        {"+33 6 12 34 56 78", "plus trente-trois six douze trente-quatre cinquante-six soixante-dix-huit"},
+        {"0 800 123 456", "zéro huit zéro zéro un deux trois quatre cinq six"},
+        {"0123/456789", "zéro un deux trois quatre cinq six sept huit neuf"}}},
   });
 }
 
@@ -2754,15 +2836,15 @@ TEST(LanguageGrammars, RatioCueWordsMakeAClocksOrARangesShapeARatio) {
 }
 
 // An Italian run of a telephone's shape parted by blanks before a word it counts is no telephone
-// number: Italian groups no number with a blank, so each group is a number of its own, the last
-// agreeing with the noun ("892 892 persone"); before a word that counts nothing, or alone, the
-// parted run stays digits.
+// number: groups of three after the first are its thousands ("892 892 persone"), other groups each
+// a number of its own, the last agreeing with the noun; before a word that counts nothing, or
+// alone, the parted run stays digits.
 TEST(LanguageGrammars, ItalianPartedRunsOfATelephoneShapeBeforeACountedWordAreNumbers) {
   const std::vector<std::tuple<const char*, const char*, const char*>> forms{
-      {"892 892", "ottocentonovantadue ottocentonovantadue", "otto nove due otto nove due"},
-      {"803 116", "ottocentotré centosedici", "otto zero tre uno uno sei"},
+      {"892 892", "ottocentonovantaduemila ottocentonovantadue", "otto nove due otto nove due"},
+      {"803 116", "ottocentotremila centosedici", "otto zero tre uno uno sei"},
       {"800 123456", "ottocento centoventitremila quattrocentocinquantasei", "otto zero zero uno due tre quattro cinque sei"},
-      {"800 123 456", "ottocento centoventitré quattrocentocinquantasei", "otto zero zero uno due tre quattro cinque sei"},
+      {"800 123 456", "ottocento milioni centoventitremila quattrocentocinquantasei", "otto zero zero uno due tre quattro cinque sei"},
       {"333 123 4567", "trecentotrentatré centoventitré quattromilacinquecentosessantasette",
        "tre tre tre uno due tre quattro cinque sei sette"},
   };
@@ -2774,7 +2856,7 @@ TEST(LanguageGrammars, ItalianPartedRunsOfATelephoneShapeBeforeACountedWordAreNu
     EXPECT_EQ(spoken(std::string("Chiama il ") + written + " domani.", "it"), std::string("Chiama il ") + digits + " domani.") << written;
   }
   // The last group agrees with the noun.
-  EXPECT_EQ(spoken("Sono 892 891 case.", "it"), "Sono ottocentonovantadue ottocentonovantun case.");
+  EXPECT_EQ(spoken("Sono 892 891 case.", "it"), "Sono ottocentonovantaduemila ottocentonovantun case.");
 }
 
 // A number right after an elided word is read as it would be alone, the elided word kept as
@@ -3240,6 +3322,49 @@ TEST(LanguageGrammars, FractionsOfSmallNumbersAreSaid) {
        {{"1/2", "आधा"}, {"1/3", "एक तिहाई"}, {"2/3", "दो तिहाई"}, {"1/4", "एक चौथाई"}, {"3/4", "तीन चौथाई"}, {"2/4", "2/4"},
         {"1/5", "1/5"}}},
   });
+}
+
+// A year-first date is read as the language's own day-first date, each day at the bounds of its
+// month (a leap day of a leap year, of a century that is none and of one that is), in each frame;
+// a day its month has not, a month past twelve, a zero, a short field and a date glued to other
+// digits or dashes stay as written.
+TEST(LanguageGrammars, YearFirstDatesAreReadAsDates) {
+  const struct {
+    const char* code;
+    std::vector<std::pair<const char*, const char*>> frames;
+    std::vector<std::pair<const char*, const char*>> dates;
+  } languages[] = {
+      {"de", {{"", ""}, {"Stand: ", "."}, {"Am ", " war es."}},
+       {{"2024-03-15", "fünfzehnten März zweitausendvierundzwanzig"},
+        {"1999-12-31", "einunddreißigsten Dezember neunzehnhundertneunundneunzig"},
+        {"2024-01-01", "ersten Januar zweitausendvierundzwanzig"},
+        {"2024-02-29", "neunundzwanzigsten Februar zweitausendvierundzwanzig"},
+        {"2000-02-29", "neunundzwanzigsten Februar zweitausend"}}},
+      {"es", {{"", ""}, {"Fecha: ", "."}},
+       {{"2024-03-15", "quince de marzo de dos mil veinticuatro"},
+        {"1999-12-31", "treinta y uno de diciembre de mil novecientos noventa y nueve"},
+        {"2024-02-29", "veintinueve de febrero de dos mil veinticuatro"}}},
+      {"fr", {{"", ""}, {"Le ", ", il pleuvait."}},
+       {{"2024-03-15", "quinze mars deux mille vingt-quatre"},
+        {"1999-12-31", "trente et un décembre mille neuf cent quatre-vingt-dix-neuf"},
+        {"2000-02-29", "vingt-neuf février deux mille"}}},
+      {"it", {{"", ""}, {"Il ", " fu."}},
+       {{"2024-03-15", "quindici marzo duemilaventiquattro"}, {"1999-12-31", "trentuno dicembre millenovecentonovantanove"}}},
+      {"hi", {{"", ""}, {"", " को"}},
+       {{"2024-03-15", "पंद्रह मार्च दो हज़ार चौबीस"}, {"2024-02-29", "उनतीस फ़रवरी दो हज़ार चौबीस"}}},
+  };
+  for (const auto& l : languages) {
+    for (const auto& [before, after] : l.frames) {
+      for (const auto& [written, said] : l.dates) {
+        EXPECT_EQ(spoken(std::string(before) + written + after, l.code), std::string(before) + said + after) << l.code << " " << written;
+      }
+      for (const char* written : {"2023-02-29", "1900-02-29", "2024-04-31", "2024-13-01", "2024-00-10", "2024-03-00",
+                                  "2024-03-1", "1-2024-03-15", "2024-03-15-17", "12024-03-15", "2024/03-15"}) {
+        const std::string text = std::string(before) + written + after;
+        EXPECT_EQ(spoken(text, l.code), text) << l.code;
+      }
+    }
+  }
 }
 
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {

@@ -216,6 +216,7 @@ Language french() {
   };
   l.hourSigns = {"h", "H"};
   l.plusWord = "plus";
+  l.telephonePairs = true;
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
   // mixture, and the verbs and nouns of a game's result ("à l'échelle 1:50", "Diluer 1:10", "a
   // gagné 3-1").

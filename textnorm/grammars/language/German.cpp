@@ -412,6 +412,12 @@ Language german() {
   l.hourSigns = {"Uhr"};
   l.pointedTimes = Language::PointedTimes::kBeforeSign;  // "8.15 Uhr"
   l.plusWord = "plus";
+  // Emergency and service numbers, postal codes and PINs are said digit by digit ("Notruf 112"
+  // -> "Notruf eins eins zwei"; a postal code may be said in pairs too, digits are the plain way).
+  l.digitCues = {"Notruf", "Notrufnummer", "Telefon", "Telefonnummer", "Tel.", "Handy", "Handynummer", "Mobilnummer", "Fax", "Faxnummer",
+                 "Nummer", "Rufnummer", "Servicenummer", "Durchwahl", "Hotline", "wählen Sie", "PLZ",
+                 "Postleitzahl", "PIN"};
+  l.digitCueJoins = {"ist", "lautet", "die"};
   // Service numbers: the code, its one-digit tariff and the rest ("0180 5 123456").
   l.groupedNumbers = {{{"0180", "0900"}, {4, 1, 6}}};
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a

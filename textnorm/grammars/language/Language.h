@@ -305,6 +305,10 @@ struct Language {
     std::size_t digits = 0;
   };
   std::string plusWord;
+  // Where set, a group of two digits of a telephone number is said as its number, one from a zero
+  // as the zero and its digit ("06 12 34 56 78" -> "zéro six douze trente-quatre ..."), as the
+  // language says its numbers in pairs; longer groups are said digit by digit.
+  bool telephonePairs = false;
   std::vector<DigitRun> unzeroedNumbers;
   // Numbers in the country's own groups parted by blanks that the shapes of an area code with
   // its zero do not take: a first group that starts with one of its starts, and the lengths of
@@ -326,10 +330,12 @@ struct Language {
   // words has that 2 said so wherever 2 alone would be ("2000人" -> 两千人, "2200元" -> 两千二百元,
   // "20000公里" -> 两万公里, "已经2000年了" -> 已经两千年了); a bare number keeps its word ("2000" -> 二千).
   std::vector<std::string> twoBeforeScales;
-  // Compact languages: words after which a run of three digits or more names something (an
-  // account, an order, a line to call) and is said digit by digit ("QQ号123456789", "打120"),
-  // with one of `digitCueJoins` or none between them ("号码是"). A cue right after a digit is
-  // none ("3号" is a day).
+  // Words after which a run of three digits or more names something (an account, an order, a
+  // line to call, a postal code) and is said digit by digit ("QQ号123456789", "打120", "Notruf
+  // 112", "PLZ 10115", "llama al 112"), with one of `digitCueJoins` or none between them ("号码是",
+  // "Die PLZ ist"). In compact languages a cue right after a digit is none ("3号" is a day); in
+  // the others a cue may have a capital first letter or a colon glued after it ("Telefon: 110"),
+  // and the run goes on over groups parted by blanks or dashes ("Telefon 030 1234567").
   std::vector<std::string> digitCues, digitCueJoins;
 };
 

@@ -312,6 +312,18 @@ class Grammars {
       if (!l_.ratioCues.empty()) classes.push_back(sequence({named(cues(l_.ratioCues)), remove(" "), score}));
       if (!l_.ratioCuesAfter.empty()) classes.push_back(sequence({score, remove(" "), named(cues(l_.ratioCuesAfter))}));
     }
+    // After a word of a line to call or of a code ("Notruf 112", "Die PLZ ist 10115", "llama al
+    // 112") a run of three digits or more, its groups too, is said digit by digit.
+    if (!l_.digitCues.empty()) {
+      const Fst digit = anyDigit();
+      const Fst gap = byte_of(" -");
+      const Fst written = sequence({digit, optional(gap), digit, optional(gap), digit, star(sequence({optional(gap), digit}))});
+      const Fst said = sequence({spelledDigits(), star(sequence({remove(gap), insert(sep_), spelledDigits()}))});
+      const Fst run = token("cardinal", field("integer", compose(written, said)));
+      const Fst cue = sequence({withCapitals(l_.digitCues), optional(bytes(":"))});
+      const Fst join = optional(sequence({remove(" "), named(listing(l_.digitCueJoins))}));
+      classes.push_back(sequence({named(cue), join, remove(" "), scored(weighted(run, kNamedDigitsPreference))}));
+    }
     classes.push_back(scored(unite(readings)));
     std::vector<Fst> each;
     for (const auto& mark : l_.marks) each.push_back(bytes(mark));
@@ -1342,7 +1354,8 @@ class Grammars {
       return sequence({other, repeat(one, least), upTo(one, most - least)});
     };
     const Fst gap = unite({plus(bytes(" ")), bytes("-")});
-    const Fst spelledGroups = sequence({spelledDigits(), star(sequence({remove(gap), insert(sep_), spelledDigits()}))});
+    const Fst anyGroup = l_.telephonePairs ? unite({compose(digit, spelledDigits()), telephoneGroup()}) : spelledDigits();
+    const Fst spelledGroups = sequence({anyGroup, star(sequence({remove(gap), insert(sep_), anyGroup}))});
     const Fst countryCode = sequence({digitsFrom('1'), upTo(digit, 2)});
     const Fst internationalShape = unite({compose(withDigits(7, 15), sequence({countryCode, plus(sequence({gap, digits}))})),
                                           compose(withDigits(10, 15), sequence({digitsFrom('1'), digits}))});
@@ -1353,15 +1366,15 @@ class Grammars {
     const Fst mobile = sequence({l_.compact ? insert(markText(kSign)) : bytes(""), compose(parted, compose(mobileShape(), spelledDigits()))});
     std::vector<Fst> shapes{international, mobile};
     if (!l_.compact) {
-      const Fst group = sequence({remove(plus(bytes(" "))), insert(sep_), compose(sequence({digit, digits}), spelledDigits())});
+      const Fst group = sequence({remove(plus(bytes(" "))), insert(sep_), telephoneGroup()});
       const Fst area = compose(sequence({bytes("0"), digits}), spelledDigits());
       const Fst longArea = compose(sequence({bytes("0"), digit, digits}), spelledDigits());
       const Fst shortArea = compose(sequence({bytes("0"), digit}), spelledDigits());
       const Fst blanks = star(bytes(" "));
       const Fst mark = sequence({remove(unite({bytes("-"), sequence({blanks, bytes("/"), blanks})})), insert(sep_)});
-      const Fst subscriber = compose(sequence({digit, digits}), spelledDigits());
+      const Fst subscriber = telephoneGroup();
       const Fst longSubscriber = compose(sequence({repeat(digit, 6), star(digit)}), spelledDigits());
-      const Fst dashed = sequence({remove("-"), insert(sep_), compose(sequence({digit, digits}), spelledDigits())});
+      const Fst dashed = sequence({remove("-"), insert(sep_), telephoneGroup()});
       shapes.push_back(sequence({area, plus(group)}));
       shapes.push_back(sequence({longArea, mark, subscriber, star(group)}));
       shapes.push_back(sequence({shortArea, mark, longSubscriber, star(group)}));
@@ -1387,7 +1400,7 @@ class Grammars {
         shapes.push_back(chain(parts));
       }
       // Pairs parted by dots, from a zero: "06.12.34.56.78".
-      const Fst dottedPair = sequence({remove("."), insert(sep_), compose(repeat(digit, 2), spelledDigits())});
+      const Fst dottedPair = sequence({remove("."), insert(sep_), compose(repeat(digit, 2), telephoneGroup())});
       shapes.push_back(sequence({shortArea, repeat(dottedPair, 3), star(dottedPair)}));
     } else {
       const Fst more = sequence({bytes("-"), digits});
@@ -1404,6 +1417,16 @@ class Grammars {
     const Fst phone = unite(shapes);
     const Fst written = l_.devanagariDigits ? compose(star(unite({asciiDigits(), byte_of(" -/+")})), phone) : phone;
     return token("cardinal", field("integer", written));
+  }
+
+  // A group of two digits or more of a telephone number: digit by digit, or, where the language
+  // says pairs, a group of two as its number ("12" -> "douze", "06" -> "zéro six").
+  Fst telephoneGroup() const {
+    const Fst digit = anyDigit();
+    if (!l_.telephonePairs) return compose(sequence({digit, plus(digit)}), spelledDigits());
+    Pairs pairs;
+    for (unsigned v = 0; v < 100; ++v) pairs.emplace_back(padded(v, 2), v < 10 ? l_.digitNames[0] + sep_ + l_.digitNames[v] : spoken(v));
+    return unite({mapOf(pairs), compose(sequence({repeat(digit, 3), star(digit)}), spelledDigits())});
   }
 
   // The unparted runs of the language's mobile numbers ("13912345678"); no text where it has none.

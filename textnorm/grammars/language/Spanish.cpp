@@ -265,6 +265,11 @@ Language spanish() {
   l.hourAloneIsATime = false;
   l.pointedTimes = Language::PointedTimes::kAlways;  // "a las 8.30", "A las 20.15 h."
   l.plusWord = "más";
+  // Emergency and telephone numbers after a word of calling are said digit by digit ("llama al 112"
+  // -> "llama al uno uno dos", "mi número es 612 345 678").
+  l.digitCues = {"teléfono", "tel.", "móvil", "fax", "mi número", "tu número", "su número", "número de teléfono", "número de móvil",
+                 "llama al", "llame al", "llamar al", "llamen al", "llamad al", "marca el", "marque el", "marcar el", "marquen el"};
+  l.digitCueJoins = {"es"};
   // Words before which numbers with ":" or a dash are a ratio or a score: a scale, a ratio, a
   // mixture, and the verbs and nouns of a game's result ("Escala 1:50", "Mezclar 1:10", "ganó
   // 3-1").

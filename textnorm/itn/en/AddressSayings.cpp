@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 
+#include <algorithm>
 
 namespace textnorm::itn::en {
 namespace {
@@ -13,8 +14,15 @@ struct Saying {
 
 const std::vector<std::string_view> kWww = {"w", "w", "w"};
 
-const std::vector<Saying>& sayingsOf(std::string_view language) {
-  static const std::vector<Saying> kEnglish{
+// A language's sayings, and the words of its dot, which must follow a "www" said another way: a
+// name said after it with no dot between is no label of the host ("dub dub dub music dot com").
+struct Sayings {
+  std::vector<std::string_view> dots;
+  std::vector<Saying> sayings;
+};
+
+const Sayings& sayingsOf(std::string_view language) {
+  static const Sayings kEnglish{{"dot", "period"}, {
       {{"double", "u", "double", "u", "double", "u"}, kWww},
       {{"double", "you", "double", "you", "double", "you"}, kWww},
       {{"double-u", "double-u", "double-u"}, kWww},
@@ -26,13 +34,13 @@ const std::vector<Saying>& sayingsOf(std::string_view language) {
       {{"at", "symbol"}, {"at"}},
       {{"period"}, {"dot"}},
       {{"forward", "slash"}, {"slash"}},
-  };
-  static const std::vector<Saying> kGerman{
+  }};
+  static const Sayings kGerman{{"punkt"}, {
       {{"weh", "weh", "weh"}, kWww},
       {{"ät"}, {"at"}},
       {{"klammeraffe"}, {"at"}},
-  };
-  static const std::vector<Saying> kSpanish{
+  }};
+  static const Sayings kSpanish{{"punto"}, {
       {{"uve", "doble", "uve", "doble", "uve", "doble"}, kWww},
       {{"doble", "uve", "doble", "uve", "doble", "uve"}, kWww},
       {{"triple", "w"}, kWww},
@@ -41,8 +49,8 @@ const std::vector<Saying>& sayingsOf(std::string_view language) {
       {{"tres", "doble", "ve"}, kWww},
       {{"slash"}, {"barra"}},
       {{"barra", "inclinada"}, {"barra"}},
-  };
-  static const std::vector<Saying> kFrench{
+  }};
+  static const Sayings kFrench{{"point"}, {
       {{"double", "v", "double", "v", "double", "v"}, kWww},
       {{"double", "vé", "double", "vé", "double", "vé"}, kWww},
       {{"trois", "w"}, kWww},
@@ -52,8 +60,8 @@ const std::vector<Saying>& sayingsOf(std::string_view language) {
       {{"arrobase"}, {"arobase"}},
       {{"arobas"}, {"arobase"}},
       {{"barre", "oblique"}, {"slash"}},
-  };
-  static const std::vector<Saying> kNone;
+  }};
+  static const Sayings kNone;
   if (language == "en") return kEnglish;
   if (language == "de") return kGerman;
   if (language == "es") return kSpanish;
@@ -64,7 +72,7 @@ const std::vector<Saying>& sayingsOf(std::string_view language) {
 }  // namespace
 
 std::vector<std::string> with_address_sayings_plain(const std::vector<std::string_view>& words, std::string_view language) {
-  const auto& sayings = sayingsOf(language);
+  const auto& [dots, sayings] = sayingsOf(language);
   std::vector<std::string> lower;
   lower.reserve(words.size());
   for (const auto word : words) lower.push_back(quillory::text::toLower(word));
@@ -79,7 +87,9 @@ std::vector<std::string> with_address_sayings_plain(const std::vector<std::strin
         if (lower[i + k] != word) break;
         ++k;
       }
-      if (k == saying.said.size()) {
+      const std::size_t next = i + k;
+      const bool dotAfter = next < words.size() && std::find(dots.begin(), dots.end(), lower[next]) != dots.end();
+      if (k == saying.said.size() && (saying.plain != kWww || dotAfter)) {
         found = &saying;
         break;
       }

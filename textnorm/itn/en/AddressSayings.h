@@ -2,7 +2,8 @@
 // The other ways people say the words of a spoken address, said again the one way each
 // language's address reader takes, in every language that speaks an address word by word: the
 // "www" start said as letter names ("double u double u double u", "dub dub dub", "weh weh weh",
-// "uve doble uve doble uve doble", "double v double v double v", "trois w") is "w w w"; the
+// "uve doble uve doble uve doble", "double v double v double v", "trois w") is "w w w" before
+// the language's dot; the
 // "@" said by another name ("at sign", "ät", "Klammeraffe", "arrobase") is the language's "at"
 // word; English "period" is "dot", and the slash said "forward slash", "barra inclinada" or
 // "barre oblique" is the language's slash word. Only the words change: whether

@@ -49,6 +49,36 @@ TEST(AmountList, ACountOnlyTheAmountReaderTakesIsReadWithTheLastAmountsWords) {
   EXPECT_EQ(joined_amounts("ten big or two of euros", amount, count, {" or "}), "€10 big or €2");
 }
 
+// A count shares the last count's scale only where its own reading ends as the last one's does.
+TEST(AmountList, ACountWhoseReadingEndsOtherwiseSharesNoScale) {
+  const auto number = [](std::string_view text) -> std::optional<std::string> {
+    const std::pair<std::string_view, const char*> read[] = {
+        {"two thousand km", "2000 kms"}, {"one thousand km", "1000 km"}, {"ten thousand km", "10000 km"}};
+    for (const auto& [said, written] : read) {
+      if (text == said) return written;
+    }
+    return count(text);
+  };
+  EXPECT_EQ(counts_sharing_scale("two or ten thousand km", number, count, {" or "}).value_or("-"), "-");
+  EXPECT_EQ(counts_sharing_scale("one or ten thousand km", number, count, {" or "}).value_or("-"), "1000 or 10000 km");
+}
+
+// A reading of a count without a figure is no amount of it: the counts stay unread.
+TEST(AmountList, AReadingWithoutAFigureIsNoAmount) {
+  const auto words = [](std::string_view text) -> std::optional<std::string> {
+    if (text == "many of euros") return std::string("many euros");
+    return amount(text);
+  };
+  EXPECT_EQ(joined_amounts("many or two of euros", words, count, {" or "}).value_or("-"), "-");
+  EXPECT_EQ(joined_amounts("ten big or two of euros", words, count, {" or "}).value_or("-"), "€10 big or €2");
+  // A count that reads takes the pattern of the last amount where its own reading has no figure.
+  const auto wordsForTwo = [](std::string_view text) -> std::optional<std::string> {
+    if (text == "two of euros") return std::string("two euros");
+    return amount(text);
+  };
+  EXPECT_EQ(joined_amounts("two or ten of euros", wordsForTwo, count, {" or "}).value_or("-"), "€2 or €10");
+}
+
 // A count of one takes the singular of a plural scale word that stands as a word of its own.
 TEST(AmountList, ACountOfOneTakesTheSingularScale) {
   const std::pair<const char*, const char*> cases[] = {
@@ -60,6 +90,14 @@ TEST(AmountList, ACountOfOneTakesTheSingularScale) {
   for (const auto& [spoken, written] : cases) {
     EXPECT_EQ(joined_amounts(spoken, amount, count, {" or "}, {{"millions", "million"}}), written) << spoken;
   }
+  // A scale word glued to the figures is no word of its own.
+  const auto glued = [](std::string_view text) -> std::optional<std::string> {
+    if (text == "one millions of euros") return std::string("1millions");
+    if (text == "two millions of euros") return std::string("2millions");
+    return std::nullopt;
+  };
+  EXPECT_EQ(joined_amounts("one or two millions of euros", glued, count, {" or "}, {{"millions", "million"}}).value_or("-"),
+            "1millions or 2millions");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The English spoken-to-written class grammars against the examples and edge cases of their
 // definitions: one table per grammar, "-" standing for "not of this class".
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/en/AddressSayings.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/en/Date.h"
@@ -93,6 +94,8 @@ TEST(Ordinal, Table) {
   check(ordinal::parse, {
       {"first", "1st"}, {"second", "2nd"}, {"third", "3rd"}, {"eleventh", "11th"}, {"twelfth", "12th"},
       {"thirteenth", "13th"}, {"zeroth", "0th"}, {"twenty-first", "21st"}, {"one hundred twenty third", "123rd"},
+      // A tens ordinal follows whole hundreds only, a digit's whole tens.
+      {"one hundred tenth", "110th"}, {"twenty tenth", "-"}, {"twenty ninth", "29th"}, {"twenty one ninth", "-"},
       {"one hundred eleventh", "111th"}, {"one thousand first", "1001st"}, {"hundredth", "100th"},
       {"two hundredth", "200th"}, {"five millionth", "5000000th"}, {"two thousandth", "2000th"},
       {"one hundred and third", "-"}, {"twenty", "-"}, {"twenty twelfth", "-"}, {"one first", "-"},
@@ -112,6 +115,8 @@ TEST(Decimal, Table) {
   check(decimal::parse, {
       // A share after a scale word is a decimal of the count said before the scale.
       {"a million and a half", "1.5 million"}, {"two million and a half", "2.5 million"},
+      // After a hundred or a thousand the share is written in full, with its one or two figures.
+      {"a hundred and a quarter", "125"}, {"a thousand and three quarters", "1750"}, {"two hundred and a half", "250"},
       {"one point five", "1.5"}, {"point two five", ".25"}, {"one point oh oh one", "1.001"}, {"point eleven", ".11"},
       {"three point one four", "3.14"}, {"minus point five", "-.5"}, {"zero point o five", "0.05"},
       {"one point five point six", "-"}, {"one point", "-"}, {"point", "-"}, {"negative two point five", "-2.5"},
@@ -123,6 +128,12 @@ TEST(Decimal, Table) {
 TEST(Money, Table) {
   check(money::parse, {
       {"five dollars", "$5"}, {"one dollar", "$1"}, {"one dollars", "-"}, {"two dollar", "$2"},
+      // A teen or tens before a pair is one amount, a tens and a digit before it too.
+      {"twelve ninety nine dollars", "$1299"}, {"nineteen ninety nine dollars", "$1999"},
+      {"twenty one fifty dollars", "$2150"}, {"ninety nine ninety nine dollars", "$9999"},
+      // A currency word and its cents: one takes the singular, more the plural.
+      {"two euros fifty", "\u20AC2.50"}, {"one euro fifty", "\u20AC1.50"}, {"a euro fifty", "\u20AC1.50"},
+      {"one euros fifty", "-"}, {"two euro fifty", "-"},
       {"fifteen hundred dollars", "$1500"}, {"twenty five hundred dollars", "$2500"},
       // Whole dollars whose words, cut where a decimal's "point" would end, read as digits.
       {"twenty dollars", "$20"}, {"twenty five dollars", "$25"}, {"point  dollars", "-"},
@@ -228,6 +239,8 @@ TEST(Word, Table) {
 TEST(Fraction, Table) {
   check(fraction::parse, {
       {"one half", "1/2"}, {"one-half", "1/2"}, {"One Third", "1/3"}, {"two thirds", "2/3"}, {"two third", "-"},
+      // A tens word and a digit's ordinal after a numerator are one denominator.
+      {"one twenty fifth", "1/25"}, {"three twenty fifths", "3/25"}, {"one hundred twenty fifth", "-"},
       {"one thirds", "1/3"}, {"three quarters", "3/4"}, {"three fourths", "3/4"}, {"one hundredth", "-"},
       {"one hundredths", "1/100"}, {"seven thousandths", "7/1000"}, {"five hundredths", "5/100"},
       {"twenty one hundredths", "21/100"}, {"zero halves", "-"}, {"half", "-"}, {"a half", "-"},
@@ -401,6 +414,9 @@ TEST(Electronic, KnownEndings) {
   EXPECT_FALSE(is_whole_address("a@b.com:80")) << "a mark in the host";
   EXPECT_FALSE(is_whole_address("a@b..com")) << "an empty label";
   EXPECT_FALSE(is_whole_address(".a@b.com"));
+  // No address begins or ends with a joining mark.
+  for (const char* joined : {"-notes.txt", "notes.txt-", "_a.com", "a.com_", "-j@x.com"}) EXPECT_FALSE(is_whole_address(joined)) << joined;
+  EXPECT_TRUE(is_whole_address("notes.txt"));
   EXPECT_FALSE(is_whole_address("a.@b.com"));
   EXPECT_TRUE(is_whole_address("a.b@b.com"));
   EXPECT_FALSE(is_whole_address("a/b@b.com"));
@@ -546,6 +562,27 @@ TEST(Time, Table) {
       {"five e s t", "05:00 est"}, {"five pst", "05:00 pst"}, {"five c s t", "05:00 cst"}, {"five mst", "05:00 mst"},
       {"five G M T", "05:00 GMT"},
   });
+  // After a time word the hours past twelve take minutes said whole: one word from ten, tens and a
+  // digit, or "oh" and a digit from one; each limit and just past it.
+  const auto afterTimeWord = [](std::string_view t) {
+    return time::parse_with_options(t, false, time::ScoreClause::none, time::TimeCue::timeWord);
+  };
+  check(afterTimeWord, {
+      {"thirteen oh one", "13:01"}, {"thirteen o one", "13:01"}, {"thirteen oh nine", "13:09"}, {"thirteen oh zero", "-"},
+      {"thirteen ten", "13:10"}, {"thirteen nine", "-"}, {"thirteen fifty nine", "13:59"}, {"thirteen sixty", "-"},
+      {"twenty three oh one", "23:01"}, {"twenty three fifty nine", "23:59"}, {"twenty four oh one", "-"},
+      {"twelve oh one", "12:01"}, {"twenty four seven", "-"},
+  });
+  // A day said after minutes to an hour makes them a time, unless a score or where a count stands
+  // governs the clause; a period does in every clause.
+  for (const auto clause : {time::ScoreClause::none, time::ScoreClause::score, time::ScoreClause::standing}) {
+    const bool none = clause == time::ScoreClause::none;
+    const auto inClause = [clause](std::string_view t) { return time::parse_with_options(t, false, clause); };
+    check(inClause, {{"ten to five tomorrow", none ? "04:50 tomorrow" : "-"},
+                     {"ten to five on monday", none ? "04:50 on monday" : "-"},
+                     {"ten to five", "-"},
+                     {"ten to five p m", "04:50 p.m."}});
+  }
   const auto small = [](std::string_view t) { return time::parse_with_options(t, true); };
   check(small, {{"ten to five", "-"}, {"at ten to five", "-"}, {"ten to five p m", "04:50 p.m."}, {"quarter past three", "03:15"},
                 {"ten past four", "-"}, {"ten past four p m", "04:10 p.m."}});
@@ -580,7 +617,73 @@ TEST(Telephone, Table) {
       {"one two three four five six seven eight nine zero one two three", "123 4567 89 0123"},
       // A letter code keeps its blanks and never cuts a number before a scale word.
       {"nineteen hundred c e", "-"}, {"r t x four thousand", "-"}, {"four model x y", "4 model xy"}, {"four x y", "4xy"},
+      // A tens word and a digit in a code are one group of two, and the next word starts afresh.
+      {"b twenty one", "b 21"}, {"b twenty one two", "b 212"}, {"b a twenty one twenty two", "ba 2122"},
+      // A country code said as a tens word alone, where no pair with the next word reads.
+      {"plus twenty zero one two three four five six seven", "+20 123-4567"},
+      {"plus ninety zero one two three four five six seven", "+90 123-4567"},
   });
+}
+
+// Every other saying of an address word, per language, and the words the reader takes for it; a
+// "www" said another way only before the language's dot.
+TEST(AddressSayings, EveryMember) {
+  const struct {
+    const char* language;
+    std::vector<std::string_view> said;
+    std::vector<std::string> plain;
+  } cases[] = {
+      {"en", {"double", "u", "double", "u", "double", "u", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"Double", "You", "double", "you", "double", "you", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"double-u", "double-u", "double-u", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"w.", "w.", "w.", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"dub", "dub", "dub", "period"}, {"w", "w", "w", "dot"}},
+      {"en", {"triple", "w", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"three", "w", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"at", "sign"}, {"at"}},
+      {"en", {"at", "symbol"}, {"at"}},
+      {"en", {"period"}, {"dot"}},
+      {"en", {"forward", "slash"}, {"slash"}},
+      {"de", {"weh", "weh", "weh", "punkt"}, {"w", "w", "w", "punkt"}},
+      {"de", {"\u00E4t"}, {"at"}},
+      {"de", {"Klammeraffe"}, {"at"}},
+      {"es", {"uve", "doble", "uve", "doble", "uve", "doble", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"doble", "uve", "doble", "uve", "doble", "uve", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"triple", "w", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"tres", "w", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"tres", "uve", "doble", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"tres", "doble", "ve", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"slash"}, {"barra"}},
+      {"es", {"barra", "inclinada"}, {"barra"}},
+      {"fr", {"double", "v", "double", "v", "double", "v", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"double", "v\u00E9", "double", "v\u00E9", "double", "v\u00E9", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"trois", "w", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"trois", "double", "v", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"trois", "double", "v\u00E9", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"triple", "w", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"arrobase"}, {"arobase"}},
+      {"fr", {"arobas"}, {"arobase"}},
+      {"fr", {"barre", "oblique"}, {"slash"}},
+      // Another language's saying, a "www" without its dot, a part of one and a word beside one
+      // stay as they are.
+      {"de", {"period"}, {"period"}},
+      {"en", {"dub", "dub", "dub", "music"}, {"dub", "dub", "dub", "music"}},
+      {"en", {"double", "you"}, {"double", "you"}},
+      {"en", {"go", "at", "sign"}, {"go", "at"}},
+      {"it", {"at", "sign"}, {"at", "sign"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(with_address_sayings_plain(c.said, c.language), c.plain) << c.language << " " << c.said[0];
+}
+
+// A word of the sentence ends an address's name, but not as a known ending after a dot nor as a
+// label between two separators.
+TEST(AddressParts, ASentenceWordUnlessAnEndingOrALabel) {
+  const std::vector<std::string_view> sentence{"es", "mein"};
+  EXPECT_TRUE(is_sentence_word("es", false, false, sentence));
+  EXPECT_FALSE(is_sentence_word("es", true, false, sentence));
+  EXPECT_FALSE(is_sentence_word("mein", false, true, sentence));
+  EXPECT_TRUE(is_sentence_word("mein", true, false, sentence));
+  EXPECT_FALSE(is_sentence_word("shop", false, false, sentence));
 }
 
 TEST(Punctuation, Table) {
@@ -600,6 +703,8 @@ TEST(Whitelist, Table) {
       {"R T X", "RTX"}, {"the r t x card", "-"}, {"Saint Louis", "St. Louis"}, {"saint louis", "st. louis"},
       {"mister and misses smith", "mr. and mrs. smith"}, {"doctors", "dr.s"}, {"doctor doctor", "dr. doctor"},
       {"good morning", "-"}, {"s and p five hundred index", "S&P 500 index"},
+      // Where lower-casing changes the text's length the term is left as said.
+      {"\u0130 doctor", "\u0130 doctor"}, {"doctor \u0130", "doctor \u0130"},
       {"for example the doctor", "e.g. the dr."}, {"Doctor Smith", "Dr. Smith"},
   });
   // A term is a whole entry, alone.

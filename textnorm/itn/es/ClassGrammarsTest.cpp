@@ -399,6 +399,8 @@ TEST(Telephone, Numbers) {
       {"más tres cinco uno dos uno dos tres cuatro cinco seis", "+351-212-3456"}, {"más siete nueve uno dos", "+7-912"},
       {"noventa y nueve uno dos", "-"}, {"noventa y nueve uno dos tres cuatro cinco", "991-2345"}, {"diez y nueve uno", "-"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
       {"extensión cinco", "-"}, {"cinco", "-"}, {"Cinco Cinco", "55"}, {"más uno", "-"},
+      // A number of one word up to ninety nine is its digits; a hundred is none.
+      {"seis doce treinta y cuatro noventa y nueve", "612-3499"}, {"seis uno dos tres cuatro cinco cien", "-"},
   });
 }
 

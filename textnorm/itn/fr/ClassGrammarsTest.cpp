@@ -93,6 +93,13 @@ TEST(Cardinal, ReaderEdges) {
     const auto value = cardinal::words_to_number(c.text);
     EXPECT_EQ(value ? en::to_decimal(*value) : "-", c.value) << c.text;
   }
+  // A compound below a hundred, up to its last one; a hundred is none.
+  const std::pair<const char*, const char*> compounds[] = {
+      {"quatre vingt dix neuf", "99"}, {"soixante-dix sept", "77"}, {"vingt et un", "21"}, {"cent", "-"}, {"vingt un", "-"}};
+  for (const auto& [text, value] : compounds) {
+    const auto read = cardinal::compound_below_hundred(text);
+    EXPECT_EQ(read ? en::to_decimal(*read) : "-", value) << text;
+  }
 }
 
 // Each "cent" multiplies the group by 100: past 38 of them the value leaves 128 bits, and the

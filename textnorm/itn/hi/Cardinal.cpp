@@ -1,5 +1,8 @@
 #include "textnorm/itn/hi/Cardinal.h"
 
+#include "textnorm/itn/hi/Measure.h"
+#include "textnorm/itn/hi/Money.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -241,14 +244,33 @@ constexpr std::string_view kDescribingWords[] = {
 constexpr std::string_view kUnitedSubjects[] = {"सब", "हम", "वे", "ये", "तुम", "आप", "दोनों"};
 constexpr std::string_view kFormsOfBe[] = {"है", "हैं", "था", "थे", "थी", "हो", "हूँ", "हूं"};
 
-// Whether a lone "एक" at `at` says no number: the article before a describing word, or "one" (united)
-// between a plural subject and a verb "to be". A number beside it makes it a count ("सौ एक अच्छे").
-bool saysNoCount(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at) {
+// The nouns "एक" says "a" or "one" before in a phrase of time or manner more than in a count: "एक
+// बात" (a thing), "एक दिन" (one day), "एक बार" (once), "एक समय" (once upon a time), "एक तरह" (a kind).
+constexpr std::string_view kPhraseNouns[] = {"बात", "दिन", "बार", "दफ़ा", "दफा", "समय", "ज़माने", "जमाने", "ज़माना",
+                                             "जमाना", "रात", "पल", "वक्त", "वक़्त", "तरह"};
+// The words after a lone "एक" opening a sentence that make it a count: a number's label ("एक नंबर पर")
+// and the singular of the rupee, which the money pass leaves.
+constexpr std::string_view kCountedAfterOne[] = {"नंबर", "रुपया"};
+
+// Whether a lone "एक" at `at` says no number: the article before a describing word or a noun of a
+// phrase of "एक" (but after a word of quantity: "सिर्फ एक बार" counts), the article that opens a
+// sentence before a word that is no unit, currency, postposition or other number ("एक किताब लाओ";
+// "एक किलो", "एक या दो", "एक से दस" count), or "one" (united) between a plural subject and a verb "to
+// be". A number beside it makes it a count ("सौ एक अच्छे").
+bool saysNoCount(const Words& cores, const std::vector<std::string_view>& marks, std::size_t at, bool opensSentence) {
   const std::size_t n = cores.size();
   if (cores[at] != "एक" || at + 1 == n || !marks[at].empty()) return false;
   if (at > 0 && marks[at - 1].empty() && cardinal::is_numberish(cores[at - 1])) return false;
-  if (listed(kDescribingWords, cores[at + 1])) return true;
-  return at > 0 && marks[at - 1].empty() && listed(kUnitedSubjects, cores[at - 1]) && listed(kFormsOfBe, cores[at + 1]);
+  const std::string_view next = cores[at + 1];
+  if (listed(kDescribingWords, next)) return true;
+  const bool clauseGoesOn = at > 0 && marks[at - 1].empty();
+  if (listed(kPhraseNouns, next)) return !clauseGoesOn || !listed(kQuantityWords, cores[at - 1]);
+  if (at == 0 ? opensSentence : ends_sentence(marks[at - 1])) {
+    const bool counted = cardinal::is_numberish(next) || joinsNumbers(next) || cardinal::is_function_word(next) || is_mark_word(next) ||
+                         measure::starts_unit(next) || money::starts_currency(next) || listed(kCountedAfterOne, next);
+    return !counted;
+  }
+  return clauseGoesOn && listed(kUnitedSubjects, cores[at - 1]) && listed(kFormsOfBe, next);
 }
 
 // Whether every comma inside the words [first, last) parts the words of one number: the count
@@ -584,7 +606,7 @@ std::string to_devanagari(std::int64_t n) {
   return out;
 }
 
-std::string process(std::string_view text) {
+std::string process(std::string_view text, bool opensSentence) {
   const Words words = split_words(text);
   if (words.empty()) return std::string(text);
   // Each word as its core, the brackets and quote marks it opens with and the marks it ends in.
@@ -617,13 +639,12 @@ std::string process(std::string_view text) {
     // A window whose first core is no number-ish word has no value.
     if (is_numberish(cores[i])) {
       // A number may run on over a comma ("दो हजार, तीन"), never past the end of a sentence.
-      const auto endsSentence = [](std::string_view mark) { return !mark.empty() && mark != ","; };
       const std::size_t window = std::min(n, i + kWindow);
-      const std::size_t stop = std::find_if(marks.begin() + i, marks.begin() + window, endsSentence) - marks.begin();
+      const std::size_t stop = std::find_if(marks.begin() + i, marks.begin() + window, ends_sentence) - marks.begin();
       for (std::size_t e = std::min(window, stop + 1); e > i && !taken; --e) {
         if (is_fraction_word(cores[i]) && e - i < 2) continue;
         if (e - i == 1 && isCommonWord(cores[i]) && !countsHere(cores, marks, i)) break;
-        if (e - i == 1 && saysNoCount(cores, marks, i)) break;
+        if (e - i == 1 && saysNoCount(cores, marks, i, opensSentence)) break;
         if (e - i > 1 && givesCount(cores, marks, e - 1)) continue;  // the verb closes no count: "सौ दो"
         if (!commasInsideOneNumber(cores, marks, i, e)) continue;
         if (auto value = words_to_number(cores.data() + i, cores.data() + e)) {

@@ -99,6 +99,8 @@ bool ends_clause(std::string_view word);
 std::string to_devanagari(std::int64_t n);
 
 // The cardinal pass (the marks a word ends in are kept after the number).
-std::string process(std::string_view text);
+// `opensSentence`: whether the text's first word opens a sentence (the pipeline hands the words
+// after a saying to the passes as a text of their own).
+std::string process(std::string_view text, bool opensSentence = true);
 
 }  // namespace textnorm::itn::hi::cardinal

@@ -144,6 +144,15 @@ std::optional<Paise> parse_paise(const Words& w, std::size_t start) {
   return Paise{time::pad2(static_cast<std::uint64_t>(*value)), end + 1 - start};
 }
 
+bool starts_currency(std::string_view word) {
+  for (const auto& currency : currencies()) {
+    for (const auto& phrase : currency.phrases) {
+      if (phrase.front() == word) return true;
+    }
+  }
+  return false;
+}
+
 std::string process(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);

@@ -19,6 +19,10 @@ struct Paise {
 // paise or more is left to be read on its own, as a paise amount).
 std::optional<Paise> parse_paise(const Words& words, std::size_t start);
 
+// Whether a currency phrase of this pass starts with `word` ("रुपये", "डॉलर", "साइप्रस" of "साइप्रस
+// पाउंड"): before it a number is an amount.
+bool starts_currency(std::string_view word);
+
 std::string process(std::string_view text);
 
 }  // namespace textnorm::itn::hi::money

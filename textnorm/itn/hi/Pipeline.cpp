@@ -94,12 +94,13 @@ std::string byClause(std::string_view text, std::initializer_list<Pass> passes) 
   return itn::hi::joined(pieces);
 }
 
-std::string passes(std::string_view text) {
+std::string passes(std::string_view text, bool opensSentence = true) {
   namespace hi = itn::hi;
   const std::string counted =
       hi::cardinal::process(byClause(text, {hi::whitelist::process, hi::money::process, hi::measure::process_ranges, hi::date::process, hi::time::process,
                                             hi::measure::process, hi::fraction::process, hi::ordinal::process,
-                                            hi::decimal::process}));
+                                            hi::decimal::process}),
+                            opensSentence);
   // The cardinal pass reads the marks itself: a comma of a list joins counts ("दो, तीन किताबें").
   return byClause(counted, {hi::telephone::process, hi::address::process});
 }
@@ -122,7 +123,10 @@ std::string normalize_hi(std::string_view text) {
     if (to == from) return;
     const std::size_t begin = from->data() - in.data();
     const std::size_t end = std::prev(to)->data() + std::prev(to)->size() - in.data();
-    pieces.push_back(passes(std::string_view(in).substr(begin, end - begin)));
+    // After a saying the text opens a sentence where the saying's last word closes one.
+    const std::string_view last = from == words.begin() ? std::string_view() : *std::prev(from);
+    const bool opens = from == words.begin() || itn::hi::ends_sentence(itn::hi::is_mark_word(last) ? last : last.substr(itn::hi::without_trailing_marks(last).size()));
+    pieces.push_back(passes(std::string_view(in).substr(begin, end - begin), opens));
   };
   for (auto at = words.begin(); at != words.end();) {
     const auto saying = static_cast<std::ptrdiff_t>(itn::hi::idiom::length_at(words, static_cast<std::size_t>(at - words.begin())));

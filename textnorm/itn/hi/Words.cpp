@@ -27,6 +27,8 @@ std::string_view without_trailing_marks(std::string_view word) {
   return word;
 }
 
+bool ends_sentence(std::string_view marks) { return !marks.empty() && marks != ","; }
+
 bool is_mark_word(std::string_view word) {
   constexpr std::string_view kMarks[] = {"।", "॥", "—", "–", "…", "“", "”", "‘", "’", "«", "»"};
   for (std::size_t at = 0; at < word.size();) {

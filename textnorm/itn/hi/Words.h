@@ -21,6 +21,10 @@ std::string_view without_trailing_mark(std::string_view word);
 // stays as it is.
 std::string_view without_trailing_marks(std::string_view word);
 
+// Whether the marks after a word, or a word of marks alone, end its sentence: any mark but a
+// comma ("।", "?", "—"; a comma parts a list, "एक, दो").
+bool ends_sentence(std::string_view marks);
+
 // A word of marks alone ("।", "!", "—", "-"), which is no word of a number or a saying.
 bool is_mark_word(std::string_view word);
 

@@ -1,0 +1,16 @@
+#pragma once
+// A date written the international way, year first ("2024-03-15"), in the language's own written
+// form before the grammars see it, which read a day, a month and a year only in that order:
+// "15.03.2024" in German, "15/03/2024" in Spanish, French, Italian and Hindi. Only a whole date
+// of a real day, standing apart from other digits and dashes, is rewritten ("2024-02-30",
+// "2024-03", "2020-2024" and "1-2024-03-15" stay as written).
+#include <string>
+#include <string_view>
+
+namespace textnorm::fst {
+
+// `text` with its year-first dates in the order of `code` ("de", "es", "fr", "it", "hi"); any
+// other code gets the text back unchanged.
+std::string with_day_first_dates(std::string_view text, std::string_view code);
+
+}  // namespace textnorm::fst
