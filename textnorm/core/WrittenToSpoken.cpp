@@ -284,6 +284,43 @@ std::string with_glued_dashes(std::string spoken) {
   return spoken;
 }
 
+std::string with_bracketed_numbers_apart(std::string_view text) {
+  // Opening marks with the closing mark each answers.
+  static constexpr std::pair<std::string_view, std::string_view> kPairs[] = {
+      {"(", ")"}, {"[", "]"}, {"{", "}"}, {"\"", "\""}, {"\u201E", "\u201C"}, {"\u201C", "\u201D"},
+      {"\u00AB", "\u00BB"}, {"\u00BB", "\u00AB"}, {"\u2039", "\u203A"}};
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    bool parted = false;
+    if (i == 0 || blank(text[i - 1])) {
+      for (const auto& [open, close] : kPairs) {
+        if (text.compare(i, open.size(), open) != 0) continue;
+        const std::size_t inside = i + open.size();
+        if (inside >= text.size() || blank(text[inside])) break;
+        const std::size_t end = text.find(close, inside);
+        const std::size_t line = text.find('\n', inside);
+        if (end == std::string_view::npos || end == inside || (line != std::string_view::npos && line < end) || blank(text[end - 1])) break;
+        const std::string_view within = text.substr(inside, end - inside);
+        if (std::none_of(within.begin(), within.end(), [](char c) { return c >= '0' && c <= '9'; })) break;
+        // Digits right after the closing mark make the pair a telephone number's area code
+        // ("(030) 1234567"), which the grammars read with its brackets.
+        std::size_t after = end + close.size();
+        if (after < text.size() && text[after] == ' ') ++after;
+        if (after < text.size() && text[after] >= '0' && text[after] <= '9') break;
+        out.append(open).append(kBlankAfterDash).append(" ").append(within);
+        out.append(" ").append(kBlankBeforeDash).append(close);
+        i = end + close.size();
+        parted = true;
+        break;
+      }
+    }
+    if (!parted) out += text[i++];
+  }
+  return out;
+}
+
 std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size_t maxSpan) {
   const std::string trimmed = quillory::text::trimmed(with_plain_number_marks(text));
   if (trimmed.empty()) return "";

@@ -36,5 +36,11 @@ std::string tn_with_cued_readings(std::string_view text);
 // a decimal's grouped thousands without their marks ("10,000.5"), as the number classes read them.
 std::string with_plain_number_marks(std::string_view text);
 std::string with_glued_dashes(std::string spoken);
+// The text with each bracket or quotation mark glued to a stretch that holds a digit ("(20 €)",
+// "„5 km“", "[1990]") parted from it by a marked blank on its inner side, so that grammars which
+// read a number only between blanks read it there; `with_glued_dashes` takes the blanks out of the
+// spoken text again. A mark without its closing one on the same line, and a telephone number's
+// area code in brackets ("(030) 1234567"), stay glued.
+std::string with_bracketed_numbers_apart(std::string_view text);
 
 }  // namespace textnorm

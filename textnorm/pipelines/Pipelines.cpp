@@ -257,11 +257,17 @@ namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
   const std::string written = with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(text, "de"), kPointGroups), "de");
   std::string spoken = with_opened_year_joins(written, run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, written, " "));
-  // A day and a month that end the sentence take its stop in ("Am 24.12."): the stop after a digit
-  // is said again. One after a word ("2 Std.") belongs to it.
+  // A day and a month that end the sentence take its stop in ("Am 24.12."), as an abbreviation
+  // that ends one does ("Es dauert 2 Std."): the stop is said again. A measure alone or in a phrase
+  // ("2 Std.", "seit 1 Std.") keeps its abbreviation's dot to itself: a sentence opens with a
+  // capital and has three words or more.
   const std::size_t end = text.find_last_not_of(" \t\n");
   const bool stopAfterDigit = end != std::string_view::npos && end > 0 && text[end] == '.' && text[end - 1] >= '0' && text[end - 1] <= '9';
-  return stopAfterDigit ? with_closing_stop(text, std::move(spoken)) : spoken;
+  const std::string_view opening = text.substr(0, 2);
+  const bool capital = (!opening.empty() && opening[0] >= 'A' && opening[0] <= 'Z') || opening == "\u00C4" ||
+                       opening == "\u00D6" || opening == "\u00DC";
+  const bool sentence = capital && std::count(text.begin(), text.end(), ' ') >= 2;
+  return stopAfterDigit || sentence ? with_closing_stop(text, std::move(spoken)) : spoken;
 }
 }  // namespace de
 
@@ -288,14 +294,24 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     const std::string written = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "から"), kJapaneseSigns), true, "分の");
     return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, "");
   }
-  if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(text, "fr"), "fr"), " "));
-  if (code == "es") {
-    return run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(text, "es"), kPointGroups, spanishTelephone), "es"), " ");
+  // These languages' grammars read a number only between blanks: a bracket or quotation mark
+  // glued to one is parted from it for them, and glued to its words again after.
+  const std::string apart = with_bracketed_numbers_apart(text);
+  std::string spoken;
+  if (code == "fr") {
+    spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(apart, "fr"), "fr"), " "));
+  } else if (code == "es") {
+    spoken = run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(apart, "es"), kPointGroups, spanishTelephone), "es"), " ");
+  } else if (code == "de") {
+    spoken = de::normalize(grammars, apart);
+  } else if (code == "hi") {
+    spoken = hi::normalize(grammars, apart);
+  } else if (code == "it") {
+    spoken = it::normalize(grammars, apart);
+  } else {
+    return std::nullopt;
   }
-  if (code == "de") return de::normalize(grammars, text);
-  if (code == "hi") return hi::normalize(grammars, text);
-  if (code == "it") return it::normalize(grammars, text);
-  return std::nullopt;
+  return with_glued_dashes(std::move(spoken));
 }
 
 std::optional<std::string> normalize_lang_with_options(GrammarSlots& grammars, std::string_view text,

@@ -2374,8 +2374,8 @@ TEST(LanguageGrammars, WhatStandsBesideADigitRunTellsATelephoneNumberFromAQuanti
 }
 
 // A German number of four digits after a year cue, or before the participle of an event, is a
-// year: said in hundreds from 1100 to 1999, as a cardinal outside them. After "seit", "bis" and
-// the finite past of an event verb ("erschien", "starb") it is one where a mark or a word that is
+// year: said in hundreds from 1100 to 1999, as a cardinal outside them. After "seit", "bis",
+// "von", "ab", "zwischen" and the finite past of an event verb ("erschien", "starb") it is one where a mark or a word that is
 // no noun and no joining word follows; before a noun, a
 // unit or a joined count, and after any other word, it is a cardinal.
 TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
@@ -2386,6 +2386,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       {"Er wurde ", " geboren."}, {"Sie ist ", " gestorben."}, {"Die Firma, ", " gegründet, wuchs."},
       {"Die Kirche wurde ", " erbaut"}, {"Das Buch ist ", " erschienen."}, {"Er wurde ", " ermordet!"},
       {"Seit ", " lebt er hier."}, {"Bis ", " lebte er hier."}, {"Er ist seit ", ", sagt sie."}, {"bis ", "."},
+      {"Er war von ", " an dort."}, {"Ab ", " galt es."}, {"ab ", "."}, {"Von ", ", sagte er."},
       {"Im Geschäftsjahr ", " stieg er."}, {"Kalenderjahr ", ""}, {"Im Spätsommer ", " kam er."},
       {"Im Hochwinter ", ", sagte er."},
       // participles of events, and the finite past of event verbs before the number
@@ -2400,6 +2401,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       {"Es waren ", " Leute."}, {"Im Jahr die ", " Leute."}, {"Seit ", " Jahren lebt er hier."},
       {"Bis ", " Euro."}, {"Bis ", " oder mehr kamen."}, {"seit ", " und mehr"}, {"Es wurden ", " Häuser gebaut."},
       {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."},
+      {"Von ", " Teilnehmern kamen viele."}, {"Ab ", " Euro."}, {"zwischen ", " Menschen"}, {"Er kam mit ", "."},
       {"", " fielen."}, {"", " kamen."}, {"", " waren es."}, {"", " fallen."}};
   const std::vector<std::tuple<const char*, const char*, const char*>> numbers{
       {"1099", "eintausendneunundneunzig", "eintausendneunundneunzig"},
@@ -3365,6 +3367,52 @@ TEST(LanguageGrammars, YearFirstDatesAreReadAsDates) {
       }
     }
   }
+}
+
+// A number inside brackets or quotation marks glued to it is read as it is between blanks, each
+// pair of marks in each language, the marks kept where they stood; a mark whose partner is missing,
+// on another line, or with no digit between them, and a blank inside the marks, leave the text as
+// the grammars read it without them.
+TEST(LanguageGrammars, ANumberInsideGluedBracketsIsRead) {
+  const struct {
+    const char* code;
+    const char *before, *after;
+    std::vector<std::pair<const char*, const char*>> inside;
+  } languages[] = {
+      {"de", "Es kostet ", " mehr.", {{"20 €", "zwanzig Euro"}, {"5 Minuten", "fünf Minuten"}, {"1990", "eintausendneunhundertneunzig"}}},
+      {"es", "Cuesta ", " más.", {{"20 €", "veinte euros"}, {"5 minutos", "cinco minutos"}}},
+      {"fr", "Ça coûte ", " de plus.", {{"20 €", "vingt euros"}, {"5 minutes", "cinq minutes"}}},
+      {"it", "Costa ", " in più.", {{"20 €", "venti euro"}, {"5 minuti", "cinque minuti"}}},
+      {"hi", "कीमत ", " है", {{"₹20", "बीस रुपये"}, {"5 मिनट", "पाँच मिनट"}}},
+  };
+  const std::pair<const char*, const char*> marks[] = {{"(", ")"}, {"[", "]"}, {"{", "}"}, {"\"", "\""},
+                                                       {"\u201E", "\u201C"}, {"\u201C", "\u201D"}, {"\u00AB", "\u00BB"},
+                                                       {"\u00BB", "\u00AB"}, {"\u2039", "\u203A"}};
+  for (const auto& l : languages) {
+    for (const auto& [open, close] : marks) {
+      for (const auto& [written, said] : l.inside) {
+        const std::string text = std::string(l.before) + open + written + close + l.after;
+        EXPECT_EQ(spoken(text, l.code), std::string(l.before) + open + said + close + l.after) << l.code << ": " << text;
+      }
+    }
+  }
+  const std::pair<const char*, const char*> unpaired[] = {
+      {"Es kostet (20 € mehr.", "Es kostet (20 € mehr."},        {"Es kostet 20 €) mehr.", "Es kostet zwanzig €) mehr."},
+      {"Es kostet (20\n€) mehr.", "Es kostet (20 €) mehr."},     {"Es kostet ( 20 €) mehr.", "Es kostet ( zwanzig €) mehr."},
+      {"Es kostet (zwanzig) mehr.", "Es kostet (zwanzig) mehr."}, {"Es kostet [20 €) mehr.", "Es kostet [20 €) mehr."}};
+  for (const auto& [text, said] : unpaired) EXPECT_EQ(spoken(text, "de"), said) << text;
+  EXPECT_EQ(spoken("Es kostet (20 €) und (5 Minuten).", "de"), "Es kostet (zwanzig Euro) und (fünf Minuten).");
+}
+
+// A German sentence that ends with a unit's abbreviation ends with a stop said too; a measure alone
+// or in a phrase keeps the dot to its abbreviation.
+TEST(LanguageGrammars, AGermanSentenceEndingInAnAbbreviationKeepsItsStop) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"Es dauert 2 Std.", "Es dauert zwei Stunden."}, {"Das sind 5 km.", "Das sind fünf Kilometer."},
+      {"Über 3 Std.", "Über drei Stunden."},          {"Das kostet 5 Mio.", "Das kostet fünf Millionen."},
+      {"2 Std.", "zwei Stunden"},                     {"seit 1 Std.", "seit einer Stunde"},
+      {"Es dauert 2 h", "Es dauert zwei Stunden"}};
+  for (const auto& [text, said] : rows) EXPECT_EQ(spoken(text, "de"), said) << text;
 }
 
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {

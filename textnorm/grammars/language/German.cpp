@@ -344,8 +344,8 @@ Language german() {
     return lang::spell(spell, y);
   };
   // A year named by the noun before it or by the participle of an event after it ("1985 geboren");
-  // after "seit" and "bis", which a count follows as often ("seit 1200 Jahren", "bis 1500 Euro"),
-  // only where no noun follows.
+  // after "seit", "bis", "von", "ab" and "zwischen", which a count follows as often ("seit 1200
+  // Jahren", "bis 1500 Euro", "von 1990 Teilnehmern"), only where no noun follows.
   l.yearCues = {"Jahr", "Jahre", "Jahres", "Jahrgang", "Baujahr", "Anno", "anno", "Frühjahr", "Frühling", "Sommer",
                 "Herbst", "Winter"};
   l.yearCueEndings = {"jahr", "jahre", "jahres", "frühling", "sommer", "herbst", "winter"};
@@ -384,7 +384,7 @@ Language german() {
                                            "trat", "zerfiel"});
   // The finite past of an event verb before the number is a cue as its participle after it is
   // ("Das Buch erschien 1927.", "Er starb 1945."), where no noun follows ("erschien 1500 Mal").
-  l.yearCuesBeforeNoNoun = {"seit", "Seit", "bis", "Bis", "erschien", "starb", "verstarb", "gründete", "heiratete", "eröffnete",
+  l.yearCuesBeforeNoNoun = {"seit", "Seit", "bis", "Bis", "von", "Von", "ab", "Ab", "zwischen", "Zwischen", "erschien", "starb", "verstarb", "gründete", "heiratete", "eröffnete",
                             "verkaufte", "schloss", "emigrierte", "promovierte", "entstand", "endete", "begann"};
   l.dateMarks = ".";
   // "Am 24.12." -> "Am vierundzwanzigsten Zwölften": a month by its number is an ordinal made a
