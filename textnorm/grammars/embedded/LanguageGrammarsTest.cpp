@@ -1507,6 +1507,50 @@ TEST(LanguageGrammars, GermanOrdinalsAfterAnArticleTakeItsEnding) {
   for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "de"), said) << written;
 }
 
+// A German date takes the ending of the word before it as an ordinal before its noun does: "der"
+// the nominative's, "ein" and a dateline's word closed by a comma the strong one, each
+// preposition with its article the dative's, any other word the dative's still; a day and a month
+// by their numbers both. An ordinal after "ein" takes the strong ending of a masculine noun or of a
+// listed neuter, one before "von" the article's, and a noun may be an abbreviation.
+TEST(LanguageGrammars, GermanDatesAndOrdinalsTakeTheEndingOfTheWordBeforeThem) {
+  const std::pair<const char*, const char*> days[] = {{"1.", "erste"}, {"3.", "dritte"}, {"21.", "einundzwanzigste"}, {"31.", "einunddreißigste"}};
+  const std::pair<const char*, const char*> cues[] = {
+      {"der ", ""}, {"Der ", ""}, {"Heute ist der ", ""}, {"Montag, der ", ""}, {"ein ", "r"}, {"Es war ein ", "r"}, {"Berlin, ", "r"},
+      {"Montag, ", "r"}, {"am ", "n"}, {"Am ", "n"}, {"vom ", "n"}, {"zum ", "n"}, {"den ", "n"}, {"dem ", "n"}, {"des ", "n"},
+      {"beim ", "n"}, {"bis ", "n"}, {"seit ", "n"}, {"", "n"}};
+  const std::pair<const char*, const char*> months[] = {{" Oktober", " Oktober"}, {" Mai 2024.", " Mai zweitausendvierundzwanzig."}};
+  for (const auto& [before, ending] : cues) {
+    for (const auto& [day, said] : days) {
+      for (const auto& [month, monthSaid] : months) {
+        EXPECT_EQ(spoken(before + std::string(day) + month, "de"), before + std::string(said) + ending + monthSaid) << before << day << month;
+      }
+    }
+  }
+  const std::pair<const char*, const char*> forms[] = {
+      // a day and a month by their numbers
+      {"Der 24.12. ist Heiligabend.", "Der vierundzwanzigste Zwölfte ist Heiligabend."},
+      {"Der 3.10. ist ein Feiertag.", "Der dritte Zehnte ist ein Feiertag."},
+      {"Am 24.12. ist Heiligabend.", "Am vierundzwanzigsten Zwölften ist Heiligabend."},
+      {"bis zum 1.1. frei", "bis zum ersten Ersten frei"},
+      {"den 31.01. noch", "den einunddreißigsten Ersten noch"},
+      // after "ein", by the noun's gender
+      {"ein 3. Platz", "ein dritter Platz"}, {"ein 1. Preis", "ein erster Preis"}, {"ein 21. Versuch", "ein einundzwanzigster Versuch"},
+      {"ein 2. Mal", "ein zweites Mal"}, {"ein 3. Kind", "ein drittes Kind"}, {"ein 21. Jahrhundert", "ein einundzwanzigstes Jahrhundert"},
+      {"Ein 1. Tor", "Ein erstes Tor"},
+      // before "von", an abbreviation as the noun
+      {"Er war der 5. von 10.", "Er war der fünfte von zehn."}, {"die 1. von 3", "die erste von drei"},
+      {"den 21. von 30", "den einundzwanzigsten von dreißig"}, {"der 3. im Rennen", "der dritte im Rennen"},
+      // a place said of someone
+      {"Er wurde 3. im Rennen.", "Er wurde dritter im Rennen."}, {"Er kam als 1. ins Ziel.", "Er kam als erster ins Ziel."},
+      {"Er war 21. beim Lauf", "Er war einundzwanzigster beim Lauf"}, {"als 1. Frau", "als erste Frau"},
+      {"als 1. Mann", "als erster Mann"}, {"als 1. Kind", "als erstes Kind"}, {"Heute ist 3. Oktober", "Heute ist dritter Oktober"},
+      {"Der 1. FC Köln spielt.", "Der erste FC Köln spielt."}, {"beim 1. FC Köln", "beim ersten FC Köln"},
+      // a day that is none, and an ordinal after no cue or before no noun
+      {"der 32. Oktober", "der zweiunddreißigste Oktober"}, {"ein 3. und", "ein drei. und"}, {"Er wurde 3.", "Er wurde drei."},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(spoken(written, "de"), said) << written;
+}
+
 // German words written with digits: decades in each ending, "-mal" and "-fach" counts, label
 // abbreviations before a number, versions with points, and a day and a month without a year after
 // a cue, the sentence's stop kept where they end it.
@@ -2942,6 +2986,29 @@ TEST(LanguageGrammars, FiniteVerbsAfterACountOfOneAreNoNouns) {
       EXPECT_EQ(spoken(language.before + verb + " primo.", language.code), language.alone + verb + " primo.") << language.code;
     }
     for (const std::string noun : language.nouns) EXPECT_EQ(spoken("x 1 " + noun + " x", language.code), "x un " + noun + " x") << language.code;
+  }
+}
+
+// A Spanish number after an article and a noun names the noun, whatever word follows it and
+// whatever the noun's gender; without the article, the same number counts the noun after it.
+TEST(LanguageGrammars, SpanishNumbersAfterAnArticleAndANounNameIt) {
+  const std::pair<const char*, const char*> nouns[] = {
+      {"día", "un"}, {"mapa", "un"}, {"problema", "un"}, {"tema", "un"}, {"programa", "un"},
+      {"mano", "una"}, {"foto", "una"}, {"radio", "una"}, {"moto", "una"}};
+  const char* const articles[] = {"El", "el", "La", "la", "del", "al"};
+  const std::pair<const char*, const char*> numbers[] = {{"1", "uno"}, {"21", "veintiuno"}, {"200", "doscientos"}};
+  for (const std::string article : articles) {
+    for (const auto& [noun, one] : nouns) {
+      for (const auto& [written, said] : numbers) {
+        for (const std::string after : {" empieza.", " duele mucho", " es bueno"}) {
+          const std::string text = article + " " + noun + " " + written + after;
+          EXPECT_EQ(spoken(text, "es"), article + " " + noun + " " + said + after) << text;
+        }
+      }
+    }
+  }
+  for (const auto& [noun, one] : nouns) {
+    EXPECT_EQ(spoken(std::string("Tengo 1 ") + noun + ".", "es"), std::string("Tengo ") + one + " " + noun + ".") << noun;
   }
 }
 
