@@ -739,6 +739,33 @@ TEST(EnglishGrammars, EveryCurrencyAndAMinusBeforeIt) {
   }
 }
 
+// An amount with a currency's sign or code, before or after it, with a scale word or not, is said
+// as the amount, its scale and the currency: no sign or code is left beside the words.
+TEST(EnglishGrammars, EveryCurrencyCodeAndScaleInASentence) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"\xE2\x82\xB9" "5 lakh", "five lakh rupees"},         {"\xE2\x82\xB9" "2.5 crore", "two point five crore rupees"},
+      {"\xE2\x82\xB9" "1 crore", "one crore rupees"},        {"\xE2\x82\xB9" "10 lakhs", "ten lakh rupees"},
+      {"USD 5", "five US dollars"},                 {"USD 1", "one US dollar"},
+      {"5 USD", "five US dollars"},                 {"1 USD", "one US dollar"},
+      {"USD 2.50", "two US dollars fifty cents"},   {"2.5 USD", "two point five US dollars"},
+      {"USD 5 million", "five million US dollars"}, {"5 million USD", "five million US dollars"},
+      {"Rs. 500", "five hundred rupees"},           {"Rs 500", "five hundred rupees"},
+      {"Rs. 5 lakh", "five lakh rupees"},           {"500 Rs", "five hundred rupees"},
+      {"EUR 20", "twenty euros"},                   {"20 EUR", "twenty euros"},
+      {"GBP 1", "one pound"},                       {"30 GBP", "thirty pounds"},
+      {"JPY 100", "one hundred yen"},               {"100 JPY", "one hundred yen"},
+      {"INR 500", "five hundred rupees"},           {"2 crore INR", "two crore rupees"},
+      {"CNY 100", "one hundred yuan"},              {"RMB 100", "one hundred yuan"},
+      {"5 \xE2\x82\xAC", "five euros"},                       {"$5 million", "five million dollars"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"It costs ", "."}, {"", ""}, {"(", ")"}, {"Pay ", ", then go."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+    }
+  }
+}
+
 // An en or em dash joining a number to the next is the dash of a range or a score, read as "-" is, and
 // a minus sign before a digit the minus; either with blanks around it is the sentence's. Through
 // both roads.
