@@ -462,7 +462,7 @@ TEST(ClassGrammars, Ratio) {
   check(ratio::parse, {{"3:2", "three to two"}, {"16:9", "sixteen to nine"}, {"1:2:3", "one to two to three"},
                        {"0:1", "zero to one"}, {"100:1", "one hundred to one"}, {"12:60", "twelve to sixty"},
                        {"24:00", "twenty four to zero"}, {"25:05", "twenty five to five"}, {"05:00", "five to zero"},
-                       {"05:1", "-"}, {"1:05:3", "-"}, {"005:00", "-"}, {"5:000", "-"}, {"3:", "-"}, {":3", "-"}, {"3::2", "-"}, {"3", "-"}, {"a:b", "-"},
+                       {"05:1", "-"}, {"1:05:3", "-"}, {"005:00", "-"}, {"123:05", "-"}, {"5:000", "-"}, {"3:", "-"}, {":3", "-"}, {"3::2", "-"}, {"3", "-"}, {"a:b", "-"},
                        {"-3:2", "-"}, {"3:2x", "-"}, {" 3:2 ", "three to two"},
                        // A side grouped by commas or not, or a decimal; a whole side with a
                        // leading zero, a broken group or a bare dot is none.

@@ -6,6 +6,7 @@
 #include "textnorm/tn/en/NumberWords.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace textnorm::tn::en::measure {
@@ -281,7 +282,7 @@ const std::unordered_map<std::string_view, UnitInfo>& UNITS() {
     for (const auto& currency : money::currencies()) {
       const std::string_view s = currency.symbol;
       const bool sign = std::none_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-      const bool code = std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+      const bool code = std::all_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
       if (sign || code) table.emplace(s, UnitInfo{currency.majorOne, currency.majorOther});
     }
     table.emplace("\xC2\xA2", UnitInfo{"cent", "cents"});
