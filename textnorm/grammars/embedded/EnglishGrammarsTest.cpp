@@ -747,7 +747,7 @@ TEST(EnglishGrammars, EveryCurrencyCodeAndScaleInASentence) {
       {"\xE2\x82\xB9" "1 crore", "one crore rupees"},        {"\xE2\x82\xB9" "10 lakhs", "ten lakh rupees"},
       {"USD 5", "five US dollars"},                 {"USD 1", "one US dollar"},
       {"5 USD", "five US dollars"},                 {"1 USD", "one US dollar"},
-      {"USD 2.50", "two US dollars fifty cents"},   {"2.5 USD", "two point five US dollars"},
+      {"USD 2.50", "two US dollars fifty cents"},   {"2.5 USD", "two US dollars fifty cents"},
       {"USD 5 million", "five million US dollars"}, {"5 million USD", "five million US dollars"},
       {"Rs. 500", "five hundred rupees"},           {"Rs 500", "five hundred rupees"},
       {"Rs. 5 lakh", "five lakh rupees"},           {"500 Rs", "five hundred rupees"},

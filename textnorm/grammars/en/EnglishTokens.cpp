@@ -236,7 +236,9 @@ Fst wholeAmount() {
                                    groupedNumber(false, LastGroup::AndAlways)}));
 }
 
-Fst money() {
+// An amount after its currency's sign or code ("$5", "USD5"), or, with `codeAfter`, before a blank
+// and a code of letters ("5 USD", "2.50 USD").
+Fst money(bool codeAfter = false) {
   Pairs minors;
   for (unsigned v = 1; v < 100; ++v) {
     minors.emplace_back("." + padded(v, 2), plainWords(v));
@@ -263,6 +265,7 @@ Fst money() {
     return chain({field("fractional_part", amount), insert("currency_min: \"" + std::string(name) + "\" ")});
   };
   for (const auto& c : words::money::currencies()) {
+    if (codeAfter && !words::money::is_code(c)) continue;
     const Fst majorOne = major(cross("1", "one"), c.majorOne);
     const Fst majorOther = weighted(major(majorAmount, c.majorOther), kPluralWeight);
     const Fst minorOne = minor(sequence({cross(".01", "one"), zeros}), c.minorOne);
@@ -273,13 +276,15 @@ Fst money() {
                                chain({remove("0"), noMinor, insert("integer_part: \"zero\" currency_maj: \"" + std::string(c.majorOther) + "\" ")}),
                                chain({remove(pointZeros), insert("integer_part: \"zero\" currency_maj: \"" + std::string(c.majorOther) + "\" ")}),
                                major(pointed, c.majorOther)});
-    readings.push_back(chain({remove(c.symbol), amounts, insert("preserve_order: true ")}));
+    const Fst preserved = insert("preserve_order: true ");
+    readings.push_back(codeAfter ? chain({amounts, remove(" " + std::string(c.symbol)), preserved}) : chain({remove(c.symbol), amounts, preserved}));
   }
   return token("money", unite(readings));
 }
 
 // An amount with a scale word or letter: "$1.2 million", "$5m", "$3B", "\xE2\x82\xB9" "5 lakh" (the blank before the
-// scale read by the joined reading). The currency is always plural after a scale.
+// scale, and a code of letters after it, "5 million USD", read by the joined reading). The currency
+// is always plural after a scale.
 Fst scaledMoney(bool joined) {
   std::vector<Fst> scales;
   for (const auto& [written, said] : words::money::scale_words()) scales.push_back(cross(written, said));
@@ -292,8 +297,9 @@ Fst scaledMoney(bool joined) {
   const Fst amount = chain({unite({whole, pointed}), joined ? cross(" ", " ") : insert(" "), unite(scales)});
   std::vector<Fst> readings;
   for (const auto& c : words::money::currencies()) {
-    readings.push_back(chain({remove(c.symbol), field("integer_part", amount),
-                              insert("currency_maj: \"" + std::string(c.majorOther) + "\" preserve_order: true ")}));
+    const Fst currency = insert("currency_maj: \"" + std::string(c.majorOther) + "\" preserve_order: true ");
+    readings.push_back(chain({remove(c.symbol), field("integer_part", amount), currency}));
+    if (joined && words::money::is_code(c)) readings.push_back(chain({field("integer_part", amount), remove(" " + std::string(c.symbol)), currency}));
   }
   return token("money", unite(readings));
 }
@@ -924,7 +930,7 @@ Fst classifyTokens() {
                             weighted(ratio(), kBelowTime), weighted(colonGroups(), 2 * kBelowTime), date(), fraction(), split(),
                             numberAfterHash(), hashWord(), negativeMoney(), measure(false), letteredTelephone(), electronic(), abbreviation()});
   // The blanks of an address outweigh any reading of its pieces: a ZIP code beside it is its own.
-  const Fst joined = unite({time(true), scaledMoney(true), telephone(), wordedDate(), romanNumeral(kClassWeight - 0.01f),
+  const Fst joined = unite({time(true), scaledMoney(true), money(true), telephone(), wordedDate(), romanNumeral(kClassWeight - 0.01f),
                             address(2 * kClassWeight), joinedAbbreviation(kClassWeight - 0.01f, cardinal())});
   const auto around = [](const Fst& readings, float weight) {
     return weighted(chain({leadingMarks(), readings, trailingMarks()}), weight);

@@ -310,8 +310,8 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"$1,100", "one thousand one hundred dollars"}, {"$2 trillion", "two trillion dollars"},
                        {"$5+", "five dollars plus"}, {"$5M+", "five million dollars plus"}, {"$5++", "-"}, {"+", "-"},
                        {"$5,50", "five hundred and fifty dollars"}});
-  // A currency's code before the amount, with a blank or without, as its sign is read, and after
-  // it as a unit; the names are spelled out here, not taken from the table.
+  // A currency's code before the amount, with a blank or without, as its sign is read, and one of
+  // letters after it and a blank; the names are spelled out here, not taken from the table.
   struct Code {
     const char *code, *one, *other, *minor;
   };
@@ -335,9 +335,11 @@ TEST(ClassGrammars, MoneyAndMeasure) {
     EXPECT_EQ(money::parse(code + " 3 lakh"), "three lakh " + other) << code;
     EXPECT_EQ(money::parse(code), std::nullopt) << code;
     if (code.back() == '.') continue;
-    EXPECT_EQ(measure::parse("1 " + code), "one " + one) << code;
-    EXPECT_EQ(measure::parse("5 " + code), "five " + other) << code;
-    EXPECT_EQ(measure::parse("5 million " + code), "five million " + other) << code;
+    EXPECT_EQ(money::parse("1 " + code), "one " + one) << code;
+    EXPECT_EQ(money::parse("2.50 " + code), "two " + other + " " + c.minor) << code;
+    EXPECT_EQ(money::parse("5 million " + code), "five million " + other) << code;
+    EXPECT_EQ(money::parse("5" + code), std::nullopt) << code;
+    EXPECT_EQ(money::parse(" " + code), std::nullopt) << code;
   }
   EXPECT_EQ(money::currencies().size(), std::size(codes) + 13);
   // The Indian scale words, as the others: in full, plural or not, said singular; a blank or none
@@ -348,7 +350,8 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                        {"\xE2\x82\xB9" "150 lakh", "one hundred fifty lakh rupees"}, {"$2 crore", "two crore dollars"},
                        {"\xE2\x82\xB9" "5 lakhx", "-"}, {"\xE2\x82\xB9" "lakh", "-"}, {"\xE2\x82\xB9" "5 lak", "-"},
                        {"\xE2\x82\xB9" "5 crorex", "-"}, {"\xE2\x82\xB9" "1.2.3 crore", "-"}});
-  check(measure::parse, {{"5 lakh km", "five lakh kilometers"}, {"2 crore INR", "two crore rupees"}, {"5 C$", "-"}, {"5 Rs.", "-"}});
+  check(money::parse, {{"2 crore INR", "two crore rupees"}, {"-5 USD", "minus five US dollars"}, {"5 USD/hr", "five US dollars per hour"},
+                       {"5 C$", "-"}, {"5 Rs.", "-"}, {"5 USDX", "-"}, {"5 XUSD", "-"}, {"USD 5 USD", "-"}});
   check(measure::parse, {{"5 lbs/week", "five pounds per week"}, {"12 oz/day", "twelve ounces per day"}, {"60/wk", "sixty per week"},
                          {"5 kg/m", "five kilograms per meter"}, {"5 lbs/weeks", "-"}, {"5 xyz/week", "-"},
                          {"5\xC2\xA2", "five cents"}, {"1\xC2\xA2", "one cent"}, {"5 \xC2\xA2", "five cents"},
@@ -404,7 +407,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
   check(measure::parse, {{"1/2 tsp", "half a teaspoon"}, {"3/4 tbsp", "three quarters of a tablespoon"},
                          {"1 1/2 tsp", "one and a half teaspoons"}, {"1/2 fl oz", "half a fluid ounce"},
                          {"1/2 in", "-"}, {"1/2 km/h", "-"}, {"1/2 m/s", "-"}});
-  EXPECT_EQ(measure::UNITS().size(), 83u);
+  EXPECT_EQ(measure::UNITS().size(), 67u);
   // Every unit of the table but "in" (which needs a context), after a blank.
   check(measure::parse, {{"2 mm", "two millimeters"}, {"2 cm", "two centimeters"}, {"2 m", "two meters"}, {"2 km", "two kilometers"},
                          {"2 yd", "two yards"}, {"2 mi", "two miles"}, {"2 mg", "two milligrams"}, {"2 g", "two grams"},

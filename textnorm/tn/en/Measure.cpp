@@ -6,7 +6,6 @@
 #include "textnorm/tn/en/NumberWords.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace textnorm::tn::en::measure {
@@ -23,12 +22,8 @@ const std::unordered_map<std::string_view, std::string_view>& areaAndVolumeWords
   return words;
 }
 
-// How a scale word written in full is said ("lakhs" -> "lakh"), or nothing.
-std::optional<std::string_view> scaleSaid(std::string_view word) {
-  for (const auto& [written, said] : money::scale_words()) {
-    if (word == written) return said;
-  }
-  return std::nullopt;
+bool isScaleWord(std::string_view word) {
+  return word == "thousand" || word == "million" || word == "billion" || word == "trillion";
 }
 
 std::string wordsOf(std::string_view digits) { return number_to_words_and(*parseUint128(digits)); }
@@ -80,8 +75,8 @@ std::optional<std::string> withUnit(std::string_view span, std::string_view key,
   if (const auto space = number.find_last_of(" \t"); holdsWhiteSpace(number) && space != std::string::npos) {
     const std::string last = lowerAscii(trim(std::string_view(number).substr(space + 1)));
     const std::string before = remove_commas(trim(std::string_view(number).substr(0, space)));
-    if (const auto scale = scaleSaid(last); scale && parseUint128(before)) {
-      return wordsOf(before) + " " + std::string(*scale) + " " + std::string(unit.plural);
+    if (isScaleWord(last) && parseUint128(before)) {
+      return wordsOf(before) + " " + last + " " + std::string(unit.plural);
     }
   }
   const bool negative = number.front() == '-';
@@ -277,13 +272,10 @@ const std::unordered_map<std::string_view, UnitInfo>& UNITS() {
         {"psi", {"p s i", "p s i"}}, {"%", {"percent", "percent"}},
     };
     for (const auto& [key, info] : others) table.emplace(key, info);
-    // A currency sign or code after the amount, as some write it ("5$", "5 \xE2\x82\xAC", "5 USD"), and
-    // the cent sign; not a country's letters before a sign ("5 C$"), nor a code with a dot ("Rs.").
+    // A currency sign after the amount, as some write it ("5$", "5 \xE2\x82\xAC"), and the cent sign.
     for (const auto& currency : money::currencies()) {
-      const std::string_view s = currency.symbol;
-      const bool sign = std::none_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-      const bool code = std::all_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
-      if (sign || code) table.emplace(s, UnitInfo{currency.majorOne, currency.majorOther});
+      const bool sign = std::none_of(currency.symbol.begin(), currency.symbol.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+      if (sign) table.emplace(currency.symbol, UnitInfo{currency.majorOne, currency.majorOther});
     }
     table.emplace("\xC2\xA2", UnitInfo{"cent", "cents"});
     return table;

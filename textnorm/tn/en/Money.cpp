@@ -25,7 +25,7 @@ constexpr std::array<Currency, kCurrencyCount> kCurrencies = {{
     {"\xE2\x82\xA9", "won", "won", "jeon", "jeon"},
     {"\xE2\x82\xB9", "rupee", "rupees", "paisa", "paise"},
     // The codes a text writes before an amount as it writes a sign ("USD 5", "Rs. 500"), and
-    // after it as a unit ("5 USD").
+    // those of letters alone after it too ("5 USD").
     {"USD", "US dollar", "US dollars", "cent", "cents"},
     {"EUR", "euro", "euros", "cent", "cents"},
     {"GBP", "pound", "pounds", "penny", "pence"},
@@ -145,6 +145,11 @@ std::string verbalize_amount(int64_t value) {
 
 bool is_valid_amount(std::string_view text) { return looks_like_grouped_number(text); }
 
+bool is_code(const Currency& currency) {
+  const std::string_view s = currency.symbol;
+  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+}
+
 std::optional<std::string> parse(std::string_view span) {
   const std::string text = trim(span);
   if (text.empty()) return std::nullopt;
@@ -161,6 +166,13 @@ std::optional<std::string> parse(std::string_view span) {
   if (const auto slash = text.find('/'); slash != std::string::npos) {
     if (const auto per = measure::per_word(trim(std::string_view(text).substr(slash + 1)))) {
       if (auto amount = parse(std::string_view(text).substr(0, slash))) return *amount + " per " + std::string(*per);
+    }
+  }
+  // A code after the amount and a blank is read as before it ("5 USD", "2.5 million USD").
+  for (const auto& c : kCurrencies) {
+    const std::size_t at = text.size() - std::min(text.size(), c.symbol.size() + 1);
+    if (is_code(c) && at > 0 && text.compare(at, std::string::npos, " " + std::string(c.symbol)) == 0) {
+      return parse(std::string(c.symbol) + text.substr(0, at));
     }
   }
   const auto currency = std::find_if(kCurrencies.begin(), kCurrencies.end(),

@@ -17,6 +17,9 @@ struct Currency {
 };
 
 std::optional<std::string> parse(std::string_view text);
+// Whether a currency is written with a code of letters ("USD", "Rs"), which stands after the
+// amount as well ("5 USD", "2.5 million USD"), a blank between them.
+bool is_code(const Currency& currency);
 // 1005 -> "one thousand and five", 1234 -> "one thousand two hundred and thirty four".
 std::string verbalize_amount(int64_t value);
 bool is_valid_amount(std::string_view text);
