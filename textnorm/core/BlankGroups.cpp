@@ -2,6 +2,7 @@
 
 #include "textnorm/tn/en/Ascii.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <vector>
@@ -40,7 +41,12 @@ std::string with_joined_blank_groups(std::string_view text, GroupMarks marks, co
     // A dash glued before is a minus at the start of a word ("-21 000"), or a range's right after
     // a joined run ("10 000-20 000"); after other digits or letters a code's.
     const bool sign = gluedBefore && before == '-' && (at == 1 || !isAlnum(text[at - 2]) || at - 1 == joinedEnd);
-    const bool markBefore = gluedBefore && !sign && std::string_view(".,/:-").find(before) != std::string_view::npos;
+    // A colon glued after digits is a ratio's or a scale's ("1:50 000", "1:100 000") where the
+    // head is no clock's two minutes or only zeros follow it; after a clock a count may follow
+    // ("at 10:30 100 people").
+    const bool zerosAfterHead = std::all_of(groups.begin() + 1, groups.end(), [](std::string_view g) { return g == "000"; });
+    const bool ratio = gluedBefore && before == ':' && at >= 2 && isDigit(text[at - 2]) && (groups[0].size() != 2 || zerosAfterHead);
+    const bool markBefore = gluedBefore && !sign && !ratio && std::string_view(".,/:-").find(before) != std::string_view::npos;
     const bool digitBefore = !gluedBefore && isDigit(before);
     // A unit may be glued to the number ("2 500km"), an ordinal's ending not: "5 101th St." is a
     // house number and a street.

@@ -24,8 +24,9 @@ struct GroupMarks {
 // groups no decimals ("21 000.5", "10,000.5" -> "21000.5", "10000.5" in English). The run must be
 // whole: no ordinal's ending goes on from it ("5 101th" stays; a unit may, "2 500km"), no
 // further blank-parted digits stand after it, no other digits stand before it past a blank, no point, comma, slash, colon or dash is glued
-// before it (but a minus at the start of a word, "-21 000", and the dash of a range after a run
-// joined, "10 000-20 000"), no "+" or closing bracket stands before it ("+34 612 345 678", "(030)
+// before it (but a minus at the start of a word, "-21 000", the dash of a range after a run
+// joined, "10 000-20 000", and the colon of a ratio after digits where its head is no clock's minutes or only zeros follow
+// it, "1:50 000", "1:100 000" but "10:30 100"), no "+" or closing bracket stands before it ("+34 612 345 678", "(030)
 // 123 456"), and its digits, unparted, are no telephone number of the language (`telephone`,
 // where given: "612 345 678" in Spanish). Every other byte is kept.
 std::string with_joined_blank_groups(std::string_view text, GroupMarks marks,

@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
+#include "textnorm/core/CountGuess.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SpokenToWritten.h"
@@ -641,6 +642,18 @@ SpanMatch grown(const std::vector<Pretoken>& tokens, std::size_t start, SpanMatc
   });
 }
 
+// A whole and "a" share of one ("two and a half", "one and a quarter") said as the whole and
+// "one" share, which the fraction grammar reads; nothing for any other span.
+std::optional<std::string> wholeAndAShare(std::string_view span) {
+  const auto words = quillory::text::splitAtWhiteSpace(span);
+  const std::size_t n = words.size();
+  if (n < 4 || tn::en::lowerAscii(words[n - 3]) != "and" || tn::en::lowerAscii(words[n - 2]) != "a" ||
+      tn::en::endsWith(words[n - 1], "s")) {
+    return std::nullopt;
+  }
+  return itn::en::fraction::parse(tn::en::joinWords(words, 0, n - 2) + " one " + std::string(words[n - 1]));
+}
+
 }  // namespace
 
 std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_view span, const EnglishFlags& flags) {
@@ -692,7 +705,8 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   if (auto written = time()) return ranked(std::move(written), kTimePriority);
   for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{itn::en::electronic::parse, 82},
                                           {itn::en::decimal::parse, 80},
-                                          {itn::en::fraction::parse, kFractionPriority}}) {
+                                          {itn::en::fraction::parse, kFractionPriority},
+                                          {wholeAndAShare, kFractionPriority}}) {
     if (auto written = grammar(span)) return ranked(std::move(written), priority);
   }
   if (!(flags.keepSecondAsWord && isLoneSecond(span))) {
@@ -764,14 +778,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (auto version = dottedVersion(tokens, start, endLimit)) return version;
     if (auto score = scoreWithNil(tokens, start, endLimit)) return score;
     if (auto hours = hoursSharingAPeriod(tokens, start, endLimit)) return hours;
-    // A scale word after a word that guesses the count says no number ("a few thousand", "a
-    // couple hundred", "several million").
-    static constexpr std::string_view kGuesses[] = {"few", "couple", "several", "many"};
-    if (start > 0 && !tokens[start].separator.empty() &&
-        std::find(std::begin(kGuesses), std::end(kGuesses), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kGuesses) &&
-        itn::en::telephone::has_scale_word(tn::en::lowerAscii(tokens[start].text))) {
-      return std::optional<SpanMatch>();
-    }
+    if (scale_after_guess(tokens, start, "en")) return std::optional<SpanMatch>();
     auto match = search(tokens, start, endLimit);
     if (!match) {
       if (auto code = letterCode(tokens, start, endLimit)) return code;

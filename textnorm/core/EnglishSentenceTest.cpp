@@ -558,7 +558,7 @@ TEST_F(English, AShareBesideAScaleWordIsTheScales) {
                              {"one and three quarter million dollars", "$1.75 million"},
                              {"a quarter thousand", "250"},
                              // The readings beside them stay.
-                             {"two and a half dollars", "$2.50"}, {"two and a half", "2 and a half"},
+                             {"two and a half dollars", "$2.50"}, {"two and a half", "2 1/2"},
                              {"a thousand and one point five", "1001.5"}, {"one thousand and one", "1001"},
                              {"a quarter of a million dollars", "$0.25 million"}, {"a quarter", "a quarter"},
                              {"a quarter past six", "06:15"}});
@@ -667,15 +667,39 @@ TEST_F(English, AShortStreetWordMakesTheHouseNumber) {
 // A scale word after a word that guesses the count says no number; a count before it does.
 TEST_F(English, AScaleWordAfterAGuessStaysAWord) {
   Forms forms;
-  for (const std::string guess : {"a few", "a couple", "several", "many"}) {
+  for (const std::string guess : {"a few", "a couple", "a couple of", "several", "many"}) {
     for (const std::string scale : {"hundred", "thousand", "million", "billion"}) {
       forms.emplace_back(guess + " " + scale, guess + " " + scale);
     }
   }
   forms.insert(forms.end(), {{"a few thousand dollars", "a few thousand dollars"}, {"a few hundred people", "a few hundred people"},
                              {"a few two thousand", "a few 2000"}, {"a billion", "1 billion"},
-                             {"a couple of hundred", "a couple of 100"}});
+                             {"a couple of thousand dollars", "a couple of thousand dollars"},
+                             {"out of hundred", "out of 100"}, {"a couple two hundred", "a couple 200"}});
   expectFramed({{"", ""}, {"about ", " came"}}, forms);
+}
+
+// A dash that stands alone is a mark of the text (a list's bullet, a pause), never the sign or
+// a joint of the number beside it; "minus" is the sign and a hyphen inside a word joins its
+// number words.
+TEST_F(English, ALoneDashStaysBesideTheNumber) {
+  const Forms forms{{"- five apples", "- 5 apples"},  {"- five dollars", "- $5"},      {"- five point two", "- 5.2"},
+                    {"- five percent", "- 5 %"},      {"- five kilograms", "- 5 kg"},  {"- fifth place", "- 5th place"},
+                    {"- two thirds", "- 2/3"},        {"- may fifth", "- may 5"},      {"five - six pears", "5 - 6 pears"},
+                    {"minus five apples", "-5 apples"}, {"twenty-five apples", "25 apples"}, {"-five apples", "-five apples"}};
+  expectFramed({{"", ""}, {"list: ", " - pears"}, {"we need ", " today"}}, forms);
+  EXPECT_EQ(english("list: - five apples - six pears"), "list: - 5 apples - 6 pears");
+}
+
+// A whole and a share said with "a" is the mixed number, in words or digits whole: the share
+// never stays words beside the whole's digits. A unit or an amount after it takes it as a decimal.
+TEST_F(English, AWholeAndAShareWithAIsOneNumber) {
+  const Forms forms{{"two and a half", "2 1/2"},          {"one and a quarter", "1 1/4"},
+                    {"twenty and a third", "20 1/3"},     {"two hundred and a fifth", "200 1/5"},
+                    {"two and a half kilograms", "2.5 kg"}, {"two and a half dollars", "$2.50"},
+                    {"two and one half", "2 1/2"},        {"two and a halves", "2 and a halves"},
+                    {"a half", "a half"},                 {"two and a", "2 and a"}};
+  expectFramed({{"", ""}, {"add ", " cups of flour"}, {"it took ", "."}}, forms);
 }
 
 // Spelled letters before a number are a code written without blanks; "a" and "i" are words, and

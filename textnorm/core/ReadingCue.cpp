@@ -9,6 +9,7 @@
 #include "textnorm/tn/en/Decimal.h"
 #include "textnorm/tn/en/Fraction.h"
 #include "textnorm/tn/en/NumberWords.h"
+#include "textnorm/tn/en/Ordinal.h"
 #include "textnorm/tn/en/Range.h"
 #include "textnorm/tn/en/Ratio.h"
 #include "textnorm/tn/en/Telephone.h"
@@ -36,6 +37,10 @@ constexpr std::string_view kStandingWords[] = {"ratio", "ratios", "score", "scor
                                                "proportions", "tied", "tally", "bet", "bets", "betting",
                                                "wager", "wagers", "wagered", "priced", "chances", "bookies",
                                                "bookie", "bookmaker", "bookmakers"};
+// Words in the clause before two whole numbers joined by a slash that make them the odds of a
+// bet, said with "to" ("the odds are 3/1", "priced at 100/1").
+constexpr std::string_view kOddsWords[] = {"odds",  "bet",   "bets",    "betting", "wager",     "wagers",
+                                           "wagered", "priced", "bookies", "bookie", "bookmaker", "bookmakers"};
 // Words in the clause before two counts joined by a dash that make them a score, but leave a
 // clock a clock ("It ended 2-2", "Leading 3-2 at halftime"; "It ended 7:30").
 constexpr std::string_view kDashedScoreWords[] = {"ended", "finished", "leading", "trailing"};
@@ -246,6 +251,18 @@ bool oneDotNumber(std::string_view text) {
   return std::all_of(text.begin(), text.begin() + dot, isDigit) && std::all_of(text.begin() + dot + 1, text.end(), isDigit);
 }
 
+// The ordinal a written side says where its ending fits its number ("1st", "22nd", "11th"; not
+// "1th" or "22th").
+std::optional<std::string> ordinalOf(std::string_view side) {
+  if (side.size() < 3 || !std::all_of(side.begin(), side.end() - 2, isDigit)) return std::nullopt;
+  const std::string number(side.substr(0, side.size() - 2));
+  const std::string ending = quillory::text::toLower(std::string(side.substr(side.size() - 2)));
+  const int last = number.back() - '0', tens = number.size() > 1 ? number[number.size() - 2] - '0' : 0;
+  const std::string_view fits = tens == 1 || last == 0 || last > 3 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : "rd";
+  if (ending != fits) return std::nullopt;
+  return tn::en::ordinal::parse(side);
+}
+
 }  // namespace
 
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
@@ -258,6 +275,13 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   if (text.size() == 4 && tn::en::allDigits(text) && pluralCountedNoun(wordAfter(tokens, end)) &&
       !listed(kYearWordsBefore, before) && !is_determiner("en", before, false) && tn::en::date::parse(text)) {
     return tn::en::cardinal::parse(text);
+  }
+  // Five digits or more, a number's and not a code's (no leading zero), are a count before a
+  // plural noun they count ("I walked 10000 steps", "150000 people"); with no such noun after them
+  // they stay a digit string ("The code is 12345").
+  if (text.size() >= 5 && text.size() <= 18 && text[0] != '0' && tn::en::allDigits(text) &&
+      pluralCountedNoun(wordAfter(tokens, end))) {
+    return tn::en::number_to_words_and(std::stoull(text));
   }
   if (tn::en::time::parse(text)) {
     if (auto ratio = tn::en::ratio::parse(text); ratio && ratioCue(tokens, start, end)) return ratio;
@@ -283,6 +307,13 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     const auto dash = text.find('-');
     return *tn::en::cardinal::parse(text.substr(0, dash)) + joiner + *tn::en::cardinal::parse(text.substr(dash + 1));
   }
+  // Two ordinals joined by a dash are a range of them ("the 1st-2nd of May", "3rd-5th
+  // place"), joined as any range is, "between" before their article too ("between the 3rd-5th").
+  if (const auto dash = text.find('-'); dash != std::string::npos && dash > 0) {
+    const auto first = ordinalOf(text.substr(0, dash)), second = ordinalOf(text.substr(dash + 1));
+    const bool between = before == "between" || (before == "the" && loweredWordBefore(tokens, start - 1) == "between");
+    if (first && second) return *first + (between ? " and " : " to ") + *second;
+  }
   if (before == "between" && text.find('-') != std::string::npos) {
     auto range = tn::en::range::parse(text);
     if (range && range->find(" to ") != std::string::npos) return range->replace(range->find(" to "), 4, joiner);
@@ -290,8 +321,14 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // Three digits and four joined by a dash are a telephone number with or without a telephone
   // word ("The code 123-4567 works").
   if (telephoneShape) return tn::en::telephone::parse(text);
+  if (const auto slash = text.find('/'); slash != std::string::npos && tn::en::allDigits(text.substr(0, slash)) &&
+                                         tn::en::allDigits(text.substr(slash + 1)) && cueBefore(tokens, start, kOddsWords)) {
+    std::string colon = text;
+    colon[slash] = ':';
+    return tn::en::ratio::parse(colon);
+  }
   // A month and a day without a year is a date only where a word of dates governs it; elsewhere
-  // the pair is a fraction or a mark out of the second ("The odds are 1/20", "He got 11/20").
+  // the pair is a fraction or a mark out of the second ("He got 11/20").
   if (tn::en::date::is_month_and_day(text) && !listed(kDateWordsBefore, before)) return tn::en::fraction::parse(text);
   // Right after a telephone word a service number is said digit by digit ("Call 911").
   if (serviceNumber(text) && telephone_cue_before(tokens, start, true)) {
@@ -350,21 +387,25 @@ bool may_hold_cue(std::string_view text) {
     }
     if (i + 1 < text.size() && text[i + 1] == '"') return true;
   }
-  bool joinedDigits = false;
+  bool joinedDigits = false, slashedDigits = false;
   for (std::size_t i = 0; i + 3 <= text.size() && !joinedDigits; ++i) {
     const bool alone = (i == 0 || !isDigit(text[i - 1])) && (i + 3 == text.size() || !isDigit(text[i + 3]));
     joinedDigits = alone && serviceNumber(text.substr(i, 3));
   }
-  // Four digits, which the words around them may make a year or a count.
-  for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
-    if ((i == 0 || !isDigit(text[i - 1])) && (i + 4 == text.size() || !isDigit(text[i + 4])) &&
-        std::all_of(text.begin() + i, text.begin() + i + 4, isDigit)) {
-      return true;
-    }
+  // Four digits or more, which the words around them may make a year or a count.
+  for (std::size_t i = 0, run = 0; i < text.size(); ++i) {
+    run = isDigit(text[i]) ? run + 1 : 0;
+    if (run == 4) return true;
   }
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-    // A slash may part a month and a day past twelve, whose reading a word of dates decides.
+    // A slash may part a month and a day past twelve, whose reading a word of dates decides, or
+    // the odds of a bet.
     if (text[i] == '/' && monthAndDayAt(text, i)) return true;
+    if (text[i] == '/' && isDigit(text[i - 1]) && isDigit(text[i + 1])) slashedDigits = true;
+    // A dash between an ordinal's ending and a digit may join two ordinals ("1st-2nd").
+    if (text[i] == '-' && i >= 3 && isDigit(text[i + 1]) && isDigit(text[i - 3]) && ((text[i - 1] | 0x20) >= 'a' && (text[i - 1] | 0x20) <= 'z')) {
+      return true;
+    }
     if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;
     // A dash between digits may join counts before a noun, a score between two names or a
     // telephone number, which need no cue word.
@@ -385,7 +426,7 @@ bool may_hold_cue(std::string_view text) {
     }
     std::string word;
     for (; i < text.size() && isLetter(text[i]); ++i) word += static_cast<char>(text[i] | 0x20);
-    if (listed(kDigitByDigitWords, word)) return true;
+    if (listed(kDigitByDigitWords, word) || (slashedDigits && listed(kOddsWords, word))) return true;
     if (joinedDigits &&
         (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kTelephoneWords, word))) {
       return true;

@@ -7,11 +7,14 @@
 // an era after them makes them a year ("In 1900" is "nineteen hundred"), a telephone word makes "555.1234" a
 // telephone number ("call 555.1234"; "555-1234" is one with or without, unless it gives a range's
 // bounds: "Pages 100-1000", "From 800-1200 AD"), a word of dates makes a month and a day past
-// twelve a date ("due 12/25"; "He got 11/20" is a fraction) and, right before it, a
+// twelve a date ("due 12/25"; "He got 11/20" is a fraction), a word of betting makes two whole
+// numbers joined by a slash the odds ("the odds are 3/1" is "three to one") and, right before it, a
 // service number a digit string ("call 911" is "nine one one"); without one, "1:10" is a clock
 // time, "6-4" a range, "555.1234" a decimal and "911" a number. A word of a code makes the digits
 // after it a digit string ("PIN 1234", "extension 4321"), and a plural noun after four digits a
 // bare year reads makes them a count ("1999 people"; "In 1999", "the 1999 season" stay years).
+// Two ordinals joined by a dash are a range of ordinals ("the 1st-2nd of May" is "the first to
+// second of May").
 #include "textnorm/core/Pretoken.h"
 #include "textnorm/itn/en/Time.h"
 
@@ -40,7 +43,7 @@ bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start);
 // "o'clock" right after them: they are a clock time whatever else they could be.
 bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end);
 
-// Whether a cue could ask for a reading in the text: digits joined to digits by "-", a month and
+// Whether a cue could ask for a reading in the text: digits, or an ordinal's ending, joined to digits by "-", a month and
 // a day past twelve ("12/25"), four digits alone, a digit and a word of a code ("PIN"), or digits joined by ":" or ".", or a service number, and a word of a cue list, or three digits before a dot and a digit (a decimal the
 // telephone shape would take), or a quote mark right before a digit ("'5'") or a quotation mark
 // right after one ("\"I am 12\""). A quick test on the

@@ -297,6 +297,26 @@ inline SpokenCases dashed_pair_cases() {
   return cases;
 }
 
+// Two ordinals joined by a dash, each ending as its number says it ("1st", "22nd", "11th"), are a
+// range of ordinals, joined by "and" after "between" (before their article too) and by "to"
+// elsewhere. Each form in each frame.
+inline SpokenCases ordinal_range_cases() {
+  const std::pair<std::string, std::string> forms[] = {{"1st-2nd", "first|second"},       {"2nd-3rd", "second|third"},
+                                                       {"3rd-5th", "third|fifth"},        {"11th-13th", "eleventh|thirteenth"},
+                                                       {"21st-23rd", "twenty first|twenty third"}, {"10th-100th", "tenth|one hundredth"}};
+  const std::pair<std::string, std::string> frames[] = {{"the ", " of May"}, {"", " place"}, {"It was ", "."}, {"between ", ""},
+                                                        {"between the ", " of May"}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
+    for (const auto& [before, after] : frames) {
+      const std::string join = before.rfind("between", 0) == 0 ? " and " : " to ";
+      cases.emplace_back(before + written + after, before + first + join + second + after);
+    }
+  }
+  return cases;
+}
+
 // Thousands parted by single blanks are one number, in a count, an amount and a measure, and a
 // decimal's whole part may group its thousands by commas or blanks and be of any length; a
 // leading zero, a group of other than three digits, a longer first group, a group that goes on
@@ -428,6 +448,41 @@ inline SpokenCases count_or_year_cases() {
   for (const auto& [written, yearSaid, countSaid] : forms) {
     for (const auto& [before, after] : counted) cases.emplace_back(before + written + after, before + countSaid + after);
     for (const auto& [before, after] : year) cases.emplace_back(before + written + after, before + yearSaid + after);
+  }
+  return cases;
+}
+
+// Five digits or more are a count before a plural noun they count, whatever stands before them
+// (no word makes them a year); before another word, alone, with a leading zero or after a word of
+// a code they are a digit string.
+inline SpokenCases long_count_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"10000", "ten thousand"},
+      {"25000", "twenty five thousand"},
+      {"150000", "one hundred fifty thousand"},
+      {"42195", "forty two thousand one hundred and ninety five"},
+      {"1000000", "one million"},
+      {"999999999999999999", "nine hundred ninety nine quadrillion nine hundred ninety nine trillion nine hundred "
+                             "ninety nine billion nine hundred ninety nine million nine hundred ninety nine thousand "
+                             "nine hundred and ninety nine"}};
+  const std::pair<std::string, std::string> counted[] = {
+      {"I walked ", " steps today."}, {"The city has ", " people."}, {"In ", " years"}, {"the ", " runners"},
+      {"Order ", " units now."}, {"", " cars"}, {"It costs ", " dollars."}};
+  const std::pair<std::string, std::string> digits[] = {
+      {"The code is ", "."}, {"", ""}, {"There were ", "."}, {"Call ", " now."}, {"PIN ", " people"}, {"the ", " season"}};
+  const auto oneByOne = [](const std::string& written) {
+    static const char* const kDigits[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    std::string said;
+    for (const char c : written) said += (said.empty() ? "" : " ") + std::string(kDigits[c - '0']);
+    return said;
+  };
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : counted) cases.emplace_back(before + written + after, before + said + after);
+    for (const auto& [before, after] : digits) cases.emplace_back(before + written + after, before + oneByOne(written) + after);
+  }
+  for (const std::string written : {"01234", "00100"}) {
+    cases.emplace_back("We had " + written + " people.", "We had " + oneByOne(written) + " people.");
   }
   return cases;
 }

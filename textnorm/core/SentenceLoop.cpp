@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
+#include "textnorm/core/CountGuess.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/SubjectPronoun.h"
@@ -501,7 +502,13 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   if (start >= tokens.size()) return false;
   const std::size_t at = match.written.find('@');
   const std::string first = quillory::text::toLower(tokens[start].text);
-  if (at == std::string::npos || match.written.compare(0, first.size(), first) != 0) return false;
+  if (match.written.compare(0, first.size(), first) != 0) return false;
+  // The word after a subject is its verb, no host's name, and a dot after it the noun ("we use
+  // dot net at work").
+  if (at == std::string::npos) {
+    return quillory::text::graphemeCount(first) > 1 && match.written.size() > first.size() &&
+           match.written[first.size()] == '.' && verbAfterSubject(tokens, start, language);
+  }
   // A spelled letter is no verb ("she has j smith at ..."), and a subject pronoun begins no name
   // that goes on after it ("he a b at ...").
   if (quillory::text::graphemeCount(first) == 1) return false;
@@ -537,9 +544,15 @@ bool plain_word_before_spelled_name(const std::vector<Pretoken>& tokens, std::si
       quillory::text::graphemeCount(first) < 2 || isNumberWord(first) || isDigits(first)) {
     return false;
   }
+  // A letter the address writes as a digit ("o" of "john o five") is one of the name's digits.
+  const bool readAsDigit = match.written.size() > first.size() && match.written[first.size()] >= '0' &&
+                           match.written[first.size()] <= '9';
   const std::u32string scalars = quillory::text::scalars(after);
-  if ((scalars.size() == 1 && quillory::text::isLetter(scalars[0])) || is_letter_and_word(language, after)) return true;
-  if (!isDigits(after) && !isNumberWord(after)) return false;
+  if (!readAsDigit &&
+      ((scalars.size() == 1 && quillory::text::isLetter(scalars[0])) || is_letter_and_word(language, after))) {
+    return true;
+  }
+  if (!readAsDigit && !isDigits(after) && !isNumberWord(after)) return false;
   // At the start of a clause a verb is said to someone, noun as much as verb or not ("book one
   // two at ...", "please order one two at ..."): an e-mail address's name is the digits.
   const bool imperative = match.written.find('@') != std::string::npos && opensClause(tokens, start, language) &&
@@ -821,10 +834,15 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   if (counts_points(tokens, start, match, language)) return true;
   const std::string mark = quillory::text::trimmed(match.written);
   const bool next = match.end < tokens.size() && !tokens[match.end].separator.empty();
-  // Spanish "en punto" is "on the dot", with an hour or without one ("llegamos en punto").
-  if (language == "es" && quillory::text::toLower(span) == "punto" && start > 0 &&
-      quillory::text::toLower(tokens[start - 1].text) == "en") {
-    return true;
+  // A preposition that makes an adverb of the noun: Spanish "en punto" (on the dot, with an hour
+  // or without one: "llegamos en punto"), "a punto" (about to: "a punto de salir"; done: "la carne
+  // está a punto"), French "à point" ("à point nommé").
+  static constexpr std::string_view kAdverbs[][3] = {{"es", "en", "punto"}, {"es", "a", "punto"}, {"fr", "à", "point"}};
+  if (start > 0 && !tokens[start].separator.empty()) {
+    const std::string word = quillory::text::toLower(span), before = quillory::text::toLower(tokens[start - 1].text);
+    for (const auto& adverb : kAdverbs) {
+      if (language == adverb[0] && before == adverb[1] && word == adverb[2]) return true;
+    }
   }
   // A point between two numbers is theirs ("... point cinquante-six point sept"), never a full
   // stop: where no number or address reads it, it stays a word.
@@ -989,6 +1007,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
   return run_sentence_loop(
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
+        if (scale_after_guess(tokens, start, language)) return std::optional<SpanMatch>();
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
         if (match && telephones && counts_noun_after_number(tokens, start, *match, language, isNumberWord)) {

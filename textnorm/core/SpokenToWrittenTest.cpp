@@ -206,6 +206,89 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
                  "https://exemple.fr:8080/login"}});
 }
 
+// The other ways of saying an address's "www", its "@" and its marks read as the plain ones, in
+// the frames that say an address: after a verb that takes it as object ("said", "put", "lautet",
+// "heißt", "tipp"), after "is", before "please", before a full stop and after a comma.
+TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
+  expectFramed("en",
+               {{"", ""}, {"visit ", " today"}, {"i said ", ""}, {"she said ", " please"}, {"put ", " please"},
+                {"type ", " in the address bar"}, {"i spelled ", ""}, {"he dictated ", ""}, {"my address is ", "."}, {"ok, ", " please"}},
+               {{"double u double u double u dot bbc dot com", "www.bbc.com"},
+                {"double you double you double you dot bbc dot com", "www.bbc.com"},
+                {"dub dub dub dot bbc dot com", "www.bbc.com"},
+                {"double-u double-u double-u dot bbc dot com", "www.bbc.com"},
+                {"w. w. w. dot bbc dot com", "www.bbc.com"},
+                {"triple w dot bbc dot com", "www.bbc.com"},
+                {"three w dot bbc dot com", "www.bbc.com"},
+                {"anna at gmail dot com", "anna@gmail.com"},
+                {"anna at sign gmail dot com", "anna@gmail.com"},
+                {"j smith at symbol gmail dot com", "jsmith@gmail.com"},
+                {"anna at gmail period com", "anna@gmail.com"},
+                {"john o five at gmail dot com", "john05@gmail.com"},
+                {"example dot com forward slash login", "example.com/login"},
+                {"h t t p s colon forward slash forward slash example dot com", "https://example.com"}});
+  expectFramed("de",
+               {{"", ""}, {"geh auf ", " bitte"}, {"meine adresse lautet ", "."}, {"sie heißt ", ""},
+                {"tipp ", " in die adresszeile"}, {"ja, ", " bitte"}},
+               {{"weh weh weh punkt spiegel punkt de", "www.spiegel.de"},
+                {"anna at web punkt de", "anna@web.de"},
+                {"anna ät web punkt de", "anna@web.de"},
+                {"anna klammeraffe web punkt de", "anna@web.de"}});
+  expectFramed("es", {{"", ""}, {"visita ", " hoy"}, {"mi correo es ", "."}, {"escribe ", " por favor"}, {"vale, ", ""}},
+               {{"uve doble uve doble uve doble punto marca punto com", "www.marca.com"},
+                {"doble uve doble uve doble uve punto marca punto com", "www.marca.com"},
+                {"triple w punto marca punto com", "www.marca.com"},
+                {"tres w punto marca punto com", "www.marca.com"},
+                {"tres uve doble punto marca punto com", "www.marca.com"},
+                {"tres doble ve punto marca punto com", "www.marca.com"},
+                {"marca punto com slash futbol", "marca.com/futbol"},
+                {"marca punto com barra inclinada futbol", "marca.com/futbol"}});
+  expectFramed("fr", {{"", ""}, {"allez sur ", " merci"}, {"écris à ", ""}, {"le site est ", "."}, {"alors, ", " merci"}},
+               {{"double v double v double v point lemonde point fr", "www.lemonde.fr"},
+                {"double vé double vé double vé point lemonde point fr", "www.lemonde.fr"},
+                {"trois w point lemonde point fr", "www.lemonde.fr"},
+                {"triple w point lemonde point fr", "www.lemonde.fr"},
+                {"trois double v point lemonde point fr", "www.lemonde.fr"},
+                {"trois double vé point lemonde point fr", "www.lemonde.fr"},
+                {"jean arrobase gmail point com", "jean@gmail.com"},
+                {"jean arobas gmail point com", "jean@gmail.com"},
+                {"lemonde point fr barre oblique sport", "lemonde.fr/sport"}});
+  // The same words spell no address where none follows, nor a "www" said another way without its
+  // dot, and the word after a subject is its verb, no host's name.
+  expectSentences({
+      {"en", "the at sign is a symbol", "the at sign is a symbol"},
+      {"en", "double you double you double you", "double you double you double you"},
+      {"en", "i like dub dub dub music", "i like dub dub dub music"},
+      {"en", "use a forward slash here", "use a forward slash here"},
+      {"en", "look at this dot", "look at this dot"},
+      {"en", "three w's", "3 w's"},
+      {"en", "dub dub dub music dot com", "dub dub dub music.com"},
+      {"de", "weh weh weh spiegel punkt de", "weh weh weh spiegel.de"},
+      {"es", "compré tres w", "compré tres w"},
+      {"en", "we use dot net at work", "we use dot net at work"},
+      {"en", "they love dot com names", "they love dot com names"},
+      {"de", "das tut weh weh weh", "das tut weh weh weh"},
+      {"de", "der klammeraffe ist ein zeichen", "der klammeraffe ist ein zeichen"},
+      {"fr", "il y a trois w dans le mot", "il y a trois w dans le mot"},
+      {"fr", "l'arrobase est un signe", "l'arrobase est un signe"},
+      {"fr", "une barre oblique", "une barre oblique"},
+      {"es", "el slash es un guitarrista", "el slash es un guitarrista"},
+  });
+}
+
+// The verbs that say, type or spell an address take it as their object, in each of their forms.
+TEST(SpokenAddressInASentence, VerbsOfSayingOrTypingTakeTheAddress) {
+  for (const char* verb : {"say", "says", "said", "saying", "put", "puts", "spell", "spelled", "spells", "dictate",
+                           "dictated", "dictating"}) {
+    EXPECT_TRUE(is_address_verb("en", verb)) << verb;
+  }
+  for (const char* verb : {"tipp", "tippe", "tippt", "tippen", "tippte", "getippt", "lautet", "lauten", "heißt", "heißen"}) {
+    EXPECT_TRUE(is_address_verb("de", verb)) << verb;
+  }
+  for (const char* word : {"putt", "sayer", "spelt"}) EXPECT_FALSE(is_address_verb("en", word)) << word;
+  for (const char* word : {"laut", "heiß", "tippel"}) EXPECT_FALSE(is_address_verb("de", word)) << word;
+}
+
 // A word of the sentence ("mein", "mi", "mon", "my") said between two separators is a label of the
 // address, and the underscore's words of each language are one mark; before a separator alone
 // such a word is still the sentence's.
@@ -484,6 +567,16 @@ TEST(SpokenAddressInASentence, AHyphenJoinsTheWordsBesideIt) {
 
 // German "Punkt" before a clock time says it is sharp; before other words it is the full stop or
 // the noun it was.
+// A scale word after a word that guesses the count names its order, not a number.
+TEST(GermanSentence, AScaleWordAfterAGuessStaysAWord) {
+  expectFramed("de", {{"", ""}, {"es kamen ", " leute"}},
+               {{"ein paar hundert", "ein paar hundert"}, {"ein paar tausend", "ein paar tausend"},
+                {"einige hundert", "einige hundert"},     {"einige tausend", "einige tausend"},
+                {"mehrere hundert", "mehrere hundert"},   {"mehrere millionen", "mehrere millionen"},
+                {"etliche hundert", "etliche hundert"},   {"zwei hundert", "200"},
+                {"hundert", "100"},                       {"paar hundertfünf", "paar 105"}});
+}
+
 TEST(GermanSentence, PunktBeforeAClockIsSharp) {
   expectSentences({{"de", "um punkt acht uhr", "um Punkt 8 Uhr"},
                    {"de", "wir kommen um punkt zwölf", "wir kommen um Punkt 12"},
@@ -1670,10 +1763,18 @@ TEST(SpokenMarksInASentence, APointBetweenTwoWrittenNumbersStaysAWord) {
   }
 }
 
-// Spanish "en punto" is "on the dot", after an hour or with none: its "punto" is no mark.
-TEST(SpokenMarksInASentence, SpanishEnPuntoIsOnTheDotWithOrWithoutAnHour) {
+// A preposition that makes an adverb of the noun takes its "punto" or "point" out of the marks:
+// Spanish "en punto" (on the dot, after an hour or with none), "a punto" (about to, or done),
+// French "à point", in every frame; the same word after any other word, or the other language's
+// preposition, is still the spoken full stop.
+TEST(SpokenMarksInASentence, APrepositionBeforeThePointMakesAnAdverb) {
   expectFramed("es", {{"llegamos ", ""}, {"llegó ", " y se fue"}, {"salimos ", " hoy"}},
                {{"en punto", "en punto"}, {"a las dos en punto", "a las 2:00"}, {"tarde punto", "tarde ."}});
+  expectFramed("es", {{"estoy ", " de salir"}, {"estaba ", " de llamarte"}, {"la carne está ", ""}, {"", " y listo"}},
+               {{"a punto", "a punto"}, {"casi a punto", "casi a punto"}, {"ya punto", "ya ."}});
+  expectFramed("fr", {{"la viande est ", ""}, {"il est arrivé ", " nommé"}, {"", " et voilà"}},
+               {{"à point", "à point"}, {"a point", "a ."}, {"bien point", "bien ."}});
+  expectSentences({{"es", "vamos à punto", "vamos à ."}, {"fr", "il est en point", "il est en ."}});
 }
 
 // Counts joined before one currency each take it, in the language's own place for the sign;
@@ -1891,8 +1992,8 @@ TEST(DictatedSentence, ATitleIsWrittenShortOnlyBeforeAName) {
 }
 
 // A whole number and a half or a quarter before a scale word is one decimal, with or without a
-// currency or a noun after it, in any frame; without a scale word, unit or currency the share stays
-// words.
+// currency or a noun after it, in any frame; without a scale word, unit or currency it is the
+// mixed number.
 TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it cost about ", " last year"}, {"nearly ", "."}};
   const std::pair<const char*, const char*> forms[] = {
@@ -1900,7 +2001,7 @@ TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
       {"three and three quarters thousand", "3.75 thousand"}, {"twenty and a half trillion", "20.5 trillion"},
       {"one and a half million dollars", "$1.5 million"}, {"four and a half million euros", "4.5 million euros"},
       {"twenty and a half million people", "20.5 million people"},
-      {"one point five million", "1.5 million"},         {"two and a half", "2 and a half"},
+      {"one point five million", "1.5 million"},         {"two and a half", "2 1/2"},
       {"five and a half hours", "5.5 h"},
   };
   expectInFrames(frames, forms);
@@ -1908,7 +2009,7 @@ TEST(EnglishSentence, AWholeNumberAndAShareBeforeAScaleIsADecimal) {
 
 // A whole number and a share of one before a unit or a currency is one amount: a half, a quarter
 // or three quarters its decimal (in cents before dollars), a third the mixed number; with nothing
-// after it the share stays words.
+// after it the mixed number.
 TEST(EnglishSentence, AWholeNumberAndAShareBeforeAUnitOrCurrencyIsOneAmount) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it costs ", " now"}, {"about ", "."}};
   struct Share {
@@ -1927,8 +2028,8 @@ TEST(EnglishSentence, AWholeNumberAndAShareBeforeAUnitOrCurrencyIsOneAmount) {
     for (const auto& [unit, written] : units) forms.emplace_back(std::string(share.said) + unit, std::string(share.decimal) + written);
   }
   forms.insert(forms.end(), {{"two and a third miles", "2 1/3 mi"}, {"one and a third kilograms", "1 1/3 kg"},
-                             {"two and a third years", "2 1/3 years"}, {"two and a half", "2 and a half"},
-                             {"three and a quarter", "3 and a quarter"}, {"one point five dollars", "$1.5"},
+                             {"two and a third years", "2 1/3 years"}, {"two and a half", "2 1/2"},
+                             {"three and a quarter", "3 1/4"}, {"one point five dollars", "$1.5"},
                              {"half a dollar", "half a dollar"}, {"two and a half million dollars", "$2.5 million"}});
   expectInFrames(frames, forms);
 }
@@ -2247,18 +2348,19 @@ TEST(EnglishSentence, APartOfAThousandDollarsIsWrittenInFull) {
   expectInFrames(frames, forms);
 }
 
-// After a whole number and "and a", a share word is a share and stays a word, as "a half" does,
-// with nothing after it or a word that is no unit; before a unit the whole and the share are one
-// amount. Where no whole number stands before "and", the ordinal is an ordinal.
+// After a whole number and "and a", a share word is a share: the whole and the share are one
+// mixed number, with nothing after it or a word that is no unit, and one amount before a unit.
+// Where no whole number stands before "and", the ordinal is an ordinal.
 TEST(EnglishSentence, AShareAfterAWholeNumberAndAIsNoOrdinal) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"it took ", " today"}, {"about ", "."}};
   std::vector<std::pair<std::string, std::string>> forms;
-  for (const std::string share : {"third", "quarter", "fifth", "sixth", "tenth", "twelfth"}) {
-    forms.emplace_back("two and a " + share, "2 and a " + share);
-    forms.emplace_back("twenty one and a " + share, "21 and a " + share);
+  for (const auto& [share, denominator] : {std::pair<std::string, std::string>{"third", "3"}, {"quarter", "4"}, {"fifth", "5"},
+                                            {"sixth", "6"}, {"tenth", "10"}, {"twelfth", "12"}}) {
+    forms.emplace_back("two and a " + share, "2 1/" + denominator);
+    forms.emplace_back("twenty one and a " + share, "21 1/" + denominator);
   }
   forms.insert(forms.end(), {{"two and a third miles", "2 1/3 mi"},
-                             {"two and a half", "2 and a half"},
+                             {"two and a half", "2 1/2"},
                              {"the second and a third time", "the 2nd and a 3rd time"},
                              {"on the third", "on the 3rd"},
                              {"cats and a third dog", "cats and a 3rd dog"}});

@@ -56,11 +56,11 @@ bool looksLikeAnEnglishPastForm(const std::string& lower) {
 // and has the irregular pasts of its own list beside them; "has" is one too ("she has john at
 // ...": the address is in her contacts).
 constexpr std::string_view kEnglishAddressPasts[] = {"sent", "wrote", "written", "gave", "given", "told",
-                                                     "paid", "has",   "have",    "had"};
+                                                     "paid", "has",   "have",    "had",   "said", "put"};
 constexpr std::string_view kEnglishAddressVerbs[] = {
     "send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "share",
     "reach", "ping", "forward", "reply", "add", "invite", "copy", "cc", "bcc", "remind", "notify", "use", "try", "type", "enter", "pay",
-    "open", "visit", "save", "download", "upload", "attach", "print", "load", "delete", "browse"};
+    "open", "visit", "save", "download", "upload", "attach", "print", "load", "delete", "browse", "say", "put", "spell", "dictate"};
 constexpr std::string_view kGermanAddressVerbs[] = {
     "schreib", "schreibe", "schreibt", "schreiben", "schick", "schicke", "schickt", "schicken", "send", "sende",
     "sendet", "senden", "mail", "maile", "mailt", "mailen", "frag", "frage", "fragt", "fragen", "gib", "gebe",
@@ -72,7 +72,8 @@ constexpr std::string_view kGermanAddressVerbs[] = {
     "zahl", "zahle", "zahlt", "zahlen", "zahlte", "zahlten", "gezahlt", "öffne", "öffnet", "öffnen", "öffnete",
     "besuch", "besuche", "besucht", "besuchen", "besuchte", "speicher", "speichere", "speichert", "speichern", "lade",
     "lädt", "laden", "ruf", "rufe", "ruft", "rufen", "rief", "riefen", "anrufen", "angerufen", "teil", "teile", "teilt",
-    "teilen", "teilte", "teilten", "geteilt"};
+    "teilen", "teilte", "teilten", "geteilt", "tipp", "tippe", "tippt", "tippen", "tippte", "getippt", "lautet", "lauten",
+    "heißt", "heißen"};
 constexpr std::string_view kSpanishAddressVerbs[] = {
     "escribe", "escribo", "escribes", "escriben", "escribir", "envía", "envío", "envías", "envían", "enviar",
     "manda", "mando", "mandas", "mandan", "mandar", "contacta", "contacto", "contactas", "contactar", "llama",

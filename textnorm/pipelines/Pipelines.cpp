@@ -2,6 +2,7 @@
 
 #include "textnorm/core/BlankGroups.h"
 #include "textnorm/core/WrittenToSpoken.h"
+#include "textnorm/pipelines/DashedPair.h"
 #include "textnorm/fst/Driver.h"
 #include "textnorm/tn/en/Roman.h"
 
@@ -253,7 +254,8 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  std::string spoken = run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, with_joined_blank_groups(text, kPointGroups), " ");
+  const std::string written = with_read_dashed_pairs(with_joined_blank_groups(text, kPointGroups), "de");
+  std::string spoken = with_opened_year_joins(written, run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, written, " "));
   // A day and a month that end the sentence take its stop in ("Am 24.12."): the stop after a digit
   // is said again. One after a word ("2 Std.") belongs to it.
   const std::size_t end = text.find_last_not_of(" \t\n");
@@ -264,29 +266,29 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace hi {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::HI_CLASSIFY, Slot::HI_VERBALIZE, Slot::HI_POSTPROCESS, text, " ");
+  return run(grammars, Slot::HI_CLASSIFY, Slot::HI_VERBALIZE, Slot::HI_POSTPROCESS, with_read_dashed_pairs(text, "hi"), " ");
 }
 }  // namespace hi
 
 namespace it {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::IT_CLASSIFY, Slot::IT_VERBALIZE, std::nullopt, with_joined_blank_groups(text, kPointGroups, italianTelephone), " ");
+  return run(grammars, Slot::IT_CLASSIFY, Slot::IT_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(text, kPointGroups, italianTelephone), "it"), " ");
 }
 }  // namespace it
 
 std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_view text, std::string_view code) {
   if (code == "en") return en::normalize(grammars, text);
   if (code == "zh") {
-    const std::string written = withSlashPairs(withSaidSigns(withAsciiDigits(text), kChineseSigns), false, "分之");
+    const std::string written = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "到"), kChineseSigns), false, "分之");
     return run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, "");
   }
   if (code == "ja") {
-    const std::string written = withSlashPairs(withSaidSigns(withAsciiDigits(text), kJapaneseSigns), true, "分の");
+    const std::string written = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "から"), kJapaneseSigns), true, "分の");
     return run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, "");
   }
-  if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, text, " "));
+  if (code == "fr") return withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(text, "fr"), " "));
   if (code == "es") {
-    return run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, with_joined_blank_groups(text, kPointGroups, spanishTelephone), " ");
+    return run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(text, kPointGroups, spanishTelephone), "es"), " ");
   }
   if (code == "de") return de::normalize(grammars, text);
   if (code == "hi") return hi::normalize(grammars, text);

@@ -701,7 +701,7 @@ TEST(EnglishGrammars, RatesSplitsRankedWordsAndNumbersAfterAHash) {
       {"3rd-floor office", "third floor office"}, {"1st-place team", "first place team"},
       {"21st-century art", "twenty first century art"}, {"2nd-hand", "second hand"},
       {"11th-hour", "eleventh hour"},           {"3th-floor", "three th-floor"},
-      {"3rd-4th", "three rd-four th"},
+      {"3rd-4th", "third to fourth"},
       // Splits of a hundred, and the fractions beside them.
       {"50/50 chance", "fifty fifty chance"},     {"60/40", "sixty forty"},
       {"25/75", "twenty five seventy five"},      {"10/90", "ten ninety"},
@@ -900,13 +900,50 @@ TEST(EnglishGrammars, AMonthAndADayPastTwelveIsADateAfterAWordOfDates) {
                                                             {"It ends ", "."}, {"Ending ", "."}, {"Effective ", "."},
                                                             {"It expires ", "."}, {"It opens ", "."}, {"It closes ", "."}};
   const std::pair<const char*, const char*> otherFrames[] = {{"", ""},           {"(", ")"},      {"Add ", " now"},
-                                                             {"The odds are ", "."}, {"He got ", " points."}, {"due: ", ""}};
+                                                             {"He got ", " points."}, {"due: ", ""}};
   for (const auto& [written, date, fraction] : forms) {
     for (const auto& [before, after] : dateFrames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + date + after);
     for (const auto& [before, after] : otherFrames) {
       expectBothRoadsSay(std::string(before) + written + after, std::string(before) + fraction + after);
     }
   }
+}
+
+// Two whole numbers joined by a slash after a word of betting in the clause are the odds, said
+// with "to"; without one they keep the fraction's or the date's reading.
+TEST(EnglishGrammars, ASlashAfterAWordOfBettingGivesTheOdds) {
+  const std::tuple<const char*, const char*, const char*> forms[] = {
+      {"3/1", "three to one", "three over one"},         {"100/1", "one hundred to one", "one hundred over one"},
+      {"5/2", "five to two", "five halves"},             {"1/2", "one to two", "one half"},
+      {"12/25", "twelve to twenty five", "twelve twenty fifths"}, {"11/4", "eleven to four", "eleven quarters"}};
+  const std::pair<const char*, const char*> oddsFrames[] = {{"the odds are ", ""}, {"The odds are ", "."},
+                                                            {"He bet at ", " on the favourite."}, {"priced at ", " today"},
+                                                            {"the bookies give ", "."}, {"Odds: ", ""}};
+  const std::pair<const char*, const char*> otherFrames[] = {{"", ""}, {"Add ", " now"}, {"The odds are good; add ", "."}};
+  for (const auto& [written, odds, fraction] : forms) {
+    for (const auto& [before, after] : oddsFrames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + odds + after);
+    for (const auto& [before, after] : otherFrames) {
+      expectBothRoadsSay(std::string(before) + written + after, std::string(before) + fraction + after);
+    }
+  }
+}
+
+// A scale or ratio whose second side is grouped with blanks is one number ("1:50 000"), as it is
+// grouped with commas; a clock's minutes before a count stay the clock's. Areas and volumes
+// written with a digit or a superscript are their square and cubic units.
+TEST(EnglishGrammars, AScaleGroupedWithBlanksAndTheUnitsOfAreas) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"1:50 000", "one to fifty thousand"},     {"1:50,000", "one to fifty thousand"},
+      {"1:100 000", "one to one hundred thousand"}, {"1:1 000 000", "one to one million"},
+      {"100 m2", "one hundred square meters"},   {"100 m\xC2\xB2", "one hundred square meters"},
+      {"5 km\xC2\xB2", "five square kilometers"}, {"3 m\xC2\xB3", "three cubic meters"},
+      {"2 cm\xC2\xB2", "two square centimeters"}, {"90 km/h", "ninety kilometers per hour"},
+      {"1 m2", "one square meter"}};
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"a ", " map"}, {"The room is ", "."}, {"It is ", " in all"}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+  }
+  expectBothRoadsSay("at 10:30 100 people came", "at ten thirty one hundred people came");
 }
 
 // A hash alone or before letters is said; inches right after a foot mark are the height's

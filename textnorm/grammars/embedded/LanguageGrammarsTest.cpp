@@ -1733,33 +1733,54 @@ TEST(LanguageGrammars, HindiTelephoneGroupsBeforeACurrencyOrUnitStayDigits) {
 }
 
 // Hindi: beside a ratio cue word, before the numbers or after them, numbers with ":" are a ratio
-// whatever their shape, a clock's too and one with a zero before a side, and two numbers with a
-// dash are a score said as a ratio, sides of one or two digits; after any other word a clock's shape
-// is a time, a dashed pair a range, and "25:00" stays as written. Each cue with each form.
+// whatever their shape, a clock's too and one with a zero before a side; two numbers with a dash,
+// sides of one or two digits, are a score beside a word of a game's result, its two counts said
+// one after the other, and a ratio beside any other cue; after any other word a clock's shape is
+// a time, a dashed pair a range, and "25:00" stays as written. Each cue with each form.
 TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
-  const char* const cues[] = {"अनुपात", "स्कोर", "परिणाम", "नतीजा", "पैमाना", "पैमाने"};
-  const char* const cuesAfter[] = {"से हराया", "से हराकर", "से हरा", "से हराते", "से हराने", "से जीता", "से जीती",
-                                   "से जीते", "से जीत", "से जीतकर", "से जीतने", "से हारा", "से हारी", "से हारे",
-                                   "से हार", "से हारकर", "से हारने", "से मात", "से पराजित", "से शिकस्त", "की जीत",
-                                   "की हार", "की बढ़त", "के अंतर", "के पैमाने", "का पैमाना", "के अनुपात", "का अनुपात",
-                                   "मिलाएँ", "मिलाएं", "मिलाकर", "मिलाया", "मिलाना", "घोलें", "घोलकर"};
-  const std::pair<const char*, const char*> forms[] = {
-      {"3:20", "तीन अनुपात बीस"},         {"10:30", "दस अनुपात तीस"},          {"24:59", "चौबीस अनुपात उनसठ"},
-      {"0:00", "शून्य अनुपात शून्य"},       {"1:05", "एक अनुपात पाँच"},           {"13:10:36", "तेरह अनुपात दस अनुपात छत्तीस"},
-      {"३:२०", "तीन अनुपात बीस"},         {"3:2", "तीन अनुपात दो"},            {"3:1", "तीन अनुपात एक"},
-      {"16:9", "सोलह अनुपात नौ"},         {"1:100", "एक अनुपात एक सौ"},        {"12:60", "बारह अनुपात साठ"},
-      {"25:00", "पच्चीस अनुपात शून्य"},    {"99:09", "निन्यानवे अनुपात नौ"},
-      {"2-1", "दो अनुपात एक"},            {"2–1", "दो अनुपात एक"},             {"0-0", "शून्य अनुपात शून्य"},
-      {"10-12", "दस अनुपात बारह"},        {"३-१", "तीन अनुपात एक"},            {"99-05", "निन्यानवे अनुपात पाँच"},
+  // The cues before and after the numbers, and whether each names a game's result.
+  const std::pair<const char*, bool> cues[] = {{"अनुपात", false}, {"स्कोर", true},  {"परिणाम", true},
+                                               {"नतीजा", true},   {"पैमाना", false}, {"पैमाने", false}};
+  const std::pair<const char*, bool> cuesAfter[] = {
+      {"से हराया", true},   {"से हराकर", true},  {"से हरा", true},     {"से हराते", true},   {"से हराने", true},
+      {"से जीता", true},    {"से जीती", true},   {"से जीते", true},    {"से जीत", true},     {"से जीतकर", true},
+      {"से जीतने", true},   {"से हारा", true},   {"से हारी", true},    {"से हारे", true},    {"से हार", true},
+      {"से हारकर", true},   {"से हारने", true},  {"से मात", true},     {"से पराजित", true},  {"से शिकस्त", true},
+      {"की जीत", true},     {"की हार", true},    {"की बढ़त", true},    {"के अंतर", true},    {"के पैमाने", false},
+      {"का पैमाना", false}, {"के अनुपात", false}, {"का अनुपात", false}, {"मिलाएँ", false},    {"मिलाएं", false},
+      {"मिलाकर", false},    {"मिलाया", false},   {"मिलाना", false},    {"घोलें", false},     {"घोलकर", false}};
+  // Written, said as a ratio, said as a score (the ratio where a score keeps it: a side with a
+  // zero before it).
+  const std::tuple<const char*, const char*, const char*> forms[] = {
+      {"3:20", "तीन अनुपात बीस", "तीन अनुपात बीस"},
+      {"10:30", "दस अनुपात तीस", "दस अनुपात तीस"},
+      {"24:59", "चौबीस अनुपात उनसठ", "चौबीस अनुपात उनसठ"},
+      {"0:00", "शून्य अनुपात शून्य", "शून्य अनुपात शून्य"},
+      {"1:05", "एक अनुपात पाँच", "एक अनुपात पाँच"},
+      {"13:10:36", "तेरह अनुपात दस अनुपात छत्तीस", "तेरह अनुपात दस अनुपात छत्तीस"},
+      {"३:२०", "तीन अनुपात बीस", "तीन अनुपात बीस"},
+      {"3:2", "तीन अनुपात दो", "तीन अनुपात दो"},
+      {"3:1", "तीन अनुपात एक", "तीन अनुपात एक"},
+      {"16:9", "सोलह अनुपात नौ", "सोलह अनुपात नौ"},
+      {"1:100", "एक अनुपात एक सौ", "एक अनुपात एक सौ"},
+      {"12:60", "बारह अनुपात साठ", "बारह अनुपात साठ"},
+      {"25:00", "पच्चीस अनुपात शून्य", "पच्चीस अनुपात शून्य"},
+      {"99:09", "निन्यानवे अनुपात नौ", "निन्यानवे अनुपात नौ"},
+      {"2-1", "दो अनुपात एक", "दो एक"},
+      {"2–1", "दो अनुपात एक", "दो एक"},
+      {"0-0", "शून्य अनुपात शून्य", "शून्य शून्य"},
+      {"10-12", "दस अनुपात बारह", "दस बारह"},
+      {"३-१", "तीन अनुपात एक", "तीन एक"},
+      {"99-05", "निन्यानवे अनुपात पाँच", "निन्यानवे अनुपात पाँच"},
   };
-  for (const auto& [written, said] : forms) {
-    for (const char* cue : cues) {
+  for (const auto& [written, ratio, score] : forms) {
+    for (const auto& [cue, result] : cues) {
       const std::string text = std::string(cue) + " " + written + " रहा।";
-      EXPECT_EQ(spoken(text, "hi"), std::string(cue) + " " + said + " रहा।") << text;
+      EXPECT_EQ(spoken(text, "hi"), std::string(cue) + " " + (result ? score : ratio) + " रहा।") << text;
     }
-    for (const char* cue : cuesAfter) {
+    for (const auto& [cue, result] : cuesAfter) {
       const std::string text = std::string("भारत ने ") + written + " " + cue + "।";
-      EXPECT_EQ(spoken(text, "hi"), std::string("भारत ने ") + said + " " + cue + "।") << text;
+      EXPECT_EQ(spoken(text, "hi"), std::string("भारत ने ") + (result ? score : ratio) + " " + cue + "।") << text;
     }
   }
   // A side of three digits is past a score's: the pair is a range again.
@@ -1773,7 +1794,7 @@ TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
       {"2-4 किलो", "दो से चार किलोग्राम"},
       {"स्कोर 2-4 किलो", "स्कोर दो से चार किलोग्राम"},
       {"2-1 से", "दो से एक से"},
-      {"स्कोर था 2-1", "स्कोर था दो से एक"},
+      {"स्कोर था 2-1", "स्कोर था दो एक"},
       {"3:20 से 4:00 तक", "तीन बजकर बीस मिनट से चार बजे तक"},
       {"3:20 से पहले हराया", "तीन बजकर बीस मिनट से पहले हराया"},
       {"2-1 हराया", "दो से एक हराया"},
@@ -3141,6 +3162,57 @@ TEST(LanguageGrammars, DashedNumbersBeforeWhatBothCountAreARange) {
         {"100-200 €", "da cento a duecento euro"}, {"9:00-17:00", "da nove a diciassette"},
         {"1990-2000", "da millenovecentonovanta a duemila"}, {"5-10", "5-10"},
         {"3-1", "3-1"}}},
+  });
+}
+
+// The words around a dashed pair decide its reading: after a word that opens a range it is one,
+// joined by the word that answers the opener, whatever both count (a noun, a unit, a currency
+// sign before or after, hours, years, ordinals) and with decimal or grouped bounds; beside a word
+// of a game's result it is a score, said with the ratio word (Hindi: the two counts alone), unless
+// a noun it counts follows; a bound with a leading zero keeps a telephone number's reading.
+TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
+  expectFramed({
+      {"de", {{"", ""}, {"Heute ", "."}},
+       {{"zwischen 5-10 Minuten", "zwischen fünf und zehn Minuten"}, {"von 5-10 Minuten", "von fünf bis zehn Minuten"},
+        {"zwischen 100-200 €", "zwischen einhundert und zweihundert Euro"},
+        {"zwischen €100-200", "zwischen einhundert und zweihundert Euro"}, {"€100-200", "einhundert bis zweihundert Euro"},
+        {"zwischen 9-17 Uhr", "zwischen neun und siebzehn Uhr"}, {"zwischen 9:00-17:00", "zwischen neun Uhr und siebzehn Uhr"},
+        {"zwischen 1990-2000", "zwischen neunzehnhundertneunzig und zweitausend"},
+        {"von 1990-2000", "von neunzehnhundertneunzig bis zweitausend"},
+        {"zwischen 1.-3. Mai", "zwischen ersten und dritten Mai"}, {"1.-3. Mai", "ersten bis dritten Mai"},
+        {"2,5-3,5 kg", "zwei Komma fünf bis drei Komma fünf Kilogramm"}, {"1,5-2 Stunden", "eins Komma fünf bis zwei Stunden"},
+        {"zwischen 1.000-2.000 €", "zwischen eintausend und zweitausend Euro"},
+        {"ein 3-1 Sieg", "ein drei zu eins Sieg"}, {"Sieg 3-1", "Sieg drei zu eins"},
+        {"gewann am Sonntag 3-1", "gewann am Sonntag drei zu eins"},
+        {"nach dem Sieg fuhren wir 5-10 Minuten", "nach dem Sieg fuhren wir fünf bis zehn Minuten"},
+        {"zwischen 030-1234", "zwischen null drei null eins zwei drei vier"}}},
+      {"es", {{"", ""}, {"Hoy ", "."}},
+       {{"entre 100-200 €", "entre cien y doscientos euros"}, {"entre $100-200", "entre cien y doscientos dólares"},
+        {"entre las 9:00-17:00", "entre las nueve y las diecisiete"}, {"de 5-10 minutos", "de cinco a diez minutos"},
+        {"desde 5-10 minutos", "desde cinco hasta diez minutos"},
+        {"2,5-3,5 kg", "dos coma cinco a tres coma cinco kilogramos"}, {"entre 1.000-2.000 €", "entre mil y dos mil euros"},
+        {"ganó el partido 2-1", "ganó el partido dos a uno"}, {"una victoria 3-1", "una victoria tres a uno"},
+        {"ganó en 5-10 minutos", "ganó en cinco a diez minutos"},
+        {"entre 030-1234", "entre cero tres cero uno dos tres cuatro"}}},
+      {"fr", {{"", ""}, {"Hier ", "."}},
+       {{"entre 5-10 minutes", "entre cinq et dix minutes"}, {"entre 9h-17h", "entre neuf heures et dix-sept heures"},
+        {"de 9h30-17h", "de neuf heures trente à dix-sept heures"}, {"entre €100-200", "entre cent et deux cents euros"},
+        {"2,5-3,5 kg", "deux virgule cinq à trois virgule cinq kilogrammes"}, {"du 5-10 mai", "du cinq au dix mai"},
+        {"victoire 3-1", "victoire trois à un"}, {"ils ont gagné 2-0", "ils ont gagné deux à zéro"}}},
+      {"it", {{"", ""}, {"Oggi ", "."}},
+       {{"da 5-10 minuti", "da cinque a dieci minuti"}, {"dalle 9-17", "dalle nove alle diciassette"},
+        {"dalle 9:00-17:00", "dalle nove alle diciassette"}, {"tra 5-10 minuti", "tra cinque e dieci minuti"},
+        {"tra il 1990-2000", "tra il millenovecentonovanta e il duemila"},
+        {"2,5-3,5 kg", "da due virgola cinque a tre virgola cinque chilogrammi"},
+        {"la vittoria per 3-1", "la vittoria per tre a uno"}, {"hanno vinto 2-0", "hanno vinto due a zero"},
+        {"da 030-1234", "da zero tre zero uno due tre quattro"}}},
+      {"hi", {{"", ""}, {"कल ", "।"}},
+       {{"मैच 3-2 से जीता", "मैच तीन दो से जीता"}, {"भारत ने 3-2 से मैच जीता", "भारत ने तीन दो से मैच जीता"},
+        {"स्कोर 2-1 था", "स्कोर दो एक था"}, {"मैच में 5-10 मिनट बचे", "मैच में पाँच से दस मिनट बचे"}}},
+      {"zh", {{"", ""}, {"", "。"}},
+       {{"1990年-2000年", "一九九零年到二零零零年"}, {"3月~5月", "三月到五月"}, {"10元-20元", "十元到二十元"},
+        {"010-12345678", "零一零一二三四五六七八"}}},
+      {"ja", {{"", ""}, {"", "。"}}, {{"2022年-2023年", "二千二十二年から二千二十三年"}, {"3月-5月", "三月から五月"}}},
   });
 }
 

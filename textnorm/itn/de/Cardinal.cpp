@@ -137,6 +137,8 @@ std::string split_compounds(std::string_view text) {
   return out;
 }
 
+bool is_scale_word(std::string_view word) { return scales().count(word) != 0; }
+
 std::optional<Int128> words_to_number(std::string_view text) {
   const std::string split = split_compounds(text);
   std::vector<std::string_view> words;

@@ -19,6 +19,8 @@ std::string split_compounds(std::string_view text);
 // The value of lower-case German number words ("hundert" alone is 100, "tausend" alone none);
 // none for anything else and for 0.
 std::optional<Int128> words_to_number(std::string_view text);
+// Whether `word` (lower case) is a scale word alone ("hundert", "tausend", "millionen" ...).
+bool is_scale_word(std::string_view word);
 // The written cardinal of a span, or none.
 std::optional<std::string> parse(std::string_view span);
 

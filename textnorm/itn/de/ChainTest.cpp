@@ -216,6 +216,17 @@ TEST_F(GermanChain, AnHourBeforeAClockSharesItsUhr) {
   for (const auto& [span, written] : cases) EXPECT_EQ(normalize_de(span), written) << span;
 }
 
+// Each share of a scale is said as its decimal count, before either scale.
+TEST_F(GermanChain, EveryShareOfAScaleIsItsDecimalCount) {
+  const std::pair<const char*, Written> cases[] = {
+      {"eine halbe million", "0,5 millionen"},
+      {"eine viertel million", "0,25 millionen"},
+      {"eine dreiviertel milliarde", "0,75 milliarden"},
+      {"dreiviertel million", "0,75 millionen"},
+  };
+  for (const auto& [span, written] : cases) EXPECT_EQ(normalize_de(span), written) << span;
+}
+
 // Minutes before or after the half hour move it, in any frame.
 TEST_F(GermanChain, MinutesBeforeOrAfterTheHalfHour) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"wir treffen uns um ", " am bahnhof"}, {"es ist ", "."}};

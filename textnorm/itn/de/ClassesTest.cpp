@@ -72,6 +72,11 @@ TEST(GermanPunctuationAndWhitelist, Parse) {
                                   {"misses", "Mrs."},
                                   {"nummer", "Nr."},
                               });
+  // The titles a name may follow, each of them, and words that are none.
+  for (const char* title : {"doktor", "professor", "mister", "miss", "misses", "nummer"}) {
+    EXPECT_TRUE(whitelist::is_title(title)) << title;
+  }
+  for (const char* word : {"doktoren", "herr", "dr.", ""}) EXPECT_FALSE(whitelist::is_title(word)) << word;
 }
 
 TEST(GermanMoney, Parse) {

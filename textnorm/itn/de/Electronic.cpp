@@ -7,6 +7,7 @@
 #include "textnorm/itn/de/Words.h"
 #include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/en/AddressSayings.h"
 
 #include <algorithm>
 #include <utility>
@@ -34,7 +35,10 @@ std::string_view written(std::string_view word) {
 }  // namespace
 
 std::optional<std::string> parse(std::string_view span) {
-  const std::string t = lowered_trimmed(span);
+  std::string t;
+  for (const auto& word : en::with_address_sayings_plain(quillory::text::splitAtWhiteSpace(lowered_trimmed(span)), "de")) {
+    t += (t.empty() ? "" : " ") + word;
+  }
   if (!contains(t, " at ") && !contains(t, "doppelpunkt") && !contains(t, " punkt ")) return std::nullopt;
   const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
   const auto isDigit = [](std::string_view word) {

@@ -2,11 +2,14 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/de/Cardinal.h"
+#include "textnorm/tn/en/Ascii.h"
 
 #include <utility>
 
 namespace textnorm::itn::de::fraction {
 namespace {
+
+using tn::en::joinWords;
 
 constexpr std::pair<std::string_view, int> kDenominators[] = {
     {"nulltel", 0},      {"halb", 2},          {"halbe", 2},        {"halbes", 2},       {"halber", 2},
@@ -41,11 +44,11 @@ std::optional<std::string> parse_fraction_words(std::string_view text) {
   if (n == 0) return std::nullopt;
   if (n >= 2 && ends_with(words.back(), "stel")) {
     for (std::size_t i = 1; i + 2 <= n; ++i) {
-      std::string below = joined(words, i, n);
+      std::string below = joinWords(words, i, n);
       below.resize(below.size() - 4);
       const auto denominator = cardinal::words_to_number(below);
       if (!denominator) continue;
-      const auto above = numerator(joined(words, 0, i));
+      const auto above = numerator(joinWords(words, 0, i));
       if (!above) continue;
       return to_digits(*above) + "/" + to_digits(*denominator);
     }
@@ -67,8 +70,8 @@ std::optional<std::string> parse(std::string_view span) {
   const auto words = quillory::text::splitAtWhiteSpace(rest);
   const std::size_t n = words.size();
   if (n < 3 || !denominator_value(words.back())) return std::nullopt;
-  const auto fraction = parse_fraction_words(joined(words, n - 2, n));
-  const auto whole = cardinal::words_to_number(joined(words, 0, n - 2));
+  const auto fraction = parse_fraction_words(joinWords(words, n - 2, n));
+  const auto whole = cardinal::words_to_number(joinWords(words, 0, n - 2));
   if (!fraction || !whole) return std::nullopt;
   return sign + to_digits(*whole) + " " + *fraction;
 }

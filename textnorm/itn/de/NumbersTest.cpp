@@ -133,13 +133,6 @@ TEST(GermanCardinal, Parse) {
   for (const auto& c : cases) EXPECT_EQ(cardinal::parse(c.span), c.written) << c.span;
 }
 
-TEST(GermanWords, JoinsARangeOfWords) {
-  const std::vector<std::string_view> words{"a", "b", "c"};
-  EXPECT_EQ(joined(words, 1, 3), "b c");
-  EXPECT_EQ(joined(words, 0, 1), "a");
-  EXPECT_EQ(joined(words, 2, 2), "");
-}
-
 TEST(GermanOrdinal, Parse) {
   const struct {
     const char* span;

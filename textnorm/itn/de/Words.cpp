@@ -20,15 +20,6 @@ bool ends_with(std::string_view text, std::string_view suffix) {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-std::string joined(const std::vector<std::string_view>& words, std::size_t first, std::size_t last) {
-  std::string out;
-  for (std::size_t k = first; k < last; ++k) {
-    if (k > first) out += ' ';
-    out += words[k];
-  }
-  return out;
-}
-
 std::string to_digits(Int128 value) {
   if (value == 0) return "0";
   // The magnitude as unsigned, so that the most negative value has one too.

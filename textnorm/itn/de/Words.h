@@ -3,7 +3,6 @@
 // (lower-casing with trimming, byte-wise prefix and suffix tests, decimal writing).
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace textnorm::itn::de {
 
@@ -15,8 +14,6 @@ std::string trimmed(std::string_view text);
 bool starts_with(std::string_view text, std::string_view prefix);
 bool ends_with(std::string_view text, std::string_view suffix);
 bool contains(std::string_view text, std::string_view part);
-// The words [first, last) joined with single spaces.
-std::string joined(const std::vector<std::string_view>& words, std::size_t first, std::size_t last);
 // The value in decimal digits, "-" before a negative one.
 std::string to_digits(Int128 value);
 // The same with at least two digits (5 -> "05", 150 -> "150").

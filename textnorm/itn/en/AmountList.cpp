@@ -1,11 +1,15 @@
 #include "textnorm/itn/en/AmountList.h"
 
+#include "textnorm/tn/en/Ascii.h"
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
 namespace textnorm::itn::en {
 namespace {
+
+using tn::en::joinWords;
 
 bool figure(char c) { return c >= '0' && c <= '9'; }
 
@@ -19,12 +23,6 @@ std::string figures(std::string_view written) {
 }
 
 bool less(const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
-
-std::string joinWords(const std::vector<std::string_view>& words, std::size_t from, std::size_t to) {
-  std::string out;
-  for (std::size_t i = from; i < to; ++i) out += (out.empty() ? "" : " ") + std::string(words[i]);
-  return out;
-}
 
 // The last amount said as words: its count before any scale word ("two" of "two thousand
 // dollars"), the scale words that close its count ("thousand"), and the words after the count

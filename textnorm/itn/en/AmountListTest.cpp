@@ -39,12 +39,38 @@ TEST(AmountList, ASmallerCountTakesTheScaleOfTheLast) {
 TEST(AmountList, PlainCountsShareTheScaleOfALargerLast) {
   EXPECT_EQ(counts_sharing_scale("one or ten thousand", count, count, {" or "}).value_or("-"), "1000 or 10000");
   EXPECT_EQ(counts_sharing_scale("ten or one thousand", count, count, {" or "}).value_or("-"), "-");
+  // A reading that does not begin with its figures ("€10000") is an amount, no plain count.
+  EXPECT_EQ(counts_sharing_scale("one or ten thousand of euros", amount, count, {" or "}).value_or("-"), "-");
 }
 
 // A count no count reader takes is read with the words after the last count, a count of one
 // word too.
 TEST(AmountList, ACountOnlyTheAmountReaderTakesIsReadWithTheLastAmountsWords) {
   EXPECT_EQ(joined_amounts("ten big or two of euros", amount, count, {" or "}), "€10 big or €2");
+}
+
+// A count shares the last count's scale only where its own reading ends as the last one's does.
+TEST(AmountList, ACountWhoseReadingEndsOtherwiseSharesNoScale) {
+  const auto number = [](std::string_view text) -> std::optional<std::string> {
+    const std::pair<std::string_view, const char*> read[] = {
+        {"two thousand km", "2000 kms"}, {"one thousand km", "1000 km"}, {"ten thousand km", "10000 km"}};
+    for (const auto& [said, written] : read) {
+      if (text == said) return written;
+    }
+    return count(text);
+  };
+  EXPECT_EQ(counts_sharing_scale("two or ten thousand km", number, count, {" or "}).value_or("-"), "-");
+  EXPECT_EQ(counts_sharing_scale("one or ten thousand km", number, count, {" or "}).value_or("-"), "1000 or 10000 km");
+}
+
+// A reading of a count without a figure is no amount of it: the counts stay unread.
+TEST(AmountList, AReadingWithoutAFigureIsNoAmount) {
+  const auto words = [](std::string_view text) -> std::optional<std::string> {
+    if (text == "many of euros") return std::string("many euros");
+    return amount(text);
+  };
+  EXPECT_EQ(joined_amounts("many or two of euros", words, count, {" or "}).value_or("-"), "-");
+  EXPECT_EQ(joined_amounts("ten big or two of euros", words, count, {" or "}).value_or("-"), "€10 big or €2");
 }
 
 // A count of one takes the singular of a plural scale word that stands as a word of its own.

@@ -47,7 +47,6 @@ int128 power10(int exponent) {
 namespace textnorm::itn::en::cardinal {
 namespace {
 
-using tn::en::replaceAll;
 
 const std::unordered_map<std::string_view, int>& ones() {
   static const std::unordered_map<std::string_view, int> table{
@@ -106,7 +105,7 @@ struct NumberWords {
 };
 
 std::optional<NumberWords> prepared(std::string_view text) {
-  const std::string lower = replaceAll(quillory::text::toLower(text), "-", " ");
+  const std::string lower = hyphens_as_blanks(quillory::text::toLower(text));
   const auto all = quillory::text::splitAtWhiteSpace(lower);
   if (all.empty()) return std::nullopt;
   if (all.front() == "and" || all.back() == "a" || all.back() == "and") return std::nullopt;
@@ -245,6 +244,14 @@ std::optional<int128> parse_word_sequence(const std::vector<std::string_view>& w
     if (!inner) inner = generalLoop(words, level->first);
   }
   return inner;
+}
+
+std::string hyphens_as_blanks(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 1; i + 1 < out.size(); ++i) {
+    if (out[i] == '-' && tn::en::isLetter(out[i - 1]) && tn::en::isLetter(out[i + 1])) out[i] = ' ';
+  }
+  return out;
 }
 
 std::optional<int128> words_to_number(std::string_view text) {

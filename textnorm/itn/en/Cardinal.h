@@ -26,7 +26,12 @@ namespace textnorm::itn::en::cardinal {
 
 using Reading = std::optional<int128> (*)(std::string_view);
 
-// Any case; hyphens count as spaces; "a" only before a scale word, "and" only after one.
+// The text with each hyphen between two letters as a blank ("twenty-five" -> "twenty five"); a
+// hyphen that stands alone or at a word's edge stays, so the word holding it is no number word:
+// "- five" is a dash (a list's bullet) before a number, "-five" a sign the number does not take.
+std::string hyphens_as_blanks(std::string_view text);
+// Any case; hyphens inside a word count as spaces; "a" only before a scale word, "and" only after
+// one.
 std::optional<int128> words_to_number(std::string_view text);
 std::optional<int128> words_to_number_aviation(std::string_view text);
 // The general reader over number words already cleaned of "a" and "and".

@@ -1,6 +1,7 @@
 // The English spoken-to-written class grammars against the examples and edge cases of their
 // definitions: one table per grammar, "-" standing for "not of this class".
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/en/AddressSayings.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/en/Date.h"
@@ -112,6 +113,8 @@ TEST(Decimal, Table) {
   check(decimal::parse, {
       // A share after a scale word is a decimal of the count said before the scale.
       {"a million and a half", "1.5 million"}, {"two million and a half", "2.5 million"},
+      // After a hundred or a thousand the share is written in full, with its one or two figures.
+      {"a hundred and a quarter", "125"}, {"a thousand and three quarters", "1750"}, {"two hundred and a half", "250"},
       {"one point five", "1.5"}, {"point two five", ".25"}, {"one point oh oh one", "1.001"}, {"point eleven", ".11"},
       {"three point one four", "3.14"}, {"minus point five", "-.5"}, {"zero point o five", "0.05"},
       {"one point five point six", "-"}, {"one point", "-"}, {"point", "-"}, {"negative two point five", "-2.5"},
@@ -123,6 +126,9 @@ TEST(Decimal, Table) {
 TEST(Money, Table) {
   check(money::parse, {
       {"five dollars", "$5"}, {"one dollar", "$1"}, {"one dollars", "-"}, {"two dollar", "$2"},
+      // A currency word and its cents: one takes the singular, more the plural.
+      {"two euros fifty", "\u20AC2.50"}, {"one euro fifty", "\u20AC1.50"}, {"a euro fifty", "\u20AC1.50"},
+      {"one euros fifty", "-"}, {"two euro fifty", "-"},
       {"fifteen hundred dollars", "$1500"}, {"twenty five hundred dollars", "$2500"},
       // Whole dollars whose words, cut where a decimal's "point" would end, read as digits.
       {"twenty dollars", "$20"}, {"twenty five dollars", "$25"}, {"point  dollars", "-"},
@@ -394,6 +400,10 @@ TEST(Electronic, KnownEndings) {
   // A generic ending after the last dot, with no path or port after it.
   const std::pair<const char*, bool> generic[] = {{"x.com", true}, {"a/b.com", true}, {"x.com/a", false}, {"x.de", false}, {"com", false}};
   for (const auto& [written, ends] : generic) EXPECT_EQ(ends_in_generic_ending(written), ends) << written;
+  // A country code or a file's extension ends it too.
+  const std::pair<const char*, bool> known[] = {{"x.fr", true}, {"x.pdf", true}, {"x.com", true},
+                                                {"x.banana", false}, {"x.pdf/a", false}, {"pdf", false}};
+  for (const auto& [written, ends] : known) EXPECT_EQ(ends_in_known_ending(written), ends) << written;
   EXPECT_FALSE(is_whole_address("a@b.com:80")) << "a mark in the host";
   EXPECT_FALSE(is_whole_address("a@b..com")) << "an empty label";
   EXPECT_FALSE(is_whole_address(".a@b.com"));
@@ -542,6 +552,17 @@ TEST(Time, Table) {
       {"five e s t", "05:00 est"}, {"five pst", "05:00 pst"}, {"five c s t", "05:00 cst"}, {"five mst", "05:00 mst"},
       {"five G M T", "05:00 GMT"},
   });
+  // After a time word the hours past twelve take minutes said whole: one word from ten, tens and a
+  // digit, or "oh" and a digit from one; each limit and just past it.
+  const auto afterTimeWord = [](std::string_view t) {
+    return time::parse_with_options(t, false, time::ScoreClause::none, time::TimeCue::timeWord);
+  };
+  check(afterTimeWord, {
+      {"thirteen oh one", "13:01"}, {"thirteen o one", "13:01"}, {"thirteen oh nine", "13:09"}, {"thirteen oh zero", "-"},
+      {"thirteen ten", "13:10"}, {"thirteen nine", "-"}, {"thirteen fifty nine", "13:59"}, {"thirteen sixty", "-"},
+      {"twenty three oh one", "23:01"}, {"twenty three fifty nine", "23:59"}, {"twenty four oh one", "-"},
+      {"twelve oh one", "12:01"}, {"twenty four seven", "-"},
+  });
   const auto small = [](std::string_view t) { return time::parse_with_options(t, true); };
   check(small, {{"ten to five", "-"}, {"at ten to five", "-"}, {"ten to five p m", "04:50 p.m."}, {"quarter past three", "03:15"},
                 {"ten past four", "-"}, {"ten past four p m", "04:10 p.m."}});
@@ -576,7 +597,62 @@ TEST(Telephone, Table) {
       {"one two three four five six seven eight nine zero one two three", "123 4567 89 0123"},
       // A letter code keeps its blanks and never cuts a number before a scale word.
       {"nineteen hundred c e", "-"}, {"r t x four thousand", "-"}, {"four model x y", "4 model xy"}, {"four x y", "4xy"},
+      // A tens word and a digit in a code are one group of two, and the next word starts afresh.
+      {"b twenty one", "b 21"}, {"b twenty one two", "b 212"}, {"b a twenty one twenty two", "ba 2122"},
+      // A country code said as a tens word alone, where no pair with the next word reads.
+      {"plus twenty zero one two three four five six seven", "+20 123-4567"},
+      {"plus ninety zero one two three four five six seven", "+90 123-4567"},
   });
+}
+
+// Every other saying of an address word, per language, and the words the reader takes for it; a
+// "www" said another way only before the language's dot.
+TEST(AddressSayings, EveryMember) {
+  const struct {
+    const char* language;
+    std::vector<std::string_view> said;
+    std::vector<std::string> plain;
+  } cases[] = {
+      {"en", {"double", "u", "double", "u", "double", "u", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"Double", "You", "double", "you", "double", "you", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"double-u", "double-u", "double-u", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"w.", "w.", "w.", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"dub", "dub", "dub", "period"}, {"w", "w", "w", "dot"}},
+      {"en", {"triple", "w", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"three", "w", "dot"}, {"w", "w", "w", "dot"}},
+      {"en", {"at", "sign"}, {"at"}},
+      {"en", {"at", "symbol"}, {"at"}},
+      {"en", {"period"}, {"dot"}},
+      {"en", {"forward", "slash"}, {"slash"}},
+      {"de", {"weh", "weh", "weh", "punkt"}, {"w", "w", "w", "punkt"}},
+      {"de", {"\u00E4t"}, {"at"}},
+      {"de", {"Klammeraffe"}, {"at"}},
+      {"es", {"uve", "doble", "uve", "doble", "uve", "doble", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"doble", "uve", "doble", "uve", "doble", "uve", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"triple", "w", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"tres", "w", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"tres", "uve", "doble", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"tres", "doble", "ve", "punto"}, {"w", "w", "w", "punto"}},
+      {"es", {"slash"}, {"barra"}},
+      {"es", {"barra", "inclinada"}, {"barra"}},
+      {"fr", {"double", "v", "double", "v", "double", "v", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"double", "v\u00E9", "double", "v\u00E9", "double", "v\u00E9", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"trois", "w", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"trois", "double", "v", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"trois", "double", "v\u00E9", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"triple", "w", "point"}, {"w", "w", "w", "point"}},
+      {"fr", {"arrobase"}, {"arobase"}},
+      {"fr", {"arobas"}, {"arobase"}},
+      {"fr", {"barre", "oblique"}, {"slash"}},
+      // Another language's saying, a "www" without its dot, a part of one and a word beside one
+      // stay as they are.
+      {"de", {"period"}, {"period"}},
+      {"en", {"dub", "dub", "dub", "music"}, {"dub", "dub", "dub", "music"}},
+      {"en", {"double", "you"}, {"double", "you"}},
+      {"en", {"go", "at", "sign"}, {"go", "at"}},
+      {"it", {"at", "sign"}, {"at", "sign"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(with_address_sayings_plain(c.said, c.language), c.plain) << c.language << " " << c.said[0];
 }
 
 TEST(Punctuation, Table) {
@@ -762,6 +838,14 @@ TEST(SpokenColon, ZeroLeadsOneDigit) {
       {"ten colon zero ten", "-"},  {"ten colon zero", "10:0"},       {"colon one", "-"},
       {"three colon one colon two", "-"}, {"three one", "-"}};
   for (const auto& [text, written] : cases) EXPECT_EQ(colon(text), written) << text;
+  // A count below zero on either side, from a reader that gives one, is no such pair.
+  const cardinal::Reading signedCount = [](std::string_view words) -> std::optional<int128> {
+    if (words.substr(0, 6) == "minus ") return -cardinal::words_to_number(words.substr(6)).value_or(0);
+    return cardinal::words_to_number(words);
+  };
+  for (const char* text : {"minus three colon one", "three colon minus one"}) {
+    EXPECT_EQ(counts_around_colon(text, " colon ", "zero", signedCount), std::nullopt) << text;
+  }
 }
 
 }  // namespace

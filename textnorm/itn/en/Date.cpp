@@ -237,7 +237,7 @@ std::optional<int64_t> parse_year(std::string_view text) {
 std::optional<std::string> parse(std::string_view text) {
   // A hyphen joins the tens and units of a number as a blank does ("nineteen ninety-two"), as
   // the cardinal reads them.
-  const std::string trimmed = tn::en::replaceAll(quillory::text::trimmed(text), "-", " ");
+  const std::string trimmed = cardinal::hyphens_as_blanks(quillory::text::trimmed(text));
   const std::string lower = quillory::text::toLower(trimmed);
   const auto words = tn::en::words(lower);
   const auto original = tn::en::words(trimmed);

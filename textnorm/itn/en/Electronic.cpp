@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/en/AddressSayings.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Measure.h"
 #include "textnorm/itn/en/Money.h"
@@ -242,7 +243,11 @@ std::optional<int128> wholeNumber(std::string_view words) {
 
 }  // namespace
 
-std::optional<std::string> parse(std::string_view text) {
+std::optional<std::string> parse(std::string_view said) {
+  std::string text;
+  for (const auto& word : with_address_sayings_plain(quillory::text::splitAtWhiteSpace(said), "en")) {
+    text += (text.empty() ? "" : " ") + word;
+  }
   const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
   const auto isDigit = [](std::string_view word) { return digitOf(word, false).has_value(); };
   if (name_says_an_amount(text, {"at"}, "dot", {{money::parse, measure::parse}, isNumberWord, isDigit, "two", measure::is_amount_word})) {

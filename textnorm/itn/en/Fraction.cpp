@@ -67,7 +67,7 @@ std::optional<Denominator> tensAndUnits(const std::vector<std::string>& words, s
 }  // namespace
 
 std::optional<std::string> parse(std::string_view text) {
-  const auto words = tn::en::words(tn::en::replaceAll(quillory::text::toLower(text), "-", " "));
+  const auto words = tn::en::words(cardinal::hyphens_as_blanks(quillory::text::toLower(text)));
   if (words.size() < 2) return std::nullopt;
   // The tens and units of a denominator are two words after a numerator that is no scale word
   // ("one twenty fifth" is 1/25; "one hundred twenty fifth" is an ordinal).

@@ -13,18 +13,10 @@ namespace textnorm::itn::en::money {
 namespace {
 
 using tn::en::endsWith;
+using tn::en::joinWords;
 using tn::en::startsWith;
 
 constexpr std::array<std::string_view, 3> kScaleWords{"trillion", "billion", "million"};
-
-std::string joined(const std::vector<std::string_view>& words, std::size_t from, std::size_t to) {
-  std::string out;
-  for (std::size_t i = from; i < to; ++i) {
-    if (!out.empty()) out += ' ';
-    out.append(words[i]);
-  }
-  return out;
-}
 
 // The pieces of a text split at every occurrence of `separator`.
 std::vector<std::string_view> splitAll(std::string_view text, std::string_view separator) {
@@ -232,20 +224,20 @@ std::optional<std::string> fraction_digits(std::string_view text) {
 std::optional<int128> words_to_amount(std::string_view text) {
   const auto words = quillory::text::splitAtWhiteSpace(text);
   if (words.size() >= 2 && words.back() == "hundred") {
-    const auto value = cardinal::words_to_number(joined(words, 0, words.size() - 1));
+    const auto value = cardinal::words_to_number(joinWords(words, 0, words.size() - 1));
     if (value && *value < 100) return *value * 100;
   }
   if (words.size() >= 2) {
     const auto digit = cardinal::digit_word_to_char(words.front());
     if (digit && *digit != '0' && words.front() != "o" && words.front() != "oh") {
-      const auto rest = cardinal::words_to_number(joined(words, 1, words.size()));
+      const auto rest = cardinal::words_to_number(joinWords(words, 1, words.size()));
       if (rest && *rest >= 10 && *rest <= 99) return int128(*digit - '0') * 100 + *rest;
     }
     // A teen or tens word before a pair is said as a year is ("twelve ninety nine dollars" is
     // $1299), its first half one word or a tens word and a digit.
     for (std::size_t split = 1; split <= 2 && split < words.size(); ++split) {
-      const auto first = cardinal::words_to_number(joined(words, 0, split));
-      const auto rest = cardinal::words_to_number(joined(words, split, words.size()));
+      const auto first = cardinal::words_to_number(joinWords(words, 0, split));
+      const auto rest = cardinal::words_to_number(joinWords(words, split, words.size()));
       const bool firstIsWord = split == 1 || telephone::is_tens_word(words.front());
       if (firstIsWord && first && *first >= 10 && *first <= 99 && rest && *rest >= 10 && *rest <= 99 &&
           (telephone::is_tens_word(words[split]) || telephone::is_teen_word(words[split]))) {

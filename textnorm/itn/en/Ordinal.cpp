@@ -44,7 +44,7 @@ std::string_view suffix(int128 number) {
 }  // namespace
 
 std::optional<std::string> parse(std::string_view text) {
-  const auto words = tn::en::words(tn::en::replaceAll(quillory::text::toLower(text), "-", " "));
+  const auto words = tn::en::words(cardinal::hyphens_as_blanks(quillory::text::toLower(text)));
   if (words.empty()) return std::nullopt;
   const auto found = ordinalWords().find(words.back());
   if (found == ordinalWords().end()) return std::nullopt;

@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/en/AddressSayings.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/es/Measure.h"
 #include "textnorm/itn/es/Money.h"
@@ -47,7 +48,10 @@ std::optional<std::string_view> singleWord(std::string_view word) {
 }  // namespace
 
 std::optional<std::string> parse(std::string_view text) {
-  const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
+  std::string t;
+  for (const auto& word : en::with_address_sayings_plain(quillory::text::splitAtWhiteSpace(quillory::text::toLower(text)), "es")) {
+    t += (t.empty() ? "" : " ") + word;
+  }
   const bool at = t.find("arroba") != std::string::npos;
   if (!at && t.find("punto") == std::string::npos && t.find("barra") == std::string::npos) return std::nullopt;
   // Without "@" an address needs two separators ("dos puntos" counts as well as its "punto"), or

@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/AddressNumbers.h"
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/en/AddressSayings.h"
 #include "textnorm/itn/fr/Cardinal.h"
 #include "textnorm/itn/fr/Measure.h"
 #include "textnorm/itn/fr/Money.h"
@@ -100,7 +101,11 @@ std::optional<std::string> spell_part(std::string_view text) {
 }
 
 std::optional<std::string> parse(std::string_view text) {
-  const std::string said = with_plain_apostrophes(quillory::text::toLower(quillory::text::trimmed(text)));
+  std::string said;
+  for (const auto& word : en::with_address_sayings_plain(
+           quillory::text::splitAtWhiteSpace(with_plain_apostrophes(quillory::text::toLower(text))), "fr")) {
+    said += (said.empty() ? "" : " ") + word;
+  }
   const auto isNumberWord = [](std::string_view word) { return cardinal::words_to_number(word).has_value(); };
   const auto isDigit = [](std::string_view word) {
     const auto value = cardinal::words_to_number(word);

@@ -41,6 +41,10 @@ TEST(Ascii, AffixesPiecesAndReplacing) {
   EXPECT_EQ(splitAt("a--b", '-'), (std::vector<std::string_view>{"a", "", "b"}));
   EXPECT_EQ(splitAt("-", '-'), (std::vector<std::string_view>{"", ""}));
   EXPECT_EQ(splitAt("", '-'), (std::vector<std::string_view>{""}));
+  const std::vector<std::string_view> abc{"a", "b", "c"};
+  EXPECT_EQ(joinWords(abc, 1, 3), "b c");
+  EXPECT_EQ(joinWords(abc, 0, 1), "a");
+  EXPECT_EQ(joinWords(abc, 2, 2), "");
   EXPECT_EQ(replaceAll("-a-b--", "-", " "), " a b  ");
   EXPECT_EQ(replaceAll("---", "--", "x"), "x-");
   EXPECT_EQ(replaceAll("abc", "-", " "), "abc");

@@ -374,7 +374,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"5 billion km", "five billion kilometers"}, {"5 trillion km", "five trillion kilometers"},
                          {"5 hundred km", "-"}, {"5 fast km", "-"}, {"5 xyz", "-"}, {"km", "-"}, {"+5 km", "-"},
                          {"10x20 m\xC2\xB2", "ten by twenty square meters"}, {"3X4 ft2", "three by four square feet"},
-                         {"10 x 20 m2", "-"}, {"1.5x", "one point five x"}, {"2x", "-"}, {"2.5-inch", "two point five inch"}, {"2.5a-inch", "-"},
+                         {"10 x 20 m2", "ten by twenty square meters"}, {"1.5x", "one point five x"}, {"2x", "-"}, {"2.5-inch", "two point five inch"}, {"2.5a-inch", "-"},
                          {"5 km\xC2\xB3", "five cubic kilometers"}, {"5 mm\xC2\xB3", "five cubic millimeters"},
                          {"5 cm\xC2\xB3", "five cubic centimeters"}, {"5 m\xC2\xB3", "five cubic meters"},
                          {"1.5 km", "one point five kilometers"}, {"1.0 kg", "one point zero kilograms"},
@@ -407,7 +407,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
   check(measure::parse, {{"1/2 tsp", "half a teaspoon"}, {"3/4 tbsp", "three quarters of a tablespoon"},
                          {"1 1/2 tsp", "one and a half teaspoons"}, {"1/2 fl oz", "half a fluid ounce"},
                          {"1/2 in", "-"}, {"1/2 km/h", "-"}, {"1/2 m/s", "-"}});
-  EXPECT_EQ(measure::UNITS().size(), 67u);
+  EXPECT_EQ(measure::UNITS().size(), 80u);
   // Every unit of the table but "in" (which needs a context), after a blank.
   check(measure::parse, {{"2 mm", "two millimeters"}, {"2 cm", "two centimeters"}, {"2 m", "two meters"}, {"2 km", "two kilometers"},
                          {"2 yd", "two yards"}, {"2 mi", "two miles"}, {"2 mg", "two milligrams"}, {"2 g", "two grams"},
@@ -427,7 +427,17 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"2 kHz", "two kilohertz"}, {"2 MHz", "two megahertz"}, {"2 GHz", "two gigahertz"}, {"2 %", "two percent"},
                          {"2 $", "two dollars"}, {"2 \xE2\x82\xAC", "two euros"}, {"2 \xC2\xA3", "two pounds"},
                          {"2 \xC2\xA5", "two yen"}, {"2 \xE2\x82\xA9", "two won"}, {"2 \xE2\x82\xB9", "two rupees"},
-                         {"2 \xC2\xA2", "two cents"}});
+                         {"2 \xC2\xA2", "two cents"},
+                         // Areas and volumes with a digit or a superscript, attached or after a blank.
+                         {"2 mm2", "two square millimeters"}, {"2 mm\xC2\xB2", "two square millimeters"},
+                         {"2 cm2", "two square centimeters"}, {"2 cm\xC2\xB2", "two square centimeters"},
+                         {"100 m2", "one hundred square meters"}, {"100 m\xC2\xB2", "one hundred square meters"},
+                         {"1 m\xC2\xB2", "one square meter"}, {"100m2", "one hundred square meters"},
+                         {"5 km2", "five square kilometers"}, {"5 km\xC2\xB2", "five square kilometers"},
+                         {"2 mm3", "two cubic millimeters"}, {"2 cm3", "two cubic centimeters"},
+                         {"2 cm\xC2\xB3", "two cubic centimeters"}, {"2 m3", "two cubic meters"},
+                         {"2 km3", "two cubic kilometers"}, {"2 ft2", "two square feet"}, {"1 ft2", "one square foot"},
+                         {"2.5 m\xC2\xB2", "two point five square meters"}});
 }
 
 TEST(ClassGrammars, Time) {

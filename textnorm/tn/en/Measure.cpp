@@ -11,15 +11,11 @@
 namespace textnorm::tn::en::measure {
 namespace {
 
-const std::unordered_map<std::string_view, std::string_view>& areaAndVolumeWords() {
-  static const std::unordered_map<std::string_view, std::string_view> words{
-      {"m2", "square meters"},       {"m\xC2\xB2", "square meters"},      {"m3", "cubic meters"},
-      {"m\xC2\xB3", "cubic meters"}, {"km2", "square kilometers"},        {"km\xC2\xB2", "square kilometers"},
-      {"cm2", "square centimeters"}, {"cm\xC2\xB2", "square centimeters"}, {"mm2", "square millimeters"},
-      {"mm\xC2\xB2", "square millimeters"}, {"ft2", "square feet"},         {"km3", "cubic kilometers"},
-      {"km\xC2\xB3", "cubic kilometers"},
-  };
-  return words;
+// The units of an area or a volume, which two sides may stand before ("10x20 m2").
+bool isAreaOrVolume(std::string_view key) {
+  static constexpr std::string_view kKeys[] = {"m2",  "m\xC2\xB2",  "m3",  "m\xC2\xB3",  "km2", "km\xC2\xB2", "cm2",
+                                               "cm\xC2\xB2", "mm2", "mm\xC2\xB2", "ft2", "km3", "km\xC2\xB3"};
+  return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
 }
 
 bool isScaleWord(std::string_view word) {
@@ -55,14 +51,14 @@ std::optional<std::string> decimalWithWord(const std::string& span) {
 std::optional<std::string> dimensions(const std::string& span) {
   const auto blank = span.find(' ');
   if (blank == std::string::npos) return std::nullopt;
-  const auto found = areaAndVolumeWords().find(std::string_view(span).substr(blank + 1));
-  if (found == areaAndVolumeWords().end()) return std::nullopt;
+  const std::string_view key = std::string_view(span).substr(blank + 1);
+  if (!isAreaOrVolume(key)) return std::nullopt;
   const std::string_view sides = std::string_view(span).substr(0, blank);
   const auto x = sides.find_first_of("xX");
   if (x == std::string_view::npos || x == 0 || x + 1 >= sides.size()) return std::nullopt;
   const auto left = sides.substr(0, x), right = sides.substr(x + 1);
   if (!parseUint128(left) || !parseUint128(right)) return std::nullopt;
-  return wordsOf(left) + " by " + wordsOf(right) + " " + std::string(found->second);
+  return wordsOf(left) + " by " + wordsOf(right) + " " + std::string(UNITS().at(key).plural);
 }
 
 // `inContext`: what stands around the span makes a unit that is also a word one.
@@ -247,7 +243,11 @@ const std::unordered_map<std::string_view, UnitInfo>& UNITS() {
         {"ml", "milliliter"}, {"gal", "gallon"}, {"min", "minute"}, {"KB", "kilobyte"}, {"MB", "megabyte"},
         {"GB", "gigabyte"}, {"TB", "terabyte"}, {"sq m", "square meter"}, {"sq km", "square kilometer"},
         {"mm\xC2\xB3", "cubic millimeter"}, {"cm\xC2\xB3", "cubic centimeter"}, {"m\xC2\xB3", "cubic meter"},
-        {"km\xC2\xB3", "cubic kilometer"}, {"atm", "atmosphere"}, {"tbsp", "tablespoon"}, {"tsp", "teaspoon"},
+        {"km\xC2\xB3", "cubic kilometer"}, {"mm3", "cubic millimeter"}, {"cm3", "cubic centimeter"},
+        {"m3", "cubic meter"}, {"km3", "cubic kilometer"}, {"mm2", "square millimeter"},
+        {"mm\xC2\xB2", "square millimeter"}, {"cm2", "square centimeter"}, {"cm\xC2\xB2", "square centimeter"},
+        {"m2", "square meter"}, {"m\xC2\xB2", "square meter"}, {"km2", "square kilometer"},
+        {"km\xC2\xB2", "square kilometer"}, {"atm", "atmosphere"}, {"tbsp", "tablespoon"}, {"tsp", "teaspoon"},
         {"fl oz", "fluid ounce"},
     };
     static std::vector<std::string> plurals;
@@ -267,7 +267,8 @@ const std::unordered_map<std::string_view, UnitInfo>& UNITS() {
         {"hr", {"hour", "hours"}}, {"hrs", {"hour", "hours"}}, {"\xC2\xB0", {"degree", "degrees"}},
         {"\xC2\xB0" "C", {"degree Celsius", "degrees Celsius"}}, {"C", {"degree Celsius", "degrees Celsius"}},
         {"\xC2\xB0" "F", {"degree Fahrenheit", "degrees Fahrenheit"}}, {"F", {"degree Fahrenheit", "degrees Fahrenheit"}},
-        {"\xC2\xB0" "K", {"kelvin", "kelvin"}}, {"sq ft", {"square foot", "square feet"}}, {"Hz", {"hertz", "hertz"}},
+        {"\xC2\xB0" "K", {"kelvin", "kelvin"}}, {"sq ft", {"square foot", "square feet"}},
+        {"ft2", {"square foot", "square feet"}}, {"Hz", {"hertz", "hertz"}},
         {"kHz", {"kilohertz", "kilohertz"}}, {"MHz", {"megahertz", "megahertz"}}, {"GHz", {"gigahertz", "gigahertz"}},
         {"psi", {"p s i", "p s i"}}, {"%", {"percent", "percent"}},
     };

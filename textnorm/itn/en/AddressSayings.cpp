@@ -1,0 +1,107 @@
+#include "textnorm/itn/en/AddressSayings.h"
+
+#include "platform/text/Unicode.h"
+
+#include <algorithm>
+
+namespace textnorm::itn::en {
+namespace {
+
+struct Saying {
+  std::vector<std::string_view> said;
+  std::vector<std::string_view> plain;
+};
+
+const std::vector<std::string_view> kWww = {"w", "w", "w"};
+
+// A language's sayings, and the words of its dot, which must follow a "www" said another way: a
+// name said after it with no dot between is no label of the host ("dub dub dub music dot com").
+struct Sayings {
+  std::vector<std::string_view> dots;
+  std::vector<Saying> sayings;
+};
+
+const Sayings& sayingsOf(std::string_view language) {
+  static const Sayings kEnglish{{"dot", "period"}, {
+      {{"double", "u", "double", "u", "double", "u"}, kWww},
+      {{"double", "you", "double", "you", "double", "you"}, kWww},
+      {{"double-u", "double-u", "double-u"}, kWww},
+      {{"w.", "w.", "w."}, kWww},
+      {{"dub", "dub", "dub"}, kWww},
+      {{"triple", "w"}, kWww},
+      {{"three", "w"}, kWww},
+      {{"at", "sign"}, {"at"}},
+      {{"at", "symbol"}, {"at"}},
+      {{"period"}, {"dot"}},
+      {{"forward", "slash"}, {"slash"}},
+  }};
+  static const Sayings kGerman{{"punkt"}, {
+      {{"weh", "weh", "weh"}, kWww},
+      {{"ät"}, {"at"}},
+      {{"klammeraffe"}, {"at"}},
+  }};
+  static const Sayings kSpanish{{"punto"}, {
+      {{"uve", "doble", "uve", "doble", "uve", "doble"}, kWww},
+      {{"doble", "uve", "doble", "uve", "doble", "uve"}, kWww},
+      {{"triple", "w"}, kWww},
+      {{"tres", "w"}, kWww},
+      {{"tres", "uve", "doble"}, kWww},
+      {{"tres", "doble", "ve"}, kWww},
+      {{"slash"}, {"barra"}},
+      {{"barra", "inclinada"}, {"barra"}},
+  }};
+  static const Sayings kFrench{{"point"}, {
+      {{"double", "v", "double", "v", "double", "v"}, kWww},
+      {{"double", "vé", "double", "vé", "double", "vé"}, kWww},
+      {{"trois", "w"}, kWww},
+      {{"trois", "double", "v"}, kWww},
+      {{"trois", "double", "vé"}, kWww},
+      {{"triple", "w"}, kWww},
+      {{"arrobase"}, {"arobase"}},
+      {{"arobas"}, {"arobase"}},
+      {{"barre", "oblique"}, {"slash"}},
+  }};
+  static const Sayings kNone;
+  if (language == "en") return kEnglish;
+  if (language == "de") return kGerman;
+  if (language == "es") return kSpanish;
+  if (language == "fr") return kFrench;
+  return kNone;
+}
+
+}  // namespace
+
+std::vector<std::string> with_address_sayings_plain(const std::vector<std::string_view>& words, std::string_view language) {
+  const auto& [dots, sayings] = sayingsOf(language);
+  std::vector<std::string> lower;
+  lower.reserve(words.size());
+  for (const auto word : words) lower.push_back(quillory::text::toLower(word));
+  std::vector<std::string> out;
+  out.reserve(words.size());
+  for (std::size_t i = 0; i < words.size();) {
+    const Saying* found = nullptr;
+    for (const auto& saying : sayings) {
+      if (i + saying.said.size() > words.size()) continue;
+      std::size_t k = 0;
+      for (const auto word : saying.said) {
+        if (lower[i + k] != word) break;
+        ++k;
+      }
+      const std::size_t next = i + k;
+      const bool dotAfter = next < words.size() && std::find(dots.begin(), dots.end(), lower[next]) != dots.end();
+      if (k == saying.said.size() && (saying.plain != kWww || dotAfter)) {
+        found = &saying;
+        break;
+      }
+    }
+    if (found == nullptr) {
+      out.emplace_back(words[i++]);
+      continue;
+    }
+    for (const auto word : found->plain) out.emplace_back(word);
+    i += found->said.size();
+  }
+  return out;
+}
+
+}  // namespace textnorm::itn::en

@@ -1,0 +1,376 @@
+#include "textnorm/pipelines/DashedPair.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/core/CountedNoun.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace textnorm::fst {
+namespace {
+
+// A word that opens a range and the word that joins its bounds after it ("zwischen" ... "und").
+struct Opener {
+  std::string_view word, join;
+};
+
+// What a language says around a dashed pair.
+struct PairWords {
+  std::string_view code;
+  char group, decimal;            // the marks of a number's groups and of its decimal part
+  std::string_view join;          // the join the grammars say between a range's bounds
+  std::string_view opening;       // the word the grammars say before a range of plain numbers
+  std::vector<Opener> openers;    // words before the pair that open a range, lower case
+  std::vector<std::string_view> articles;  // articles between an opener and the first bound
+  std::vector<std::string_view> scoreWords;  // lower case: a game's result, its verbs and nouns
+  // The words right after a score that go on with it (Hindi "से" of "3-2 से जीता"), where a
+  // score word may stand anywhere in the clause; empty where the score word stands before.
+  std::vector<std::string_view> scoreFollowers;
+  std::string_view scoreMark;     // what stands for the dash of a score
+};
+
+const PairWords kGerman{"de", '.', ',', "bis", "",
+                        {{"zwischen", "und"}, {"von", "bis"}, {"vom", "bis"}},
+                        {},
+                        {"gewann", "gewannen", "gewinnt", "gewinnen", "gewonnen", "siegte", "siegten", "siegt", "gesiegt", "verlor",
+                         "verloren", "verliert", "schlug", "schlugen", "besiegte", "besiegten", "besiegt", "endete", "endeten", "führte",
+                         "führten", "führt", "sieg", "siege", "heimsieg", "auswärtssieg", "niederlage", "endstand", "spielstand",
+                         "halbzeitstand", "zwischenstand", "endergebnis", "unentschieden", "remis", "führung"},
+                        {},
+                        ":"};
+const PairWords kSpanish{"es", '.', ',', "a", "",
+                         {{"entre", "y"}, {"de", "a"}, {"desde", "hasta"}},
+                         {"las", "los", "el", "la"},
+                         {"ganó", "ganaron", "gana", "ganan", "ganado", "perdió", "perdieron", "pierde", "perdido", "venció",
+                          "vencieron", "vence", "vencido", "derrotó", "derrotaron", "empató", "empataron", "victoria", "derrota",
+                          "empate", "resultado", "marcador", "goleada", "triunfo"},
+                         {},
+                         ":"};
+const PairWords kFrench{"fr", ' ', ',', "à", "",
+                        {{"entre", "et"}, {"de", "à"}, {"du", "au"}},
+                        {},
+                        {"gagné", "gagne", "gagnent", "gagna", "perdu", "perd", "perdent", "battu", "battus", "bat", "battent",
+                         "remporté", "remporte", "emporté", "emporte", "victoire", "défaite", "score", "succès", "revers"},
+                        {},
+                        ":"};
+const PairWords kItalian{"it", '.', ',', "a", "da",
+                         {{"tra", "e"}, {"fra", "e"}, {"da", "a"}, {"dal", "al"}, {"dalle", "alle"}, {"dai", "ai"},
+                          {"dagli", "agli"}, {"dallo", "allo"}, {"dalla", "alla"}},
+                         {"il", "lo", "la", "i", "gli", "le"},
+                         {"vinto", "vince", "vincono", "vinse", "perso", "perde", "perdono", "battuto", "batte", "sconfitto",
+                          "pareggiato", "vittoria", "sconfitta", "risultato", "punteggio", "pareggio", "successo"},
+                         {},
+                         ":"};
+// Hindi says a score's two counts one after the other ("3-2 से जीता" -> "तीन दो से जीता"): its ratio
+// word says a proportion, which a score is not.
+const PairWords kHindi{"hi", ',', '.', "से", "",
+                       {},
+                       {},
+                       {"जीता", "जीती", "जीते", "जीत", "जीतकर", "जीतने", "हारा", "हारी", "हारे", "हार", "हारकर", "हारने", "हरा",
+                        "हराया", "हराकर", "हराते", "हराने", "मात", "पराजित", "शिकस्त", "स्कोर", "मैच", "मुकाबला", "मुकाबले",
+                        "परिणाम", "नतीजा", "नतीजे", "बढ़त", "अंतर"},
+                       {"से", "की", "का", "के", "पर", "था", "थी", "थे", "है", "हैं", "रहा", "रही", "रहे"},
+                       " "};
+
+const PairWords* wordsOf(std::string_view code) {
+  for (const PairWords* words : {&kGerman, &kSpanish, &kFrench, &kItalian, &kHindi}) {
+    if (words->code == code) return words;
+  }
+  return nullptr;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// `word` with the Devanagari digits (U+0966 to U+096F) as ASCII ones, which Hindi writes alike.
+std::string devanagariAsAscii(std::string_view word) {
+  std::string out;
+  for (std::size_t at = 0; at < word.size(); ++at) {
+    const bool devanagari = at + 2 < word.size() && word[at] == '\xE0' && word[at + 1] == '\xA5' &&
+                            static_cast<unsigned char>(word[at + 2]) >= 0xA6 && static_cast<unsigned char>(word[at + 2]) <= 0xAF;
+    if (!devanagari) {
+      out += word[at];
+      continue;
+    }
+    out += static_cast<char>('0' + static_cast<unsigned char>(word[at + 2]) - 0xA6);
+    at += 2;
+  }
+  return out;
+}
+
+enum class Side { whole, grouped, decimal, time, ordinal };
+
+// The kind of number `text` is whole, or nothing: digits with no leading zero ("0" alone is one),
+// digits in groups of three after a head of one to three, either with a decimal part, an hour
+// and its minutes ("9:00", "09:30"), or, where `ordinal`, whole digits and their point ("1.").
+std::optional<Side> sideOf(std::string_view text, const PairWords& words, bool ordinal) {
+  const auto digitsAt = [&](std::size_t from) {
+    std::size_t end = from;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    return end - from;
+  };
+  const std::size_t head = digitsAt(0);
+  if (head == 0) return std::nullopt;
+  if (head <= 2 && head + 3 == text.size() && text[head] == ':' && digitsAt(head + 1) == 2) return Side::time;
+  // French writes an hour with its sign, and the minutes after it ("9h", "17h30").
+  if (words.code == "fr" && head <= 2 && head < text.size() && text[head] == 'h' &&
+      (head + 1 == text.size() || (head + 3 == text.size() && digitsAt(head + 1) == 2))) {
+    return Side::time;
+  }
+  if (head > 1 && text[0] == '0') return std::nullopt;
+  if (head == text.size()) return Side::whole;
+  if (ordinal && head + 1 == text.size() && text[head] == '.') return Side::ordinal;
+  std::size_t at = head;
+  bool grouped = false;
+  while (head <= 3 && at + 4 <= text.size() && text[at] == words.group && digitsAt(at + 1) == 3) {
+    at += 4;
+    grouped = true;
+  }
+  if (at == text.size()) return grouped ? std::optional(Side::grouped) : std::nullopt;
+  if (text[at] == words.decimal && digitsAt(at + 1) > 0 && at + 1 + digitsAt(at + 1) == text.size()) return Side::decimal;
+  return std::nullopt;
+}
+
+// A dashed pair as a word holds it: the bounds, their kinds, and the marks glued after it.
+struct Pair {
+  std::string first, dash, second, rest;
+  Side firstSide, secondSide;
+};
+
+// The dashes a range or a score is written with: the hyphen and the en dash.
+constexpr std::string_view kDashes[] = {"-", "\xE2\x80\x93"};
+
+std::optional<Pair> pairOf(std::string_view word, const PairWords& words) {
+  // The marks a word of the sentence ends with, which are no part of the pair.
+  std::size_t end = word.size();
+  while (end > 0 && std::string_view(",;:!?)\"").find(word[end - 1]) != std::string_view::npos) --end;
+  for (const std::string_view dash : kDashes) {
+    const auto at = word.find(dash);
+    if (at == std::string_view::npos || at == 0) continue;
+    const std::string_view first = word.substr(0, at);
+    std::string_view second = word.substr(at + dash.size(), end - at - dash.size());
+    // A German ordinal's point ends both bounds ("1.-3. Mai"); one after the second alone is the
+    // sentence's stop.
+    const bool ordinals = words.code == "de" && first.size() > 1 && first.back() == '.';
+    std::size_t stop = 0;
+    if (!ordinals && !second.empty() && second.back() == '.') stop = 1;
+    const auto firstSide = sideOf(first, words, ordinals);
+    const auto secondSide = sideOf(second.substr(0, second.size() - stop), words, ordinals);
+    if (!firstSide || !secondSide) return std::nullopt;
+    if ((*firstSide == Side::time) != (*secondSide == Side::time)) return std::nullopt;
+    return Pair{std::string(first), std::string(dash), std::string(second.substr(0, second.size() - stop)), std::string(word.substr(at + dash.size() + second.size() - stop)),
+                *firstSide, *secondSide};
+  }
+  return std::nullopt;
+}
+
+bool listedIn(const std::vector<std::string_view>& list, std::string_view word) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+std::string lowered(std::string_view word) { return quillory::text::toLower(std::string(word)); }
+
+// A word of the sentence without the marks after it (the danda too), lowered.
+std::string bare(std::string_view word) {
+  for (bool more = true; more && !word.empty();) {
+    more = false;
+    if (std::string_view(".,;:!?)\"").find(word.back()) != std::string_view::npos) {
+      word.remove_suffix(1);
+      more = true;
+    } else if (word.size() >= 3 && word.substr(word.size() - 3) == "\xE0\xA5\xA4") {
+      word.remove_suffix(3);
+      more = true;
+    }
+  }
+  return lowered(word);
+}
+
+// Whether a word ends its clause with its last mark.
+bool endsClause(std::string_view word) {
+  if (word.empty()) return false;
+  if (word.size() >= 3 && word.substr(word.size() - 3) == "\xE0\xA5\xA4") return true;  // the danda
+  return std::string_view(".;!?").find(word.back()) != std::string_view::npos;
+}
+
+// A score's two counts: whole numbers of one or two digits.
+bool scoreShaped(const Pair& pair) {
+  return pair.firstSide == Side::whole && pair.secondSide == Side::whole && pair.first.size() <= 2 && pair.second.size() <= 2;
+}
+
+// For each word of `sentence`, whether a score word stands before it in its clause (`before`),
+// and after it (`after`): one pass each way.
+struct ScoreCues {
+  std::vector<bool> before, after;
+};
+ScoreCues scoreCuesOf(const std::vector<std::string_view>& sentence, const PairWords& words) {
+  ScoreCues cues{std::vector<bool>(sentence.size()), std::vector<bool>(sentence.size())};
+  bool seen = false;
+  for (std::size_t i = 0; i < sentence.size(); ++i) {
+    cues.before[i] = seen;
+    seen = !endsClause(sentence[i]) && (seen || listedIn(words.scoreWords, bare(sentence[i])));
+  }
+  seen = false;
+  for (std::size_t i = sentence.size(); i-- > 0;) {
+    if (endsClause(sentence[i])) seen = false;
+    cues.after[i] = seen;
+    seen = seen || listedIn(words.scoreWords, bare(sentence[i]));
+  }
+  return cues;
+}
+
+// Whether the pair at `at` of `sentence` is a score: a score word right before or after it, or
+// in its clause where nothing after the pair is a noun it counts (Hindi, which says the verb last:
+// one anywhere in its clause, where a word that goes on with a score, or nothing, follows it).
+bool isScore(const std::vector<std::string_view>& sentence, std::size_t at, const Pair& pair, const PairWords& words,
+             const ScoreCues& cues) {
+  if (!scoreShaped(pair)) return false;
+  const std::string after = at + 1 < sentence.size() ? bare(sentence[at + 1]) : std::string();
+  const bool clauseEnds = endsClause(sentence[at]) || at + 1 == sentence.size();
+  if (!words.scoreFollowers.empty()) {
+    return (clauseEnds || listedIn(words.scoreFollowers, after)) && (cues.before[at] || cues.after[at]);
+  }
+  if (!clauseEnds && listedIn(words.scoreWords, after)) return true;
+  if (at > 0 && !endsClause(sentence[at - 1]) && listedIn(words.scoreWords, bare(sentence[at - 1]))) return true;
+  if (clauseEnds) return cues.before[at];
+  std::string_view next = sentence[at + 1];
+  while (!next.empty() && std::string_view(".,;:!?)\"").find(next.back()) != std::string_view::npos) next.remove_suffix(1);
+  return cues.before[at] && !is_counted_noun(words.code, next);
+}
+
+// Two years of four digits ("1990-2000").
+bool yearPair(const Pair& pair) {
+  return pair.firstSide == Side::whole && pair.secondSide == Side::whole && pair.first.size() == 4 && pair.second.size() == 4;
+}
+
+// The words of `text` parted by single blanks.
+std::vector<std::string_view> wordsOfText(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t blank = std::min(text.find(' ', at), text.size());
+    words.push_back(text.substr(at, blank - at));
+    at = blank + 1;
+  }
+  return words;
+}
+
+}  // namespace
+
+std::string with_opened_year_joins(std::string_view written, std::string spoken) {
+  const std::vector<std::string_view> sentence = wordsOfText(written);
+  // How many times each opener whose join is not the grammars' stands before a year pair, by
+  // its place among the opener's words of the text.
+  for (const Opener& opener : kGerman.openers) {
+    if (opener.join == kGerman.join) continue;
+    std::vector<std::size_t> years;  // the places, among the opener's words, before a year pair
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i + 1 < sentence.size(); ++i) {
+      if (lowered(sentence[i]) != opener.word) continue;
+      if (const auto pair = pairOf(sentence[i + 1], kGerman); pair && yearPair(*pair)) years.push_back(seen);
+      ++seen;
+    }
+    if (years.empty()) continue;
+    // The grammars say the opener as written, then each year as one word and their join.
+    std::vector<std::string_view> said = wordsOfText(spoken);
+    std::string out;
+    std::size_t place = 0, next = 0;  // the opener's words seen, and the next of `years`
+    for (std::size_t i = 0; i < said.size(); ++i) {
+      if (lowered(said[i]) == opener.word) {
+        if (next < years.size() && years[next] == place) {
+          if (i + 2 < said.size() && said[i + 2] == kGerman.join) said[i + 2] = opener.join;
+          ++next;
+        }
+        ++place;
+      }
+      if (i > 0) out += ' ';
+      out.append(said[i]);
+    }
+    spoken = out;
+  }
+  return spoken;
+}
+
+std::string with_read_dashed_pairs(std::string_view text, std::string_view code) {
+  const PairWords* words = wordsOf(code);
+  if (words == nullptr || text.find_first_of("-\xE2") == std::string_view::npos) return std::string(text);
+  const std::vector<std::string_view> sentence = wordsOfText(text);
+  std::optional<ScoreCues> cues;  // found at the first pair
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (std::size_t i = 0; i < sentence.size(); ++i) {
+    if (i > 0) out += ' ';
+    // A currency sign before the first bound is said after the range, as one after the second
+    // is ("€100-200" -> "100-200 €").
+    std::string_view sign;
+    for (const std::string_view s : {"€", "$", "£"}) {
+      if (sentence[i].size() > s.size() && sentence[i].substr(0, s.size()) == s && isDigit(sentence[i][s.size()])) sign = s;
+    }
+    const std::string word = code == "hi" ? devanagariAsAscii(sentence[i]) : std::string(sentence[i]);
+    const auto pair = pairOf(std::string_view(word).substr(sign.size()), *words);
+    if (!pair) {
+      out.append(sentence[i]);
+      continue;
+    }
+    const std::string tail = (sign.empty() ? std::string() : " " + std::string(sign)) + pair->rest;
+    if (!cues) cues = scoreCuesOf(sentence, *words);
+    if (sign.empty() && isScore(sentence, i, *pair, *words, *cues)) {
+      out.append(pair->first).append(words->scoreMark).append(pair->second).append(tail);
+      continue;
+    }
+    // The opener right before the pair, or before an article right before it.
+    const Opener* opener = nullptr;
+    std::string_view article;
+    for (std::size_t back = 1; back <= 2 && back <= i && opener == nullptr; ++back) {
+      const std::string before = lowered(sentence[i - back]);
+      if (endsClause(before) || before.empty() || std::string_view(",:").find(before.back()) != std::string_view::npos) break;
+      for (const Opener& o : words->openers) {
+        if (o.word == before) opener = &o;
+      }
+      if (opener == nullptr && (back == 2 || !listedIn(words->articles, before))) break;
+      if (back == 2) article = sentence[i - 1];
+    }
+    const bool plain = pair->firstSide != Side::decimal && pair->secondSide != Side::decimal;
+    // The German grammars say two years as years in their dashed form alone: the join after the
+    // opener is said in the spoken text (`with_opened_year_joins`).
+    if (opener != nullptr && words->code == "de" && yearPair(*pair)) {
+      out.append(sentence[i]);
+      continue;
+    }
+    // The grammars read a range of plain numbers after an opener of their own join, and without
+    // an opener where they say their opening word themselves.
+    if ((opener == nullptr && plain) || (opener != nullptr && plain && opener->join == words->join && words->opening.empty())) {
+      if (sign.empty()) out.append(sentence[i]);
+      else out.append(pair->first).append(pair->dash).append(pair->second).append(tail);
+      continue;
+    }
+    if (opener == nullptr && !words->opening.empty()) out.append(words->opening).append(" ");
+    out.append(pair->first).append(" ").append(opener != nullptr ? opener->join : words->join).append(" ");
+    if (!article.empty()) out.append(article).append(" ");
+    out.append(pair->second).append(tail);
+  }
+  return out;
+}
+
+std::string with_unit_range_words(std::string_view text, std::string_view rangeWord) {
+  static constexpr std::string_view kMarks[] = {"-", "\xE2\x80\x93", "\xE2\x80\x94", "\xEF\xBC\x8D", "~", "\xEF\xBD\x9E", "\xE3\x80\x9C"};
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t mark = 0;
+    for (const std::string_view m : kMarks) {
+      if (text.substr(at, m.size()) == m) mark = m.size();
+    }
+    // The character before the mark is one of three bytes after a digit (a unit: 年, 元, 月),
+    // and a digit follows the mark.
+    const bool unitBefore = mark > 0 && out.size() >= 4 && isDigit(out[out.size() - 4]) &&
+                            static_cast<unsigned char>(out[out.size() - 3]) >= 0xE0;
+    if (unitBefore && at + mark < text.size() && isDigit(text[at + mark])) {
+      out.append(rangeWord);
+      at += mark;
+      continue;
+    }
+    out += text[at++];
+  }
+  return out;
+}
+
+}  // namespace textnorm::fst
