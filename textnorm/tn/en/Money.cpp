@@ -171,7 +171,7 @@ std::optional<std::string> parse(std::string_view span) {
   // A code after the amount and a blank is read as before it ("5 USD", "2.5 million USD").
   for (const auto& c : kCurrencies) {
     const std::size_t at = text.size() - std::min(text.size(), c.symbol.size() + 1);
-    if (is_code(c) && at > 0 && text.compare(at, std::string::npos, " " + std::string(c.symbol)) == 0) {
+    if (is_code(c) && text.compare(at, std::string::npos, " " + std::string(c.symbol)) == 0) {
       return parse(std::string(c.symbol) + text.substr(0, at));
     }
   }
