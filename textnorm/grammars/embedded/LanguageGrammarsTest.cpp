@@ -3107,6 +3107,67 @@ TEST(LanguageGrammars, AmountsWithCentsBeforeTheCurrencysNameAreMoney) {
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
+// An amount with a currency's sign or code before or after it, with a scale word in full or short
+// or none, is said as the amount, its scale and the currency in each language's order; no sign or
+// code stays beside the words. Each form in each of its language's frames.
+TEST(LanguageGrammars, ScaledAmountsAndCurrencyCodesAreSaidWithTheCurrencysName) {
+  struct Case {
+    const char* code;
+    std::vector<std::pair<std::string, std::string>> frames, forms;
+  };
+  const std::vector<Case> cases{
+      {"de",
+       {{"Das kostet ", "."}, {"", ""}, {"Für ", " kaufen wir es."}},
+       {{"1 Mio. \xE2\x82\xAC", "eine Million Euro"}, {"2 Mio. \xE2\x82\xAC", "zwei Millionen Euro"},
+        {"2,5 Mrd. \xE2\x82\xAC", "zwei Komma fünf Milliarden Euro"}, {"1 Mrd. \xE2\x82\xAC", "eine Milliarde Euro"},
+        {"3 Mio \xE2\x82\xAC", "drei Millionen Euro"}, {"3 Mio.\xE2\x82\xAC", "drei Millionen Euro"},
+        {"2 Mio. EUR", "zwei Millionen Euro"}, {"1 Million \xE2\x82\xAC", "eine Million Euro"},
+        {"5 Millionen $", "fünf Millionen Dollar"}, {"10 Mio. CHF", "zehn Millionen Franken"},
+        {"2 Billionen \xE2\x82\xAC", "zwei Billionen Euro"}, {"5,- \xE2\x82\xAC", "fünf Euro"},
+        {"5,\xE2\x80\x93 \xE2\x82\xAC", "fünf Euro"}, {"\xE2\x82\xAC 5,-", "fünf Euro"}, {"1,- \xE2\x82\xAC", "ein Euro"},
+        {"EUR 5", "fünf Euro"}, {"5 GBP", "fünf Pfund"}}},
+      {"es",
+       {{"Cuesta ", "."}, {"", ""}, {"Por ", " lo compramos."}},
+       {{"1,5 millones de \xE2\x82\xAC", "uno coma cinco millones de euros"}, {"1 millón de \xE2\x82\xAC", "un millón de euros"},
+        {"2 millones \xE2\x82\xAC", "dos millones de euros"}, {"21 millones de $", "veintiún millones de dólares"},
+        {"3 M\xE2\x82\xAC", "tres millones de euros"}, {"US$ 5 millones", "cinco millones de dólares"},
+        {"5 billones de \xE2\x82\xAC", "cinco billones de euros"}, {"2 millones de MXN", "dos millones de pesos"},
+        {"EUR 5", "cinco euros"}, {"5 USD", "cinco dólares"}}},
+      {"fr",
+       {{"Ça coûte ", "."}, {"", ""}, {"Pour ", " on l'achète."}},
+       {{"2,5 M\xE2\x82\xAC", "deux virgule cinq millions d'euros"}, {"1 M\xE2\x82\xAC", "un million d'euros"},
+        {"3 Md\xE2\x82\xAC", "trois milliards d'euros"}, {"2,5 millions \xE2\x82\xAC", "deux virgule cinq millions d'euros"},
+        {"1 million de $", "un million de dollars"}, {"5 millions de \xC2\xA3", "cinq millions de livres"},
+        {"4 Mds \xE2\x82\xAC", "quatre milliards d'euros"}, {"EUR 5", "cinq euros"}, {"5 CHF", "cinq francs"}}},
+      {"it",
+       {{"Costa ", "."}, {"", ""}, {"Per ", " lo compriamo."}},
+       {{"1,5 milioni di \xE2\x82\xAC", "uno virgola cinque milioni di euro"}, {"1 milione di \xE2\x82\xAC", "un milione di euro"},
+        {"3 mln \xE2\x82\xAC", "tre milioni di euro"}, {"2 mld $", "due miliardi di dollari"},
+        {"1 miliardo \xE2\x82\xAC", "un miliardo di euro"}, {"EUR 5", "cinque euro"}}},
+      {"hi",
+       {{"", ""}, {"इसकी कीमत ", " है।"}},
+       {{"\xE2\x82\xB9" "5 करोड़", "पाँच करोड़ रुपये"}, {"\xE2\x82\xB9" "10 लाख", "दस लाख रुपये"},
+        {"\xE2\x82\xB9" "1.2 करोड़", "एक दशमलव दो करोड़ रुपये"}, {"\xE2\x82\xB9" "2.5 लाख", "दो दशमलव पाँच लाख रुपये"},
+        {"\xE2\x82\xB9" "1 लाख", "एक लाख रुपये"}, {"$5 करोड़", "पाँच करोड़ डॉलर"}, {"\xE2\x82\xB9" "5 हज़ार", "पाँच हज़ार रुपये"},
+        {"\xE2\x82\xB9" "5 हजार", "पाँच हज़ार रुपये"}, {"\xE2\x82\xB9" "3 अरब", "तीन अरब रुपये"},
+        {"\xE2\x82\xB9" "5 करोड", "पाँच करोड़ रुपये"}, {"\xE2\x82\xB9" "5 \xE0\xA4\x95\xE0\xA4\xB0\xE0\xA5\x8B\xE0\xA5\x9C", "पाँच करोड़ रुपये"},
+        {"Rs. 5 लाख", "पाँच लाख रुपये"}, {"INR 500", "पाँच सौ रुपये"}}},
+      {"zh",
+       {{"", ""}, {"价格是", "。"}},
+       {{"RMB 100", "一百元"}, {"RMB100", "一百元"}, {"CNY 100", "一百元"}, {"100 RMB", "一百元"}, {"USD 5", "五美元"},
+        {"EUR 20", "二十欧元"}, {"GBP 3", "三英镑"}, {"JPY 100", "一百日元"}, {"CNY 2.5", "二点五元"}}},
+      {"ja", {{"", ""}, {"価格は", "です。"}}, {{"JPY 100", "百円"}, {"USD 5", "五米ドル"}, {"EUR 20", "二十ユーロ"}}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [written, said] : c.forms) {
+      for (const auto& [before, after] : c.frames) EXPECT_EQ(spoken(before + written + after, c.code), before + said + after) << c.code << ": " << written;
+    }
+  }
+  // A scale word with no currency is said as a measure or a word as before.
+  EXPECT_EQ(spoken("Es sind 2 Mio. Einwohner.", "de"), "Es sind zwei Millionen Einwohner.");
+  EXPECT_EQ(spoken("Son 2 millones de personas.", "es"), "Son dos millones de personas.");
+}
+
 // A point parts a clock's hours from its minutes in German before "Uhr" alone, in Italian and
 // Spanish wherever it stands; each at its bounds.
 TEST(LanguageGrammars, PointedClockTimes) {

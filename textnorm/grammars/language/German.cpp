@@ -333,6 +333,9 @@ Language german() {
              {{"ha"}, "Hektar", "Hektar"},            {{"t"}, "Tonne", "Tonnen"},
              {{"GB"}, "Gigabyte", "Gigabyte"},        {{"kWh"}, "Kilowattstunde", "Kilowattstunden"},
              {{"Mio.", "Mio"}, "Million", "Millionen"}, {{"Mrd.", "Mrd"}, "Milliarde", "Milliarden"}};
+  l.moneyScales = {{{"Mio.", "Mio", "Million", "Millionen"}, "Million", "Millionen"},
+                   {{"Mrd.", "Mrd", "Milliarde", "Milliarden"}, "Milliarde", "Milliarden"},
+                   {{"Billion", "Billionen"}, "Billion", "Billionen"}};
   // Dates mostly follow "am", "vom", "zum", "bis zum": the dative "dritten".
   l.day = [](unsigned d) { return ordinal(d) + "n"; };
   l.months = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November", "Dezember"};

@@ -231,6 +231,10 @@ struct Language {
   std::string versionPoint;
 
   std::vector<Currency> currencies;
+  // The scale words an amount of money is written with before its currency, in full or short, and
+  // how each is said after 1 and after more ("1 Mio. \xE2\x82\xAC" -> "eine Million Euro", "2,5 M\xE2\x82\xAC" ->
+  // "deux virgule cinq millions d'euros"); the currency is said after them, with `ofWord`.
+  std::vector<Unit> moneyScales;
   std::string moneyJoin;  // between the major and the minor amount ("und", "con"...)
   bool decimalMoney = false;  // the amount said as a decimal before one currency word (ja, zh)
   std::string currencyKey = "currency_maj";

@@ -1474,7 +1474,10 @@ class Grammars {
       minors.emplace_back(padded(v, 2), spoken(v));
       if (v % 10 == 0) minors.emplace_back(std::to_string(v / 10), spoken(v));
     }
-    const Fst noMinor = optional(remove(sequence({byte_of(l_.decimalMarks), unite({bytes("0"), bytes("00")})})));
+    // No minor part: ",00", ",0", or a dash for the cents (",-", ",\xE2\x80\x93": "5,- \xE2\x82\xAC").
+    const Fst noMinor = optional(
+        remove(sequence({byte_of(l_.decimalMarks), unite({bytes("0"), bytes("00"), bytes("-"), bytes("\xE2\x80\x93")})})));
+    const Fst scaled = scaledAmount();
     for (const auto& c : l_.currencies) {
       const Gender majorGender = genderOf(c.genderNoun.empty() ? c.majorOne : c.genderNoun);
       Fst amount;
@@ -1517,8 +1520,16 @@ class Grammars {
         after.push_back(remove(s));
         before.push_back(l_.compact && s[0] == '$' ? sequence({remove(s), insert(markText(kDollar))}) : remove(s));
       }
-      readings.push_back(sequence({unite(before), blank(), amount}));
-      readings.push_back(sequence({amount, blank(), unite(after)}));
+      // A code of letters stands apart from the amount by a blank in every language ("RMB 100").
+      const Fst gap = l_.compact ? optional(remove(" ")) : blank();
+      readings.push_back(sequence({unite(before), gap, amount}));
+      readings.push_back(sequence({amount, gap, unite(after)}));
+      if (scaled.NumStates() > 0) {
+        const Fst currency = insert("currency_maj: \"" + c.majorOther + "\" ");
+        const Fst of = l_.ofWord.empty() ? bytes("") : optional(remove(" " + l_.ofWord));
+        readings.push_back(sequence({unite(before), gap, scaled, currency}));
+        readings.push_back(sequence({scaled, of, gap, unite(after), currency}));
+      }
       if (!l_.counted.joins.empty()) {
         joined.push_back(sequence({joinedBefore(majorGender),
                                    token("money", sequence({amount, blank(), unite(after), insert("preserve_order: true ")}))}));
@@ -1527,6 +1538,26 @@ class Grammars {
     if (readings.empty()) return none();
     readings.insert(readings.end(), named.begin(), named.end());
     return unite({token("money", sequence({unite(readings), insert("preserve_order: true ")})), joined.empty() ? none() : unite(joined)});
+  }
+
+  // An amount and a scale word of money as one field, the words said ("2,5 Mio." ->
+  // "integer_part: \"zwei Komma fünf Millionen\""), with the word that joins a scale to the noun
+  // it counts; none where the language lists no such words.
+  Fst scaledAmount() const {
+    if (l_.moneyScales.empty()) return Fst();
+    const Fst decimalSaid = chain({wholeNumber(), remove(byte_of(l_.decimalMarks)), insert(sep_ + l_.decimalWord + sep_),
+                                   readDigits(fractionDigits())});
+    const Fst of = l_.ofWord.empty() ? bytes("") : insert(sep_ + l_.ofWord);
+    std::vector<Fst> readings;
+    for (const auto& scale : l_.moneyScales) {
+      const Gender gender = genderOf(scale.one);
+      std::vector<Fst> signs;
+      for (const auto& s : scale.signs) signs.push_back(bytes(s));
+      const Fst written = sequence({unitGap(), insert(sep_), remove(unite(signs))});
+      readings.push_back(sequence({countOfOne(gender), written, insert(scale.one)}));
+      readings.push_back(weighted(sequence({unite({countBefore(gender), decimalSaid}), written, insert(scale.other)}), kPluralWeight));
+    }
+    return field("integer_part", sequence({unite(readings), of}));
   }
 
   // The amount of a measure: a cardinal or a decimal, with its sign.

@@ -232,6 +232,7 @@ Language spanish() {
                   {{"$", "USD", "US$"}, "dólar", "dólares", "centavo", "centavos"},
                   {{"£", "GBP"}, "libra", "libras", "penique", "peniques"},
                   {{"MXN"}, "peso", "pesos", "centavo", "centavos"}};
+  l.moneyScales = {{{"millón", "millones", "M"}, "millón", "millones"}, {{"billón", "billones"}, "billón", "billones"}};
   l.moneyJoin = "con";
   l.units = {{{"km"}, "kilómetro", "kilómetros"},       {{"m"}, "metro", "metros"},
              {{"cm"}, "centímetro", "centímetros"},     {{"mm"}, "milímetro", "milímetros"},
