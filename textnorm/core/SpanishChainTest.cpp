@@ -234,5 +234,77 @@ TEST_F(Spanish, AClockTimeIsReadInEveryFrame) {
   }
 }
 
+// Two prices joined by "y": "con" joins an amount to its hundredths alone, so a number after it
+// that holds a joiner before a currency word ends the first price at that joiner; "veinte y dos",
+// the old spelling of 22, is that number before a currency word whatever joins the hundredths, and
+// 22 alone. Where the words after the number count nothing, or name hundredths, one price reads.
+TEST_F(Spanish, TwoPricesJoinedByYAreTwoAmounts) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"cuesta ", " hoy"}, {"pagué ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"tres euros con veinte y dos euros con diez", "€3,20 y €2,10"},
+      {"tres euros con cincuenta y dos euros con diez", "€3,50 y €2,10"},
+      {"cinco euros con treinta y dos euros", "€5,30 y €2"},
+      {"cinco dólares con cuarenta y un dólares", "$5,40 y $1"},
+      {"tres euros veinte y dos euros diez", "€3,20 y €2,10"},
+      {"veinte y dos euros", "€22"},
+      {"treinta y dos euros con diez", "€32,10"},
+      {"cinco euros con treinta y dos céntimos", "€5,32"},
+      {"cinco euros con veinte y dos céntimos", "€5,22"},
+      {"tres euros y dos euros", "€3 y €2"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "es", {}), std::string(before) + written + after) << text;
+    }
+  }
+  EXPECT_EQ(normalize_sentence_lang_with_options("cuesta tres euros con veinte y dos", "es", {}), "cuesta €3,22");
+}
+
+// A word of the readers typed without its accent reads as with it: each count in every frame a
+// count, an amount, a clock's minutes and a day take, and every other such word of the tables; a
+// word that only begins like one, a word whose reading is the word itself ("séptimo" stays a
+// word) and a word left out as another word without its accent ("colon") stay as typed.
+TEST_F(Spanish, WordsWithoutTheirAccentRead) {
+  const std::pair<const char*, const char*> counts[] = {{"dieciseis", "16"}, {"veintiun", "21"}, {"veintidos", "22"},
+                                                        {"veintitres", "23"}, {"veintiseis", "26"}};
+  for (const auto& [word, digits] : counts) {
+    const std::string w(word), d(digits);
+    const std::pair<std::string, std::string> cases[] = {
+        {"tengo " + w + " años", "tengo " + d + " años"},
+        {"son " + w + " euros", "son €" + d},
+        {"a las seis y " + w, "a las 6:" + d},
+        {w + " mil personas", d + "000 personas"},
+        {"el " + w + " de mayo", "el " + d + " de mayo"},
+    };
+    for (const auto& [spoken, written] : cases) EXPECT_EQ(normalize_sentence_lang_with_options(spoken, "es", {}), written) << spoken;
+  }
+  const std::pair<const char*, const char*> words[] = {
+      {"un millon de euros", "€1 millón"}, {"un billon de euros", "€1 billón"},
+      {"un trillon de estrellas", "1 trillón de estrellas"}, {"un cuatrillon", "1 cuatrillón"},
+      {"un septimo", "1/7"}, {"la decimo septima vez", "la 17.ª vez"}, {"dos septimos", "2/7"},
+      {"el decimo piso", "el 10.º piso"}, {"la decima vez", "la 10.ª vez"}, {"tres decimos", "3/10"},
+      {"el undecimo piso", "el 11.º piso"}, {"la undecima vez", "la 11.ª vez"}, {"el duodecimo piso", "el 12.º piso"},
+      {"la duodecima vez", "la 12.ª vez"}, {"el decimoseptimo piso", "el 17.º piso"},
+      {"el vigesimo aniversario", "el 20.º aniversario"}, {"la vigesima vez", "la 20.ª vez"}, {"dos vigesimos", "2/20"},
+      {"el trigesimo aniversario", "el 30.º aniversario"}, {"la trigesima vez", "la 30.ª vez"},
+      {"el cuadragesimo aniversario", "el 40.º aniversario"}, {"el quincuagesimo aniversario", "el 50.º aniversario"},
+      {"el sexagesimo aniversario", "el 60.º aniversario"}, {"el septuagesimo aniversario", "el 70.º aniversario"},
+      {"el octogesimo aniversario", "el 80.º aniversario"}, {"el nonagesimo aniversario", "el 90.º aniversario"},
+      {"el centesimo aniversario", "el 100.º aniversario"}, {"la centesima vez", "la 100.ª vez"},
+      {"un dolar", "$1"}, {"cinco dolares", "$5"}, {"un centimo", "€0,01"}, {"diez centimos", "€0,10"},
+      {"un kilometro", "1 km"}, {"diez kilometros", "10 km"}, {"un milimetro", "1 mm"}, {"diez milimetros", "10 mm"},
+      {"un centimetro", "1 cm"}, {"diez centimetros", "10 cm"}, {"un metro cubico", "1 m³"}, {"dos metros cubicos", "2 m³"},
+      {"el miercoles tres de mayo", "el miércoles 3 de mayo"}, {"el sabado tres de mayo", "el sábado 3 de mayo"},
+      {"a las doce del mediodia", "a las 12:00 p.m."},
+      {"seis uno dos tres cuatro cinco seis siete extension veinte", "6123-4567 ext. 20"},
+      {"un millon doscientos mil", "1200000"},
+      // stay as typed
+      {"es millonario", "es millonario"}, {"veintitresmil", "veintitresmil"}, {"el septimo dia", "el septimo dia"},
+      {"lo que decimos", "lo que decimos"}, {"un colon irritable", "un colon irritable"},
+  };
+  for (const auto& [spoken, written] : words) EXPECT_EQ(normalize_sentence_lang_with_options(spoken, "es", {}), written) << spoken;
+}
+
 }  // namespace
 }  // namespace textnorm

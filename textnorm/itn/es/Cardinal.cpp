@@ -1,6 +1,7 @@
 #include "textnorm/itn/es/Cardinal.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/es/Accents.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -77,18 +78,16 @@ bool isDigitWord(std::string_view text) {
   return std::find(std::begin(kDigitWords), std::end(kDigitWords), text) != std::end(kDigitWords);
 }
 
-// Words that make a run of several words a cardinal rather than a string of digits.
-bool isTriggerWord(std::string_view word) {
-  if (word == "y" || word == "menos" || word == "entre") return true;
-  if (hundreds().count(word) != 0 || tens().count(word) != 0) return true;
-  if (scales().count(word) != 0 && !startsWith(word, "MIL_")) return true;
-  const auto unit = lookup(units(), word);
-  return unit && *unit >= 10;
-}
-
 std::string written(int128 value) { return en::to_decimal(value); }
 
 }  // namespace
+
+bool read_in_sentence(std::string_view text) {
+  const std::string spelled = with_accents(text);
+  if (!words_to_number(spelled)) return false;
+  const auto words = quillory::text::splitAtWhiteSpace(spelled);
+  return !(words.size() == 3 && words[0] == "veinte" && words[1] == "y");
+}
 
 std::optional<int> unit_value(std::string_view word) { return lookup(units(), word); }
 std::optional<int> tens_value(std::string_view word) { return lookup(tens(), word); }
@@ -191,10 +190,8 @@ std::optional<std::string> parse(std::string_view text) {
   }
   // "un" is the sentence's article as often as a number, and stays a word as the other digits do.
   if (isDigitWord(t) || t == "un") return std::string(t);
-  if (t.find(' ') != std::string_view::npos) {
-    const auto words = quillory::text::splitAtWhiteSpace(t);
-    if (std::none_of(words.begin(), words.end(), isTriggerWord)) return std::nullopt;
-  }
+  // Digit words said one by one ("dos tres") are no number, their groups out of place: the
+  // telephone grammar writes them.
   const bool negative = startsWith(t, "menos ");
   const auto value = words_to_number(negative ? t.substr(6) : t);
   if (!value) return std::nullopt;
