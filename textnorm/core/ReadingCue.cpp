@@ -245,6 +245,20 @@ bool pluralCountedNoun(std::string_view word) {
   return is_counted_noun("en", word) && !(is_word_of_time("en", word) && word.back() != 's');
 }
 
+// A year of the calendar right after a word of years and the number after it, parted by a
+// blank, are two numbers: the year and a count ("In 2020 500 people died", "By 2030 1000
+// cities"), said apart, never one telephone number of their digits. Without the word of years,
+// or with a telephone word in the clause, or a leading zero in either, they stay the groups of one.
+std::optional<std::string> yearThenCount(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  if (end != start + 2 || tokens[start + 1].separator != " ") return std::nullopt;
+  const std::string& year = tokens[start].text;
+  const std::string& count = tokens[start + 1].text;
+  if (year.size() != 4 || year[0] == '0' || !tn::en::allDigits(year) || std::stoi(year) > kLastCalendarYear) return std::nullopt;
+  if (count[0] == '0' || count.size() > 18 || !tn::en::allDigits(count)) return std::nullopt;
+  if (!listed(kYearWordsBefore, loweredWordBefore(tokens, start)) || cueBefore(tokens, start, kTelephoneWords)) return std::nullopt;
+  return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(year))) + ", " + tn::en::number_to_words_and(std::stoull(count));
+}
+
 // Digits, one dot, digits ("555.1234", "3.14").
 bool oneDotNumber(std::string_view text) {
   const auto dot = text.find('.');
@@ -283,6 +297,7 @@ std::optional<std::string> ordinalOf(std::string_view side) {
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   const std::string text = join_span(tokens, start, end);
   if (tn::en::allDigits(text) && digitByDigitCue(tokens, start)) return tn::en::spell_digits(text);
+  if (auto two = yearThenCount(tokens, start, end)) return two;
   // Four digits a bare year reads are a count before a plural noun they count ("There were 1999
   // people", "We sold 2015 tickets"), unless a word of years or a determiner governs them ("In
   // 1999 people left", "the 2012 Olympics").

@@ -512,6 +512,33 @@ inline SpokenCases count_or_year_cases() {
   return cases;
 }
 
+// A year of the calendar right after a word of years and a number after it are two numbers, the
+// year and a count, where their digits would make one telephone number; without the word of
+// years, with a telephone word in the clause, past the calendar or with a leading zero they stay
+// its groups. Each pair after each word of years.
+inline SpokenCases year_then_count_cases() {
+  const std::pair<std::string, std::string> years[] = {
+      {"2020", "twenty twenty"}, {"1999", "nineteen ninety nine"}, {"1900", "nineteen hundred"},
+      {"1000", "one thousand"},  {"2099", "twenty ninety nine"},   {"2005", "two thousand five"}};
+  const std::pair<std::string, std::string> counts[] = {
+      {"500", "five hundred"}, {"1500", "one thousand five hundred"}, {"250000", "two hundred fifty thousand"}};
+  SpokenCases cases;
+  for (const std::string word : {"In", "in", "By", "Since", "until", "till", "before", "After", "from", "the year", "circa",
+                                 "around", "through"}) {
+    for (const auto& [year, yearSaid] : years) {
+      for (const auto& [count, countSaid] : counts) {
+        cases.emplace_back(word + " " + year + " " + count + " people died.", word + " " + yearSaid + ", " + countSaid + " people died.");
+      }
+    }
+  }
+  cases.insert(cases.end(), {{"They came in 2030 1000.", "They came in twenty thirty, one thousand."},
+                             {"Call me in 2020 500 now.", "Call me in two zero two zero, five zero zero now."},
+                             {"In 2100 500 people died.", "In two one zero zero, five zero zero people died."},
+                             {"In 2020 0500 people died.", "In two zero two zero, zero five zero zero people died."},
+                             {"In 0999 500 people died.", "In zero nine nine nine, five zero zero people died."}});
+  return cases;
+}
+
 // Five digits or more are a count before a plural noun they count, whatever stands before them
 // (no word makes them a year); before another word, alone, with a leading zero or after a word of
 // a code they are a digit string.

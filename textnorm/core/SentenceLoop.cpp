@@ -6,6 +6,7 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/SubjectPronoun.h"
+#include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/TelephoneGroups.h"
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
@@ -752,8 +753,21 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
   const auto numberWord = [&](std::size_t k) {
     return isNumberWord && (isDigits(tokens[k].text) || isNumberWord(quillory::text::toLower(tokens[k].text)));
   };
+  // A word the address joins to the next with a hyphen or an underscore begins a label ("my dash
+  // site dot com" is "my-site.com").
+  const auto joined = [&](std::size_t k) {
+    const std::string word = quillory::text::toLower(tokens[k].text);
+    for (const char mark : {'-', '_'}) {
+      for (auto at = lower.find(word + mark); at != std::string::npos; at = lower.find(word + mark, at + 1)) {
+        if (at == 0 || lower.find_first_of(".@/", at - 1) == at - 1) return true;
+      }
+    }
+    return false;
+  };
   for (std::size_t k = start; k + 1 < dot; ++k) {
-    if (tokens[k].text.size() > 1 && functionWord(tokens[k].text) && !(numberWord(k) && numberWord(k + 1))) return true;
+    if (tokens[k].text.size() > 1 && functionWord(tokens[k].text) && !(numberWord(k) && numberWord(k + 1)) && !joined(k)) {
+      return true;
+    }
   }
   // Spanish, French and German say "dot com" after the noun a determiner begins ("la burbuja punto
   // com", "des sociétés point com", "eine Firma Punkt com"): a one-word name right after one, with
@@ -762,14 +776,39 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
          std::count(lower.begin(), lower.end(), '.') == 1 && itn::en::ends_in_generic_ending(lower);
 }
 
-bool code_word_before_words(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language) {
-  if (match.end >= tokens.size() || tokens[match.end].separator.empty()) return false;
+bool code_word_before_words(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                            std::string_view language) {
+  if (start >= tokens.size() || match.end >= tokens.size() || tokens[match.end].separator.empty()) return false;
   const std::string& written = match.written;
   if (written.find_first_of("@/:") != std::string::npos || std::count(written.begin(), written.end(), '.') != 1 ||
-      written.find("www.") != std::string::npos) {
+      written.find("www.") != std::string::npos || !itn::en::is_country_code_word(language, written.substr(written.find('.') + 1))) {
     return false;
   }
-  return itn::en::is_country_code_word(language, written.substr(written.find('.') + 1));
+  // The object of a verb that takes an address, right after it or after its preposition ("visita
+  // marca punto es hoy", "entra en renfe punto es para comprar"), and a name before the words that
+  // close a request ("elmundo punto es por favor") end in the code: no verb said after a stop
+  // begins that way.
+  // The prepositions of a place one goes to ("entra en", "va sur"); "escribe a ana" writes to a
+  // person, whose name that is.
+  static constexpr std::string_view kInto[][2] = {{"es", "en"}, {"fr", "sur"}};
+  std::size_t verb = start;
+  if (verb > 0 && !tokens[verb].separator.empty()) {
+    const std::string before = quillory::text::toLower(tokens[verb - 1].text);
+    for (const auto& into : kInto) {
+      if (language == into[0] && before == into[1]) --verb;
+    }
+  }
+  const bool object = verb > 0 && !tokens[verb].separator.empty() && is_address_verb(language, tokens[verb - 1].text);
+  // The words that close a request ("please", "thanks"), where the other words said around a
+  // clause may open the next sentence ("... point et voilà", "... punto es ahora").
+  static constexpr std::string_view kClosing[] = {"please", "thanks", "bitte", "danke", "favor", "gracias", "merci", "plaît"};
+  const auto closingAt = [&](std::size_t k) {
+    return k < tokens.size() && !tokens[k].separator.empty() && listed(kClosing, quillory::text::toLower(tokens[k].text));
+  };
+  // "por favor" closes it after its preposition.
+  const bool closing = closingAt(match.end) ||
+                       (isPreposition(language, quillory::text::toLower(tokens[match.end].text)) && closingAt(match.end + 1));
+  return !object && !closing;
 }
 
 bool email_of_a_web_address(const std::vector<Pretoken>& tokens, const SpanMatch& match, const SpanClassifier& classify) {
@@ -787,7 +826,7 @@ bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t 
          plain_word_before_spelled_name(tokens, start, match, language, isNumberWord) ||
          letter_word_before_digits(tokens, start, match, language, isNumberWord, classify) ||
          object_before_address(tokens, start, match, language, isNumberWord) ||
-         code_word_before_words(tokens, match, language) || email_of_a_web_address(tokens, match, classify) ||
+         code_word_before_words(tokens, start, match, language) || email_of_a_web_address(tokens, match, classify) ||
          determiner_before_dot(tokens, start, match, language, isNumberWord, classify) ||
          begins_inside_number(tokens, start, match.written, isNumberWord, classify) ||
          begins_inside_a_word(tokens, start, match.written);
@@ -925,6 +964,17 @@ std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& t
   // The count is the longest end of that number that reads as one ("fifty three" of "five dollars
   // fifty three", "drei" of "fünf Euro zwanzig drei"); the amount keeps the words before it.
   while (from + 1 < end && !isNumberWord(quillory::text::toLower(join_span(tokens, from, end)))) ++from;
+  // "con" joins an amount to its hundredths, never to another amount: a number after it that
+  // holds a joiner is those hundredths up to the joiner, and the words after it the count ("tres
+  // euros con cincuenta y dos euros con diez" is 3,50 and 2,10).
+  if (from - 1 > start && lower(from - 1) == "con") {
+    for (std::size_t k = end - 1; k > from; --k) {
+      if (listed(kMinorJoiners, lower(k))) {
+        from = k + 1;
+        break;
+      }
+    }
+  }
   const std::size_t cut = listed(kMinorJoiners, lower(from - 1)) && from - 1 > start ? from - 1 : from;
   // A number that goes on past the amount is one number with its hundredths (digits said one by
   // one: "cinco euros cinco cinco cinco ..."). German writes its nouns with a capital, which tells
@@ -1004,6 +1054,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
         if (scale_after_guess(tokens, start, language)) return std::optional<SpanMatch>();
+        if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
         if (match && telephones && counts_noun_after_number(tokens, start, *match, language, isNumberWord)) {

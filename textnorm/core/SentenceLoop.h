@@ -163,8 +163,11 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
 // Whether a match is a web address (no "@", "www" or scheme) of one separator whose ending is a
 // country code that is a word of `language` ("ejemplo punto es", "exemple point vu"), with
 // another word after it: the code is that word's sentence ("llegó tarde punto es la tercera
-// vez"), so the span is no address. At the end of the sentence or before a mark it is one.
-bool code_word_before_words(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language);
+// vez"), so the span is no address. At the end of the sentence or before a mark it is one, and
+// so it is as the object of a verb that takes an address (`is_address_verb`: "visita marca punto
+// es hoy") and before the words that close a request ("elmundo punto es por favor").
+bool code_word_before_words(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                            std::string_view language);
 
 // Whether the words of the sentence make a match from `start` no address, by any of the rules
 // above: an amount before it, a verb or a word of the sentence taken into its name, the object of

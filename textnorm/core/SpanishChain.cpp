@@ -156,13 +156,24 @@ std::optional<std::string> spanishCountsAlike(std::string_view lower) {
 }
 
 template <Grammar Whitelist>
-std::optional<std::string> reading(std::string_view text) {
+std::optional<std::string> readingAsSpelled(std::string_view text) {
   if (auto written = chainReading<Whitelist>(text)) return written;
   const std::string lower = quillory::text::toLower(text);
   if (auto half = spanishHalfAmount(lower)) return half;
   if (auto alike = spanishCountsAlike(lower)) return alike;
   if (const auto decimal = spanishShareOfScale(lower)) return chainReading<Whitelist>(*decimal);
   return joinedCounts<Whitelist>(lower);
+}
+
+// A number word typed without its accent ("veintitres euros") is read as with it; the text as
+// typed is tried first, so that a custom rule or a word of the whitelist sees it as it is.
+template <Grammar Whitelist>
+std::optional<std::string> reading(std::string_view text) {
+  if (auto written = readingAsSpelled<Whitelist>(text)) return written;
+  const std::string lower = quillory::text::toLower(text);
+  const std::string spelled = itn::es::cardinal::with_accents(lower);
+  if (spelled == lower) return std::nullopt;
+  return readingAsSpelled<Whitelist>(spelled);
 }
 
 }  // namespace

@@ -234,5 +234,57 @@ TEST_F(Spanish, AClockTimeIsReadInEveryFrame) {
   }
 }
 
+// Two prices joined by "y": "con" joins an amount to its hundredths alone, so a number after it
+// that holds a joiner before a currency word ends the first price at that joiner; "veinte y dos",
+// the old spelling of 22, is that number before a currency word whatever joins the hundredths, and
+// 22 alone. Where the words after the number count nothing, or name hundredths, one price reads.
+TEST_F(Spanish, TwoPricesJoinedByYAreTwoAmounts) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"cuesta ", " hoy"}, {"pagué ", "."}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"tres euros con veinte y dos euros con diez", "€3,20 y €2,10"},
+      {"tres euros con cincuenta y dos euros con diez", "€3,50 y €2,10"},
+      {"cinco euros con treinta y dos euros", "€5,30 y €2"},
+      {"cinco dólares con cuarenta y un dólares", "$5,40 y $1"},
+      {"tres euros veinte y dos euros diez", "€3,20 y €2,10"},
+      {"veinte y dos euros", "€22"},
+      {"treinta y dos euros con diez", "€32,10"},
+      {"cinco euros con treinta y dos céntimos", "€5,32"},
+      {"cinco euros con veinte y dos céntimos", "€5,22"},
+      {"tres euros y dos euros", "€3 y €2"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "es", {}), std::string(before) + written + after) << text;
+    }
+  }
+  EXPECT_EQ(normalize_sentence_lang_with_options("cuesta tres euros con veinte y dos", "es", {}), "cuesta €3,22");
+}
+
+// A number word typed without its accent reads as with it, in every frame a count, an amount, a
+// clock's minutes and a scale take; a word that only begins like one stays.
+TEST_F(Spanish, NumberWordsWithoutTheirAccentRead) {
+  const std::pair<const char*, const char*> words[] = {{"dieciseis", "16"}, {"veintiun", "21"}, {"veintidos", "22"},
+                                                       {"veintitres", "23"}, {"veintiseis", "26"}};
+  for (const auto& [word, digits] : words) {
+    const std::string w(word), d(digits);
+    const std::pair<std::string, std::string> cases[] = {
+        {"tengo " + w + " años", "tengo " + d + " años"},
+        {"son " + w + " euros", "son €" + d},
+        {"a las seis y " + w, "a las 6:" + d},
+        {w + " mil personas", d + "000 personas"},
+        {"el " + w + " de mayo", "el " + d + " de mayo"},
+    };
+    for (const auto& [spoken, written] : cases) EXPECT_EQ(normalize_sentence_lang_with_options(spoken, "es", {}), written) << spoken;
+  }
+  const std::pair<const char*, const char*> scales[] = {
+      {"un millon de euros", "€1 millón"},        {"un billon de euros", "€1 billón"},
+      {"un trillon de estrellas", "1 trillón de estrellas"}, {"un cuatrillon", "1 cuatrillón"},
+      {"un millon doscientos mil", "1200000"},    {"es millonario", "es millonario"},
+      {"veintitresmil", "veintitresmil"},
+  };
+  for (const auto& [spoken, written] : scales) EXPECT_EQ(normalize_sentence_lang_with_options(spoken, "es", {}), written) << spoken;
+}
+
 }  // namespace
 }  // namespace textnorm

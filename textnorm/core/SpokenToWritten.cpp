@@ -55,11 +55,11 @@ Chain spanChainFor(std::string_view language) {
   return chainFor(language);
 }
 
-// A number word of German, Spanish or French, read by the language's cardinal reader, or a
-// French digit word (the cardinal reader reads no "zéro").
+// A number word of German, Spanish or French, read by the language's cardinal reader (Spanish as
+// a sentence says one), or a French digit word (the cardinal reader reads no "zéro").
 NumberWordTest numberWordsOf(std::string_view language) {
   if (language == "de") return [](std::string_view word) { return itn::de::cardinal::words_to_number(word).has_value(); };
-  if (language == "es") return [](std::string_view word) { return itn::es::cardinal::words_to_number(word).has_value(); };
+  if (language == "es") return [](std::string_view word) { return itn::es::cardinal::read_in_sentence(word); };
   return [](std::string_view word) {
     return itn::fr::cardinal::words_to_number(word).has_value() || itn::fr::telephone::digit_value(word).has_value();
   };

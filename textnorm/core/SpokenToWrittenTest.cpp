@@ -206,6 +206,47 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
                  "https://exemple.fr:8080/login"}});
 }
 
+// An IP address said with "point", a hyphen said inside a host, and "w w w" said without its dot
+// are the address in every frame, the quotation marks of each language's typography too.
+TEST(SpokenAddressInASentence, APointAHyphenAndAStartWithoutItsDotInEveryFrame) {
+  expectFramed("en",
+               {{"visit ", " today"}, {"type ", " in the address bar"}, {"", " please"}, {"", ""}, {"my site is ", "."},
+                {"ping ", ", then wait"}, {"i said \u201C", "\u201D"}, {"he said \"", "\""}},
+               {{"one nine two point one six eight point one point one", "192.168.1.1"},
+                {"ten point zero point zero point one", "10.0.0.1"},
+                {"my dash site dot com", "my-site.com"},
+                {"my hyphen site dot co dot uk", "my-site.co.uk"},
+                {"w w w bbc dot com", "www.bbc.com"},
+                {"w w w bbc dot co dot uk", "www.bbc.co.uk"},
+                {"w w w dot bbc dot com", "www.bbc.com"}});
+  expectFramed("de",
+               {{"besuche ", " heute"}, {"", ""}, {"die seite ist ", "."}, {"er sagte \u201E", "\u201C"},
+                {"er sagte \u00BB", "\u00AB"}, {"er sagte \u201A", "\u2018"}, {"", " bitte"}},
+               {{"w w w punkt zeit punkt de", "www.zeit.de"},
+                {"w w w zeit punkt de", "www.zeit.de"},
+                {"meine bindestrich seite punkt de", "meine-seite.de"}});
+  expectFramed("es",
+               {{"visita ", " hoy"}, {"", ""}, {"la p\u00E1gina es ", "."}, {"dijo \u00AB", "\u00BB"},
+                {"escribe ", " en la barra de direcciones"}},
+               {{"w w w punto ejemplo punto com", "www.ejemplo.com"},
+                {"w w w ejemplo punto com", "www.ejemplo.com"},
+                {"mi guion sitio punto com", "mi-sitio.com"},
+                {"mi gui\u00F3n sitio punto com", "mi-sitio.com"}});
+  expectFramed("fr",
+               {{"visitez ", " aujourd'hui"}, {"", ""}, {"le site est ", "."}, {"il a dit \u00AB", "\u00BB"},
+                {"il a dit \u2039", "\u203A"}},
+               {{"w w w point exemple point fr", "www.exemple.fr"},
+                {"w w w exemple point fr", "www.exemple.fr"},
+                {"mon tiret site point fr", "mon-site.fr"}});
+  // Amounts in the same quotation marks are read as they are without them.
+  expectSentences({{"de", "er sagte \u201Ezwanzig euro\u201C", "er sagte \u201E\u20AC20\u201C"},
+                   {"es", "dijo \u00ABveinte euros\u00BB", "dijo \u00AB\u20AC20\u00BB"},
+                   {"fr", "il a dit \u00ABvingt euros\u00BB", "il a dit \u00AB20 \u20AC\u00BB"},
+                   // "w w w" with no dot anywhere after it starts no address.
+                   {"en", "w w w today", "w w w today"},
+                   {"de", "w w w heute", "w w w heute"}});
+}
+
 // The other ways of saying an address's "www", its "@" and its marks read as the plain ones, in
 // the frames that say an address: after a verb that takes it as object ("said", "put", "lautet",
 // "heißt", "tipp"), after "is", before "please", before a full stop and after a comma.
@@ -316,8 +357,8 @@ TEST(SpokenAddressInASentence, VerbsOfSayingOrTypingTakeTheAddress) {
 }
 
 // A word of the sentence ("mein", "mi", "mon", "my") said between two separators is a label of the
-// address, and the underscore's words of each language are one mark; before a separator alone
-// such a word is still the sentence's.
+// address, and so is one a hyphen or an underscore joins to the next; the underscore's words of
+// each language are one mark; before a dot alone such a word is still the sentence's.
 TEST(SpokenAddressInASentence, ASentenceWordBetweenSeparatorsIsALabel) {
   expectFramed("en", {{"visit ", " today"}, {"", ""}, {"my site is ", "."}},
                {{"w w w dot my dash shop dot com", "www.my-shop.com"},
@@ -342,7 +383,8 @@ TEST(SpokenAddressInASentence, ASentenceWordBetweenSeparatorsIsALabel) {
                 {"jean tiret du bas dupont arobase gmail point com", "jean_dupont@gmail.com"},
                 {"jean sous-tiret dupont arobase gmail point com", "jean_dupont@gmail.com"}});
   expectSentences({
-      {"de", "mein bindestrich shop punkt de", "mein bindestrich shop.de"},
+      {"de", "mein bindestrich shop punkt de", "mein-shop.de"},
+      {"de", "mein shop punkt de", "mein shop.de"},
       {"es", "mi correo es ana arroba correo punto es", "mi correo es ana@correo.es"},
       {"de", "die seite ist w w w punkt beispiel punkt de", "die seite ist www.beispiel.de"},
   });
@@ -1721,9 +1763,10 @@ TEST(SpokenMarksInASentence, EveryListedEnglishAdjectiveOfANounEndingMakesANoun)
 }
 
 // Said with one "punto" or "point", a domain ending in a country code is an address, as one ending
-// in "com" is, in every frame; a code that is also a word of the language ("es", "vu") is one only
-// where the sentence ends or a mark follows, and before more words it is the sentence's word
-// after a dictated mark.
+// in "com" is, in every frame; a code that is also a word of the language ("es", "vu") is one
+// where the sentence ends or a mark follows, as the object of a verb that takes an address
+// ("visita", "entra en", "visitez") and before the words that close a request ("por favor",
+// "merci"), and before other words it is the sentence's word after a dictated mark.
 TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
   expectFramed("es", {{"visita ", " hoy"}, {"", ""}, {"la página es ", "."}, {"mira ", ", gracias"}},
                {{"ejemplo punto mx", "ejemplo.mx"}, {"tienda punto ar", "tienda.ar"}, {"ejemplo punto fr", "ejemplo.fr"}});
@@ -1741,13 +1784,21 @@ TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
       const std::string text = std::string(domain) + code;
       const std::string host = std::string(language) == "es" ? "visita ejemplo" : "visitez exemple";
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language, 16), host + "." + code) << text;
-      EXPECT_EQ(normalize_sentence_with_max_span_lang(text + after, language, 16), host + " . " + code + after) << text;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text + after, language, 16), host + "." + code + after) << text;
+      const std::string unbound = text.substr(text.find(' ') + 1) + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(unbound, language, 16),
+                host.substr(host.find(' ') + 1) + " . " + code + after) << unbound;
     }
   }
-  expectFramed("es", {{"visita ", " hoy"}, {"llegó tarde ", " la tercera vez"}},
-               {{"punto es", ". es"}, {"ejemplo punto es", "ejemplo . es"}, {"ejemplo punto no", "ejemplo . no"}});
-  expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"il a ", " hier"}},
+  expectFramed("es", {{"", " hoy"}, {"llegó tarde ", " la tercera vez"}, {"escribe a ", " luis"}, {"vive en ", " y más"}},
+               {{"ejemplo punto es", "ejemplo . es"}, {"ejemplo punto no", "ejemplo . no"}});
+  expectFramed("es", {{"", " hoy"}, {"llegó tarde ", " la tercera vez"}}, {{"punto es", ". es"}});
+  expectFramed("es", {{"visita ", " hoy"}, {"entra en ", " para comprar"}, {"abre ", " ahora"}, {"", " por favor"},
+                      {"escribe ", " en la barra de direcciones"}, {"", " gracias"}},
+               {{"marca punto es", "marca.es"}, {"ejemplo punto no", "ejemplo.no"}, {"renfe punto es", "renfe.es"}});
+  expectFramed("fr", {{"", " aujourd'hui"}, {"il a ", " hier"}},
                {{"exemple point vu", "exemple . vu"}, {"exemple point eu", "exemple . eu"}});
+  expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", " merci"}}, {{"exemple point vu", "exemple.vu"}});
 }
 
 // The typographic apostrophe inside a word counts as "'": "j’ai" is a pronoun and its auxiliary,
@@ -3354,9 +3405,9 @@ TEST(SpokenAddressInASentence, APartOfAPathSaidAsANumberIsItsDigits) {
                 {"localhost colon eighty eighty slash twenty", "localhost:8080/20"}});
 }
 
-// "underscore" joins the words of a file name or of a host as it joins an e-mail name; after a
-// determiner a joining mark that begins the words is the sentence's noun, as no name begins with
-// one.
+// "underscore" joins the words of a file name or of a host as it joins an e-mail name, a word of
+// the sentence before it too; after an article a joining mark that begins the words is the
+// sentence's noun, as no name begins with one.
 TEST(SpokenAddressInASentence, AnUnderscoreJoinsAFileNameAndNoNameBeginsWithAMark) {
   expectFramed("en", {{"open ", " now"}, {"save it as ", ""}, {"", "."}},
                {{"report underscore final dot docx", "report_final.docx"},
@@ -3365,7 +3416,7 @@ TEST(SpokenAddressInASentence, AnUnderscoreJoinsAFileNameAndNoNameBeginsWithAMar
                 {"w w w dot my underscore shop dot com", "www.my_shop.com"},
                 {"anna underscore b at gmail dot com", "anna_b@gmail.com"}});
   expectFramed("en", {{"open ", ""}, {"where is ", " now"}},
-               {{"my underscore notes dot txt", "my underscore notes.txt"},
+               {{"my underscore notes dot txt", "my_notes.txt"},
                 {"the dash notes dot txt", "the dash notes.txt"}});
 }
 

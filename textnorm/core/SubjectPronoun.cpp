@@ -80,7 +80,8 @@ constexpr std::string_view kSpanishAddressVerbs[] = {
     "llamo", "llamar", "pregunta", "pregunto", "preguntar", "usa", "uso", "usar", "prueba", "pruebo", "probar",
     "da", "doy", "dar", "di", "digo", "decir", "abre", "abro", "abrir", "visita", "visito", "visitar", "guarda",
     "guardo", "guardar", "descarga", "descargo", "descargar", "paga", "pago", "pagar", "comparte", "comparto",
-    "compartir", "escribí", "escribiste", "enviaste", "mandaste", "pagaste", "compartí", "compartiste"};
+    "compartir", "escribí", "escribiste", "enviaste", "mandaste", "pagaste", "compartí", "compartiste", "entra",
+    "entro", "entras", "entrar", "busca", "busco", "buscar"};
 constexpr std::string_view kFrenchAddressVerbs[] = {
     "écris",    "écrit",    "écrivez",  "écrivons", "écrire",  "envoie",  "envoies",  "envoyez", "envoyons",
     "envoyer",  "contacte", "contactez", "contacter", "appelle", "appelez", "appeler", "demande", "demandez",

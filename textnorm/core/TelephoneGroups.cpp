@@ -83,8 +83,10 @@ std::optional<SpanMatch> TelephoneGroups::read(std::size_t start, std::size_t en
 
 bool is_group_word(std::string_view language, std::string_view word, const NumberWordTest& isNumberWord) {
   if (word == "double" || word == "triple" || word == (language == "es" ? "más" : "plus") || isNumberWord(word)) return true;
-  // The German cardinal reader reads no "null".
-  return language == "de" && itn::de::telephone::digit_char(word).has_value();
+  // Spanish and German say a digit twice with their own word too; the German cardinal reader
+  // reads no "null".
+  if (language == "es") return word == "doble";
+  return language == "de" && (word == "doppel" || itn::de::telephone::digit_char(word).has_value());
 }
 
 std::optional<std::string> read_telephone(std::string_view language, std::string_view span) {
@@ -102,7 +104,7 @@ std::string hindi_without_group_commas(std::string_view text) {
       [](std::string_view word) {
         const auto value = itn::hi::cardinal::word_to_value(word);
         return (value && *value <= 9) || itn::hi::telephone::is_digit_token(word) ||
-               itn::hi::telephone::english_digit(word) || word == "प्लस" || word == "plus";
+               itn::hi::telephone::english_digit(word) || word == "प्लस" || word == "plus" || word == "डबल" || word == "ट्रिपल";
       },
       "hi");
   // The groups as said without their commas, where the passes write them as digits alone.

@@ -46,7 +46,7 @@ class TelephoneGroups {
 // Whether `word` (in lower case) is one a group of a German, Spanish or French telephone number is
 // said in: a number word (`isNumberWord`, which takes "zéro" and "cero"), a German digit word of
 // the telephone grammar ("null"), a word that says a digit twice or three times ("double",
-// "triple"), or the "plus" ("más") of a country code.
+// "triple", Spanish "doble", German "doppel"), or the "plus" ("más") of a country code.
 bool is_group_word(std::string_view language, std::string_view word, const NumberWordTest& isNumberWord);
 
 // The telephone reading of one span of German, Spanish or French (the last grammar of the

@@ -63,6 +63,9 @@ TEST(TelephoneGroups, GroupsReadAsTheNumberInEveryFrame) {
       {"de", {"null drei null", "eins zwei drei vier fünf sechs sieben"}, "(030) 1234567"},
       {"de", {"null acht neun", "eins zwei drei", "vier fünf sechs sieben"}, "(089) 1234567"},
       {"de", {"plus vier neun", "drei null", "eins zwei drei vier fünf sechs sieben"}, "+49 301234567"},
+      {"de", {"null eins sieben eins", "zwo drei vier", "fünf sechs sieben acht"}, "(0171) 2345678"},
+      {"de", {"null drei null", "doppel eins zwei", "drei vier fünf"}, "(030) 112345"},
+      {"es", {"seis doble uno", "dos tres cuatro", "cinco seis siete"}, "611-234-567"},
       {"es", {"cinco cinco cinco", "uno dos tres cuatro"}, "555-1234"},
       {"es", {"seis uno dos", "tres cuatro cinco", "seis siete ocho"}, "612-345-678"},
       {"es", {"más tres cuatro", "seis uno dos", "tres cuatro cinco", "seis siete ocho"}, "+34-612-345-678"},
@@ -74,6 +77,7 @@ TEST(TelephoneGroups, GroupsReadAsTheNumberInEveryFrame) {
       {"hi", {"नौ आठ सात", "छह पाँच चार", "तीन दो एक शून्य"}, "९८७६५४३२१०"},
       {"hi", {"प्लस नौ एक", "नौ आठ सात छह", "पाँच चार तीन दो एक शून्य"}, "+९१ ९८७६५४३२१०"},
       {"hi", {"nine eight seven", "six five four", "three two one zero"}, "९८७६५४३२१०"},
+      {"hi", {"नौ आठ डबल सात", "छह पाँच चार", "तीन दो एक"}, "९८७७६५४३२१"},
   };
   for (const auto& shape : shapes) {
     for (const auto& frame : kTelephoneFrames) {
@@ -186,6 +190,9 @@ TEST(TelephoneGroups, ACountOfTheNounAfterTheNumberStaysACount) {
       {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben eins Kinder", "meine Nummer ist (030) 12345671 Kinder"},
       {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben zwei kinder", "meine Nummer ist (030) 12345672 kinder"},
       {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben zwei Bitte", "meine Nummer ist (030) 12345672 Bitte"},
+      // a noun of two letters counts, a capital letter alone does not
+      {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben zwei Ar", "meine Nummer ist (030) 1234567 zwei Ar"},
+      {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben zwei A", "meine Nummer ist (030) 12345672 A"},
       {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben, zwei Äpfel", "meine Nummer ist (030) 1234567, zwei Äpfel"},
       {"de", "eins zwei drei vier fünf sechs zwei Äpfel", "123-4562 Äpfel"},
       {"de", "ruf mich unter null drei null eins zwei drei vier fünf sechs sieben acht an", "ruf mich unter (030) 12345678 an"},

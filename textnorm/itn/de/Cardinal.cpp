@@ -12,9 +12,10 @@ namespace {
 
 using Table = std::unordered_map<std::string_view, Int128>;
 
+// "zwo" is "zwei" as said on the telephone and over a loudspeaker, where it cannot be heard as "drei".
 const Table& ones() {
   static const Table table = {
-      {"null", 0},       {"eins", 1},      {"ein", 1},       {"eine", 1},       {"einer", 1},      {"zwei", 2},
+      {"null", 0},       {"eins", 1},      {"ein", 1},       {"eine", 1},       {"einer", 1},      {"zwei", 2},       {"zwo", 2},
       {"drei", 3},       {"vier", 4},      {"fünf", 5},      {"sechs", 6},      {"sieben", 7},     {"acht", 8},
       {"neun", 9},       {"zehn", 10},     {"elf", 11},      {"zwölf", 12},     {"dreizehn", 13},  {"vierzehn", 14},
       {"fünfzehn", 15},  {"sechzehn", 16}, {"siebzehn", 17}, {"achtzehn", 18},  {"neunzehn", 19},
@@ -46,15 +47,15 @@ const Table& scales() {
 }
 
 // Every word before the words that are its prefixes, so the first match is the longest.
-constexpr std::array<std::string_view, 45> kSplitVocabulary = {
+constexpr std::array<std::string_view, 46> kSplitVocabulary = {
     "trillionen", "trillion", "billiarden", "billiarde", "billionen", "billion",  "milliarden", "milliarde", "millionen",
     "million",    "tausend",  "hundert",    "und",       "neunzehn",  "achtzehn", "siebzehn",   "sechzehn",  "fünfzehn",
     "vierzehn",   "dreizehn", "zwölf",      "elf",       "neunzig",   "achtzig",  "siebzig",    "sechzig",   "fünfzig",
     "vierzig",    "dreißig",  "dreissig",   "zwanzig",   "sieben",    "einer",    "eine",       "eins",      "ein",
-    "neun",       "acht",     "fünf",       "vier",      "drei",      "zwei",     "sechs",      "zehn",      "null",
+    "neun",       "acht",     "fünf",       "vier",      "drei",      "zwei",     "zwo",        "sechs",     "zehn",       "null",
 };
 
-constexpr std::array<std::string_view, 13> kDigitWords = {"null", "eins", "ein",  "eine", "einer", "zwei", "drei",
+constexpr std::array<std::string_view, 14> kDigitWords = {"null", "eins", "ein",  "eine", "einer", "zwei", "zwo", "drei",
                                                           "vier", "fünf", "sechs", "sieben", "acht", "neun"};
 
 constexpr std::array<std::string_view, 12> kSignalWords = {

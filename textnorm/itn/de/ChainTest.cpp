@@ -149,6 +149,28 @@ TEST_F(GermanChain, SentencesRewriteTheLongestSpans) {
   EXPECT_EQ(normalize_sentence_with_max_span_lang("einundzwanzig kilometer", "de", 0), "21 km");
 }
 
+// "zwo", the telephone's "zwei", reads as "zwei" in every class that reads a number: alone in a
+// sentence it stays a word, as "zwei" does.
+TEST_F(GermanChain, ZwoReadsAsZweiInEveryClass) {
+  const struct {
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"meine nummer ist null eins sieben eins zwo drei vier fünf sechs sieben acht", "meine nummer ist (0171) 2345678"},
+      {"plus vier neun zwo eins eins zwo drei vier fünf sechs", "+49 21123456"},
+      {"wir treffen uns um zwo uhr", "wir treffen uns um 2 Uhr"},
+      {"es ist zwo vor zwölf", "es ist 11:58 Uhr"},
+      {"das kostet zwohundert euro", "das kostet €200"},
+      {"es waren zwoundzwanzig leute da", "es waren 22 leute da"},
+      {"das paket wiegt zwo komma fünf kilogramm", "das paket wiegt 2,5 kg"},
+      {"wir kommen am zwoten mai", "wir kommen am 2. Mai"},
+      {"zwotausendzwanzig war ein jahr", "2020 war ein jahr"},
+      {"ich habe zwo", "ich habe zwo"},
+      {"ich habe zwei", "ich habe zwei"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalize_sentence_with_max_span_lang(c.text, "de", 16), c.written) << c.text;
+}
+
 // Two days joined before a month are both written as days, in any frame; a joined day that is no
 // day leaves the month's day alone.
 TEST_F(GermanChain, DaysJoinedBeforeAMonthAreAllWritten) {

@@ -169,7 +169,16 @@ TEST(GermanTelephone, Parse) {
                                   {"Null Drei Null Eins Zwei Drei Vier Fünf Sechs Sieben Acht Neun", "(030) 123456789"},
                                   {"null drei null eins zwei drei vier fünf sechs sieben acht neun null",
                                    "(030) 1234567890"},
-                                  {"null drei zwo eins zwei drei vier fünf", kNone},
+                                  // "zwo" is "zwei" as said on the telephone.
+                                  {"null drei zwo eins zwei drei vier fünf", "(0321) 2345"},
+                                  {"null eins sieben eins zwo drei vier fünf sechs sieben acht", "(0171) 2345678"},
+                                  // "doppel" says the digit after it twice: seven digits in six words.
+                                  {"eins zwei drei doppel vier fünf sechs", "123-4456"},
+                                  {"eins zwei drei doppel vier fünf", kNone},
+                                  {"doppel null drei null eins zwei drei vier", "00301234"},
+                                  {"null drei null doppel zwo drei vier fünf sechs", "(030) 223456"},
+                                  {"eins zwei drei vier fünf sechs sieben doppel", kNone},
+                                  {"eins zwei drei doppel doppel vier fünf sechs", kNone},
                                   {"eins zwei drei vier fünf sechs siebzehn", kNone},
                                   // Without the area code's zero, or past thirteen digits, one run.
                                   {"eins zwei drei vier fünf sechs sieben acht neun null", "1234567890"},

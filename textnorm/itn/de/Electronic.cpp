@@ -75,7 +75,10 @@ std::optional<std::string> parse(std::string_view span) {
       const std::string_view symbol = written(words[k]);
       return symbol != words[k] && !(symbol[0] >= '0' && symbol[0] <= '9');
     };
-    const bool betweenSeparators = i > 0 && i + 1 < words.size() && separatorAt(i - 1) && separatorAt(i + 1);
+    // A word between two separators is a label, and so is one the hyphen joins to the next
+    // ("meine bindestrich seite punkt de").
+    const bool betweenSeparators = i + 1 < words.size() && ((i > 0 && separatorAt(i - 1) && separatorAt(i + 1)) ||
+                                                            words[i + 1] == "bindestrich");
     if (en::is_sentence_word(word, i > 0 && words[i - 1] == "punkt", betweenSeparators, kSentenceWords)) return std::nullopt;
     // "at" after "punkt" is Austria's ending ("beispiel punkt at"), never a second "@".
     const std::string_view symbol = i > 0 && word == "at" && words[i - 1] == "punkt" ? word : written(word);

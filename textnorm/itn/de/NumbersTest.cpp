@@ -65,6 +65,9 @@ TEST(GermanCardinal, WordsToNumber) {
       {"zwanzig drei", 23}, {"hundert drei", 103}, {"million drei", 1000003},
       {"eine billiarde", power(15)}, {"neun trillionen", 9 * power(18)}, {"", std::nullopt},
       {"zwei komma fünf", std::nullopt},
+      // "zwo" is "zwei" alone, in a compound and as a unit before "und"; "zwölf" keeps its value.
+      {"zwo", 2}, {"zwohundert", 200}, {"zwoundzwanzig", 22}, {"zwotausendzwo", 2002}, {"hundertzwo", 102},
+      {"zwo millionen", 2 * power(6)}, {"zwo zwo", std::nullopt}, {"zwölf", 12}, {"zwoo", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(cardinal::words_to_number(c.text), c.value) << c.text;
 }

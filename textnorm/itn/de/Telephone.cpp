@@ -10,7 +10,7 @@ namespace textnorm::itn::de::telephone {
 namespace {
 
 constexpr std::pair<std::string_view, char> kDigits[] = {
-    {"null", '0'}, {"eins", '1'}, {"eine", '1'},  {"ein", '1'},    {"zwei", '2'}, {"drei", '3'},
+    {"null", '0'}, {"eins", '1'}, {"eine", '1'},  {"ein", '1'},    {"zwei", '2'}, {"zwo", '2'}, {"drei", '3'},
     {"vier", '4'}, {"fünf", '5'}, {"sechs", '6'}, {"sieben", '7'}, {"acht", '8'}, {"neun", '9'},
 };
 
@@ -46,13 +46,15 @@ std::optional<std::string> parse(std::string_view span) {
   // "plus" and the country code begin an international number, written "+49 301234567".
   const bool international = !words.empty() && words[0] == "plus";
   if (international) words.erase(words.begin());
-  if (words.size() < kMinimumDigits) return std::nullopt;
   std::string digits;
-  for (const auto word : words) {
-    const auto digit = digit_char(word);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    // "doppel" says the digit after it twice ("doppel null" is "00").
+    const bool twice = words[i] == "doppel" && i + 1 < words.size();
+    const auto digit = digit_char(words[twice ? ++i : i]);
     if (!digit) return std::nullopt;
-    digits += *digit;
+    digits.append(twice ? 2 : 1, *digit);
   }
+  if (digits.size() < kMinimumDigits) return std::nullopt;
   if (international) {
     const std::size_t code = en::country_code_length(digits);
     if (code == 0 || digits.size() < code + kMinimumDigits - 1) return std::nullopt;

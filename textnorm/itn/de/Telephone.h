@@ -1,6 +1,7 @@
 #pragma once
-// German telephone numbers spoken digit by digit (seven digit words or more, nothing else),
-// grouped by their count: "123-4567", "(0301) 2345-6789", "(0301) 234-567".
+// German telephone numbers spoken digit by digit (seven digits or more, nothing else; "doppel"
+// says the digit after it twice), grouped by their count: "123-4567", "(0301) 2345-6789",
+// "(0301) 234-567".
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,7 +9,7 @@
 namespace textnorm::itn::de::telephone {
 
 std::optional<std::string> parse(std::string_view span);
-// The digit a word of a telephone number says ("null" is '0', "eins", "ein" and "eine" '1'), in
+// The digit a word of a telephone number says ("null" is '0', "eins", "ein" and "eine" '1', "zwo" '2'), in
 // lower case.
 std::optional<char> digit_char(std::string_view word);
 

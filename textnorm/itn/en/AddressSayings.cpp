@@ -33,6 +33,7 @@ const Sayings& sayingsOf(std::string_view language) {
       {{"at", "sign"}, {"at"}},
       {{"at", "symbol"}, {"at"}},
       {{"period"}, {"dot"}},
+      {{"point"}, {"dot"}},
       {{"forward", "slash"}, {"slash"}},
   }};
   static const Sayings kGerman{{"punkt"}, {
@@ -95,6 +96,16 @@ std::vector<std::string> with_address_sayings_plain(const std::vector<std::strin
       }
     }
     if (found == nullptr) {
+      // The letters "w w w" said with no dot after them start a host said with a dot as "w w w
+      // dot" does ("w w w bbc dot com").
+      const auto isDot = [&](const std::string& word) { return std::find(dots.begin(), dots.end(), word) != dots.end(); };
+      const bool www = i + 3 < words.size() && lower[i] == "w" && lower[i + 1] == "w" && lower[i + 2] == "w" &&
+                       !isDot(lower[i + 3]) && quillory::text::hasLetterOrNumber(lower[i + 3]) && std::any_of(lower.begin() + static_cast<std::ptrdiff_t>(i) + 4, lower.end(), isDot);
+      if (www && !dots.empty()) {
+        out.insert(out.end(), {"w", "w", "w", std::string(dots.front())});
+        i += 3;
+        continue;
+      }
       out.emplace_back(words[i++]);
       continue;
     }

@@ -64,6 +64,21 @@ const std::unordered_map<std::string_view, int128>& scales() {
   return table;
 }
 
+// The number words a keyboard or a recogniser often types without their accent, and the
+// spelling the tables hold.
+constexpr std::pair<std::string_view, std::string_view> kWithoutAccent[] = {
+    {"dieciseis", "dieciséis"}, {"veintiun", "veintiún"}, {"veintidos", "veintidós"}, {"veintitres", "veintitrés"},
+    {"veintiseis", "veintiséis"}, {"millon", "millón"},   {"billon", "billón"},       {"trillon", "trillón"},
+    {"cuatrillon", "cuatrillón"},
+};
+
+std::string_view accented(std::string_view word) {
+  for (const auto& [plain, spelled] : kWithoutAccent) {
+    if (word == plain) return spelled;
+  }
+  return word;
+}
+
 template <typename Table>
 auto lookup(const Table& table, std::string_view word) -> std::optional<typename Table::mapped_type> {
   const auto found = table.find(word);
@@ -81,7 +96,7 @@ bool isDigitWord(std::string_view text) {
 bool isTriggerWord(std::string_view word) {
   if (word == "y" || word == "menos" || word == "entre") return true;
   if (hundreds().count(word) != 0 || tens().count(word) != 0) return true;
-  if (scales().count(word) != 0 && !startsWith(word, "MIL_")) return true;
+  if (scales().count(word) != 0) return true;
   const auto unit = lookup(units(), word);
   return unit && *unit >= 10;
 }
@@ -89,6 +104,24 @@ bool isTriggerWord(std::string_view word) {
 std::string written(int128 value) { return en::to_decimal(value); }
 
 }  // namespace
+
+std::string with_accents(std::string_view text) {
+  std::string out;
+  for (std::size_t from = 0; from <= text.size();) {
+    const std::size_t blank = std::min(text.find(' ', from), text.size());
+    out += accented(text.substr(from, blank - from));
+    if (blank < text.size()) out += ' ';
+    from = blank + 1;
+  }
+  return out;
+}
+
+bool read_in_sentence(std::string_view text) {
+  const std::string spelled = with_accents(text);
+  if (!words_to_number(spelled)) return false;
+  const auto words = quillory::text::splitAtWhiteSpace(spelled);
+  return !(words.size() == 3 && words[0] == "veinte" && words[1] == "y");
+}
 
 std::optional<int> unit_value(std::string_view word) { return lookup(units(), word); }
 std::optional<int> tens_value(std::string_view word) { return lookup(tens(), word); }

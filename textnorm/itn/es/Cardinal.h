@@ -14,6 +14,14 @@ using textnorm::itn::en::int128;
 // The value of a text made only of number words ("y" is dropped); nothing for any other word, for
 // a value that does not fit 128 bits, and for zero unless the text is "cero".
 std::optional<int128> words_to_number(std::string_view text);
+// `text` (lower case, words parted by blanks) with the number words typed without their accent
+// ("veintitres", "millon") spelled as the readers here take them.
+std::string with_accents(std::string_view text);
+// Whether words of a sentence are one number: they read (with their accents or without), and are
+// not "veinte y" and a unit, the
+// old spelling of 21 to 29 that the reader takes alone, where beside other words the "y" joins
+// two things ("tres euros con veinte y dos euros con diez" is 3,20 and 2,10).
+bool read_in_sentence(std::string_view text);
 // "cero" 0, "un"/"uno"/"una" 1 .. "nueve" 9; exact match of the whole word.
 std::optional<int> word_to_digit(std::string_view word);
 // Exact values of one word of the tables: "cero" .. "veintinueve", "treinta" .. "noventa", "cien"

@@ -116,7 +116,10 @@ std::optional<std::string> parse(std::string_view text) {
       const auto single = singleWord(words[k]);
       return (single && isSeparator(*single)) || (words[k] == "dos" && k + 1 < words.size() && words[k + 1] == "puntos");
     };
-    const bool betweenSeparators = i >= 2 && i < words.size() && separatorAt(i - 2) && separatorAt(i);
+    // A word between two separators is a label, and so is one the hyphen joins to the next ("mi
+    // guion sitio punto com").
+    const bool betweenSeparators =
+        i < words.size() && ((i >= 2 && separatorAt(i - 2) && separatorAt(i)) || words[i] == "guion" || words[i] == "guión");
     if (en::is_sentence_word(word, i >= 2 && words[i - 2] == "punto", betweenSeparators, kSentenceWords)) return std::nullopt;
     // "de" after "punto" is the preposition ("punto de venta"), or Germany's ending where it ends
     // the host; never the letter d.

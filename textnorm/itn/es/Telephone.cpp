@@ -18,6 +18,9 @@ using tn::en::joinWords;
 
 bool isDigitWord(std::string_view word) { return cardinal::word_to_digit(word).has_value(); }
 
+// How many times a word says the digit after it: "doble" two, "triple" three, any other none.
+std::size_t repeats(std::string_view word) { return word == "doble" ? 2 : word == "triple" ? 3 : 0; }
+
 // 7 digits as 3-4, 8 as 4-4, 9 as 3-3-3, 10 as 3-3-4; any other count in one run.
 std::string grouped(const std::string& digits) {
   std::vector<std::size_t> sizes;
@@ -46,9 +49,11 @@ std::optional<std::string> digitsOf(const Words& words, std::size_t from, std::s
   bool pairs = false;
   std::string digits;
   for (std::size_t i = from; i < to;) {
-    if (words[i] == "triple" && i + 1 < to) {
+    // "doble" and "triple" say the digit after them twice and three times, among other digits:
+    // alone before one they are the adjective ("un doble seis").
+    if (const std::size_t times = repeats(words[i]); times != 0 && i + 1 < to && to - from > 2) {
       if (const auto d = cardinal::word_to_digit(words[i + 1])) {
-        digits.append(3, static_cast<char>('0' + *d));
+        digits.append(times, static_cast<char>('0' + *d));
         i += 2;
         continue;
       }
@@ -96,7 +101,7 @@ std::optional<std::string> parse(std::string_view text) {
   if (end == 0) return std::nullopt;
   std::size_t start = 0;
   std::optional<std::string> country;
-  if (words[0] == "más" && end >= 2) {
+  if (words[0] == "más") {
     if (cardinal::word_to_digit(words[1])) {
       // A country code said digit by digit is as long as the numbering plan makes it ("más tres
       // cuatro seis ..." is +34, "más uno dos ..." +1).
@@ -109,7 +114,7 @@ std::optional<std::string> parse(std::string_view text) {
         const auto v = words_to_number(joinWords(words, 1, 1 + j));
         if (!v || *v < 10 || *v > 999 || 1 + j >= end) continue;
         const std::string_view next = words[1 + j];
-        if (isDigitWord(next) || words_to_number(next) || next == "triple") {
+        if (isDigitWord(next) || words_to_number(next) || repeats(next) != 0) {
           country = en::to_decimal(*v);
           start = 1 + j;
         }

@@ -463,6 +463,11 @@ TEST(HindiPasses, Telephone) {
                                      {"+९१ ९८७", "+९१ ९८७"},
                                      {"९ ८ ७", "९ ८ ७"},
                                      {"९ ८ ७ ६", "९८७६"},
+                                     // "डबल" and "ट्रिपल" say the one digit after them twice and
+                                     // three times: four digits in three words, three too few.
+                                     {"९ डबल ८ ७", "९८८७"}, {"ट्रिपल ९ ८", "९९९८"}, {"डबल ९ डबल ८", "९९८८"},
+                                     {"९ ट्रिपल ८ ७ प्लस", "९८८८७ प्लस"}, {"९ डबल ८", "९ डबल ८"}, {"ट्रिपल ९", "ट्रिपल ९"},
+                                     {"डबल ९८ ७ ६", "डबल ९८७६"}, {"९ ८ ७ डबल", "९ ८ ७ डबल"}, {"डबल बेड", "डबल बेड"},
                                      // Each byte of a digit checked: letters whose last byte is a
                                      // digit's (प फ ब भ) and a danda in the digits' block.
                                      {"प फ ब भ", "प फ ब भ"},

@@ -24,7 +24,16 @@ bool is_digit_token(std::string_view word) {
 
 std::optional<DigitRun> collect_digit_run(const Words& w, std::size_t start) {
   DigitRun run;
-  for (std::size_t k = start; k < w.size() && is_digit_token(w[k]); ++k) {
+  for (std::size_t k = start; k < w.size(); ++k) {
+    // "डबल" and "ट्रिपल" say the one digit after them twice and three times.
+    const std::size_t times = w[k] == "डबल" ? 2 : w[k] == "ट्रिपल" ? 3 : 0;
+    if (times != 0 && k + 1 < w.size() && w[k + 1].size() == kDigitBytes && is_digit_token(w[k + 1])) {
+      for (std::size_t copy = 0; copy < times; ++copy) run.digits += w[k + 1];
+      run.consumed += 2;
+      ++k;
+      continue;
+    }
+    if (!is_digit_token(w[k])) break;
     run.digits += w[k];
     ++run.consumed;
   }

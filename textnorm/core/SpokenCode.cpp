@@ -1,0 +1,84 @@
+#include "textnorm/core/SpokenCode.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/core/WordList.h"
+#include "textnorm/itn/de/Telephone.h"
+#include "textnorm/itn/fr/Telephone.h"
+
+#include <string>
+
+namespace textnorm {
+namespace {
+
+// The words that name a code in each language, and the words that may stand between one and its
+// digits. French "postal" and "secret" name one after "code" alone ("code postal").
+constexpr std::string_view kGermanCodeWords[] = {"pin",          "pin-nummer", "pincode",         "pin-code",  "code",
+                                                 "zugangscode",  "geheimzahl", "geheimnummer",    "tan",       "plz",
+                                                 "postleitzahl", "kennzahl",   "sicherheitscode", "türcode"};
+constexpr std::string_view kGermanJoins[] = {"ist", "lautet", ":"};
+constexpr std::string_view kFrenchCodeWords[] = {"code", "pin", "digicode"};
+constexpr std::string_view kFrenchWordsAfterCode[] = {"postal", "secret", "pin"};
+constexpr std::string_view kFrenchJoins[] = {"est", ":"};
+
+std::string lower(const Pretoken& token) { return quillory::text::toLower(token.text); }
+
+// Whether the words before `start` name a code of `language`.
+bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
+  std::size_t at = start;
+  const bool german = language == "de";
+  if (at > 0 && (german ? listed(kGermanJoins, lower(tokens[at - 1])) : listed(kFrenchJoins, lower(tokens[at - 1])))) --at;
+  if (at == 0) return false;
+  const std::string word = lower(tokens[at - 1]);
+  if (german) return listed(kGermanCodeWords, word);
+  return listed(kFrenchCodeWords, word) || (at > 1 && listed(kFrenchWordsAfterCode, word) && lower(tokens[at - 2]) == "code");
+}
+
+// The digit a word says in `language`, as a character; a German code says its one "eins", and
+// "ein" after it is the particle of the verb ("geben Sie die TAN eins zwei drei ein").
+std::optional<char> digitOf(std::string_view language, std::string_view word) {
+  if (language == "de") return word == "ein" || word == "eine" ? std::nullopt : itn::de::telephone::digit_char(word);
+  if (const auto value = itn::fr::telephone::digit_value(word)) return static_cast<char>('0' + *value);
+  return std::nullopt;
+}
+
+// How many times a word says the digit after it in `language`.
+std::size_t repeats(std::string_view language, std::string_view word) {
+  if (language == "de") return word == "doppel" ? 2 : 0;
+  return word == "double" ? 2 : word == "triple" ? 3 : 0;
+}
+
+}  // namespace
+
+std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
+                                     std::string_view language, const NumberWordTest& isNumberWord) {
+  if ((language != "de" && language != "fr") || start == 0 || tokens[start].separator.empty() ||
+      !codeBefore(tokens, start, language)) {
+    return std::nullopt;
+  }
+  const auto apart = [&](std::size_t k) { return k < endLimit && !tokens[k].separator.empty(); };
+  std::string digits;
+  std::size_t k = start;
+  while (apart(k)) {
+    const std::string word = lower(tokens[k]);
+    const std::size_t times = repeats(language, word);
+    const auto repeated = times != 0 && apart(k + 1) ? digitOf(language, lower(tokens[k + 1])) : std::nullopt;
+    if (repeated) {
+      digits.append(times, *repeated);
+      k += 2;
+    } else if (const auto digit = digitOf(language, word)) {
+      digits += *digit;
+      ++k;
+    } else {
+      break;
+    }
+  }
+  if (digits.size() < 2) return std::nullopt;
+  // The last digit word and a word after it that say one number ("zwei hundert", "quatre vingts")
+  // end no code.
+  if (k < tokens.size() && !tokens[k].separator.empty() && isNumberWord(lower(tokens[k - 1]) + " " + lower(tokens[k]))) {
+    return std::nullopt;
+  }
+  return SpanMatch{digits, k};
+}
+
+}  // namespace textnorm

@@ -1,0 +1,67 @@
+// Digit words said one by one after a word of a code are the code's digits, in each German and
+// French frame; without the word, with one digit, or where the digits go on into a number, the
+// sentence reads them as before.
+#include "textnorm/core/NormalizeOptions.h"
+#include "textnorm/core/SpokenToWritten.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace textnorm {
+namespace {
+
+std::string codeSentence(const std::string& language, const std::string& text) {
+  return normalize_sentence_with_max_span_lang(text, language, kDefaultMaxSpan);
+}
+
+struct CodeForm {
+  std::string language, said, written;
+};
+struct CodeFrame {
+  std::string language, before, after;
+};
+
+TEST(SpokenCode, DigitsAfterAWordOfACodeAreItsDigitsInEveryFrame) {
+  const CodeForm forms[] = {
+      {"de", "eins zwei drei vier", "1234"},  {"de", "zwo zwo eins eins", "2211"},
+      {"de", "null null doppel sieben", "0077"}, {"de", "eins null eins eins fünf", "10115"},
+      {"de", "fünf sechs", "56"},             {"de", "neun acht sieben sechs fünf vier drei zwei", "98765432"},
+      {"fr", "un deux trois quatre", "1234"}, {"fr", "zéro zéro double sept", "0077"},
+      {"fr", "sept cinq zéro zéro un", "75001"}, {"fr", "triple un deux", "1112"}, {"fr", "neuf huit", "98"},
+  };
+  const CodeFrame frames[] = {
+      {"de", "die PIN ist ", ""},          {"de", "PIN ", " bitte"},
+      {"de", "meine Geheimzahl lautet ", "."}, {"de", "Code: ", ""},
+      {"de", "die Postleitzahl ist ", " in Berlin"}, {"de", "geben Sie die TAN ", " ein"},
+      {"de", "der Zugangscode ist ", ", danke"},
+      {"fr", "le code pin est ", ""},      {"fr", "mon code est ", "."},
+      {"fr", "code secret ", " merci"},    {"fr", "le code postal est ", " à Paris"},
+      {"fr", "le digicode : ", ""},
+  };
+  for (const auto& form : forms) {
+    for (const auto& frame : frames) {
+      if (frame.language != form.language) continue;
+      EXPECT_EQ(codeSentence(form.language, frame.before + form.said + frame.after), frame.before + form.written + frame.after)
+          << frame.before + form.said + frame.after;
+    }
+  }
+}
+
+TEST(SpokenCode, OtherDigitWordsKeepTheirReading) {
+  const CodeForm cases[] = {
+      {"de", "die PIN ist eins", "die PIN ist eins"},                  // one digit
+      {"de", "die PIN ist ein Geheimnis", "die PIN ist ein Geheimnis"},
+      {"de", "ich habe eins zwei drei vier", "ich habe eins zwei drei vier"},  // no word of a code
+      {"de", "die nummer ist eins zwei drei vier", "die nummer ist eins zwei drei vier"},
+      {"de", "der Code ist eins zwei hundert", "der Code ist eins zwei hundert"},  // a number goes on
+      {"fr", "le code est un", "le code est un"},
+      {"fr", "le code est un deux cents", "le code est un 200"},
+      {"fr", "j'ai un deux trois quatre", "j'ai un deux trois quatre"},
+      {"fr", "le postal un deux trois", "le postal un deux trois"},    // "postal" names one after "code" alone
+  };
+  for (const auto& [language, said, written] : cases) EXPECT_EQ(codeSentence(language, said), written) << said;
+}
+
+}  // namespace
+}  // namespace textnorm
