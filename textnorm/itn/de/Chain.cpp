@@ -135,15 +135,16 @@ std::optional<std::string> chainOf(std::string_view text) {
   return countsSharingScale(text);
 }
 
+// The umlauts' spelling is read first: "zwoelf" is "zwölf", not "zwo" and "elf".
 template <Grammar Whitelist>
 std::optional<std::string> chain(std::string_view text) {
-  if (auto written = chainOf<Whitelist>(text)) return written;
   const auto respelled = withUmlautsOfNumberWords(text);
-  if (!respelled) return std::nullopt;
+  if (!respelled) return chainOf<Whitelist>(text);
   auto written = chainOf<Whitelist>(*respelled);
   // A number word kept as a word is kept as it was typed.
   const bool keptAWord = written && (written->find("fünf") != std::string::npos || written->find("zwölf") != std::string::npos);
-  return keptAWord ? std::nullopt : written;
+  if (keptAWord) return std::nullopt;
+  return written ? written : chainOf<Whitelist>(text);
 }
 
 }  // namespace

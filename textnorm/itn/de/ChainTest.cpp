@@ -271,7 +271,7 @@ TEST_F(GermanChain, WholesAndAHalfAndNumberWordsTypedWithoutUmlauts) {
   const std::pair<const char*, const char*> forms[] = {
       {"zweieinhalb jahre", "2,5 jahre"}, {"anderthalb tage", "1,5 tage"}, {"eineinhalb wochen", "1,5 wochen"},
       {"dreieinhalb", "3,5"}, {"hunderteinhalb kilo", "100,5 kilo"}, {"zweieinhalb stunden", "2,5 h"},
-      {"fuenf euro", "€5"}, {"zwoelf uhr", "12 Uhr"}, {"fuenfundzwanzig leute", "25 leute"}, {"fuenfzig", "50"},
+      {"fuenf euro", "€5"}, {"zwoelf uhr", "12 Uhr"}, {"zwoelf", "12"}, {"zwoelfhundert", "1200"}, {"fuenfundzwanzig leute", "25 leute"}, {"fuenfzig", "50"},
       {"fuenfzehn minuten", "15 min"}, {"zwoelf komma fuenf", "12,5"}, {"Fuenf Euro", "€5"},
       {"einhalb jahre", "einhalb jahre"}, {"nulleinhalb", "nulleinhalb"}, {"fuenfe", "fuenfe"},
   };
