@@ -1,7 +1,7 @@
 #include "textnorm/core/SpokenCode.h"
 
 #include "platform/text/Unicode.h"
-#include "textnorm/core/WordList.h"
+#include "textnorm/core/CodeWord.h"
 #include "textnorm/itn/de/Telephone.h"
 #include "textnorm/itn/fr/Telephone.h"
 
@@ -10,27 +10,14 @@
 namespace textnorm {
 namespace {
 
-// The words that name a code in each language, and the words that may stand between one and its
-// digits. French "postal" and "secret" name one after "code" alone ("code postal").
-constexpr std::string_view kGermanCodeWords[] = {"pin",          "pin-nummer", "pincode",         "pin-code",  "code",
-                                                 "zugangscode",  "geheimzahl", "geheimnummer",    "tan",       "plz",
-                                                 "postleitzahl", "kennzahl",   "sicherheitscode", "türcode"};
-constexpr std::string_view kGermanJoins[] = {"ist", "lautet", ":"};
-constexpr std::string_view kFrenchCodeWords[] = {"code", "pin", "digicode"};
-constexpr std::string_view kFrenchWordsAfterCode[] = {"postal", "secret", "pin"};
-constexpr std::string_view kFrenchJoins[] = {"est", ":"};
-
 std::string lower(const Pretoken& token) { return quillory::text::toLower(token.text); }
 
 // Whether the words before `start` name a code of `language`.
 bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
-  std::size_t at = start;
-  const bool german = language == "de";
-  if (at > 0 && (german ? listed(kGermanJoins, lower(tokens[at - 1])) : listed(kFrenchJoins, lower(tokens[at - 1])))) --at;
-  if (at == 0) return false;
-  const std::string word = lower(tokens[at - 1]);
-  if (german) return listed(kGermanCodeWords, word);
-  return listed(kFrenchCodeWords, word) || (at > 1 && listed(kFrenchWordsAfterCode, word) && lower(tokens[at - 2]) == "code");
+  // The name, a word that names it after "code" and a join: three words at most.
+  std::vector<std::string> before;
+  for (std::size_t k = start >= 3 ? start - 3 : 0; k < start; ++k) before.push_back(lower(tokens[k]));
+  return names_code(language, before);
 }
 
 // The digit a word says in `language`, as a character; a German code says its one "eins", and

@@ -9,6 +9,7 @@
 #include "textnorm/pipelines/DashedPair.h"
 #include "textnorm/pipelines/GermanShorthand.h"
 #include "textnorm/pipelines/IsoDate.h"
+#include "textnorm/pipelines/SpelledCodes.h"
 #include "textnorm/tn/en/Roman.h"
 
 #include <iterator>
@@ -337,8 +338,9 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     return withoutJoiners(run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, ""));
   }
   // These languages' grammars read a number only between blanks: a bracket or quotation mark
-  // glued to one is parted from it for them, and glued to its words again after.
-  const std::string apart = with_bracketed_numbers_apart(text);
+  // glued to one is parted from it for them, and glued to its words again after. A code after
+  // its name is said digit by digit, which the grammars would weigh against a count.
+  const std::string apart = with_spelled_codes(with_bracketed_numbers_apart(text), code);
   std::string spoken;
   if (code == "fr") {
     spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(apart, "fr"), "fr"), " "));

@@ -2710,6 +2710,32 @@ TEST(LanguageGrammars, DigitRunsAfterAWordOfCallingOrOfACodeAreSaidDigitByDigit)
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
+// A code after the word that names it, with the language's "is" or a colon between or not, is said
+// digit by digit before a noun it would count too, in each language's frames.
+TEST(LanguageGrammars, CodesAfterTheirNameAreSaidDigitByDigit) {
+  expectFramed({
+      {"de", {{"PLZ ", " Berlin"}, {"Die PIN ist ", "."}, {"PIN ", " Karte"}, {"Postleitzahl: ", " in München"}, {"(TAN ", ")"}},
+       {{"10115", "eins null eins eins fünf"}, {"1234", "eins zwei drei vier"}, {"080331", "null acht null drei drei eins"}}},
+      {"es", {{"Código postal ", " Madrid"}, {"El PIN es ", "."}, {"Clave: ", ""}, {"CP ", " Barcelona"}},
+       {{"28001", "dos ocho cero cero uno"}, {"1234", "uno dos tres cuatro"}}},
+      {"fr", {{"Code postal ", " Paris"}, {"Le code est ", "."}, {"Code PIN : ", ""}, {"Le digicode ", " ouvre."}},
+       {{"75001", "sept cinq zéro zéro un"}, {"1234", "un deux trois quatre"}}},
+      {"it", {{"CAP ", " Milano"}, {"Il PIN è ", "."}, {"Codice postale ", " Roma"}},
+       {{"20121", "due zero uno due uno"}, {"1234", "uno due tre quattro"}}},
+      {"hi", {{"पिन ", " है।"}, {"मेरा पिनकोड ", " है"}, {"ओटीपी: ", ""}},
+       {{"110001", "एक एक शून्य शून्य शून्य एक"}, {"1234", "एक दो तीन चार"}}},
+  });
+  // Without the name, with a word between, or of two digits, the number keeps its reading.
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"de", "Wir haben 10115 Bücher.", "Wir haben zehntausendeinhundertfünfzehn Bücher."},
+      {"de", "Die PIN hat 1234 Fans.", "Die PIN hat eintausendzweihundertvierunddreißig Fans."},
+      {"es", "El código tiene 12 letras.", "El código tiene doce letras."},
+      {"fr", "Le code 12 est faux.", "Le code douze est faux."},
+      {"it", "Il codice di 1234 persone.", "Il codice di milleduecentotrentaquattro persone."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
 // Groups of three digits parted by blanks before a noun, a currency or a unit they count are the
 // thousands of one number, though their digits have a telephone number's shape; no word they count
 // after them keeps them a telephone number.

@@ -1,0 +1,18 @@
+#pragma once
+// The words that name a code said digit by digit, a PIN, a postal code, a one-time code: in
+// German, Spanish, French, Italian and Hindi the number after one, with the language's "is" or a
+// colon between them or not, is the code's digits, no count ("die PLZ ist 10115", "le code postal
+// 75001", "पिन 1234"). Spoken and written alike read them by these words.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textnorm {
+
+// Whether the words before a number name a code of `language` ("de", "es", "fr", "it" or "hi";
+// any other has none): `wordsBefore` are those words in lower case, the last right before the
+// number; a word that names a code only after the language's word for one ("postal" in "code
+// postal") names it there.
+bool names_code(std::string_view language, const std::vector<std::string>& wordsBefore);
+
+}  // namespace textnorm

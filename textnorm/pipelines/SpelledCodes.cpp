@@ -1,0 +1,86 @@
+#include "textnorm/pipelines/SpelledCodes.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/core/CodeWord.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace textnorm::fst {
+namespace {
+
+using Digits = std::array<std::string_view, 10>;
+
+// Each language's words for the digits, as its grammar says a number digit by digit.
+const Digits* digitWords(std::string_view language) {
+  static constexpr Digits kGerman = {"null", "eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun"};
+  static constexpr Digits kSpanish = {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"};
+  static constexpr Digits kFrench = {"zéro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"};
+  static constexpr Digits kItalian = {"zero", "uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove"};
+  static constexpr Digits kHindi = {"शून्य", "एक", "दो", "तीन", "चार", "पाँच", "छह", "सात", "आठ", "नौ"};
+  if (language == "de") return &kGerman;
+  if (language == "es") return &kSpanish;
+  if (language == "fr") return &kFrench;
+  if (language == "it") return &kItalian;
+  if (language == "hi") return &kHindi;
+  return nullptr;
+}
+
+constexpr std::size_t kShortestCode = 3, kLongestCode = 12;
+
+bool isClosingMark(char c) { return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == ')'; }
+
+struct Word {
+  std::size_t begin, end;  // bytes of the text
+};
+
+// The word as a code's name is looked up: in lower case, without an opening bracket before it; a
+// colon glued to it is a word of its own.
+void addLookedUp(std::string_view word, std::vector<std::string>& into) {
+  if (!word.empty() && word.front() == '(') word.remove_prefix(1);
+  const bool colon = word.size() > 1 && word.back() == ':';
+  if (colon) word.remove_suffix(1);
+  into.push_back(quillory::text::toLower(word));
+  if (colon) into.emplace_back(":");
+}
+
+}  // namespace
+
+std::string with_spelled_codes(std::string_view text, std::string_view language) {
+  const Digits* digits = digitWords(language);
+  if (digits == nullptr || std::none_of(text.begin(), text.end(), tn::en::isDigit)) return std::string(text);
+  std::vector<Word> words;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    words.push_back({at, end});
+    at = end;
+  }
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t w = 1; w < words.size(); ++w) {
+    const std::string_view word = text.substr(words[w].begin, words[w].end - words[w].begin);
+    std::size_t run = 0;
+    while (run < word.size() && tn::en::isDigit(word[run])) ++run;
+    if (run < kShortestCode || run > kLongestCode || !std::all_of(word.begin() + run, word.end(), isClosingMark)) continue;
+    // The name, a word that names it after the word for a code, and a join: three words at most.
+    std::vector<std::string> before;
+    for (std::size_t k = w >= 3 ? w - 3 : 0; k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
+    if (!names_code(language, before)) continue;
+    out.append(text.substr(copied, words[w].begin - copied));
+    for (std::size_t k = 0; k < run; ++k) {
+      if (k > 0) out += ' ';
+      out += (*digits)[word[k] - '0'];
+    }
+    copied = words[w].begin + run;
+  }
+  out.append(text.substr(copied));
+  return out;
+}
+
+}  // namespace textnorm::fst
