@@ -324,8 +324,12 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     static const ScoreWords kScores{{std::begin(core::kChineseScoreCuesBefore), std::end(core::kChineseScoreCuesBefore)},
                                    {std::begin(core::kChineseScoreCuesAfter), std::end(core::kChineseScoreCuesAfter)},
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
-    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "到"), kChineseSigns), false, "分之");
-    const std::string written = withNamesApart(withSpelledChineseDigits(withDashedScores(withScaledRanges(said, kRange), kScores)), {"元", "英镑"});
+    static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩"},
+                                          {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}, "小时", "分", "秒"};
+    const std::string ascii = withDurations(withDottedGroups(withAsciiDigits(text)), kDurations);
+    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(ascii, "到"), kChineseSigns), false, "分之");
+    const std::string scored = withDashedScores(withScoresAfterYi(withScaledRanges(said, kRange)), kScores);
+    const std::string written = withNamesApart(withSpelledChineseDigits(scored), {"元", "英镑"});
     return withoutJoiners(run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, ""));
   }
   if (code == "ja") {
@@ -333,7 +337,10 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     static const ScoreWords kScores{{std::begin(core::kJapaneseScoreCuesBefore), std::end(core::kJapaneseScoreCuesBefore)},
                                    {std::begin(core::kJapaneseScoreCuesAfter), std::end(core::kJapaneseScoreCuesAfter)},
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
-    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "から"), kJapaneseSigns), true, "分の");
+    static const DurationWords kDurations{{"所要時間", "計時", "タイム", "記録"},
+                                          {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}, "時間", "分", "秒"};
+    const std::string ascii = withDurations(withDottedGroups(withAsciiDigits(text)), kDurations);
+    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(ascii, "から"), kJapaneseSigns), true, "分の");
     const std::string written = withNamesApart(withDashedScores(withScaledRanges(said, kRange), kScores), {"円"});
     return withoutJoiners(run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, ""));
   }

@@ -1982,6 +1982,71 @@ TEST(LanguageGrammars, ChineseErasGenerationsAndCodes) {
   EXPECT_EQ(spoken("¥100", "ja"), "百円");
 }
 
+// Chinese and Japanese: three dotted groups or more are an address or a version said digit by
+// digit, or a date; hours, minutes and seconds after a word of time taken are a duration; in
+// Chinese a telephone line after its area code and a dash is said digit by digit in groups too, and
+// two numbers after 以 are the score a game ended by. Each form in each frame; the neighbours keep
+// their reading.
+TEST(LanguageGrammars, ChineseAndJapaneseAddressesDurationsLinesAndScores) {
+  struct Form {
+    const char *written, *zh, *ja;
+  };
+  const Form dotted[] = {
+      {"192.168.1.1", "一九二点一六八点一点一", "一九二点一六八点一点一"}, {"10.0.0.1", "一零点零点零点一", "一零点零点零点一"},
+      {"2.1.3", "二点一点三", "二点一点三"},                            {"1.2.3.4.5", "一点二点三点四点五", "一点二点三点四点五"},
+      {"2024.3.15", "二零二四年三月十五日", "二千二十四年三月十五日"},    {"1999.12.01", "一九九九年十二月一日", "千九百九十九年十二月一日"},
+      {"2024.2.30", "二零二四点二点三零", "二零二四点二点三零"},          {"3.14", "三点一四", "三点一四"},
+  };
+  const std::pair<const char*, const char*> zhFrames[] = {{"", ""}, {"我的IP是", "。"}, {"升级到版本", "了"}};
+  const std::pair<const char*, const char*> jaFrames[] = {{"", ""}, {"アドレスは", "です"}};
+  for (const auto& form : dotted) {
+    for (const auto& [before, after] : zhFrames) EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.zh) + after);
+    for (const auto& [before, after] : jaFrames) EXPECT_EQ(spoken(before + std::string(form.written) + after, "ja"), before + std::string(form.ja) + after);
+  }
+  const Form durations[] = {
+      {"1:02:03", "一小时二分三秒", "一時間二分三秒"}, {"2:15:30", "两小时十五分三十秒", "二時間十五分三十秒"},
+      {"1:00:05", "一小时五秒", "一時間五秒"},         {"10:00:00", "十小时", "十時間"}, {"0:45:10", "四十五分十秒", "四十五分十秒"},
+  };
+  for (const auto& form : durations) {
+    for (const std::string cue : {"用时", "计时", "耗时", "历时", "时长", "成绩"}) {
+      for (const std::string join : {"", "是", "为", "：", " "}) {
+        EXPECT_EQ(spoken("比赛" + cue + join + form.written + "。", "zh"), "比赛" + cue + join + form.zh + "。") << cue << join;
+      }
+    }
+    for (const std::string cue : {"所要時間", "計時", "タイム", "記録"}) {
+      for (const std::string join : {"", "は", "："}) {
+        EXPECT_EQ(spoken(cue + join + form.written + "です", "ja"), cue + join + form.ja + "です") << cue << join;
+      }
+    }
+  }
+  EXPECT_EQ(spoken("现在是14:30:15", "zh"), "现在是十四点三十分十五秒");
+  EXPECT_EQ(spoken("今は12:34:56です", "ja"), "今は十二時三十四分五十六秒です");
+  const std::pair<const char*, const char*> lines[] = {
+      {"010-8765 4321", "零一零八七六五四三二一"}, {"021-6543 2109", "零二一六五四三二一零九"}, {"0755-8888 9999", "零七五五八八八八九九九九"},
+      {"010-8765-4321", "零一零八七六五四三二一"}, {"0755-88889999", "零七五五八八八八九九九九"}, {"010-1234567", "零一零一二三四五六七"},
+  };
+  for (const auto& [written, said] : lines) {
+    for (const auto& [before, after] : {std::pair<std::string, std::string>{"联系电话:", ""}, {"电话", "。"}, {"请拨打", "咨询"}}) {
+      EXPECT_EQ(spoken(before + written + after, "zh"), before + said + after) << written;
+    }
+  }
+  EXPECT_EQ(spoken("(010)8765 4321", "zh"), "(零一零)八七六五四三二一");
+  const std::pair<const char*, const char*> scores[] = {
+      {"21:19", "二十一比十九"}, {"12:10", "十二比十"}, {"3-1", "三比一"}, {"105:98", "一百零五比九十八"}, {"2：0", "二比零"},
+  };
+  for (const auto& [written, said] : scores) {
+    for (const std::string after : {"赢了", "结束", "拿下第一局", "获胜", "输了"}) {
+      EXPECT_EQ(spoken("他们以" + std::string(written) + after, "zh"), "他们以" + std::string(said) + after) << written << after;
+    }
+  }
+  const std::pair<const char*, const char*> times[] = {
+      {"以10:30为准", "以十点三十分为准"}, {"可以10:30来", "可以十点三十分来"}, {"所以9:00出发", "所以九点零分出发"}, {"以8:00前到达", "以八点零分前到达"},
+  };
+  for (const auto& [written, said] : times) EXPECT_EQ(spoken(written, "zh"), said) << written;
+  EXPECT_EQ(spoken("1万元-2万人", "zh"), "一万元到两万人");
+  EXPECT_EQ(spoken("1万円-2万人", "ja"), "一万円から二万人");
+}
+
 // Chinese: two o'clock is 两点, in every shape of a time; other hours and a 2 among the minutes
 // keep 二.
 TEST(LanguageGrammars, ChineseTwoOClockIsSaidAsBeforeACounter) {
