@@ -7,6 +7,7 @@
 #include "textnorm/pipelines/CompactNumbers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -333,6 +334,122 @@ std::vector<std::string_view> words_parted_by_blanks(std::string_view text) {
     at = blank + 1;
   }
   return words;
+}
+
+// What a language says around a clock-shaped pair that is a ratio ("16:10"), lower case.
+struct RatioWords {
+  std::string_view code;
+  std::string_view join;                   // the grammars' ratio word
+  std::vector<std::string_view> ratioNouns;  // in the clause before the pair, or a few words after it
+  std::vector<std::string_view> shapeNouns;  // right before or after it: a screen's, a picture's
+  std::vector<std::string_view> timeWords;   // right before it, which make it a time
+  std::vector<std::string_view> clockWords;  // right after it, the same
+};
+
+const RatioWords kGermanRatios{"de", "zu",
+                               {"verhältnis", "seitenverhältnis", "bildverhältnis", "mischverhältnis", "format", "bildformat",
+                                "seitenformat", "maßstab", "massstab", "proportion"},
+                               {"monitor", "monitore", "bildschirm", "bildschirme", "display", "displays", "fernseher",
+                                "fernsehgerät", "tv", "beamer", "projektor", "laptop", "notebook", "foto", "fotos", "bild",
+                                "bilder", "format", "breitbild"},
+                               {"um", "ab", "bis", "gegen", "seit", "von", "vom", "nach", "vor", "zwischen"},
+                               {"uhr"}};
+const RatioWords kSpanishRatios{"es", "a",
+                                {"proporción", "relación", "razón", "formato", "escala", "ratio", "aspecto"},
+                                {"pantalla", "pantallas", "monitor", "monitores", "televisor", "televisores", "tele", "tv",
+                                 "televisión", "proyector", "portátil", "foto", "fotos", "imagen", "imágenes", "formato"},
+                                {"a", "las", "la", "desde", "hasta", "sobre", "hacia"},
+                                {"h", "horas", "hora", "hs"}};
+const RatioWords kFrenchRatios{"fr", "à",
+                               {"rapport", "ratio", "proportion", "format", "échelle", "l'échelle"},
+                               {"écran", "écrans", "moniteur", "moniteurs", "téléviseur", "téléviseurs", "télé", "tv",
+                                "télévision", "projecteur", "portable", "photo", "photos", "image", "images", "format"},
+                               {"à", "vers", "dès", "depuis", "jusqu'à", "avant", "après"},
+                               {"h", "heure", "heures"}};
+const RatioWords kItalianRatios{"it", "a",
+                                {"rapporto", "proporzione", "formato", "scala", "aspetto"},
+                                {"schermo", "schermi", "monitor", "televisore", "televisori", "tv", "display", "proiettore",
+                                 "portatile", "foto", "immagine", "immagini", "formato"},
+                                {"alle", "alla", "le", "dalle", "dalla", "entro", "verso", "ore", "fino"},
+                                {"ore"}};
+const RatioWords kHindiRatios{"hi", "अनुपात",
+                              {"अनुपात", "फॉर्मेट", "फ़ॉर्मेट", "पैमाना", "पैमाने"},
+                              {"मॉनिटर", "स्क्रीन", "टीवी", "डिस्प्ले", "फ़ोटो", "फोटो", "तस्वीर", "प्रोजेक्टर", "लैपटॉप"},
+                              {},
+                              {"बजे", "बजकर"}};
+
+const RatioWords* ratioWordsOf(std::string_view code) {
+  for (const RatioWords* words : {&kGermanRatios, &kSpanishRatios, &kFrenchRatios, &kItalianRatios, &kHindiRatios}) {
+    if (words->code == code) return words;
+  }
+  return nullptr;
+}
+
+// Whether a word is only brackets, quotation marks and the marked blanks that part them from a
+// number (`with_bracketed_numbers_apart`).
+bool marksOnly(std::string_view word) {
+  static constexpr std::string_view kMarks[] = {"(", ")", "[", "]", "\"", "\u00AB", "\u00BB", "\u201E", "\u201C", "\u201D",
+                                                "\uFDD2", "\uFDD3"};
+  if (word.empty()) return false;
+  for (std::size_t at = 0; at < word.size();) {
+    const auto mark = std::find_if(std::begin(kMarks), std::end(kMarks), [&](std::string_view m) { return word.substr(at, m.size()) == m; });
+    if (mark == std::end(kMarks)) return false;
+    at += mark->size();
+  }
+  return true;
+}
+
+// How far after the pair a ratio noun still names it ("(16:10) ist das Verhältnis").
+constexpr std::size_t kRatioNounReach = 5;
+
+}  // namespace
+
+std::string with_read_ratio_pairs(std::string_view text, std::string_view code) {
+  const RatioWords* words = ratioWordsOf(code);
+  if (words == nullptr || text.find(':') == std::string_view::npos) return std::string(text);
+  const std::vector<std::string_view> sentence = words_parted_by_blanks(text);
+  std::string out;
+  out.reserve(text.size() + 16);
+  bool ratioNounBefore = false;  // a ratio noun stands in the clause before the word
+  for (std::size_t i = 0; i < sentence.size(); ++i) {
+    if (i > 0) out += ' ';
+    const std::string_view word = sentence[i];
+    const bool cueBefore = ratioNounBefore;
+    ratioNounBefore = !endsClause(word) && (ratioNounBefore || listedIn(words->ratioNouns, bare(word)));
+    // An hour's shape, one or two digits and two, with the marks that end a word after it.
+    const std::string digits = code == "hi" ? devanagariAsAscii(word) : std::string(word);
+    std::size_t end = digits.size();
+    while (end > 0 && std::string_view(".,;!?)\"").find(digits[end - 1]) != std::string_view::npos) --end;
+    const std::size_t colon = digits.find(':');
+    const bool clockShaped = colon != std::string::npos && (colon == 1 || colon == 2) && colon + 3 == end &&
+                             std::all_of(digits.begin(), digits.begin() + static_cast<std::ptrdiff_t>(end),
+                                         [&](char c) { return c == ':' || isDigit(c); }) &&
+                             digits.find(':', colon + 1) == std::string::npos;
+    if (!clockShaped) {
+      out.append(word);
+      continue;
+    }
+    // The words beside it, past a bracket or a quotation mark parted from it ("écran (16:10)").
+    const std::size_t previous = i > 1 && marksOnly(sentence[i - 1]) ? i - 2 : i - 1;
+    const std::size_t next = i + 2 < sentence.size() && marksOnly(sentence[i + 1]) ? i + 2 : i + 1;
+    const bool open = !endsClause(word) && word.back() != ',';
+    const std::string before = i > 0 && !endsClause(sentence[previous]) ? bare(sentence[previous]) : std::string();
+    const std::string after = open && next < sentence.size() ? bare(sentence[next]) : std::string();
+    bool cue = cueBefore || listedIn(words->shapeNouns, before) || listedIn(words->shapeNouns, after);
+    for (std::size_t next = i + 1; open && !cue && next < sentence.size() && next <= i + kRatioNounReach; ++next) {
+      cue = listedIn(words->ratioNouns, bare(sentence[next]));
+      if (endsClause(sentence[next]) || sentence[next].back() == ',') break;
+    }
+    if (!cue || listedIn(words->timeWords, before) || listedIn(words->clockWords, after)) {
+      out.append(word);
+      continue;
+    }
+    // The grammars say a ratio's sides as counts: the minutes' zero is no part of the second.
+    const std::size_t second = digits[colon + 1] == '0' ? colon + 2 : colon + 1;
+    out.append(digits.substr(0, colon)).append(" ").append(words->join).append(" ");
+    out.append(digits.substr(second, end - second)).append(digits.substr(end));
+  }
+  return out;
 }
 
 std::string with_opened_year_joins(std::string_view written, std::string spoken) {

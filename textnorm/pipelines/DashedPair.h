@@ -20,6 +20,15 @@ namespace textnorm::fst {
 // comes second and no noun, sign or unit follows, so that they read as years.
 std::string with_read_dashed_pairs(std::string_view text, std::string_view code);
 
+// An hour's shape that is a ratio ("16:10"), read by the words around it for the language of
+// `code` ("de", "es", "fr", "it", "hi"): a noun of a ratio in its clause before it or a few words
+// after it ("Das Verhältnis ist 16:10", "(16:10) ist das Verhältnis"), or a noun whose shape a
+// ratio gives right before or after it ("Un écran 16:10", "ein 16:10 Monitor"), writes it with the
+// grammars' ratio word ("16 zu 10"), unless a time word stands right before it or a clock word
+// right after it ("um 16:10", "16:10 Uhr"). The grammars read every other such pair as a time;
+// any other code gets the text back unchanged.
+std::string with_read_ratio_pairs(std::string_view text, std::string_view code);
+
 // The German spoken text of `written` with the join of the opener before two years said in place
 // of the grammars' ("zwischen neunzehnhundertneunzig bis zweitausend" -> "... und zweitausend"):
 // the grammars say years as years in their dashed form alone, which the first pass leaves them in.
