@@ -324,17 +324,6 @@ std::string withDashedYearRanges(std::string_view text) {
   return out;
 }
 
-}  // namespace
-
-std::vector<std::string_view> words_parted_by_blanks(std::string_view text) {
-  std::vector<std::string_view> words;
-  for (std::size_t at = 0; at <= text.size();) {
-    const std::size_t blank = std::min(text.find(' ', at), text.size());
-    words.push_back(text.substr(at, blank - at));
-    at = blank + 1;
-  }
-  return words;
-}
 
 // What a language says around a clock-shaped pair that is a ratio ("16:10"), lower case.
 struct RatioWords {
@@ -403,6 +392,16 @@ bool marksOnly(std::string_view word) {
 constexpr std::size_t kRatioNounReach = 5;
 
 }  // namespace
+
+std::vector<std::string_view> words_parted_by_blanks(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t blank = std::min(text.find(' ', at), text.size());
+    words.push_back(text.substr(at, blank - at));
+    at = blank + 1;
+  }
+  return words;
+}
 
 std::string with_read_ratio_pairs(std::string_view text, std::string_view code) {
   const RatioWords* words = ratioWordsOf(code);
