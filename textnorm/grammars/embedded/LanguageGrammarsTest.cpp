@@ -3617,6 +3617,53 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
   });
 }
 
+// German: two years joined by the word that answers their opener are years, as they are with a
+// dash, where the later comes second and nothing they count follows; a score of up to three digits
+// beside its word is said with the ratio word, also where its colon form is a clock's; a clock
+// with a point opening a range of clocks before "Uhr" is said as the clock; a count glued to "x"
+// says how often, and the section sign before a number is "Paragraf".
+TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
+  expectFramed({
+      {"de", {{"", ""}, {"Er war ", " dort."}, {"Es war, ", "."}},
+       {{"von 1990 bis 2000", "von neunzehnhundertneunzig bis zweitausend"},
+        {"Von 1990 bis 2000", "Von neunzehnhundertneunzig bis zweitausend"},
+        {"zwischen 1990 und 2000", "zwischen neunzehnhundertneunzig und zweitausend"},
+        {"von 1999 bis 2099", "von neunzehnhundertneunundneunzig bis zweitausendneunundneunzig"},
+        {"von 1990 bis 2000 Euro", "von eintausendneunhundertneunzig bis zweitausend Euro"},
+        {"zwischen 1990 und 2000 Teilnehmer", "zwischen eintausendneunhundertneunzig und zweitausend Teilnehmer"},
+        {"zwischen 1500 und 2000 km", "zwischen eintausendfünfhundert und zweitausend Kilometer"},
+        {"zwischen 1500 und 2000 €", "zwischen eintausendfünfhundert und zweitausend Euro"},
+        {"zwischen 2000 und 1990", "zwischen zweitausend und eintausendneunhundertneunzig"},
+        {"von 2000 bis 2100", "von zweitausend bis zweitausendeinhundert"},
+        {"von 1990 und 2000", "von eintausendneunhundertneunzig und zweitausend"},
+        {"Sieg 102-98", "Sieg einhundertzwei zu achtundneunzig"}, {"Sieg 13-11", "Sieg dreizehn zu elf"},
+        {"Sieg 21-19 gegen Kiel", "Sieg einundzwanzig zu neunzehn gegen Kiel"}, {"Sieg 3-1", "Sieg drei zu eins"},
+        {"ein 3-1 Sieg", "ein drei zu eins Sieg"}, {"Sieg 25-60", "Sieg fünfundzwanzig zu sechzig"},
+        {"Sieg 100-200 Euro", "Sieg einhundert bis zweihundert Euro"},
+        {"Sieg 1000-2000", "Sieg eintausend bis zweitausend"},
+        {"von 9.00 bis 18.00 Uhr", "von neun bis achtzehn Uhr"}, {"9.00 - 18.00 Uhr", "neun bis achtzehn Uhr"},
+        {"9.00-18.00 Uhr", "neun bis achtzehn Uhr"}, {"9.30\u201318.00 Uhr", "neun Uhr dreißig bis achtzehn Uhr"},
+        {"zwischen 9.00 und 18.00 Uhr", "zwischen neun und achtzehn Uhr"},
+        {"von 9.30 bis 18.15 Uhr", "von neun Uhr dreißig bis achtzehn Uhr fünfzehn"},
+        {"von 9.00 bis 18 Uhr", "von neun bis achtzehn Uhr"}, {"von 9.00 bis 18:30 Uhr", "von neun bis achtzehn Uhr dreißig"},
+        {"von 25.00 bis 18.00 Uhr", "von 25.00 bis achtzehn Uhr"}, {"von 9.60 bis 18.00 Uhr", "von 9.60 bis achtzehn Uhr"},
+        {"von 9.00 bis 18.00", "von 9.00 bis 18.00"},
+        {"3x täglich", "dreimal täglich"}, {"2× täglich", "zweimal täglich"}, {"10x so gut", "zehnmal so gut"},
+        {"3x4 m", "3x4 m"}, {"0x täglich", "0x täglich"}, {"3xl", "3xl"},
+        {"laut § 5", "laut Paragraf fünf"}, {"laut §5", "laut Paragraf fünf"}, {"nach §§ 5 und 6", "nach Paragrafen fünf und sechs"},
+        {"der § hier", "der § hier"}}},
+      // A score whose colon form is a clock's is said with the ratio word in each language.
+      {"es", {{"", ""}, {"Ayer ", "."}},
+       {{"victoria 13-11", "victoria trece a once"}, {"ganó 21-19", "ganó veintiuno a diecinueve"},
+        {"victoria 102-98", "victoria ciento dos a noventa y ocho"}, {"victoria 3-1", "victoria tres a uno"}}},
+      {"fr", {{"", ""}, {"Hier ", "."}},
+       {{"victoire 13-11", "victoire treize à onze"}, {"ils ont gagné 21-19", "ils ont gagné vingt et un à dix-neuf"},
+        {"victoire 102-98", "victoire cent deux à quatre-vingt-dix-huit"}}},
+      {"it", {{"", ""}, {"Ieri ", "."}},
+       {{"vittoria 13-11", "vittoria tredici a undici"}, {"hanno vinto 102-98", "hanno vinto centodue a novantotto"}}},
+  });
+}
+
 // A fraction of small numbers, a numerator below its denominator of 2 to 10, is said; past
 // those bounds it stays as written.
 TEST(LanguageGrammars, FractionsOfSmallNumbersAreSaid) {
