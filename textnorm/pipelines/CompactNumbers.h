@@ -71,10 +71,11 @@ struct DurationWords {
 // leading zero and a part of zero left out ("1:00:05" -> 1小时5秒).
 std::string withDurations(std::string_view text, const DurationWords& words);
 
-// 以 right before two numbers around a colon or a dash, with the verb of a result after them, gives
-// the score a game was won or lost by ("以21:19赢了", "比赛以12:10结束"): the mark is written as 比,
-// which the grammars say. Not where 以 ends a word of its own ("可以", "所以", "难以"), a word after
-// the numbers makes them a time ("以10:30为准", "以8:00前") or no word follows them ("以3:10").
+// 以 right before two numbers around a colon with a word after them, or around a dash with the verb
+// of a result after them, gives the score a game was won or lost by ("以21:19赢了", "比赛以12:10结束",
+// "以21-19赢了"): the mark is written as 比, which the grammars say. Not where 以 ends a word of its
+// own ("可以", "所以", "难以"), a word after the numbers makes them a time ("以10:30为准", "以8:00前"),
+// no word follows them ("以3:10") or a dash stands before a word of no result ("以3-5人为一组").
 std::string withScoresAfterYi(std::string_view text);
 
 // Chinese numbers said digit by digit by the word beside them, written in the digits' characters:

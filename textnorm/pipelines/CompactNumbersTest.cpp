@@ -110,13 +110,15 @@ TEST(CompactNumbers, TimesTakenAfterTheirWordAreDurations) {
   EXPECT_EQ(withDurations("所要時間は1:02:03", {{"所要時間"}, {"は"}, "時間", "分", "秒"}), "所要時間は1時間2分3秒");
 }
 
-// 以 before the numbers with each mark and side length at its bounds and a verb after them; the words
+// 以 before the numbers with each mark and side length at its bounds and a word after a colon or a
+// result's verb after a dash (a score cue of the grammars too); the words
 // that end in 以, the words after that make a time, nothing or no ideograph after them (the first and
 // last ideographs of the blocks and a character past each), a third side, a decimal and a side of four digits keep
 // the mark.
 TEST(CompactNumbers, NumbersAfterYiAreTheScoreOfAResult) {
   const std::pair<const char*, const char*> forms[] = {
-      {"以21:19赢了", "以21比19赢了"},   {"以3-1击败", "以3比1击败"},       {"以2：0拿下", "以2比0拿下"},     {"以105:98获胜", "以105比98获胜"},
+      {"以21:19赢了", "以21比19赢了"},   {"以3-1击败", "以3比1击败"},       {"以21-19赢了", "以21比19赢了"},   {"以3-1拿下", "以3比1拿下"},
+      {"以3-5人为一组", "以3-5人为一组"}, {"以10-20元的价格", "以10-20元的价格"}, {"以18:00截止", "以18:00截止"},       {"以2：0拿下", "以2比0拿下"},     {"以105:98获胜", "以105比98获胜"},
       {"以12—10结束", "以12比10结束"},   {"以1:0胜", "以1比0胜"},               {"以1000:98获胜", "以1000:98获胜"}, {"以21:1000获胜", "以21:1000获胜"},
       {"可以10:30来", "可以10:30来"},   {"所以9:00出发", "所以9:00出发"},   {"难以3:1", "难以3:1"},             {"以10:30为准", "以10:30为准"},
       {"以8:00前", "以8:00前"},         {"以8:00左右", "以8:00左右"},       {"以21:19:5获胜", "以21:19:5获胜"}, {"以2:1.5", "以2:1.5"},

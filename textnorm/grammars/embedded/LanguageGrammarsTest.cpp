@@ -2041,6 +2041,7 @@ TEST(LanguageGrammars, ChineseAndJapaneseAddressesDurationsLinesAndScores) {
   }
   const std::pair<const char*, const char*> times[] = {
       {"以10:30为准", "以十点三十分为准"}, {"可以10:30来", "可以十点三十分来"}, {"所以9:00出发", "所以九点零分出发"}, {"以8:00前到达", "以八点零分前到达"},
+      {"以21-19赢了", "以二十一比十九赢了"}, {"以3-5人为一组", "以三到五人为一组"},
   };
   for (const auto& [written, said] : times) EXPECT_EQ(spoken(written, "zh"), said) << written;
   EXPECT_EQ(spoken("1万元-2万人", "zh"), "一万元到两万人");
