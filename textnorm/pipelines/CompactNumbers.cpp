@@ -332,6 +332,15 @@ std::string withSpelledChineseDigits(std::string_view text) {
   static constexpr std::string_view kCurrencyNames[] = {"元", "美元", "欧元", "英镑", "港元"};
   static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
   constexpr std::string_view kYear = "年", kGeneration = "后";
+  // The words that name a code and its length: a postcode ("邮编100080") and a service line's
+  // number ("客服95588").
+  static constexpr std::pair<std::string_view, std::size_t> kNamedCodes[] = {{"邮编", 6}, {"邮政编码", 6}, {"客服", 5}};
+  // Whether `word` ends at `at`, or before one of the joins of a cue ("邮编是", "邮编：").
+  const auto afterCodeWord = [&](std::size_t at, std::string_view word) {
+    if (endsWith(text, at, word)) return true;
+    return std::any_of(std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins),
+                       [&](std::string_view join) { return endsWith(text, at, join) && endsWith(text, at - join.size(), word); });
+  };
   constexpr std::size_t kShortestLine = 7, kLongestLine = 8, kShortestGroup = 3;
   // The end of a telephone line of seven or eight digits from `from`, whole or in groups of three
   // digits or more parted by one blank or dash ("12345678", "8765 4321"), or `from` where none stands.
@@ -389,7 +398,10 @@ std::string withSpelledChineseDigits(std::string_view text) {
     const bool generation = startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
     const bool code = at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !decimal && !startsWithAny(text, end, kScales) &&
                       !endsWithAny(text, at, kCurrencyCodes) && !startsWithAny(text, end, kCurrencyNames) && !rangeAfter(end);
-    out.append(year || generation || code ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
+    const bool named = std::any_of(std::begin(kNamedCodes), std::end(kNamedCodes), [&](const auto& named) {
+      return length == named.second && !decimal && afterCodeWord(at, named.first);
+    });
+    out.append(year || generation || code || named ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
     at = end;
   }
   return out;
