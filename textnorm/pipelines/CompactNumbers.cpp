@@ -114,18 +114,23 @@ std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
   return out;
 }
 
+namespace {
+
+// Whether a word of `cues.before` ends the text before `at`, with up to two joins between.
+bool cueBefore(std::string_view text, std::size_t at, const ScoreWords& cues) {
+  constexpr std::size_t kMostJoins = 2;
+  for (std::size_t joins = 0, end = at;; ++joins) {
+    if (endsWithAny(text, end, cues.before)) return true;
+    const auto join = std::find_if(cues.joins.begin(), cues.joins.end(), [&](std::string_view j) { return endsWith(text, end, j); });
+    if (joins == kMostJoins || join == cues.joins.end()) return false;
+    end -= join->size();
+  }
+}
+
+}  // namespace
+
 std::string withDashedScores(std::string_view text, const ScoreWords& cues) {
   constexpr std::size_t kLongestSide = 2;
-  // A cue before `at`, with up to two joins between.
-  const auto cueBefore = [&](std::size_t at) {
-    constexpr std::size_t kMostJoins = 2;
-    for (std::size_t joins = 0, end = at;; ++joins) {
-      if (endsWithAny(text, end, cues.before)) return true;
-      const auto join = std::find_if(cues.joins.begin(), cues.joins.end(), [&](std::string_view j) { return endsWith(text, end, j); });
-      if (joins == kMostJoins || join == cues.joins.end()) return false;
-      end -= join->size();
-    }
-  };
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
@@ -139,13 +144,40 @@ std::string withDashedScores(std::string_view text, const ScoreWords& cues) {
     const std::size_t secondEnd = digitsEnd(text, second);
     const bool sides = firstEnd - at <= kLongestSide && secondEnd > second && secondEnd - second <= kLongestSide;
     const bool alone = secondEnd == text.size() || (text[secondEnd] != '.' && text[secondEnd] != ':' && compact_dash_at(text, secondEnd) == 0);
-    if (sides && alone && (cueBefore(at) || startsWithAny(text, secondEnd, cues.after))) {
+    if (sides && alone && (cueBefore(text, at, cues) || startsWithAny(text, secondEnd, cues.after))) {
       out.append(text.substr(at, firstEnd - at)).append(":").append(text.substr(second, secondEnd - second));
       at = secondEnd;
     } else {
       out.append(text.substr(at, firstEnd - at));
       at = firstEnd;
     }
+  }
+  return out;
+}
+
+std::string withShapedRatios(std::string_view text, const ScoreWords& shapes, std::string_view ratioWord) {
+  constexpr std::string_view kColons[] = {":", "\uFF1A"};
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (!isAsciiDigit(text[at]) || !startsFree(text, at)) {
+      out += text[at++];
+      continue;
+    }
+    const std::size_t firstEnd = digitsEnd(text, at);
+    const auto colon = std::find_if(std::begin(kColons), std::end(kColons), [&](std::string_view c) { return startsWith(text, firstEnd, c); });
+    const std::size_t second = colon == std::end(kColons) ? firstEnd : firstEnd + colon->size();
+    const std::size_t secondEnd = digitsEnd(text, second);
+    const bool hourShaped = firstEnd - at <= 2 && second > firstEnd && secondEnd - second == 2;
+    const bool alone = secondEnd == text.size() || (text[secondEnd] != '.' && !startsWithAny(text, secondEnd, kColons));
+    if (hourShaped && alone && (cueBefore(text, at, shapes) || startsWithAny(text, secondEnd, shapes.after))) {
+      // The grammars say a ratio's sides as counts: the minutes' zero is no part of the second.
+      const std::size_t from = text[second] == '0' ? second + 1 : second;
+      out.append(text.substr(at, firstEnd - at)).append(ratioWord).append(text.substr(from, secondEnd - from));
+    } else {
+      out.append(text.substr(at, secondEnd > second ? secondEnd - at : firstEnd - at));
+    }
+    at = secondEnd > second ? secondEnd : firstEnd;
   }
   return out;
 }

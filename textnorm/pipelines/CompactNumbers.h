@@ -44,6 +44,13 @@ struct ScoreWords {
 // glued to another, is none ("112-1获胜" is a range).
 std::string withDashedScores(std::string_view text, const ScoreWords& cues);
 
+// Two numbers in an hour's shape with a colon between them ("16:10", "16：10"), alone, beside a
+// noun whose shape a ratio gives (`core/ScoreCues`: a screen's, a picture's; before them with up
+// to two joins or after them) are a ratio, not a time: the colon is written as the ratio word,
+// which the grammars read between two counts ("16:10的显示器" -> 16比10的显示器 -> 十六比十的显示器),
+// the minutes' zero left out ("16:09" -> 16比9).
+std::string withShapedRatios(std::string_view text, const ScoreWords& shapes, std::string_view ratioWord);
+
 // A currency's name is said after its amount only ("100元"): where one stands right before a
 // number, and after no digit ("元100", "美元100", "公元10000年"), the word joiner U+2060 is written
 // between them, so that the grammars read the number alone, and `withoutJoiners` takes it out of

@@ -49,6 +49,22 @@ TEST(CompactNumbers, DashedScoresBesideACueWriteTheColon) {
   EXPECT_EQ(withDashedScores("2-1で勝った", japanese), "2:1で勝った");
 }
 
+// An hour's shape beside a noun of a shape, before it with no join, one or two, or after it, takes
+// the ratio word, either colon, the minutes' zero left out; no noun, or a join too many, a side of
+// three digits or of one, a number glued to another, a third side or a decimal keep the colon.
+TEST(CompactNumbers, HoursShapesBesideANounOfAShapeTakeTheRatioWord) {
+  const ScoreWords chinese{{"屏幕"}, {"的显示器"}, {"是", " "}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"16:10的显示器", "16比10的显示器"}, {"16：10的显示器", "16比10的显示器"}, {"屏幕16:10", "屏幕16比10"},
+      {"屏幕是16:10", "屏幕是16比10"},     {"屏幕是 16:10", "屏幕是 16比10"},     {"屏幕是是 16:10", "屏幕是是 16:10"},
+      {"4:05的显示器", "4比5的显示器"},     {"16:00的显示器", "16比0的显示器"},     {"16:10开会", "16:10开会"},
+      {"116:10的显示器", "116:10的显示器"}, {"16:1的显示器", "16:1的显示器"},       {"16:100的显示器", "16:100的显示器"},
+      {"A16:10的显示器", "A16:10的显示器"}, {"1.16:10的显示器", "1.16:10的显示器"}, {"16:10:30的显示器", "16:10:30的显示器"},
+      {"16:10.5的显示器", "16:10.5的显示器"}, {"屏幕16:10:30", "屏幕16:10:30"},       {"屏幕16:", "屏幕16:"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(withShapedRatios(written, chinese, "比"), said) << written;
+}
+
 // Each reading at its shortest and longest run and one past each, and the neighbours that keep
 // the number: no era before it, no year sign after it, a digit or a letter glued before the
 // generation's pair, a small letter, a currency's code, a scale character or a decimal beside a code, an area code

@@ -2970,6 +2970,80 @@ TEST(LanguageGrammars, RatioCueWordsMakeAClocksOrARangesShapeARatio) {
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
+// An hour's shape that the words of a ratio govern is a ratio: a noun whose shape a ratio gives
+// right before or after it (past a bracket too), a noun of a ratio in its clause before it or
+// within five words after it. A time word right before it or a clock word right after it keep the
+// time, as no such word does, one six words on, after a comma or in the sentence before. Each
+// frame of each language with minutes of ten and more, of a zero and at the clock's last minute.
+TEST(LanguageGrammars, AnHoursShapeTheWordsOfARatioGovernIsARatio) {
+  struct Frame {
+    const char* before;
+    const char* after;
+    bool ratio;                     // said as a ratio
+    const char* saidAfter = nullptr;  // what is said for `after` where the time takes its clock word in
+  };
+  struct Language {
+    const char* code;
+    std::vector<Frame> frames;
+    std::vector<std::tuple<const char*, const char*, const char*>> forms;  // written, as a ratio, as a time
+  };
+  const std::vector<Language> languages{
+      {"de",
+       {{"Ein ", " Monitor.", true}, {"Das Format ", ".", true}, {"Das Verhältnis ist ", ".", true},
+        {"Der Bildschirm (", ").", true}, {"(", ") ist das Verhältnis.", true}, {"", " ist nicht ganz das Verhältnis.", true},
+        {"", " ist nicht ganz genau das Verhältnis.", false}, {"Der Monitor kommt um ", ".", false},
+        {"Das Format kommt ", " Uhr.", false, "."}, {"Der Zug fährt ", " ab.", false},
+        {"Das Verhältnis war gut. Wir essen ", ".", false}, {"", ", das Verhältnis.", false}},
+       {{"16:10", "sechzehn zu zehn", "sechzehn Uhr zehn"}, {"4:05", "vier zu fünf", "vier Uhr fünf"},
+        {"23:59", "dreiundzwanzig zu neunundfünfzig", "dreiundzwanzig Uhr neunundfünfzig"}}},
+      {"fr",
+       {{"Un écran ", ".", true}, {"Un ", " moniteur.", true}, {"Le rapport est de ", ".", true}, {"Un écran (", ").", true},
+        {"(", ") est le rapport.", true}, {"", " est presque tout le rapport.", true},
+        {"", " est presque tout à fait le rapport.", false}, {"L'écran arrive à ", ".", false},
+        {"Le format arrive ", " heures.", false}, {"Le train part ", ".", false},
+        {"Le rapport est bon. Il arrive ", ".", false}, {"", ", le rapport.", false}},
+       {{"16:10", "seize à dix", "seize heures dix"}, {"4:05", "quatre à cinq", "quatre heures cinq"},
+        {"23:59", "vingt-trois à cinquante-neuf", "vingt-trois heures cinquante-neuf"}}},
+      {"es",
+       {{"Una pantalla ", ".", true}, {"Un ", " monitor.", true}, {"La proporción es ", ".", true},
+        {"Una pantalla (", ").", true}, {"(", ") es la proporción.", true}, {"", " es casi toda la proporción.", true},
+        {"", " es casi toda la misma proporción.", false}, {"La pantalla llega a las ", ".", false},
+        {"El formato llega ", " horas.", false}, {"El tren sale ", ".", false},
+        {"La proporción es buena. Llega ", ".", false}, {"", ", la proporción.", false}},
+       {{"16:10", "dieciséis a diez", "dieciséis y diez"}, {"4:05", "cuatro a cinco", "cuatro y cinco"},
+        {"23:59", "veintitrés a cincuenta y nueve", "veintitrés y cincuenta y nueve"}}},
+      {"it",
+       {{"Uno schermo ", ".", true}, {"Un ", " monitor.", true}, {"Il rapporto è ", ".", true}, {"Uno schermo (", ").", true},
+        {"(", ") è il rapporto.", true}, {"", " non è proprio il rapporto.", true},
+        {"", " non è proprio del tutto il rapporto.", false}, {"Lo schermo arriva alle ", ".", false},
+        {"Il formato arriva ", " ore.", false}, {"Il treno parte ", ".", false},
+        {"Il rapporto è buono. Arriva ", ".", false}, {"", ", il rapporto.", false}},
+       {{"16:10", "sedici a dieci", "sedici e dieci"}, {"4:05", "quattro a cinque", "quattro e cinque"},
+        {"23:59", "ventitré a cinquantanove", "ventitré e cinquantanove"}}},
+      {"hi",
+       {{"", " मॉनिटर है।", true}, {"स्क्रीन ", " है।", true}, {"अनुपात तो ", " है।", true}, {"(", ") अनुपात है।", true},
+        {"", " बजे मॉनिटर आया।", false, " मॉनिटर आया।"}, {"गाड़ी ", " पर चली।", false}, {"", ", अनुपात है।", false}},
+       {{"16:10", "सोलह अनुपात दस", "सोलह बजकर दस मिनट"}, {"4:05", "चार अनुपात पाँच", "चार बजकर पाँच मिनट"},
+        {"23:59", "तेईस अनुपात उनसठ", "तेईस बजकर उनसठ मिनट"}}},
+      {"zh",
+       {{"", "的显示器", true}, {"屏幕是", "", true}, {"屏幕", "", true}, {"", "开会", false}, {"下午", "到", false}},
+       {{"16:10", "十六比十", "十六点十分"}, {"4:05", "四比五", "四点五分"}, {"23:59", "二十三比五十九", "二十三点五十九分"},
+        {"16：10", "十六比十", "十六点十分"}}},
+      {"ja",
+       {{"", "のモニター", true}, {"画面は", "", true}, {"", "に会う", false}, {"午後", "に", false}},
+       {{"16:10", "十六対十", "十六時十分"}, {"4:05", "四対五", "四時五分"}, {"23:59", "二十三対五十九", "二十三時五十九分"}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& frame : language.frames) {
+      for (const auto& [written, asRatio, asTime] : language.forms) {
+        const std::string text = std::string(frame.before) + written + frame.after;
+        const std::string said = std::string(frame.before) + (frame.ratio ? asRatio : asTime) + (frame.saidAfter ? frame.saidAfter : frame.after);
+        EXPECT_EQ(spoken(text, language.code), said) << language.code << ": " << text;
+      }
+    }
+  }
+}
+
 // An Italian run of a telephone's shape parted by blanks before a word it counts is no telephone
 // number: groups of three after the first are its thousands ("892 892 persone"), other groups each
 // a number of its own, the last agreeing with the noun; before a word that counts nothing, or
@@ -3417,6 +3491,53 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
        {{"1990年-2000年", "一九九零年到二零零零年"}, {"3月~5月", "三月到五月"}, {"10元-20元", "十元到二十元"},
         {"010-12345678", "零一零一二三四五六七八"}}},
       {"ja", {{"", ""}, {"", "。"}}, {{"2022年-2023年", "二千二十二年から二千二十三年"}, {"3月-5月", "三月から五月"}}},
+  });
+}
+
+// German: two years joined by the word that answers their opener are years, as they are with a
+// dash, where the later comes second and nothing they count follows; a score of up to three digits
+// beside its word is said with the ratio word, also where its colon form is a clock's; a clock
+// with a point opening a range of clocks before "Uhr" is said as the clock; a count glued to "x"
+// says how often, and the section sign before a number is "Paragraf".
+TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
+  expectFramed({
+      {"de", {{"", ""}, {"Er war ", " dort."}, {"Es war, ", "."}},
+       {{"von 1990 bis 2000", "von neunzehnhundertneunzig bis zweitausend"},
+        {"Von 1990 bis 2000", "Von neunzehnhundertneunzig bis zweitausend"},
+        {"zwischen 1990 und 2000", "zwischen neunzehnhundertneunzig und zweitausend"},
+        {"von 1999 bis 2099", "von neunzehnhundertneunundneunzig bis zweitausendneunundneunzig"},
+        {"von 1990 bis 2000 Euro", "von eintausendneunhundertneunzig bis zweitausend Euro"},
+        {"zwischen 1990 und 2000 Teilnehmer", "zwischen eintausendneunhundertneunzig und zweitausend Teilnehmer"},
+        {"zwischen 1500 und 2000 km", "zwischen eintausendfünfhundert und zweitausend Kilometer"},
+        {"zwischen 1500 und 2000 €", "zwischen eintausendfünfhundert und zweitausend Euro"},
+        {"zwischen 2000 und 1990", "zwischen zweitausend und eintausendneunhundertneunzig"},
+        {"von 2000 bis 2100", "von zweitausend bis zweitausendeinhundert"},
+        {"von 1990 und 2000", "von eintausendneunhundertneunzig und zweitausend"},
+        {"Sieg 102-98", "Sieg einhundertzwei zu achtundneunzig"}, {"Sieg 13-11", "Sieg dreizehn zu elf"},
+        {"Sieg 21-19 gegen Kiel", "Sieg einundzwanzig zu neunzehn gegen Kiel"}, {"Sieg 3-1", "Sieg drei zu eins"},
+        {"ein 3-1 Sieg", "ein drei zu eins Sieg"}, {"Sieg 25-60", "Sieg fünfundzwanzig zu sechzig"},
+        {"Sieg 100-200 Euro", "Sieg einhundert bis zweihundert Euro"},
+        {"Sieg 1000-2000", "Sieg eintausend bis zweitausend"},
+        {"von 9.00 bis 18.00 Uhr", "von neun bis achtzehn Uhr"}, {"9.00 - 18.00 Uhr", "neun bis achtzehn Uhr"},
+        {"9.00-18.00 Uhr", "neun bis achtzehn Uhr"}, {"9.30\u201318.00 Uhr", "neun Uhr dreißig bis achtzehn Uhr"},
+        {"zwischen 9.00 und 18.00 Uhr", "zwischen neun und achtzehn Uhr"},
+        {"von 9.30 bis 18.15 Uhr", "von neun Uhr dreißig bis achtzehn Uhr fünfzehn"},
+        {"von 9.00 bis 18 Uhr", "von neun bis achtzehn Uhr"}, {"von 9.00 bis 18:30 Uhr", "von neun bis achtzehn Uhr dreißig"},
+        {"von 25.00 bis 18.00 Uhr", "von 25.00 bis achtzehn Uhr"}, {"von 9.60 bis 18.00 Uhr", "von 9.60 bis achtzehn Uhr"},
+        {"von 9.00 bis 18.00", "von 9.00 bis 18.00"},
+        {"3x täglich", "dreimal täglich"}, {"2× täglich", "zweimal täglich"}, {"10x so gut", "zehnmal so gut"},
+        {"3x4 m", "3x4 m"}, {"0x täglich", "0x täglich"}, {"3xl", "3xl"},
+        {"laut § 5", "laut Paragraf fünf"}, {"laut §5", "laut Paragraf fünf"}, {"nach §§ 5 und 6", "nach Paragrafen fünf und sechs"},
+        {"der § hier", "der § hier"}}},
+      // A score whose colon form is a clock's is said with the ratio word in each language.
+      {"es", {{"", ""}, {"Ayer ", "."}},
+       {{"victoria 13-11", "victoria trece a once"}, {"ganó 21-19", "ganó veintiuno a diecinueve"},
+        {"victoria 102-98", "victoria ciento dos a noventa y ocho"}, {"victoria 3-1", "victoria tres a uno"}}},
+      {"fr", {{"", ""}, {"Hier ", "."}},
+       {{"victoire 13-11", "victoire treize à onze"}, {"ils ont gagné 21-19", "ils ont gagné vingt et un à dix-neuf"},
+        {"victoire 102-98", "victoire cent deux à quatre-vingt-dix-huit"}}},
+      {"it", {{"", ""}, {"Ieri ", "."}},
+       {{"vittoria 13-11", "vittoria tredici a undici"}, {"hanno vinto 102-98", "hanno vinto centodue a novantotto"}}},
   });
 }
 
