@@ -2075,6 +2075,10 @@ TEST(LanguageGrammars, ChineseAndJapaneseAddressesDurationsLinesAndScores) {
     }
   }
   EXPECT_EQ(spoken("(010)8765 4321", "zh"), "(零一零)八七六五四三二一");
+  for (const auto& [written, said] : {std::pair<const char*, const char*>{"银行客服95588", "银行客服九五五八八"}, {"邮编100080", "邮编一零零零八零"},
+                                      {"邮政编码：200000。", "邮政编码：二零零零零零。"}, {"客服9558", "客服九千五百五十八"}}) {
+    EXPECT_EQ(spoken(written, "zh"), said) << written;
+  }
   const std::pair<const char*, const char*> scores[] = {
       {"21:19", "二十一比十九"}, {"12:10", "十二比十"}, {"3-1", "三比一"}, {"105:98", "一百零五比九十八"}, {"2：0", "二比零"},
   };
@@ -2085,6 +2089,7 @@ TEST(LanguageGrammars, ChineseAndJapaneseAddressesDurationsLinesAndScores) {
   }
   const std::pair<const char*, const char*> times[] = {
       {"以10:30为准", "以十点三十分为准"}, {"可以10:30来", "可以十点三十分来"}, {"所以9:00出发", "所以九点零分出发"}, {"以8:00前到达", "以八点零分前到达"},
+      {"以21-19赢了", "以二十一比十九赢了"}, {"以3-5人为一组", "以三到五人为一组"},
   };
   for (const auto& [written, said] : times) EXPECT_EQ(spoken(written, "zh"), said) << written;
   EXPECT_EQ(spoken("1万元-2万人", "zh"), "一万元到两万人");
