@@ -3401,6 +3401,19 @@ TEST(DictatedSentence, EveryUnitIsWrittenWithItsSymbol) {
                {{"douze volts", "12 V"}, {"un volt", "1 V"}, {"cent watts", "100 W"}});
 }
 
+// A dash standing alone before a number, as a list's line opens, is the list's and stays; a
+// hyphen joins number words only between their letters, and a minus typed against a word is no
+// sign of a number word.
+TEST(SpokenListDash, StaysBeforeTheNumberInEveryLanguage) {
+  expectFramed("fr", {{"", ""}, {"liste : ", ""}, {"courses : ", " et du pain"}},
+               {{"- vingt-deux pommes", "- 22 pommes"}, {"- deux cents euros", "- 200 €"}, {"– vingt-deux pommes", "– 22 pommes"},
+                {"-vingt-deux pommes", "-vingt-deux pommes"}, {"vingt-deux- pommes", "vingt-deux- pommes"},
+                {"- cinq pommes", "- cinq pommes"}, {"moins vingt-deux degrés", "-22 °"}});
+  expectFramed("en", {{"", ""}, {"list: ", ""}}, {{"- twenty two apples", "- 22 apples"}, {"-five apples", "-five apples"}});
+  expectFramed("de", {{"", ""}, {"liste: ", ""}}, {{"- zweiundzwanzig äpfel", "- 22 äpfel"}});
+  expectFramed("es", {{"", ""}, {"lista: ", ""}}, {{"- veintidós manzanas", "- 22 manzanas"}});
+}
+
 }  // namespace
 // After "www." a name said as two words before a dot is one label; a bare domain or an e-mail
 // domain keeps its words apart, as the sentence may have said the first one.

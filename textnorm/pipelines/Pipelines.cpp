@@ -7,6 +7,7 @@
 #include "textnorm/fst/Driver.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
+#include "textnorm/pipelines/GermanShorthand.h"
 #include "textnorm/pipelines/IsoDate.h"
 #include "textnorm/pipelines/SpelledCodes.h"
 #include "textnorm/tn/en/Roman.h"
@@ -286,7 +287,8 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  const std::string written = with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(text, "de"), kPointGroups), "de");
+  const std::string written =
+      with_read_dashed_pairs(with_joined_blank_groups(with_german_shorthand_written_out(with_day_first_dates(text, "de")), kPointGroups), "de");
   std::string spoken = with_opened_year_joins(written, run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, written, " "));
   // A day and a month that end the sentence take its stop in ("Am 24.12."), as an abbreviation
   // that ends one does ("Es dauert 2 Std."): the stop is said again. A measure alone or in a phrase
