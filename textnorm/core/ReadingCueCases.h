@@ -164,6 +164,82 @@ inline SpokenCases rating_cases() {
   return cases;
 }
 
+// Dotted numbers and numbers joined by "x" that a word beside them reads: an hour and its minutes
+// parted by a point after a time word but "at" or before a noun of what leaves at one, within the
+// clock's bounds; a version's groups after a version word (three or more) or a glued "v" (two or
+// more); a screen's resolution beside a noun of a shape or a word of resolutions, each side of
+// three digits or more; each video height before "p"; a decimal glued to a word by a hyphen.
+inline SpokenCases dotted_shape_cases() {
+  const char* const timeWords[] = {"time", "times", "until", "till"};
+  const char* const timedNouns[] = {"train", "trains", "bus", "buses", "flight", "flights", "ferry", "tram",
+                                    "coach", "boat", "service", "departure", "arrival", "show", "showing",
+                                    "screening", "performance", "kickoff", "class", "lecture", "meeting",
+                                    "appointment", "slot", "shift", "alarm", "news", "mass"};
+  struct Clock {
+    std::string written, said, decimal;
+  };
+  const Clock clocks[] = {{"8.30", "eight thirty", "eight point three zero"},
+                          {"23.59", "twenty three fifty nine", "twenty three point five nine"},
+                          {"08.05", "eight oh five", "eight point zero five"},
+                          {"8.00", "eight o'clock", "eight point zero zero"},
+                          {"00.10", "zero ten", "zero point one zero"}};
+  const std::pair<std::string, std::string> noClocks[] = {
+      {"24.00", "twenty four point zero zero"}, {"8.60", "eight point six zero"}, {"8.5", "eight point five"}, {"0.05", "zero point zero five"}};
+  SpokenCases cases;
+  for (const auto& [written, said, decimal] : clocks) {
+    for (const std::string word : timeWords) cases.emplace_back("Wait " + word + " " + written + ".", "Wait " + word + " " + said + ".");
+    for (const std::string noun : timedNouns) cases.emplace_back("The " + written + " " + noun + " left.", "The " + said + " " + noun + " left.");
+    cases.emplace_back("It costs " + written + " now.", "It costs " + decimal + " now.");
+    cases.emplace_back("Sold at " + written + " each.", "Sold at " + decimal + " each.");
+  }
+  for (const auto& [written, said] : noClocks) {
+    cases.emplace_back("Wait until " + written + ".", "Wait until " + said + ".");
+    cases.emplace_back("The " + written + " train left.", "The " + said + " train left.");
+  }
+  const char* const versionWords[] = {"version", "versions", "ver", "release", "build", "update", "firmware", "patch", "v"};
+  const std::pair<std::string, std::string> versions[] = {
+      {"2.1.3", "two point one point three"}, {"10.0.1", "ten point zero point one"}, {"1.02.3", "one point zero two point three"},
+      {"4.19.2.1", "four point nineteen point two point one"}, {"2024.1.15", "two thousand twenty four point one point fifteen"}};
+  for (const auto& [written, said] : versions) {
+    for (const std::string word : versionWords) cases.emplace_back("Get " + word + " " + written + " now.", "Get " + word + " " + said + " now.");
+    cases.emplace_back("Get v" + written + " now.", "Get version " + said + " now.");
+    cases.emplace_back("Get V" + written + " now.", "Get version " + said + " now.");
+  }
+  // Without a version word, the shapes keep what the classes say of them.
+  cases.insert(cases.end(), {{"Get 2.1.3 now.", "Get 2.1.3 now."},
+                             {"Get 4.19.2.1 now.", "Get four dot one nine dot two dot one now."},
+                             {"Get 2024.1.15 now.", "Get january fifteenth twenty twenty four now."},
+                             {"Get v2.1 now.", "Get version two point one now."},
+                             {"Get version 2.1 now.", "Get version two point one now."},
+                             {"Get v2 now.", "Get v two now."},
+                             {"Get version 1.23456.7 now.", "Get version one, two three four five six, seven now."}});
+  const char* const shapes[] = {"monitor", "screen", "display", "TV", "projector", "laptop", "panel", "format", "photo", "image", "print"};
+  const std::pair<std::string, std::string> resolutions[] = {
+      {"1920x1080", "nineteen twenty by ten eighty"}, {"1280x720", "twelve eighty by seven twenty"},
+      {"800x600", "eight hundred by six hundred"},    {"3840x2160", "thirty eight forty by twenty one sixty"},
+      {"1024x768", "ten twenty four by seven sixty eight"}};
+  for (const auto& [written, said] : resolutions) {
+    for (const std::string shape : shapes) cases.emplace_back("A " + written + " " + shape + ".", "A " + said + " " + shape + ".");
+    for (const std::string word : {"resolution", "resolutions", "pixels", "px"}) {
+      cases.emplace_back("It has " + written + " " + word + ".", "It has " + said + " " + word + ".");
+    }
+    cases.emplace_back("The resolution is " + written + ".", "The resolution is " + said + ".");
+  }
+  cases.insert(cases.end(), {{"A 100x200 box.", "A one hundred x two hundred box."},
+                             {"A 16x9 screen.", "A sixteen x nine screen."},
+                             {"The resolution was fine. A 100x200 box.", "The resolution was fine. A one hundred x two hundred box."}});
+  const std::pair<std::string, std::string> heights[] = {
+      {"240p", "two forty p"},   {"360p", "three sixty p"},   {"480p", "four eighty p"},       {"576p", "five seventy six p"},
+      {"720p", "seven twenty p"}, {"1080p", "ten eighty p"},  {"1440p", "fourteen forty p"},   {"2160p", "twenty one sixty p"},
+      {"4320p", "forty three twenty p"}, {"1081p", "one zero eight one p"}, {"1080px", "one zero eight zero px"}};
+  for (const auto& [written, said] : heights) cases.emplace_back("Watch it in " + written + ".", "Watch it in " + said + ".");
+  cases.insert(cases.end(), {{"A 2.5-mile run.", "A two point five-mile run."},
+                             {"A 12.75-inch pipe.", "A twelve point seven five-inch pipe."},
+                             {"A 5-mile run.", "A five-mile run."},
+                             {"It is 2.5-3 km.", "It is two point five to three kilometers."}});
+  return cases;
+}
+
 // "NNN.NNNN" is a telephone number where a telephone word stands in its clause before it (a stop
 // right after the word being its abbreviation's, a title's dot or an abbreviation's before a word
 // that is not capitalised ending no clause, "number of" a count); without one it is a decimal.

@@ -195,9 +195,11 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
         match = SpanMatch{std::move(*decade), end, 0};
       }
     }
-    // A decimal mark out of a whole ("4.5/5") is no class's shape: a cue may still read it.
+    // A decimal mark out of a whole ("4.5/5") or a version ("2.1.3", "v2.1") is no class's shape: a
+    // cue may still read it.
     const std::string& first = tokens[start].text;
-    if (!match && !first.empty() && std::isdigit(static_cast<unsigned char>(first[0])) && first.find('/') != std::string::npos) {
+    const auto digitAt = [&](std::size_t at) { return at < first.size() && std::isdigit(static_cast<unsigned char>(first[at])); };
+    if (!match && !first.empty() && (digitAt(0) || ((first[0] == 'v' || first[0] == 'V') && digitAt(1))) && first.find_first_of("/.") != std::string::npos) {
       if (auto rating = cued_reading(tokens, start, start + 1)) match = SpanMatch{std::move(*rating), start + 1};
     }
     if (match) {
