@@ -88,6 +88,11 @@ TEST(Cardinal, ReaderEdges) {
   } cases[] = {
       {"et un", "-"}, {"un et", "-"}, {"", "-"}, {"   ", "-"}, {"zero", "-"}, {"deux  cents", "200"},
       {"trillion", "1000000000000000000"}, {"mille trillions", "1000000000000001000"},
+      // Twenty multiplies a unit that opened its part only, and follows nothing else below a
+      // hundred: numbers said one after another are not added up.
+      {"vingt deux vingt trois", "-"}, {"vingt et un vingt deux vingt trois", "-"}, {"quinze vingt", "-"},
+      {"quatre vingt vingt", "-"}, {"trente vingt", "-"}, {"cent quatre vingt", "180"}, {"deux cent vingt", "220"},
+      {"mille vingt", "1020"}, {"mille quatre vingts", "1080"}, {"vingt deux", "22"},
   };
   for (const auto& c : cases) {
     const auto value = cardinal::words_to_number(c.text);
