@@ -900,8 +900,8 @@ TEST_F(English, SecondAfterACountIsTheUnitOfTime) {
                 {"ten seconds", "10 seconds"}, {"the second day", "the 2nd day"}, {"one second chance", "1 2nd chance"}});
 }
 
-// An ordinal word of a fixed phrase names no place in an order and stays a word; beside any
-// other word, and where the phrase's words only begin, it is the ordinal.
+// An ordinal word or "one" of a fixed phrase names no place in an order and no count and stays a
+// word; beside any other word, and where the phrase's words only begin, it is the number.
 TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
   expectFramed({{"", ""}, {"well ", " today"}},
                {{"at first i was scared", "at first i was scared"}, {"at first glance", "at first glance"},
@@ -911,8 +911,14 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 {"his first name", "his first name"}, {"the first lady", "the first lady"}, {"first thing", "first thing"},
                 {"bought it second hand", "bought it second hand"}, {"second nature", "second nature"},
                 {"second thoughts", "second thoughts"}, {"second guess", "second guess"}, {"second fiddle", "second fiddle"},
-                {"a second wind", "a second wind"},
-                // the ordinal
+                {"a second wind", "a second wind"}, {"second to none", "second to none"},
+                {"on second thought", "on second thought"}, {"first come first served", "first come first served"},
+                {"at one point", "at one point"}, {"at one time", "at one time"}, {"back to square one", "back to square one"},
+                {"a one on one meeting", "a one on one meeting"},
+                // the number
+                {"he scored one point", "he scored 1 point"}, {"at one point five", "at 1.5"}, {"one time", "1 time"},
+                {"square two", "square 2"}, {"one on two", "1 on 2"}, {"second to last", "2nd to last"},
+                {"the second thought", "the 2nd thought"},
                 {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at 3rd glance"},
                 {"first place", "1st place"}, {"first of them", "1st of them"}, {"first and second", "1st and 2nd"},
                 {"second of all", "2nd of all"}, {"third hand", "3rd hand"}, {"the second time", "the 2nd time"},

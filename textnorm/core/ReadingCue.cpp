@@ -351,9 +351,13 @@ bool pointOrScale(std::string_view side) {
 }
 
 // Words right before two small counts joined by a dash that make them a range with no noun after
-// them ("Children aged 3-6", "Open 9-5 daily"), beside the range words and a noun they count
-// written before them ("Pages 12-20", "Chapters 3-4").
-constexpr std::string_view kCountRangeWordsBefore[] = {"aged", "ages", "open", "opens", "opened"};
+// them ("Children aged 3-6", "Open 9-5 daily", the labels of a text's parts: "Page 10-20", "pp.
+// 10-20", "Chapter 3-4"), beside the range words and a noun they count written before them
+// ("Pages 12-20", "Chapters 3-4").
+constexpr std::string_view kCountRangeWordsBefore[] = {"aged",    "ages",  "open",     "opens",   "opened",
+                                                       "page",    "p",     "pp",       "chapter", "section",
+                                                       "verse",   "line",  "question", "slide",   "lesson",
+                                                       "episode", "step",  "exercise", "track",   "issue"};
 
 // The ordinal a written side says where its ending fits its number ("1st", "22nd", "11th"; not
 // "1th" or "22th").
@@ -519,7 +523,18 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // around them. After "between" the bounds are joined by "and", as any range's are there.
   const bool telephoneShape = localTelephoneShape(text) && text[3] == '-';
   const std::string joiner = before == "between" ? " and " : " to ";
-  const bool rangeBefore = listed(kRangeWordsBefore, before) || listed(kCountRangeWordsBefore, before) || is_counted_noun("en", before);
+  // Two days joined by a dash beside a month's name, the first the earlier, are a range of days
+  // said as ordinals ("June 5-7" is "June fifth to seventh", "5-7 June" "fifth to seventh June").
+  if (dashedCounts(text, 2, 2) && (tn::en::date::month_name(before) || tn::en::date::month_name(wordAfter(tokens, end)))) {
+    const auto dash = text.find('-');
+    const int first = std::stoi(text.substr(0, dash)), last = std::stoi(text.substr(dash + 1));
+    if (first >= 1 && first < last && last <= 31) {
+      return tn::en::date::day_ordinal(first) + joiner + tn::en::date::day_ordinal(last);
+    }
+  }
+  // The label a dot writes short stands before its dot ("pp. 10-20").
+  const std::string label = before == "." && start >= 2 && tokens[start - 1].separator.empty() ? lowered(tokens[start - 2]) : before;
+  const bool rangeBefore = listed(kRangeWordsBefore, before) || listed(kCountRangeWordsBefore, label) || is_counted_noun("en", before);
   if (dashedCounts(text, 3, 4) && (is_counted_noun("en", wordAfter(tokens, end)) || (!telephoneShape && rangeBefore) ||
                                    (telephoneShape && rangeAroundTelephoneShape(tokens, start, end)))) {
     const auto dash = text.find('-');
@@ -576,6 +591,11 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
   if (wholeHundredsOfAnEra(text)) return tn::en::date::parse(text);
+  // Four digits after the word "year" are that year, past the calendar's years too ("In the year
+  // 2525" is "twenty five twenty five").
+  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && before == "year") {
+    return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
+  }
   // Without a telephone word a number of one dot is a decimal ("It weighs 555.1234 grams").
   if (oneDotNumber(text)) return tn::en::decimal::parse(text);
   return std::nullopt;
