@@ -999,25 +999,48 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     }
     // The hour and minutes before a street are the house's number ("one twenty three main street"
     // is "123 main street"), and after a label noun its number ("room three oh four"), read as "one
-    // twenty three" is read digit group by digit group. So are an hour and minutes said with
-    // nothing that asks for a clock ("a seven forty seven landed" is "a 747 landed", "give me two
-    // fifty" "give me 250"): a time word or a word of when right before them, or "the time is",
-    // a verb of when something is due, a period, a zone, a day or "o'clock" with them, or a text
-    // that is the clock alone make them a time.
+    // twenty three" is read digit group by digit group. So are an hour and minutes where the words
+    // around them ask for a number and nothing asks for a clock: an article right before them ("a
+    // seven forty seven landed" is "a 747 landed"), a verb of paying, selling or weighing one or
+    // two words before ("give me two fifty", "it weighs three fifty"), a total's noun and "is" or
+    // "was" ("the score was two fifty"), or "of", a noun they count or "for a" after them ("we sold
+    // seven forty seven of them", "five thirty seconds", "it's two fifty for a coffee"). A time word or a word of when right before them,
+    // "the time is", a verb of when something is due, a range's second time or a period, a zone, a
+    // day or "o'clock" with them keep the clock, as does every other frame ("it's nine thirty",
+    // "the nine thirty train", "how about eight fifteen").
     const bool plainClock = match && match->priority == kTimePriority && match->written.size() == 5 && match->written[2] == ':';
+    const auto lowerAt = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
     const auto timeIsBefore = [&] {
       if (start < 2) return false;
-      const std::string verb = tn::en::lowerAscii(tokens[start - 1].text);
-      return (verb == "is" || verb == "was") && tn::en::lowerAscii(tokens[start - 2].text) == "time";
+      const std::string verb = lowerAt(start - 1);
+      return (verb == "is" || verb == "was") && lowerAt(start - 2) == "time";
     };
     // The first bound of a range of times is one too ("seven thirty to nine p m").
     const auto boundOfRange = [&] {
       if (!match || match->end >= n) return false;
-      const std::string next = tn::en::lowerAscii(tokens[match->end].text);
+      const std::string next = lowerAt(match->end);
       return next == "to" || next == "until" || next == "till";
     };
+    const auto numberAsked = [&] {
+      static constexpr std::string_view kArticles[] = {"a", "an"};
+      // (A price after a verb of paying is read as one before this.)
+      static constexpr std::string_view kVerbs[] = {"give", "gives", "gave", "sell", "sells", "sold", "weigh", "weighs", "weighed"};
+      static constexpr std::string_view kTotals[] = {"score", "price", "total", "bill", "count", "number", "sum"};
+      const auto listed = [](const auto& list, const std::string& word) {
+        return std::find(std::begin(list), std::end(list), word) != std::end(list);
+      };
+      if (start > 0 && listed(kArticles, lowerAt(start - 1))) return true;
+      for (std::size_t back = 1; back <= 2 && back <= start; ++back) {
+        if (listed(kVerbs, lowerAt(start - back))) return true;
+      }
+      if (start >= 2 && (lowerAt(start - 1) == "is" || lowerAt(start - 1) == "was") && listed(kTotals, lowerAt(start - 2))) return true;
+      if (!match || match->end >= n) return false;
+      const std::string next = lowerAt(match->end);
+      return next == "of" || is_counted_noun("en", tokens[match->end].text) ||
+             (next == "for" && match->end + 1 < n && listed(kArticles, lowerAt(match->end + 1)));
+    };
     const bool uncued = plainClock && !time_word_before(tokens, start) && !clockCueBefore(tokens, start) && !happensBefore &&
-                        !timeIsBefore() && !boundOfRange() && !(start == 0 && match->end == n);
+                        !timeIsBefore() && !boundOfRange() && numberAsked();
     if (match && match->priority == kTimePriority && (namesStreet(tokens, match->end) || afterLabelNoun(tokens, start) || uncued)) {
       const std::string span = join_span(tokens, start, match->end);
       if (auto number = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number_aviation)) {

@@ -296,14 +296,18 @@ TEST_F(English, AYearSaidInPairsIsTheYearInEveryFrame) {
                 {"twenty-twenty", "2020"}, {"eleven sixty-six", "1166"}, {"nineteen oh nine", "1909"}});
 }
 
-// An hour word and minutes are a clock time where something asks for one: a time word or a word of
-// when right before them, "the time is", a verb of when something is due, a period or "o'clock"
-// with them, a range's second time after them, or nothing around them at all; elsewhere they are
-// a number, read digit group by digit group.
+// An hour word and minutes are a number where the words around them ask for one and nothing asks
+// for a clock: an article before them, a verb of giving, selling or weighing, a total's noun and
+// "is", "of", a noun they count or "for a" after them; every other frame keeps the clock.
 TEST_F(English, AnHourAndMinutesWithoutAClockCueAreANumber) {
   const Forms clocks = {{"seven forty seven", "07:47"}, {"two fifty", "02:50"}, {"one oh five", "01:05"}, {"nine oh nine", "09:09"}};
   const Forms numbers = {{"seven forty seven", "747"}, {"two fifty", "250"}, {"one oh five", "105"}, {"nine oh nine", "909"}};
-  expectFramed({{"a ", " landed"}, {"the score was ", ""}, {"give me ", ""}, {"we sold ", " of them"}, {"it is ", " now"}}, numbers);
+  expectFramed({{"a ", " landed"}, {"the score was ", ""}, {"the price is ", ""}, {"give me ", ""},
+                {"we sold ", " of them"}, {"it's ", " for a coffee"}, {"it weighed ", ""}, {"", " people came"}},
+               numbers);
+  expectFramed({{"it is ", " now"}, {"it's ", ""}, {"the ", " train"}, {"see you ", ""}, {"", " works for me"},
+                {"how about ", ""}, {"it is now ", ""}, {"lunch ", ""}, {"it's ", " for the bus"}},
+               clocks);
   expectFramed({{"", ""}, {"at ", ""}, {"meet me at ", " please"}, {"by ", ""}, {"until ", ""}, {"till ", " then"}, {"from ", " on"},
                 {"before ", ""}, {"after ", ""}, {"since ", ""}, {"around ", ""}, {"the time is ", ""}, {"the time was ", "."},
                 {"the train leaves ", ""}, {"the shop opens ", " daily"}},
