@@ -56,7 +56,7 @@ TEST(EnglishEntries, CueWordsAndColonGroupsDecideTheReadingOnBothRoads) {
                             cases::quoted_number_cases(), cases::dashed_pair_cases(),
                             cases::grouped_number_cases(), cases::year_and_range_word_cases(), cases::date_word_cases(),
                             cases::count_or_year_cases(), cases::year_then_count_cases(), cases::digit_by_digit_cases(), cases::ordinal_range_cases(), cases::long_count_cases(),
-                            cases::range_side_cases(), cases::count_range_word_cases()}) {
+                            cases::range_side_cases(), cases::count_range_word_cases(), cases::rating_cases()}) {
     for (const auto& [written, said] : table) expectBothRoadsSay(written, said);
   }
 }

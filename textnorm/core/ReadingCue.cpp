@@ -42,12 +42,29 @@ constexpr std::string_view kStandingWords[] = {"ratio", "ratios", "score", "scor
 // bet, said with "to" ("the odds are 3/1", "priced at 100/1").
 constexpr std::string_view kOddsWords[] = {"odds",  "bet",   "bets",    "betting", "wager",     "wagers",
                                            "wagered", "priced", "bookies", "bookie", "bookmaker", "bookmakers"};
+// Words in the clause before a mark written with a slash that make it a rating, said "out of" ("I'd
+// rate it 4/5", "Rated 4.5/5"), and nouns right after it that do ("4.5/5 stars").
+constexpr std::string_view kRatingWords[] = {"rate",  "rated", "rates",  "rating", "ratings", "rank",     "ranked",
+                                             "ranks", "score", "scored", "scores", "grade",   "graded",   "grades",
+                                             "review", "reviews", "reviewed", "mark", "marked", "marks"};
+constexpr std::string_view kRatingNouns[] = {"star", "stars", "point", "points", "mark", "marks"};
 // Words in the clause before two counts joined by a dash that make them a score, but leave a
 // clock a clock ("It ended 2-2", "Leading 3-2 at halftime"; "It ended 7:30").
 constexpr std::string_view kDashedScoreWords[] = {"ended", "finished", "leading", "trailing"};
 // Nouns right after the number that make it a result ("a 21:19 lead", "a 3:2 win", "a 1:50
 // scale model").
 constexpr std::string_view kResultNouns[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split", "scale", "majority"};
+// Nouns right after the number whose shape a ratio gives: a screen's, a picture's ("a 16:10
+// monitor", "a 4:3 TV", "10:15 format").
+constexpr std::string_view kShapeNouns[] = {"monitor", "monitors", "screen", "screens", "display", "displays", "tv",
+                                            "tvs", "television", "televisions", "widescreen", "projector", "projectors",
+                                            "laptop", "laptops", "panel", "panels", "format", "formats", "aspect",
+                                            "photo", "photos", "picture", "pictures", "image", "images", "print", "prints"};
+// Ratio nouns a few words after the number, in its clause, that name what it is ("(16:10) is the
+// ratio", "3:45 was the final score"); a mark of a clause's end or a comma comes first.
+constexpr std::string_view kRatioNounsAfter[] = {"ratio", "ratios", "proportion", "proportions", "aspect", "scale",
+                                                 "score", "scores", "odds"};
+constexpr std::size_t kRatioNounReach = 5;
 // Words in the clause before a number that make "NNN-NNNN" a telephone number.
 constexpr std::string_view kTelephoneWords[] = {
     "call",    "calls",   "called",    "calling", "phone",   "phones",  "phoned",    "phoning", "telephone",
@@ -114,10 +131,25 @@ bool timeWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool ratioCue(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+// Whether a word of `kRatioNounsAfter` stands within reach after `end`, before any stop or comma.
+bool ratioNounAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
+  for (std::size_t i = end; i < tokens.size() && i < end + kRatioNounReach; ++i) {
+    const std::string word = lowered(tokens[i]);
+    if (word == "." || word == "," || word == ";" || word == "!" || word == "?") return false;
+    if (listed(kRatioNounsAfter, word)) return true;
+  }
+  return false;
+}
+
+// Whether a ratio or score word governs the tokens [start, end); a noun of a shape right after
+// them does too where `shapes` is set (a colon's pair: "a 16:10 monitor"; "3-4 monitors" counts).
+bool ratioCue(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, bool shapes = false) {
   if (timeWord(tokens, start, end)) return false;
-  if (end < tokens.size() && !tokens[end].separator.empty() && listed(kResultNouns, lowered(tokens[end]))) return true;
-  return cueBefore(tokens, start, kRatioWords);
+  if (end < tokens.size() && !tokens[end].separator.empty()) {
+    const std::string after = lowered(tokens[end]);
+    if (listed(kResultNouns, after) || (shapes && listed(kShapeNouns, after))) return true;
+  }
+  return cueBefore(tokens, start, kRatioWords) || ratioNounAfter(tokens, end);
 }
 
 // A local number: three digits, a dash or dot, four digits.
@@ -292,6 +324,31 @@ std::optional<std::string> ordinalOf(std::string_view side) {
   return tn::en::ordinal::parse(side);
 }
 
+// The wholes a mark is given out of that make a full mark a rating with no word beside it ("Solid
+// 10/10"); another whole out of itself is a fraction ("12/12" is "twelve twelfths"), two splitting
+// a hundred a split ("50/50").
+constexpr std::string_view kFullMarks[] = {"5", "10", "100"};
+
+// A mark, whole or decimal, a slash and a whole number no smaller ("4/5", "4.5/5", "10/10"), said
+// "out of", and whether it is a full mark out of a whole of `kFullMarks`.
+struct Rating {
+  std::string said;
+  bool fullMark;
+};
+std::optional<Rating> ratingOf(std::string_view text) {
+  const auto slash = text.find('/');
+  if (slash == std::string_view::npos || !tn::en::allDigits(text.substr(slash + 1))) return std::nullopt;
+  const std::string_view mark = text.substr(0, slash), whole = text.substr(slash + 1);
+  if (!tn::en::allDigits(mark) && !oneDotNumber(mark)) return std::nullopt;
+  if (whole.size() > 6 || mark.size() > 9 || std::stod(std::string(mark)) > std::stod(std::string(whole))) return std::nullopt;
+  std::string colon(text);
+  colon[slash] = ':';
+  auto said = tn::en::ratio::parse(colon);
+  if (!said) return std::nullopt;
+  said->replace(said->find(" to "), 4, " out of ");
+  return Rating{*said, mark == whole && listed(kFullMarks, whole)};
+}
+
 }  // namespace
 
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
@@ -314,7 +371,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     return tn::en::number_to_words_and(std::stoull(text));
   }
   if (tn::en::time::parse(text)) {
-    if (auto ratio = tn::en::ratio::parse(text); ratio && ratioCue(tokens, start, end)) return ratio;
+    if (auto ratio = tn::en::ratio::parse(text); ratio && ratioCue(tokens, start, end, true)) return ratio;
     return std::nullopt;
   }
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
@@ -365,6 +422,16 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     std::string colon = text;
     colon[slash] = ':';
     return tn::en::ratio::parse(colon);
+  }
+  // A mark out of a whole number is a rating where a rating word governs it or a noun of a rating
+  // follows it, the mark no greater than the whole ("I'd rate it 4/5", "4.5/5 stars"), and so is a
+  // full mark out of five, ten or a hundred wherever it stands ("Solid 10/10"): no one writes one
+  // as that. A
+  // word of dates right before it makes it a date ("due 10/10").
+  if (const auto rating = ratingOf(text); rating && !listed(kDateWordsBefore, before) &&
+      (rating->fullMark || cueBefore(tokens, start, kRatingWords) ||
+       listed(kRatingNouns, quillory::text::toLower(std::string(wordAfter(tokens, end)))))) {
+    return rating->said;
   }
   // A month and a day without a year is a date only where a word of dates governs it; elsewhere
   // the pair is a fraction or a mark out of the second ("He got 11/20").
@@ -440,7 +507,14 @@ bool may_hold_cue(std::string_view text) {
     // A slash may part a month and a day past twelve, whose reading a word of dates decides, or
     // the odds of a bet.
     if (text[i] == '/' && monthAndDayAt(text, i)) return true;
-    if (text[i] == '/' && isDigit(text[i - 1]) && isDigit(text[i + 1])) slashedDigits = true;
+    if (text[i] == '/' && isDigit(text[i - 1]) && isDigit(text[i + 1])) {
+      slashedDigits = true;
+      // A full mark ("10/10") is a rating with no word beside it.
+      std::size_t begin = i, end = i + 1;
+      while (begin > 0 && isDigit(text[begin - 1])) --begin;
+      while (end < text.size() && isDigit(text[end])) ++end;
+      if (text.substr(begin, i - begin) == text.substr(i + 1, end - i - 1) && listed(kFullMarks, text.substr(begin, i - begin))) return true;
+    }
     // A dash between an ordinal's ending and a digit may join two ordinals ("1st-2nd"), and one
     // after a scale written short an amount and its range ("$5k-6k").
     const bool letterBefore = (text[i - 1] | 0x20) >= 'a' && (text[i - 1] | 0x20) <= 'z';
@@ -467,9 +541,13 @@ bool may_hold_cue(std::string_view text) {
     }
     std::string word;
     for (; i < text.size() && isLetter(text[i]); ++i) word += static_cast<char>(text[i] | 0x20);
-    if (listed(kDigitByDigitWords, word) || (slashedDigits && listed(kOddsWords, word))) return true;
+    if (listed(kDigitByDigitWords, word) ||
+        (slashedDigits && (listed(kOddsWords, word) || listed(kRatingWords, word) || listed(kRatingNouns, word)))) {
+      return true;
+    }
     if (joinedDigits &&
-        (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kTelephoneWords, word))) {
+        (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kShapeNouns, word) ||
+         listed(kTelephoneWords, word))) {
       return true;
     }
   }

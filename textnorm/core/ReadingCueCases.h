@@ -12,7 +12,8 @@ namespace textnorm::testing {
 using SpokenCases = std::vector<std::pair<std::string, std::string>>;
 
 // A clock-shaped "N:MM" is a ratio where a ratio or score word governs it: a cue in its clause
-// before it, or a result noun right after it; a time word right before it ("at", "the time"),
+// before it, a result noun or a noun whose shape a ratio gives right after it ("a 16:10
+// monitor"), or a ratio noun within five words after it in its clause ("(16:10) is the ratio"); a time word right before it ("at", "the time"),
 // "o'clock" or a half of the day after it make a time whatever the clause holds, and a full stop
 // that ends the sentence, ";", "!" or "?" ends the clause (a title's dot does not, nor an
 // abbreviation's before a word that is not capitalised). Governed, a clock's minutes are a count
@@ -26,6 +27,11 @@ inline SpokenCases ratio_cue_cases() {
                               "dilute", "diluted", "dilution"};
   const char* const timeWords[] = {"time", "times", "until", "till"};
   const char* const results[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split", "scale", "majority"};
+  const char* const shapes[] = {"monitor", "monitors", "screen", "screens", "display", "displays", "TV", "TVs",
+                                "television", "televisions", "widescreen", "projector", "projectors", "laptop",
+                                "laptops", "panel", "panels", "format", "formats", "aspect", "photo", "photos",
+                                "picture", "pictures", "image", "images", "print", "prints"};
+  const char* const nounsAfter[] = {"ratio", "ratios", "proportion", "proportions", "aspect", "scale", "score", "scores", "odds"};
   struct Form {
     std::string written, ratio, time;
   };
@@ -76,6 +82,20 @@ inline SpokenCases ratio_cue_cases() {
     }
     cases.emplace_back("Dinner is " + written + ".", "Dinner is " + time + ".");
     cases.emplace_back("They took a " + written + " train.", "They took a " + time + " train.");
+    // A noun whose shape a ratio gives, right after it; a time word before it still makes a time.
+    for (const std::string noun : shapes) {
+      cases.emplace_back("I bought a " + written + " " + noun + ".", "I bought a " + ratio + " " + noun + ".");
+      cases.emplace_back("Meet at " + written + " " + noun + ".", "Meet at " + time + " " + noun + ".");
+    }
+    // A ratio noun after it in its clause, within five words and just past them, or after a comma.
+    for (const std::string noun : nounsAfter) {
+      cases.emplace_back("(" + written + ") is the " + noun + ".", "(" + ratio + ") is the " + noun + ".");
+      cases.emplace_back(written + " is not quite the " + noun + ".", ratio + " is not quite the " + noun + ".");
+      cases.emplace_back(written + " is not quite yet the " + noun + ".", time + " is not quite yet the " + noun + ".");
+      cases.emplace_back(written + ", the " + noun + ".", time + ", the " + noun + ".");
+      cases.emplace_back(written + ". The " + noun + ".", time + ". The " + noun + ".");
+      cases.emplace_back("At " + written + " the " + noun + " fell.", "At " + time + " the " + noun + " fell.");
+    }
   }
   // Words of a game's end or standing make two dashed counts a score, and leave a clock a time.
   for (const std::string word : {"ended", "finished", "leading", "trailing"}) {
@@ -97,7 +117,50 @@ inline SpokenCases ratio_cue_cases() {
                              {"Scores of 21:15 and 21:18", "Scores of twenty one to fifteen and twenty one to eighteen"},
                              {"He won 6-4, 6-3.", "He won six to four, six to three."},
                              {"They won 100-98.", "They won one hundred to ninety eight."},
-                             {"They won 0-0.", "They won zero to zero."}});
+                             {"They won 0-0.", "They won zero to zero."},
+                             // Counts joined by a dash before a noun of a shape are a range of them.
+                             {"Between 2-3 monitors.", "Between two and three monitors."}});
+  return cases;
+}
+
+// A mark, whole or decimal, out of a whole number no smaller than it is a rating, said "out of",
+// where a rating word stands in its clause before it or a noun of a rating right after it, and a
+// full mark out of five, ten or a hundred is one wherever it stands (no other whole: "12/12"). A mark past the whole, no cue, a cue in
+// the sentence before or a word of dates right before it leave the fraction, or a decimal's
+// shape as written.
+inline SpokenCases rating_cases() {
+  const char* const words[] = {"rate",  "rated", "rates",  "rating", "ratings", "rank",     "ranked",
+                               "ranks", "score", "scored", "scores", "grade",   "graded",   "grades",
+                               "review", "reviews", "reviewed", "mark", "marked", "marks"};
+  const char* const nouns[] = {"star", "stars", "point", "points", "mark", "marks"};
+  const std::pair<std::string, std::string> forms[] = {
+      {"4/5", "four out of five"},      {"4.5/5", "four point five out of five"}, {"18/20", "eighteen out of twenty"},
+      {"4/4", "four out of four"},      {"0/10", "zero out of ten"},              {"9.9/10", "nine point nine out of ten"},
+      {"95/100", "ninety five out of one hundred"}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    for (const std::string word : words) {
+      cases.emplace_back("We " + word + " it " + written + " today.", "We " + word + " it " + said + " today.");
+      cases.emplace_back("The " + word + ", we think, is " + written + ".", "The " + word + ", we think, is " + said + ".");
+    }
+    for (const std::string noun : nouns) cases.emplace_back("It got " + written + " " + noun + ".", "It got " + said + " " + noun + ".");
+  }
+  cases.insert(cases.end(), {
+      {"Solid 10/10.", "Solid ten out of ten."},
+      {"(5/5) again", "(five out of five) again"},
+      {"All 100/100!", "All one hundred out of one hundred!"},
+      {"Add 12/12 now", "Add twelve twelfths now"},
+      {"It is 50/50.", "It is fifty fifty."},
+      {"We rated it 50/50.", "We rated it fifty out of fifty."},
+      {"We rated it 5/4.", "We rated it five quarters."},
+      {"We rated it 4.5/4.", "We rated it 4.5/4."},
+      {"He got 4/5.", "He got four fifths."},
+      {"It is 4.5/5 now.", "It is 4.5/5 now."},
+      {"We rated it. He got 4/5.", "We rated it. He got four fifths."},
+      {"We rated it; 4.5/5 now.", "We rated it; 4.5/5 now."},
+      {"Rated on 12/25.", "Rated on december twenty fifth."},
+      {"It got 4/5 cups.", "It got four fifths cups."},
+  });
   return cases;
 }
 

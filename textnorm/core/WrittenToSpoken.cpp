@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <vector>
 
 namespace textnorm {
@@ -193,6 +194,11 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
       if (auto decade = tn_classify_span(number.substr(0, number.find_first_not_of("0123456789")) + "s")) {
         match = SpanMatch{std::move(*decade), end, 0};
       }
+    }
+    // A decimal mark out of a whole ("4.5/5") is no class's shape: a cue may still read it.
+    const std::string& first = tokens[start].text;
+    if (!match && !first.empty() && std::isdigit(static_cast<unsigned char>(first[0])) && first.find('/') != std::string::npos) {
+      if (auto rating = cued_reading(tokens, start, start + 1)) match = SpanMatch{std::move(*rating), start + 1};
     }
     if (match) {
       auto reading = cued_reading(tokens, start, match->end);

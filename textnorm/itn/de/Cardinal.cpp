@@ -1,6 +1,7 @@
 #include "textnorm/itn/de/Cardinal.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/Cardinal.h"
 
 #include <array>
 #include <unordered_map>
@@ -114,10 +115,9 @@ bool isSignalWord(std::string_view word) {
 }  // namespace
 
 std::string split_compounds(std::string_view text) {
-  std::string copy(text);
-  for (char& c : copy) {
-    if (c == '-') c = ' ';
-  }
+  // A hyphen joins number words between their letters; a dash standing alone or at a word's edge
+  // is the sentence's (a list's dash, "- fünf Äpfel") and leaves the word no number word.
+  const std::string copy = itn::en::cardinal::hyphens_as_blanks(text);
   std::string out;
   for (const auto word : quillory::text::splitAtWhiteSpace(copy)) {
     if (!out.empty()) out += ' ';

@@ -1,6 +1,7 @@
 #include "textnorm/itn/fr/Cardinal.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -79,7 +80,9 @@ bool holdsScaleWordOrEt(std::string_view t) {
 }  // namespace
 
 std::optional<int128> words_to_number(std::string_view text) {
-  const std::string cleaned = replaceAll(text, "-", " ");
+  // A hyphen joins number words between their letters ("vingt-deux"); a dash standing alone or at
+  // a word's edge is the sentence's (a list's dash, "- cinq pommes") and leaves no number.
+  const std::string cleaned = en::cardinal::hyphens_as_blanks(text);
   // "et" joins "un" or "onze" to the tens before it ("vingt et un", "soixante et onze") or to
   // "mille"; anywhere else it is the sentence's "and" ("quatre et sept" is no 11).
   static constexpr std::string_view kBeforeEt[] = {"vingt",   "trente",   "quarante", "cinquante", "soixante",
