@@ -546,6 +546,68 @@ TEST(LanguageGrammars, SpanishFeminineNounsOfAStressedATakeUn) {
   EXPECT_EQ(spoken("Vi 1 o 2 águilas.", "es"), "Vi una o dos águilas.");
 }
 
+// A Spanish noun not in "-a" is feminine by its ending ("-ie", "-ez", "-triz", "-ción", "-sión",
+// "-gión", "-nión", "-xión", "-dad", "-tad", "-tud", "-umbre", "-is") or where it is listed
+// ("clave", "labor", "tos"), and masculine otherwise, and where an ending's exception is listed
+// ("pie", "pez", "juez", "tenis", "análisis"); a feminine noun of a stressed "a" takes "un" after
+// one alone. Each count that ends in one, each noun, in the singular and the plural, in each
+// frame.
+TEST(LanguageGrammars, SpanishNounsNotInAAreToldByTheirEndingOrAList) {
+  struct Form {
+    const char *written, *masculine, *feminine;
+  };
+  const Form forms[] = {{"1", "un", "una"},
+                        {"21", "veintiún", "veintiuna"},
+                        {"31", "treinta y un", "treinta y una"},
+                        {"41", "cuarenta y un", "cuarenta y una"},
+                        {"101", "ciento un", "ciento una"},
+                        {"1001", "mil un", "mil una"}};
+  struct Noun {
+    const char *one, *many;
+    bool masculine;
+  };
+  const Noun nouns[] = {
+      // by their ending
+      {"especie", "especies", false},   {"serie", "series", false},       {"superficie", "superficies", false},
+      {"estupidez", "estupideces", false}, {"nuez", "nueces", false},    {"actriz", "actrices", false},
+      {"cicatriz", "cicatrices", false}, {"canción", "canciones", false}, {"misión", "misiones", false},
+      {"religión", "religiones", false}, {"unión", "uniones", false},    {"conexión", "conexiones", false},
+      {"ciudad", "ciudades", false},     {"libertad", "libertades", false}, {"virtud", "virtudes", false},
+      {"costumbre", "costumbres", false}, {"crisis", "crisis", false},    {"apendicitis", "apendicitis", false},
+      // listed
+      {"clave", "claves", false},        {"labor", "labores", false},     {"virgen", "vírgenes", false},
+      {"tos", "toses", false},           {"pirámide", "pirámides", false}, {"catástrofe", "catástrofes", false},
+      {"hélice", "hélices", false},      {"fiebre", "fiebres", false},    {"sede", "sedes", false},
+      {"serpiente", "serpientes", false}, {"nieve", "nieves", false},     {"noche", "noches", false},
+      // the endings' masculine exceptions, and masculine by no ending
+      {"pie", "pies", true},             {"pez", "peces", true},          {"juez", "jueces", true},
+      {"iris", "iris", true},            {"análisis", "análisis", true},  {"camión", "camiones", true},
+      {"avión", "aviones", true},        {"lápiz", "lápices", true},      {"coche", "coches", true},
+      {"país", "países", true},          {"árbol", "árboles", true},
+      // masculine in "-a"
+      {"día", "días", true},             {"problema", "problemas", true}, {"sistema", "sistemas", true},
+      {"tema", "temas", true},           {"planeta", "planetas", true},   {"mapa", "mapas", true},
+  };
+  const std::pair<const char*, const char*> frames[] = {
+      {"Hay ", "."}, {"Vimos ", " ayer."}, {"Tengo ", " aquí."}, {"Más de ", " bastan."}, {"", " bastan."}};
+  for (const auto& form : forms) {
+    const bool one = std::string(form.written) == "1";
+    for (const auto& noun : nouns) {
+      const std::string word = one ? noun.one : noun.many;
+      for (const auto& [before, after] : frames) {
+        EXPECT_EQ(spoken(before + std::string(form.written) + " " + word + after, "es"),
+                  before + std::string(noun.masculine ? form.masculine : form.feminine) + " " + word + after)
+            << form.written << " " << word;
+      }
+    }
+  }
+  // A feminine noun of a stressed "a" takes "un" after one alone, whatever tells its gender.
+  const std::pair<const char*, const char*> stressed[] = {
+      {"Hay 1 ave.", "Hay un ave."}, {"Hay 21 aves.", "Hay veintiuna aves."}, {"Bebí 1 agua.", "Bebí un agua."},
+      {"Tengo 1 hambre.", "Tengo un hambre."}};
+  for (const auto& [written, said] : stressed) EXPECT_EQ(spoken(written, "es"), said) << written;
+}
+
 // Counts joined by a comma or a joining word before one noun, unit or currency agree with it as
 // the last count does: "una o dos plazas", "vingt et une ou vingt-deux pommes", "eine oder zwei
 // Katzen". Spanish and Italian cut a masculine count short right before its noun only ("uno o
