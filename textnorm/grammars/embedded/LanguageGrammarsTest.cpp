@@ -1431,6 +1431,33 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
+// A Chinese or Japanese ordinal above 100, past the grammars' own table of ordinals, is said as
+// the count it ranks, in each mark and frame; 100 and below are the table's.
+TEST(LanguageGrammars, ChineseAndJapaneseOrdinalsAboveAHundredAreSaidWhole) {
+  const std::vector<std::pair<const char*, const char*>> chinese{
+      {"99", "九十九"},   {"100", "一百"},     {"101", "一百零一"},         {"110", "一百一十"},   {"250", "二百五十"},
+      {"999", "九百九十九"}, {"1000", "一千"}, {"1,000", "一千"},           {"1100", "一千一百"},   {"1234", "一千二百三十四"},
+      {"1999", "一千九百九十九"}, {"10000", "一万"}, {"123456", "十二万三千四百五十六"}};
+  const std::vector<std::pair<const char*, const char*>> zhFrames{{"他排第", "。"}, {"第", "位顾客"}, {"获得第", "名"}, {"第", "届"}};
+  for (const auto& [written, said] : chinese) {
+    for (const auto& [before, after] : zhFrames) {
+      EXPECT_EQ(spoken(std::string(before) + written + after, "zh"), std::string(before) + said + after)
+          << before << written << after;
+    }
+  }
+  const std::vector<std::pair<const char*, const char*>> japanese{
+      {"99", "九十九"},     {"100", "百"},       {"101", "百一"},   {"110", "百十"},           {"250", "二百五十"},  {"999", "九百九十九"},
+      {"1000", "千"},       {"1,000", "千"},     {"1100", "千百"}, {"1234", "千二百三十四"}, {"1500", "千五百"}, {"10000", "一万"}};
+  const std::vector<std::pair<const char*, const char*>> jaFrames{{"第", "条"}, {"第", "回の大会"}, {"", "番目の客"}, {"", "位になった"}};
+  for (const auto& [written, said] : japanese) {
+    for (const auto& [before, after] : jaFrames) {
+      EXPECT_EQ(spoken(std::string(before) + written + after, "ja"), std::string(before) + said + after) << before << written << after;
+    }
+  }
+  // A leading zero makes a code, said digit by digit.
+  EXPECT_EQ(spoken("第0123名", "zh"), "第零一二三名");
+}
+
 // A Spanish ordinal written with "er" is the short form of "primero" and "tercero" that stands
 // before a masculine noun, in every number that ends in them; no other ordinal has that form.
 TEST(LanguageGrammars, SpanishOrdinalsWrittenWithErAreTheirShortForms) {
