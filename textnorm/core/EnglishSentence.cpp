@@ -190,7 +190,7 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
       {"second", {}, {"thoughts"}},    {"second", {}, {"guess"}},          {"second", {}, {"fiddle"}},
       {"second", {}, {"wind"}},        {"second", {}, {"to", "none"}},     {"second", {"on"}, {"thought"}},
       {"one", {"at"}, {"point"}},      {"one", {"at"}, {"time"}},          {"one", {"square"}, {}},
-      {"one", {"one", "on"}, {}}};
+      {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}}};
   const std::string word = lower(start);
   for (const auto& phrase : kPhrases) {
     if (phrase.word != word || start < phrase.before.size()) continue;

@@ -928,7 +928,7 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 {"a second wind", "a second wind"}, {"second to none", "second to none"},
                 {"on second thought", "on second thought"}, {"first come first served", "first come first served"},
                 {"at one point", "at one point"}, {"at one time", "at one time"}, {"back to square one", "back to square one"},
-                {"a one on one meeting", "a one on one meeting"},
+                {"a one on one meeting", "a one on one meeting"}, {"one on one", "one on one"},
                 // the number
                 {"he scored one point", "he scored 1 point"}, {"at one point five", "at 1.5"}, {"one time", "1 time"},
                 {"square two", "square 2"}, {"one on two", "1 on 2"}, {"second to last", "2nd to last"},

@@ -283,17 +283,23 @@ constexpr std::string_view kCodeWords[] = {"order",   "orders",  "zip",       "z
                                            "serial",  "id",      "booking",   "confirmation", "policy", "member",
                                            "customer", "case",   "receipt",   "transaction", "item",  "model",
                                            "part",    "batch",   "lot",       "voucher",  "card",     "license",
-                                           "licence", "registration", "claim"};
+                                           "licence", "registration", "claim", "room",  "suite",    "apartment",
+                                           "apt",     "gate",    "platform",  "seat",    "box"};
 
 // Whether the digits at `start` are a code's: a word of a code or a telephone word right before
 // them, or before "is", "was" or ":" right before them ("My account number is 12345678", "Call
-// 12345"), "no." ("Order no. 12345"), or a state's two capitals right before them ("IL 62704").
+// 12345"), one written short with its dot ("Order no. 12345", "Ref. 12345"), or a state's two
+// capitals right before them ("IL 62704").
 bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
   std::size_t at = start;
   if (at > 0 && (lowered(tokens[at - 1]) == "is" || lowered(tokens[at - 1]) == "was" || tokens[at - 1].text == ":")) --at;
   if (at == 0) return false;
   const std::string word = lowered(tokens[at - 1]);
-  if (word == "." && at > 1 && lowered(tokens[at - 2]) == "no") return true;
+  // A word of a code written short with its dot ("No. 12345", "Ref. 12345", "Acct. 12345").
+  if (word == "." && at > 1) {
+    const std::string shortened = lowered(tokens[at - 2]);
+    return shortened == "no" || shortened == "acct" || listed(kCodeWords, shortened);
+  }
   if (listed(kCodeWords, word) || listed(kDigitByDigitWords, word) || listed(kTelephoneWords, word)) return true;
   const std::string& written = tokens[at - 1].text;
   return at == start && written.size() == 2 && std::all_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });

@@ -733,7 +733,8 @@ inline SpokenCases long_count_cases() {
       {"The code is ", "."}, {"", ""}, {"", "."}, {"Call ", " now."}, {"PIN ", " people"}, {"Your order ", " shipped."},
       {"Zip ", "."}, {"My account number is ", "."}, {"Order no. ", " is late."}, {"Flight ", " left."},
       {"tracking number: ", ""}, {"Invoice ", " is due."}, {"Springfield, IL ", ""}, {"My ID was ", "."},
-      {"He lives at ", " Main Street now."}, {"We moved to ", " North Oak Avenue."}};
+      {"He lives at ", " Main Street now."}, {"We moved to ", " North Oak Avenue."}, {"Room ", " is free."},
+      {"Ref. ", "."}, {"Acct. ", " closed"}, {"See gate ", " now"}};
   const auto oneByOne = [](const std::string& written) {
     static const char* const kDigits[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
     std::string said;
@@ -775,6 +776,7 @@ inline SpokenCases written_sign_cases() {
     cases.emplace_back("Add " + written + " cup.", "Add " + alone + " cup.");
     cases.emplace_back("(" + written + ")", "(" + alone + ")");
     cases.emplace_back("size x" + written, "size x" + written);
+    cases.emplace_back("A " + written + "-inch pipe", "A " + written + "-inch pipe");
   }
   cases.insert(cases.end(), {{"Back in \u201999 it rained.", "Back in ninety nine it rained."},
                              {"The \u201980s were loud.", "The eighties were loud."},
