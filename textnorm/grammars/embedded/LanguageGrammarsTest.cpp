@@ -1507,6 +1507,50 @@ TEST(LanguageGrammars, GermanOrdinalsAfterAnArticleTakeItsEnding) {
   for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "de"), said) << written;
 }
 
+// A German date takes the ending of the word before it as an ordinal before its noun does: "der"
+// the nominative's, "ein" and a dateline's word closed by a comma the strong one, each
+// preposition with its article the dative's, any other word the dative's still; a day and a month
+// by their numbers both. An ordinal after "ein" takes the strong ending of a masculine noun or of a
+// listed neuter, one before "von" the article's, and a noun may be an abbreviation.
+TEST(LanguageGrammars, GermanDatesAndOrdinalsTakeTheEndingOfTheWordBeforeThem) {
+  const std::pair<const char*, const char*> days[] = {{"1.", "erste"}, {"3.", "dritte"}, {"21.", "einundzwanzigste"}, {"31.", "einunddreißigste"}};
+  const std::pair<const char*, const char*> cues[] = {
+      {"der ", ""}, {"Der ", ""}, {"Heute ist der ", ""}, {"Montag, der ", ""}, {"ein ", "r"}, {"Es war ein ", "r"}, {"Berlin, ", "r"},
+      {"Montag, ", "r"}, {"am ", "n"}, {"Am ", "n"}, {"vom ", "n"}, {"zum ", "n"}, {"den ", "n"}, {"dem ", "n"}, {"des ", "n"},
+      {"beim ", "n"}, {"bis ", "n"}, {"seit ", "n"}, {"", "n"}};
+  const std::pair<const char*, const char*> months[] = {{" Oktober", " Oktober"}, {" Mai 2024.", " Mai zweitausendvierundzwanzig."}};
+  for (const auto& [before, ending] : cues) {
+    for (const auto& [day, said] : days) {
+      for (const auto& [month, monthSaid] : months) {
+        EXPECT_EQ(spoken(before + std::string(day) + month, "de"), before + std::string(said) + ending + monthSaid) << before << day << month;
+      }
+    }
+  }
+  const std::pair<const char*, const char*> forms[] = {
+      // a day and a month by their numbers
+      {"Der 24.12. ist Heiligabend.", "Der vierundzwanzigste Zwölfte ist Heiligabend."},
+      {"Der 3.10. ist ein Feiertag.", "Der dritte Zehnte ist ein Feiertag."},
+      {"Am 24.12. ist Heiligabend.", "Am vierundzwanzigsten Zwölften ist Heiligabend."},
+      {"bis zum 1.1. frei", "bis zum ersten Ersten frei"},
+      {"den 31.01. noch", "den einunddreißigsten Ersten noch"},
+      // after "ein", by the noun's gender
+      {"ein 3. Platz", "ein dritter Platz"}, {"ein 1. Preis", "ein erster Preis"}, {"ein 21. Versuch", "ein einundzwanzigster Versuch"},
+      {"ein 2. Mal", "ein zweites Mal"}, {"ein 3. Kind", "ein drittes Kind"}, {"ein 21. Jahrhundert", "ein einundzwanzigstes Jahrhundert"},
+      {"Ein 1. Tor", "Ein erstes Tor"},
+      // before "von", an abbreviation as the noun
+      {"Er war der 5. von 10.", "Er war der fünfte von zehn."}, {"die 1. von 3", "die erste von drei"},
+      {"den 21. von 30", "den einundzwanzigsten von dreißig"}, {"der 3. im Rennen", "der dritte im Rennen"},
+      // a place said of someone
+      {"Er wurde 3. im Rennen.", "Er wurde dritter im Rennen."}, {"Er kam als 1. ins Ziel.", "Er kam als erster ins Ziel."},
+      {"Er war 21. beim Lauf", "Er war einundzwanzigster beim Lauf"}, {"als 1. Frau", "als erste Frau"},
+      {"als 1. Mann", "als erster Mann"}, {"als 1. Kind", "als erstes Kind"}, {"Heute ist 3. Oktober", "Heute ist dritter Oktober"},
+      {"Der 1. FC Köln spielt.", "Der erste FC Köln spielt."}, {"beim 1. FC Köln", "beim ersten FC Köln"},
+      // a day that is none, and an ordinal after no cue or before no noun
+      {"der 32. Oktober", "der zweiunddreißigste Oktober"}, {"ein 3. und", "ein drei. und"}, {"Er wurde 3.", "Er wurde drei."},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(spoken(written, "de"), said) << written;
+}
+
 // German words written with digits: decades in each ending, "-mal" and "-fach" counts, label
 // abbreviations before a number, versions with points, and a day and a month without a year after
 // a cue, the sentence's stop kept where they end it.
@@ -3110,6 +3154,29 @@ TEST(LanguageGrammars, FiniteVerbsAfterACountOfOneAreNoNouns) {
   }
 }
 
+// A Spanish number after an article and a noun names the noun, whatever word follows it and
+// whatever the noun's gender; without the article, the same number counts the noun after it.
+TEST(LanguageGrammars, SpanishNumbersAfterAnArticleAndANounNameIt) {
+  const std::pair<const char*, const char*> nouns[] = {
+      {"día", "un"}, {"mapa", "un"}, {"problema", "un"}, {"tema", "un"}, {"programa", "un"},
+      {"mano", "una"}, {"foto", "una"}, {"radio", "una"}, {"moto", "una"}};
+  const char* const articles[] = {"El", "el", "La", "la", "del", "al"};
+  const std::pair<const char*, const char*> numbers[] = {{"1", "uno"}, {"21", "veintiuno"}, {"200", "doscientos"}};
+  for (const std::string article : articles) {
+    for (const auto& [noun, one] : nouns) {
+      for (const auto& [written, said] : numbers) {
+        for (const std::string after : {" empieza.", " duele mucho", " es bueno"}) {
+          const std::string text = article + " " + noun + " " + written + after;
+          EXPECT_EQ(spoken(text, "es"), article + " " + noun + " " + said + after) << text;
+        }
+      }
+    }
+  }
+  for (const auto& [noun, one] : nouns) {
+    EXPECT_EQ(spoken(std::string("Tengo 1 ") + noun + ".", "es"), std::string("Tengo ") + one + " " + noun + ".") << noun;
+  }
+}
+
 // The readings beside a telephone's shapes stay: a count, a year, a price, a grouped number.
 TEST(LanguageGrammars, NumbersBesideTelephoneShapesKeepTheirReadings) {
   const std::vector<std::tuple<const char*, const char*, const char*>> lines{
@@ -3203,6 +3270,67 @@ TEST(LanguageGrammars, AmountsWithCentsBeforeTheCurrencysNameAreMoney) {
       {"it", "Costa 1,50 Euro.", "Costa un euro e cinquanta centesimi."},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// An amount with a currency's sign or code before or after it, with a scale word in full or short
+// or none, is said as the amount, its scale and the currency in each language's order; no sign or
+// code stays beside the words. Each form in each of its language's frames.
+TEST(LanguageGrammars, ScaledAmountsAndCurrencyCodesAreSaidWithTheCurrencysName) {
+  struct Case {
+    const char* code;
+    std::vector<std::pair<std::string, std::string>> frames, forms;
+  };
+  const std::vector<Case> cases{
+      {"de",
+       {{"Das kostet ", "."}, {"", ""}, {"Für ", " kaufen wir es."}},
+       {{"1 Mio. \xE2\x82\xAC", "eine Million Euro"}, {"2 Mio. \xE2\x82\xAC", "zwei Millionen Euro"},
+        {"2,5 Mrd. \xE2\x82\xAC", "zwei Komma fünf Milliarden Euro"}, {"1 Mrd. \xE2\x82\xAC", "eine Milliarde Euro"},
+        {"3 Mio \xE2\x82\xAC", "drei Millionen Euro"}, {"3 Mio.\xE2\x82\xAC", "drei Millionen Euro"},
+        {"2 Mio. EUR", "zwei Millionen Euro"}, {"1 Million \xE2\x82\xAC", "eine Million Euro"},
+        {"5 Millionen $", "fünf Millionen Dollar"}, {"10 Mio. CHF", "zehn Millionen Franken"},
+        {"2 Billionen \xE2\x82\xAC", "zwei Billionen Euro"}, {"5,- \xE2\x82\xAC", "fünf Euro"},
+        {"5,\xE2\x80\x93 \xE2\x82\xAC", "fünf Euro"}, {"\xE2\x82\xAC 5,-", "fünf Euro"}, {"1,- \xE2\x82\xAC", "ein Euro"},
+        {"EUR 5", "fünf Euro"}, {"5 GBP", "fünf Pfund"}}},
+      {"es",
+       {{"Cuesta ", "."}, {"", ""}, {"Por ", " lo compramos."}},
+       {{"1,5 millones de \xE2\x82\xAC", "uno coma cinco millones de euros"}, {"1 millón de \xE2\x82\xAC", "un millón de euros"},
+        {"2 millones \xE2\x82\xAC", "dos millones de euros"}, {"21 millones de $", "veintiún millones de dólares"},
+        {"3 M\xE2\x82\xAC", "tres millones de euros"}, {"US$ 5 millones", "cinco millones de dólares"},
+        {"5 billones de \xE2\x82\xAC", "cinco billones de euros"}, {"2 millones de MXN", "dos millones de pesos"},
+        {"EUR 5", "cinco euros"}, {"5 USD", "cinco dólares"}}},
+      {"fr",
+       {{"Ça coûte ", "."}, {"", ""}, {"Pour ", " on l'achète."}},
+       {{"2,5 M\xE2\x82\xAC", "deux virgule cinq millions d'euros"}, {"1 M\xE2\x82\xAC", "un million d'euros"},
+        {"3 Md\xE2\x82\xAC", "trois milliards d'euros"}, {"2,5 millions \xE2\x82\xAC", "deux virgule cinq millions d'euros"},
+        {"1 million de $", "un million de dollars"}, {"5 millions de \xC2\xA3", "cinq millions de livres"},
+        {"4 Mds \xE2\x82\xAC", "quatre milliards d'euros"}, {"EUR 5", "cinq euros"}, {"5 CHF", "cinq francs"}}},
+      {"it",
+       {{"Costa ", "."}, {"", ""}, {"Per ", " lo compriamo."}},
+       {{"1,5 milioni di \xE2\x82\xAC", "uno virgola cinque milioni di euro"}, {"1 milione di \xE2\x82\xAC", "un milione di euro"},
+        {"3 mln \xE2\x82\xAC", "tre milioni di euro"}, {"2 mld $", "due miliardi di dollari"},
+        {"1 miliardo \xE2\x82\xAC", "un miliardo di euro"}, {"EUR 5", "cinque euro"}}},
+      {"hi",
+       {{"", ""}, {"इसकी कीमत ", " है।"}},
+       {{"\xE2\x82\xB9" "5 करोड़", "पाँच करोड़ रुपये"}, {"\xE2\x82\xB9" "10 लाख", "दस लाख रुपये"},
+        {"\xE2\x82\xB9" "1.2 करोड़", "एक दशमलव दो करोड़ रुपये"}, {"\xE2\x82\xB9" "2.5 लाख", "दो दशमलव पाँच लाख रुपये"},
+        {"\xE2\x82\xB9" "1 लाख", "एक लाख रुपये"}, {"$5 करोड़", "पाँच करोड़ डॉलर"}, {"\xE2\x82\xB9" "5 हज़ार", "पाँच हज़ार रुपये"},
+        {"\xE2\x82\xB9" "5 हजार", "पाँच हज़ार रुपये"}, {"\xE2\x82\xB9" "3 अरब", "तीन अरब रुपये"},
+        {"\xE2\x82\xB9" "5 करोड", "पाँच करोड़ रुपये"}, {"\xE2\x82\xB9" "5 \xE0\xA4\x95\xE0\xA4\xB0\xE0\xA5\x8B\xE0\xA5\x9C", "पाँच करोड़ रुपये"},
+        {"Rs. 5 लाख", "पाँच लाख रुपये"}, {"INR 500", "पाँच सौ रुपये"}}},
+      {"zh",
+       {{"", ""}, {"价格是", "。"}},
+       {{"RMB 100", "一百元"}, {"RMB100", "一百元"}, {"CNY 100", "一百元"}, {"100 RMB", "一百元"}, {"USD 5", "五美元"},
+        {"EUR 20", "二十欧元"}, {"GBP 3", "三英镑"}, {"JPY 100", "一百日元"}, {"CNY 2.5", "二点五元"}}},
+      {"ja", {{"", ""}, {"価格は", "です。"}}, {{"JPY 100", "百円"}, {"USD 5", "五米ドル"}, {"EUR 20", "二十ユーロ"}}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [written, said] : c.forms) {
+      for (const auto& [before, after] : c.frames) EXPECT_EQ(spoken(before + written + after, c.code), before + said + after) << c.code << ": " << written;
+    }
+  }
+  // A scale word with no currency is said as a measure or a word as before.
+  EXPECT_EQ(spoken("Es sind 2 Mio. Einwohner.", "de"), "Es sind zwei Millionen Einwohner.");
+  EXPECT_EQ(spoken("Son 2 millones de personas.", "es"), "Son dos millones de personas.");
 }
 
 // A point parts a clock's hours from its minutes in German before "Uhr" alone, in Italian and
