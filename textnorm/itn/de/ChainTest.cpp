@@ -266,8 +266,8 @@ TEST_F(GermanChain, MinutesBeforeOrAfterTheHalfHour) {
   EXPECT_EQ(normalize_de("neunundzwanzig nach halb vier"), "03:59 Uhr");
   EXPECT_EQ(normalize_de("neunundzwanzig vor halb vier"), "03:01 Uhr");
   EXPECT_EQ(normalize_de("eins nach halb vier"), "03:31 Uhr");
-  EXPECT_NE(normalize_de("null nach halb vier"), std::optional<std::string>("03:30 Uhr"));
-  EXPECT_NE(normalize_de("dreißig nach halb vier"), std::optional<std::string>("04:00 Uhr"));
+  EXPECT_EQ(normalize_de("null nach halb vier"), std::nullopt);
+  EXPECT_EQ(normalize_de("dreißig nach halb vier"), std::nullopt);
 }
 
 // A whole and a half said as one word is its decimal before any word, a unit its measure; the
