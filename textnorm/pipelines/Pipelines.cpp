@@ -332,7 +332,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kChineseShapeNounsAfter), std::end(core::kChineseShapeNounsAfter)},
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
     const std::string scored = withShapedRatios(withDashedScores(withScoresAfterYi(withScaledRanges(said, kRange)), kScores), kShapes, "比");
-    const std::string written = withNamesApart(withSpelledChineseDigits(scored), {"元", "英镑"});
+    const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledChineseDigits(scored), {"元", "英镑"}), {"第"}, {});
     return withoutJoiners(run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, ""));
   }
   if (code == "ja") {
@@ -348,7 +348,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kJapaneseShapeNounsAfter), std::end(core::kJapaneseShapeNounsAfter)},
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
     const std::string scored = withShapedRatios(withDashedScores(withScaledRanges(said, kRange), kScores), kShapes, "対");
-    const std::string written = withNamesApart(scored, {"円"});
+    const std::string written = withLongOrdinalsApart(withNamesApart(scored, {"円"}), {"第"}, {"番目", "位"});
     return withoutJoiners(run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, ""));
   }
   // These languages' grammars read a number only between blanks: a bracket or quotation mark

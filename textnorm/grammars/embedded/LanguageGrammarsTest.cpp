@@ -1369,6 +1369,33 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
+// A Chinese or Japanese ordinal above 100, past the grammars' own table of ordinals, is said as
+// the count it ranks, in each mark and frame; 100 and below are the table's.
+TEST(LanguageGrammars, ChineseAndJapaneseOrdinalsAboveAHundredAreSaidWhole) {
+  const std::vector<std::pair<const char*, const char*>> chinese{
+      {"99", "九十九"},   {"100", "一百"},     {"101", "一百零一"},         {"110", "一百一十"},   {"250", "二百五十"},
+      {"999", "九百九十九"}, {"1000", "一千"}, {"1,000", "一千"},           {"1100", "一千一百"},   {"1234", "一千二百三十四"},
+      {"1999", "一千九百九十九"}, {"10000", "一万"}, {"123456", "十二万三千四百五十六"}};
+  const std::vector<std::pair<const char*, const char*>> zhFrames{{"他排第", "。"}, {"第", "位顾客"}, {"获得第", "名"}, {"第", "届"}};
+  for (const auto& [written, said] : chinese) {
+    for (const auto& [before, after] : zhFrames) {
+      EXPECT_EQ(spoken(std::string(before) + written + after, "zh"), std::string(before) + said + after)
+          << before << written << after;
+    }
+  }
+  const std::vector<std::pair<const char*, const char*>> japanese{
+      {"99", "九十九"},     {"100", "百"},       {"101", "百一"},   {"110", "百十"},           {"250", "二百五十"},  {"999", "九百九十九"},
+      {"1000", "千"},       {"1,000", "千"},     {"1100", "千百"}, {"1234", "千二百三十四"}, {"1500", "千五百"}, {"10000", "一万"}};
+  const std::vector<std::pair<const char*, const char*>> jaFrames{{"第", "条"}, {"第", "回の大会"}, {"", "番目の客"}, {"", "位になった"}};
+  for (const auto& [written, said] : japanese) {
+    for (const auto& [before, after] : jaFrames) {
+      EXPECT_EQ(spoken(std::string(before) + written + after, "ja"), std::string(before) + said + after) << before << written << after;
+    }
+  }
+  // A leading zero makes a code, said digit by digit.
+  EXPECT_EQ(spoken("第0123名", "zh"), "第零一二三名");
+}
+
 // A Spanish ordinal written with "er" is the short form of "primero" and "tercero" that stands
 // before a masculine noun, in every number that ends in them; no other ordinal has that form.
 TEST(LanguageGrammars, SpanishOrdinalsWrittenWithErAreTheirShortForms) {
@@ -2075,6 +2102,10 @@ TEST(LanguageGrammars, ChineseAndJapaneseAddressesDurationsLinesAndScores) {
     }
   }
   EXPECT_EQ(spoken("(010)8765 4321", "zh"), "(零一零)八七六五四三二一");
+  for (const auto& [written, said] : {std::pair<const char*, const char*>{"银行客服95588", "银行客服九五五八八"}, {"邮编100080", "邮编一零零零八零"},
+                                      {"邮政编码：200000。", "邮政编码：二零零零零零。"}, {"客服9558", "客服九千五百五十八"}}) {
+    EXPECT_EQ(spoken(written, "zh"), said) << written;
+  }
   const std::pair<const char*, const char*> scores[] = {
       {"21:19", "二十一比十九"}, {"12:10", "十二比十"}, {"3-1", "三比一"}, {"105:98", "一百零五比九十八"}, {"2：0", "二比零"},
   };
@@ -2085,6 +2116,7 @@ TEST(LanguageGrammars, ChineseAndJapaneseAddressesDurationsLinesAndScores) {
   }
   const std::pair<const char*, const char*> times[] = {
       {"以10:30为准", "以十点三十分为准"}, {"可以10:30来", "可以十点三十分来"}, {"所以9:00出发", "所以九点零分出发"}, {"以8:00前到达", "以八点零分前到达"},
+      {"以21-19赢了", "以二十一比十九赢了"}, {"以3-5人为一组", "以三到五人为一组"},
   };
   for (const auto& [written, said] : times) EXPECT_EQ(spoken(written, "zh"), said) << written;
   EXPECT_EQ(spoken("1万元-2万人", "zh"), "一万元到两万人");
