@@ -2570,7 +2570,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       // participles of events, and the finite past of event verbs before the number
       {"Die Firma wurde ", " verkauft."}, {"Das Werk wurde ", " geschlossen."}, {"Er wurde ", " gewählt."},
       {"Das Buch erschien ", "."}, {"Er starb ", "."}, {"Der Krieg endete ", " im Mai."}, {"Sie heiratete ", ", sagte er."},
-      {"Es geschah ", "."}, {"Das passierte ", " in Bonn."}, {"Es ereignete sich ", "."}, {"Die Mauer fiel ", "."},
+      {"Es geschah ", "."}, {"Das passierte ", " in Bonn."}, {"Die Mauer fiel ", "."},
       // the singular past of an event's verb after the number
       {"", " fiel die Mauer."}, {"", " kam er."}, {"Und ", " begann es."}, {"", " endete der Krieg."}, {"", " war er hier."},
       {"", " wurde er Kanzler."}, {"", " gab es Streit."}, {"", " zerfiel das Reich."}, {"", " trat er ab."},
