@@ -1,5 +1,7 @@
 #include "textnorm/pipelines/CompactNumbers.h"
 
+#include "textnorm/core/ScoreCues.h"
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -112,18 +114,23 @@ std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
   return out;
 }
 
+namespace {
+
+// Whether a word of `cues.before` ends the text before `at`, with up to two joins between.
+bool cueBefore(std::string_view text, std::size_t at, const ScoreWords& cues) {
+  constexpr std::size_t kMostJoins = 2;
+  for (std::size_t joins = 0, end = at;; ++joins) {
+    if (endsWithAny(text, end, cues.before)) return true;
+    const auto join = std::find_if(cues.joins.begin(), cues.joins.end(), [&](std::string_view j) { return endsWith(text, end, j); });
+    if (joins == kMostJoins || join == cues.joins.end()) return false;
+    end -= join->size();
+  }
+}
+
+}  // namespace
+
 std::string withDashedScores(std::string_view text, const ScoreWords& cues) {
   constexpr std::size_t kLongestSide = 2;
-  // A cue before `at`, with up to two joins between.
-  const auto cueBefore = [&](std::size_t at) {
-    constexpr std::size_t kMostJoins = 2;
-    for (std::size_t joins = 0, end = at;; ++joins) {
-      if (endsWithAny(text, end, cues.before)) return true;
-      const auto join = std::find_if(cues.joins.begin(), cues.joins.end(), [&](std::string_view j) { return endsWith(text, end, j); });
-      if (joins == kMostJoins || join == cues.joins.end()) return false;
-      end -= join->size();
-    }
-  };
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
@@ -137,13 +144,40 @@ std::string withDashedScores(std::string_view text, const ScoreWords& cues) {
     const std::size_t secondEnd = digitsEnd(text, second);
     const bool sides = firstEnd - at <= kLongestSide && secondEnd > second && secondEnd - second <= kLongestSide;
     const bool alone = secondEnd == text.size() || (text[secondEnd] != '.' && text[secondEnd] != ':' && compact_dash_at(text, secondEnd) == 0);
-    if (sides && alone && (cueBefore(at) || startsWithAny(text, secondEnd, cues.after))) {
+    if (sides && alone && (cueBefore(text, at, cues) || startsWithAny(text, secondEnd, cues.after))) {
       out.append(text.substr(at, firstEnd - at)).append(":").append(text.substr(second, secondEnd - second));
       at = secondEnd;
     } else {
       out.append(text.substr(at, firstEnd - at));
       at = firstEnd;
     }
+  }
+  return out;
+}
+
+std::string withShapedRatios(std::string_view text, const ScoreWords& shapes, std::string_view ratioWord) {
+  constexpr std::string_view kColons[] = {":", "\uFF1A"};
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (!isAsciiDigit(text[at]) || !startsFree(text, at)) {
+      out += text[at++];
+      continue;
+    }
+    const std::size_t firstEnd = digitsEnd(text, at);
+    const auto colon = std::find_if(std::begin(kColons), std::end(kColons), [&](std::string_view c) { return startsWith(text, firstEnd, c); });
+    const std::size_t second = colon == std::end(kColons) ? firstEnd : firstEnd + colon->size();
+    const std::size_t secondEnd = digitsEnd(text, second);
+    const bool hourShaped = firstEnd - at <= 2 && second > firstEnd && secondEnd - second == 2;
+    const bool alone = secondEnd == text.size() || (text[secondEnd] != '.' && !startsWithAny(text, secondEnd, kColons));
+    if (hourShaped && alone && (cueBefore(text, at, shapes) || startsWithAny(text, secondEnd, shapes.after))) {
+      // The grammars say a ratio's sides as counts: the minutes' zero is no part of the second.
+      const std::size_t from = text[second] == '0' ? second + 1 : second;
+      out.append(text.substr(at, firstEnd - at)).append(ratioWord).append(text.substr(from, secondEnd - from));
+    } else {
+      out.append(text.substr(at, secondEnd > second ? secondEnd - at : firstEnd - at));
+    }
+    at = secondEnd > second ? secondEnd : firstEnd;
   }
   return out;
 }
@@ -165,6 +199,35 @@ std::string withNamesApart(std::string_view text, const std::vector<std::string_
       }
     }
     out += text[at];
+  }
+  return out;
+}
+
+std::string withLongOrdinalsApart(std::string_view text, const std::vector<std::string_view>& before,
+                                  const std::vector<std::string_view>& after) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (!isAsciiDigit(text[at]) || (at > 0 && isAsciiDigit(text[at - 1]))) {
+      out += text[at++];
+      continue;
+    }
+    // The number with its groups of three after commas ("1,000").
+    std::size_t end = digitsEnd(text, at);
+    while (end + 4 <= text.size() && text[end] == ',' && digitsEnd(text, end + 1) == end + 4) end += 4;
+    std::size_t digits = 0;
+    unsigned value = 0;
+    for (std::size_t k = at; k < end; ++k) {
+      if (text[k] == ',') continue;
+      ++digits;
+      if (value <= 100) value = value * 10 + static_cast<unsigned>(text[k] - '0');
+    }
+    const bool large = text[at] != '0' && (digits > 3 || value > 100);
+    if (large && endsWithAny(text, at, before)) out.append(kJoiner);
+    out.append(text.substr(at, end - at));
+    if (large && startsWithAny(text, end, after)) out.append(kJoiner);
+    at = end;
   }
   return out;
 }
@@ -285,7 +348,10 @@ std::string withScoresAfterYi(std::string_view text) {
   static constexpr std::string_view kWordsEndingInYi[] = {"可以", "所以", "难以", "足以", "得以", "加以", "予以", "用以", "借以", "藉以",
                                                           "赖以", "据以", "何以", "是以", "无以", "给以", "之所以"};
   // Words after the numbers that make them a time: a bound, a moment or the hour a thing is set by.
-  static constexpr std::string_view kTimeWordsAfter[] = {"为", "前", "后", "之", "以", "左右", "整", "起", "开始", "至", "到"};
+  static constexpr std::string_view kTimeWordsAfter[] = {"为", "前", "后", "之", "以", "左右", "整", "起", "开始", "截止", "至", "到"};
+  // The verbs of a result beside the words of a score: a dash between two numbers after 以 is a
+  // range before any other word ("以3-5人为一组").
+  static constexpr std::string_view kResultVerbs[] = {"赢", "输", "胜", "负", "败", "结束", "告终", "拿下"};
   constexpr std::size_t kLongestSide = 3;
   std::string out;
   out.reserve(text.size());
@@ -295,8 +361,9 @@ std::string withScoresAfterYi(std::string_view text) {
       continue;
     }
     const std::size_t firstEnd = digitsEnd(text, at);
-    std::size_t mark = firstEnd < text.size() && text[firstEnd] == ':' ? 1 : compact_dash_at(text, firstEnd);
-    if (mark == 0 && startsWith(text, firstEnd, "：")) mark = std::string_view("：").size();
+    constexpr std::string_view kWideColon = "：";
+    const std::size_t colon = firstEnd < text.size() && text[firstEnd] == ':' ? 1 : startsWith(text, firstEnd, kWideColon) ? kWideColon.size() : 0;
+    const std::size_t mark = colon > 0 ? colon : compact_dash_at(text, firstEnd);
     const std::size_t second = firstEnd + mark;
     const std::size_t secondEnd = digitsEnd(text, second);
     const bool sides = mark > 0 && firstEnd - at <= kLongestSide && secondEnd > second && secondEnd - second <= kLongestSide;
@@ -304,7 +371,8 @@ std::string withScoresAfterYi(std::string_view text) {
     // the marks and kana before U+3400).
     const auto lead = secondEnd < text.size() ? static_cast<unsigned char>(text[secondEnd]) : 0;
     const bool ideograph = (lead >= 0xE4 && lead <= 0xE9) || (lead == 0xE3 && secondEnd + 1 < text.size() && static_cast<unsigned char>(text[secondEnd + 1]) >= 0x90);
-    const bool verbAfter = ideograph && !startsWithAny(text, secondEnd, kTimeWordsAfter);
+    const bool verbAfter = colon > 0 ? ideograph && !startsWithAny(text, secondEnd, kTimeWordsAfter)
+                                     : startsWithAny(text, secondEnd, kResultVerbs) || startsWithAny(text, secondEnd, core::kChineseScoreCuesAfter);
     if (sides && verbAfter) {
       out.append(text.substr(at, firstEnd - at)).append(kSaid).append(text.substr(second, secondEnd - second));
       at = secondEnd;
@@ -325,6 +393,15 @@ std::string withSpelledChineseDigits(std::string_view text) {
   static constexpr std::string_view kCurrencyNames[] = {"元", "美元", "欧元", "英镑", "港元"};
   static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
   constexpr std::string_view kYear = "年", kGeneration = "后";
+  // The words that name a code and its length: a postcode ("邮编100080") and a service line's
+  // number ("客服95588").
+  static constexpr std::pair<std::string_view, std::size_t> kNamedCodes[] = {{"邮编", 6}, {"邮政编码", 6}, {"客服", 5}};
+  // Whether `word` ends at `at`, or before one of the joins of a cue ("邮编是", "邮编：").
+  const auto afterCodeWord = [&](std::size_t at, std::string_view word) {
+    if (endsWith(text, at, word)) return true;
+    return std::any_of(std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins),
+                       [&](std::string_view join) { return endsWith(text, at, join) && endsWith(text, at - join.size(), word); });
+  };
   constexpr std::size_t kShortestLine = 7, kLongestLine = 8, kShortestGroup = 3;
   // The end of a telephone line of seven or eight digits from `from`, whole or in groups of three
   // digits or more parted by one blank or dash ("12345678", "8765 4321"), or `from` where none stands.
@@ -382,7 +459,10 @@ std::string withSpelledChineseDigits(std::string_view text) {
     const bool generation = startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
     const bool code = at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !decimal && !startsWithAny(text, end, kScales) &&
                       !endsWithAny(text, at, kCurrencyCodes) && !startsWithAny(text, end, kCurrencyNames) && !rangeAfter(end);
-    out.append(year || generation || code ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
+    const bool named = std::any_of(std::begin(kNamedCodes), std::end(kNamedCodes), [&](const auto& named) {
+      return length == named.second && !decimal && afterCodeWord(at, named.first);
+    });
+    out.append(year || generation || code || named ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
     at = end;
   }
   return out;

@@ -44,12 +44,28 @@ struct ScoreWords {
 // glued to another, is none ("112-1获胜" is a range).
 std::string withDashedScores(std::string_view text, const ScoreWords& cues);
 
+// Two numbers in an hour's shape with a colon between them ("16:10", "16：10"), alone, beside a
+// noun whose shape a ratio gives (`core/ScoreCues`: a screen's, a picture's; before them with up
+// to two joins or after them) are a ratio, not a time: the colon is written as the ratio word,
+// which the grammars read between two counts ("16:10的显示器" -> 16比10的显示器 -> 十六比十的显示器),
+// the minutes' zero left out ("16:09" -> 16比9).
+std::string withShapedRatios(std::string_view text, const ScoreWords& shapes, std::string_view ratioWord);
+
 // A currency's name is said after its amount only ("100元"): where one stands right before a
 // number, and after no digit ("元100", "美元100", "公元10000年"), the word joiner U+2060 is written
 // between them, so that the grammars read the number alone, and `withoutJoiners` takes it out of
 // what they say.
 std::string withNamesApart(std::string_view text, const std::vector<std::string_view>& names);
 std::string withoutJoiners(std::string spoken);
+
+// The grammars know the written ordinals up to 100 only ("第100名", ja "100番目", "100位"): a
+// larger one would be read as the table's ordinal of its last digits after the others said alone
+// ("第123" -> 第一二十三). Its number is parted from the ordinal's mark before it (`before`, "第") or
+// after it (`after`, "番目") by the word joiner, so that the grammars say it as the count it is
+// ("第123名" -> 第一百二十三名, "第1,000位" -> 第一千位); `withoutJoiners` takes the joiner out again.
+// A number with a leading zero is a code the grammars say digit by digit either way.
+std::string withLongOrdinalsApart(std::string_view text, const std::vector<std::string_view>& before,
+                                  const std::vector<std::string_view>& after);
 
 // Three groups of digits or more parted by points are no decimal. A year of four digits, a month
 // and a day ("2024.3.15", "1999.12.01") are a date, written with the signs of its parts
@@ -71,10 +87,11 @@ struct DurationWords {
 // leading zero and a part of zero left out ("1:00:05" -> 1小时5秒).
 std::string withDurations(std::string_view text, const DurationWords& words);
 
-// 以 right before two numbers around a colon or a dash, with the verb of a result after them, gives
-// the score a game was won or lost by ("以21:19赢了", "比赛以12:10结束"): the mark is written as 比,
-// which the grammars say. Not where 以 ends a word of its own ("可以", "所以", "难以"), a word after
-// the numbers makes them a time ("以10:30为准", "以8:00前") or no word follows them ("以3:10").
+// 以 right before two numbers around a colon with a word after them, or around a dash with the verb
+// of a result after them, gives the score a game was won or lost by ("以21:19赢了", "比赛以12:10结束",
+// "以21-19赢了"): the mark is written as 比, which the grammars say. Not where 以 ends a word of its
+// own ("可以", "所以", "难以"), a word after the numbers makes them a time ("以10:30为准", "以8:00前"),
+// no word follows them ("以3:10") or a dash stands before a word of no result ("以3-5人为一组").
 std::string withScoresAfterYi(std::string_view text);
 
 // Chinese numbers said digit by digit by the word beside them, written in the digits' characters:
@@ -82,7 +99,9 @@ std::string withScoresAfterYi(std::string_view text);
 // before 后 for a generation ("90后" -> 九零后), and three to five digits right after a capital letter,
 // a code ("G1234次" -> G一二三四次, "GB2312"), which counts before a scale character ("GDP1000亿")
 // or a currency's name ("A100元"), after a currency's code ("RMB100"), as a decimal ("A380.5")
-// and as a side of a range ("A100-200元"), and a telephone number of seven or eight digits after its area code
+// and as a side of a range ("A100-200元"), a postcode of six digits after 邮编 or 邮政编码 and a
+// service line of five after 客服, with a join between or none ("邮编100080", "客服电话是95588"
+// is the grammars' own), and a telephone number of seven or eight digits after its area code
 // in brackets or with a dash, whole or in groups parted by a blank or a dash ("(010)12345678" ->
 // (零一零)一二三四五六七八, "010-8765 4321" -> 零一零八七六五四三二一: the marks between the groups are not said).
 std::string withSpelledChineseDigits(std::string_view text);

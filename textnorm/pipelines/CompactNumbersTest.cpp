@@ -49,6 +49,22 @@ TEST(CompactNumbers, DashedScoresBesideACueWriteTheColon) {
   EXPECT_EQ(withDashedScores("2-1で勝った", japanese), "2:1で勝った");
 }
 
+// An hour's shape beside a noun of a shape, before it with no join, one or two, or after it, takes
+// the ratio word, either colon, the minutes' zero left out; no noun, or a join too many, a side of
+// three digits or of one, a number glued to another, a third side or a decimal keep the colon.
+TEST(CompactNumbers, HoursShapesBesideANounOfAShapeTakeTheRatioWord) {
+  const ScoreWords chinese{{"屏幕"}, {"的显示器"}, {"是", " "}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"16:10的显示器", "16比10的显示器"}, {"16：10的显示器", "16比10的显示器"}, {"屏幕16:10", "屏幕16比10"},
+      {"屏幕是16:10", "屏幕是16比10"},     {"屏幕是 16:10", "屏幕是 16比10"},     {"屏幕是是 16:10", "屏幕是是 16:10"},
+      {"4:05的显示器", "4比5的显示器"},     {"16:00的显示器", "16比0的显示器"},     {"16:10开会", "16:10开会"},
+      {"116:10的显示器", "116:10的显示器"}, {"16:1的显示器", "16:1的显示器"},       {"16:100的显示器", "16:100的显示器"},
+      {"A16:10的显示器", "A16:10的显示器"}, {"1.16:10的显示器", "1.16:10的显示器"}, {"16:10:30的显示器", "16:10:30的显示器"},
+      {"16:10.5的显示器", "16:10.5的显示器"}, {"屏幕16:10:30", "屏幕16:10:30"},       {"屏幕16:", "屏幕16:"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(withShapedRatios(written, chinese, "比"), said) << written;
+}
+
 // Each reading at its shortest and longest run and one past each, and the neighbours that keep
 // the number: no era before it, no year sign after it, a digit or a letter glued before the
 // generation's pair, a small letter, a currency's code, a scale character or a decimal beside a code, an area code
@@ -66,6 +82,10 @@ TEST(CompactNumbers, ChineseDigitsSaidOneByOne) {
       {"(010)123456", "(010)123456"}, {"(010)123456789", "(010)123456789"}, {"(10)12345678", "(10)12345678"},
       {"(01)12345678", "(01)12345678"}, {"(01234)12345678", "(01234)12345678"}, {"010)12345678", "010)12345678"},
       {"(010)12345678和100", "(零一零)一二三四五六七八和100"},
+      // A code after its word, with a join or none, at its length and one past it either way.
+      {"邮编100080", "邮编一零零零八零"}, {"邮政编码：200000", "邮政编码：二零零零零零"}, {"邮编是100080。", "邮编是一零零零八零。"},
+      {"邮编10008", "邮编10008"}, {"邮编1000800", "邮编1000800"}, {"客服95588", "客服九五五八八"}, {"银行客服 95588", "银行客服 九五五八八"},
+      {"客服9558", "客服9558"}, {"客服955888", "客服955888"}, {"邮编是是100080", "邮编是是100080"}, {"客服95588.5", "客服95588.5"},
       // An area code with a dash, the line whole or in groups of three digits or more.
       {"010-8765 4321", "零一零八七六五四三二一"}, {"电话:0755-888 9999。", "电话:零七五五八八八九九九九。"},
       {"010-8765-4321", "零一零八七六五四三二一"}, {"(010)8765 4321", "(零一零)八七六五四三二一"},
@@ -110,13 +130,15 @@ TEST(CompactNumbers, TimesTakenAfterTheirWordAreDurations) {
   EXPECT_EQ(withDurations("所要時間は1:02:03", {{"所要時間"}, {"は"}, "時間", "分", "秒"}), "所要時間は1時間2分3秒");
 }
 
-// 以 before the numbers with each mark and side length at its bounds and a verb after them; the words
+// 以 before the numbers with each mark and side length at its bounds and a word after a colon or a
+// result's verb after a dash (a score cue of the grammars too); the words
 // that end in 以, the words after that make a time, nothing or no ideograph after them (the first and
 // last ideographs of the blocks and a character past each), a third side, a decimal and a side of four digits keep
 // the mark.
 TEST(CompactNumbers, NumbersAfterYiAreTheScoreOfAResult) {
   const std::pair<const char*, const char*> forms[] = {
-      {"以21:19赢了", "以21比19赢了"},   {"以3-1击败", "以3比1击败"},       {"以2：0拿下", "以2比0拿下"},     {"以105:98获胜", "以105比98获胜"},
+      {"以21:19赢了", "以21比19赢了"},   {"以3-1击败", "以3比1击败"},       {"以21-19赢了", "以21比19赢了"},   {"以3-1拿下", "以3比1拿下"},
+      {"以3-5人为一组", "以3-5人为一组"}, {"以10-20元的价格", "以10-20元的价格"}, {"以18:00截止", "以18:00截止"},       {"以2：0拿下", "以2比0拿下"},     {"以105:98获胜", "以105比98获胜"},
       {"以12—10结束", "以12比10结束"},   {"以1:0胜", "以1比0胜"},               {"以1000:98获胜", "以1000:98获胜"}, {"以21:1000获胜", "以21:1000获胜"},
       {"可以10:30来", "可以10:30来"},   {"所以9:00出发", "所以9:00出发"},   {"难以3:1", "难以3:1"},             {"以10:30为准", "以10:30为准"},
       {"以8:00前", "以8:00前"},         {"以8:00左右", "以8:00左右"},       {"以21:19:5获胜", "以21:19:5获胜"}, {"以2:1.5", "以2:1.5"},

@@ -160,6 +160,7 @@ Language spanish() {
                           "nota", "libro", "inciso", "cláusula", "clase", "etapa",
                           // lines, flights and teams named by their number ("el autobús 21", "el equipo 1")
                           "autobús", "bus", "tranvía", "tren", "vuelo", "equipo"};
+  l.counted.labelledAfterArticles = {"el", "la", "los", "las", "del", "al"};
   // A word in "-ó" is a finite verb's past ("El 1 ganó", "El coche 1 llegó"), but for the nouns listed.
   l.counted.verbEndings = {"ó"};
   l.counted.masculineNouns.insert(l.counted.masculineNouns.end(), {"dominó", "buró", "rondó", "landó", "plató", "gigoló"});
@@ -231,6 +232,7 @@ Language spanish() {
                   {{"$", "USD", "US$"}, "dólar", "dólares", "centavo", "centavos"},
                   {{"£", "GBP"}, "libra", "libras", "penique", "peniques"},
                   {{"MXN"}, "peso", "pesos", "centavo", "centavos"}};
+  l.moneyScales = {{{"millón", "millones", "M"}, "millón", "millones"}, {{"billón", "billones"}, "billón", "billones"}};
   l.moneyJoin = "con";
   l.units = {{{"km"}, "kilómetro", "kilómetros"},       {{"m"}, "metro", "metros"},
              {{"cm"}, "centímetro", "centímetros"},     {{"mm"}, "milímetro", "milímetros"},
