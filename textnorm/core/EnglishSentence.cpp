@@ -740,7 +740,12 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   const auto time = [&] {
     return itn::en::time::parse_with_options(span, flags.smallNumbersAsWords, flags.scoreClause, flags.timeCue);
   };
-  if (flags.timeCue != itn::en::time::TimeCue::none) {
+  // An hour of eleven or twelve and its minutes have a year's shape too ("twelve fifteen"): they
+  // are the year only after a word that asks for one ("in twelve fifteen"), a clock elsewhere
+  // ("it's twelve fifteen").
+  const auto firstWord = tn::en::lowerAscii(span.substr(0, span.find(' ')));
+  const bool hourOfAYear = !flags.yearCue && (firstWord == "eleven" || firstWord == "twelve");
+  if (flags.timeCue != itn::en::time::TimeCue::none || hourOfAYear) {
     if (auto written = time()) return ranked(std::move(written), kTimePriority);
   }
   if (auto written = itn::en::date::parse(span)) return ranked(std::move(written), kDatePriority);
@@ -767,6 +772,8 @@ std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std
   EnglishFlags here = flags;
   using itn::en::time::TimeCue;
   here.timeCue = time_word_before(tokens, start) ? TimeCue::timeWord : clockCueBefore(tokens, start) ? TimeCue::clock : TimeCue::none;
+  static constexpr std::string_view kYearCues[] = {"in", "of", "year", "circa", "during"};
+  here.yearCue = start > 0 && std::find(std::begin(kYearCues), std::end(kYearCues), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kYearCues);
   // Longest first, so the first acceptable span is the longest one.
   for (std::size_t end = endLimit; end > start; --end) {
     const std::string span = join_span(tokens, start, end);

@@ -169,7 +169,7 @@ TEST_F(English, ADayAfterNToMMakesItATime) {
   }
   for (const auto& [spoken, written] : {std::pair<const char*, const char*>{"twelve thirty tonight", "12:30 a.m. tonight"},
                                         {"eleven fifteen this morning", "11:15 a.m. this morning"},
-                                        {"six thirty tonight", "06:30 p.m. tonight"}, {"eleven fifteen", "1115"},
+                                        {"six thirty tonight", "06:30 p.m. tonight"}, {"eleven fifteen", "11:15"},
                                         {"six thirty today", "06:30 today"}}) {
     EXPECT_EQ(english(spoken), written) << spoken;
   }
@@ -252,8 +252,9 @@ TEST_F(English, TheOddsOfABetAreNoTime) {
   EXPECT_EQ(english("the bets were placed. meet me at five to one"), "the bets were placed. meet me at 12:55");
 }
 
-// Right after a time word, an hour from ten to twelve and minutes of two digits are a clock time,
-// before a year's reading; alone, or after another word, they stay the year or the number.
+// Right after a time word, an hour and minutes of two digits are a clock time, before a year's
+// reading, the hours past twelve too; alone an hour of eleven or twelve is a clock, and after a
+// word that asks for a year the year.
 TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
   const char* cues[] = {"at", "until", "till", "time"};
   const std::pair<const char*, const char*> forms[] = {
@@ -268,7 +269,7 @@ TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
       EXPECT_EQ(english(text), std::string("we met ") + cue + " " + written + " sharp") << text;
     }
   }
-  EXPECT_EQ(english("eleven fifteen"), "1115");
+  EXPECT_EQ(english("eleven fifteen"), "11:15");
   EXPECT_EQ(english("in eleven fifteen"), "in 1115");
   EXPECT_EQ(english("at nineteen ninety nine"), "at 1999");
   EXPECT_EQ(english("at twenty four fifteen"), "at 24 15");
@@ -316,6 +317,19 @@ TEST_F(English, AnHourAndMinutesWithoutAClockCueAreANumber) {
                {{"seven forty seven to nine p m", "07:47 to 09:00 p.m."}, {"two fifty until five", "02:50 until 5"}});
   expectFramed({{"a ", " landed"}, {"give me ", ""}},
                {{"seven forty seven p m", "07:47 p.m."}, {"two fifty a m", "02:50 a.m."}, {"seven o'clock", "07:00"}});
+}
+
+// An hour of ten to twelve and its minutes are a clock in every frame of a clock, as the hours
+// below ten are; of eleven and twelve they are a year after a word that asks for one, and an hour
+// past twelve is the year without a cue of a clock.
+TEST_F(English, AnHourOfTenToTwelveIsAClockUnlessAYearIsAskedFor) {
+  expectFramed({{"it's ", ""}, {"the ", " train"}, {"see you ", ""}, {"", " works for me"}, {"how about ", ""}, {"it is now ", ""}},
+               {{"ten thirty", "10:30"}, {"eleven fifteen", "11:15"}, {"twelve forty five", "12:45"}, {"eleven oh five", "11:05"},
+                {"twelve ten", "12:10"}, {"nine thirty", "09:30"}});
+  expectFramed({{"in ", ""}, {"the year ", ""}, {"the battle of ", ""}, {"during ", " the war raged"}},
+               {{"eleven thirty", "1130"}, {"twelve fifteen", "1215"}});
+  expectFramed({{"it's ", ""}, {"the ", " train"}}, {{"thirteen fifteen", "1315"}, {"nineteen forty five", "1945"}});
+  expectFramed({{"at ", ""}}, {{"thirteen fifteen", "13:15"}, {"eleven thirty", "11:30"}});
 }
 
 // An hour and minutes after a label noun are its number, for each label.
