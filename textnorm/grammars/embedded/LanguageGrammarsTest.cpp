@@ -469,45 +469,20 @@ TEST(LanguageGrammars, CapitalisedCurrencyAndUnitNamesAreCounted) {
   }
 }
 
-// A Spanish noun in "-a" is masculine where it has a Greek masculine ending ("-ema", "-grama",
-// "-gma", "-isma", "-asma", "-oma", "-orama", "-drama"), names a person of either gender ("-ista",
-// "-crata", "-iatra", "-nauta", "-ópata", "-ólatra", "-icida") or is listed ("cometa", "tranvía",
-// "colega"), and feminine where it is listed as an exception to those endings ("crema", "goma",
-// "paloma", "lista", "revista"). Each count that ends in one, each noun, in the singular and the
-// plural, in each frame.
-TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirEndingOrAList) {
+// Each Spanish count that ends in one before each noun, in the singular after one and the plural
+// after the others, in each frame: the masculine or the feminine form of the count by the noun.
+struct SpanishNoun {
+  const char *one, *many;
+  bool masculine;
+};
+void expectSpanishCountsAgree(std::initializer_list<SpanishNoun> nouns,
+                              std::initializer_list<std::pair<const char*, const char*>> frames) {
   struct Form {
     const char *written, *masculine, *feminine;
   };
-  const Form forms[] = {{"1", "un", "una"}, {"21", "veintiún", "veintiuna"}, {"31", "treinta y un", "treinta y una"},
-                        {"41", "cuarenta y un", "cuarenta y una"}, {"101", "ciento un", "ciento una"}};
-  struct Noun {
-    const char *one, *many;
-    bool masculine;
-  };
-  const Noun nouns[] = {
-      {"esquema", "esquemas", true},      {"dilema", "dilemas", true},     {"teorema", "teoremas", true},
-      {"diagrama", "diagramas", true},    {"telegrama", "telegramas", true}, {"dogma", "dogmas", true},
-      {"enigma", "enigmas", true},        {"prisma", "prismas", true},     {"fantasma", "fantasmas", true},
-      {"axioma", "axiomas", true},        {"síntoma", "síntomas", true},   {"diploma", "diplomas", true},
-      {"panorama", "panoramas", true},    {"drama", "dramas", true},       {"cometa", "cometas", true},
-      {"tranvía", "tranvías", true},      {"pirata", "piratas", true},     {"koala", "koalas", true},
-      {"crema", "cremas", false},         {"yema", "yemas", false},        {"goma", "gomas", false},
-      {"broma", "bromas", false},         {"paloma", "palomas", false},    {"cama", "camas", false},
-      {"rama", "ramas", false},           {"trama", "tramas", false},      {"cataplasma", "cataplasmas", false},
-      {"turista", "turistas", true},      {"artista", "artistas", true},   {"periodista", "periodistas", true},
-      {"demócrata", "demócratas", true},  {"pediatra", "pediatras", true}, {"astronauta", "astronautas", true},
-      {"psicópata", "psicópatas", true},  {"idólatra", "idólatras", true}, {"homicida", "homicidas", true},
-      {"insecticida", "insecticidas", true}, {"herbicida", "herbicidas", true}, {"colega", "colegas", true},
-      {"espía", "espías", true},          {"idiota", "idiotas", true},     {"patriota", "patriotas", true},
-      {"compatriota", "compatriotas", true}, {"hipócrita", "hipócritas", true}, {"camarada", "camaradas", true},
-      {"políglota", "políglotas", true},
-      {"lista", "listas", false},         {"pista", "pistas", false},      {"vista", "vistas", false},
-      {"revista", "revistas", false},     {"entrevista", "entrevistas", false}, {"conquista", "conquistas", false},
-      {"reconquista", "reconquistas", false}, {"autopista", "autopistas", false}, {"arista", "aristas", false},
-      {"amatista", "amatistas", false},   {"pelota", "pelotas", false},    {"gota", "gotas", false},
-  };
-  const std::pair<const char*, const char*> frames[] = {{"Hay ", "."}, {"", " bastan."}, {"Con ", ", nada más."}};
+  const Form forms[] = {{"1", "un", "una"},           {"21", "veintiún", "veintiuna"},
+                        {"31", "treinta y un", "treinta y una"}, {"41", "cuarenta y un", "cuarenta y una"},
+                        {"101", "ciento un", "ciento una"},       {"1001", "mil un", "mil una"}};
   for (const auto& form : forms) {
     const bool one = std::string(form.written) == "1";
     for (const auto& noun : nouns) {
@@ -519,6 +494,39 @@ TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirEndingOrAList) {
       }
     }
   }
+}
+
+// A Spanish noun in "-a" is masculine where it has a Greek masculine ending ("-ema", "-grama",
+// "-gma", "-isma", "-asma", "-oma", "-orama", "-drama"), names a person of either gender ("-ista",
+// "-crata", "-iatra", "-nauta", "-ópata", "-ólatra", "-icida") or is listed ("cometa", "tranvía",
+// "colega"), and feminine where it is listed as an exception to those endings ("crema", "goma",
+// "paloma", "lista", "revista"). Each count that ends in one, each noun, in the singular and the
+// plural, in each frame.
+TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirEndingOrAList) {
+  expectSpanishCountsAgree(
+      {
+          {"esquema", "esquemas", true},      {"dilema", "dilemas", true},     {"teorema", "teoremas", true},
+          {"diagrama", "diagramas", true},    {"telegrama", "telegramas", true}, {"dogma", "dogmas", true},
+          {"enigma", "enigmas", true},        {"prisma", "prismas", true},     {"fantasma", "fantasmas", true},
+          {"axioma", "axiomas", true},        {"síntoma", "síntomas", true},   {"diploma", "diplomas", true},
+          {"panorama", "panoramas", true},    {"drama", "dramas", true},       {"cometa", "cometas", true},
+          {"tranvía", "tranvías", true},      {"pirata", "piratas", true},     {"koala", "koalas", true},
+          {"crema", "cremas", false},         {"yema", "yemas", false},        {"goma", "gomas", false},
+          {"broma", "bromas", false},         {"paloma", "palomas", false},    {"cama", "camas", false},
+          {"rama", "ramas", false},           {"trama", "tramas", false},      {"cataplasma", "cataplasmas", false},
+          {"turista", "turistas", true},      {"artista", "artistas", true},   {"periodista", "periodistas", true},
+          {"demócrata", "demócratas", true},  {"pediatra", "pediatras", true}, {"astronauta", "astronautas", true},
+          {"psicópata", "psicópatas", true},  {"idólatra", "idólatras", true}, {"homicida", "homicidas", true},
+          {"insecticida", "insecticidas", true}, {"herbicida", "herbicidas", true}, {"colega", "colegas", true},
+          {"espía", "espías", true},          {"idiota", "idiotas", true},     {"patriota", "patriotas", true},
+          {"compatriota", "compatriotas", true}, {"hipócrita", "hipócritas", true}, {"camarada", "camaradas", true},
+          {"políglota", "políglotas", true},
+          {"lista", "listas", false},         {"pista", "pistas", false},      {"vista", "vistas", false},
+          {"revista", "revistas", false},     {"entrevista", "entrevistas", false}, {"conquista", "conquistas", false},
+          {"reconquista", "reconquistas", false}, {"autopista", "autopistas", false}, {"arista", "aristas", false},
+          {"amatista", "amatistas", false},   {"pelota", "pelotas", false},    {"gota", "gotas", false},
+      },
+      {{"Hay ", "."}, {"", " bastan."}, {"Con ", ", nada más."}});
 }
 
 // A Spanish feminine noun whose first syllable is a stressed "a" (written "á" or "há", or "a" or
@@ -544,6 +552,44 @@ TEST(LanguageGrammars, SpanishFeminineNounsOfAStressedATakeUn) {
   EXPECT_EQ(spoken("Vi 2 águilas.", "es"), "Vi dos águilas.");
   EXPECT_EQ(spoken("Vi 21 águilas.", "es"), "Vi veintiuna águilas.");
   EXPECT_EQ(spoken("Vi 1 o 2 águilas.", "es"), "Vi una o dos águilas.");
+}
+
+// A Spanish noun not in "-a" is feminine by its ending ("-ie", "-ez", "-triz", "-ción", "-sión",
+// "-gión", "-nión", "-xión", "-dad", "-tad", "-tud", "-umbre", "-is") or where it is listed
+// ("clave", "labor", "tos"), and masculine otherwise, and where an ending's exception is listed
+// ("pie", "pez", "juez", "tenis", "análisis"); a feminine noun of a stressed "a" takes "un" after
+// one alone. Each count that ends in one, each noun, in the singular and the plural, in each
+// frame.
+TEST(LanguageGrammars, SpanishNounsNotInAAreToldByTheirEndingOrAList) {
+  expectSpanishCountsAgree(
+      {
+          // by their ending
+          {"especie", "especies", false},   {"serie", "series", false},       {"superficie", "superficies", false},
+          {"estupidez", "estupideces", false}, {"nuez", "nueces", false},    {"actriz", "actrices", false},
+          {"cicatriz", "cicatrices", false}, {"canción", "canciones", false}, {"misión", "misiones", false},
+          {"religión", "religiones", false}, {"unión", "uniones", false},    {"conexión", "conexiones", false},
+          {"ciudad", "ciudades", false},     {"libertad", "libertades", false}, {"virtud", "virtudes", false},
+          {"costumbre", "costumbres", false}, {"crisis", "crisis", false},    {"apendicitis", "apendicitis", false},
+          // listed
+          {"clave", "claves", false},        {"labor", "labores", false},     {"virgen", "vírgenes", false},
+          {"tos", "toses", false},           {"pirámide", "pirámides", false}, {"catástrofe", "catástrofes", false},
+          {"hélice", "hélices", false},      {"fiebre", "fiebres", false},    {"sede", "sedes", false},
+          {"serpiente", "serpientes", false}, {"nieve", "nieves", false},     {"noche", "noches", false},
+          // the endings' masculine exceptions, and masculine by no ending
+          {"pie", "pies", true},             {"pez", "peces", true},          {"juez", "jueces", true},
+          {"iris", "iris", true},            {"análisis", "análisis", true},  {"camión", "camiones", true},
+          {"avión", "aviones", true},        {"lápiz", "lápices", true},      {"coche", "coches", true},
+          {"país", "países", true},          {"árbol", "árboles", true},
+          // masculine in "-a"
+          {"día", "días", true},             {"problema", "problemas", true}, {"sistema", "sistemas", true},
+          {"tema", "temas", true},           {"planeta", "planetas", true},   {"mapa", "mapas", true},
+      },
+      {{"Hay ", "."}, {"Vimos ", " ayer."}, {"Tengo ", " aquí."}, {"Más de ", " bastan."}, {"", " bastan."}});
+  // A feminine noun of a stressed "a" takes "un" after one alone, whatever tells its gender.
+  const std::pair<const char*, const char*> stressed[] = {
+      {"Hay 1 ave.", "Hay un ave."}, {"Hay 21 aves.", "Hay veintiuna aves."}, {"Bebí 1 agua.", "Bebí un agua."},
+      {"Tengo 1 hambre.", "Tengo un hambre."}};
+  for (const auto& [written, said] : stressed) EXPECT_EQ(spoken(written, "es"), said) << written;
 }
 
 // Counts joined by a comma or a joining word before one noun, unit or currency agree with it as
@@ -2582,6 +2628,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       // participles of events, and the finite past of event verbs before the number
       {"Die Firma wurde ", " verkauft."}, {"Das Werk wurde ", " geschlossen."}, {"Er wurde ", " gewählt."},
       {"Das Buch erschien ", "."}, {"Er starb ", "."}, {"Der Krieg endete ", " im Mai."}, {"Sie heiratete ", ", sagte er."},
+      {"Es geschah ", "."}, {"Das passierte ", " in Bonn."}, {"Die Mauer fiel ", "."},
       // the singular past of an event's verb after the number
       {"", " fiel die Mauer."}, {"", " kam er."}, {"Und ", " begann es."}, {"", " endete der Krieg."}, {"", " war er hier."},
       {"", " wurde er Kanzler."}, {"", " gab es Streit."}, {"", " zerfiel das Reich."}, {"", " trat er ab."},
@@ -2590,7 +2637,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
   const std::vector<std::pair<const char*, const char*>> others{
       {"Es waren ", " Leute."}, {"Im Jahr die ", " Leute."}, {"Seit ", " Jahren lebt er hier."},
       {"Bis ", " Euro."}, {"Bis ", " oder mehr kamen."}, {"seit ", " und mehr"}, {"Es wurden ", " Häuser gebaut."},
-      {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."},
+      {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."}, {"Es geschah ", " Mal."}, {"Es fiel ", " Euro."},
       {"Von ", " Teilnehmern kamen viele."}, {"Ab ", " Euro."}, {"zwischen ", " Menschen"}, {"Er kam mit ", "."},
       {"", " fielen."}, {"", " kamen."}, {"", " waren es."}, {"", " fallen."}};
   const std::vector<std::tuple<const char*, const char*, const char*>> numbers{
@@ -3695,7 +3742,11 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         {"3x täglich", "dreimal täglich"}, {"2× täglich", "zweimal täglich"}, {"10x so gut", "zehnmal so gut"},
         {"3x4 m", "3x4 m"}, {"0x täglich", "0x täglich"}, {"3xl", "3xl"},
         {"laut § 5", "laut Paragraf fünf"}, {"laut §5", "laut Paragraf fünf"}, {"nach §§ 5 und 6", "nach Paragrafen fünf und sechs"},
-        {"der § hier", "der § hier"}}},
+        {"der § hier", "der § hier"},
+        // A date's year of two digits after a word that opens a date: this century up to 68.
+        {"am 15.3.24", "am fünfzehnten März zweitausendvierundzwanzig"}, {"vom 1.10.68", "vom ersten Oktober zweitausendachtundsechzig"},
+        {"am 15.03.69", "am fünfzehnten März neunzehnhundertneunundsechzig"}, {"seit 1.1.00", "seit ersten Januar zweitausend"},
+        {"am 31.2.24", "am 31.2.24"}, {"am 15.3.245", "am 15.3.245"}, {"Version 1.2.34", "Version eins Punkt zwei Punkt vierunddreißig"}}},
       // A score whose colon form is a clock's is said with the ratio word in each language.
       {"es", {{"", ""}, {"Ayer ", "."}},
        {{"victoria 13-11", "victoria trece a once"}, {"ganó 21-19", "ganó veintiuno a diecinueve"},
