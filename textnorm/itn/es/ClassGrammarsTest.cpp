@@ -357,7 +357,7 @@ TEST(Decimal, Forms) {
       {"menos punto cinco", "-.5"}, {"dos millones", "2 millones"}, {"un millón", "1 millón"},
       {"dos mil millones", "2000 millones"}, {"dos mil cuatrillones", "2000 cuatrillones"},
       {"dos coma cinco cuatrillones", "2,5 cuatrillones"}, {"dos coma cinco millones", "2,5 millones"},
-      {"doscientos cincuenta millones", "250 millones"}, {"dos mil", "-"}, {"millones", "-"},
+      {"doscientos cincuenta millones", "250 millones"}, {"dos mil", "-"}, {"millones", "-"}, {"cincomillones", "-"},
       {"dos coma ciento treinta y dos", "2,132"}, {"dos coma treinta cinco tres", "2,3053"}, {"dos coma ciento cero", "2,1000"}, {"dos coma ciento uno", "2,101"}, {"dos coma ciento nueve", "2,109"}, {"dos coma cero", "2,0"}, {"dos coma ciento cinco tres", "2,1053"},
       {"dos coma treinta", "2,30"}, {"dos coma ciento", "2,100"}, {"dos coma ciento treinta", "2,130"}, {"dos coma treinta y", "-"}, {"dos coma veintiuna", "-"},
       // after a hundred, "y" and a digit are one more group; a word that is no number ends the reading
