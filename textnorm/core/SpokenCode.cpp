@@ -14,9 +14,10 @@ std::string lower(const Pretoken& token) { return quillory::text::toLower(token.
 
 // Whether the words before `start` name a code of `language`.
 bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
-  // The name, a word that names it after "code" and a join: three words at most.
+  // The name, a word that names it after "code" and a join, or the word for a number, "of", a kind
+  // and a join: four words at most.
   std::vector<std::string> before;
-  for (std::size_t k = start >= 3 ? start - 3 : 0; k < start; ++k) before.push_back(lower(tokens[k]));
+  for (std::size_t k = start >= 4 ? start - 4 : 0; k < start; ++k) before.push_back(lower(tokens[k]));
   return names_code(language, before);
 }
 
