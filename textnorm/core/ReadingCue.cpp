@@ -282,17 +282,23 @@ constexpr std::string_view kCodeWords[] = {"order",   "orders",  "zip",       "z
                                            "serial",  "id",      "booking",   "confirmation", "policy", "member",
                                            "customer", "case",   "receipt",   "transaction", "item",  "model",
                                            "part",    "batch",   "lot",       "voucher",  "card",     "license",
-                                           "licence", "registration", "claim"};
+                                           "licence", "registration", "claim", "room",  "suite",    "apartment",
+                                           "apt",     "gate",    "platform",  "seat",    "box"};
 
 // Whether the digits at `start` are a code's: a word of a code or a telephone word right before
 // them, or before "is", "was" or ":" right before them ("My account number is 12345678", "Call
-// 12345"), "no." ("Order no. 12345"), or a state's two capitals right before them ("IL 62704").
+// 12345"), one written short with its dot ("Order no. 12345", "Ref. 12345"), or a state's two
+// capitals right before them ("IL 62704").
 bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
   std::size_t at = start;
   if (at > 0 && (lowered(tokens[at - 1]) == "is" || lowered(tokens[at - 1]) == "was" || tokens[at - 1].text == ":")) --at;
   if (at == 0) return false;
   const std::string word = lowered(tokens[at - 1]);
-  if (word == "." && at > 1 && lowered(tokens[at - 2]) == "no") return true;
+  // A word of a code written short with its dot ("No. 12345", "Ref. 12345", "Acct. 12345").
+  if (word == "." && at > 1) {
+    const std::string shortened = lowered(tokens[at - 2]);
+    return shortened == "no" || shortened == "acct" || listed(kCodeWords, shortened);
+  }
   if (listed(kCodeWords, word) || listed(kDigitByDigitWords, word) || listed(kTelephoneWords, word)) return true;
   const std::string& written = tokens[at - 1].text;
   return at == start && written.size() == 2 && std::all_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -350,9 +356,13 @@ bool pointOrScale(std::string_view side) {
 }
 
 // Words right before two small counts joined by a dash that make them a range with no noun after
-// them ("Children aged 3-6", "Open 9-5 daily"), beside the range words and a noun they count
-// written before them ("Pages 12-20", "Chapters 3-4").
-constexpr std::string_view kCountRangeWordsBefore[] = {"aged", "ages", "open", "opens", "opened"};
+// them ("Children aged 3-6", "Open 9-5 daily", the labels of a text's parts: "Page 10-20", "pp.
+// 10-20", "Chapter 3-4"), beside the range words and a noun they count written before them
+// ("Pages 12-20", "Chapters 3-4").
+constexpr std::string_view kCountRangeWordsBefore[] = {"aged",    "ages",  "open",     "opens",   "opened",
+                                                       "page",    "p",     "pp",       "chapter", "section",
+                                                       "verse",   "line",  "question", "slide",   "lesson",
+                                                       "episode", "step",  "exercise", "track",   "issue"};
 
 // The ordinal a written side says where its ending fits its number ("1st", "22nd", "11th"; not
 // "1th" or "22th").
@@ -517,7 +527,18 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // around them. After "between" the bounds are joined by "and", as any range's are there.
   const bool telephoneShape = localTelephoneShape(text) && text[3] == '-';
   const std::string joiner = before == "between" ? " and " : " to ";
-  const bool rangeBefore = listed(kRangeWordsBefore, before) || listed(kCountRangeWordsBefore, before) || is_counted_noun("en", before);
+  // Two days joined by a dash beside a month's name, the first the earlier, are a range of days
+  // said as ordinals ("June 5-7" is "June fifth to seventh", "5-7 June" "fifth to seventh June").
+  if (dashedCounts(text, 2, 2) && (tn::en::date::month_name(before) || tn::en::date::month_name(wordAfter(tokens, end)))) {
+    const auto dash = text.find('-');
+    const int first = std::stoi(text.substr(0, dash)), last = std::stoi(text.substr(dash + 1));
+    if (first >= 1 && first < last && last <= 31) {
+      return tn::en::date::day_ordinal(first) + joiner + tn::en::date::day_ordinal(last);
+    }
+  }
+  // The label a dot writes short stands before its dot ("pp. 10-20").
+  const std::string label = before == "." && start >= 2 && tokens[start - 1].separator.empty() ? lowered(tokens[start - 2]) : before;
+  const bool rangeBefore = listed(kRangeWordsBefore, before) || listed(kCountRangeWordsBefore, label) || is_counted_noun("en", before);
   if (dashedCounts(text, 3, 4) && (is_counted_noun("en", wordAfter(tokens, end)) || (!telephoneShape && rangeBefore) ||
                                    (telephoneShape && rangeAroundTelephoneShape(tokens, start, end)))) {
     const auto dash = text.find('-');
@@ -574,6 +595,11 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
   if (wholeHundredsOfAnEra(text)) return tn::en::date::parse(text);
+  // Four digits after the word "year" are that year, past the calendar's years too ("In the year
+  // 2525" is "twenty five twenty five").
+  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && before == "year") {
+    return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
+  }
   // Without a telephone word a number of one dot is a decimal ("It weighs 555.1234 grams").
   if (oneDotNumber(text)) return tn::en::decimal::parse(text);
   return std::nullopt;

@@ -497,7 +497,9 @@ inline SpokenCases count_range_word_cases() {
   const std::pair<std::string, std::string> forms[] = {
       {"3-6", "three|six"}, {"9-5", "nine|five"}, {"12-20", "twelve|twenty"}, {"1-10", "one|ten"}, {"99-100", "ninety nine|one hundred"}};
   const char* const words[] = {"aged", "Aged", "ages", "Ages", "open", "Open", "opens", "opened", "pages", "Pages",
-                               "chapters", "Chapters", "rooms", "from", "From"};
+                               "chapters", "Chapters", "rooms", "from", "From", "page", "Page", "p.", "pp.", "chapter",
+                               "section", "verse", "line", "question", "slide", "lesson", "episode", "step", "exercise",
+                               "track", "issue"};
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
     const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
@@ -513,6 +515,31 @@ inline SpokenCases count_range_word_cases() {
                              {"Children aged 1000-2000.", "Children aged one thousand to two thousand."},
                              {"Open 555-1234 daily.", "Open five five five, one two three four daily."},
                              {"Arsenal 2-1 Chelsea", "Arsenal two to one Chelsea"}});
+  return cases;
+}
+
+// Two days joined by a dash beside a month's name, before it or after it, are a range of days
+// said as ordinals where the first is the earlier and the second a day of a month; otherwise they
+// keep the dash. Four digits after the word "year" are that year, past the calendar's years too.
+inline SpokenCases day_range_and_year_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"5-7", "fifth to seventh"}, {"1-2", "first to second"}, {"30-31", "thirtieth to thirty first"},
+      {"21-23", "twenty first to twenty third"}, {"9-12", "ninth to twelfth"}};
+  SpokenCases cases;
+  for (const std::string month : {"June", "May", "January", "Dec"}) {
+    for (const auto& [written, said] : forms) {
+      cases.emplace_back("From " + month + " " + written + ".", "From " + month + " " + said + ".");
+      cases.emplace_back("We met " + written + " " + month + " again", "We met " + said + " " + month + " again");
+    }
+    cases.emplace_back("From " + month + " 7-5.", "From " + month + " seven-five.");
+    cases.emplace_back("From " + month + " 5-32.", "From " + month + " five-thirty two.");
+  }
+  cases.insert(cases.end(), {{"The boss 5-7 now.", "The boss five-seven now."},
+                             {"In the year 2525", "In the year twenty five twenty five"},
+                             {"In the year 3000 we", "In the year three thousand we"},
+                             {"the year 1999", "the year nineteen ninety nine"},
+                             {"In 2525 people", "In two thousand five hundred and twenty five people"},
+                             {"The year 0999", "The year zero nine nine nine"}});
   return cases;
 }
 
@@ -620,7 +647,7 @@ inline SpokenCases year_and_range_word_cases() {
 
 // Four digits a bare year reads are a count before a plural noun they count, in any frame; a word
 // of years or a determiner before them, a mark or a singular word of time after them, keep the
-// year. Past the years a bare year reads they are a count either way.
+// year. Past the years a bare year reads they are a count either way, but after the word "year".
 inline SpokenCases count_or_year_cases() {
   struct Form {
     std::string written, year, count;
@@ -646,7 +673,10 @@ inline SpokenCases count_or_year_cases() {
   SpokenCases cases;
   for (const auto& [written, yearSaid, countSaid] : forms) {
     for (const auto& [before, after] : counted) cases.emplace_back(before + written + after, before + countSaid + after);
-    for (const auto& [before, after] : year) cases.emplace_back(before + written + after, before + yearSaid + after);
+    for (const auto& [before, after] : year) {
+      const bool pastBareYears = written == "2101" && before == "the year ";
+      cases.emplace_back(before + written + after, before + (pastBareYears ? "twenty one oh one" : yearSaid) + after);
+    }
   }
   return cases;
 }
@@ -703,7 +733,8 @@ inline SpokenCases long_count_cases() {
       {"The code is ", "."}, {"", ""}, {"", "."}, {"Call ", " now."}, {"PIN ", " people"}, {"Your order ", " shipped."},
       {"Zip ", "."}, {"My account number is ", "."}, {"Order no. ", " is late."}, {"Flight ", " left."},
       {"tracking number: ", ""}, {"Invoice ", " is due."}, {"Springfield, IL ", ""}, {"My ID was ", "."},
-      {"He lives at ", " Main Street now."}, {"We moved to ", " North Oak Avenue."}, {"We moved to ", " North Old Oak Green Road."}};
+      {"He lives at ", " Main Street now."}, {"We moved to ", " North Oak Avenue."}, {"Room ", " is free."},
+      {"Ref. ", "."}, {"Acct. ", " closed"}, {"See gate ", " now"}, {"We moved to ", " North Old Oak Green Road."}};
   const auto oneByOne = [](const std::string& written) {
     static const char* const kDigits[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
     std::string said;
@@ -745,6 +776,7 @@ inline SpokenCases written_sign_cases() {
     cases.emplace_back("Add " + written + " cup.", "Add " + alone + " cup.");
     cases.emplace_back("(" + written + ")", "(" + alone + ")");
     cases.emplace_back("size x" + written, "size x" + written);
+    cases.emplace_back("A " + written + "-inch pipe", "A " + written + "-inch pipe");
   }
   cases.insert(cases.end(), {{"Back in \u201999 it rained.", "Back in ninety nine it rained."},
                              {"The \u201980s were loud.", "The eighties were loud."},

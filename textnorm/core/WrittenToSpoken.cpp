@@ -312,10 +312,15 @@ std::string with_plain_number_marks(std::string_view original) {
       }
     }
     // A fraction of one character is written with its slash, a blank parting it from a whole
-    // number before it, as the fraction classes read it ("2½" is "2 1/2", "¾" "3/4").
+    // number before it, as the fraction classes read it ("2½" is "2 1/2", "¾" "3/4"), where it
+    // ends its word ("½-inch" stays).
+    const auto endsWord = [&](std::size_t at) {
+      return at >= text.size() || blank(text[at]) || std::string_view(".,;:!?)]}\"").find(text[at]) != std::string_view::npos;
+    };
     if (const auto fraction = std::find_if(std::begin(kVulgarFractions), std::end(kVulgarFractions),
                                            [&](const auto& f) { return text.compare(i, f.first.size(), f.first) == 0; });
-        fraction != std::end(kVulgarFractions) && (out.empty() || isDigit(out.back()) || wordStarts)) {
+        fraction != std::end(kVulgarFractions) && (out.empty() || isDigit(out.back()) || wordStarts) &&
+        endsWord(i + fraction->first.size())) {
       if (!out.empty() && isDigit(out.back())) out += ' ';
       out += fraction->second;
       i += fraction->first.size() - 1;
@@ -325,13 +330,10 @@ std::string with_plain_number_marks(std::string_view original) {
     // "’80s"); one after a letter, or before more than the year ("’99’", "’10:30’"), stays.
     if (text.compare(i, kRightQuote.size(), kRightQuote) == 0 && wordStarts) {
       const std::size_t digits = i + kRightQuote.size();
-      // The word ends after the two digits, or after an "s" of a decade: a blank or a closing mark.
-      const auto ends = [&](std::size_t at) {
-        return at == text.size() || blank(text[at]) || std::string_view(".,;!?)]}\"").find(text[at]) != std::string_view::npos;
-      };
+      // The word ends after the two digits, or after an "s" of a decade.
       const bool twoDigits = digits + 1 < text.size() && isDigit(text[digits]) && isDigit(text[digits + 1]);
       const std::size_t after = digits + 2;
-      if (twoDigits && (ends(after) || (text[after] == 's' && ends(after + 1)))) {
+      if (twoDigits && text.compare(after, 1, ":") != 0 && (endsWord(after) || (text[after] == 's' && endsWord(after + 1)))) {
         out += '\'';
         i += kRightQuote.size() - 1;
         continue;

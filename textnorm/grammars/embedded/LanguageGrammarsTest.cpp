@@ -2570,6 +2570,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       // participles of events, and the finite past of event verbs before the number
       {"Die Firma wurde ", " verkauft."}, {"Das Werk wurde ", " geschlossen."}, {"Er wurde ", " gewählt."},
       {"Das Buch erschien ", "."}, {"Er starb ", "."}, {"Der Krieg endete ", " im Mai."}, {"Sie heiratete ", ", sagte er."},
+      {"Es geschah ", "."}, {"Das passierte ", " in Bonn."}, {"Die Mauer fiel ", "."},
       // the singular past of an event's verb after the number
       {"", " fiel die Mauer."}, {"", " kam er."}, {"Und ", " begann es."}, {"", " endete der Krieg."}, {"", " war er hier."},
       {"", " wurde er Kanzler."}, {"", " gab es Streit."}, {"", " zerfiel das Reich."}, {"", " trat er ab."},
@@ -2578,7 +2579,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
   const std::vector<std::pair<const char*, const char*>> others{
       {"Es waren ", " Leute."}, {"Im Jahr die ", " Leute."}, {"Seit ", " Jahren lebt er hier."},
       {"Bis ", " Euro."}, {"Bis ", " oder mehr kamen."}, {"seit ", " und mehr"}, {"Es wurden ", " Häuser gebaut."},
-      {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."},
+      {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."}, {"Es geschah ", " Mal."}, {"Es fiel ", " Euro."},
       {"Von ", " Teilnehmern kamen viele."}, {"Ab ", " Euro."}, {"zwischen ", " Menschen"}, {"Er kam mit ", "."},
       {"", " fielen."}, {"", " kamen."}, {"", " waren es."}, {"", " fallen."}};
   const std::vector<std::tuple<const char*, const char*, const char*>> numbers{
@@ -3683,7 +3684,11 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         {"3x täglich", "dreimal täglich"}, {"2× täglich", "zweimal täglich"}, {"10x so gut", "zehnmal so gut"},
         {"3x4 m", "3x4 m"}, {"0x täglich", "0x täglich"}, {"3xl", "3xl"},
         {"laut § 5", "laut Paragraf fünf"}, {"laut §5", "laut Paragraf fünf"}, {"nach §§ 5 und 6", "nach Paragrafen fünf und sechs"},
-        {"der § hier", "der § hier"}}},
+        {"der § hier", "der § hier"},
+        // A date's year of two digits after a word that opens a date: this century up to 68.
+        {"am 15.3.24", "am fünfzehnten März zweitausendvierundzwanzig"}, {"vom 1.10.68", "vom ersten Oktober zweitausendachtundsechzig"},
+        {"am 15.03.69", "am fünfzehnten März neunzehnhundertneunundsechzig"}, {"seit 1.1.00", "seit ersten Januar zweitausend"},
+        {"am 31.2.24", "am 31.2.24"}, {"am 15.3.245", "am 15.3.245"}, {"Version 1.2.34", "Version eins Punkt zwei Punkt vierunddreißig"}}},
       // A score whose colon form is a clock's is said with the ratio word in each language.
       {"es", {{"", ""}, {"Ayer ", "."}},
        {{"victoria 13-11", "victoria trece a once"}, {"ganó 21-19", "ganó veintiuno a diecinueve"},
