@@ -224,6 +224,13 @@ TEST(WrittenToSpoken, ANumberInGluedBracketsIsPartedFromThem) {
                            "[20 €) mehr", "ab(20 €) mehr", "(030) 1234567", "(030)1234567", "()", "("}) {
     EXPECT_EQ(with_bracketed_numbers_apart(text), text) << text;
   }
+  // The trunk zero after a country code of one to three digits, before the area code.
+  for (const char* code : {"+1", "+49", "+353"}) {
+    EXPECT_EQ(with_bracketed_numbers_apart(std::string(code) + " (0)30 123456"), std::string(code) + " 030 123456") << code;
+  }
+  for (const char* text : {"+4912 (0)30 123456", "49 (0)30 123456", "+49 (0) 30 123456", "+49(0)30 123456", "+ (0)30 1"}) {
+    EXPECT_NE(with_bracketed_numbers_apart(text).find("(0"), std::string::npos) << text;
+  }
 }
 
 TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
