@@ -17,7 +17,8 @@ A counter is also a character that jieba tags a numeral (m) after three numeral 
 ("两双", "三双", "两顿", "三顿": 双 and 顿 follow too few runs in the dictionary to count by the first
 test); a numeral word of a run other than 一 and such a counter, and a fixed phrase (l) of a run and
 any counting character, are counts ("三双", "七亿人", "二十四小" cut from 二十四小时), unless the run is
-the numeral the counter takes most ("四季": four seasons). A word of 一 and a noun of two characters or
+the numeral the counter takes most ("四季": four seasons), as a place (ns) of a run other than 一 and
+a counting character is a name where its run is ("三国", the Three Kingdoms, before any word: "三国时期"). A word of 一 and a noun of two characters or
 more that starts with a counter is the noun's set phrase where the noun follows 一 in nine in ten of
 the numeral words before it ("一方面"; "一部分", "一时间"). A bare 千, 百 or 万 and a character that jieba tags a
 unit (q), not a numeral (m), is a word ("千里", "千米", "千克"): a count of a thousand says 一千.
@@ -117,6 +118,15 @@ def counts_with_tagged_counter(word, tag, dictionary):
     return tag == "l" and word[n] in dictionary.counting | dictionary.tagged_counting
 
 
+def is_own_place(word, tag, dictionary):
+    """A place of a numeral run other than 一 and a counting character whose run is the numeral the
+    counter takes most ("三国": the Three Kingdoms, "四平"; "七国", "两国" count countries, and 一 is the
+    numeral most counters take most: "一厘")."""
+    n = leading_run(word)
+    return (tag == "ns" and 0 < n and n + 1 == len(word) and word[:n] != "一"
+            and dictionary.share(word[:n], word[n:]) >= OWN_RUN_SHARE)
+
+
 def is_set_phrase(word, tag, dictionary):
     """一 and a noun that starts with a counter and follows 一 in nine in ten of its numeral words
     ("一方面"), or a bare 千, 百 or 万 and a character that jieba tags a unit ("千里", "千米")."""
@@ -185,7 +195,7 @@ def main():
         for word, count, tag in entries
         if count >= MIN_COUNT
         and may_hold_word_numeral(word, NUMERALS, MAX_CHARS)
-        and (not is_number(word, tag, counting) or is_set_phrase(word, tag, dictionary))
+        and (not is_number(word, tag, counting) or is_set_phrase(word, tag, dictionary) or is_own_place(word, tag, dictionary))
         and not counts_with_tagged_counter(word, tag, dictionary)
     }
     written = write_word_list(args.out, kept, "tools/make_zh_numeral_words.py from python3-jieba's dictionary")

@@ -74,12 +74,12 @@ constexpr std::string_view kSpanishAdjectives[] = {
     "mismo", "misma", "mismos", "mismas", "último", "última", "primer", "primero", "primera", "segundo", "segunda",
     "tercer", "tercero", "tercera", "pequeño", "pequeña", "gran", "grande", "nuevo", "nueva", "buen", "bueno",
     "buena", "mal", "mala", "único", "única", "siguiente", "principal", "mejor", "mejores", "peor", "peores",
-    "mayor", "mayores", "menor", "menores"};
+    "mayor", "mayores", "menor", "menores", "cierto", "cierta", "ciertos", "ciertas"};
 constexpr std::string_view kFrenchAdjectives[] = {
     "même", "mêmes", "dernier", "dernière", "premier", "première", "deuxième", "second", "seconde", "petit",
     "petite", "grand", "grande", "bon", "bonne", "autre", "seul", "seule", "nouveau", "nouvel", "nouvelle",
     "gros", "grosse", "prochain", "prochaine", "principal", "meilleur", "meilleure", "meilleurs", "meilleures",
-    "pire", "pires", "moindre"};
+    "pire", "pires", "moindre", "certain", "certaine", "certains", "certaines"};
 // German adjectives: common stems, and the suffixes adjectives are built with.
 constexpr std::string_view kGermanStems[] = {
     "gleich", "erst", "zweit", "dritt", "letzt", "nächst", "ander", "neu", "alt", "klein", "groß", "gross",
@@ -87,7 +87,7 @@ constexpr std::string_view kGermanStems[] = {
     "best", "kurz", "lang", "hoh", "tief", "weit", "stark", "schwach", "hell", "dunkl", "klar", "fein",
     "dick", "dünn", "breit", "schmal", "rund", "spät", "früh", "leer", "voll", "frei", "heiß", "kalt",
     "warm", "hart", "weich", "leicht", "schwer", "schnell", "nah", "jung", "echt", "wahr", "falsch",
-    "schlecht", "toll", "eigen", "fest", "eng", "flach", "hübsch", "größt", "höchst", "meist"};
+    "schlecht", "toll", "eigen", "fest", "eng", "flach", "hübsch", "größt", "höchst", "meist", "gewiss"};
 constexpr std::string_view kGermanSuffixes[] = {"ig", "lich", "isch", "bar", "los", "end", "sam", "haft"};
 constexpr std::string_view kGermanEndings[] = {"em", "en", "er", "es", "e"};
 // The adverbs that grade an adjective between the determiner and the noun ("a very small dot",
@@ -236,6 +236,36 @@ bool is_letter_and_word(std::string_view language, std::string_view word) {
   if (language == "es") return listed(kSpanish, lower);
   if (language == "fr") return listed(kFrench, lower);
   return false;
+}
+
+bool is_adjective_only_before_noun(std::string_view language, std::string_view word) {
+  // The Spanish adjectives cut short before a noun ("un buen punto", "gran punto", "el primer
+  // punto"); "mal" is an adverb as well ("lo hizo mal").
+  static constexpr std::string_view kSpanish[] = {"buen", "gran", "primer", "tercer", "cualquier"};
+  return language == "es" && listed(kSpanish, quillory::text::toLower(word));
+}
+
+bool is_preposition_before_noun(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kEnglish[] = {
+      "at",    "in",     "on",     "of",    "for",   "to",      "from",   "with",    "by",      "during", "about",
+      "after", "before", "into",   "over",  "under", "through", "until",  "since",   "without", "within", "across",
+      "along", "around", "behind", "below", "above", "beyond",  "inside", "outside", "near",    "toward", "towards"};
+  // No Spanish, French or German clause ends on these, where a German preposition that is also a
+  // verb's particle may ("mach die Tür zu").
+  static constexpr std::string_view kSpanish[] = {"a",     "ante",  "bajo",   "con",  "contra", "de",     "desde",
+                                                  "durante", "en",  "entre",  "hacia", "hasta", "mediante", "para",
+                                                  "por",   "según", "sin",    "sobre", "tras"};
+  static constexpr std::string_view kFrench[] = {"à",      "après", "avant", "avec",   "chez",  "contre", "dans",
+                                                 "de",     "depuis", "derrière", "devant", "durant", "en", "entre",
+                                                 "envers", "malgré", "par",  "parmi",  "pendant", "pour", "sans",
+                                                 "selon",  "sous",  "sur",   "vers"};
+  static constexpr std::string_view kGerman[] = {"bis", "von", "bei", "seit", "für", "ohne", "gegen", "zwischen",
+                                                 "während", "wegen", "trotz", "in", "im", "am", "vom", "zum", "zur", "beim"};
+  const std::string lower = quillory::text::toLower(word);
+  if (language == "en") return listed(kEnglish, lower);
+  if (language == "es") return listed(kSpanish, lower);
+  if (language == "fr") return listed(kFrench, lower);
+  return language == "de" && listed(kGerman, lower);
 }
 
 bool is_adjective_before_noun(std::string_view language, std::string_view word) {

@@ -41,5 +41,12 @@ bool is_letter_and_word(std::string_view language, std::string_view word);
 // "-er", "-es", "-em"). An adverb that grades the adjective ("very", "muy", "très", "sehr") is
 // taken with it.
 bool is_adjective_before_noun(std::string_view language, std::string_view word);
+// Whether `word`, in any case, is an adjective that stands only before a noun: the Spanish forms
+// cut short ("buen", "gran", "primer"); other languages have none.
+bool is_adjective_only_before_noun(std::string_view language, std::string_view word);
+// Whether `word`, in any case, is a preposition a noun follows: in Spanish, French and German one
+// no clause ends on (not the German ones that are a verb's particle as well, "zu", "an", "auf"),
+// in English any of the common ones ("at", "during"), which a clause may end on.
+bool is_preposition_before_noun(std::string_view language, std::string_view word);
 
 }  // namespace textnorm

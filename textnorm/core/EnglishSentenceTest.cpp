@@ -169,7 +169,7 @@ TEST_F(English, ADayAfterNToMMakesItATime) {
   }
   for (const auto& [spoken, written] : {std::pair<const char*, const char*>{"twelve thirty tonight", "12:30 a.m. tonight"},
                                         {"eleven fifteen this morning", "11:15 a.m. this morning"},
-                                        {"six thirty tonight", "06:30 p.m. tonight"}, {"eleven fifteen", "1115"},
+                                        {"six thirty tonight", "06:30 p.m. tonight"}, {"eleven fifteen", "11:15"},
                                         {"six thirty today", "06:30 today"}}) {
     EXPECT_EQ(english(spoken), written) << spoken;
   }
@@ -252,8 +252,9 @@ TEST_F(English, TheOddsOfABetAreNoTime) {
   EXPECT_EQ(english("the bets were placed. meet me at five to one"), "the bets were placed. meet me at 12:55");
 }
 
-// Right after a time word, an hour from ten to twelve and minutes of two digits are a clock time,
-// before a year's reading; alone, or after another word, they stay the year or the number.
+// Right after a time word, an hour and minutes of two digits are a clock time, before a year's
+// reading, the hours past twelve too; alone an hour of eleven or twelve is a clock, and after a
+// word that asks for a year the year.
 TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
   const char* cues[] = {"at", "until", "till", "time"};
   const std::pair<const char*, const char*> forms[] = {
@@ -268,7 +269,7 @@ TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
       EXPECT_EQ(english(text), std::string("we met ") + cue + " " + written + " sharp") << text;
     }
   }
-  EXPECT_EQ(english("eleven fifteen"), "1115");
+  EXPECT_EQ(english("eleven fifteen"), "11:15");
   EXPECT_EQ(english("in eleven fifteen"), "in 1115");
   EXPECT_EQ(english("at nineteen ninety nine"), "at 1999");
   EXPECT_EQ(english("at twenty four fifteen"), "at 24 15");
@@ -296,6 +297,41 @@ TEST_F(English, AYearSaidInPairsIsTheYearInEveryFrame) {
                 {"twenty-twenty", "2020"}, {"eleven sixty-six", "1166"}, {"nineteen oh nine", "1909"}});
 }
 
+// An hour word and minutes are a number where the words around them ask for one and nothing asks
+// for a clock: an article before them, a verb of giving, selling or weighing, a total's noun and
+// "is", "of", a noun they count or "for a" after them; every other frame keeps the clock.
+TEST_F(English, AnHourAndMinutesWithoutAClockCueAreANumber) {
+  const Forms clocks = {{"seven forty seven", "07:47"}, {"two fifty", "02:50"}, {"one oh five", "01:05"}, {"nine oh nine", "09:09"}};
+  const Forms numbers = {{"seven forty seven", "747"}, {"two fifty", "250"}, {"one oh five", "105"}, {"nine oh nine", "909"}};
+  expectFramed({{"a ", " landed"}, {"the score was ", ""}, {"the price is ", ""}, {"give me ", ""},
+                {"we sold ", " of them"}, {"it's ", " for a coffee"}, {"it weighed ", ""}, {"", " people came"}},
+               numbers);
+  expectFramed({{"it is ", " now"}, {"it's ", ""}, {"the ", " train"}, {"see you ", ""}, {"", " works for me"},
+                {"how about ", ""}, {"it is now ", ""}, {"lunch ", ""}, {"it's ", " for the bus"}},
+               clocks);
+  expectFramed({{"", ""}, {"at ", ""}, {"meet me at ", " please"}, {"by ", ""}, {"until ", ""}, {"till ", " then"}, {"from ", " on"},
+                {"before ", ""}, {"after ", ""}, {"since ", ""}, {"around ", ""}, {"the time is ", ""}, {"the time was ", "."},
+                {"the train leaves ", ""}, {"the shop opens ", " daily"}},
+               clocks);
+  expectFramed({{"open ", " daily"}, {"we work ", ""}},
+               {{"seven forty seven to nine p m", "07:47 to 09:00 p.m."}, {"two fifty until five", "02:50 until 5"}});
+  expectFramed({{"a ", " landed"}, {"give me ", ""}},
+               {{"seven forty seven p m", "07:47 p.m."}, {"two fifty a m", "02:50 a.m."}, {"seven o'clock", "07:00"}});
+}
+
+// An hour of ten to twelve and its minutes are a clock in every frame of a clock, as the hours
+// below ten are; of eleven and twelve they are a year after a word that asks for one, and an hour
+// past twelve is the year without a cue of a clock.
+TEST_F(English, AnHourOfTenToTwelveIsAClockUnlessAYearIsAskedFor) {
+  expectFramed({{"it's ", ""}, {"the ", " train"}, {"see you ", ""}, {"", " works for me"}, {"how about ", ""}, {"it is now ", ""}},
+               {{"ten thirty", "10:30"}, {"eleven fifteen", "11:15"}, {"twelve forty five", "12:45"}, {"eleven oh five", "11:05"},
+                {"twelve ten", "12:10"}, {"nine thirty", "09:30"}});
+  expectFramed({{"in ", ""}, {"the year ", ""}, {"the battle of ", ""}, {"during ", " the war raged"}},
+               {{"eleven thirty", "1130"}, {"twelve fifteen", "1215"}});
+  expectFramed({{"it's ", ""}, {"the ", " train"}}, {{"thirteen fifteen", "1315"}, {"nineteen forty five", "1945"}});
+  expectFramed({{"at ", ""}}, {{"thirteen fifteen", "13:15"}, {"eleven thirty", "11:30"}});
+}
+
 // An hour and minutes after a label noun are its number, for each label.
 TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
   const char* labels[] = {"room",     "gate",    "flight",   "page",    "bus",     "route",   "platform", "track",
@@ -307,7 +343,7 @@ TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
     const std::string text = std::string("go to ") + label + " two oh one now";
     EXPECT_EQ(english(text), std::string("go to ") + label + " 201 now") << text;
   }
-  EXPECT_EQ(english("go to the two oh one now"), "go to the 02:01 now");
+  EXPECT_EQ(english("go there at two oh one now"), "go there at 02:01 now");
 }
 
 // "N to M" after "from" is a range, with a period or a zone too; "a quarter" or "minutes" before
@@ -586,7 +622,7 @@ TEST_F(English, ATensAndUnitsDenominatorIsOneNumber) {
   const Forms forms = {{"one twenty fifth", "1/25"},     {"one thirty second", "1/32"},   {"one sixty fourth", "1/64"},
                        {"three sixty fourths", "3/64"},  {"one twenty first", "1/21"},    {"one ninety ninth", "1/99"},
                        {"five twenty thirds", "5/23"},   {"one thirtieth", "1/30"},       {"one hundred twenty fifth", "125th"},
-                       {"two twenty first", "2 21st"},   {"five thirty seconds", "05:30 seconds"}};
+                       {"two twenty first", "2 21st"},   {"five thirty seconds", "530 seconds"}};
   expectFramed({{"", " of the class"}, {"play a ", " note"}}, forms);
   expectFramed({{"the ", " anniversary"}}, {{"one twenty fifth", "125th"},
                                             {"one twenty second", "122nd"}, {"one twenty third", "123rd"}});
@@ -611,7 +647,8 @@ TEST_F(English, AShortPriceAfterAWordOfPaying) {
   const Forms prices = {{"three fifty", "3.50"},       {"four ninety nine", "4.99"}, {"twelve fifteen", "12.15"},
                         {"ten oh five", "10.05"},      {"twenty five fifty", "25.50"}, {"three ten", "3.10"}};
   expectFramed({{"it costs ", ""}, {"i paid ", " for it"}, {"they charged ", "."}, {"the pen is priced ", " today"}}, prices);
-  expectFramed({{"it weighs ", ""}, {"the bus at ", ""}}, {{"three fifty", "03:50"}});
+  expectFramed({{"it weighs ", ""}}, {{"three fifty", "350"}});
+  expectFramed({{"the bus at ", ""}}, {{"three fifty", "03:50"}});
   expectFramed({{"i paid ", ""}}, {{"one two three", "123"}, {"three fifty dollars", "$350"},
                                 {"three fifty five", "3.55"}});
 }
@@ -877,8 +914,8 @@ TEST_F(English, SecondAfterACountIsTheUnitOfTime) {
                 {"ten seconds", "10 seconds"}, {"the second day", "the 2nd day"}, {"one second chance", "1 2nd chance"}});
 }
 
-// An ordinal word of a fixed phrase names no place in an order and stays a word; beside any
-// other word, and where the phrase's words only begin, it is the ordinal.
+// An ordinal word or "one" of a fixed phrase names no place in an order and no count and stays a
+// word; beside any other word, and where the phrase's words only begin, it is the number.
 TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
   expectFramed({{"", ""}, {"well ", " today"}},
                {{"at first i was scared", "at first i was scared"}, {"at first glance", "at first glance"},
@@ -888,8 +925,14 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 {"his first name", "his first name"}, {"the first lady", "the first lady"}, {"first thing", "first thing"},
                 {"bought it second hand", "bought it second hand"}, {"second nature", "second nature"},
                 {"second thoughts", "second thoughts"}, {"second guess", "second guess"}, {"second fiddle", "second fiddle"},
-                {"a second wind", "a second wind"},
-                // the ordinal
+                {"a second wind", "a second wind"}, {"second to none", "second to none"},
+                {"on second thought", "on second thought"}, {"first come first served", "first come first served"},
+                {"at one point", "at one point"}, {"at one time", "at one time"}, {"back to square one", "back to square one"},
+                {"a one on one meeting", "a one on one meeting"}, {"one on one", "one on one"},
+                // the number
+                {"he scored one point", "he scored 1 point"}, {"at one point five", "at 1.5"}, {"one time", "1 time"},
+                {"square two", "square 2"}, {"one on two", "1 on 2"}, {"second to last", "2nd to last"},
+                {"the second thought", "the 2nd thought"},
                 {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at 3rd glance"},
                 {"first place", "1st place"}, {"first of them", "1st of them"}, {"first and second", "1st and 2nd"},
                 {"second of all", "2nd of all"}, {"third hand", "3rd hand"}, {"the second time", "the 2nd time"},

@@ -4,6 +4,7 @@
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/WordList.h"
+#include "textnorm/tn/en/Address.h"
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Decimal.h"
@@ -42,12 +43,29 @@ constexpr std::string_view kStandingWords[] = {"ratio", "ratios", "score", "scor
 // bet, said with "to" ("the odds are 3/1", "priced at 100/1").
 constexpr std::string_view kOddsWords[] = {"odds",  "bet",   "bets",    "betting", "wager",     "wagers",
                                            "wagered", "priced", "bookies", "bookie", "bookmaker", "bookmakers"};
+// Words in the clause before a mark written with a slash that make it a rating, said "out of" ("I'd
+// rate it 4/5", "Rated 4.5/5"), and nouns right after it that do ("4.5/5 stars").
+constexpr std::string_view kRatingWords[] = {"rate",  "rated", "rates",  "rating", "ratings", "rank",     "ranked",
+                                             "ranks", "score", "scored", "scores", "grade",   "graded",   "grades",
+                                             "review", "reviews", "reviewed", "mark", "marked", "marks"};
+constexpr std::string_view kRatingNouns[] = {"star", "stars", "point", "points", "mark", "marks"};
 // Words in the clause before two counts joined by a dash that make them a score, but leave a
 // clock a clock ("It ended 2-2", "Leading 3-2 at halftime"; "It ended 7:30").
 constexpr std::string_view kDashedScoreWords[] = {"ended", "finished", "leading", "trailing"};
 // Nouns right after the number that make it a result ("a 21:19 lead", "a 3:2 win", "a 1:50
 // scale model").
 constexpr std::string_view kResultNouns[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split", "scale", "majority"};
+// Nouns right after the number whose shape a ratio gives: a screen's, a picture's ("a 16:10
+// monitor", "a 4:3 TV", "10:15 format").
+constexpr std::string_view kShapeNouns[] = {"monitor", "monitors", "screen", "screens", "display", "displays", "tv",
+                                            "tvs", "television", "televisions", "widescreen", "projector", "projectors",
+                                            "laptop", "laptops", "panel", "panels", "format", "formats", "aspect",
+                                            "photo", "photos", "picture", "pictures", "image", "images", "print", "prints"};
+// Ratio nouns a few words after the number, in its clause, that name what it is ("(16:10) is the
+// ratio", "3:45 was the final score"); a mark of a clause's end or a comma comes first.
+constexpr std::string_view kRatioNounsAfter[] = {"ratio", "ratios", "proportion", "proportions", "aspect", "scale",
+                                                 "score", "scores", "odds"};
+constexpr std::size_t kRatioNounReach = 5;
 // Words in the clause before a number that make "NNN-NNNN" a telephone number.
 constexpr std::string_view kTelephoneWords[] = {
     "call",    "calls",   "called",    "calling", "phone",   "phones",  "phoned",    "phoning", "telephone",
@@ -113,11 +131,29 @@ bool timeWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetterAt(std::string_view text, std::size_t at) {
+  return at < text.size() && ((text[at] | 0x20) >= 'a' && (text[at] | 0x20) <= 'z');
+}
 
-bool ratioCue(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+// Whether a word of `kRatioNounsAfter` stands within reach after `end`, before any stop or comma.
+bool ratioNounAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
+  for (std::size_t i = end; i < tokens.size() && i < end + kRatioNounReach; ++i) {
+    const std::string word = lowered(tokens[i]);
+    if (word == "." || word == "," || word == ";" || word == "!" || word == "?") return false;
+    if (listed(kRatioNounsAfter, word)) return true;
+  }
+  return false;
+}
+
+// Whether a ratio or score word governs the tokens [start, end); a noun of a shape right after
+// them does too where `shapes` is set (a colon's pair: "a 16:10 monitor"; "3-4 monitors" counts).
+bool ratioCue(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, bool shapes = false) {
   if (timeWord(tokens, start, end)) return false;
-  if (end < tokens.size() && !tokens[end].separator.empty() && listed(kResultNouns, lowered(tokens[end]))) return true;
-  return cueBefore(tokens, start, kRatioWords);
+  if (end < tokens.size() && !tokens[end].separator.empty()) {
+    const std::string after = lowered(tokens[end]);
+    if (listed(kResultNouns, after) || (shapes && listed(kShapeNouns, after))) return true;
+  }
+  return cueBefore(tokens, start, kRatioWords) || ratioNounAfter(tokens, end);
 }
 
 // A local number: three digits, a dash or dot, four digits.
@@ -239,6 +275,51 @@ bool digitByDigitCue(const std::vector<Pretoken>& tokens, std::size_t start) {
   return at > 0 && listed(kDigitByDigitWords, lowered(tokens[at - 1]));
 }
 
+// Words of a code or an account whose number, of five digits or more, is said digit by digit
+// ("Your order 12345678 shipped", "Zip 90210"), beside those of `kDigitByDigitWords` and the
+// telephone words.
+constexpr std::string_view kCodeWords[] = {"order",   "orders",  "zip",       "zipcode", "postcode", "account",
+                                           "flight",  "invoice", "ticket",    "tracking", "reference", "ref",
+                                           "serial",  "id",      "booking",   "confirmation", "policy", "member",
+                                           "customer", "case",   "receipt",   "transaction", "item",  "model",
+                                           "part",    "batch",   "lot",       "voucher",  "card",     "license",
+                                           "licence", "registration", "claim", "room",  "suite",    "apartment",
+                                           "apt",     "gate",    "platform",  "seat",    "box"};
+
+// Whether the digits at `start` are a code's: a word of a code or a telephone word right before
+// them, or before "is", "was" or ":" right before them ("My account number is 12345678", "Call
+// 12345"), one written short with its dot ("Order no. 12345", "Ref. 12345"), or a state's two
+// capitals right before them ("IL 62704").
+bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  std::size_t at = start;
+  if (at > 0 && (lowered(tokens[at - 1]) == "is" || lowered(tokens[at - 1]) == "was" || tokens[at - 1].text == ":")) --at;
+  if (at == 0) return false;
+  const std::string word = lowered(tokens[at - 1]);
+  // A word of a code written short with its dot ("No. 12345", "Ref. 12345", "Acct. 12345").
+  if (word == "." && at > 1) {
+    const std::string shortened = lowered(tokens[at - 2]);
+    return shortened == "no" || shortened == "acct" || listed(kCodeWords, shortened);
+  }
+  if (listed(kCodeWords, word) || listed(kDigitByDigitWords, word) || listed(kTelephoneWords, word)) return true;
+  const std::string& written = tokens[at - 1].text;
+  return at == start && written.size() == 2 && std::all_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// Whether the name of a street follows the tokens before `end`: up to four capitalised words and
+// a street's suffix ("Main St", "North Oak Avenue"), whose number is a house's.
+bool streetAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
+  const auto& suffixes = tn::en::address::street_suffixes();
+  for (std::size_t k = end; k < tokens.size() && k <= end + 4 && !tokens[k].separator.empty(); ++k) {
+    const std::string word = quillory::text::toLower(tokens[k].text);
+    const bool suffix = suffixes.count(word) != 0 || std::any_of(suffixes.begin(), suffixes.end(), [&](const auto& entry) {
+                          return quillory::text::toLower(std::string(entry.second)) == word;
+                        });
+    if (suffix) return k > end;
+    if (!capitalisedName(tokens[k].text)) return false;
+  }
+  return false;
+}
+
 // Whether `word`, as written, is a plural noun a count stands before ("people", "tickets",
 // "days"), no singular word of time ("the 1999 season", "year").
 bool pluralCountedNoun(std::string_view word) {
@@ -276,9 +357,13 @@ bool pointOrScale(std::string_view side) {
 }
 
 // Words right before two small counts joined by a dash that make them a range with no noun after
-// them ("Children aged 3-6", "Open 9-5 daily"), beside the range words and a noun they count
-// written before them ("Pages 12-20", "Chapters 3-4").
-constexpr std::string_view kCountRangeWordsBefore[] = {"aged", "ages", "open", "opens", "opened"};
+// them ("Children aged 3-6", "Open 9-5 daily", the labels of a text's parts: "Page 10-20", "pp.
+// 10-20", "Chapter 3-4"), beside the range words and a noun they count written before them
+// ("Pages 12-20", "Chapters 3-4").
+constexpr std::string_view kCountRangeWordsBefore[] = {"aged",    "ages",  "open",     "opens",   "opened",
+                                                       "page",    "p",     "pp",       "chapter", "section",
+                                                       "verse",   "line",  "question", "slide",   "lesson",
+                                                       "episode", "step",  "exercise", "track",   "issue"};
 
 // The ordinal a written side says where its ending fits its number ("1st", "22nd", "11th"; not
 // "1th" or "22th").
@@ -290,6 +375,110 @@ std::optional<std::string> ordinalOf(std::string_view side) {
   const std::string_view fits = tens == 1 || last == 0 || last > 3 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : "rd";
   if (ending != fits) return std::nullopt;
   return tn::en::ordinal::parse(side);
+}
+
+// The wholes a mark is given out of that make a full mark a rating with no word beside it ("Solid
+// 10/10"); another whole out of itself is a fraction ("12/12" is "twelve twelfths"), two splitting
+// a hundred a split ("50/50").
+constexpr std::string_view kFullMarks[] = {"5", "10", "100"};
+
+// A mark, whole or decimal, a slash and a whole number no smaller ("4/5", "4.5/5", "10/10"), said
+// "out of", and whether it is a full mark out of a whole of `kFullMarks`.
+struct Rating {
+  std::string said;
+  bool fullMark;
+};
+std::optional<Rating> ratingOf(std::string_view text) {
+  const auto slash = text.find('/');
+  if (slash == std::string_view::npos || !tn::en::allDigits(text.substr(slash + 1))) return std::nullopt;
+  const std::string_view mark = text.substr(0, slash), whole = text.substr(slash + 1);
+  if (!tn::en::allDigits(mark) && !oneDotNumber(mark)) return std::nullopt;
+  if (whole.size() > 6 || mark.size() > 9 || std::stod(std::string(mark)) > std::stod(std::string(whole))) return std::nullopt;
+  std::string colon(text);
+  colon[slash] = ':';
+  auto said = tn::en::ratio::parse(colon);
+  if (!said) return std::nullopt;
+  said->replace(said->find(" to "), 4, " out of ");
+  return Rating{*said, mark == whole && listed(kFullMarks, whole)};
+}
+
+// Nouns right after an hour and its minutes parted by a point that make them a clock time: what
+// leaves or starts at one ("the 8.30 train").
+constexpr std::string_view kTimedNouns[] = {"train", "trains", "bus", "buses", "flight", "flights", "ferry", "tram",
+                                            "coach", "boat", "service", "departure", "arrival", "show", "showing",
+                                            "screening", "performance", "kickoff", "class", "lecture", "meeting",
+                                            "appointment", "slot", "shift", "alarm", "news", "mass"};
+// Words right before dotted numbers that make them a version ("version 2.1.3"), as a "v" glued
+// before them does ("v2.1.3").
+constexpr std::string_view kVersionWords[] = {"version", "versions", "ver", "release", "build", "update", "firmware", "patch", "v"};
+// Words that make two numbers joined by "x" a screen's resolution, right after them or in their
+// clause before them ("1920x1080 pixels", "a resolution of 1920x1080"), beside the nouns of a
+// shape right after them ("a 1920x1080 screen").
+constexpr std::string_view kResolutionWords[] = {"resolution", "resolutions", "pixels", "px"};
+// The heights a video's resolution is named by with a "p" after them ("1080p").
+constexpr std::string_view kVideoHeights[] = {"240", "360", "480", "576", "720", "1080", "1440", "2160", "4320"};
+
+// The ASCII digit groups of `text` parted by `mark`, or nothing where a group is empty or holds
+// anything else.
+std::optional<std::vector<std::string_view>> digitGroups(std::string_view text, char mark) {
+  std::vector<std::string_view> groups;
+  for (std::size_t at = 0;;) {
+    const std::size_t next = std::min(text.find(mark, at), text.size());
+    const std::string_view group = text.substr(at, next - at);
+    if (!tn::en::allDigits(group) || group.size() > 4) return std::nullopt;
+    groups.push_back(group);
+    if (next == text.size()) return groups;
+    at = next + 1;
+  }
+}
+
+// A number of a resolution, said in pairs as a year is ("1920" "nineteen twenty", "720" "seven
+// twenty").
+std::string resolutionWords(std::string_view side) { return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoul(std::string(side)))); }
+
+// Shapes of dotted numbers and of numbers joined by "x" that the word before or after them reads
+// (`before`, `after`, lowered): an hour and its minutes parted by a point after a time word or
+// before a noun of what leaves at one ("until 8.30", "the 8.30 train"), three groups or more after a
+// version word or two or more after a glued "v" ("version 2.1.3", "v2.1"), said group by group
+// with "point", a screen's resolution where `resolution` (a word of resolutions or a noun of a
+// shape governs it: "a 1920x1080 screen" is "nineteen twenty by ten eighty"), and a video's
+// height before "p" ("1080p").
+std::optional<std::string> dottedOrCrossedShape(std::string_view text, std::string_view before, std::string_view after, bool resolution) {
+  if (text.size() > 1 && text.back() == 'p' && listed(kVideoHeights, text.substr(0, text.size() - 1))) {
+    return resolutionWords(text.substr(0, text.size() - 1)) + " p";
+  }
+  // A decimal glued to the word it describes by a hyphen is said before it as a whole number is
+  // ("a 2.5-mile run" as "a 5-mile run").
+  if (const auto hyphen = text.find('-'); hyphen != std::string_view::npos && oneDotNumber(text.substr(0, hyphen)) &&
+                                          hyphen + 1 < text.size() &&
+                                          std::all_of(text.begin() + static_cast<std::ptrdiff_t>(hyphen) + 1, text.end(),
+                                                      [&](char c) { return isLetterAt(std::string_view(&c, 1), 0); })) {
+    if (auto number = tn::en::decimal::parse(text.substr(0, hyphen))) return *number + std::string(text.substr(hyphen));
+  }
+  const bool versionMark = text.size() > 1 && (text[0] == 'v' || text[0] == 'V') && isDigit(text[1]);
+  if (const auto groups = digitGroups(versionMark ? text.substr(1) : text, '.'); groups && groups->size() >= 2) {
+    const auto& g = *groups;
+    // "at" is as often a price's ("sold at 1.50") and a lone zero a decimal's ("until 0.05").
+    const bool timeWord = listed(kTimeWords, before) && before != "at";
+    if (g.size() == 2 && g[0].size() <= 2 && g[0] != "0" && g[1].size() == 2 && (timeWord || listed(kTimedNouns, after)) && !versionMark) {
+      const uint32_t hour = static_cast<uint32_t>(std::stoul(std::string(g[0]))), minute = static_cast<uint32_t>(std::stoul(std::string(g[1])));
+      if (hour <= 23 && minute <= 59) return tn::en::time::clock_words(hour, minute, true);
+    }
+    if (versionMark || (g.size() >= 3 && listed(kVersionWords, before))) {
+      std::string said = versionMark ? "version " : "";
+      for (std::size_t i = 0; i < g.size(); ++i) {
+        const bool zeroLed = g[i].size() > 1 && g[i][0] == '0';
+        said += (i == 0 ? "" : " point ") + (zeroLed ? tn::en::spell_digits(g[i]) : tn::en::number_to_words(std::stoul(std::string(g[i]))));
+      }
+      return said;
+    }
+  }
+  if (const auto sides = digitGroups(text, 'x'); sides && sides->size() == 2 && resolution) {
+    const auto& s = *sides;
+    const bool wide = s[0].size() >= 3 && s[1].size() >= 3 && s[0][0] != '0' && s[1][0] != '0';
+    if (wide) return resolutionWords(s[0]) + " by " + resolutionWords(s[1]);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -306,17 +495,25 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
       !listed(kYearWordsBefore, before) && !is_determiner("en", before, false) && tn::en::date::parse(text)) {
     return tn::en::cardinal::parse(text);
   }
-  // Five digits or more, a number's and not a code's (no leading zero), are a count before a
-  // plural noun they count ("I walked 10000 steps", "150000 people"); with no such noun after them
-  // they stay a digit string ("The code is 12345").
-  if (text.size() >= 5 && text.size() <= 18 && text[0] != '0' && tn::en::allDigits(text) &&
-      pluralCountedNoun(wordAfter(tokens, end))) {
-    return tn::en::number_to_words_and(std::stoull(text));
+  // Five digits or more, a number's (no leading zero), are a count before a plural noun they count
+  // ("I walked 10000 steps") and in running text ("The stadium holds 80000 fans", "He earns 50000
+  // a year", "A population of 12345."); after a word of a code or a telephone word they are a
+  // code's, said digit by digit ("Your order 12345678 shipped", "Call 12345"), and before a
+  // street's name or where no word stands around them their shape reads them.
+  if (text.size() >= 5 && text.size() <= 18 && text[0] != '0' && tn::en::allDigits(text)) {
+    const bool counts = pluralCountedNoun(wordAfter(tokens, end));
+    const bool alone = start == 0 && wordAfter(tokens, end).empty();
+    if (counts || (!alone && !codeBefore(tokens, start) && !streetAfter(tokens, end))) {
+      return tn::en::number_to_words_and(std::stoull(text));
+    }
   }
   if (tn::en::time::parse(text)) {
-    if (auto ratio = tn::en::ratio::parse(text); ratio && ratioCue(tokens, start, end)) return ratio;
+    if (auto ratio = tn::en::ratio::parse(text); ratio && ratioCue(tokens, start, end, true)) return ratio;
     return std::nullopt;
   }
+  const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
+  const bool resolution = listed(kShapeNouns, after) || listed(kResolutionWords, after) || cueBefore(tokens, start, kResolutionWords);
+  if (auto shaped = dottedOrCrossedShape(text, before, after, resolution)) return shaped;
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
   // A score written with a dash is a score too where a ratio or score word governs it ("won 6-4"),
   // or between the names of two sides ("Arsenal 2-1 Chelsea").
@@ -332,7 +529,18 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // around them. After "between" the bounds are joined by "and", as any range's are there.
   const bool telephoneShape = localTelephoneShape(text) && text[3] == '-';
   const std::string joiner = before == "between" ? " and " : " to ";
-  const bool rangeBefore = listed(kRangeWordsBefore, before) || listed(kCountRangeWordsBefore, before) || is_counted_noun("en", before);
+  // Two days joined by a dash beside a month's name, the first the earlier, are a range of days
+  // said as ordinals ("June 5-7" is "June fifth to seventh", "5-7 June" "fifth to seventh June").
+  if (dashedCounts(text, 2, 2) && (tn::en::date::month_name(before) || tn::en::date::month_name(wordAfter(tokens, end)))) {
+    const auto dash = text.find('-');
+    const int first = std::stoi(text.substr(0, dash)), last = std::stoi(text.substr(dash + 1));
+    if (first >= 1 && first < last && last <= 31) {
+      return tn::en::date::day_ordinal(first) + joiner + tn::en::date::day_ordinal(last);
+    }
+  }
+  // The label a dot writes short stands before its dot ("pp. 10-20").
+  const std::string label = before == "." && start >= 2 && tokens[start - 1].separator.empty() ? lowered(tokens[start - 2]) : before;
+  const bool rangeBefore = listed(kRangeWordsBefore, before) || listed(kCountRangeWordsBefore, label) || is_counted_noun("en", before);
   if (dashedCounts(text, 3, 4) && (is_counted_noun("en", wordAfter(tokens, end)) || (!telephoneShape && rangeBefore) ||
                                    (telephoneShape && rangeAroundTelephoneShape(tokens, start, end)))) {
     const auto dash = text.find('-');
@@ -366,6 +574,16 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     colon[slash] = ':';
     return tn::en::ratio::parse(colon);
   }
+  // A mark out of a whole number is a rating where a rating word governs it or a noun of a rating
+  // follows it, the mark no greater than the whole ("I'd rate it 4/5", "4.5/5 stars"), and so is a
+  // full mark out of five, ten or a hundred wherever it stands ("Solid 10/10"): no one writes one
+  // as that. A
+  // word of dates right before it makes it a date ("due 10/10").
+  if (const auto rating = ratingOf(text); rating && !listed(kDateWordsBefore, before) &&
+      (rating->fullMark || cueBefore(tokens, start, kRatingWords) ||
+       listed(kRatingNouns, quillory::text::toLower(std::string(wordAfter(tokens, end)))))) {
+    return rating->said;
+  }
   // A month and a day without a year is a date only where a word of dates governs it; elsewhere
   // the pair is a fraction or a mark out of the second ("He got 11/20").
   if (tn::en::date::is_month_and_day(text) && !listed(kDateWordsBefore, before)) return tn::en::fraction::parse(text);
@@ -375,11 +593,15 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   }
   // A year of whole hundreds after a word of years or before an era is said in hundreds ("In
   // 1900 they left", "1200 AD"), as the date class says other years in pairs.
-  const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
   if (wholeHundreds(text) && (listed(kYearWordsBefore, before) || listed(kEraWords, after))) {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
   if (wholeHundredsOfAnEra(text)) return tn::en::date::parse(text);
+  // Four digits after the word "year" are that year, past the calendar's years too ("In the year
+  // 2525" is "twenty five twenty five").
+  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && before == "year") {
+    return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
+  }
   // Without a telephone word a number of one dot is a decimal ("It weighs 555.1234 grams").
   if (oneDotNumber(text)) return tn::en::decimal::parse(text);
   return std::nullopt;
@@ -440,12 +662,28 @@ bool may_hold_cue(std::string_view text) {
     // A slash may part a month and a day past twelve, whose reading a word of dates decides, or
     // the odds of a bet.
     if (text[i] == '/' && monthAndDayAt(text, i)) return true;
-    if (text[i] == '/' && isDigit(text[i - 1]) && isDigit(text[i + 1])) slashedDigits = true;
+    if (text[i] == '/' && isDigit(text[i - 1]) && isDigit(text[i + 1])) {
+      slashedDigits = true;
+      // A full mark ("10/10") is a rating with no word beside it.
+      std::size_t begin = i, end = i + 1;
+      while (begin > 0 && isDigit(text[begin - 1])) --begin;
+      while (end < text.size() && isDigit(text[end])) ++end;
+      if (text.substr(begin, i - begin) == text.substr(i + 1, end - i - 1) && listed(kFullMarks, text.substr(begin, i - begin))) return true;
+    }
     // A dash between an ordinal's ending and a digit may join two ordinals ("1st-2nd"), and one
     // after a scale written short an amount and its range ("$5k-6k").
     const bool letterBefore = (text[i - 1] | 0x20) >= 'a' && (text[i - 1] | 0x20) <= 'z';
     if (text[i] == '-' && isDigit(text[i + 1]) && letterBefore && ((i >= 2 && isDigit(text[i - 2])) || (i >= 3 && isDigit(text[i - 3])))) {
       return true;
+    }
+    // A video's height before "p" ("720p"), read with no word beside it.
+    if (text[i] == 'p' && isDigit(text[i - 1]) && !isLetterAt(text, i + 1)) return true;
+    if (text[i] == 'x' && isDigit(text[i - 1]) && isDigit(text[i + 1])) joinedDigits = true;
+    // A decimal glued to a word by a hyphen ("2.5-mile").
+    if (text[i] == '-' && isDigit(text[i - 1]) && isLetterAt(text, i + 1)) {
+      std::size_t point = i - 1;
+      while (point > 0 && isDigit(text[point - 1])) --point;
+      if (point >= 2 && text[point - 1] == '.' && isDigit(text[point - 2])) return true;
     }
     if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;
     // A dash between digits may join counts before a noun, a score between two names or a
@@ -467,9 +705,14 @@ bool may_hold_cue(std::string_view text) {
     }
     std::string word;
     for (; i < text.size() && isLetter(text[i]); ++i) word += static_cast<char>(text[i] | 0x20);
-    if (listed(kDigitByDigitWords, word) || (slashedDigits && listed(kOddsWords, word))) return true;
+    if (listed(kDigitByDigitWords, word) ||
+        (slashedDigits && (listed(kOddsWords, word) || listed(kRatingWords, word) || listed(kRatingNouns, word)))) {
+      return true;
+    }
     if (joinedDigits &&
-        (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kTelephoneWords, word))) {
+        (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kShapeNouns, word) ||
+         listed(kTelephoneWords, word) || listed(kTimeWords, word) || listed(kTimedNouns, word) || listed(kVersionWords, word) ||
+         listed(kResolutionWords, word))) {
       return true;
     }
   }

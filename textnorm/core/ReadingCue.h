@@ -1,6 +1,8 @@
 #pragma once
 // The words around a written number that decide between two readings of its shape: a ratio or
-// score word makes "1:10" a ratio ("the ratio was 1:10", "Score: 21:19", "a 21:19 lead") and
+// score word makes "1:10" a ratio ("the ratio was 1:10", "Score: 21:19", "a 21:19 lead", "a 16:10
+// monitor", "(16:10) is the ratio"), a rating word a mark out of a whole said "out of" ("rated
+// 4.5/5", "4/5 stars"; "10/10" is one wherever it stands), and
 // "6-4" a score ("they won 6-4"), as two names around it do ("Arsenal 2-1 Chelsea"), a noun after
 // counts joined by a dash makes them a range ("3-4 days"), as "from" or "between" before them
 // does ("from 9-5"; "between 5 and 10" after "between"), as a word of ages or opening hours or a

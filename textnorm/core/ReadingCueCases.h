@@ -12,7 +12,8 @@ namespace textnorm::testing {
 using SpokenCases = std::vector<std::pair<std::string, std::string>>;
 
 // A clock-shaped "N:MM" is a ratio where a ratio or score word governs it: a cue in its clause
-// before it, or a result noun right after it; a time word right before it ("at", "the time"),
+// before it, a result noun or a noun whose shape a ratio gives right after it ("a 16:10
+// monitor"), or a ratio noun within five words after it in its clause ("(16:10) is the ratio"); a time word right before it ("at", "the time"),
 // "o'clock" or a half of the day after it make a time whatever the clause holds, and a full stop
 // that ends the sentence, ";", "!" or "?" ends the clause (a title's dot does not, nor an
 // abbreviation's before a word that is not capitalised). Governed, a clock's minutes are a count
@@ -26,6 +27,11 @@ inline SpokenCases ratio_cue_cases() {
                               "dilute", "diluted", "dilution"};
   const char* const timeWords[] = {"time", "times", "until", "till"};
   const char* const results[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split", "scale", "majority"};
+  const char* const shapes[] = {"monitor", "monitors", "screen", "screens", "display", "displays", "TV", "TVs",
+                                "television", "televisions", "widescreen", "projector", "projectors", "laptop",
+                                "laptops", "panel", "panels", "format", "formats", "aspect", "photo", "photos",
+                                "picture", "pictures", "image", "images", "print", "prints"};
+  const char* const nounsAfter[] = {"ratio", "ratios", "proportion", "proportions", "aspect", "scale", "score", "scores", "odds"};
   struct Form {
     std::string written, ratio, time;
   };
@@ -76,6 +82,20 @@ inline SpokenCases ratio_cue_cases() {
     }
     cases.emplace_back("Dinner is " + written + ".", "Dinner is " + time + ".");
     cases.emplace_back("They took a " + written + " train.", "They took a " + time + " train.");
+    // A noun whose shape a ratio gives, right after it; a time word before it still makes a time.
+    for (const std::string noun : shapes) {
+      cases.emplace_back("I bought a " + written + " " + noun + ".", "I bought a " + ratio + " " + noun + ".");
+      cases.emplace_back("Meet at " + written + " " + noun + ".", "Meet at " + time + " " + noun + ".");
+    }
+    // A ratio noun after it in its clause, within five words and just past them, or after a comma.
+    for (const std::string noun : nounsAfter) {
+      cases.emplace_back("(" + written + ") is the " + noun + ".", "(" + ratio + ") is the " + noun + ".");
+      cases.emplace_back(written + " is not quite the " + noun + ".", ratio + " is not quite the " + noun + ".");
+      cases.emplace_back(written + " is not quite yet the " + noun + ".", time + " is not quite yet the " + noun + ".");
+      cases.emplace_back(written + ", the " + noun + ".", time + ", the " + noun + ".");
+      cases.emplace_back(written + ". The " + noun + ".", time + ". The " + noun + ".");
+      cases.emplace_back("At " + written + " the " + noun + " fell.", "At " + time + " the " + noun + " fell.");
+    }
   }
   // Words of a game's end or standing make two dashed counts a score, and leave a clock a time.
   for (const std::string word : {"ended", "finished", "leading", "trailing"}) {
@@ -97,7 +117,126 @@ inline SpokenCases ratio_cue_cases() {
                              {"Scores of 21:15 and 21:18", "Scores of twenty one to fifteen and twenty one to eighteen"},
                              {"He won 6-4, 6-3.", "He won six to four, six to three."},
                              {"They won 100-98.", "They won one hundred to ninety eight."},
-                             {"They won 0-0.", "They won zero to zero."}});
+                             {"They won 0-0.", "They won zero to zero."},
+                             // Counts joined by a dash before a noun of a shape are a range of them.
+                             {"Between 2-3 monitors.", "Between two and three monitors."}});
+  return cases;
+}
+
+// A mark, whole or decimal, out of a whole number no smaller than it is a rating, said "out of",
+// where a rating word stands in its clause before it or a noun of a rating right after it, and a
+// full mark out of five, ten or a hundred is one wherever it stands (no other whole: "12/12"). A mark past the whole, no cue, a cue in
+// the sentence before or a word of dates right before it leave the fraction, or a decimal's
+// shape as written.
+inline SpokenCases rating_cases() {
+  const char* const words[] = {"rate",  "rated", "rates",  "rating", "ratings", "rank",     "ranked",
+                               "ranks", "score", "scored", "scores", "grade",   "graded",   "grades",
+                               "review", "reviews", "reviewed", "mark", "marked", "marks"};
+  const char* const nouns[] = {"star", "stars", "point", "points", "mark", "marks"};
+  const std::pair<std::string, std::string> forms[] = {
+      {"4/5", "four out of five"},      {"4.5/5", "four point five out of five"}, {"18/20", "eighteen out of twenty"},
+      {"4/4", "four out of four"},      {"0/10", "zero out of ten"},              {"9.9/10", "nine point nine out of ten"},
+      {"95/100", "ninety five out of one hundred"}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    for (const std::string word : words) {
+      cases.emplace_back("We " + word + " it " + written + " today.", "We " + word + " it " + said + " today.");
+      cases.emplace_back("The " + word + ", we think, is " + written + ".", "The " + word + ", we think, is " + said + ".");
+    }
+    for (const std::string noun : nouns) cases.emplace_back("It got " + written + " " + noun + ".", "It got " + said + " " + noun + ".");
+  }
+  cases.insert(cases.end(), {
+      {"Solid 10/10.", "Solid ten out of ten."},
+      {"(5/5) again", "(five out of five) again"},
+      {"All 100/100!", "All one hundred out of one hundred!"},
+      {"Add 12/12 now", "Add twelve twelfths now"},
+      {"It is 50/50.", "It is fifty fifty."},
+      {"We rated it 50/50.", "We rated it fifty out of fifty."},
+      {"We rated it 5/4.", "We rated it five quarters."},
+      {"We rated it 4.5/4.", "We rated it 4.5/4."},
+      {"He got 4/5.", "He got four fifths."},
+      {"It is 4.5/5 now.", "It is 4.5/5 now."},
+      {"We rated it. He got 4/5.", "We rated it. He got four fifths."},
+      {"We rated it; 4.5/5 now.", "We rated it; 4.5/5 now."},
+      {"Rated on 12/25.", "Rated on december twenty fifth."},
+      {"It got 4/5 cups.", "It got four fifths cups."},
+  });
+  return cases;
+}
+
+// Dotted numbers and numbers joined by "x" that a word beside them reads: an hour and its minutes
+// parted by a point after a time word but "at" or before a noun of what leaves at one, within the
+// clock's bounds; a version's groups after a version word (three or more) or a glued "v" (two or
+// more); a screen's resolution beside a noun of a shape or a word of resolutions, each side of
+// three digits or more; each video height before "p"; a decimal glued to a word by a hyphen.
+inline SpokenCases dotted_shape_cases() {
+  const char* const timeWords[] = {"time", "times", "until", "till"};
+  const char* const timedNouns[] = {"train", "trains", "bus", "buses", "flight", "flights", "ferry", "tram",
+                                    "coach", "boat", "service", "departure", "arrival", "show", "showing",
+                                    "screening", "performance", "kickoff", "class", "lecture", "meeting",
+                                    "appointment", "slot", "shift", "alarm", "news", "mass"};
+  struct Clock {
+    std::string written, said, decimal;
+  };
+  const Clock clocks[] = {{"8.30", "eight thirty", "eight point three zero"},
+                          {"23.59", "twenty three fifty nine", "twenty three point five nine"},
+                          {"08.05", "eight oh five", "eight point zero five"},
+                          {"8.00", "eight o'clock", "eight point zero zero"},
+                          {"00.10", "zero ten", "zero point one zero"}};
+  const std::pair<std::string, std::string> noClocks[] = {
+      {"24.00", "twenty four point zero zero"}, {"8.60", "eight point six zero"}, {"8.5", "eight point five"}, {"0.05", "zero point zero five"}};
+  SpokenCases cases;
+  for (const auto& [written, said, decimal] : clocks) {
+    for (const std::string word : timeWords) cases.emplace_back("Wait " + word + " " + written + ".", "Wait " + word + " " + said + ".");
+    for (const std::string noun : timedNouns) cases.emplace_back("The " + written + " " + noun + " left.", "The " + said + " " + noun + " left.");
+    cases.emplace_back("It costs " + written + " now.", "It costs " + decimal + " now.");
+    cases.emplace_back("Sold at " + written + " each.", "Sold at " + decimal + " each.");
+  }
+  for (const auto& [written, said] : noClocks) {
+    cases.emplace_back("Wait until " + written + ".", "Wait until " + said + ".");
+    cases.emplace_back("The " + written + " train left.", "The " + said + " train left.");
+  }
+  const char* const versionWords[] = {"version", "versions", "ver", "release", "build", "update", "firmware", "patch", "v"};
+  const std::pair<std::string, std::string> versions[] = {
+      {"2.1.3", "two point one point three"}, {"10.0.1", "ten point zero point one"}, {"1.02.3", "one point zero two point three"},
+      {"4.19.2.1", "four point nineteen point two point one"}, {"2024.1.15", "two thousand twenty four point one point fifteen"}};
+  for (const auto& [written, said] : versions) {
+    for (const std::string word : versionWords) cases.emplace_back("Get " + word + " " + written + " now.", "Get " + word + " " + said + " now.");
+    cases.emplace_back("Get v" + written + " now.", "Get version " + said + " now.");
+    cases.emplace_back("Get V" + written + " now.", "Get version " + said + " now.");
+  }
+  // Without a version word, the shapes keep what the classes say of them.
+  cases.insert(cases.end(), {{"Get 2.1.3 now.", "Get 2.1.3 now."},
+                             {"Get 4.19.2.1 now.", "Get four dot one nine dot two dot one now."},
+                             {"Get 2024.1.15 now.", "Get january fifteenth twenty twenty four now."},
+                             {"Get v2.1 now.", "Get version two point one now."},
+                             {"Get version 2.1 now.", "Get version two point one now."},
+                             {"Get v2 now.", "Get v two now."},
+                             {"Get version 1.23456.7 now.", "Get version one, two three four five six, seven now."}});
+  const char* const shapes[] = {"monitor", "screen", "display", "TV", "projector", "laptop", "panel", "format", "photo", "image", "print"};
+  const std::pair<std::string, std::string> resolutions[] = {
+      {"1920x1080", "nineteen twenty by ten eighty"}, {"1280x720", "twelve eighty by seven twenty"},
+      {"800x600", "eight hundred by six hundred"},    {"3840x2160", "thirty eight forty by twenty one sixty"},
+      {"1024x768", "ten twenty four by seven sixty eight"}};
+  for (const auto& [written, said] : resolutions) {
+    for (const std::string shape : shapes) cases.emplace_back("A " + written + " " + shape + ".", "A " + said + " " + shape + ".");
+    for (const std::string word : {"resolution", "resolutions", "pixels", "px"}) {
+      cases.emplace_back("It has " + written + " " + word + ".", "It has " + said + " " + word + ".");
+    }
+    cases.emplace_back("The resolution is " + written + ".", "The resolution is " + said + ".");
+  }
+  cases.insert(cases.end(), {{"A 100x200 box.", "A one hundred x two hundred box."},
+                             {"A 16x9 screen.", "A sixteen x nine screen."},
+                             {"The resolution was fine. A 100x200 box.", "The resolution was fine. A one hundred x two hundred box."}});
+  const std::pair<std::string, std::string> heights[] = {
+      {"240p", "two forty p"},   {"360p", "three sixty p"},   {"480p", "four eighty p"},       {"576p", "five seventy six p"},
+      {"720p", "seven twenty p"}, {"1080p", "ten eighty p"},  {"1440p", "fourteen forty p"},   {"2160p", "twenty one sixty p"},
+      {"4320p", "forty three twenty p"}, {"1081p", "one zero eight one p"}, {"1080px", "one zero eight zero px"}};
+  for (const auto& [written, said] : heights) cases.emplace_back("Watch it in " + written + ".", "Watch it in " + said + ".");
+  cases.insert(cases.end(), {{"A 2.5-mile run.", "A two point five-mile run."},
+                             {"A 12.75-inch pipe.", "A twelve point seven five-inch pipe."},
+                             {"A 5-mile run.", "A five-mile run."},
+                             {"It is 2.5-3 km.", "It is two point five to three kilometers."}});
   return cases;
 }
 
@@ -359,7 +498,9 @@ inline SpokenCases count_range_word_cases() {
   const std::pair<std::string, std::string> forms[] = {
       {"3-6", "three|six"}, {"9-5", "nine|five"}, {"12-20", "twelve|twenty"}, {"1-10", "one|ten"}, {"99-100", "ninety nine|one hundred"}};
   const char* const words[] = {"aged", "Aged", "ages", "Ages", "open", "Open", "opens", "opened", "pages", "Pages",
-                               "chapters", "Chapters", "rooms", "from", "From"};
+                               "chapters", "Chapters", "rooms", "from", "From", "page", "Page", "p.", "pp.", "chapter",
+                               "section", "verse", "line", "question", "slide", "lesson", "episode", "step", "exercise",
+                               "track", "issue"};
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
     const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
@@ -375,6 +516,31 @@ inline SpokenCases count_range_word_cases() {
                              {"Children aged 1000-2000.", "Children aged one thousand to two thousand."},
                              {"Open 555-1234 daily.", "Open five five five, one two three four daily."},
                              {"Arsenal 2-1 Chelsea", "Arsenal two to one Chelsea"}});
+  return cases;
+}
+
+// Two days joined by a dash beside a month's name, before it or after it, are a range of days
+// said as ordinals where the first is the earlier and the second a day of a month; otherwise they
+// keep the dash. Four digits after the word "year" are that year, past the calendar's years too.
+inline SpokenCases day_range_and_year_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"5-7", "fifth to seventh"}, {"1-2", "first to second"}, {"30-31", "thirtieth to thirty first"},
+      {"21-23", "twenty first to twenty third"}, {"9-12", "ninth to twelfth"}};
+  SpokenCases cases;
+  for (const std::string month : {"June", "May", "January", "Dec"}) {
+    for (const auto& [written, said] : forms) {
+      cases.emplace_back("From " + month + " " + written + ".", "From " + month + " " + said + ".");
+      cases.emplace_back("We met " + written + " " + month + " again", "We met " + said + " " + month + " again");
+    }
+    cases.emplace_back("From " + month + " 7-5.", "From " + month + " seven-five.");
+    cases.emplace_back("From " + month + " 5-32.", "From " + month + " five-thirty two.");
+  }
+  cases.insert(cases.end(), {{"The boss 5-7 now.", "The boss five-seven now."},
+                             {"In the year 2525", "In the year twenty five twenty five"},
+                             {"In the year 3000 we", "In the year three thousand we"},
+                             {"the year 1999", "the year nineteen ninety nine"},
+                             {"In 2525 people", "In two thousand five hundred and twenty five people"},
+                             {"The year 0999", "The year zero nine nine nine"}});
   return cases;
 }
 
@@ -482,7 +648,7 @@ inline SpokenCases year_and_range_word_cases() {
 
 // Four digits a bare year reads are a count before a plural noun they count, in any frame; a word
 // of years or a determiner before them, a mark or a singular word of time after them, keep the
-// year. Past the years a bare year reads they are a count either way.
+// year. Past the years a bare year reads they are a count either way, but after the word "year".
 inline SpokenCases count_or_year_cases() {
   struct Form {
     std::string written, year, count;
@@ -508,7 +674,10 @@ inline SpokenCases count_or_year_cases() {
   SpokenCases cases;
   for (const auto& [written, yearSaid, countSaid] : forms) {
     for (const auto& [before, after] : counted) cases.emplace_back(before + written + after, before + countSaid + after);
-    for (const auto& [before, after] : year) cases.emplace_back(before + written + after, before + yearSaid + after);
+    for (const auto& [before, after] : year) {
+      const bool pastBareYears = written == "2101" && before == "the year ";
+      cases.emplace_back(before + written + after, before + (pastBareYears ? "twenty one oh one" : yearSaid) + after);
+    }
   }
   return cases;
 }
@@ -540,9 +709,11 @@ inline SpokenCases year_then_count_cases() {
   return cases;
 }
 
-// Five digits or more are a count before a plural noun they count, whatever stands before them
-// (no word makes them a year); before another word, alone, with a leading zero or after a word of
-// a code they are a digit string.
+// Five digits or more are a count in running text, before a plural noun they count whatever stands
+// before them (no word makes them a year) and beside any other word; alone, with a leading zero,
+// or after a word of a code or a telephone word (right before them, or before "number", "no.",
+// "is", "was" or ":") they are a digit string, as after a state's two capitals and before a
+// street's name.
 inline SpokenCases long_count_cases() {
   const std::pair<std::string, std::string> forms[] = {
       {"10000", "ten thousand"},
@@ -555,9 +726,16 @@ inline SpokenCases long_count_cases() {
                              "nine hundred and ninety nine"}};
   const std::pair<std::string, std::string> counted[] = {
       {"I walked ", " steps today."}, {"The city has ", " people."}, {"In ", " years"}, {"the ", " runners"},
-      {"Order ", " units now."}, {"", " cars"}, {"It costs ", " dollars."}};
+      {"Order ", " units now."}, {"", " cars"}, {"It costs ", " dollars."}, {"The stadium holds ", " fans."},
+      {"Up to ", " rpm."}, {"It has ", " mAh."}, {"A population of ", "."}, {"He earns ", " a year."},
+      {"Only ", " left!"}, {"There were ", "."}, {"the ", " season"}, {"We have ", "."}, {"", " left"},
+      {"Your order is ", " units"}};
   const std::pair<std::string, std::string> digits[] = {
-      {"The code is ", "."}, {"", ""}, {"There were ", "."}, {"Call ", " now."}, {"PIN ", " people"}, {"the ", " season"}};
+      {"The code is ", "."}, {"", ""}, {"", "."}, {"Call ", " now."}, {"PIN ", " people"}, {"Your order ", " shipped."},
+      {"Zip ", "."}, {"My account number is ", "."}, {"Order no. ", " is late."}, {"Flight ", " left."},
+      {"tracking number: ", ""}, {"Invoice ", " is due."}, {"Springfield, IL ", ""}, {"My ID was ", "."},
+      {"He lives at ", " Main Street now."}, {"We moved to ", " North Oak Avenue."}, {"Room ", " is free."},
+      {"Ref. ", "."}, {"Acct. ", " closed"}, {"See gate ", " now"}};
   const auto oneByOne = [](const std::string& written) {
     static const char* const kDigits[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
     std::string said;
@@ -572,6 +750,50 @@ inline SpokenCases long_count_cases() {
   for (const std::string written : {"01234", "00100"}) {
     cases.emplace_back("We had " + written + " people.", "We had " + oneByOne(written) + " people.");
   }
+  return cases;
+}
+
+// The signs both roads say before they read the numbers beside them: a fraction of one character
+// at the start of a word or after a whole number, a plus-minus sign before a number, a
+// multiplication sign between two numbers, and the typographic apostrophe that begins a year
+// written short; each beside a letter, or the apostrophe opening a quote it closes, stays.
+inline SpokenCases written_sign_cases() {
+  struct Fraction {
+    std::string written, alone, mixed;
+  };
+  const Fraction fractions[] = {
+      {"\u00BD", "one half", "two and a half"},         {"\u00BC", "one quarter", "two and one quarter"},
+      {"\u00BE", "three quarters", "two and three quarters"}, {"\u2153", "one third", "two and one third"},
+      {"\u2154", "two thirds", "two and two thirds"},   {"\u2155", "one fifth", "two and one fifth"},
+      {"\u2156", "two fifths", "two and two fifths"},   {"\u2157", "three fifths", "two and three fifths"},
+      {"\u2158", "four fifths", "two and four fifths"}, {"\u2159", "one sixth", "two and one sixth"},
+      {"\u215A", "five sixths", "two and five sixths"}, {"\u2150", "one seventh", "two and one seventh"},
+      {"\u215B", "one eighth", "two and one eighth"},   {"\u215C", "three eighths", "two and three eighths"},
+      {"\u215D", "five eighths", "two and five eighths"}, {"\u215E", "seven eighths", "two and seven eighths"},
+      {"\u2151", "one ninth", "two and one ninth"},     {"\u2152", "one tenth", "two and one tenth"}};
+  SpokenCases cases;
+  for (const auto& [written, alone, mixed] : fractions) {
+    cases.emplace_back("It took 2" + written + " hours.", "It took " + mixed + " hours.");
+    cases.emplace_back("Add " + written + " cup.", "Add " + alone + " cup.");
+    cases.emplace_back("(" + written + ")", "(" + alone + ")");
+    cases.emplace_back("size x" + written, "size x" + written);
+    cases.emplace_back("A " + written + "-inch pipe", "A " + written + "-inch pipe");
+  }
+  cases.insert(cases.end(), {{"Back in \u201999 it rained.", "Back in ninety nine it rained."},
+                             {"The \u201980s were loud.", "The eighties were loud."},
+                             {"Summer of \u201969.", "Summer of sixty nine."},
+                             {"(\u201908)", "(oh eight)"},
+                             {"He said \u201999\u2019 twice.", "He said \u2019ninety nine\u2019 twice."},
+                             {"I said \u201910:30\u2019.", "I said \u2019ten thirty\u2019."},
+                             {"a \u2019999 b", "a \u2019999 b"},
+                             {"It\u2019s 5 o\u2019clock.", "It\u2019s five o\u2019clock."},
+                             {"It's \u00B12 degrees.", "It's plus or minus two degrees."},
+                             {"Within \u00B1 5 kg.", "Within plus or minus five kilograms."},
+                             {"a \u00B1x b", "a \u00B1x b"},
+                             {"5\u00D73 is 15.", "five times three is fifteen."},
+                             {"Take 5 \u00D7 3 now", "Take five times three now"},
+                             {"a\u00D73 b", "a\u00D73 b"},
+                             {"x 5\u00D7y", "x 5\u00D7y"}});
   return cases;
 }
 

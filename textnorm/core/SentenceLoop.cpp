@@ -14,6 +14,7 @@
 #include "textnorm/itn/de/Time.h"
 #include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AddressParts.h"
+#include "textnorm/itn/en/Punctuation.h"
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/itn/fr/Money.h"
 #include "textnorm/itn/es/Whitelist.h"
@@ -342,6 +343,9 @@ bool writtenAsAmount(std::string_view written) {
 
 // The words that join an amount's hundredths to it ("and", "und", "y", "con", "et").
 constexpr std::string_view kMinorJoiners[] = {"and", "und", "y", "con", "et"};
+
+// The words that join two amounts ("five dollars fifty and six dollars", "cinq euros ou six euros").
+constexpr std::string_view kAmountJoiners[] = {"and", "or", "und", "oder", "y", "o", "et", "ou"};
 
 // Where the amount read at [start, match.end) is followed by a count of its minor unit that the
 // amount could not take ("fünf euro hundert cent": hundredths past 99), the end of that unit: the
@@ -869,22 +873,26 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   if (counts_points(tokens, start, match, language)) return true;
   const std::string mark = quillory::text::trimmed(match.written);
   const bool next = match.end < tokens.size() && !tokens[match.end].separator.empty();
-  // A preposition that makes an adverb of the noun: Spanish "en punto" (on the dot, with an hour
-  // or without one: "llegamos en punto"), "a punto" (about to: "a punto de salir"; done: "la carne
-  // está a punto"), French "à point" ("à point nommé").
-  static constexpr std::string_view kAdverbs[][3] = {{"es", "en", "punto"}, {"es", "a", "punto"}, {"fr", "à", "point"}};
-  if (start > 0 && !tokens[start].separator.empty()) {
-    const std::string word = quillory::text::toLower(span), before = quillory::text::toLower(tokens[start - 1].text);
-    for (const auto& adverb : kAdverbs) {
-      if (language == adverb[0] && before == adverb[1] && word == adverb[2]) return true;
-    }
-  }
   // A point between two numbers is theirs ("... point cinquante-six point sept"), never a full
   // stop: where no number or address reads it, it stays a word.
   if (mark == "." && betweenNumbers) return true;
   // A dot before an address's ending that makes no address is the noun "dot com" ("in dot com
   // stocks", "invirtió en punto com").
   if (mark == "." && next && itn::en::is_generic_ending(tokens[match.end].text)) return true;
+  // English says its full stop "period" or "full stop", and "dot" is an address's: between two
+  // words that no address or number reads it is the noun ("a polka dot dress", "example dot
+  // banana"); where the text or the clause ends it is still the mark ("the car is shiny dot").
+  const auto plainWordAt = [&](std::size_t k) {
+    const std::string& word = tokens[k].text;
+    return quillory::text::graphemeCount(word) >= 2 && quillory::text::hasLetterOrNumber(word) && !numberAt(k) &&
+           !itn::en::punctuation::parse(word);
+  };
+  if (language == "en" && quillory::text::toLower(span) == "dot" && start > 0 && !tokens[start].separator.empty() && next &&
+      plainWordAt(start - 1) && plainWordAt(match.end)) {
+    return true;
+  }
+  // The number sign before a word that is no number is the noun ("hash browns", "a hash table").
+  if (mark == "#" && next && plainWordAt(match.end)) return true;
   // A symbol (a mark that neither ends nor parts clauses, as a dash does: "great dash the best
   // day") before a determiner, not a preposition joined with one, is a verb with its object
   // ("slash the budget", "hash the password").
@@ -894,8 +902,8 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   // Between a word that asks for a verb and its object, a mark that is also a verb is that verb
   // ("we need to dot the i's", "you must dash their hopes", "let's slash them"), and so it is with
   // no object where the mark is a verb without one too and the sentence or its clause ends or an
-  // adverb follows ("we need to dash", "i have to dash now"); after any other word "dot" and "dash"
-  // keep being marks ("i am done dot the next day").
+  // adverb follows ("we need to dash", "i have to dash now"); after any other word "dash" keeps
+  // being a mark ("i am done dash the next day").
   const auto objectOrNone = [&] {
     const bool withoutObject = mark_is_a_verb_without_object(language, span);
     if (!next) return withoutObject;
@@ -910,13 +918,24 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   }
   // After a determiner, and any adjectives after it, a noun ("the dot on the map", "el mismo
   // punto de vista"), and so after a number and one adjective or more ("one tiny dot", "zwei
-  // kleine Punkte").
+  // kleine Punkte"), after an adjective that stands only before a noun ("buen punto"), and after
+  // a preposition of Spanish, French or German, on which no clause ends, with or without
+  // adjectives ("entró en coma", "hasta cierto punto", "llegamos en punto", "à point"); English
+  // "that" after a preposition is a determiner where more words follow ("during that period we",
+  // "look at that dot on the map"; "look at that period" ends on the pronoun).
   if (start == 0 || tokens[start].separator.empty()) return false;
   std::size_t k = start;
   while (k > 0 && !tokens[k].separator.empty() && !numberAt(k - 1) && is_adjective_before_noun(language, tokens[k - 1].text)) {
+    if (is_adjective_only_before_noun(language, tokens[k - 1].text)) return true;
     --k;
   }
   if (k == 0 || tokens[k].separator.empty()) return false;
+  const std::string before = quillory::text::toLower(tokens[k - 1].text);
+  if (language != "en" && is_preposition_before_noun(language, before)) return true;
+  if (language == "en" && before == "that" && next && k >= 2 && !tokens[k - 1].separator.empty() &&
+      is_preposition_before_noun("en", tokens[k - 2].text)) {
+    return true;
+  }
   return is_determiner(language, tokens[k - 1].text) || (k < start && numberAt(k - 1));
 }
 
@@ -928,6 +947,34 @@ bool minus_between_numbers(const std::vector<Pretoken>& tokens, std::size_t star
   }
   const std::string before = quillory::text::toLower(tokens[start - 1].text);
   return isDigits(before) || isNumberWord(before);
+}
+
+bool amount_joined_at(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t at, const SpanClassifier& classify) {
+  if (at >= tokens.size() || tokens[at].separator.empty() || !listed(kAmountJoiners, quillory::text::toLower(tokens[at].text))) {
+    return false;
+  }
+  // A word and its plural are one currency's ("pound", "pounds").
+  const auto singular = [&](std::size_t k) {
+    std::string word = quillory::text::toLower(tokens[k].text);
+    if (word.size() > 1 && word.back() == 's') word.pop_back();
+    return word;
+  };
+  // The amount after it takes its currency word within its first three words ("six dollars",
+  // "two dollars ten", "dos euros con diez"), written with its sign or said with the currency word
+  // of the amount before ("three pounds" after "two pounds twenty").
+  for (std::size_t to = at + 3; to <= std::min(tokens.size(), at + 4); ++to) {
+    const std::string span = join_span(tokens, at + 1, to);
+    const auto written = classify(span);
+    if (written && acceptable(*written, span) && writtenAsAmount(*written)) return true;
+    // A number before the currency word of the amount before, which alone may be no amount.
+    const std::string count = join_span(tokens, at + 1, to - 1);
+    const auto number = classify(count);
+    if (!number || !acceptable(*number, count)) continue;
+    for (std::size_t k = start + 1; k < at; ++k) {
+      if (singular(k) == singular(to - 1)) return true;
+    }
+  }
+  return false;
 }
 
 std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -961,6 +1008,11 @@ std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& t
     --from;
   }
   if (from == end || numberAt(from - 1)) return std::nullopt;
+  // A joiner inside that number that goes on in an amount of its own ends the amount before it
+  // ("two pounds twenty | and three pounds").
+  for (std::size_t k = from + 1; k < end; ++k) {
+    if (amount_joined_at(tokens, start, k, classify)) return k;
+  }
   // The count is the longest end of that number that reads as one ("fifty three" of "five dollars
   // fifty three", "drei" of "fünf Euro zwanzig drei"); the amount keeps the words before it.
   while (from + 1 < end && !isNumberWord(quillory::text::toLower(join_span(tokens, from, end)))) ++from;
@@ -983,6 +1035,7 @@ std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& t
     const auto count = itn::de::cardinal::words_to_number(quillory::text::toLower(join_span(tokens, from, end)));
     return count && *count < 10;
   };
+  if (end == match.end && amount_joined_at(tokens, start, end, classify)) return std::nullopt;
   bool counts = (end == match.end && isNumberWord(next)) ||
                 is_counted_noun(language, language == "de" ? std::string_view(tokens[end].text) : std::string_view(next)) ||
                 (language == "de" && is_german_counted_by_small_number(tokens[end].text) && belowTen());

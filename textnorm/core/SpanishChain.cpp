@@ -4,6 +4,7 @@
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/ShareOfScale.h"
 #include "textnorm/itn/en/SpokenColon.h"
+#include "textnorm/itn/es/Accents.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/es/Date.h"
 #include "textnorm/itn/es/Decimal.h"
@@ -165,15 +166,19 @@ std::optional<std::string> readingAsSpelled(std::string_view text) {
   return joinedCounts<Whitelist>(lower);
 }
 
-// A number word typed without its accent ("veintitres euros") is read as with it; the text as
+// A word of the readers typed without its accent ("veintitres euros") is read as with it; the text as
 // typed is tried first, so that a custom rule or a word of the whitelist sees it as it is.
 template <Grammar Whitelist>
 std::optional<std::string> reading(std::string_view text) {
   if (auto written = readingAsSpelled<Whitelist>(text)) return written;
   const std::string lower = quillory::text::toLower(text);
-  const std::string spelled = itn::es::cardinal::with_accents(lower);
+  const std::string spelled = itn::es::with_accents(lower);
   if (spelled == lower) return std::nullopt;
-  return readingAsSpelled<Whitelist>(spelled);
+  // A reading that gives the words back ("el septimo dia": a small ordinal stays a word) keeps
+  // them as typed.
+  auto written = readingAsSpelled<Whitelist>(spelled);
+  if (written && quillory::text::trimmed(*written) == spelled) return std::nullopt;
+  return written;
 }
 
 }  // namespace

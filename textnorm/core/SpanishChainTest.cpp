@@ -261,12 +261,14 @@ TEST_F(Spanish, TwoPricesJoinedByYAreTwoAmounts) {
   EXPECT_EQ(normalize_sentence_lang_with_options("cuesta tres euros con veinte y dos", "es", {}), "cuesta €3,22");
 }
 
-// A number word typed without its accent reads as with it, in every frame a count, an amount, a
-// clock's minutes and a scale take; a word that only begins like one stays.
-TEST_F(Spanish, NumberWordsWithoutTheirAccentRead) {
-  const std::pair<const char*, const char*> words[] = {{"dieciseis", "16"}, {"veintiun", "21"}, {"veintidos", "22"},
-                                                       {"veintitres", "23"}, {"veintiseis", "26"}};
-  for (const auto& [word, digits] : words) {
+// A word of the readers typed without its accent reads as with it: each count in every frame a
+// count, an amount, a clock's minutes and a day take, and every other such word of the tables; a
+// word that only begins like one, a word whose reading is the word itself ("séptimo" stays a
+// word) and a word left out as another word without its accent ("colon") stay as typed.
+TEST_F(Spanish, WordsWithoutTheirAccentRead) {
+  const std::pair<const char*, const char*> counts[] = {{"dieciseis", "16"}, {"veintiun", "21"}, {"veintidos", "22"},
+                                                        {"veintitres", "23"}, {"veintiseis", "26"}};
+  for (const auto& [word, digits] : counts) {
     const std::string w(word), d(digits);
     const std::pair<std::string, std::string> cases[] = {
         {"tengo " + w + " años", "tengo " + d + " años"},
@@ -277,13 +279,31 @@ TEST_F(Spanish, NumberWordsWithoutTheirAccentRead) {
     };
     for (const auto& [spoken, written] : cases) EXPECT_EQ(normalize_sentence_lang_with_options(spoken, "es", {}), written) << spoken;
   }
-  const std::pair<const char*, const char*> scales[] = {
-      {"un millon de euros", "€1 millón"},        {"un billon de euros", "€1 billón"},
+  const std::pair<const char*, const char*> words[] = {
+      {"un millon de euros", "€1 millón"}, {"un billon de euros", "€1 billón"},
       {"un trillon de estrellas", "1 trillón de estrellas"}, {"un cuatrillon", "1 cuatrillón"},
-      {"un millon doscientos mil", "1200000"},    {"es millonario", "es millonario"},
-      {"veintitresmil", "veintitresmil"},
+      {"un septimo", "1/7"}, {"la decimo septima vez", "la 17.ª vez"}, {"dos septimos", "2/7"},
+      {"el decimo piso", "el 10.º piso"}, {"la decima vez", "la 10.ª vez"}, {"tres decimos", "3/10"},
+      {"el undecimo piso", "el 11.º piso"}, {"la undecima vez", "la 11.ª vez"}, {"el duodecimo piso", "el 12.º piso"},
+      {"la duodecima vez", "la 12.ª vez"}, {"el decimoseptimo piso", "el 17.º piso"},
+      {"el vigesimo aniversario", "el 20.º aniversario"}, {"la vigesima vez", "la 20.ª vez"}, {"dos vigesimos", "2/20"},
+      {"el trigesimo aniversario", "el 30.º aniversario"}, {"la trigesima vez", "la 30.ª vez"},
+      {"el cuadragesimo aniversario", "el 40.º aniversario"}, {"el quincuagesimo aniversario", "el 50.º aniversario"},
+      {"el sexagesimo aniversario", "el 60.º aniversario"}, {"el septuagesimo aniversario", "el 70.º aniversario"},
+      {"el octogesimo aniversario", "el 80.º aniversario"}, {"el nonagesimo aniversario", "el 90.º aniversario"},
+      {"el centesimo aniversario", "el 100.º aniversario"}, {"la centesima vez", "la 100.ª vez"},
+      {"un dolar", "$1"}, {"cinco dolares", "$5"}, {"un centimo", "€0,01"}, {"diez centimos", "€0,10"},
+      {"un kilometro", "1 km"}, {"diez kilometros", "10 km"}, {"un milimetro", "1 mm"}, {"diez milimetros", "10 mm"},
+      {"un centimetro", "1 cm"}, {"diez centimetros", "10 cm"}, {"un metro cubico", "1 m³"}, {"dos metros cubicos", "2 m³"},
+      {"el miercoles tres de mayo", "el miércoles 3 de mayo"}, {"el sabado tres de mayo", "el sábado 3 de mayo"},
+      {"a las doce del mediodia", "a las 12:00 p.m."},
+      {"seis uno dos tres cuatro cinco seis siete extension veinte", "6123-4567 ext. 20"},
+      {"un millon doscientos mil", "1200000"},
+      // stay as typed
+      {"es millonario", "es millonario"}, {"veintitresmil", "veintitresmil"}, {"el septimo dia", "el septimo dia"},
+      {"lo que decimos", "lo que decimos"}, {"un colon irritable", "un colon irritable"},
   };
-  for (const auto& [spoken, written] : scales) EXPECT_EQ(normalize_sentence_lang_with_options(spoken, "es", {}), written) << spoken;
+  for (const auto& [spoken, written] : words) EXPECT_EQ(normalize_sentence_lang_with_options(spoken, "es", {}), written) << spoken;
 }
 
 }  // namespace

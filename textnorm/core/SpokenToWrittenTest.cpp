@@ -140,7 +140,7 @@ struct Form {
 
 // Every form in every frame: the words of the frame come back as they were said, and the form
 // as its written form.
-void expectFramed(const char* language, std::initializer_list<Frame> frames, std::initializer_list<Form> forms) {
+void expectFramed(const char* language, std::initializer_list<Frame> frames, const std::vector<Form>& forms) {
   for (const auto& frame : frames) {
     for (const auto& form : forms) {
       const std::string text = std::string(frame.before) + form.spoken + frame.after;
@@ -651,7 +651,7 @@ TEST(GermanSentence, PunktBeforeAClockIsSharp) {
                    {"de", "Punkt halb acht", "Punkt 07:30 Uhr"},
                    {"de", "um punkt viertel nach acht", "um Punkt 08:15 Uhr"},
                    {"de", "bis punkt vierundzwanzig", "bis Punkt 24"},
-                   {"de", "bis punkt fünfundzwanzig", "bis . 25"},
+                   {"de", "bis punkt fünfundzwanzig", "bis punkt 25"},
                    {"de", "ende punkt acht leute kamen", "ende . acht leute kamen"},
                    {"de", "der punkt ist klar", "der punkt ist klar"}});
 }
@@ -839,7 +839,7 @@ TEST(SpokenAddressInASentence, NeedsAWholeAddress) {
       {"en", "email me at j smith at gmail dot com", "email me at jsmith@gmail.com"},
       {"en", "look at this dot it moved", "look at this dot it moved"},
       {"en", "put a dot at the end", "put a dot at the end"},
-      {"en", "we met at the cafe dot later", "we met at the cafe . later"},
+      {"en", "we met at the cafe dot later", "we met at the cafe dot later"},
       {"en", "write to ann at example dot com or to bob at example dot org",
        "write to ann@example.com or to bob@example.org"},
       {"es", "ana arroba correo punto es o luis arroba web punto es", "ana@correo.es o luis@web.es"},
@@ -1027,7 +1027,7 @@ TEST(SpokenMarksInASentence, AfterADeterminerAreNouns) {
     std::vector<std::pair<const char*, const char*>> marks;
     std::vector<std::pair<const char*, const char*>> nounFrames, markFrames;
   } languages[] = {
-      {"en", {{"dot", "."}, {"period", "."}, {"comma", ","}, {"colon", ":"}, {"dash", "-"}, {"question mark", "?"}},
+      {"en", {{"period", "."}, {"comma", ","}, {"colon", ":"}, {"dash", "-"}, {"question mark", "?"}},
        {{"the ", " on the map"}, {"draw a ", ""}, {"an ", " here"}, {"this ", " is big"}, {"their ", " moved"}},
        {{"i am done ", ""}, {"hello ", " goodbye"}, {"it moved ", " then it stopped"}}},
       {"es", {{"punto", "."}, {"coma", ","}, {"guión", "-"}, {"punto y coma", ";"}},
@@ -1056,8 +1056,8 @@ TEST(SpokenMarksInASentence, AfterADeterminerAreNouns) {
 }
 
 // A name and a file extension said with a dot between them name a file, every extension of the
-// list in every frame and language; a plain word after the dot ("goodbye", and "log", an everyday
-// word left off the list) keeps the dot a mark, and a determiner before it is the sentence's.
+// list in every frame and language; before a plain word ("goodbye", and "log", an everyday word
+// left off the list) the English "dot" is a word, and a determiner before it is the sentence's.
 TEST(SpokenAddressInASentence, ANameDotAFileExtensionIsAFileName) {
   expectFramed("en", {{"the file is called ", ""}, {"open ", " now"}, {"i sent ", ", then left"}},
                {{"report dot pdf", "report.pdf"},   {"report dot txt", "report.txt"},   {"report dot doc", "report.doc"},
@@ -1079,8 +1079,8 @@ TEST(SpokenAddressInASentence, ANameDotAFileExtensionIsAFileName) {
                 {"report dot tif", "report.tif"},   {"report dot tiff", "report.tiff"}, {"report dot m4a", "report.m4a"},
                 {"report dot aac", "report.aac"},   {"report dot psd", "report.psd"},   {"report dot yaml", "report.yaml"},
                 {"report dot yml", "report.yml"},   {"report dot sql", "report.sql"},   {"report dot apk", "report.apk"},
-                {"backup dot tar dot gz", "backup.tar.gz"}, {"hello dot goodbye", "hello . goodbye"},
-                {"done dot log", "done . log"}, {"a dot pdf file", "a dot pdf file"}});
+                {"backup dot tar dot gz", "backup.tar.gz"}, {"hello dot goodbye", "hello dot goodbye"},
+                {"done dot log", "done dot log"}, {"a dot pdf file", "a dot pdf file"}});
   expectFramed("es", {{"el archivo es ", ""}, {"abre ", " ahora"}},
                {{"informe punto pdf", "informe.pdf"}, {"informe punto docx", "informe.docx"},
                 {"foto punto jpg", "foto.jpg"}, {"hola punto adiós", "hola . adiós"}});
@@ -1133,11 +1133,13 @@ TEST(SpokenMarksInASentence, AMarkThatIsAVerbAfterAModalIsTheVerb) {
     }
   }
   expectSentences({
-      {"en", "i am done dot the next day", "i am done . the next day"},
+      {"en", "i am done dot the next day", "i am done dot the next day"},
       {"en", "it was great dash the best day", "it was great - the best day"},
-      {"en", "i gave it to her dot the next day", "i gave it to her . the next day"},
+      {"en", "i gave it to her dot the next day", "i gave it to her dot the next day"},
+      {"en", "i gave it to her period the next day", "i gave it to her . the next day"},
       {"en", "we need to dot", "we need to ."},
-      {"en", "that is what we need to dot then we leave", "that is what we need to . then we leave"},
+      {"en", "that is what we need to dot then we leave", "that is what we need to dot then we leave"},
+      {"en", "that is what we need to period then we leave", "that is what we need to . then we leave"},
       {"en", "we need to comma the list", "we need to , the list"},
       {"en", "you must period the end", "you must . the end"},
   });
@@ -1200,7 +1202,7 @@ TEST(SpokenMarksInASentence, AMarkOfNoAddressBelongsToTheWordsAroundIt) {
                {{"slash", "slash"}, {"hash", "hash"}, {"pipe", "pipe"}});
   expectSentences({
       {"en", "i am done period the next day", "i am done . the next day"},
-      {"en", "i am done dot the next day", "i am done . the next day"},
+      {"en", "i am done dot the next day", "i am done dot the next day"},
       {"en", "and slash or", "and / or"},
       {"en", "it was great dash the best day", "it was great - the best day"},
       {"fr", "bonjour tiret au revoir", "bonjour - au revoir"},
@@ -1288,6 +1290,42 @@ TEST(SpokenMarksInASentence, OperatorWordsAreSymbolsBetweenNumbers) {
   });
 }
 
+// A mark word inside a noun phrase is the noun, in every frame of each language: the English "dot"
+// between two words (English says its full stop "period"), the number sign before a word, a mark
+// after a Spanish, French or German preposition with or without adjectives, after a Spanish
+// adjective cut short before a noun, and after English "that" following a preposition. The same
+// words where a clause ends keep their mark: after a plain word, after "mal" (an adverb too),
+// after a German preposition that is a verb's particle, and after "that" at the end.
+TEST(SpokenMarksInASentence, AMarkWordInsideANounPhraseIsTheNoun) {
+  const auto unchanged = [](std::initializer_list<const char*> texts) {
+    std::vector<Form> forms;
+    for (const char* text : texts) forms.push_back({text, text});
+    return forms;
+  };
+  expectFramed("en", {{"", ""}, {"she said ", " please"}, {"i think ", ", really"}},
+         unchanged({"she wore a polka dot dress at the party", "my site is example dot banana", "we met at the cafe dot later",
+                    "i love hash browns", "a hash table", "during that period we ate", "look at that dot on the map",
+                    "at that period in time"}));
+  expectFramed("en", {{"", ""}, {"she said ", ""}},
+         {{"i went home period", "i went home ."}, {"the car is shiny dot", "the car is shiny ."},
+          {"look at that period", "look at that ."}, {"hello comma how are you", "hello , how are you"},
+          {"i know that period we left", "i know that . we left"}});
+  expectFramed("es", {{"", ""}, {"dijo que ", ""}, {"", " y ya"}},
+         unchanged({"hasta cierto punto es verdad", "buen punto", "un buen punto", "el primer punto", "entró en coma",
+                    "llegamos en punto", "escribe con coma decimal"}));
+  expectFramed("es", {{"", ""}, {"dijo que ", ""}},
+         {{"lo hizo mal punto", "lo hizo mal ."}, {"llegó tarde punto", "llegó tarde ."}, {"hola coma adiós", "hola , adiós"}});
+  expectFramed("de", {{"", ""}, {"er sagte ", ""}, {"", " und so"}},
+         unchanged({"bis zu einem gewissen punkt stimmt das", "seit punkt drei", "ohne komma"}));
+  expectFramed("de", {{"", ""}, {"er sagte ", ""}},
+         {{"mach die tür zu punkt", "mach die tür zu ."}, {"das ist alles punkt", "das ist alles ."}});
+  expectFramed("fr", {{"", ""}, {"il a dit ", ""}, {"", " et voilà"}},
+         unchanged({"de ce point de vue", "à ce point", "à un certain point", "sans point final", "il est en point",
+                    "un nombre avec virgule"}));
+  expectFramed("fr", {{"", ""}, {"il a dit ", ""}},
+         {{"c'est fini point", "c'est fini ."}, {"bonjour virgule au revoir", "bonjour , au revoir"}});
+}
+
 // Every determiner of each language makes the spoken mark after it a noun, and a word that is no
 // determiner leaves it the mark.
 TEST(SpokenMarksInASentence, EveryDeterminerMakesANoun) {
@@ -1297,7 +1335,7 @@ TEST(SpokenMarksInASentence, EveryDeterminerMakesANoun) {
     std::vector<const char*> determiners;
     const char* other;
   } languages[] = {
-      {"en", " dot is here", {"the", "a", "an", "this", "these", "those", "my", "your", "his", "its", "our", "their", "each", "every", "another", "whose", "which"}, "done"},
+      {"en", " period is here", {"the", "a", "an", "this", "these", "those", "my", "your", "his", "its", "our", "their", "each", "every", "another", "whose", "which"}, "done"},
       {"es", " punto es claro", {"el", "la", "los", "las", "un", "una", "unos", "unas", "este", "esta", "estos", "estas", "ese", "esa", "esos", "esas", "aquel", "aquella", "mi", "mis", "tu", "tus", "su", "sus", "nuestro", "nuestra", "vuestro", "vuestra", "cada", "otro", "otra", "ningún", "ninguna", "algún", "alguna", "del", "al", "cuyo", "cuya"}, "listo"},
       {"fr", " point est clair", {"le", "la", "les", "un", "une", "des", "du", "au", "aux", "ce", "cet", "cette", "ces", "mon", "ton", "son", "ma", "ta", "sa", "mes", "tes", "ses", "notre", "votre", "nos", "vos", "leur", "leurs", "chaque", "quel", "quelle", "aucun", "aucune"}, "fini"},
       {"de", " Punkt ist klar", {"der", "die", "das", "den", "dem", "des", "ein", "eine", "einen", "einem", "einer", "eines", "dieser", "diese", "dieses", "diesem", "diesen", "jeder", "jede", "jedes", "jedem", "jeden", "mein", "meine", "meinen", "meinem", "dein", "deine", "sein", "seine", "seinen", "ihr", "ihre", "ihren", "unser", "unsere", "kein", "keine", "keinen", "welcher", "welche", "zum", "zur", "am", "im", "beim", "vom", "ins", "ans"}, "fertig"},
@@ -1323,7 +1361,7 @@ TEST(SpokenMarksInASentence, EveryAdjectiveAndGradingAdverbMakesANoun) {
     std::vector<const char*> words;
     const char* other;
   } languages[] = {
-      {"en", "the ", " dot is here", {"same", "other", "first", "second", "third", "last", "next", "final", "only", "whole", "main", "new", "old", "little", "small", "big", "large", "tiny", "huge", "red", "blue", "green", "black", "white", "yellow", "single", "very", "really", "quite", "rather", "so", "too", "extremely"}, "done"},
+      {"en", "the ", " period is here", {"same", "other", "first", "second", "third", "last", "next", "final", "only", "whole", "main", "new", "old", "little", "small", "big", "large", "tiny", "huge", "red", "blue", "green", "black", "white", "yellow", "single", "very", "really", "quite", "rather", "so", "too", "extremely"}, "done"},
       {"es", "el ", " punto es claro", {"mismo", "misma", "mismos", "mismas", "último", "última", "primer", "primero", "primera", "segundo", "segunda", "tercer", "tercero", "tercera", "pequeño", "pequeña", "gran", "grande", "nuevo", "nueva", "buen", "bueno", "buena", "mal", "mala", "único", "única", "siguiente", "principal", "mejor", "mejores", "peor", "peores", "mayor", "mayores", "menor", "menores", "muy", "tan", "bastante", "más", "menos", "demasiado"}, "listo"},
       {"fr", "le ", " point est clair", {"même", "mêmes", "dernier", "dernière", "premier", "première", "deuxième", "second", "seconde", "petit", "petite", "grand", "grande", "bon", "bonne", "autre", "seul", "seule", "nouveau", "nouvel", "nouvelle", "gros", "grosse", "prochain", "prochaine", "principal", "meilleur", "meilleure", "meilleurs", "meilleures", "pire", "pires", "moindre", "très", "si", "tout", "toute", "plus", "moins", "assez", "bien", "trop"}, "fini"},
       {"de", "der ", " Punkt ist klar", {"gleiche", "erste", "zweite", "dritte", "letzte", "nächste", "andere", "neue", "alte", "kleine", "große", "grosse", "gute", "einzige", "ganze", "halbe", "rote", "blaue", "grüne", "schwarze", "weiße", "gelbe", "selbe", "schöne", "beste", "kurze", "lange", "hohe", "tiefe", "weite", "starke", "schwache", "helle", "dunkle", "klare", "feine", "dicke", "dünne", "breite", "schmale", "runde", "späte", "frühe", "leere", "volle", "freie", "heiße", "kalte", "warme", "harte", "weiche", "leichte", "schwere", "schnelle", "nahe", "junge", "echte", "wahre", "falsche", "schlechte", "tolle", "eigene", "feste", "enge", "flache", "hübsche", "größte", "höchste", "meiste", "wichtige", "freundliche", "typische", "sichtbare", "endlose", "spannende", "seltsame", "ernsthafte", "kleinem", "kleinen", "kleiner", "kleines", "kleinere", "kleinste", "schönste", "sehr", "ganz", "so", "besonders", "ziemlich", "recht", "zu", "etwas"}, "fertig"},
@@ -1851,7 +1889,7 @@ TEST(SpokenMarksInASentence, APrepositionBeforeThePointMakesAnAdverb) {
                {{"a punto", "a punto"}, {"casi a punto", "casi a punto"}, {"ya punto", "ya ."}});
   expectFramed("fr", {{"la viande est ", ""}, {"il est arrivé ", " nommé"}, {"", " et voilà"}},
                {{"à point", "à point"}, {"a point", "a ."}, {"bien point", "bien ."}});
-  expectSentences({{"es", "vamos à punto", "vamos à ."}, {"fr", "il est en point", "il est en ."}});
+  expectSentences({{"es", "vamos à punto", "vamos à ."}, {"fr", "c'est fini point", "c'est fini ."}});
 }
 
 // Counts joined before one currency each take it, in the language's own place for the sign;
@@ -2813,7 +2851,7 @@ TEST(EnglishSentence, AnHourAndMinutesAfterALabelNounAreItsNumber) {
     forms.emplace_back(label + " twelve thirty", label + " 1230");
   }
   forms.insert(forms.end(), {{"Room three oh four", "Room 304"}, {"room at three oh four", "room at 03:04"},
-                             {"lunch three oh four", "lunch 03:04"}});
+                             {"lunch at three oh four", "lunch at 03:04"}});
   expectInFrames(frames, forms);
   EXPECT_EQ(normalize_sentence_with_max_span_lang("room nine oh five p m", "en", 16), "room 09:05 p.m.");
 }
@@ -3363,6 +3401,19 @@ TEST(DictatedSentence, EveryUnitIsWrittenWithItsSymbol) {
                {{"douze volts", "12 V"}, {"un volt", "1 V"}, {"cent watts", "100 W"}});
 }
 
+// A dash standing alone before a number, as a list's line opens, is the list's and stays; a
+// hyphen joins number words only between their letters, and a minus typed against a word is no
+// sign of a number word.
+TEST(SpokenListDash, StaysBeforeTheNumberInEveryLanguage) {
+  expectFramed("fr", {{"", ""}, {"liste : ", ""}, {"courses : ", " et du pain"}},
+               {{"- vingt-deux pommes", "- 22 pommes"}, {"- deux cents euros", "- 200 €"}, {"– vingt-deux pommes", "– 22 pommes"},
+                {"-vingt-deux pommes", "-vingt-deux pommes"}, {"vingt-deux- pommes", "vingt-deux- pommes"},
+                {"- cinq pommes", "- cinq pommes"}, {"moins vingt-deux degrés", "-22 °"}});
+  expectFramed("en", {{"", ""}, {"list: ", ""}}, {{"- twenty two apples", "- 22 apples"}, {"-five apples", "-five apples"}});
+  expectFramed("de", {{"", ""}, {"liste: ", ""}}, {{"- zweiundzwanzig äpfel", "- 22 äpfel"}});
+  expectFramed("es", {{"", ""}, {"lista: ", ""}}, {{"- veintidós manzanas", "- 22 manzanas"}});
+}
+
 }  // namespace
 // After "www." a name said as two words before a dot is one label; a bare domain or an e-mail
 // domain keeps its words apart, as the sentence may have said the first one.
@@ -3415,7 +3466,7 @@ TEST(SpokenAddressInASentence, EveryFileExtensionNamesAFile) {
     const std::string spoken = std::string("open index dot ") + extension + " now";
     EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, "en", 16), std::string("open index.") + extension + " now") << spoken;
   }
-  expectFramed("en", {{"open ", " now"}}, {{"index dot log", "index . log"}});
+  expectFramed("en", {{"open ", " now"}}, {{"index dot log", "index dot log"}});
 }
 
 // A form of "be" said short after an apostrophe makes the word after it what the subject is, as
@@ -3493,6 +3544,28 @@ TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
                 {"cinq euros trois mai", "5 € 3 mai"}, {"cinq euros zéro six un deux trois quatre", "5 € 06 12 34"},
                 {"cinq euros cinquante", "5,50 €"}, {"deux euros et cinquante", "2,50 €"},
                 {"cinq euros cinquante toujours", "5,50 € toujours"}, {"cinq euros cinquante nets", "5,50 € nets"}});
+}
+
+// Two prices joined by a word go each their own way: the number before the joiner is the first
+// one's hundredths, not a count that runs on past the joiner into the second ("fifty and six"),
+// whether the second has its sign or is the first one's currency word alone after a number; with
+// no currency word after the joiner the number there still goes on in the count.
+TEST(AmountInASentence, TwoPricesJoinedByAWordAreTwoAmounts) {
+  expectFramed("en", {{"", ""}, {"it cost ", " in all"}, {"we spent ", "."}},
+               {{"five dollars fifty and six dollars", "$5.50 and $6"},
+                {"three dollars twenty and two dollars ten", "$3.20 and $2.10"},
+                {"four pounds fifty and four pounds fifty", "\u00A34.50 and \u00A34.50"},
+                {"two pounds twenty and three pounds", "\u00A32.20 and 3 pounds"},
+                {"one pound fifty and two pounds", "\u00A31.50 and 2 pounds"},
+                {"five euros fifty and six euros", "\u20AC5.50 and 6 euros"},
+                {"five dollars fifty or six dollars", "$5.50 or $6"},
+                {"five dollars fifty and six dollars twenty", "$5.50 and $6.20"},
+                {"five dollars fifty and six", "$5 50 and 6"}});
+  expectFramed("es", {{"", ""}, {"pagué ", " ayer"}},
+               {{"tres euros con veinte y dos euros con diez", "\u20AC3,20 y \u20AC2,10"},
+                {"tres euros con veinte o dos euros", "\u20AC3,20 o \u20AC2"}});
+  expectFramed("de", {{"", ""}, {"ich zahlte ", " gestern"}}, {{"fünf euro zwanzig und drei euro", "\u20AC5,20 und \u20AC3"}});
+  expectFramed("fr", {{"", ""}, {"j'ai payé ", " hier"}}, {{"cinq euros vingt et trois euros", "5,20 \u20AC et 3 \u20AC"}});
 }
 
 // A mark glued after an amount ends no word: the amount keeps all its words before brackets and

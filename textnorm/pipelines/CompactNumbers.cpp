@@ -1,8 +1,9 @@
 #include "textnorm/pipelines/CompactNumbers.h"
 
+#include "textnorm/core/ScoreCues.h"
+
 #include <algorithm>
 #include <iterator>
-#include <optional>
 #include <utility>
 
 namespace textnorm::fst {
@@ -70,8 +71,8 @@ std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
     if (const std::size_t length = compact_dash_at(text, at); length > 0) return length;
     return range.longVowelDash && startsWith(text, at, kLongVowel) ? kLongVowel.size() : 0;
   };
-  // What may stand between the first side's scale and the dash: a word the second side repeats
-  // after its own ("1万元-2万元"), of a few characters and no digit or dash.
+  // What may stand between the first side's scale and the dash: a word said with the first side
+  // ("1万元-2万元"), of a few characters and no digit or dash.
   constexpr std::size_t kLongestRepeat = 9;
   std::string out;
   out.reserve(text.size());
@@ -97,9 +98,10 @@ std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
       continue;
     }
     const std::string_view secondScale = scaleAt(secondEnd);
-    const std::string_view repeated = text.substr(repeatFrom, dash - repeatFrom);
-    const bool repeats = repeated.empty() || (!secondScale.empty() && startsWith(text, secondEnd + secondScale.size(), repeated));
-    const bool scaled = (!firstScale.empty() || !secondScale.empty()) && repeats;
+    // What stands between the first side's scale and the dash is said with it where the second side
+    // has a scale too, whatever that one carries after it ("1万元-2万元", "1万元-2万人").
+    const bool carried = dash > repeatFrom;
+    const bool scaled = (!firstScale.empty() || !secondScale.empty()) && (!carried || !secondScale.empty());
     if (!scaled && !longVowel) {
       out.append(text.substr(at, firstEnd - at));
       at = firstEnd;
@@ -112,18 +114,23 @@ std::string withScaledRanges(std::string_view text, const ScaledRange& range) {
   return out;
 }
 
+namespace {
+
+// Whether a word of `cues.before` ends the text before `at`, with up to two joins between.
+bool cueBefore(std::string_view text, std::size_t at, const ScoreWords& cues) {
+  constexpr std::size_t kMostJoins = 2;
+  for (std::size_t joins = 0, end = at;; ++joins) {
+    if (endsWithAny(text, end, cues.before)) return true;
+    const auto join = std::find_if(cues.joins.begin(), cues.joins.end(), [&](std::string_view j) { return endsWith(text, end, j); });
+    if (joins == kMostJoins || join == cues.joins.end()) return false;
+    end -= join->size();
+  }
+}
+
+}  // namespace
+
 std::string withDashedScores(std::string_view text, const ScoreWords& cues) {
   constexpr std::size_t kLongestSide = 2;
-  // A cue before `at`, with up to two joins between.
-  const auto cueBefore = [&](std::size_t at) {
-    constexpr std::size_t kMostJoins = 2;
-    for (std::size_t joins = 0, end = at;; ++joins) {
-      if (endsWithAny(text, end, cues.before)) return true;
-      const auto join = std::find_if(cues.joins.begin(), cues.joins.end(), [&](std::string_view j) { return endsWith(text, end, j); });
-      if (joins == kMostJoins || join == cues.joins.end()) return false;
-      end -= join->size();
-    }
-  };
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
@@ -137,13 +144,40 @@ std::string withDashedScores(std::string_view text, const ScoreWords& cues) {
     const std::size_t secondEnd = digitsEnd(text, second);
     const bool sides = firstEnd - at <= kLongestSide && secondEnd > second && secondEnd - second <= kLongestSide;
     const bool alone = secondEnd == text.size() || (text[secondEnd] != '.' && text[secondEnd] != ':' && compact_dash_at(text, secondEnd) == 0);
-    if (sides && alone && (cueBefore(at) || startsWithAny(text, secondEnd, cues.after))) {
+    if (sides && alone && (cueBefore(text, at, cues) || startsWithAny(text, secondEnd, cues.after))) {
       out.append(text.substr(at, firstEnd - at)).append(":").append(text.substr(second, secondEnd - second));
       at = secondEnd;
     } else {
       out.append(text.substr(at, firstEnd - at));
       at = firstEnd;
     }
+  }
+  return out;
+}
+
+std::string withShapedRatios(std::string_view text, const ScoreWords& shapes, std::string_view ratioWord) {
+  constexpr std::string_view kColons[] = {":", "\uFF1A"};
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (!isAsciiDigit(text[at]) || !startsFree(text, at)) {
+      out += text[at++];
+      continue;
+    }
+    const std::size_t firstEnd = digitsEnd(text, at);
+    const auto colon = std::find_if(std::begin(kColons), std::end(kColons), [&](std::string_view c) { return startsWith(text, firstEnd, c); });
+    const std::size_t second = colon == std::end(kColons) ? firstEnd : firstEnd + colon->size();
+    const std::size_t secondEnd = digitsEnd(text, second);
+    const bool hourShaped = firstEnd - at <= 2 && second > firstEnd && secondEnd - second == 2;
+    const bool alone = secondEnd == text.size() || (text[secondEnd] != '.' && !startsWithAny(text, secondEnd, kColons));
+    if (hourShaped && alone && (cueBefore(text, at, shapes) || startsWithAny(text, secondEnd, shapes.after))) {
+      // The grammars say a ratio's sides as counts: the minutes' zero is no part of the second.
+      const std::size_t from = text[second] == '0' ? second + 1 : second;
+      out.append(text.substr(at, firstEnd - at)).append(ratioWord).append(text.substr(from, secondEnd - from));
+    } else {
+      out.append(text.substr(at, secondEnd > second ? secondEnd - at : firstEnd - at));
+    }
+    at = secondEnd > second ? secondEnd : firstEnd;
   }
   return out;
 }
@@ -169,38 +203,235 @@ std::string withNamesApart(std::string_view text, const std::vector<std::string_
   return out;
 }
 
+std::string withLongOrdinalsApart(std::string_view text, const std::vector<std::string_view>& before,
+                                  const std::vector<std::string_view>& after) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (!isAsciiDigit(text[at]) || (at > 0 && isAsciiDigit(text[at - 1]))) {
+      out += text[at++];
+      continue;
+    }
+    // The number with its groups of three after commas ("1,000").
+    std::size_t end = digitsEnd(text, at);
+    while (end + 4 <= text.size() && text[end] == ',' && digitsEnd(text, end + 1) == end + 4) end += 4;
+    std::size_t digits = 0;
+    unsigned value = 0;
+    for (std::size_t k = at; k < end; ++k) {
+      if (text[k] == ',') continue;
+      ++digits;
+      if (value <= 100) value = value * 10 + static_cast<unsigned>(text[k] - '0');
+    }
+    const bool large = text[at] != '0' && (digits > 3 || value > 100);
+    if (large && endsWithAny(text, at, before)) out.append(kJoiner);
+    out.append(text.substr(at, end - at));
+    if (large && startsWithAny(text, end, after)) out.append(kJoiner);
+    at = end;
+  }
+  return out;
+}
+
 std::string withoutJoiners(std::string spoken) {
   for (std::size_t at = spoken.find(kJoiner); at != std::string::npos; at = spoken.find(kJoiner, at)) spoken.erase(at, kJoiner.size());
   return spoken;
 }
 
+namespace {
+
+// The digits' characters of Chinese and Japanese, said one by one.
+constexpr std::string_view kDigitCharacters[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+
+// The digits of `digits` (and nothing else) in their characters.
+std::string spelledDigits(std::string_view digits) {
+  std::string said;
+  for (const char c : digits) {
+    if (isAsciiDigit(c)) said += kDigitCharacters[c - '0'];
+  }
+  return said;
+}
+
+unsigned long valueOf(std::string_view digits) {
+  unsigned long value = 0;
+  for (const char c : digits) value = value * 10 + static_cast<unsigned long>(c - '0');
+  return value;
+}
+
+}  // namespace
+
+std::string withDottedGroups(std::string_view text) {
+  static constexpr unsigned kDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  constexpr std::size_t kDateGroups = 3;
+  const auto freeBefore = [&](std::size_t at) { return at == 0 || (!isAsciiDigit(text[at - 1]) && text[at - 1] != '.' && text[at - 1] != ':' && text[at - 1] != '/'); };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (!isAsciiDigit(text[at]) || !freeBefore(at)) {
+      out += text[at++];
+      continue;
+    }
+    std::vector<std::string_view> groups{text.substr(at, digitsEnd(text, at) - at)};
+    std::size_t end = at + groups.back().size();
+    while (end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1])) {
+      groups.push_back(text.substr(end + 1, digitsEnd(text, end + 1) - end - 1));
+      end += 1 + groups.back().size();
+    }
+    if (groups.size() < kDateGroups) {
+      out.append(text.substr(at, end - at));
+      at = end;
+      continue;
+    }
+    const unsigned long month = valueOf(groups[1]), day = valueOf(groups[2]);
+    const bool date = groups.size() == kDateGroups && startsFree(text, at) && groups[0].size() == 4 && groups[0][0] != '0' &&
+                      groups[1].size() <= 2 && groups[2].size() <= 2 && month >= 1 && month <= 12 && day >= 1 && day <= kDaysIn[month - 1];
+    if (date) {
+      out.append(groups[0]).append("年").append(std::to_string(month)).append("月").append(std::to_string(day)).append("日");
+    } else {
+      for (std::size_t k = 0; k < groups.size(); ++k) out.append(k > 0 ? "点" : "").append(spelledDigits(groups[k]));
+    }
+    at = end;
+  }
+  return out;
+}
+
+std::string withDurations(std::string_view text, const DurationWords& words) {
+  constexpr std::size_t kLongestHours = 3, kPartDigits = 2;
+  constexpr unsigned long kSixty = 60;
+  const auto cueBefore = [&](std::size_t at) {
+    if (endsWithAny(text, at, words.cues)) return true;
+    const auto join = std::find_if(words.joins.begin(), words.joins.end(), [&](std::string_view j) { return endsWith(text, at, j); });
+    return join != words.joins.end() && endsWithAny(text, at - join->size(), words.cues);
+  };
+  constexpr std::string_view kWideColon = "：";
+  const auto colonAt = [&](std::size_t at) -> std::size_t {
+    if (at < text.size() && text[at] == ':') return 1;
+    return startsWith(text, at, kWideColon) ? kWideColon.size() : 0;
+  };
+  // The end of a part of two digits below sixty after the colon at `at`, or `at` where none stands.
+  const auto partAfter = [&](std::size_t at) {
+    const std::size_t part = at + colonAt(at);
+    if (part == at || digitsEnd(text, part) != part + kPartDigits) return at;
+    return valueOf(text.substr(part, kPartDigits)) < kSixty ? part + kPartDigits : at;
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (!isAsciiDigit(text[at]) || !startsFree(text, at)) {
+      out += text[at++];
+      continue;
+    }
+    const std::size_t hoursEnd = digitsEnd(text, at);
+    const std::size_t minutesEnd = partAfter(hoursEnd);
+    const std::size_t secondsEnd = minutesEnd > hoursEnd ? partAfter(minutesEnd) : minutesEnd;
+    const bool alone = secondsEnd == text.size() || (colonAt(secondsEnd) == 0 && text[secondsEnd] != '.' && !isAsciiDigit(text[secondsEnd]));
+    if (secondsEnd == minutesEnd || hoursEnd - at > kLongestHours || !alone || !cueBefore(at)) {
+      out.append(text.substr(at, hoursEnd - at));
+      at = hoursEnd;
+      continue;
+    }
+    const std::pair<unsigned long, std::string_view> parts[] = {{valueOf(text.substr(at, hoursEnd - at)), words.hours},
+                                                                {valueOf(text.substr(minutesEnd - kPartDigits, kPartDigits)), words.minutes},
+                                                                {valueOf(text.substr(secondsEnd - kPartDigits, kPartDigits)), words.seconds}};
+    std::string said;
+    for (const auto& [value, unit] : parts) {
+      if (value > 0) said.append(std::to_string(value)).append(unit);
+    }
+    out.append(said.empty() ? "0" + std::string(words.seconds) : said);
+    at = secondsEnd;
+  }
+  return out;
+}
+
+std::string withScoresAfterYi(std::string_view text) {
+  constexpr std::string_view kBy = "以", kSaid = "比";
+  // Words that end in 以 and say something else than what a result is by.
+  static constexpr std::string_view kWordsEndingInYi[] = {"可以", "所以", "难以", "足以", "得以", "加以", "予以", "用以", "借以", "藉以",
+                                                          "赖以", "据以", "何以", "是以", "无以", "给以", "之所以"};
+  // Words after the numbers that make them a time: a bound, a moment or the hour a thing is set by.
+  static constexpr std::string_view kTimeWordsAfter[] = {"为", "前", "后", "之", "以", "左右", "整", "起", "开始", "截止", "至", "到"};
+  // The verbs of a result beside the words of a score: a dash between two numbers after 以 is a
+  // range before any other word ("以3-5人为一组").
+  static constexpr std::string_view kResultVerbs[] = {"赢", "输", "胜", "负", "败", "结束", "告终", "拿下"};
+  constexpr std::size_t kLongestSide = 3;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (!isAsciiDigit(text[at]) || !endsWith(text, at, kBy) || endsWithAny(text, at, kWordsEndingInYi)) {
+      out += text[at++];
+      continue;
+    }
+    const std::size_t firstEnd = digitsEnd(text, at);
+    constexpr std::string_view kWideColon = "：";
+    const std::size_t colon = firstEnd < text.size() && text[firstEnd] == ':' ? 1 : startsWith(text, firstEnd, kWideColon) ? kWideColon.size() : 0;
+    const std::size_t mark = colon > 0 ? colon : compact_dash_at(text, firstEnd);
+    const std::size_t second = firstEnd + mark;
+    const std::size_t secondEnd = digitsEnd(text, second);
+    const bool sides = mark > 0 && firstEnd - at <= kLongestSide && secondEnd > second && secondEnd - second <= kLongestSide;
+    // The verb of the result after them: an ideograph (U+3400 to U+9FFF, led by E3 to E9 in UTF-8, but
+    // the marks and kana before U+3400).
+    const auto lead = secondEnd < text.size() ? static_cast<unsigned char>(text[secondEnd]) : 0;
+    const bool ideograph = (lead >= 0xE4 && lead <= 0xE9) || (lead == 0xE3 && secondEnd + 1 < text.size() && static_cast<unsigned char>(text[secondEnd + 1]) >= 0x90);
+    const bool verbAfter = colon > 0 ? ideograph && !startsWithAny(text, secondEnd, kTimeWordsAfter)
+                                     : startsWithAny(text, secondEnd, kResultVerbs) || startsWithAny(text, secondEnd, core::kChineseScoreCuesAfter);
+    if (sides && verbAfter) {
+      out.append(text.substr(at, firstEnd - at)).append(kSaid).append(text.substr(second, secondEnd - second));
+      at = secondEnd;
+    } else {
+      out.append(text.substr(at, firstEnd - at));
+      at = firstEnd;
+    }
+  }
+  return out;
+}
+
 std::string withSpelledChineseDigits(std::string_view text) {
-  static constexpr std::string_view kDigits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
   static constexpr std::string_view kEras[] = {"公元", "公元前", "公元后", "西元", "西元前"};
   static constexpr std::string_view kScales[] = {"百", "千", "万", "亿"};
   // The codes of currencies written before an amount ("RMB100", "USD50"), which counts.
   static constexpr std::string_view kCurrencyCodes[] = {"RMB", "CNY", "USD", "HKD", "EUR", "GBP", "JPY", "TWD"};
   // The names of currencies said after an amount ("A100元" is money).
   static constexpr std::string_view kCurrencyNames[] = {"元", "美元", "欧元", "英镑", "港元"};
+  static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
   constexpr std::string_view kYear = "年", kGeneration = "后";
-  const auto spelled = [&](std::size_t from, std::size_t end) {
-    std::string said;
-    for (std::size_t at = from; at < end; ++at) said += kDigits[text[at] - '0'];
-    return said;
+  // The words that name a code and its length: a postcode ("邮编100080") and a service line's
+  // number ("客服95588").
+  static constexpr std::pair<std::string_view, std::size_t> kNamedCodes[] = {{"邮编", 6}, {"邮政编码", 6}, {"客服", 5}};
+  // Whether `word` ends at `at`, or before one of the joins of a cue ("邮编是", "邮编：").
+  const auto afterCodeWord = [&](std::size_t at, std::string_view word) {
+    if (endsWith(text, at, word)) return true;
+    return std::any_of(std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins),
+                       [&](std::string_view join) { return endsWith(text, at, join) && endsWith(text, at - join.size(), word); });
   };
-  // The end of the number of seven or eight digits that follows the area code from `at` to `end`,
-  // of a zero and two or three digits in brackets ("(010)12345678", "（021） 87654321").
-  const auto lineAfterAreaCode = [&](std::size_t at, std::size_t end) -> std::optional<std::size_t> {
-    static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
-    if (text[at] != '0' || end - at < 3 || end - at > 4) return std::nullopt;
+  constexpr std::size_t kShortestLine = 7, kLongestLine = 8, kShortestGroup = 3;
+  // The end of a telephone line of seven or eight digits from `from`, whole or in groups of three
+  // digits or more parted by one blank or dash ("12345678", "8765 4321"), or `from` where none stands.
+  const auto parted = [&](std::size_t at) { return at + 1 < text.size() && (text[at] == ' ' || text[at] == '-') && isAsciiDigit(text[at + 1]); };
+  const auto lineEnd = [&](std::size_t from) {
+    std::size_t end = digitsEnd(text, from), digits = end - from;
+    if (digits < kShortestGroup) return from;
+    while (digits < kShortestLine && parted(end)) {
+      const std::size_t groupEnd = digitsEnd(text, end + 1);
+      if (groupEnd - end - 1 < kShortestGroup) break;
+      digits += groupEnd - end - 1;
+      end = groupEnd;
+    }
+    // A line goes on to the end of its digits: one more group is some other number's.
+    const bool whole = end == text.size() || (!isAsciiDigit(text[end]) && !parted(end));
+    return whole && digits >= kShortestLine && digits <= kLongestLine ? end : from;
+  };
+  // The area code from `at` to `end`, a zero and two or three digits, with what parts it from its
+  // line: a bracket around it and a blank or none after it ("(010)", "（021） "), or a dash after it.
+  // The start of the line, or `at` where no line follows.
+  const auto lineAfterAreaCode = [&](std::size_t at, std::size_t end) -> std::size_t {
+    if (text[at] != '0' || end - at < 3 || end - at > 4) return at;
+    const bool free = at == 0 || !(isAsciiDigit(text[at - 1]) || isAsciiLetter(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == '-');
+    if (free && end < text.size() && text[end] == '-') return end + 1;
     for (const auto& [open, close] : kBrackets) {
       if (!endsWith(text, at, open) || !startsWith(text, end, close)) continue;
-      std::size_t line = end + close.size();
-      if (line < text.size() && text[line] == ' ') ++line;
-      const std::size_t lineEnd = digitsEnd(text, line);
-      if (lineEnd - line >= 7 && lineEnd - line <= 8) return lineEnd;
+      const std::size_t line = end + close.size();
+      return line < text.size() && text[line] == ' ' ? line + 1 : line;
     }
-    return std::nullopt;
+    return at;
   };
   // A dash and another number after `end`: the digits are a side of a range ("A100-200元").
   const auto rangeAfter = [&](std::size_t end) {
@@ -209,7 +440,6 @@ std::string withSpelledChineseDigits(std::string_view text) {
   };
   std::string out;
   out.reserve(text.size());
-  std::size_t lineEnd = 0;  // the end of the telephone line of the last area code
   for (std::size_t at = 0; at < text.size();) {
     if (!isAsciiDigit(text[at])) {
       out += text[at++];
@@ -217,14 +447,22 @@ std::string withSpelledChineseDigits(std::string_view text) {
     }
     const std::size_t end = digitsEnd(text, at);
     const std::size_t length = end - at;
+    const std::size_t line = lineAfterAreaCode(at, end);
+    if (const std::size_t lineStop = line > at ? lineEnd(line) : line; lineStop > line) {
+      // The marks inside the line are not said; a bracket and the blank after it stay as written.
+      out.append(spelledDigits(text.substr(at, length))).append(text[end] == '-' ? "" : text.substr(end, line - end)).append(spelledDigits(text.substr(line, lineStop - line)));
+      at = lineStop;
+      continue;
+    }
     const bool decimal = end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1]);
     const bool year = endsWithAny(text, at, kEras) && length <= 4 && text[at] != '0' && startsWith(text, end, kYear);
     const bool generation = startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
     const bool code = at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !decimal && !startsWithAny(text, end, kScales) &&
                       !endsWithAny(text, at, kCurrencyCodes) && !startsWithAny(text, end, kCurrencyNames) && !rangeAfter(end);
-    if (end > lineEnd) lineEnd = lineAfterAreaCode(at, end).value_or(0);
-    const bool telephone = lineEnd >= end;  // the area code or its line
-    out.append(year || generation || code || telephone ? spelled(at, end) : std::string(text.substr(at, length)));
+    const bool named = std::any_of(std::begin(kNamedCodes), std::end(kNamedCodes), [&](const auto& named) {
+      return length == named.second && !decimal && afterCodeWord(at, named.first);
+    });
+    out.append(year || generation || code || named ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
     at = end;
   }
   return out;

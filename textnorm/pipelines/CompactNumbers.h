@@ -24,7 +24,8 @@ struct ScaledRange {
 // Two numbers parted by a dash or a wave, one of them or both with a scale character after it
 // ("1万-2万元", "1.5万~2万", "1-2万元", "3千〜5千人"), are a range: the dash is written as the range
 // word, so that the grammars read each side with its scale alone ("1万到2万元" -> 一万到两万元). The
-// first side may carry what the second carries after its scale ("1万元-2万元"). A lone 2 before a
+// first side may carry a word after its scale where the second has a scale too ("1万元-2万元",
+// "1万元-2万人": each side is said with its own word). A lone 2 before a
 // scaled second side is written as the language says it there ("2-3万元" -> 两到三万元). A number
 // glued to a digit, a letter, a point or a colon before it is none. Where `longVowelDash` is set,
 // the long vowel mark between two numbers without a scale is written as the wave the grammars
@@ -43,6 +44,13 @@ struct ScoreWords {
 // glued to another, is none ("112-1获胜" is a range).
 std::string withDashedScores(std::string_view text, const ScoreWords& cues);
 
+// Two numbers in an hour's shape with a colon between them ("16:10", "16：10"), alone, beside a
+// noun whose shape a ratio gives (`core/ScoreCues`: a screen's, a picture's; before them with up
+// to two joins or after them) are a ratio, not a time: the colon is written as the ratio word,
+// which the grammars read between two counts ("16:10的显示器" -> 16比10的显示器 -> 十六比十的显示器),
+// the minutes' zero left out ("16:09" -> 16比9).
+std::string withShapedRatios(std::string_view text, const ScoreWords& shapes, std::string_view ratioWord);
+
 // A currency's name is said after its amount only ("100元"): where one stands right before a
 // number, and after no digit ("元100", "美元100", "公元10000年"), the word joiner U+2060 is written
 // between them, so that the grammars read the number alone, and `withoutJoiners` takes it out of
@@ -50,13 +58,52 @@ std::string withDashedScores(std::string_view text, const ScoreWords& cues);
 std::string withNamesApart(std::string_view text, const std::vector<std::string_view>& names);
 std::string withoutJoiners(std::string spoken);
 
+// The grammars know the written ordinals up to 100 only ("第100名", ja "100番目", "100位"): a
+// larger one would be read as the table's ordinal of its last digits after the others said alone
+// ("第123" -> 第一二十三). Its number is parted from the ordinal's mark before it (`before`, "第") or
+// after it (`after`, "番目") by the word joiner, so that the grammars say it as the count it is
+// ("第123名" -> 第一百二十三名, "第1,000位" -> 第一千位); `withoutJoiners` takes the joiner out again.
+// A number with a leading zero is a code the grammars say digit by digit either way.
+std::string withLongOrdinalsApart(std::string_view text, const std::vector<std::string_view>& before,
+                                  const std::vector<std::string_view>& after);
+
+// Three groups of digits or more parted by points are no decimal. A year of four digits, a month
+// and a day ("2024.3.15", "1999.12.01") are a date, written with the signs of its parts
+// ("2024年3月15日"), which the grammars read; any other run is an address or a version
+// ("192.168.1.1", "V2.1.3"), each group said digit by digit in the digits' characters with 点
+// between them (一九二点一六八点一点一), as Chinese and Japanese say them. A run glued to a point, a
+// colon or a slash before it is none.
+std::string withDottedGroups(std::string_view text);
+
+// The words that make hours, minutes and seconds after them a time taken: before them with one
+// join between or none ("用时2:15:30", "所要時間は1:02:03"), and the units a duration is written with.
+struct DurationWords {
+  std::vector<std::string_view> cues, joins;
+  std::string_view hours, minutes, seconds;
+};
+
+// Hours, minutes and seconds parted by colons after a word of time taken are a duration, not a
+// clock time: written with the units ("用时2:15:30" -> 用时2小时15分30秒), each part without its
+// leading zero and a part of zero left out ("1:00:05" -> 1小时5秒).
+std::string withDurations(std::string_view text, const DurationWords& words);
+
+// 以 right before two numbers around a colon with a word after them, or around a dash with the verb
+// of a result after them, gives the score a game was won or lost by ("以21:19赢了", "比赛以12:10结束",
+// "以21-19赢了"): the mark is written as 比, which the grammars say. Not where 以 ends a word of its
+// own ("可以", "所以", "难以"), a word after the numbers makes them a time ("以10:30为准", "以8:00前"),
+// no word follows them ("以3:10") or a dash stands before a word of no result ("以3-5人为一组").
+std::string withScoresAfterYi(std::string_view text);
+
 // Chinese numbers said digit by digit by the word beside them, written in the digits' characters:
 // a year of one to four digits after an era's word ("公元2年" -> 公元二年, "公元前221年"), two digits
 // before 后 for a generation ("90后" -> 九零后), and three to five digits right after a capital letter,
 // a code ("G1234次" -> G一二三四次, "GB2312"), which counts before a scale character ("GDP1000亿")
 // or a currency's name ("A100元"), after a currency's code ("RMB100"), as a decimal ("A380.5")
-// and as a side of a range ("A100-200元"), and a telephone number of seven or eight digits after its area code
-// in brackets ("(010)12345678" -> (零一零)一二三四五六七八).
+// and as a side of a range ("A100-200元"), a postcode of six digits after 邮编 or 邮政编码 and a
+// service line of five after 客服, with a join between or none ("邮编100080", "客服电话是95588"
+// is the grammars' own), and a telephone number of seven or eight digits after its area code
+// in brackets or with a dash, whole or in groups parted by a blank or a dash ("(010)12345678" ->
+// (零一零)一二三四五六七八, "010-8765 4321" -> 零一零八七六五四三二一: the marks between the groups are not said).
 std::string withSpelledChineseDigits(std::string_view text);
 
 }  // namespace textnorm::fst

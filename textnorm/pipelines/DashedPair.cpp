@@ -2,9 +2,12 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
+#include "textnorm/core/Determiner.h"
+#include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -28,7 +31,11 @@ struct PairWords {
   // The words right after a score that go on with it (Hindi "से" of "3-2 से जीता"), where a
   // score word may stand anywhere in the clause; empty where the score word stands before.
   std::vector<std::string_view> scoreFollowers;
+  std::size_t scoreDigits;        // the most digits a score's count has
   std::string_view scoreMark;     // what stands for the dash of a score
+  // What stands for it where the score with its mark could be read as a clock time ("13:11"),
+  // which the grammars read so unless a ratio word stands by; empty where the mark is kept.
+  std::string_view clockScoreMark;
 };
 
 const PairWords kGerman{"de", '.', ',', "bis", "",
@@ -39,7 +46,9 @@ const PairWords kGerman{"de", '.', ',', "bis", "",
                          "führten", "führt", "sieg", "siege", "heimsieg", "auswärtssieg", "niederlage", "endstand", "spielstand",
                          "halbzeitstand", "zwischenstand", "endergebnis", "unentschieden", "remis", "führung"},
                         {},
-                        ":"};
+                        3,
+                        ":",
+                        " zu "};
 const PairWords kSpanish{"es", '.', ',', "a", "",
                          {{"entre", "y"}, {"de", "a"}, {"desde", "hasta"}},
                          {"las", "los", "el", "la"},
@@ -47,14 +56,18 @@ const PairWords kSpanish{"es", '.', ',', "a", "",
                           "vencieron", "vence", "vencido", "derrotó", "derrotaron", "empató", "empataron", "victoria", "derrota",
                           "empate", "resultado", "marcador", "goleada", "triunfo"},
                          {},
-                         ":"};
+                         3,
+                         ":",
+                         " a "};
 const PairWords kFrench{"fr", ' ', ',', "à", "",
                         {{"entre", "et"}, {"de", "à"}, {"du", "au"}},
                         {},
                         {"gagné", "gagne", "gagnent", "gagna", "perdu", "perd", "perdent", "battu", "battus", "bat", "battent",
                          "remporté", "remporte", "emporté", "emporte", "victoire", "défaite", "score", "succès", "revers"},
                         {},
-                        ":"};
+                        3,
+                        ":",
+                        " à "};
 const PairWords kItalian{"it", '.', ',', "a", "da",
                          {{"tra", "e"}, {"fra", "e"}, {"da", "a"}, {"dal", "al"}, {"dalle", "alle"}, {"dai", "ai"},
                           {"dagli", "agli"}, {"dallo", "allo"}, {"dalla", "alla"}},
@@ -62,7 +75,9 @@ const PairWords kItalian{"it", '.', ',', "a", "da",
                          {"vinto", "vince", "vincono", "vinse", "perso", "perde", "perdono", "battuto", "batte", "sconfitto",
                           "pareggiato", "vittoria", "sconfitta", "risultato", "punteggio", "pareggio", "successo"},
                          {},
-                         ":"};
+                         3,
+                         ":",
+                         " a "};
 // Hindi says a score's two counts one after the other ("3-2 से जीता" -> "तीन दो से जीता"): its ratio
 // word says a proportion, which a score is not.
 const PairWords kHindi{"hi", ',', '.', "से", "",
@@ -72,7 +87,9 @@ const PairWords kHindi{"hi", ',', '.', "से", "",
                         "हराया", "हराकर", "हराते", "हराने", "मात", "पराजित", "शिकस्त", "स्कोर", "मैच", "मुकाबला", "मुकाबले",
                         "परिणाम", "नतीजा", "नतीजे", "बढ़त", "अंतर"},
                        {"से", "की", "का", "के", "पर", "था", "थी", "थे", "है", "हैं", "रहा", "रही", "रहे"},
-                       " "};
+                       2,
+                       " ",
+                       ""};
 
 const PairWords* wordsOf(std::string_view code) {
   for (const PairWords* words : {&kGerman, &kSpanish, &kFrench, &kItalian, &kHindi}) {
@@ -193,9 +210,17 @@ bool endsClause(std::string_view word) {
   return std::string_view(".;!?").find(word.back()) != std::string_view::npos;
 }
 
-// A score's two counts: whole numbers of one or two digits.
-bool scoreShaped(const Pair& pair) {
-  return pair.firstSide == Side::whole && pair.secondSide == Side::whole && pair.first.size() <= 2 && pair.second.size() <= 2;
+// A score's two counts: whole numbers of at most the language's digits (three: a basketball
+// score, "102-98"; Hindi two, where a side of three is a range's).
+bool scoreShaped(const Pair& pair, const PairWords& words) {
+  return pair.firstSide == Side::whole && pair.secondSide == Side::whole && pair.first.size() <= words.scoreDigits &&
+         pair.second.size() <= words.scoreDigits;
+}
+
+// Whether a score written with a colon has a clock time's shape: an hour, and minutes of two
+// digits below 60.
+bool clockShaped(const Pair& pair) {
+  return pair.first.size() <= 2 && std::stoi(pair.first) <= 24 && pair.second.size() == 2 && std::stoi(pair.second) < 60;
 }
 
 // For each word of `sentence`, whether a score word stands before it in its clause (`before`),
@@ -224,9 +249,17 @@ ScoreCues scoreCuesOf(const std::vector<std::string_view>& sentence, const PairW
 // one anywhere in its clause, where a word that goes on with a score, or nothing, follows it).
 bool isScore(const std::vector<std::string_view>& sentence, std::size_t at, const Pair& pair, const PairWords& words,
              const ScoreCues& cues) {
-  if (!scoreShaped(pair)) return false;
+  if (!scoreShaped(pair, words)) return false;
   const std::string after = at + 1 < sentence.size() ? bare(sentence[at + 1]) : std::string();
   const bool clauseEnds = endsClause(sentence[at]) || at + 1 == sentence.size();
+  // A count of three digits is a score's only before a word in lower case or none: before a noun
+  // with its capital or a sign it is an amount ("Sieg 100-200 Euro").
+  if ((pair.first.size() == 3 || pair.second.size() == 3) && !clauseEnds) {
+    const std::string_view next = sentence[at + 1];
+    const bool sign = next.empty() || (next[0] >= 'A' && next[0] <= 'Z') || (next[0] >= '0' && next[0] <= '9') ||
+                      std::string_view("$%\xE2\xC2").find(next[0]) != std::string_view::npos;
+    if (sign) return false;
+  }
   if (!words.scoreFollowers.empty()) {
     return (clauseEnds || listedIn(words.scoreFollowers, after)) && (cues.before[at] || cues.after[at]);
   }
@@ -243,8 +276,123 @@ bool yearPair(const Pair& pair) {
   return pair.firstSide == Side::whole && pair.secondSide == Side::whole && pair.first.size() == 4 && pair.second.size() == 4;
 }
 
-// The words of `text` parted by single blanks.
-std::vector<std::string_view> wordsOfText(std::string_view text) {
+
+// A year of four digits a range of years is written with ("1990"), or none.
+std::optional<int> yearOf(std::string_view word) {
+  if (word.size() != 4 || word[0] == '0' || !std::all_of(word.begin(), word.end(), isDigit)) return std::nullopt;
+  const int year = std::stoi(std::string(word));
+  return year <= 2099 ? std::optional(year) : std::nullopt;
+}
+
+// Whether the German word after a range of years leaves it years: none, or a word in lower case
+// that is no unit's sign ("war", "lebte", "in"); a noun with its capital, a sign or a unit written
+// short ("Euro", "€", "km") is what the numbers count.
+bool leavesYears(std::string_view next) {
+  static constexpr std::string_view kUnitSigns[] = {"km", "m", "cm", "mm", "kg", "g", "mg", "t", "l", "ml", "h", "min",
+                                                    "s", "std", "sek", "ha", "qm", "kw", "kwh", "mio", "mrd", "tsd", "prozent"};
+  while (!next.empty() && std::string_view(".,;:!?)\"").find(next.back()) != std::string_view::npos) next.remove_suffix(1);
+  if (next.empty()) return true;
+  const std::string lower = lowered(next);
+  const bool letter = (next[0] >= 'a' && next[0] <= 'z') || static_cast<unsigned char>(next[0]) >= 0x80;
+  return letter && lower == next && std::find(std::begin(kUnitSigns), std::end(kUnitSigns), lower) == std::end(kUnitSigns);
+}
+
+// German: two years after an opener joined by its join word ("von 1990 bis 2000", "zwischen 1990
+// und 2000") written with the dash between them, whose readings as years the grammars have, where
+// the second is the later and nothing they count follows.
+std::string withDashedYearRanges(std::string_view text) {
+  if (text.find_first_of("vVzZ") == std::string_view::npos) return std::string(text);
+  const std::vector<std::string_view> sentence = words_parted_by_blanks(text);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < sentence.size(); ++i) {
+    if (i > 0) out += ' ';
+    out.append(sentence[i]);
+    if (i + 3 >= sentence.size()) continue;
+    const std::string opener = lowered(sentence[i]);
+    const auto found = std::find_if(kGerman.openers.begin(), kGerman.openers.end(), [&](const Opener& o) { return o.word == opener; });
+    if (found == kGerman.openers.end() || sentence[i + 2] != found->join) continue;
+    std::string_view second = sentence[i + 3];
+    std::size_t marks = second.size();
+    while (marks > 0 && std::string_view(".,;:!?").find(second[marks - 1]) != std::string_view::npos) --marks;
+    const auto from = yearOf(sentence[i + 1]), to = yearOf(second.substr(0, marks));
+    const bool clauseEnds = marks < second.size() || i + 4 == sentence.size();
+    if (!from || !to || *from >= *to || (!clauseEnds && !leavesYears(sentence[i + 4]))) continue;
+    out.append(" ").append(sentence[i + 1]).append("-").append(second);
+    i += 3;
+  }
+  return out;
+}
+
+// What a language says around a clock-shaped pair that is a ratio ("16:10"), lower case.
+struct RatioWords {
+  std::string_view code;
+  std::string_view join;                   // the grammars' ratio word
+  std::vector<std::string_view> ratioNouns;  // in the clause before the pair, or a few words after it
+  std::vector<std::string_view> shapeNouns;  // right before or after it: a screen's, a picture's
+  std::vector<std::string_view> timeWords;   // right before it, which make it a time
+  std::vector<std::string_view> clockWords;  // right after it, the same
+};
+
+const RatioWords kGermanRatios{"de", "zu",
+                               {"verhältnis", "seitenverhältnis", "bildverhältnis", "mischverhältnis", "format", "bildformat",
+                                "seitenformat", "maßstab", "massstab", "proportion"},
+                               {"monitor", "monitore", "bildschirm", "bildschirme", "display", "displays", "fernseher",
+                                "fernsehgerät", "tv", "beamer", "projektor", "laptop", "notebook", "foto", "fotos", "bild",
+                                "bilder", "format", "breitbild"},
+                               {"um", "ab", "bis", "gegen", "seit", "von", "vom", "nach", "vor", "zwischen"},
+                               {"uhr"}};
+const RatioWords kSpanishRatios{"es", "a",
+                                {"proporción", "relación", "razón", "formato", "escala", "ratio", "aspecto"},
+                                {"pantalla", "pantallas", "monitor", "monitores", "televisor", "televisores", "tele", "tv",
+                                 "televisión", "proyector", "portátil", "foto", "fotos", "imagen", "imágenes", "formato"},
+                                {"a", "las", "la", "desde", "hasta", "sobre", "hacia"},
+                                {"h", "horas", "hora", "hs"}};
+const RatioWords kFrenchRatios{"fr", "à",
+                               {"rapport", "ratio", "proportion", "format", "échelle", "l'échelle"},
+                               {"écran", "écrans", "moniteur", "moniteurs", "téléviseur", "téléviseurs", "télé", "tv",
+                                "télévision", "projecteur", "portable", "photo", "photos", "image", "images", "format"},
+                               {"à", "vers", "dès", "depuis", "jusqu'à", "avant", "après"},
+                               {"h", "heure", "heures"}};
+const RatioWords kItalianRatios{"it", "a",
+                                {"rapporto", "proporzione", "formato", "scala", "aspetto"},
+                                {"schermo", "schermi", "monitor", "televisore", "televisori", "tv", "display", "proiettore",
+                                 "portatile", "foto", "immagine", "immagini", "formato"},
+                                {"alle", "alla", "le", "dalle", "dalla", "entro", "verso", "ore", "fino"},
+                                {"ore"}};
+const RatioWords kHindiRatios{"hi", "अनुपात",
+                              {"अनुपात", "फॉर्मेट", "फ़ॉर्मेट", "पैमाना", "पैमाने"},
+                              {"मॉनिटर", "स्क्रीन", "टीवी", "डिस्प्ले", "फ़ोटो", "फोटो", "तस्वीर", "प्रोजेक्टर", "लैपटॉप"},
+                              {},
+                              {"बजे", "बजकर"}};
+
+const RatioWords* ratioWordsOf(std::string_view code) {
+  for (const RatioWords* words : {&kGermanRatios, &kSpanishRatios, &kFrenchRatios, &kItalianRatios, &kHindiRatios}) {
+    if (words->code == code) return words;
+  }
+  return nullptr;
+}
+
+// Whether a word is only brackets, quotation marks and the marked blanks that part them from a
+// number (`with_bracketed_numbers_apart`).
+bool marksOnly(std::string_view word) {
+  static constexpr std::string_view kMarks[] = {"(", ")", "[", "]", "\"", "\u00AB", "\u00BB", "\u201E", "\u201C", "\u201D",
+                                                "\uFDD2", "\uFDD3"};
+  if (word.empty()) return false;
+  for (std::size_t at = 0; at < word.size();) {
+    const auto mark = std::find_if(std::begin(kMarks), std::end(kMarks), [&](std::string_view m) { return word.substr(at, m.size()) == m; });
+    if (mark == std::end(kMarks)) return false;
+    at += mark->size();
+  }
+  return true;
+}
+
+// How far after the pair a ratio noun still names it ("(16:10) ist das Verhältnis").
+constexpr std::size_t kRatioNounReach = 5;
+
+}  // namespace
+
+std::vector<std::string_view> words_parted_by_blanks(std::string_view text) {
   std::vector<std::string_view> words;
   for (std::size_t at = 0; at <= text.size();) {
     const std::size_t blank = std::min(text.find(' ', at), text.size());
@@ -254,10 +402,56 @@ std::vector<std::string_view> wordsOfText(std::string_view text) {
   return words;
 }
 
-}  // namespace
+std::string with_read_ratio_pairs(std::string_view text, std::string_view code) {
+  const RatioWords* words = ratioWordsOf(code);
+  if (words == nullptr || text.find(':') == std::string_view::npos) return std::string(text);
+  const std::vector<std::string_view> sentence = words_parted_by_blanks(text);
+  std::string out;
+  out.reserve(text.size() + 16);
+  bool ratioNounBefore = false;  // a ratio noun stands in the clause before the word
+  for (std::size_t i = 0; i < sentence.size(); ++i) {
+    if (i > 0) out += ' ';
+    const std::string_view word = sentence[i];
+    const bool cueBefore = ratioNounBefore;
+    ratioNounBefore = !endsClause(word) && (ratioNounBefore || listedIn(words->ratioNouns, bare(word)));
+    // An hour's shape, one or two digits and two, with the marks that end a word after it.
+    const std::string digits = code == "hi" ? devanagariAsAscii(word) : std::string(word);
+    std::size_t end = digits.size();
+    while (end > 0 && std::string_view(".,;!?)\"").find(digits[end - 1]) != std::string_view::npos) --end;
+    const std::size_t colon = digits.find(':');
+    const bool clockShaped = colon != std::string::npos && (colon == 1 || colon == 2) && colon + 3 == end &&
+                             std::all_of(digits.begin(), digits.begin() + static_cast<std::ptrdiff_t>(end),
+                                         [&](char c) { return c == ':' || isDigit(c); }) &&
+                             digits.find(':', colon + 1) == std::string::npos;
+    if (!clockShaped) {
+      out.append(word);
+      continue;
+    }
+    // The words beside it, past a bracket or a quotation mark parted from it ("écran (16:10)").
+    const std::size_t previous = i > 1 && marksOnly(sentence[i - 1]) ? i - 2 : i - 1;
+    const std::size_t next = i + 2 < sentence.size() && marksOnly(sentence[i + 1]) ? i + 2 : i + 1;
+    const bool open = !endsClause(word) && word.back() != ',';
+    const std::string before = i > 0 && !endsClause(sentence[previous]) ? bare(sentence[previous]) : std::string();
+    const std::string after = open && next < sentence.size() ? bare(sentence[next]) : std::string();
+    bool cue = cueBefore || listedIn(words->shapeNouns, before) || listedIn(words->shapeNouns, after);
+    for (std::size_t next = i + 1; open && !cue && next < sentence.size() && next <= i + kRatioNounReach; ++next) {
+      cue = listedIn(words->ratioNouns, bare(sentence[next]));
+      if (endsClause(sentence[next]) || sentence[next].back() == ',') break;
+    }
+    if (!cue || listedIn(words->timeWords, before) || listedIn(words->clockWords, after)) {
+      out.append(word);
+      continue;
+    }
+    // The grammars say a ratio's sides as counts: the minutes' zero is no part of the second.
+    const std::size_t second = digits[colon + 1] == '0' ? colon + 2 : colon + 1;
+    out.append(digits.substr(0, colon)).append(" ").append(words->join).append(" ");
+    out.append(digits.substr(second, end - second)).append(digits.substr(end));
+  }
+  return out;
+}
 
 std::string with_opened_year_joins(std::string_view written, std::string spoken) {
-  const std::vector<std::string_view> sentence = wordsOfText(written);
+  const std::vector<std::string_view> sentence = words_parted_by_blanks(written);
   // How many times each opener whose join is not the grammars' stands before a year pair, by
   // its place among the opener's words of the text.
   for (const Opener& opener : kGerman.openers) {
@@ -271,7 +465,7 @@ std::string with_opened_year_joins(std::string_view written, std::string spoken)
     }
     if (years.empty()) continue;
     // The grammars say the opener as written, then each year as one word and their join.
-    std::vector<std::string_view> said = wordsOfText(spoken);
+    std::vector<std::string_view> said = words_parted_by_blanks(spoken);
     std::string out;
     std::size_t place = 0, next = 0;  // the opener's words seen, and the next of `years`
     for (std::size_t i = 0; i < said.size(); ++i) {
@@ -290,10 +484,11 @@ std::string with_opened_year_joins(std::string_view written, std::string spoken)
   return spoken;
 }
 
-std::string with_read_dashed_pairs(std::string_view text, std::string_view code) {
+std::string with_read_dashed_pairs(std::string_view typed, std::string_view code) {
   const PairWords* words = wordsOf(code);
-  if (words == nullptr || text.find_first_of("-\xE2") == std::string_view::npos) return std::string(text);
-  const std::vector<std::string_view> sentence = wordsOfText(text);
+  const std::string text = code == "de" ? withDashedYearRanges(typed) : std::string(typed);
+  if (words == nullptr || text.find_first_of("-\xE2") == std::string_view::npos) return text;
+  const std::vector<std::string_view> sentence = words_parted_by_blanks(text);
   std::optional<ScoreCues> cues;  // found at the first pair
   std::string out;
   out.reserve(text.size() + 16);
@@ -314,7 +509,8 @@ std::string with_read_dashed_pairs(std::string_view text, std::string_view code)
     const std::string tail = (sign.empty() ? std::string() : " " + std::string(sign)) + pair->rest;
     if (!cues) cues = scoreCuesOf(sentence, *words);
     if (sign.empty() && isScore(sentence, i, *pair, *words, *cues)) {
-      out.append(pair->first).append(words->scoreMark).append(pair->second).append(tail);
+      const bool clock = !words->clockScoreMark.empty() && clockShaped(*pair);
+      out.append(pair->first).append(clock ? words->clockScoreMark : words->scoreMark).append(pair->second).append(tail);
       continue;
     }
     // The opener right before the pair, or before an article right before it.

@@ -7,6 +7,7 @@
 #include "textnorm/fst/Driver.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
+#include "textnorm/pipelines/GermanShorthand.h"
 #include "textnorm/pipelines/IsoDate.h"
 #include "textnorm/pipelines/SpelledCodes.h"
 #include "textnorm/tn/en/Roman.h"
@@ -286,7 +287,8 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  const std::string written = with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(text, "de"), kPointGroups), "de");
+  const std::string written =
+      with_read_dashed_pairs(with_joined_blank_groups(with_german_shorthand_written_out(with_day_first_dates(text, "de")), kPointGroups), "de");
   std::string spoken = with_opened_year_joins(written, run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, written, " "));
   // A day and a month that end the sentence take its stop in ("Am 24.12."), as an abbreviation
   // that ends one does ("Es dauert 2 Std."): the stop is said again. A measure alone or in a phrase
@@ -322,8 +324,15 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     static const ScoreWords kScores{{std::begin(core::kChineseScoreCuesBefore), std::end(core::kChineseScoreCuesBefore)},
                                    {std::begin(core::kChineseScoreCuesAfter), std::end(core::kChineseScoreCuesAfter)},
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
-    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "到"), kChineseSigns), false, "分之");
-    const std::string written = withNamesApart(withSpelledChineseDigits(withDashedScores(withScaledRanges(said, kRange), kScores)), {"元", "英镑"});
+    static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩"},
+                                          {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}, "小时", "分", "秒"};
+    const std::string ascii = withDurations(withDottedGroups(withAsciiDigits(text)), kDurations);
+    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(ascii, "到"), kChineseSigns), false, "分之");
+    static const ScoreWords kShapes{{std::begin(core::kChineseShapeNounsBefore), std::end(core::kChineseShapeNounsBefore)},
+                                   {std::begin(core::kChineseShapeNounsAfter), std::end(core::kChineseShapeNounsAfter)},
+                                   {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
+    const std::string scored = withShapedRatios(withDashedScores(withScoresAfterYi(withScaledRanges(said, kRange)), kScores), kShapes, "比");
+    const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledChineseDigits(scored), {"元", "英镑"}), {"第"}, {});
     return withoutJoiners(run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, ""));
   }
   if (code == "ja") {
@@ -331,14 +340,21 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     static const ScoreWords kScores{{std::begin(core::kJapaneseScoreCuesBefore), std::end(core::kJapaneseScoreCuesBefore)},
                                    {std::begin(core::kJapaneseScoreCuesAfter), std::end(core::kJapaneseScoreCuesAfter)},
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
-    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(withAsciiDigits(text), "から"), kJapaneseSigns), true, "分の");
-    const std::string written = withNamesApart(withDashedScores(withScaledRanges(said, kRange), kScores), {"円"});
+    static const DurationWords kDurations{{"所要時間", "計時", "タイム", "記録"},
+                                          {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}, "時間", "分", "秒"};
+    const std::string ascii = withDurations(withDottedGroups(withAsciiDigits(text)), kDurations);
+    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(ascii, "から"), kJapaneseSigns), true, "分の");
+    static const ScoreWords kShapes{{std::begin(core::kJapaneseShapeNounsBefore), std::end(core::kJapaneseShapeNounsBefore)},
+                                   {std::begin(core::kJapaneseShapeNounsAfter), std::end(core::kJapaneseShapeNounsAfter)},
+                                   {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
+    const std::string scored = withShapedRatios(withDashedScores(withScaledRanges(said, kRange), kScores), kShapes, "対");
+    const std::string written = withLongOrdinalsApart(withNamesApart(scored, {"円"}), {"第"}, {"番目", "位"});
     return withoutJoiners(run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, ""));
   }
   // These languages' grammars read a number only between blanks: a bracket or quotation mark
   // glued to one is parted from it for them, and glued to its words again after. A code after
   // its name is said digit by digit, which the grammars would weigh against a count.
-  const std::string apart = with_spelled_codes(with_bracketed_numbers_apart(text), code);
+  const std::string apart = with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(text), code), code);
   std::string spoken;
   if (code == "fr") {
     spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(apart, "fr"), "fr"), " "));

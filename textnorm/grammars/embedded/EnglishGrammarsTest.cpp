@@ -900,7 +900,7 @@ TEST(EnglishGrammars, AMonthAndADayPastTwelveIsADateAfterAWordOfDates) {
                                                             {"It ends ", "."}, {"Ending ", "."}, {"Effective ", "."},
                                                             {"It expires ", "."}, {"It opens ", "."}, {"It closes ", "."}};
   const std::pair<const char*, const char*> otherFrames[] = {{"", ""},           {"(", ")"},      {"Add ", " now"},
-                                                             {"He got ", " points."}, {"due: ", ""}};
+                                                             {"He got ", " cups."}, {"due: ", ""}};
   for (const auto& [written, date, fraction] : forms) {
     for (const auto& [before, after] : dateFrames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + date + after);
     for (const auto& [before, after] : otherFrames) {

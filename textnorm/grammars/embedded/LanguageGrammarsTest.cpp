@@ -469,45 +469,20 @@ TEST(LanguageGrammars, CapitalisedCurrencyAndUnitNamesAreCounted) {
   }
 }
 
-// A Spanish noun in "-a" is masculine where it has a Greek masculine ending ("-ema", "-grama",
-// "-gma", "-isma", "-asma", "-oma", "-orama", "-drama"), names a person of either gender ("-ista",
-// "-crata", "-iatra", "-nauta", "-ópata", "-ólatra", "-icida") or is listed ("cometa", "tranvía",
-// "colega"), and feminine where it is listed as an exception to those endings ("crema", "goma",
-// "paloma", "lista", "revista"). Each count that ends in one, each noun, in the singular and the
-// plural, in each frame.
-TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirEndingOrAList) {
+// Each Spanish count that ends in one before each noun, in the singular after one and the plural
+// after the others, in each frame: the masculine or the feminine form of the count by the noun.
+struct SpanishNoun {
+  const char *one, *many;
+  bool masculine;
+};
+void expectSpanishCountsAgree(std::initializer_list<SpanishNoun> nouns,
+                              std::initializer_list<std::pair<const char*, const char*>> frames) {
   struct Form {
     const char *written, *masculine, *feminine;
   };
-  const Form forms[] = {{"1", "un", "una"}, {"21", "veintiún", "veintiuna"}, {"31", "treinta y un", "treinta y una"},
-                        {"41", "cuarenta y un", "cuarenta y una"}, {"101", "ciento un", "ciento una"}};
-  struct Noun {
-    const char *one, *many;
-    bool masculine;
-  };
-  const Noun nouns[] = {
-      {"esquema", "esquemas", true},      {"dilema", "dilemas", true},     {"teorema", "teoremas", true},
-      {"diagrama", "diagramas", true},    {"telegrama", "telegramas", true}, {"dogma", "dogmas", true},
-      {"enigma", "enigmas", true},        {"prisma", "prismas", true},     {"fantasma", "fantasmas", true},
-      {"axioma", "axiomas", true},        {"síntoma", "síntomas", true},   {"diploma", "diplomas", true},
-      {"panorama", "panoramas", true},    {"drama", "dramas", true},       {"cometa", "cometas", true},
-      {"tranvía", "tranvías", true},      {"pirata", "piratas", true},     {"koala", "koalas", true},
-      {"crema", "cremas", false},         {"yema", "yemas", false},        {"goma", "gomas", false},
-      {"broma", "bromas", false},         {"paloma", "palomas", false},    {"cama", "camas", false},
-      {"rama", "ramas", false},           {"trama", "tramas", false},      {"cataplasma", "cataplasmas", false},
-      {"turista", "turistas", true},      {"artista", "artistas", true},   {"periodista", "periodistas", true},
-      {"demócrata", "demócratas", true},  {"pediatra", "pediatras", true}, {"astronauta", "astronautas", true},
-      {"psicópata", "psicópatas", true},  {"idólatra", "idólatras", true}, {"homicida", "homicidas", true},
-      {"insecticida", "insecticidas", true}, {"herbicida", "herbicidas", true}, {"colega", "colegas", true},
-      {"espía", "espías", true},          {"idiota", "idiotas", true},     {"patriota", "patriotas", true},
-      {"compatriota", "compatriotas", true}, {"hipócrita", "hipócritas", true}, {"camarada", "camaradas", true},
-      {"políglota", "políglotas", true},
-      {"lista", "listas", false},         {"pista", "pistas", false},      {"vista", "vistas", false},
-      {"revista", "revistas", false},     {"entrevista", "entrevistas", false}, {"conquista", "conquistas", false},
-      {"reconquista", "reconquistas", false}, {"autopista", "autopistas", false}, {"arista", "aristas", false},
-      {"amatista", "amatistas", false},   {"pelota", "pelotas", false},    {"gota", "gotas", false},
-  };
-  const std::pair<const char*, const char*> frames[] = {{"Hay ", "."}, {"", " bastan."}, {"Con ", ", nada más."}};
+  const Form forms[] = {{"1", "un", "una"},           {"21", "veintiún", "veintiuna"},
+                        {"31", "treinta y un", "treinta y una"}, {"41", "cuarenta y un", "cuarenta y una"},
+                        {"101", "ciento un", "ciento una"},       {"1001", "mil un", "mil una"}};
   for (const auto& form : forms) {
     const bool one = std::string(form.written) == "1";
     for (const auto& noun : nouns) {
@@ -519,6 +494,39 @@ TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirEndingOrAList) {
       }
     }
   }
+}
+
+// A Spanish noun in "-a" is masculine where it has a Greek masculine ending ("-ema", "-grama",
+// "-gma", "-isma", "-asma", "-oma", "-orama", "-drama"), names a person of either gender ("-ista",
+// "-crata", "-iatra", "-nauta", "-ópata", "-ólatra", "-icida") or is listed ("cometa", "tranvía",
+// "colega"), and feminine where it is listed as an exception to those endings ("crema", "goma",
+// "paloma", "lista", "revista"). Each count that ends in one, each noun, in the singular and the
+// plural, in each frame.
+TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirEndingOrAList) {
+  expectSpanishCountsAgree(
+      {
+          {"esquema", "esquemas", true},      {"dilema", "dilemas", true},     {"teorema", "teoremas", true},
+          {"diagrama", "diagramas", true},    {"telegrama", "telegramas", true}, {"dogma", "dogmas", true},
+          {"enigma", "enigmas", true},        {"prisma", "prismas", true},     {"fantasma", "fantasmas", true},
+          {"axioma", "axiomas", true},        {"síntoma", "síntomas", true},   {"diploma", "diplomas", true},
+          {"panorama", "panoramas", true},    {"drama", "dramas", true},       {"cometa", "cometas", true},
+          {"tranvía", "tranvías", true},      {"pirata", "piratas", true},     {"koala", "koalas", true},
+          {"crema", "cremas", false},         {"yema", "yemas", false},        {"goma", "gomas", false},
+          {"broma", "bromas", false},         {"paloma", "palomas", false},    {"cama", "camas", false},
+          {"rama", "ramas", false},           {"trama", "tramas", false},      {"cataplasma", "cataplasmas", false},
+          {"turista", "turistas", true},      {"artista", "artistas", true},   {"periodista", "periodistas", true},
+          {"demócrata", "demócratas", true},  {"pediatra", "pediatras", true}, {"astronauta", "astronautas", true},
+          {"psicópata", "psicópatas", true},  {"idólatra", "idólatras", true}, {"homicida", "homicidas", true},
+          {"insecticida", "insecticidas", true}, {"herbicida", "herbicidas", true}, {"colega", "colegas", true},
+          {"espía", "espías", true},          {"idiota", "idiotas", true},     {"patriota", "patriotas", true},
+          {"compatriota", "compatriotas", true}, {"hipócrita", "hipócritas", true}, {"camarada", "camaradas", true},
+          {"políglota", "políglotas", true},
+          {"lista", "listas", false},         {"pista", "pistas", false},      {"vista", "vistas", false},
+          {"revista", "revistas", false},     {"entrevista", "entrevistas", false}, {"conquista", "conquistas", false},
+          {"reconquista", "reconquistas", false}, {"autopista", "autopistas", false}, {"arista", "aristas", false},
+          {"amatista", "amatistas", false},   {"pelota", "pelotas", false},    {"gota", "gotas", false},
+      },
+      {{"Hay ", "."}, {"", " bastan."}, {"Con ", ", nada más."}});
 }
 
 // A Spanish feminine noun whose first syllable is a stressed "a" (written "á" or "há", or "a" or
@@ -544,6 +552,44 @@ TEST(LanguageGrammars, SpanishFeminineNounsOfAStressedATakeUn) {
   EXPECT_EQ(spoken("Vi 2 águilas.", "es"), "Vi dos águilas.");
   EXPECT_EQ(spoken("Vi 21 águilas.", "es"), "Vi veintiuna águilas.");
   EXPECT_EQ(spoken("Vi 1 o 2 águilas.", "es"), "Vi una o dos águilas.");
+}
+
+// A Spanish noun not in "-a" is feminine by its ending ("-ie", "-ez", "-triz", "-ción", "-sión",
+// "-gión", "-nión", "-xión", "-dad", "-tad", "-tud", "-umbre", "-is") or where it is listed
+// ("clave", "labor", "tos"), and masculine otherwise, and where an ending's exception is listed
+// ("pie", "pez", "juez", "tenis", "análisis"); a feminine noun of a stressed "a" takes "un" after
+// one alone. Each count that ends in one, each noun, in the singular and the plural, in each
+// frame.
+TEST(LanguageGrammars, SpanishNounsNotInAAreToldByTheirEndingOrAList) {
+  expectSpanishCountsAgree(
+      {
+          // by their ending
+          {"especie", "especies", false},   {"serie", "series", false},       {"superficie", "superficies", false},
+          {"estupidez", "estupideces", false}, {"nuez", "nueces", false},    {"actriz", "actrices", false},
+          {"cicatriz", "cicatrices", false}, {"canción", "canciones", false}, {"misión", "misiones", false},
+          {"religión", "religiones", false}, {"unión", "uniones", false},    {"conexión", "conexiones", false},
+          {"ciudad", "ciudades", false},     {"libertad", "libertades", false}, {"virtud", "virtudes", false},
+          {"costumbre", "costumbres", false}, {"crisis", "crisis", false},    {"apendicitis", "apendicitis", false},
+          // listed
+          {"clave", "claves", false},        {"labor", "labores", false},     {"virgen", "vírgenes", false},
+          {"tos", "toses", false},           {"pirámide", "pirámides", false}, {"catástrofe", "catástrofes", false},
+          {"hélice", "hélices", false},      {"fiebre", "fiebres", false},    {"sede", "sedes", false},
+          {"serpiente", "serpientes", false}, {"nieve", "nieves", false},     {"noche", "noches", false},
+          // the endings' masculine exceptions, and masculine by no ending
+          {"pie", "pies", true},             {"pez", "peces", true},          {"juez", "jueces", true},
+          {"iris", "iris", true},            {"análisis", "análisis", true},  {"camión", "camiones", true},
+          {"avión", "aviones", true},        {"lápiz", "lápices", true},      {"coche", "coches", true},
+          {"país", "países", true},          {"árbol", "árboles", true},
+          // masculine in "-a"
+          {"día", "días", true},             {"problema", "problemas", true}, {"sistema", "sistemas", true},
+          {"tema", "temas", true},           {"planeta", "planetas", true},   {"mapa", "mapas", true},
+      },
+      {{"Hay ", "."}, {"Vimos ", " ayer."}, {"Tengo ", " aquí."}, {"Más de ", " bastan."}, {"", " bastan."}});
+  // A feminine noun of a stressed "a" takes "un" after one alone, whatever tells its gender.
+  const std::pair<const char*, const char*> stressed[] = {
+      {"Hay 1 ave.", "Hay un ave."}, {"Hay 21 aves.", "Hay veintiuna aves."}, {"Bebí 1 agua.", "Bebí un agua."},
+      {"Tengo 1 hambre.", "Tengo un hambre."}};
+  for (const auto& [written, said] : stressed) EXPECT_EQ(spoken(written, "es"), said) << written;
 }
 
 // Counts joined by a comma or a joining word before one noun, unit or currency agree with it as
@@ -1369,6 +1415,45 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
+// The trunk zero in brackets after a country code is said as a digit of the number, in every
+// language that reads numbers between blanks.
+TEST(LanguageGrammars, ATrunkZeroInBracketsIsADigitOfTheNumber) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"de", "Ruf an unter +49 (0)30 123456.", "Ruf an unter plus vier neun null drei null eins zwei drei vier fünf sechs."},
+      {"fr", "Appelez le +33 (0)6 12 34 56 78.", "Appelez le plus trente-trois zéro six douze trente-quatre cinquante-six soixante-dix-huit."},
+      {"it", "Chiama il +39 (0)2 1234567.", "Chiama il più tre nove zero due uno due tre quattro cinque sei sette."},
+      {"es", "Llama al +34 (0)612 345 678.", "Llama al más tres cuatro cero seis uno dos tres cuatro cinco seis siete ocho."},
+  };
+  for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// A Chinese or Japanese ordinal above 100, past the grammars' own table of ordinals, is said as
+// the count it ranks, in each mark and frame; 100 and below are the table's.
+TEST(LanguageGrammars, ChineseAndJapaneseOrdinalsAboveAHundredAreSaidWhole) {
+  const std::vector<std::pair<const char*, const char*>> chinese{
+      {"99", "九十九"},   {"100", "一百"},     {"101", "一百零一"},         {"110", "一百一十"},   {"250", "二百五十"},
+      {"999", "九百九十九"}, {"1000", "一千"}, {"1,000", "一千"},           {"1100", "一千一百"},   {"1234", "一千二百三十四"},
+      {"1999", "一千九百九十九"}, {"10000", "一万"}, {"123456", "十二万三千四百五十六"}};
+  const std::vector<std::pair<const char*, const char*>> zhFrames{{"他排第", "。"}, {"第", "位顾客"}, {"获得第", "名"}, {"第", "届"}};
+  for (const auto& [written, said] : chinese) {
+    for (const auto& [before, after] : zhFrames) {
+      EXPECT_EQ(spoken(std::string(before) + written + after, "zh"), std::string(before) + said + after)
+          << before << written << after;
+    }
+  }
+  const std::vector<std::pair<const char*, const char*>> japanese{
+      {"99", "九十九"},     {"100", "百"},       {"101", "百一"},   {"110", "百十"},           {"250", "二百五十"},  {"999", "九百九十九"},
+      {"1000", "千"},       {"1,000", "千"},     {"1100", "千百"}, {"1234", "千二百三十四"}, {"1500", "千五百"}, {"10000", "一万"}};
+  const std::vector<std::pair<const char*, const char*>> jaFrames{{"第", "条"}, {"第", "回の大会"}, {"", "番目の客"}, {"", "位になった"}};
+  for (const auto& [written, said] : japanese) {
+    for (const auto& [before, after] : jaFrames) {
+      EXPECT_EQ(spoken(std::string(before) + written + after, "ja"), std::string(before) + said + after) << before << written << after;
+    }
+  }
+  // A leading zero makes a code, said digit by digit.
+  EXPECT_EQ(spoken("第0123名", "zh"), "第零一二三名");
+}
+
 // A Spanish ordinal written with "er" is the short form of "primero" and "tercero" that stands
 // before a masculine noun, in every number that ends in them; no other ordinal has that form.
 TEST(LanguageGrammars, SpanishOrdinalsWrittenWithErAreTheirShortForms) {
@@ -1505,6 +1590,50 @@ TEST(LanguageGrammars, GermanOrdinalsAfterAnArticleTakeItsEnding) {
       {"Sie lief 3. Runden", "Sie lief drei. Runden"}, {"am 3. und", "am drei. und"},
   };
   for (const auto& [written, said] : kept) EXPECT_EQ(spoken(written, "de"), said) << written;
+}
+
+// A German date takes the ending of the word before it as an ordinal before its noun does: "der"
+// the nominative's, "ein" and a dateline's word closed by a comma the strong one, each
+// preposition with its article the dative's, any other word the dative's still; a day and a month
+// by their numbers both. An ordinal after "ein" takes the strong ending of a masculine noun or of a
+// listed neuter, one before "von" the article's, and a noun may be an abbreviation.
+TEST(LanguageGrammars, GermanDatesAndOrdinalsTakeTheEndingOfTheWordBeforeThem) {
+  const std::pair<const char*, const char*> days[] = {{"1.", "erste"}, {"3.", "dritte"}, {"21.", "einundzwanzigste"}, {"31.", "einunddreißigste"}};
+  const std::pair<const char*, const char*> cues[] = {
+      {"der ", ""}, {"Der ", ""}, {"Heute ist der ", ""}, {"Montag, der ", ""}, {"ein ", "r"}, {"Es war ein ", "r"}, {"Berlin, ", "r"},
+      {"Montag, ", "r"}, {"am ", "n"}, {"Am ", "n"}, {"vom ", "n"}, {"zum ", "n"}, {"den ", "n"}, {"dem ", "n"}, {"des ", "n"},
+      {"beim ", "n"}, {"bis ", "n"}, {"seit ", "n"}, {"", "n"}};
+  const std::pair<const char*, const char*> months[] = {{" Oktober", " Oktober"}, {" Mai 2024.", " Mai zweitausendvierundzwanzig."}};
+  for (const auto& [before, ending] : cues) {
+    for (const auto& [day, said] : days) {
+      for (const auto& [month, monthSaid] : months) {
+        EXPECT_EQ(spoken(before + std::string(day) + month, "de"), before + std::string(said) + ending + monthSaid) << before << day << month;
+      }
+    }
+  }
+  const std::pair<const char*, const char*> forms[] = {
+      // a day and a month by their numbers
+      {"Der 24.12. ist Heiligabend.", "Der vierundzwanzigste Zwölfte ist Heiligabend."},
+      {"Der 3.10. ist ein Feiertag.", "Der dritte Zehnte ist ein Feiertag."},
+      {"Am 24.12. ist Heiligabend.", "Am vierundzwanzigsten Zwölften ist Heiligabend."},
+      {"bis zum 1.1. frei", "bis zum ersten Ersten frei"},
+      {"den 31.01. noch", "den einunddreißigsten Ersten noch"},
+      // after "ein", by the noun's gender
+      {"ein 3. Platz", "ein dritter Platz"}, {"ein 1. Preis", "ein erster Preis"}, {"ein 21. Versuch", "ein einundzwanzigster Versuch"},
+      {"ein 2. Mal", "ein zweites Mal"}, {"ein 3. Kind", "ein drittes Kind"}, {"ein 21. Jahrhundert", "ein einundzwanzigstes Jahrhundert"},
+      {"Ein 1. Tor", "Ein erstes Tor"},
+      // before "von", an abbreviation as the noun
+      {"Er war der 5. von 10.", "Er war der fünfte von zehn."}, {"die 1. von 3", "die erste von drei"},
+      {"den 21. von 30", "den einundzwanzigsten von dreißig"}, {"der 3. im Rennen", "der dritte im Rennen"},
+      // a place said of someone
+      {"Er wurde 3. im Rennen.", "Er wurde dritter im Rennen."}, {"Er kam als 1. ins Ziel.", "Er kam als erster ins Ziel."},
+      {"Er war 21. beim Lauf", "Er war einundzwanzigster beim Lauf"}, {"als 1. Frau", "als erste Frau"},
+      {"als 1. Mann", "als erster Mann"}, {"als 1. Kind", "als erstes Kind"}, {"Heute ist 3. Oktober", "Heute ist dritter Oktober"},
+      {"Der 1. FC Köln spielt.", "Der erste FC Köln spielt."}, {"beim 1. FC Köln", "beim ersten FC Köln"},
+      // a day that is none, and an ordinal after no cue or before no noun
+      {"der 32. Oktober", "der zweiunddreißigste Oktober"}, {"ein 3. und", "ein drei. und"}, {"Er wurde 3.", "Er wurde drei."},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(spoken(written, "de"), said) << written;
 }
 
 // German words written with digits: decades in each ending, "-mal" and "-fach" counts, label
@@ -1982,6 +2111,76 @@ TEST(LanguageGrammars, ChineseErasGenerationsAndCodes) {
   EXPECT_EQ(spoken("¥100", "ja"), "百円");
 }
 
+// Chinese and Japanese: three dotted groups or more are an address or a version said digit by
+// digit, or a date; hours, minutes and seconds after a word of time taken are a duration; in
+// Chinese a telephone line after its area code and a dash is said digit by digit in groups too, and
+// two numbers after 以 are the score a game ended by. Each form in each frame; the neighbours keep
+// their reading.
+TEST(LanguageGrammars, ChineseAndJapaneseAddressesDurationsLinesAndScores) {
+  struct Form {
+    const char *written, *zh, *ja;
+  };
+  const Form dotted[] = {
+      {"192.168.1.1", "一九二点一六八点一点一", "一九二点一六八点一点一"}, {"10.0.0.1", "一零点零点零点一", "一零点零点零点一"},
+      {"2.1.3", "二点一点三", "二点一点三"},                            {"1.2.3.4.5", "一点二点三点四点五", "一点二点三点四点五"},
+      {"2024.3.15", "二零二四年三月十五日", "二千二十四年三月十五日"},    {"1999.12.01", "一九九九年十二月一日", "千九百九十九年十二月一日"},
+      {"2024.2.30", "二零二四点二点三零", "二零二四点二点三零"},          {"3.14", "三点一四", "三点一四"},
+  };
+  const std::pair<const char*, const char*> zhFrames[] = {{"", ""}, {"我的IP是", "。"}, {"升级到版本", "了"}};
+  const std::pair<const char*, const char*> jaFrames[] = {{"", ""}, {"アドレスは", "です"}};
+  for (const auto& form : dotted) {
+    for (const auto& [before, after] : zhFrames) EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.zh) + after);
+    for (const auto& [before, after] : jaFrames) EXPECT_EQ(spoken(before + std::string(form.written) + after, "ja"), before + std::string(form.ja) + after);
+  }
+  const Form durations[] = {
+      {"1:02:03", "一小时二分三秒", "一時間二分三秒"}, {"2:15:30", "两小时十五分三十秒", "二時間十五分三十秒"},
+      {"1:00:05", "一小时五秒", "一時間五秒"},         {"10:00:00", "十小时", "十時間"}, {"0:45:10", "四十五分十秒", "四十五分十秒"},
+  };
+  for (const auto& form : durations) {
+    for (const std::string cue : {"用时", "计时", "耗时", "历时", "时长", "成绩"}) {
+      for (const std::string join : {"", "是", "为", "：", " "}) {
+        EXPECT_EQ(spoken("比赛" + cue + join + form.written + "。", "zh"), "比赛" + cue + join + form.zh + "。") << cue << join;
+      }
+    }
+    for (const std::string cue : {"所要時間", "計時", "タイム", "記録"}) {
+      for (const std::string join : {"", "は", "："}) {
+        EXPECT_EQ(spoken(cue + join + form.written + "です", "ja"), cue + join + form.ja + "です") << cue << join;
+      }
+    }
+  }
+  EXPECT_EQ(spoken("现在是14:30:15", "zh"), "现在是十四点三十分十五秒");
+  EXPECT_EQ(spoken("今は12:34:56です", "ja"), "今は十二時三十四分五十六秒です");
+  const std::pair<const char*, const char*> lines[] = {
+      {"010-8765 4321", "零一零八七六五四三二一"}, {"021-6543 2109", "零二一六五四三二一零九"}, {"0755-8888 9999", "零七五五八八八八九九九九"},
+      {"010-8765-4321", "零一零八七六五四三二一"}, {"0755-88889999", "零七五五八八八八九九九九"}, {"010-1234567", "零一零一二三四五六七"},
+  };
+  for (const auto& [written, said] : lines) {
+    for (const auto& [before, after] : {std::pair<std::string, std::string>{"联系电话:", ""}, {"电话", "。"}, {"请拨打", "咨询"}}) {
+      EXPECT_EQ(spoken(before + written + after, "zh"), before + said + after) << written;
+    }
+  }
+  EXPECT_EQ(spoken("(010)8765 4321", "zh"), "(零一零)八七六五四三二一");
+  for (const auto& [written, said] : {std::pair<const char*, const char*>{"银行客服95588", "银行客服九五五八八"}, {"邮编100080", "邮编一零零零八零"},
+                                      {"邮政编码：200000。", "邮政编码：二零零零零零。"}, {"客服9558", "客服九千五百五十八"}}) {
+    EXPECT_EQ(spoken(written, "zh"), said) << written;
+  }
+  const std::pair<const char*, const char*> scores[] = {
+      {"21:19", "二十一比十九"}, {"12:10", "十二比十"}, {"3-1", "三比一"}, {"105:98", "一百零五比九十八"}, {"2：0", "二比零"},
+  };
+  for (const auto& [written, said] : scores) {
+    for (const std::string after : {"赢了", "结束", "拿下第一局", "获胜", "输了"}) {
+      EXPECT_EQ(spoken("他们以" + std::string(written) + after, "zh"), "他们以" + std::string(said) + after) << written << after;
+    }
+  }
+  const std::pair<const char*, const char*> times[] = {
+      {"以10:30为准", "以十点三十分为准"}, {"可以10:30来", "可以十点三十分来"}, {"所以9:00出发", "所以九点零分出发"}, {"以8:00前到达", "以八点零分前到达"},
+      {"以21-19赢了", "以二十一比十九赢了"}, {"以3-5人为一组", "以三到五人为一组"},
+  };
+  for (const auto& [written, said] : times) EXPECT_EQ(spoken(written, "zh"), said) << written;
+  EXPECT_EQ(spoken("1万元-2万人", "zh"), "一万元到两万人");
+  EXPECT_EQ(spoken("1万円-2万人", "ja"), "一万円から二万人");
+}
+
 // Chinese: two o'clock is 两点, in every shape of a time; other hours and a 2 among the minutes
 // keep 二.
 TEST(LanguageGrammars, ChineseTwoOClockIsSaidAsBeforeACounter) {
@@ -2429,6 +2628,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       // participles of events, and the finite past of event verbs before the number
       {"Die Firma wurde ", " verkauft."}, {"Das Werk wurde ", " geschlossen."}, {"Er wurde ", " gewählt."},
       {"Das Buch erschien ", "."}, {"Er starb ", "."}, {"Der Krieg endete ", " im Mai."}, {"Sie heiratete ", ", sagte er."},
+      {"Es geschah ", "."}, {"Das passierte ", " in Bonn."}, {"Die Mauer fiel ", "."},
       // the singular past of an event's verb after the number
       {"", " fiel die Mauer."}, {"", " kam er."}, {"Und ", " begann es."}, {"", " endete der Krieg."}, {"", " war er hier."},
       {"", " wurde er Kanzler."}, {"", " gab es Streit."}, {"", " zerfiel das Reich."}, {"", " trat er ab."},
@@ -2437,7 +2637,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
   const std::vector<std::pair<const char*, const char*>> others{
       {"Es waren ", " Leute."}, {"Im Jahr die ", " Leute."}, {"Seit ", " Jahren lebt er hier."},
       {"Bis ", " Euro."}, {"Bis ", " oder mehr kamen."}, {"seit ", " und mehr"}, {"Es wurden ", " Häuser gebaut."},
-      {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."},
+      {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."}, {"Es geschah ", " Mal."}, {"Es fiel ", " Euro."},
       {"Von ", " Teilnehmern kamen viele."}, {"Ab ", " Euro."}, {"zwischen ", " Menschen"}, {"Er kam mit ", "."},
       {"", " fielen."}, {"", " kamen."}, {"", " waren es."}, {"", " fallen."}};
   const std::vector<std::tuple<const char*, const char*, const char*>> numbers{
@@ -2900,6 +3100,80 @@ TEST(LanguageGrammars, RatioCueWordsMakeAClocksOrARangesShapeARatio) {
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
+// An hour's shape that the words of a ratio govern is a ratio: a noun whose shape a ratio gives
+// right before or after it (past a bracket too), a noun of a ratio in its clause before it or
+// within five words after it. A time word right before it or a clock word right after it keep the
+// time, as no such word does, one six words on, after a comma or in the sentence before. Each
+// frame of each language with minutes of ten and more, of a zero and at the clock's last minute.
+TEST(LanguageGrammars, AnHoursShapeTheWordsOfARatioGovernIsARatio) {
+  struct Frame {
+    const char* before;
+    const char* after;
+    bool ratio;                     // said as a ratio
+    const char* saidAfter = nullptr;  // what is said for `after` where the time takes its clock word in
+  };
+  struct Language {
+    const char* code;
+    std::vector<Frame> frames;
+    std::vector<std::tuple<const char*, const char*, const char*>> forms;  // written, as a ratio, as a time
+  };
+  const std::vector<Language> languages{
+      {"de",
+       {{"Ein ", " Monitor.", true}, {"Das Format ", ".", true}, {"Das Verhältnis ist ", ".", true},
+        {"Der Bildschirm (", ").", true}, {"(", ") ist das Verhältnis.", true}, {"", " ist nicht ganz das Verhältnis.", true},
+        {"", " ist nicht ganz genau das Verhältnis.", false}, {"Der Monitor kommt um ", ".", false},
+        {"Das Format kommt ", " Uhr.", false, "."}, {"Der Zug fährt ", " ab.", false},
+        {"Das Verhältnis war gut. Wir essen ", ".", false}, {"", ", das Verhältnis.", false}},
+       {{"16:10", "sechzehn zu zehn", "sechzehn Uhr zehn"}, {"4:05", "vier zu fünf", "vier Uhr fünf"},
+        {"23:59", "dreiundzwanzig zu neunundfünfzig", "dreiundzwanzig Uhr neunundfünfzig"}}},
+      {"fr",
+       {{"Un écran ", ".", true}, {"Un ", " moniteur.", true}, {"Le rapport est de ", ".", true}, {"Un écran (", ").", true},
+        {"(", ") est le rapport.", true}, {"", " est presque tout le rapport.", true},
+        {"", " est presque tout à fait le rapport.", false}, {"L'écran arrive à ", ".", false},
+        {"Le format arrive ", " heures.", false}, {"Le train part ", ".", false},
+        {"Le rapport est bon. Il arrive ", ".", false}, {"", ", le rapport.", false}},
+       {{"16:10", "seize à dix", "seize heures dix"}, {"4:05", "quatre à cinq", "quatre heures cinq"},
+        {"23:59", "vingt-trois à cinquante-neuf", "vingt-trois heures cinquante-neuf"}}},
+      {"es",
+       {{"Una pantalla ", ".", true}, {"Un ", " monitor.", true}, {"La proporción es ", ".", true},
+        {"Una pantalla (", ").", true}, {"(", ") es la proporción.", true}, {"", " es casi toda la proporción.", true},
+        {"", " es casi toda la misma proporción.", false}, {"La pantalla llega a las ", ".", false},
+        {"El formato llega ", " horas.", false}, {"El tren sale ", ".", false},
+        {"La proporción es buena. Llega ", ".", false}, {"", ", la proporción.", false}},
+       {{"16:10", "dieciséis a diez", "dieciséis y diez"}, {"4:05", "cuatro a cinco", "cuatro y cinco"},
+        {"23:59", "veintitrés a cincuenta y nueve", "veintitrés y cincuenta y nueve"}}},
+      {"it",
+       {{"Uno schermo ", ".", true}, {"Un ", " monitor.", true}, {"Il rapporto è ", ".", true}, {"Uno schermo (", ").", true},
+        {"(", ") è il rapporto.", true}, {"", " non è proprio il rapporto.", true},
+        {"", " non è proprio del tutto il rapporto.", false}, {"Lo schermo arriva alle ", ".", false},
+        {"Il formato arriva ", " ore.", false}, {"Il treno parte ", ".", false},
+        {"Il rapporto è buono. Arriva ", ".", false}, {"", ", il rapporto.", false}},
+       {{"16:10", "sedici a dieci", "sedici e dieci"}, {"4:05", "quattro a cinque", "quattro e cinque"},
+        {"23:59", "ventitré a cinquantanove", "ventitré e cinquantanove"}}},
+      {"hi",
+       {{"", " मॉनिटर है।", true}, {"स्क्रीन ", " है।", true}, {"अनुपात तो ", " है।", true}, {"(", ") अनुपात है।", true},
+        {"", " बजे मॉनिटर आया।", false, " मॉनिटर आया।"}, {"गाड़ी ", " पर चली।", false}, {"", ", अनुपात है।", false}},
+       {{"16:10", "सोलह अनुपात दस", "सोलह बजकर दस मिनट"}, {"4:05", "चार अनुपात पाँच", "चार बजकर पाँच मिनट"},
+        {"23:59", "तेईस अनुपात उनसठ", "तेईस बजकर उनसठ मिनट"}}},
+      {"zh",
+       {{"", "的显示器", true}, {"屏幕是", "", true}, {"屏幕", "", true}, {"", "开会", false}, {"下午", "到", false}},
+       {{"16:10", "十六比十", "十六点十分"}, {"4:05", "四比五", "四点五分"}, {"23:59", "二十三比五十九", "二十三点五十九分"},
+        {"16：10", "十六比十", "十六点十分"}}},
+      {"ja",
+       {{"", "のモニター", true}, {"画面は", "", true}, {"", "に会う", false}, {"午後", "に", false}},
+       {{"16:10", "十六対十", "十六時十分"}, {"4:05", "四対五", "四時五分"}, {"23:59", "二十三対五十九", "二十三時五十九分"}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& frame : language.frames) {
+      for (const auto& [written, asRatio, asTime] : language.forms) {
+        const std::string text = std::string(frame.before) + written + frame.after;
+        const std::string said = std::string(frame.before) + (frame.ratio ? asRatio : asTime) + (frame.saidAfter ? frame.saidAfter : frame.after);
+        EXPECT_EQ(spoken(text, language.code), said) << language.code << ": " << text;
+      }
+    }
+  }
+}
+
 // An Italian run of a telephone's shape parted by blanks before a word it counts is no telephone
 // number: groups of three after the first are its thousands ("892 892 persone"), other groups each
 // a number of its own, the last agreeing with the noun; before a word that counts nothing, or
@@ -2968,6 +3242,29 @@ TEST(LanguageGrammars, FiniteVerbsAfterACountOfOneAreNoNouns) {
       EXPECT_EQ(spoken(language.before + verb + " primo.", language.code), language.alone + verb + " primo.") << language.code;
     }
     for (const std::string noun : language.nouns) EXPECT_EQ(spoken("x 1 " + noun + " x", language.code), "x un " + noun + " x") << language.code;
+  }
+}
+
+// A Spanish number after an article and a noun names the noun, whatever word follows it and
+// whatever the noun's gender; without the article, the same number counts the noun after it.
+TEST(LanguageGrammars, SpanishNumbersAfterAnArticleAndANounNameIt) {
+  const std::pair<const char*, const char*> nouns[] = {
+      {"día", "un"}, {"mapa", "un"}, {"problema", "un"}, {"tema", "un"}, {"programa", "un"},
+      {"mano", "una"}, {"foto", "una"}, {"radio", "una"}, {"moto", "una"}};
+  const char* const articles[] = {"El", "el", "La", "la", "del", "al"};
+  const std::pair<const char*, const char*> numbers[] = {{"1", "uno"}, {"21", "veintiuno"}, {"200", "doscientos"}};
+  for (const std::string article : articles) {
+    for (const auto& [noun, one] : nouns) {
+      for (const auto& [written, said] : numbers) {
+        for (const std::string after : {" empieza.", " duele mucho", " es bueno"}) {
+          const std::string text = article + " " + noun + " " + written + after;
+          EXPECT_EQ(spoken(text, "es"), article + " " + noun + " " + said + after) << text;
+        }
+      }
+    }
+  }
+  for (const auto& [noun, one] : nouns) {
+    EXPECT_EQ(spoken(std::string("Tengo 1 ") + noun + ".", "es"), std::string("Tengo ") + one + " " + noun + ".") << noun;
   }
 }
 
@@ -3064,6 +3361,67 @@ TEST(LanguageGrammars, AmountsWithCentsBeforeTheCurrencysNameAreMoney) {
       {"it", "Costa 1,50 Euro.", "Costa un euro e cinquanta centesimi."},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// An amount with a currency's sign or code before or after it, with a scale word in full or short
+// or none, is said as the amount, its scale and the currency in each language's order; no sign or
+// code stays beside the words. Each form in each of its language's frames.
+TEST(LanguageGrammars, ScaledAmountsAndCurrencyCodesAreSaidWithTheCurrencysName) {
+  struct Case {
+    const char* code;
+    std::vector<std::pair<std::string, std::string>> frames, forms;
+  };
+  const std::vector<Case> cases{
+      {"de",
+       {{"Das kostet ", "."}, {"", ""}, {"Für ", " kaufen wir es."}},
+       {{"1 Mio. \xE2\x82\xAC", "eine Million Euro"}, {"2 Mio. \xE2\x82\xAC", "zwei Millionen Euro"},
+        {"2,5 Mrd. \xE2\x82\xAC", "zwei Komma fünf Milliarden Euro"}, {"1 Mrd. \xE2\x82\xAC", "eine Milliarde Euro"},
+        {"3 Mio \xE2\x82\xAC", "drei Millionen Euro"}, {"3 Mio.\xE2\x82\xAC", "drei Millionen Euro"},
+        {"2 Mio. EUR", "zwei Millionen Euro"}, {"1 Million \xE2\x82\xAC", "eine Million Euro"},
+        {"5 Millionen $", "fünf Millionen Dollar"}, {"10 Mio. CHF", "zehn Millionen Franken"},
+        {"2 Billionen \xE2\x82\xAC", "zwei Billionen Euro"}, {"5,- \xE2\x82\xAC", "fünf Euro"},
+        {"5,\xE2\x80\x93 \xE2\x82\xAC", "fünf Euro"}, {"\xE2\x82\xAC 5,-", "fünf Euro"}, {"1,- \xE2\x82\xAC", "ein Euro"},
+        {"EUR 5", "fünf Euro"}, {"5 GBP", "fünf Pfund"}}},
+      {"es",
+       {{"Cuesta ", "."}, {"", ""}, {"Por ", " lo compramos."}},
+       {{"1,5 millones de \xE2\x82\xAC", "uno coma cinco millones de euros"}, {"1 millón de \xE2\x82\xAC", "un millón de euros"},
+        {"2 millones \xE2\x82\xAC", "dos millones de euros"}, {"21 millones de $", "veintiún millones de dólares"},
+        {"3 M\xE2\x82\xAC", "tres millones de euros"}, {"US$ 5 millones", "cinco millones de dólares"},
+        {"5 billones de \xE2\x82\xAC", "cinco billones de euros"}, {"2 millones de MXN", "dos millones de pesos"},
+        {"EUR 5", "cinco euros"}, {"5 USD", "cinco dólares"}}},
+      {"fr",
+       {{"Ça coûte ", "."}, {"", ""}, {"Pour ", " on l'achète."}},
+       {{"2,5 M\xE2\x82\xAC", "deux virgule cinq millions d'euros"}, {"1 M\xE2\x82\xAC", "un million d'euros"},
+        {"3 Md\xE2\x82\xAC", "trois milliards d'euros"}, {"2,5 millions \xE2\x82\xAC", "deux virgule cinq millions d'euros"},
+        {"1 million de $", "un million de dollars"}, {"5 millions de \xC2\xA3", "cinq millions de livres"},
+        {"4 Mds \xE2\x82\xAC", "quatre milliards d'euros"}, {"EUR 5", "cinq euros"}, {"5 CHF", "cinq francs"}}},
+      {"it",
+       {{"Costa ", "."}, {"", ""}, {"Per ", " lo compriamo."}},
+       {{"1,5 milioni di \xE2\x82\xAC", "uno virgola cinque milioni di euro"}, {"1 milione di \xE2\x82\xAC", "un milione di euro"},
+        {"3 mln \xE2\x82\xAC", "tre milioni di euro"}, {"2 mld $", "due miliardi di dollari"},
+        {"1 miliardo \xE2\x82\xAC", "un miliardo di euro"}, {"EUR 5", "cinque euro"}}},
+      {"hi",
+       {{"", ""}, {"इसकी कीमत ", " है।"}},
+       {{"\xE2\x82\xB9" "5 करोड़", "पाँच करोड़ रुपये"}, {"\xE2\x82\xB9" "10 लाख", "दस लाख रुपये"},
+        {"\xE2\x82\xB9" "1.2 करोड़", "एक दशमलव दो करोड़ रुपये"}, {"\xE2\x82\xB9" "2.5 लाख", "दो दशमलव पाँच लाख रुपये"},
+        {"\xE2\x82\xB9" "1 लाख", "एक लाख रुपये"}, {"$5 करोड़", "पाँच करोड़ डॉलर"}, {"\xE2\x82\xB9" "5 हज़ार", "पाँच हज़ार रुपये"},
+        {"\xE2\x82\xB9" "5 हजार", "पाँच हज़ार रुपये"}, {"\xE2\x82\xB9" "3 अरब", "तीन अरब रुपये"},
+        {"\xE2\x82\xB9" "5 करोड", "पाँच करोड़ रुपये"}, {"\xE2\x82\xB9" "5 \xE0\xA4\x95\xE0\xA4\xB0\xE0\xA5\x8B\xE0\xA5\x9C", "पाँच करोड़ रुपये"},
+        {"Rs. 5 लाख", "पाँच लाख रुपये"}, {"INR 500", "पाँच सौ रुपये"}}},
+      {"zh",
+       {{"", ""}, {"价格是", "。"}},
+       {{"RMB 100", "一百元"}, {"RMB100", "一百元"}, {"CNY 100", "一百元"}, {"100 RMB", "一百元"}, {"USD 5", "五美元"},
+        {"EUR 20", "二十欧元"}, {"GBP 3", "三英镑"}, {"JPY 100", "一百日元"}, {"CNY 2.5", "二点五元"}}},
+      {"ja", {{"", ""}, {"価格は", "です。"}}, {{"JPY 100", "百円"}, {"USD 5", "五米ドル"}, {"EUR 20", "二十ユーロ"}}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [written, said] : c.forms) {
+      for (const auto& [before, after] : c.frames) EXPECT_EQ(spoken(before + written + after, c.code), before + said + after) << c.code << ": " << written;
+    }
+  }
+  // A scale word with no currency is said as a measure or a word as before.
+  EXPECT_EQ(spoken("Es sind 2 Mio. Einwohner.", "de"), "Es sind zwei Millionen Einwohner.");
+  EXPECT_EQ(spoken("Son 2 millones de personas.", "es"), "Son dos millones de personas.");
 }
 
 // A point parts a clock's hours from its minutes in German before "Uhr" alone, in Italian and
@@ -3347,6 +3705,57 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
        {{"1990年-2000年", "一九九零年到二零零零年"}, {"3月~5月", "三月到五月"}, {"10元-20元", "十元到二十元"},
         {"010-12345678", "零一零一二三四五六七八"}}},
       {"ja", {{"", ""}, {"", "。"}}, {{"2022年-2023年", "二千二十二年から二千二十三年"}, {"3月-5月", "三月から五月"}}},
+  });
+}
+
+// German: two years joined by the word that answers their opener are years, as they are with a
+// dash, where the later comes second and nothing they count follows; a score of up to three digits
+// beside its word is said with the ratio word, also where its colon form is a clock's; a clock
+// with a point opening a range of clocks before "Uhr" is said as the clock; a count glued to "x"
+// says how often, and the section sign before a number is "Paragraf".
+TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
+  expectFramed({
+      {"de", {{"", ""}, {"Er war ", " dort."}, {"Es war, ", "."}},
+       {{"von 1990 bis 2000", "von neunzehnhundertneunzig bis zweitausend"},
+        {"Von 1990 bis 2000", "Von neunzehnhundertneunzig bis zweitausend"},
+        {"zwischen 1990 und 2000", "zwischen neunzehnhundertneunzig und zweitausend"},
+        {"von 1999 bis 2099", "von neunzehnhundertneunundneunzig bis zweitausendneunundneunzig"},
+        {"von 1990 bis 2000 Euro", "von eintausendneunhundertneunzig bis zweitausend Euro"},
+        {"zwischen 1990 und 2000 Teilnehmer", "zwischen eintausendneunhundertneunzig und zweitausend Teilnehmer"},
+        {"zwischen 1500 und 2000 km", "zwischen eintausendfünfhundert und zweitausend Kilometer"},
+        {"zwischen 1500 und 2000 €", "zwischen eintausendfünfhundert und zweitausend Euro"},
+        {"zwischen 2000 und 1990", "zwischen zweitausend und eintausendneunhundertneunzig"},
+        {"von 2000 bis 2100", "von zweitausend bis zweitausendeinhundert"},
+        {"von 1990 und 2000", "von eintausendneunhundertneunzig und zweitausend"},
+        {"Sieg 102-98", "Sieg einhundertzwei zu achtundneunzig"}, {"Sieg 13-11", "Sieg dreizehn zu elf"},
+        {"Sieg 21-19 gegen Kiel", "Sieg einundzwanzig zu neunzehn gegen Kiel"}, {"Sieg 3-1", "Sieg drei zu eins"},
+        {"ein 3-1 Sieg", "ein drei zu eins Sieg"}, {"Sieg 25-60", "Sieg fünfundzwanzig zu sechzig"},
+        {"Sieg 100-200 Euro", "Sieg einhundert bis zweihundert Euro"},
+        {"Sieg 1000-2000", "Sieg eintausend bis zweitausend"},
+        {"von 9.00 bis 18.00 Uhr", "von neun bis achtzehn Uhr"}, {"9.00 - 18.00 Uhr", "neun bis achtzehn Uhr"},
+        {"9.00-18.00 Uhr", "neun bis achtzehn Uhr"}, {"9.30\u201318.00 Uhr", "neun Uhr dreißig bis achtzehn Uhr"},
+        {"zwischen 9.00 und 18.00 Uhr", "zwischen neun und achtzehn Uhr"},
+        {"von 9.30 bis 18.15 Uhr", "von neun Uhr dreißig bis achtzehn Uhr fünfzehn"},
+        {"von 9.00 bis 18 Uhr", "von neun bis achtzehn Uhr"}, {"von 9.00 bis 18:30 Uhr", "von neun bis achtzehn Uhr dreißig"},
+        {"von 25.00 bis 18.00 Uhr", "von 25.00 bis achtzehn Uhr"}, {"von 9.60 bis 18.00 Uhr", "von 9.60 bis achtzehn Uhr"},
+        {"von 9.00 bis 18.00", "von 9.00 bis 18.00"},
+        {"3x täglich", "dreimal täglich"}, {"2× täglich", "zweimal täglich"}, {"10x so gut", "zehnmal so gut"},
+        {"3x4 m", "3x4 m"}, {"0x täglich", "0x täglich"}, {"3xl", "3xl"},
+        {"laut § 5", "laut Paragraf fünf"}, {"laut §5", "laut Paragraf fünf"}, {"nach §§ 5 und 6", "nach Paragrafen fünf und sechs"},
+        {"der § hier", "der § hier"},
+        // A date's year of two digits after a word that opens a date: this century up to 68.
+        {"am 15.3.24", "am fünfzehnten März zweitausendvierundzwanzig"}, {"vom 1.10.68", "vom ersten Oktober zweitausendachtundsechzig"},
+        {"am 15.03.69", "am fünfzehnten März neunzehnhundertneunundsechzig"}, {"seit 1.1.00", "seit ersten Januar zweitausend"},
+        {"am 31.2.24", "am 31.2.24"}, {"am 15.3.245", "am 15.3.245"}, {"Version 1.2.34", "Version eins Punkt zwei Punkt vierunddreißig"}}},
+      // A score whose colon form is a clock's is said with the ratio word in each language.
+      {"es", {{"", ""}, {"Ayer ", "."}},
+       {{"victoria 13-11", "victoria trece a once"}, {"ganó 21-19", "ganó veintiuno a diecinueve"},
+        {"victoria 102-98", "victoria ciento dos a noventa y ocho"}, {"victoria 3-1", "victoria tres a uno"}}},
+      {"fr", {{"", ""}, {"Hier ", "."}},
+       {{"victoire 13-11", "victoire treize à onze"}, {"ils ont gagné 21-19", "ils ont gagné vingt et un à dix-neuf"},
+        {"victoire 102-98", "victoire cent deux à quatre-vingt-dix-huit"}}},
+      {"it", {{"", ""}, {"Ieri ", "."}},
+       {{"vittoria 13-11", "vittoria tredici a undici"}, {"hanno vinto 102-98", "hanno vinto centodue a novantotto"}}},
   });
 }
 

@@ -185,6 +185,9 @@ Language french() {
                   {{"$", "USD", "US$"}, "dollar", "dollars", "cent", "cents"},
                   {{"£", "GBP"}, "livre", "livres", "penny", "pence", "livre sterling"},
                   {{"CHF"}, "franc", "francs", "centime", "centimes"}};
+  l.moneyScales = {{{"million", "millions", "M"}, "million", "millions"},
+                   {{"milliard", "milliards", "Md", "Mds", "Mrd"}, "milliard", "milliards"},
+                   {{"billion", "billions"}, "billion", "billions"}};
   l.moneyJoin = "et";
   l.units = {{{"km"}, "kilomètre", "kilomètres"},      {{"m"}, "mètre", "mètres"},
              {{"cm"}, "centimètre", "centimètres"},    {{"mm"}, "millimètre", "millimètres"},

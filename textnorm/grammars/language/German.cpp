@@ -285,10 +285,24 @@ Language german() {
   // a preposition with its article before a noun, in the weak ending the article asks for ("der
   // 3. Platz", "am 3. Tag" -> "am dritten Tag"); "der" is a nominative before a masculine noun
   // and a genitive or dative before a feminine one ("Ende der 2. Halbzeit" -> "der zweiten").
+  // After "ein" the strong ending of a masculine noun, "ein 3. Platz" -> "ein dritter Platz", and
+  // of the listed neuters, "ein 2. Mal" -> "ein zweites Mal". A date takes the ending of the cue
+  // before it ("der 3. Oktober" -> "der dritte Oktober"), a dateline the strong nominative
+  // ("Berlin, 3. Oktober 2024" -> "dritter Oktober"); the ordinal made a noun before "von" or a
+  // preposition of a place the cue's ("der 5. von 10" -> "der fünfte von zehn", "der 3. im Rennen").
   l.pointedOrdinal = ordinal;
   l.ordinalCues = {{{"die", "das", "ins", "ans", "aufs", "eine"}, ""},
                    {{"den", "dem", "des", "am", "im", "vom", "zum", "zur", "beim", "einen", "einem", "einer", "eines"}, "n"},
-                   {{"der"}, "", "n"}};
+                   {{"der"}, "", "n"},
+                   {{"ein"}, "r", std::nullopt, "s"},
+                   // a place said of someone, the strong ending of the masculine: "Er wurde 3. im
+                   // Rennen" -> "dritter", "als 1. Frau" -> "als erste Frau"
+                   {{"wurde", "wird", "ist", "war", "als"}, "r", "", "s"}};
+  l.ordinalPartitives = {"von", "im", "ins", "in", "beim", "bei"};
+  l.neuterNouns = {"Mal", "Kind", "Jahr", "Jahrhundert", "Jahrtausend", "Jahrzehnt", "Semester", "Quartal", "Buch", "Album",
+                   "Kapitel", "Spiel", "Tor", "Ziel", "Rennen", "Treffen", "Konzert", "Haus", "Auto", "Programm", "Projekt",
+                   "Level", "Los", "Glas", "Bier", "Stück", "Gebot", "Angebot", "Gesetz", "Gespräch", "Gericht", "Zimmer"};
+  l.datelineDayEnding = "r";
   // "Nr. 5" -> "Nummer fünf".
   l.labelAbbreviations = {{"Nr.", "Nummer"}, {"Abb.", "Abbildung"}, {"Kap.", "Kapitel"}, {"Abs.", "Absatz"}, {"Bd.", "Band"}, {"Tab.", "Tabelle"}};
   l.versionCues = {"Version", "Release", "Update", "Firmware", "Android", "iOS"};
@@ -319,6 +333,9 @@ Language german() {
              {{"ha"}, "Hektar", "Hektar"},            {{"t"}, "Tonne", "Tonnen"},
              {{"GB"}, "Gigabyte", "Gigabyte"},        {{"kWh"}, "Kilowattstunde", "Kilowattstunden"},
              {{"Mio.", "Mio"}, "Million", "Millionen"}, {{"Mrd.", "Mrd"}, "Milliarde", "Milliarden"}};
+  l.moneyScales = {{{"Mio.", "Mio", "Million", "Millionen"}, "Million", "Millionen"},
+                   {{"Mrd.", "Mrd", "Milliarde", "Milliarden"}, "Milliarde", "Milliarden"},
+                   {{"Billion", "Billionen"}, "Billion", "Billionen"}};
   // Dates mostly follow "am", "vom", "zum", "bis zum": the dative "dritten".
   l.day = [](unsigned d) { return ordinal(d) + "n"; };
   l.months = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November", "Dezember"};
@@ -371,17 +388,18 @@ Language german() {
   // The finite past of an event verb before the number is a cue as its participle after it is
   // ("Das Buch erschien 1927.", "Er starb 1945."), where no noun follows ("erschien 1500 Mal").
   l.yearCuesBeforeNoNoun = {"seit", "Seit", "bis", "Bis", "von", "Von", "ab", "Ab", "zwischen", "Zwischen", "erschien", "starb", "verstarb", "gründete", "heiratete", "eröffnete",
-                            "verkaufte", "schloss", "emigrierte", "promovierte", "entstand", "endete", "begann"};
+                            "verkaufte", "schloss", "emigrierte", "promovierte", "entstand", "endete", "begann", "geschah",
+                            "passierte", "ereignete", "fiel"};
   l.dateMarks = ".";
   // "Am 24.12." -> "Am vierundzwanzigsten Zwölften": a month by its number is an ordinal made a
-  // noun, in the dative as its day.
+  // noun, in the case of its day (the dative after these cues).
   for (unsigned m = 1; m <= 12; ++m) {
-    std::string month = ordinal(m) + "n";
+    std::string month = ordinal(m);
     if (month.compare(0, 2, "\xC3\xBC") == 0) month.replace(0, 2, "\xC3\x9C");  // ü -> Ü
     else month[0] = static_cast<char>(month[0] - 'a' + 'A');
     l.monthsByNumber[m - 1] = month;
   }
-  l.yearlessDateCues = {"am", "ab", "vom", "zum", "bis", "seit", "dem", "den"};
+  l.yearlessDateCues = {{"am", "ab", "vom", "zum", "bis", "seit", "dem", "den"}, "n"};
   l.dayMonthJoin = " ";
   // Two days before one month ("vom 5. bis 7. Juni"): the joining word, alone or with the article
   // the second day takes ("vom 5. bis zum 7. Juni", "am 5. und am 7. Juni", "zwischen dem 5. und

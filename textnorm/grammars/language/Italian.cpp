@@ -202,6 +202,9 @@ Language italian() {
                   {{"$", "USD", "US$"}, "dollaro", "dollari", "centesimo", "centesimi"},
                   {{"£", "GBP"}, "sterlina", "sterline", "penny", "pence"},
                   {{"CHF"}, "franco", "franchi", "centesimo", "centesimi"}};
+  l.moneyScales = {{{"milione", "milioni", "mln", "M"}, "milione", "milioni"},
+                   {{"miliardo", "miliardi", "mld", "mrd"}, "miliardo", "miliardi"},
+                   {{"bilione", "bilioni"}, "bilione", "bilioni"}};
   l.moneyJoin = "e";
   l.units = {{{"km"}, "chilometro", "chilometri"},     {{"m"}, "metro", "metri"},
              {{"cm"}, "centimetro", "centimetri"},     {{"mm"}, "millimetro", "millimetri"},

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,6 +120,10 @@ struct CountedNouns {
   // is said bare, not as a count of the word after it: one of `labelNouns`, with a capital or not,
   // in French after "l'" too.
   std::vector<std::string> labelNouns;
+  // Where nouns are written without a capital: after one of these articles and a noun, a number
+  // names that noun as a label noun's does ("el día 1 empieza", "la mano 1 duele": "uno"); what
+  // it counts comes after an article seldom written with digits.
+  std::vector<std::string> labelledAfterArticles;
   // Where set, the whole part of a decimal agrees with a feminine noun after it as a count does
   // ("doscientas coma cinco toneladas", "una coma cinco horas"); before a masculine noun it is
   // said whole, as it stands before its decimal mark ("uno coma cinco kilómetros").
@@ -196,12 +201,23 @@ struct Language {
   // said as this with the cue's ending ("der 3. Platz" -> "der dritte Platz", "am 3. Tag" -> "am
   // dritten Tag"); where the cue's `feminineEnding` is set, that one before a feminine noun ("der
   // 2. Halbzeit" -> "der zweiten Halbzeit").
+  // A date after a cue takes its day (and a month by its number) in the cue's ending too ("der 3.
+  // Oktober" -> "der dritte Oktober", "ein 5. Mai" -> "ein fünfter Mai", "Der 24.12." -> "Der
+  // vierundzwanzigste Zwölfte"); so does the ordinal before one of `ordinalPartitives` ("der 5.
+  // von 10" -> "der fünfte von zehn"). Where the cue's `neuterEnding` is set, that one before one of
+  // `neuterNouns` ("ein 2. Mal" -> "ein zweites Mal"). A noun may be an abbreviation of capitals
+  // ("der 1. FC Köln").
   std::function<std::string(unsigned v)> pointedOrdinal;
   struct OrdinalCue {
     std::vector<std::string> words;
-    std::string ending, feminineEnding = {};
+    std::string ending;
+    std::optional<std::string> feminineEnding = {}, neuterEnding = {};
   };
   std::vector<OrdinalCue> ordinalCues;
+  std::vector<std::string> ordinalPartitives, neuterNouns;
+  // Where set: the ending of the day of a date after a word closed by a comma, a dateline
+  // ("Berlin, 3. Oktober 2024" -> "dritter Oktober").
+  std::string datelineDayEnding;
   // Words written with digits said as one word, whatever stands beside them ("80er" ->
   // "achtziger", "3-mal" -> "dreimal").
   std::vector<std::pair<std::string, std::string>> numberWords;
@@ -215,6 +231,10 @@ struct Language {
   std::string versionPoint;
 
   std::vector<Currency> currencies;
+  // The scale words an amount of money is written with before its currency, in full or short, and
+  // how each is said after 1 and after more ("1 Mio. \xE2\x82\xAC" -> "eine Million Euro", "2,5 M\xE2\x82\xAC" ->
+  // "deux virgule cinq millions d'euros"); the currency is said after them, with `ofWord`.
+  std::vector<Unit> moneyScales;
   std::string moneyJoin;  // between the major and the minor amount ("und", "con"...)
   bool decimalMoney = false;  // the amount said as a decimal before one currency word (ja, zh)
   std::string currencyKey = "currency_maj";
@@ -233,10 +253,11 @@ struct Language {
   // said: the first day is then a day of that month too.
   std::vector<std::pair<std::string, std::string>> dayRanges;
   // Where set: a day and a month as numbers without a year, each with its point ("24.12."), after
-  // one of `yearlessDateCues` with a capital as written too, the month said as this ("Am 24.12." ->
-  // "Am vierundzwanzigsten Zwölften").
+  // one of the words of `yearlessDateCues` with a capital as written too, or of `ordinalCues`, the
+  // day its `pointedOrdinal` and the month as this, both with the cue's ending ("Am 24.12." -> "Am
+  // vierundzwanzigsten Zwölften").
   std::array<std::string, 12> monthsByNumber;
-  std::vector<std::string> yearlessDateCues;
+  OrdinalCue yearlessDateCues;
   std::string yearSign, monthSign, daySign; // 年, 月, 日 in the written and the spoken date
   // Written after a year in place of its sign and said as written ("2020赛季", "2019-2020学年").
   std::vector<std::string> yearWords;

@@ -227,6 +227,13 @@ class Grammars {
       // The label noun is a plain word and weighs nothing, the number after it with the words it
       // would count weighs as their count does.
       classes.push_back(sequence({labelNoun(), remove(" "), scored(weighted(countedNoun(false), kLabelWeight))}));
+      // After an article and a noun a number names the noun as after a label noun ("el día 1").
+      if (!l_.counted.labelledAfterArticles.empty()) {
+        const auto name = [](const Fst& word) { return chain({insert("tokens { name: \""), word, insert("\" } ")}); };
+        const Fst noun = minus(plus(letter()), listing(l_.counted.notNouns));
+        classes.push_back(sequence({name(withCapitals(l_.counted.labelledAfterArticles)), remove(" "), name(noun), remove(" "),
+                                    scored(weighted(countedNoun(false), kLabelWeight))}));
+      }
       // Where nouns are capitals, a number between one and a label noun with a number of its own
       // labels the noun before it as well ("Gleichung 1 Zeile 2", "Formel 3 Absatz 1"): labels
       // name the parts of what they follow.
@@ -274,15 +281,9 @@ class Grammars {
       classes.push_back(sequence({named(withCapitals(l_.versionCues)), remove(" "), scored(weighted(sequence({version, stop}), kNamedDigitsPreference))}));
     }
     // "am 24.12." -> "am vierundzwanzigsten Zwölften".
-    if (!l_.yearlessDateCues.empty()) {
-      Pairs months;
-      for (unsigned m = 1; m <= 12; ++m) {
-        months.emplace_back(std::to_string(m), l_.monthsByNumber[m - 1]);
-        if (m < 10) months.emplace_back(padded(m, 2), l_.monthsByNumber[m - 1]);
-      }
-      const Fst date = token("date", sequence({field("day", numberOf(1, 31, l_.day, true)), remove("."), field("month", mapOf(months)), remove("."),
-                                               insert("preserve_order: true ")}));
-      classes.push_back(sequence({named(withCapitals(l_.yearlessDateCues)), remove(" "), scored(weighted(date, kDatePreference))}));
+    if (!l_.yearlessDateCues.words.empty()) {
+      classes.push_back(sequence({named(withCapitals(l_.yearlessDateCues.words)), remove(" "),
+                                  scored(weighted(yearlessDate(l_.yearlessDateCues.ending), kDatePreference))}));
     }
     if (!l_.yearCuesBeforeNoNoun.empty()) {
       std::vector<Fst> each{none()};
@@ -870,8 +871,26 @@ class Grammars {
     return optimize(compose(reading, unite(inCases)));
   }
 
+  // A day and a month by their numbers without a year ("24.12."), both said with `ending`.
+  Fst yearlessDate(const std::string& ending) const {
+    Pairs months;
+    for (unsigned m = 1; m <= 12; ++m) {
+      months.emplace_back(std::to_string(m), l_.monthsByNumber[m - 1] + ending);
+      if (m < 10) months.emplace_back(padded(m, 2), l_.monthsByNumber[m - 1] + ending);
+    }
+    return token("date", sequence({field("day", dayWith(ending)), remove("."), field("month", mapOf(months)), remove("."),
+                                   insert("preserve_order: true ")}));
+  }
+
+  // The day of a date as its pointed ordinal with `ending`.
+  Fst dayWith(const std::string& ending) const {
+    return numberOf(1, 31, [&](unsigned d) { return l_.pointedOrdinal(d) + ending; }, true);
+  }
+
   // A written ordinal after a cue before its noun, said with the cue's ending ("der 3. Platz" ->
-  // "der dritte Platz", "der 2. Halbzeit" -> "der zweiten Halbzeit").
+  // "der dritte Platz", "der 2. Halbzeit" -> "der zweiten Halbzeit"), and a date after a cue with
+  // its day in that ending ("der 3. Oktober" -> "der dritte Oktober"): before the same date said
+  // alone, as a count of one in its case is.
   Fst cuedOrdinals() const {
     if (!l_.pointedOrdinal || l_.ordinalCues.empty()) return none();
     const auto named = [](const Fst& word) { return chain({insert("tokens { name: \""), word, insert("\" } ")}); };
@@ -881,16 +900,35 @@ class Grammars {
       return token("ordinal", field("integer", mapOf(pairs)));
     };
     const auto scored = [](const Fst& readings) { return weighted(weighted_per_byte(readings, kPerByte), kPerToken); };
-    const Fst noun = minus(sequence({capital(), star(letter())}), listing(l_.counted.notNouns));
+    const auto datesWith = [&](const std::string& ending) {
+      const Fst dates = unite({date(dayWith(ending)), l_.yearlessDateCues.words.empty() ? none() : yearlessDate(ending)});
+      return scored(weighted(optimize(dates), kDatePreference + kCaseWeight));
+    };
+    const Fst abbreviation = sequence({capital(), plus(capital())});
+    const Fst noun = unite({minus(sequence({capital(), star(letter())}), listing(l_.counted.notNouns)), abbreviation});
     const std::array<Fst, 2> nouns = singularNouns();
+    const Fst neuter = listing(l_.neuterNouns);
     std::vector<Fst> readings{none()};
     for (const auto& cue : l_.ordinalCues) {
       const Fst before = sequence({named(withCapitals(cue.words)), remove(" ")});
       const auto ordinalBefore = [&](const std::string& ending, const Fst& nouns) {
         return sequence({before, scored(chain({said(ending), remove(" "), named(nouns)}))});
       };
-      if (cue.feminineEnding.empty()) readings.push_back(ordinalBefore(cue.ending, noun));
-      else readings.push_back(unite({ordinalBefore(cue.ending, minus(noun, nouns[1])), ordinalBefore(cue.feminineEnding, nouns[1])}));
+      Fst others = noun;
+      if (cue.feminineEnding) {
+        readings.push_back(ordinalBefore(*cue.feminineEnding, nouns[1]));
+        others = minus(others, nouns[1]);
+      }
+      if (cue.neuterEnding) {
+        readings.push_back(ordinalBefore(*cue.neuterEnding, neuter));
+        others = minus(others, neuter);
+      }
+      readings.push_back(ordinalBefore(cue.ending, unite({others, listing(l_.ordinalPartitives)})));
+      readings.push_back(sequence({before, datesWith(cue.ending)}));
+    }
+    if (!l_.datelineDayEnding.empty()) {
+      const Fst closed = sequence({unite({capital(), letter()}), star(letter()), bytes(",")});
+      readings.push_back(sequence({named(closed), remove(" "), datesWith(l_.datelineDayEnding)}));
     }
     return optimize(unite(readings));
   }
@@ -1436,7 +1474,10 @@ class Grammars {
       minors.emplace_back(padded(v, 2), spoken(v));
       if (v % 10 == 0) minors.emplace_back(std::to_string(v / 10), spoken(v));
     }
-    const Fst noMinor = optional(remove(sequence({byte_of(l_.decimalMarks), unite({bytes("0"), bytes("00")})})));
+    // No minor part: ",00", ",0", or a dash for the cents (",-", ",\xE2\x80\x93": "5,- \xE2\x82\xAC").
+    const Fst noMinor = optional(
+        remove(sequence({byte_of(l_.decimalMarks), unite({bytes("0"), bytes("00"), bytes("-"), bytes("\xE2\x80\x93")})})));
+    const Fst scaled = scaledAmount();
     for (const auto& c : l_.currencies) {
       const Gender majorGender = genderOf(c.genderNoun.empty() ? c.majorOne : c.genderNoun);
       Fst amount;
@@ -1479,8 +1520,16 @@ class Grammars {
         after.push_back(remove(s));
         before.push_back(l_.compact && s[0] == '$' ? sequence({remove(s), insert(markText(kDollar))}) : remove(s));
       }
-      readings.push_back(sequence({unite(before), blank(), amount}));
-      readings.push_back(sequence({amount, blank(), unite(after)}));
+      // A code of letters stands apart from the amount by a blank in every language ("RMB 100").
+      const Fst gap = l_.compact ? optional(remove(" ")) : blank();
+      readings.push_back(sequence({unite(before), gap, amount}));
+      readings.push_back(sequence({amount, gap, unite(after)}));
+      if (scaled.NumStates() > 0) {
+        const Fst currency = insert("currency_maj: \"" + c.majorOther + "\" ");
+        const Fst of = l_.ofWord.empty() ? bytes("") : optional(remove(" " + l_.ofWord));
+        readings.push_back(sequence({unite(before), gap, scaled, currency}));
+        readings.push_back(sequence({scaled, of, gap, unite(after), currency}));
+      }
       if (!l_.counted.joins.empty()) {
         joined.push_back(sequence({joinedBefore(majorGender),
                                    token("money", sequence({amount, blank(), unite(after), insert("preserve_order: true ")}))}));
@@ -1489,6 +1538,26 @@ class Grammars {
     if (readings.empty()) return none();
     readings.insert(readings.end(), named.begin(), named.end());
     return unite({token("money", sequence({unite(readings), insert("preserve_order: true ")})), joined.empty() ? none() : unite(joined)});
+  }
+
+  // An amount and a scale word of money as one field, the words said ("2,5 Mio." ->
+  // "integer_part: \"zwei Komma fünf Millionen\""), with the word that joins a scale to the noun
+  // it counts; none where the language lists no such words.
+  Fst scaledAmount() const {
+    if (l_.moneyScales.empty()) return Fst();
+    const Fst decimalSaid = chain({wholeNumber(), remove(byte_of(l_.decimalMarks)), insert(sep_ + l_.decimalWord + sep_),
+                                   readDigits(fractionDigits())});
+    const Fst of = l_.ofWord.empty() ? bytes("") : insert(sep_ + l_.ofWord);
+    std::vector<Fst> readings;
+    for (const auto& scale : l_.moneyScales) {
+      const Gender gender = genderOf(scale.one);
+      std::vector<Fst> signs;
+      for (const auto& s : scale.signs) signs.push_back(bytes(s));
+      const Fst written = sequence({unitGap(), insert(sep_), remove(unite(signs))});
+      readings.push_back(sequence({countOfOne(gender), written, insert(scale.one)}));
+      readings.push_back(weighted(sequence({unite({countBefore(gender), decimalSaid}), written, insert(scale.other)}), kPluralWeight));
+    }
+    return field("integer_part", sequence({unite(readings), of}));
   }
 
   // The amount of a measure: a cardinal or a decimal, with its sign.
@@ -1567,8 +1636,9 @@ class Grammars {
     return unite(names);
   }
 
-  Fst date() const {
-    const Fst day = numberOf(1, 31, l_.day, true);
+  Fst date() const { return date(numberOf(1, 31, l_.day, true)); }
+
+  Fst date(const Fst& day) const {
     Pairs months;
     for (unsigned m = 1; m <= 12; ++m) {
       months.emplace_back(std::to_string(m), l_.months[m - 1]);

@@ -1,6 +1,7 @@
 #include "textnorm/itn/de/Cardinal.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/Cardinal.h"
 
 #include <array>
 #include <unordered_map>
@@ -114,10 +115,9 @@ bool isSignalWord(std::string_view word) {
 }  // namespace
 
 std::string split_compounds(std::string_view text) {
-  std::string copy(text);
-  for (char& c : copy) {
-    if (c == '-') c = ' ';
-  }
+  // A hyphen joins number words between their letters; a dash standing alone or at a word's edge
+  // is the sentence's (a list's dash, "- fünf Äpfel") and leaves the word no number word.
+  const std::string copy = itn::en::cardinal::hyphens_as_blanks(text);
   std::string out;
   for (const auto word : quillory::text::splitAtWhiteSpace(copy)) {
     if (!out.empty()) out += ' ';
@@ -180,6 +180,10 @@ std::optional<Int128> words_to_number(std::string_view text) {
   }
   // Past 128 bits there is no value: a wrapped one would be a wrong number.
   Int128 total = 0, thousands = 0, current = 0;
+  // Below a hundred a group holds one number word, or a unit with "und" and its tens: a word of
+  // one to ninety-nine after a group's ones or teens or tens ("zwölf vierunddreißig",
+  // "vierunddreißig sechsundfünfzig") starts another number, which is no part of this one.
+  bool tensMayFollow = false;
   for (const auto word : words) {
     if (const auto scale = scales().find(word); scale != scales().end()) {
       const Int128 value = scale->second;
@@ -204,10 +208,13 @@ std::optional<Int128> words_to_number(std::string_view text) {
       continue;
     }
     auto number = ones().find(word);
-    if (number == ones().end()) {
+    const bool isTens = number == ones().end();
+    if (isTens) {
       number = tens().find(word);
       if (number == tens().end()) return std::nullopt;
     }
+    if (current % 100 != 0 && !(isTens && tensMayFollow)) return std::nullopt;
+    tensMayFollow = !isTens && current % 100 == 0 && isUnit(word);
     if (!add(current, number->second)) return std::nullopt;
   }
   Int128 result = total;

@@ -18,6 +18,8 @@
 #include "textnorm/itn/en/SpokenColon.h"
 #include "textnorm/rules/CustomRules.h"
 
+#include <utility>
+
 namespace textnorm {
 namespace {
 
@@ -85,13 +87,35 @@ std::optional<std::string> germanHoursBeforeUhr(std::string_view text) {
   return std::nullopt;
 }
 
+// A whole and a half said as one word is its decimal ("zweieinhalb jahre" -> "2,5 jahre"), as
+// "zwei komma fünf" is.
+std::optional<std::string> germanWholeAndHalf(std::string_view text) {
+  return itn::de::measure::whole_and_half(quillory::text::toLower(quillory::text::trimmed(text)));
+}
+
+// The text with "ü" and "ö" of its number words typed as "ue" and "oe", as a keyboard without
+// them types them ("fuenf", "zwoelf", "fuenfundzwanzig"), said with the letters; none where it
+// holds no such word.
+std::optional<std::string> withUmlautsOfNumberWords(std::string_view text) {
+  std::string out = quillory::text::toLower(std::string(text));
+  bool respelled = false;
+  for (const auto& [typed, letters] : {std::pair<std::string_view, std::string_view>{"fuenf", "fünf"}, {"zwoelf", "zwölf"}}) {
+    for (std::size_t at = out.find(typed); at != std::string::npos; at = out.find(typed, at + letters.size())) {
+      out.replace(at, typed.size(), letters);
+      respelled = true;
+    }
+  }
+  return respelled ? std::optional(out) : std::nullopt;
+}
+
 template <Grammar Whitelist>
-std::optional<std::string> chain(std::string_view text) {
+std::optional<std::string> chainOf(std::string_view text) {
   namespace de = itn::de;
   static constexpr Grammar kChain[] = {
       custom_rules::parse,  Whitelist,          de::punctuation::parse, de::time::parse,     de::date::parse,
       de::money::parse,     de::measure::parse, de::electronic::parse,  de::ordinal::parse,  de::fraction::parse,
-      de::decimal::parse,   de::cardinal::parse, de::telephone::parse, germanCountsAroundColon, germanScoreSides, germanHoursBeforeUhr,
+      de::decimal::parse,   germanWholeAndHalf, de::cardinal::parse, de::telephone::parse, germanCountsAroundColon, germanScoreSides,
+      germanHoursBeforeUhr,
   };
   for (const Grammar grammar : kChain) {
     if (auto written = grammar(text)) return written;
@@ -109,6 +133,18 @@ std::optional<std::string> chain(std::string_view text) {
     }
   }
   return countsSharingScale(text);
+}
+
+// The umlauts' spelling is read first: "zwoelf" is "zwölf", not "zwo" and "elf".
+template <Grammar Whitelist>
+std::optional<std::string> chain(std::string_view text) {
+  const auto respelled = withUmlautsOfNumberWords(text);
+  if (!respelled) return chainOf<Whitelist>(text);
+  auto written = chainOf<Whitelist>(*respelled);
+  // A number word kept as a word is kept as it was typed.
+  const bool keptAWord = written && (written->find("fünf") != std::string::npos || written->find("zwölf") != std::string::npos);
+  if (keptAWord) return std::nullopt;
+  return written ? written : chainOf<Whitelist>(text);
 }
 
 }  // namespace

@@ -262,6 +262,36 @@ TEST_F(GermanChain, MinutesBeforeOrAfterTheHalfHour) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string(before) + written + after) << text;
     }
   }
+  // The minutes run from one to twenty-nine on either side of the half hour.
+  EXPECT_EQ(normalize_de("neunundzwanzig nach halb vier"), "03:59 Uhr");
+  EXPECT_EQ(normalize_de("neunundzwanzig vor halb vier"), "03:01 Uhr");
+  EXPECT_EQ(normalize_de("eins nach halb vier"), "03:31 Uhr");
+  EXPECT_EQ(normalize_de("null nach halb vier"), std::nullopt);
+  EXPECT_EQ(normalize_de("dreißig nach halb vier"), std::nullopt);
+}
+
+// A whole and a half said as one word is its decimal before any word, a unit its measure; the
+// number words typed with "ue" and "oe" for their umlauts read as with them, in every class.
+TEST_F(GermanChain, WholesAndAHalfAndNumberWordsTypedWithoutUmlauts) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"vor ", " später"}, {"es sind ", ", oder?"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"zweieinhalb jahre", "2,5 jahre"}, {"anderthalb tage", "1,5 tage"}, {"eineinhalb wochen", "1,5 wochen"},
+      {"dreieinhalb", "3,5"}, {"hunderteinhalb kilo", "100,5 kilo"}, {"zweieinhalb stunden", "2,5 h"},
+      {"fuenf euro", "€5"}, {"zwoelf uhr", "12 Uhr"}, {"zwoelf", "12"}, {"zwoelfhundert", "1200"}, {"fuenfundzwanzig leute", "25 leute"}, {"fuenfzig", "50"},
+      {"fuenfzehn minuten", "15 min"}, {"zwoelf komma fuenf", "12,5"}, {"Fuenf Euro", "€5"},
+      {"einhalb jahre", "einhalb jahre"}, {"nulleinhalb", "nulleinhalb"}, {"fuenfe", "fuenfe"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string(before) + written + after) << text;
+    }
+  }
+  EXPECT_EQ(normalize_de("zwoelf uhr"), "12 Uhr");
+  // A small number kept as a word is kept as typed.
+  EXPECT_EQ(normalize_de("fuenfte"), std::nullopt);
+  EXPECT_EQ(normalize_de("fuenf"), std::nullopt);
+  EXPECT_EQ(normalize_de("fünf"), "fünf");
 }
 
 TEST_F(GermanChain, SentencesIgnoreTheEnglishOptions) {

@@ -190,7 +190,9 @@ std::optional<std::string> general(std::string_view words, const Spoken& spoken,
   }
   if (!m) return std::nullopt;
   // Every path above keeps the minutes under 60.
-  if (!spoken.said() && !spoken.day && cue == TimeCue::none && *h >= 10 && *m >= 10) return std::nullopt;
+  // An hour past twelve and its minutes with nothing that asks for a clock are a year said in
+  // pairs ("twenty twenty", "nineteen forty five").
+  if (!spoken.said() && !spoken.day && cue == TimeCue::none && *h > 12 && *m >= 10) return std::nullopt;
   return format_time(*h, *m, spoken.period, spoken.zone);
 }
 

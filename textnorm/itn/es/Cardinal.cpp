@@ -1,6 +1,7 @@
 #include "textnorm/itn/es/Cardinal.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/es/Accents.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -64,21 +65,6 @@ const std::unordered_map<std::string_view, int128>& scales() {
   return table;
 }
 
-// The number words a keyboard or a recogniser often types without their accent, and the
-// spelling the tables hold.
-constexpr std::pair<std::string_view, std::string_view> kWithoutAccent[] = {
-    {"dieciseis", "dieciséis"}, {"veintiun", "veintiún"}, {"veintidos", "veintidós"}, {"veintitres", "veintitrés"},
-    {"veintiseis", "veintiséis"}, {"millon", "millón"},   {"billon", "billón"},       {"trillon", "trillón"},
-    {"cuatrillon", "cuatrillón"},
-};
-
-std::string_view accented(std::string_view word) {
-  for (const auto& [plain, spelled] : kWithoutAccent) {
-    if (word == plain) return spelled;
-  }
-  return word;
-}
-
 template <typename Table>
 auto lookup(const Table& table, std::string_view word) -> std::optional<typename Table::mapped_type> {
   const auto found = table.find(word);
@@ -92,29 +78,9 @@ bool isDigitWord(std::string_view text) {
   return std::find(std::begin(kDigitWords), std::end(kDigitWords), text) != std::end(kDigitWords);
 }
 
-// Words that make a run of several words a cardinal rather than a string of digits.
-bool isTriggerWord(std::string_view word) {
-  if (word == "y" || word == "menos" || word == "entre") return true;
-  if (hundreds().count(word) != 0 || tens().count(word) != 0) return true;
-  if (scales().count(word) != 0) return true;
-  const auto unit = lookup(units(), word);
-  return unit && *unit >= 10;
-}
-
 std::string written(int128 value) { return en::to_decimal(value); }
 
 }  // namespace
-
-std::string with_accents(std::string_view text) {
-  std::string out;
-  for (std::size_t from = 0; from <= text.size();) {
-    const std::size_t blank = std::min(text.find(' ', from), text.size());
-    out += accented(text.substr(from, blank - from));
-    if (blank < text.size()) out += ' ';
-    from = blank + 1;
-  }
-  return out;
-}
 
 bool read_in_sentence(std::string_view text) {
   const std::string spelled = with_accents(text);
@@ -224,10 +190,8 @@ std::optional<std::string> parse(std::string_view text) {
   }
   // "un" is the sentence's article as often as a number, and stays a word as the other digits do.
   if (isDigitWord(t) || t == "un") return std::string(t);
-  if (t.find(' ') != std::string_view::npos) {
-    const auto words = quillory::text::splitAtWhiteSpace(t);
-    if (std::none_of(words.begin(), words.end(), isTriggerWord)) return std::nullopt;
-  }
+  // Digit words said one by one ("dos tres") are no number, their groups out of place: the
+  // telephone grammar writes them.
   const bool negative = startsWith(t, "menos ");
   const auto value = words_to_number(negative ? t.substr(6) : t);
   if (!value) return std::nullopt;

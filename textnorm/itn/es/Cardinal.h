@@ -14,9 +14,6 @@ using textnorm::itn::en::int128;
 // The value of a text made only of number words ("y" is dropped); nothing for any other word, for
 // a value that does not fit 128 bits, and for zero unless the text is "cero".
 std::optional<int128> words_to_number(std::string_view text);
-// `text` (lower case, words parted by blanks) with the number words typed without their accent
-// ("veintitres", "millon") spelled as the readers here take them.
-std::string with_accents(std::string_view text);
 // Whether words of a sentence are one number: they read (with their accents or without), and are
 // not "veinte y" and a unit, the
 // old spelling of 21 to 29 that the reader takes alone, where beside other words the "y" joins

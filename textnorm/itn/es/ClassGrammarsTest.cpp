@@ -1,5 +1,6 @@
 // The Spanish spoken-to-written class grammars against the examples and edge cases of their
 // definitions: one table per grammar, "-" standing for "not of this class".
+#include "textnorm/itn/es/Accents.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/es/Date.h"
 #include "textnorm/itn/es/Decimal.h"
@@ -89,6 +90,45 @@ TEST(Cardinal, WordsToNumber) {
   EXPECT_EQ(cardinal::word_to_digit("Cinco"), std::nullopt);
   EXPECT_EQ(cardinal::word_to_digit(" cinco"), std::nullopt);
   EXPECT_EQ(cardinal::word_to_digit("diez"), std::nullopt);
+}
+
+// In a sentence "veinte y" and a unit is no number, "y" joining two things there; every other
+// reading is one, typed with its accents or without.
+TEST(Cardinal, ReadInASentence) {
+  for (const char* number : {"veintidós", "veintidos", "treinta y dos", "veinte", "veinte mil", "ciento dos", "un millon"}) {
+    EXPECT_TRUE(cardinal::read_in_sentence(number)) << number;
+  }
+  for (const char* words : {"veinte y dos", "veinte y uno", "veinte y", "dos tres", "hola"}) {
+    EXPECT_FALSE(cardinal::read_in_sentence(words)) << words;
+  }
+}
+
+// Each word of the tables typed without its accents gets them back, alone and among others; a
+// word that only begins like one stays.
+TEST(Accents, EveryListedWord) {
+  const std::pair<const char*, const char*> words[] = {
+      {"dieciseis", "dieciséis"},     {"veintiun", "veintiún"},       {"veintidos", "veintidós"},
+      {"veintitres", "veintitrés"},   {"veintiseis", "veintiséis"},   {"millon", "millón"},
+      {"billon", "billón"},           {"trillon", "trillón"},         {"cuatrillon", "cuatrillón"},
+      {"septimo", "séptimo"},         {"septima", "séptima"},         {"septimos", "séptimos"},
+      {"decimo", "décimo"},           {"decima", "décima"},           {"decimos", "décimos"},
+      {"undecimo", "undécimo"},       {"undecima", "undécima"},       {"duodecimo", "duodécimo"},
+      {"duodecima", "duodécima"},     {"decimoseptimo", "decimoséptimo"}, {"vigesimo", "vigésimo"},
+      {"vigesima", "vigésima"},       {"vigesimos", "vigésimos"},     {"trigesimo", "trigésimo"},
+      {"trigesima", "trigésima"},     {"cuadragesimo", "cuadragésimo"}, {"quincuagesimo", "quincuagésimo"},
+      {"sexagesimo", "sexagésimo"},   {"septuagesimo", "septuagésimo"}, {"octogesimo", "octogésimo"},
+      {"nonagesimo", "nonagésimo"},   {"centesimo", "centésimo"},     {"centesima", "centésima"},
+      {"dolar", "dólar"},             {"dolares", "dólares"},         {"centimo", "céntimo"},
+      {"centimos", "céntimos"},       {"kilometro", "kilómetro"},     {"kilometros", "kilómetros"},
+      {"milimetro", "milímetro"},     {"milimetros", "milímetros"},   {"centimetro", "centímetro"},
+      {"centimetros", "centímetros"}, {"cubico", "cúbico"},           {"cubicos", "cúbicos"},
+      {"miercoles", "miércoles"},     {"sabado", "sábado"},           {"mediodia", "mediodía"},
+      {"extension", "extensión"},
+  };
+  for (const auto& [typed, spelled] : words) EXPECT_EQ(with_accents(typed), spelled) << typed;
+  EXPECT_EQ(with_accents("tengo veintitres años y un millon"), "tengo veintitrés años y un millón");
+  EXPECT_EQ(with_accents("veintitresmil colon mas esta"), "veintitresmil colon mas esta");
+  EXPECT_EQ(with_accents(""), "");
 }
 
 // Past 128 bits a run of words is no number, at every step that can leave the range: "mil"
@@ -233,6 +273,9 @@ TEST(Whitelist, Phrases) {
       {"doctor pérez", "Dr. pérez"}, {"señor gómez", "Sr. gómez"}, {"señora", "Sra."}, {"señorita", "Srta."},
       {"por ejemplo", "p.ej."}, {"etcétera", "etc."}, {"usted", "Ud."}, {"doctor", "Dr."}, {"señor", "Sr."},
   });
+  // The titles written short only before a name.
+  for (const char* title : {"doctora", "doctor", "señorita", "señora", "señor"}) EXPECT_TRUE(whitelist::is_title(title)) << title;
+  for (const char* word : {"usted", "señoras", "doctores", "casa"}) EXPECT_FALSE(whitelist::is_title(word)) << word;
 }
 
 TEST(Electronic, Addresses) {
@@ -354,7 +397,7 @@ TEST(Decimal, Forms) {
       {"menos punto cinco", "-.5"}, {"dos millones", "2 millones"}, {"un millón", "1 millón"},
       {"dos mil millones", "2000 millones"}, {"dos mil cuatrillones", "2000 cuatrillones"},
       {"dos coma cinco cuatrillones", "2,5 cuatrillones"}, {"dos coma cinco millones", "2,5 millones"},
-      {"doscientos cincuenta millones", "250 millones"}, {"dos mil", "-"}, {"millones", "-"},
+      {"doscientos cincuenta millones", "250 millones"}, {"dos mil", "-"}, {"millones", "-"}, {"cincomillones", "-"},
       {"dos coma ciento treinta y dos", "2,132"}, {"dos coma treinta cinco tres", "2,3053"}, {"dos coma ciento cero", "2,1000"}, {"dos coma ciento uno", "2,101"}, {"dos coma ciento nueve", "2,109"}, {"dos coma cero", "2,0"}, {"dos coma ciento cinco tres", "2,1053"},
       {"dos coma treinta", "2,30"}, {"dos coma ciento", "2,100"}, {"dos coma ciento treinta", "2,130"}, {"dos coma treinta y", "-"}, {"dos coma veintiuna", "-"},
       // after a hundred, "y" and a digit are one more group; a word that is no number ends the reading
@@ -426,7 +469,7 @@ TEST(SpokenTables, EveryMember) {
   };
   check(number, {{"cero", "0"}, {"uno", "1"}, {"un", "1"}, {"una", "1"}, {"dos", "2"}, {"tres", "3"}, {"cuatro", "4"}, {"cinco", "5"}, {"seis", "6"}, {"siete", "7"}, {"ocho", "8"}, {"nueve", "9"}, {"diez", "10"}, {"once", "11"}, {"doce", "12"}, {"trece", "13"}, {"catorce", "14"}, {"quince", "15"}, {"dieciséis", "16"}, {"diecisiete", "17"}, {"dieciocho", "18"}, {"diecinueve", "19"}, {"veinte", "20"}, {"veintiún", "21"}, {"veintiuno", "21"}, {"veintiuna", "21"}, {"veintidós", "22"}, {"veintitrés", "23"}, {"veinticuatro", "24"}, {"veinticinco", "25"}, {"veintiséis", "26"}, {"veintisiete", "27"}, {"veintiocho", "28"}, {"veintinueve", "29"}, {"treinta", "30"}, {"cuarenta", "40"}, {"cincuenta", "50"}, {"sesenta", "60"}, {"setenta", "70"}, {"ochenta", "80"}, {"noventa", "90"}, {"cien", "100"}, {"ciento uno", "101"}, {"doscientos", "200"}, {"doscientas", "200"}, {"trescientos", "300"}, {"trescientas", "300"}, {"cuatrocientos", "400"}, {"cuatrocientas", "400"}, {"quinientos", "500"}, {"quinientas", "500"}, {"seiscientos", "600"}, {"seiscientas", "600"}, {"setecientos", "700"}, {"setecientas", "700"}, {"ochocientos", "800"}, {"ochocientas", "800"}, {"novecientos", "900"}, {"novecientas", "900"}, {"dos mil", "2000"}, {"un millón", "1000000"}, {"dos millones", "2000000"}, {"un millardo", "1000000000"}, {"dos millardos", "2000000000"}, {"un billón", "1000000000000"}, {"dos billones", "2000000000000"}, {"un trillón", "1000000000000000000"}, {"dos trillones", "2000000000000000000"}, {"un cuatrillón", "1000000000000000000000000"}, {"dos cuatrillones", "2000000000000000000000000"}, {"dos mil millones", "2000000000"}, {"dos mil billones", "2000000000000000"}, {"dos mil trillones", "2000000000000000000000"}});
   check(date::parse, {{"cinco de enero", "5 de enero"}, {"cinco de febrero", "5 de febrero"}, {"cinco de marzo", "5 de marzo"}, {"cinco de abril", "5 de abril"}, {"cinco de mayo", "5 de mayo"}, {"cinco de junio", "5 de junio"}, {"cinco de julio", "5 de julio"}, {"cinco de agosto", "5 de agosto"}, {"cinco de septiembre", "5 de septiembre"}, {"cinco de octubre", "5 de octubre"}, {"cinco de noviembre", "5 de noviembre"}, {"cinco de diciembre", "5 de diciembre"}, {"lunes tres de mayo", "lunes 3 de mayo"}, {"martes tres de mayo", "martes 3 de mayo"}, {"miércoles tres de mayo", "miércoles 3 de mayo"}, {"jueves tres de mayo", "jueves 3 de mayo"}, {"viernes tres de mayo", "viernes 3 de mayo"}, {"sábado tres de mayo", "sábado 3 de mayo"}, {"domingo tres de mayo", "domingo 3 de mayo"}, {"tres de enero de mil", "3 de enero de 1000"}, {"tres de febrero de mil", "3 de febrero de 1000"}, {"tres de marzo de mil", "3 de marzo de 1000"}, {"tres de abril de mil", "3 de abril de 1000"}, {"tres de mayo de mil", "3 de mayo de 1000"}, {"tres de junio de mil", "3 de junio de 1000"}, {"tres de julio de mil", "3 de julio de 1000"}, {"tres de agosto de mil", "3 de agosto de 1000"}, {"tres de septiembre de mil", "3 de septiembre de 1000"}, {"tres de octubre de mil", "3 de octubre de 1000"}, {"tres de noviembre de mil", "3 de noviembre de 1000"}, {"tres de diciembre de mil", "3 de diciembre de 1000"}});
-  check(measure::parse, {{"siete kilómetros por hora", "7 kph"}, {"siete kilómetro por hora", "7 kph"}, {"siete millas por hora", "7 mph"}, {"siete milla por hora", "7 mph"}, {"siete metros por hora", "7 m/h"}, {"siete metro por hora", "7 m/h"}, {"siete metros cúbicos", "7 m³"}, {"siete metro cúbico", "7 m³"}, {"siete kilómetros", "7 km"}, {"siete kilómetro", "7 km"}, {"siete centímetros", "7 cm"}, {"siete centímetro", "7 cm"}, {"siete milímetros", "7 mm"}, {"siete milímetro", "7 mm"}, {"siete metros", "7 m"}, {"siete metro", "7 m"}, {"siete kilogramos", "7 kg"}, {"siete kilogramo", "7 kg"}, {"siete kilos", "7 kg"}, {"siete kilo", "7 kg"}, {"siete gramos", "7 g"}, {"siete gramo", "7 g"}, {"siete mililitros", "7 ml"}, {"siete mililitro", "7 ml"}, {"siete litros", "7 l"}, {"siete litro", "7 l"}, {"siete horas", "7 h"}, {"siete hora", "7 h"}, {"siete segundos", "7 s"}, {"siete segundo", "7 s"}, {"siete minutos", "7 min"}, {"siete minuto", "7 min"}, {"siete grados farenheit", "7 ° F"}, {"siete grado farenheit", "7 ° F"}, {"siete grados celsius", "7 ° C"}, {"siete grado celsius", "7 ° C"}, {"siete grados", "7 °"}, {"siete grado", "7 °"}, {"siete por ciento", "7 %"}, {"siete porciento", "7 %"}, {"siete millas", "7 mi"}, {"siete milla", "7 mi"}});
+  check(measure::parse, {{"siete kilómetros por hora", "7 kph"}, {"siete kilómetro por hora", "7 kph"}, {"siete millas por hora", "7 mph"}, {"siete milla por hora", "7 mph"}, {"siete metros por hora", "7 m/h"}, {"siete metro por hora", "7 m/h"}, {"siete metros cúbicos", "7 m³"}, {"siete metro cúbico", "7 m³"}, {"siete kilómetros", "7 km"}, {"siete kilómetro", "7 km"}, {"siete centímetros", "7 cm"}, {"siete centímetro", "7 cm"}, {"siete milímetros", "7 mm"}, {"siete milímetro", "7 mm"}, {"siete metros", "7 m"}, {"siete metro", "7 m"}, {"siete kilogramos", "7 kg"}, {"siete kilogramo", "7 kg"}, {"siete kilos", "7 kg"}, {"siete kilo", "7 kg"}, {"siete gramos", "7 g"}, {"siete gramo", "7 g"}, {"siete mililitros", "7 ml"}, {"siete mililitro", "7 ml"}, {"siete litros", "7 l"}, {"siete litro", "7 l"}, {"siete horas", "7 h"}, {"siete hora", "7 h"}, {"siete segundos", "7 s"}, {"siete segundo", "7 s"}, {"siete minutos", "7 min"}, {"siete minuto", "7 min"}, {"siete grados farenheit", "7 ° F"}, {"siete grado farenheit", "7 ° F"}, {"siete grados celsius", "7 ° C"}, {"siete grado celsius", "7 ° C"}, {"siete grados", "7 °"}, {"siete grado", "7 °"}, {"siete por ciento", "7 %"}, {"siete porciento", "7 %"}, {"siete millas", "7 mi"}, {"siete milla", "7 mi"}, {"siete kilómetros cuadrados", "7 km²"}, {"siete kilómetro cuadrado", "7 km²"}, {"siete metros cuadrados", "7 m²"}, {"siete metro cuadrado", "7 m²"}, {"siete kilovatios", "7 kW"}, {"siete kilovatio", "7 kW"}, {"siete vatios", "7 W"}, {"siete vatio", "7 W"}, {"siete voltios", "7 V"}, {"siete voltio", "7 V"}, {"siete toneladas", "7 t"}, {"siete tonelada", "7 t"}});
   check(money::parse, {{"siete dólares estadounidenses", "US$7"}, {"siete dólares americanos", "US$7"}, {"siete pesos mexicanos", "Mex$7"}, {"siete peso mexicano", "Mex$7"}, {"siete dólar", "$7"}, {"siete dólares", "$7"}, {"siete euro", "€7"}, {"siete euros", "€7"}, {"siete peso", "$7"}, {"siete pesos", "$7"}, {"siete yen", "¥7"}, {"siete yenes", "¥7"}, {"siete peseta", "₧7"}, {"siete pesetas", "₧7"}, {"siete colón", "₡7"}, {"siete colones", "₡7"}, {"siete won", "₩7"}, {"siete wones", "₩7"}, {"siete quetzal", "q7"}, {"siete quetzales", "q7"}, {"siete francos suizos", "CHF 7"}, {"siete franco suizo", "CHF 7"}});
   check(money::parse, {{"siete dólares con diez centavos", "$7,10"}, {"siete dólares con diez centavo", "$7,10"}, {"siete dólares con diez céntimos", "$7,10"}, {"siete dólares con diez céntimo", "$7,10"}, {"siete euros con diez centavos", "€7,10"}, {"siete euros con diez céntimos", "€7,10"}, {"siete euros con diez céntimo", "€7,10"}, {"siete euros con diez centavo", "€7,10"}, {"siete pesos con diez centavos", "$7,10"}, {"siete pesos con diez centavo", "$7,10"}, {"siete yenes con diez centavos", "¥7,10"}, {"siete yenes con diez centavo", "¥7,10"}, {"siete wones con diez chon", "₩7,10"}, {"siete wones con diez chones", "₩7,10"}, {"siete pesos mexicanos con diez centavos", "Mex$7,10"}, {"siete peso mexicano con diez centavo", "Mex$7,10"}, {"siete dólares estadounidenses con diez centavos", "US$7,10"}, {"siete dólares americanos con diez centavo", "US$7,10"}, {"diez centavos", "$0,10"}, {"diez centavo", "$0,10"}, {"diez céntimos", "€0,10"}, {"diez céntimo", "€0,10"}, {"diez chon", "₩0,10"}, {"diez chones", "₩0,10"}});
   check(punctuation::parse, {{"signo de interrogación", "?"}, {"signo de exclamación", "!"}, {"dos puntos", ":"}, {"punto y coma", ";"}, {"punto", "."}, {"coma", ","}, {"guión", "-"}});

@@ -1,6 +1,7 @@
 #include "textnorm/itn/fr/Cardinal.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -79,7 +80,9 @@ bool holdsScaleWordOrEt(std::string_view t) {
 }  // namespace
 
 std::optional<int128> words_to_number(std::string_view text) {
-  const std::string cleaned = replaceAll(text, "-", " ");
+  // A hyphen joins number words between their letters ("vingt-deux"); a dash standing alone or at
+  // a word's edge is the sentence's (a list's dash, "- cinq pommes") and leaves no number.
+  const std::string cleaned = en::cardinal::hyphens_as_blanks(text);
   // "et" joins "un" or "onze" to the tens before it ("vingt et un", "soixante et onze") or to
   // "mille"; anywhere else it is the sentence's "and" ("quatre et sept" is no 11).
   static constexpr std::string_view kBeforeEt[] = {"vingt",   "trente",   "quarante", "cinquante", "soixante",
@@ -104,6 +107,9 @@ std::optional<int128> words_to_number(std::string_view text) {
   int128 total = 0;
   int128 group = 0;
   int128 last = 0;
+  // Whether the last unit opened its part of the group, as the multiplier of "quatre-vingts" does;
+  // a unit that ended tens ("vingt-deux") multiplies nothing after it.
+  bool opened = false;
   for (const auto word : words) {
     if (const auto scale = scales().find(word); scale != scales().end()) {
       if (scale->second == 100) {
@@ -133,19 +139,23 @@ std::optional<int128> words_to_number(std::string_view text) {
       const auto sum = en::checked_add(group, unit->second);
       if (!sum) return std::nullopt;
       group = *sum;
+      opened = last == 0;
       last = unit->second;
     } else if (word == "vingt" || word == "vingts") {
       // "quatre vingt" is 80: a multiplier of 2 to 4 just added turns into that many twenties.
-      if (last >= 2 && last <= 4) {
+      // Twenty follows nothing else below a hundred: "vingt-deux vingt-trois" is two numbers.
+      if (last >= 2 && last <= 4 && opened) {
         const auto sum = en::checked_add(group - last, last * 20);
         if (!sum) return std::nullopt;
         group = *sum;
         last = last * 20;
-      } else {
+      } else if (last == 0) {
         const auto sum = en::checked_add(group, 20);
         if (!sum) return std::nullopt;
         group = *sum;
         last = 20;
+      } else {
+        return std::nullopt;
       }
     } else {
       return std::nullopt;

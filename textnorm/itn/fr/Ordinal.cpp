@@ -31,10 +31,11 @@ std::string_view stemCardinal(std::string_view piece) {
   return found == kStems.end() ? piece : found->second;
 }
 
-// Trailing hyphens removed, then white space at both ends.
+// White space at both ends removed, then trailing hyphens and the white space before them.
 std::string numberPart(std::string_view text) {
-  while (!text.empty() && text.back() == '-') text.remove_suffix(1);
-  return quillory::text::trimmed(text);
+  std::string part = quillory::text::trimmed(text);
+  while (!part.empty() && part.back() == '-') part.pop_back();
+  return quillory::text::trimmed(part);
 }
 
 std::string roman(int128 value) {

@@ -47,6 +47,7 @@ std::vector<bool> scalesAhead(const Words& w) {
 bool says_share(const Words& words, std::size_t at) {
   if (at + 1 == words.size() || is_mark_word(words[at + 1])) return true;
   const std::string_view next = without_trailing_marks(words[at + 1]);
+  if (measure::is_unit_of_time(next)) return false;
   return next == "आधा" || next == "पाव" || cardinal::is_numberish(next) || is_fraction_word(next) || is_time_word(next) ||
          measure::starts_unit(next) || cardinal::is_function_word(next) || cardinal::ends_clause(next);
 }

@@ -15,8 +15,8 @@ bool is_time_word(std::string_view word);
 
 // Whether "आधा" or "पाव" at `at` says a share: alone, before a mark, a unit, a number, another share,
 // or a word that counts nothing and ends the noun phrase ("आधा किलो", "आधा आधा", "वह आधा है",
-// "आधा फिर"). Before any other word, a noun, it is a word of its own: "आधा गिलास पानी" (half a glass),
-// "पाव रोटी" (a bread roll).
+// "आधा फिर"). Before any other word, a noun or a unit of time, it is a word of its own: "आधा गिलास
+// पानी" (half a glass), "पाव रोटी" (a bread roll), "आधा घंटा" (half an hour).
 bool says_share(const Words& words, std::size_t at);
 
 struct Bata {

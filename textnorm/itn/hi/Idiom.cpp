@@ -71,6 +71,7 @@ bool oneOfMany(const Words& words, Words::const_iterator start) {
 // side, a mark only after the last. After a scale word "एक" closes a count ("सौ एक").
 std::size_t phraseOfOne(const Words& words, Words::const_iterator start) {
   if (bare(*start) == "एक" && oneOfMany(words, start)) return 1;
+  if (bare(*start) == "एक" && start != words.begin() && *std::prev(start) == "हर") return 1;  // "हर एक" everyone
   if (start->substr(leading_marks(*start).size()) != "एक") return 0;  // no mark after it
   if (start != words.begin() && cardinal::scale_value(bare(*std::prev(start)))) return 0;
   for (const auto& phrase : afterOne()) {

@@ -247,6 +247,17 @@ bool starts_unit(std::string_view word) {
   return false;
 }
 
+bool is_unit_of_time(std::string_view word) {
+  constexpr std::string_view kTimeSymbols[] = {"s", "min", "h", "mo", "yr"};
+  for (const auto& unit : units()) {
+    if (std::find(std::begin(kTimeSymbols), std::end(kTimeSymbols), unit.symbol) == std::end(kTimeSymbols)) continue;
+    for (const auto& form : unit.forms) {
+      if (form.size() == 1 && form.front() == word) return true;
+    }
+  }
+  return false;
+}
+
 std::string process_ranges(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);

@@ -12,6 +12,10 @@ namespace textnorm::itn::hi::measure {
 // number is a measure.
 bool starts_unit(std::string_view word);
 
+// Whether `word` is a spoken unit of time of this pass ("घंटा", "मिनट", "महीना"), which a share of
+// one before it says in words ("आधा घंटा" half an hour).
+bool is_unit_of_time(std::string_view word);
+
 // The ranges alone. They go before the dates and clock times, which would read their "से" as a
 // range of years and their first quantity ("साढ़े तीन से चार किलो", "दो दस से बीस किलो") as a time.
 std::string process_ranges(std::string_view text);

@@ -61,6 +61,40 @@ std::string composed(std::string_view text) {
   return out;
 }
 
+// The quarter words spelled without the nukta under their ढ, as they are often typed and as
+// recognisers give them ("साढे", "डेढ"), and with it, as the passes read them.
+struct Undotted {
+  std::string_view plain, dotted;
+};
+constexpr Undotted kUndotted[] = {{"\u0938\u093E\u0922\u0947", "\u0938\u093E\u0922\u093C\u0947"},
+                                  {"\u0921\u0947\u0922", "\u0921\u0947\u0922\u093C"}};
+
+// Whether the three bytes at `at` are a Devanagari letter or sign (U+0900 to U+097F) other than
+// the dandas, which end a clause as a mark does.
+bool devanagariLetterAt(std::string_view text, std::size_t at) {
+  if (at + 3 > text.size() || text[at] != '\xE0' || (text[at + 1] != '\xA4' && text[at + 1] != '\xA5')) return false;
+  return !(text[at + 1] == '\xA5' && (text[at + 2] == '\xA4' || text[at + 2] == '\xA5'));
+}
+
+// Where `word` stands in `text` as a whole word, from `from` on; npos where it does not.
+std::size_t wholeWordAt(std::string_view text, std::string_view word, std::size_t from) {
+  for (std::size_t at = text.find(word, from); at != std::string_view::npos; at = text.find(word, at + 1)) {
+    if ((at < 3 || !devanagariLetterAt(text, at - 3)) && !devanagariLetterAt(text, at + word.size())) return at;
+  }
+  return std::string_view::npos;
+}
+
+// `text` with every whole word `from` written `to`.
+std::string respelled(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  std::size_t done = 0;
+  for (std::size_t at = wholeWordAt(text, from, 0); at != std::string_view::npos; at = wholeWordAt(text, from, done)) {
+    out.append(text.substr(done, at - done)).append(to);
+    done = at + from.size();
+  }
+  return out.append(text.substr(done));
+}
+
 using Pass = std::string (*)(std::string_view);
 
 // The text read clause by clause: the marks a word ends in close every expression there (an
@@ -114,7 +148,15 @@ std::string normalize_hi(std::string_view text) {
     precomposed = precomposed || isPrecomposed(c);
     combining = combining || c == kNukta;
   }
-  const std::string in = precomposed ? decomposed(text) : std::string(text);
+  std::string in = precomposed ? decomposed(text) : std::string(text);
+  // A quarter word typed without its nukta is read as the word; a text that spells it so alone
+  // gets the word back so where no pass read it.
+  bool plainOnly[std::size(kUndotted)] = {};
+  for (std::size_t k = 0; k < std::size(kUndotted); ++k) {
+    if (wholeWordAt(in, kUndotted[k].plain, 0) == std::string_view::npos) continue;
+    plainOnly[k] = wholeWordAt(in, kUndotted[k].dotted, 0) == std::string_view::npos;
+    in = respelled(in, kUndotted[k].plain, kUndotted[k].dotted);
+  }
   // The words of a saying go through as they are; the passes read the text between sayings.
   const itn::hi::Words words = itn::hi::split_words(in);
   itn::hi::Pieces pieces;
@@ -141,6 +183,9 @@ std::string normalize_hi(std::string_view text) {
   }
   readUpTo(words.end());
   std::string out = words.empty() ? passes(in) : itn::hi::joined(pieces);
+  for (std::size_t k = 0; k < std::size(kUndotted); ++k) {
+    if (plainOnly[k]) out = respelled(out, kUndotted[k].dotted, kUndotted[k].plain);
+  }
   return precomposed && !combining ? composed(out) : out;
 }
 

@@ -664,7 +664,12 @@ TEST(HindiPipeline, HalfBeforeANounOneOfManyAndCountsAfterAClockTime) {
   const Pair frames[] = {{"", ""}, {"वह ", " है।"}, {"उसने कहा ", ", फिर"}};
   const Pair forms[] = {
       {"आधा गिलास पानी", "आधा गिलास पानी"}, {"आधा रास्ता", "आधा रास्ता"}, {"आधा सेब", "आधा सेब"}, {"पाव रोटी", "पाव रोटी"},
-      {"आधा किलो", "१/२ किलो"}, {"आधा लीटर दूध", "१/२ लीटर दूध"}, {"आधा घंटा", "१/२ घंटा"}, {"पाव किलो", "१/४ किलो"},
+      {"आधा किलो", "१/२ किलो"}, {"आधा लीटर दूध", "१/२ लीटर दूध"}, {"पाव किलो", "१/४ किलो"},
+      // Before a unit of time a share is said in words: no one writes half an hour "१/२ घंटा".
+      {"आधा घंटा", "आधा घंटा"}, {"आधा घंटे", "आधा घंटे"}, {"पाव घंटा", "पाव घंटा"}, {"आधा मिनट", "आधा मिनट"},
+      {"आधा सेकंड", "आधा सेकंड"}, {"आधा सेकण्ड", "आधा सेकण्ड"}, {"आधा महीना", "आधा महीना"}, {"आधा महीने", "आधा महीने"},
+      {"आधा वर्ष", "आधा वर्ष"}, {"आधा मीटर", "१/२ मीटर"},
+      {"हर एक को", "हर एक को"}, {"हर एक", "हर एक"}, {"हर एक दिन", "हर एक दिन"}, {"हर, एक किताब", "हर, १ किताब"},
       {"आधा आधा", "१/२ १/२"}, {"आधा भी", "१/२ भी"}, {"आधा अभी", "१/२ अभी"},
       {"लाखों में एक", "लाखों में एक"}, {"हज़ारों में एक", "हज़ारों में एक"}, {"करोड़ों में एक", "करोड़ों में एक"},
       {"सौ में एक", "१०० में १"}, {"लोगों में एक", "लोगों में १"},
@@ -686,6 +691,22 @@ TEST(HindiPipeline, GiveBeforeAJoinedCountStaysTheVerb) {
       {"वह दो और तीन किताबें लाया", "वह २ और ३ किताबें लाया"}, {"उसे दो या तीन दो", "उसे २ या ३ दो"},
   };
   expectInEveryFrame(frames, forms);
+}
+
+// "साढ़े" and "डेढ़" typed without the nukta under their ढ read as they do with it, in a clock time,
+// an amount, a measure and a count; where nothing reads them they come back as typed, beside the
+// same word with the nukta too.
+TEST(HindiPipeline, QuarterWordsWithoutTheNuktaRead) {
+  const Pair frames[] = {{"", ""}, {"हम ", " मिलेंगे"}, {"कल (", ")।"}};
+  const Pair forms[] = {
+      {"साढे दस बजे", "१०:३०"}, {"साढे तीन सौ रुपये", "₹३५०"}, {"डेढ सौ", "१५०"}, {"साढे सात किलोमीटर", "७.५ km"},
+      {"डेढ किलो", "१.५ kg"}, {"डेढ लाख", "१५००००"}, {"साढे", "१/२"}, {"साढे बजे", "साढे बजे"}, {"डेढ़ सौ और डेढ सौ", "१५० और १५०"},
+      {"साढेतीन", "साढेतीन"}, {"डेढा", "डेढा"},
+  };
+  expectInEveryFrame(frames, forms);
+  EXPECT_EQ(normalize_hi("साढे बजे, साढ़े बजे"), "साढ़े बजे, साढ़े बजे");
+  // Precomposed nukta letters elsewhere in the text come back precomposed.
+  EXPECT_EQ(normalize_hi("साढे बजे \u095D"), "साढे बजे \u095D");
 }
 
 // Each standard spelling of a number word beside its variant reads, before what it counts, as an

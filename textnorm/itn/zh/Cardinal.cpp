@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace textnorm::itn::zh::cardinal {
 namespace {
@@ -484,6 +485,43 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          notASingleOne(chars, from, to) || asSoonAs(chars, from, to) || together(chars, from, to) ||
          once(chars, from, to) || namesAHoliday(chars, to) || namesACongress(chars, from, to) ||
          namesASchool(chars, from, to) || aCoupleOf(chars, from, to);
+}
+
+namespace {
+
+// The characters that number with an ordinal: those after which the dictionary holds 第 and three
+// numeral runs or more ("第一课", "第三课", "第五课"; "第三者" alone is a word).
+const std::u32string& ordinalNouns() {
+  static const std::u32string nouns = [] {
+    constexpr std::size_t kLeastRuns = 3;
+    std::u32string found, counted;
+    std::vector<std::size_t> runs;
+    for (const std::string_view word : kDictionaryWords) {
+      const cjk::ScalarText chars(word);
+      if (chars.size() < 3 || chars[0] != U'第') continue;
+      const std::size_t end = chars.runEnd(1, is_numeral);
+      if (end == 1 || end + 1 != chars.size()) continue;
+      // Each word is one run before its noun: count the noun once a word.
+      const std::size_t at = counted.find(chars[end]);
+      if (at == std::u32string::npos) {
+        counted += chars[end];
+        runs.push_back(1);
+      } else if (++runs[at] == kLeastRuns) {
+        found += chars[end];
+      }
+    }
+    return found;
+  }();
+  return nouns;
+}
+
+}  // namespace
+
+bool in_ordinal_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to >= chars.size()) return false;
+  const bool numbered = kCountingCharacters.find(chars[to]) != std::u32string_view::npos ||
+                        ordinalNouns().find(chars[to]) != std::u32string::npos;
+  return cjk::in_dictionary_word(chars, from, to, kDictionary, numbered ? to + 2 : to + 1);
 }
 
 bool is_numeral(char32_t c) {

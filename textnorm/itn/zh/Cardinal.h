@@ -43,6 +43,12 @@ std::optional<std::string> format_zh_ordinal(std::string_view run);
 // ("一心一意", "七夕节"), or a numeral beside 几 ("几十万").
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to);
 
+// Whether the numeral run [from, to) after 第 is part of a word rather than an ordinal: a word of
+// jieba's dictionary takes it in with more after it than one counting character or one character
+// the dictionary numbers with three ordinals or more ("第三者", "第一印象", "第三世界"; "第三章",
+// "第一批", "第五课" and "第一" are ordinals).
+bool in_ordinal_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to);
+
 // Every numeral run that reads and is no part of a word, written as a cardinal.
 std::string replace_zh_numbers(std::string_view text);
 

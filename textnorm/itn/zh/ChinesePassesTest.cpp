@@ -712,6 +712,35 @@ TEST(ChineseOrdinal, WritesOrdinals) {
   });
 }
 
+// An ordinal that a word of the dictionary takes in with more after it than one counting character
+// or one noun the dictionary numbers with ordinals is part of the word (a word of one character
+// more, and of several); an ordinal alone, before a counter or such a noun (with runs the dictionary
+// does not hold too), before a counter and a word the dictionary holds, or before a word of no
+// dictionary reads.
+TEST(ChinesePipeline, OrdinalsInsideDictionaryWordsStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他是", "。"}, {"关于", "的问题"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"第三者", "第三者"},       {"第一印象", "第一印象"}, {"第三世界", "第三世界"}, {"第二语言", "第二语言"},
+      {"第一夫人", "第一夫人"},   {"第三产业", "第三产业"}, {"第二次世界大战", "第二次世界大战"},
+      {"第三章", "第3章"},        {"第一批", "第1批"},      {"第一", "第1"},          {"第二十一届", "第21届"},
+      {"第五课", "第5课"},        {"第三名", "第3名"},      {"第一天", "第1天"},      {"第三号", "第3号"},
+      {"第三者们", "第三者们"},   {"第四者", "第4者"},      {"第三版", "第3版"},      {"第二十课", "第20课"},
+      {"第一流", "第一流"},       {"第一线", "第1线"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A place of a numeral and a counter that holds most of the counter's numerals is a name before any
+// word; the counts of the same counter with another numeral read.
+TEST(ChinesePipeline, PlacesNamedByTheirCounterStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"讲", "的故事"}, {"他去了", "。"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"三国", "三国"}, {"三国时期", "三国时期"}, {"三国人物", "三国人物"}, {"四平", "四平"}, {"四平市", "四平市"},
+      {"七国", "7国"},  {"两国", "2国"},          {"五国", "5国"},
+  };
+  checkInFrames(frames, forms);
+}
+
 TEST(ChinesePipeline, RunsThePassesInOrder) {
   check(normalize_zh, {
       // Money before the final cardinals (no grouping), fractions, times, decimals and dates.

@@ -1,0 +1,14 @@
+#pragma once
+// German shorthand the grammars read no number of, written out before them: a clock time with a
+// point that opens a range of clock times ("9.00 bis 18.00 Uhr", "9.00-18.00 Uhr" -> "9 bis 18.00
+// Uhr"; the grammars read such a time only right before "Uhr"), a count glued to "x" that says how
+// often ("3x täglich" -> "3-mal täglich") and the section sign before a number ("§ 5" -> "Paragraf
+// 5", "§§ 5-7" -> "Paragrafen 5-7").
+#include <string>
+#include <string_view>
+
+namespace textnorm::fst {
+
+std::string with_german_shorthand_written_out(std::string_view text);
+
+}  // namespace textnorm::fst
