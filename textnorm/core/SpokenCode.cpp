@@ -5,6 +5,7 @@
 #include "textnorm/itn/de/Telephone.h"
 #include "textnorm/itn/fr/Telephone.h"
 
+#include <algorithm>
 #include <string>
 
 namespace textnorm {
@@ -17,7 +18,7 @@ bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start, std::str
   // The name, a word that names it after "code" and a join, or the word for a number, "of", a kind
   // and a join: four words at most.
   std::vector<std::string> before;
-  for (std::size_t k = start >= 4 ? start - 4 : 0; k < start; ++k) before.push_back(lower(tokens[k]));
+  for (std::size_t k = start - std::min<std::size_t>(start, 4); k < start; ++k) before.push_back(lower(tokens[k]));
   return names_code(language, before);
 }
 

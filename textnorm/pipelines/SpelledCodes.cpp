@@ -71,7 +71,7 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
     // The name, a word that names it after the word for a code, and a join, or the word for a
     // number, "of", a kind and a join: four words at most.
     std::vector<std::string> before;
-    for (std::size_t k = w >= 4 ? w - 4 : 0; k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
+    for (std::size_t k = w - std::min<std::size_t>(w, 4); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
     if (!names_code(language, before)) continue;
     // The word for a number written short right before the code is written out, which the
     // grammars leave as written ("Pedido n.º 12345").
