@@ -293,6 +293,13 @@ bool isScore(const std::vector<std::string_view>& sentence, std::size_t at, cons
   return cues.before[at] && !is_counted_noun(words.code, next);
 }
 
+// Whether a pair numbers a range of a text's parts: whole numbers of at most four digits, the
+// second past the first ("3-5", "10-20").
+bool partRange(const Pair& pair) {
+  return pair.firstSide == Side::whole && pair.secondSide == Side::whole && pair.first.size() <= 4 && pair.second.size() <= 4 &&
+         std::stoi(pair.first) < std::stoi(pair.second);
+}
+
 // Two years of four digits ("1990-2000").
 bool yearPair(const Pair& pair) {
   return pair.firstSide == Side::whole && pair.secondSide == Side::whole && pair.first.size() == 4 && pair.second.size() == 4;
@@ -548,8 +555,9 @@ std::string with_read_dashed_pairs(std::string_view typed, std::string_view code
       if (back == 2) article = sentence[i - 1];
     }
     const bool plain = pair->firstSide != Side::decimal && pair->secondSide != Side::decimal;
-    // A part of a text right before the pair numbers a range of parts ("Seite 3-5 lesen").
-    const bool parts = opener == nullptr && i > 0 && listedIn(words->partWords, lowered(sentence[i - 1]));
+    // A part of a text right before the pair numbers a range of parts ("Seite 3-5 lesen"): whole
+    // numbers of at most four digits, going up.
+    const bool parts = opener == nullptr && i > 0 && listedIn(words->partWords, lowered(sentence[i - 1])) && partRange(*pair);
     // The German grammars say two years as years in their dashed form alone: the join after the
     // opener is said in the spoken text (`with_opened_year_joins`).
     if (opener != nullptr && words->code == "de" && yearPair(*pair)) {
