@@ -362,6 +362,18 @@ std::string with_bracketed_numbers_apart(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     bool parted = false;
+    // The trunk zero a country code leaves out, in brackets before the area code ("+49 (0)30
+    // 123456"), is said as the digit it is there.
+    if (text.compare(i, 3, "(0)") == 0 && i + 3 < text.size() && text[i + 3] >= '0' && text[i + 3] <= '9' && i >= 3 &&
+        text[i - 1] == ' ') {
+      std::size_t code = i - 1;
+      while (code > 0 && text[code - 1] >= '0' && text[code - 1] <= '9') --code;
+      if (code > 0 && text[code - 1] == '+' && i - 1 - code >= 1 && i - 1 - code <= 3) {
+        out += '0';
+        i += 3;
+        continue;
+      }
+    }
     if (i == 0 || blank(text[i - 1])) {
       for (const auto& [open, close] : kPairs) {
         if (text.compare(i, open.size(), open) != 0) continue;
