@@ -53,7 +53,7 @@ const std::vector<CodeWords>& tables() {
        {"code", "pin", "digicode", "référence", "réf.", "ref."},
        "code",
        {"postal", "secret"},
-       {"est", ":"},
+       {"est", "c'est", ":"},
        {"client", "commande", "facture", "référence", "ticket", "billet", "réservation", "dossier"},
        "numéro",
        {"n°", "nº", "n.°", "n.º"},
@@ -111,7 +111,9 @@ bool names_code(std::string_view language, const std::vector<std::string>& words
   const CodeWords* table = tableOf(language);
   if (table == nullptr) return false;
   std::size_t at = wordsBefore.size();
-  if (at > 0 && among(table->joins, wordsBefore[at - 1])) --at;
+  // A colon, and a join before it or alone ("PIN lautet: ...", "PIN: ...", "PIN ist ...").
+  if (at > 0 && wordsBefore[at - 1] == ":") --at;
+  if (at > 0 && wordsBefore[at - 1] != ":" && among(table->joins, wordsBefore[at - 1])) --at;
   if (at == 0) return false;
   const std::string& word = wordsBefore[at - 1];
   const std::string_view previous = at > 1 ? std::string_view(wordsBefore[at - 2]) : std::string_view();

@@ -68,10 +68,10 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
     std::size_t run = 0;
     while (run < word.size() && tn::en::isDigit(word[run])) ++run;
     if (run < kShortestCode || run > kLongestCode || !std::all_of(word.begin() + run, word.end(), isClosingMark)) continue;
-    // The name, a word that names it after the word for a code, and a join, or the word for a
-    // number, "of", a kind and a join: four words at most.
+    // The name, a word that names it after the word for a code, a join and a colon, or the word
+    // for a number, "of", a kind, a join and a colon: five words at most.
     std::vector<std::string> before;
-    for (std::size_t k = w - std::min<std::size_t>(w, 4); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
+    for (std::size_t k = w - std::min<std::size_t>(w, 5); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
     if (!names_code(language, before)) continue;
     // The word for a number written short right before the code is written out, which the
     // grammars leave as written ("Pedido n.º 12345").
