@@ -144,7 +144,7 @@ TEST(ClassGrammars, TelephoneAndSerial) {
                            // A date is no group of a telephone number.
                            {"2021-03-07 31", "-"}, {"31 2021-03-07", "-"}, {"2021-03-07", "-"},
                            {"2021-13-07 31", "two zero two one, one three, zero seven, three one"}});
-  check(serial::parse, {{"AB-CD", "-"}, {"ab cd", "-"}, {"AB-12", "AB-twelve"}, {"A123", "A one two three"}, {"A100", "A one hundred"},
+  check(serial::parse, {{"AB-CD", "-"}, {"ab cd", "-"}, {"AB-12", "AB-twelve"}, {"A123", "A one two three"}, {"AB12CD", "AB twelve CD"}, {"AB123CD", "AB one two three CD"}, {"A100", "A one hundred"},
                         {"4500", "four thousand five hundred"}, {"04500", "zero four five zero zero"},
                         {"60/s", "sixty per S"}, {"X0", "-"}, {"X1", "-"}, {"X2", "-"}, {"X3", "X three"}, {"A 1", "-"}, {"A,1", "-"},
                         {"ABC", "-"}, {"#5", "hash five"}, {"12345", "one two three four five"}, {"AB", "-"},
@@ -643,7 +643,7 @@ TEST(ClassGrammars, WhitelistAddressWord) {
                            {"Inc.", "incorporated"}, {"Corp.", "corporation"}, {"Ltd.", "limited"}, {"Co.", "company"},
                            {"approx.", "approximately"}, {"ssn", "SSN"}});
   check(whitelist::parse, {{"Dr.", "doctor"}, {"dr.", "-"}, {" Mr. ", "mister"}, {"tv", "TV"}, {"TV", "-"},
-                           {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"9/11", "nine eleven"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
+                           {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"9/11", "nine eleven"}, {"7/11", "seven eleven"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
                            {"No. x", "-"}, {"No.5", "-"},
                            {"#1", "number one"}, {"#007", "number zero zero seven"}, {"#", "-"}, {"#a", "-"}, {"#1a", "-"}, {"#-1", "-"}, {"St. Louis", "saint Louis"}, {"St. The", "Street. The"}, {"St. It", "Street. It"}, {"St The", "-"}, {"St. Then", "Street. Then"}, {"St \xC3\x89loi", "saint \xC3\x89loi"}, {"St \xC3\x80ngel", "saint \xC3\x80ngel"}, {"St \xC3\xA0ngel", "-"},
                            {"St. Paul Street", "-"}, {"St. louis", "-"}, {"St Zurich", "saint Zurich"}, {"St Anne", "saint Anne"}, {"U.S.A.", "USA"}, {"U.K.", "UK"}, {"U. S.", "US"},
