@@ -856,7 +856,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const std::string next = tn::en::lowerAscii(tokens[end].text);
       return next == "cents" || next == "cent" ||
              (end > start + 2 && isEnglishNumberWord(tn::en::lowerAscii(tokens[end - 1].text)) &&
-              countGoesOn(tokens, end, isEnglishNumberWord));
+              countGoesOn(tokens, end, isEnglishNumberWord) && !amount_joined_at(tokens, start, end, written));
     };
     while (match && match->priority == kMoneyPriority && centsGoOn(match->end)) match = search(tokens, start, match->end - 1);
     if (const auto cut = match && match->priority == kMoneyPriority
@@ -991,8 +991,26 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     }
     // The hour and minutes before a street are the house's number ("one twenty three main street"
     // is "123 main street"), and after a label noun its number ("room three oh four"), read as "one
-    // twenty three" is read digit group by digit group.
-    if (match && match->priority == kTimePriority && (namesStreet(tokens, match->end) || afterLabelNoun(tokens, start))) {
+    // twenty three" is read digit group by digit group. So are an hour and minutes said with
+    // nothing that asks for a clock ("a seven forty seven landed" is "a 747 landed", "give me two
+    // fifty" "give me 250"): a time word or a word of when right before them, or "the time is",
+    // a verb of when something is due, a period, a zone, a day or "o'clock" with them, or a text
+    // that is the clock alone make them a time.
+    const bool plainClock = match && match->priority == kTimePriority && match->written.size() == 5 && match->written[2] == ':';
+    const auto timeIsBefore = [&] {
+      if (start < 2) return false;
+      const std::string verb = tn::en::lowerAscii(tokens[start - 1].text);
+      return (verb == "is" || verb == "was") && tn::en::lowerAscii(tokens[start - 2].text) == "time";
+    };
+    // The first bound of a range of times is one too ("seven thirty to nine p m").
+    const auto boundOfRange = [&] {
+      if (!match || match->end >= n) return false;
+      const std::string next = tn::en::lowerAscii(tokens[match->end].text);
+      return next == "to" || next == "until" || next == "till";
+    };
+    const bool uncued = plainClock && !time_word_before(tokens, start) && !clockCueBefore(tokens, start) && !happensBefore &&
+                        !timeIsBefore() && !boundOfRange() && !(start == 0 && match->end == n);
+    if (match && match->priority == kTimePriority && (namesStreet(tokens, match->end) || afterLabelNoun(tokens, start) || uncued)) {
       const std::string span = join_span(tokens, start, match->end);
       if (auto number = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number_aviation)) {
         match->written = std::move(*number);

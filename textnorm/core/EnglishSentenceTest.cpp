@@ -296,6 +296,24 @@ TEST_F(English, AYearSaidInPairsIsTheYearInEveryFrame) {
                 {"twenty-twenty", "2020"}, {"eleven sixty-six", "1166"}, {"nineteen oh nine", "1909"}});
 }
 
+// An hour word and minutes are a clock time where something asks for one: a time word or a word of
+// when right before them, "the time is", a verb of when something is due, a period or "o'clock"
+// with them, a range's second time after them, or nothing around them at all; elsewhere they are
+// a number, read digit group by digit group.
+TEST_F(English, AnHourAndMinutesWithoutAClockCueAreANumber) {
+  const Forms clocks = {{"seven forty seven", "07:47"}, {"two fifty", "02:50"}, {"one oh five", "01:05"}, {"nine oh nine", "09:09"}};
+  const Forms numbers = {{"seven forty seven", "747"}, {"two fifty", "250"}, {"one oh five", "105"}, {"nine oh nine", "909"}};
+  expectFramed({{"a ", " landed"}, {"the score was ", ""}, {"give me ", ""}, {"we sold ", " of them"}, {"it is ", " now"}}, numbers);
+  expectFramed({{"", ""}, {"at ", ""}, {"meet me at ", " please"}, {"by ", ""}, {"until ", ""}, {"till ", " then"}, {"from ", " on"},
+                {"before ", ""}, {"after ", ""}, {"since ", ""}, {"around ", ""}, {"the time is ", ""}, {"the time was ", "."},
+                {"the train leaves ", ""}, {"the shop opens ", " daily"}},
+               clocks);
+  expectFramed({{"open ", " daily"}, {"we work ", ""}},
+               {{"seven forty seven to nine p m", "07:47 to 09:00 p.m."}, {"two fifty until five", "02:50 until 5"}});
+  expectFramed({{"a ", " landed"}, {"give me ", ""}},
+               {{"seven forty seven p m", "07:47 p.m."}, {"two fifty a m", "02:50 a.m."}, {"seven o'clock", "07:00"}});
+}
+
 // An hour and minutes after a label noun are its number, for each label.
 TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
   const char* labels[] = {"room",     "gate",    "flight",   "page",    "bus",     "route",   "platform", "track",
@@ -307,7 +325,7 @@ TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
     const std::string text = std::string("go to ") + label + " two oh one now";
     EXPECT_EQ(english(text), std::string("go to ") + label + " 201 now") << text;
   }
-  EXPECT_EQ(english("go to the two oh one now"), "go to the 02:01 now");
+  EXPECT_EQ(english("go there at two oh one now"), "go there at 02:01 now");
 }
 
 // "N to M" after "from" is a range, with a period or a zone too; "a quarter" or "minutes" before
@@ -586,7 +604,7 @@ TEST_F(English, ATensAndUnitsDenominatorIsOneNumber) {
   const Forms forms = {{"one twenty fifth", "1/25"},     {"one thirty second", "1/32"},   {"one sixty fourth", "1/64"},
                        {"three sixty fourths", "3/64"},  {"one twenty first", "1/21"},    {"one ninety ninth", "1/99"},
                        {"five twenty thirds", "5/23"},   {"one thirtieth", "1/30"},       {"one hundred twenty fifth", "125th"},
-                       {"two twenty first", "2 21st"},   {"five thirty seconds", "05:30 seconds"}};
+                       {"two twenty first", "2 21st"},   {"five thirty seconds", "530 seconds"}};
   expectFramed({{"", " of the class"}, {"play a ", " note"}}, forms);
   expectFramed({{"the ", " anniversary"}}, {{"one twenty fifth", "125th"},
                                             {"one twenty second", "122nd"}, {"one twenty third", "123rd"}});
@@ -611,7 +629,8 @@ TEST_F(English, AShortPriceAfterAWordOfPaying) {
   const Forms prices = {{"three fifty", "3.50"},       {"four ninety nine", "4.99"}, {"twelve fifteen", "12.15"},
                         {"ten oh five", "10.05"},      {"twenty five fifty", "25.50"}, {"three ten", "3.10"}};
   expectFramed({{"it costs ", ""}, {"i paid ", " for it"}, {"they charged ", "."}, {"the pen is priced ", " today"}}, prices);
-  expectFramed({{"it weighs ", ""}, {"the bus at ", ""}}, {{"three fifty", "03:50"}});
+  expectFramed({{"it weighs ", ""}}, {{"three fifty", "350"}});
+  expectFramed({{"the bus at ", ""}}, {{"three fifty", "03:50"}});
   expectFramed({{"i paid ", ""}}, {{"one two three", "123"}, {"three fifty dollars", "$350"},
                                 {"three fifty five", "3.55"}});
 }

@@ -4,6 +4,7 @@
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/WordList.h"
+#include "textnorm/tn/en/Address.h"
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Decimal.h"
@@ -271,6 +272,45 @@ bool digitByDigitCue(const std::vector<Pretoken>& tokens, std::size_t start) {
   return at > 0 && listed(kDigitByDigitWords, lowered(tokens[at - 1]));
 }
 
+// Words of a code or an account whose number, of five digits or more, is said digit by digit
+// ("Your order 12345678 shipped", "Zip 90210"), beside those of `kDigitByDigitWords` and the
+// telephone words.
+constexpr std::string_view kCodeWords[] = {"order",   "orders",  "zip",       "zipcode", "postcode", "account",
+                                           "flight",  "invoice", "ticket",    "tracking", "reference", "ref",
+                                           "serial",  "id",      "booking",   "confirmation", "policy", "member",
+                                           "customer", "case",   "receipt",   "transaction", "item",  "model",
+                                           "part",    "batch",   "lot",       "voucher",  "card",     "license",
+                                           "licence", "registration", "claim"};
+
+// Whether the digits at `start` are a code's: a word of a code or a telephone word right before
+// them, or before "is", "was" or ":" right before them ("My account number is 12345678", "Call
+// 12345"), "no." ("Order no. 12345"), or a state's two capitals right before them ("IL 62704").
+bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  std::size_t at = start;
+  if (at > 0 && (lowered(tokens[at - 1]) == "is" || lowered(tokens[at - 1]) == "was" || tokens[at - 1].text == ":")) --at;
+  if (at == 0) return false;
+  const std::string word = lowered(tokens[at - 1]);
+  if (word == "." && at > 1 && lowered(tokens[at - 2]) == "no") return true;
+  if (listed(kCodeWords, word) || listed(kDigitByDigitWords, word) || listed(kTelephoneWords, word)) return true;
+  const std::string& written = tokens[at - 1].text;
+  return at == start && written.size() == 2 && std::all_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// Whether the name of a street follows the tokens before `end`: up to four capitalised words and
+// a street's suffix ("Main St", "North Oak Avenue"), whose number is a house's.
+bool streetAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
+  const auto& suffixes = tn::en::address::street_suffixes();
+  for (std::size_t k = end; k < tokens.size() && k <= end + 4 && !tokens[k].separator.empty(); ++k) {
+    const std::string word = quillory::text::toLower(tokens[k].text);
+    const bool suffix = suffixes.count(word) != 0 || std::any_of(suffixes.begin(), suffixes.end(), [&](const auto& entry) {
+                          return quillory::text::toLower(std::string(entry.second)) == word;
+                        });
+    if (suffix) return k > end;
+    if (!capitalisedName(tokens[k].text)) return false;
+  }
+  return false;
+}
+
 // Whether `word`, as written, is a plural noun a count stands before ("people", "tickets",
 // "days"), no singular word of time ("the 1999 season", "year").
 bool pluralCountedNoun(std::string_view word) {
@@ -363,12 +403,17 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
       !listed(kYearWordsBefore, before) && !is_determiner("en", before, false) && tn::en::date::parse(text)) {
     return tn::en::cardinal::parse(text);
   }
-  // Five digits or more, a number's and not a code's (no leading zero), are a count before a
-  // plural noun they count ("I walked 10000 steps", "150000 people"); with no such noun after them
-  // they stay a digit string ("The code is 12345").
-  if (text.size() >= 5 && text.size() <= 18 && text[0] != '0' && tn::en::allDigits(text) &&
-      pluralCountedNoun(wordAfter(tokens, end))) {
-    return tn::en::number_to_words_and(std::stoull(text));
+  // Five digits or more, a number's (no leading zero), are a count before a plural noun they count
+  // ("I walked 10000 steps") and in running text ("The stadium holds 80000 fans", "He earns 50000
+  // a year", "A population of 12345."); after a word of a code or a telephone word they are a
+  // code's, said digit by digit ("Your order 12345678 shipped", "Call 12345"), and before a
+  // street's name or where no word stands around them their shape reads them.
+  if (text.size() >= 5 && text.size() <= 18 && text[0] != '0' && tn::en::allDigits(text)) {
+    const bool counts = pluralCountedNoun(wordAfter(tokens, end));
+    const bool alone = start == 0 && wordAfter(tokens, end).empty();
+    if (counts || (!alone && !codeBefore(tokens, start) && !streetAfter(tokens, end))) {
+      return tn::en::number_to_words_and(std::stoull(text));
+    }
   }
   if (tn::en::time::parse(text)) {
     if (auto ratio = tn::en::ratio::parse(text); ratio && ratioCue(tokens, start, end, true)) return ratio;

@@ -602,9 +602,11 @@ inline SpokenCases year_then_count_cases() {
   return cases;
 }
 
-// Five digits or more are a count before a plural noun they count, whatever stands before them
-// (no word makes them a year); before another word, alone, with a leading zero or after a word of
-// a code they are a digit string.
+// Five digits or more are a count in running text, before a plural noun they count whatever stands
+// before them (no word makes them a year) and beside any other word; alone, with a leading zero,
+// or after a word of a code or a telephone word (right before them, or before "number", "no.",
+// "is", "was" or ":") they are a digit string, as after a state's two capitals and before a
+// street's name.
 inline SpokenCases long_count_cases() {
   const std::pair<std::string, std::string> forms[] = {
       {"10000", "ten thousand"},
@@ -617,9 +619,15 @@ inline SpokenCases long_count_cases() {
                              "nine hundred and ninety nine"}};
   const std::pair<std::string, std::string> counted[] = {
       {"I walked ", " steps today."}, {"The city has ", " people."}, {"In ", " years"}, {"the ", " runners"},
-      {"Order ", " units now."}, {"", " cars"}, {"It costs ", " dollars."}};
+      {"Order ", " units now."}, {"", " cars"}, {"It costs ", " dollars."}, {"The stadium holds ", " fans."},
+      {"Up to ", " rpm."}, {"It has ", " mAh."}, {"A population of ", "."}, {"He earns ", " a year."},
+      {"Only ", " left!"}, {"There were ", "."}, {"the ", " season"}, {"We have ", "."}, {"", " left"},
+      {"Your order is ", " units"}};
   const std::pair<std::string, std::string> digits[] = {
-      {"The code is ", "."}, {"", ""}, {"There were ", "."}, {"Call ", " now."}, {"PIN ", " people"}, {"the ", " season"}};
+      {"The code is ", "."}, {"", ""}, {"", "."}, {"Call ", " now."}, {"PIN ", " people"}, {"Your order ", " shipped."},
+      {"Zip ", "."}, {"My account number is ", "."}, {"Order no. ", " is late."}, {"Flight ", " left."},
+      {"tracking number: ", ""}, {"Invoice ", " is due."}, {"Springfield, IL ", ""}, {"My ID was ", "."},
+      {"He lives at ", " Main Street now."}, {"We moved to ", " North Oak Avenue."}};
   const auto oneByOne = [](const std::string& written) {
     static const char* const kDigits[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
     std::string said;
@@ -634,6 +642,49 @@ inline SpokenCases long_count_cases() {
   for (const std::string written : {"01234", "00100"}) {
     cases.emplace_back("We had " + written + " people.", "We had " + oneByOne(written) + " people.");
   }
+  return cases;
+}
+
+// The signs both roads say before they read the numbers beside them: a fraction of one character
+// at the start of a word or after a whole number, a plus-minus sign before a number, a
+// multiplication sign between two numbers, and the typographic apostrophe that begins a year
+// written short; each beside a letter, or the apostrophe opening a quote it closes, stays.
+inline SpokenCases written_sign_cases() {
+  struct Fraction {
+    std::string written, alone, mixed;
+  };
+  const Fraction fractions[] = {
+      {"\u00BD", "one half", "two and a half"},         {"\u00BC", "one quarter", "two and one quarter"},
+      {"\u00BE", "three quarters", "two and three quarters"}, {"\u2153", "one third", "two and one third"},
+      {"\u2154", "two thirds", "two and two thirds"},   {"\u2155", "one fifth", "two and one fifth"},
+      {"\u2156", "two fifths", "two and two fifths"},   {"\u2157", "three fifths", "two and three fifths"},
+      {"\u2158", "four fifths", "two and four fifths"}, {"\u2159", "one sixth", "two and one sixth"},
+      {"\u215A", "five sixths", "two and five sixths"}, {"\u2150", "one seventh", "two and one seventh"},
+      {"\u215B", "one eighth", "two and one eighth"},   {"\u215C", "three eighths", "two and three eighths"},
+      {"\u215D", "five eighths", "two and five eighths"}, {"\u215E", "seven eighths", "two and seven eighths"},
+      {"\u2151", "one ninth", "two and one ninth"},     {"\u2152", "one tenth", "two and one tenth"}};
+  SpokenCases cases;
+  for (const auto& [written, alone, mixed] : fractions) {
+    cases.emplace_back("It took 2" + written + " hours.", "It took " + mixed + " hours.");
+    cases.emplace_back("Add " + written + " cup.", "Add " + alone + " cup.");
+    cases.emplace_back("(" + written + ")", "(" + alone + ")");
+    cases.emplace_back("size x" + written, "size x" + written);
+  }
+  cases.insert(cases.end(), {{"Back in \u201999 it rained.", "Back in ninety nine it rained."},
+                             {"The \u201980s were loud.", "The eighties were loud."},
+                             {"Summer of \u201969.", "Summer of sixty nine."},
+                             {"(\u201908)", "(oh eight)"},
+                             {"He said \u201999\u2019 twice.", "He said \u2019ninety nine\u2019 twice."},
+                             {"I said \u201910:30\u2019.", "I said \u2019ten thirty\u2019."},
+                             {"a \u2019999 b", "a \u2019999 b"},
+                             {"It\u2019s 5 o\u2019clock.", "It\u2019s five o\u2019clock."},
+                             {"It's \u00B12 degrees.", "It's plus or minus two degrees."},
+                             {"Within \u00B1 5 kg.", "Within plus or minus five kilograms."},
+                             {"a \u00B1x b", "a \u00B1x b"},
+                             {"5\u00D73 is 15.", "five times three is fifteen."},
+                             {"Take 5 \u00D7 3 now", "Take five times three now"},
+                             {"a\u00D73 b", "a\u00D73 b"},
+                             {"x 5\u00D7y", "x 5\u00D7y"}});
   return cases;
 }
 

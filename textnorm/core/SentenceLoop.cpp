@@ -344,6 +344,9 @@ bool writtenAsAmount(std::string_view written) {
 // The words that join an amount's hundredths to it ("and", "und", "y", "con", "et").
 constexpr std::string_view kMinorJoiners[] = {"and", "und", "y", "con", "et"};
 
+// The words that join two amounts ("five dollars fifty and six dollars", "cinq euros ou six euros").
+constexpr std::string_view kAmountJoiners[] = {"and", "or", "und", "oder", "y", "o", "et", "ou"};
+
 // Where the amount read at [start, match.end) is followed by a count of its minor unit that the
 // amount could not take ("fünf euro hundert cent": hundredths past 99), the end of that unit: the
 // whole stays as said, never half read ("€5 100 cent"). Nothing where no such count follows.
@@ -946,6 +949,34 @@ bool minus_between_numbers(const std::vector<Pretoken>& tokens, std::size_t star
   return isDigits(before) || isNumberWord(before);
 }
 
+bool amount_joined_at(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t at, const SpanClassifier& classify) {
+  if (at >= tokens.size() || tokens[at].separator.empty() || !listed(kAmountJoiners, quillory::text::toLower(tokens[at].text))) {
+    return false;
+  }
+  // A word and its plural are one currency's ("pound", "pounds").
+  const auto singular = [&](std::size_t k) {
+    std::string word = quillory::text::toLower(tokens[k].text);
+    if (word.size() > 1 && word.back() == 's') word.pop_back();
+    return word;
+  };
+  // The amount after it takes its currency word within its first three words ("six dollars",
+  // "two dollars ten", "dos euros con diez"), written with its sign or said with the currency word
+  // of the amount before ("three pounds" after "two pounds twenty").
+  for (std::size_t to = at + 3; to <= std::min(tokens.size(), at + 4); ++to) {
+    const std::string span = join_span(tokens, at + 1, to);
+    const auto written = classify(span);
+    if (written && acceptable(*written, span) && writtenAsAmount(*written)) return true;
+    // A number before the currency word of the amount before, which alone may be no amount.
+    const std::string count = join_span(tokens, at + 1, to - 1);
+    const auto number = classify(count);
+    if (!number || !acceptable(*number, count)) continue;
+    for (std::size_t k = start + 1; k < at; ++k) {
+      if (singular(k) == singular(to - 1)) return true;
+    }
+  }
+  return false;
+}
+
 std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                                   std::string_view language, const NumberWordTest& isNumberWord,
                                                   const SpanClassifier& classify) {
@@ -977,6 +1008,11 @@ std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& t
     --from;
   }
   if (from == end || numberAt(from - 1)) return std::nullopt;
+  // A joiner inside that number that goes on in an amount of its own ends the amount before it
+  // ("two pounds twenty | and three pounds").
+  for (std::size_t k = from + 1; k < end; ++k) {
+    if (amount_joined_at(tokens, start, k, classify)) return k;
+  }
   // The count is the longest end of that number that reads as one ("fifty three" of "five dollars
   // fifty three", "drei" of "fünf Euro zwanzig drei"); the amount keeps the words before it.
   while (from + 1 < end && !isNumberWord(quillory::text::toLower(join_span(tokens, from, end)))) ++from;
@@ -999,6 +1035,7 @@ std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& t
     const auto count = itn::de::cardinal::words_to_number(quillory::text::toLower(join_span(tokens, from, end)));
     return count && *count < 10;
   };
+  if (end == match.end && amount_joined_at(tokens, start, end, classify)) return std::nullopt;
   bool counts = (end == match.end && isNumberWord(next)) ||
                 is_counted_noun(language, language == "de" ? std::string_view(tokens[end].text) : std::string_view(next)) ||
                 (language == "de" && is_german_counted_by_small_number(tokens[end].text) && belowTen());

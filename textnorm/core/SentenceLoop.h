@@ -199,6 +199,13 @@ bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const
 bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                   std::string_view language, const NumberWordTest& isNumberWord);
 
+// Whether a joiner of two amounts at `at` ("and", "or", "und", "oder", "y", "o", "et", "ou") goes
+// on in an amount of its own that `classify` writes with its currency sign, or that ends in the
+// currency word of the amount from `start` ("... fifty and six dollars", "two pounds twenty and
+// three pounds"): the number before the joiner is then the hundredths of the amount before it, no
+// count that goes on past the joiner ("five dollars fifty and six dollars" is "$5.50 and $6").
+bool amount_joined_at(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t at, const SpanClassifier& classify);
+
 // Where a match from `start` is an amount (written with a currency sign) that ends in a number
 // said after its currency word, alone or after "and", "und", "y", "con" or "et" ("five dollars
 // three", "fünf Euro drei", "cinco euros con tres"), and that number counts the word after the

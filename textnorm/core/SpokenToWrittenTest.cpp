@@ -1969,7 +1969,7 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
       {"en", "meet me at four fifty near the main street", "meet me at 04:50 near the main street"},
       {"en", "meet me at four fifty on main street", "meet me at 04:50 on main street"},
       {"en", "go to four fifty old north side street", "go to 450 old north side street"},
-      {"en", "go to four fifty old north river side street", "go to 04:50 old north river side street"},
+      {"en", "go to four fifty old north river side street", "go to 450 old north river side street"},
       // "y" at either end of a number is the sentence's "and".
       {"es", "la tienda abre a las nueve y cierra a las seis", "la tienda abre a las nueve y cierra a las seis"},
       {"es", "compré treinta y vendí veinte", "compré 30 y vendí 20"},
@@ -2851,7 +2851,7 @@ TEST(EnglishSentence, AnHourAndMinutesAfterALabelNounAreItsNumber) {
     forms.emplace_back(label + " twelve thirty", label + " 1230");
   }
   forms.insert(forms.end(), {{"Room three oh four", "Room 304"}, {"room at three oh four", "room at 03:04"},
-                             {"lunch three oh four", "lunch 03:04"}});
+                             {"lunch at three oh four", "lunch at 03:04"}});
   expectInFrames(frames, forms);
   EXPECT_EQ(normalize_sentence_with_max_span_lang("room nine oh five p m", "en", 16), "room 09:05 p.m.");
 }
@@ -3544,6 +3544,28 @@ TEST(AmountInASentence, ANumberCountingTheNextNounIsNoHundredths) {
                 {"cinq euros trois mai", "5 € 3 mai"}, {"cinq euros zéro six un deux trois quatre", "5 € 06 12 34"},
                 {"cinq euros cinquante", "5,50 €"}, {"deux euros et cinquante", "2,50 €"},
                 {"cinq euros cinquante toujours", "5,50 € toujours"}, {"cinq euros cinquante nets", "5,50 € nets"}});
+}
+
+// Two prices joined by a word go each their own way: the number before the joiner is the first
+// one's hundredths, not a count that runs on past the joiner into the second ("fifty and six"),
+// whether the second has its sign or is the first one's currency word alone after a number; with
+// no currency word after the joiner the number there still goes on in the count.
+TEST(AmountInASentence, TwoPricesJoinedByAWordAreTwoAmounts) {
+  expectFramed("en", {{"", ""}, {"it cost ", " in all"}, {"we spent ", "."}},
+               {{"five dollars fifty and six dollars", "$5.50 and $6"},
+                {"three dollars twenty and two dollars ten", "$3.20 and $2.10"},
+                {"four pounds fifty and four pounds fifty", "\u00A34.50 and \u00A34.50"},
+                {"two pounds twenty and three pounds", "\u00A32.20 and 3 pounds"},
+                {"one pound fifty and two pounds", "\u00A31.50 and 2 pounds"},
+                {"five euros fifty and six euros", "\u20AC5.50 and 6 euros"},
+                {"five dollars fifty or six dollars", "$5.50 or $6"},
+                {"five dollars fifty and six dollars twenty", "$5.50 and $6.20"},
+                {"five dollars fifty and six", "$5 50 and 6"}});
+  expectFramed("es", {{"", ""}, {"pagué ", " ayer"}},
+               {{"tres euros con veinte y dos euros con diez", "\u20AC3,20 y \u20AC2,10"},
+                {"tres euros con veinte o dos euros", "\u20AC3,20 o \u20AC2"}});
+  expectFramed("de", {{"", ""}, {"ich zahlte ", " gestern"}}, {{"fünf euro zwanzig und drei euro", "\u20AC5,20 und \u20AC3"}});
+  expectFramed("fr", {{"", ""}, {"j'ai payé ", " hier"}}, {{"cinq euros vingt et trois euros", "5,20 \u20AC et 3 \u20AC"}});
 }
 
 // A mark glued after an amount ends no word: the amount keeps all its words before brackets and

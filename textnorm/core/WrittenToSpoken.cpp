@@ -230,10 +230,18 @@ std::size_t ellipsisAt(std::string_view text, std::size_t at) {
 }
 }  // namespace
 
+// The fractions of one character, with the digits and slash that write them.
+constexpr std::pair<std::string_view, std::string_view> kVulgarFractions[] = {
+    {"\u00BD", "1/2"}, {"\u00BC", "1/4"}, {"\u00BE", "3/4"}, {"\u2153", "1/3"}, {"\u2154", "2/3"},
+    {"\u2155", "1/5"}, {"\u2156", "2/5"}, {"\u2157", "3/5"}, {"\u2158", "4/5"}, {"\u2159", "1/6"},
+    {"\u215A", "5/6"}, {"\u2150", "1/7"}, {"\u215B", "1/8"}, {"\u215C", "3/8"}, {"\u215D", "5/8"},
+    {"\u215E", "7/8"}, {"\u2151", "1/9"}, {"\u2152", "1/10"}};
+
 std::string with_plain_number_marks(std::string_view original) {
   const std::string grouped = with_joined_blank_groups(original, kEnglishGroupMarks);
   const std::string_view text = grouped;
   constexpr std::string_view kEnDash = "\xE2\x80\x93", kEmDash = "\xE2\x80\x94", kMinus = "\xE2\x88\x92";
+  constexpr std::string_view kPlusMinus = "\xC2\xB1", kTimes = "\xC3\x97", kRightQuote = "\xE2\x80\x99";
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   std::string out;
@@ -276,6 +284,56 @@ std::string with_plain_number_marks(std::string_view original) {
     if (text[i] == '~' && i + 1 < text.size() && isDigit(text[i + 1]) && (i == 0 || blank(text[i - 1]))) {
       out += "about ";
       continue;
+    }
+    const bool wordStarts = i == 0 || blank(text[i - 1]) || std::string_view("([{\"").find(text[i - 1]) != std::string_view::npos;
+    // A plus-minus sign before a number, glued to it or not, is said "plus or minus" ("±2").
+    if (text.compare(i, kPlusMinus.size(), kPlusMinus) == 0) {
+      const std::size_t next = i + kPlusMinus.size();
+      const std::size_t number = next < text.size() && text[next] == ' ' ? next + 1 : next;
+      if (number < text.size() && isDigit(text[number])) {
+        out += "plus or minus ";
+        i = number - 1;
+        continue;
+      }
+    }
+    // A multiplication sign between two numbers, glued or not, is said "times" ("5×3", "5 × 3").
+    if (text.compare(i, kTimes.size(), kTimes) == 0) {
+      const std::size_t next = i + kTimes.size();
+      const std::size_t number = next < text.size() && text[next] == ' ' ? next + 1 : next;
+      const bool digitBefore = (!out.empty() && isDigit(out.back())) ||
+                               (out.size() > 1 && out.back() == ' ' && isDigit(out[out.size() - 2]));
+      if (digitBefore && number < text.size() && isDigit(text[number])) {
+        if (out.back() != ' ') out += ' ';
+        out += "times ";
+        i = number - 1;
+        continue;
+      }
+    }
+    // A fraction of one character is written with its slash, a blank parting it from a whole
+    // number before it, as the fraction classes read it ("2½" is "2 1/2", "¾" "3/4").
+    if (const auto fraction = std::find_if(std::begin(kVulgarFractions), std::end(kVulgarFractions),
+                                           [&](const auto& f) { return text.compare(i, f.first.size(), f.first) == 0; });
+        fraction != std::end(kVulgarFractions) && (out.empty() || isDigit(out.back()) || wordStarts)) {
+      if (!out.empty() && isDigit(out.back())) out += ' ';
+      out += fraction->second;
+      i += fraction->first.size() - 1;
+      continue;
+    }
+    // The typographic apostrophe that begins a year written short is the apostrophe ("’99",
+    // "’80s"); one after a letter, or before more than the year ("’99’", "’10:30’"), stays.
+    if (text.compare(i, kRightQuote.size(), kRightQuote) == 0 && wordStarts) {
+      const std::size_t digits = i + kRightQuote.size();
+      // The word ends after the two digits, or after an "s" of a decade: a blank or a closing mark.
+      const auto ends = [&](std::size_t at) {
+        return at == text.size() || blank(text[at]) || std::string_view(".,;!?)]}\"").find(text[at]) != std::string_view::npos;
+      };
+      const bool twoDigits = digits + 1 < text.size() && isDigit(text[digits]) && isDigit(text[digits + 1]);
+      const std::size_t after = digits + 2;
+      if (twoDigits && (ends(after) || (text[after] == 's' && ends(after + 1)))) {
+        out += '\'';
+        i += kRightQuote.size() - 1;
+        continue;
+      }
     }
     out += text[i];
     if (blank(text[i])) wordStart = out.size();

@@ -29,7 +29,10 @@ std::string tn_with_cued_readings(std::string_view text);
 // The text with each en or em dash that joins a number to the number after it written "-", the dash
 // both roads read as "to" or keep between numbers ("3\u20134 km", "1990\u20132000", "$5\u201310",
 // "9am\u20135pm"), each minus sign right before a digit written "-" ("\u22125"), and a tilde
-// before a number at the start of a word said "about" ("~20"); a dash with blanks around it is
+// before a number at the start of a word said "about" ("~20"), a plus-minus sign before a number
+// said "plus or minus" ("±2"), a multiplication sign between numbers "times" ("5×3"), a fraction
+// of one character written with its slash ("2½" as "2 1/2"), and the typographic apostrophe that
+// begins a year written short as the apostrophe ("’99"); a dash with blanks around it is
 // the sentence's and stays, and one glued to a word on either side, as an ellipsis, is parted
 // from it by a marked blank ("5 kg\u2014heavy", "then...5"), which `with_glued_dashes` takes out
 // of the spoken text again; thousands parted by single blanks written with commas ("21 000"), and
