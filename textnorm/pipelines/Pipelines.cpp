@@ -324,7 +324,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     static const ScoreWords kScores{{std::begin(core::kChineseScoreCuesBefore), std::end(core::kChineseScoreCuesBefore)},
                                    {std::begin(core::kChineseScoreCuesAfter), std::end(core::kChineseScoreCuesAfter)},
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
-    static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩"},
+    static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩", "用了", "花了", "跑了"},
                                           {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}, "小时", "分", "秒"};
     const std::string ascii = withDurations(withDottedGroups(withAsciiDigits(text)), kDurations);
     const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(ascii, "到"), kChineseSigns), false, "分之");
