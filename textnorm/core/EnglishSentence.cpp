@@ -51,6 +51,7 @@ constexpr std::uint8_t kTimePriority = 85;
 constexpr std::uint8_t kMoneyPriority = 95;
 constexpr std::uint8_t kSharedScalePriority = 91;
 constexpr std::uint8_t kOrdinalPriority = 75;
+constexpr std::uint8_t kCardinalPriority = 70;
 constexpr std::uint8_t kTelephonePriority = 88;
 constexpr std::uint8_t kFractionPriority = 78;
 
@@ -166,35 +167,42 @@ bool namesStreet(const std::vector<Pretoken>& tokens, std::size_t from) {
   return false;
 }
 
-// Whether the one-word ordinal at `start` is part of a fixed phrase, where it names no place in
-// an order but a manner, a time or a kind ("at first", "at first glance", "first of all", "first
-// aid", "second hand", "second nature"): it stays a word. A place in an order keeps its digits
-// ("the first of may", "first place", "at first street").
-bool ordinalOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
-  if (match.priority != kOrdinalPriority || match.end != start + 1) return false;
+// Whether the one-word ordinal or "one" at `start` is part of a fixed phrase, where it names no
+// place in an order or count but a manner, a time or a kind ("at first", "at first glance", "first
+// of all", "first aid", "second hand", "second to none", "at one point", "back to square one", "one
+// on one"): it stays a word. A place in an order keeps its digits ("the first of may", "first
+// place", "at first street"), a count its digit ("he scored one point").
+bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  if ((match.priority != kOrdinalPriority && match.priority != kCardinalPriority) || match.end != start + 1) return false;
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
   struct Phrase {
-    std::string_view ordinal;
-    std::initializer_list<std::string_view> after;
+    std::string_view word;
+    std::initializer_list<std::string_view> before, after;
   };
-  // The phrases by the words after the ordinal; after "at" the ordinal is one whatever follows
-  // but a street ("at first i was scared").
+  // The phrases by the words before and after the word; after "at" an ordinal is one whatever
+  // follows but a street ("at first i was scared").
   static const Phrase kPhrases[] = {
-      {"first", {"of", "all"}}, {"first", {"and", "foremost"}}, {"first", {"aid"}}, {"first", {"hand"}},
-      {"first", {"class"}},     {"first", {"name"}},            {"first", {"lady"}}, {"first", {"thing"}},
-      {"second", {"hand"}},     {"second", {"nature"}},         {"second", {"thoughts"}}, {"second", {"guess"}},
-      {"second", {"fiddle"}},   {"second", {"wind"}}};
-  static constexpr std::string_view kAtLooks[] = {"glance", "sight", "look", "light"};
+      {"first", {}, {"of", "all"}},    {"first", {}, {"and", "foremost"}}, {"first", {}, {"aid"}},
+      {"first", {}, {"hand"}},         {"first", {}, {"class"}},           {"first", {}, {"name"}},
+      {"first", {}, {"lady"}},         {"first", {}, {"thing"}},           {"first", {}, {"come"}},
+      {"first", {}, {"served"}},       {"second", {}, {"hand"}},           {"second", {}, {"nature"}},
+      {"second", {}, {"thoughts"}},    {"second", {}, {"guess"}},          {"second", {}, {"fiddle"}},
+      {"second", {}, {"wind"}},        {"second", {}, {"to", "none"}},     {"second", {"on"}, {"thought"}},
+      {"one", {"at"}, {"point"}},      {"one", {"at"}, {"time"}},          {"one", {"square"}, {}},
+      {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}}};
   const std::string word = lower(start);
   for (const auto& phrase : kPhrases) {
-    if (phrase.ordinal != word) continue;
-    std::size_t k = match.end;
+    if (phrase.word != word || start < phrase.before.size()) continue;
     bool follows = true;
+    std::size_t k = start - phrase.before.size();
+    for (const auto previous : phrase.before) follows = follows && spacedAt(k + 1) && lower(k++) == previous;
+    k = match.end;
     for (const auto next : phrase.after) follows = follows && spacedAt(k) && lower(k++) == next;
     if (follows) return true;
   }
-  if (start == 0 || lower(start - 1) != "at" || tokens[start].separator.empty()) return false;
+  static constexpr std::string_view kAtLooks[] = {"glance", "sight", "look", "light"};
+  if (match.priority != kOrdinalPriority || start == 0 || lower(start - 1) != "at" || tokens[start].separator.empty()) return false;
   const bool looks = spacedAt(match.end) && std::find(std::begin(kAtLooks), std::end(kAtLooks), lower(match.end)) != std::end(kAtLooks);
   if (word == "second") return looks;
   return word == "first" && (looks || !namesStreet(tokens, start));
@@ -269,7 +277,7 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
     const bool hours = spaced(hundred + 1) && lower(hundred + 1) == "hours";
     const bool cue = clockCueBefore(tokens, start);
     if (hours && (zero || cue)) return SpanMatch{hh + ":00", hundred + 2, kTimePriority};
-    if (zero) return SpanMatch{hh + "00", hundred + 1, 70};
+    if (zero) return SpanMatch{hh + "00", hundred + 1, kCardinalPriority};
     return std::nullopt;
   }
   // The hour and its minutes before "hours", said whole ("nineteen thirty hours") or with "oh"
@@ -400,14 +408,14 @@ std::optional<SpanMatch> scoreWithNil(const std::vector<Pretoken>& tokens, std::
   };
   if (start > 0 && !tokens[start].separator.empty() && itn::en::cardinal::words_to_number(lower(start - 1))) return std::nullopt;
   if (lower(start) == "nil") {
-    if (nilAt(start + 1)) return SpanMatch{"0-0", start + 2, 70};
+    if (nilAt(start + 1)) return SpanMatch{"0-0", start + 2, kCardinalPriority};
     if (!spaced(start + 1)) return std::nullopt;
     const auto after = count(start + 1);
-    return after ? std::optional(SpanMatch{"0-" + after->first, after->second, 70}) : std::nullopt;
+    return after ? std::optional(SpanMatch{"0-" + after->first, after->second, kCardinalPriority}) : std::nullopt;
   }
   const auto before = count(start);
   if (!before || !nilAt(before->second)) return std::nullopt;
-  return SpanMatch{before->first + "-0", before->second + 1, 70};
+  return SpanMatch{before->first + "-0", before->second + 1, kCardinalPriority};
 }
 
 // Spelled letters before a number are a code ("b two" is b2, "x y z seven" xyz7); "a" and "i",
@@ -432,7 +440,7 @@ std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::si
   if (tn::en::lowerAscii(tokens[start].text) == "q" && start + 1 < endLimit && !tokens[start + 1].separator.empty()) {
     const auto digit = itn::en::cardinal::digit_word_to_char(tn::en::lowerAscii(tokens[start + 1].text));
     if (digit && *digit >= '1' && *digit <= '4' && tn::en::lowerAscii(tokens[start + 1].text) != "o") {
-      return SpanMatch{std::string("Q") + *digit, start + 2, 70};
+      return SpanMatch{std::string("Q") + *digit, start + 2, kCardinalPriority};
     }
   }
   std::size_t letters = start;
@@ -449,7 +457,7 @@ std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::si
                     countsTimes(tn::en::lowerAscii(tokens[end].text))))) {
       continue;
     }
-    return SpanMatch{written + itn::en::to_decimal(*value), end, 70};
+    return SpanMatch{written + itn::en::to_decimal(*value), end, kCardinalPriority};
   }
   return std::nullopt;
 }
@@ -732,7 +740,12 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   const auto time = [&] {
     return itn::en::time::parse_with_options(span, flags.smallNumbersAsWords, flags.scoreClause, flags.timeCue);
   };
-  if (flags.timeCue != itn::en::time::TimeCue::none) {
+  // An hour of eleven or twelve and its minutes have a year's shape too ("twelve fifteen"): they
+  // are the year only after a word that asks for one ("in twelve fifteen"), a clock elsewhere
+  // ("it's twelve fifteen").
+  const auto firstWord = tn::en::lowerAscii(span.substr(0, span.find(' ')));
+  const bool hourOfAYear = !flags.yearCue && (firstWord == "eleven" || firstWord == "twelve");
+  if (flags.timeCue != itn::en::time::TimeCue::none || hourOfAYear) {
     if (auto written = time()) return ranked(std::move(written), kTimePriority);
   }
   if (auto written = itn::en::date::parse(span)) return ranked(std::move(written), kDatePriority);
@@ -748,7 +761,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   }
   if (!flags.aviationCardinals && !small) {
     if (auto written = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number)) {
-      return ranked(std::move(written), 70);
+      return ranked(std::move(written), kCardinalPriority);
     }
   }
   return std::nullopt;
@@ -759,6 +772,8 @@ std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std
   EnglishFlags here = flags;
   using itn::en::time::TimeCue;
   here.timeCue = time_word_before(tokens, start) ? TimeCue::timeWord : clockCueBefore(tokens, start) ? TimeCue::clock : TimeCue::none;
+  static constexpr std::string_view kYearCues[] = {"in", "of", "year", "circa", "during"};
+  here.yearCue = start > 0 && std::find(std::begin(kYearCues), std::end(kYearCues), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kYearCues);
   // Longest first, so the first acceptable span is the longest one.
   for (std::size_t end = endLimit; end > start; --end) {
     const std::string span = join_span(tokens, start, end);
@@ -836,11 +851,11 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
         if (auto number = itn::en::cardinal::parse_signed(join_span(tokens, start, match->end),
                                                           itn::en::cardinal::words_to_number_aviation)) {
           match->written = std::move(*number);
-          match->priority = 70;
+          match->priority = kCardinalPriority;
         }
       }
     }
-    if (!match && !flags.smallNumbersAsWords && noughtBesideNumber(tokens, start)) return std::optional(SpanMatch{"0", start + 1, 70});
+    if (!match && !flags.smallNumbersAsWords && noughtBesideNumber(tokens, start)) return std::optional(SpanMatch{"0", start + 1, kCardinalPriority});
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
     while (match && (cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written) ||
                      ends_inside_a_word(tokens, match->end, match->written) ||
@@ -930,7 +945,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     }
     if (match && minus_between_numbers(tokens, start, *match, isEnglishNumberWord)) match->written.insert(1, " ");
     if (match && (shareAfterWhole(tokens, start, *match) || secondOfTime(tokens, start, *match) || pronounOne(tokens, start, *match) ||
-                  ordinalOfFixedPhrase(tokens, start, *match))) {
+                  wordOfFixedPhrase(tokens, start, *match))) {
       match->written = tokens[start].text;
     }
     if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) ||
@@ -991,25 +1006,48 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     }
     // The hour and minutes before a street are the house's number ("one twenty three main street"
     // is "123 main street"), and after a label noun its number ("room three oh four"), read as "one
-    // twenty three" is read digit group by digit group. So are an hour and minutes said with
-    // nothing that asks for a clock ("a seven forty seven landed" is "a 747 landed", "give me two
-    // fifty" "give me 250"): a time word or a word of when right before them, or "the time is",
-    // a verb of when something is due, a period, a zone, a day or "o'clock" with them, or a text
-    // that is the clock alone make them a time.
+    // twenty three" is read digit group by digit group. So are an hour and minutes where the words
+    // around them ask for a number and nothing asks for a clock: an article right before them ("a
+    // seven forty seven landed" is "a 747 landed"), a verb of paying, selling or weighing one or
+    // two words before ("give me two fifty", "it weighs three fifty"), a total's noun and "is" or
+    // "was" ("the score was two fifty"), or "of", a noun they count or "for a" after them ("we sold
+    // seven forty seven of them", "five thirty seconds", "it's two fifty for a coffee"). A time word or a word of when right before them,
+    // "the time is", a verb of when something is due, a range's second time or a period, a zone, a
+    // day or "o'clock" with them keep the clock, as does every other frame ("it's nine thirty",
+    // "the nine thirty train", "how about eight fifteen").
     const bool plainClock = match && match->priority == kTimePriority && match->written.size() == 5 && match->written[2] == ':';
+    const auto lowerAt = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
     const auto timeIsBefore = [&] {
       if (start < 2) return false;
-      const std::string verb = tn::en::lowerAscii(tokens[start - 1].text);
-      return (verb == "is" || verb == "was") && tn::en::lowerAscii(tokens[start - 2].text) == "time";
+      const std::string verb = lowerAt(start - 1);
+      return (verb == "is" || verb == "was") && lowerAt(start - 2) == "time";
     };
     // The first bound of a range of times is one too ("seven thirty to nine p m").
     const auto boundOfRange = [&] {
       if (!match || match->end >= n) return false;
-      const std::string next = tn::en::lowerAscii(tokens[match->end].text);
+      const std::string next = lowerAt(match->end);
       return next == "to" || next == "until" || next == "till";
     };
+    const auto numberAsked = [&] {
+      static constexpr std::string_view kArticles[] = {"a", "an"};
+      // (A price after a verb of paying is read as one before this.)
+      static constexpr std::string_view kVerbs[] = {"give", "gives", "gave", "sell", "sells", "sold", "weigh", "weighs", "weighed"};
+      static constexpr std::string_view kTotals[] = {"score", "price", "total", "bill", "count", "number", "sum"};
+      const auto listed = [](const auto& list, const std::string& word) {
+        return std::find(std::begin(list), std::end(list), word) != std::end(list);
+      };
+      if (start > 0 && listed(kArticles, lowerAt(start - 1))) return true;
+      for (std::size_t back = 1; back <= 2 && back <= start; ++back) {
+        if (listed(kVerbs, lowerAt(start - back))) return true;
+      }
+      if (start >= 2 && (lowerAt(start - 1) == "is" || lowerAt(start - 1) == "was") && listed(kTotals, lowerAt(start - 2))) return true;
+      if (!match || match->end >= n) return false;
+      const std::string next = lowerAt(match->end);
+      return next == "of" || is_counted_noun("en", tokens[match->end].text) ||
+             (next == "for" && match->end + 1 < n && listed(kArticles, lowerAt(match->end + 1)));
+    };
     const bool uncued = plainClock && !time_word_before(tokens, start) && !clockCueBefore(tokens, start) && !happensBefore &&
-                        !timeIsBefore() && !boundOfRange() && !(start == 0 && match->end == n);
+                        !timeIsBefore() && !boundOfRange() && numberAsked();
     if (match && match->priority == kTimePriority && (namesStreet(tokens, match->end) || afterLabelNoun(tokens, start) || uncued)) {
       const std::string span = join_span(tokens, start, match->end);
       if (auto number = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number_aviation)) {

@@ -24,6 +24,7 @@ struct EnglishFlags {
   // What a score or ratio word before the span in its clause makes of "<minutes> to <hour>".
   itn::en::time::ScoreClause scoreClause = itn::en::time::ScoreClause::none;
   itn::en::time::TimeCue timeCue = itn::en::time::TimeCue::none;  // the word right before the span asks for a clock
+  bool yearCue = false;  // the word right before the span asks for a year ("in", "of", "year")
 };
 
 inline constexpr std::uint8_t kDatePriority = 88;

@@ -169,7 +169,7 @@ TEST_F(English, ADayAfterNToMMakesItATime) {
   }
   for (const auto& [spoken, written] : {std::pair<const char*, const char*>{"twelve thirty tonight", "12:30 a.m. tonight"},
                                         {"eleven fifteen this morning", "11:15 a.m. this morning"},
-                                        {"six thirty tonight", "06:30 p.m. tonight"}, {"eleven fifteen", "1115"},
+                                        {"six thirty tonight", "06:30 p.m. tonight"}, {"eleven fifteen", "11:15"},
                                         {"six thirty today", "06:30 today"}}) {
     EXPECT_EQ(english(spoken), written) << spoken;
   }
@@ -252,8 +252,9 @@ TEST_F(English, TheOddsOfABetAreNoTime) {
   EXPECT_EQ(english("the bets were placed. meet me at five to one"), "the bets were placed. meet me at 12:55");
 }
 
-// Right after a time word, an hour from ten to twelve and minutes of two digits are a clock time,
-// before a year's reading; alone, or after another word, they stay the year or the number.
+// Right after a time word, an hour and minutes of two digits are a clock time, before a year's
+// reading, the hours past twelve too; alone an hour of eleven or twelve is a clock, and after a
+// word that asks for a year the year.
 TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
   const char* cues[] = {"at", "until", "till", "time"};
   const std::pair<const char*, const char*> forms[] = {
@@ -268,7 +269,7 @@ TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
       EXPECT_EQ(english(text), std::string("we met ") + cue + " " + written + " sharp") << text;
     }
   }
-  EXPECT_EQ(english("eleven fifteen"), "1115");
+  EXPECT_EQ(english("eleven fifteen"), "11:15");
   EXPECT_EQ(english("in eleven fifteen"), "in 1115");
   EXPECT_EQ(english("at nineteen ninety nine"), "at 1999");
   EXPECT_EQ(english("at twenty four fifteen"), "at 24 15");
@@ -284,6 +285,16 @@ TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
   EXPECT_EQ(english("thirteen fifteen"), "1315");
 }
 
+// The hours from 21 on and their minutes are a clock time without a time word too, as they make no
+// year of the calendar; the later hours before them stay the year, and minutes past the clock's
+// stay two numbers.
+TEST_F(English, AnHourFromTwentyOneAndItsMinutesAreATimeWithoutATimeWord) {
+  expectFramed({{"", ""}, {"the deadline is ", ""}, {"we close ", " daily"}, {"by ", ""}, {"around ", " or so"}},
+               {{"twenty one fifteen", "21:15"}, {"twenty two oh five", "22:05"}, {"twenty three fifty nine", "23:59"},
+                {"twenty one ten", "21:10"}, {"twenty fifteen", "2015"}, {"thirteen fifteen", "1315"},
+                {"twenty three sixty", "23 60"}});
+}
+
 // A year said in two pairs, by its hundreds or with "thousand", its tens and units joined by a
 // hyphen or a blank, is the year in every frame a year stands in; before a noun it counts the
 // same digits ("nineteen ninety-two people" is 1992 people).
@@ -296,14 +307,18 @@ TEST_F(English, AYearSaidInPairsIsTheYearInEveryFrame) {
                 {"twenty-twenty", "2020"}, {"eleven sixty-six", "1166"}, {"nineteen oh nine", "1909"}});
 }
 
-// An hour word and minutes are a clock time where something asks for one: a time word or a word of
-// when right before them, "the time is", a verb of when something is due, a period or "o'clock"
-// with them, a range's second time after them, or nothing around them at all; elsewhere they are
-// a number, read digit group by digit group.
+// An hour word and minutes are a number where the words around them ask for one and nothing asks
+// for a clock: an article before them, a verb of giving, selling or weighing, a total's noun and
+// "is", "of", a noun they count or "for a" after them; every other frame keeps the clock.
 TEST_F(English, AnHourAndMinutesWithoutAClockCueAreANumber) {
   const Forms clocks = {{"seven forty seven", "07:47"}, {"two fifty", "02:50"}, {"one oh five", "01:05"}, {"nine oh nine", "09:09"}};
   const Forms numbers = {{"seven forty seven", "747"}, {"two fifty", "250"}, {"one oh five", "105"}, {"nine oh nine", "909"}};
-  expectFramed({{"a ", " landed"}, {"the score was ", ""}, {"give me ", ""}, {"we sold ", " of them"}, {"it is ", " now"}}, numbers);
+  expectFramed({{"a ", " landed"}, {"the score was ", ""}, {"the price is ", ""}, {"give me ", ""},
+                {"we sold ", " of them"}, {"it's ", " for a coffee"}, {"it weighed ", ""}, {"", " people came"}},
+               numbers);
+  expectFramed({{"it is ", " now"}, {"it's ", ""}, {"the ", " train"}, {"see you ", ""}, {"", " works for me"},
+                {"how about ", ""}, {"it is now ", ""}, {"lunch ", ""}, {"it's ", " for the bus"}},
+               clocks);
   expectFramed({{"", ""}, {"at ", ""}, {"meet me at ", " please"}, {"by ", ""}, {"until ", ""}, {"till ", " then"}, {"from ", " on"},
                 {"before ", ""}, {"after ", ""}, {"since ", ""}, {"around ", ""}, {"the time is ", ""}, {"the time was ", "."},
                 {"the train leaves ", ""}, {"the shop opens ", " daily"}},
@@ -312,6 +327,19 @@ TEST_F(English, AnHourAndMinutesWithoutAClockCueAreANumber) {
                {{"seven forty seven to nine p m", "07:47 to 09:00 p.m."}, {"two fifty until five", "02:50 until 5"}});
   expectFramed({{"a ", " landed"}, {"give me ", ""}},
                {{"seven forty seven p m", "07:47 p.m."}, {"two fifty a m", "02:50 a.m."}, {"seven o'clock", "07:00"}});
+}
+
+// An hour of ten to twelve and its minutes are a clock in every frame of a clock, as the hours
+// below ten are; of eleven and twelve they are a year after a word that asks for one, and an hour
+// past twelve is the year without a cue of a clock.
+TEST_F(English, AnHourOfTenToTwelveIsAClockUnlessAYearIsAskedFor) {
+  expectFramed({{"it's ", ""}, {"the ", " train"}, {"see you ", ""}, {"", " works for me"}, {"how about ", ""}, {"it is now ", ""}},
+               {{"ten thirty", "10:30"}, {"eleven fifteen", "11:15"}, {"twelve forty five", "12:45"}, {"eleven oh five", "11:05"},
+                {"twelve ten", "12:10"}, {"nine thirty", "09:30"}});
+  expectFramed({{"in ", ""}, {"the year ", ""}, {"the battle of ", ""}, {"during ", " the war raged"}},
+               {{"eleven thirty", "1130"}, {"twelve fifteen", "1215"}});
+  expectFramed({{"it's ", ""}, {"the ", " train"}}, {{"thirteen fifteen", "1315"}, {"nineteen forty five", "1945"}});
+  expectFramed({{"at ", ""}}, {{"thirteen fifteen", "13:15"}, {"eleven thirty", "11:30"}});
 }
 
 // An hour and minutes after a label noun are its number, for each label.
@@ -896,8 +924,8 @@ TEST_F(English, SecondAfterACountIsTheUnitOfTime) {
                 {"ten seconds", "10 seconds"}, {"the second day", "the 2nd day"}, {"one second chance", "1 2nd chance"}});
 }
 
-// An ordinal word of a fixed phrase names no place in an order and stays a word; beside any
-// other word, and where the phrase's words only begin, it is the ordinal.
+// An ordinal word or "one" of a fixed phrase names no place in an order and no count and stays a
+// word; beside any other word, and where the phrase's words only begin, it is the number.
 TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
   expectFramed({{"", ""}, {"well ", " today"}},
                {{"at first i was scared", "at first i was scared"}, {"at first glance", "at first glance"},
@@ -907,8 +935,14 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 {"his first name", "his first name"}, {"the first lady", "the first lady"}, {"first thing", "first thing"},
                 {"bought it second hand", "bought it second hand"}, {"second nature", "second nature"},
                 {"second thoughts", "second thoughts"}, {"second guess", "second guess"}, {"second fiddle", "second fiddle"},
-                {"a second wind", "a second wind"},
-                // the ordinal
+                {"a second wind", "a second wind"}, {"second to none", "second to none"},
+                {"on second thought", "on second thought"}, {"first come first served", "first come first served"},
+                {"at one point", "at one point"}, {"at one time", "at one time"}, {"back to square one", "back to square one"},
+                {"a one on one meeting", "a one on one meeting"}, {"one on one", "one on one"},
+                // the number
+                {"he scored one point", "he scored 1 point"}, {"at one point five", "at 1.5"}, {"one time", "1 time"},
+                {"square two", "square 2"}, {"one on two", "1 on 2"}, {"second to last", "2nd to last"},
+                {"the second thought", "the 2nd thought"},
                 {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at 3rd glance"},
                 {"first place", "1st place"}, {"first of them", "1st of them"}, {"first and second", "1st and 2nd"},
                 {"second of all", "2nd of all"}, {"third hand", "3rd hand"}, {"the second time", "the 2nd time"},

@@ -131,6 +131,8 @@ bool timeWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool isLetterAt(std::string_view text, std::size_t at) { return at < text.size() && isLetter(text[at]); }
 
 // Whether a word of `kRatioNounsAfter` stands within reach after `end`, before any stop or comma.
 bool ratioNounAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
@@ -280,17 +282,23 @@ constexpr std::string_view kCodeWords[] = {"order",   "orders",  "zip",       "z
                                            "serial",  "id",      "booking",   "confirmation", "policy", "member",
                                            "customer", "case",   "receipt",   "transaction", "item",  "model",
                                            "part",    "batch",   "lot",       "voucher",  "card",     "license",
-                                           "licence", "registration", "claim"};
+                                           "licence", "registration", "claim", "room",  "suite",    "apartment",
+                                           "apt",     "gate",    "platform",  "seat",    "box"};
 
 // Whether the digits at `start` are a code's: a word of a code or a telephone word right before
 // them, or before "is", "was" or ":" right before them ("My account number is 12345678", "Call
-// 12345"), "no." ("Order no. 12345"), or a state's two capitals right before them ("IL 62704").
+// 12345"), one written short with its dot ("Order no. 12345", "Ref. 12345"), or a state's two
+// capitals right before them ("IL 62704").
 bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
   std::size_t at = start;
   if (at > 0 && (lowered(tokens[at - 1]) == "is" || lowered(tokens[at - 1]) == "was" || tokens[at - 1].text == ":")) --at;
   if (at == 0) return false;
   const std::string word = lowered(tokens[at - 1]);
-  if (word == "." && at > 1 && lowered(tokens[at - 2]) == "no") return true;
+  // A word of a code written short with its dot ("No. 12345", "Ref. 12345", "Acct. 12345").
+  if (word == "." && at > 1) {
+    const std::string shortened = lowered(tokens[at - 2]);
+    return shortened == "no" || shortened == "acct" || listed(kCodeWords, shortened);
+  }
   if (listed(kCodeWords, word) || listed(kDigitByDigitWords, word) || listed(kTelephoneWords, word)) return true;
   const std::string& written = tokens[at - 1].text;
   return at == start && written.size() == 2 && std::all_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -348,9 +356,13 @@ bool pointOrScale(std::string_view side) {
 }
 
 // Words right before two small counts joined by a dash that make them a range with no noun after
-// them ("Children aged 3-6", "Open 9-5 daily"), beside the range words and a noun they count
-// written before them ("Pages 12-20", "Chapters 3-4").
-constexpr std::string_view kCountRangeWordsBefore[] = {"aged", "ages", "open", "opens", "opened"};
+// them ("Children aged 3-6", "Open 9-5 daily", the labels of a text's parts: "Page 10-20", "pp.
+// 10-20", "Chapter 3-4"), beside the range words and a noun they count written before them
+// ("Pages 12-20", "Chapters 3-4").
+constexpr std::string_view kCountRangeWordsBefore[] = {"aged",    "ages",  "open",     "opens",   "opened",
+                                                       "page",    "p",     "pp",       "chapter", "section",
+                                                       "verse",   "line",  "question", "slide",   "lesson",
+                                                       "episode", "step",  "exercise", "track",   "issue"};
 
 // The ordinal a written side says where its ending fits its number ("1st", "22nd", "11th"; not
 // "1th" or "22th").
@@ -389,6 +401,84 @@ std::optional<Rating> ratingOf(std::string_view text) {
   return Rating{*said, mark == whole && listed(kFullMarks, whole)};
 }
 
+// Nouns right after an hour and its minutes parted by a point that make them a clock time: what
+// leaves or starts at one ("the 8.30 train").
+constexpr std::string_view kTimedNouns[] = {"train", "trains", "bus", "buses", "flight", "flights", "ferry", "tram",
+                                            "coach", "boat", "service", "departure", "arrival", "show", "showing",
+                                            "screening", "performance", "kickoff", "class", "lecture", "meeting",
+                                            "appointment", "slot", "shift", "alarm", "news", "mass"};
+// Words right before dotted numbers that make them a version ("version 2.1.3"), as a "v" glued
+// before them does ("v2.1.3").
+constexpr std::string_view kVersionWords[] = {"version", "versions", "ver", "release", "build", "update", "firmware", "patch", "v"};
+// Words that make two numbers joined by "x" a screen's resolution, right after them or in their
+// clause before them ("1920x1080 pixels", "a resolution of 1920x1080"), beside the nouns of a
+// shape right after them ("a 1920x1080 screen").
+constexpr std::string_view kResolutionWords[] = {"resolution", "resolutions", "pixels", "px"};
+// The heights a video's resolution is named by with a "p" after them ("1080p").
+constexpr std::string_view kVideoHeights[] = {"240", "360", "480", "576", "720", "1080", "1440", "2160", "4320"};
+
+// The ASCII digit groups of `text` parted by `mark`, or nothing where a group is empty or holds
+// anything else.
+std::optional<std::vector<std::string_view>> digitGroups(std::string_view text, char mark) {
+  std::vector<std::string_view> groups;
+  for (std::size_t at = 0;;) {
+    const std::size_t next = std::min(text.find(mark, at), text.size());
+    const std::string_view group = text.substr(at, next - at);
+    if (!tn::en::allDigits(group) || group.size() > 4) return std::nullopt;
+    groups.push_back(group);
+    if (next == text.size()) return groups;
+    at = next + 1;
+  }
+}
+
+// A number of a resolution, said in pairs as a year is ("1920" "nineteen twenty", "720" "seven
+// twenty").
+std::string resolutionWords(std::string_view side) { return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoul(std::string(side)))); }
+
+// Shapes of dotted numbers and of numbers joined by "x" that the word before or after them reads
+// (`before`, `after`, lowered): an hour and its minutes parted by a point after a time word or
+// before a noun of what leaves at one ("until 8.30", "the 8.30 train"), three groups or more after a
+// version word or two or more after a glued "v" ("version 2.1.3", "v2.1"), said group by group
+// with "point", a screen's resolution where `resolution` (a word of resolutions or a noun of a
+// shape governs it: "a 1920x1080 screen" is "nineteen twenty by ten eighty"), and a video's
+// height before "p" ("1080p").
+std::optional<std::string> dottedOrCrossedShape(std::string_view text, std::string_view before, std::string_view after, bool resolution) {
+  if (text.size() > 1 && text.back() == 'p' && listed(kVideoHeights, text.substr(0, text.size() - 1))) {
+    return resolutionWords(text.substr(0, text.size() - 1)) + " p";
+  }
+  // A decimal glued to the word it describes by a hyphen is said before it as a whole number is
+  // ("a 2.5-mile run" as "a 5-mile run").
+  if (const auto hyphen = text.find('-'); hyphen != std::string_view::npos && oneDotNumber(text.substr(0, hyphen)) &&
+                                          hyphen + 1 < text.size() &&
+                                          std::all_of(text.begin() + static_cast<std::ptrdiff_t>(hyphen) + 1, text.end(), isLetter)) {
+    if (auto number = tn::en::decimal::parse(text.substr(0, hyphen))) return *number + std::string(text.substr(hyphen));
+  }
+  const bool versionMark = text.size() > 1 && (text[0] == 'v' || text[0] == 'V') && isDigit(text[1]);
+  if (const auto groups = digitGroups(versionMark ? text.substr(1) : text, '.'); groups && groups->size() >= 2) {
+    const auto& g = *groups;
+    // "at" is as often a price's ("sold at 1.50") and a lone zero a decimal's ("until 0.05").
+    const bool timeWord = listed(kTimeWords, before) && before != "at";
+    if (g.size() == 2 && g[0].size() <= 2 && g[0] != "0" && g[1].size() == 2 && (timeWord || listed(kTimedNouns, after)) && !versionMark) {
+      const uint32_t hour = static_cast<uint32_t>(std::stoul(std::string(g[0]))), minute = static_cast<uint32_t>(std::stoul(std::string(g[1])));
+      if (hour <= 23 && minute <= 59) return tn::en::time::clock_words(hour, minute, true);
+    }
+    if (versionMark || (g.size() >= 3 && listed(kVersionWords, before))) {
+      std::string said = versionMark ? "version " : "";
+      for (std::size_t i = 0; i < g.size(); ++i) {
+        const bool zeroLed = g[i].size() > 1 && g[i][0] == '0';
+        said += (i == 0 ? "" : " point ") + (zeroLed ? tn::en::spell_digits(g[i]) : tn::en::number_to_words(std::stoul(std::string(g[i]))));
+      }
+      return said;
+    }
+  }
+  if (const auto sides = digitGroups(text, 'x'); sides && sides->size() == 2 && resolution) {
+    const auto& s = *sides;
+    const bool wide = s[0].size() >= 3 && s[1].size() >= 3 && s[0][0] != '0' && s[1][0] != '0';
+    if (wide) return resolutionWords(s[0]) + " by " + resolutionWords(s[1]);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
@@ -419,6 +509,9 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     if (auto ratio = tn::en::ratio::parse(text); ratio && ratioCue(tokens, start, end, true)) return ratio;
     return std::nullopt;
   }
+  const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
+  const bool resolution = listed(kShapeNouns, after) || listed(kResolutionWords, after) || cueBefore(tokens, start, kResolutionWords);
+  if (auto shaped = dottedOrCrossedShape(text, before, after, resolution)) return shaped;
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
   // A score written with a dash is a score too where a ratio or score word governs it ("won 6-4"),
   // or between the names of two sides ("Arsenal 2-1 Chelsea").
@@ -434,7 +527,18 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // around them. After "between" the bounds are joined by "and", as any range's are there.
   const bool telephoneShape = localTelephoneShape(text) && text[3] == '-';
   const std::string joiner = before == "between" ? " and " : " to ";
-  const bool rangeBefore = listed(kRangeWordsBefore, before) || listed(kCountRangeWordsBefore, before) || is_counted_noun("en", before);
+  // Two days joined by a dash beside a month's name, the first the earlier, are a range of days
+  // said as ordinals ("June 5-7" is "June fifth to seventh", "5-7 June" "fifth to seventh June").
+  if (dashedCounts(text, 2, 2) && (tn::en::date::month_name(before) || tn::en::date::month_name(wordAfter(tokens, end)))) {
+    const auto dash = text.find('-');
+    const int first = std::stoi(text.substr(0, dash)), last = std::stoi(text.substr(dash + 1));
+    if (first >= 1 && first < last && last <= 31) {
+      return tn::en::date::day_ordinal(first) + joiner + tn::en::date::day_ordinal(last);
+    }
+  }
+  // The label a dot writes short stands before its dot ("pp. 10-20").
+  const std::string label = before == "." && start >= 2 && tokens[start - 1].separator.empty() ? lowered(tokens[start - 2]) : before;
+  const bool rangeBefore = listed(kRangeWordsBefore, before) || listed(kCountRangeWordsBefore, label) || is_counted_noun("en", before);
   if (dashedCounts(text, 3, 4) && (is_counted_noun("en", wordAfter(tokens, end)) || (!telephoneShape && rangeBefore) ||
                                    (telephoneShape && rangeAroundTelephoneShape(tokens, start, end)))) {
     const auto dash = text.find('-');
@@ -487,11 +591,15 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   }
   // A year of whole hundreds after a word of years or before an era is said in hundreds ("In
   // 1900 they left", "1200 AD"), as the date class says other years in pairs.
-  const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
   if (wholeHundreds(text) && (listed(kYearWordsBefore, before) || listed(kEraWords, after))) {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
   if (wholeHundredsOfAnEra(text)) return tn::en::date::parse(text);
+  // Four digits after the word "year" are that year, past the calendar's years too ("In the year
+  // 2525" is "twenty five twenty five").
+  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && before == "year") {
+    return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
+  }
   // Without a telephone word a number of one dot is a decimal ("It weighs 555.1234 grams").
   if (oneDotNumber(text)) return tn::en::decimal::parse(text);
   return std::nullopt;
@@ -566,6 +674,15 @@ bool may_hold_cue(std::string_view text) {
     if (text[i] == '-' && isDigit(text[i + 1]) && letterBefore && ((i >= 2 && isDigit(text[i - 2])) || (i >= 3 && isDigit(text[i - 3])))) {
       return true;
     }
+    // A video's height before "p" ("720p"), read with no word beside it.
+    if (text[i] == 'p' && isDigit(text[i - 1]) && !isLetterAt(text, i + 1)) return true;
+    if (text[i] == 'x' && isDigit(text[i - 1]) && isDigit(text[i + 1])) joinedDigits = true;
+    // A decimal glued to a word by a hyphen ("2.5-mile").
+    if (text[i] == '-' && isDigit(text[i - 1]) && isLetterAt(text, i + 1)) {
+      std::size_t point = i - 1;
+      while (point > 0 && isDigit(text[point - 1])) --point;
+      if (point >= 2 && text[point - 1] == '.' && isDigit(text[point - 2])) return true;
+    }
     if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;
     // A dash between digits may join counts before a noun, a score between two names or a
     // telephone number, which need no cue word.
@@ -578,7 +695,6 @@ bool may_hold_cue(std::string_view text) {
   const bool anyDigit = std::any_of(text.begin(), text.end(), isDigit);
   if (!anyDigit) return false;
   // Every cue is a word of ASCII letters: a run of them, lowered, is looked up.
-  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   for (std::size_t i = 0; i < text.size();) {
     if (!isLetter(text[i])) {
       ++i;
@@ -592,7 +708,8 @@ bool may_hold_cue(std::string_view text) {
     }
     if (joinedDigits &&
         (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kShapeNouns, word) ||
-         listed(kTelephoneWords, word))) {
+         listed(kTelephoneWords, word) || listed(kTimeWords, word) || listed(kTimedNouns, word) || listed(kVersionWords, word) ||
+         listed(kResolutionWords, word))) {
       return true;
     }
   }

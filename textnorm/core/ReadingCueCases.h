@@ -164,6 +164,82 @@ inline SpokenCases rating_cases() {
   return cases;
 }
 
+// Dotted numbers and numbers joined by "x" that a word beside them reads: an hour and its minutes
+// parted by a point after a time word but "at" or before a noun of what leaves at one, within the
+// clock's bounds; a version's groups after a version word (three or more) or a glued "v" (two or
+// more); a screen's resolution beside a noun of a shape or a word of resolutions, each side of
+// three digits or more; each video height before "p"; a decimal glued to a word by a hyphen.
+inline SpokenCases dotted_shape_cases() {
+  const char* const timeWords[] = {"time", "times", "until", "till"};
+  const char* const timedNouns[] = {"train", "trains", "bus", "buses", "flight", "flights", "ferry", "tram",
+                                    "coach", "boat", "service", "departure", "arrival", "show", "showing",
+                                    "screening", "performance", "kickoff", "class", "lecture", "meeting",
+                                    "appointment", "slot", "shift", "alarm", "news", "mass"};
+  struct Clock {
+    std::string written, said, decimal;
+  };
+  const Clock clocks[] = {{"8.30", "eight thirty", "eight point three zero"},
+                          {"23.59", "twenty three fifty nine", "twenty three point five nine"},
+                          {"08.05", "eight oh five", "eight point zero five"},
+                          {"8.00", "eight o'clock", "eight point zero zero"},
+                          {"00.10", "zero ten", "zero point one zero"}};
+  const std::pair<std::string, std::string> noClocks[] = {
+      {"24.00", "twenty four point zero zero"}, {"8.60", "eight point six zero"}, {"8.5", "eight point five"}, {"0.05", "zero point zero five"}};
+  SpokenCases cases;
+  for (const auto& [written, said, decimal] : clocks) {
+    for (const std::string word : timeWords) cases.emplace_back("Wait " + word + " " + written + ".", "Wait " + word + " " + said + ".");
+    for (const std::string noun : timedNouns) cases.emplace_back("The " + written + " " + noun + " left.", "The " + said + " " + noun + " left.");
+    cases.emplace_back("It costs " + written + " now.", "It costs " + decimal + " now.");
+    cases.emplace_back("Sold at " + written + " each.", "Sold at " + decimal + " each.");
+  }
+  for (const auto& [written, said] : noClocks) {
+    cases.emplace_back("Wait until " + written + ".", "Wait until " + said + ".");
+    cases.emplace_back("The " + written + " train left.", "The " + said + " train left.");
+  }
+  const char* const versionWords[] = {"version", "versions", "ver", "release", "build", "update", "firmware", "patch", "v"};
+  const std::pair<std::string, std::string> versions[] = {
+      {"2.1.3", "two point one point three"}, {"10.0.1", "ten point zero point one"}, {"1.02.3", "one point zero two point three"},
+      {"4.19.2.1", "four point nineteen point two point one"}, {"2024.1.15", "two thousand twenty four point one point fifteen"}};
+  for (const auto& [written, said] : versions) {
+    for (const std::string word : versionWords) cases.emplace_back("Get " + word + " " + written + " now.", "Get " + word + " " + said + " now.");
+    cases.emplace_back("Get v" + written + " now.", "Get version " + said + " now.");
+    cases.emplace_back("Get V" + written + " now.", "Get version " + said + " now.");
+  }
+  // Without a version word, the shapes keep what the classes say of them.
+  cases.insert(cases.end(), {{"Get 2.1.3 now.", "Get 2.1.3 now."},
+                             {"Get 4.19.2.1 now.", "Get four dot one nine dot two dot one now."},
+                             {"Get 2024.1.15 now.", "Get january fifteenth twenty twenty four now."},
+                             {"Get v2.1 now.", "Get version two point one now."},
+                             {"Get version 2.1 now.", "Get version two point one now."},
+                             {"Get v2 now.", "Get v two now."},
+                             {"Get version 1.23456.7 now.", "Get version one, two three four five six, seven now."}});
+  const char* const shapes[] = {"monitor", "screen", "display", "TV", "projector", "laptop", "panel", "format", "photo", "image", "print"};
+  const std::pair<std::string, std::string> resolutions[] = {
+      {"1920x1080", "nineteen twenty by ten eighty"}, {"1280x720", "twelve eighty by seven twenty"},
+      {"800x600", "eight hundred by six hundred"},    {"3840x2160", "thirty eight forty by twenty one sixty"},
+      {"1024x768", "ten twenty four by seven sixty eight"}};
+  for (const auto& [written, said] : resolutions) {
+    for (const std::string shape : shapes) cases.emplace_back("A " + written + " " + shape + ".", "A " + said + " " + shape + ".");
+    for (const std::string word : {"resolution", "resolutions", "pixels", "px"}) {
+      cases.emplace_back("It has " + written + " " + word + ".", "It has " + said + " " + word + ".");
+    }
+    cases.emplace_back("The resolution is " + written + ".", "The resolution is " + said + ".");
+  }
+  cases.insert(cases.end(), {{"A 100x200 box.", "A one hundred x two hundred box."},
+                             {"A 16x9 screen.", "A sixteen x nine screen."},
+                             {"The resolution was fine. A 100x200 box.", "The resolution was fine. A one hundred x two hundred box."}});
+  const std::pair<std::string, std::string> heights[] = {
+      {"240p", "two forty p"},   {"360p", "three sixty p"},   {"480p", "four eighty p"},       {"576p", "five seventy six p"},
+      {"720p", "seven twenty p"}, {"1080p", "ten eighty p"},  {"1440p", "fourteen forty p"},   {"2160p", "twenty one sixty p"},
+      {"4320p", "forty three twenty p"}, {"1081p", "one zero eight one p"}, {"1080px", "one zero eight zero px"}};
+  for (const auto& [written, said] : heights) cases.emplace_back("Watch it in " + written + ".", "Watch it in " + said + ".");
+  cases.insert(cases.end(), {{"A 2.5-mile run.", "A two point five-mile run."},
+                             {"A 12.75-inch pipe.", "A twelve point seven five-inch pipe."},
+                             {"A 5-mile run.", "A five-mile run."},
+                             {"It is 2.5-3 km.", "It is two point five to three kilometers."}});
+  return cases;
+}
+
 // "NNN.NNNN" is a telephone number where a telephone word stands in its clause before it (a stop
 // right after the word being its abbreviation's, a title's dot or an abbreviation's before a word
 // that is not capitalised ending no clause, "number of" a count); without one it is a decimal.
@@ -421,7 +497,9 @@ inline SpokenCases count_range_word_cases() {
   const std::pair<std::string, std::string> forms[] = {
       {"3-6", "three|six"}, {"9-5", "nine|five"}, {"12-20", "twelve|twenty"}, {"1-10", "one|ten"}, {"99-100", "ninety nine|one hundred"}};
   const char* const words[] = {"aged", "Aged", "ages", "Ages", "open", "Open", "opens", "opened", "pages", "Pages",
-                               "chapters", "Chapters", "rooms", "from", "From"};
+                               "chapters", "Chapters", "rooms", "from", "From", "page", "Page", "p.", "pp.", "chapter",
+                               "section", "verse", "line", "question", "slide", "lesson", "episode", "step", "exercise",
+                               "track", "issue"};
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
     const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
@@ -437,6 +515,31 @@ inline SpokenCases count_range_word_cases() {
                              {"Children aged 1000-2000.", "Children aged one thousand to two thousand."},
                              {"Open 555-1234 daily.", "Open five five five, one two three four daily."},
                              {"Arsenal 2-1 Chelsea", "Arsenal two to one Chelsea"}});
+  return cases;
+}
+
+// Two days joined by a dash beside a month's name, before it or after it, are a range of days
+// said as ordinals where the first is the earlier and the second a day of a month; otherwise they
+// keep the dash. Four digits after the word "year" are that year, past the calendar's years too.
+inline SpokenCases day_range_and_year_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"5-7", "fifth to seventh"}, {"1-2", "first to second"}, {"30-31", "thirtieth to thirty first"},
+      {"21-23", "twenty first to twenty third"}, {"9-12", "ninth to twelfth"}};
+  SpokenCases cases;
+  for (const std::string month : {"June", "May", "January", "Dec"}) {
+    for (const auto& [written, said] : forms) {
+      cases.emplace_back("From " + month + " " + written + ".", "From " + month + " " + said + ".");
+      cases.emplace_back("We met " + written + " " + month + " again", "We met " + said + " " + month + " again");
+    }
+    cases.emplace_back("From " + month + " 7-5.", "From " + month + " seven-five.");
+    cases.emplace_back("From " + month + " 5-32.", "From " + month + " five-thirty two.");
+  }
+  cases.insert(cases.end(), {{"The boss 5-7 now.", "The boss five-seven now."},
+                             {"In the year 2525", "In the year twenty five twenty five"},
+                             {"In the year 3000 we", "In the year three thousand we"},
+                             {"the year 1999", "the year nineteen ninety nine"},
+                             {"In 2525 people", "In two thousand five hundred and twenty five people"},
+                             {"The year 0999", "The year zero nine nine nine"}});
   return cases;
 }
 
@@ -544,7 +647,7 @@ inline SpokenCases year_and_range_word_cases() {
 
 // Four digits a bare year reads are a count before a plural noun they count, in any frame; a word
 // of years or a determiner before them, a mark or a singular word of time after them, keep the
-// year. Past the years a bare year reads they are a count either way.
+// year. Past the years a bare year reads they are a count either way, but after the word "year".
 inline SpokenCases count_or_year_cases() {
   struct Form {
     std::string written, year, count;
@@ -570,7 +673,10 @@ inline SpokenCases count_or_year_cases() {
   SpokenCases cases;
   for (const auto& [written, yearSaid, countSaid] : forms) {
     for (const auto& [before, after] : counted) cases.emplace_back(before + written + after, before + countSaid + after);
-    for (const auto& [before, after] : year) cases.emplace_back(before + written + after, before + yearSaid + after);
+    for (const auto& [before, after] : year) {
+      const bool pastBareYears = written == "2101" && before == "the year ";
+      cases.emplace_back(before + written + after, before + (pastBareYears ? "twenty one oh one" : yearSaid) + after);
+    }
   }
   return cases;
 }
@@ -622,12 +728,13 @@ inline SpokenCases long_count_cases() {
       {"Order ", " units now."}, {"", " cars"}, {"It costs ", " dollars."}, {"The stadium holds ", " fans."},
       {"Up to ", " rpm."}, {"It has ", " mAh."}, {"A population of ", "."}, {"He earns ", " a year."},
       {"Only ", " left!"}, {"There were ", "."}, {"the ", " season"}, {"We have ", "."}, {"", " left"},
-      {"Your order is ", " units"}};
+      {"Your order is ", " units"}, {"We moved to ", " North Old Oak Green Hill Road."}};
   const std::pair<std::string, std::string> digits[] = {
       {"The code is ", "."}, {"", ""}, {"", "."}, {"Call ", " now."}, {"PIN ", " people"}, {"Your order ", " shipped."},
       {"Zip ", "."}, {"My account number is ", "."}, {"Order no. ", " is late."}, {"Flight ", " left."},
       {"tracking number: ", ""}, {"Invoice ", " is due."}, {"Springfield, IL ", ""}, {"My ID was ", "."},
-      {"He lives at ", " Main Street now."}, {"We moved to ", " North Oak Avenue."}};
+      {"He lives at ", " Main Street now."}, {"We moved to ", " North Oak Avenue."}, {"Room ", " is free."},
+      {"Ref. ", "."}, {"Acct. ", " closed"}, {"See gate ", " now"}, {"We moved to ", " North Old Oak Green Road."}};
   const auto oneByOne = [](const std::string& written) {
     static const char* const kDigits[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
     std::string said;
@@ -669,6 +776,7 @@ inline SpokenCases written_sign_cases() {
     cases.emplace_back("Add " + written + " cup.", "Add " + alone + " cup.");
     cases.emplace_back("(" + written + ")", "(" + alone + ")");
     cases.emplace_back("size x" + written, "size x" + written);
+    cases.emplace_back("A " + written + "-inch pipe", "A " + written + "-inch pipe");
   }
   cases.insert(cases.end(), {{"Back in \u201999 it rained.", "Back in ninety nine it rained."},
                              {"The \u201980s were loud.", "The eighties were loud."},
@@ -677,6 +785,7 @@ inline SpokenCases written_sign_cases() {
                              {"He said \u201999\u2019 twice.", "He said \u2019ninety nine\u2019 twice."},
                              {"I said \u201910:30\u2019.", "I said \u2019ten thirty\u2019."},
                              {"a \u2019999 b", "a \u2019999 b"},
+                             {"In the \u20195s they met.", "In the \u20195s they met."},
                              {"It\u2019s 5 o\u2019clock.", "It\u2019s five o\u2019clock."},
                              {"It's \u00B12 degrees.", "It's plus or minus two degrees."},
                              {"Within \u00B1 5 kg.", "Within plus or minus five kilograms."},

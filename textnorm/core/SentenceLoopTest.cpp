@@ -224,6 +224,13 @@ TEST(WrittenToSpoken, ANumberInGluedBracketsIsPartedFromThem) {
                            "[20 €) mehr", "ab(20 €) mehr", "(030) 1234567", "(030)1234567", "()", "("}) {
     EXPECT_EQ(with_bracketed_numbers_apart(text), text) << text;
   }
+  // The trunk zero after a country code of one to three digits, before the area code.
+  for (const char* code : {"+1", "+49", "+353"}) {
+    EXPECT_EQ(with_bracketed_numbers_apart(std::string(code) + " (0)30 123456"), std::string(code) + " 030 123456") << code;
+  }
+  for (const char* text : {"+4912 (0)30 123456", "49 (0)30 123456", "+49 (0) 30 123456", "+49(0)30 123456", "+ (0)30 1"}) {
+    EXPECT_NE(with_bracketed_numbers_apart(text).find("(0"), std::string::npos) << text;
+  }
 }
 
 TEST(WrittenToSpoken, FeetAndInchesWrittenWithMarks) {
@@ -269,8 +276,8 @@ TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
   for (const auto& cases : {testing::ratio_cue_cases(), testing::telephone_cue_cases(), testing::colon_group_cases(),
                             testing::quoted_number_cases(), testing::dashed_pair_cases(),
                             testing::grouped_number_cases(), testing::year_and_range_word_cases(), testing::date_word_cases(),
-                            testing::count_or_year_cases(), testing::year_then_count_cases(), testing::digit_by_digit_cases(), testing::ordinal_range_cases(), testing::long_count_cases(), testing::written_sign_cases(),
-                            testing::range_side_cases(), testing::count_range_word_cases(), testing::rating_cases()}) {
+                            testing::count_or_year_cases(), testing::year_then_count_cases(), testing::digit_by_digit_cases(), testing::ordinal_range_cases(), testing::long_count_cases(), testing::written_sign_cases(), testing::day_range_and_year_cases(),
+                            testing::range_side_cases(), testing::count_range_word_cases(), testing::rating_cases(), testing::dotted_shape_cases()}) {
     for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
   }
 }
@@ -299,7 +306,7 @@ TEST(WrittenToSpoken, TheCuePassSaysOnlyWhatACueReads) {
       {"Call 555-1234 now.", "Call five five five, one two three four now."},
       {"call 555.1234", "call five five five, one two three four"},
       // A telephone word alone asks for a service number's digits.
-      {"Call 911 now", "Call nine one one now"},
+      {"Call 911 now", "Call nine one one now"}, {"Call 911", "Call nine one one"},
       {"It weighs 555.1234 grams", "It weighs five hundred fifty five point one two three four grams"},
       {"Dinner is 7:30", "Dinner is 7:30"},
       {"Pages 555-1234", "Pages five hundred and fifty five to one thousand two hundred and thirty four"},

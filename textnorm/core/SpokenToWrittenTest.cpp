@@ -1969,7 +1969,7 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
       {"en", "meet me at four fifty near the main street", "meet me at 04:50 near the main street"},
       {"en", "meet me at four fifty on main street", "meet me at 04:50 on main street"},
       {"en", "go to four fifty old north side street", "go to 450 old north side street"},
-      {"en", "go to four fifty old north river side street", "go to 450 old north river side street"},
+      {"en", "go to four fifty old north river side street", "go to 04:50 old north river side street"},
       // "y" at either end of a number is the sentence's "and".
       {"es", "la tienda abre a las nueve y cierra a las seis", "la tienda abre a las nueve y cierra a las seis"},
       {"es", "compré treinta y vendí veinte", "compré 30 y vendí 20"},

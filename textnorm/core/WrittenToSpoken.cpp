@@ -195,9 +195,11 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
         match = SpanMatch{std::move(*decade), end, 0};
       }
     }
-    // A decimal mark out of a whole ("4.5/5") is no class's shape: a cue may still read it.
+    // A decimal mark out of a whole ("4.5/5") or a version ("2.1.3", "v2.1") is no class's shape: a
+    // cue may still read it.
     const std::string& first = tokens[start].text;
-    if (!match && !first.empty() && std::isdigit(static_cast<unsigned char>(first[0])) && first.find('/') != std::string::npos) {
+    const auto digitAt = [&](std::size_t at) { return at < first.size() && std::isdigit(static_cast<unsigned char>(first[at])); };
+    if (!match && !first.empty() && (digitAt(0) || ((first[0] == 'v' || first[0] == 'V') && digitAt(1))) && first.find_first_of("/.") != std::string::npos) {
       if (auto rating = cued_reading(tokens, start, start + 1)) match = SpanMatch{std::move(*rating), start + 1};
     }
     if (match) {
@@ -310,10 +312,15 @@ std::string with_plain_number_marks(std::string_view original) {
       }
     }
     // A fraction of one character is written with its slash, a blank parting it from a whole
-    // number before it, as the fraction classes read it ("2½" is "2 1/2", "¾" "3/4").
+    // number before it, as the fraction classes read it ("2½" is "2 1/2", "¾" "3/4"), where it
+    // ends its word ("½-inch" stays).
+    const auto endsWord = [&](std::size_t at) {
+      return at >= text.size() || blank(text[at]) || std::string_view(".,;:!?)]}\"").find(text[at]) != std::string_view::npos;
+    };
     if (const auto fraction = std::find_if(std::begin(kVulgarFractions), std::end(kVulgarFractions),
                                            [&](const auto& f) { return text.compare(i, f.first.size(), f.first) == 0; });
-        fraction != std::end(kVulgarFractions) && (out.empty() || isDigit(out.back()) || wordStarts)) {
+        fraction != std::end(kVulgarFractions) && (out.empty() || isDigit(out.back()) || wordStarts) &&
+        endsWord(i + fraction->first.size())) {
       if (!out.empty() && isDigit(out.back())) out += ' ';
       out += fraction->second;
       i += fraction->first.size() - 1;
@@ -323,13 +330,10 @@ std::string with_plain_number_marks(std::string_view original) {
     // "’80s"); one after a letter, or before more than the year ("’99’", "’10:30’"), stays.
     if (text.compare(i, kRightQuote.size(), kRightQuote) == 0 && wordStarts) {
       const std::size_t digits = i + kRightQuote.size();
-      // The word ends after the two digits, or after an "s" of a decade: a blank or a closing mark.
-      const auto ends = [&](std::size_t at) {
-        return at == text.size() || blank(text[at]) || std::string_view(".,;!?)]}\"").find(text[at]) != std::string_view::npos;
-      };
+      // The word ends after the two digits, or after an "s" of a decade.
       const bool twoDigits = digits + 1 < text.size() && isDigit(text[digits]) && isDigit(text[digits + 1]);
       const std::size_t after = digits + 2;
-      if (twoDigits && (ends(after) || (text[after] == 's' && ends(after + 1)))) {
+      if (twoDigits && text.compare(after, 1, ":") != 0 && (endsWord(after) || (text[after] == 's' && endsWord(after + 1)))) {
         out += '\'';
         i += kRightQuote.size() - 1;
         continue;
@@ -358,6 +362,18 @@ std::string with_bracketed_numbers_apart(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     bool parted = false;
+    // The trunk zero a country code leaves out, in brackets before the area code ("+49 (0)30
+    // 123456"), is said as the digit it is there.
+    if (text.compare(i, 3, "(0)") == 0 && i + 3 < text.size() && text[i + 3] >= '0' && text[i + 3] <= '9' && i >= 3 &&
+        text[i - 1] == ' ') {
+      std::size_t code = i - 1;
+      while (code > 0 && text[code - 1] >= '0' && text[code - 1] <= '9') --code;
+      if (code > 0 && text[code - 1] == '+' && i - 1 - code >= 1 && i - 1 - code <= 3) {
+        out += '0';
+        i += 3;
+        continue;
+      }
+    }
     if (i == 0 || blank(text[i - 1])) {
       for (const auto& [open, close] : kPairs) {
         if (text.compare(i, open.size(), open) != 0) continue;

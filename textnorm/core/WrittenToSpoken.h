@@ -43,7 +43,8 @@ std::string with_glued_dashes(std::string spoken);
 // "„5 km“", "[1990]") parted from it by a marked blank on its inner side, so that grammars which
 // read a number only between blanks read it there; `with_glued_dashes` takes the blanks out of the
 // spoken text again. A mark without its closing one on the same line, and a telephone number's
-// area code in brackets ("(030) 1234567"), stay glued.
+// area code in brackets ("(030) 1234567"), stay glued; the trunk zero in brackets after a country
+// code ("+49 (0)30 123456") is written as the digit alone ("+49 030 123456").
 std::string with_bracketed_numbers_apart(std::string_view text);
 
 }  // namespace textnorm

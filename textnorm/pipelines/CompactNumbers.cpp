@@ -203,6 +203,57 @@ std::string withNamesApart(std::string_view text, const std::vector<std::string_
   return out;
 }
 
+std::string withSignsAfterScales(std::string_view text, const std::vector<SignName>& signs,
+                                 const std::vector<std::string_view>& scales) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const auto sign = std::find_if(signs.begin(), signs.end(), [&](const SignName& s) { return startsWith(text, at, s.sign); });
+    const std::size_t number = sign == signs.end() ? at : at + sign->sign.size();
+    const std::size_t end = numberEnd(text, number);
+    const auto scale = std::find_if(scales.begin(), scales.end(), [&](std::string_view s) { return startsWith(text, end, s); });
+    if (sign == signs.end() || end == number || scale == scales.end()) {
+      // Not a sign, or a sign with no scaled amount after it: the text's own character.
+      const std::size_t step = sign == signs.end() ? 1 : sign->sign.size();
+      out.append(text.substr(at, step));
+      at += step;
+      continue;
+    }
+    out.append(text.substr(number, end - number)).append(*scale).append(sign->name);
+    at = end + scale->size();
+  }
+  return out;
+}
+
+std::string withLongOrdinalsApart(std::string_view text, const std::vector<std::string_view>& before,
+                                  const std::vector<std::string_view>& after) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (!isAsciiDigit(text[at]) || (at > 0 && isAsciiDigit(text[at - 1]))) {
+      out += text[at++];
+      continue;
+    }
+    // The number with its groups of three after commas ("1,000").
+    std::size_t end = digitsEnd(text, at);
+    while (end + 4 <= text.size() && text[end] == ',' && digitsEnd(text, end + 1) == end + 4) end += 4;
+    std::size_t digits = 0;
+    unsigned value = 0;
+    for (std::size_t k = at; k < end; ++k) {
+      if (text[k] == ',') continue;
+      ++digits;
+      if (value <= 100) value = value * 10 + static_cast<unsigned>(text[k] - '0');
+    }
+    const bool large = text[at] != '0' && (digits > 3 || value > 100);
+    if (large && endsWithAny(text, at, before)) out.append(kJoiner);
+    out.append(text.substr(at, end - at));
+    if (large && startsWithAny(text, end, after)) out.append(kJoiner);
+    at = end;
+  }
+  return out;
+}
+
 std::string withoutJoiners(std::string spoken) {
   for (std::size_t at = spoken.find(kJoiner); at != std::string::npos; at = spoken.find(kJoiner, at)) spoken.erase(at, kJoiner.size());
   return spoken;

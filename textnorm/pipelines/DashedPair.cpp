@@ -324,7 +324,6 @@ std::string withDashedYearRanges(std::string_view text) {
   return out;
 }
 
-
 // What a language says around a clock-shaped pair that is a ratio ("16:10"), lower case.
 struct RatioWords {
   std::string_view code;

@@ -1,5 +1,9 @@
 #include "textnorm/pipelines/IsoDate.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 namespace textnorm::fst {
 namespace {
 
@@ -28,6 +32,46 @@ bool dateAt(std::string_view text, std::size_t at) {
 // Whether the byte is part of a number or joins one: a date beside it is no date of its own.
 bool joinsDateFields(char c) { return isDateDigit(c) || c == '-' || c == '/' || c == '.' || c == ':'; }
 
+// A German date with a year of two digits after a word that opens a date ("am 15.3.24", "vom
+// 1.10.99"), at `at`: its day and month as written and the year's two digits, or nothing. The
+// grammars read a date's year of four digits only.
+struct ShortYearDate {
+  std::size_t length;        // of the date as written
+  std::string_view dayMonth;  // "15.3."
+  int year;                   // 24
+};
+std::optional<ShortYearDate> shortYearDateAt(std::string_view text, std::size_t at) {
+  static constexpr std::string_view kOpeners[] = {"am", "vom", "zum", "bis", "ab", "seit", "den", "dem"};
+  std::size_t word = at;
+  while (word > 0 && text[word - 1] == ' ') --word;
+  if (word == at || at == 0) return std::nullopt;
+  std::size_t start = word;
+  while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\n') --start;
+  std::string before(text.substr(start, word - start));
+  for (char& c : before) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (std::find(std::begin(kOpeners), std::end(kOpeners), before) == std::end(kOpeners)) return std::nullopt;
+  std::size_t end = at;
+  int fields[3] = {};
+  std::size_t digits[3] = {};
+  for (int field = 0; field < 3; ++field) {
+    const std::size_t from = end;
+    while (end < text.size() && isDateDigit(text[end]) && end - from < 3) ++end;
+    digits[field] = end - from;
+    if (digits[field] == 0 || digits[field] > 2) return std::nullopt;
+    fields[field] = dateFieldAt(text, from, digits[field]);
+    if (field < 2) {
+      if (end >= text.size() || text[end] != '.') return std::nullopt;
+      ++end;
+    }
+  }
+  if (digits[2] != 2 || (end < text.size() && (joinsDateFields(text[end]) && !(text[end] == '.' && (end + 1 == text.size() || !isDateDigit(text[end + 1])))))) {
+    return std::nullopt;
+  }
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (fields[1] < 1 || fields[1] > 12 || fields[0] < 1 || fields[0] > kDays[fields[1] - 1]) return std::nullopt;
+  return ShortYearDate{end - at, text.substr(at, end - at - 2), fields[2]};
+}
+
 }  // namespace
 
 std::string with_day_first_dates(std::string_view text, std::string_view code) {
@@ -39,6 +83,12 @@ std::string with_day_first_dates(std::string_view text, std::string_view code) {
   for (std::size_t i = 0; i < text.size();) {
     const bool apart = (i == 0 || !joinsDateFields(text[i - 1])) &&
                        (i + 10 >= text.size() || (!isDateDigit(text[i + 10]) && text[i + 10] != '-' && text[i + 10] != '/'));
+    // A two-digit year is of this century up to 68 and of the last from 69, as POSIX reads one.
+    if (const auto date = german && (i == 0 || text[i - 1] == ' ') ? shortYearDateAt(text, i) : std::nullopt) {
+      out.append(date->dayMonth).append(date->year <= 68 ? "20" : "19").append(text.substr(i + date->length - 2, 2));
+      i += date->length;
+      continue;
+    }
     if (apart && dateAt(text, i)) {
       out.append(text.substr(i + 8, 2)).push_back(mark);
       out.append(text.substr(i + 5, 2)).push_back(mark);

@@ -3,7 +3,8 @@
 // form before the grammars see it, which read a day, a month and a year only in that order:
 // "15.03.2024" in German, "15/03/2024" in Spanish, French, Italian and Hindi. Only a whole date
 // of a real day, standing apart from other digits and dashes, is rewritten ("2024-02-30",
-// "2024-03", "2020-2024" and "1-2024-03-15" stay as written).
+// "2024-03", "2020-2024" and "1-2024-03-15" stay as written). A German date with a year of two
+// digits after a word that opens a date gets its century ("am 15.3.24" -> "am 15.3.2024").
 #include <string>
 #include <string_view>
 

@@ -469,45 +469,20 @@ TEST(LanguageGrammars, CapitalisedCurrencyAndUnitNamesAreCounted) {
   }
 }
 
-// A Spanish noun in "-a" is masculine where it has a Greek masculine ending ("-ema", "-grama",
-// "-gma", "-isma", "-asma", "-oma", "-orama", "-drama"), names a person of either gender ("-ista",
-// "-crata", "-iatra", "-nauta", "-ópata", "-ólatra", "-icida") or is listed ("cometa", "tranvía",
-// "colega"), and feminine where it is listed as an exception to those endings ("crema", "goma",
-// "paloma", "lista", "revista"). Each count that ends in one, each noun, in the singular and the
-// plural, in each frame.
-TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirEndingOrAList) {
+// Each Spanish count that ends in one before each noun, in the singular after one and the plural
+// after the others, in each frame: the masculine or the feminine form of the count by the noun.
+struct SpanishNoun {
+  const char *one, *many;
+  bool masculine;
+};
+void expectSpanishCountsAgree(std::initializer_list<SpanishNoun> nouns,
+                              std::initializer_list<std::pair<const char*, const char*>> frames) {
   struct Form {
     const char *written, *masculine, *feminine;
   };
-  const Form forms[] = {{"1", "un", "una"}, {"21", "veintiún", "veintiuna"}, {"31", "treinta y un", "treinta y una"},
-                        {"41", "cuarenta y un", "cuarenta y una"}, {"101", "ciento un", "ciento una"}};
-  struct Noun {
-    const char *one, *many;
-    bool masculine;
-  };
-  const Noun nouns[] = {
-      {"esquema", "esquemas", true},      {"dilema", "dilemas", true},     {"teorema", "teoremas", true},
-      {"diagrama", "diagramas", true},    {"telegrama", "telegramas", true}, {"dogma", "dogmas", true},
-      {"enigma", "enigmas", true},        {"prisma", "prismas", true},     {"fantasma", "fantasmas", true},
-      {"axioma", "axiomas", true},        {"síntoma", "síntomas", true},   {"diploma", "diplomas", true},
-      {"panorama", "panoramas", true},    {"drama", "dramas", true},       {"cometa", "cometas", true},
-      {"tranvía", "tranvías", true},      {"pirata", "piratas", true},     {"koala", "koalas", true},
-      {"crema", "cremas", false},         {"yema", "yemas", false},        {"goma", "gomas", false},
-      {"broma", "bromas", false},         {"paloma", "palomas", false},    {"cama", "camas", false},
-      {"rama", "ramas", false},           {"trama", "tramas", false},      {"cataplasma", "cataplasmas", false},
-      {"turista", "turistas", true},      {"artista", "artistas", true},   {"periodista", "periodistas", true},
-      {"demócrata", "demócratas", true},  {"pediatra", "pediatras", true}, {"astronauta", "astronautas", true},
-      {"psicópata", "psicópatas", true},  {"idólatra", "idólatras", true}, {"homicida", "homicidas", true},
-      {"insecticida", "insecticidas", true}, {"herbicida", "herbicidas", true}, {"colega", "colegas", true},
-      {"espía", "espías", true},          {"idiota", "idiotas", true},     {"patriota", "patriotas", true},
-      {"compatriota", "compatriotas", true}, {"hipócrita", "hipócritas", true}, {"camarada", "camaradas", true},
-      {"políglota", "políglotas", true},
-      {"lista", "listas", false},         {"pista", "pistas", false},      {"vista", "vistas", false},
-      {"revista", "revistas", false},     {"entrevista", "entrevistas", false}, {"conquista", "conquistas", false},
-      {"reconquista", "reconquistas", false}, {"autopista", "autopistas", false}, {"arista", "aristas", false},
-      {"amatista", "amatistas", false},   {"pelota", "pelotas", false},    {"gota", "gotas", false},
-  };
-  const std::pair<const char*, const char*> frames[] = {{"Hay ", "."}, {"", " bastan."}, {"Con ", ", nada más."}};
+  const Form forms[] = {{"1", "un", "una"},           {"21", "veintiún", "veintiuna"},
+                        {"31", "treinta y un", "treinta y una"}, {"41", "cuarenta y un", "cuarenta y una"},
+                        {"101", "ciento un", "ciento una"},       {"1001", "mil un", "mil una"}};
   for (const auto& form : forms) {
     const bool one = std::string(form.written) == "1";
     for (const auto& noun : nouns) {
@@ -519,6 +494,39 @@ TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirEndingOrAList) {
       }
     }
   }
+}
+
+// A Spanish noun in "-a" is masculine where it has a Greek masculine ending ("-ema", "-grama",
+// "-gma", "-isma", "-asma", "-oma", "-orama", "-drama"), names a person of either gender ("-ista",
+// "-crata", "-iatra", "-nauta", "-ópata", "-ólatra", "-icida") or is listed ("cometa", "tranvía",
+// "colega"), and feminine where it is listed as an exception to those endings ("crema", "goma",
+// "paloma", "lista", "revista"). Each count that ends in one, each noun, in the singular and the
+// plural, in each frame.
+TEST(LanguageGrammars, SpanishMasculineNounsInAAreToldByTheirEndingOrAList) {
+  expectSpanishCountsAgree(
+      {
+          {"esquema", "esquemas", true},      {"dilema", "dilemas", true},     {"teorema", "teoremas", true},
+          {"diagrama", "diagramas", true},    {"telegrama", "telegramas", true}, {"dogma", "dogmas", true},
+          {"enigma", "enigmas", true},        {"prisma", "prismas", true},     {"fantasma", "fantasmas", true},
+          {"axioma", "axiomas", true},        {"síntoma", "síntomas", true},   {"diploma", "diplomas", true},
+          {"panorama", "panoramas", true},    {"drama", "dramas", true},       {"cometa", "cometas", true},
+          {"tranvía", "tranvías", true},      {"pirata", "piratas", true},     {"koala", "koalas", true},
+          {"crema", "cremas", false},         {"yema", "yemas", false},        {"goma", "gomas", false},
+          {"broma", "bromas", false},         {"paloma", "palomas", false},    {"cama", "camas", false},
+          {"rama", "ramas", false},           {"trama", "tramas", false},      {"cataplasma", "cataplasmas", false},
+          {"turista", "turistas", true},      {"artista", "artistas", true},   {"periodista", "periodistas", true},
+          {"demócrata", "demócratas", true},  {"pediatra", "pediatras", true}, {"astronauta", "astronautas", true},
+          {"psicópata", "psicópatas", true},  {"idólatra", "idólatras", true}, {"homicida", "homicidas", true},
+          {"insecticida", "insecticidas", true}, {"herbicida", "herbicidas", true}, {"colega", "colegas", true},
+          {"espía", "espías", true},          {"idiota", "idiotas", true},     {"patriota", "patriotas", true},
+          {"compatriota", "compatriotas", true}, {"hipócrita", "hipócritas", true}, {"camarada", "camaradas", true},
+          {"políglota", "políglotas", true},
+          {"lista", "listas", false},         {"pista", "pistas", false},      {"vista", "vistas", false},
+          {"revista", "revistas", false},     {"entrevista", "entrevistas", false}, {"conquista", "conquistas", false},
+          {"reconquista", "reconquistas", false}, {"autopista", "autopistas", false}, {"arista", "aristas", false},
+          {"amatista", "amatistas", false},   {"pelota", "pelotas", false},    {"gota", "gotas", false},
+      },
+      {{"Hay ", "."}, {"", " bastan."}, {"Con ", ", nada más."}});
 }
 
 // A Spanish feminine noun whose first syllable is a stressed "a" (written "á" or "há", or "a" or
@@ -544,6 +552,44 @@ TEST(LanguageGrammars, SpanishFeminineNounsOfAStressedATakeUn) {
   EXPECT_EQ(spoken("Vi 2 águilas.", "es"), "Vi dos águilas.");
   EXPECT_EQ(spoken("Vi 21 águilas.", "es"), "Vi veintiuna águilas.");
   EXPECT_EQ(spoken("Vi 1 o 2 águilas.", "es"), "Vi una o dos águilas.");
+}
+
+// A Spanish noun not in "-a" is feminine by its ending ("-ie", "-ez", "-triz", "-ción", "-sión",
+// "-gión", "-nión", "-xión", "-dad", "-tad", "-tud", "-umbre", "-is") or where it is listed
+// ("clave", "labor", "tos"), and masculine otherwise, and where an ending's exception is listed
+// ("pie", "pez", "juez", "tenis", "análisis"); a feminine noun of a stressed "a" takes "un" after
+// one alone. Each count that ends in one, each noun, in the singular and the plural, in each
+// frame.
+TEST(LanguageGrammars, SpanishNounsNotInAAreToldByTheirEndingOrAList) {
+  expectSpanishCountsAgree(
+      {
+          // by their ending
+          {"especie", "especies", false},   {"serie", "series", false},       {"superficie", "superficies", false},
+          {"estupidez", "estupideces", false}, {"nuez", "nueces", false},    {"actriz", "actrices", false},
+          {"cicatriz", "cicatrices", false}, {"canción", "canciones", false}, {"misión", "misiones", false},
+          {"religión", "religiones", false}, {"unión", "uniones", false},    {"conexión", "conexiones", false},
+          {"ciudad", "ciudades", false},     {"libertad", "libertades", false}, {"virtud", "virtudes", false},
+          {"costumbre", "costumbres", false}, {"crisis", "crisis", false},    {"apendicitis", "apendicitis", false},
+          // listed
+          {"clave", "claves", false},        {"labor", "labores", false},     {"virgen", "vírgenes", false},
+          {"tos", "toses", false},           {"pirámide", "pirámides", false}, {"catástrofe", "catástrofes", false},
+          {"hélice", "hélices", false},      {"fiebre", "fiebres", false},    {"sede", "sedes", false},
+          {"serpiente", "serpientes", false}, {"nieve", "nieves", false},     {"noche", "noches", false},
+          // the endings' masculine exceptions, and masculine by no ending
+          {"pie", "pies", true},             {"pez", "peces", true},          {"juez", "jueces", true},
+          {"iris", "iris", true},            {"análisis", "análisis", true},  {"camión", "camiones", true},
+          {"avión", "aviones", true},        {"lápiz", "lápices", true},      {"coche", "coches", true},
+          {"país", "países", true},          {"árbol", "árboles", true},
+          // masculine in "-a"
+          {"día", "días", true},             {"problema", "problemas", true}, {"sistema", "sistemas", true},
+          {"tema", "temas", true},           {"planeta", "planetas", true},   {"mapa", "mapas", true},
+      },
+      {{"Hay ", "."}, {"Vimos ", " ayer."}, {"Tengo ", " aquí."}, {"Más de ", " bastan."}, {"", " bastan."}});
+  // A feminine noun of a stressed "a" takes "un" after one alone, whatever tells its gender.
+  const std::pair<const char*, const char*> stressed[] = {
+      {"Hay 1 ave.", "Hay un ave."}, {"Hay 21 aves.", "Hay veintiuna aves."}, {"Bebí 1 agua.", "Bebí un agua."},
+      {"Tengo 1 hambre.", "Tengo un hambre."}};
+  for (const auto& [written, said] : stressed) EXPECT_EQ(spoken(written, "es"), said) << written;
 }
 
 // Counts joined by a comma or a joining word before one noun, unit or currency agree with it as
@@ -1367,6 +1413,66 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
       {"it", "Il 100º posto.", "Il centesimo posto."},
   };
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// The trunk zero in brackets after a country code is said as a digit of the number, in every
+// language that reads numbers between blanks.
+TEST(LanguageGrammars, ATrunkZeroInBracketsIsADigitOfTheNumber) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"de", "Ruf an unter +49 (0)30 123456.", "Ruf an unter plus vier neun null drei null eins zwei drei vier fünf sechs."},
+      {"fr", "Appelez le +33 (0)6 12 34 56 78.", "Appelez le plus trente-trois zéro six douze trente-quatre cinquante-six soixante-dix-huit."},
+      {"it", "Chiama il +39 (0)2 1234567.", "Chiama il più tre nove zero due uno due tre quattro cinque sei sette."},
+      {"es", "Llama al +34 (0)612 345 678.", "Llama al más tres cuatro cero seis uno dos tres cuatro cinco seis siete ocho."},
+  };
+  for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// An amount after a currency's sign with a scale after it is said with the scale before the
+// currency's name, for every sign and scale, in a sentence and alone; without a scale, or with a
+// sign before no number, the amount reads as before.
+TEST(LanguageGrammars, ChineseAndJapaneseScaledAmountsSayTheScaleBeforeTheCurrency) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"zh", "$5亿", "五亿美元"},           {"zh", "US$5亿", "五亿美元"},       {"zh", "HK$2.5亿", "二点五亿港元"},
+      {"zh", "AU$3万", "三万澳元"},         {"zh", "A$3万", "三万澳元"},        {"zh", "CA$3万", "三万加元"},
+      {"zh", "C$3万", "三万加元"},          {"zh", "NT$3万", "三万新台币"},     {"zh", "S$3万", "三万新加坡元"},
+      {"zh", "¥1.2万", "一点二万元"},       {"zh", "￥100万", "一百万元"},      {"zh", "€3千万", "三千万欧元"},
+      {"zh", "£2百万", "两百万英镑"},       {"zh", "$1万亿", "一万亿美元"},     {"zh", "$5千", "五千美元"},
+      {"zh", "他赚了$5亿。", "他赚了五亿美元。"}, {"zh", "$5亿-10亿", "五亿美元到十亿"}, {"zh", "$5", "五美元"},
+      {"zh", "$", "$"},
+      {"ja", "$5億", "五億ドル"},           {"ja", "US$10億", "十億米ドル"},    {"ja", "HK$2億", "二億香港ドル"},
+      {"ja", "AU$3万", "三万豪ドル"},       {"ja", "A$3万", "三万豪ドル"},      {"ja", "CA$3万", "三万カナダドル"},
+      {"ja", "C$3万", "三万カナダドル"},    {"ja", "NT$3万", "三万台湾ドル"},   {"ja", "S$3万", "三万シンガポールドル"},
+      {"ja", "¥300万", "三百万円"},         {"ja", "￥5千万", "五千万円"},      {"ja", "€2兆", "二兆ユーロ"},
+      {"ja", "£4百万", "四百万ポンド"},     {"ja", "売上は$5億です。", "売上は五億ドルです。"}, {"ja", "$5", "五ドル"},
+  };
+  for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// A Chinese or Japanese ordinal above 100, past the grammars' own table of ordinals, is said as
+// the count it ranks, in each mark and frame; 100 and below are the table's.
+TEST(LanguageGrammars, ChineseAndJapaneseOrdinalsAboveAHundredAreSaidWhole) {
+  const std::vector<std::pair<const char*, const char*>> chinese{
+      {"99", "九十九"},   {"100", "一百"},     {"101", "一百零一"},         {"110", "一百一十"},   {"250", "二百五十"},
+      {"999", "九百九十九"}, {"1000", "一千"}, {"1,000", "一千"},           {"1100", "一千一百"},   {"1234", "一千二百三十四"},
+      {"1999", "一千九百九十九"}, {"10000", "一万"}, {"123456", "十二万三千四百五十六"}};
+  const std::vector<std::pair<const char*, const char*>> zhFrames{{"他排第", "。"}, {"第", "位顾客"}, {"获得第", "名"}, {"第", "届"}};
+  for (const auto& [written, said] : chinese) {
+    for (const auto& [before, after] : zhFrames) {
+      EXPECT_EQ(spoken(std::string(before) + written + after, "zh"), std::string(before) + said + after)
+          << before << written << after;
+    }
+  }
+  const std::vector<std::pair<const char*, const char*>> japanese{
+      {"99", "九十九"},     {"100", "百"},       {"101", "百一"},   {"110", "百十"},           {"250", "二百五十"},  {"999", "九百九十九"},
+      {"1000", "千"},       {"1,000", "千"},     {"1100", "千百"}, {"1234", "千二百三十四"}, {"1500", "千五百"}, {"10000", "一万"}};
+  const std::vector<std::pair<const char*, const char*>> jaFrames{{"第", "条"}, {"第", "回の大会"}, {"", "番目の客"}, {"", "位になった"}};
+  for (const auto& [written, said] : japanese) {
+    for (const auto& [before, after] : jaFrames) {
+      EXPECT_EQ(spoken(std::string(before) + written + after, "ja"), std::string(before) + said + after) << before << written << after;
+    }
+  }
+  // A leading zero makes a code, said digit by digit.
+  EXPECT_EQ(spoken("第0123名", "zh"), "第零一二三名");
 }
 
 // A Spanish ordinal written with "er" is the short form of "primero" and "tercero" that stands
@@ -2546,6 +2652,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       // participles of events, and the finite past of event verbs before the number
       {"Die Firma wurde ", " verkauft."}, {"Das Werk wurde ", " geschlossen."}, {"Er wurde ", " gewählt."},
       {"Das Buch erschien ", "."}, {"Er starb ", "."}, {"Der Krieg endete ", " im Mai."}, {"Sie heiratete ", ", sagte er."},
+      {"Es geschah ", "."}, {"Das passierte ", " in Bonn."}, {"Die Mauer fiel ", "."},
       // the singular past of an event's verb after the number
       {"", " fiel die Mauer."}, {"", " kam er."}, {"Und ", " begann es."}, {"", " endete der Krieg."}, {"", " war er hier."},
       {"", " wurde er Kanzler."}, {"", " gab es Streit."}, {"", " zerfiel das Reich."}, {"", " trat er ab."},
@@ -2554,7 +2661,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
   const std::vector<std::pair<const char*, const char*>> others{
       {"Es waren ", " Leute."}, {"Im Jahr die ", " Leute."}, {"Seit ", " Jahren lebt er hier."},
       {"Bis ", " Euro."}, {"Bis ", " oder mehr kamen."}, {"seit ", " und mehr"}, {"Es wurden ", " Häuser gebaut."},
-      {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."},
+      {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."}, {"Es geschah ", " Mal."}, {"Es fiel ", " Euro."},
       {"Von ", " Teilnehmern kamen viele."}, {"Ab ", " Euro."}, {"zwischen ", " Menschen"}, {"Er kam mit ", "."},
       {"", " fielen."}, {"", " kamen."}, {"", " waren es."}, {"", " fallen."}};
   const std::vector<std::tuple<const char*, const char*, const char*>> numbers{
@@ -3659,7 +3766,11 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         {"3x täglich", "dreimal täglich"}, {"2× täglich", "zweimal täglich"}, {"10x so gut", "zehnmal so gut"},
         {"3x4 m", "3x4 m"}, {"0x täglich", "0x täglich"}, {"3xl", "3xl"},
         {"laut § 5", "laut Paragraf fünf"}, {"laut §5", "laut Paragraf fünf"}, {"nach §§ 5 und 6", "nach Paragrafen fünf und sechs"},
-        {"der § hier", "der § hier"}}},
+        {"der § hier", "der § hier"},
+        // A date's year of two digits after a word that opens a date: this century up to 68.
+        {"am 15.3.24", "am fünfzehnten März zweitausendvierundzwanzig"}, {"vom 1.10.68", "vom ersten Oktober zweitausendachtundsechzig"},
+        {"am 15.03.69", "am fünfzehnten März neunzehnhundertneunundsechzig"}, {"seit 1.1.00", "seit ersten Januar zweitausend"},
+        {"am 31.2.24", "am 31.2.24"}, {"am 15.3.245", "am 15.3.245"}, {"Version 1.2.34", "Version eins Punkt zwei Punkt vierunddreißig"}}},
       // A score whose colon form is a clock's is said with the ratio word in each language.
       {"es", {{"", ""}, {"Ayer ", "."}},
        {{"victoria 13-11", "victoria trece a once"}, {"ganó 21-19", "ganó veintiuno a diecinueve"},

@@ -388,7 +388,8 @@ Language german() {
   // The finite past of an event verb before the number is a cue as its participle after it is
   // ("Das Buch erschien 1927.", "Er starb 1945."), where no noun follows ("erschien 1500 Mal").
   l.yearCuesBeforeNoNoun = {"seit", "Seit", "bis", "Bis", "von", "Von", "ab", "Ab", "zwischen", "Zwischen", "erschien", "starb", "verstarb", "gründete", "heiratete", "eröffnete",
-                            "verkaufte", "schloss", "emigrierte", "promovierte", "entstand", "endete", "begann"};
+                            "verkaufte", "schloss", "emigrierte", "promovierte", "entstand", "endete", "begann", "geschah",
+                            "passierte", "ereignete", "fiel"};
   l.dateMarks = ".";
   // "Am 24.12." -> "Am vierundzwanzigsten Zwölften": a month by its number is an ordinal made a
   // noun, in the case of its day (the dative after these cues).

@@ -101,10 +101,15 @@ Language spanish() {
   // spellings of one number alike and the hundreds and the ones in one gender.
   l.counted.feminineWithin.emplace_back("veintiún", "veintiuna");
   l.counted.feminineWithin.emplace_back("un", "una");
-  // The Greek nouns in "-sis" are feminine too, their own plural ("la crisis", "la tesis", "las
-  // dosis"), but for a few listed masculine ones ("el análisis", "el oasis").
-  l.counted.feminineEndings = {"a", "as", "ción", "ciones", "sión", "siones", "dad", "dades", "tad", "tades", "tud", "tudes",
-                               "umbre", "umbres", "sis"};
+  // Nouns not in "-a" are feminine by these endings, each with its plural: "-ie" ("la especie", "la
+  // serie"), "-ez" ("la vejez", "la nuez"), "-triz" ("la actriz"), "-ión" after "c", "s", "g", "n"
+  // or "x" ("la canción", "la región", "la unión", "la conexión"; "el avión", "el camión" are
+  // not), "-dad", "-tad", "-tud", "-umbre", and "-is", mostly Greek and their own plural ("la
+  // crisis", "la tesis", "la apendicitis"); the few masculine ones of these endings are listed
+  // ("el pie", "el pez", "el análisis").
+  l.counted.feminineEndings = {"a",      "as",     "ie",    "ies",     "ez",    "eces",   "triz",  "trices", "ción",
+                               "ciones", "sión",   "siones", "gión",   "giones", "nión",  "niones", "xión",  "xiones",
+                               "dad",    "dades",  "tad",   "tades",   "tud",   "tudes",  "umbre", "umbres", "is"};
   // The nouns in "-ma" taken from Greek are masculine ("el sistema", "el dogma", "el síntoma",
   // "el panorama"), told by the endings Greek gave them; the few feminine words of those endings
   // are listed below.
@@ -129,8 +134,10 @@ Language spanish() {
                               "colega", "colegas", "espía", "espías", "idiota", "idiotas", "patriota", "patriotas",
                               "compatriota", "compatriotas", "hipócrita", "hipócritas", "camarada", "camaradas",
                               "políglota", "políglotas",
-                              // the masculine Greek nouns in "-sis"
-                              "análisis", "énfasis", "paréntesis", "oasis", "apocalipsis", "éxtasis", "chasis"};
+                              // the masculine nouns in "-is", "-ie" and "-ez"
+                              "análisis", "énfasis", "paréntesis", "oasis", "apocalipsis", "éxtasis", "chasis", "tenis",
+                              "iris", "brindis", "cutis", "bis", "pie", "pies", "pez", "peces", "juez", "jueces",
+                              "ajedrez", "jerez", "diez"};
   l.counted.feminineNouns = {"mano", "manos", "foto", "fotos", "moto", "motos", "radio", "radios", "vez", "veces", "flor",
                              "flores", "mujer", "mujeres", "noche", "noches", "gente", "parte", "partes", "clase", "clases",
                              "calle", "calles", "llave", "llaves", "nave", "naves", "nube", "nubes", "fuente", "fuentes",
@@ -140,6 +147,15 @@ Language spanish() {
                              "región", "regiones", "opinión", "opiniones", "piel", "miel", "sal", "cárcel",
                              "señal", "señales", "catedral", "catedrales", "luz", "luces", "voz", "voces", "paz", "cruz",
                              "cruces", "nariz", "raíz", "raíces", "vejez", "niñez", "fe", "ave", "aves", "hache",
+                             // common feminine nouns of no feminine ending
+                             "clave", "claves", "labor", "labores", "virgen", "vírgenes", "tos", "toses", "pirámide",
+                             "pirámides", "catástrofe", "catástrofes", "hélice", "hélices", "nieve", "nieves", "fiebre",
+                             "fiebres", "liebre", "liebres", "sede", "sedes", "merced", "mercedes", "salud", "vid", "vides",
+                             "hoz", "hoces", "col", "coles", "sien", "sienes", "sartén", "sartenes", "urbe", "urbes",
+                             "ubre", "ubres", "plebe", "prole", "índole", "élite", "élites", "gripe", "gripes",
+                             "serpiente", "serpientes", "corriente", "corrientes", "madre", "madres", "coliflor",
+                             "coliflores", "cohorte", "cohortes", "vertiente", "vertientes", "variante", "variantes",
+                             "elipse", "elipses", "hipérbole", "hipérboles", "rebelión", "rebeliones", "res", "reses",
                              // words of a Greek masculine ending that are not Greek and feminine
                              "crema", "cremas", "yema", "yemas", "gema", "gemas", "quema", "quemas", "flema", "diadema",
                              "diademas", "goma", "gomas", "broma", "bromas", "paloma", "palomas", "loma", "lomas", "toma",

@@ -180,6 +180,10 @@ std::optional<Int128> words_to_number(std::string_view text) {
   }
   // Past 128 bits there is no value: a wrapped one would be a wrong number.
   Int128 total = 0, thousands = 0, current = 0;
+  // Below a hundred a group holds one number word, or a unit with "und" and its tens: a word of
+  // one to ninety-nine after a group's ones or teens or tens ("zwölf vierunddreißig",
+  // "vierunddreißig sechsundfünfzig") starts another number, which is no part of this one.
+  bool tensMayFollow = false;
   for (const auto word : words) {
     if (const auto scale = scales().find(word); scale != scales().end()) {
       const Int128 value = scale->second;
@@ -204,10 +208,13 @@ std::optional<Int128> words_to_number(std::string_view text) {
       continue;
     }
     auto number = ones().find(word);
-    if (number == ones().end()) {
+    const bool isTens = number == ones().end();
+    if (isTens) {
       number = tens().find(word);
       if (number == tens().end()) return std::nullopt;
     }
+    if (current % 100 != 0 && !(isTens && tensMayFollow)) return std::nullopt;
+    tensMayFollow = !isTens && current % 100 == 0 && isUnit(word);
     if (!add(current, number->second)) return std::nullopt;
   }
   Int128 result = total;

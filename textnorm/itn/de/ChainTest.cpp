@@ -262,6 +262,12 @@ TEST_F(GermanChain, MinutesBeforeOrAfterTheHalfHour) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string(before) + written + after) << text;
     }
   }
+  // The minutes run from one to twenty-nine on either side of the half hour.
+  EXPECT_EQ(normalize_de("neunundzwanzig nach halb vier"), "03:59 Uhr");
+  EXPECT_EQ(normalize_de("neunundzwanzig vor halb vier"), "03:01 Uhr");
+  EXPECT_EQ(normalize_de("eins nach halb vier"), "03:31 Uhr");
+  EXPECT_EQ(normalize_de("null nach halb vier"), std::nullopt);
+  EXPECT_EQ(normalize_de("dreißig nach halb vier"), std::nullopt);
 }
 
 // A whole and a half said as one word is its decimal before any word, a unit its measure; the

@@ -62,7 +62,14 @@ TEST(GermanCardinal, WordsToNumber) {
       {"vier und sieben", std::nullopt}, {"zwei drei", std::nullopt}, {"zwanzig und fünf", std::nullopt},
       {"hundert und fünf", 105}, {"tausend und eins", 1001}, {"hundert und", std::nullopt},
       {"ein und und zwanzig", std::nullopt}, {"neun und neunzig", 99}, {"zehn und zwanzig", std::nullopt},
-      {"zwanzig drei", 23}, {"hundert drei", 103}, {"million drei", 1000003},
+      {"hundert drei", 103}, {"million drei", 1000003},
+      // Below a hundred a group is one word or a unit with "und" and its tens: whatever under a
+      // hundred follows it starts another number ("zwölf vierunddreißig" is two, never 46).
+      {"zwanzig drei", std::nullopt}, {"zwölf vier und dreißig", std::nullopt}, {"zehn elf", std::nullopt},
+      {"vier und dreißig sechs und fünfzig", std::nullopt}, {"ein und zwanzig zwei", std::nullopt},
+      {"elf neun und neunzig", std::nullopt}, {"hundert zwölf", 112}, {"hundert vier und dreißig", 134},
+      {"zwölf hundert vier und dreißig", 1234}, {"zwölf tausend vier und dreißig", 12034},
+      {"vier und dreißig tausend zwölf", 34012}, {"zwei millionen zwölf", 2000012},
       {"eine billiarde", power(15)}, {"neun trillionen", 9 * power(18)}, {"", std::nullopt},
       {"zwei komma fünf", std::nullopt},
       // "zwo" is "zwei" alone, in a compound and as a unit before "und"; "zwölf" keeps its value.
@@ -129,7 +136,8 @@ TEST(GermanCardinal, Parse) {
       {"", kNoNumber},
       {"   ", kNoNumber},
       // A long word holding a signal part counts; a short one does not need to.
-      {"zwanzig einundzwanzig", "41"},
+      {"hundert einundzwanzig", "121"},
+      {"zwanzig einundzwanzig", kNoNumber},
       {"zwanzig neunzehn", kNoNumber},
       {"fünf tausend", "5000"},
   };

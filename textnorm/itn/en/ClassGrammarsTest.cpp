@@ -73,6 +73,8 @@ TEST(Cardinal, AviationReadingJoinsDigitGroups) {
       {"one apple", "-"}, {repeated("nineteen", 20), "-"},
       // A tens word joins the units word after it (one to nine) and no larger one.
       {"twenty nine", "29"}, {"twenty one", "21"}, {"twenty ten", "2010"}, {"twenty eleven", "2011"},
+      // Two digits said one by one, "oh" and "o" for zero among them, keep their zero.
+      {"oh five", "05"}, {"o seven", "07"}, {"one oh", "10"}, {"zero five", "05"},
   });
 }
 
@@ -548,7 +550,7 @@ TEST(Time, Table) {
       {"at ten minutes to five", "at 04:50"}, {"ten to five o'clock", "04:50"}, {"ten to five oclock", "04:50"},
       {"ten to five o clock", "04:50"}, {"ten to five gmt", "04:50 gmt"}, {"meet ten to five", "-"},
       {"a quarter to six", "05:45"}, {"a quarter past six", "06:15"}, {"at a quarter to six", "-"},
-      {"five oh five", "05:05"}, {"five forty five", "05:45"}, {"five seventy", "-"}, {"eleven fifteen", "-"},
+      {"five oh five", "05:05"}, {"five forty five", "05:45"}, {"five seventy", "-"}, {"eleven fifteen", "11:15"},
       {"eleven fifteen a m", "11:15 a.m."}, {"ten oh five", "10:05"}, {"five", "-"}, {"five p m", "05:00 p.m."},
       {"five P M", "05:00 P.M."}, {"five pm gmt", "05:00 p.m. gmt"}, {"five thirty P M E S T", "05:30 P.M. EST"},
       {"three o clock", "03:00"}, {"three o clock p m", "03:00 p.m."}, {"o clock", "-"},
@@ -759,11 +761,12 @@ TEST(SpokenTables, EveryMember) {
       // Every hour word, and the one-word minutes from 10 to 59, just under and just past.
       {"one fifteen", "01:15"}, {"two fifteen", "02:15"}, {"three fifteen", "03:15"}, {"four fifteen", "04:15"},
       {"five fifteen", "05:15"}, {"six fifteen", "06:15"}, {"seven fifteen", "07:15"}, {"eight fifteen", "08:15"},
-      {"nine fifteen", "09:15"}, {"ten fifteen", "-"}, {"ten fifteen p m", "10:15 p.m."}, {"eleven fifteen p m", "11:15 p.m."},
+      {"nine fifteen", "09:15"}, {"ten fifteen", "10:15"}, {"twelve fifteen", "12:15"}, {"thirteen fifteen", "-"},
+      {"ten fifteen p m", "10:15 p.m."}, {"eleven fifteen p m", "11:15 p.m."},
       {"twelve fifteen p m", "12:15 p.m."}, {"thirteen fifteen p m", "-"}, {"five ten", "05:10"}, {"five nine", "-"},
       {"five fifty", "05:50"}, {"five sixty", "-"}, {"five fifty nine", "05:59"}, {"five twenty one", "05:21"},
       {"five thirty one", "05:31"}, {"five forty one", "05:41"}, {"five sixty one", "-"}, {"five fifty ten", "-"},
-      {"five oh nine", "05:09"}, {"five oh ten", "-"}, {"five o one", "05:01"}, {"nine ten", "09:10"}, {"ten ten", "-"},
+      {"five oh nine", "05:09"}, {"five oh ten", "-"}, {"five o one", "05:01"}, {"nine ten", "09:10"}, {"ten ten", "10:10"}, {"thirteen ten", "-"},
       {"ten oh nine", "10:09"}, {"ten nine", "-"},
       // Every zone, spelled and said, every period and every phrase of the day.
       {"five p m g m t", "05:00 p.m. gmt"}, {"five p m gmt", "05:00 p.m. gmt"}, {"five p m e s t", "05:00 p.m. est"}, {"five p m est", "05:00 p.m. est"},

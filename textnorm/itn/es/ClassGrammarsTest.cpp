@@ -1,5 +1,6 @@
 // The Spanish spoken-to-written class grammars against the examples and edge cases of their
 // definitions: one table per grammar, "-" standing for "not of this class".
+#include "textnorm/itn/es/Accents.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/es/Date.h"
 #include "textnorm/itn/es/Decimal.h"
@@ -89,6 +90,45 @@ TEST(Cardinal, WordsToNumber) {
   EXPECT_EQ(cardinal::word_to_digit("Cinco"), std::nullopt);
   EXPECT_EQ(cardinal::word_to_digit(" cinco"), std::nullopt);
   EXPECT_EQ(cardinal::word_to_digit("diez"), std::nullopt);
+}
+
+// In a sentence "veinte y" and a unit is no number, "y" joining two things there; every other
+// reading is one, typed with its accents or without.
+TEST(Cardinal, ReadInASentence) {
+  for (const char* number : {"veintidós", "veintidos", "treinta y dos", "veinte", "veinte mil", "ciento dos", "un millon"}) {
+    EXPECT_TRUE(cardinal::read_in_sentence(number)) << number;
+  }
+  for (const char* words : {"veinte y dos", "veinte y uno", "veinte y", "dos tres", "hola"}) {
+    EXPECT_FALSE(cardinal::read_in_sentence(words)) << words;
+  }
+}
+
+// Each word of the tables typed without its accents gets them back, alone and among others; a
+// word that only begins like one stays.
+TEST(Accents, EveryListedWord) {
+  const std::pair<const char*, const char*> words[] = {
+      {"dieciseis", "dieciséis"},     {"veintiun", "veintiún"},       {"veintidos", "veintidós"},
+      {"veintitres", "veintitrés"},   {"veintiseis", "veintiséis"},   {"millon", "millón"},
+      {"billon", "billón"},           {"trillon", "trillón"},         {"cuatrillon", "cuatrillón"},
+      {"septimo", "séptimo"},         {"septima", "séptima"},         {"septimos", "séptimos"},
+      {"decimo", "décimo"},           {"decima", "décima"},           {"decimos", "décimos"},
+      {"undecimo", "undécimo"},       {"undecima", "undécima"},       {"duodecimo", "duodécimo"},
+      {"duodecima", "duodécima"},     {"decimoseptimo", "decimoséptimo"}, {"vigesimo", "vigésimo"},
+      {"vigesima", "vigésima"},       {"vigesimos", "vigésimos"},     {"trigesimo", "trigésimo"},
+      {"trigesima", "trigésima"},     {"cuadragesimo", "cuadragésimo"}, {"quincuagesimo", "quincuagésimo"},
+      {"sexagesimo", "sexagésimo"},   {"septuagesimo", "septuagésimo"}, {"octogesimo", "octogésimo"},
+      {"nonagesimo", "nonagésimo"},   {"centesimo", "centésimo"},     {"centesima", "centésima"},
+      {"dolar", "dólar"},             {"dolares", "dólares"},         {"centimo", "céntimo"},
+      {"centimos", "céntimos"},       {"kilometro", "kilómetro"},     {"kilometros", "kilómetros"},
+      {"milimetro", "milímetro"},     {"milimetros", "milímetros"},   {"centimetro", "centímetro"},
+      {"centimetros", "centímetros"}, {"cubico", "cúbico"},           {"cubicos", "cúbicos"},
+      {"miercoles", "miércoles"},     {"sabado", "sábado"},           {"mediodia", "mediodía"},
+      {"extension", "extensión"},
+  };
+  for (const auto& [typed, spelled] : words) EXPECT_EQ(with_accents(typed), spelled) << typed;
+  EXPECT_EQ(with_accents("tengo veintitres años y un millon"), "tengo veintitrés años y un millón");
+  EXPECT_EQ(with_accents("veintitresmil colon mas esta"), "veintitresmil colon mas esta");
+  EXPECT_EQ(with_accents(""), "");
 }
 
 // Past 128 bits a run of words is no number, at every step that can leave the range: "mil"
@@ -357,7 +397,7 @@ TEST(Decimal, Forms) {
       {"menos punto cinco", "-.5"}, {"dos millones", "2 millones"}, {"un millón", "1 millón"},
       {"dos mil millones", "2000 millones"}, {"dos mil cuatrillones", "2000 cuatrillones"},
       {"dos coma cinco cuatrillones", "2,5 cuatrillones"}, {"dos coma cinco millones", "2,5 millones"},
-      {"doscientos cincuenta millones", "250 millones"}, {"dos mil", "-"}, {"millones", "-"},
+      {"doscientos cincuenta millones", "250 millones"}, {"dos mil", "-"}, {"millones", "-"}, {"cincomillones", "-"},
       {"dos coma ciento treinta y dos", "2,132"}, {"dos coma treinta cinco tres", "2,3053"}, {"dos coma ciento cero", "2,1000"}, {"dos coma ciento uno", "2,101"}, {"dos coma ciento nueve", "2,109"}, {"dos coma cero", "2,0"}, {"dos coma ciento cinco tres", "2,1053"},
       {"dos coma treinta", "2,30"}, {"dos coma ciento", "2,100"}, {"dos coma ciento treinta", "2,130"}, {"dos coma treinta y", "-"}, {"dos coma veintiuna", "-"},
       // after a hundred, "y" and a digit are one more group; a word that is no number ends the reading

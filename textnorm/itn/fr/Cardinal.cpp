@@ -107,6 +107,9 @@ std::optional<int128> words_to_number(std::string_view text) {
   int128 total = 0;
   int128 group = 0;
   int128 last = 0;
+  // Whether the last unit opened its part of the group, as the multiplier of "quatre-vingts" does;
+  // a unit that ended tens ("vingt-deux") multiplies nothing after it.
+  bool opened = false;
   for (const auto word : words) {
     if (const auto scale = scales().find(word); scale != scales().end()) {
       if (scale->second == 100) {
@@ -136,19 +139,23 @@ std::optional<int128> words_to_number(std::string_view text) {
       const auto sum = en::checked_add(group, unit->second);
       if (!sum) return std::nullopt;
       group = *sum;
+      opened = last == 0;
       last = unit->second;
     } else if (word == "vingt" || word == "vingts") {
       // "quatre vingt" is 80: a multiplier of 2 to 4 just added turns into that many twenties.
-      if (last >= 2 && last <= 4) {
+      // Twenty follows nothing else below a hundred: "vingt-deux vingt-trois" is two numbers.
+      if (last >= 2 && last <= 4 && opened) {
         const auto sum = en::checked_add(group - last, last * 20);
         if (!sum) return std::nullopt;
         group = *sum;
         last = last * 20;
-      } else {
+      } else if (last == 0) {
         const auto sum = en::checked_add(group, 20);
         if (!sum) return std::nullopt;
         group = *sum;
         last = 20;
+      } else {
+        return std::nullopt;
       }
     } else {
       return std::nullopt;

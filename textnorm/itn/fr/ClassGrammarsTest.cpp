@@ -88,6 +88,11 @@ TEST(Cardinal, ReaderEdges) {
   } cases[] = {
       {"et un", "-"}, {"un et", "-"}, {"", "-"}, {"   ", "-"}, {"zero", "-"}, {"deux  cents", "200"},
       {"trillion", "1000000000000000000"}, {"mille trillions", "1000000000000001000"},
+      // Twenty multiplies a unit that opened its part only, and follows nothing else below a
+      // hundred: numbers said one after another are not added up.
+      {"vingt deux vingt trois", "-"}, {"vingt et un vingt deux vingt trois", "-"}, {"quinze vingt", "-"},
+      {"quatre vingt vingt", "-"}, {"trente vingt", "-"}, {"cent quatre vingt", "180"}, {"deux cent vingt", "220"},
+      {"mille vingt", "1020"}, {"mille quatre vingts", "1080"}, {"vingt deux", "22"},
   };
   for (const auto& c : cases) {
     const auto value = cardinal::words_to_number(c.text);
@@ -371,7 +376,14 @@ TEST(Telephone, DigitsInPairs) {
       // Pairs said as compounds with blanks; a digit word begins none ("quatre vingt" is 4 20).
       {"zéro six douze trente quatre cinquante six soixante dix huit", "06 12 34 56 78"},
       {"zéro six soixante et onze nonante neuf dix sept vingt", "06 71 99 17 20"},
-      {"zéro six quatre vingt un deux", "06 42 01 2"}, {"zéro six vingt un deux trois", "06 20 12 3"},
+      {"zéro six quatre vingt un deux", "06 4 20 12"}, {"zéro six vingt un deux trois", "06 20 12 3"},
+      // Past ten digits or short of nine, a pair said as one number stays apart from the digits
+      // said one by one around it, which are paired on their own.
+      {"zéro trois zéro douze trente-quatre", "03 0 12 34"}, {"douze zéro trois zéro trente-quatre", "12 03 0 34"},
+      {"zéro un deux trois quatre cinq six sept huit neuf dix", "01 23 45 67 89 10"},
+      {"douze trente-quatre cinquante-six", "12 34 56"}, {"zéro douze trois quatre cinq", "0 12 34 5"},
+      {"zéro trois zéro douze trente-quatre cinquante-six", "03 0 12 34 56"},
+      {"zéro six douze trente-quatre cinquante-six soixante-dix-huit quatre-vingt-dix", "06 12 34 56 78 90"},
   });
 }
 

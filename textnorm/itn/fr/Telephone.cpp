@@ -79,24 +79,57 @@ std::optional<std::string> parse(std::string_view text) {
   const bool international = !words.empty() && words[0] == "plus";
   if (international) words.erase(words.begin());
   std::string digits;
+  // The groups as said: digits said one by one make one group, each number of two digits its own.
+  std::vector<std::string> said;
+  std::vector<bool> spelled;
+  bool inDigits = false;
+  const auto addDigits = [&](std::size_t count, int digit) {
+    if (!inDigits) {
+      said.emplace_back();
+      spelled.push_back(true);
+    }
+    said.back().append(count, static_cast<char>('0' + digit));
+    digits.append(count, static_cast<char>('0' + digit));
+    inDigits = true;
+  };
+  const auto addNumber = [&](int128 value) {
+    said.push_back(en::to_decimal(value));
+    spelled.push_back(false);
+    digits += said.back();
+    inDigits = false;
+  };
   for (std::size_t i = 0; i < words.size(); ++i) {
     const auto next = i + 1 < words.size() ? digit_value(words[i + 1]) : std::nullopt;
     if (next && (words[i] == "double" || words[i] == "triple")) {
-      digits.append(words[i] == "double" ? 2 : 3, static_cast<char>('0' + *next));
+      addDigits(words[i] == "double" ? 2 : 3, *next);
       ++i;
     } else if (const auto compound = compoundAt(words, i)) {
       // A pair said as one compound number, with blanks as the recogniser writes it.
-      digits += en::to_decimal(compound->second);
+      addNumber(compound->second);
       i += compound->first - 1;
     } else if (const auto digit = digit_value(words[i])) {
-      digits.push_back(static_cast<char>('0' + *digit));
+      addDigits(1, *digit);
     } else {
       const auto value = cardinal::words_to_number(words[i]);
       if (!value || *value > 99) return std::nullopt;
-      digits += en::to_decimal(*value);
+      addNumber(*value);
     }
   }
   if (digits.size() < 6) return std::nullopt;
+  // A national number of ten digits (nine without its leading zero) is written in pairs, however it was
+  // said; any other keeps each number said as a pair apart and the digits said one by one in pairs
+  // of their own, which pairs counted from the start would cut across ("zéro trois zéro douze
+  // trente-quatre" is "03 0 12 34", not "03 01 23 4").
+  const bool national = digits.size() == 10 || (digits.size() == 9 && digits[0] != '0');
+  if (!international && !national) {
+    std::string groups;
+    for (std::size_t k = 0; k < said.size(); ++k) {
+      for (std::size_t i = 0; i < said[k].size(); i += spelled[k] ? 2 : said[k].size()) {
+        groups.append(groups.empty() ? "" : " ").append(said[k].substr(i, spelled[k] ? 2 : std::string::npos));
+      }
+    }
+    return groups;
+  }
   std::string written;
   if (international) {
     // The national number after the code, in pairs from its end: its first digit stands alone
@@ -111,6 +144,7 @@ std::optional<std::string> parse(std::string_view text) {
     }
     written.push_back(' ');
   } else if (digits.size() == 9) {
+    // Said without its zero ("six douze trente-quatre ...").
     digits.insert(digits.begin(), '0');
   }
   for (std::size_t i = 0; i < digits.size(); i += 2) {
