@@ -281,6 +281,7 @@ inline SpokenCases telephone_cue_cases() {
       {"Call 1990-2000.", "Call nineteen ninety to two thousand."},
       {"The number of seats is 555.1234.", "The number of seats is " + decimal + "."},
       {"The number is 555.1234.", "The number is " + local + "."},
+      {"Tel. Home 555.1234", "Tel. Home " + local},
       {"Call 555-123-4567.", "Call five five five, one two three, four five six seven."},
       {"Pages 555-123-4567.", "Pages five five five, one two three, four five six seven."},
       {"Pages (555) 123-4567.", "Pages five five five, one two three, four five six seven."},
@@ -442,11 +443,14 @@ inline SpokenCases dashed_pair_cases() {
 
 // Two ordinals joined by a dash, each ending as its number says it ("1st", "22nd", "11th"), are a
 // range of ordinals, joined by "and" after "between" (before their article too) and by "to"
-// elsewhere. Each form in each frame.
+// elsewhere; a first of one to three digits may leave its ending to the second ("5-7th"). Each
+// form in each frame.
 inline SpokenCases ordinal_range_cases() {
   const std::pair<std::string, std::string> forms[] = {{"1st-2nd", "first|second"},       {"2nd-3rd", "second|third"},
                                                        {"3rd-5th", "third|fifth"},        {"11th-13th", "eleventh|thirteenth"},
-                                                       {"21st-23rd", "twenty first|twenty third"}, {"10th-100th", "tenth|one hundredth"}};
+                                                       {"21st-23rd", "twenty first|twenty third"}, {"10th-100th", "tenth|one hundredth"},
+                                                       {"5-7th", "fifth|seventh"},        {"1-3rd", "first|third"},
+                                                       {"21-22nd", "twenty first|twenty second"}, {"100-101st", "one hundredth|one hundred first"}};
   const std::pair<std::string, std::string> frames[] = {{"the ", " of May"}, {"", " place"}, {"It was ", "."}, {"between ", ""},
                                                         {"between the ", " of May"}};
   SpokenCases cases;
@@ -474,7 +478,7 @@ inline SpokenCases range_side_cases() {
       {"$500k-1.2m", "five hundred thousand dollars|one point two million dollars"},
       {"1.5-2 km", "one point five|two kilometers"}, {"1.5-2.5%", "one point five|two point five percent"},
       {"2-2.5 kg", "two|two point five kilograms"}, {"0.5-1 mm", "zero point five|one millimeter"},
-      {"1.5-2.5", "one point five|two point five"},
+      {"1.5-2.5", "one point five|two point five"}, {"1.5-2", "one point five|two"}, {"5k-6k", "five|six thousand"},
   };
   const std::pair<std::string, std::string> frames[] = {
       {"It's ", "."}, {"Budget ", " now."}, {"", ""}, {"(", ")"}, {"About ", " people."}, {"between ", " today"}};
