@@ -73,14 +73,18 @@ TEST(CountedNoun, APluralByItsLanguagesShape) {
 }
 
 // A German noun a count below ten tells: with a capital in "-e" or "-er" only, in lower case in
-// every plural ending; never a function word, a word around the clause, a verb or an adverb.
+// every plural ending from four letters on; never a function word, a word around the clause, a
+// verb or an adverb (each adverb that ends as a plural does).
 TEST(CountedNoun, AGermanNounASmallCountTells) {
   for (const auto& [word, counted] : std::initializer_list<std::pair<const char*, bool>>{
            {"Kinder", true}, {"Leute", true}, {"Miete", true}, {"Tage", true}, {"Äpfel", false}, {"Flaschen", false},
            {"Kind", false}, {"kinder", true}, {"äpfel", true}, {"flaschen", true}, {"autos", true}, {"leute", true},
            {"bücher", true}, {"kind", false}, {"wieder", false}, {"immer", false}, {"heute", false}, {"zusammen", false},
            {"essen", false}, {"gebe", false}, {"bitte", false}, {"oder", false}, {"eine", false}, {"Eine", false},
-           {"Ohne", false}, {"ale", false}, {"", false}}) {
+           {"Ohne", false}, {"ale", false}, {"", false}, {"dose", true}, {"später", false}, {"weiter", false},
+           {"lieber", false}, {"gerne", false}, {"morgen", false}, {"abends", false}, {"morgens", false},
+           {"nachts", false}, {"links", false}, {"rechts", false}, {"bereits", false}, {"stets", false},
+           {"eben", false}, {"oben", false}, {"unten", false}, {"selten", false}, {"damals", false}}) {
     EXPECT_EQ(is_german_counted_by_small_number(word), counted) << word;
   }
 }

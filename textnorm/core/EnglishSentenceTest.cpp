@@ -285,6 +285,16 @@ TEST_F(English, AnHourAndTwoDigitMinutesAfterATimeWordAreATime) {
   EXPECT_EQ(english("thirteen fifteen"), "1315");
 }
 
+// The hours from 21 on and their minutes are a clock time without a time word too, as they make no
+// year of the calendar; the later hours before them stay the year, and minutes past the clock's
+// stay two numbers.
+TEST_F(English, AnHourFromTwentyOneAndItsMinutesAreATimeWithoutATimeWord) {
+  expectFramed({{"", ""}, {"the deadline is ", ""}, {"we close ", " daily"}, {"by ", ""}, {"around ", " or so"}},
+               {{"twenty one fifteen", "21:15"}, {"twenty two oh five", "22:05"}, {"twenty three fifty nine", "23:59"},
+                {"twenty one ten", "21:10"}, {"twenty fifteen", "2015"}, {"thirteen fifteen", "1315"},
+                {"twenty three sixty", "23 60"}});
+}
+
 // A year said in two pairs, by its hundreds or with "thousand", its tens and units joined by a
 // hyphen or a blank, is the year in every frame a year stands in; before a noun it counts the
 // same digits ("nineteen ninety-two people" is 1992 people).

@@ -306,7 +306,7 @@ TEST(WrittenToSpoken, TheCuePassSaysOnlyWhatACueReads) {
       {"Call 555-1234 now.", "Call five five five, one two three four now."},
       {"call 555.1234", "call five five five, one two three four"},
       // A telephone word alone asks for a service number's digits.
-      {"Call 911 now", "Call nine one one now"},
+      {"Call 911 now", "Call nine one one now"}, {"Call 911", "Call nine one one"},
       {"It weighs 555.1234 grams", "It weighs five hundred fifty five point one two three four grams"},
       {"Dinner is 7:30", "Dinner is 7:30"},
       {"Pages 555-1234", "Pages five hundred and fifty five to one thousand two hundred and thirty four"},

@@ -203,6 +203,28 @@ std::string withNamesApart(std::string_view text, const std::vector<std::string_
   return out;
 }
 
+std::string withSignsAfterScales(std::string_view text, const std::vector<SignName>& signs,
+                                 const std::vector<std::string_view>& scales) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const auto sign = std::find_if(signs.begin(), signs.end(), [&](const SignName& s) { return startsWith(text, at, s.sign); });
+    const std::size_t number = sign == signs.end() ? at : at + sign->sign.size();
+    const std::size_t end = numberEnd(text, number);
+    const auto scale = std::find_if(scales.begin(), scales.end(), [&](std::string_view s) { return startsWith(text, end, s); });
+    if (sign == signs.end() || end == number || scale == scales.end()) {
+      // Not a sign, or a sign with no scaled amount after it: the text's own character.
+      const std::size_t step = sign == signs.end() ? 1 : sign->sign.size();
+      out.append(text.substr(at, step));
+      at += step;
+      continue;
+    }
+    out.append(text.substr(number, end - number)).append(*scale).append(sign->name);
+    at = end + scale->size();
+  }
+  return out;
+}
+
 std::string withLongOrdinalsApart(std::string_view text, const std::vector<std::string_view>& before,
                                   const std::vector<std::string_view>& after) {
   std::string out;

@@ -58,6 +58,18 @@ std::string withShapedRatios(std::string_view text, const ScoreWords& shapes, st
 std::string withNamesApart(std::string_view text, const std::vector<std::string_view>& names);
 std::string withoutJoiners(std::string spoken);
 
+// A currency's sign and its name after the amount, in the language's words ({"$", "美元"}).
+struct SignName {
+  std::string_view sign, name;
+};
+
+// An amount after a currency's sign with a scale character after it ("$5亿", "¥1.2万", "€3千万")
+// is said with the scale before the currency's name, as the language says it ("5亿美元" ->
+// 五亿美元, not 五美元亿): the sign is written as the name after the scale. `signs` holds the longer
+// signs before their tails ("HK$" before "$"), `scales` the longer scales before their parts.
+std::string withSignsAfterScales(std::string_view text, const std::vector<SignName>& signs,
+                                 const std::vector<std::string_view>& scales);
+
 // The grammars know the written ordinals up to 100 only ("第100名", ja "100番目", "100位"): a
 // larger one would be read as the table's ordinal of its last digits after the others said alone
 // ("第123" -> 第一二十三). Its number is parted from the ordinal's mark before it (`before`, "第") or

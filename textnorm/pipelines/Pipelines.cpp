@@ -326,7 +326,11 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
     static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩"},
                                           {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}, "小时", "分", "秒"};
-    const std::string ascii = withDurations(withDottedGroups(withAsciiDigits(text)), kDurations);
+    static const std::vector<SignName> kCurrencies{{"US$", "美元"}, {"HK$", "港元"}, {"AU$", "澳元"}, {"A$", "澳元"},
+                                                  {"CA$", "加元"},  {"C$", "加元"},  {"NT$", "新台币"}, {"S$", "新加坡元"},
+                                                  {"$", "美元"},    {"¥", "元"},     {"￥", "元"},      {"€", "欧元"}, {"£", "英镑"}};
+    const std::string ascii = withSignsAfterScales(withDurations(withDottedGroups(withAsciiDigits(text)), kDurations), kCurrencies,
+                                                   {"万亿", "千万", "百万", "亿", "万", "千"});
     const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(ascii, "到"), kChineseSigns), false, "分之");
     static const ScoreWords kShapes{{std::begin(core::kChineseShapeNounsBefore), std::end(core::kChineseShapeNounsBefore)},
                                    {std::begin(core::kChineseShapeNounsAfter), std::end(core::kChineseShapeNounsAfter)},
@@ -342,7 +346,11 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
     static const DurationWords kDurations{{"所要時間", "計時", "タイム", "記録"},
                                           {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}, "時間", "分", "秒"};
-    const std::string ascii = withDurations(withDottedGroups(withAsciiDigits(text)), kDurations);
+    static const std::vector<SignName> kCurrencies{
+        {"US$", "米ドル"}, {"HK$", "香港ドル"}, {"AU$", "豪ドル"}, {"A$", "豪ドル"}, {"CA$", "カナダドル"}, {"C$", "カナダドル"},
+        {"NT$", "台湾ドル"}, {"S$", "シンガポールドル"}, {"$", "ドル"}, {"¥", "円"}, {"￥", "円"}, {"€", "ユーロ"}, {"£", "ポンド"}};
+    const std::string ascii = withSignsAfterScales(withDurations(withDottedGroups(withAsciiDigits(text)), kDurations), kCurrencies,
+                                                   {"千万", "百万", "兆", "億", "万", "千"});
     const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(ascii, "から"), kJapaneseSigns), true, "分の");
     static const ScoreWords kShapes{{std::begin(core::kJapaneseShapeNounsBefore), std::end(core::kJapaneseShapeNounsBefore)},
                                    {std::begin(core::kJapaneseShapeNounsAfter), std::end(core::kJapaneseShapeNounsAfter)},

@@ -1430,6 +1430,27 @@ TEST(LanguageGrammars, ATrunkZeroInBracketsIsADigitOfTheNumber) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
+// An amount after a currency's sign with a scale after it is said with the scale before the
+// currency's name, for every sign and scale, in a sentence and alone; without a scale, or with a
+// sign before no number, the amount reads as before.
+TEST(LanguageGrammars, ChineseAndJapaneseScaledAmountsSayTheScaleBeforeTheCurrency) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"zh", "$5亿", "五亿美元"},           {"zh", "US$5亿", "五亿美元"},       {"zh", "HK$2.5亿", "二点五亿港元"},
+      {"zh", "AU$3万", "三万澳元"},         {"zh", "A$3万", "三万澳元"},        {"zh", "CA$3万", "三万加元"},
+      {"zh", "C$3万", "三万加元"},          {"zh", "NT$3万", "三万新台币"},     {"zh", "S$3万", "三万新加坡元"},
+      {"zh", "¥1.2万", "一点二万元"},       {"zh", "￥100万", "一百万元"},      {"zh", "€3千万", "三千万欧元"},
+      {"zh", "£2百万", "两百万英镑"},       {"zh", "$1万亿", "一万亿美元"},     {"zh", "$5千", "五千美元"},
+      {"zh", "他赚了$5亿。", "他赚了五亿美元。"}, {"zh", "$5亿-10亿", "五亿美元到十亿"}, {"zh", "$5", "五美元"},
+      {"zh", "$", "$"},
+      {"ja", "$5億", "五億ドル"},           {"ja", "US$10億", "十億米ドル"},    {"ja", "HK$2億", "二億香港ドル"},
+      {"ja", "AU$3万", "三万豪ドル"},       {"ja", "A$3万", "三万豪ドル"},      {"ja", "CA$3万", "三万カナダドル"},
+      {"ja", "C$3万", "三万カナダドル"},    {"ja", "NT$3万", "三万台湾ドル"},   {"ja", "S$3万", "三万シンガポールドル"},
+      {"ja", "¥300万", "三百万円"},         {"ja", "￥5千万", "五千万円"},      {"ja", "€2兆", "二兆ユーロ"},
+      {"ja", "£4百万", "四百万ポンド"},     {"ja", "売上は$5億です。", "売上は五億ドルです。"}, {"ja", "$5", "五ドル"},
+  };
+  for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
 // A Chinese or Japanese ordinal above 100, past the grammars' own table of ordinals, is said as
 // the count it ranks, in each mark and frame; 100 and below are the table's.
 TEST(LanguageGrammars, ChineseAndJapaneseOrdinalsAboveAHundredAreSaidWhole) {

@@ -79,6 +79,17 @@ TEST(AmountList, AReadingWithoutAFigureIsNoAmount) {
   EXPECT_EQ(joined_amounts("two or ten of euros", wordsForTwo, count, {" or "}).value_or("-"), "€2 or €10");
 }
 
+// Where the pattern of the last amount keeps its scale as a word and the smaller count's own
+// reading with that scale makes no amount, the count alone goes into the pattern.
+TEST(AmountList, APatternThatKeepsTheScaleTakesTheCountAlone) {
+  const auto scaled = [](std::string_view text) -> std::optional<std::string> {
+    if (text == "ten thousand of euros") return std::string("\u20AC10 thousand");
+    return std::nullopt;
+  };
+  EXPECT_EQ(joined_amounts("one or ten thousand of euros", scaled, count, {" or "}).value_or("-"),
+            "\u20AC1 thousand or \u20AC10 thousand");
+}
+
 // A count of one takes the singular of a plural scale word that stands as a word of its own.
 TEST(AmountList, ACountOfOneTakesTheSingularScale) {
   const std::pair<const char*, const char*> cases[] = {

@@ -73,6 +73,8 @@ TEST(Cardinal, AviationReadingJoinsDigitGroups) {
       {"one apple", "-"}, {repeated("nineteen", 20), "-"},
       // A tens word joins the units word after it (one to nine) and no larger one.
       {"twenty nine", "29"}, {"twenty one", "21"}, {"twenty ten", "2010"}, {"twenty eleven", "2011"},
+      // Two digits said one by one, "oh" and "o" for zero among them, keep their zero.
+      {"oh five", "05"}, {"o seven", "07"}, {"one oh", "10"}, {"zero five", "05"},
   });
 }
 

@@ -135,9 +135,9 @@ std::optional<std::string> minutesPast(std::string_view words, const Spoken& spo
 }
 
 // After a time word, an hour of the twenty-four-hour clock past twelve and its minutes ("at
-// thirteen fifteen", "at twenty three fifty nine", "at fourteen oh five"); nothing for any other
-// split.
-std::optional<std::string> laterHour(const std::vector<std::string_view>& parts) {
+// thirteen fifteen", "at twenty three fifty nine", "at fourteen oh five"), without one an hour
+// from `firstHour` on; nothing for any other split.
+std::optional<std::string> laterHour(const std::vector<std::string_view>& parts, int64_t firstHour) {
   for (std::size_t split = 1; split < parts.size() && split <= 2; ++split) {
     std::string hourWords, minuteWords;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -156,7 +156,7 @@ std::optional<std::string> laterHour(const std::vector<std::string_view>& parts)
     if (minuteCount != 1 && !tens && !oh) continue;
     const auto h = value(hourWords);
     const auto m = oh ? value(parts[split + 1]) : value(minuteWords);
-    if (h && m && *h >= 13 && *h <= 23 && *m >= (oh ? 1 : 10) && *m <= 59) return format_time(*h, *m, {}, {});
+    if (h && m && *h >= firstHour && *h <= 23 && *m >= (oh ? 1 : 10) && *m <= 59) return format_time(*h, *m, {}, {});
   }
   return std::nullopt;
 }
@@ -164,8 +164,10 @@ std::optional<std::string> laterHour(const std::vector<std::string_view>& parts)
 std::optional<std::string> general(std::string_view words, const Spoken& spoken, TimeCue cue) {
   const auto parts = quillory::text::splitAtWhiteSpace(words);
   if (parts.empty()) return std::nullopt;
-  if (cue == TimeCue::timeWord && !spoken.said()) {
-    if (auto written = laterHour(parts)) return written;
+  // The hours from 21 on and their minutes make no year of the calendar ("twenty three fifty nine"
+  // is no 2359, "nineteen fifty nine" is 1959), so they are a clock time without a time word too.
+  if (!spoken.said()) {
+    if (auto written = laterHour(parts, cue == TimeCue::timeWord ? 13 : 21)) return written;
   }
   if (parts.size() == 1) {
     // An hour alone is a time with its period or zone, or after a time word with a part of the
