@@ -131,9 +131,8 @@ bool timeWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetterAt(std::string_view text, std::size_t at) {
-  return at < text.size() && ((text[at] | 0x20) >= 'a' && (text[at] | 0x20) <= 'z');
-}
+bool isLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool isLetterAt(std::string_view text, std::size_t at) { return at < text.size() && isLetter(text[at]); }
 
 // Whether a word of `kRatioNounsAfter` stands within reach after `end`, before any stop or comma.
 bool ratioNounAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
@@ -451,8 +450,7 @@ std::optional<std::string> dottedOrCrossedShape(std::string_view text, std::stri
   // ("a 2.5-mile run" as "a 5-mile run").
   if (const auto hyphen = text.find('-'); hyphen != std::string_view::npos && oneDotNumber(text.substr(0, hyphen)) &&
                                           hyphen + 1 < text.size() &&
-                                          std::all_of(text.begin() + static_cast<std::ptrdiff_t>(hyphen) + 1, text.end(),
-                                                      [&](char c) { return isLetterAt(std::string_view(&c, 1), 0); })) {
+                                          std::all_of(text.begin() + static_cast<std::ptrdiff_t>(hyphen) + 1, text.end(), isLetter)) {
     if (auto number = tn::en::decimal::parse(text.substr(0, hyphen))) return *number + std::string(text.substr(hyphen));
   }
   const bool versionMark = text.size() > 1 && (text[0] == 'v' || text[0] == 'V') && isDigit(text[1]);
@@ -697,7 +695,6 @@ bool may_hold_cue(std::string_view text) {
   const bool anyDigit = std::any_of(text.begin(), text.end(), isDigit);
   if (!anyDigit) return false;
   // Every cue is a word of ASCII letters: a run of them, lowered, is looked up.
-  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   for (std::size_t i = 0; i < text.size();) {
     if (!isLetter(text[i])) {
       ++i;

@@ -728,13 +728,13 @@ inline SpokenCases long_count_cases() {
       {"Order ", " units now."}, {"", " cars"}, {"It costs ", " dollars."}, {"The stadium holds ", " fans."},
       {"Up to ", " rpm."}, {"It has ", " mAh."}, {"A population of ", "."}, {"He earns ", " a year."},
       {"Only ", " left!"}, {"There were ", "."}, {"the ", " season"}, {"We have ", "."}, {"", " left"},
-      {"Your order is ", " units"}};
+      {"Your order is ", " units"}, {"We moved to ", " North Old Oak Green Hill Road."}};
   const std::pair<std::string, std::string> digits[] = {
       {"The code is ", "."}, {"", ""}, {"", "."}, {"Call ", " now."}, {"PIN ", " people"}, {"Your order ", " shipped."},
       {"Zip ", "."}, {"My account number is ", "."}, {"Order no. ", " is late."}, {"Flight ", " left."},
       {"tracking number: ", ""}, {"Invoice ", " is due."}, {"Springfield, IL ", ""}, {"My ID was ", "."},
       {"He lives at ", " Main Street now."}, {"We moved to ", " North Oak Avenue."}, {"Room ", " is free."},
-      {"Ref. ", "."}, {"Acct. ", " closed"}, {"See gate ", " now"}};
+      {"Ref. ", "."}, {"Acct. ", " closed"}, {"See gate ", " now"}, {"We moved to ", " North Old Oak Green Road."}};
   const auto oneByOne = [](const std::string& written) {
     static const char* const kDigits[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
     std::string said;
@@ -785,6 +785,7 @@ inline SpokenCases written_sign_cases() {
                              {"He said \u201999\u2019 twice.", "He said \u2019ninety nine\u2019 twice."},
                              {"I said \u201910:30\u2019.", "I said \u2019ten thirty\u2019."},
                              {"a \u2019999 b", "a \u2019999 b"},
+                             {"In the \u20195s they met.", "In the \u20195s they met."},
                              {"It\u2019s 5 o\u2019clock.", "It\u2019s five o\u2019clock."},
                              {"It's \u00B12 degrees.", "It's plus or minus two degrees."},
                              {"Within \u00B1 5 kg.", "Within plus or minus five kilograms."},

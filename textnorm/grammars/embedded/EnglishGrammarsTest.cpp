@@ -798,7 +798,7 @@ TEST(EnglishGrammars, AnEnDashBetweenNumbersIsTheRangeDashAMinusSignTheMinus) {
 }
 
 // A currency written before the first amount of a range alone is said once, after the second;
-// a year written short after an apostrophe is a year; "9/11" is a name, as "24/7" is. Each form in
+// a year written short after an apostrophe is a year; "9/11" is a name, as "24/7" and "7/11" are. Each form in
 // each frame, through both roads.
 TEST(EnglishGrammars, OneCurrencyForARangeShortYearsAndNamedNumbers) {
   const std::pair<const char*, const char*> forms[] = {
@@ -821,6 +821,9 @@ TEST(EnglishGrammars, OneCurrencyForARangeShortYearsAndNamedNumbers) {
       {"'01", "oh one"},
       {"9/11", "nine eleven"},
       {"9/12", "nine twelfths"},
+      {"7/11", "seven eleven"},
+      {"7/12", "seven twelfths"},
+      {"24/7", "twenty four seven"},
   };
   const std::pair<const char*, const char*> frames[] = {
       {"It costs ", "."}, {"", ""}, {"", " was it."}, {"Bring ", " now"}, {"(", ")"}, {"It was ", ", not more."},

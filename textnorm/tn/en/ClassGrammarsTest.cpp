@@ -642,7 +642,7 @@ TEST(ClassGrammars, WhitelistAddressWord) {
                            {"Inc.", "incorporated"}, {"Corp.", "corporation"}, {"Ltd.", "limited"}, {"Co.", "company"},
                            {"approx.", "approximately"}, {"ssn", "SSN"}});
   check(whitelist::parse, {{"Dr.", "doctor"}, {"dr.", "-"}, {" Mr. ", "mister"}, {"tv", "TV"}, {"TV", "-"},
-                           {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"9/11", "nine eleven"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
+                           {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"9/11", "nine eleven"}, {"7/11", "seven eleven"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
                            {"No. x", "-"}, {"No.5", "-"},
                            {"#1", "number one"}, {"#007", "number zero zero seven"}, {"#", "-"}, {"#a", "-"}, {"#1a", "-"}, {"#-1", "-"}, {"St. Louis", "saint Louis"}, {"St. The", "Street. The"}, {"St. It", "Street. It"}, {"St The", "-"}, {"St. Then", "Street. Then"}, {"St \xC3\x89loi", "saint \xC3\x89loi"}, {"St \xC3\x80ngel", "saint \xC3\x80ngel"}, {"St \xC3\xA0ngel", "-"},
                            {"St. Paul Street", "-"}, {"St. louis", "-"}, {"St Zurich", "saint Zurich"}, {"St Anne", "saint Anne"}, {"U.S.A.", "USA"}, {"U.K.", "UK"}, {"U. S.", "US"},

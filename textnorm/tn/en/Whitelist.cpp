@@ -27,6 +27,7 @@ const std::vector<Entry> kEntries = {
     {"Dept.", "department", kEnds}, {"Inc.", "incorporated", kEnds}, {"Corp.", "corporation", kEnds},
     {"Ltd.", "limited", kEnds}, {"Co.", "company", kEnds}, {"approx.", "approximately"}, {"tv", "TV"},
     {"ssn", "SSN"},            {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"9/11", "nine eleven"},
+    {"7/11", "seven eleven"},
 };
 
 const std::unordered_map<std::string_view, const Entry*>& byWritten() {
