@@ -281,6 +281,7 @@ inline SpokenCases telephone_cue_cases() {
       {"Call 1990-2000.", "Call nineteen ninety to two thousand."},
       {"The number of seats is 555.1234.", "The number of seats is " + decimal + "."},
       {"The number is 555.1234.", "The number is " + local + "."},
+      {"Tel. Home 555.1234", "Tel. Home " + local},
       {"Call 555-123-4567.", "Call five five five, one two three, four five six seven."},
       {"Pages 555-123-4567.", "Pages five five five, one two three, four five six seven."},
       {"Pages (555) 123-4567.", "Pages five five five, one two three, four five six seven."},
@@ -474,7 +475,7 @@ inline SpokenCases range_side_cases() {
       {"$500k-1.2m", "five hundred thousand dollars|one point two million dollars"},
       {"1.5-2 km", "one point five|two kilometers"}, {"1.5-2.5%", "one point five|two point five percent"},
       {"2-2.5 kg", "two|two point five kilograms"}, {"0.5-1 mm", "zero point five|one millimeter"},
-      {"1.5-2.5", "one point five|two point five"},
+      {"1.5-2.5", "one point five|two point five"}, {"1.5-2", "one point five|two"}, {"5k-6k", "five|six thousand"},
   };
   const std::pair<std::string, std::string> frames[] = {
       {"It's ", "."}, {"Budget ", " now."}, {"", ""}, {"(", ")"}, {"About ", " people."}, {"between ", " today"}};

@@ -5,6 +5,7 @@
 #include "textnorm/itn/de/Telephone.h"
 #include "textnorm/itn/fr/Telephone.h"
 
+#include <algorithm>
 #include <string>
 
 namespace textnorm {
@@ -16,7 +17,7 @@ std::string lower(const Pretoken& token) { return quillory::text::toLower(token.
 bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
   // The name, a word that names it after "code" and a join: three words at most.
   std::vector<std::string> before;
-  for (std::size_t k = start >= 3 ? start - 3 : 0; k < start; ++k) before.push_back(lower(tokens[k]));
+  for (std::size_t k = start - std::min<std::size_t>(start, 3); k < start; ++k) before.push_back(lower(tokens[k]));
   return names_code(language, before);
 }
 

@@ -195,6 +195,7 @@ TEST(TelephoneGroups, ACountOfTheNounAfterTheNumberStaysACount) {
       {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben zwei A", "meine Nummer ist (030) 12345672 A"},
       {"de", "meine Nummer ist null drei null eins zwei drei vier fünf sechs sieben, zwei Äpfel", "meine Nummer ist (030) 1234567, zwei Äpfel"},
       {"de", "eins zwei drei vier fünf sechs zwei Äpfel", "123-4562 Äpfel"},
+      {"de", "meine Nummer ist null drei null null null eins zwei drei zwei Kinder", "meine Nummer ist (030) 00123 zwei Kinder"},
       {"de", "ruf mich unter null drei null eins zwei drei vier fünf sechs sieben acht an", "ruf mich unter (030) 12345678 an"},
       {"es", "mi número es cinco cinco cinco uno dos tres cuatro dos hijos", "mi número es 555-1234 dos hijos"},
       {"es", "llama al seis uno dos, tres cuatro cinco, seis siete ocho, dos hijos", "llama al 612-345-678, dos hijos"},

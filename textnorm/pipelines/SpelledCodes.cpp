@@ -70,7 +70,7 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
     if (run < kShortestCode || run > kLongestCode || !std::all_of(word.begin() + run, word.end(), isClosingMark)) continue;
     // The name, a word that names it after the word for a code, and a join: three words at most.
     std::vector<std::string> before;
-    for (std::size_t k = w >= 3 ? w - 3 : 0; k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
+    for (std::size_t k = w - std::min<std::size_t>(w, 3); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
     if (!names_code(language, before)) continue;
     out.append(text.substr(copied, words[w].begin - copied));
     for (std::size_t k = 0; k < run; ++k) {

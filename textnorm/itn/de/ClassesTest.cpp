@@ -476,6 +476,8 @@ TEST(GermanTime, Parse) {
   EXPECT_EQ(time::split_time_zone("c e t").tail, std::nullopt) << "the letters may not be all the words";
   EXPECT_EQ(time::split_time_zone("acht e").tail, std::nullopt) << "at least three words";
   EXPECT_EQ(time::split_time_zone("acht uhr e").tail, std::nullopt) << "at least two letters";
+  EXPECT_EQ(time::split_time_zone("acht uhr 1 2").tail, std::nullopt) << "letters only";
+  EXPECT_EQ(time::split_time_zone("acht uhr C E T").tail, "CET");
   EXPECT_EQ(time::split_day_period("abends").text, "");
   EXPECT_EQ(time::parse_time_number(" eine "), Int128(1));
 }

@@ -143,7 +143,7 @@ TEST(ClassGrammars, TelephoneAndSerial) {
                            // A date is no group of a telephone number.
                            {"2021-03-07 31", "-"}, {"31 2021-03-07", "-"}, {"2021-03-07", "-"},
                            {"2021-13-07 31", "two zero two one, one three, zero seven, three one"}});
-  check(serial::parse, {{"AB-CD", "-"}, {"ab cd", "-"}, {"AB-12", "AB-twelve"}, {"A123", "A one two three"}, {"A100", "A one hundred"},
+  check(serial::parse, {{"AB-CD", "-"}, {"ab cd", "-"}, {"AB-12", "AB-twelve"}, {"A123", "A one two three"}, {"AB12CD", "AB twelve CD"}, {"AB123CD", "AB one two three CD"}, {"A100", "A one hundred"},
                         {"4500", "four thousand five hundred"}, {"04500", "zero four five zero zero"},
                         {"60/s", "sixty per S"}, {"X0", "-"}, {"X1", "-"}, {"X2", "-"}, {"X3", "X three"}, {"A 1", "-"}, {"A,1", "-"},
                         {"ABC", "-"}, {"#5", "hash five"}, {"12345", "one two three four five"}, {"AB", "-"},

@@ -1,0 +1,55 @@
+// Every name of a code in each language, alone, after the language's word for a code where it
+// names one only there, with each join between it and the number; a word of another language,
+// a join alone, or a name before another word names none.
+#include "textnorm/core/CodeWord.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace textnorm {
+namespace {
+
+TEST(CodeWord, EveryNameWithEveryJoin) {
+  struct Names {
+    std::string language;
+    std::vector<std::vector<std::string>> names;
+    std::vector<std::string> joins;
+  };
+  const Names languages[] = {
+      {"de",
+       {{"pin"}, {"pin-nummer"}, {"pincode"}, {"pin-code"}, {"code"}, {"zugangscode"}, {"geheimzahl"}, {"geheimnummer"},
+        {"tan"}, {"plz"}, {"postleitzahl"}, {"kennzahl"}, {"sicherheitscode"}, {"türcode"}},
+       {"ist", "lautet", ":"}},
+      {"es", {{"pin"}, {"código"}, {"clave"}, {"cp"}, {"código", "postal"}, {"código", "secreto"}}, {"es", ":"}},
+      {"fr", {{"code"}, {"pin"}, {"digicode"}, {"code", "postal"}, {"code", "secret"}}, {"est", ":"}},
+      {"it", {{"pin"}, {"cap"}, {"codice"}, {"codice", "postale"}, {"codice", "segreto"}}, {"è", ":"}},
+      {"hi", {{"पिन"}, {"पिनकोड"}, {"कोड"}, {"ओटीपी"}, {"pin"}, {"otp"}}, {":"}},
+  };
+  for (const auto& [language, names, joins] : languages) {
+    for (const auto& name : names) {
+      EXPECT_TRUE(names_code(language, name)) << language << ": " << name.back();
+      for (const auto& join : joins) {
+        std::vector<std::string> joined = name;
+        joined.push_back(join);
+        EXPECT_TRUE(names_code(language, joined)) << language << ": " << name.back() << " " << join;
+        std::vector<std::string> twoJoins = joined;
+        twoJoins.push_back(join);
+        EXPECT_FALSE(names_code(language, twoJoins)) << language << ": " << name.back() << " " << join << " " << join;
+      }
+      std::vector<std::string> wordAfter = name;
+      wordAfter.push_back("neu");
+      EXPECT_FALSE(names_code(language, wordAfter)) << language << ": " << name.back() << " neu";
+    }
+  }
+  const std::pair<std::string, std::vector<std::string>> none[] = {
+      {"es", {"postal"}}, {"es", {"el", "secreto"}}, {"fr", {"postal"}}, {"fr", {"le", "secret"}}, {"it", {"postale"}},
+      {"de", {"ist"}}, {"de", {}}, {"de", {"cap"}}, {"it", {"plz"}}, {"fr", {"tan"}}, {"es", {"est"}},
+      {"en", {"pin"}}, {"zh", {"pin"}}, {"de", {"PIN"}},
+  };
+  for (const auto& [language, words] : none) EXPECT_FALSE(names_code(language, words)) << language << ": " << words.size();
+}
+
+}  // namespace
+}  // namespace textnorm
