@@ -555,7 +555,12 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // Two ordinals joined by a dash are a range of them ("the 1st-2nd of May", "3rd-5th
   // place"), joined as any range is, "between" before their article too ("between the 3rd-5th").
   if (const auto dash = text.find('-'); dash != std::string::npos && dash > 0) {
-    const auto first = ordinalOf(text.substr(0, dash)), second = ordinalOf(text.substr(dash + 1));
+    // The first may leave its ending to the second ("the 5-7th of June").
+    const std::string firstSide = text.substr(0, dash);
+    const bool bare = firstSide.size() <= 3 && std::all_of(firstSide.begin(), firstSide.end(), isDigit);
+    const auto second = ordinalOf(text.substr(dash + 1));
+    const auto first = bare && second ? std::optional(tn::en::ordinal::number_to_ordinal_words(std::stoi(firstSide)))
+                                      : ordinalOf(firstSide);
     const bool between = before == "between" || (before == "the" && loweredWordBefore(tokens, start - 1) == "between");
     if (first && second) return *first + (between ? " and " : " to ") + *second;
   }

@@ -443,11 +443,14 @@ inline SpokenCases dashed_pair_cases() {
 
 // Two ordinals joined by a dash, each ending as its number says it ("1st", "22nd", "11th"), are a
 // range of ordinals, joined by "and" after "between" (before their article too) and by "to"
-// elsewhere. Each form in each frame.
+// elsewhere; a first of one to three digits may leave its ending to the second ("5-7th"). Each
+// form in each frame.
 inline SpokenCases ordinal_range_cases() {
   const std::pair<std::string, std::string> forms[] = {{"1st-2nd", "first|second"},       {"2nd-3rd", "second|third"},
                                                        {"3rd-5th", "third|fifth"},        {"11th-13th", "eleventh|thirteenth"},
-                                                       {"21st-23rd", "twenty first|twenty third"}, {"10th-100th", "tenth|one hundredth"}};
+                                                       {"21st-23rd", "twenty first|twenty third"}, {"10th-100th", "tenth|one hundredth"},
+                                                       {"5-7th", "fifth|seventh"},        {"1-3rd", "first|third"},
+                                                       {"21-22nd", "twenty first|twenty second"}, {"100-101st", "one hundredth|one hundred first"}};
   const std::pair<std::string, std::string> frames[] = {{"the ", " of May"}, {"", " place"}, {"It was ", "."}, {"between ", ""},
                                                         {"between the ", " of May"}};
   SpokenCases cases;

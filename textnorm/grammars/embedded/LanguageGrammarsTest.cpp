@@ -1740,7 +1740,9 @@ TEST(LanguageGrammars, ChineseCountsOfYearsAreNumbers) {
       EXPECT_EQ(spoken("树龄" + cue + form.written + "年。", "zh"), "树龄" + cue + form.counted + "年。") << cue << form.written;
     }
     for (const auto& [before, after] : naming) {
-      if (form.year) EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.year) + after) << form.written;
+      if (form.year) {
+        EXPECT_EQ(spoken(before + std::string(form.written) + after, "zh"), before + std::string(form.year) + after) << form.written;
+      }
     }
   }
   // 2 is counted as before a counter where the words after 年 tell a count, not after 年 alone (a grade).
