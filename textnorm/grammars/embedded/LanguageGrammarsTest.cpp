@@ -3773,6 +3773,10 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         {"am 15.3.24", "am fünfzehnten März zweitausendvierundzwanzig"}, {"vom 1.10.68", "vom ersten Oktober zweitausendachtundsechzig"},
         {"am 15.03.69", "am fünfzehnten März neunzehnhundertneunundsechzig"}, {"seit 1.1.00", "seit ersten Januar zweitausend"},
         {"am 31.2.24", "am 31.2.24"}, {"am 15.3.245", "am 15.3.245"}, {"Version 1.2.34", "Version eins Punkt zwei Punkt vierunddreißig"}}},
+      // Letters before a count glued to "x" make it no count; a month of a date runs from 1 to 12.
+      {"de", {{"Stand: ", " hier."}},
+       {{"Modell A3x", "Modell A3x"}, {"2024-00-15", "2024-00-15"}, {"2024-01-15", "fünfzehnten Januar zweitausendvierundzwanzig"},
+        {"2024-12-15", "fünfzehnten Dezember zweitausendvierundzwanzig"}, {"2024-13-15", "2024-13-15"}}},
       // A score whose colon form is a clock's is said with the ratio word in each language.
       {"es", {{"", ""}, {"Ayer ", "."}},
        {{"victoria 13-11", "victoria trece a once"}, {"ganó 21-19", "ganó veintiuno a diecinueve"},

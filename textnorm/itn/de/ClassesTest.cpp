@@ -309,6 +309,11 @@ TEST(GermanDate, Parse) {
   EXPECT_EQ(date::parse_day("ersten"), Int128(1));
   EXPECT_EQ(date::parse_day("zwanzigsten"), Int128(20));
   EXPECT_EQ(date::parse_day("zwanzig"), std::nullopt);
+  // A day runs from the first to the thirty-first.
+  EXPECT_EQ(date::parse("nullter mai"), std::nullopt);
+  EXPECT_EQ(date::parse("erster mai"), "1. Mai");
+  EXPECT_EQ(date::parse("einunddreißigster mai"), "31. Mai");
+  EXPECT_EQ(date::parse("zweiunddreißigster mai"), std::nullopt);
   // A year has four digits, at both ends and just past them.
   EXPECT_EQ(date::parse_year("neunhundertneunundneunzig"), std::nullopt);
   EXPECT_EQ(date::parse_year("eintausend"), Int128(1000));
