@@ -3776,7 +3776,12 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
       // Letters before a count glued to "x" make it no count; a month of a date runs from 1 to 12.
       {"de", {{"Stand: ", " hier."}},
        {{"Modell A3x", "Modell A3x"}, {"2024-00-15", "2024-00-15"}, {"2024-01-15", "fünfzehnten Januar zweitausendvierundzwanzig"},
-        {"2024-12-15", "fünfzehnten Dezember zweitausendvierundzwanzig"}, {"2024-13-15", "2024-13-15"}}},
+        {"2024-12-15", "fünfzehnten Dezember zweitausendvierundzwanzig"}, {"2024-13-15", "2024-13-15"},
+        {"2024-02-29", "neunundzwanzigsten Februar zweitausendvierundzwanzig"}, {"2024-02-30", "2024-02-30"},
+        {"2023-02-29", "2023-02-29"},
+        // A unit written short counts the years' numbers with a mark after it too.
+        {"zwischen 1500 und 2000 km, sagt er", "zwischen eintausendfünfhundert und zweitausend Kilometer, sagt er"},
+        {"von 1990 bis 2000 hier, sagt er", "von neunzehnhundertneunzig bis zweitausend hier, sagt er"}}},
       // A score whose colon form is a clock's is said with the ratio word in each language.
       {"es", {{"", ""}, {"Ayer ", "."}},
        {{"victoria 13-11", "victoria trece a once"}, {"ganó 21-19", "ganó veintiuno a diecinueve"},
