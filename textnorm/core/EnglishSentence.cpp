@@ -1009,9 +1009,11 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     // twenty three" is read digit group by digit group. So are an hour and minutes where the words
     // around them ask for a number and nothing asks for a clock: an article right before them ("a
     // seven forty seven landed" is "a 747 landed"), a verb of paying, selling or weighing one or
-    // two words before ("give me two fifty", "it weighs three fifty"), a total's noun and "is" or
-    // "was" ("the score was two fifty"), or "of", a noun they count or "for a" after them ("we sold
-    // seven forty seven of them", "five thirty seconds", "it's two fifty for a coffee"). A time word or a word of when right before them,
+    // two words before ("give me two fifty", "it weighs three fifty"), the noun of a total or a
+    // code right before or before "is" ("the score was two fifty", "my pin is eleven twenty two"),
+    // a number word beside them ("count ten eleven twelve"), or "of", a noun they count or "for a"
+    // after them ("we sold seven forty seven of them", "five thirty seconds", "it's two fifty for a
+    // coffee"). A time word or a word of when right before them,
     // "the time is", a verb of when something is due, a range's second time or a period, a zone, a
     // day or "o'clock" with them keep the clock, as does every other frame ("it's nine thirty",
     // "the nine thirty train", "how about eight fifteen").
@@ -1032,18 +1034,29 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       static constexpr std::string_view kArticles[] = {"a", "an"};
       // (A price after a verb of paying is read as one before this.)
       static constexpr std::string_view kVerbs[] = {"give", "gives", "gave", "sell", "sells", "sold", "weigh", "weighs", "weighed"};
-      static constexpr std::string_view kTotals[] = {"score", "price", "total", "bill", "count", "number", "sum"};
+      // The nouns of a total or of a code said by its numbers, right before or before "is".
+      static constexpr std::string_view kTotals[] = {"score", "price", "total", "bill", "count", "number", "numbers", "sum",
+                                                     "code", "pin", "zip", "combination", "password", "passcode", "extension"};
       const auto listed = [](const auto& list, const std::string& word) {
         return std::find(std::begin(list), std::end(list), word) != std::end(list);
       };
-      if (start > 0 && listed(kArticles, lowerAt(start - 1))) return true;
+      // A number word beside them makes them one of a list or of a number said in parts ("count
+      // ten eleven twelve", "oh three oh twelve thirty four").
+      const auto numberWordAt = [&](std::size_t k) {
+        return k < n && itn::en::cardinal::words_to_number(lowerAt(k)).has_value();
+      };
+      if (start > 0 && (listed(kArticles, lowerAt(start - 1)) || listed(kTotals, lowerAt(start - 1)) ||
+                        numberWordAt(start - 1) || lowerAt(start - 1) == "oh")) {
+        return true;
+      }
       for (std::size_t back = 1; back <= 2 && back <= start; ++back) {
         if (listed(kVerbs, lowerAt(start - back))) return true;
       }
-      if (start >= 2 && (lowerAt(start - 1) == "is" || lowerAt(start - 1) == "was") && listed(kTotals, lowerAt(start - 2))) return true;
+      const auto be = [](const std::string& word) { return word == "is" || word == "was" || word == "are" || word == "were"; };
+      if (start >= 2 && be(lowerAt(start - 1)) && listed(kTotals, lowerAt(start - 2))) return true;
       if (!match || match->end >= n) return false;
       const std::string next = lowerAt(match->end);
-      return next == "of" || is_counted_noun("en", tokens[match->end].text) ||
+      return next == "of" || numberWordAt(match->end) || is_counted_noun("en", tokens[match->end].text) ||
              (next == "for" && match->end + 1 < n && listed(kArticles, lowerAt(match->end + 1)));
     };
     const bool uncued = plainClock && !time_word_before(tokens, start) && !clockCueBefore(tokens, start) && !happensBefore &&

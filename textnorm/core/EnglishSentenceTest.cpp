@@ -314,7 +314,8 @@ TEST_F(English, AnHourAndMinutesWithoutAClockCueAreANumber) {
   const Forms clocks = {{"seven forty seven", "07:47"}, {"two fifty", "02:50"}, {"one oh five", "01:05"}, {"nine oh nine", "09:09"}};
   const Forms numbers = {{"seven forty seven", "747"}, {"two fifty", "250"}, {"one oh five", "105"}, {"nine oh nine", "909"}};
   expectFramed({{"a ", " landed"}, {"the score was ", ""}, {"the price is ", ""}, {"give me ", ""},
-                {"we sold ", " of them"}, {"it's ", " for a coffee"}, {"it weighed ", ""}, {"", " people came"}},
+                {"we sold ", " of them"}, {"it's ", " for a coffee"}, {"it weighed ", ""}, {"", " people came"},
+                {"the code is ", ""}, {"my pin is ", ""}, {"the numbers are ", ""}, {"zip ", " please"}},
                numbers);
   expectFramed({{"it is ", " now"}, {"it's ", ""}, {"the ", " train"}, {"see you ", ""}, {"", " works for me"},
                 {"how about ", ""}, {"it is now ", ""}, {"lunch ", ""}, {"it's ", " for the bus"}},
@@ -339,6 +340,12 @@ TEST_F(English, AnHourOfTenToTwelveIsAClockUnlessAYearIsAskedFor) {
   expectFramed({{"in ", ""}, {"the year ", ""}, {"the battle of ", ""}, {"during ", " the war raged"}},
                {{"eleven thirty", "1130"}, {"twelve fifteen", "1215"}});
   expectFramed({{"it's ", ""}, {"the ", " train"}}, {{"thirteen fifteen", "1315"}, {"nineteen forty five", "1945"}});
+  // A code, a list or a number said in parts keeps them a number.
+  expectFramed({{"the code is ", ""}, {"my pin is ", ""}, {"the numbers are ", ""}, {"zip ", ""}},
+               {{"ten thirty", "1030"}, {"eleven twenty two", "1122"}, {"twelve thirty four", "1234"}});
+  EXPECT_EQ(english("count ten thirty twelve"), "count 1030 12");
+  EXPECT_EQ(english("call oh two oh twelve thirty four"), "call 020-1234");
+  EXPECT_EQ(english("oh three oh twelve thirty four"), "030 1234");
   expectFramed({{"at ", ""}}, {{"thirteen fifteen", "13:15"}, {"eleven thirty", "11:30"}});
 }
 
