@@ -26,7 +26,7 @@ const std::vector<CodeWords>& tables() {
        {},
        {"ist", "lautet", ":"}},
       {"es", {"pin", "código", "clave", "cp"}, "código", {"postal", "secreto"}, {"es", ":"}},
-      {"fr", {"code", "pin", "digicode"}, "code", {"postal", "secret"}, {"est", ":"}},
+      {"fr", {"code", "pin", "digicode"}, "code", {"postal", "secret"}, {"est", "c'est", ":"}},
       {"it", {"pin", "cap", "codice"}, "codice", {"postale", "segreto"}, {"è", ":"}},
       {"hi", {"पिन", "पिनकोड", "कोड", "ओटीपी", "pin", "otp"}, {}, {}, {":"}},
   };
@@ -38,8 +38,10 @@ const std::vector<CodeWords>& tables() {
 bool names_code(std::string_view language, const std::vector<std::string>& wordsBefore) {
   for (const auto& table : tables()) {
     if (table.language != language) continue;
+    // A colon, and a join before it or alone ("PIN lautet: ...", "PIN: ...", "PIN ist ...").
     std::size_t at = wordsBefore.size();
-    if (at > 0 && among(table.joins, wordsBefore[at - 1])) --at;
+    if (at > 0 && wordsBefore[at - 1] == ":") --at;
+    if (at > 0 && wordsBefore[at - 1] != ":" && among(table.joins, wordsBefore[at - 1])) --at;
     if (at == 0) return false;
     const std::string& word = wordsBefore[at - 1];
     return among(table.words, word) || (at > 1 && !table.code.empty() && wordsBefore[at - 2] == table.code && among(table.afterCode, word));

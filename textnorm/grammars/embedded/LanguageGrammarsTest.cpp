@@ -2940,11 +2940,13 @@ TEST(LanguageGrammars, DigitRunsAfterAWordOfCallingOrOfACodeAreSaidDigitByDigit)
 // digit by digit before a noun it would count too, in each language's frames.
 TEST(LanguageGrammars, CodesAfterTheirNameAreSaidDigitByDigit) {
   expectFramed({
-      {"de", {{"PLZ ", " Berlin"}, {"Die PIN ist ", "."}, {"PIN ", " Karte"}, {"Postleitzahl: ", " in München"}, {"(TAN ", ")"}},
+      {"de", {{"PLZ ", " Berlin"}, {"Die PIN ist ", "."}, {"PIN ", " Karte"}, {"Postleitzahl: ", " in München"}, {"(TAN ", ")"},
+              {"Die PLZ lautet: ", "."}},
        {{"10115", "eins null eins eins fünf"}, {"1234", "eins zwei drei vier"}, {"080331", "null acht null drei drei eins"}}},
       {"es", {{"Código postal ", " Madrid"}, {"El PIN es ", "."}, {"Clave: ", ""}, {"CP ", " Barcelona"}},
        {{"28001", "dos ocho cero cero uno"}, {"1234", "uno dos tres cuatro"}}},
-      {"fr", {{"Code postal ", " Paris"}, {"Le code est ", "."}, {"Code PIN : ", ""}, {"Le digicode ", " ouvre."}},
+      {"fr", {{"Code postal ", " Paris"}, {"Le code est ", "."}, {"Code PIN : ", ""}, {"Le digicode ", " ouvre."},
+              {"Mon code c'est ", "."}},
        {{"75001", "sept cinq zéro zéro un"}, {"1234", "un deux trois quatre"}}},
       {"it", {{"CAP ", " Milano"}, {"Il PIN è ", "."}, {"Codice postale ", " Roma"}},
        {{"20121", "due zero uno due uno"}, {"1234", "uno due tre quattro"}}},
