@@ -263,11 +263,13 @@ constexpr std::string_view kDateWordsBefore[] = {"on",     "due",      "by",    
 
 // Words that make the digits after them a code said digit by digit ("PIN 1234", "extension
 // 4321", "ext. 4321").
-constexpr std::string_view kDigitByDigitWords[] = {"pin", "code", "passcode", "extension", "ext"};
+constexpr std::string_view kDigitByDigitWords[] = {"pin", "code", "passcode", "password", "otp", "extension", "ext"};
 
 // Whether a word of `kDigitByDigitWords` stands right before `start`, or before "is", "was" or
-// ":" right before it ("My PIN is 1234", "Code: 1234"); "ext" takes its dot.
+// ":" right before it ("My PIN is 1234", "Code: 1234"); "ext" takes its dot. The last digits of a
+// card or an account after "ending in" are said so too ("Card ending in 4242").
 bool digitByDigitCue(const std::vector<Pretoken>& tokens, std::size_t start) {
+  if (start >= 2 && lowered(tokens[start - 1]) == "in" && lowered(tokens[start - 2]) == "ending") return true;
   std::size_t at = start;
   if (at > 0 && (lowered(tokens[at - 1]) == "is" || lowered(tokens[at - 1]) == "was" || tokens[at - 1].text == ":")) --at;
   if (at > 1 && tokens[at - 1].text == "." && tokens[at - 1].separator.empty() && lowered(tokens[at - 2]) == "ext") --at;

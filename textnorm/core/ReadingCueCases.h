@@ -801,16 +801,17 @@ inline SpokenCases written_sign_cases() {
   return cases;
 }
 
-// The digits after a word of a code ("PIN", "code", "passcode", "extension", "ext."), right after
-// it or after "is", "was" or ":", are said one by one; before it, or after another word, they
-// are read by their shape.
+// The digits after a word of a code ("PIN", "code", "passcode", "password", "OTP", "extension",
+// "ext."), right after it or after "is", "was" or ":", and after "ending in", are said one by
+// one; before it, or after another word, they are read by their shape.
 inline SpokenCases digit_by_digit_cases() {
   const std::pair<std::string, std::string> forms[] = {
       {"1234", "one two three four"}, {"4321", "four three two one"}, {"0042", "zero zero four two"},
       {"123456", "one two three four five six"}, {"90210", "nine zero two one zero"}, {"7", "seven"}};
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
-    for (const std::string word : {"PIN", "pin", "code", "Code", "passcode", "extension", "Extension", "ext.", "Ext.", "ext"}) {
+    for (const std::string word : {"PIN", "pin", "code", "Code", "passcode", "password", "OTP", "otp", "extension", "Extension",
+                                   "ext.", "Ext.", "ext"}) {
       for (const std::string joiner : {" ", " is ", ": ", " was "}) {
         cases.emplace_back("My " + word + joiner + written + " works", "My " + word + joiner + said + " works");
       }
@@ -821,7 +822,11 @@ inline SpokenCases digit_by_digit_cases() {
                              {"4321 extension", "four thousand three hundred and twenty one extension"},
                              {"The pins are 1234", "The pins are twelve thirty four"},
                              {"The code is 12.5", "The code is twelve point five"},
-                             {"The next 1234", "The next twelve thirty four"}});
+                             {"The next 1234", "The next twelve thirty four"},
+                             // The last digits of a card after "ending in".
+                             {"Card ending in 4242.", "Card ending in four two four two."},
+                             {"The account ending in 0042 is yours.", "The account ending in zero zero four two is yours."},
+                             {"Ending 4242 now", "Ending four thousand two hundred and forty two now"}});
   return cases;
 }
 
