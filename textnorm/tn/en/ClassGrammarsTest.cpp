@@ -586,7 +586,7 @@ TEST(ClassGrammars, Roman) {
       {"i. apples\nii. pears", "one. apples\ntwo. pears"}, {"(iv)", "(four)"}, {"I. Introduction", "I. Introduction"},
       {"x. a", "x. a"}, {"x.", "x."}, {"i. apples ii. pears", "one. apples ii. pears"}, {"vivid", "vivid"},
       {"see: ii) more", "see: two) more"}, {"ii. a, iv. b", "two. a, four. b"}, {"a\rii. b", "a\rtwo. b"}, {"a(iv)", "a(iv)"}, {"ii", "ii"}, {" \t ii. b", " \t two. b"},
-      {": ii) more", ": two) more"}, {"(iv)x", "(iv)x"}, {"ii)b", "ii)b"},
+      {": ii) more", ": two) more"}, {"(iv)x", "(iv)x"}, {"ii)b", "ii)b"}, {"ii.", "ii."},
   };
   for (const auto& c : prepass) EXPECT_EQ(roman::spell_enumerators(c.text), c.spoken) << c.text;
 }
