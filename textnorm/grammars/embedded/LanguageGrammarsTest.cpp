@@ -2163,7 +2163,7 @@ TEST(LanguageGrammars, ChineseAndJapaneseAddressesDurationsLinesAndScores) {
       {"1:00:05", "一小时五秒", "一時間五秒"},         {"10:00:00", "十小时", "十時間"}, {"0:45:10", "四十五分十秒", "四十五分十秒"},
   };
   for (const auto& form : durations) {
-    for (const std::string cue : {"用时", "计时", "耗时", "历时", "时长", "成绩"}) {
+    for (const std::string cue : {"用时", "计时", "耗时", "历时", "时长", "成绩", "用了", "花了", "跑了"}) {
       for (const std::string join : {"", "是", "为", "：", " "}) {
         EXPECT_EQ(spoken("比赛" + cue + join + form.written + "。", "zh"), "比赛" + cue + join + form.zh + "。") << cue << join;
       }
@@ -2187,7 +2187,10 @@ TEST(LanguageGrammars, ChineseAndJapaneseAddressesDurationsLinesAndScores) {
   }
   EXPECT_EQ(spoken("(010)8765 4321", "zh"), "(零一零)八七六五四三二一");
   for (const auto& [written, said] : {std::pair<const char*, const char*>{"银行客服95588", "银行客服九五五八八"}, {"邮编100080", "邮编一零零零八零"},
-                                      {"邮政编码：200000。", "邮政编码：二零零零零零。"}, {"客服9558", "客服九千五百五十八"}}) {
+                                      {"邮政编码：200000。", "邮政编码：二零零零零零。"}, {"客服9558", "客服九千五百五十八"},
+                                      {"验证码是483920", "验证码是四八三九二零"}, {"电话1234-5678", "电话一二三四五六七八"},
+                                      {"电话 1234 5678", "电话 一二三四五六七八"}, {"服务热线 400 123 4567", "服务热线 四零零一二三四五六七"},
+                                      {"分机8765-4321", "分机八七六五四三二一"}}) {
     EXPECT_EQ(spoken(written, "zh"), said) << written;
   }
   const std::pair<const char*, const char*> scores[] = {
