@@ -23,7 +23,7 @@ TEST(CodeWord, EveryNameWithEveryJoin) {
         {"tan"}, {"plz"}, {"postleitzahl"}, {"kennzahl"}, {"sicherheitscode"}, {"türcode"}},
        {"ist", "lautet", ":"}},
       {"es", {{"pin"}, {"código"}, {"clave"}, {"cp"}, {"código", "postal"}, {"código", "secreto"}}, {"es", ":"}},
-      {"fr", {{"code"}, {"pin"}, {"digicode"}, {"code", "postal"}, {"code", "secret"}}, {"est", ":"}},
+      {"fr", {{"code"}, {"pin"}, {"digicode"}, {"code", "postal"}, {"code", "secret"}}, {"est", "c'est", ":"}},
       {"it", {{"pin"}, {"cap"}, {"codice"}, {"codice", "postale"}, {"codice", "segreto"}}, {"è", ":"}},
       {"hi", {{"पिन"}, {"पिनकोड"}, {"कोड"}, {"ओटीपी"}, {"pin"}, {"otp"}}, {":"}},
   };
@@ -34,8 +34,15 @@ TEST(CodeWord, EveryNameWithEveryJoin) {
         std::vector<std::string> joined = name;
         joined.push_back(join);
         EXPECT_TRUE(names_code(language, joined)) << language << ": " << name.back() << " " << join;
-        std::vector<std::string> twoJoins = joined;
+        // a colon after a join, not a join after a colon nor two joins
+        std::vector<std::string> colonAfter = joined, joinAfterColon = name, twoJoins = joined;
+        colonAfter.push_back(":");
+        joinAfterColon.push_back(":");
+        joinAfterColon.push_back(join);
         twoJoins.push_back(join);
+        if (join == ":") continue;
+        EXPECT_TRUE(names_code(language, colonAfter)) << language << ": " << name.back() << " " << join << " :";
+        EXPECT_FALSE(names_code(language, joinAfterColon)) << language << ": " << name.back() << " : " << join;
         EXPECT_FALSE(names_code(language, twoJoins)) << language << ": " << name.back() << " " << join << " " << join;
       }
       std::vector<std::string> wordAfter = name;

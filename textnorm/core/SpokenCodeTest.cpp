@@ -34,10 +34,12 @@ TEST(SpokenCode, DigitsAfterAWordOfACodeAreItsDigitsInEveryFrame) {
       {"de", "die PIN ist ", ""},          {"de", "PIN ", " bitte"},
       {"de", "meine Geheimzahl lautet ", "."}, {"de", "Code: ", ""},
       {"de", "die Postleitzahl ist ", " in Berlin"}, {"de", "geben Sie die TAN ", " ein"},
-      {"de", "der Zugangscode ist ", ", danke"},
+      {"de", "der Zugangscode ist ", ", danke"}, {"de", "Die PIN lautet: ", "."},
       {"fr", "le code pin est ", ""},      {"fr", "mon code est ", "."},
       {"fr", "code secret ", " merci"},    {"fr", "le code postal est ", " à Paris"},
-      {"fr", "le digicode : ", ""},
+      {"fr", "le digicode : ", ""},         {"fr", "mon code pin c'est ", ""},
+      {"de", "die Kundennummer ist ", ""}, {"de", "Bestellnummer ", " bitte"},
+      {"fr", "le numéro de commande est ", "."}, {"fr", "facture n° ", ""}, {"fr", "le numéro de commande est : ", ""},
   };
   for (const auto& form : forms) {
     for (const auto& frame : frames) {
