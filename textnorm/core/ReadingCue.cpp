@@ -608,9 +608,9 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // A mark out of a whole number is a rating where a rating word governs it or a noun of a rating
   // follows it, the mark no greater than the whole ("I'd rate it 4/5", "4.5/5 stars"), and so is a
   // full mark out of five, ten or a hundred wherever it stands ("Solid 10/10"): no one writes one
-  // as that. A
-  // word of dates right before it makes it a date ("due 10/10").
-  if (const auto rating = ratingOf(text); rating && !listed(kDateWordsBefore, before) &&
+  // as that. A word of dates right before it makes it a date ("due 10/10"), and "of" right after
+  // it a share ("He scored 2/3 of the goals").
+  if (const auto rating = ratingOf(text); rating && !listed(kDateWordsBefore, before) && after != "of" &&
       (rating->fullMark || cueBefore(tokens, start, kRatingWords) ||
        listed(kRatingNouns, quillory::text::toLower(std::string(wordAfter(tokens, end)))))) {
     return rating->said;

@@ -125,7 +125,8 @@ inline SpokenCases ratio_cue_cases() {
 
 // A mark, whole or decimal, out of a whole number no smaller than it is a rating, said "out of",
 // where a rating word stands in its clause before it or a noun of a rating right after it, and a
-// full mark out of five, ten or a hundred is one wherever it stands (no other whole: "12/12"). A mark past the whole, no cue, a cue in
+// full mark out of five, ten or a hundred is one wherever it stands (no other whole: "12/12");
+// "of" right after it makes it a share. A mark past the whole, no cue, a cue in
 // the sentence before or a word of dates right before it leave the fraction, or a decimal's
 // shape as written.
 inline SpokenCases rating_cases() {
@@ -160,6 +161,8 @@ inline SpokenCases rating_cases() {
       {"We rated it; 4.5/5 now.", "We rated it; 4.5/5 now."},
       {"Rated on 12/25.", "Rated on december twenty fifth."},
       {"It got 4/5 cups.", "It got four fifths cups."},
+      {"He scored 2/3 of the goals.", "He scored two thirds of the goals."},
+      {"Rated 10/10 of them.", "Rated ten tenths of them."},
   });
   return cases;
 }
