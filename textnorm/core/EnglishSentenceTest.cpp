@@ -667,7 +667,7 @@ TEST_F(English, AShortPriceAfterAWordOfPaying) {
   expectFramed({{"it weighs ", ""}}, {{"three fifty", "350"}});
   expectFramed({{"the bus at ", ""}}, {{"three fifty", "03:50"}});
   expectFramed({{"i paid ", ""}}, {{"one two three", "123"}, {"three fifty dollars", "$350"},
-                                {"three fifty five", "3.55"}});
+                                {"three fifty five", "3.55"}, {"zero fifty", "zero 50"}});
 }
 
 // Minutes past an hour take a minutes word and "o'clock" as minutes to it do; after a time word

@@ -263,11 +263,13 @@ constexpr std::string_view kDateWordsBefore[] = {"on",     "due",      "by",    
 
 // Words that make the digits after them a code said digit by digit ("PIN 1234", "extension
 // 4321", "ext. 4321").
-constexpr std::string_view kDigitByDigitWords[] = {"pin", "code", "passcode", "extension", "ext"};
+constexpr std::string_view kDigitByDigitWords[] = {"pin", "code", "passcode", "password", "otp", "extension", "ext"};
 
 // Whether a word of `kDigitByDigitWords` stands right before `start`, or before "is", "was" or
-// ":" right before it ("My PIN is 1234", "Code: 1234"); "ext" takes its dot.
+// ":" right before it ("My PIN is 1234", "Code: 1234"); "ext" takes its dot. The last digits of a
+// card or an account after "ending in" are said so too ("Card ending in 4242").
 bool digitByDigitCue(const std::vector<Pretoken>& tokens, std::size_t start) {
+  if (start >= 2 && lowered(tokens[start - 1]) == "in" && lowered(tokens[start - 2]) == "ending") return true;
   std::size_t at = start;
   if (at > 0 && (lowered(tokens[at - 1]) == "is" || lowered(tokens[at - 1]) == "was" || tokens[at - 1].text == ":")) --at;
   if (at > 1 && tokens[at - 1].text == "." && tokens[at - 1].separator.empty() && lowered(tokens[at - 2]) == "ext") --at;
@@ -580,9 +582,9 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // A mark out of a whole number is a rating where a rating word governs it or a noun of a rating
   // follows it, the mark no greater than the whole ("I'd rate it 4/5", "4.5/5 stars"), and so is a
   // full mark out of five, ten or a hundred wherever it stands ("Solid 10/10"): no one writes one
-  // as that. A
-  // word of dates right before it makes it a date ("due 10/10").
-  if (const auto rating = ratingOf(text); rating && !listed(kDateWordsBefore, before) &&
+  // as that. A word of dates right before it makes it a date ("due 10/10"), and "of" right after
+  // it a share ("He scored 2/3 of the goals").
+  if (const auto rating = ratingOf(text); rating && !listed(kDateWordsBefore, before) && after != "of" &&
       (rating->fullMark || cueBefore(tokens, start, kRatingWords) ||
        listed(kRatingNouns, quillory::text::toLower(std::string(wordAfter(tokens, end)))))) {
     return rating->said;

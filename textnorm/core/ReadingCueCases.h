@@ -125,7 +125,8 @@ inline SpokenCases ratio_cue_cases() {
 
 // A mark, whole or decimal, out of a whole number no smaller than it is a rating, said "out of",
 // where a rating word stands in its clause before it or a noun of a rating right after it, and a
-// full mark out of five, ten or a hundred is one wherever it stands (no other whole: "12/12"). A mark past the whole, no cue, a cue in
+// full mark out of five, ten or a hundred is one wherever it stands (no other whole: "12/12");
+// "of" right after it makes it a share. A mark past the whole, no cue, a cue in
 // the sentence before or a word of dates right before it leave the fraction, or a decimal's
 // shape as written.
 inline SpokenCases rating_cases() {
@@ -160,6 +161,8 @@ inline SpokenCases rating_cases() {
       {"We rated it; 4.5/5 now.", "We rated it; 4.5/5 now."},
       {"Rated on 12/25.", "Rated on december twenty fifth."},
       {"It got 4/5 cups.", "It got four fifths cups."},
+      {"He scored 2/3 of the goals.", "He scored two thirds of the goals."},
+      {"Rated 10/10 of them.", "Rated ten tenths of them."},
   });
   return cases;
 }
@@ -801,16 +804,17 @@ inline SpokenCases written_sign_cases() {
   return cases;
 }
 
-// The digits after a word of a code ("PIN", "code", "passcode", "extension", "ext."), right after
-// it or after "is", "was" or ":", are said one by one; before it, or after another word, they
-// are read by their shape.
+// The digits after a word of a code ("PIN", "code", "passcode", "password", "OTP", "extension",
+// "ext."), right after it or after "is", "was" or ":", and after "ending in", are said one by
+// one; before it, or after another word, they are read by their shape.
 inline SpokenCases digit_by_digit_cases() {
   const std::pair<std::string, std::string> forms[] = {
       {"1234", "one two three four"}, {"4321", "four three two one"}, {"0042", "zero zero four two"},
       {"123456", "one two three four five six"}, {"90210", "nine zero two one zero"}, {"7", "seven"}};
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
-    for (const std::string word : {"PIN", "pin", "code", "Code", "passcode", "extension", "Extension", "ext.", "Ext.", "ext"}) {
+    for (const std::string word : {"PIN", "pin", "code", "Code", "passcode", "password", "OTP", "otp", "extension", "Extension",
+                                   "ext.", "Ext.", "ext"}) {
       for (const std::string joiner : {" ", " is ", ": ", " was "}) {
         cases.emplace_back("My " + word + joiner + written + " works", "My " + word + joiner + said + " works");
       }
@@ -821,7 +825,11 @@ inline SpokenCases digit_by_digit_cases() {
                              {"4321 extension", "four thousand three hundred and twenty one extension"},
                              {"The pins are 1234", "The pins are twelve thirty four"},
                              {"The code is 12.5", "The code is twelve point five"},
-                             {"The next 1234", "The next twelve thirty four"}});
+                             {"The next 1234", "The next twelve thirty four"},
+                             // The last digits of a card after "ending in".
+                             {"Card ending in 4242.", "Card ending in four two four two."},
+                             {"The account ending in 0042 is yours.", "The account ending in zero zero four two is yours."},
+                             {"Ending 4242 now", "Ending four thousand two hundred and forty two now"}});
   return cases;
 }
 

@@ -323,6 +323,10 @@ TEST(WrittenToSpoken, TheCuePassSaysOnlyWhatACueReads) {
       {"\"5\" he said", "\"five\" he said"},
       {"\u20185\u2019 he said", "\u2018five\u2019 he said"},
       {"\u201C5\u201D he said", "\u201Cfive\u201D he said"},
+      // A telephone word written short with its stop is a cue through the stop.
+      {"Tel. 555.1234", "Tel. five five five, one two three four"},
+      // A video's height before "p" is read with no word beside it.
+      {"Watch it in 720p now", "Watch it in seven twenty p now"},
   };
   for (const auto& [written, said] : cases) EXPECT_EQ(tn_with_cued_readings(written), said) << written;
 }

@@ -415,9 +415,17 @@ std::string withSpelledChineseDigits(std::string_view text) {
   static constexpr std::string_view kCurrencyNames[] = {"元", "美元", "欧元", "英镑", "港元"};
   static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
   constexpr std::string_view kYear = "年", kGeneration = "后";
-  // The words that name a code and its length: a postcode ("邮编100080") and a service line's
-  // number ("客服95588").
-  static constexpr std::pair<std::string_view, std::size_t> kNamedCodes[] = {{"邮编", 6}, {"邮政编码", 6}, {"客服", 5}};
+  // The words that name a code and its shortest and longest length: a postcode ("邮编100080"), a
+  // service line's number ("客服95588"), a code sent to be typed or a password ("验证码483920").
+  struct NamedCode {
+    std::string_view word;
+    std::size_t shortest, longest;
+  };
+  static constexpr NamedCode kNamedCodes[] = {{"邮编", 6, 6},   {"邮政编码", 6, 6}, {"客服", 5, 5},
+                                              {"验证码", 4, 8}, {"校验码", 4, 8},   {"密码", 4, 8}};
+  // The words of a telephone line, before its digits in groups ("电话 1234 5678", "分机8765-4321"); a
+  // mobile number is told by its shape.
+  static constexpr std::string_view kLineWords[] = {"电话", "热线", "分机", "传真", "座机"};
   // Whether `word` ends at `at`, or before one of the joins of a cue ("邮编是", "邮编：").
   const auto afterCodeWord = [&](std::size_t at, std::string_view word) {
     if (endsWith(text, at, word)) return true;
@@ -440,6 +448,21 @@ std::string withSpelledChineseDigits(std::string_view text) {
     // A line goes on to the end of its digits: one more group is some other number's.
     const bool whole = end == text.size() || (!isAsciiDigit(text[end]) && !parted(end));
     return whole && digits >= kShortestLine && digits <= kLongestLine ? end : from;
+  };
+  // The end of two groups or more of three digits or more from `from`, parted by one blank or dash
+  // and seven to twelve digits in all ("1234 5678", "400 123 4567"), or `from` where none stands.
+  const auto groupedLineEnd = [&](std::size_t from) {
+    constexpr std::size_t kLongestGroupedLine = 12;
+    std::size_t end = digitsEnd(text, from), digits = end - from, groups = 1;
+    if (digits < kShortestGroup) return from;
+    while (parted(end) && digitsEnd(text, end + 1) - end - 1 >= kShortestGroup) {
+      const std::size_t groupEnd = digitsEnd(text, end + 1);
+      digits += groupEnd - end - 1;
+      end = groupEnd;
+      ++groups;
+    }
+    const bool whole = end == text.size() || (!isAsciiDigit(text[end]) && text[end] != '.');
+    return whole && groups >= 2 && digits >= kShortestLine && digits <= kLongestGroupedLine ? end : from;
   };
   // The area code from `at` to `end`, a zero and two or three digits, with what parts it from its
   // line: a bracket around it and a blank or none after it ("(010)", "（021） "), or a dash after it.
@@ -476,13 +499,19 @@ std::string withSpelledChineseDigits(std::string_view text) {
       at = lineStop;
       continue;
     }
+    if (const std::size_t groupsEnd = groupedLineEnd(at); groupsEnd > at && std::any_of(std::begin(kLineWords), std::end(kLineWords), [&](std::string_view word) { return afterCodeWord(at, word); })) {
+      // The marks between the groups are not said, as in a line after an area code.
+      out.append(spelledDigits(text.substr(at, groupsEnd - at)));
+      at = groupsEnd;
+      continue;
+    }
     const bool decimal = end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1]);
     const bool year = endsWithAny(text, at, kEras) && length <= 4 && text[at] != '0' && startsWith(text, end, kYear);
     const bool generation = startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
     const bool code = at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !decimal && !startsWithAny(text, end, kScales) &&
                       !endsWithAny(text, at, kCurrencyCodes) && !startsWithAny(text, end, kCurrencyNames) && !rangeAfter(end);
-    const bool named = std::any_of(std::begin(kNamedCodes), std::end(kNamedCodes), [&](const auto& named) {
-      return length == named.second && !decimal && afterCodeWord(at, named.first);
+    const bool named = std::any_of(std::begin(kNamedCodes), std::end(kNamedCodes), [&](const NamedCode& named) {
+      return length >= named.shortest && length <= named.longest && !decimal && afterCodeWord(at, named.word);
     });
     out.append(year || generation || code || named ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
     at = end;

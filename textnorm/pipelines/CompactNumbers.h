@@ -111,9 +111,11 @@ std::string withScoresAfterYi(std::string_view text);
 // before 后 for a generation ("90后" -> 九零后), and three to five digits right after a capital letter,
 // a code ("G1234次" -> G一二三四次, "GB2312"), which counts before a scale character ("GDP1000亿")
 // or a currency's name ("A100元"), after a currency's code ("RMB100"), as a decimal ("A380.5")
-// and as a side of a range ("A100-200元"), a postcode of six digits after 邮编 or 邮政编码 and a
-// service line of five after 客服, with a join between or none ("邮编100080", "客服电话是95588"
-// is the grammars' own), and a telephone number of seven or eight digits after its area code
+// and as a side of a range ("A100-200元"), a postcode of six digits after 邮编 or 邮政编码, a
+// service line of five after 客服 and a code of four to eight after 验证码 or 密码, with a join
+// between or none ("邮编100080", "验证码是483920"; "客服电话是95588" is the grammars' own), a
+// telephone line in groups after a word of one but a mobile's ("电话 1234 5678" -> 电话 一二三四五六七八,
+// "分机8765-4321": the marks between the groups are not said), and a telephone number of seven or eight digits after its area code
 // in brackets or with a dash, whole or in groups parted by a blank or a dash ("(010)12345678" ->
 // (零一零)一二三四五六七八, "010-8765 4321" -> 零一零八七六五四三二一: the marks between the groups are not said).
 std::string withSpelledChineseDigits(std::string_view text);

@@ -324,7 +324,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     static const ScoreWords kScores{{std::begin(core::kChineseScoreCuesBefore), std::end(core::kChineseScoreCuesBefore)},
                                    {std::begin(core::kChineseScoreCuesAfter), std::end(core::kChineseScoreCuesAfter)},
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
-    static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩"},
+    static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩", "用了", "花了", "跑了"},
                                           {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}, "小时", "分", "秒"};
     static const std::vector<SignName> kCurrencies{{"US$", "美元"}, {"HK$", "港元"}, {"AU$", "澳元"}, {"A$", "澳元"},
                                                   {"CA$", "加元"},  {"C$", "加元"},  {"NT$", "新台币"}, {"S$", "新加坡元"},

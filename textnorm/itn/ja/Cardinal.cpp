@@ -224,7 +224,22 @@ bool alone(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
 
 }  // namespace
 
+namespace {
+
+// A numeral between the name of an era and 年 is the era's year, which no word takes in: the
+// dictionary's names that would start inside the era's ("和七" inside "昭和七年", and the dictionary is
+// older than 令和) say nothing of it.
+bool eraYear(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kEras[] = {U"明治", U"大正", U"昭和", U"平成", U"令和"};
+  return chars.startsWith(to, U"年") && std::any_of(std::begin(kEras), std::end(kEras), [&](std::u32string_view era) {
+           return from >= era.size() && chars.scalars(from - era.size(), from) == era;
+         });
+}
+
+}  // namespace
+
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (eraYear(chars, from, to)) return false;
   return forAWhile(chars, from, to) || timesOver(chars, to) || inOneAct(chars, from, to) || alone(chars, from, to) ||
          approximate(chars, from, to) || onlyLargeUnits(chars, from, to) || cjk::in_numeral_word(chars, from, to, kNumeralWords) || cjk::in_dictionary_word(chars, from, to, kDictionary) ||
          cjk::in_dictionary_word(chars, from, to, kSayings) ||

@@ -347,6 +347,19 @@ TEST(JapanesePipeline, NotASingleOneStaysAndYearsSaidDigitByDigitAreWritten) {
   checkInFrames(frames, forms);
 }
 
+// A year after each era's name is written in digits whatever word of the dictionary would start
+// inside the name ("和七"); a numeral after the era with no 年 after it, or after a word that only ends
+// like an era, is left to the other rules.
+TEST(JapanesePipeline, YearsOfAnEraAreWritten) {
+  const Pairs frames = {{"", ""}, {"それは", "のことだ"}};
+  const Pairs forms = {
+      {"令和七年", "令和7年"},   {"昭和七年五月", "昭和7年5月"}, {"明治七年", "明治7年"},     {"大正七年", "大正7年"},
+      {"平成七年", "平成7年"},   {"令和六年", "令和6年"},       {"昭和六十四年", "昭和64年"}, {"平成三十一年", "平成31年"},
+      {"昭和七", "昭和七"},     {"和七年", "和七年"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // Digits said one by one after a telephone word are a telephone number, の saying its hyphens, in
 // each grouping and with every way of saying a digit, all in kanji or all in kana (a kana after
 // kanji digits is a particle: "内線…に"); a count after the word, a run of fewer than

@@ -139,7 +139,8 @@ TEST(ClassGrammars, TelephoneAndSerial) {
                            {"555 123 4567)", "-"}, {"() 555 1234", "-"}, {"555 - 123 4567", "-"}, {"555. 123 4567", "-"},
                            {"555  123 4567", "-"}, {"555 123+4567", "-"}, {"(555) (123) 4567", "five five five, one two three, four five six seven"},
                            {"((555)) 123 4567", "-"}, {"(55(5) 123 4567", "-"}, {"(555)) 123 4567", "-"},
-                           {"555 )123 4567", "-"}, {"(555 123) 4567", "-"},
+                           {"555 )123 4567", "-"}, {"(555 123) 4567", "-"}, {"555--1234", "-"}, {"555..1234", "-"},
+                           {"-555 123 4567", "-"}, {"(555-1) 123 4567", "-"}, {"(555.1) 123 4567", "-"},
                            // A date is no group of a telephone number.
                            {"2021-03-07 31", "-"}, {"31 2021-03-07", "-"}, {"2021-03-07", "-"},
                            {"2021-13-07 31", "two zero two one, one three, zero seven, three one"}});
@@ -586,7 +587,7 @@ TEST(ClassGrammars, Roman) {
       {"i. apples\nii. pears", "one. apples\ntwo. pears"}, {"(iv)", "(four)"}, {"I. Introduction", "I. Introduction"},
       {"x. a", "x. a"}, {"x.", "x."}, {"i. apples ii. pears", "one. apples ii. pears"}, {"vivid", "vivid"},
       {"see: ii) more", "see: two) more"}, {"ii. a, iv. b", "two. a, four. b"}, {"a\rii. b", "a\rtwo. b"}, {"a(iv)", "a(iv)"}, {"ii", "ii"}, {" \t ii. b", " \t two. b"},
-      {": ii) more", ": two) more"}, {"(iv)x", "(iv)x"}, {"ii)b", "ii)b"},
+      {": ii) more", ": two) more"}, {"(iv)x", "(iv)x"}, {"ii)b", "ii)b"}, {"ii.", "ii."},
   };
   for (const auto& c : prepass) EXPECT_EQ(roman::spell_enumerators(c.text), c.spoken) << c.text;
 }
