@@ -24,7 +24,8 @@ inline SpokenCases ratio_cue_cases() {
                               "proportions", "scale", "mix", "mixed", "won", "win", "wins", "lost", "lose", "beat",
                               "beats",  "beating", "beaten", "defeated", "led", "trailed", "tied", "drew", "tally",
                               "result", "results", "vote", "votes", "voted", "passed", "approved", "rejected", "ruled",
-                              "dilute", "diluted", "dilution"};
+                              "dilute", "diluted", "dilution", "bet", "bets", "betting", "wager", "wagers", "wagered",
+                              "priced", "chances", "bookies", "bookie", "bookmaker", "bookmakers"};
   const char* const timeWords[] = {"time", "times", "until", "till"};
   const char* const results[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split", "scale", "majority"};
   const char* const shapes[] = {"monitor", "monitors", "screen", "screens", "display", "displays", "TV", "TVs",
@@ -464,6 +465,23 @@ inline SpokenCases ordinal_range_cases() {
       cases.emplace_back(before + written + after, before + first + join + second + after);
     }
   }
+  return cases;
+}
+
+// A month and a day after a word that names a day, a colon between them or not, are that date for
+// any day the month has; after another word of dates, or none, a pair that can be a share stays one.
+inline SpokenCases day_after_date_word_cases() {
+  const std::pair<std::string, std::string> forms[] = {{"5/6", "may sixth"},        {"12/1", "december first"},
+                                                       {"1/12", "january twelfth"}, {"6/30", "june thirtieth"},
+                                                       {"2/29", "february twenty ninth"}, {"10/10", "october tenth"}};
+  SpokenCases cases;
+  for (const std::string word : {"on", "due", "Due", "dated", "deadline", "Deadline:", "date:", "born", "expires", "effective",
+                                 "until", "till"}) {
+    for (const auto& [written, said] : forms) cases.emplace_back("It is " + word + " " + written + " now.", "It is " + word + " " + said + " now.");
+  }
+  cases.insert(cases.end(), {{"from 1/2 to 3/4 of them", "from one half to three quarters of them"},
+                             {"He got 5/6 right.", "He got five sixths right."},
+                             {"Add 1/2 cup.", "Add one half cup."}});
   return cases;
 }
 

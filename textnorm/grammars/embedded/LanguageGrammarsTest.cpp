@@ -556,9 +556,10 @@ TEST(LanguageGrammars, SpanishFeminineNounsOfAStressedATakeUn) {
 }
 
 // A Spanish noun not in "-a" is feminine by its ending ("-ie", "-ez", "-triz", "-ción", "-sión",
-// "-gión", "-nión", "-xión", "-dad", "-tad", "-tud", "-umbre", "-is") or where it is listed
-// ("clave", "labor", "tos"), and masculine otherwise, and where an ending's exception is listed
-// ("pie", "pez", "juez", "tenis", "análisis"); a feminine noun of a stressed "a" takes "un" after
+// "-gión", "-nión", "-xión", "-dad", "-tad", "-tud", "-umbre", "-sis", "-itis", "-polis") or where
+// it is listed ("clave", "labor", "tos", "pelvis"), and masculine otherwise ("taxis", the plural
+// of "taxi", "tenis"), and where an ending's exception is listed ("pie", "pez", "juez",
+// "análisis"); a feminine noun of a stressed "a" takes "un" after
 // one alone. Each count that ends in one, each noun, in the singular and the plural, in each
 // frame.
 TEST(LanguageGrammars, SpanishNounsNotInAAreToldByTheirEndingOrAList) {
@@ -571,6 +572,7 @@ TEST(LanguageGrammars, SpanishNounsNotInAAreToldByTheirEndingOrAList) {
           {"religión", "religiones", false}, {"unión", "uniones", false},    {"conexión", "conexiones", false},
           {"ciudad", "ciudades", false},     {"libertad", "libertades", false}, {"virtud", "virtudes", false},
           {"costumbre", "costumbres", false}, {"crisis", "crisis", false},    {"apendicitis", "apendicitis", false},
+          {"metrópolis", "metrópolis", false}, {"pelvis", "pelvis", false},
           // listed
           {"clave", "claves", false},        {"labor", "labores", false},     {"virgen", "vírgenes", false},
           {"tos", "toses", false},           {"pirámide", "pirámides", false}, {"catástrofe", "catástrofes", false},
@@ -580,7 +582,8 @@ TEST(LanguageGrammars, SpanishNounsNotInAAreToldByTheirEndingOrAList) {
           {"pie", "pies", true},             {"pez", "peces", true},          {"juez", "jueces", true},
           {"iris", "iris", true},            {"análisis", "análisis", true},  {"camión", "camiones", true},
           {"avión", "aviones", true},        {"lápiz", "lápices", true},      {"coche", "coches", true},
-          {"país", "países", true},          {"árbol", "árboles", true},
+          {"país", "países", true},          {"árbol", "árboles", true},      {"taxi", "taxis", true},
+          {"kiwi", "kiwis", true},           {"tenis", "tenis", true},
           // masculine in "-a"
           {"día", "días", true},             {"problema", "problemas", true}, {"sistema", "sistemas", true},
           {"tema", "temas", true},           {"planeta", "planetas", true},   {"mapa", "mapas", true},
@@ -3832,6 +3835,27 @@ TEST(LanguageGrammars, GermanDatesEndAtTheirMonthsLastDay) {
       }
     }
   }
+}
+
+// Hours, minutes and seconds after a word of time taken are a duration in each frame, each word,
+// with the unit of one; without the word, or after a word of a clock, a clock time.
+TEST(LanguageGrammars, HoursMinutesAndSecondsAfterAWordOfTimeTakenAreADuration) {
+  expectFramed({
+      {"de", {{"", ""}, {"Heute ", "."}, {"(", ")"}},
+       {{"Zeit: 1:23:45", "Zeit: eine Stunde dreiundzwanzig Minuten und fünfundvierzig Sekunden"},
+        {"Laufzeit ist 2:05:00", "Laufzeit ist zwei Stunden und fünf Minuten"},
+        {"lief 0:59:01", "lief neunundfünfzig Minuten und eine Sekunde"},
+        {"Uhrzeit: 1:23:45", "Uhrzeit: ein Uhr dreiundzwanzig und fünfundvierzig Sekunden"}}},
+      {"es", {{"", ""}, {"Hoy ", "."}},
+       {{"Tiempo: 1:23:45", "Tiempo: una hora veintitrés minutos y cuarenta y cinco segundos"},
+        {"duró 2:01:09", "duró dos horas un minuto y nueve segundos"}}},
+      {"fr", {{"", ""}, {"Hier ", "."}},
+       {{"Temps : 1:23:45", "Temps : une heure vingt-trois minutes et quarante-cinq secondes"},
+        {"durée : 0:01:01", "durée : une minute et une seconde"}}},
+      {"it", {{"", ""}, {"Oggi ", "."}},
+       {{"Tempo: 1:23:45", "Tempo: un'ora ventitré minuti e quarantacinque secondi"},
+        {"alle 1:23:45", "alle una e ventitré e quarantacinque secondi"}}},
+  });
 }
 
 // A fraction of small numbers, a numerator below its denominator of 2 to 10, is said; past
