@@ -1,5 +1,7 @@
 #include "textnorm/core/CodeWord.h"
 
+#include "platform/text/Unicode.h"
+
 #include <algorithm>
 
 namespace textnorm {
@@ -11,6 +13,14 @@ struct CodeWords {
   std::string_view code;                    // the language's word for a code, or none
   std::vector<std::string_view> afterCode;  // each names one after `code` ("code postal")
   std::vector<std::string_view> joins;      // the words that may stand between the name and the number
+  // The things whose number is a code, a customer, an order, an invoice, a reference, a ticket, a
+  // booking: their noun with the word for a number before or after it names the code ("pedido
+  // n.º", "numéro de commande", "Rechnung Nr."), and German glues the two into one word
+  // ("Kundennummer", "Bestell-Nr.").
+  std::vector<std::string_view> kinds;
+  std::string_view number;                  // the word for a number, as a sentence writes it
+  std::vector<std::string_view> shortNumbers;  // its short forms, in lower case ("n.º", "nr.")
+  std::vector<std::string_view> of;         // the words between the word for a number and a kind ("de")
 };
 
 bool among(const std::vector<std::string_view>& words, std::string_view word) {
@@ -21,32 +31,103 @@ const std::vector<CodeWords>& tables() {
   static const std::vector<CodeWords> kTables = {
       {"de",
        {"pin", "pin-nummer", "pincode", "pin-code", "code", "zugangscode", "geheimzahl", "geheimnummer", "tan", "plz",
-        "postleitzahl", "kennzahl", "sicherheitscode", "türcode"},
+        "postleitzahl", "kennzahl", "sicherheitscode", "türcode", "referenz", "ref."},
        {},
        {},
-       {"ist", "lautet", ":"}},
-      {"es", {"pin", "código", "clave", "cp"}, "código", {"postal", "secreto"}, {"es", ":"}},
-      {"fr", {"code", "pin", "digicode"}, "code", {"postal", "secret"}, {"est", "c'est", ":"}},
-      {"it", {"pin", "cap", "codice"}, "codice", {"postale", "segreto"}, {"è", ":"}},
-      {"hi", {"पिन", "पिनकोड", "कोड", "ओटीपी", "pin", "otp"}, {}, {}, {":"}},
+       {"ist", "lautet", ":"},
+       {"kunden", "kunde", "bestell", "bestellung", "rechnungs", "rechnung", "referenz", "ticket", "buchungs", "buchung",
+        "auftrags", "auftrag", "reservierungs", "reservierung", "vorgangs", "vorgang"},
+       "Nummer",
+       {"nr."},
+       {}},
+      {"es",
+       {"pin", "código", "clave", "cp", "referencia", "ref.", "localizador"},
+       "código",
+       {"postal", "secreto"},
+       {"es", ":"},
+       {"cliente", "pedido", "factura", "referencia", "ticket", "reserva", "orden", "billete"},
+       "número",
+       {"n.º", "nº", "n°", "n.°", "núm."},
+       {"de", "del"}},
+      {"fr",
+       {"code", "pin", "digicode", "référence", "réf.", "ref."},
+       "code",
+       {"postal", "secret"},
+       {"est", "c'est", ":"},
+       {"client", "commande", "facture", "référence", "ticket", "billet", "réservation", "dossier"},
+       "numéro",
+       {"n°", "nº", "n.°", "n.º"},
+       {"de", "du"}},
+      {"it",
+       {"pin", "cap", "codice", "riferimento", "rif."},
+       "codice",
+       {"postale", "segreto"},
+       {"è", ":"},
+       {"cliente", "ordine", "fattura", "riferimento", "ticket", "biglietto", "prenotazione", "pratica"},
+       "numero",
+       {"n.", "n°", "nº", "nr."},
+       {"di", "del"}},
+      {"hi", {"पिन", "पिनकोड", "कोड", "ओटीपी", "pin", "otp"}, {}, {}, {":"}, {}, {}, {}, {}},
   };
   return kTables;
+}
+
+const CodeWords* tableOf(std::string_view language) {
+  for (const auto& table : tables()) {
+    if (table.language == language) return &table;
+  }
+  return nullptr;
+}
+
+bool isNumberWord(const CodeWords& table, std::string_view word) {
+  return !table.number.empty() && (word == quillory::text::toLower(table.number) || among(table.shortNumbers, word));
+}
+
+// Whether `word` is a kind, bare or elided into the "of" before it ("d'ordine").
+bool isKind(const CodeWords& table, std::string_view word) {
+  for (const std::string_view elided : {"d'", "d’"}) {
+    if (word.substr(0, elided.size()) == elided) word.remove_prefix(elided.size());
+  }
+  return among(table.kinds, word);
+}
+
+// Whether `word` is a kind glued to the word for a number, with a hyphen or not ("kundennummer",
+// "bestell-nr.").
+bool isGluedKindNumber(const CodeWords& table, std::string_view word) {
+  std::vector<std::string> numbers{quillory::text::toLower(table.number)};
+  numbers.insert(numbers.end(), table.shortNumbers.begin(), table.shortNumbers.end());
+  for (const std::string& number : numbers) {
+    if (number.empty() || word.size() <= number.size() || word.substr(word.size() - number.size()) != number) continue;
+    std::string_view stem = word.substr(0, word.size() - number.size());
+    if (stem.back() == '-') stem.remove_suffix(1);
+    if (among(table.kinds, stem)) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 bool names_code(std::string_view language, const std::vector<std::string>& wordsBefore) {
-  for (const auto& table : tables()) {
-    if (table.language != language) continue;
-    // A colon, and a join before it or alone ("PIN lautet: ...", "PIN: ...", "PIN ist ...").
-    std::size_t at = wordsBefore.size();
-    if (at > 0 && wordsBefore[at - 1] == ":") --at;
-    if (at > 0 && wordsBefore[at - 1] != ":" && among(table.joins, wordsBefore[at - 1])) --at;
-    if (at == 0) return false;
-    const std::string& word = wordsBefore[at - 1];
-    return among(table.words, word) || (at > 1 && !table.code.empty() && wordsBefore[at - 2] == table.code && among(table.afterCode, word));
-  }
-  return false;
+  const CodeWords* table = tableOf(language);
+  if (table == nullptr) return false;
+  std::size_t at = wordsBefore.size();
+  // A colon, and a join before it or alone ("PIN lautet: ...", "PIN: ...", "PIN ist ...").
+  if (at > 0 && wordsBefore[at - 1] == ":") --at;
+  if (at > 0 && wordsBefore[at - 1] != ":" && among(table->joins, wordsBefore[at - 1])) --at;
+  if (at == 0) return false;
+  const std::string& word = wordsBefore[at - 1];
+  const std::string_view previous = at > 1 ? std::string_view(wordsBefore[at - 2]) : std::string_view();
+  if (among(table->words, word) || isGluedKindNumber(*table, word)) return true;
+  if (!table->code.empty() && previous == table->code && among(table->afterCode, word)) return true;
+  if (isNumberWord(*table, word)) return isKind(*table, previous);
+  if (!isKind(*table, word)) return false;
+  return isNumberWord(*table, previous) || (at > 2 && among(table->of, previous) && isNumberWord(*table, wordsBefore[at - 3]));
+}
+
+std::optional<std::string_view> number_word_written_out(std::string_view language, std::string_view word) {
+  const CodeWords* table = tableOf(language);
+  if (table == nullptr || !among(table->shortNumbers, quillory::text::toLower(word))) return std::nullopt;
+  return table->number;
 }
 
 }  // namespace textnorm

@@ -2,7 +2,10 @@
 // The words that name a code said digit by digit, a PIN, a postal code, a one-time code: in
 // German, Spanish, French, Italian and Hindi the number after one, with the language's "is" or a
 // colon between them or not, is the code's digits, no count ("die PLZ ist 10115", "le code postal
-// 75001", "पिन 1234"). Spoken and written alike read them by these words.
+// 75001", "पिन 1234"), as is the number of a customer, an order, an invoice, a reference, a ticket
+// or a booking ("Kundennummer 4711", "pedido n.º 12345", "numéro de commande 12345"). Spoken and
+// written alike read them by these words.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,5 +18,9 @@ namespace textnorm {
 // join before it, or a join alone may stand between the name and the number; a word that names a
 // code only after the language's word for one ("postal" in "code postal") names it there.
 bool names_code(std::string_view language, const std::vector<std::string>& wordsBefore);
+
+// The word for a number of `language` that `word` writes short in a code's name ("n.º" is
+// "número", "Nr." "Nummer"), or none where `word` is no such short form.
+std::optional<std::string_view> number_word_written_out(std::string_view language, std::string_view word);
 
 }  // namespace textnorm

@@ -14,11 +14,11 @@ namespace {
 std::string lower(const Pretoken& token) { return quillory::text::toLower(token.text); }
 
 // Whether the words before `start` name a code of `language`: the name, a word that names it
-// after "code", a join and a colon, four words at most, a word and an apostrophe glued to it one
-// word ("c'est").
+// after "code", a join and a colon, or the word for a number, "of", a kind, a join and a colon,
+// five words at most, a word and an apostrophe glued to it one word ("c'est", "d'ordine").
 bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
   std::vector<std::string> before;
-  for (std::size_t k = start - std::min<std::size_t>(start, 6); k < start; ++k) {
+  for (std::size_t k = start - std::min<std::size_t>(start, 8); k < start; ++k) {
     const bool glued = !before.empty() && tokens[k].separator.empty() && (is_apostrophe(tokens[k]) || is_apostrophe(tokens[k - 1]));
     if (glued) {
       before.back() += is_apostrophe(tokens[k]) ? std::string("'") : lower(tokens[k]);

@@ -38,6 +38,8 @@ TEST(SpokenCode, DigitsAfterAWordOfACodeAreItsDigitsInEveryFrame) {
       {"fr", "le code pin est ", ""},      {"fr", "mon code est ", "."},
       {"fr", "code secret ", " merci"},    {"fr", "le code postal est ", " à Paris"},
       {"fr", "le digicode : ", ""},         {"fr", "mon code pin c'est ", ""},
+      {"de", "die Kundennummer ist ", ""}, {"de", "Bestellnummer ", " bitte"},
+      {"fr", "le numéro de commande est ", "."}, {"fr", "facture n° ", ""}, {"fr", "le numéro de commande est : ", ""},
   };
   for (const auto& form : forms) {
     for (const auto& frame : frames) {

@@ -36,6 +36,12 @@ struct PairWords {
   // What stands for it where the score with its mark could be read as a clock time ("13:11"),
   // which the grammars read so unless a ratio word stands by; empty where the mark is kept.
   std::string_view clockScoreMark;
+  // Lower case: the parts of a text a pair right after numbers from one to the other ("Seite
+  // 3-5"), which the grammars leave where no unit follows.
+  std::vector<std::string_view> partWords;
+  // Lower case: the articles of one thing, after which a pair that does not go up is a score
+  // ("El 3-1 final").
+  std::vector<std::string_view> singleArticles;
 };
 
 const PairWords kGerman{"de", '.', ',', "bis", "",
@@ -48,36 +54,47 @@ const PairWords kGerman{"de", '.', ',', "bis", "",
                         {},
                         3,
                         ":",
-                        " zu "};
+                        " zu ",
+                        {"seite", "seiten", "s.", "kapitel", "paragraf", "paragrafen", "paragraph", "paragraphen", "absatz", "absätze"},
+                        {"das", "ein"}};
 const PairWords kSpanish{"es", '.', ',', "a", "",
                          {{"entre", "y"}, {"de", "a"}, {"desde", "hasta"}},
                          {"las", "los", "el", "la"},
                          {"ganó", "ganaron", "gana", "ganan", "ganado", "perdió", "perdieron", "pierde", "perdido", "venció",
                           "vencieron", "vence", "vencido", "derrotó", "derrotaron", "empató", "empataron", "victoria", "derrota",
-                          "empate", "resultado", "marcador", "goleada", "triunfo"},
+                          "empate", "resultado", "marcador", "goleada", "triunfo", "ganamos", "perdimos", "empatamos",
+                          "vencimos", "ganasteis", "perdisteis", "terminó", "acabó"},
                          {},
                          3,
                          ":",
-                         " a "};
+                         " a ",
+                         {"página", "páginas", "pág.", "págs.", "capítulo", "capítulos", "cap.", "caps."},
+                         {"el", "un"}};
 const PairWords kFrench{"fr", ' ', ',', "à", "",
                         {{"entre", "et"}, {"de", "à"}, {"du", "au"}},
                         {},
                         {"gagné", "gagne", "gagnent", "gagna", "perdu", "perd", "perdent", "battu", "battus", "bat", "battent",
-                         "remporté", "remporte", "emporté", "emporte", "victoire", "défaite", "score", "succès", "revers"},
+                         "remporté", "remporte", "emporté", "emporte", "victoire", "défaite", "score", "succès", "revers",
+                         "gagnèrent", "perdirent", "battirent", "gagnons", "perdons"},
                         {},
                         3,
                         ":",
-                        " à "};
+                        " à ",
+                        {"page", "pages", "p.", "pp.", "chapitre", "chapitres", "chap."},
+                        {"le", "un"}};
 const PairWords kItalian{"it", '.', ',', "a", "da",
                          {{"tra", "e"}, {"fra", "e"}, {"da", "a"}, {"dal", "al"}, {"dalle", "alle"}, {"dai", "ai"},
                           {"dagli", "agli"}, {"dallo", "allo"}, {"dalla", "alla"}},
                          {"il", "lo", "la", "i", "gli", "le"},
                          {"vinto", "vince", "vincono", "vinse", "perso", "perde", "perdono", "battuto", "batte", "sconfitto",
-                          "pareggiato", "vittoria", "sconfitta", "risultato", "punteggio", "pareggio", "successo"},
+                          "pareggiato", "vittoria", "sconfitta", "risultato", "punteggio", "pareggio", "successo", "vinsero",
+                          "persero", "pareggiò", "pareggiarono", "batté", "batterono", "vincemmo", "perdemmo", "finì", "terminò"},
                          {},
                          3,
                          ":",
-                         " a "};
+                         " a ",
+                         {"pagina", "pagine", "pag.", "pagg.", "pp.", "capitolo", "capitoli", "cap."},
+                         {"il", "lo", "un", "uno"}};
 // Hindi says a score's two counts one after the other ("3-2 से जीता" -> "तीन दो से जीता"): its ratio
 // word says a proportion, which a score is not.
 const PairWords kHindi{"hi", ',', '.', "से", "",
@@ -89,7 +106,9 @@ const PairWords kHindi{"hi", ',', '.', "से", "",
                        {"से", "की", "का", "के", "पर", "था", "थी", "थे", "है", "हैं", "रहा", "रही", "रहे"},
                        2,
                        " ",
-                       ""};
+                       "",
+                       {},
+                       {}};
 
 const PairWords* wordsOf(std::string_view code) {
   for (const PairWords* words : {&kGerman, &kSpanish, &kFrench, &kItalian, &kHindi}) {
@@ -265,10 +284,20 @@ bool isScore(const std::vector<std::string_view>& sentence, std::size_t at, cons
   }
   if (!clauseEnds && listedIn(words.scoreWords, after)) return true;
   if (at > 0 && !endsClause(sentence[at - 1]) && listedIn(words.scoreWords, bare(sentence[at - 1]))) return true;
+  // After an article of one thing a pair that does not go up is one result, no range, which goes
+  // from the lower bound up ("El 3-1 final", "Il 2-2 finale").
+  if (at > 0 && listedIn(words.singleArticles, lowered(sentence[at - 1])) && std::stoi(pair.first) >= std::stoi(pair.second)) return true;
   if (clauseEnds) return cues.before[at];
   std::string_view next = sentence[at + 1];
   while (!next.empty() && std::string_view(".,;:!?)\"").find(next.back()) != std::string_view::npos) next.remove_suffix(1);
   return cues.before[at] && !is_counted_noun(words.code, next);
+}
+
+// Whether a pair numbers a range of a text's parts: whole numbers of at most four digits, the
+// second past the first ("3-5", "10-20").
+bool partRange(const Pair& pair) {
+  return pair.firstSide == Side::whole && pair.secondSide == Side::whole && pair.first.size() <= 4 && pair.second.size() <= 4 &&
+         std::stoi(pair.first) < std::stoi(pair.second);
 }
 
 // Two years of four digits ("1990-2000").
@@ -526,6 +555,9 @@ std::string with_read_dashed_pairs(std::string_view typed, std::string_view code
       if (back == 2) article = sentence[i - 1];
     }
     const bool plain = pair->firstSide != Side::decimal && pair->secondSide != Side::decimal;
+    // A part of a text right before the pair numbers a range of parts ("Seite 3-5 lesen"): whole
+    // numbers of at most four digits, going up.
+    const bool parts = opener == nullptr && i > 0 && listedIn(words->partWords, lowered(sentence[i - 1])) && partRange(*pair);
     // The German grammars say two years as years in their dashed form alone: the join after the
     // opener is said in the spoken text (`with_opened_year_joins`).
     if (opener != nullptr && words->code == "de" && yearPair(*pair)) {
@@ -534,7 +566,7 @@ std::string with_read_dashed_pairs(std::string_view typed, std::string_view code
     }
     // The grammars read a range of plain numbers after an opener of their own join, and without
     // an opener where they say their opening word themselves.
-    if ((opener == nullptr && plain) || (opener != nullptr && plain && opener->join == words->join && words->opening.empty())) {
+    if ((opener == nullptr && plain && !parts) || (opener != nullptr && plain && opener->join == words->join && words->opening.empty())) {
       if (sign.empty()) out.append(sentence[i]);
       else out.append(pair->first).append(pair->dash).append(pair->second).append(tail);
       continue;

@@ -5,8 +5,9 @@
 // "zwischen 5 und 10 Minuten", "dalle 9-17" -> "dalle 9 alle 17"); beside a word of a game's
 // result it is a score ("ein 3-1 Sieg" -> "ein 3:1 Sieg", which the grammars say with their ratio
 // word; one a clock could be is written with the ratio word itself, "Sieg 13-11" -> "Sieg 13 zu
-// 11"); and a pair with a decimal or grouped side is a range with the language's own join
-// ("2,5-3,5 kg" -> "2,5 bis 3,5 kg"). Every other pair is left to the grammars: a plain range
+// 11"), as is one that does not go up after an article of one thing ("El 3-1 final"); after a part
+// of a text the pair is a range of parts ("Seite 3-5" -> "Seite 3 bis 5"); and a pair with a
+// decimal or grouped side is a range with the language's own join ("2,5-3,5 kg" -> "2,5 bis 3,5 kg"). Every other pair is left to the grammars: a plain range
 // before what both count, a telephone number ("030-1234", a side with a leading zero), a date.
 #include <string>
 #include <string_view>

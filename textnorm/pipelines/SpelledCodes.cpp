@@ -68,11 +68,18 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
     std::size_t run = 0;
     while (run < word.size() && tn::en::isDigit(word[run])) ++run;
     if (run < kShortestCode || run > kLongestCode || !std::all_of(word.begin() + run, word.end(), isClosingMark)) continue;
-    // The name, a word that names it after the word for a code, a join and a colon: four words at
-    // most.
+    // The name, a word that names it after the word for a code, a join and a colon, or the word
+    // for a number, "of", a kind, a join and a colon: five words at most.
     std::vector<std::string> before;
-    for (std::size_t k = w - std::min<std::size_t>(w, 4); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
+    for (std::size_t k = w - std::min<std::size_t>(w, 5); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
     if (!names_code(language, before)) continue;
+    // The word for a number written short right before the code is written out, which the
+    // grammars leave as written ("Pedido n.º 12345").
+    const Word& last = words[w - 1];
+    if (const auto number = number_word_written_out(language, text.substr(last.begin, last.end - last.begin))) {
+      out.append(text.substr(copied, last.begin - copied)).append(*number);
+      copied = last.end;
+    }
     out.append(text.substr(copied, words[w].begin - copied));
     for (std::size_t k = 0; k < run; ++k) {
       if (k > 0) out += ' ';

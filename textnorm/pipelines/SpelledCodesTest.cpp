@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <tuple>
 #include <utility>
 
 namespace textnorm::fst {
@@ -41,6 +44,51 @@ TEST(SpelledCodes, DigitsAfterACodesNameAreItsDigitWords) {
       {"zh", "PIN 1234", "PIN 1234"},
   };
   for (const auto& [language, written, said] : others) EXPECT_EQ(with_spelled_codes(written, language), said) << language << ": " << written;
+}
+
+// The number of a customer, an order, an invoice, a reference, a ticket or a booking: each way a
+// language names one (the kind glued to the word for a number, the kind then the word or its short
+// form, the word, "of" and the kind) in each frame, the short form written out; the kind or the
+// word for a number alone, and a count before a noun, keep the text.
+TEST(SpelledCodes, TheNumberOfAnOrderOrACustomerIsACode) {
+  struct Frame {
+    const char *before, *after;
+  };
+  const Frame frames[] = {{"", " fehlt."}, {"Bitte ", " angeben."}, {"(", ")"}, {"Es war ", "."}};
+  const std::tuple<const char*, const char*, const char*, const char*> names[] = {
+      {"de", "Kundennummer", "Kundennummer", "4711"},     {"de", "Die Bestellnummer ist", "Die Bestellnummer ist", "4711"},
+      {"de", "Rechnungsnummer:", "Rechnungsnummer:", "2024001"}, {"de", "Buchungsnummer lautet", "Buchungsnummer lautet", "4711"},
+      {"de", "Kunden-Nr.", "Kunden-Nr.", "4711"},         {"de", "Rechnung Nr.", "Rechnung Nummer", "4711"},
+      {"de", "Ticketnummer", "Ticketnummer", "4711"},     {"de", "Referenz", "Referenz", "4711"},
+      {"es", "Pedido n.º", "Pedido número", "12345"},     {"es", "factura nº", "factura número", "12345"},
+      {"es", "el número de pedido es", "el número de pedido es", "12345"}, {"es", "número de cliente:", "número de cliente:", "12345"},
+      {"es", "la reserva n°", "la reserva número", "12345"}, {"es", "Referencia", "Referencia", "12345"},
+      {"fr", "Commande n°", "Commande numéro", "12345"},  {"fr", "le numéro de commande est", "le numéro de commande est", "12345"},
+      {"fr", "numéro client", "numéro client", "12345"},  {"fr", "facture nº", "facture numéro", "12345"},
+      {"fr", "le billet n°", "le billet numéro", "12345"}, {"it", "Ordine n.", "Ordine numero", "12345"},
+      {"it", "il numero d'ordine è", "il numero d'ordine è", "12345"}, {"it", "numero di prenotazione", "numero di prenotazione", "12345"},
+      {"it", "fattura nr.", "fattura numero", "12345"},
+  };
+  const std::map<std::string, std::string> said = {{"4711", "vier sieben eins eins"},
+                                                   {"2024001", "zwei null zwei vier null null eins"}};
+  const std::map<std::string, std::map<std::string, std::string>> spelled = {
+      {"es", {{"12345", "uno dos tres cuatro cinco"}}}, {"fr", {{"12345", "un deux trois quatre cinq"}}},
+      {"it", {{"12345", "uno due tre quattro cinque"}}}};
+  for (const auto& [language, name, nameSaid, digits] : names) {
+    const std::string digitsSaid = std::string(language) == "de" ? said.at(digits) : spelled.at(language).at(digits);
+    for (const auto& frame : frames) {
+      const std::string written = std::string(frame.before) + name + " " + digits + frame.after;
+      EXPECT_EQ(with_spelled_codes(written, language), std::string(frame.before) + nameSaid + " " + digitsSaid + frame.after)
+          << language << ": " << written;
+    }
+  }
+  const std::pair<const char*, const char*> kept[] = {
+      {"de", "Ich kaufe 4711 Rosen."}, {"de", "Die Bestellung 4711 kam."}, {"de", "Nummer 4711"},
+      {"de", "Die Rechnung über 4711 Euro."}, {"es", "El pedido de 12345 euros."}, {"es", "Pedido n.º 12"},
+      {"es", "número 12345"}, {"fr", "La commande de 12345 euros."}, {"fr", "le numéro 12345"},
+      {"it", "Un ordine di 12345 pezzi."},
+  };
+  for (const auto& [language, written] : kept) EXPECT_EQ(with_spelled_codes(written, language), written) << language << ": " << written;
 }
 
 }  // namespace

@@ -3686,7 +3686,9 @@ TEST(LanguageGrammars, DashedNumbersBeforeWhatBothCountAreARange) {
 // joined by the word that answers the opener, whatever both count (a noun, a unit, a currency
 // sign before or after, hours, years, ordinals) and with decimal or grouped bounds; beside a word
 // of a game's result it is a score, said with the ratio word (Hindi: the two counts alone), unless
-// a noun it counts follows; a bound with a leading zero keeps a telephone number's reading.
+// a noun it counts follows, and after an article of one thing where it does not go up (a date's
+// days do); after a part of a text (a page, a chapter) it is a range of parts; a bound with a
+// leading zero keeps a telephone number's reading.
 TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
   expectFramed({
       {"de", {{"", ""}, {"Heute ", "."}},
@@ -3704,7 +3706,13 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"ein 3-1 Sieg", "ein drei zu eins Sieg"}, {"Sieg 3-1", "Sieg drei zu eins"},
         {"gewann am Sonntag 3-1", "gewann am Sonntag drei zu eins"},
         {"nach dem Sieg fuhren wir 5-10 Minuten", "nach dem Sieg fuhren wir fünf bis zehn Minuten"},
-        {"zwischen 030-1234", "zwischen null drei null eins zwei drei vier"}}},
+        {"zwischen 030-1234", "zwischen null drei null eins zwei drei vier"},
+        {"Seite 3-5 lesen", "Seite drei bis fünf lesen"}, {"Seiten 10–20", "Seiten zehn bis zwanzig"},
+        {"S. 3-5", "S. drei bis fünf"}, {"Kapitel 2-4", "Kapitel zwei bis vier"}, {"§§ 5-7 BGB", "Paragrafen fünf bis sieben BGB"},
+        {"Seite 030-1234", "Seite null drei null eins zwei drei vier"}, {"Seite 5-3", "Seite 5-3"},
+        {"Seite 1000-9999", "Seite eintausend bis neuntausendneunhundertneunundneunzig"}, {"Seite 10-10000", "Seite 10-10000"},
+        {"das 3-1 war verdient", "das drei zu eins war verdient"}, {"ein 2-2", "ein zwei zu zwei"},
+        {"das 1-3", "das 1-3"}, {"die 3-1", "die 3-1"}}},
       {"es", {{"", ""}, {"Hoy ", "."}},
        {{"entre 100-200 €", "entre cien y doscientos euros"}, {"entre $100-200", "entre cien y doscientos dólares"},
         {"entre las 9:00-17:00", "entre las nueve y las diecisiete"}, {"de 5-10 minutos", "de cinco a diez minutos"},
@@ -3712,20 +3720,30 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"2,5-3,5 kg", "dos coma cinco a tres coma cinco kilogramos"}, {"entre 1.000-2.000 €", "entre mil y dos mil euros"},
         {"ganó el partido 2-1", "ganó el partido dos a uno"}, {"una victoria 3-1", "una victoria tres a uno"},
         {"ganó en 5-10 minutos", "ganó en cinco a diez minutos"},
-        {"entre 030-1234", "entre cero tres cero uno dos tres cuatro"}}},
+        {"entre 030-1234", "entre cero tres cero uno dos tres cuatro"},
+        {"lee las págs. 3-5", "lee las págs. tres a cinco"}, {"página 10–20", "página diez a veinte"},
+        {"capítulos 3-5", "capítulos tres a cinco"},
+        {"el 3-1 final", "el tres a uno final"}, {"un 2-0 claro", "un dos a cero claro"}, {"ganamos 3-1", "ganamos tres a uno"},
+        {"el 3-5 de mayo", "el 3-5 de mayo"}, {"la 3-1", "la 3-1"}}},
       {"fr", {{"", ""}, {"Hier ", "."}},
        {{"entre 5-10 minutes", "entre cinq et dix minutes"}, {"entre 9h-17h", "entre neuf heures et dix-sept heures"},
         {"de 9h30-17h", "de neuf heures trente à dix-sept heures"},
         {"entre 9h30-17h30", "entre neuf heures trente et dix-sept heures trente"}, {"entre €100-200", "entre cent et deux cents euros"},
         {"2,5-3,5 kg", "deux virgule cinq à trois virgule cinq kilogrammes"}, {"du 5-10 mai", "du cinq au dix mai"},
-        {"victoire 3-1", "victoire trois à un"}, {"ils ont gagné 2-0", "ils ont gagné deux à zéro"}}},
+        {"victoire 3-1", "victoire trois à un"}, {"ils ont gagné 2-0", "ils ont gagné deux à zéro"},
+        {"lisez les pages 3-5", "lisez les pages trois à cinq"}, {"p. 3-5", "p. trois à cinq"},
+        {"chapitres 2-4", "chapitres deux à quatre"}, {"le 3-1 final", "le trois à un final"},
+        {"ils gagnèrent 3-1", "ils gagnèrent trois à un"}, {"le 3-5 mai", "le 3-5 mai"}}},
       {"it", {{"", ""}, {"Oggi ", "."}},
        {{"da 5-10 minuti", "da cinque a dieci minuti"}, {"dalle 9-17", "dalle nove alle diciassette"},
         {"dalle 9:00-17:00", "dalle nove alle diciassette"}, {"tra 5-10 minuti", "tra cinque e dieci minuti"},
         {"tra il 1990-2000", "tra il millenovecentonovanta e il duemila"},
         {"2,5-3,5 kg", "da due virgola cinque a tre virgola cinque chilogrammi"},
         {"la vittoria per 3-1", "la vittoria per tre a uno"}, {"hanno vinto 2-0", "hanno vinto due a zero"},
-        {"da 030-1234", "da zero tre zero uno due tre quattro"}}},
+        {"da 030-1234", "da zero tre zero uno due tre quattro"},
+        {"leggi le pagine 3-5", "leggi le pagine da tre a cinque"}, {"pagg. 10–20", "pagg. da dieci a venti"},
+        {"il 3-1 finale", "il tre a uno finale"}, {"un 2-0 netto", "un due a zero netto"}, {"vinsero 3-1", "vinsero tre a uno"},
+        {"finì 2-2", "finì due a due"}, {"il 3-5 maggio", "il 3-5 maggio"}}},
       {"hi", {{"", ""}, {"कल ", "।"}},
        {{"मैच 3-2 से जीता", "मैच तीन दो से जीता"}, {"भारत ने 3-2 से मैच जीता", "भारत ने तीन दो से मैच जीता"},
         {"स्कोर 2-1 था", "स्कोर दो एक था"}, {"मैच ९-० से जीता", "मैच नौ शून्य से जीता"},
