@@ -3796,7 +3796,7 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         {"am 31.2.24", "am 31.2.24"}, {"am 15.3.245", "am 15.3.245"}, {"Version 1.2.34", "Version eins Punkt zwei Punkt vierunddreißig"}}},
       // Letters before a count glued to "x" make it no count; a month of a date runs from 1 to 12.
       {"de", {{"Stand: ", " hier."}},
-       {{"Modell A3x", "Modell A3x"}, {"2024-00-15", "2024-00-15"}, {"2024-01-15", "fünfzehnten Januar zweitausendvierundzwanzig"},
+       {{"Modell A3x", "Modell A3x"}, {"2024-00-15", "2024-00-15"}, {"2024-00-01", "2024-00-01"}, {"2024-01-15", "fünfzehnten Januar zweitausendvierundzwanzig"},
         {"2024-12-15", "fünfzehnten Dezember zweitausendvierundzwanzig"}, {"2024-13-15", "2024-13-15"},
         {"2024-02-29", "neunundzwanzigsten Februar zweitausendvierundzwanzig"}, {"2024-02-30", "2024-02-30"},
         {"2023-02-29", "2023-02-29"},
