@@ -555,9 +555,10 @@ TEST(LanguageGrammars, SpanishFeminineNounsOfAStressedATakeUn) {
 }
 
 // A Spanish noun not in "-a" is feminine by its ending ("-ie", "-ez", "-triz", "-ción", "-sión",
-// "-gión", "-nión", "-xión", "-dad", "-tad", "-tud", "-umbre", "-is") or where it is listed
-// ("clave", "labor", "tos"), and masculine otherwise, and where an ending's exception is listed
-// ("pie", "pez", "juez", "tenis", "análisis"); a feminine noun of a stressed "a" takes "un" after
+// "-gión", "-nión", "-xión", "-dad", "-tad", "-tud", "-umbre", "-sis", "-itis", "-polis") or where
+// it is listed ("clave", "labor", "tos", "pelvis"), and masculine otherwise ("taxis", the plural
+// of "taxi", "tenis"), and where an ending's exception is listed ("pie", "pez", "juez",
+// "análisis"); a feminine noun of a stressed "a" takes "un" after
 // one alone. Each count that ends in one, each noun, in the singular and the plural, in each
 // frame.
 TEST(LanguageGrammars, SpanishNounsNotInAAreToldByTheirEndingOrAList) {
@@ -570,6 +571,7 @@ TEST(LanguageGrammars, SpanishNounsNotInAAreToldByTheirEndingOrAList) {
           {"religión", "religiones", false}, {"unión", "uniones", false},    {"conexión", "conexiones", false},
           {"ciudad", "ciudades", false},     {"libertad", "libertades", false}, {"virtud", "virtudes", false},
           {"costumbre", "costumbres", false}, {"crisis", "crisis", false},    {"apendicitis", "apendicitis", false},
+          {"metrópolis", "metrópolis", false}, {"pelvis", "pelvis", false},
           // listed
           {"clave", "claves", false},        {"labor", "labores", false},     {"virgen", "vírgenes", false},
           {"tos", "toses", false},           {"pirámide", "pirámides", false}, {"catástrofe", "catástrofes", false},
@@ -579,7 +581,8 @@ TEST(LanguageGrammars, SpanishNounsNotInAAreToldByTheirEndingOrAList) {
           {"pie", "pies", true},             {"pez", "peces", true},          {"juez", "jueces", true},
           {"iris", "iris", true},            {"análisis", "análisis", true},  {"camión", "camiones", true},
           {"avión", "aviones", true},        {"lápiz", "lápices", true},      {"coche", "coches", true},
-          {"país", "países", true},          {"árbol", "árboles", true},
+          {"país", "países", true},          {"árbol", "árboles", true},      {"taxi", "taxis", true},
+          {"kiwi", "kiwis", true},           {"tenis", "tenis", true},
           // masculine in "-a"
           {"día", "días", true},             {"problema", "problemas", true}, {"sistema", "sistemas", true},
           {"tema", "temas", true},           {"planeta", "planetas", true},   {"mapa", "mapas", true},

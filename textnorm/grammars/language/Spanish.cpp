@@ -104,12 +104,14 @@ Language spanish() {
   // Nouns not in "-a" are feminine by these endings, each with its plural: "-ie" ("la especie", "la
   // serie"), "-ez" ("la vejez", "la nuez"), "-triz" ("la actriz"), "-ión" after "c", "s", "g", "n"
   // or "x" ("la canción", "la región", "la unión", "la conexión"; "el avión", "el camión" are
-  // not), "-dad", "-tad", "-tud", "-umbre", and "-is", mostly Greek and their own plural ("la
-  // crisis", "la tesis", "la apendicitis"); the few masculine ones of these endings are listed
-  // ("el pie", "el pez", "el análisis").
-  l.counted.feminineEndings = {"a",      "as",     "ie",    "ies",     "ez",    "eces",   "triz",  "trices", "ción",
-                               "ciones", "sión",   "siones", "gión",   "giones", "nión",  "niones", "xión",  "xiones",
-                               "dad",    "dades",  "tad",   "tades",   "tud",   "tudes",  "umbre", "umbres", "is"};
+  // not), "-dad", "-tad", "-tud", "-umbre", and the Greek "-sis", "-itis" and "-polis", their own
+  // plural ("la crisis", "la apendicitis", "la metrópolis"; a plain "-is" is as often the plural
+  // of a masculine noun in "-i", "los taxis", so the other Greek feminines in "-is" are listed);
+  // the few masculine ones of these endings are listed ("el pie", "el pez", "el análisis").
+  l.counted.feminineEndings = {"a",      "as",    "ie",    "ies",    "ez",     "eces",   "triz",   "trices", "ción",
+                               "ciones", "sión",  "siones", "gión",  "giones", "nión",   "niones", "xión",   "xiones",
+                               "dad",    "dades", "tad",   "tades",  "tud",    "tudes",  "umbre",  "umbres", "sis",
+                               "itis",   "polis"};
   // The nouns in "-ma" taken from Greek are masculine ("el sistema", "el dogma", "el síntoma",
   // "el panorama"), told by the endings Greek gave them; the few feminine words of those endings
   // are listed below.
@@ -134,10 +136,9 @@ Language spanish() {
                               "colega", "colegas", "espía", "espías", "idiota", "idiotas", "patriota", "patriotas",
                               "compatriota", "compatriotas", "hipócrita", "hipócritas", "camarada", "camaradas",
                               "políglota", "políglotas",
-                              // the masculine nouns in "-is", "-ie" and "-ez"
-                              "análisis", "énfasis", "paréntesis", "oasis", "apocalipsis", "éxtasis", "chasis", "tenis",
-                              "iris", "brindis", "cutis", "bis", "pie", "pies", "pez", "peces", "juez", "jueces",
-                              "ajedrez", "jerez", "diez"};
+                              // the masculine nouns in "-sis", "-ie" and "-ez"
+                              "análisis", "énfasis", "paréntesis", "oasis", "apocalipsis", "éxtasis", "chasis", "pie",
+                              "pies", "pez", "peces", "juez", "jueces", "ajedrez", "jerez", "diez"};
   l.counted.feminineNouns = {"mano", "manos", "foto", "fotos", "moto", "motos", "radio", "radios", "vez", "veces", "flor",
                              "flores", "mujer", "mujeres", "noche", "noches", "gente", "parte", "partes", "clase", "clases",
                              "calle", "calles", "llave", "llaves", "nave", "naves", "nube", "nubes", "fuente", "fuentes",
@@ -156,6 +157,11 @@ Language spanish() {
                              "serpiente", "serpientes", "corriente", "corrientes", "madre", "madres", "coliflor",
                              "coliflores", "cohorte", "cohortes", "vertiente", "vertientes", "variante", "variantes",
                              "elipse", "elipses", "hipérbole", "hipérboles", "rebelión", "rebeliones", "res", "reses",
+                             "lombriz", "lombrices", "perdiz", "perdices", "codorniz", "codornices", "tribu", "tribus",
+                             "vocal", "vocales", "consonante", "consonantes", "sucursal", "sucursales", "postal",
+                             "postales", "comezón", "crin", "crines", "hiel", "ingle", "ingles",
+                             // Greek feminines in "-is" of no ending above
+                             "dermis", "epidermis", "pelvis", "bilis", "sífilis", "glotis", "epiglotis", "mantis",
                              // words of a Greek masculine ending that are not Greek and feminine
                              "crema", "cremas", "yema", "yemas", "gema", "gemas", "quema", "quemas", "flema", "diadema",
                              "diademas", "goma", "gomas", "broma", "bromas", "paloma", "palomas", "loma", "lomas", "toma",
