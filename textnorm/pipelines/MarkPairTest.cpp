@@ -21,7 +21,8 @@ TEST(MarkPair, AMarkBesideItsWordsIsSaidOutOfItsWhole) {
       {"de", "Er bekam 05/10.", "Er bekam 05/10."},                   {"de", "Er bekam 8/10,5.", "Er bekam 8/10,5."},
       {"es", "Le doy un 8/10.", "Le doy un 8 sobre 10."},             {"es", "Saqué una 9/10 ayer", "Saqué una 9 sobre 10 ayer"},
       {"es", "Le doy el 8/10.", "Le doy el 8/10."},                   {"it", "Gli do un 7/10.", "Gli do un 7 su 10."},
-      {"it", "voto 4/5", "voto 4 su 5"},                              {"en", "I give it 8/10.", "I give it 8/10."},
+      {"it", "voto 4/5", "voto 4 su 5"},                              {"es", "Tiene 8/10 puntos.", "Tiene 8 sobre 10 puntos."},
+      {"it", "Ha 9/10 punti.", "Ha 9 su 10 punti."},                              {"en", "I give it 8/10.", "I give it 8/10."},
   };
   for (const auto& [code, written, said] : cases) EXPECT_EQ(with_read_marks(written, code), said) << code << ": " << written;
 }
