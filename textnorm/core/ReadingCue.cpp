@@ -261,6 +261,9 @@ constexpr std::string_view kDateWordsBefore[] = {"on",     "due",      "by",    
                                                   "born",   "starting", "starts", "ends",    "ending", "effective",
                                                   "expires", "opens",   "closes"};
 
+// The words of dates that name a day and nothing else before a slashed pair ("due 5/6").
+constexpr std::string_view kDayWordsBefore[] = {"on", "due", "dated", "deadline", "date", "born", "expires", "effective", "until", "till"};
+
 // Words that make the digits after them a code said digit by digit ("PIN 1234", "extension
 // 4321", "ext. 4321").
 constexpr std::string_view kDigitByDigitWords[] = {"pin", "code", "passcode", "password", "otp", "extension", "ext"};
@@ -376,6 +379,21 @@ std::optional<std::string> ordinalOf(std::string_view side) {
   const std::string_view fits = tens == 1 || last == 0 || last > 3 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : "rd";
   if (ending != fits) return std::nullopt;
   return tn::en::ordinal::parse(side);
+}
+
+// A month of one or two digits, a slash and a day of one or two digits that the month has
+// ("5/6" -> "may sixth", "12/1" -> "december first"), or nothing.
+std::optional<std::string> monthAndDayOf(std::string_view text) {
+  const auto slash = text.find('/');
+  if (slash == std::string_view::npos || slash == 0 || slash > 2 || text.size() <= slash + 1 || text.size() > slash + 3 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '/'; }) ||
+      text.find('/', slash + 1) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const int month = std::stoi(std::string(text.substr(0, slash))), day = std::stoi(std::string(text.substr(slash + 1)));
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return std::nullopt;
+  return *tn::en::date::month_by_number(static_cast<uint32_t>(month)) + " " + tn::en::date::day_ordinal(static_cast<uint32_t>(day));
 }
 
 // The wholes a mark is given out of that make a full mark a rating with no word beside it ("Solid
@@ -579,6 +597,14 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     colon[slash] = ':';
     return tn::en::ratio::parse(colon);
   }
+  // After a word of dates that names a day alone, with a colon after it or not, a month and any
+  // day it has are that date, before any rating or share ("due 5/6", "Deadline: 6/30"; "from 1/2
+  // to 3/4" may be shares).
+  const std::size_t cueAt = start > 1 && tokens[start - 1].text == ":" ? start - 1 : start;
+  const std::string dateCue = cueAt < start ? lowered(tokens[cueAt - 1]) : before;
+  if (listed(kDayWordsBefore, dateCue)) {
+    if (auto date = monthAndDayOf(text)) return date;
+  }
   // A mark out of a whole number is a rating where a rating word governs it or a noun of a rating
   // follows it, the mark no greater than the whole ("I'd rate it 4/5", "4.5/5 stars"), and so is a
   // full mark out of five, ten or a hundred wherever it stands ("Solid 10/10"): no one writes one
@@ -710,7 +736,8 @@ bool may_hold_cue(std::string_view text) {
     std::string word;
     for (; i < text.size() && isLetter(text[i]); ++i) word += static_cast<char>(text[i] | 0x20);
     if (listed(kDigitByDigitWords, word) ||
-        (slashedDigits && (listed(kOddsWords, word) || listed(kRatingWords, word) || listed(kRatingNouns, word)))) {
+        (slashedDigits && (listed(kOddsWords, word) || listed(kRatingWords, word) || listed(kRatingNouns, word) ||
+                           listed(kDayWordsBefore, word)))) {
       return true;
     }
     if (joinedDigits &&

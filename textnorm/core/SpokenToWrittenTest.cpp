@@ -1221,7 +1221,7 @@ TEST(SpokenMarksInASentence, AdjectivesGradedOrOnAGermanStemBeforeTheMarkMakeANo
                 {"biggest dot", "biggest dot"}, {"tiniest dot", "tiniest dot"}, {"shinier dot", "shinier dot"},
                 {"newest dot", "newest dot"}, {"glossier dot", "glossier dot"}, {"glossiest dot", "glossiest dot"}});
   // A noun ending as a comparative does keeps the mark after it.
-  for (const char* noun : {"corner", "forest", "interest", "request", "tester", "dinner", "letter", "runner"}) {
+  for (const char* noun : {"corner", "forest", "interest", "request", "tester", "dinner", "letter", "runner", "cashier", "soldier", "pier"}) {
     const std::string text = std::string("the ") + noun + " dot";
     EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string("the ") + noun + " .") << text;
   }

@@ -880,14 +880,15 @@ TEST(EnglishGrammars, FractionsDatesOfAMonthAndADayAndSharesOfAUnit) {
       {"-3/4", "minus three quarters"}, {"-1/2", "minus one half"}, {"-1 1/2", "minus one and a half"},
       {"-2 3/4", "minus two and three quarters"},
   };
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"It is due ", "."}, {"(", ")"}, {"Add ", " now"}};
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"It is about ", "."}, {"(", ")"}, {"Add ", " now"}};
   for (const auto& [written, said] : forms) {
     for (const auto& [before, after] : frames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
   }
 }
 
-// A month and a day past twelve is a date where a word of dates stands right before it, and a
-// fraction (a mark out of the second) elsewhere, on both roads: each form in each frame.
+// A month and a day past twelve is a date where a word of dates stands right before it, or a word
+// that names a day before a colon, and a fraction (a mark out of the second) elsewhere, on both
+// roads: each form in each frame.
 TEST(EnglishGrammars, AMonthAndADayPastTwelveIsADateAfterAWordOfDates) {
   const std::tuple<const char*, const char*, const char*> forms[] = {
       {"12/25", "december twenty fifth", "twelve twenty fifths"}, {"4/15", "april fifteenth", "four fifteenths"},
@@ -901,9 +902,10 @@ TEST(EnglishGrammars, AMonthAndADayPastTwelveIsADateAfterAWordOfDates) {
                                                             {"Valid through ", "."}, {"Valid thru ", "."}, {"Wait till ", "."},
                                                             {"Born ", "."}, {"Starting ", " we close."}, {"It starts ", "."},
                                                             {"It ends ", "."}, {"Ending ", "."}, {"Effective ", "."},
-                                                            {"It expires ", "."}, {"It opens ", "."}, {"It closes ", "."}};
+                                                            {"It expires ", "."}, {"It opens ", "."}, {"It closes ", "."},
+                                                            {"due: ", ""},        {"Deadline: ", "."}};
   const std::pair<const char*, const char*> otherFrames[] = {{"", ""},           {"(", ")"},      {"Add ", " now"},
-                                                             {"He got ", " cups."}, {"due: ", ""}};
+                                                             {"He got ", " cups."}, {"Closed from: ", ""}};
   for (const auto& [written, date, fraction] : forms) {
     for (const auto& [before, after] : dateFrames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + date + after);
     for (const auto& [before, after] : otherFrames) {
