@@ -24,7 +24,8 @@ inline SpokenCases ratio_cue_cases() {
                               "proportions", "scale", "mix", "mixed", "won", "win", "wins", "lost", "lose", "beat",
                               "beats",  "beating", "beaten", "defeated", "led", "trailed", "tied", "drew", "tally",
                               "result", "results", "vote", "votes", "voted", "passed", "approved", "rejected", "ruled",
-                              "dilute", "diluted", "dilution"};
+                              "dilute", "diluted", "dilution", "bet", "bets", "betting", "wager", "wagers", "wagered",
+                              "priced", "chances", "bookies", "bookie", "bookmaker", "bookmakers"};
   const char* const timeWords[] = {"time", "times", "until", "till"};
   const char* const results[] = {"lead", "win", "victory", "defeat", "loss", "ratio", "score", "split", "scale", "majority"};
   const char* const shapes[] = {"monitor", "monitors", "screen", "screens", "display", "displays", "TV", "TVs",
