@@ -319,10 +319,17 @@ std::string withDottedGroups(std::string_view text) {
 std::string withDurations(std::string_view text, const DurationWords& words) {
   constexpr std::size_t kLongestHours = 3, kPartDigits = 2;
   constexpr unsigned long kSixty = 60;
+  const auto cueEndsAt = [&](std::size_t end) {
+    return std::any_of(words.cues.begin(), words.cues.end(), [&](std::string_view cue) {
+      if (!endsWith(text, end, cue)) return false;
+      const char before = end == cue.size() ? ' ' : text[end - cue.size() - 1];
+      return !words.wholeCues || (!isAsciiLetter(before) && static_cast<unsigned char>(before) < 0x80);
+    });
+  };
   const auto cueBefore = [&](std::size_t at) {
-    if (endsWithAny(text, at, words.cues)) return true;
+    if (cueEndsAt(at)) return true;
     const auto join = std::find_if(words.joins.begin(), words.joins.end(), [&](std::string_view j) { return endsWith(text, at, j); });
-    return join != words.joins.end() && endsWithAny(text, at - join->size(), words.cues);
+    return join != words.joins.end() && cueEndsAt(at - join->size());
   };
   constexpr std::string_view kWideColon = "：";
   const auto colonAt = [&](std::size_t at) -> std::size_t {
@@ -345,20 +352,28 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     const std::size_t hoursEnd = digitsEnd(text, at);
     const std::size_t minutesEnd = partAfter(hoursEnd);
     const std::size_t secondsEnd = minutesEnd > hoursEnd ? partAfter(minutesEnd) : minutesEnd;
-    const bool alone = secondsEnd == text.size() || (colonAt(secondsEnd) == 0 && text[secondsEnd] != '.' && !isAsciiDigit(text[secondsEnd]));
+    // A point after the seconds is a stop, no decimal, where no digit follows it.
+    const bool decimal = text[secondsEnd] == '.' && secondsEnd + 1 < text.size() && isAsciiDigit(text[secondsEnd + 1]);
+    const bool alone = secondsEnd == text.size() || (colonAt(secondsEnd) == 0 && !decimal && !isAsciiDigit(text[secondsEnd]));
     if (secondsEnd == minutesEnd || hoursEnd - at > kLongestHours || !alone || !cueBefore(at)) {
       out.append(text.substr(at, hoursEnd - at));
       at = hoursEnd;
       continue;
     }
-    const std::pair<unsigned long, std::string_view> parts[] = {{valueOf(text.substr(at, hoursEnd - at)), words.hours},
-                                                                {valueOf(text.substr(minutesEnd - kPartDigits, kPartDigits)), words.minutes},
-                                                                {valueOf(text.substr(secondsEnd - kPartDigits, kPartDigits)), words.seconds}};
-    std::string said;
+    const std::pair<unsigned long, const DurationUnit*> parts[] = {
+        {valueOf(text.substr(at, hoursEnd - at)), &words.hours},
+        {valueOf(text.substr(minutesEnd - kPartDigits, kPartDigits)), &words.minutes},
+        {valueOf(text.substr(secondsEnd - kPartDigits, kPartDigits)), &words.seconds}};
+    std::vector<std::string> said;
     for (const auto& [value, unit] : parts) {
-      if (value > 0) said.append(std::to_string(value)).append(unit);
+      if (value > 0) said.push_back(std::to_string(value) + std::string(words.apart) + std::string(value == 1 ? unit->one : unit->many));
     }
-    out.append(said.empty() ? "0" + std::string(words.seconds) : said);
+    if (said.empty()) said.push_back("0" + std::string(words.apart) + std::string(words.seconds.many));
+    for (std::size_t part = 0; part < said.size(); ++part) {
+      if (part > 0) out.append(words.apart);
+      if (part > 0 && part + 1 == said.size() && !words.lastJoin.empty()) out.append(words.lastJoin).append(words.apart);
+      out.append(said[part]);
+    }
     at = secondsEnd;
   }
   return out;

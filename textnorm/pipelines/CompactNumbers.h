@@ -89,14 +89,27 @@ std::string withDottedGroups(std::string_view text);
 
 // The words that make hours, minutes and seconds after them a time taken: before them with one
 // join between or none ("用时2:15:30", "所要時間は1:02:03"), and the units a duration is written with.
+// A unit of a duration, as said after one and after more.
+struct DurationUnit {
+  DurationUnit(const char* both) : one(both), many(both) {}
+  DurationUnit(std::string_view one, std::string_view many) : one(one), many(many) {}
+  std::string_view one, many;
+};
 struct DurationWords {
   std::vector<std::string_view> cues, joins;
-  std::string_view hours, minutes, seconds;
+  DurationUnit hours, minutes, seconds;
+  // What stands between a count and its unit and between two parts (nothing in Chinese and
+  // Japanese, a blank elsewhere), and the word before the last part ("und"), if any.
+  std::string_view apart = "";
+  std::string_view lastJoin = "";
+  // Whether a cue is a word of its own, no letter before it.
+  bool wholeCues = false;
 };
 
 // Hours, minutes and seconds parted by colons after a word of time taken are a duration, not a
-// clock time: written with the units ("用时2:15:30" -> 用时2小时15分30秒), each part without its
-// leading zero and a part of zero left out ("1:00:05" -> 1小时5秒).
+// clock time: written with the units ("用时2:15:30" -> 用时2小时15分30秒, "Zeit: 1:23:45" -> "Zeit:
+// 1 Stunde 23 Minuten und 45 Sekunden"), each part without its leading zero and a part of zero
+// left out ("1:00:05" -> 1小时5秒).
 std::string withDurations(std::string_view text, const DurationWords& words);
 
 // 以 right before two numbers around a colon with a word after them, or around a dash with the verb

@@ -135,6 +135,15 @@ TEST(CompactNumbers, TimesTakenAfterTheirWordAreDurations) {
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withDurations(written, chinese), said) << written;
   EXPECT_EQ(withDurations("所要時間は1:02:03", {{"所要時間"}, {"は"}, "時間", "分", "秒"}), "所要時間は1時間2分3秒");
+  // Words parted by blanks: a unit after one and after more, the join before the last part, a
+  // cue that is a word of its own only, and a stop after the seconds.
+  const DurationWords german{{"Zeit"}, {": ", " "}, {"Stunde", "Stunden"}, {"Minute", "Minuten"}, {"Sekunde", "Sekunden"}, " ", "und", true};
+  const std::pair<const char*, const char*> spaced[] = {
+      {"Zeit: 1:23:45", "Zeit: 1 Stunde 23 Minuten und 45 Sekunden"}, {"Zeit 2:01:01.", "Zeit 2 Stunden 1 Minute und 1 Sekunde."},
+      {"Zeit: 0:00:05", "Zeit: 5 Sekunden"},  {"Zeit: 0:00:01", "Zeit: 1 Sekunde"}, {"Zeit: 3:00:10", "Zeit: 3 Stunden und 10 Sekunden"},
+      {"Zeit: 0:00:00", "Zeit: 0 Sekunden"},  {"Uhrzeit: 1:23:45", "Uhrzeit: 1:23:45"}, {"(Zeit: 0:01:00)", "(Zeit: 1 Minute)"}, {"Zeit: 1:23:45.5", "Zeit: 1:23:45.5"},
+  };
+  for (const auto& [written, said] : spaced) EXPECT_EQ(withDurations(written, german), said) << written;
 }
 
 // 以 before the numbers with each mark and side length at its bounds and a word after a colon or a

@@ -112,6 +112,27 @@ bool italianTelephone(std::string_view digits) {
          (digits.size() == 6 && startsWithAny(digits, {"803", "892", "894"}));
 }
 
+// The words of time taken before hours, minutes and seconds, which make them a duration
+// (`withDurations`: "Zeit: 1:23:45", "Tiempo: 1:23:45"), and the units they are said with.
+const DurationWords* europeanDurations(std::string_view code) {
+  // The longer first: a join is the first of them the text ends with.
+  static const std::vector<std::string_view> kJoins{" : ", ": ", " ist ", " war ", " es ", " fue ", " est ", " était ", " è ", " "};
+  static const DurationWords kGerman{{"Zeit", "zeit", "Dauer", "Laufzeit", "Spielzeit", "Fahrzeit", "Gesamtzeit", "Bestzeit", "Endzeit",
+                                      "Siegerzeit", "dauert", "dauerte", "brauchte", "benötigte", "läuft", "lief"},
+                                     kJoins, {"Stunde", "Stunden"}, {"Minute", "Minuten"}, {"Sekunde", "Sekunden"}, " ", "und", true};
+  static const DurationWords kSpanish{{"Tiempo", "tiempo", "Duración", "duración", "dura", "duró", "tardó", "tarda"},
+                                      kJoins, {"hora", "horas"}, {"minuto", "minutos"}, {"segundo", "segundos"}, " ", "y", true};
+  static const DurationWords kFrench{{"Temps", "temps", "Durée", "durée", "dure", "duré", "Chrono", "chrono"},
+                                     kJoins, {"heure", "heures"}, {"minute", "minutes"}, {"seconde", "secondes"}, " ", "et", true};
+  static const DurationWords kItalian{{"Tempo", "tempo", "Durata", "durata", "dura", "durò", "durato"},
+                                      kJoins, {"ora", "ore"}, {"minuto", "minuti"}, {"secondo", "secondi"}, " ", "e", true};
+  if (code == "de") return &kGerman;
+  if (code == "es") return &kSpanish;
+  if (code == "fr") return &kFrench;
+  if (code == "it") return &kItalian;
+  return nullptr;
+}
+
 // German, Spanish and Italian group thousands with points and keep them before a decimal comma.
 constexpr GroupMarks kPointGroups{'.', ',', true};
 
@@ -362,7 +383,10 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // These languages' grammars read a number only between blanks: a bracket or quotation mark
   // glued to one is parted from it for them, and glued to its words again after. A code after
   // its name is said digit by digit, which the grammars would weigh against a count.
-  const std::string apart = with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(text), code), code);
+  // Hours, minutes and seconds after a word of time taken are written with their units.
+  const DurationWords* durations = europeanDurations(code);
+  const std::string timed = durations != nullptr ? withDurations(text, *durations) : std::string(text);
+  const std::string apart = with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(timed), code), code);
   std::string spoken;
   if (code == "fr") {
     spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(apart, "fr"), "fr"), " "));

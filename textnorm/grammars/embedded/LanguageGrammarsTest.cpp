@@ -3817,6 +3817,27 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
   });
 }
 
+// Hours, minutes and seconds after a word of time taken are a duration in each frame, each word,
+// with the unit of one; without the word, or after a word of a clock, a clock time.
+TEST(LanguageGrammars, HoursMinutesAndSecondsAfterAWordOfTimeTakenAreADuration) {
+  expectFramed({
+      {"de", {{"", ""}, {"Heute ", "."}, {"(", ")"}},
+       {{"Zeit: 1:23:45", "Zeit: eine Stunde dreiundzwanzig Minuten und fünfundvierzig Sekunden"},
+        {"Laufzeit ist 2:05:00", "Laufzeit ist zwei Stunden und fünf Minuten"},
+        {"lief 0:59:01", "lief neunundfünfzig Minuten und eine Sekunde"},
+        {"Uhrzeit: 1:23:45", "Uhrzeit: ein Uhr dreiundzwanzig und fünfundvierzig Sekunden"}}},
+      {"es", {{"", ""}, {"Hoy ", "."}},
+       {{"Tiempo: 1:23:45", "Tiempo: una hora veintitrés minutos y cuarenta y cinco segundos"},
+        {"duró 2:01:09", "duró dos horas un minuto y nueve segundos"}}},
+      {"fr", {{"", ""}, {"Hier ", "."}},
+       {{"Temps : 1:23:45", "Temps : une heure vingt-trois minutes et quarante-cinq secondes"},
+        {"durée : 0:01:01", "durée : une minute et une seconde"}}},
+      {"it", {{"", ""}, {"Oggi ", "."}},
+       {{"Tempo: 1:23:45", "Tempo: un'ora ventitré minuti e quarantacinque secondi"},
+        {"alle 1:23:45", "alle una e ventitré e quarantacinque secondi"}}},
+  });
+}
+
 // A fraction of small numbers, a numerator below its denominator of 2 to 10, is said; past
 // those bounds it stays as written.
 TEST(LanguageGrammars, FractionsOfSmallNumbersAreSaid) {
