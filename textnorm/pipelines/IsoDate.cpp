@@ -9,6 +9,9 @@ namespace {
 
 bool isDateDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The days of each month, February's in a leap year.
+constexpr int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
 // The number of the two or four digits at `at`.
 int dateFieldAt(std::string_view text, std::size_t at, std::size_t count) {
   int value = 0;
@@ -24,9 +27,8 @@ bool dateAt(std::string_view text, std::size_t at) {
   }
   const int year = dateFieldAt(text, at, 4), month = dateFieldAt(text, at + 5, 2), day = dateFieldAt(text, at + 8, 2);
   if (month < 1 || month > 12 || day < 1) return false;
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= (month == 2 && !leap ? 28 : kDays[month - 1]);
+  return day <= (month == 2 && !leap ? 28 : kDaysInMonth[month - 1]);
 }
 
 // Whether the byte is part of a number or joins one: a date beside it is no date of its own.
@@ -67,8 +69,7 @@ std::optional<ShortYearDate> shortYearDateAt(std::string_view text, std::size_t 
   if (digits[2] != 2 || (end < text.size() && (joinsDateFields(text[end]) && !(text[end] == '.' && (end + 1 == text.size() || !isDateDigit(text[end + 1])))))) {
     return std::nullopt;
   }
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (fields[1] < 1 || fields[1] > 12 || fields[0] < 1 || fields[0] > kDays[fields[1] - 1]) return std::nullopt;
+  if (fields[1] < 1 || fields[1] > 12 || fields[0] < 1 || fields[0] > kDaysInMonth[fields[1] - 1]) return std::nullopt;
   return ShortYearDate{end - at, text.substr(at, end - at - 2), fields[2]};
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
@@ -3779,7 +3780,8 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         {"Sieg 102-98", "Sieg einhundertzwei zu achtundneunzig"}, {"Sieg 13-11", "Sieg dreizehn zu elf"},
         {"Sieg 21-19 gegen Kiel", "Sieg einundzwanzig zu neunzehn gegen Kiel"}, {"Sieg 3-1", "Sieg drei zu eins"},
         {"ein 3-1 Sieg", "ein drei zu eins Sieg"}, {"Sieg 25-60", "Sieg fünfundzwanzig zu sechzig"},
-        {"Sieg 100-200 Euro", "Sieg einhundert bis zweihundert Euro"},
+        {"Sieg 100-200 Euro", "Sieg einhundert bis zweihundert Euro"}, {"Sieg 100-20 Euro", "Sieg einhundert bis zwanzig Euro"},
+        {"Sieg 10-200 Euro", "Sieg zehn bis zweihundert Euro"},
         {"Sieg 1000-2000", "Sieg eintausend bis zweitausend"},
         {"von 9.00 bis 18.00 Uhr", "von neun bis achtzehn Uhr"}, {"9.00 - 18.00 Uhr", "neun bis achtzehn Uhr"},
         {"9.00-18.00 Uhr", "neun bis achtzehn Uhr"}, {"9.30\u201318.00 Uhr", "neun Uhr dreißig bis achtzehn Uhr"},
@@ -3815,6 +3817,24 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
       {"it", {{"", ""}, {"Ieri ", "."}},
        {{"vittoria 13-11", "vittoria tredici a undici"}, {"hanno vinto 102-98", "hanno vinto centodue a novantotto"}}},
   });
+}
+
+// A German date written year first or with a year of two digits is a date up to its month's last
+// day (February's in a leap year), and stays as written past it and past the twelfth month.
+TEST(LanguageGrammars, GermanDatesEndAtTheirMonthsLastDay) {
+  constexpr int kLast[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int m = 1; m <= 13; ++m) {
+    const int last = m <= 12 ? kLast[m - 1] : 31;
+    for (const int day : {last, last + 1}) {
+      char isoDate[16], shortDate[16];
+      std::snprintf(isoDate, sizeof isoDate, "2024-%02d-%02d", m, day);
+      std::snprintf(shortDate, sizeof shortDate, "%d.%d.24", day, m);
+      const bool read = m <= 12 && day == last;
+      for (const std::string text : {std::string("Stand: ") + isoDate + " hier.", std::string("Es war am ") + shortDate + " hier."}) {
+        EXPECT_EQ(spoken(text, "de") != text, read) << text << " -> " << spoken(text, "de");
+      }
+    }
+  }
 }
 
 // Hours, minutes and seconds after a word of time taken are a duration in each frame, each word,
