@@ -2208,6 +2208,7 @@ TEST(LanguageGrammars, ChineseAndJapaneseAddressesDurationsLinesAndScores) {
   };
   for (const auto& [written, said] : times) EXPECT_EQ(spoken(written, "zh"), said) << written;
   EXPECT_EQ(spoken("1万元-2万人", "zh"), "一万元到两万人");
+  EXPECT_EQ(spoken("9+9=18", "zh"), "九加九等于十八");
   EXPECT_EQ(spoken("1万円-2万人", "ja"), "一万円から二万人");
 }
 
