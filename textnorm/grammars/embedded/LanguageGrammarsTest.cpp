@@ -3859,6 +3859,19 @@ TEST(LanguageGrammars, HoursMinutesAndSecondsAfterAWordOfTimeTakenAreADuration) 
   });
 }
 
+// A mark beside a word of a mark or of points is said out of its whole, in each language; a
+// fraction with no such word stays a fraction.
+TEST(LanguageGrammars, MarksOutOfAWholeAreSaidSo) {
+  expectFramed({
+      {"fr", {{"", ""}, {"Hier ", "."}},
+       {{"il a eu 15/20 au bac", "il a eu quinze sur vingt au bac"}, {"je donne 8/10", "je donne huit sur dix"},
+        {"ajoutez 3/4 de litre", "ajoutez trois quarts de litre"}}},
+      {"de", {{"", ""}, {"Heute ", "."}}, {{"ich gebe 8/10 Punkten", "ich gebe acht von zehn Punkten"}}},
+      {"es", {{"", ""}, {"Hoy ", "."}}, {{"le doy un 8/10", "le doy un ocho sobre diez"}}},
+      {"it", {{"", ""}, {"Oggi ", "."}}, {{"gli do un 7/10", "gli do un sette su dieci"}}},
+  });
+}
+
 // A fraction of small numbers, a numerator below its denominator of 2 to 10, is said; past
 // those bounds it stays as written.
 TEST(LanguageGrammars, FractionsOfSmallNumbersAreSaid) {
