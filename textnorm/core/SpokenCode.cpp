@@ -47,10 +47,7 @@ std::size_t repeats(std::string_view language, std::string_view word) {
 
 std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                      std::string_view language, const NumberWordTest& isNumberWord) {
-  if ((language != "de" && language != "fr") || start == 0 || tokens[start].separator.empty() ||
-      !codeBefore(tokens, start, language)) {
-    return std::nullopt;
-  }
+  if ((language != "de" && language != "fr") || !codeBefore(tokens, start, language)) return std::nullopt;
   const auto apart = [&](std::size_t k) { return k < endLimit && !tokens[k].separator.empty(); };
   std::string digits;
   std::size_t k = start;

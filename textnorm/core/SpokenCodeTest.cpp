@@ -63,6 +63,9 @@ TEST(SpokenCode, OtherDigitWordsKeepTheirReading) {
       {"fr", "le postal un deux trois", "le postal un deux trois"},    // "postal" names one after "code" alone
   };
   for (const auto& [language, said, written] : cases) EXPECT_EQ(codeSentence(language, said), written) << said;
+  // A code ends at the span's limit, a repeat before it too.
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("die PIN ist eins zwei doppel drei", "de", 3), "die PIN ist 12 doppel drei");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("die PIN ist eins zwei doppel drei", "de", 4), "die PIN ist 1233");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 namespace textnorm::fst {
@@ -89,7 +90,7 @@ TEST(CompactNumbers, ChineseDigitsSaidOneByOne) {
       {"验证码是483920", "验证码是四八三九二零"}, {"密码1234", "密码一二三四"}, {"密码12345678", "密码一二三四五六七八"},
       {"密码123", "密码123"}, {"密码123456789", "密码123456789"},
       // A line in groups after its word: two groups or more of three digits or more, seven to twelve in all.
-      {"电话1234-5678", "电话一二三四五六七八"},   {"电话 1234 5678", "电话 一二三四五六七八"}, {"服务热线 400 123 4567", "服务热线 四零零一二三四五六七"},
+      {"电话1234-5678", "电话一二三四五六七八"},   {"电话1234-5678，谢谢", "电话一二三四五六七八，谢谢"},   {"电话 1234 5678", "电话 一二三四五六七八"}, {"服务热线 400 123 4567", "服务热线 四零零一二三四五六七"},
       {"分机：876-5432", "分机：八七六五四三二"},   {"传真 138 1234 56789", "传真 一三八一二三四五六七八九"}, {"手机 138 1234 5678", "手机 138 1234 5678"},
       {"电话 138 1234 567890", "电话 138 1234 567890"}, {"电话12-345678", "电话12-345678"}, {"电话1234-56", "电话1234-56"},
       {"电话123-456", "电话123-456"}, {"电话12345678", "电话12345678"}, {"价格1234-5678", "价格1234-5678"}, {"电话1234-5678.5", "电话1234-5678.5"},
@@ -98,7 +99,7 @@ TEST(CompactNumbers, ChineseDigitsSaidOneByOne) {
       {"010-8765-4321", "零一零八七六五四三二一"}, {"(010)8765 4321", "(零一零)八七六五四三二一"},
       {"010-1234567", "零一零一二三四五六七"},    {"010-123456", "010-123456"},           {"010-123456789", "010-123456789"},
       {"010-87 654321", "010-87 654321"},         {"010-8765 4321 5", "010-8765 4321 5"}, {"010-8765 43210", "010-8765 43210"},
-      {"10-8765 4321", "10-8765 4321"},           {"A010-8765 4321", "A010-8765 4321"}, {"1-010-87654321", "1-010-87654321"},
+      {"10-8765 4321", "10-8765 4321"},  {"3.010-8765 4321", "3.010-8765 4321"},           {"A010-8765 4321", "A010-8765 4321"}, {"1-010-87654321", "1-010-87654321"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledChineseDigits(written), said) << written;
 }
@@ -118,6 +119,15 @@ TEST(CompactNumbers, DottedGroupsAreAddressesVersionsOrDates) {
       {"3:1.2.3", "3:1.2.3"},                  {"1/1.2.3", "1/1.2.3"},                    {"1.1.2.3", "一点一点二点三"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withDottedGroups(written), said) << written;
+  // Each month's last day is a date, the day after it an address.
+  const std::pair<const char*, const char*> lastDays[] = {{"1", "31"},  {"2", "29"},  {"3", "31"},  {"4", "30"},
+                                                          {"5", "31"},  {"6", "30"},  {"7", "31"},  {"8", "31"},
+                                                          {"9", "30"},  {"10", "31"}, {"11", "30"}, {"12", "31"}};
+  for (const auto& [month, day] : lastDays) {
+    EXPECT_EQ(withDottedGroups("2024." + std::string(month) + "." + day), "2024年" + std::string(month) + "月" + day + "日");
+    const std::string past = std::to_string(std::stoi(day) + 1);
+    EXPECT_NE(withDottedGroups("2024." + std::string(month) + "." + past).find("点"), std::string::npos) << month << "." << past;
+  }
 }
 
 // Each cue with each join or none, each part at its bounds and one past them: a part of one digit, or

@@ -65,8 +65,7 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
   std::size_t copied = 0;
   for (std::size_t w = 1; w < words.size(); ++w) {
     const std::string_view word = text.substr(words[w].begin, words[w].end - words[w].begin);
-    std::size_t run = 0;
-    while (run < word.size() && tn::en::isDigit(word[run])) ++run;
+    const std::size_t run = std::min(word.find_first_not_of("0123456789"), word.size());
     if (run < kShortestCode || run > kLongestCode || !std::all_of(word.begin() + run, word.end(), isClosingMark)) continue;
     // The name, a word that names it after the word for a code, a join and a colon, or the word
     // for a number, "of", a kind, a join and a colon: five words at most.

@@ -2208,6 +2208,7 @@ TEST(LanguageGrammars, ChineseAndJapaneseAddressesDurationsLinesAndScores) {
   };
   for (const auto& [written, said] : times) EXPECT_EQ(spoken(written, "zh"), said) << written;
   EXPECT_EQ(spoken("1万元-2万人", "zh"), "一万元到两万人");
+  EXPECT_EQ(spoken("9+9=18", "zh"), "九加九等于十八");
   EXPECT_EQ(spoken("1万円-2万人", "ja"), "一万円から二万人");
 }
 
@@ -3857,6 +3858,19 @@ TEST(LanguageGrammars, HoursMinutesAndSecondsAfterAWordOfTimeTakenAreADuration) 
       {"it", {{"", ""}, {"Oggi ", "."}},
        {{"Tempo: 1:23:45", "Tempo: un'ora ventitré minuti e quarantacinque secondi"},
         {"alle 1:23:45", "alle una e ventitré e quarantacinque secondi"}}},
+  });
+}
+
+// A mark beside a word of a mark or of points is said out of its whole, in each language; a
+// fraction with no such word stays a fraction.
+TEST(LanguageGrammars, MarksOutOfAWholeAreSaidSo) {
+  expectFramed({
+      {"fr", {{"", ""}, {"Hier ", "."}},
+       {{"il a eu 15/20 au bac", "il a eu quinze sur vingt au bac"}, {"je donne 8/10", "je donne huit sur dix"},
+        {"ajoutez 3/4 de litre", "ajoutez trois quarts de litre"}}},
+      {"de", {{"", ""}, {"Heute ", "."}}, {{"ich gebe 8/10 Punkten", "ich gebe acht von zehn Punkten"}}},
+      {"es", {{"", ""}, {"Hoy ", "."}}, {{"le doy un 8/10", "le doy un ocho sobre diez"}}},
+      {"it", {{"", ""}, {"Oggi ", "."}}, {{"gli do un 7/10", "gli do un sette su dieci"}}},
   });
 }
 
