@@ -3836,6 +3836,8 @@ TEST(LanguageGrammars, GermanDatesEndAtTheirMonthsLastDay) {
       }
     }
   }
+  // The word that opens the date may begin a line.
+  EXPECT_EQ(spoken("Heute\nam 15.3.24 hier.", "de"), "Heute am fünfzehnten März zweitausendvierundzwanzig hier.");
 }
 
 // Hours, minutes and seconds after a word of time taken are a duration in each frame, each word,

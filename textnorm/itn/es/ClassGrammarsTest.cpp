@@ -408,7 +408,7 @@ TEST(Decimal, Forms) {
 TEST(Fraction, Forms) {
   check(fraction::parse, {
       {"tres cuartos", "3/4"}, {"un quinto", "1/5"}, {"once doceavos", "11/12"}, {"un treintaiunavo", "1/31"},
-      {"dos cientodosavos", "2/102"}, {"dos y tres cuartos", "2 3/4"}, {"tres y cuarto", "-"},
+      {"dos cientodosavos", "2/102"}, {"un cientounavo", "1/101"}, {"dos y tres cuartos", "2 3/4"}, {"tres y cuarto", "-"},
       {"medio", "medio"}, {"Una Media", "una media"}, {"un tercio", "un tercio"}, {"menos medio", "-"},
       {"cuartos", "-"}, {"menos tres cuartos", "-3/4"}, {"un cuarentiunavo", "1/41"}, {"dos ciensieteavos", "2/107"},
       {"dos holaavos", "-"},

@@ -45,7 +45,6 @@ std::optional<int> avoDenominator(std::string_view word) {
   if (stem.empty()) return std::nullopt;
   if (stem == "treintaun" || stem == "treintaiun") return 31;
   if (stem == "cuarentiun") return 41;
-  if (stem == "cientoun") return 101;
   if (startsWith(stem, "ciento")) {
     if (const auto d = decimal::digit_value(stem.substr(6))) return 100 + *d;
   }

@@ -60,7 +60,7 @@ std::optional<std::string> digitsOf(const Words& words, std::size_t from, std::s
     }
     if (i + 2 < to && words[i + 1] == "y") {
       const auto v = words_to_number(joinWords(words, i, i + 3));
-      if (v && *v >= 10 && *v <= 99) {
+      if (v) {
         digits += en::to_decimal(*v);
         pairs = true;
         i += 3;

@@ -13,9 +13,10 @@ using quillory::text::trimmed;
 using tn::en::endsWith;
 using tn::en::startsWith;
 
-// Hours and minutes are 64-bit; a spoken value past that range is no time.
+// Hours and minutes are 64-bit; a spoken value past that range is no time (a spoken count is never
+// below zero).
 std::optional<int64_t> narrow(std::optional<cardinal::int128> value) {
-  if (!value || *value > std::numeric_limits<int64_t>::max() || *value < std::numeric_limits<int64_t>::min()) {
+  if (!value || *value > std::numeric_limits<int64_t>::max()) {
     return std::nullopt;
   }
   return static_cast<int64_t>(*value);
