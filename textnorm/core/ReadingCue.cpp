@@ -262,7 +262,8 @@ constexpr std::string_view kDateWordsBefore[] = {"on",     "due",      "by",    
                                                   "expires", "opens",   "closes"};
 
 // The words of dates that name a day and nothing else before a slashed pair ("due 5/6").
-constexpr std::string_view kDayWordsBefore[] = {"on", "due", "dated", "deadline", "date", "born", "expires", "effective", "until", "till"};
+constexpr std::string_view kDayWordsBefore[] = {"on",        "due",       "dated", "deadline", "date", "born",
+                                                 "expires",   "effective", "until", "till",     "starting"};
 
 // Words that make the digits after them a code said digit by digit ("PIN 1234", "extension
 // 4321", "ext. 4321").
@@ -599,10 +600,10 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   }
   // After a word of dates that names a day alone, with a colon after it or not, a month and any
   // day it has are that date, before any rating or share ("due 5/6", "Deadline: 6/30"; "from 1/2
-  // to 3/4" may be shares).
+  // to 3/4" may be shares), but for a share "of" something ("On 3/4 of the days").
   const std::size_t cueAt = start > 1 && tokens[start - 1].text == ":" ? start - 1 : start;
   const std::string dateCue = cueAt < start ? lowered(tokens[cueAt - 1]) : before;
-  if (listed(kDayWordsBefore, dateCue)) {
+  if (listed(kDayWordsBefore, dateCue) && quillory::text::toLower(std::string(wordAfter(tokens, end))) != "of") {
     if (auto date = monthAndDayOf(text)) return date;
   }
   // A mark out of a whole number is a rating where a rating word governs it or a noun of a rating

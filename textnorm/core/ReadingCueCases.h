@@ -469,17 +469,20 @@ inline SpokenCases ordinal_range_cases() {
 }
 
 // A month and a day after a word that names a day, a colon between them or not, are that date for
-// any day the month has; after another word of dates, or none, a pair that can be a share stays one.
+// any day the month has, but for a share of something; after another word of dates, or none, a
+// pair that can be a share stays one.
 inline SpokenCases day_after_date_word_cases() {
   const std::pair<std::string, std::string> forms[] = {{"5/6", "may sixth"},        {"12/1", "december first"},
                                                        {"1/12", "january twelfth"}, {"6/30", "june thirtieth"},
                                                        {"2/29", "february twenty ninth"}, {"10/10", "october tenth"}};
   SpokenCases cases;
   for (const std::string word : {"on", "due", "Due", "dated", "deadline", "Deadline:", "date:", "born", "expires", "effective",
-                                 "until", "till"}) {
+                                 "until", "till", "starting"}) {
     for (const auto& [written, said] : forms) cases.emplace_back("It is " + word + " " + written + " now.", "It is " + word + " " + said + " now.");
   }
   cases.insert(cases.end(), {{"from 1/2 to 3/4 of them", "from one half to three quarters of them"},
+                             {"On 3/4 of the days it rained.", "On three quarters of the days it rained."},
+                             {"Starting 7/1 we close.", "Starting july first we close."},
                              {"He got 5/6 right.", "He got five sixths right."},
                              {"Add 1/2 cup.", "Add one half cup."}});
   return cases;
