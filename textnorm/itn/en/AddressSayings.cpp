@@ -73,7 +73,11 @@ const Sayings& sayingsOf(std::string_view language) {
 }  // namespace
 
 std::vector<std::string> with_address_sayings_plain(const std::vector<std::string_view>& words, std::string_view language) {
-  const auto& [dots, sayings] = sayingsOf(language);
+  // Named references, not a structured binding: a lambda below takes `dots`, which C++17 does not
+  // allow of a binding.
+  const Sayings& table = sayingsOf(language);
+  const auto& dots = table.dots;
+  const auto& sayings = table.sayings;
   std::vector<std::string> lower;
   lower.reserve(words.size());
   for (const auto word : words) lower.push_back(quillory::text::toLower(word));
