@@ -392,8 +392,7 @@ std::optional<std::string> monthAndDayOf(std::string_view text) {
     return std::nullopt;
   }
   const int month = std::stoi(std::string(text.substr(0, slash))), day = std::stoi(std::string(text.substr(slash + 1)));
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return std::nullopt;
+  if (!tn::en::date::is_day_of_month(month, day)) return std::nullopt;
   return *tn::en::date::month_by_number(static_cast<uint32_t>(month)) + " " + tn::en::date::day_ordinal(static_cast<uint32_t>(day));
 }
 

@@ -1,6 +1,7 @@
 #include "textnorm/pipelines/CompactNumbers.h"
 
 #include "textnorm/core/ScoreCues.h"
+#include "textnorm/tn/en/Date.h"
 
 #include <algorithm>
 #include <iterator>
@@ -282,7 +283,6 @@ unsigned long valueOf(std::string_view digits) {
 }  // namespace
 
 std::string withDottedGroups(std::string_view text) {
-  static constexpr unsigned kDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   constexpr std::size_t kDateGroups = 3;
   const auto freeBefore = [&](std::size_t at) { return at == 0 || (!isAsciiDigit(text[at - 1]) && text[at - 1] != '.' && text[at - 1] != ':' && text[at - 1] != '/'); };
   std::string out;
@@ -305,7 +305,7 @@ std::string withDottedGroups(std::string_view text) {
     }
     const unsigned long month = valueOf(groups[1]), day = valueOf(groups[2]);
     const bool date = groups.size() == kDateGroups && startsFree(text, at) && groups[0].size() == 4 && groups[0][0] != '0' &&
-                      groups[1].size() <= 2 && groups[2].size() <= 2 && month >= 1 && month <= 12 && day >= 1 && day <= kDaysIn[month - 1];
+                      groups[1].size() <= 2 && groups[2].size() <= 2 && tn::en::date::is_day_of_month(month, day);
     if (date) {
       out.append(groups[0]).append("年").append(std::to_string(month)).append("月").append(std::to_string(day)).append("日");
     } else {

@@ -1,5 +1,7 @@
 #include "textnorm/pipelines/IsoDate.h"
 
+#include "textnorm/tn/en/Date.h"
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -8,9 +10,6 @@ namespace textnorm::fst {
 namespace {
 
 bool isDateDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The days of each month, February's in a leap year.
-constexpr int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // The number of the two or four digits at `at`.
 int dateFieldAt(std::string_view text, std::size_t at, std::size_t count) {
@@ -26,9 +25,9 @@ bool dateAt(std::string_view text, std::size_t at) {
     if (!isDateDigit(text[at + i])) return false;
   }
   const int year = dateFieldAt(text, at, 4), month = dateFieldAt(text, at + 5, 2), day = dateFieldAt(text, at + 8, 2);
-  if (month < 1 || month > 12 || day < 1) return false;
+  if (!tn::en::date::is_day_of_month(month, day)) return false;
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= (month == 2 && !leap ? 28 : kDaysInMonth[month - 1]);
+  return leap || month != 2 || day != 29;
 }
 
 // Whether the byte is part of a number or joins one: a date beside it is no date of its own.
@@ -69,7 +68,7 @@ std::optional<ShortYearDate> shortYearDateAt(std::string_view text, std::size_t 
   if (digits[2] != 2 || (end < text.size() && (joinsDateFields(text[end]) && !(text[end] == '.' && (end + 1 == text.size() || !isDateDigit(text[end + 1])))))) {
     return std::nullopt;
   }
-  if (fields[1] < 1 || fields[1] > 12 || fields[0] < 1 || fields[0] > kDaysInMonth[fields[1] - 1]) return std::nullopt;
+  if (!tn::en::date::is_day_of_month(fields[1], fields[0])) return std::nullopt;
   return ShortYearDate{end - at, text.substr(at, end - at - 2), fields[2]};
 }
 

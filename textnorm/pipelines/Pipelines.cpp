@@ -11,6 +11,7 @@
 #include "textnorm/pipelines/GermanShorthand.h"
 #include "textnorm/pipelines/IsoDate.h"
 #include "textnorm/pipelines/SpelledCodes.h"
+#include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Roman.h"
 
 #include <iterator>
@@ -223,7 +224,6 @@ std::string withSaidSigns(std::string_view text, const SaidSign (&signs)[N]) {
 std::string withSlashPairs(std::string_view text, bool weekdays, std::string_view fractionWord) {
   static constexpr std::string_view kWeekdays[] = {"月", "火", "水", "木", "金", "土", "日"};
   static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
-  static constexpr unsigned kDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   // A number that reads: no more digits than a fraction's side says.
   constexpr std::size_t kLongestSide = 9;
   constexpr std::string_view kFractionSlash = "\u2044";
@@ -284,7 +284,7 @@ std::string withSlashPairs(std::string_view text, bool weekdays, std::string_vie
     const unsigned long first = valueOf(at, firstEnd), last = valueOf(second, secondEnd);
     const bool zeroWritten = text[at] == '0' || text[second] == '0';
     const bool shortSides = firstEnd - at <= 2 && secondEnd - second <= 2;
-    const bool isDate = shortSides && first >= 1 && first <= 12 && last >= 1 && last <= kDaysIn[first - 1];
+    const bool isDate = shortSides && tn::en::date::is_day_of_month(first, last);
     const bool bracket = bracketAt(secondEnd);
     if (!fractionSlash && isDate && ((weekdays && weekdayAt(secondEnd)) || last > 10 || last <= first || zeroWritten)) {
       out.append(text.substr(at, firstEnd - at)).append("月").append(text.substr(second, secondEnd - second)).append("日");

@@ -136,6 +136,11 @@ bool is_month_and_day(std::string_view text) {
   return month >= 1 && month <= 12 && day >= 13 && day <= 31;
 }
 
+bool is_day_of_month(long long month, long long day) {
+  static constexpr long long kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month >= 1 && month <= 12 && day >= 1 && day <= kDays[month - 1];
+}
+
 std::string verbalize_year(uint32_t y) {
   const auto words = [](uint32_t n) { return number_to_words(n); };
   if (y == 0) return "zero";

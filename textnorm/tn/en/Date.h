@@ -25,6 +25,9 @@ std::string verbalize_year(uint32_t year);
 std::optional<std::string> month_name(std::string_view word);
 std::optional<std::string> month_by_number(uint32_t month);
 std::string day_ordinal(uint32_t day);
+// Whether `day` is one of the days of month `month` (1 to 12) in a leap year, February's 29th
+// included.
+bool is_day_of_month(long long month, long long day);
 std::optional<uint32_t> parse_day(std::string_view word);
 std::optional<std::string> speak_short_year(std::string_view text);
 std::optional<std::string> plural_number_word(std::string_view word);
