@@ -315,7 +315,12 @@ TEST_F(English, AnHourAndMinutesWithoutAClockCueAreANumber) {
   const Forms numbers = {{"seven forty seven", "747"}, {"two fifty", "250"}, {"one oh five", "105"}, {"nine oh nine", "909"}};
   expectFramed({{"a ", " landed"}, {"the score was ", ""}, {"the price is ", ""}, {"give me ", ""},
                 {"we sold ", " of them"}, {"it's ", " for a coffee"}, {"it weighed ", ""}, {"", " people came"},
-                {"the code is ", ""}, {"my pin is ", ""}, {"the numbers are ", ""}, {"zip ", " please"}},
+                {"the code is ", ""}, {"my pin is ", ""}, {"the numbers are ", ""}, {"zip ", " please"},
+                // Each verb and each noun of a total or a code.
+                {"she gives ", ""}, {"he gave ", ""}, {"they sell ", ""}, {"it sells ", ""}, {"we weigh ", ""},
+                {"it weighs ", ""}, {"the total was ", ""}, {"the bill is ", ""}, {"the count was ", ""},
+                {"the number is ", ""}, {"the sum is ", ""}, {"the combination is ", ""}, {"the password is ", ""},
+                {"the passcode is ", ""}, {"the extension is ", ""}, {"pin ", ""}},
                numbers);
   expectFramed({{"it is ", " now"}, {"it's ", ""}, {"the ", " train"}, {"see you ", ""}, {"", " works for me"},
                 {"how about ", ""}, {"it is now ", ""}, {"lunch ", ""}, {"it's ", " for the bus"}},
