@@ -234,8 +234,21 @@ bool countGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, const Numb
 }
 
 // Whether the token before `start` is a noun that a number labels: an hour and minutes said after
-// it are its number ("room three oh four" is "room 304", "gate two fifteen" "gate 215").
+// it are its number ("room three oh four" is "room 304", "gate two fifteen" "gate 215"). So they
+// are after "is" or "was" after the noun of a place or a thing a number names, which leaves or
+// opens at no time ("my locker is five forty"; "my flight is nine thirty" is its time).
 bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kNamedByNumber[] = {"room", "suite", "apartment", "seat",  "row",      "locker",
+                                                        "cabin", "unit", "box",       "code",  "page",     "chapter",
+                                                        "section", "ward", "block",   "level", "extension"};
+  if (start >= 2 && start < tokens.size() && !tokens[start].separator.empty()) {
+    const std::string verb = tn::en::lowerAscii(tokens[start - 1].text);
+    const std::string noun = tn::en::lowerAscii(tokens[start - 2].text);
+    if ((verb == "is" || verb == "was") &&
+        std::find(std::begin(kNamedByNumber), std::end(kNamedByNumber), noun) != std::end(kNamedByNumber)) {
+      return true;
+    }
+  }
   static constexpr std::string_view kLabels[] = {"room",    "gate",    "flight",  "page",     "bus",     "route",
                                                  "platform", "track",  "suite",   "apartment", "seat",   "row",
                                                  "exit",    "highway", "channel", "chapter",  "section", "terminal",
@@ -246,6 +259,14 @@ bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
   if (start == 0 || start >= tokens.size() || tokens[start].separator.empty()) return false;
   const std::string word = tn::en::lowerAscii(tokens[start - 1].text);
   return std::find(std::begin(kLabels), std::end(kLabels), word) != std::end(kLabels);
+}
+
+// Whether a word that asks for a year stands right before `start` ("in", "of", "year", "circa",
+// "during").
+bool yearCueBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kYearCues[] = {"in", "of", "year", "circa", "during"};
+  return start > 0 && start <= tokens.size() &&
+         std::find(std::begin(kYearCues), std::end(kYearCues), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kYearCues);
 }
 
 // Whether a word that asks for a clock stands right before `start` ("at", "by", "until", "till",
@@ -772,8 +793,7 @@ std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std
   EnglishFlags here = flags;
   using itn::en::time::TimeCue;
   here.timeCue = time_word_before(tokens, start) ? TimeCue::timeWord : clockCueBefore(tokens, start) ? TimeCue::clock : TimeCue::none;
-  static constexpr std::string_view kYearCues[] = {"in", "of", "year", "circa", "during"};
-  here.yearCue = start > 0 && std::find(std::begin(kYearCues), std::end(kYearCues), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kYearCues);
+  here.yearCue = yearCueBefore(tokens, start);
   // Longest first, so the first acceptable span is the longest one.
   for (std::size_t end = endLimit; end > start; --end) {
     const std::string span = join_span(tokens, start, end);
@@ -1018,6 +1038,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     // day or "o'clock" with them keep the clock, as does every other frame ("it's nine thirty",
     // "the nine thirty train", "how about eight fifteen").
     const bool plainClock = match && match->priority == kTimePriority && match->written.size() == 5 && match->written[2] == ':';
+    const int clockMinutes = plainClock ? std::stoi(match->written.substr(3)) : 0;
     const auto lowerAt = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
     const auto timeIsBefore = [&] {
       if (start < 2) return false;
@@ -1066,6 +1087,24 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       if (auto number = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number_aviation)) {
         match->written = std::move(*number);
       }
+    }
+    // Two number words of a run or of a list are two numbers, not an hour and its minutes nor a
+    // year ("count ten eleven twelve", "pages ten eleven and twelve", "twenty thirty people"); a
+    // year's halves after a word that asks for a year stay the year ("in nineteen ninety twenty of
+    // us met"). A list goes on after "and" or "or" with a number larger than the minutes; a
+    // smaller one is the other bound of a range of times ("between ten thirty and eleven").
+    const auto listGoesOn = [&] {
+      if (!plainClock || match->end != start + 2 || match->end + 1 >= n || tokens[match->end + 1].separator.empty()) return false;
+      const std::string joiner = lowerAt(match->end);
+      const auto next = itn::en::cardinal::words_to_number(lowerAt(match->end + 1));
+      return (joiner == "and" || joiner == "or") && next && *next > clockMinutes && !clockCueBefore(tokens, start) &&
+             !(start > 0 && lowerAt(start - 1) == "between");
+    };
+    const auto pair = match ? number_pair_reading(tokens, start, *match, "en", isEnglishNumberWord) : NumberPair::kOneNumber;
+    const bool listed = listGoesOn() || pair == NumberPair::kTwoNumbersWithComma;
+    if (listed || (pair == NumberPair::kTwoNumbers && !yearCueBefore(tokens, start))) {
+      match = search(tokens, start, start + 1);
+      if (match && listed) match->written += ",";
     }
     return match;
   };

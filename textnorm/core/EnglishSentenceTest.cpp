@@ -348,7 +348,7 @@ TEST_F(English, AnHourOfTenToTwelveIsAClockUnlessAYearIsAskedFor) {
   // A code, a list or a number said in parts keeps them a number.
   expectFramed({{"the code is ", ""}, {"my pin is ", ""}, {"the numbers are ", ""}, {"zip ", ""}},
                {{"ten thirty", "1030"}, {"eleven twenty two", "1122"}, {"twelve thirty four", "1234"}});
-  EXPECT_EQ(english("count ten thirty twelve"), "count 1030 12");
+  EXPECT_EQ(english("count ten thirty twelve"), "count 10 30 12");
   EXPECT_EQ(english("call oh two oh twelve thirty four"), "call 020-1234");
   EXPECT_EQ(english("oh three oh twelve thirty four"), "030 1234");
   expectFramed({{"at ", ""}}, {{"thirteen fifteen", "13:15"}, {"eleven thirty", "11:30"}});
@@ -366,6 +366,40 @@ TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
     EXPECT_EQ(english(text), std::string("go to ") + label + " 201 now") << text;
   }
   EXPECT_EQ(english("go there at two oh one now"), "go there at 02:01 now");
+  // After "is" or "was" the noun of a place or thing a number names keeps its number; the noun of
+  // what leaves at a time, or none, keeps the clock.
+  for (const char* label : {"room", "suite", "apartment", "seat", "row", "locker", "cabin", "unit", "box", "code", "page",
+                            "chapter", "section", "ward", "block", "level", "extension"}) {
+    for (const char* verb : {" is ", " was "}) {
+      const std::string text = std::string("my ") + label + verb + "five forty";
+      EXPECT_EQ(english(text), std::string("my ") + label + verb + "540") << text;
+    }
+  }
+  expectFramed({{"my flight is ", ""}, {"the train was ", ""}, {"the meeting is ", ""}, {"my locker is at ", ""}},
+               {{"five forty", "05:40"}, {"ten fifteen", "10:15"}});
+}
+
+// Number words said one after another, or in a list with "and" or "or", are each a number, as are
+// two round tens before a noun they count (an estimate); a year's halves after a word of a year, a
+// range of times and a lone pair keep their reading.
+TEST_F(English, NumberWordsOfARunOrAListAreEachANumber) {
+  expectFramed({{"count ", ""}, {"the combination is ", ""}, {"", " please"}, {"(", ")"}},
+               {{"ten eleven twelve", "10 11 12"}, {"ten twenty thirty", "10 20 30"}, {"eleven twelve thirteen", "11 12 13"},
+                {"twelve fifteen twenty", "12 15 20"}});
+  expectFramed({{"pages ", ""}, {"", " are left"}},
+               {{"ten eleven and twelve", "10, 11 and 12"}, {"ten twenty or thirty", "10, 20 or 30"},
+                {"eleven fifteen and sixteen", "11, 15 and 16"}});
+  expectFramed({{"it was ", " people"}, {"", " days"}}, {{"twenty thirty", "20, 30"}, {"ten twenty", "10, 20"}});
+  const std::pair<const char*, const char*> kept[] = {
+      {"between ten thirty and eleven", "between 10:30 and 11"},   // the second bound is no larger
+      {"ten thirty and thirty", "10:30 and 30"},                   // nor here
+      {"at ten thirty and forty", "at 10:30 and 40"},              // a clock's cue
+      {"back in nineteen ninety twenty of us met", "back in 1990 20 of us met"},
+      {"nineteen eighty people", "1980 people"},                   // no round tens
+      {"it's ten thirty", "it's 10:30"},
+      {"oh three oh twelve thirty four", "030 1234"},              // a number said in parts
+  };
+  for (const auto& [text, written] : kept) EXPECT_EQ(english(text), written) << text;
 }
 
 // "N to M" after "from" is a range, with a period or a zone too; "a quarter" or "minutes" before
