@@ -279,7 +279,8 @@ bool clockCueBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
 
 // A clock time said the military way: an hour, "hundred" (or its minutes) and "hours", after a
 // time cue or with the hour's leading "zero" or "oh" ("at fourteen hundred hours" is "at 14:00",
-// "oh six hundred hours" "06:00", "at nineteen thirty hours" "at 19:30"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
+// "oh six hundred hours" "06:00", "at nineteen thirty hours" "at 19:30", and right after "at"
+// "at twenty one hundred" "at 21:00"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
 // hundred" is "0600"). Without either, "fourteen hundred hours" is a count of hours.
 std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::size_t start) {
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
@@ -299,6 +300,14 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
     const bool cue = clockCueBefore(tokens, start);
     if (hours && (zero || cue)) return SpanMatch{hh + ":00", hundred + 2, kTimePriority};
     if (zero) return SpanMatch{hh + "00", hundred + 1, kCardinalPriority};
+    // Right after "at", an hour past noon and "hundred" are the hour without its "hours" ("at
+    // twenty one hundred"), where they count nothing after them ("at fourteen hundred feet"); after
+    // the other cues they are a year ("by twenty one hundred").
+    const bool counts = spaced(hundred + 1) && (itn::en::cardinal::words_to_number(lower(hundred + 1)) ||
+                                                 is_counted_noun("en", tokens[hundred + 1].text));
+    if (start > 0 && lower(start - 1) == "at" && *hour >= 13 && *hour <= 23 && !counts) {
+      return SpanMatch{hh + ":00", hundred + 1, kTimePriority};
+    }
     return std::nullopt;
   }
   // The hour and its minutes before "hours", said whole ("nineteen thirty hours") or with "oh"
@@ -485,10 +494,13 @@ std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::si
 
 // Two hours of the clock joined by "and" or "or" before one period share it ("between two and
 // three p m" is "between 2 and 3 p.m."), as counts joined before one currency do; "to" before a
-// period says minutes to the hour ("ten to five p m").
+// period says minutes to the hour ("ten to five p m"), but after "from" it joins a range's hours
+// ("from two to four p m" is "from 2 to 4 p.m.").
 std::optional<SpanMatch> hoursSharingAPeriod(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  static constexpr std::string_view kJoiners[] = {"and", "or"};
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const bool range = start > 0 && lower(start - 1) == "from";
+  const std::vector<std::string_view> kJoiners = range ? std::vector<std::string_view>{"and", "or", "to"}
+                                                       : std::vector<std::string_view>{"and", "or"};
   const auto spaced = [&](std::size_t k) { return k < tokens.size() && k < endLimit && !tokens[k].separator.empty(); };
   const auto hour = [&](std::size_t k) {
     const auto value = itn::en::cardinal::words_to_number(lower(k));
@@ -764,7 +776,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   // An hour of eleven or twelve and its minutes have a year's shape too ("twelve fifteen"): they
   // are the year only after a word that asks for one ("in twelve fifteen"), a clock elsewhere
   // ("it's twelve fifteen").
-  const auto firstWord = tn::en::lowerAscii(span.substr(0, span.find(' ')));
+  const auto firstWord = tn::en::lowerAscii(span.substr(0, span.find_first_of(" -")));
   const bool hourOfAYear = !flags.yearCue && (firstWord == "eleven" || firstWord == "twelve");
   if (flags.timeCue != itn::en::time::TimeCue::none || hourOfAYear) {
     if (auto written = time()) return ranked(std::move(written), kTimePriority);
@@ -999,6 +1011,11 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     };
     while (match && match->priority == kTimePriority && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
            itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[match->end - 1].text)) && digitGoesOn(match->end)) {
+      match = search(tokens, start, match->end - 1);
+    }
+    // Nor is a time whose hour a scale word after it counts ("about five to six hundred came").
+    while (match && match->priority == kTimePriority && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
+           itn::en::telephone::has_scale_word(tn::en::lowerAscii(tokens[match->end].text))) {
       match = search(tokens, start, match->end - 1);
     }
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to

@@ -130,6 +130,37 @@ TEST_F(English, ByNToMIsATimeOnlyWithATimeWord) {
   }
 }
 
+// "N to H" is a clock after "around" or "about" with the minutes a clock is said to the hour
+// with, and alone with twenty or twenty five; beside a word of a score, a scale word after it, or
+// other minutes it stays two numbers.
+TEST_F(English, NToHIsAClockAfterAroundAndAlone) {
+  expectFramed({{"", ""}, {"(", ")"}, {"we met ", " sharp"}, {"", " works for me"}, {"the room was full ", "."}},
+               {{"around twenty to nine", "around 08:40"}, {"about ten to six", "about 05:50"},
+                {"around five to four", "around 03:55"}, {"around twenty five to one", "around 12:35"},
+                {"twenty to nine", "08:40"}, {"twenty five to six", "05:35"}});
+  const std::pair<const char*, const char*> kept[] = {
+      {"around seven to two", "around 7 to 2"},           // no minutes of a clock
+      {"ten to six", "10 to 6"},                          // alone, only twenty and twenty five
+      {"twenty to one", "20 to 1"},                       // odds
+      {"the odds are twenty to nine", "the odds are 20 to 9"},
+      {"we won twenty to nine", "we won 20 to 9"},
+      {"by twenty to three", "by 20 to 3"},
+      {"from twenty to nine", "from 20 to 9"},
+      {"about five to six hundred came", "about 500 to 600 came"},
+      {"around twenty to thirty people", "around 20 to 30 people"},
+  };
+  for (const auto& [text, written] : kept) EXPECT_EQ(english(text), written) << text;
+}
+
+// A clock said with hyphens between its words is read as said apart, in every frame.
+TEST_F(English, AHyphenatedClockIsReadAsSaidApart) {
+  expectFramed({{"at ", ""}, {"meet me at ", " please"}, {"the ", " train"}, {"", " works for me"}, {"it ends at ", "."}},
+               {{"nine-thirty", "09:30"}, {"eleven-forty-five", "11:45"}, {"ten-fifteen", "10:15"}, {"nine-oh-five", "09:05"},
+                {"twelve-fifty-nine", "12:59"}});
+  EXPECT_EQ(english("at nine-sixty"), "at nine-sixty");
+  EXPECT_EQ(english("twenty-five dollars"), "$25");
+}
+
 // Words naming the day after "N to M" make it a time, as a period does, and stay after it; each
 // such word, with a time cue before or none, in any frame. A word for a part of the day gives the
 // time its period (twelve at night is a.m.), and makes an hour and its minutes a time too. An hour
@@ -413,7 +444,8 @@ TEST_F(English, NToMAfterFromIsARange) {
     const char* spoken;
     const char* written;
   } forms[] = {
-      {"from two to four p m", "from 2 to 04:00 p.m."}, {"from ten to six p m", "from 10 to 06:00 p.m."},
+      {"from two to four p m", "from 2 to 4 p.m."}, {"from ten to six p m", "from 10 to 6 p.m."},
+      {"from two to four pm", "from 2 to 4 p.m."}, {"from twelve to one a m", "from 12 to 1 a.m."},
       {"from nine to five in the afternoon", "from 9 to 05:00 p.m."}, {"from eleven to one gmt", "from 11 to 01:00 gmt"},
       {"from seven thirty to nine p m", "from 07:30 to 09:00 p.m."}, {"seven thirty to nine p m", "07:30 to 09:00 p.m."},
       {"from nine to five", "from 9 to 5"},
