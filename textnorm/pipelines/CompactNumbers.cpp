@@ -63,6 +63,17 @@ std::string spelledDigits(std::string_view digits) {
   return said;
 }
 
+// The groups of digits from `at` parted by single `mark`s ("192.168.1.1", "6-10-1"), and their end.
+std::pair<std::vector<std::string_view>, std::size_t> groupsParted(std::string_view text, std::size_t at, char mark) {
+  std::vector<std::string_view> groups{text.substr(at, digitsEnd(text, at) - at)};
+  std::size_t end = at + groups.back().size();
+  while (end + 1 < text.size() && text[end] == mark && isAsciiDigit(text[end + 1])) {
+    groups.push_back(text.substr(end + 1, digitsEnd(text, end + 1) - end - 1));
+    end += 1 + groups.back().size();
+  }
+  return {std::move(groups), end};
+}
+
 unsigned long valueOf(std::string_view digits) {
   unsigned long value = 0;
   for (const char c : digits) value = value * 10 + static_cast<unsigned long>(c - '0');
@@ -189,12 +200,7 @@ std::string withCompactPairs(std::string_view text, const CompactPairWords& word
       out += text[at++];
       continue;
     }
-    std::vector<std::string_view> groups{text.substr(at, digitsEnd(text, at) - at)};
-    std::size_t end = at + groups.back().size();
-    while (end + 1 < text.size() && text[end] == '-' && isAsciiDigit(text[end + 1])) {
-      groups.push_back(text.substr(end + 1, digitsEnd(text, end + 1) - end - 1));
-      end += 1 + groups.back().size();
-    }
+    const auto [groups, end] = groupsParted(text, at, '-');
     const bool alone = end == text.size() || (text[end] != '.' && text[end] != ':' && text[end] != '/' && !isAsciiLetter(text[end]) &&
                                               compact_dash_at(text, end) == 0);
     const bool zeroLed = std::any_of(groups.begin(), groups.end(), [](std::string_view g) { return g.size() > 1 && g[0] == '0'; });
@@ -365,12 +371,7 @@ std::string withDottedGroups(std::string_view text) {
       out += text[at++];
       continue;
     }
-    std::vector<std::string_view> groups{text.substr(at, digitsEnd(text, at) - at)};
-    std::size_t end = at + groups.back().size();
-    while (end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1])) {
-      groups.push_back(text.substr(end + 1, digitsEnd(text, end + 1) - end - 1));
-      end += 1 + groups.back().size();
-    }
+    const auto [groups, end] = groupsParted(text, at, '.');
     if (groups.size() < kDateGroups) {
       out.append(text.substr(at, end - at));
       at = end;
