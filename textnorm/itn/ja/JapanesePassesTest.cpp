@@ -264,6 +264,30 @@ TEST(JapanesePipeline, ACountWordIsACountOnlyBesideWhatCounts) {
   });
 }
 
+// Both sides of a range count alike: 十分 with a number on the other side of から or 〜 is ten
+// minutes, the counter said on that side or not; without a number there it stays "enough".
+TEST(JapanesePipeline, ACountWordIsACountAsASideOfARange) {
+  const Pairs frames = {{"", ""}, {"それは", "です。"}, {"ここで", "待つ"}};
+  checkInFrames(frames, {
+      {"五分から十分", "5分から10分"}, {"五から十分", "5から10分"}, {"十分から十五分", "10分から15分"},
+      {"十分から十五", "10分から15"}, {"五分〜十分", "5分〜10分"}, {"十分～二十分", "10分～20分"},
+      {"5分から十分", "5分から10分"}, {"十分から5分", "10分から5分"},
+      {"十分から", "十分から"}, {"から十分", "から十分"}, {"これから十分", "これから十分"},
+      {"十分から始める", "十分から始める"}, {"分から十分", "分から十分"},
+  });
+}
+
+// A lone digit, 、 and the next digit with units is a pair of approximate numbers sharing the units.
+TEST(JapanesePipeline, AnApproximatePairSharesItsUnits) {
+  const Pairs frames = {{"", ""}, {"約", "の人"}};
+  checkInFrames(frames, {
+      {"五、六十歳", "50、60歳"}, {"二、三百人", "200、300人"}, {"三、四千円", "3,000、4,000円"},
+      {"五、六万", "50,000、60,000"}, {"一，二十", "10，20"}, {"二、三十万", "200,000、300,000"},
+      {"二、三人", "2、3人"}, {"五、七十歳", "5、70歳"}, {"六、五十", "6、50"}, {"五、六十五", "5、65"},
+      {"十、二十", "10、20"}, {"五。六十", "5。60"},
+  });
+}
+
 // A counter said twice after 一 is one by one, no count, in every pass, while the same counter
 // after another number, or once, counts.
 TEST(JapanesePipeline, CountersSaidTwiceAfterOneStay) {

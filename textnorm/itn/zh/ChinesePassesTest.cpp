@@ -651,6 +651,31 @@ TEST(ChineseMoney, WritesSymbolAndAmount) {
   });
 }
 
+// A range that names its currency once, after the second side, is an amount of that currency on
+// both sides, written alike; a first side below the second's number of 万 or 亿 counts that unit.
+TEST(ChineseMoney, BothSidesOfARangeAreAmounts) {
+  const std::pair<const char*, const char*> currencies[] = {{"元", "¥"}, {"美元", "US$"}, {"欧元", "€"}};
+  const std::pair<const char*, const char*> sides[] = {
+      {"一千", "1000"}, {"十", "10"}, {"一百", "100"}, {"三点五", "3.5"},
+  };
+  for (const char* joiner : {"到", "至"}) {
+    for (const auto& [word, symbol] : currencies) {
+      for (const auto& [said, written] : sides) {
+        const std::string text = std::string("在") + said + joiner + "两千" + word + "之间";
+        EXPECT_EQ(money::process(text), std::string("在") + symbol + written + joiner + symbol + "2000之间") << text;
+      }
+    }
+  }
+  check(money::process, {
+      {"两到三万元", "¥2万到¥3万"}, {"十到二十万元", "¥10万到¥20万"}, {"两万到三万元", "¥2万到¥3万"},
+      {"二十到二十万元", "¥20到¥20万"}, {"一千到两万元", "¥1000到¥2万"}, {"两到三亿元", "¥200000000到¥300000000"},
+      // Only a numeral right before the joiner is a side; a word or a lone joiner is none.
+      {"从到两千元", "从到¥2000"}, {"到两千元", "到¥2000"}, {"一心到两千元", "一心到¥2000"},
+      {"十一到十五美元", "US$11到US$15"}, {"点到五元", "点到¥5"},
+  });
+  check(normalize_zh, {{"价格在一百到二百元之间", "价格在¥100到¥200之间"}, {"五到十块钱", "5到10块钱"}});
+}
+
 TEST(ChineseTime, WritesTimesAndDurations) {
   check(time::process, {
       {"三十分钟", "30分钟"},
