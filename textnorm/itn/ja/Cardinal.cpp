@@ -39,7 +39,6 @@ constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"一", U"番"},     {U"", U"一", U"体"},     {U"", U"一", U"層"},     {U"", U"一", U"方"},
     {U"", U"一", U"部"},     {U"", U"一", U"種"},     {U"", U"一", U"段"},     {U"", U"一", U"貫"},
     {U"", U"万一", U""},     {U"", U"一", U"昨"},     {U"", U"一", U"寸"},     {U"", U"一", U"先"},
-    {U"", U"万", U"歳"},
 };
 
 // The words of mecab-ipadic's dictionary that hold a numeral which counts nothing ("三日坊主",
@@ -148,6 +147,14 @@ constexpr std::string_view kContinuativeForms[] = {
 
 bool isKana(char32_t c) { return c >= U'\u3041' && c <= U'\u30FF'; }
 bool isKanji(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
+
+// A thousand or more before 歳 or 才 is no one's age: the word it makes names a place or wishes a long
+// life, "千歳" (Chitose), "万歳", "万才"; an age counts below it ("百二十歳").
+bool pastAnyAge(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to >= chars.size() || (chars[to] != U'歳' && chars[to] != U'才')) return false;
+  const auto years = kanji_to_number(chars.scalars(from, to));
+  return years && *years >= 1000;
+}
 
 // A lone 一, a counter or none, and a verb's continuative form used as a noun (before する, a particle,
 // だ, a mark or the end) make a noun of one act, no count: "一目惚れした", "一休みしよう", "一人勝ちの",
@@ -264,7 +271,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          cjk::in_dictionary_word(chars, from, to, kSayings) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
          isCountWord(chars, from, to) || nounOfOneAct(chars, from, to) || notASingleOne(chars, from, to) ||
-         allThrough(chars, from, to);
+         allThrough(chars, from, to) || pastAnyAge(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

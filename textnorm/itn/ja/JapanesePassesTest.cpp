@@ -232,6 +232,28 @@ TEST(JapanesePipeline, PlacesNamedPastACounterStay) {
   checkInFrames(frames, forms);
 }
 
+// A place named by a numeral, a counter of a day or an address and more, which the segmenter reads as
+// no number, stays in every frame; the same characters with more of a word after them, a count of a
+// market day, a month or a year, and a place of the numeral and the counter alone still read.
+TEST(JapanesePipeline, PlacesTheSegmenterReadsWholeStay) {
+  const Pairs frames = {{"", ""}, {"", "に行きました"}, {"昨日", "で会った。"}};
+  checkInFrames(frames, {
+      {"四日市", "四日市"}, {"二条城", "二条城"}, {"十日町", "十日町"}, {"五日市", "五日市"}, {"八丁堀", "八丁堀"},
+      {"九日市", "九日市"}, {"一番町", "一番町"}, {"四条畷", "四条畷"}, {"八日市場", "八日市場"},
+      {"三日市", "3日市"}, {"五月台風", "5月台風"}, {"十年目", "10年目"},
+      {"二条", "2条"}, {"十日", "10日"}, {"四日", "4日"},
+  });
+}
+
+// A thousand or more before 歳 or 才 names or wishes and is no age; below it an age reads.
+TEST(JapanesePipeline, AThousandYearsIsNoAge) {
+  const Pairs frames = {{"", ""}, {"", "に行きました"}, {"彼は", "です。"}};
+  checkInFrames(frames, {
+      {"千歳", "千歳"}, {"万歳", "万歳"}, {"万才", "万才"}, {"二千歳", "二千歳"}, {"千年", "1000年"},
+      {"九百九十九歳", "999歳"}, {"百歳", "100歳"}, {"百二十才", "120才"}, {"千", "1,000"},
+  });
+}
+
 // The places ipadic weighs as common that are named by a numeral and a counter stay alone too, in
 // every frame; a count of a record ("十勝") and of a common counter still reads.
 TEST(JapanesePipeline, CommonPlacesNamedLikeACountStayAlone) {
