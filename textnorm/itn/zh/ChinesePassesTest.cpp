@@ -205,7 +205,11 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
   const char* const cues[] = {"手机号", "号码", "编号", "电话", "拨打", "打", "房间号", "手机", "拨", "号"};
   const char* const joins[] = {"", "是", "为", "：", ":", " ", "是 "};
   const std::pair<const char*, const char*> numbers[] = {
-      {"一三九一二三四五六七八", "13912345678"}, {"幺幺零", "110"}, {"三零五", "305"}, {"幺二零", "120"}, {"〇一〇", "010"}};
+      {"一三九一二三四五六七八", "13912345678"}, {"幺幺零", "110"}, {"三零五", "305"}, {"幺二零", "120"}, {"〇一〇", "010"},
+      // Said in groups, with the pauses written as commas or blanks.
+      {"一三九，一二三四，五六七八", "139-1234-5678"}, {"一三九、一二三四、五六七八", "139-1234-5678"},
+      {"一三九,一二三四,五六七八", "139-1234-5678"}, {"一三九 一二三四 五六七八", "139-1234-5678"},
+      {"零一零，八七六五四三二一", "010-87654321"}, {"一二三，四五六七", "123-4567"}};
   for (const auto& [before, after] : frames) {
     for (const char* cue : cues) {
       for (const char* join : joins) {
@@ -221,7 +225,10 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
         {"0号一二三", "0号一二三"}, {"9号一二三", "9号一二三"}, {"三号码一二三", "3号码一二三"},
         {"电话/手机一三九一二三四五六七八", "电话/手机13912345678"}, {"(号码一二三)", "(号码123)"},
         // A count said in order is the number's digits after a cue, the text's first word too.
-        {"号码一二三", "号码123"}};
+        {"号码一二三", "号码123"},
+        // Groups of too few digits in all, a group of one and a group before a numeral are no grouped number.
+        {"拨打幺幺零、幺幺九", "拨打110、119"}, {"电话一二三，四五六", "电话123，四五六"},
+        {"电话一三九，一，二三四五六七", "电话139，1，二三四五六七"}, {"电话一三九，一二三四，五六七八十", "电话139，一二三四，五六七八十"}};
     for (const auto& [form, written] : left) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
