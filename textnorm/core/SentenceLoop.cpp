@@ -780,14 +780,39 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
          std::count(lower.begin(), lower.end(), '.') == 1 && itn::en::ends_in_generic_ending(lower);
 }
 
+namespace {
+
+// Whether the word after an address of one name and a country code that is a word ("marca
+// punto es ...") cannot follow that word in the sentence, so the code ends the host: the same word
+// again ("marca punto es es la mejor web"), a word that joins two clauses ("ana punto es y la
+// tuya"), a preposition after a code that is a preposition or a pronoun ("amazon punto de para
+// eso", "example dot in for india"), and after an English pronoun any word but a verb ("example
+// dot it tomorrow", where "... dot it moved" keeps the words).
+bool cannotFollowCodeWord(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language) {
+  const std::string& written = match.written;
+  const std::string code = quillory::text::toLower(written.substr(written.find('.') + 1));
+  const std::string next = quillory::text::toLower(tokens[match.end].text);
+  const auto kind = itn::en::country_code_word(language, code);
+  if (next == code || listed(kAmountJoiners, next)) return true;
+  if (kind == itn::en::CodeWord::pronoun && language == "en") return !is_a_verb(language, next, true);
+  return (kind == itn::en::CodeWord::preposition || kind == itn::en::CodeWord::pronoun) &&
+         is_preposition_before_noun(language, next);
+}
+
+}  // namespace
+
 bool code_word_before_words(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                             std::string_view language) {
-  if (start >= tokens.size() || match.end >= tokens.size() || tokens[match.end].separator.empty()) return false;
+  if (start >= tokens.size() || match.end > tokens.size()) return false;
   const std::string& written = match.written;
   if (written.find_first_of("@/:") != std::string::npos || std::count(written.begin(), written.end(), '.') != 1 ||
       written.find("www.") != std::string::npos || !itn::en::is_country_code_word(language, written.substr(written.find('.') + 1))) {
     return false;
   }
+  // An English name right after a determiner is the sentence's noun, at the end too ("he drew a
+  // big dot in").
+  if (language == "en" && start > 0 && is_determiner(language, tokens[start - 1].text, false)) return true;
+  if (match.end == tokens.size() || tokens[match.end].separator.empty()) return false;
   // The object of a verb that takes an address, right after it or after its preposition ("visita
   // marca punto es hoy", "entra en renfe punto es para comprar"), and a name before the words that
   // close a request ("elmundo punto es por favor") end in the code: no verb said after a stop
@@ -812,7 +837,7 @@ bool code_word_before_words(const std::vector<Pretoken>& tokens, std::size_t sta
   // "por favor" closes it after its preposition.
   const bool closing = closingAt(match.end) ||
                        (isPreposition(language, quillory::text::toLower(tokens[match.end].text)) && closingAt(match.end + 1));
-  return !object && !closing;
+  return !object && !closing && !cannotFollowCodeWord(tokens, match, language);
 }
 
 bool email_of_a_web_address(const std::vector<Pretoken>& tokens, const SpanMatch& match, const SpanClassifier& classify) {

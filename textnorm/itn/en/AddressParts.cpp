@@ -130,16 +130,42 @@ bool ends_in_known_ending(std::string_view written) {
          (is_known_ending(written.substr(dot + 1)) || is_file_extension(written.substr(dot + 1)));
 }
 
-bool is_country_code_word(std::string_view language, std::string_view label) {
-  static constexpr std::string_view kSpanish[] = {"al", "de", "do", "es", "la", "me", "ni",
-                                                  "no", "re", "se", "si", "su", "va", "ve"};
-  static constexpr std::string_view kFrench[] = {"ai", "as", "au", "ci", "de", "do", "es", "et", "eu", "il", "la", "lu",
-                                                 "ma", "me", "ne", "ni", "nu", "re", "sa", "se", "si", "su", "va", "vu"};
+CodeWord country_code_word(std::string_view language, std::string_view label) {
+  struct Entry {
+    std::string_view word;
+    CodeWord kind;
+  };
+  using K = CodeWord;
+  static constexpr Entry kSpanish[] = {
+      {"al", K::preposition}, {"de", K::preposition}, {"es", K::verb},  {"va", K::verb},  {"ve", K::verb},
+      {"me", K::pronoun},     {"se", K::pronoun},     {"do", K::other}, {"la", K::other}, {"ni", K::other},
+      {"no", K::other},       {"re", K::other},       {"si", K::other}, {"su", K::other}};
+  static constexpr Entry kFrench[] = {
+      {"au", K::preposition}, {"de", K::preposition}, {"ai", K::verb},    {"as", K::verb},    {"es", K::verb},
+      {"va", K::verb},        {"eu", K::verb},        {"lu", K::verb},    {"su", K::verb},    {"vu", K::verb},
+      {"il", K::pronoun},     {"me", K::pronoun},     {"se", K::pronoun}, {"ci", K::other},   {"do", K::other},
+      {"et", K::other},       {"la", K::other},       {"ma", K::other},   {"ne", K::other},   {"ni", K::other},
+      {"nu", K::other},       {"re", K::other},       {"sa", K::other},   {"si", K::other}};
+  // The country codes the English reader takes for words of the sentence before a dot.
+  static constexpr Entry kEnglish[] = {
+      {"as", K::preposition}, {"at", K::preposition}, {"by", K::preposition}, {"in", K::preposition},
+      {"to", K::preposition}, {"be", K::verb},        {"do", K::verb},        {"is", K::verb},
+      {"it", K::pronoun},     {"me", K::pronoun},     {"us", K::pronoun}};
   const std::string lower = tn::en::lowerAscii(label);
-  const auto in = [&](const auto& words) { return std::find(std::begin(words), std::end(words), lower) != std::end(words); };
-  if (language == "es") return in(kSpanish);
-  if (language == "fr") return in(kFrench);
-  return false;
+  const auto find = [&](const auto& entries) {
+    for (const auto& entry : entries) {
+      if (entry.word == lower) return entry.kind;
+    }
+    return K::none;
+  };
+  if (language == "es") return find(kSpanish);
+  if (language == "fr") return find(kFrench);
+  if (language == "en") return find(kEnglish);
+  return K::none;
+}
+
+bool is_country_code_word(std::string_view language, std::string_view label) {
+  return country_code_word(language, label) != CodeWord::none;
 }
 
 bool is_sentence_word(std::string_view word, bool afterDot, bool betweenSeparators,

@@ -54,9 +54,20 @@ bool ends_in_generic_ending(std::string_view written);
 // The same, or a country code, or a file name's extension: said with one separator, "exemple
 // point fr", "ejemplo punto mx" and "informe punto pdf" are addresses as "ejemplo punto com" is.
 bool ends_in_known_ending(std::string_view written);
-// Whether `label` is a country code that is also a word of `language` ("es", "de", "la" in
-// Spanish; "de", "et", "vu" in French; none in the other languages): said after one separator
-// and before more words, it is the sentence's word ("llegó tarde punto es la tercera vez").
+// What a country code that is also a word of `language` is as that word ("es", "de", "la" in
+// Spanish; "de", "et", "vu" in French; "in", "it", "is" in English; none in German, where
+// "punkt" is said before no such word): said after one separator and before more words, it is
+// the sentence's word where the word after it can follow it ("llegó tarde punto es la tercera
+// vez"), and the host's ending where that word cannot ("marca punto es es ...", "amazon punto
+// de para ...").
+enum class CodeWord {
+  none,         // no word of the language
+  preposition,  // "de", "al", "au", "in", "at"
+  verb,         // "es", "va", "is", "be"
+  pronoun,      // "me", "se", "il", "it", "us"
+  other,        // an article, a conjunction, a note ...
+};
+CodeWord country_code_word(std::string_view language, std::string_view label);
 bool is_country_code_word(std::string_view language, std::string_view label);
 
 // Whether a written address is whole: a name without a mark of the sentence or the sign of an amount ("$5", "5%"), one "@" and a domain of two labels or more ending

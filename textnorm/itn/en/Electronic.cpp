@@ -139,10 +139,11 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
     const auto word = words[i];
     const std::string lower = quillory::text::toLower(word);
     // A country code that is also a word of the sentence ("it", "at", "in", "me" ...) is the
-    // label after a "dot" of an address that has begun as one ("www.", "://", a name and "@");
-    // after a bare word ("look at this dot it moved") it stays a word.
+    // label after a "dot" of an address that has begun as one ("www.", "://", a name and "@"),
+    // and the last label of a host of bare words, which the sentence around it decides ("go to
+    // example dot in", while "look at this dot it moved" stays words).
     const bool begun = started || startsWith(out, "www.") || out.find("://") != std::string::npos;
-    if (begun && i > 0 && lowerAscii(words[i - 1]) == "dot" && is_known_ending(lower)) {
+    if ((begun || i + 1 == words.size()) && i > 0 && lowerAscii(words[i - 1]) == "dot" && is_known_ending(lower)) {
       if (!parts.take(AddressWord::plain)) return std::nullopt;
       out.append(word);
       continue;
