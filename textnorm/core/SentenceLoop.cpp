@@ -786,15 +786,22 @@ namespace {
 // punto es ...") cannot follow that word in the sentence, so the code ends the host: the same word
 // again ("marca punto es es la mejor web"), a word that joins two clauses ("ana punto es y la
 // tuya"), a preposition after a code that is a preposition or a pronoun ("amazon punto de para
-// eso", "example dot in for india"), and after an English pronoun any word but a verb ("example
-// dot it tomorrow", where "... dot it moved" keeps the words).
+// eso", "example dot in for india"), a word said around the clause after an English preposition
+// ("example dot in now"), and after an English pronoun any word but a verb ("example dot it
+// tomorrow", where "... dot it moved" keeps the words).
 bool cannotFollowCodeWord(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language) {
   const std::string& written = match.written;
   const std::string code = quillory::text::toLower(written.substr(written.find('.') + 1));
   const std::string next = quillory::text::toLower(tokens[match.end].text);
   const auto kind = itn::en::country_code_word(language, code);
   if (next == code || listed(kAmountJoiners, next)) return true;
-  if (kind == itn::en::CodeWord::pronoun && language == "en") return !is_a_verb(language, next, true);
+  if (kind == itn::en::CodeWord::pronoun && language == "en") {
+    return !(is_a_verb(language, next, true) || has_a_past_ending(language, next) || is_copula(language, next) ||
+             is_modal(language, next) || is_perfect_auxiliary(language, next));
+  }
+  // No English preposition takes a word said around the clause ("example dot in now"), where
+  // Spanish and French ones may ("de ahora en adelante").
+  if (kind == itn::en::CodeWord::preposition && language == "en" && is_discourse_word(language, next)) return true;
   return (kind == itn::en::CodeWord::preposition || kind == itn::en::CodeWord::pronoun) &&
          is_preposition_before_noun(language, next);
 }
@@ -810,8 +817,11 @@ bool code_word_before_words(const std::vector<Pretoken>& tokens, std::size_t sta
     return false;
   }
   // An English name right after a determiner is the sentence's noun, at the end too ("he drew a
-  // big dot in").
-  if (language == "en" && start > 0 && is_determiner(language, tokens[start - 1].text, false)) return true;
+  // big dot in"), and one that asks for a verb makes the dot that verb ("i'm gonna dot it").
+  if (language == "en" && ((start > 0 && is_determiner(language, tokens[start - 1].text, false)) ||
+                           asks_for_a_verb(tokens[start].text))) {
+    return true;
+  }
   if (match.end == tokens.size() || tokens[match.end].separator.empty()) return false;
   // The object of a verb that takes an address, right after it or after its preposition ("visita
   // marca punto es hoy", "entra en renfe punto es para comprar"), and a name before the words that
