@@ -332,6 +332,13 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
       {"de", "ein dot ist ein punkt", "ein dot ist ein punkt"},
       {"es", "escribe a ana at gmail", "escribe a ana at gmail"},
       {"fr", "le dot est rouge", "le dot est rouge"},
+      // The marks of a query only after a path's slash, and with a part after them.
+      {"en", "is it example dot com question mark", "is it example.com ?"},
+      {"en", "example dot com slash search question mark", "example.com/search ?"},
+      {"en", "example dot com slash a hash", "example.com/a hash"},
+      {"en", "two plus two equals four", "2 + 2 = 4"},
+      {"en", "the local host was kind", "the local host was kind"},
+      {"de", "geh auf beispiel punkt de slash suche gleich", "geh auf beispiel.de/suche gleich"},
   });
 }
 
@@ -531,7 +538,16 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"one hundred ninety two dot one hundred sixty eight dot ten dot two fifty five", "192.168.10.255"},
                 {"localhost colon eighty eighty", "localhost:8080"},
                 {"example dot com colon eight thousand", "example.com:8000"},
-                {"h t t p colon slash slash localhost colon three thousand slash api", "http://localhost:3000/api"}});
+                {"h t t p colon slash slash localhost colon three thousand slash api", "http://localhost:3000/api"},
+                {"local host colon three thousand", "localhost:3000"},
+                {"local host colon eight zero eight zero slash api", "localhost:8080/api"},
+                // The marks of a query and a fragment after the path's slash.
+                {"example dot com slash search question mark q equals cats", "example.com/search?q=cats"},
+                {"example dot com slash s question mark q equals a ampersand page equals two", "example.com/s?q=a&page=2"},
+                {"example dot com slash page hash top", "example.com/page#top"},
+                {"example dot com slash tilde john", "example.com/~john"},
+                {"h t t p s colon slash slash example dot com slash search question mark q equals cats",
+                 "https://example.com/search?q=cats"}});
   expectFramed("es",
                {{"visita ", " hoy"}, {"escribe ", " en la barra de direcciones"}, {"", " por favor"}, {"", ""},
                 {"la página es ", "."}, {"mi correo es ", ", gracias"}},
@@ -541,6 +557,7 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"ana arroba correo punto de", "ana@correo.de"},
                 {"ciento noventa y dos punto ciento sesenta y ocho punto uno punto uno", "192.168.1.1"},
                 {"localhost dos puntos ocho mil ochenta", "localhost:8080"},
+                {"local host dos puntos tres mil", "localhost:3000"},
                 {"ejemplo punto com dos puntos ocho mil", "ejemplo.com:8000"},
                 {"w w w punto ejemplo punto de barra fotos", "www.ejemplo.de/fotos"},
                 {"w w w punto ejemplo punto com barra buscar signo de interrogación q", "www.ejemplo.com/buscar?q"}});
@@ -551,6 +568,8 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"beispiel punkt de slash zwei", "beispiel.de/2"},
                 {"hundertzweiundneunzig punkt hundertachtundsechzig punkt eins punkt eins", "192.168.1.1"},
                 {"localhost doppelpunkt achttausendachtzig", "localhost:8080"},
+                {"local host doppelpunkt dreitausend", "localhost:3000"},
+                {"beispiel punkt de slash suche fragezeichen q gleich katzen", "beispiel.de/suche?q=katzen"},
                 {"beispiel punkt de doppelpunkt achttausend", "beispiel.de:8000"},
                 {"w w w punkt beispiel punkt de schrägstrich news", "www.beispiel.de/news"},
                 {"beispiel punkt de schrägstrich kontakt schrägstrich zwei", "beispiel.de/kontakt/2"},
@@ -562,6 +581,7 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"w w w point exemple point de", "www.exemple.de"},
                 {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
                 {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
+                {"local host deux points trois mille", "localhost:3000"},
                 {"exemple point fr deux points huit mille", "exemple.fr:8000"},
                 {"w w w point exemple point de deux points quatre-vingts", "www.exemple.de:80"},
                 {"w w w point exemple point de slash contact", "www.exemple.de/contact"}});

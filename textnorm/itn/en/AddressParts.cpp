@@ -178,8 +178,11 @@ bool is_whole_address(std::string_view written) {
   const std::string lower = tn::en::lowerAscii(written);
   std::string_view rest = lower;
   // No name or address begins or ends with a joining mark ("my dash notes dot txt" names
-  // "notes.txt").
-  if (rest.empty() || rest.front() == '-' || rest.front() == '_' || rest.back() == '-' || rest.back() == '_') return false;
+  // "notes.txt"), nor ends with a mark of its path's query or fragment, which a part follows
+  // ("... slash search question mark" ends the sentence as a question).
+  if (rest.empty() || rest.front() == '-' || rest.front() == '_' || std::string_view("-_?=&#~").find(rest.back()) != std::string_view::npos) {
+    return false;
+  }
   if (const auto at = rest.find('@'); at != std::string_view::npos) {
     const auto user = rest.substr(0, at);
     const auto domain = rest.substr(at + 1);

@@ -76,8 +76,9 @@ bool is_country_code_word(std::string_view language, std::string_view label);
 // to 255 without a leading zero (an IP address); or "localhost" with a port; or a file name, a
 // name of one label or more and a file extension, with no port or path ("report.pdf"). A web address or domain may go on with a
 // port (":" and a number up to 65535) and a path after "/"; an e-mail domain has neither. A "www." or
-// "://" anywhere but at the start, an empty label, a host with another mark, or a "-" or "_" at the
-// start or the end makes no address.
+// "://" anywhere but at the start, an empty label, a host with another mark, a "-" or "_" at the
+// start or the end, or a mark of a path's query or fragment ("?", "=", "&", "#", "~") at the end
+// makes no address.
 bool is_whole_address(std::string_view written);
 
 // Whether a word said in an address is a word of the sentence around it: one of the language's

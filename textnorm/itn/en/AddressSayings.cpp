@@ -13,6 +13,8 @@ struct Saying {
 };
 
 const std::vector<std::string_view> kWww = {"w", "w", "w"};
+// The name of one's own machine, said in two words in every language.
+const std::vector<std::string_view> kLocalHost = {"local", "host"};
 
 // A language's sayings, and the words of its dot, which must follow a "www" said another way: a
 // name said after it with no dot between is no label of the host ("dub dub dub music dot com").
@@ -35,18 +37,21 @@ const Sayings& sayingsOf(std::string_view language) {
       {{"period"}, {"dot"}},
       {{"point"}, {"dot"}},
       {{"forward", "slash"}, {"slash"}},
+      {kLocalHost, {"localhost"}},
   }};
   // German, Spanish and French speakers say an address's "dot" and "at" in English as often as in
   // their own words ("max at gmail dot com").
   static const Sayings kGerman{{"punkt", "dot"}, {
       {{"weh", "weh", "weh"}, kWww},
       {{"dot"}, {"punkt"}},
+      {kLocalHost, {"localhost"}},
       {{"ät"}, {"at"}},
       {{"klammeraffe"}, {"at"}},
   }};
   static const Sayings kSpanish{{"punto", "dot"}, {
       {{"dot"}, {"punto"}},
       {{"at"}, {"arroba"}},
+      {kLocalHost, {"localhost"}},
       {{"uve", "doble", "uve", "doble", "uve", "doble"}, kWww},
       {{"doble", "uve", "doble", "uve", "doble", "uve"}, kWww},
       {{"triple", "w"}, kWww},
@@ -58,6 +63,7 @@ const Sayings& sayingsOf(std::string_view language) {
   }};
   static const Sayings kFrench{{"point", "dot"}, {
       {{"dot"}, {"point"}},
+      {kLocalHost, {"localhost"}},
       {{"double", "v", "double", "v", "double", "v"}, kWww},
       {{"double", "vé", "double", "vé", "double", "vé"}, kWww},
       {{"trois", "w"}, kWww},
