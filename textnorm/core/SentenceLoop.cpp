@@ -428,14 +428,42 @@ bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start
   return numberGoesOn(tokens, start - 1, false, isNumberWord, classify);
 }
 
+namespace {
+
+// Whether the apostrophe at `k` opens a word and one after it closes a later word, or the other
+// way: a pair of single quotation marks ("'kate at gmail dot com'"), not the apostrophe inside a
+// word ("o'brien", "l'adresse").
+bool opensQuote(const std::vector<Pretoken>& tokens, std::size_t k) {
+  return is_apostrophe(tokens[k]) && (k == 0 || !tokens[k].separator.empty()) && k + 1 < tokens.size() &&
+         tokens[k + 1].separator.empty();
+}
+bool closesQuote(const std::vector<Pretoken>& tokens, std::size_t k) {
+  return k > 0 && is_apostrophe(tokens[k]) && tokens[k].separator.empty() && (k + 1 == tokens.size() || !tokens[k + 1].separator.empty());
+}
+bool quotePairs(const std::vector<Pretoken>& tokens, std::size_t k) {
+  if (opensQuote(tokens, k)) {
+    for (std::size_t j = k + 2; j < tokens.size(); ++j) {
+      if (closesQuote(tokens, j)) return true;
+    }
+  } else if (closesQuote(tokens, k)) {
+    for (std::size_t j = k; j-- > 0;) {
+      if (opensQuote(tokens, j)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written) {
   return start > 0 && start < tokens.size() && tokens[start].separator.empty() &&
-         (is_apostrophe(tokens[start - 1]) || is_apostrophe(tokens[start])) && itn::en::is_whole_address(written);
+         ((is_apostrophe(tokens[start - 1]) && !quotePairs(tokens, start - 1)) || is_apostrophe(tokens[start])) &&
+         itn::en::is_whole_address(written);
 }
 
 bool ends_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written) {
   return end < tokens.size() && end > 0 && tokens[end].separator.empty() && is_apostrophe(tokens[end]) &&
-         itn::en::is_whole_address(written);
+         !quotePairs(tokens, end) && itn::en::is_whole_address(written);
 }
 
 bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,

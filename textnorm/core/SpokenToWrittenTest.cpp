@@ -211,7 +211,8 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
 TEST(SpokenAddressInASentence, APointAHyphenAndAStartWithoutItsDotInEveryFrame) {
   expectFramed("en",
                {{"visit ", " today"}, {"type ", " in the address bar"}, {"", " please"}, {"", ""}, {"my site is ", "."},
-                {"ping ", ", then wait"}, {"i said \u201C", "\u201D"}, {"he said \"", "\""}},
+                {"ping ", ", then wait"}, {"i said \u201C", "\u201D"}, {"he said \"", "\""}, {"he said '", "'"},
+                {"he said \" ", " \""}, {"see ( ", " )"}, {"'", "' today"}},
                {{"one nine two point one six eight point one point one", "192.168.1.1"},
                 {"ten point zero point zero point one", "10.0.0.1"},
                 {"my dash site dot com", "my-site.com"},
@@ -223,13 +224,14 @@ TEST(SpokenAddressInASentence, APointAHyphenAndAStartWithoutItsDotInEveryFrame) 
                 {"www dot bbc dot co dot uk", "www.bbc.co.uk"}});
   expectFramed("de",
                {{"besuche ", " heute"}, {"", ""}, {"die seite ist ", "."}, {"er sagte \u201E", "\u201C"},
-                {"er sagte \u00BB", "\u00AB"}, {"er sagte \u201A", "\u2018"}, {"", " bitte"}},
+                {"er sagte \u00BB", "\u00AB"}, {"er sagte \u201A", "\u2018"}, {"", " bitte"}, {"er sagte \u201E ", " \u201C"},
+                {"er sagte '", "'"}},
                {{"w w w punkt zeit punkt de", "www.zeit.de"},
                 {"w w w zeit punkt de", "www.zeit.de"},
                 {"www zeit punkt de", "www.zeit.de"},
                 {"meine bindestrich seite punkt de", "meine-seite.de"}});
   expectFramed("es",
-               {{"visita ", " hoy"}, {"", ""}, {"la p\u00E1gina es ", "."}, {"dijo \u00AB", "\u00BB"},
+               {{"visita ", " hoy"}, {"", ""}, {"la p\u00E1gina es ", "."}, {"dijo \u00AB", "\u00BB"}, {"dijo \u00AB ", " \u00BB"},
                 {"escribe ", " en la barra de direcciones"}},
                {{"w w w punto ejemplo punto com", "www.ejemplo.com"},
                 {"w w w ejemplo punto com", "www.ejemplo.com"},
@@ -237,7 +239,7 @@ TEST(SpokenAddressInASentence, APointAHyphenAndAStartWithoutItsDotInEveryFrame) 
                 {"mi guion sitio punto com", "mi-sitio.com"},
                 {"mi gui\u00F3n sitio punto com", "mi-sitio.com"}});
   expectFramed("fr",
-               {{"visitez ", " aujourd'hui"}, {"", ""}, {"le site est ", "."}, {"il a dit \u00AB", "\u00BB"},
+               {{"visitez ", " aujourd'hui"}, {"", ""}, {"le site est ", "."}, {"il a dit \u00AB", "\u00BB"}, {"il a dit \u00AB ", " \u00BB"},
                 {"il a dit \u2039", "\u203A"}},
                {{"w w w point exemple point fr", "www.exemple.fr"},
                 {"w w w exemple point fr", "www.exemple.fr"},
@@ -332,6 +334,14 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
       {"de", "ein dot ist ein punkt", "ein dot ist ein punkt"},
       {"es", "escribe a ana at gmail", "escribe a ana at gmail"},
       {"fr", "le dot est rouge", "le dot est rouge"},
+      // An e-mail address in quotation marks with blanks inside them, and an apostrophe inside or
+      // after a word, which opens no quotation.
+      {"fr", "\u00AB luc arobase free point fr \u00BB", "\u00AB luc@free.fr \u00BB"},
+      {"en", "\" kate at gmail dot com \"", "\" kate@gmail.com \""},
+      {"en", "'kate at gmail dot com'", "'kate@gmail.com'"},
+      {"en", "( kate at gmail dot com )", "( kate@gmail.com )"},
+      {"en", "send it to o'brien at gmail dot com", "send it to o'brien@gmail.com"},
+      {"en", "the students' site is example dot com", "the students' site is example.com"},
       // The marks of a query only after a path's slash, and with a part after them.
       {"en", "is it example dot com question mark", "is it example.com ?"},
       {"en", "example dot com slash search question mark", "example.com/search ?"},

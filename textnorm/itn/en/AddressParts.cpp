@@ -39,9 +39,17 @@ std::vector<std::string_view> split(std::string_view text, char mark) {
   }
 }
 
+// Whether a piece of an address holds a mark beyond ASCII ("«", "“"), which only the sentence
+// around it writes; the typographic apostrophe is a name's as the straight one is ("o’brien").
+bool holdsForeignMark(std::string_view piece) {
+  const auto scalars = quillory::text::scalars(piece);
+  return std::any_of(scalars.begin(), scalars.end(),
+                     [](char32_t c) { return c >= 0x80 && c != U'\u2019' && !quillory::text::isAlphanumeric(c); });
+}
+
 // A host label: letters (of any script), digits, "-" and "_", and not empty.
 bool isLabel(std::string_view label) {
-  if (label.empty()) return false;
+  if (label.empty() || holdsForeignMark(label)) return false;
   return std::none_of(label.begin(), label.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x80 && !tn::en::isLetter(c) && !isDigit(c) && c != '-' && c != '_';
@@ -190,7 +198,7 @@ bool is_whole_address(std::string_view written) {
     // is the sentence's, never part of the name.
     const auto scalars = quillory::text::scalars(user);
     const bool userWhole = !user.empty() && user.front() != '.' && user.back() != '.' &&
-                           user.find_first_of("/:,;!?%") == std::string_view::npos &&
+                           user.find_first_of("/:,;!?%()[]{}\"<>") == std::string_view::npos && !holdsForeignMark(user) &&
                            std::none_of(scalars.begin(), scalars.end(), quillory::text::isCurrencySymbol);
     return userWhole && domain.find_first_of("/:") == std::string_view::npos && isDomain(domain);
   }

@@ -70,7 +70,8 @@ enum class CodeWord {
 CodeWord country_code_word(std::string_view language, std::string_view label);
 bool is_country_code_word(std::string_view language, std::string_view label);
 
-// Whether a written address is whole: a name without a mark of the sentence or the sign of an amount ("$5", "5%"), one "@" and a domain of two labels or more ending
+// Whether a written address is whole: a name without a mark of the sentence, a bracket, a
+// quotation mark or the sign of an amount ("$5", "5%"), one "@" and a domain of two labels or more ending
 // in a known ending; or a web address that starts with "http://", "https://" or "www." and has a
 // host after it; or a domain of two labels or more with a known ending; or four numbers from 0
 // to 255 without a leading zero (an IP address); or "localhost" with a port; or a file name, a
