@@ -939,6 +939,17 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   // A point between two numbers is theirs ("... point cinquante-six point sept"), never a full
   // stop: where no number or address reads it, it stays a word.
   if (mark == "." && betweenNumbers) return true;
+  // German "punkt" before a clock's hour that ends the clause or goes on with "Uhr" is "on the
+  // dot" ("er kam punkt zwölf", "punkt acht uhr"), no full stop; before a count with its noun it
+  // stays the stop ("... punkt zwölf leute warteten").
+  if (language == "de" && next && quillory::text::toLower(span) == "punkt") {
+    const auto hour = itn::de::cardinal::words_to_number(quillory::text::toLower(tokens[match.end].text));
+    const std::size_t after = match.end + 1;
+    if (hour && *hour >= 0 && *hour <= 24 &&
+        (after == tokens.size() || isLoneMark(tokens[after]) || quillory::text::toLower(tokens[after].text) == "uhr")) {
+      return true;
+    }
+  }
   // A dot before an address's ending that makes no address is the noun "dot com" ("in dot com
   // stocks", "invirtió en punto com").
   if (mark == "." && next && itn::en::is_generic_ending(tokens[match.end].text)) return true;

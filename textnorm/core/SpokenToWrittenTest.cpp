@@ -1055,6 +1055,23 @@ TEST(SpokenAddressInASentence, AnAmountBeforeADomainOfOneSeparator) {
   }
 }
 
+// German "punkt" before a clock's hour (0 to 24) that ends the clause or goes on with "Uhr" is
+// "on the dot", where before a number past an hour or a count with its noun it is the full stop;
+// the French "point final" is the full stop whole.
+TEST(SpokenMarksInASentence, PunktBeforeAnHourIsOnTheDotAndPointFinalIsTheStop) {
+  expectFramed("de", {{"er kam punkt ", ""}, {"er kam punkt ", "."}, {"er kam punkt ", ", dann"}},
+               {{"zwölf", "12"}, {"vierundzwanzig", "24"}, {"zehn", "10"}});
+  expectFramed("de", {{"wir essen ", ""}, {"", " bin ich da"}}, {{"punkt zwölf uhr", "Punkt 12 Uhr"}, {"punkt zehn uhr", "Punkt 10 Uhr"}});
+  expectSentences({
+      {"de", "er kam punkt fünfundzwanzig", "er kam . 25"},
+      {"de", "er kam spät punkt zwölf leute warteten", "er kam spät . 12 leute warteten"},
+      {"de", "das ist alles punkt", "das ist alles ."},
+      {"fr", "il est à paris point final", "il est à paris ."},
+      {"fr", "il est là point final merci", "il est là . merci"},
+      {"fr", "c'est le point final du débat", "c'est le point final du débat"},
+  });
+}
+
 // Three spoken full stops in a row, or the ellipsis's name, are one ellipsis, in each frame of each
 // language; two stay two marks.
 TEST(SpokenMarksInASentence, ThreeSpokenStopsAreAnEllipsis) {
