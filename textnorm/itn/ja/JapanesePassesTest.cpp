@@ -344,13 +344,13 @@ TEST(JapanesePipeline, OneAndAVerbsContinuativeFormStay) {
       {"一押しの店", "一押しの店"}, {"一人勝ちが", "一人勝ちが"}, {"一走りを", "一走りを"}, {"一働きも", "一働きも"},
       // Counts.
       {"一個買いました", "1個買いました"}, {"一枚下さい", "1枚下さい"}, {"一日休み", "1日休み"}, {"一年働き", "1年働き"},
-      {"三人勝ち", "3人勝ち"}, {"一人で", "1人で"}, {"一冊読み終えた", "1冊読み終えた"},
+      {"三人勝ち", "3人勝ち"}, {"一冊読み終えた", "1冊読み終えた"},
   };
   checkInFrames(frames, forms);
 }
 
 // 一時 "for a while" before a noun of kanji or は, a numeral of folds before 重, 一 and a noun of one act
-// before で or に, 一人 and 二人 before きり or ぼっち stay, whatever the noun; the hour with a clock word
+// before で or に, 一人 and 二人 before きり or ぼっち and 一人 before で (not です) stay, whatever the noun; the hour with a clock word
 // beside it, other counts and 重 of another word read.
 TEST(JapanesePipeline, NumeralsOfAWhileFoldsOneActAndBeingAloneStay) {
   const Pairs frames = {{"", ""}, {"彼は", "。"}, {"昨日、", "ね"}};
@@ -365,7 +365,8 @@ TEST(JapanesePipeline, NumeralsOfAWhileFoldsOneActAndBeingAloneStay) {
       {"一目で分かった", "一目で分かった"}, {"一息で", "一息で"}, {"一言で言えば", "一言で言えば"}, {"一気に", "一気に"},
       {"一発で合格", "一発で合格"}, {"二目で", "2目で"}, {"一目見る", "1目見る"},
       {"二人きりで", "二人きりで"}, {"一人っきり", "一人っきり"}, {"一人ぼっち", "一人ぼっち"}, {"三人きりで", "3人きりで"},
-      {"二人で", "2人で"},
+      {"二人で", "2人で"}, {"一人で行く", "一人で行く"}, {"一人でできる", "一人でできる"}, {"一人です", "1人です"},
+      {"一人でした", "1人でした"}, {"三人で行く", "3人で行く"}, {"十一人で", "11人で"},
   };
   checkInFrames(frames, forms);
 }
