@@ -1432,6 +1432,9 @@ TEST(LanguageGrammars, ATrunkZeroInBracketsIsADigitOfTheNumber) {
       {"de", "Tel. +49(0)30123456", "Tel. plus vier neun null drei null eins zwei drei vier fünf sechs"},
       {"de", "Tel. 0049 (0)30 123456", "Tel. null null vier neun null drei null eins zwei drei vier fünf sechs"},
       {"it", "Chiama il +39(0)2 1234567.", "Chiama il più tre nove zero due uno due tre quattro cinque sei sette."},
+      // A telephone number in dotted groups, as with blanks.
+      {"es", "Llama al 612.345.678.", "Llama al seis uno dos tres cuatro cinco seis siete ocho."},
+      {"es", "Son 612.345.678 euros.", "Son seiscientos doce millones trescientos cuarenta y cinco mil seiscientos setenta y ocho euros."},
       // A country code in brackets.
       {"es", "Llama al (+34) 612 345 678.", "Llama al más tres cuatro seis uno dos tres cuatro cinco seis siete ocho."},
       {"de", "Ruf (+49) 30 123456 an.", "Ruf plus vier neun drei null eins zwei drei vier fünf sechs an."},
