@@ -1419,14 +1419,25 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
-// The trunk zero in brackets after a country code is said as a digit of the number, in every
-// language that reads numbers between blanks.
+// The trunk zero in brackets after a country code is said as a digit of the number, and a country
+// code in brackets as one without them, in every language that reads numbers between blanks.
 TEST(LanguageGrammars, ATrunkZeroInBracketsIsADigitOfTheNumber) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
       {"de", "Ruf an unter +49 (0)30 123456.", "Ruf an unter plus vier neun null drei null eins zwei drei vier fünf sechs."},
       {"fr", "Appelez le +33 (0)6 12 34 56 78.", "Appelez le plus trente-trois zéro six douze trente-quatre cinquante-six soixante-dix-huit."},
       {"it", "Chiama il +39 (0)2 1234567.", "Chiama il più tre nove zero due uno due tre quattro cinque sei sette."},
       {"es", "Llama al +34 (0)612 345 678.", "Llama al más tres cuatro cero seis uno dos tres cuatro cinco seis siete ocho."},
+      // The blanks around it or none, after "+" or "00".
+      {"de", "Tel. +49 (0) 30 123456", "Tel. plus vier neun null drei null eins zwei drei vier fünf sechs"},
+      {"de", "Tel. +49(0)30123456", "Tel. plus vier neun null drei null eins zwei drei vier fünf sechs"},
+      {"de", "Tel. 0049 (0)30 123456", "Tel. null null vier neun null drei null eins zwei drei vier fünf sechs"},
+      {"it", "Chiama il +39(0)2 1234567.", "Chiama il più tre nove zero due uno due tre quattro cinque sei sette."},
+      // A telephone number in dotted groups, as with blanks.
+      {"es", "Llama al 612.345.678.", "Llama al seis uno dos tres cuatro cinco seis siete ocho."},
+      {"es", "Son 612.345.678 euros.", "Son seiscientos doce millones trescientos cuarenta y cinco mil seiscientos setenta y ocho euros."},
+      // A country code in brackets.
+      {"es", "Llama al (+34) 612 345 678.", "Llama al más tres cuatro seis uno dos tres cuatro cinco seis siete ocho."},
+      {"de", "Ruf (+49) 30 123456 an.", "Ruf plus vier neun drei null eins zwei drei vier fünf sechs an."},
   };
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
@@ -2804,12 +2815,14 @@ TEST(LanguageGrammars, CompactPairsAndMarksThatAreNoCountOrRange) {
         {"第3.5代", "第三点五代"}, {"5678-1234", "五六七八一二三四"}, {"2022-23赛季", "二零二二到二三赛季"},
         {"上午9点-下午5点", "上午九点到下午五点"}, {"评分4.5/5", "评分五分之四点五"},
         {"100-200元", "一百到二百元"}, {"3-5人", "三到五人"}, {"下午3:15", "下午三点十五分"}, {"300人", "三百人"}, {"45°C", "四十五摄氏度"},
-        {"1234-5678", "一千二百三十四到五千六百七十八"}, {"营业时间9-5", "营业时间九到五"}}},
+        {"1234-5678", "一千二百三十四到五千六百七十八"}, {"营业时间9-5", "营业时间九到五"}, {"圈速1:23.456", "圈速一分二十三点四五六秒"},
+        {"月薪5000元/月", "月薪五千元每月"}, {"白菜3元/斤", "白菜三元每斤"}, {"100km/h", "一百公里每小时"}}},
       {"ja", {{"", ""}, {"それは", "です"}},
        {{"5-3=2", "五引く三は二"}, {"10+5-3", "十たす五引く三"}, {"3-1", "三対一"}, {"2024-03", "二千二十四年三月"},
         {"$ 12:30", "$ 十二時三十分"}, {"$ 5-10", "五から十ドル"}, {"45°", "四十五度"}, {"第3.5世代", "第三点五世代"},
         {"5678-1234", "五六七八一二三四"}, {"午前9時〜午後5時", "午前九時から午後五時"}, {"評価4.5/5", "評価五分の四点五"},
-        {"100-200円", "百から二百円"}, {"3-5人", "三から五人"}, {"午後3:15", "午後三時十五分"}, {"300人", "三百人"}}},
+        {"100-200円", "百から二百円"}, {"3-5人", "三から五人"}, {"午後3:15", "午後三時十五分"}, {"300人", "三百人"},
+        {"ベストラップは1:23.456", "ベストラップは一分二十三点四五六秒"}, {"第1-3位", "第一から三位"}}},
   });
 }
 
