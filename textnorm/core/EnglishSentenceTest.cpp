@@ -953,12 +953,48 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 {"a one on one meeting", "a one on one meeting"}, {"one on one", "one on one"},
                 // the number
                 {"he scored one point", "he scored 1 point"}, {"at one point five", "at 1.5"}, {"one time", "1 time"},
-                {"square two", "square 2"}, {"one on two", "1 on 2"}, {"second to last", "2nd to last"},
+                {"square two", "square 2"}, {"one on two", "1 on 2"},
                 {"the second thought", "the 2nd thought"},
                 {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at 3rd glance"},
-                {"first place", "1st place"}, {"first of them", "1st of them"}, {"first and second", "1st and 2nd"},
-                {"second of all", "2nd of all"}, {"third hand", "3rd hand"}, {"the second time", "the 2nd time"},
+                {"first place", "1st place"}, {"first of them", "1st of them"},
+                {"third hand", "3rd hand"}, {"the second time", "the 2nd time"},
                 {"twenty first aid", "21st aid"}});
+}
+
+// An ordinal word that ranks nothing says in which order things are done: each ordinal in each
+// frame of that use stays a word, and in each frame of a rank it is the rank.
+TEST_F(English, AnOrdinalOfOrderStaysAWordAndARankIsWritten) {
+  const std::pair<std::string, std::string> ordinals[] = {
+      {"first", "1st"}, {"second", "2nd"}, {"third", "3rd"}, {"fourth", "4th"}, {"tenth", "10th"}, {"twelfth", "12th"}};
+  for (const auto& [word, rank] : ordinals) {
+    Forms forms;
+    // Said of an order: at the end, before a mark, a function word, a pronoun, a particle, an
+    // adverb of time, a verb and its object, "time" or "things", in a list of them.
+    for (const char* frame : {"safety %", "%, open the app", "% we eat", "% to last", "% of all", "% off", "who goes % today",
+                              "% check your mail", "% open the app", "% open github dot com, then log in",
+                              "% time lucky", "% things", "i say % and third", "say % second and fourth."}) {
+      std::string spoken = frame;
+      spoken.replace(spoken.find('%'), 1, word);
+      std::string written = spoken;
+      if (written.find(" dot com") != std::string::npos) written.replace(written.find(" dot com"), 8, ".com");
+      forms.emplace_back(spoken, written);
+    }
+    // A rank: after a determiner, a possessive, a month, a count, a verb of placing, before a noun
+    // (a verb as much as a noun before no object), or ordinals said alone.
+    for (const auto& [frame, ranked] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"the % floor", "the # floor"},      {"john's % car", "john's # car"},   {"% place goes to anna", "# place goes to anna"},
+             {"she came %.", "she came #."},       {"he finished in %", "he finished in #"}, {"% prize is a car", "# prize is a car"},
+             {"twenty and %", "20 and #"},         {"%", "#"},                         {"% and %", "# and #"}}) {
+      std::string spoken = frame, written = ranked;
+      for (std::size_t at; (at = spoken.find('%')) != std::string::npos;) spoken.replace(at, 1, word);
+      for (std::size_t at; (at = written.find('#')) != std::string::npos;) written.replace(at, 1, rank);
+      forms.emplace_back(spoken, written);
+    }
+    expectFramed({{"", ""}}, forms);
+  }
+  expectFramed({{"", ""}}, {{"the first of may", "1 may"}, {"on may fifth", "on may 5"}, {"a second opinion", "a second opinion"},
+                            {"the third world", "the third world"}, {"the first of many", "the first of many"},
+                            {"the first of five", "the 1st of 5"}});
 }
 
 // "q" and a digit from one to four is the quarter's code before anything; another digit or letter
