@@ -4,6 +4,7 @@
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/CountGuess.h"
 #include "textnorm/core/Determiner.h"
+#include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/core/SubjectPronoun.h"
@@ -116,6 +117,45 @@ bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const Sp
   const bool clauseStart = start == 0 || !std::isalnum(static_cast<unsigned char>(tokens[start - 1].text.back()));
   if (clauseStart && spacedAfter && std::find(std::begin(kStoryTimes), std::end(kStoryTimes), lower(match.end)) != std::end(kStoryTimes)) {
     return true;
+  }
+  // "one" and a noun before "or another" or "or the other" is some one of them ("one way or
+  // another", "one reason or the other").
+  const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  if (spacedAt(match.end) && spacedAt(match.end + 1) && spacedAt(match.end + 2) && lower(match.end + 1) == "or" &&
+      (lower(match.end + 2) == "another" ||
+       (lower(match.end + 2) == "the" && spacedAt(match.end + 3) && lower(match.end + 3) == "other"))) {
+    return true;
+  }
+  // A number beside it, or beyond a mark or a short word that joins it ("one or two people", "nil
+  // to one", "one of two", "one, two, three"), makes it a number.
+  const auto countAt = [&](std::size_t k) {
+    if (k >= tokens.size()) return false;
+    const std::string word = lower(k);
+    return numberAt(k) || std::isdigit(static_cast<unsigned char>(word[0])) || word == "nil" || word == "nought" ||
+           word == "naught" || word == "oh";
+  };
+  const auto joinsAt = [&](std::size_t k) {
+    static constexpr std::string_view kJoiners[] = {"or", "and", "to", "of", "on", "by", "in", "-", ","};
+    return k < tokens.size() && std::find(std::begin(kJoiners), std::end(kJoiners), lower(k)) != std::end(kJoiners);
+  };
+  if (countAt(match.end) || (joinsAt(match.end) && countAt(match.end + 1)) ||
+      (start >= 1 && countAt(start - 1)) || (start >= 2 && joinsAt(start - 1) && countAt(start - 2))) {
+    return false;
+  }
+  // After a verb, its object or a preposition, and before no noun it counts (the sentence ends, a
+  // mark, a function word or a verb comes) it stands for a thing named before: "i need one", "it
+  // takes one to know one", "in one go", "better than one". "at one" is the clock's; after an
+  // ordinal it is counted ("second one").
+  if (spacedBefore && lower(start - 1) != "at" && !itn::en::ordinal::parse(lower(start - 1))) {
+    const std::string before = lower(start - 1);
+    static constexpr std::string_view kObjects[] = {"me", "you", "him", "us", "them"};
+    const bool verbBefore = is_a_verb("en", before, true) || has_a_past_ending("en", before) ||
+                            std::find(std::begin(kObjects), std::end(kObjects), before) != std::end(kObjects) ||
+                            (before.size() > 1 && is_function_word("en", before)) || is_preposition_before_noun("en", before);
+    const bool nothingCounted = !spacedAt(match.end) || is_function_word("en", lower(match.end)) ||
+                                is_preposition_before_noun("en", lower(match.end)) ||
+                                is_subject_pronoun("en", lower(match.end)) || is_chiefly_a_verb("en", lower(match.end));
+    if (verbBefore && nothingCounted && !is_copula("en", before) && !is_operator_word("en", before)) return true;
   }
   if (!spacedBefore) return false;
   static constexpr std::string_view kAskers[] = {"no", "which", "each", "every", "any", "another", "either", "neither",

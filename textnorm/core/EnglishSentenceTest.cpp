@@ -800,6 +800,25 @@ TEST_F(English, ANumberAfterAContractionIsNoCode) {
   EXPECT_EQ(english("that's b two"), "that's b2");
 }
 
+// "one" after a verb, its object or a preposition, before no noun it counts, stands for a thing
+// named before; a noun after it, a number beside it or joined to it, makes it the count.
+TEST_F(English, OneStandingForAThingStaysAWord) {
+  Forms forms;
+  for (const char* before : {"i need", "it takes", "she bought", "give me", "better than", "all in"}) {
+    for (const char* after : {"", ".", " to know", " at home", " we said", " go"}) {
+      const std::string kept = std::string(before) + " one" + after;
+      forms.emplace_back(kept, kept);
+      forms.emplace_back(std::string(before) + " one apple" + after, std::string(before) + " 1 apple" + after);
+      forms.emplace_back(std::string(before) + " one or two" + after, std::string(before) + " 1 or 2" + after);
+    }
+  }
+  forms.insert(forms.end(), {{"one way or another", "one way or another"}, {"for one reason or the other", "for one reason or the other"},
+                             {"in one go", "in one go"}, {"we won nil to one", "we won 0 to 1"}, {"i said one of two", "i said 1 of 2"},
+                             {"i need one, two, three", "i need 1, 2, 3"}, {"two plus one", "2 + 1"}, {"meet at one", "meet at 1"},
+                             {"in one day", "in 1 day"}, {"one", "1"}});
+  expectFramed({{"", ""}}, forms);
+}
+
 // "one" after an ordinal word or an adjective after a determiner, or after "that", "this",
 // "last", "next", "other" or "same", is the pronoun; beside a number it is one.
 TEST_F(English, OneAfterAWordThatPicksItOutIsThePronoun) {

@@ -2206,7 +2206,7 @@ TEST(EnglishSentence, NoughtBesideANumberAcrossToIsZero) {
       {"four to nought", "4 to 0"},     {"nought to one", "0 to 1"},     {"two to naught", "2 to 0"},
   };
   expectInFrames(frames, forms);
-  EXPECT_EQ(normalize_sentence_with_max_span_lang("from one to another", "en", 16), "from 1 to another");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("from one to another", "en", 16), "from one to another");
   EXPECT_EQ(normalize_sentence_with_max_span_lang("nought point five", "en", 16), "0.5");
   EXPECT_EQ(normalize_sentence_with_max_span_lang("naught point two five", "en", 16), "0.25");
   EXPECT_EQ(normalize_sentence_with_options("we won two to zero", 16, false, false, true), "we won two to zero");
