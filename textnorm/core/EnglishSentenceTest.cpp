@@ -800,6 +800,15 @@ TEST_F(English, ANumberAfterAContractionIsNoCode) {
   EXPECT_EQ(english("that's b two"), "that's b2");
 }
 
+// "a" before "thousand" is written in the number, as before "hundred"; before a larger scale it
+// is its count of one.
+TEST_F(English, AThousandIsWrittenInFull) {
+  expectFramed({{"", ""}, {"about ", " people came"}, {"worth ", " words."}},
+               {{"a thousand", "1000"}, {"a hundred", "100"}, {"a million", "1 million"}, {"a thousand and fifty", "1050"},
+                {"a thousand two hundred", "1200"}});
+  expectFramed({{"", ""}}, {{"we walked a thousand miles", "we walked 1000 mi"}, {"a thousand thanks", "a thousand thanks"}});
+}
+
 // "one" after a verb, its object or a preposition, before no noun it counts, stands for a thing
 // named before; a noun after it, a number beside it or joined to it, makes it the count.
 TEST_F(English, OneStandingForAThingStaysAWord) {

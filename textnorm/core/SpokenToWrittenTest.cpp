@@ -2283,7 +2283,7 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       {"thanks a million dollars", "thanks $1 million"}, {"a million people", "1 million people"},
       {"i told you a thousand times", "i told you a thousand times"}, {"a million times", "a million times"},
       {"a thousand apologies", "a thousand apologies"}, {"a million apologies", "a million apologies"},
-      {"a thousand people", "1 thousand people"}};
+      {"a thousand people", "1000 people"}};
   expectInFrames(frames, forms);
 }
 
