@@ -916,6 +916,27 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
     while (wordStart > 0 && tokens[wordStart].separator.empty()) --wordStart;
     if (asks_for_a_verb(join_span(tokens, wordStart, start))) return true;
   }
+  if (start == 0 || tokens[start].separator.empty()) return false;
+  // English "her" before it is the possessive where a word of its clause follows ("her period was
+  // late"; "to her period the next day" ends a clause on the pronoun), and a
+  // noun before it names a kind of it where the verb of a subject follows, one that agrees with it
+  // or is past ("the trial period ends soon", "the grace period was over"); a mark dictated
+  // between clauses opens the next with its subject or a verb said to someone ("i am here period
+  // we can go", "thanks for the gift period see you").
+  if (language == "en" && next) {
+    const std::string before = quillory::text::toLower(tokens[start - 1].text);
+    const std::string after = quillory::text::toLower(tokens[match.end].text);
+    if (before == "her" && !is_function_word("en", after) && !is_determiner("en", after, false)) return true;
+    const bool subjectsVerb = !is_discourse_word("en", after) &&
+                              (is_copula("en", after) || is_modal("en", after) || has_a_past_ending("en", after) ||
+                               (after.size() > 2 && after.back() == 's' && is_a_verb("en", after, true) &&
+                                !is_a_verb("en", after, false)));
+    if (subjectsVerb && plainWordAt(start - 1) && !is_function_word("en", before) && !is_discourse_word("en", before) &&
+        !has_a_past_ending("en", before) && !is_copula("en", before) &&
+        !(before.size() > 2 && before.compare(before.size() - 2, 2, "ly") == 0)) {
+      return true;
+    }
+  }
   // After a determiner, and any adjectives after it, a noun ("the dot on the map", "el mismo
   // punto de vista"), and so after a number and one adjective or more ("one tiny dot", "zwei
   // kleine Punkte"), after an adjective that stands only before a noun ("buen punto"), and after
@@ -923,7 +944,6 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   // adjectives ("entró en coma", "hasta cierto punto", "llegamos en punto", "à point"); English
   // "that" after a preposition is a determiner where more words follow ("during that period we",
   // "look at that dot on the map"; "look at that period" ends on the pronoun).
-  if (start == 0 || tokens[start].separator.empty()) return false;
   std::size_t k = start;
   while (k > 0 && !tokens[k].separator.empty() && !numberAt(k - 1) && is_adjective_before_noun(language, tokens[k - 1].text)) {
     if (is_adjective_only_before_noun(language, tokens[k - 1].text)) return true;

@@ -1092,6 +1092,27 @@ TEST(SpokenAddressInASentence, ANameDotAFileExtensionIsAFileName) {
                 {"lied punkt mp3", "lied.mp3"}, {"hallo punkt tschüss", "hallo . tschüss"}});
 }
 
+// An English mark's word after "her" said as the possessive, or after a noun and before a
+// subject's verb, is the noun; between two clauses it is the mark.
+TEST(SpokenMarksInASentence, AfterAPossessiveOrANounBeforeItsVerbAreNouns) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"so ", " today"}};
+  for (const auto& [mark, written] : {std::pair<const char*, const char*>{"period", "."}, {"colon", ":"}, {"dash", "-"}}) {
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"her ", " was late"}, {"the trial ", " ends soon"},
+                                        {"the grace ", " is over"}, {"a waiting ", " will apply"}, {"our test ", " lasted"}}) {
+      for (const auto& [open, close] : frames) {
+        const std::string text = std::string(open) + before + mark + after + close;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), text) << text;
+      }
+    }
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"i am here ", " we can go"},
+                                        {"thanks for the gift ", " see you"}, {"i gave it to her ", " the next day"},
+                                        {"dear john ", " thanks"}, {"i love her ", ""}}) {
+      const std::string text = std::string(before) + mark + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // "dash" is a verb without an object too: after a word that asks for a verb, at the end of the
 // sentence, before a mark or before each adverb or preposition of where it takes, it is the verb;
 // before any other word, or after a word that asks for no verb, it is the mark, and the other mark
