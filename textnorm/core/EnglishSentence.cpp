@@ -1059,7 +1059,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                   wordOfFixedPhrase(tokens, start, *match) || ordinalOfOrder(tokens, start, *match))) {
       match->written = tokens[start].text;
     }
-    if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) ||
+    if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) || asks_for_a_moment(tokens, start, match->end, "en") ||
                   inside_dotted_numbers(tokens, start, *match, isEnglishNumberWord, written))) {
       match->written = join_span(tokens, start, match->end);
     }

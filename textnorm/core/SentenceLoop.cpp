@@ -11,6 +11,7 @@
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
 #include "textnorm/itn/de/Cardinal.h"
+#include "textnorm/itn/de/Money.h"
 #include "textnorm/itn/de/Time.h"
 #include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AddressParts.h"
@@ -213,6 +214,27 @@ bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t sta
   const std::string next = quillory::text::toLower(tokens[match.end].text);
   return has_ending(next, "t") || has_ending(next, "te") || has_ending(next, "en") || is_modal(language, next) ||
          is_copula(language, next) || is_perfect_auxiliary(language, next);
+}
+
+// Whether the German amount [start, match.end) in pounds is the weight: no word of its clause,
+// back to the mark before and on to the mark after, asks for money ("ein pfund mehl", "ich will
+// fünf pfund abnehmen"; "das kostet zwei pfund" is £2). It stays as said.
+bool germanPoundOfWeight(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                         std::string_view language) {
+  if (language != "de" || match.written.find("\u00A3") == std::string::npos) return false;
+  bool pound = false;
+  for (std::size_t k = start; k < match.end; ++k) pound = pound || quillory::text::toLower(tokens[k].text) == "pfund";
+  if (!pound) return false;
+  const auto stop = [&](std::size_t k) {
+    const std::string& word = tokens[k].text;
+    return word == "." || word == "!" || word == "?" || word == ";";
+  };
+  std::size_t from = start;
+  while (from > 0 && !stop(from - 1)) --from;
+  for (std::size_t k = from; k < tokens.size() && !stop(k); ++k) {
+    if (itn::de::money::is_money_word(tokens[k].text)) return false;
+  }
+  return true;
 }
 
 // Whether the German "punkt" at [start, match.end) says a clock time is sharp, not a full stop: the
@@ -1196,7 +1218,9 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       countsThanks(tokens, start, *match, isNumberWord) ||
                       afterNumberLeftAWord(tokens, start, *match, isNumberWord, classify) ||
                       clockCutFromDigits(tokens, *match, language, isNumberWord) ||
-                      nounAfterGermanArticle(tokens, start, *match, language, isNumberWord))) {
+                      nounAfterGermanArticle(tokens, start, *match, language, isNumberWord) ||
+                      asks_for_a_moment(tokens, start, match->end, language) ||
+                      germanPoundOfWeight(tokens, start, *match, language))) {
           match->written = join_span(tokens, start, match->end);
         }
         if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||

@@ -3602,6 +3602,62 @@ TEST(AmountInASentence, AMarkAfterTheAmountKeepsItWhole) {
                 {"fünf Euro drei Tage", "€5 drei Tage"}});
 }
 
+// A count of one of a second or a minute said to ask for a moment stays as said, in each language,
+// for each unit and each frame that asks: it opens the clause or follows a verb said to someone or
+// its pronoun (with "just" or not), and only "please" or a mark follows. After any other word, or
+// with more words of its clause, it is the count.
+TEST(DictatedSentence, ACountOfOneSaidForAMomentStaysAsSaid) {
+  const struct {
+    const char* language;
+    std::vector<std::pair<const char*, const char*>> counts;  // spoken, written as a count
+    std::vector<std::pair<const char*, const char*>> moments, measures;
+  } languages[] = {
+      {"en", {{"one second", "1 second"}, {"one minute", "1 minute"}},
+       {{"", ""}, {"", " please"}, {"wait ", "."}, {"give me ", ""}, {"wait just ", ""}},
+       {{"it took ", "."}, {"", " left"}, {"in ", ""}, {"it took just ", ""}}},
+      {"es", {{"un segundo", "1 s"}, {"un minuto", "1 min"}},
+       {{"dame ", ""}, {"espera ", " por favor"}, {"", "."}, {"espérame solo ", ""}},
+       {{"tardó ", ""}, {"falta ", " para el final"}, {"en ", ""}}},
+      {"fr", {{"une seconde", "1 s"}, {"une minute", "1 min"}},
+       {{"attends ", ""}, {"", " s'il te plaît"}, {"attendez juste ", "."}},
+       {{"il reste ", ""}, {"en ", ""}, {"ça prend ", " de plus"}}},
+      {"de", {{"eine sekunde", "1 s"}, {"eine minute", "1 min"}},
+       {{"warte ", ""}, {"", " bitte"}, {"gib mir ", ""}, {"warte mal kurz ", ""}},
+       {{"es dauert ", ""}, {"es dauerte nur ", "."}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& [spoken, written] : language.counts) {
+      for (const auto& [before, after] : language.moments) {
+        const std::string text = std::string(before) + spoken + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language.language, 16), text) << text;
+      }
+      for (const auto& [before, after] : language.measures) {
+        const std::string text = std::string(before) + spoken + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language.language, 16), std::string(before) + written + after) << text;
+      }
+    }
+  }
+}
+
+// German "Pfund" is the pound sterling only where a word of its clause asks for money, before or
+// after it; otherwise it is the weight and stays as said.
+TEST(AmountInASentence, AGermanPoundIsMoneyOnlyWithAWordOfMoney) {
+  const std::pair<const char*, const char*> amounts[] = {{"ein pfund", "£1"}, {"zwei pfund", "£2"}, {"fünfzig pfund", "£50"}};
+  for (const auto& [spoken, written] : amounts) {
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"", " mehl"}, {"ich will ", " abnehmen"},
+                                        {"er wiegt ", " mehr"}, {"", ""}, {"kauf ", " hackfleisch. das kostet nichts"}}) {
+      const std::string text = std::string(before) + spoken + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), text) << text;
+    }
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"das kostet ", ""}, {"ich habe ", " bezahlt"},
+                                        {"der preis ist ", ""}, {"er schuldet mir ", ""}}) {
+      const std::string text = std::string(before) + spoken + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string(before) + written + after) << text;
+    }
+  }
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("zwei pfund und zwanzig pence", "de", 16), "£2,20");
+}
+
 // Before a German noun whose ending tells no plural ("-e", "-er", or any ending dictated in lower
 // case) a number of one to nine after an amount's currency word counts the noun; from ten up it is
 // the amount's hundredths, as a fee's are ("fünf Euro fünfzig Miete"). Adverbs, verbs and
