@@ -465,8 +465,8 @@ std::optional<SpanMatch> priceAfterPaying(const std::vector<Pretoken>& tokens, s
   return std::nullopt;
 }
 
-// A version said with "point" between three numbers or more ("two point one point four" is
-// 2.1.4): each number one word, or a tens word and a digit.
+// A version said with "point" or "dot" between three numbers or more ("two point one point four"
+// is 2.1.4, "two dot one dot three" 2.1.3): each number one word, or a tens word and a digit.
 std::optional<SpanMatch> dottedVersion(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   const auto spaced = [&](std::size_t k) { return k < tokens.size() && k < endLimit && !tokens[k].separator.empty(); };
@@ -487,7 +487,10 @@ std::optional<SpanMatch> dottedVersion(const std::vector<Pretoken>& tokens, std:
   if (end == start) return std::nullopt;
   std::string written = number(start, end);
   std::size_t parts = 1;
-  while (spaced(end) && lower(end) == "point") {
+  // The mark said between them, "point" or "dot", the same each time.
+  const std::string mark = spaced(end) ? lower(end) : std::string();
+  if (mark != "point" && mark != "dot") return std::nullopt;
+  while (spaced(end) && lower(end) == mark) {
     const std::size_t next = numberEnd(end + 1);
     if (next == end + 1) break;
     written += "." + number(end + 1, next);
@@ -495,6 +498,13 @@ std::optional<SpanMatch> dottedVersion(const std::vector<Pretoken>& tokens, std:
     ++parts;
   }
   if (parts < 3) return std::nullopt;
+  // "dot" is an address's mark too: four numbers are an IP address, and a run of them that goes
+  // on or begins inside a number is no version ("one dot two dot three dot four dot five", "zero
+  // one dot two dot three dot four").
+  const bool afterNumber = start > 0 && !tokens[start].separator.empty() &&
+                           (itn::en::cardinal::words_to_number(lower(start - 1)) || lower(start - 1) == "oh" ||
+                            lower(start - 1) == "dot");
+  if (mark == "dot" && (parts != 3 || afterNumber)) return std::nullopt;
   return SpanMatch{std::move(written), end, 80};
 }
 

@@ -704,13 +704,16 @@ TEST_F(English, TheOddsOfABookmakerAndTheTimeABetCloses) {
   }
 }
 
-// Three numbers or more joined by "point" are a version, each a word or a tens word and a digit;
-// two are a decimal, and "dot" keeps the words.
+// Three numbers or more joined by "point" or by "dot" are a version, each a word or a tens word
+// and a digit; two are a decimal with "point", and words with "dot"; the two marks mixed make
+// none.
 TEST_F(English, NumbersJoinedByPointTwiceAreAVersion) {
   expectFramed({{"version ", " is out"}, {"update to ", ""}, {"", "."}},
                {{"two point one point four", "2.1.4"}, {"one point two point three point four", "1.2.3.4"},
                 {"ten point oh point twelve", "10.0.12"}, {"three point twenty one point five", "3.21.5"},
-                {"two point one", "2.1"}, {"two dot zero dot one", "two dot zero dot one"}});
+                {"two point one", "2.1"}, {"two dot zero dot one", "2.0.1"}, {"two dot one dot three", "2.1.3"},
+                {"ten dot four dot twenty one", "10.4.21"}, {"two dot one", "two dot one"},
+                {"two dot one point three", "two dot one point three"}});
 }
 
 // Every short form of a street word after a house number said as an hour and minutes makes it the
