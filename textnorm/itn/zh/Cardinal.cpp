@@ -466,8 +466,9 @@ bool aCoupleOf(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
 bool isPersonalPronoun(char32_t c) { return std::u32string_view(U"我你您他她").find(c) != std::u32string_view::npos; }
 
 // 有, a lone 一 and a counter of a day or an occasion that open a clause tell of a time in a story,
-// "one day", "once": "有一天我去了北京", "他有一次迟到了". A count goes on where 有 says how much there is,
-// after a word of quantity ("只有一天", "还有一次"), and before 的, 半, 多 or 时间 ("有一天的时间").
+// "one day", "once", and the story goes on after them: "有一天我去了北京", "他有一次又迟到了",
+// "有一天晚上", "有一次，". A count goes on where 有 says how much there is, after a word of quantity
+// ("只有一天", "还有一次"), or with what it counts after it ("他有一次机会", "有一天的时间").
 bool onceUponATime(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kOccasions = U"天次回年晚夜日阵";
   static constexpr std::u32string_view kClauseMarks = U"，。！？；：、,.!?;: ";
@@ -475,13 +476,15 @@ bool onceUponATime(const cjk::ScalarText& chars, std::size_t from, std::size_t t
       kOccasions.find(chars[to]) == std::u32string_view::npos) {
     return false;
   }
-  const std::size_t after = to + 1;
-  if (after < chars.size() && (std::u32string_view(U"的半多").find(chars[after]) != std::u32string_view::npos ||
-                               chars.startsWith(after, U"时间") || is_numeral(chars[after]))) {
+  const std::size_t you = from - 1;
+  if (you > 0 && kClauseMarks.find(chars[you - 1]) == std::u32string_view::npos && !isPersonalPronoun(chars[you - 1])) {
     return false;
   }
-  const std::size_t you = from - 1;
-  return you == 0 || kClauseMarks.find(chars[you - 1]) != std::u32string_view::npos || isPersonalPronoun(chars[you - 1]);
+  const std::size_t after = to + 1;
+  return after == chars.size() || kClauseMarks.find(chars[after]) != std::u32string_view::npos ||
+         isPersonalPronoun(chars[after]) || isVerb(chars, after) || afterTimeWord(chars, std::min(chars.size(), after + 2)) ||
+         std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(after, after + 1)) ||
+         std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(after, std::min(chars.size(), after + 2)));
 }
 
 // 一个人 between a person and a verb says "alone": "他一个人住", "我一个人去". A count has more than one,

@@ -494,14 +494,19 @@ TEST(ChinesePipeline, ACoupleOfDaysOrYearsStays) {
 // word of quantity, before what measures the span, or with another number they count. 一个人 between a
 // person and a verb is "alone"; more people, or no verb, count.
 TEST(ChinesePipeline, OnceUponATimeAndAloneStay) {
-  const std::pair<const char*, const char*> frames[] = {{"", "我去了北京"}, {"后来，", "他来了。"}, {"他", "迟到了"}};
+  const std::pair<const char*, const char*> frames[] = {
+      {"", "我去了北京"}, {"后来，", "，他来了。"}, {"他", "又迟到了"}, {"", "晚上下雨了"}, {"", "去了"}, {"", ""}};
   const std::pair<const char*, const char*> forms[] = {
       {"有一天", "有一天"}, {"有一次", "有一次"}, {"有一回", "有一回"}, {"有一年", "有一年"}, {"有一晚", "有一晚"},
       {"有一阵", "有一阵"},
-      {"只有一天", "只有1天"}, {"还有一次", "还有1次"}, {"有两天", "有2天"}, {"有三次", "有3次"}, {"有一天的时间", "有1天的时间"},
-      {"有一天多", "有1天多"}, {"有一天时间", "有1天时间"}, {"有一个", "有1个"}, {"有一天三", "有1天3"},
   };
   checkInFrames(frames, forms);
+  check(normalize_zh, {
+      {"只有一天", "只有1天"}, {"还有一次。", "还有1次。"}, {"有两天我去了北京", "有2天我去了北京"}, {"他有三次。", "他有3次。"},
+      {"他只有一天我去了北京", "他只有1天我去了北京"},
+      {"他有一次机会", "他有1次机会"}, {"有一天的时间", "有1天的时间"}, {"有一天多", "有1天多"}, {"有一天时间", "有1天时间"},
+      {"有一个我", "有1个我"}, {"有一天三", "有1天3"}, {"我们有一天假期", "我们有1天假期"},
+  });
   const std::pair<const char*, const char*> alone[] = {{"", "。"}, {"后来", "了"}};
   const std::pair<const char*, const char*> people[] = {
       {"他一个人住", "他一个人住"}, {"我一个人去", "我一个人去"}, {"她一个人吃", "她一个人吃"}, {"你一个人走", "你一个人走"},
