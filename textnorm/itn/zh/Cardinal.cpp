@@ -494,6 +494,22 @@ bool byOneself(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          chars.startsWith(to, U"个人") && isVerb(chars, to + 2);
 }
 
+// A lone 一 and a counter after the copula 是 that follows its subject, a demonstrative or a person, and
+// before what they describe, say "a": "这是一种感觉", "他是一个好人". A count of time or a clock counts
+// ("这是一年前的事"), and so does a 一 after 是 of another word ("真是一个人"), or one that ends the
+// clause or stands before a particle, 的, 半 or 多 ("那是一个吧", "是一个半").
+bool indefinite(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kTimeUnits = U"年月天日周时分秒点";
+  static constexpr std::u32string_view kSubjects = U"这那它们";
+  if (to != from + 1 || chars[from] != U'一' || from < 2 || chars[from - 1] != U'是' || to + 1 >= chars.size()) return false;
+  if (!isPersonalPronoun(chars[from - 2]) && kSubjects.find(chars[from - 2]) == std::u32string_view::npos) return false;
+  if (kCountingCharacters.find(chars[to]) == std::u32string_view::npos || kTimeUnits.find(chars[to]) != std::u32string_view::npos) {
+    return false;
+  }
+  const char32_t next = chars[to + 1];
+  return isIdeograph(next) && !is_numeral(next) && std::u32string_view(U"的半多吧呢啊吗呀嘛了").find(next) == std::u32string_view::npos;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -516,7 +532,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          notASingleOne(chars, from, to) || asSoonAs(chars, from, to) || together(chars, from, to) ||
          once(chars, from, to) || namesAHoliday(chars, to) || namesACongress(chars, from, to) ||
          namesASchool(chars, from, to) || aCoupleOf(chars, from, to) || onceUponATime(chars, from, to) ||
-         byOneself(chars, from, to);
+         byOneself(chars, from, to) || indefinite(chars, from, to);
 }
 
 namespace {

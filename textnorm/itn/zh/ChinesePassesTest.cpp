@@ -515,6 +515,24 @@ TEST(ChinesePipeline, OnceUponATimeAndAloneStay) {
   checkInFrames(alone, people);
 }
 
+// A lone 一 and a counter after 是 before what they describe say "a"; a count of time, a clock, more than
+// one, or a 一 that ends the clause count.
+TEST(ChinesePipeline, OneAfterTheCopulaIsAnArticle) {
+  const std::pair<const char*, const char*> frames[] = {{"这", "。"}, {"他说那", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"是一种感觉", "是一种感觉"}, {"是一个好人", "是一个好人"}, {"是一条好狗", "是一条好狗"}, {"是一位老师", "是一位老师"},
+      {"是一本书", "是一本书"},
+      {"是三种感觉", "是3种感觉"}, {"是一年前的事", "是1年前的事"}, {"是一点钟", "是1点钟"}, {"是一个", "是1个"},
+      {"是一个半", "是1个半"}, {"是一个的", "是1个的"}, {"有一种感觉", "有1种感觉"}, {"是十一个人", "是11个人"},
+      {"是一个吧", "是1个吧"}, {"是一个呢", "是1个呢"},
+  };
+  checkInFrames(frames, forms);
+  check(normalize_zh, {
+      {"他是一个好人", "他是一个好人"}, {"我们是一个团队", "我们是一个团队"}, {"它是一种病", "它是一种病"},
+      {"真是一个好人", "真是1个好人"}, {"是一个好人", "是1个好人"}, {"要是一个人去", "要是1个人去"},
+  });
+}
+
 TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他在", "。"}, {"真是", "啊"}};
   const std::pair<const char*, const char*> forms[] = {
