@@ -39,6 +39,9 @@ std::string with_opened_year_joins(std::string_view written, std::string spoken)
 // by single blanks they are the text.
 std::vector<std::string_view> words_parted_by_blanks(std::string_view text);
 
+// A word of the sentence without the marks after it (the danda too), lowered.
+std::string bare_word(std::string_view word);
+
 // Chinese and Japanese: a dash or a wave between a number with its unit and another number
 // ("1990年-2000年", "3月~5月") written as the language's range word (`rangeWord`), which the
 // grammars read between two counts of a unit ("1990年到2000年").
