@@ -16,6 +16,9 @@ A proper noun that goes on past its counter names a place, not a count ("千葉�
 word for a kind of place ("千葉県", "八戸駅"); alone it reads as the count it spells, unless ipadic
 weighs it a common word (a word cost below 4500: "千葉", "九州", "三重", "八戸", "八尾") and its
 counter counts no record of wins or losses ("十勝" stays 10勝).
+A place named by a numeral run, its counter and more that the segmenter itself (mecab over ipadic, through
+libmecab2) reads with no number in it is kept too ("四日市", "二条城", "十日町"), but for the runs and
+counters of a year or a month ("五月台").
 A name of one counter and a numeral after it ("日三", "円一") is left out: it would keep the numeral
 of a count after a word that ends in that counter ("毎日三回", "百円一個").
 A common word of a numeral run and a counter that ipadic also reads as a whole, its reading saying no
@@ -32,9 +35,11 @@ written with one kanji and kana ("惚れ", "休み", "儲け"), but for the hono
 and reading ("当たり" as "当り", which follows counts: "一口当たり"): after a lone 一 and a counter they make a noun of one act
 ("一目惚れ", "一人勝ち"), no count.
 
-  tools/make_ja_numeral_words.py [--dict /usr/share/mecab/dic/ipadic] [--out FILE]
+  tools/make_ja_numeral_words.py [--dict /usr/share/mecab/dic/ipadic] [--mecab-dic /var/lib/mecab/dic/ipadic]
+                                 [--out FILE]
 """
 import argparse
+import ctypes
 import pathlib
 
 from numeral_word_list import may_hold_word_numeral, write_word_list
@@ -129,6 +134,67 @@ def common_places_named_like_a_count(entries, places):
 COMMON_COUNTERS = {"日", "年", "月", "時", "分", "秒", "円", "本", "名", "回", "人", "台", "枚", "個"}
 
 
+class Segmenter:
+    """mecab over ipadic (Debian's libmecab2 and the compiled mecab-ipadic), through its C interface."""
+
+    def __init__(self, dic):
+        lib = ctypes.CDLL("libmecab.so.2")
+        lib.mecab_new2.restype = ctypes.c_void_p
+        lib.mecab_new2.argtypes = [ctypes.c_char_p]
+        lib.mecab_sparse_tostr.restype = ctypes.c_char_p
+        lib.mecab_sparse_tostr.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+        self.lib = lib
+        self.tagger = lib.mecab_new2(f"-d {dic}".encode())
+        if not self.tagger:
+            raise SystemExit(f"mecab cannot open {dic}")
+
+    def words(self, text):
+        """Each word of the text and its first two parts of speech."""
+        out = self.lib.mecab_sparse_tostr(self.tagger, text.encode("euc_jp")).decode("euc_jp")
+        found = []
+        for line in out.splitlines():
+            if "\t" in line:
+                surface, features = line.split("\t", 1)
+                found.append((surface, features.split(",")[:2]))
+        return found
+
+
+def read_as_no_number(word, segmenter):
+    """Whether mecab, given the word before に, reads none of its characters as a number (名詞,数) and
+    ends a word where it ends: "四日市" and "二条城" are one place, "十日町" the place 十日 and 町; "五日市場" is
+    five days and a market."""
+    length = 0
+    for surface, pos in segmenter.words(word + "に"):
+        if length == len(word):
+            return True
+        if pos == ["名詞", "数"]:
+            return False
+        length += len(surface)
+    return False
+
+
+YEAR_AND_MONTH = {"年", "月"}
+
+
+def places_past_a_counter(entries, counters, segmenter):
+    """The places named by a numeral run, its counter and more ("四日市", "二条城", "十日町", "四条河原町")
+    that mecab reads with no number in them: their numerals name, as the places past another counter do.
+    A place of the run and a counter alone ("五条", "十勝") is left out, since a count of that counter reads
+    the same ("第五条"), and so is a place named by a year or a month ("五月台", "十年明"): a date begins
+    with them far more often than the place ("五月台風")."""
+    places = set()
+    for word, pos, _, _ in entries:
+        found = runs(word)
+        if pos[1:3] != ["固有名詞", "地域"] or len(found) != 1 or found[0][0] != 0 or len(word) > MAX_CHARS:
+            continue
+        after = word[found[0][1]:]
+        if after in counters or after[:1] in YEAR_AND_MONTH or not any(after[:k] in counters for k in range(1, len(after))):
+            continue
+        if read_as_no_number(word, segmenter):
+            places.add(word)
+    return places
+
+
 def counter_before_numeral(word, pos):
     """Whether the word is a name of one common counter and a numeral run after it ("日三", "円一"):
     a text holds those characters where a count ends a word and another count follows ("毎日三回",
@@ -216,6 +282,7 @@ def main():
     here = pathlib.Path(__file__).resolve().parent.parent
     parser = argparse.ArgumentParser()
     parser.add_argument("--dict", default="/usr/share/mecab/dic/ipadic")
+    parser.add_argument("--mecab-dic", default="/var/lib/mecab/dic/ipadic")
     parser.add_argument("--out", default=str(here / "textnorm/itn/ja/NumeralWordList.inc"))
     args = parser.parse_args()
     entries = read_entries(args.dict)
@@ -241,6 +308,7 @@ def main():
     places = places_named_like_a_count(entries, words["counters"])
     kept |= {place + kind for place in places for kind in PLACE_KINDS if len(place + kind) <= MAX_CHARS}
     kept |= common_places_named_like_a_count(entries, places)
+    kept |= places_past_a_counter(entries, words["counters"], Segmenter(args.mecab_dic))
     made_by = "tools/make_ja_numeral_words.py from mecab-ipadic's dictionary"
     count = write_word_list(args.out, kept, made_by)
     forms = write_word_list(pathlib.Path(args.out).parent / "ContinuativeList.inc", continuative_forms(args.dict, entries), made_by)

@@ -21,6 +21,7 @@ struct CodeWords {
   std::string_view number;                  // the word for a number, as a sentence writes it
   std::vector<std::string_view> shortNumbers;  // its short forms, in lower case ("n.º", "nr.")
   std::vector<std::string_view> of;         // the words between the word for a number and a kind ("de")
+  std::vector<std::string_view> clauses;    // the words that join two clauses ("und", "pero")
 };
 
 bool among(const std::vector<std::string_view>& words, std::string_view word) {
@@ -31,7 +32,7 @@ const std::vector<CodeWords>& tables() {
   static const std::vector<CodeWords> kTables = {
       {"de",
        {"pin", "pin-nummer", "pincode", "pin-code", "code", "zugangscode", "geheimzahl", "geheimnummer", "tan", "plz",
-        "postleitzahl", "kennzahl", "sicherheitscode", "türcode", "referenz", "ref."},
+        "postleitzahl", "kennzahl", "sicherheitscode", "türcode", "referenz", "ref.", "vorwahl", "durchwahl"},
        {},
        {},
        {"ist", "lautet", ":"},
@@ -39,7 +40,8 @@ const std::vector<CodeWords>& tables() {
         "auftrags", "auftrag", "reservierungs", "reservierung", "vorgangs", "vorgang"},
        "Nummer",
        {"nr."},
-       {}},
+       {},
+       {"und", "oder", "aber", "doch", "sondern"}},
       {"es",
        {"pin", "código", "clave", "cp", "referencia", "ref.", "localizador"},
        "código",
@@ -48,7 +50,8 @@ const std::vector<CodeWords>& tables() {
        {"cliente", "pedido", "factura", "referencia", "ticket", "reserva", "orden", "billete"},
        "número",
        {"n.º", "nº", "n°", "n.°", "núm."},
-       {"de", "del"}},
+       {"de", "del"},
+       {"y", "e", "o", "u", "pero", "sino"}},
       {"fr",
        {"code", "pin", "digicode", "référence", "réf.", "ref."},
        "code",
@@ -57,7 +60,8 @@ const std::vector<CodeWords>& tables() {
        {"client", "commande", "facture", "référence", "ticket", "billet", "réservation", "dossier"},
        "numéro",
        {"n°", "nº", "n.°", "n.º"},
-       {"de", "du"}},
+       {"de", "du"},
+       {"et", "ou", "mais"}},
       {"it",
        {"pin", "cap", "codice", "riferimento", "rif."},
        "codice",
@@ -66,8 +70,9 @@ const std::vector<CodeWords>& tables() {
        {"cliente", "ordine", "fattura", "riferimento", "ticket", "biglietto", "prenotazione", "pratica"},
        "numero",
        {"n.", "n°", "nº", "nr."},
-       {"di", "del"}},
-      {"hi", {"पिन", "पिनकोड", "कोड", "ओटीपी", "pin", "otp"}, {}, {}, {":"}, {}, {}, {}, {}},
+       {"di", "del"},
+       {"e", "o", "ma"}},
+      {"hi", {"पिन", "पिनकोड", "कोड", "ओटीपी", "pin", "otp"}, {}, {}, {":"}, {}, {}, {}, {}, {}},
   };
   return kTables;
 }
@@ -105,6 +110,26 @@ bool isGluedKindNumber(const CodeWords& table, std::string_view word) {
   return false;
 }
 
+// Whether the words up to `at` (not taken in) end in a name of a code, alone or after the word
+// for a code ("code postal").
+bool endsInName(const CodeWords& table, const std::vector<std::string>& words, std::size_t at) {
+  const std::string& word = words[at - 1];
+  if (among(table.words, word) || isGluedKindNumber(table, word)) return true;
+  return !table.code.empty() && at > 1 && words[at - 2] == table.code && among(table.afterCode, word);
+}
+
+// Whether a word closes or joins a clause: a join, a colon, a word a mark ends, or a word that
+// joins two clauses.
+bool endsClause(const CodeWords& table, std::string_view word) {
+  if (word.empty() || word == ":" || among(table.joins, word) || among(table.clauses, word)) return true;
+  const char last = word.back();
+  return last == ',' || last == '.' || last == ';' || last == '!' || last == '?' || last == ')';
+}
+
+// The most words between a code's name that is the subject of the clause and the join before the
+// number ("die PIN für deine neue Karte ist", "el código que necesitas es").
+constexpr std::size_t kWordsBetweenSubjectAndJoin = 4;
+
 }  // namespace
 
 bool names_code(std::string_view language, const std::vector<std::string>& wordsBefore) {
@@ -113,12 +138,18 @@ bool names_code(std::string_view language, const std::vector<std::string>& words
   std::size_t at = wordsBefore.size();
   // A colon, and a join before it or alone ("PIN lautet: ...", "PIN: ...", "PIN ist ...").
   if (at > 0 && wordsBefore[at - 1] == ":") --at;
-  if (at > 0 && wordsBefore[at - 1] != ":" && among(table->joins, wordsBefore[at - 1])) --at;
+  const bool joined = at > 0 && wordsBefore[at - 1] != ":" && among(table->joins, wordsBefore[at - 1]);
+  if (joined) --at;
   if (at == 0) return false;
   const std::string& word = wordsBefore[at - 1];
   const std::string_view previous = at > 1 ? std::string_view(wordsBefore[at - 2]) : std::string_view();
-  if (among(table->words, word) || isGluedKindNumber(*table, word)) return true;
-  if (!table->code.empty() && previous == table->code && among(table->afterCode, word)) return true;
+  if (endsInName(*table, wordsBefore, at)) return true;
+  // A name that is the subject of the clause, a few words before its join, names the code too;
+  // a word that ends or joins a clause between them parts it from the number.
+  for (std::size_t between = 1; joined && between <= kWordsBetweenSubjectAndJoin && between < at; ++between) {
+    if (endsClause(*table, wordsBefore[at - between])) break;
+    if (endsInName(*table, wordsBefore, at - between)) return true;
+  }
   if (isNumberWord(*table, word)) return isKind(*table, previous);
   if (!isKind(*table, word)) return false;
   return isNumberWord(*table, previous) || (at > 2 && among(table->of, previous) && isNumberWord(*table, wordsBefore[at - 3]));

@@ -16,7 +16,9 @@ namespace textnorm {
 // any other has none): `wordsBefore` are those words in lower case, the last right before the
 // number, a colon a word of its own and a word said with an apostrophe one ("c'est"); a colon, a
 // join before it, or a join alone may stand between the name and the number; a word that names a
-// code only after the language's word for one ("postal" in "code postal") names it there.
+// code only after the language's word for one ("postal" in "code postal") names it there; a name
+// that is the subject of the clause names it with up to four words between it and the join ("die
+// PIN für deine neue Karte ist"), none of them a mark's, a join's or a word joining two clauses.
 bool names_code(std::string_view language, const std::vector<std::string>& wordsBefore);
 
 // The word for a number of `language` that `word` writes short in a code's name ("n.º" is

@@ -20,7 +20,7 @@ TEST(CodeWord, EveryNameWithEveryJoin) {
   const Names languages[] = {
       {"de",
        {{"pin"}, {"pin-nummer"}, {"pincode"}, {"pin-code"}, {"code"}, {"zugangscode"}, {"geheimzahl"}, {"geheimnummer"},
-        {"tan"}, {"plz"}, {"postleitzahl"}, {"kennzahl"}, {"sicherheitscode"}, {"türcode"}},
+        {"tan"}, {"plz"}, {"postleitzahl"}, {"kennzahl"}, {"sicherheitscode"}, {"türcode"}, {"vorwahl"}, {"durchwahl"}},
        {"ist", "lautet", ":"}},
       {"es", {{"pin"}, {"código"}, {"clave"}, {"cp"}, {"código", "postal"}, {"código", "secreto"}}, {"es", ":"}},
       {"fr", {{"code"}, {"pin"}, {"digicode"}, {"code", "postal"}, {"code", "secret"}}, {"est", "c'est", ":"}},

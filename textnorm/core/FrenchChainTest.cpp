@@ -101,6 +101,21 @@ TEST(FrenchSentence, SpansThroughTheChainWithoutEnglishOptions) {
 // The pound is "une livre": a count in "un" before "livre" counts books, in any frame, where one
 // in "une" is money, and "sterling" belongs to the currency's name; a count of no gender counts
 // books unless a word of money stands before it in its sentence, or the pence follow.
+// "une heure" with its minutes is a clock in every frame, as "deux heures" is.
+TEST(FrenchSentence, OneOClockTakesItsMinutesInEveryFrame) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"il est ", ""}, {"à ", " demain"}, {"Rendez-vous à ", "."}, {"(", ")"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"une heure dix", "1 h 10"}, {"une heure quinze", "1 h 15"}, {"une heure cinquante-neuf", "1 h 59"},
+      {"deux heures cinq", "2 h 05"}, {"une heure et demie", "1 h 30"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", {}), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 TEST(FrenchSentence, AMasculineCountBeforeLivreCountsBooks) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"j'ai acheté ", " hier"}, {"c'est ", "."}};
   const std::pair<const char*, const char*> forms[] = {

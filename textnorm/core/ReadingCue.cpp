@@ -20,6 +20,7 @@
 #include "textnorm/tn/en/Whitelist.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace textnorm {
 namespace {
@@ -288,19 +289,65 @@ constexpr std::string_view kPeopleNouns[] = {"people", "persons", "adults", "chi
                                              "employees", "workers", "teens", "parents", "players", "fans", "dentists"};
 
 // Words that make the digits after them a code said digit by digit ("PIN 1234", "extension
-// 4321", "ext. 4321").
-constexpr std::string_view kDigitByDigitWords[] = {"pin", "code", "passcode", "password", "otp", "extension", "ext"};
+// 4321", "ext. 4321", "CVV 123", "the last four digits 4242").
+constexpr std::string_view kDigitByDigitWords[] = {"pin", "code", "passcode", "password", "otp", "extension", "ext",
+                                                   "cvv", "cvc", "cvv2", "digits"};
+
+// The nouns of a card or an account whose last digits "ending" or "ends in" gives ("Card ending in
+// 4242", "The card ends in 4242", "Account ending 4242").
+constexpr std::string_view kCardWords[] = {"card", "cards", "account", "accounts", "acct", "visa", "mastercard", "amex"};
+
+// The words that join two clauses; a code's name before one is no subject of the clause after it.
+constexpr std::string_view kClauseJoins[] = {"and", "or", "but", "so", "while", "because"};
+
+// The most words between a code's name that is the subject of the clause and the "is" before the
+// number ("The PIN for your new card is 1234", "The code you need is 4417").
+constexpr std::size_t kWordsBetweenSubjectAndVerb = 4;
+
+bool isOrWas(const Pretoken& token) { return lowered(token) == "is" || lowered(token) == "was"; }
+
+// Whether a token is a word of its own after a blank, no mark ("card" of "card,", not the comma).
+bool wordAfterBlank(const Pretoken& token) {
+  const unsigned char first = token.text.empty() ? 0 : static_cast<unsigned char>(token.text[0]);
+  return !token.separator.empty() && (std::isalnum(first) || first >= 0x80);
+}
 
 // Whether a word of `kDigitByDigitWords` stands right before `start`, or before "is", "was" or
-// ":" right before it ("My PIN is 1234", "Code: 1234"); "ext" takes its dot. The last digits of a
-// card or an account after "ending in" are said so too ("Card ending in 4242").
+// ":" right before it ("My PIN is 1234", "Code: 1234"), or is the subject of the clause with up to
+// four words, no mark, verb of being nor clause join among them, between it and that "is" ("The
+// PIN for your new card is 1234"); "ext" takes its dot. The last digits of a card or an account
+// after "ending" or "ends in" are said so too ("Card ending in 4242", "The card ends in 4242"),
+// the card's noun at most three words before them.
 bool digitByDigitCue(const std::vector<Pretoken>& tokens, std::size_t start) {
-  if (start >= 2 && lowered(tokens[start - 1]) == "in" && lowered(tokens[start - 2]) == "ending") return true;
+  constexpr std::size_t kCardWordReach = 3;
+  std::size_t ending = start;
+  if (ending > 0 && lowered(tokens[ending - 1]) == "in") --ending;
+  if (ending > 0 && (lowered(tokens[ending - 1]) == "ending" || (ending < start && lowered(tokens[ending - 1]) == "ends"))) {
+    const std::size_t word = ending - 1;
+    for (std::size_t k = word; k-- > 0 && word - k <= kCardWordReach;) {
+      if (listed(kCardWords, lowered(tokens[k]))) return true;
+    }
+  }
   std::size_t at = start;
-  if (at > 0 && (lowered(tokens[at - 1]) == "is" || lowered(tokens[at - 1]) == "was" || tokens[at - 1].text == ":")) --at;
+  const bool verb = at > 0 && isOrWas(tokens[at - 1]);
+  if (at > 0 && (verb || tokens[at - 1].text == ":")) --at;
   if (at > 1 && tokens[at - 1].text == "." && tokens[at - 1].separator.empty() && lowered(tokens[at - 2]) == "ext") --at;
-  return at > 0 && listed(kDigitByDigitWords, lowered(tokens[at - 1]));
+  if (at > 0 && listed(kDigitByDigitWords, lowered(tokens[at - 1]))) return true;
+  for (std::size_t between = 1; verb && between <= kWordsBetweenSubjectAndVerb && between < at; ++between) {
+    const Pretoken& word = tokens[at - between];
+    if (!wordAfterBlank(word) || isOrWas(word) || listed(kClauseJoins, lowered(word))) return false;
+    if (listed(kDigitByDigitWords, lowered(tokens[at - between - 1]))) return true;
+  }
+  return false;
 }
+
+// Nouns of a place or a vehicle whose number of four digits is said in pairs, as a year is ("Office
+// 2301" "twenty three oh one", "Suite 1400" "fourteen hundred", "Train 4521").
+constexpr std::string_view kPlaceNouns[] = {"room",  "office",  "suite", "apartment", "apt",    "desk",   "locker",
+                                            "gate",  "platform", "seat", "cabin",     "ward",   "bed",    "table",
+                                            "pier",  "lot",     "bay",   "dock",      "stall",  "booth",  "hall",
+                                            "studio", "lab",    "hangar", "berth",    "train",  "bus",    "tram",
+                                            "flight", "ferry",  "coach", "route",     "exit",   "terminal"};
 
 // Words of a code or an account whose number, of five digits or more, is said digit by digit
 // ("Your order 12345678 shipped", "Zip 90210"), beside those of `kDigitByDigitWords` and the
@@ -355,15 +402,17 @@ bool pluralCountedNoun(std::string_view word) {
 
 // A year of the calendar right after a word of years and the number after it, parted by a
 // blank, are two numbers: the year and a count ("In 2020 500 people died", "By 2030 1000
-// cities"), said apart, never one telephone number of their digits. Without the word of years,
-// or with a telephone word in the clause, or a leading zero in either, they stay the groups of one.
+// cities"), said apart, never one telephone number of their digits, as are a year and the count
+// of a plural noun after them ("1990 200 times"). Without either, or with a telephone word in the
+// clause, or a leading zero in either, they stay the groups of one.
 std::optional<std::string> yearThenCount(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   if (end != start + 2 || tokens[start + 1].separator != " ") return std::nullopt;
   const std::string& year = tokens[start].text;
   const std::string& count = tokens[start + 1].text;
   if (year.size() != 4 || year[0] == '0' || !tn::en::allDigits(year) || std::stoi(year) > kLastCalendarYear) return std::nullopt;
   if (count[0] == '0' || count.size() > 18 || !tn::en::allDigits(count)) return std::nullopt;
-  if (!listed(kYearWordsBefore, loweredWordBefore(tokens, start)) || cueBefore(tokens, start, kTelephoneWords)) return std::nullopt;
+  const bool yearWord = listed(kYearWordsBefore, loweredWordBefore(tokens, start));
+  if (!(yearWord || pluralCountedNoun(wordAfter(tokens, end))) || cueBefore(tokens, start, kTelephoneWords)) return std::nullopt;
   return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(year))) + ", " + tn::en::number_to_words_and(std::stoull(count));
 }
 
@@ -603,6 +652,9 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   const std::string text = join_span(tokens, start, end);
   if (tn::en::allDigits(text) && digitByDigitCue(tokens, start)) return tn::en::spell_digits(text);
   if (auto two = yearThenCount(tokens, start, end)) return two;
+  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && listed(kPlaceNouns, loweredWordBefore(tokens, start))) {
+    return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
+  }
   // Four digits a bare year reads are a count before a plural noun they count ("There were 1999
   // people", "We sold 2015 tickets"), unless a word of years or a determiner governs them ("In
   // 1999 people left", "the 2012 Olympics").

@@ -674,8 +674,7 @@ inline SpokenCases grouped_number_cases() {
   for (const auto& [written, said] : forms) {
     for (const auto& [before, after] : frames) cases.emplace_back(before + written + after, before + said + after);
   }
-  cases.insert(cases.end(), {{"He lives at 5 101th St.", "He lives at five one zero one th Street."},
-                             {"It was 1990 200 times.", "It was one nine nine zero, two zero zero times."}});
+  cases.insert(cases.end(), {{"He lives at 5 101th St.", "He lives at five one zero one th Street."}});
   return cases;
 }
 
@@ -787,9 +786,9 @@ inline SpokenCases count_or_year_cases() {
   return cases;
 }
 
-// A year of the calendar right after a word of years and a number after it are two numbers, the
-// year and a count, where their digits would make one telephone number; without the word of
-// years, with a telephone word in the clause, past the calendar or with a leading zero they stay
+// A year of the calendar right after a word of years, or before a count of a plural noun, and a
+// number after it are two numbers, the year and a count, where their digits would make one
+// telephone number; without the word of years or the noun, with a telephone word in the clause, past the calendar or with a leading zero they stay
 // its groups. Each pair after each word of years.
 inline SpokenCases year_then_count_cases() {
   const std::pair<std::string, std::string> years[] = {
@@ -807,10 +806,37 @@ inline SpokenCases year_then_count_cases() {
     }
   }
   cases.insert(cases.end(), {{"They came in 2030 1000.", "They came in twenty thirty, one thousand."},
+                             // A plural noun the second counts parts them without a word of years.
+                             {"It was 1990 200 times.", "It was nineteen ninety, two hundred times."},
+                             {"Call 1990 200 times.", "Call one nine nine zero, two zero zero times."},
                              {"Call me in 2020 500 now.", "Call me in two zero two zero, five zero zero now."},
                              {"In 2100 500 people died.", "In two one zero zero, five zero zero people died."},
                              {"In 2020 0500 people died.", "In two zero two zero, zero five zero zero people died."},
                              {"In 0999 500 people died.", "In zero nine nine nine, five zero zero people died."}});
+  return cases;
+}
+
+// Four digits after a noun of a place or a vehicle are its number, said in pairs as a year is,
+// after each noun in each frame; after another noun, or with a leading zero, their shape reads
+// them.
+inline SpokenCases place_number_cases() {
+  const std::pair<std::string, std::string> forms[] = {{"2301", "twenty three oh one"}, {"1400", "fourteen hundred"},
+                                                       {"4521", "forty five twenty one"}, {"1205", "twelve oh five"},
+                                                       {"3000", "three thousand"}};
+  const std::pair<std::string, std::string> frames[] = {{"", " is closed."}, {"Go to ", " now."}, {"(", ")"}};
+  SpokenCases cases;
+  for (const std::string noun : {"room",   "office", "suite", "apartment", "apt",   "desk",   "locker", "gate",     "platform",
+                                 "seat",   "cabin",  "ward",  "bed",       "table", "pier",   "lot",    "bay",      "dock",
+                                 "stall",  "booth",  "hall",  "studio",    "lab",   "hangar", "berth",  "train",    "bus",
+                                 "tram",   "flight", "ferry", "coach",     "route", "exit",   "terminal"}) {
+    for (const auto& [written, said] : forms) {
+      for (const auto& [before, after] : frames) cases.emplace_back(before + noun + " " + written + after, before + noun + " " + said + after);
+    }
+  }
+  cases.insert(cases.end(), {{"Office 2301 is closed.", "Office twenty three oh one is closed."},
+                             {"Page 2301 is torn.", "Page two thousand three hundred and one is torn."},
+                             {"He has 2301.", "He has two thousand three hundred and one."},
+                             {"Room 0123 is closed.", "Room zero one two three is closed."}});
   return cases;
 }
 
@@ -904,21 +930,39 @@ inline SpokenCases written_sign_cases() {
 }
 
 // The digits after a word of a code ("PIN", "code", "passcode", "password", "OTP", "extension",
-// "ext."), right after it or after "is", "was" or ":", and after "ending in", are said one by
-// one; before it, or after another word, they are read by their shape.
+// "ext.", "CVV", "digits"), right after it or after "is", "was" or ":", or after the "is" of a
+// clause whose subject it is with up to four words between, and after "ending", "ending in" or
+// "ends in" a card's or an account's noun at most three words back, are said one by one; before
+// it, or after another word, a fifth word between, a mark, a verb of being or a clause's join, they
+// are read by their shape.
 inline SpokenCases digit_by_digit_cases() {
   const std::pair<std::string, std::string> forms[] = {
       {"1234", "one two three four"}, {"4321", "four three two one"}, {"0042", "zero zero four two"},
       {"123456", "one two three four five six"}, {"90210", "nine zero two one zero"}, {"7", "seven"}};
+  const std::pair<std::string, std::string> frames[] = {
+      {"The PIN for your new card is ", "."}, {"The code you need is ", "."}, {"Your OTP for login was ", " today"},
+      {"The password of the old account is ", ""}, {"(the passcode we chose is ", ")"},
+      // The last digits of a card or an account.
+      {"The card ends in ", "."}, {"Account ending ", "."}, {"Your Visa card ending in ", " is due"},
+      {"The account that ends in ", ""}, {"Cards ending ", " work"}};
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
     for (const std::string word : {"PIN", "pin", "code", "Code", "passcode", "password", "OTP", "otp", "extension", "Extension",
-                                   "ext.", "Ext.", "ext"}) {
+                                   "ext.", "Ext.", "ext", "CVV", "cvc", "CVV2", "digits"}) {
       for (const std::string joiner : {" ", " is ", ": ", " was "}) {
         cases.emplace_back("My " + word + joiner + written + " works", "My " + word + joiner + said + " works");
       }
     }
+    for (const auto& [before, after] : frames) cases.emplace_back(before + written + after, before + said + after);
   }
+  cases.insert(cases.end(), {{"The PIN for your brand new card is 1234.", "The PIN for your brand new card is twelve thirty four."},
+                             {"The PIN changed and the price is 1234.", "The PIN changed and the price is twelve thirty four."},
+                             {"The PIN is wrong, the price is 1234.", "The PIN is wrong, the price is twelve thirty four."},
+                             {"The code was what is 1234.", "The code was what is twelve thirty four."},
+                             {"The PIN for your new card 1234", "The PIN for your new card twelve thirty four"},
+                             {"The war ending in 1945 was long.", "The war ending in nineteen forty five was long."},
+                             {"The card that we lost ends in 1945.", "The card that we lost ends in nineteen forty five."},
+                             {"The card ends 1945.", "The card ends nineteen forty five."}});
   cases.insert(cases.end(), {{"Call extension 4321.", "Call extension four three two one."},
                              {"My PIN is 1234.", "My PIN is one two three four."},
                              {"4321 extension", "four thousand three hundred and twenty one extension"},

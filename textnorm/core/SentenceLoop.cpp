@@ -1048,6 +1048,26 @@ std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& t
   return cut;
 }
 
+NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                               std::string_view language, const NumberWordTest& isNumberWord) {
+  const std::string& written = match.written;
+  if (!isNumberWord || match.end != start + 2 || tokens[start + 1].separator.empty() || written.size() != 4 ||
+      written[0] == '0' || written.find_first_not_of("0123456789") != std::string::npos || !numberWordAt(tokens, start, isNumberWord) ||
+      !numberWordAt(tokens, start + 1, isNumberWord)) {
+    return NumberPair::kOneNumber;
+  }
+  const bool after = match.end < tokens.size() && !tokens[match.end].separator.empty();
+  if ((start > 0 && !tokens[start].separator.empty() && numberWordAt(tokens, start - 1, isNumberWord)) ||
+      (after && numberWordAt(tokens, match.end, isNumberWord))) {
+    return NumberPair::kInARun;
+  }
+  const bool roundTens = written[1] == '0' && written[3] == '0' && written.compare(2, 2, written, 0, 2) > 0;
+  if (!after || !roundTens) return NumberPair::kOneNumber;
+  const std::string& next = tokens[match.end].text;
+  const bool counted = is_counted_noun(language, next) || (language == "de" && is_german_counted_by_small_number(next));
+  return counted ? NumberPair::kEstimate : NumberPair::kOneNumber;
+}
+
 bool acceptable(std::string_view written, std::string_view span) {
   const std::string trimmed = quillory::text::trimmed(written);
   return !trimmed.empty() && trimmed != span;
@@ -1110,6 +1130,11 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
+        if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord) : NumberPair::kOneNumber;
+            pair != NumberPair::kOneNumber) {
+          match = find_best_span(tokens, start, start + 1, classify);
+          if (match && pair == NumberPair::kEstimate) match->written += ",";
+        }
         if (match && telephones && counts_noun_after_number(tokens, start, *match, language, isNumberWord)) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }

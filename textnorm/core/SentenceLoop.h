@@ -187,6 +187,15 @@ bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t 
 bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                    std::string_view language);
 
+// How the match [start, match.end) that writes two number words as one number, as the two halves
+// of a year are ("neunzehn vierundachtzig" -> "1984"), is to be written by the words around it:
+// as two numbers of a run where a number word is said right before or after them ("zehn elf
+// zwölf"), as an estimate of two round tens, the second larger, before a noun they count
+// ("zwanzig dreißig leute": twenty, thirty people), else as the one number.
+enum class NumberPair { kOneNumber, kInARun, kEstimate };
+NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                               std::string_view language, const NumberWordTest& isNumberWord);
+
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // is a word of the sentence in `language` (none when empty): after a determiner and the
 // adjectives after it a noun ("the dot on the map", "el mismo punto de vista", "der Punkt ist

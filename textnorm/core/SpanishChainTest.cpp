@@ -147,12 +147,13 @@ TEST_F(Spanish, DaysJoinedBeforeAMonthAreAllWritten) {
   }
 }
 
-// Two hours joined by "y las" or "a las" are written alike up to twenty-four; a larger one is no
-// hour, on either side.
+// Two hours joined by "y las" or "a las" are written alike up to twenty-four, after "entre" too; a
+// larger one is no hour, on either side.
 TEST_F(Spanish, TwoHoursAreWrittenAlikeUpToTwentyFour) {
   const std::pair<const char*, const char*> cases[] = {
       {"las diez a las veinticuatro", "las 10 a las 24"}, {"las veinticuatro y las diez", "las 24 y las 10"},
       {"las diez a las veinticinco", "-"},         {"las veinticinco y las diez", "-"},
+      {"entre las nueve y las diez", "entre las 9 y las 10"}, {"entre las veinticinco y las diez", "-"},
   };
   for (const auto& [spoken, written] : cases) EXPECT_EQ(normalize_es(spoken).value_or("-"), written) << spoken;
 }

@@ -40,6 +40,8 @@ TEST(SpokenCode, DigitsAfterAWordOfACodeAreItsDigitsInEveryFrame) {
       {"fr", "le digicode : ", ""},         {"fr", "mon code pin c'est ", ""},
       {"de", "die Kundennummer ist ", ""}, {"de", "Bestellnummer ", " bitte"},
       {"fr", "le numéro de commande est ", "."}, {"fr", "facture n° ", ""}, {"fr", "le numéro de commande est : ", ""},
+      {"de", "die PIN für deine neue Karte ist ", ""}, {"de", "die Vorwahl ist ", " bitte"},
+      {"fr", "le code dont tu as besoin est ", "."},
   };
   for (const auto& form : forms) {
     for (const auto& frame : frames) {

@@ -3326,6 +3326,28 @@ TEST(TelephoneInASentence, ACountryCodeTakesTheDigitsItsPlanGivesIt) {
   expectSentences({{"de", "zwei plus drei", "zwei plus drei"}});
 }
 
+// A number said in pairs, after digits said one by one or as three pairs (German: or more), is
+// written in the groups it was said in, the German area code the plan tells whole, in every frame.
+TEST(TelephoneInASentence, ANumberSaidInPairsKeepsItsGroups) {
+  expectFramed("de",
+               {{"ruf mich an unter ", ""}, {"meine nummer ist ", "."}, {"", " bitte"}, {"(", ")"}, {"die nummer ", " gilt"}},
+               {{"null drei null zwölf vierunddreißig sechsundfünfzig", "030 12 34 56"},
+                {"null drei null zwölf vierunddreißig", "030 12 34"},
+                {"null eins sieben eins zwölf vierunddreißig sechsundfünfzig", "0171 12 34 56"},
+                {"null eins siebzig zwölf vierunddreißig sechsundfünfzig", "0170 12 34 56"},
+                {"null drei null eins zwei drei fünfundvierzig siebenundsechzig", "030 123 45 67"},
+                {"null sechs zwei zwei zwölf vierunddreißig", "0622 12 34"},
+                {"null drei null doppel zwei vierunddreißig sechsundfünfzig", "030 22 34 56"},
+                {"eins zwei drei vierundvierzig fünfundfünfzig", "123 44 55"},
+                {"zwölf vierunddreißig sechsundfünfzig", "12 34 56"},
+                {"einundzwanzig zweiundzwanzig dreiundzwanzig", "21 22 23"},
+                {"zwölf vierunddreißig sechsundfünfzig achtundsiebzig", "12 34 56 78"}});
+  expectFramed("es", {{"llama al ", " hoy"}, {"mi número es ", "."}, {"", " por favor"}, {"(", ")"}},
+               {{"doce treinta y cuatro cincuenta y seis", "12 34 56"},
+                {"veintiuno veintidós veintitrés", "21 22 23"},
+                {"cero tres cero doce treinta y cuatro", "030-1234"}});
+}
+
 // A letter said alone after an address's whole ending is the sentence's (an elided word or a
 // pronoun the recogniser wrote so), never glued to the ending; letters before it still spell.
 TEST(SpokenAddressInASentence, ALetterAfterTheWholeEndingIsTheSentences) {

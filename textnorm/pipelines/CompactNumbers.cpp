@@ -10,6 +10,8 @@
 namespace textnorm::fst {
 namespace {
 
+constexpr std::string_view kJoiner = "\u2060";
+
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -46,6 +48,36 @@ bool startsWithAny(std::string_view text, std::size_t at, const Words& words) {
 template <typename Words>
 bool endsWithAny(std::string_view text, std::size_t end, const Words& words) {
   return std::any_of(std::begin(words), std::end(words), [&](std::string_view word) { return endsWith(text, end, word); });
+}
+
+
+// The digits' characters of Chinese and Japanese, said one by one.
+constexpr std::string_view kDigitCharacters[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+
+// The digits of `digits` (and nothing else) in their characters.
+std::string spelledDigits(std::string_view digits) {
+  std::string said;
+  for (const char c : digits) {
+    if (isAsciiDigit(c)) said += kDigitCharacters[c - '0'];
+  }
+  return said;
+}
+
+// The groups of digits from `at` parted by single `mark`s ("192.168.1.1", "6-10-1"), and their end.
+std::pair<std::vector<std::string_view>, std::size_t> groupsParted(std::string_view text, std::size_t at, char mark) {
+  std::vector<std::string_view> groups{text.substr(at, digitsEnd(text, at) - at)};
+  std::size_t end = at + groups.back().size();
+  while (end + 1 < text.size() && text[end] == mark && isAsciiDigit(text[end + 1])) {
+    groups.push_back(text.substr(end + 1, digitsEnd(text, end + 1) - end - 1));
+    end += 1 + groups.back().size();
+  }
+  return {std::move(groups), end};
+}
+
+unsigned long valueOf(std::string_view digits) {
+  unsigned long value = 0;
+  for (const char c : digits) value = value * 10 + static_cast<unsigned long>(c - '0');
+  return value;
 }
 
 }  // namespace
@@ -156,6 +188,51 @@ std::string withDashedScores(std::string_view text, const ScoreWords& cues) {
   return out;
 }
 
+std::string withCompactPairs(std::string_view text, const CompactPairWords& words) {
+  static constexpr std::string_view kDateSigns[] = {"年", "月", "日", "号"};
+  constexpr std::size_t kLongestScoreSide = 2, kYearDigits = 4, kLongestBlock = 4, kMostBlocks = 4;
+  constexpr unsigned long kFirstYear = 1000, kLastYear = 2999, kMonths = 12, kCentury = 100;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    // A number after a minus is none of these.
+    if (!isAsciiDigit(text[at]) || !startsFree(text, at) || (at > 0 && compact_dash_at(text, at - 1) > 0)) {
+      out += text[at++];
+      continue;
+    }
+    const auto [groups, end] = groupsParted(text, at, '-');
+    const bool alone = end == text.size() || (text[end] != '.' && text[end] != ':' && text[end] != '/' && !isAsciiLetter(text[end]) &&
+                                              compact_dash_at(text, end) == 0);
+    const bool zeroLed = std::any_of(groups.begin(), groups.end(), [](std::string_view g) { return g.size() > 1 && g[0] == '0'; });
+    if (!alone || groups.size() < 2) {
+      out.append(text.substr(at, end - at));
+      at = end;
+      continue;
+    }
+    const unsigned long first = valueOf(groups[0]), second = valueOf(groups.back());
+    const bool pair = groups.size() == 2;
+    const bool year = pair && groups[0].size() == kYearDigits && groups[0][0] != '0' && first >= kFirstYear && first <= kLastYear;
+    const bool season = year && groups[1].size() == 2 && second == (first + 1) % kCentury;
+    // A telephone number's last group has four digits ("90-1234-5678" after "+81").
+    const bool blocks = !words.blockJoin.empty() && groups.size() <= kMostBlocks && groups.size() >= 3 && groups[0].size() <= 2 && groups.back().size() < kLongestBlock &&
+                        std::all_of(groups.begin(), groups.end(), [&](std::string_view g) { return g.size() <= kLongestBlock; });
+    if (season) {
+      out.append(words.rangeWord.empty() ? std::string(text.substr(at, end - at)) : spelledDigits(groups[0]) + std::string(words.rangeWord) + spelledDigits(groups[1]));
+    } else if (year && groups[1].size() <= 2 && second >= 1 && second <= kMonths && !startsWithAny(text, end, kDateSigns)) {
+      out.append(groups[0]).append("年").append(std::to_string(second)).append("月");
+    } else if (pair && !zeroLed && groups[0].size() <= kLongestScoreSide && groups[1].size() <= kLongestScoreSide && first >= second &&
+               !endsWithAny(text, at, words.hoursWords)) {
+      out.append(groups[0]).append(words.ratio).append(groups[1]);
+    } else if (blocks && !zeroLed) {
+      for (std::size_t k = 0; k < groups.size(); ++k) out.append(k > 0 ? words.blockJoin : "").append(groups[k]);
+    } else {
+      out.append(text.substr(at, end - at));
+    }
+    at = end;
+  }
+  return out;
+}
+
 std::string withShapedRatios(std::string_view text, const ScoreWords& shapes, std::string_view ratioWord) {
   constexpr std::string_view kColons[] = {":", "\uFF1A"};
   std::string out;
@@ -183,10 +260,6 @@ std::string withShapedRatios(std::string_view text, const ScoreWords& shapes, st
   return out;
 }
 
-namespace {
-constexpr std::string_view kJoiner = "\u2060";
-}  // namespace
-
 std::string withNamesApart(std::string_view text, const std::vector<std::string_view>& names) {
   std::string out;
   out.reserve(text.size());
@@ -206,22 +279,47 @@ std::string withNamesApart(std::string_view text, const std::vector<std::string_
 
 std::string withSignsAfterScales(std::string_view text, const std::vector<SignName>& signs,
                                  const std::vector<std::string_view>& scales) {
+  const auto scaleAt = [&](std::size_t at) -> std::string_view {
+    const auto scale = std::find_if(scales.begin(), scales.end(), [&](std::string_view s) { return startsWith(text, at, s); });
+    return scale == scales.end() ? std::string_view() : *scale;
+  };
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const auto sign = std::find_if(signs.begin(), signs.end(), [&](const SignName& s) { return startsWith(text, at, s.sign); });
-    const std::size_t number = sign == signs.end() ? at : at + sign->sign.size();
+    std::size_t number = sign == signs.end() ? at : at + sign->sign.size();
+    while (sign != signs.end() && number < text.size() && text[number] == ' ') ++number;
     const std::size_t end = numberEnd(text, number);
-    const auto scale = std::find_if(scales.begin(), scales.end(), [&](std::string_view s) { return startsWith(text, end, s); });
-    if (sign == signs.end() || end == number || scale == scales.end()) {
-      // Not a sign, or a sign with no scaled amount after it: the text's own character.
+    const std::string_view scale = scaleAt(end);
+    // A range after the sign: a dash after the first side, with its scale or none, and a second.
+    const std::size_t dash = compact_dash_at(text, end + scale.size());
+    const std::size_t second = end + scale.size() + dash;
+    std::size_t secondEnd = dash > 0 ? numberEnd(text, second) : second;
+    const std::string_view secondScale = scaleAt(secondEnd);
+    // A third side makes the run some code ("€ 2024-13-45").
+    if (secondEnd > second && compact_dash_at(text, secondEnd + secondScale.size()) > 0) secondEnd = second;
+    // Hours and minutes after a sign and a blank are a clock the sign is no part of ("$ 12:30").
+    const bool clock = number > at + (sign == signs.end() ? 0 : sign->sign.size()) && end > number && end - number <= 2 &&
+                       startsWith(text, end, ":") && digitsEnd(text, end + 1) == end + 3;
+    if (sign != signs.end() && clock) {
+      out.append(text.substr(at, number - at)).append(kJoiner);
+      at = number;
+      continue;
+    }
+    if (sign == signs.end() || end == number || (scale.empty() && secondEnd == second)) {
+      // Not a sign, or a sign with no scaled amount or range after it: the text's own character.
       const std::size_t step = sign == signs.end() ? 1 : sign->sign.size();
       out.append(text.substr(at, step));
       at += step;
       continue;
     }
-    out.append(text.substr(number, end - number)).append(*scale).append(sign->name);
-    at = end + scale->size();
+    if (secondEnd > second) {
+      out.append(text.substr(number, secondEnd + secondScale.size() - number)).append(sign->name);
+      at = secondEnd + secondScale.size();
+    } else {
+      out.append(text.substr(number, end - number)).append(scale).append(sign->name);
+      at = end + scale.size();
+    }
   }
   return out;
 }
@@ -246,7 +344,9 @@ std::string withLongOrdinalsApart(std::string_view text, const std::vector<std::
       ++digits;
       if (value <= 100) value = value * 10 + static_cast<unsigned>(text[k] - '0');
     }
-    const bool large = text[at] != '0' && (digits > 3 || value > 100);
+    // A decimal after 第 is no ordinal either ("第3.5代").
+    const bool decimal = end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1]);
+    const bool large = text[at] != '0' && (digits > 3 || value > 100 || decimal);
     if (large && endsWithAny(text, at, before)) out.append(kJoiner);
     out.append(text.substr(at, end - at));
     if (large && startsWithAny(text, end, after)) out.append(kJoiner);
@@ -260,27 +360,6 @@ std::string withoutJoiners(std::string spoken) {
   return spoken;
 }
 
-namespace {
-
-// The digits' characters of Chinese and Japanese, said one by one.
-constexpr std::string_view kDigitCharacters[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
-
-// The digits of `digits` (and nothing else) in their characters.
-std::string spelledDigits(std::string_view digits) {
-  std::string said;
-  for (const char c : digits) {
-    if (isAsciiDigit(c)) said += kDigitCharacters[c - '0'];
-  }
-  return said;
-}
-
-unsigned long valueOf(std::string_view digits) {
-  unsigned long value = 0;
-  for (const char c : digits) value = value * 10 + static_cast<unsigned long>(c - '0');
-  return value;
-}
-
-}  // namespace
 
 std::string withDottedGroups(std::string_view text) {
   constexpr std::size_t kDateGroups = 3;
@@ -292,12 +371,7 @@ std::string withDottedGroups(std::string_view text) {
       out += text[at++];
       continue;
     }
-    std::vector<std::string_view> groups{text.substr(at, digitsEnd(text, at) - at)};
-    std::size_t end = at + groups.back().size();
-    while (end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1])) {
-      groups.push_back(text.substr(end + 1, digitsEnd(text, end + 1) - end - 1));
-      end += 1 + groups.back().size();
-    }
+    const auto [groups, end] = groupsParted(text, at, '.');
     if (groups.size() < kDateGroups) {
       out.append(text.substr(at, end - at));
       at = end;
@@ -319,17 +393,17 @@ std::string withDottedGroups(std::string_view text) {
 std::string withDurations(std::string_view text, const DurationWords& words) {
   constexpr std::size_t kLongestHours = 3, kPartDigits = 2;
   constexpr unsigned long kSixty = 60;
-  const auto cueEndsAt = [&](std::size_t end) {
-    return std::any_of(words.cues.begin(), words.cues.end(), [&](std::string_view cue) {
+  const auto cueEndsAt = [&](std::size_t end, const std::vector<std::string_view>& cues) {
+    return std::any_of(cues.begin(), cues.end(), [&](std::string_view cue) {
       if (!endsWith(text, end, cue)) return false;
       const char before = end == cue.size() ? ' ' : text[end - cue.size() - 1];
       return !words.wholeCues || (!isAsciiLetter(before) && static_cast<unsigned char>(before) < 0x80);
     });
   };
-  const auto cueBefore = [&](std::size_t at) {
-    if (cueEndsAt(at)) return true;
+  const auto cueBefore = [&](std::size_t at, const std::vector<std::string_view>& cues) {
+    if (cueEndsAt(at, cues)) return true;
     const auto join = std::find_if(words.joins.begin(), words.joins.end(), [&](std::string_view j) { return endsWith(text, at, j); });
-    return join != words.joins.end() && cueEndsAt(at - join->size());
+    return join != words.joins.end() && cueEndsAt(at - join->size(), cues);
   };
   constexpr std::string_view kWideColon = "：";
   const auto colonAt = [&](std::size_t at) -> std::size_t {
@@ -355,15 +429,19 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     // A point after the seconds is a stop, no decimal, where no digit follows it.
     const bool decimal = text[secondsEnd] == '.' && secondsEnd + 1 < text.size() && isAsciiDigit(text[secondsEnd + 1]);
     const bool alone = secondsEnd == text.size() || (colonAt(secondsEnd) == 0 && !decimal && !isAsciiDigit(text[secondsEnd]));
-    if (secondsEnd == minutesEnd || hoursEnd - at > kLongestHours || !alone || !cueBefore(at)) {
+    // Two parts: a length's minutes and seconds, or hours and minutes, by the word before them.
+    const bool twoParts = secondsEnd == minutesEnd && minutesEnd > hoursEnd;
+    const bool length = twoParts && cueBefore(at, words.minuteCues), hoursTaken = twoParts && !length && cueBefore(at, words.hourCues);
+    if ((secondsEnd == minutesEnd && !length && !hoursTaken) || hoursEnd - at > kLongestHours || !alone || !(twoParts || cueBefore(at, words.cues))) {
       out.append(text.substr(at, hoursEnd - at));
       at = hoursEnd;
       continue;
     }
+    const unsigned long first = valueOf(text.substr(at, hoursEnd - at)), second = valueOf(text.substr(minutesEnd - kPartDigits, kPartDigits));
     const std::pair<unsigned long, const DurationUnit*> parts[] = {
-        {valueOf(text.substr(at, hoursEnd - at)), &words.hours},
-        {valueOf(text.substr(minutesEnd - kPartDigits, kPartDigits)), &words.minutes},
-        {valueOf(text.substr(secondsEnd - kPartDigits, kPartDigits)), &words.seconds}};
+        {length ? 0 : first, &words.hours},
+        {length ? first : second, &words.minutes},
+        {length ? second : twoParts ? 0 : valueOf(text.substr(secondsEnd - kPartDigits, kPartDigits)), &words.seconds}};
     std::vector<std::string> said;
     for (const auto& [value, unit] : parts) {
       if (value > 0) said.push_back(std::to_string(value) + std::string(words.apart) + std::string(value == 1 ? unit->one : unit->many));
@@ -375,6 +453,84 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
       out.append(said[part]);
     }
     at = secondsEnd;
+  }
+  return out;
+}
+
+std::string withAngleDegrees(std::string_view text, std::string_view word) {
+  constexpr std::string_view kDegree = "°";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t after = at + kDegree.size();
+    const bool scale = after < text.size() && std::string_view("CcFf").find(text[after]) != std::string_view::npos;
+    if (startsWith(text, at, kDegree) && at > 0 && isAsciiDigit(text[at - 1]) && !scale) {
+      out.append(word);
+      at = after;
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
+}
+
+std::string withoutZeroSeconds(std::string_view text, const ScoreWords& ratios) {
+  constexpr std::string_view kZeroSeconds = ":00";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (!isAsciiDigit(text[at]) || !startsFree(text, at)) {
+      out += text[at++];
+      continue;
+    }
+    const std::size_t hoursEnd = digitsEnd(text, at);
+    const bool minutes = hoursEnd - at <= 2 && startsWith(text, hoursEnd, ":") && digitsEnd(text, hoursEnd + 1) == hoursEnd + 3;
+    const std::size_t minutesEnd = hoursEnd + 3;
+    const std::size_t past = minutesEnd + kZeroSeconds.size();
+    const bool zero = minutes && startsWith(text, minutesEnd, kZeroSeconds) && !cueBefore(text, at, ratios) && !startsWithAny(text, past, ratios.after) &&
+                      (past == text.size() || (!isAsciiDigit(text[past]) && text[past] != ':' && text[past] != '.'));
+    const std::size_t end = zero ? minutesEnd : hoursEnd;
+    out.append(text.substr(at, end - at));
+    at = zero ? minutesEnd + kZeroSeconds.size() : end;
+  }
+  return out;
+}
+
+std::string withRatings(std::string_view text, const std::vector<std::string_view>& ratingWords,
+                        const std::vector<std::string_view>& joins, std::string_view fractionWord) {
+  constexpr std::size_t kLongestWhole = 3;
+  const auto afterRatingWord = [&](std::size_t at) {
+    if (endsWithAny(text, at, ratingWords)) return true;
+    return std::any_of(joins.begin(), joins.end(), [&](std::string_view join) { return endsWith(text, at, join) && endsWithAny(text, at - join.size(), ratingWords); });
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (!isAsciiDigit(text[at]) || !startsFree(text, at) || !afterRatingWord(at)) {
+      out += text[at++];
+      continue;
+    }
+    const std::size_t markEnd = numberEnd(text, at);
+    const std::size_t whole = markEnd + 1;
+    const std::size_t wholeEnd = markEnd < text.size() && text[markEnd] == '/' ? digitsEnd(text, whole) : whole;
+    // A mark over a whole said with its points' word after it is left as written ("4.5/5分").
+    constexpr std::string_view kPoints = "分";
+    const bool alone = wholeEnd >= text.size() || (text[wholeEnd] != '.' && text[wholeEnd] != '/' && !isAsciiLetter(text[wholeEnd]) && !startsWith(text, wholeEnd, kPoints));
+    const std::string_view mark = text.substr(at, markEnd - at);
+    // The mark is above the whole where its whole part is, or equals it with a fraction after.
+    const std::size_t units = digitsEnd(text, at);
+    const auto above = [&](unsigned long most) {
+      const unsigned long part = valueOf(text.substr(at, units - at));
+      return part > most || (part == most && text.substr(units, markEnd - units).find_first_not_of(".0") != std::string_view::npos);
+    };
+    if (wholeEnd == whole || wholeEnd - whole > kLongestWhole || units - at > kLongestWhole || text[whole] == '0' || !alone ||
+        above(valueOf(text.substr(whole, wholeEnd - whole)))) {
+      out.append(mark);
+      at = markEnd;
+      continue;
+    }
+    out.append(text.substr(whole, wholeEnd - whole)).append(fractionWord).append(mark);
+    at = wholeEnd;
   }
   return out;
 }
@@ -421,7 +577,41 @@ std::string withScoresAfterYi(std::string_view text) {
   return out;
 }
 
-std::string withSpelledChineseDigits(std::string_view text) {
+const SpelledDigitWords& chinese_spelled_digits() {
+  static const SpelledDigitWords kChinese{
+      // A postcode ("邮编100080"), a service line's number ("客服95588"), a code sent to be typed, to
+      // fetch a parcel or to open a share, or a password ("验证码483920", "取件码是483920", "提取码1234"),
+      // a room's number ("房间1205", "房间号12-305"), and the number a call or a message goes to
+      // after its verb ("联系95588").
+      {{"邮编", 6, 6},   {"邮政编码", 6, 6}, {"客服", 5, 5},   {"验证码", 4, 8}, {"校验码", 4, 8}, {"密码", 4, 8},
+       {"取件码", 4, 8}, {"提取码", 4, 8},   {"取货码", 4, 8}, {"兑换码", 4, 12}, {"激活码", 4, 12}, {"房间", 3, 6},
+       {"房间号", 3, 6}, {"房号", 3, 6},     {"门牌号", 3, 6}, {"联系", 5, 12},  {"致电", 5, 12}},
+      // The words of a telephone line, before its digits in groups ("电话 1234 5678", "分机8765-4321"); a
+      // mobile number is told by its shape.
+      {"电话", "热线", "分机", "传真", "座机"},
+      {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)},
+      "杠",
+      3,
+      7,
+      true};
+  return kChinese;
+}
+
+const SpelledDigitWords& japanese_spelled_digits() {
+  static const SpelledDigitWords kJapanese{
+      // Every number ("注文番号", "会員番号", "暗証番号", "電話番号"), code ("認証コード", "確認コード"),
+      // password and PIN.
+      {{"番号", 3, 16}, {"コード", 3, 12}, {"パスワード", 4, 16}, {"PIN", 4, 8}},
+      {"電話", "TEL", "Tel", "内線", "FAX", "携帯", "お問い合わせ", "問い合わせ", "連絡先"},
+      {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)},
+      "",
+      2,
+      6,
+      false};
+  return kJapanese;
+}
+
+std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& words) {
   static constexpr std::string_view kEras[] = {"公元", "公元前", "公元后", "西元", "西元前"};
   static constexpr std::string_view kScales[] = {"百", "千", "万", "亿"};
   // The codes of currencies written before an amount ("RMB100", "USD50"), which counts.
@@ -429,32 +619,25 @@ std::string withSpelledChineseDigits(std::string_view text) {
   // The names of currencies said after an amount ("A100元" is money).
   static constexpr std::string_view kCurrencyNames[] = {"元", "美元", "欧元", "英镑", "港元"};
   static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
+  // The first digits of a Chinese service line of five, a bank's or an operator's ("95588", "10086").
+  // Such a line in quotation marks or brackets is named, not counted ("“95588”是谁的号码").
+  static constexpr std::string_view kServiceHeads[] = {"95", "96"};
+  static constexpr std::string_view kOpeners[] = {"“", "「", "\"", "'", "‘", "(", "（", "『"};
   constexpr std::string_view kYear = "年", kGeneration = "后";
-  // The words that name a code and its shortest and longest length: a postcode ("邮编100080"), a
-  // service line's number ("客服95588"), a code sent to be typed or a password ("验证码483920").
-  struct NamedCode {
-    std::string_view word;
-    std::size_t shortest, longest;
-  };
-  static constexpr NamedCode kNamedCodes[] = {{"邮编", 6, 6},   {"邮政编码", 6, 6}, {"客服", 5, 5},
-                                              {"验证码", 4, 8}, {"校验码", 4, 8},   {"密码", 4, 8}};
-  // The words of a telephone line, before its digits in groups ("电话 1234 5678", "分机8765-4321"); a
-  // mobile number is told by its shape.
-  static constexpr std::string_view kLineWords[] = {"电话", "热线", "分机", "传真", "座机"};
-  // Whether `word` ends at `at`, or before one of the joins of a cue ("邮编是", "邮编：").
+  // Whether `word` ends at `at`, or before one of the joins of a cue ("邮编是", "番号は").
   const auto afterCodeWord = [&](std::size_t at, std::string_view word) {
     if (endsWith(text, at, word)) return true;
-    return std::any_of(std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins),
+    return std::any_of(words.joins.begin(), words.joins.end(),
                        [&](std::string_view join) { return endsWith(text, at, join) && endsWith(text, at - join.size(), word); });
   };
-  constexpr std::size_t kShortestLine = 7, kLongestLine = 8, kShortestGroup = 3;
-  // The end of a telephone line of seven or eight digits from `from`, whole or in groups of three
-  // digits or more parted by one blank or dash ("12345678", "8765 4321"), or `from` where none stands.
+  constexpr std::size_t kLongestLine = 8, kShortestGroup = 3, kServiceLine = 5;
   const auto parted = [&](std::size_t at) { return at + 1 < text.size() && (text[at] == ' ' || text[at] == '-') && isAsciiDigit(text[at + 1]); };
+  // The end of a telephone line of `shortestLine` to eight digits from `from`, whole or in groups of
+  // three digits or more parted by one blank or dash ("12345678", "8765 4321"), or `from` where none stands.
   const auto lineEnd = [&](std::size_t from) {
     std::size_t end = digitsEnd(text, from), digits = end - from;
     if (digits < kShortestGroup) return from;
-    while (digits < kShortestLine && parted(end)) {
+    while (digits < words.shortestLine && parted(end)) {
       const std::size_t groupEnd = digitsEnd(text, end + 1);
       if (groupEnd - end - 1 < kShortestGroup) break;
       digits += groupEnd - end - 1;
@@ -462,12 +645,12 @@ std::string withSpelledChineseDigits(std::string_view text) {
     }
     // A line goes on to the end of its digits: one more group is some other number's.
     const bool whole = end == text.size() || (!isAsciiDigit(text[end]) && !parted(end));
-    return whole && digits >= kShortestLine && digits <= kLongestLine ? end : from;
+    return whole && digits >= words.shortestLine && digits <= kLongestLine ? end : from;
   };
   // The end of two groups or more of three digits or more from `from`, parted by one blank or dash
   // and seven to twelve digits in all ("1234 5678", "400 123 4567"), or `from` where none stands.
   const auto groupedLineEnd = [&](std::size_t from) {
-    constexpr std::size_t kLongestGroupedLine = 12;
+    constexpr std::size_t kShortestGroupedLine = 7, kLongestGroupedLine = 12;
     std::size_t end = digitsEnd(text, from), digits = end - from, groups = 1;
     if (digits < kShortestGroup) return from;
     while (parted(end) && digitsEnd(text, end + 1) - end - 1 >= kShortestGroup) {
@@ -477,13 +660,13 @@ std::string withSpelledChineseDigits(std::string_view text) {
       ++groups;
     }
     const bool whole = end == text.size() || (!isAsciiDigit(text[end]) && text[end] != '.');
-    return whole && groups >= 2 && digits >= kShortestLine && digits <= kLongestGroupedLine ? end : from;
+    return whole && groups >= 2 && digits >= kShortestGroupedLine && digits <= kLongestGroupedLine ? end : from;
   };
-  // The area code from `at` to `end`, a zero and two or three digits, with what parts it from its
-  // line: a bracket around it and a blank or none after it ("(010)", "（021） "), or a dash after it.
-  // The start of the line, or `at` where no line follows.
+  // The area code from `at` to `end`, a zero and one to three digits more, with what parts it from
+  // its line: a bracket around it and a blank or none after it ("(010)", "（021） ", "(03)"), or a
+  // dash after it. The start of the line, or `at` where no line follows.
   const auto lineAfterAreaCode = [&](std::size_t at, std::size_t end) -> std::size_t {
-    if (text[at] != '0' || end - at < 3 || end - at > 4) return at;
+    if (text[at] != '0' || end - at < words.shortestAreaCode || end - at > 4) return at;
     const bool free = at == 0 || !(isAsciiDigit(text[at - 1]) || isAsciiLetter(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == '-');
     if (free && end < text.size() && text[end] == '-') return end + 1;
     for (const auto& [open, close] : kBrackets) {
@@ -493,10 +676,58 @@ std::string withSpelledChineseDigits(std::string_view text) {
     }
     return at;
   };
+  // The start of an area code in brackets after the country code at `from` after its plus, one to
+  // three digits, with a blank or none between, and a blank or none before the line's digits after
+  // it ("+86 (10) 8765 4321"), or `from` where none stands.
+  const auto internationalAreaCode = [&](std::size_t from) {
+    constexpr std::size_t kLongestCountryCode = 3, kLongestAreaCode = 4;
+    if (from < 1 || text[from - 1] != '+' || (from >= 2 && isAsciiDigit(text[from - 2]))) return from;
+    std::size_t k = digitsEnd(text, from);
+    if (k - from > kLongestCountryCode) return from;
+    if (k < text.size() && text[k] == ' ') ++k;
+    for (const auto& [open, close] : kBrackets) {
+      if (!startsWith(text, k, open)) continue;
+      const std::size_t area = k + open.size(), areaEnd = digitsEnd(text, area);
+      if (areaEnd == area || areaEnd - area > kLongestAreaCode || !startsWith(text, areaEnd, close)) return from;
+      std::size_t line = areaEnd + close.size();
+      if (line < text.size() && text[line] == ' ') ++line;
+      return line < text.size() && isAsciiDigit(text[line]) ? area : from;
+    }
+    return from;
+  };
+  // The end of a code's digits from `from`, in one group or in groups parted by one dash
+  // ("12-305"), and how many digits it holds.
+  const auto codeEnd = [&](std::size_t from) {
+    std::size_t end = digitsEnd(text, from), digits = end - from;
+    while (end + 1 < text.size() && text[end] == '-' && isAsciiDigit(text[end + 1])) {
+      const std::size_t groupEnd = digitsEnd(text, end + 1);
+      digits += groupEnd - end - 1;
+      end = groupEnd;
+    }
+    return std::pair{end, digits};
+  };
+  // The groups of a code in their characters, the dash between them said as `words.dash`.
+  const auto spelledCode = [&](std::size_t from, std::size_t end) {
+    std::string said;
+    for (std::size_t at = from; at < end; ++at) said += isAsciiDigit(text[at]) ? std::string(kDigitCharacters[text[at] - '0']) : std::string(words.dash);
+    return said;
+  };
   // A dash and another number after `end`: the digits are a side of a range ("A100-200元").
   const auto rangeAfter = [&](std::size_t end) {
     const std::size_t dash = compact_dash_at(text, end);
     return dash > 0 && end + dash < text.size() && isAsciiDigit(text[end + dash]);
+  };
+  // Whether what stands at `at` counts nothing: the end, a mark or a bracket, no ideograph or kana.
+  const auto nothingCounted = [&](std::size_t at) {
+    if (at == text.size()) return true;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return !isAsciiDigit(text[at]) && !isAsciiLetter(text[at]) && text[at] != '.' && text[at] != '-' && text[at] != '%';
+    // The general punctuation, the CJK marks and the full-width forms (U+2000 to U+206F, U+3000
+    // to U+303F, U+FF00 to U+FF0F and U+FF1A to U+FF20).
+    const auto second = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+    return (lead == 0xE2 && second >= 0x80 && second <= 0x81) || (lead == 0xE3 && second == 0x80) ||
+           (lead == 0xEF && second == 0xBC && at + 2 < text.size() &&
+            (static_cast<unsigned char>(text[at + 2]) <= 0x8F || (static_cast<unsigned char>(text[at + 2]) >= 0x9A && static_cast<unsigned char>(text[at + 2]) <= 0xA0)));
   };
   std::string out;
   out.reserve(text.size());
@@ -507,6 +738,16 @@ std::string withSpelledChineseDigits(std::string_view text) {
     }
     const std::size_t end = digitsEnd(text, at);
     const std::size_t length = end - at;
+    if (const std::size_t areaCode = internationalAreaCode(at); areaCode > at) {
+      // The grammars read the country code, the area code and the line parted by blanks.
+      const auto [open, close] = *std::find_if(std::begin(kBrackets), std::end(kBrackets), [&](const auto& b) { return endsWith(text, areaCode, b.first); });
+      const std::size_t areaEnd = digitsEnd(text, areaCode);
+      std::size_t line = areaEnd + close.size();
+      if (text[line] == ' ') ++line;
+      out.append(text.substr(at, length)).append(" ").append(text.substr(areaCode, areaEnd - areaCode)).append(" ");
+      at = line;
+      continue;
+    }
     const std::size_t line = lineAfterAreaCode(at, end);
     if (const std::size_t lineStop = line > at ? lineEnd(line) : line; lineStop > line) {
       // The marks inside the line are not said; a bracket and the blank after it stay as written.
@@ -514,21 +755,52 @@ std::string withSpelledChineseDigits(std::string_view text) {
       at = lineStop;
       continue;
     }
-    if (const std::size_t groupsEnd = groupedLineEnd(at); groupsEnd > at && std::any_of(std::begin(kLineWords), std::end(kLineWords), [&](std::string_view word) { return afterCodeWord(at, word); })) {
+    if (const std::size_t groupsEnd = groupedLineEnd(at); groupsEnd > at && std::any_of(words.lineWords.begin(), words.lineWords.end(), [&](std::string_view word) { return afterCodeWord(at, word); })) {
       // The marks between the groups are not said, as in a line after an area code.
       out.append(spelledDigits(text.substr(at, groupsEnd - at)));
       at = groupsEnd;
       continue;
     }
-    const bool decimal = end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1]);
-    const bool year = endsWithAny(text, at, kEras) && length <= 4 && text[at] != '0' && startsWith(text, end, kYear);
-    const bool generation = startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
-    const bool code = at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !decimal && !startsWithAny(text, end, kScales) &&
-                      !endsWithAny(text, at, kCurrencyCodes) && !startsWithAny(text, end, kCurrencyNames) && !rangeAfter(end);
-    const bool named = std::any_of(std::begin(kNamedCodes), std::end(kNamedCodes), [&](const NamedCode& named) {
-      return length >= named.shortest && length <= named.longest && !decimal && afterCodeWord(at, named.word);
+    const auto [codeStop, codeDigits] = codeEnd(at);
+    const bool decimal = codeStop + 1 < text.size() && text[codeStop] == '.' && isAsciiDigit(text[codeStop + 1]);
+    const bool named = !decimal && std::any_of(words.codes.begin(), words.codes.end(), [&](const NamedCode& code) {
+      return codeDigits >= code.shortest && codeDigits <= code.longest && afterCodeWord(at, code.word);
     });
-    out.append(year || generation || code || named ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
+    if (named) {
+      out.append(spelledCode(at, codeStop));
+      at = codeStop;
+      continue;
+    }
+    // Two groups of a line's shape, the later below the earlier, are no range ("5678-1234").
+    const std::size_t second = end + 1;
+    const std::size_t secondEnd = end < text.size() && text[end] == '-' ? digitsEnd(text, second) : second;
+    if (startsFree(text, at) && length >= 3 && length <= 4 && secondEnd - second == 4 && codeStop == secondEnd && !decimal &&
+        valueOf(text.substr(at, length)) > valueOf(text.substr(second, 4))) {
+      out.append(spelledDigits(text.substr(at, secondEnd - at)));
+      at = secondEnd;
+      continue;
+    }
+    const bool service = words.lettered && endsWithAny(text, at, kOpeners) && length == kServiceLine && startsWithAny(text, at, kServiceHeads) && nothingCounted(end);
+    const bool year = words.lettered && endsWithAny(text, at, kEras) && length <= 4 && text[at] != '0' && startsWith(text, end, kYear);
+    const bool generation = words.lettered && startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
+    const bool wholeDecimal = end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1]);
+    const bool code = words.lettered && at > 0 && text[at - 1] >= 'A' && text[at - 1] <= 'Z' && length >= 3 && length <= 5 && !wholeDecimal &&
+                      !startsWithAny(text, end, kScales) && !endsWithAny(text, at, kCurrencyCodes) && !startsWithAny(text, end, kCurrencyNames) && !rangeAfter(end);
+    // A code after a capital with a dash in it and nothing it counts after it, its first group of
+    // one or two digits or after the word of a model: its groups, the dash said ("X1-200"). "A100-200"
+    // alone may be a range of the model's numbers.
+    static constexpr std::string_view kModelWords[] = {"型号", "编号", "货号", "款号"};
+    const auto capitalAt = [&](std::size_t k) { return k > 0 && text[k - 1] >= 'A' && text[k - 1] <= 'Z'; };
+    std::size_t letters = at;
+    while (letters > 0 && capitalAt(letters)) --letters;
+    const bool dashedCode = words.lettered && capitalAt(at) && codeStop > end && !decimal && (length <= 2 || endsWithAny(text, letters, kModelWords)) &&
+                            nothingCounted(codeStop);
+    if (dashedCode) {
+      out.append(spelledCode(at, codeStop));
+      at = codeStop;
+      continue;
+    }
+    out.append(service || year || generation || code ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
     at = end;
   }
   return out;

@@ -51,6 +51,27 @@ std::string withDashedScores(std::string_view text, const ScoreWords& cues);
 // the minutes' zero left out ("16:09" -> 16比9).
 std::string withShapedRatios(std::string_view text, const ScoreWords& shapes, std::string_view ratioWord);
 
+// How a language says the dashed pairs no range is.
+struct CompactPairWords {
+  std::string_view ratio;      // said between the sides of a score ("比", "対")
+  std::string_view rangeWord;  // said between the years of a season its digits say ("到"), or empty
+  std::string_view blockJoin;  // said between the numbers of a block address ("の"), or empty
+  std::vector<std::string_view> hoursWords;  // before hours from one to another ("营业时间9-5"), no score
+};
+
+// Numbers joined by a hyphen that no range is, alone: two of one or two digits whose second is no
+// more than the first are a score ("比赛3-1结束" -> 比赛3比1结束, "3-1の勝利" -> 3対1の勝利); a year and a
+// month of one or two digits are a year-month, written with their signs ("2024-03发布" -> 2024年3月发布),
+// but before a sign of a date; a year and the last two digits of the next one are a season, said
+// digit by digit with `rangeWord` where it is set ("2022-23赛季" -> 二零二二到二三赛季), else left as a
+// range; and, where `blockJoin` is set, three or four numbers of four digits at most, the first of
+// one or two and the last of three at most, none with a leading zero, are a block address
+// ("六本木6-10-1" -> 六本木6の10の1).
+// A number glued to a digit, a letter, a point, a colon or a slash before it, a side with a
+// leading zero or a decimal is none; nor is a score a pair right after a word of opening or
+// working hours, which goes from one hour to a later one past noon ("营业时间9-5").
+std::string withCompactPairs(std::string_view text, const CompactPairWords& words);
+
 // A currency's name is said after its amount only ("100元"): where one stands right before a
 // number, and after no digit ("元100", "美元100", "公元10000年"), the word joiner U+2060 is written
 // between them, so that the grammars read the number alone, and `withoutJoiners` takes it out of
@@ -65,8 +86,11 @@ struct SignName {
 
 // An amount after a currency's sign with a scale character after it ("$5亿", "¥1.2万", "€3千万")
 // is said with the scale before the currency's name, as the language says it ("5亿美元" ->
-// 五亿美元, not 五美元亿): the sign is written as the name after the scale. `signs` holds the longer
-// signs before their tails ("HK$" before "$"), `scales` the longer scales before their parts.
+// 五亿美元, not 五美元亿): the sign is written as the name after the scale. So is a sign before a range,
+// with a blank between or none, a scale after either side or none ("$5-10亿" -> 5-10亿美元, "$ 5-10"
+// -> 5-10美元). A sign and a blank before hours and minutes are no part of the clock ("$ 12:30"): the
+// word joiner is written before it. `signs` holds the longer signs before their tails ("HK$" before
+// "$"), `scales` the longer scales before their parts.
 std::string withSignsAfterScales(std::string_view text, const std::vector<SignName>& signs,
                                  const std::vector<std::string_view>& scales);
 
@@ -75,7 +99,8 @@ std::string withSignsAfterScales(std::string_view text, const std::vector<SignNa
 // ("第123" -> 第一二十三). Its number is parted from the ordinal's mark before it (`before`, "第") or
 // after it (`after`, "番目") by the word joiner, so that the grammars say it as the count it is
 // ("第123名" -> 第一百二十三名, "第1,000位" -> 第一千位); `withoutJoiners` takes the joiner out again.
-// A number with a leading zero is a code the grammars say digit by digit either way.
+// So is a decimal after the mark ("第3.5代" -> 第三点五代). A number with a leading zero is a code
+// the grammars say digit by digit either way.
 std::string withLongOrdinalsApart(std::string_view text, const std::vector<std::string_view>& before,
                                   const std::vector<std::string_view>& after);
 
@@ -104,13 +129,33 @@ struct DurationWords {
   std::string_view lastJoin = "";
   // Whether a cue is a word of its own, no letter before it.
   bool wholeCues = false;
+  // The words that make two parts after them minutes and seconds, a length ("时长12:34",
+  // "再生時間3:45"), and those that make them hours and minutes ("所要時間1:30").
+  std::vector<std::string_view> minuteCues = {}, hourCues = {};
 };
 
 // Hours, minutes and seconds parted by colons after a word of time taken are a duration, not a
 // clock time: written with the units ("用时2:15:30" -> 用时2小时15分30秒, "Zeit: 1:23:45" -> "Zeit:
 // 1 Stunde 23 Minuten und 45 Sekunden"), each part without its leading zero and a part of zero
-// left out ("1:00:05" -> 1小时5秒).
+// left out ("1:00:05" -> 1小时5秒). Two parts after a word of a length are minutes and seconds
+// ("时长12:34" -> 时长12分34秒), after a word of a time taken that `hourCues` holds hours and minutes
+// ("所要時間1:30" -> 所要時間1時間30分).
 std::string withDurations(std::string_view text, const DurationWords& words);
+
+// A degree sign after a number that no scale's letter follows is an angle's, said as `word`
+// ("45°" -> 45度); "45°C" and "45°F" stay for the grammars' temperatures.
+std::string withAngleDegrees(std::string_view text, std::string_view word);
+
+// The seconds of a clock at the full minute are not said, as the hours and minutes of one are
+// ("08:00:00" -> 08:00, "13:10:00" -> 13:10); other seconds stay ("08:00:05"), and so do three
+// numbers beside a word of a ratio ("縮尺2:10:00").
+std::string withoutZeroSeconds(std::string_view text, const ScoreWords& ratios);
+
+// A whole or a decimal over a whole no smaller, after a word of a rating with a join between or
+// none, is a rating said as the fraction it is, the whole first with the fraction's word between
+// ("评分4.5/5" -> 评分5分之4.5, "評価は4/5" -> 評価は5分の4).
+std::string withRatings(std::string_view text, const std::vector<std::string_view>& ratingWords,
+                        const std::vector<std::string_view>& joins, std::string_view fractionWord);
 
 // 以 right before two numbers around a colon with a word after them, or around a dash with the verb
 // of a result after them, gives the score a game was won or lost by ("以21:19赢了", "比赛以12:10结束",
@@ -119,18 +164,41 @@ std::string withDurations(std::string_view text, const DurationWords& words);
 // no word follows them ("以3:10") or a dash stands before a word of no result ("以3-5人为一组").
 std::string withScoresAfterYi(std::string_view text);
 
-// Chinese numbers said digit by digit by the word beside them, written in the digits' characters:
-// a year of one to four digits after an era's word ("公元2年" -> 公元二年, "公元前221年"), two digits
-// before 后 for a generation ("90后" -> 九零后), and three to five digits right after a capital letter,
-// a code ("G1234次" -> G一二三四次, "GB2312"), which counts before a scale character ("GDP1000亿")
-// or a currency's name ("A100元"), after a currency's code ("RMB100"), as a decimal ("A380.5")
-// and as a side of a range ("A100-200元"), a postcode of six digits after 邮编 or 邮政编码, a
-// service line of five after 客服 and a code of four to eight after 验证码 or 密码, with a join
-// between or none ("邮编100080", "验证码是483920"; "客服电话是95588" is the grammars' own), a
-// telephone line in groups after a word of one but a mobile's ("电话 1234 5678" -> 电话 一二三四五六七八,
-// "分机8765-4321": the marks between the groups are not said), and a telephone number of seven or eight digits after its area code
-// in brackets or with a dash, whole or in groups parted by a blank or a dash ("(010)12345678" ->
-// (零一零)一二三四五六七八, "010-8765 4321" -> 零一零八七六五四三二一: the marks between the groups are not said).
-std::string withSpelledChineseDigits(std::string_view text);
+// A word that names a code, and the shortest and longest run of digits it names.
+struct NamedCode {
+  std::string_view word;
+  std::size_t shortest, longest;
+};
+
+// What makes a Chinese or Japanese number a code or a telephone number said digit by digit.
+struct SpelledDigitWords {
+  std::vector<NamedCode> codes;
+  std::vector<std::string_view> lineWords;  // the words of a telephone line ("电话", "内線")
+  std::vector<std::string_view> joins;      // what may stand between a word and its number ("是", "は")
+  std::string_view dash;                    // the word a dash between a code's groups is said as ("杠")
+  std::size_t shortestAreaCode;             // its zero too ("010", "03")
+  std::size_t shortestLine;                 // the fewest digits of a line after its area code
+  bool lettered;                            // Chinese: years after an era, generations, codes after a capital
+};
+const SpelledDigitWords& chinese_spelled_digits();
+const SpelledDigitWords& japanese_spelled_digits();
+
+// Chinese and Japanese numbers said digit by digit by the word beside them, written in the digits'
+// characters: a code of its lengths after its name, with a join between or none ("邮编100080",
+// "验证码是483920", "会員番号は12345です"), its groups parted by a dash said with the dash word
+// ("房间号12-305" -> 房间号一二杠三零五); a telephone line in groups after a word of one but a mobile's
+// ("电话 1234 5678" -> 电话 一二三四五六七八, "お問い合わせは1234-5678まで": the marks between the groups are
+// not said); a telephone number after its area code in brackets or with a dash, whole or in groups
+// parted by a blank or a dash ("(010)12345678" -> (零一零)一二三四五六七八, "010-8765 4321" ->
+// 零一零八七六五四三二一, "(03)1234-5678"); the brackets around an area code after a country code left out,
+// so that the grammars read the international number ("+86 (10) 8765 4321" -> +86 10 8765 4321); and two groups of a line's shape whose later is below the
+// earlier, which no range is ("5678-1234"). Chinese also says so a year of one to four digits after an
+// era's word ("公元2年" -> 公元二年, "公元前221年"), two digits before 后 for a generation ("90后" ->
+// 九零后), a service line of five from 95 or 96 in quotation marks or brackets ("“95588”"), three to
+// five digits right after a capital letter, a code ("G1234次" -> G一二三四次, "GB2312"), which counts
+// before a scale character ("GDP1000亿") or a currency's name ("A100元"), after a currency's code
+// ("RMB100"), as a decimal ("A380.5") and as a side of a range ("A100-200元"), and a code after a
+// capital with a dash in it that counts nothing after it ("型号X1-200" -> 型号X一杠二零零).
+std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& words);
 
 }  // namespace textnorm::fst

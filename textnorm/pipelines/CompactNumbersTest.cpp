@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace textnorm::fst {
@@ -101,7 +102,7 @@ TEST(CompactNumbers, ChineseDigitsSaidOneByOne) {
       {"010-87 654321", "010-87 654321"},         {"010-8765 4321 5", "010-8765 4321 5"}, {"010-8765 43210", "010-8765 43210"},
       {"10-8765 4321", "10-8765 4321"},  {"3.010-8765 4321", "3.010-8765 4321"},           {"A010-8765 4321", "A010-8765 4321"}, {"1-010-87654321", "1-010-87654321"},
   };
-  for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledChineseDigits(written), said) << written;
+  for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledDigits(written, chinese_spelled_digits()), said) << written;
 }
 
 // Three groups or more are an address or a version, said digit by digit, or at three a date where
@@ -184,6 +185,128 @@ TEST(CompactNumbers, CurrencyNamesBeforeANumberStandApart) {
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withNamesApart(written, {"元", "英镑"}), said) << written;
   EXPECT_EQ(withoutJoiners("元\u2060一百\u2060"), "元一百");
+}
+
+}  // namespace
+}  // namespace textnorm::fst
+
+namespace textnorm::fst {
+namespace {
+
+// Each reading of a dashed pair at its bounds and one past them, in either language's words: a
+// score of short sides that does not go up, a year-month, a season, a Japanese block address; a
+// pair that goes up, a side of three digits, a leading zero, a minus before, a third side, a
+// point or a letter glued to it keep the dash.
+TEST(CompactNumbers, DashedPairsThatNoRangeIs) {
+  const CompactPairWords chinese{"比", "到", "", {"营业时间"}}, japanese{"対", "", "の", {"営業時間"}};
+  const std::tuple<const char*, const char*, const char*> forms[] = {
+      // written, Chinese, Japanese
+      {"比赛3-1结束", "比赛3比1结束", "比赛3対1结束"}, {"21-19", "21比19", "21対19"},       {"1-1", "1比1", "1対1"},
+      {"99-10", "99比10", "99対10"},                  {"3-5", "3-5", "3-5"},                 {"100-1", "100-1", "100-1"},
+      {"12-100", "12-100", "12-100"},                 {"03-1", "03-1", "03-1"},              {"-5-3", "-5-3", "-5-3"},
+      {"3-1.5", "3-1.5", "3-1.5"},                    {"3-1:0", "3-1:0", "3-1:0"},           {"X3-1", "X3-1", "X3-1"},
+      {"3-1a", "3-1a", "3-1a"},                       {"1.3-1", "1.3-1", "1.3-1"},
+      {"2024-03发布", "2024年3月发布", "2024年3月发布"}, {"1000-1", "1000年1月", "1000年1月"}, {"2999-12", "2999年12月", "2999年12月"},
+      {"0999-1", "0999-1", "0999-1"},                 {"3000-1", "3000-1", "3000-1"},        {"2024-13", "2024-13", "2024-13"},
+      {"2024-0", "2024-0", "2024-0"},                 {"2024-003", "2024-003", "2024-003"},  {"2024-03月", "2024-03月", "2024-03月"},
+      {"2022-23赛季", "二零二二到二三赛季", "2022-23赛季"}, {"1999-00", "一九九九到零零", "1999-00"}, {"2022-24", "2022-24", "2022-24"},
+      {"六本木6-10-1", "六本木6-10-1", "六本木6の10の1"}, {"1-2-3-40", "1-2-3-40", "1の2の3の40"}, {"1-2-3-4-5", "1-2-3-4-5", "1-2-3-4-5"},
+      {"123-4-5", "123-4-5", "123-4-5"},             {"1-2-1234", "1-2-1234", "1-2-1234"},  {"1-02-3", "1-02-3", "1-02-3"},
+      {"1-12345-3", "1-12345-3", "1-12345-3"},         {"营业时间9-5", "营业时间9-5", "营业时间9対5"}, {"営業時間9-5", "営業時間9比5", "営業時間9-5"},
+  };
+  for (const auto& [written, zh, ja] : forms) {
+    EXPECT_EQ(withCompactPairs(written, chinese), zh) << written;
+    EXPECT_EQ(withCompactPairs(written, japanese), ja) << written;
+  }
+}
+
+// Japanese codes after each name with each join or none at their lengths and one past them, their
+// dashed groups said without the dash; telephone lines after their words, after an area code of
+// two digits; a pair of a line's shape that goes down; and the neighbours that keep their digits.
+TEST(CompactNumbers, JapaneseCodesAndLinesSaidDigitByDigit) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"会員番号は12345です", "会員番号は一二三四五です"}, {"注文番号123456789", "注文番号一二三四五六七八九"}, {"番号：123", "番号：一二三"},
+      {"番号は12です", "番号は12です"},                   {"番号1234567890123456", "番号一二三四五六七八九零一二三四五六"},
+      {"番号12345678901234567", "番号12345678901234567"}, {"認証コードは483920です", "認証コードは四八三九二零です"}, {"コード12", "コード12"},
+      {"パスワードは1234", "パスワードは一二三四"},       {"パスワードは123", "パスワードは123"}, {"PIN 1234", "PIN 一二三四"},
+      {"PIN 123456789", "PIN 123456789"},                {"番号は5678-1234です", "番号は五六七八一二三四です"}, {"番号は1.5です", "番号は1.5です"},
+      {"番号はとても123", "番号はとても123"},
+      {"電話 1234 5678", "電話 一二三四五六七八"},       {"お問い合わせは1234-5678まで", "お問い合わせは一二三四五六七八まで"},
+      {"内線：123-4567", "内線：一二三四五六七"},         {"電話 12 345678", "電話 12 345678"}, {"価格1234-5678", "価格1234-5678"},
+      {"電話は(03)1234-5678", "電話は(零三)一二三四五六七八"}, {"(0)1234-5678", "(0)1234-5678"}, {"(03)12345", "(03)12345"},
+      {"5678-1234です", "五六七八一二三四です"},           {"1234-5678", "1234-5678"},           {"567-1234", "567-1234"},
+      {"5678-123", "5678-123"},                          {"5678-1234-1", "5678-1234-1"},       {"5678-1234.5", "5678-1234.5"},
+      {"+81 (3) 1234-5678", "+81 3 1234-5678"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledDigits(written, japanese_spelled_digits()), said) << written;
+}
+
+// Chinese codes of the names the table took in last, a service line of five in quotes or brackets,
+// a model's code with a dash, and an area code in brackets after a country code; each with the
+// neighbours that keep the number.
+TEST(CompactNumbers, ChineseCodesServiceLinesAndModels) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"取件码是483920", "取件码是四八三九二零"}, {"提取码1234", "提取码一二三四"}, {"提取码123", "提取码123"},
+      {"房间1205", "房间一二零五"},             {"房间号12-305", "房间号一二杠三零五"}, {"房间12", "房间12"},
+      {"有问题请联系95588或发邮件", "有问题请联系九五五八八或发邮件"}, {"联系1234", "联系1234"},
+      {"“95588”是谁的号码", "“九五五八八”是谁的号码"}, {"（96123）", "（九六一二三）"}, {"“95588元”", "“95588元”"},
+      {"“95588.5”", "“95588.5”"}, {"“94588”", "“94588”"}, {"“955880”", "“955880”"}, {"价格是95588", "价格是95588"},
+      {"型号X1-200", "型号X一杠二零零"},         {"X12-3", "X一二杠三"},           {"型号AB100-200", "型号AB一零零杠二零零"},
+      {"A100-200", "A100-200"},                 {"A3-5km长", "A3-5km长"},          {"A10-20%", "A10-20%"},
+      {"A2-3小时", "A2-3小时"},                 {"x1-200", "x1-200"},
+      {"电话+86 (10) 8765 4321", "电话+86 10 8765 4321"}, {"+86（10）87654321", "+86 10 87654321"}, {"+86 (10)", "+86 (10)"},
+      {"+1234 (10) 8765", "+1234 (10) 8765"},   {"5+86 (10) 8765", "5+86 (10) 8765"}, {"+86 (12345) 8765", "+86 (12345) 8765"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledDigits(written, chinese_spelled_digits()), said) << written;
+}
+
+// Two parts after a word of a length are minutes and seconds, after a word of hours taken hours
+// and minutes, a part of sixty or none of them left as written; three parts stay a duration's.
+TEST(CompactNumbers, TwoPartsAfterAWordOfALengthOrOfHoursTaken) {
+  const DurationWords words{{"所要時間"}, {"は"}, "時間", "分", "秒", "", "", false, {"再生時間"}, {"所要時間"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"再生時間3:45", "再生時間3分45秒"}, {"再生時間は12:34", "再生時間は12分34秒"}, {"再生時間123:05", "再生時間123分5秒"},
+      {"再生時間0:59", "再生時間59秒"},    {"再生時間3:60", "再生時間3:60"},         {"再生時間1234:05", "再生時間1234:05"},
+      {"所要時間1:30", "所要時間1時間30分"}, {"所要時間は2:00", "所要時間は2時間"},     {"所要時間1:02:03", "所要時間1時間2分3秒"},
+      {"再生時間1:02:03", "再生時間1:02:03"}, {"開始時間8:30", "開始時間8:30"},         {"再生時間3:45:", "再生時間3:45:"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(withDurations(written, words), said) << written;
+}
+
+// A sign before a range takes its name after the range, with a blank after it or none and a
+// scale after either side; a sign and a blank before a clock are kept apart from it.
+TEST(CompactNumbers, SignsBeforeRangesAndClocks) {
+  const std::vector<SignName> signs{{"$", "美元"}, {"¥", "元"}};
+  const std::vector<std::string_view> scales{"亿", "万"};
+  const std::pair<const char*, const char*> forms[] = {
+      {"$5-10亿", "5-10亿美元"},         {"$5亿-10亿", "5亿-10亿美元"}, {"$ 5-10", "5-10美元"},       {"¥100-200", "100-200元"},
+      {"$5亿", "5亿美元"},               {"$ 5", "$ 5"},                {"$5-$10", "$5-$10"},         {"€ 2024-13-45", "€ 2024-13-45"},
+      {"$ 2024-13-45", "$ 2024-13-45"},  {"$ 12:30", "$ \u206012:30"},  {"$  9:05", "$  \u20609:05"}, {"$12:30", "$12:30"},
+      {"$ 123:30", "$ 123:30"},          {"$ 12:3", "$ 12:3"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(withSignsAfterScales(written, signs, scales), said) << written;
+}
+
+// The small marks: an angle's degree, a clock's zero seconds, a rating over its whole, a decimal
+// after 第; each with the neighbour that stays.
+TEST(CompactNumbers, DegreesZeroSecondsRatingsAndDecimalOrdinals) {
+  const std::pair<const char*, const char*> degrees[] = {{"角度为45°", "角度为45度"}, {"45°C", "45°C"}, {"45°f", "45°f"}, {"°5", "°5"}, {"a°", "a°"}};
+  for (const auto& [written, said] : degrees) EXPECT_EQ(withAngleDegrees(written, "度"), said) << written;
+  const ScoreWords ratios{{"縮尺"}, {"の比率"}, {"は"}};
+  const std::pair<const char*, const char*> clocks[] = {
+      {"開始時間08:00:00", "開始時間08:00"}, {"13:10:00です", "13:10です"}, {"08:00:05", "08:00:05"}, {"08:00:000", "08:00:000"},
+      {"08:00:00:00", "08:00:00:00"},      {"08:00:00.5", "08:00:00.5"},  {"123:00:00", "123:00:00"}, {"縮尺は2:10:00", "縮尺は2:10:00"},
+      {"2:10:00の比率", "2:10:00の比率"},   {"1.08:00:00", "1.08:00:00"},  {"8:0:00", "8:0:00"},
+  };
+  for (const auto& [written, said] : clocks) EXPECT_EQ(withoutZeroSeconds(written, ratios), said) << written;
+  const std::pair<const char*, const char*> ratings[] = {
+      {"评分4.5/5", "评分5分之4.5"}, {"评分是9/10", "评分是10分之9"}, {"评分5/5", "评分5分之5"},     {"评分5.5/5", "评分5.5/5"},
+      {"评分5.0/5", "评分5分之5.0"}, {"评分6/5", "评分6/5"},           {"评分4.5/1000", "评分4.5/1000"}, {"评分4.5/05", "评分4.5/05"},
+      {"评分4.5/5分", "评分4.5/5分"}, {"评分4.5/5/6", "评分4.5/5/6"},   {"价格4.5/5", "价格4.5/5"},       {"评分4.5", "评分4.5"},
+  };
+  for (const auto& [written, said] : ratings) EXPECT_EQ(withRatings(written, {"评分"}, {"是"}, "分之"), said) << written;
+  EXPECT_EQ(withLongOrdinalsApart("第3.5代", {"第"}, {}), "第\u20603.5代");
+  EXPECT_EQ(withLongOrdinalsApart("第3代", {"第"}, {}), "第3代");
 }
 
 }  // namespace

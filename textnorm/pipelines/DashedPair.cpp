@@ -579,7 +579,13 @@ std::string with_read_dashed_pairs(std::string_view typed, std::string_view code
   return out;
 }
 
-std::string with_unit_range_words(std::string_view text, std::string_view rangeWord) {
+std::string with_unit_range_words(std::string_view text, std::string_view rangeWord, const std::vector<std::string_view>& dayParts) {
+  const auto numberAt = [&](std::size_t at) {
+    if (at < text.size() && isDigit(text[at])) return true;
+    return std::any_of(dayParts.begin(), dayParts.end(), [&](std::string_view part) {
+      return text.substr(at, part.size()) == part && at + part.size() < text.size() && isDigit(text[at + part.size()]);
+    });
+  };
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
@@ -588,7 +594,7 @@ std::string with_unit_range_words(std::string_view text, std::string_view rangeW
     // and a digit follows the mark.
     const bool unitBefore = mark > 0 && out.size() >= 4 && isDigit(out[out.size() - 4]) &&
                             static_cast<unsigned char>(out[out.size() - 3]) >= 0xE0;
-    if (unitBefore && at + mark < text.size() && isDigit(text[at + mark])) {
+    if (unitBefore && numberAt(at + mark)) {
       out.append(rangeWord);
       at += mark;
       continue;

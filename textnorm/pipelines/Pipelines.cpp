@@ -18,6 +18,7 @@
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Roman.h"
 
+#include <algorithm>
 #include <iterator>
 
 
@@ -180,18 +181,24 @@ std::string withElidedOf(std::string spoken) {
 // Arithmetic between two numbers ("7×24小时", "3+2=5", "10 ÷ 2"): each sign is written as the
 // language's word for it, with the blanks beside it, so that the grammars read the numbers on
 // either side and the sentence says the sum. A sign not between two digits stays as written
-// ("+86", "18+", "a=b").
+// ("+86", "18+", "a=b"). A hyphen between two numbers is a minus only inside a sum, with another
+// sign before or after its numbers ("5-3=2", "10+5-3"); elsewhere it joins a range, a score or a code.
 struct SaidSign {
   std::string_view sign, word;
+  bool inSumOnly = false;
 };
-constexpr SaidSign kChineseSigns[] = {{"×", "乘"}, {"÷", "除以"}, {"+", "加"}, {"＋", "加"}, {"=", "等于"}, {"＝", "等于"}};
-constexpr SaidSign kJapaneseSigns[] = {{"×", "かける"}, {"÷", "わる"}, {"+", "たす"}, {"＋", "たす"}, {"=", "は"}, {"＝", "は"}};
+constexpr SaidSign kChineseSigns[] = {{"×", "乘"}, {"÷", "除以"}, {"+", "加"}, {"＋", "加"}, {"=", "等于"}, {"＝", "等于"}, {"−", "减"}, {"-", "减", true}};
+constexpr SaidSign kJapaneseSigns[] = {{"×", "かける"}, {"÷", "わる"}, {"+", "たす"}, {"＋", "たす"}, {"=", "は"}, {"＝", "は"}, {"−", "引く"}, {"-", "引く", true}};
 
 template <std::size_t N>
 std::string withSaidSigns(std::string_view text, const SaidSign (&signs)[N]) {
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto signAt = [&](std::size_t at) {
+    return std::any_of(std::begin(signs), std::end(signs), [&](const SaidSign& sign) { return !sign.inSumOnly && text.substr(at, sign.sign.size()) == sign.sign; });
+  };
   std::string out;
   out.reserve(text.size());
+  std::size_t saidEnd = std::string::npos;  // where the last sign said ends in `out`
   for (std::size_t at = 0; at < text.size();) {
     const SaidSign* said = nullptr;
     std::size_t before = out.size(), after = at;
@@ -203,12 +210,23 @@ std::string withSaidSigns(std::string_view text, const SaidSign (&signs)[N]) {
       if (before > 0 && isDigit(out[before - 1]) && after < text.size() && isDigit(text[after])) said = &sign;
       break;
     }
+    if (said != nullptr && said->inSumOnly) {
+      // The left number right after a sign said, or another sign after the right number.
+      std::size_t left = before;
+      while (left > 0 && (isDigit(out[left - 1]) || out[left - 1] == '.')) --left;
+      while (left > 0 && out[left - 1] == ' ') --left;
+      std::size_t right = after;
+      while (right < text.size() && (isDigit(text[right]) || text[right] == '.')) ++right;
+      while (right < text.size() && text[right] == ' ') ++right;
+      if (left != saidEnd && !signAt(right)) said = nullptr;
+    }
     if (said == nullptr) {
       out += text[at++];
       continue;
     }
     out.resize(before);
     out += said->word;
+    saidEnd = out.size();
     at = after;
   }
   return out;
@@ -351,18 +369,25 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kChineseScoreCuesAfter), std::end(core::kChineseScoreCuesAfter)},
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
     static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩", "用了", "花了", "跑了"},
-                                          {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}, "小时", "分", "秒"};
+                                          {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)},
+                                          "小时", "分", "秒", "", "", false,
+                                          {"时长", "长度", "片长"}};
+    static const std::vector<std::string_view> kDayParts{"上午", "下午", "晚上", "早上", "中午", "凌晨", "傍晚", "早晨", "夜里"};
+    static const std::vector<std::string_view> kRatingWords{"评分", "打分", "评价", "得分", "评级", "星级"};
+    static const std::vector<std::string_view> kJoins{std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)};
     static const std::vector<SignName> kCurrencies{{"US$", "美元"}, {"HK$", "港元"}, {"AU$", "澳元"}, {"A$", "澳元"},
                                                   {"CA$", "加元"},  {"C$", "加元"},  {"NT$", "新台币"}, {"S$", "新加坡元"},
                                                   {"$", "美元"},    {"¥", "元"},     {"￥", "元"},      {"€", "欧元"}, {"£", "英镑"}};
-    const std::string ascii = withSignsAfterScales(withDurations(withDottedGroups(withAsciiDigits(text)), kDurations), kCurrencies,
-                                                   {"万亿", "千万", "百万", "亿", "万", "千"});
-    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(ascii, "到"), kChineseSigns), false, "分之");
+    const std::string ascii = withAngleDegrees(withSignsAfterScales(withDurations(withDottedGroups(withAsciiDigits(text)), kDurations), kCurrencies,
+                                                                    {"万亿", "千万", "百万", "亿", "万", "千"}), "度");
+    const std::string said = withSlashPairs(withRatings(withSaidSigns(with_unit_range_words(ascii, "到", kDayParts), kChineseSigns), kRatingWords, kJoins, "分之"),
+                                            false, "分之");
     static const ScoreWords kShapes{{std::begin(core::kChineseShapeNounsBefore), std::end(core::kChineseShapeNounsBefore)},
                                    {std::begin(core::kChineseShapeNounsAfter), std::end(core::kChineseShapeNounsAfter)},
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
-    const std::string scored = withShapedRatios(withDashedScores(withScoresAfterYi(withScaledRanges(said, kRange)), kScores), kShapes, "比");
-    const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledChineseDigits(scored), {"元", "英镑"}), {"第"}, {});
+    const std::string scored =
+        withShapedRatios(withCompactPairs(withDashedScores(withScoresAfterYi(withScaledRanges(said, kRange)), kScores), {"比", "到", "", {"时间", "营业", "上班", "办公", "开放"}}), kShapes, "比");
+    const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledDigits(scored, chinese_spelled_digits()), {"元", "英镑"}), {"第"}, {});
     return withoutJoiners(run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, ""));
   }
   if (code == "ja") {
@@ -371,18 +396,24 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kJapaneseScoreCuesAfter), std::end(core::kJapaneseScoreCuesAfter)},
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
     static const DurationWords kDurations{{"所要時間", "計時", "タイム", "記録"},
-                                          {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}, "時間", "分", "秒"};
+                                          {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)},
+                                          "時間", "分", "秒", "", "", false,
+                                          {"再生時間", "収録時間", "演奏時間", "長さ"}, {"所要時間"}};
+    static const std::vector<std::string_view> kDayParts{"午前", "午後", "夜", "朝", "夕方"};
+    static const std::vector<std::string_view> kRatingWords{"評価", "評点", "採点", "満足度"};
+    static const std::vector<std::string_view> kJoins{std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)};
     static const std::vector<SignName> kCurrencies{
         {"US$", "米ドル"}, {"HK$", "香港ドル"}, {"AU$", "豪ドル"}, {"A$", "豪ドル"}, {"CA$", "カナダドル"}, {"C$", "カナダドル"},
         {"NT$", "台湾ドル"}, {"S$", "シンガポールドル"}, {"$", "ドル"}, {"¥", "円"}, {"￥", "円"}, {"€", "ユーロ"}, {"£", "ポンド"}};
-    const std::string ascii = withSignsAfterScales(withDurations(withDottedGroups(withAsciiDigits(text)), kDurations), kCurrencies,
-                                                   {"千万", "百万", "兆", "億", "万", "千"});
-    const std::string said = withSlashPairs(withSaidSigns(with_unit_range_words(ascii, "から"), kJapaneseSigns), true, "分の");
+    const std::string ascii = withoutZeroSeconds(withAngleDegrees(
+        withSignsAfterScales(withDurations(withDottedGroups(withAsciiDigits(text)), kDurations), kCurrencies, {"千万", "百万", "兆", "億", "万", "千"}), "度"), kScores);
+    const std::string said = withSlashPairs(withRatings(withSaidSigns(with_unit_range_words(ascii, "から", kDayParts), kJapaneseSigns), kRatingWords, kJoins, "分の"),
+                                            true, "分の");
     static const ScoreWords kShapes{{std::begin(core::kJapaneseShapeNounsBefore), std::end(core::kJapaneseShapeNounsBefore)},
                                    {std::begin(core::kJapaneseShapeNounsAfter), std::end(core::kJapaneseShapeNounsAfter)},
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
-    const std::string scored = withShapedRatios(withDashedScores(withScaledRanges(said, kRange), kScores), kShapes, "対");
-    const std::string written = withLongOrdinalsApart(withNamesApart(scored, {"円"}), {"第"}, {"番目", "位"});
+    const std::string scored = withShapedRatios(withCompactPairs(withDashedScores(withScaledRanges(said, kRange), kScores), {"対", "", "の", {"時間", "営業", "受付"}}), kShapes, "対");
+    const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledDigits(scored, japanese_spelled_digits()), {"円"}), {"第"}, {"番目", "位"});
     return withoutJoiners(run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, ""));
   }
   // These languages' grammars read a number only between blanks: a bracket or quotation mark

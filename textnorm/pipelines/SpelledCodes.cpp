@@ -29,6 +29,9 @@ const Digits* digitWords(std::string_view language) {
 }
 
 constexpr std::size_t kShortestCode = 3, kLongestCode = 12;
+// The words before a code its name may take: the name, a word that names it after the word for a
+// code, four words between a name that is the clause's subject and its join, the join and a colon.
+constexpr std::size_t kWordsBeforeCode = 8;
 
 bool isClosingMark(char c) { return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == ')'; }
 
@@ -67,10 +70,8 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
     const std::string_view word = text.substr(words[w].begin, words[w].end - words[w].begin);
     const std::size_t run = std::min(word.find_first_not_of("0123456789"), word.size());
     if (run < kShortestCode || run > kLongestCode || !std::all_of(word.begin() + run, word.end(), isClosingMark)) continue;
-    // The name, a word that names it after the word for a code, a join and a colon, or the word
-    // for a number, "of", a kind, a join and a colon: five words at most.
     std::vector<std::string> before;
-    for (std::size_t k = w - std::min<std::size_t>(w, 5); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
+    for (std::size_t k = w - std::min<std::size_t>(w, kWordsBeforeCode); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
     if (!names_code(language, before)) continue;
     // The word for a number written short right before the code is written out, which the
     // grammars leave as written ("Pedido n.º 12345").

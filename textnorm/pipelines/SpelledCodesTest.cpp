@@ -46,6 +46,31 @@ TEST(SpelledCodes, DigitsAfterACodesNameAreItsDigitWords) {
   for (const auto& [language, written, said] : others) EXPECT_EQ(with_spelled_codes(written, language), said) << language << ": " << written;
 }
 
+// A name that is the subject of its clause names the code after the clause's join with up to four
+// words between them, in each language; five words, a word that ends or joins a clause between,
+// or no join right before the number keep the text.
+TEST(SpelledCodes, TheClausesSubjectNamesTheCodeAfterItsJoin) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"de", "Die PIN für deine neue Karte ist 1234.", "Die PIN für deine neue Karte ist eins zwei drei vier."},
+      {"de", "Die PIN für deine neue Karte lautet: 1234", "Die PIN für deine neue Karte lautet: eins zwei drei vier"},
+      {"de", "Die PLZ von Berlin ist 10115.", "Die PLZ von Berlin ist eins null eins eins fünf."},
+      {"de", "Die Kundennummer deines Kontos ist 4711.", "Die Kundennummer deines Kontos ist vier sieben eins eins."},
+      {"de", "Die PIN für deine ganz neue Karte ist 1234.", "Die PIN für deine ganz neue Karte ist 1234."},
+      {"de", "Die PIN für deine neue Karte 1234", "Die PIN für deine neue Karte 1234"},
+      {"de", "Die PIN ist falsch, die Zahl ist 1234.", "Die PIN ist falsch, die Zahl ist 1234."},
+      {"de", "Der Code ist alt und die Zahl ist 1990.", "Der Code ist alt und die Zahl ist 1990."},
+      {"de", "Der Code blieb gleich oder der Preis ist 1990.", "Der Code blieb gleich oder der Preis ist 1990."},
+      {"es", "El código que necesitas es 4417.", "El código que necesitas es cuatro cuatro uno siete."},
+      {"es", "El código postal de la oficina es 28013.", "El código postal de la oficina es dos ocho cero uno tres."},
+      {"es", "El código es malo y el precio es 4417.", "El código es malo y el precio es 4417."},
+      {"fr", "Le code dont tu as besoin est 4417.", "Le code dont tu as besoin est quatre quatre un sept."},
+      {"fr", "Le code est faux et le prix est 4417.", "Le code est faux et le prix est 4417."},
+      {"it", "Il codice che ti serve è 4417.", "Il codice che ti serve è quattro quattro uno sette."},
+      {"it", "Il codice è vecchio ma il numero è 4417.", "Il codice è vecchio ma il numero è 4417."},
+  };
+  for (const auto& [language, written, said] : cases) EXPECT_EQ(with_spelled_codes(written, language), said) << language << ": " << written;
+}
+
 // The number of a customer, an order, an invoice, a reference, a ticket or a booking: each way a
 // language names one (the kind glued to the word for a number, the kind then the word or its short
 // form, the word, "of" and the kind) in each frame, the short form written out; the kind or the

@@ -184,20 +184,26 @@ std::optional<Int128> words_to_number(std::string_view text) {
   // one to ninety-nine after a group's ones or teens or tens ("zwölf vierunddreißig",
   // "vierunddreißig sechsundfünfzig") starts another number, which is no part of this one.
   bool tensMayFollow = false;
+  // A scale counts the words since the scale before it, which is larger: "hundert zweihundert" and
+  // "tausend zweitausend" are two numbers, never 10200 and 3000 (a scale right after a scale
+  // multiplies it: "hundert hundert", "tausend millionen").
+  Int128 lastLarge = 0;
   for (const auto word : words) {
     if (const auto scale = scales().find(word); scale != scales().end()) {
       const Int128 value = scale->second;
       if (value == 100) {
         if (current == 0) {
           current = 100;
-        } else if (!multiply(current, 100)) {
+        } else if ((current > 100 && current % 100 != 0) || !multiply(current, 100)) {
           return std::nullopt;
         }
       } else if (value == 1000) {
         Int128 added = current == 0 ? 1 : current;
-        if (!multiply(added, 1000) || !add(thousands, added)) return std::nullopt;
+        if ((thousands != 0 && current != 0) || !multiply(added, 1000) || !add(thousands, added)) return std::nullopt;
         current = 0;
       } else {
+        if (lastLarge != 0 && value >= lastLarge && (thousands != 0 || current != 0)) return std::nullopt;
+        lastLarge = value;
         Int128 group = 0;
         if (!add(group, thousands) || !add(group, current)) return std::nullopt;
         if (group == 0) group = 1;

@@ -112,7 +112,7 @@ template <Grammar Whitelist>
 std::optional<std::string> chainOf(std::string_view text) {
   namespace de = itn::de;
   static constexpr Grammar kChain[] = {
-      custom_rules::parse,  Whitelist,          de::punctuation::parse, de::time::parse,     de::date::parse,
+      custom_rules::parse,  Whitelist,          de::punctuation::parse, de::time::parse,     de::time::parse_after_cue, de::date::parse,
       de::money::parse,     de::measure::parse, de::electronic::parse,  de::ordinal::parse,  de::fraction::parse,
       de::decimal::parse,   germanWholeAndHalf, de::cardinal::parse, de::telephone::parse, germanCountsAroundColon, germanScoreSides,
       germanHoursBeforeUhr,

@@ -248,6 +248,60 @@ TEST_F(GermanChain, JoinedCountsShareTheLastOnesScale) {
   }
 }
 
+// An hour and its minutes said without "uhr" are a clock after the words that ask for one, in
+// every frame; elsewhere, or past an hour's or a minute's range, they stay a year or numbers.
+TEST_F(GermanChain, AnHourAndMinutesAfterATimeCueAreAClock) {
+  const std::pair<const char*, const char*> frames[] = {
+      {"um ", ""}, {"der zug um ", ""}, {"der zug kommt um ", " an"}, {"gegen ", " bin ich da"},
+      {"es ist ", ""}, {"Es ist ", "."}, {"jetzt ist es ", "?"}, {"(um ", ")"},
+  };
+  const std::pair<const char*, const char*> forms[] = {
+      {"zehn dreißig", "10:30 Uhr"},           {"elf fünfzehn", "11:15 Uhr"},
+      {"zwölf vierunddreißig", "12:34 Uhr"},   {"neun dreißig", "09:30 Uhr"},
+      {"eins zehn", "01:10 Uhr"},              {"dreiundzwanzig neunundfünfzig", "23:59 Uhr"},
+      {"vierundzwanzig zehn", "24:10 Uhr"},    {"null fünfzehn", "00:15 Uhr"},
+      {"zehn null fünf", "10:05 Uhr"},         {"sieben null neun", "07:09 Uhr"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "de", {}),
+                std::string(before) + written + after) << text;
+    }
+  }
+  const std::pair<const char*, const char*> stay[] = {
+      {"um fünfundzwanzig dreißig", "um 2530"},     // no hour
+      {"um zehn sechzig", "um 1060"},               // no minute
+      {"um zehn null zehn", "um 10 null 10"},       // a zero before two digits' minutes
+      {"ist es eins neun zwei", "ist es eins neun zwei"},  // a digit's word is the next digit
+      {"der zug zehn dreißig", "der zug 1030"},     // no word that asks for a clock
+      {"im jahr neunzehn vierundachtzig", "im jahr 1984"},
+      {"um zehn uhr dreißig", "um 10:30 Uhr"},
+  };
+  for (const auto& [text, written] : stay) EXPECT_EQ(normalize_sentence_lang_with_options(text, "de", {}), written) << text;
+}
+
+// Number words said one after another are each a number: a year's two halves are one only where
+// no number word stands beside them, and two round tens before a noun they count are an estimate.
+TEST_F(GermanChain, ARunOfNumberWordsIsAListOfNumbers) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"er zählte zehn elf zwölf", "er zählte 10 11 12"},
+      {"zehn zwanzig dreißig", "10 20 30"},
+      {"die nummer ist zwölf vierunddreißig sechsundfünfzig", "die nummer ist 12 34 56"},
+      {"hundert zweihundert", "100 200"},
+      {"es waren zwanzig dreißig leute da", "es waren 20, 30 leute da"},
+      {"zehn zwanzig Kinder", "10, 20 Kinder"},
+      {"in zwanzig dreißig Minuten", "in 20, 30 min"},
+      // A year stays one number before a verb, a noun that is no round tens' estimate and alone.
+      {"neunzehn vierundachtzig wurde er geboren", "1984 wurde er geboren"},
+      {"zwölf vierunddreißig", "1234"},
+      {"bis zwanzig dreißig", "bis 2030"},
+      {"dreißig zwanzig leute", "3020 leute"},
+      {"zwanzig fünfundzwanzig Kinder", "2025 Kinder"},
+  };
+  for (const auto& [text, written] : cases) EXPECT_EQ(normalize_sentence_lang_with_options(text, "de", {}), written) << text;
+}
+
 // An hour joined by "bis" or "und" before a clock said with "uhr" is written as its hour, up to
 // twenty-four; a larger one is no hour, and without "uhr" nothing is shared.
 TEST_F(GermanChain, AnHourBeforeAClockSharesItsUhr) {

@@ -197,6 +197,17 @@ TEST(GermanTelephone, Parse) {
                                   {"null sechs zwei zwei eins eins zwei drei vier fünf", "0622112345"},
                                   {"null drei null eins zwei drei vier fünf sechs sieben acht neun null eins",
                                    "03012345678901"},
+                                  // Pairs after two digits or more said one by one, seven digits at
+                                  // least, or three pairs from the start one of which has "und".
+                                  {"null drei null zwölf vierunddreißig", "030 12 34"},
+                                  {"null drei zwölf vierunddreißig", kNone},
+                                  {"eins zwölf vierunddreißig sechsundfünfzig", kNone},
+                                  {"zwölf vierunddreißig sechsundfünfzig", "12 34 56"},
+                                  {"zwölf vierunddreißig", kNone},
+                                  {"zehn elf zwölf", kNone},
+                                  {"zehn zwanzig dreißig", kNone},
+                                  {"zwölf vierunddreißig hundert", kNone},
+                                  {"plus vier neun dreißig zwölf vierunddreißig", kNone},
                                   // "plus", the country code and six digits at least.
                                   {"plus vier neun eins zwei drei vier fünf sechs", "+49 123456"},
                                   {"plus vier neun eins zwei drei vier fünf", kNone},

@@ -75,6 +75,11 @@ TEST(GermanCardinal, WordsToNumber) {
       // "zwo" is "zwei" alone, in a compound and as a unit before "und"; "zwölf" keeps its value.
       {"zwo", 2}, {"zwohundert", 200}, {"zwoundzwanzig", 22}, {"zwotausendzwo", 2002}, {"hundertzwo", 102},
       {"zwo millionen", 2 * power(6)}, {"zwo zwo", std::nullopt}, {"zwölf", 12}, {"zwoo", std::nullopt},
+      // A scale counts the words since the larger scale before it: a second count of the same
+      // scale is another number; a scale right after a scale multiplies it.
+      {"hundert zweihundert", std::nullopt}, {"dreihundert vierhundert", std::nullopt}, {"hundert hundert", power(4)},
+      {"tausend zweitausend", std::nullopt}, {"tausend tausend", 2000}, {"zwei millionen drei millionen", std::nullopt},
+      {"zwei millionen dreitausend", 2003000}, {"tausend millionen drei", power(9) + 3},
   };
   for (const auto& c : cases) EXPECT_EQ(cardinal::words_to_number(c.text), c.value) << c.text;
 }

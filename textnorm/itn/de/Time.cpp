@@ -216,4 +216,26 @@ std::optional<std::string> parse(std::string_view span) {
   return std::nullopt;
 }
 
+std::optional<std::string> parse_after_cue(std::string_view span) {
+  const std::string said = trimmed(span);
+  const auto words = quillory::text::splitAtWhiteSpace(said);
+  const auto word = [&](std::size_t k) { return quillory::text::toLower(words[k]); };
+  static constexpr std::string_view kCues[][2] = {{"um", ""}, {"gegen", ""}, {"es", "ist"}, {"ist", "es"}};
+  std::size_t cue = 0;
+  for (const auto& [first, second] : kCues) {
+    if (words.size() > 2 && word(0) == first) cue = second.empty() ? 1 : word(1) == second ? 2 : 0;
+    if (cue != 0) break;
+  }
+  // The hour, then its minutes in one word from ten or a zero and a digit's word ("null fünf"):
+  // one digit's word after an hour is the next digit of a number ("ist es eins neun zwei punkt ...").
+  if (cue == 0 || words.size() < cue + 2 || words.size() > cue + 3) return std::nullopt;
+  const bool zero = words.size() == cue + 3;
+  if (zero && word(cue + 1) != "null") return std::nullopt;
+  const auto h = parse_time_number(word(cue));
+  const auto m = cardinal::words_to_number(word(words.size() - 1));
+  if (!isHour(h) || !isMinute(m) || (zero ? *m > 9 : *m < 10)) return std::nullopt;
+  const std::string_view cueWords = std::string_view(said).substr(0, static_cast<std::size_t>(words[cue].data() - said.data()));
+  return trimmed(cueWords) + " " + clock(*h, *m);
+}
+
 }  // namespace textnorm::itn::de::time

@@ -24,5 +24,9 @@ Split split_day_period(std::string_view text);
 // "ein", "eine", "einer", "eins" 1, "null" 0, else the number reader.
 std::optional<Int128> parse_time_number(std::string_view text);
 std::optional<std::string> parse(std::string_view span);
+// An hour and its minutes said without "uhr" after the words that ask for a clock ("um", "gegen",
+// "es ist", "ist es"), with those words: "um zehn dreißig" -> "um 10:30 Uhr", "es ist neun null
+// fünf" -> "es ist 09:05 Uhr". Elsewhere the pair is a year or two numbers.
+std::optional<std::string> parse_after_cue(std::string_view span);
 
 }  // namespace textnorm::itn::de::time

@@ -436,9 +436,13 @@ TEST(Telephone, Numbers) {
       {"seis uno dos tres cuatro cinco seis siete ocho", "612-345-678"},
       {"uno dos tres cuatro cinco seis siete ocho nueve cero", "123-456-7890"}, {"uno dos", "12"},
       // Numbers of two digits said in pairs are a telephone number from seven digits on; fewer are
-      // numbers of the sentence ("tres cincuenta" is no 350).
+      // numbers of the sentence ("tres cincuenta" is no 350), but three pairs, one no round ten
+      // nor below twenty, each pair apart.
       {"doce treinta y cuatro", "-"}, {"doce treinta y cuatro cinco", "-"}, {"tres cincuenta", "-"},
-      {"doce treinta y cuatro cincuenta y seis", "-"}, {"seis doce treinta y cuatro cincuenta y seis", "612-3456"},
+      {"doce treinta y cuatro cincuenta y seis", "12 34 56"}, {"veintiuno veintidós veintitrés", "21 22 23"},
+      {"diez once doce", "-"}, {"diez veinte treinta", "-"}, {"doce treinta y cuatro cincuenta y seis cien", "-"},
+      {"más treinta y cuatro doce treinta y cuatro cincuenta y seis", "-"},
+      {"doce treinta y cuatro cincuenta y seis extensión cinco", "-"}, {"seis doce treinta y cuatro cincuenta y seis", "612-3456"},
       {"seis doce treinta y cuatro cincuenta y seis siete", "6123-4567"}, {"triple cinco uno dos tres cuatro", "555-1234"}, {"triple hola", "-"},
       // "doble" and "triple" say the digit after them twice and three times among other digits;
       // before one digit alone they are the adjective.

@@ -82,6 +82,26 @@ std::optional<std::string> digitsOf(const Words& words, std::size_t from, std::s
   return digits;
 }
 
+// Three numbers of two digits said in pairs and nothing else, one of them no round ten nor below
+// twenty ("doce treinta y cuatro cincuenta y seis"; "diez once doce" is a count said aloud), are a
+// number said in pairs, written with each pair apart: "12 34 56". More pairs are a telephone
+// number as long as one.
+std::optional<std::string> threePairs(const Words& words, std::size_t from, std::size_t to) {
+  constexpr std::size_t kPairs = 3;
+  std::vector<std::string> pairs;
+  bool compound = false;
+  for (std::size_t i = from; i < to;) {
+    const std::size_t said = i + 2 < to && words[i + 1] == "y" ? 3 : 1;
+    const auto v = words_to_number(joinWords(words, i, i + said));
+    if (!v || *v < 10 || *v > 99) return std::nullopt;
+    compound = compound || (*v > 20 && *v % 10 != 0);
+    pairs.push_back(en::to_decimal(*v));
+    i += said;
+  }
+  if (pairs.size() != kPairs || !compound) return std::nullopt;
+  return pairs[0] + " " + pairs[1] + " " + pairs[2];
+}
+
 }  // namespace
 
 std::optional<std::string> parse(std::string_view text) {
@@ -124,7 +144,7 @@ std::optional<std::string> parse(std::string_view text) {
   // Digits are said "uno"; "un" is the article before a noun ("un tres coma dos por ciento").
   if (std::find(words.begin() + start, words.begin() + end, "un") != words.begin() + end) return std::nullopt;
   const auto digits = digitsOf(words, start, end);
-  if (!digits) return std::nullopt;
+  if (!digits) return country || extension ? std::nullopt : threePairs(words, start, end);
   std::string out;
   if (country) out = "+" + *country + "-";
   out += grouped(*digits);

@@ -413,6 +413,9 @@ TEST(Time, HoursMinutesNoonAndMidnight) {
       {"une heure moins le quart", "0 h 45"}, {"une heure moins cinq", "0 h 55"},
       {"une heure moins cinquante-neuf", "0 h 01"}, {"une heure moins soixante", "-"},
       {"deux heures moins cinq", "1 h 55"}, {"vingt-trois heures moins le quart", "22 h 45"},
+      // And the minutes after it.
+      {"une heure dix", "1 h 10"}, {"une heure cinq", "1 h 05"}, {"une heure cinquante-neuf", "1 h 59"},
+      {"une heure soixante", "-"}, {"une heure dix du soir", "13 h 10"}, {"une heure deux points zéro cinq", "1 h 05"},
   });
 }
 

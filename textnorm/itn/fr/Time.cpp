@@ -92,12 +92,14 @@ std::optional<std::string> parse(std::string_view text) {
   for (const auto& [ending, minutes] : kParts) {
     if (endsWith(s, ending)) return withHour(hourOf(sv.substr(0, s.size() - ending.size())), minutes);
   }
-  constexpr std::string_view kHours = " heures ";
-  if (const auto at = s.find(kHours); at != std::string::npos) {
+  // "une heure" takes its minutes as "deux heures" does ("une heure dix" is 1 h 10).
+  for (const std::string_view hours : {" heures ", " heure "}) {
+    const auto at = s.find(hours);
+    if (at == std::string::npos) continue;
     const auto hour = hourOf(sv.substr(0, at));
     // The colon may be said between the hour and its minutes, which then say their leading zero
     // ("dix heures deux points trente", "huit heures deux points zéro cinq").
-    std::string_view said = sv.substr(at + kHours.size());
+    std::string_view said = sv.substr(at + hours.size());
     const bool colon = startsWith(said, "deux points ");
     if (colon) said.remove_prefix(12);
     const bool zero = colon && startsWith(said, "zéro ");

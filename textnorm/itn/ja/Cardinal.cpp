@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <string>
 
 namespace textnorm::itn::ja::cardinal {
 namespace {
@@ -38,7 +39,6 @@ constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"一", U"番"},     {U"", U"一", U"体"},     {U"", U"一", U"層"},     {U"", U"一", U"方"},
     {U"", U"一", U"部"},     {U"", U"一", U"種"},     {U"", U"一", U"段"},     {U"", U"一", U"貫"},
     {U"", U"万一", U""},     {U"", U"一", U"昨"},     {U"", U"一", U"寸"},     {U"", U"一", U"先"},
-    {U"", U"万", U"歳"},
 };
 
 // The words of mecab-ipadic's dictionary that hold a numeral which counts nothing ("三日坊主",
@@ -88,10 +88,28 @@ const CountWord kCountWords[] = {
     {U"一", U"口", {}, {U"あたり", U"当たり", U"につき", U"以上", U"から"}, true},
 };
 
+bool isNumber(char32_t c) { return is_numeral(c) || (c >= U'0' && c <= U'9'); }
+
+// Whether a side of a range stands beside [from, to): a joiner and a number after it, or a number,
+// the counter or not, and a joiner before it ("五分から十分", "五から十分", "十分から十五分"). Both
+// sides of a range count alike.
+bool sideOfRange(const cjk::ScalarText& chars, std::size_t from, std::size_t to, std::u32string_view counter) {
+  static constexpr std::u32string_view kJoiners[] = {U"から", U"〜", U"～"};
+  for (const std::u32string_view joiner : kJoiners) {
+    if (chars.startsWith(to, joiner) && to + joiner.size() < chars.size() && isNumber(chars[to + joiner.size()])) return true;
+    if (from < joiner.size() || chars.scalars(from - joiner.size(), from) != joiner) continue;
+    std::size_t before = from - joiner.size();
+    if (before >= counter.size() && chars.scalars(before - counter.size(), before) == counter) before -= counter.size();
+    if (before > 0 && isNumber(chars[before - 1])) return true;
+  }
+  return false;
+}
+
 bool isCountWord(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   for (const auto& word : kCountWords) {
     if (chars.scalars(from, to) != word.run || !chars.startsWith(to, word.counter)) continue;
     const std::size_t after = to + word.counter.size();
+    if (sideOfRange(chars, from, after, word.counter)) return false;
     for (const auto cue : word.countsBefore) {
       if (from >= cue.size() && chars.startsWith(from - cue.size(), cue)) return false;
     }
@@ -129,6 +147,14 @@ constexpr std::string_view kContinuativeForms[] = {
 
 bool isKana(char32_t c) { return c >= U'\u3041' && c <= U'\u30FF'; }
 bool isKanji(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
+
+// A thousand or more before 歳 or 才 is no one's age: the word it makes names a place or wishes a long
+// life, "千歳" (Chitose), "万歳", "万才"; an age counts below it ("百二十歳").
+bool pastAnyAge(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to >= chars.size() || (chars[to] != U'歳' && chars[to] != U'才')) return false;
+  const auto years = kanji_to_number(chars.scalars(from, to));
+  return years && *years >= 1000;
+}
 
 // A lone 一, a counter or none, and a verb's continuative form used as a noun (before する, a particle,
 // だ, a mark or the end) make a noun of one act, no count: "一目惚れした", "一休みしよう", "一人勝ちの",
@@ -245,7 +271,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          cjk::in_dictionary_word(chars, from, to, kSayings) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
          isCountWord(chars, from, to) || nounOfOneAct(chars, from, to) || notASingleOne(chars, from, to) ||
-         allThrough(chars, from, to);
+         allThrough(chars, from, to) || pastAnyAge(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {
@@ -333,10 +359,30 @@ std::optional<std::string> kanji_to_digits(std::u32string_view chars) {
   return std::to_string(*value);
 }
 
+namespace {
+
+bool isUnit(char32_t c) { return c == U'十' || c == U'百' || c == U'千' || c == U'万' || c == U'億' || c == U'兆'; }
+
+// A lone digit before 、 and a number of the next digit and its units alone is the first of an
+// approximate pair that shares those units: "五、六十歳" is fifty or sixty, "二、三百人" two or three
+// hundred. The units that digit counts, "十" there; empty when the run is no such digit.
+std::u32string_view sharedUnits(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  const auto digit = digit_value(chars[from]);
+  if (to != from + 1 || !digit || to + 2 >= chars.size() || (chars[to] != U'、' && chars[to] != U'，')) return {};
+  const auto next = digit_value(chars[to + 1]);
+  std::size_t end = to + 2;
+  while (end < chars.size() && isUnit(chars[end])) ++end;
+  if (!next || *next != *digit + 1 || end == to + 2 || (end < chars.size() && is_numeral(chars[end]))) return {};
+  return chars.scalars(to + 2, end);
+}
+
+}  // namespace
+
 std::string replace_kanji_numbers(std::string_view text) {
   return cjk::rewrite_runs(text, is_numeral, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) -> std::optional<std::string> {
     if (in_word(chars, from, to)) return std::nullopt;
-    const auto value = kanji_to_number(chars.scalars(from, to));
+    const std::u32string_view units = sharedUnits(chars, from, to);
+    const auto value = kanji_to_number(std::u32string(chars.scalars(from, to)) + std::u32string(units));
     if (!value) return std::nullopt;
     return format_with_commas(*value);
   });

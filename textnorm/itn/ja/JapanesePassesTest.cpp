@@ -232,6 +232,28 @@ TEST(JapanesePipeline, PlacesNamedPastACounterStay) {
   checkInFrames(frames, forms);
 }
 
+// A place named by a numeral, a counter of a day or an address and more, which the segmenter reads as
+// no number, stays in every frame; the same characters with more of a word after them, a count of a
+// market day, a month or a year, and a place of the numeral and the counter alone still read.
+TEST(JapanesePipeline, PlacesTheSegmenterReadsWholeStay) {
+  const Pairs frames = {{"", ""}, {"", "に行きました"}, {"昨日", "で会った。"}};
+  checkInFrames(frames, {
+      {"四日市", "四日市"}, {"二条城", "二条城"}, {"十日町", "十日町"}, {"五日市", "五日市"}, {"八丁堀", "八丁堀"},
+      {"九日市", "九日市"}, {"一番町", "一番町"}, {"四条畷", "四条畷"}, {"八日市場", "八日市場"},
+      {"三日市", "3日市"}, {"五月台風", "5月台風"}, {"十年目", "10年目"},
+      {"二条", "2条"}, {"十日", "10日"}, {"四日", "4日"},
+  });
+}
+
+// A thousand or more before 歳 or 才 names or wishes and is no age; below it an age reads.
+TEST(JapanesePipeline, AThousandYearsIsNoAge) {
+  const Pairs frames = {{"", ""}, {"", "に行きました"}, {"彼は", "です。"}};
+  checkInFrames(frames, {
+      {"千歳", "千歳"}, {"万歳", "万歳"}, {"万才", "万才"}, {"二千歳", "二千歳"}, {"千年", "1000年"},
+      {"九百九十九歳", "999歳"}, {"百歳", "100歳"}, {"百二十才", "120才"}, {"千", "1,000"},
+  });
+}
+
 // The places ipadic weighs as common that are named by a numeral and a counter stay alone too, in
 // every frame; a count of a record ("十勝") and of a common counter still reads.
 TEST(JapanesePipeline, CommonPlacesNamedLikeACountStayAlone) {
@@ -261,6 +283,30 @@ TEST(JapanesePipeline, ACountWordIsACountOnlyBesideWhatCounts) {
       {"一口千円", "1口1,000円"}, {"一口5円", "1口5円"}, {"一口0円", "1口0円"}, {"一口9円", "1口9円"}, {"一口あたり", "1口あたり"}, {"一口当たり", "1口当たり"},
       {"一口につき", "1口につき"}, {"一口以上", "1口以上"}, {"一口から", "1口から"},
       {"二十分", "20分"}, {"五分", "5分"}, {"二口", "2口"}, {"三口食べる", "3口食べる"},
+  });
+}
+
+// Both sides of a range count alike: 十分 with a number on the other side of から or 〜 is ten
+// minutes, the counter said on that side or not; without a number there it stays "enough".
+TEST(JapanesePipeline, ACountWordIsACountAsASideOfARange) {
+  const Pairs frames = {{"", ""}, {"それは", "です。"}, {"ここで", "待つ"}};
+  checkInFrames(frames, {
+      {"五分から十分", "5分から10分"}, {"五から十分", "5から10分"}, {"十分から十五分", "10分から15分"},
+      {"十分から十五", "10分から15"}, {"五分〜十分", "5分〜10分"}, {"十分～二十分", "10分～20分"},
+      {"5分から十分", "5分から10分"}, {"十分から5分", "10分から5分"},
+      {"十分から", "十分から"}, {"から十分", "から十分"}, {"これから十分", "これから十分"},
+      {"十分から始める", "十分から始める"}, {"分から十分", "分から十分"},
+  });
+}
+
+// A lone digit, 、 and the next digit with units is a pair of approximate numbers sharing the units.
+TEST(JapanesePipeline, AnApproximatePairSharesItsUnits) {
+  const Pairs frames = {{"", ""}, {"約", "の人"}};
+  checkInFrames(frames, {
+      {"五、六十歳", "50、60歳"}, {"二、三百人", "200、300人"}, {"三、四千円", "3,000、4,000円"},
+      {"五、六万", "50,000、60,000"}, {"一，二十", "10，20"}, {"二、三十万", "200,000、300,000"},
+      {"二、三人", "2、3人"}, {"五、七十歳", "5、70歳"}, {"六、五十", "6、50"}, {"五、六十五", "5、65"},
+      {"十、二十", "10、20"}, {"五。六十", "5。60"},
   });
 }
 
@@ -372,8 +418,9 @@ TEST(JapanesePipeline, TelephoneNumbersAreSaidDigitByDigitAfterATelephoneWord) {
       {"零九零の一二三四の五六七八", "090-1234-5678"}, {"〇三の一二三四の五六七八", "03-1234-5678"},
       {"零九零一二三四五六七八", "09012345678"}, {"一二三四の五六七八", "1234-5678"}, {"一一〇", "110"},
       {"〇四五の六七八の九〇一二", "045-678-9012"}, {"ゼロキュウゼロのいちにさんよんのごろくななはち", "090-1234-5678"},
-      // Only の joins the groups: the number ends before another character, digits said after it or not.
-      {"零九零の一二三四、五六七八", "090-1234、五六七八"}, {"零九零の一二三四と五六七八", "090-1234と五六七八"},
+      // の or the comma of a pause joins the groups: the number ends before another character.
+      {"零九零の一二三四、五六七八", "090-1234-5678"}, {"ゼロキューゼロ、いちにさんよん、ごろくななはち", "090-1234-5678"},
+      {"〇三，一二三四，五六七八", "03-1234-5678"}, {"零九零の一二三四と五六七八", "090-1234と五六七八"},
   });
   // A zero in katakana stands among kanji digits, in each place; a zero in hiragana does not.
   checkInFrames(cues, {
@@ -400,11 +447,16 @@ TEST(JapanesePipeline, TelephoneNumbersAreSaidDigitByDigitAfterATelephoneWord) {
       {"電話番号はごくろうさま", "電話番号はごくろうさま"}, {"電話は一一", "電話は一一"},
       {"電話番号は一二三四五六七八九〇一二", "電話番号は一二三四五六七八九〇一二"},
       {"電話番号は一二三四五六の七八", "電話番号は一二三四五六の七八"},
-      {"零九零の一二三四の五六七八", "零九零の一二三四の五六七八"},
+      // With no telephone word: a zero first, three groups and ten or eleven digits make one.
+      {"ゼロキューゼロのいちにさんよんのごろくななはち", "090-1234-5678"}, {"零九零の一二三四の五六七八", "090-1234-5678"},
+      {"まるさん、いちにさんよん、ごろくななはち", "03-1234-5678"}, {"〇四五の六七八の九〇一二", "045-678-9012"},
+      {"一二三四の五六七八の九〇一二", "一二三四の五六七八の九〇一二"}, {"〇九〇の一二三四五六七八", "〇九〇の一二三四五六七八"},
+      {"〇三の一二三の四五六七", "〇三の一二三の四五六七"}, {"ゼロキューゼロのいちにさんよんのごろくななはちく", "ゼロキューゼロのいちにさんよんのごろくななはちく"},
+      {"一〇九〇の一二三四の五六七八", "一〇九〇の一二三四の五六七八"},
       {"電話番号は〇三の一二三四の五六七八の九〇", "電話番号は〇三の一二三四の五六七八の九〇"},
       // At most two joins between the word and the number.
-      {"電話番号は、〇三の一二三四の五六七八", "電話番号は、03-1234-5678"},
-      {"電話番号は、、〇三の一二三四の五六七八", "電話番号は、、〇三の一二三四の五六七八"},
+      {"電話番号は、一二三四の五六七八", "電話番号は、1234-5678"},
+      {"電話番号は、、一二三四の五六七八", "電話番号は、、一二三四の五六七八"},
   });
 }
 

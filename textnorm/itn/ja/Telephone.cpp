@@ -37,6 +37,14 @@ constexpr std::size_t kMostJoins = 2;
 constexpr std::size_t kFewestDigits = 3;
 constexpr std::size_t kMostDigits = 11;
 constexpr std::size_t kMostInGroup = 5;
+// What is said or written between two groups: の for the hyphen, or the pause a recogniser writes as a
+// comma.
+constexpr std::u32string_view kGroupMarks = U"の、，";
+// A number said with no word that names it is a telephone number where it starts with a zero, as every
+// number dialled within the country does, and is said in three groups or more of ten or eleven digits
+// in all ("ゼロキューゼロのいちにさんよんのごろくななはち").
+constexpr std::size_t kFewestUncuedGroups = 3;
+constexpr std::size_t kFewestUncuedDigits = 10;
 
 bool isKana(char32_t c) { return c >= U'\u3041' && c <= U'\u30FF'; }
 
@@ -102,8 +110,10 @@ std::optional<std::pair<std::string, std::size_t>> numberAt(const cjk::ScalarTex
     }
     if (inGroup == 0) return std::nullopt;
     digits += inGroup;
+    // No number is this long: reading on would only cost time.
+    if (digits > kMostDigits + 1) return std::nullopt;
     end = p;
-    if (p == chars.size() || chars[p] != U'の' || !digitAt(chars, p + 1, inKana)) break;
+    if (p == chars.size() || kGroupMarks.find(chars[p]) == std::u32string_view::npos || !digitAt(chars, p + 1, inKana)) break;
     if (inGroup > kMostInGroup) return std::nullopt;
     written.push_back('-');
     p += 1;
@@ -130,6 +140,24 @@ std::vector<std::size_t> startsAfter(const cjk::ScalarText& chars, std::size_t e
   return starts;
 }
 
+// Whether a digit's reading, in kana or kanji, ends right at `at`: a number said there goes on.
+bool digitEndsAt(const cjk::ScalarText& chars, std::size_t at) {
+  return std::any_of(std::begin(kDigitWords), std::end(kDigitWords), [&](const DigitWord& word) {
+    return at >= word.said.size() && chars.scalars(at - word.said.size(), at) == word.said;
+  });
+}
+
+// The number said from `at` with no cue before it, as kFewestUncuedGroups describes.
+std::optional<std::pair<std::string, std::size_t>> uncuedNumberAt(const cjk::ScalarText& chars, std::size_t at) {
+  const auto first = digitAt(chars, at, saidInKana(chars, at));
+  if (!first || first->first != '0' || digitEndsAt(chars, at)) return std::nullopt;
+  auto number = numberAt(chars, at);
+  if (!number) return std::nullopt;
+  const auto groups = static_cast<std::size_t>(std::count(number->first.begin(), number->first.end(), '-')) + 1;
+  if (groups < kFewestUncuedGroups || number->first.size() - (groups - 1) < kFewestUncuedDigits) return std::nullopt;
+  return number;
+}
+
 }  // namespace
 
 std::string process(std::string_view text) {
@@ -138,7 +166,15 @@ std::string process(std::string_view text) {
   std::size_t copied = 0;
   for (std::size_t at = 0; at < chars.size(); ++at) {
     const auto cue = std::find_if(std::begin(kCues), std::end(kCues), [&](std::u32string_view word) { return chars.startsWith(at, word); });
-    if (cue == std::end(kCues)) continue;
+    if (cue == std::end(kCues)) {
+      if (const auto number = uncuedNumberAt(chars, at)) {
+        out += chars.bytes(copied, at);
+        out += number->first;
+        copied = number->second;
+        at = copied - 1;
+      }
+      continue;
+    }
     for (const std::size_t start : startsAfter(chars, at + cue->size())) {
       const auto number = numberAt(chars, start);
       if (!number) continue;

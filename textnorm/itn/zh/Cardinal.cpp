@@ -546,6 +546,8 @@ std::optional<int> digit_value(char32_t c) {
 
 bool is_digit(char32_t c) { return digit_value(c).has_value(); }
 
+bool joins_range(char32_t c) { return c == U'到' || c == U'至'; }
+
 std::optional<std::int64_t> parse_section(std::u32string_view chars) {
   const std::size_t n = chars.size();
   if (n == 0) return std::nullopt;

@@ -18,6 +18,8 @@ bool is_numeral(char32_t c);
 // The value of one of the twenty-five digit characters; none for every other character.
 std::optional<int> digit_value(char32_t c);
 bool is_digit(char32_t c);
+// 到 or 至 between the two sides of a range ("十到二十", "百分之十至二十").
+bool joins_range(char32_t c);
 
 // The part of a number below 10 000 ("十五", "两百", "三百零五"); none when it does not read.
 std::optional<std::int64_t> parse_section(std::u32string_view chars);

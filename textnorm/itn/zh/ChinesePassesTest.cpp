@@ -205,7 +205,11 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
   const char* const cues[] = {"手机号", "号码", "编号", "电话", "拨打", "打", "房间号", "手机", "拨", "号"};
   const char* const joins[] = {"", "是", "为", "：", ":", " ", "是 "};
   const std::pair<const char*, const char*> numbers[] = {
-      {"一三九一二三四五六七八", "13912345678"}, {"幺幺零", "110"}, {"三零五", "305"}, {"幺二零", "120"}, {"〇一〇", "010"}};
+      {"一三九一二三四五六七八", "13912345678"}, {"幺幺零", "110"}, {"三零五", "305"}, {"幺二零", "120"}, {"〇一〇", "010"},
+      // Said in groups, with the pauses written as commas or blanks.
+      {"一三九，一二三四，五六七八", "139-1234-5678"}, {"一三九、一二三四、五六七八", "139-1234-5678"},
+      {"一三九,一二三四,五六七八", "139-1234-5678"}, {"一三九 一二三四 五六七八", "139-1234-5678"},
+      {"零一零，八七六五四三二一", "010-87654321"}, {"一二三，四五六七", "123-4567"}};
   for (const auto& [before, after] : frames) {
     for (const char* cue : cues) {
       for (const char* join : joins) {
@@ -221,7 +225,10 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
         {"0号一二三", "0号一二三"}, {"9号一二三", "9号一二三"}, {"三号码一二三", "3号码一二三"},
         {"电话/手机一三九一二三四五六七八", "电话/手机13912345678"}, {"(号码一二三)", "(号码123)"},
         // A count said in order is the number's digits after a cue, the text's first word too.
-        {"号码一二三", "号码123"}};
+        {"号码一二三", "号码123"},
+        // Groups of too few digits in all, a group of one and a group before a numeral are no grouped number.
+        {"拨打幺幺零、幺幺九", "拨打110、119"}, {"电话一二三，四五六", "电话123，四五六"},
+        {"电话一三九，一，二三四五六七", "电话139，1，二三四五六七"}, {"电话一三九，一二三四，五六七八十", "电话139，一二三四，五六七八十"}};
     for (const auto& [form, written] : left) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
@@ -649,6 +656,31 @@ TEST(ChineseMoney, WritesSymbolAndAmount) {
       {"五元八分", "¥5.08"}, {"五元零八分", "¥5.08"}, {"五元零", "¥5零"}, {"五元三", "¥5三"},
       {"三万元五角", "¥3万五角"}, {"五美元五角", "US$5五角"}, {"八点三十元", "¥八点三十"},
   });
+}
+
+// A range that names its currency once, after the second side, is an amount of that currency on
+// both sides, written alike; a first side below the second's number of 万 or 亿 counts that unit.
+TEST(ChineseMoney, BothSidesOfARangeAreAmounts) {
+  const std::pair<const char*, const char*> currencies[] = {{"元", "¥"}, {"美元", "US$"}, {"欧元", "€"}};
+  const std::pair<const char*, const char*> sides[] = {
+      {"一千", "1000"}, {"十", "10"}, {"一百", "100"}, {"三点五", "3.5"},
+  };
+  for (const char* joiner : {"到", "至"}) {
+    for (const auto& [word, symbol] : currencies) {
+      for (const auto& [said, written] : sides) {
+        const std::string text = std::string("在") + said + joiner + "两千" + word + "之间";
+        EXPECT_EQ(money::process(text), std::string("在") + symbol + written + joiner + symbol + "2000之间") << text;
+      }
+    }
+  }
+  check(money::process, {
+      {"两到三万元", "¥2万到¥3万"}, {"十到二十万元", "¥10万到¥20万"}, {"两万到三万元", "¥2万到¥3万"},
+      {"二十到二十万元", "¥20到¥20万"}, {"一千到两万元", "¥1000到¥2万"}, {"两到三亿元", "¥200000000到¥300000000"},
+      // Only a numeral right before the joiner is a side; a word or a lone joiner is none.
+      {"从到两千元", "从到¥2000"}, {"到两千元", "到¥2000"}, {"一心到两千元", "一心到¥2000"},
+      {"十一到十五美元", "US$11到US$15"}, {"点到五元", "点到¥5"},
+  });
+  check(normalize_zh, {{"价格在一百到二百元之间", "价格在¥100到¥200之间"}, {"五到十块钱", "5到10块钱"}});
 }
 
 TEST(ChineseTime, WritesTimesAndDurations) {

@@ -65,10 +65,52 @@ bool standsAlone(const cjk::ScalarText& chars, std::size_t from, std::size_t to)
   return !countsInOrder(chars, from, to) && !cardinal::in_word(chars, from, to);
 }
 
+constexpr std::size_t kFewestGrouped = 7;
+
+bool isGroupMark(char32_t c) { return std::u32string_view(U"，、, ").find(c) != std::u32string_view::npos; }
+
+// A number said after a cue in groups, with the pauses a recogniser writes as commas between them
+// ("电话是一三九，一二三四，五六七八"): each group of two digit words or more, the whole of
+// kFewestGrouped to kLongestUncued digits (a local number's seven at least: "幺幺零、幺幺九" is two
+// numbers), written with hyphens between the groups ("139-1234-5678"). A group that touches a
+// numeral or a digit ends no number.
+std::string groupsAfterCue(std::string_view text) {
+  const cjk::ScalarText chars(text);
+  const auto touches = [&](std::size_t at) {
+    return at < chars.size() && (cardinal::is_numeral(chars[at]) || (chars[at] >= U'0' && chars[at] <= U'9'));
+  };
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t at = 0; at < chars.size(); ++at) {
+    if (!isDigitWord(chars[at]) || (at > 0 && isDigitWord(chars[at - 1])) || !afterCue(chars, at)) continue;
+    std::size_t end = chars.runEnd(at, isDigitWord, kLongestUncued + 1);
+    if (end - at < 3) continue;
+    std::string written;
+    for (std::size_t k = at; k < end; ++k) written.push_back(*digitOf(chars[k]));
+    std::size_t groups = 1, digits = end - at;
+    while (end + 2 < chars.size() && isGroupMark(chars[end]) && isDigitWord(chars[end + 1]) && digits <= kLongestUncued) {
+      const std::size_t next = chars.runEnd(end + 1, isDigitWord, kLongestUncued + 1);
+      if (next - end - 1 < 2) break;
+      written.push_back('-');
+      for (std::size_t k = end + 1; k < next; ++k) written.push_back(*digitOf(chars[k]));
+      digits += next - end - 1;
+      ++groups;
+      end = next;
+    }
+    if (groups < 2 || digits < kFewestGrouped || digits > kLongestUncued || touches(end)) continue;
+    out += chars.bytes(copied, at);
+    out += written;
+    copied = end;
+    at = end - 1;
+  }
+  out += chars.bytes(copied, chars.size());
+  return out;
+}
+
 }  // namespace
 
 std::string process(std::string_view text) {
-  return cjk::rewrite_runs(text, isDigitWord, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) -> std::optional<std::string> {
+  return cjk::rewrite_runs(groupsAfterCue(text), isDigitWord, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) -> std::optional<std::string> {
     if (to - from < 3 || !(afterCue(chars, from) || standsAlone(chars, from, to))) return std::nullopt;
     std::string digits;
     for (std::size_t k = from; k < to; ++k) digits.push_back(*digitOf(chars[k]));

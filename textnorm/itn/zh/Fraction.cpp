@@ -71,7 +71,7 @@ std::string shares(std::string_view text) {
     out += number->first;
     out += kShares[k].sign;
     copied = number->second;
-    if (copied < chars.size() && (chars[copied] == U'到' || chars[copied] == U'至')) {
+    if (copied < chars.size() && cardinal::joins_range(chars[copied])) {
       const auto second = numberAt(chars, copied + 1, found[next(copied + 1)]);
       if (second && endsShareRange(chars, second->second)) {
         out += chars.bytes(copied, copied + 1);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace textnorm::itn::zh::money {
@@ -60,6 +61,19 @@ std::optional<std::string> amount(std::u32string_view run) {
   return cardinal::zh_to_digits(run);
 }
 
+// The first side of an amount range, written as the second: a side below the number of 万 or 亿
+// the second ends in counts that unit too, since a range runs upward ("两到三万" is 2万 to 3万,
+// "一千到两万" 1000 to 20000).
+std::optional<std::string> firstOfRange(std::u32string_view first, std::u32string_view second) {
+  const bool big = isSmallBig(second.back()) || isLargeBig(second.back());
+  if (big && std::none_of(first.begin(), first.end(), [](char32_t c) { return isSmallBig(c) || isLargeBig(c); })) {
+    const auto low = cardinal::zh_to_number(first);
+    const auto multiplier = cardinal::zh_to_number(second.substr(0, second.size() - 1));
+    if (low && multiplier && *low < *multiplier) return amount(std::u32string(first) + second.back());
+  }
+  return amount(first);
+}
+
 bool isWhole(const std::string& written) {
   return std::all_of(written.begin(), written.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -102,9 +116,23 @@ std::string rewriteCurrency(std::string_view text, std::u32string_view word, std
     // No amount before the word: "公元", "纪元" stay as they are; nor one that is part of a word
     // with it ("一元复始").
     if (run == at || cardinal::in_word(chars, run, at)) continue;
-    out += chars.bytes(copied, run);
-    out += symbol;
     const auto written = amount(chars.scalars(run, at));
+    // The first side of a range that names the currency once, after its second side, is an amount
+    // of that currency too, and is written as the second is: "一千到两千元" -> "¥1000到¥2000".
+    const bool range = written && run > copied + 1 && cardinal::joins_range(chars[run - 1]);
+    const std::size_t first = range ? chars.runStart(run - 1, copied, isAmountChar) : run;
+    const auto firstWritten = first + 1 < run && !cardinal::in_word(chars, first, run - 1)
+                                  ? firstOfRange(chars.scalars(first, run - 1), chars.scalars(run, at))
+                                  : std::nullopt;
+    if (firstWritten) {
+      out += chars.bytes(copied, first);
+      out += symbol;
+      out += *firstWritten;
+      out += chars.bytes(run - 1, run);
+    } else {
+      out += chars.bytes(copied, run);
+    }
+    out += symbol;
     if (written) {
       out += *written;
     } else {
