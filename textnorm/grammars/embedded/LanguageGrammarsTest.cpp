@@ -1668,7 +1668,7 @@ TEST(LanguageGrammars, GermanDatesAndOrdinalsTakeTheEndingOfTheWordBeforeThem) {
 // after such a word with no noun after it stays a number.
 TEST(LanguageGrammars, AGermanOrdinalAfterAPossessiveOrADeterminerTakesItsEnding) {
   const std::pair<const char*, const char*> forms[] = {
-      {"Das ist mein 3. Auto.", "Das ist mein drittes Auto."}, {"Das war sein 100. Spiel.", "Das war sein hundertstes Spiel."},
+      {"Das ist mein 3. Auto.", "Das ist mein drittes Auto."}, {"Das war sein 100. Spiel.", "Das war sein einhundertstes Spiel."},
       {"Ihr 2. Kind kam.", "Ihr zweites Kind kam."}, {"Mein 1. Auto war rot.", "Mein erstes Auto war rot."},
       {"dein 2. Versuch", "dein zweiter Versuch"}, {"unser 5. Jahr", "unser fünftes Jahr"}, {"euer 4. Sieg", "euer vierter Sieg"},
       {"kein 2. Mal", "kein zweites Mal"}, {"Kein 2. Mal.", "Kein zweites Mal."},
