@@ -421,6 +421,18 @@ std::string bare_word(std::string_view word) {
   return quillory::text::toLower(std::string(word));
 }
 
+std::string with_words_rewritten(std::string_view text,
+                                 const std::function<std::string(const std::vector<std::string_view>& words, std::size_t at)>& rewrite) {
+  const std::vector<std::string_view> sentence = words_parted_by_blanks(text);
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (std::size_t i = 0; i < sentence.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += rewrite(sentence, i);
+  }
+  return out;
+}
+
 std::vector<std::string_view> words_parted_by_blanks(std::string_view text) {
   std::vector<std::string_view> words;
   for (std::size_t at = 0; at <= text.size();) {

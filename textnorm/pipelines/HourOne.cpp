@@ -26,11 +26,7 @@ const HourWords kHourWords[] = {
 std::string with_hour_one_as_clock(std::string_view text, std::string_view code) {
   const auto words = std::find_if(std::begin(kHourWords), std::end(kHourWords), [&](const HourWords& w) { return w.code == code; });
   if (words == std::end(kHourWords) || text.find('1') == std::string_view::npos) return std::string(text);
-  const std::vector<std::string_view> sentence = words_parted_by_blanks(text);
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (std::size_t i = 0; i < sentence.size(); ++i) {
-    if (i > 0) out += ' ';
+  return with_words_rewritten(text, [&](const std::vector<std::string_view>& sentence, std::size_t i) {
     const std::string_view word = sentence[i];
     const std::string lowered = bare_word(word);
     // The hour's digit and what comes before it in its word.
@@ -44,13 +40,9 @@ std::string with_hour_one_as_clock(std::string_view text, std::string_view code)
     }
     const bool closed = at != std::string::npos && word.size() > at + 1;
     const bool hourAfter = i + 1 == sentence.size() || closed || listed(words->after, bare_word(sentence[i + 1]));
-    if (at == std::string::npos || !hourAfter) {
-      out.append(word);
-      continue;
-    }
-    out.append(word.substr(0, at + 1)).append(":00").append(word.substr(at + 1));
-  }
-  return out;
+    if (at == std::string::npos || !hourAfter) return std::string(word);
+    return std::string(word.substr(0, at + 1)).append(":00").append(word.substr(at + 1));
+  });
 }
 
 }  // namespace textnorm::fst

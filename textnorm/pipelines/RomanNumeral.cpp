@@ -86,40 +86,27 @@ std::optional<std::string> frenchOrdinal(std::string_view word) {
 std::string with_roman_numerals_in_digits(std::string_view text, std::string_view code) {
   const RomanWords* words = romanWordsOf(code);
   if (words == nullptr) return std::string(text);
-  const std::vector<std::string_view> sentence = words_parted_by_blanks(text);
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (std::size_t i = 0; i < sentence.size(); ++i) {
-    if (i > 0) out += ' ';
+  return with_words_rewritten(text, [&](const std::vector<std::string_view>& sentence, std::size_t i) {
     // The numeral is ASCII: where it reads, the lowered word without its marks is as long.
     const std::string_view word = sentence[i], numeral = word.substr(0, bare_word(word).size()), marks = word.substr(numeral.size());
     if (code == "fr") {
-      if (auto ordinal = frenchOrdinal(numeral)) {
-        out.append(*ordinal).append(marks);
-        continue;
-      }
+      if (auto ordinal = frenchOrdinal(numeral)) return ordinal->append(marks);
     }
     const auto value = numeralValue(numeral);
+    if (!value) return std::string(word);
     const std::string before = i > 0 ? quillory::text::toLower(sentence[i - 1]) : std::string();
     const std::string after = i + 1 < sentence.size() ? bare_word(sentence[i + 1]) : std::string();
-    if (!value) {
-      out.append(word);
-      continue;
-    }
-    if (listed(words->centuries, before) || (!words->centuryEnding.empty() && listed(words->centuries, after))) {
-      out.append(std::to_string(*value)).append(words->centuryEnding).append(marks);
-    } else if (listed(words->parts, before)) {
-      out.append(std::to_string(*value)).append(marks);
-    } else if (i > 0 && nameWord(sentence[i - 1], *words) && !(code == "it" && numeral == "I" && marks.empty() && i + 1 < sentence.size())) {
-      const bool queen = listed(words->queens, before);
-      out.append(std::to_string(*value));
-      if (*value <= words->lastOrdinal) out.append(queen ? words->feminine : words->masculine);
-      out.append(marks);
-    } else {
-      out.append(word);
-    }
-  }
-  return out;
+    // A century takes its ending, a part of a text none, a ruler an ordinal's up to the last.
+    const bool century = listed(words->centuries, before) || (!words->centuryEnding.empty() && listed(words->centuries, after));
+    const bool part = !century && listed(words->parts, before);
+    const bool ruler = !century && !part && i > 0 && nameWord(sentence[i - 1], *words) &&
+                       !(code == "it" && numeral == "I" && marks.empty() && i + 1 < sentence.size());
+    if (!century && !part && !ruler) return std::string(word);
+    std::string digits = std::to_string(*value);
+    if (century) digits.append(words->centuryEnding);
+    if (ruler && *value <= words->lastOrdinal) digits.append(listed(words->queens, before) ? words->feminine : words->masculine);
+    return digits.append(marks);
+  });
 }
 
 }  // namespace textnorm::fst

@@ -73,11 +73,7 @@ std::optional<DayMonth> dayMonthAt(std::string_view word, std::size_t at) {
 std::string with_named_slashed_months(std::string_view text, std::string_view code) {
   const DayWords* words = dayWordsOf(code);
   if (words == nullptr || text.find('/') == std::string_view::npos) return std::string(text);
-  const std::vector<std::string_view> sentence = words_parted_by_blanks(text);
-  std::string out;
-  out.reserve(text.size() + 16);
-  for (std::size_t i = 0; i < sentence.size(); ++i) {
-    if (i > 0) out += ' ';
+  return with_words_rewritten(text, [&](const std::vector<std::string_view>& sentence, std::size_t i) {
     const std::string_view word = sentence[i];
     const std::string lowered = quillory::text::toLower(word);
     // An elided article glued to the pair keeps its place before the day ("l'8/3" -> "l'8 marzo").
@@ -93,19 +89,11 @@ std::string with_named_slashed_months(std::string_view text, std::string_view co
     const bool share = !closed && (listed(words->shares, next) || std::any_of(words->shares.begin(), words->shares.end(), [&](std::string_view s) {
                          return s.back() == '\'' && next.compare(0, s.size(), s) == 0;
                        }));
-    if (!pair || !(articleBefore || postpositionAfter) || share) {
-      out.append(word);
-      continue;
-    }
-    out.append(word.substr(0, at));
-    if (pair->day == 1 && !words->first.empty()) {
-      out.append(words->first);
-    } else {
-      out.append(std::to_string(pair->day));
-    }
-    out.append(words->of).append(words->months[static_cast<std::size_t>(pair->month - 1)]).append(word.substr(pair->end));
-  }
-  return out;
+    if (!pair || !(articleBefore || postpositionAfter) || share) return std::string(word);
+    std::string said(word.substr(0, at));
+    said += pair->day == 1 && !words->first.empty() ? std::string(words->first) : std::to_string(pair->day);
+    return said.append(words->of).append(words->months[static_cast<std::size_t>(pair->month - 1)]).append(word.substr(pair->end));
+  });
 }
 
 }  // namespace textnorm::fst
