@@ -10,6 +10,7 @@
 #include "textnorm/core/TelephoneGroups.h"
 #include "textnorm/itn/en/AmountList.h"
 #include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
 #include "textnorm/itn/en/Electronic.h"
@@ -354,8 +355,8 @@ std::optional<SpanMatch> priceAfterPaying(const std::vector<Pretoken>& tokens, s
   return std::nullopt;
 }
 
-// A version said with "point" between three numbers or more ("two point one point four" is
-// 2.1.4): each number one word, or a tens word and a digit.
+// A version said with "point" or "dot" between three numbers or more ("two point one point four"
+// is 2.1.4, "two dot one dot three" 2.1.3): each number one word, or a tens word and a digit.
 std::optional<SpanMatch> dottedVersion(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   const auto spaced = [&](std::size_t k) { return k < tokens.size() && k < endLimit && !tokens[k].separator.empty(); };
@@ -376,7 +377,10 @@ std::optional<SpanMatch> dottedVersion(const std::vector<Pretoken>& tokens, std:
   if (end == start) return std::nullopt;
   std::string written = number(start, end);
   std::size_t parts = 1;
-  while (spaced(end) && lower(end) == "point") {
+  // The mark said between them, "point" or "dot", the same each time.
+  const std::string mark = spaced(end) ? lower(end) : std::string();
+  if (mark != "point" && mark != "dot") return std::nullopt;
+  while (spaced(end) && lower(end) == mark) {
     const std::size_t next = numberEnd(end + 1);
     if (next == end + 1) break;
     written += "." + number(end + 1, next);
@@ -384,6 +388,13 @@ std::optional<SpanMatch> dottedVersion(const std::vector<Pretoken>& tokens, std:
     ++parts;
   }
   if (parts < 3) return std::nullopt;
+  // "dot" is an address's mark too: four numbers are an IP address, and a run of them that goes
+  // on or begins inside a number is no version ("one dot two dot three dot four dot five", "zero
+  // one dot two dot three dot four").
+  const bool afterNumber = start > 0 && !tokens[start].separator.empty() &&
+                           (itn::en::cardinal::words_to_number(lower(start - 1)) || lower(start - 1) == "oh" ||
+                            lower(start - 1) == "dot");
+  if (mark == "dot" && (parts != 3 || afterNumber)) return std::nullopt;
   return SpanMatch{std::move(written), end, 80};
 }
 
@@ -523,7 +534,8 @@ std::vector<Pretoken> withRepeatedDigitsSaid(const std::vector<Pretoken>& tokens
 // "call 555-1234"); "double" and "triple" before a digit say it two and three times, and a digit
 // before "hundred" the digit and two zeros. A run of another length, or one that
 // goes on past the match's limit, is read as any other number. Digits said in groups with
-// commas between them (`grouped`) are a telephone number without a telephone word.
+// commas between them (`grouped`), or with "dash" said between them, are a telephone number
+// without a telephone word.
 std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                          bool grouped = false) {
   const auto cued = [&] { return grouped || telephone_cue_before(tokens, start); };
@@ -536,18 +548,44 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     return lower(k) == "double" ? 2 : lower(k) == "triple" ? 3 : 0;
   };
   if (start > 0 && !tokens[start].separator.empty() && (digitAt(start - 1) || repeatAt(start - 1) != 0)) return std::nullopt;
+  // Digits said in pairs among them ("four one five eight six seven fifty three oh nine").
+  const auto pairAt = [&](std::size_t k) {
+    return k < tokens.size() && k != start && !tokens[k].separator.empty() &&
+           (itn::en::telephone::is_tens_word(lower(k)) || itn::en::telephone::is_teen_word(lower(k)));
+  };
+  // The two digits of the pair at `k` ("fifty three", "twelve", "thirty") and how many words say it.
+  const auto pairDigits = [&](std::size_t k) {
+    const bool unitsAfter = itn::en::telephone::is_tens_word(lower(k)) && digitAt(k + 1) && lower(k + 1) != "zero" &&
+                            lower(k + 1) != "oh" && lower(k + 1) != "o";
+    const auto value = itn::en::cardinal::words_to_number(unitsAfter ? lower(k) + " " + lower(k + 1) : lower(k));
+    return std::pair{itn::en::to_decimal(*value), std::size_t{unitsAfter ? 2u : 1u}};
+  };
   // "plus" and a number led by its country code is the international number: "plus one ..." in
-  // its groups, any other country's digits as one run ("plus four four two zero ...").
+  // its groups, any other country's digits, said one by one or in pairs, as one run ("plus four
+  // four two zero ...", "plus thirty three six twelve ..."). "plus" and a country code the
+  // numbering plan gives can be nothing else, with no telephone word before them, but after a
+  // number.
   if (lower(start) == "plus" && start + 1 < tokens.size() && !tokens[start + 1].separator.empty()) {
-    if (auto number = spokenTelephone(tokens, start + 1, endLimit, grouped); number && lower(start + 1) == "one" &&
-                                                                      tn::en::startsWith(number->written, "1 ")) {
+    // A number before it makes "plus" the operator ("two plus four four ...").
+    if (start > 0 && itn::en::cardinal::words_to_number(lower(start - 1))) return std::nullopt;
+    if (auto number = spokenTelephone(tokens, start + 1, endLimit, true); number && lower(start + 1) == "one" &&
+                                                                   tn::en::startsWith(number->written, "1 ")) {
       number->written.insert(0, "+");
       return number;
     }
     std::string run;
     std::size_t end = start + 1;
-    while (end < endLimit && digitAt(end)) run += *itn::en::telephone::digit_char(lower(end++));
-    if (run.size() >= 8 && run.size() <= 15 && run[0] != '0' && (end == tokens.size() || !digitAt(end)) && cued()) {
+    while (end < endLimit && (digitAt(end) || pairAt(end))) {
+      if (digitAt(end)) {
+        run += *itn::en::telephone::digit_char(lower(end++));
+        continue;
+      }
+      const auto [digits, words] = pairDigits(end);
+      run += digits;
+      end += words;
+    }
+    if (run.size() >= 8 && run.size() <= 15 && run[0] != '0' && (end == tokens.size() || !(digitAt(end) || pairAt(end))) &&
+        (cued() || itn::en::country_code_length(run) != 0)) {
       return SpanMatch{"+" + run, end, kTelephonePriority};
     }
     return std::nullopt;
@@ -560,17 +598,13 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       telephone_cue_before(tokens, start, true)) {
     return SpanMatch{std::string(1, *digit) + "11", start + 2, kTelephonePriority};
   }
-  // Digits said in pairs among them ("four one five eight six seven fifty three oh nine").
   static constexpr const char* kDigitWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-  const auto pairAt = [&](std::size_t k) {
-    return k < tokens.size() && k != start && !tokens[k].separator.empty() &&
-           (itn::en::telephone::is_tens_word(lower(k)) || itn::en::telephone::is_teen_word(lower(k)));
-  };
   // The digits said, "<digit> hundred" as the digit and two zeros ("one eight hundred ...").
   std::string said;
   std::size_t digits = 0, end = start;
   // The length of `said` before its last word, where that word is one digit.
   std::size_t saidBeforeDigit = std::string::npos;
+  bool dashed = false;
   while (true) {
     const std::size_t saidBefore = said.size();
     bool lastAlone = false;
@@ -587,17 +621,21 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       lastAlone = true;
     } else if (pairAt(end)) {
       // Two digits said as a number ("fifty three", "twelve", "thirty"), as the digits they are.
-      const bool unitsAfter = itn::en::telephone::is_tens_word(lower(end)) && digitAt(end + 1) && lower(end + 1) != "zero" &&
-                              lower(end + 1) != "oh" && lower(end + 1) != "o";
-      const auto value = itn::en::cardinal::words_to_number(unitsAfter ? lower(end) + " " + lower(end + 1) : lower(end));
-      const std::string pair = itn::en::to_decimal(*value);
+      const auto [pair, words] = pairDigits(end);
       digits += 2;
       said += std::string(" ") + kDigitWords[pair[0] - '0'] + " " + kDigitWords[pair[1] - '0'];
-      end += unitsAfter ? 2 : 1;
+      end += words;
     } else if (const std::size_t times = repeatAt(end)) {
       digits += times;
       said += " " + lower(end) + " " + lower(end + 1);
       end += 2;
+    } else if (digits > 0 && end + 1 < endLimit && (lower(end) == "dash" || lower(end) == "hyphen") &&
+               !tokens[end].separator.empty() && (digitAt(end + 1) || repeatAt(end + 1) != 0)) {
+      // A dash said between the groups is the number's own ("five five five dash one two three
+      // four" is 555-1234), which the groups' count writes.
+      dashed = true;
+      ++end;
+      continue;
     } else {
       break;
     }
@@ -626,7 +664,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       return SpanMatch{code.substr(0, 1) + "-" + code.substr(1) + "-" + tokens[end].text, end + 1, kTelephonePriority};
     }
   }
-  if (!numberOf(digits) || end > endLimit || !cued()) {
+  if (!numberOf(digits) || end > endLimit || !(cued() || dashed)) {
     return std::nullopt;
   }
   auto written = itn::en::telephone::parse_phone_number(said.substr(1));

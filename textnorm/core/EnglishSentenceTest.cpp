@@ -704,13 +704,16 @@ TEST_F(English, TheOddsOfABookmakerAndTheTimeABetCloses) {
   }
 }
 
-// Three numbers or more joined by "point" are a version, each a word or a tens word and a digit;
-// two are a decimal, and "dot" keeps the words.
+// Three numbers or more joined by "point" or by "dot" are a version, each a word or a tens word
+// and a digit; two are a decimal with "point", and words with "dot"; the two marks mixed make
+// none.
 TEST_F(English, NumbersJoinedByPointTwiceAreAVersion) {
   expectFramed({{"version ", " is out"}, {"update to ", ""}, {"", "."}},
                {{"two point one point four", "2.1.4"}, {"one point two point three point four", "1.2.3.4"},
                 {"ten point oh point twelve", "10.0.12"}, {"three point twenty one point five", "3.21.5"},
-                {"two point one", "2.1"}, {"two dot zero dot one", "two dot zero dot one"}});
+                {"two point one", "2.1"}, {"two dot zero dot one", "2.0.1"}, {"two dot one dot three", "2.1.3"},
+                {"ten dot four dot twenty one", "10.4.21"}, {"two dot one", "two dot one"},
+                {"two dot one point three", "two dot one point three"}});
 }
 
 // Every short form of a street word after a house number said as an hour and minutes makes it the
@@ -822,15 +825,32 @@ TEST_F(English, ACountBesideNilIsAScore) {
   EXPECT_EQ(english("twenty two nil"), "22-0");
 }
 
-// "plus" and a number led by its country code after a telephone word is the international number.
+// "plus" and a number led by its country code is the international number, with a telephone word
+// before it or none, its digits said one by one or in pairs; after a number "plus" is the operator.
 TEST_F(English, PlusBeforeACountryCodeIsTheInternationalNumber) {
-  expectFramed({{"call ", ""}, {"my number is ", " thanks"}},
+  expectFramed({{"call ", ""}, {"my number is ", " thanks"}, {"it's ", ""}, {"", " please"}, {"(", ")"}},
                {{"plus one two one two five five five one two three four", "+1 212-555-1234"},
                 {"plus four four two zero seven nine four six zero nine five eight", "+442079460958"},
                 {"plus three three one two three four five six seven eight", "+3312345678"},
+                {"plus thirty three six twelve thirty four fifty six seventy eight", "+33612345678"},
+                {"plus four nine thirty twelve thirty four fifty six seven", "+49301234567"},
                 {"plus one two three", "plus 123"}, {"plus zero four four two zero seven nine four six", "plus 044207946"}});
   EXPECT_EQ(english("two plus four four two zero seven nine four six zero nine five eight"),
             "2 + 442079460958");
+  EXPECT_EQ(english("twenty plus four four two zero seven nine four six zero nine five eight"),
+            "20 + 442079460958");
+}
+
+// "dash" said between the groups of a telephone number is its hyphen, with a telephone word before
+// it or none; groups of no number's length keep the dash a mark.
+TEST_F(English, ADashSaidBetweenTheGroupsIsTheNumbersOwn) {
+  expectFramed({{"call ", ""}, {"my number is ", "."}, {"", " please"}, {"(", ")"}},
+               {{"five five five dash one two three four", "555-1234"},
+                {"five five five hyphen one two three four", "555-1234"},
+                {"five five five dash one two three dash four five six seven", "555-123-4567"},
+                {"double five five dash one two three four", "555-1234"}});
+  EXPECT_EQ(english("five five five dash one two three"), "555 - 123");
+  EXPECT_EQ(english("three dash four"), "3 - 4");
 }
 
 // "one of" a group, "one by one" and "one" before a part of the day at the start of a clause

@@ -428,14 +428,42 @@ bool begins_inside_number(const std::vector<Pretoken>& tokens, std::size_t start
   return numberGoesOn(tokens, start - 1, false, isNumberWord, classify);
 }
 
+namespace {
+
+// Whether the apostrophe at `k` opens a word and one after it closes a later word, or the other
+// way: a pair of single quotation marks ("'kate at gmail dot com'"), not the apostrophe inside a
+// word ("o'brien", "l'adresse").
+bool opensQuote(const std::vector<Pretoken>& tokens, std::size_t k) {
+  return is_apostrophe(tokens[k]) && (k == 0 || !tokens[k].separator.empty()) && k + 1 < tokens.size() &&
+         tokens[k + 1].separator.empty();
+}
+bool closesQuote(const std::vector<Pretoken>& tokens, std::size_t k) {
+  return k > 0 && is_apostrophe(tokens[k]) && tokens[k].separator.empty() && (k + 1 == tokens.size() || !tokens[k + 1].separator.empty());
+}
+bool quotePairs(const std::vector<Pretoken>& tokens, std::size_t k) {
+  if (opensQuote(tokens, k)) {
+    for (std::size_t j = k + 2; j < tokens.size(); ++j) {
+      if (closesQuote(tokens, j)) return true;
+    }
+  } else if (closesQuote(tokens, k)) {
+    for (std::size_t j = k; j-- > 0;) {
+      if (opensQuote(tokens, j)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view written) {
   return start > 0 && start < tokens.size() && tokens[start].separator.empty() &&
-         (is_apostrophe(tokens[start - 1]) || is_apostrophe(tokens[start])) && itn::en::is_whole_address(written);
+         ((is_apostrophe(tokens[start - 1]) && !quotePairs(tokens, start - 1)) || is_apostrophe(tokens[start])) &&
+         itn::en::is_whole_address(written);
 }
 
 bool ends_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written) {
   return end < tokens.size() && end > 0 && tokens[end].separator.empty() && is_apostrophe(tokens[end]) &&
-         itn::en::is_whole_address(written);
+         !quotePairs(tokens, end) && itn::en::is_whole_address(written);
 }
 
 bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -780,14 +808,49 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
          std::count(lower.begin(), lower.end(), '.') == 1 && itn::en::ends_in_generic_ending(lower);
 }
 
+namespace {
+
+// Whether the word after an address of one name and a country code that is a word ("marca
+// punto es ...") cannot follow that word in the sentence, so the code ends the host: the same word
+// again ("marca punto es es la mejor web"), a word that joins two clauses ("ana punto es y la
+// tuya"), a preposition after a code that is a preposition or a pronoun ("amazon punto de para
+// eso", "example dot in for india"), a word said around the clause after an English preposition
+// ("example dot in now"), and after an English pronoun any word but a verb ("example dot it
+// tomorrow", where "... dot it moved" keeps the words).
+bool cannotFollowCodeWord(const std::vector<Pretoken>& tokens, const SpanMatch& match, std::string_view language) {
+  const std::string& written = match.written;
+  const std::string code = quillory::text::toLower(written.substr(written.find('.') + 1));
+  const std::string next = quillory::text::toLower(tokens[match.end].text);
+  const auto kind = itn::en::country_code_word(language, code);
+  if (next == code || listed(kAmountJoiners, next)) return true;
+  if (kind == itn::en::CodeWord::pronoun && language == "en") {
+    return !(is_a_verb(language, next, true) || has_a_past_ending(language, next) || is_copula(language, next) ||
+             is_modal(language, next) || is_perfect_auxiliary(language, next));
+  }
+  // No English preposition takes a word said around the clause ("example dot in now"), where
+  // Spanish and French ones may ("de ahora en adelante").
+  if (kind == itn::en::CodeWord::preposition && language == "en" && is_discourse_word(language, next)) return true;
+  return (kind == itn::en::CodeWord::preposition || kind == itn::en::CodeWord::pronoun) &&
+         is_preposition_before_noun(language, next);
+}
+
+}  // namespace
+
 bool code_word_before_words(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                             std::string_view language) {
-  if (start >= tokens.size() || match.end >= tokens.size() || tokens[match.end].separator.empty()) return false;
+  if (start >= tokens.size() || match.end > tokens.size()) return false;
   const std::string& written = match.written;
   if (written.find_first_of("@/:") != std::string::npos || std::count(written.begin(), written.end(), '.') != 1 ||
       written.find("www.") != std::string::npos || !itn::en::is_country_code_word(language, written.substr(written.find('.') + 1))) {
     return false;
   }
+  // An English name right after a determiner is the sentence's noun, at the end too ("he drew a
+  // big dot in"), and one that asks for a verb makes the dot that verb ("i'm gonna dot it").
+  if (language == "en" && ((start > 0 && is_determiner(language, tokens[start - 1].text, false)) ||
+                           asks_for_a_verb(tokens[start].text))) {
+    return true;
+  }
+  if (match.end == tokens.size() || tokens[match.end].separator.empty()) return false;
   // The object of a verb that takes an address, right after it or after its preposition ("visita
   // marca punto es hoy", "entra en renfe punto es para comprar"), and a name before the words that
   // close a request ("elmundo punto es por favor") end in the code: no verb said after a stop
@@ -812,7 +875,7 @@ bool code_word_before_words(const std::vector<Pretoken>& tokens, std::size_t sta
   // "por favor" closes it after its preposition.
   const bool closing = closingAt(match.end) ||
                        (isPreposition(language, quillory::text::toLower(tokens[match.end].text)) && closingAt(match.end + 1));
-  return !object && !closing;
+  return !object && !closing && !cannotFollowCodeWord(tokens, match, language);
 }
 
 bool email_of_a_web_address(const std::vector<Pretoken>& tokens, const SpanMatch& match, const SpanClassifier& classify) {
@@ -876,6 +939,17 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   // A point between two numbers is theirs ("... point cinquante-six point sept"), never a full
   // stop: where no number or address reads it, it stays a word.
   if (mark == "." && betweenNumbers) return true;
+  // German "punkt" before a clock's hour that ends the clause or goes on with "Uhr" is "on the
+  // dot" ("er kam punkt zwölf", "punkt acht uhr"), no full stop; before a count with its noun it
+  // stays the stop ("... punkt zwölf leute warteten").
+  if (language == "de" && next && quillory::text::toLower(span) == "punkt") {
+    const auto hour = itn::de::cardinal::words_to_number(quillory::text::toLower(tokens[match.end].text));
+    const std::size_t after = match.end + 1;
+    if (hour && *hour >= 0 && *hour <= 24 &&
+        (after == tokens.size() || isLoneMark(tokens[after]) || quillory::text::toLower(tokens[after].text) == "uhr")) {
+      return true;
+    }
+  }
   // A dot before an address's ending that makes no address is the noun "dot com" ("in dot com
   // stocks", "invirtió en punto com").
   if (mark == "." && next && itn::en::is_generic_ending(tokens[match.end].text)) return true;

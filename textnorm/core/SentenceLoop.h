@@ -165,7 +165,12 @@ bool determiner_before_dot(const std::vector<Pretoken>& tokens, std::size_t star
 // another word after it: the code is that word's sentence ("llegó tarde punto es la tercera
 // vez"), so the span is no address. At the end of the sentence or before a mark it is one, and
 // so it is as the object of a verb that takes an address (`is_address_verb`: "visita marca punto
-// es hoy") and before the words that close a request ("elmundo punto es por favor").
+// es hoy"), before the words that close a request ("elmundo punto es por favor") and before a
+// word that cannot follow the code as the sentence's word (the code again, a joining word, a
+// preposition after a preposition or pronoun: "marca punto es es ...", "ana punto es y ...",
+// "amazon punto de para ...", "example dot in for ..."; after an English pronoun, a word that is
+// no verb: "example dot it tomorrow"). An English name after a determiner or one that asks for a
+// verb ("a big dot in", "gonna dot it") is none, at the end too.
 bool code_word_before_words(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                             std::string_view language);
 

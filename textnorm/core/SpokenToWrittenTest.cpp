@@ -211,32 +211,39 @@ TEST(SpokenAddressInASentence, EveryFormInEveryFrame) {
 TEST(SpokenAddressInASentence, APointAHyphenAndAStartWithoutItsDotInEveryFrame) {
   expectFramed("en",
                {{"visit ", " today"}, {"type ", " in the address bar"}, {"", " please"}, {"", ""}, {"my site is ", "."},
-                {"ping ", ", then wait"}, {"i said \u201C", "\u201D"}, {"he said \"", "\""}},
+                {"ping ", ", then wait"}, {"i said \u201C", "\u201D"}, {"he said \"", "\""}, {"he said '", "'"},
+                {"he said \" ", " \""}, {"see ( ", " )"}, {"'", "' today"}},
                {{"one nine two point one six eight point one point one", "192.168.1.1"},
                 {"ten point zero point zero point one", "10.0.0.1"},
                 {"my dash site dot com", "my-site.com"},
                 {"my hyphen site dot co dot uk", "my-site.co.uk"},
                 {"w w w bbc dot com", "www.bbc.com"},
                 {"w w w bbc dot co dot uk", "www.bbc.co.uk"},
-                {"w w w dot bbc dot com", "www.bbc.com"}});
+                {"w w w dot bbc dot com", "www.bbc.com"},
+                {"www bbc dot com", "www.bbc.com"},
+                {"www dot bbc dot co dot uk", "www.bbc.co.uk"}});
   expectFramed("de",
                {{"besuche ", " heute"}, {"", ""}, {"die seite ist ", "."}, {"er sagte \u201E", "\u201C"},
-                {"er sagte \u00BB", "\u00AB"}, {"er sagte \u201A", "\u2018"}, {"", " bitte"}},
+                {"er sagte \u00BB", "\u00AB"}, {"er sagte \u201A", "\u2018"}, {"", " bitte"}, {"er sagte \u201E ", " \u201C"},
+                {"er sagte '", "'"}},
                {{"w w w punkt zeit punkt de", "www.zeit.de"},
                 {"w w w zeit punkt de", "www.zeit.de"},
+                {"www zeit punkt de", "www.zeit.de"},
                 {"meine bindestrich seite punkt de", "meine-seite.de"}});
   expectFramed("es",
-               {{"visita ", " hoy"}, {"", ""}, {"la p\u00E1gina es ", "."}, {"dijo \u00AB", "\u00BB"},
+               {{"visita ", " hoy"}, {"", ""}, {"la p\u00E1gina es ", "."}, {"dijo \u00AB", "\u00BB"}, {"dijo \u00AB ", " \u00BB"},
                 {"escribe ", " en la barra de direcciones"}},
                {{"w w w punto ejemplo punto com", "www.ejemplo.com"},
                 {"w w w ejemplo punto com", "www.ejemplo.com"},
+                {"www ejemplo punto com", "www.ejemplo.com"},
                 {"mi guion sitio punto com", "mi-sitio.com"},
                 {"mi gui\u00F3n sitio punto com", "mi-sitio.com"}});
   expectFramed("fr",
-               {{"visitez ", " aujourd'hui"}, {"", ""}, {"le site est ", "."}, {"il a dit \u00AB", "\u00BB"},
+               {{"visitez ", " aujourd'hui"}, {"", ""}, {"le site est ", "."}, {"il a dit \u00AB", "\u00BB"}, {"il a dit \u00AB ", " \u00BB"},
                 {"il a dit \u2039", "\u203A"}},
                {{"w w w point exemple point fr", "www.exemple.fr"},
                 {"w w w exemple point fr", "www.exemple.fr"},
+                {"www exemple point fr", "www.exemple.fr"},
                 {"mon tiret site point fr", "mon-site.fr"}});
   // Amounts in the same quotation marks are read as they are without them.
   expectSentences({{"de", "er sagte \u201Ezwanzig euro\u201C", "er sagte \u201E\u20AC20\u201C"},
@@ -244,6 +251,7 @@ TEST(SpokenAddressInASentence, APointAHyphenAndAStartWithoutItsDotInEveryFrame) 
                    {"fr", "il a dit \u00ABvingt euros\u00BB", "il a dit \u00AB20 \u20AC\u00BB"},
                    // "w w w" with no dot anywhere after it starts no address.
                    {"en", "w w w today", "w w w today"},
+                   {"en", "www today", "www today"},
                    {"de", "w w w heute", "w w w heute"}});
 }
 
@@ -274,7 +282,11 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
                {{"weh weh weh punkt spiegel punkt de", "www.spiegel.de"},
                 {"anna at web punkt de", "anna@web.de"},
                 {"anna ät web punkt de", "anna@web.de"},
-                {"anna klammeraffe web punkt de", "anna@web.de"}});
+                {"anna klammeraffe web punkt de", "anna@web.de"},
+                // The English "dot" and "at" of an address, which German, Spanish and French
+                // speakers say too.
+                {"anna at web dot de", "anna@web.de"},
+                {"spiegel dot de slash politik", "spiegel.de/politik"}});
   expectFramed("es", {{"", ""}, {"visita ", " hoy"}, {"mi correo es ", "."}, {"escribe ", " por favor"}, {"vale, ", ""}},
                {{"uve doble uve doble uve doble punto marca punto com", "www.marca.com"},
                 {"doble uve doble uve doble uve punto marca punto com", "www.marca.com"},
@@ -283,7 +295,9 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
                 {"tres uve doble punto marca punto com", "www.marca.com"},
                 {"tres doble ve punto marca punto com", "www.marca.com"},
                 {"marca punto com slash futbol", "marca.com/futbol"},
-                {"marca punto com barra inclinada futbol", "marca.com/futbol"}});
+                {"marca punto com barra inclinada futbol", "marca.com/futbol"},
+                {"ana at marca dot com", "ana@marca.com"},
+                {"marca dot com slash futbol", "marca.com/futbol"}});
   expectFramed("fr", {{"", ""}, {"allez sur ", " merci"}, {"écris à ", ""}, {"le site est ", "."}, {"alors, ", " merci"}},
                {{"double v double v double v point lemonde point fr", "www.lemonde.fr"},
                 {"double vé double vé double vé point lemonde point fr", "www.lemonde.fr"},
@@ -293,7 +307,9 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
                 {"trois double vé point lemonde point fr", "www.lemonde.fr"},
                 {"jean arrobase gmail point com", "jean@gmail.com"},
                 {"jean arobas gmail point com", "jean@gmail.com"},
-                {"lemonde point fr barre oblique sport", "lemonde.fr/sport"}});
+                {"lemonde point fr barre oblique sport", "lemonde.fr/sport"},
+                {"jean at gmail dot com", "jean@gmail.com"},
+                {"lemonde dot fr slash sport", "lemonde.fr/sport"}});
   // The same words spell no address where none follows, nor a "www" said another way without its
   // dot, and the word after a subject is its verb, no host's name.
   expectSentences({
@@ -314,6 +330,25 @@ TEST(SpokenAddressInASentence, EveryWayOfSayingItsWordsInEveryFrame) {
       {"fr", "l'arrobase est un signe", "l'arrobase est un signe"},
       {"fr", "une barre oblique", "une barre oblique"},
       {"es", "el slash es un guitarrista", "el slash es un guitarrista"},
+      {"de", "wir treffen uns at home", "wir treffen uns at home"},
+      {"de", "ein dot ist ein punkt", "ein dot ist ein punkt"},
+      {"es", "escribe a ana at gmail", "escribe a ana at gmail"},
+      {"fr", "le dot est rouge", "le dot est rouge"},
+      // An e-mail address in quotation marks with blanks inside them, and an apostrophe inside or
+      // after a word, which opens no quotation.
+      {"fr", "\u00AB luc arobase free point fr \u00BB", "\u00AB luc@free.fr \u00BB"},
+      {"en", "\" kate at gmail dot com \"", "\" kate@gmail.com \""},
+      {"en", "'kate at gmail dot com'", "'kate@gmail.com'"},
+      {"en", "( kate at gmail dot com )", "( kate@gmail.com )"},
+      {"en", "send it to o'brien at gmail dot com", "send it to o'brien@gmail.com"},
+      {"en", "the students' site is example dot com", "the students' site is example.com"},
+      // The marks of a query only after a path's slash, and with a part after them.
+      {"en", "is it example dot com question mark", "is it example.com ?"},
+      {"en", "example dot com slash search question mark", "example.com/search ?"},
+      {"en", "example dot com slash a hash", "example.com/a hash"},
+      {"en", "two plus two equals four", "2 + 2 = 4"},
+      {"en", "the local host was kind", "the local host was kind"},
+      {"de", "geh auf beispiel punkt de slash suche gleich", "geh auf beispiel.de/suche gleich"},
   });
 }
 
@@ -513,7 +548,16 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"one hundred ninety two dot one hundred sixty eight dot ten dot two fifty five", "192.168.10.255"},
                 {"localhost colon eighty eighty", "localhost:8080"},
                 {"example dot com colon eight thousand", "example.com:8000"},
-                {"h t t p colon slash slash localhost colon three thousand slash api", "http://localhost:3000/api"}});
+                {"h t t p colon slash slash localhost colon three thousand slash api", "http://localhost:3000/api"},
+                {"local host colon three thousand", "localhost:3000"},
+                {"local host colon eight zero eight zero slash api", "localhost:8080/api"},
+                // The marks of a query and a fragment after the path's slash.
+                {"example dot com slash search question mark q equals cats", "example.com/search?q=cats"},
+                {"example dot com slash s question mark q equals a ampersand page equals two", "example.com/s?q=a&page=2"},
+                {"example dot com slash page hash top", "example.com/page#top"},
+                {"example dot com slash tilde john", "example.com/~john"},
+                {"h t t p s colon slash slash example dot com slash search question mark q equals cats",
+                 "https://example.com/search?q=cats"}});
   expectFramed("es",
                {{"visita ", " hoy"}, {"escribe ", " en la barra de direcciones"}, {"", " por favor"}, {"", ""},
                 {"la página es ", "."}, {"mi correo es ", ", gracias"}},
@@ -523,6 +567,7 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"ana arroba correo punto de", "ana@correo.de"},
                 {"ciento noventa y dos punto ciento sesenta y ocho punto uno punto uno", "192.168.1.1"},
                 {"localhost dos puntos ocho mil ochenta", "localhost:8080"},
+                {"local host dos puntos tres mil", "localhost:3000"},
                 {"ejemplo punto com dos puntos ocho mil", "ejemplo.com:8000"},
                 {"w w w punto ejemplo punto de barra fotos", "www.ejemplo.de/fotos"},
                 {"w w w punto ejemplo punto com barra buscar signo de interrogación q", "www.ejemplo.com/buscar?q"}});
@@ -533,6 +578,8 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"beispiel punkt de slash zwei", "beispiel.de/2"},
                 {"hundertzweiundneunzig punkt hundertachtundsechzig punkt eins punkt eins", "192.168.1.1"},
                 {"localhost doppelpunkt achttausendachtzig", "localhost:8080"},
+                {"local host doppelpunkt dreitausend", "localhost:3000"},
+                {"beispiel punkt de slash suche fragezeichen q gleich katzen", "beispiel.de/suche?q=katzen"},
                 {"beispiel punkt de doppelpunkt achttausend", "beispiel.de:8000"},
                 {"w w w punkt beispiel punkt de schrägstrich news", "www.beispiel.de/news"},
                 {"beispiel punkt de schrägstrich kontakt schrägstrich zwei", "beispiel.de/kontakt/2"},
@@ -544,6 +591,7 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"w w w point exemple point de", "www.exemple.de"},
                 {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
                 {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
+                {"local host deux points trois mille", "localhost:3000"},
                 {"exemple point fr deux points huit mille", "exemple.fr:8000"},
                 {"w w w point exemple point de deux points quatre-vingts", "www.exemple.de:80"},
                 {"w w w point exemple point de slash contact", "www.exemple.de/contact"}});
@@ -1005,6 +1053,23 @@ TEST(SpokenAddressInASentence, AnAmountBeforeADomainOfOneSeparator) {
       }
     }
   }
+}
+
+// German "punkt" before a clock's hour (0 to 24) that ends the clause or goes on with "Uhr" is
+// "on the dot", where before a number past an hour or a count with its noun it is the full stop;
+// the French "point final" is the full stop whole.
+TEST(SpokenMarksInASentence, PunktBeforeAnHourIsOnTheDotAndPointFinalIsTheStop) {
+  expectFramed("de", {{"er kam punkt ", ""}, {"er kam punkt ", "."}, {"er kam punkt ", ", dann"}},
+               {{"zwölf", "12"}, {"vierundzwanzig", "24"}, {"zehn", "10"}});
+  expectFramed("de", {{"wir essen ", ""}, {"", " bin ich da"}}, {{"punkt zwölf uhr", "Punkt 12 Uhr"}, {"punkt zehn uhr", "Punkt 10 Uhr"}});
+  expectSentences({
+      {"de", "er kam punkt fünfundzwanzig", "er kam . 25"},
+      {"de", "er kam spät punkt zwölf leute warteten", "er kam spät . 12 leute warteten"},
+      {"de", "das ist alles punkt", "das ist alles ."},
+      {"fr", "il est à paris point final", "il est à paris ."},
+      {"fr", "il est là point final merci", "il est là . merci"},
+      {"fr", "c'est le point final du débat", "c'est le point final du débat"},
+  });
 }
 
 // Three spoken full stops in a row, or the ellipsis's name, are one ellipsis, in each frame of each
@@ -1828,7 +1893,7 @@ TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
                 host.substr(host.find(' ') + 1) + " . " + code + after) << unbound;
     }
   }
-  expectFramed("es", {{"", " hoy"}, {"llegó tarde ", " la tercera vez"}, {"escribe a ", " luis"}, {"vive en ", " y más"}},
+  expectFramed("es", {{"", " hoy"}, {"llegó tarde ", " la tercera vez"}, {"escribe a ", " luis"}},
                {{"ejemplo punto es", "ejemplo . es"}, {"ejemplo punto no", "ejemplo . no"}});
   expectFramed("es", {{"", " hoy"}, {"llegó tarde ", " la tercera vez"}}, {{"punto es", ". es"}});
   expectFramed("es", {{"visita ", " hoy"}, {"entra en ", " para comprar"}, {"abre ", " ahora"}, {"", " por favor"},
@@ -1837,6 +1902,55 @@ TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
   expectFramed("fr", {{"", " aujourd'hui"}, {"il a ", " hier"}},
                {{"exemple point vu", "exemple . vu"}, {"exemple point eu", "exemple . eu"}});
   expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", " merci"}}, {{"exemple point vu", "exemple.vu"}});
+}
+
+// Before more words a code that is a word ends the host where the next word cannot follow it as
+// the sentence's word: the code again, a joining word, a preposition after a code that is a
+// preposition or a pronoun, a word said around the clause after an English preposition, and a
+// word that is no verb after an English pronoun. A word that can follow it (an article, a
+// preposition after a verb, a verb after a pronoun) keeps the code the sentence's.
+TEST(SpokenAddressInASentence, ACodeThatIsAWordEndsTheHostWhereTheNextWordCannotFollowIt) {
+  expectFramed("es", {{"mi web es ", " es la mejor"}, {"mi web es ", " y la tuya"}, {"", " o la tuya"}, {"vive en ", " y más"}},
+               {{"ana punto es", "ana.es"}});
+  expectFramed("es", {{"mi web es ", " no es la mejor"}, {"", " o la tuya"}, {"vive en ", " y más"}},
+               {{"marca punto no", "marca.no"}});
+  expectFramed("es", {{"vete a ", " para eso"}, {"mira ", " con ofertas"}, {"", " y la tuya"}},
+               {{"amazon punto de", "amazon.de"}, {"tienda punto al", "tienda.al"}, {"tienda punto me", "tienda.me"}});
+  expectFramed("fr", {{"va sur ", " pour ça"}, {"", " et le reste"}, {"regarde ", " avec lui"}},
+               {{"amazon point de", "amazon.de"}, {"boutique point au", "boutique.au"}, {"boutique point il", "boutique.il"}});
+  expectFramed("fr", {{"", " et le reste"}, {"regarde ", " ou rien"}}, {{"exemple point es", "exemple.es"}});
+  expectFramed("en",
+               {{"go to ", ""}, {"try ", " for india"}, {"the meeting is at ", ""}, {"", " or not"}, {"join ", " now"},
+                {"my site is ", "."}, {"type ", " in the address bar"}},
+               {{"example dot in", "example.in"}, {"shop dot at", "shop.at"}, {"zoom dot us", "zoom.us"},
+                {"example dot it", "example.it"}, {"example dot me", "example.me"}, {"shop dot to", "shop.to"},
+                {"shop dot by", "shop.by"}});
+  expectFramed("en", {{"check ", " tomorrow"}, {"log into ", " for a week"}, {"", " with them"}},
+               {{"example dot it", "example.it"}, {"example dot me", "example.me"}, {"zoom dot us", "zoom.us"}});
+  expectSentences({
+      {"en", "example dot in and example dot it", "example.in and example.it"},
+      // The next word can follow the code: it stays the sentence's.
+      {"es", "llegó tarde punto es la tercera vez", "llegó tarde . es la tercera vez"},
+      {"es", "llegó tarde punto es para mañana", "llegó tarde . es para mañana"},
+      {"es", "eso es todo punto me voy", "eso es todo . me voy"},
+      {"es", "estaba a punto de salir", "estaba a punto de salir"},
+      {"es", "el punto de venta", "el punto de venta"},
+      {"fr", "le point de vente", "le point de vente"},
+      {"fr", "c'est fini point de toute façon", "c'est fini . de toute façon"},
+      {"en", "the cat sat on the mat dot it was nice", "the cat sat on the mat dot it was nice"},
+      {"en", "i saw example dot it moved", "i saw example dot it moved"},
+      {"en", "i saw example dot it was", "i saw example dot it was"},
+      {"en", "i saw example dot it can", "i saw example dot it can"},
+      {"en", "i saw example dot it has", "i saw example dot it has"},
+      {"en", "i saw example dot it runs", "i saw example dot it runs"},
+      {"en", "check example dot is down", "check example dot is down"},
+      {"en", "tap example dot in the morning", "tap example dot in the morning"},
+      {"en", "look at this dot it moved", "look at this dot it moved"},
+      // A name after a determiner is the sentence's noun, at the end too.
+      {"en", "he drew a big dot in", "he drew a big dot in"},
+      {"en", "he drew a big dot in for us", "he drew a big dot in for us"},
+      {"en", "i'm gonna dot it", "i'm gonna dot it"},
+  });
 }
 
 // The typographic apostrophe inside a word counts as "'": "j’ai" is a pronoun and its auxiliary,

@@ -1419,14 +1419,25 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
-// The trunk zero in brackets after a country code is said as a digit of the number, in every
-// language that reads numbers between blanks.
+// The trunk zero in brackets after a country code is said as a digit of the number, and a country
+// code in brackets as one without them, in every language that reads numbers between blanks.
 TEST(LanguageGrammars, ATrunkZeroInBracketsIsADigitOfTheNumber) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
       {"de", "Ruf an unter +49 (0)30 123456.", "Ruf an unter plus vier neun null drei null eins zwei drei vier fünf sechs."},
       {"fr", "Appelez le +33 (0)6 12 34 56 78.", "Appelez le plus trente-trois zéro six douze trente-quatre cinquante-six soixante-dix-huit."},
       {"it", "Chiama il +39 (0)2 1234567.", "Chiama il più tre nove zero due uno due tre quattro cinque sei sette."},
       {"es", "Llama al +34 (0)612 345 678.", "Llama al más tres cuatro cero seis uno dos tres cuatro cinco seis siete ocho."},
+      // The blanks around it or none, after "+" or "00".
+      {"de", "Tel. +49 (0) 30 123456", "Tel. plus vier neun null drei null eins zwei drei vier fünf sechs"},
+      {"de", "Tel. +49(0)30123456", "Tel. plus vier neun null drei null eins zwei drei vier fünf sechs"},
+      {"de", "Tel. 0049 (0)30 123456", "Tel. null null vier neun null drei null eins zwei drei vier fünf sechs"},
+      {"it", "Chiama il +39(0)2 1234567.", "Chiama il più tre nove zero due uno due tre quattro cinque sei sette."},
+      // A telephone number in dotted groups, as with blanks.
+      {"es", "Llama al 612.345.678.", "Llama al seis uno dos tres cuatro cinco seis siete ocho."},
+      {"es", "Son 612.345.678 euros.", "Son seiscientos doce millones trescientos cuarenta y cinco mil seiscientos setenta y ocho euros."},
+      // A country code in brackets.
+      {"es", "Llama al (+34) 612 345 678.", "Llama al más tres cuatro seis uno dos tres cuatro cinco seis siete ocho."},
+      {"de", "Ruf (+49) 30 123456 an.", "Ruf plus vier neun drei null eins zwei drei vier fünf sechs an."},
   };
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }

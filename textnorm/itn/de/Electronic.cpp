@@ -80,8 +80,11 @@ std::optional<std::string> parse(std::string_view span) {
     const bool betweenSeparators = i + 1 < words.size() && ((i > 0 && separatorAt(i - 1) && separatorAt(i + 1)) ||
                                                             words[i + 1] == "bindestrich");
     if (en::is_sentence_word(word, i > 0 && words[i - 1] == "punkt", betweenSeparators, kSentenceWords)) return std::nullopt;
-    // "at" after "punkt" is Austria's ending ("beispiel punkt at"), never a second "@".
-    const std::string_view symbol = i > 0 && word == "at" && words[i - 1] == "punkt" ? word : written(word);
+    // "at" after "punkt" is Austria's ending ("beispiel punkt at"), never a second "@"; "gleich" in
+    // a query is its "=" ("fragezeichen q gleich katzen").
+    const std::string_view symbol = i > 0 && word == "at" && words[i - 1] == "punkt"   ? word
+                                    : word == "gleich" && out.find('?') != std::string::npos ? std::string_view("=")
+                                                                                         : written(word);
     const bool digit = symbol.size() == 1 && symbol[0] >= '0' && symbol[0] <= '9';
     const en::AddressWord kind = symbol == word ? en::spelled_or_plain(word)
                                  : digit        ? en::AddressWord::spelled

@@ -39,9 +39,17 @@ std::vector<std::string_view> split(std::string_view text, char mark) {
   }
 }
 
+// Whether a piece of an address holds a mark beyond ASCII ("«", "“"), which only the sentence
+// around it writes; the typographic apostrophe is a name's as the straight one is ("o’brien").
+bool holdsForeignMark(std::string_view piece) {
+  const auto scalars = quillory::text::scalars(piece);
+  return std::any_of(scalars.begin(), scalars.end(),
+                     [](char32_t c) { return c >= 0x80 && c != U'\u2019' && !quillory::text::isAlphanumeric(c); });
+}
+
 // A host label: letters (of any script), digits, "-" and "_", and not empty.
 bool isLabel(std::string_view label) {
-  if (label.empty()) return false;
+  if (label.empty() || holdsForeignMark(label)) return false;
   return std::none_of(label.begin(), label.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x80 && !tn::en::isLetter(c) && !isDigit(c) && c != '-' && c != '_';
@@ -130,16 +138,42 @@ bool ends_in_known_ending(std::string_view written) {
          (is_known_ending(written.substr(dot + 1)) || is_file_extension(written.substr(dot + 1)));
 }
 
-bool is_country_code_word(std::string_view language, std::string_view label) {
-  static constexpr std::string_view kSpanish[] = {"al", "de", "do", "es", "la", "me", "ni",
-                                                  "no", "re", "se", "si", "su", "va", "ve"};
-  static constexpr std::string_view kFrench[] = {"ai", "as", "au", "ci", "de", "do", "es", "et", "eu", "il", "la", "lu",
-                                                 "ma", "me", "ne", "ni", "nu", "re", "sa", "se", "si", "su", "va", "vu"};
+CodeWord country_code_word(std::string_view language, std::string_view label) {
+  struct Entry {
+    std::string_view word;
+    CodeWord kind;
+  };
+  using K = CodeWord;
+  static constexpr Entry kSpanish[] = {
+      {"al", K::preposition}, {"de", K::preposition}, {"es", K::verb},  {"va", K::verb},  {"ve", K::verb},
+      {"me", K::pronoun},     {"se", K::pronoun},     {"do", K::other}, {"la", K::other}, {"ni", K::other},
+      {"no", K::other},       {"re", K::other},       {"si", K::other}, {"su", K::other}};
+  static constexpr Entry kFrench[] = {
+      {"au", K::preposition}, {"de", K::preposition}, {"ai", K::verb},    {"as", K::verb},    {"es", K::verb},
+      {"va", K::verb},        {"eu", K::verb},        {"lu", K::verb},    {"su", K::verb},    {"vu", K::verb},
+      {"il", K::pronoun},     {"me", K::pronoun},     {"se", K::pronoun}, {"ci", K::other},   {"do", K::other},
+      {"et", K::other},       {"la", K::other},       {"ma", K::other},   {"ne", K::other},   {"ni", K::other},
+      {"nu", K::other},       {"re", K::other},       {"sa", K::other},   {"si", K::other}};
+  // The country codes the English reader takes for words of the sentence before a dot.
+  static constexpr Entry kEnglish[] = {
+      {"as", K::preposition}, {"at", K::preposition}, {"by", K::preposition}, {"in", K::preposition},
+      {"to", K::preposition}, {"be", K::verb},        {"do", K::verb},        {"is", K::verb},
+      {"it", K::pronoun},     {"me", K::pronoun},     {"us", K::pronoun}};
   const std::string lower = tn::en::lowerAscii(label);
-  const auto in = [&](const auto& words) { return std::find(std::begin(words), std::end(words), lower) != std::end(words); };
-  if (language == "es") return in(kSpanish);
-  if (language == "fr") return in(kFrench);
-  return false;
+  const auto find = [&](const auto& entries) {
+    for (const auto& entry : entries) {
+      if (entry.word == lower) return entry.kind;
+    }
+    return K::none;
+  };
+  if (language == "es") return find(kSpanish);
+  if (language == "fr") return find(kFrench);
+  if (language == "en") return find(kEnglish);
+  return K::none;
+}
+
+bool is_country_code_word(std::string_view language, std::string_view label) {
+  return country_code_word(language, label) != CodeWord::none;
 }
 
 bool is_sentence_word(std::string_view word, bool afterDot, bool betweenSeparators,
@@ -152,8 +186,11 @@ bool is_whole_address(std::string_view written) {
   const std::string lower = tn::en::lowerAscii(written);
   std::string_view rest = lower;
   // No name or address begins or ends with a joining mark ("my dash notes dot txt" names
-  // "notes.txt").
-  if (rest.empty() || rest.front() == '-' || rest.front() == '_' || rest.back() == '-' || rest.back() == '_') return false;
+  // "notes.txt"), nor ends with a mark of its path's query or fragment, which a part follows
+  // ("... slash search question mark" ends the sentence as a question).
+  if (rest.empty() || rest.front() == '-' || rest.front() == '_' || std::string_view("-_?=&#~").find(rest.back()) != std::string_view::npos) {
+    return false;
+  }
   if (const auto at = rest.find('@'); at != std::string_view::npos) {
     const auto user = rest.substr(0, at);
     const auto domain = rest.substr(at + 1);
@@ -161,7 +198,7 @@ bool is_whole_address(std::string_view written) {
     // is the sentence's, never part of the name.
     const auto scalars = quillory::text::scalars(user);
     const bool userWhole = !user.empty() && user.front() != '.' && user.back() != '.' &&
-                           user.find_first_of("/:,;!?%") == std::string_view::npos &&
+                           user.find_first_of("/:,;!?%()[]{}\"<>") == std::string_view::npos && !holdsForeignMark(user) &&
                            std::none_of(scalars.begin(), scalars.end(), quillory::text::isCurrencySymbol);
     return userWhole && domain.find_first_of("/:") == std::string_view::npos && isDomain(domain);
   }

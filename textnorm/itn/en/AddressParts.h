@@ -54,19 +54,32 @@ bool ends_in_generic_ending(std::string_view written);
 // The same, or a country code, or a file name's extension: said with one separator, "exemple
 // point fr", "ejemplo punto mx" and "informe punto pdf" are addresses as "ejemplo punto com" is.
 bool ends_in_known_ending(std::string_view written);
-// Whether `label` is a country code that is also a word of `language` ("es", "de", "la" in
-// Spanish; "de", "et", "vu" in French; none in the other languages): said after one separator
-// and before more words, it is the sentence's word ("llegó tarde punto es la tercera vez").
+// What a country code that is also a word of `language` is as that word ("es", "de", "la" in
+// Spanish; "de", "et", "vu" in French; "in", "it", "is" in English; none in German, where
+// "punkt" is said before no such word): said after one separator and before more words, it is
+// the sentence's word where the word after it can follow it ("llegó tarde punto es la tercera
+// vez"), and the host's ending where that word cannot ("marca punto es es ...", "amazon punto
+// de para ...").
+enum class CodeWord {
+  none,         // no word of the language
+  preposition,  // "de", "al", "au", "in", "at"
+  verb,         // "es", "va", "is", "be"
+  pronoun,      // "me", "se", "il", "it", "us"
+  other,        // an article, a conjunction, a note ...
+};
+CodeWord country_code_word(std::string_view language, std::string_view label);
 bool is_country_code_word(std::string_view language, std::string_view label);
 
-// Whether a written address is whole: a name without a mark of the sentence or the sign of an amount ("$5", "5%"), one "@" and a domain of two labels or more ending
+// Whether a written address is whole: a name without a mark of the sentence, a bracket, a
+// quotation mark or the sign of an amount ("$5", "5%"), one "@" and a domain of two labels or more ending
 // in a known ending; or a web address that starts with "http://", "https://" or "www." and has a
 // host after it; or a domain of two labels or more with a known ending; or four numbers from 0
 // to 255 without a leading zero (an IP address); or "localhost" with a port; or a file name, a
 // name of one label or more and a file extension, with no port or path ("report.pdf"). A web address or domain may go on with a
 // port (":" and a number up to 65535) and a path after "/"; an e-mail domain has neither. A "www." or
-// "://" anywhere but at the start, an empty label, a host with another mark, or a "-" or "_" at the
-// start or the end makes no address.
+// "://" anywhere but at the start, an empty label, a host with another mark, a "-" or "_" at the
+// start or the end, or a mark of a path's query or fragment ("?", "=", "&", "#", "~") at the end
+// makes no address.
 bool is_whole_address(std::string_view written);
 
 // Whether a word said in an address is a word of the sentence around it: one of the language's

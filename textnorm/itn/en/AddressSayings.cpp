@@ -13,6 +13,8 @@ struct Saying {
 };
 
 const std::vector<std::string_view> kWww = {"w", "w", "w"};
+// The name of one's own machine, said in two words in every language.
+const std::vector<std::string_view> kLocalHost = {"local", "host"};
 
 // A language's sayings, and the words of its dot, which must follow a "www" said another way: a
 // name said after it with no dot between is no label of the host ("dub dub dub music dot com").
@@ -35,13 +37,21 @@ const Sayings& sayingsOf(std::string_view language) {
       {{"period"}, {"dot"}},
       {{"point"}, {"dot"}},
       {{"forward", "slash"}, {"slash"}},
+      {kLocalHost, {"localhost"}},
   }};
-  static const Sayings kGerman{{"punkt"}, {
+  // German, Spanish and French speakers say an address's "dot" and "at" in English as often as in
+  // their own words ("max at gmail dot com").
+  static const Sayings kGerman{{"punkt", "dot"}, {
       {{"weh", "weh", "weh"}, kWww},
+      {{"dot"}, {"punkt"}},
+      {kLocalHost, {"localhost"}},
       {{"ät"}, {"at"}},
       {{"klammeraffe"}, {"at"}},
   }};
-  static const Sayings kSpanish{{"punto"}, {
+  static const Sayings kSpanish{{"punto", "dot"}, {
+      {{"dot"}, {"punto"}},
+      {{"at"}, {"arroba"}},
+      {kLocalHost, {"localhost"}},
       {{"uve", "doble", "uve", "doble", "uve", "doble"}, kWww},
       {{"doble", "uve", "doble", "uve", "doble", "uve"}, kWww},
       {{"triple", "w"}, kWww},
@@ -51,7 +61,9 @@ const Sayings& sayingsOf(std::string_view language) {
       {{"slash"}, {"barra"}},
       {{"barra", "inclinada"}, {"barra"}},
   }};
-  static const Sayings kFrench{{"point"}, {
+  static const Sayings kFrench{{"point", "dot"}, {
+      {{"dot"}, {"point"}},
+      {kLocalHost, {"localhost"}},
       {{"double", "v", "double", "v", "double", "v"}, kWww},
       {{"double", "vé", "double", "vé", "double", "vé"}, kWww},
       {{"trois", "w"}, kWww},
@@ -100,14 +112,22 @@ std::vector<std::string> with_address_sayings_plain(const std::vector<std::strin
       }
     }
     if (found == nullptr) {
-      // The letters "w w w" said with no dot after them start a host said with a dot as "w w w
-      // dot" does ("w w w bbc dot com").
+      // The letters "w w w", or "www" said as one word, with no dot after them start a host said
+      // with a dot as "w w w dot" does ("w w w bbc dot com", "www bbc dot com").
       const auto isDot = [&](const std::string& word) { return std::find(dots.begin(), dots.end(), word) != dots.end(); };
-      const bool www = i + 3 < words.size() && lower[i] == "w" && lower[i + 1] == "w" && lower[i + 2] == "w" &&
-                       !isDot(lower[i + 3]) && quillory::text::hasLetterOrNumber(lower[i + 3]) && std::any_of(lower.begin() + static_cast<std::ptrdiff_t>(i) + 4, lower.end(), isDot);
+      const std::size_t width = lower[i] == "www" ? 1 : i + 2 < words.size() && lower[i] == "w" && lower[i + 1] == "w" && lower[i + 2] == "w" ? 3 : 0;
+      const std::size_t name = i + width;
+      const bool www = width > 0 && name < words.size() && !isDot(lower[name]) && quillory::text::hasLetterOrNumber(lower[name]) &&
+                       std::any_of(lower.begin() + static_cast<std::ptrdiff_t>(name) + 1, lower.end(), isDot);
       if (www && !dots.empty()) {
         out.insert(out.end(), {"w", "w", "w", std::string(dots.front())});
-        i += 3;
+        i += width;
+        continue;
+      }
+      // "www" said as one word before its dot is the letters.
+      if (lower[i] == "www") {
+        out.insert(out.end(), {"w", "w", "w"});
+        ++i;
         continue;
       }
       out.emplace_back(words[i++]);

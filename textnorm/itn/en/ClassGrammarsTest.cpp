@@ -817,8 +817,11 @@ TEST(SpokenTables, EveryMember) {
   check(standard, {{"one seven zero one four one one eight three four six zero four six nine two three one seven three one six eight seven three zero three seven one five eight eight four one zero five seven two seven", "170141183460469231731687303715884105727"}, {"one seven zero one four one one eight three four six zero four six nine two three one seven three one six eight seven three zero three seven one five eight eight four one zero five seven two eight", "-"}});
   check(fraction::parse, {{"one third", "1/3"}, {"one fourth", "1/4"}, {"one fifth", "1/5"}, {"one sixth", "1/6"}, {"one seventh", "1/7"}, {"one eighth", "1/8"}, {"one ninth", "1/9"}, {"one tenth", "1/10"}, {"one eleventh", "1/11"}, {"one twelfth", "1/12"}, {"one thirteenth", "1/13"}, {"one fourteenth", "1/14"}, {"one fifteenth", "1/15"}, {"one sixteenth", "1/16"}, {"one seventeenth", "1/17"}, {"one eighteenth", "1/18"}, {"one nineteenth", "1/19"}, {"one twentieth", "1/20"}, {"one thirtieth", "1/30"}, {"one fortieth", "1/40"}, {"one fiftieth", "1/50"}, {"one sixtieth", "1/60"}, {"one seventieth", "1/70"}, {"one eightieth", "1/80"}, {"one ninetieth", "1/90"}, {"one half", "1/2"}, {"two halves", "2/2"}, {"one quarter", "1/4"}, {"two quarters", "2/4"}});
   check(electronic::parse, {{"one dot two dot three dot 4", "1.2.3.4"}, {"x dot 5 dot com", "x.5.com"}});
-  // A country code that is a word of the sentence ends an address only where one has begun.
-  check(electronic::parse, {{"x dot it", "-"}, {"x dot in", "-"}, {"j at x dot it", "j@x.it"}, {"w w w dot x dot it", "www.x.it"}});
+  // A country code that is a word of the sentence is a label where an address has begun, and the
+  // last label of a host of bare words (the sentence around it decides); before more labels it is
+  // no label.
+  check(electronic::parse, {{"x dot it", "x.it"}, {"x dot in", "x.in"}, {"j at x dot it", "j@x.it"}, {"w w w dot x dot it", "www.x.it"},
+                            {"x dot in dot com", "-"}, {"x dot it slash a", "-"}});
   check(fraction::parse, {
       {"two billionths", "2/1000000000"}, {"two millionths", "2/1000000"}, {"two thousandths", "2/1000"}, {"two hundredths", "2/100"},
       {"two tenths", "2/10"}, {"two twentieths", "2/20"}, {"two sixths", "2/6"}, {"two sevenths", "2/7"}, {"two ninths", "2/9"},

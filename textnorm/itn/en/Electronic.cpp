@@ -38,6 +38,18 @@ std::optional<char> addressSymbol(std::string_view word) {
   return std::nullopt;
 }
 
+// The mark of a path said at `at` ("question mark", "equals", "ampersand", "hash", "tilde") and
+// the number of its words.
+std::optional<std::pair<char, std::size_t>> pathMark(const std::vector<std::string_view>& words, std::size_t at) {
+  const std::string word = lowerAscii(words[at]);
+  if (word == "question" && at + 1 < words.size() && lowerAscii(words[at + 1]) == "mark") return std::pair{'?', std::size_t{2}};
+  if (word == "equals") return std::pair{'=', std::size_t{1}};
+  if (word == "ampersand") return std::pair{'&', std::size_t{1}};
+  if (word == "hash") return std::pair{'#', std::size_t{1}};
+  if (word == "tilde") return std::pair{'~', std::size_t{1}};
+  return std::nullopt;
+}
+
 bool isStopWord(std::string_view word) {
   static const std::unordered_set<std::string_view> words{
       "or",   "an",   "is",   "in",   "on",    "at",    "to",    "of",    "by",    "as",     "it",     "be",   "do",
@@ -139,10 +151,11 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
     const auto word = words[i];
     const std::string lower = quillory::text::toLower(word);
     // A country code that is also a word of the sentence ("it", "at", "in", "me" ...) is the
-    // label after a "dot" of an address that has begun as one ("www.", "://", a name and "@");
-    // after a bare word ("look at this dot it moved") it stays a word.
+    // label after a "dot" of an address that has begun as one ("www.", "://", a name and "@"),
+    // and the last label of a host of bare words, which the sentence around it decides ("go to
+    // example dot in", while "look at this dot it moved" stays words).
     const bool begun = started || startsWith(out, "www.") || out.find("://") != std::string::npos;
-    if (begun && i > 0 && lowerAscii(words[i - 1]) == "dot" && is_known_ending(lower)) {
+    if ((begun || i + 1 == words.size()) && i > 0 && lowerAscii(words[i - 1]) == "dot" && is_known_ending(lower)) {
       if (!parts.take(AddressWord::plain)) return std::nullopt;
       out.append(word);
       continue;
@@ -156,6 +169,17 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
       out += *symbol;
       continue;
     }
+    // The marks of a path, its query and its fragment are said only after the path's slash
+    // ("slash search question mark q equals cats", "slash page hash top", "slash tilde john").
+    const auto scheme = out.find("://");
+    if (out.find('/', scheme == std::string::npos ? 0 : scheme + 3) != std::string::npos) {
+      if (const auto mark = pathMark(words, i)) {
+        parts.take(AddressWord::separator);
+        out += mark->first;
+        i += mark->second - 1;
+        continue;
+      }
+    }
     const bool single = word.size() == 1 && (isLetter(word[0]) || isDigit(word[0]));
     const auto digit = digitOf(lower, false);
     if (single || digit) {
@@ -165,7 +189,8 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
         const auto next = words[i + 1];
         const bool lettersOnly = next.size() >= 2 && std::all_of(next.begin(), next.end(), isLetter);
         const std::string nextLower = lowerAscii(next);
-        if (lettersOnly && !addressSymbol(nextLower) && !isStopWord(nextLower) && !digitOf(nextLower, false)) {
+        if (lettersOnly && !addressSymbol(nextLower) && !isStopWord(nextLower) && !digitOf(nextLower, false) &&
+            !pathMark(words, i + 1)) {
           if (!parts.take(AddressWord::plain)) return std::nullopt;
           out += static_cast<char>(lowerAscii(std::string_view(&c, 1))[0]);
           out.append(next);

@@ -18,7 +18,7 @@ std::optional<std::string> parse(std::string_view text) {
       {"tiret", "-"},                 {"arobase", "@"},                {"dièse", "#"},
       {"pourcent", "%"},              {"plus", "+"},                   {"égal", "="},
       {"astérisque", "*"},            {"slash", "/"},                  {"points de suspension", "..."},
-      {"point point point", "..."},
+      {"point point point", "..."},   {"point final", "."},
   };
   const std::string key = with_plain_apostrophes(quillory::text::trimmed(quillory::text::toLower(text)));
   for (const auto& [spoken, mark] : kPunctuation) {

@@ -242,9 +242,11 @@ bool inOneAct(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
 }
 
 // 一人 and 二人 said ひとり and ふたり before きり or ぼっち say "all alone", "just the two": "二人きりで",
-// "一人っきり", "一人ぼっち"; a count reads ("三人で").
+// "一人っきり", "一人ぼっち", and 一人 before で "by oneself": "一人で行く" (but for the copula, "一人です");
+// a count reads ("三人で", "二人で").
 bool alone(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   if (to != from + 1 || (chars[from] != U'一' && chars[from] != U'二') || to >= chars.size() || chars[to] != U'人') return false;
+  if (chars[from] == U'一' && chars.startsWith(to + 1, U"で") && !startsWithAny(chars, to + 1, {U"です", U"でし"})) return true;
   return startsWithAny(chars, to + 1, {U"きり", U"っきり", U"ぼっち"});
 }
 

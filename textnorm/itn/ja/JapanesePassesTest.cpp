@@ -344,13 +344,13 @@ TEST(JapanesePipeline, OneAndAVerbsContinuativeFormStay) {
       {"一押しの店", "一押しの店"}, {"一人勝ちが", "一人勝ちが"}, {"一走りを", "一走りを"}, {"一働きも", "一働きも"},
       // Counts.
       {"一個買いました", "1個買いました"}, {"一枚下さい", "1枚下さい"}, {"一日休み", "1日休み"}, {"一年働き", "1年働き"},
-      {"三人勝ち", "3人勝ち"}, {"一人で", "1人で"}, {"一冊読み終えた", "1冊読み終えた"},
+      {"三人勝ち", "3人勝ち"}, {"一冊読み終えた", "1冊読み終えた"},
   };
   checkInFrames(frames, forms);
 }
 
 // 一時 "for a while" before a noun of kanji or は, a numeral of folds before 重, 一 and a noun of one act
-// before で or に, 一人 and 二人 before きり or ぼっち stay, whatever the noun; the hour with a clock word
+// before で or に, 一人 and 二人 before きり or ぼっち and 一人 before で (not です) stay, whatever the noun; the hour with a clock word
 // beside it, other counts and 重 of another word read.
 TEST(JapanesePipeline, NumeralsOfAWhileFoldsOneActAndBeingAloneStay) {
   const Pairs frames = {{"", ""}, {"彼は", "。"}, {"昨日、", "ね"}};
@@ -365,7 +365,8 @@ TEST(JapanesePipeline, NumeralsOfAWhileFoldsOneActAndBeingAloneStay) {
       {"一目で分かった", "一目で分かった"}, {"一息で", "一息で"}, {"一言で言えば", "一言で言えば"}, {"一気に", "一気に"},
       {"一発で合格", "一発で合格"}, {"二目で", "2目で"}, {"一目見る", "1目見る"},
       {"二人きりで", "二人きりで"}, {"一人っきり", "一人っきり"}, {"一人ぼっち", "一人ぼっち"}, {"三人きりで", "3人きりで"},
-      {"二人で", "2人で"},
+      {"二人で", "2人で"}, {"一人で行く", "一人で行く"}, {"一人でできる", "一人でできる"}, {"一人です", "1人です"},
+      {"一人でした", "1人でした"}, {"三人で行く", "3人で行く"}, {"十一人で", "11人で"},
   };
   checkInFrames(frames, forms);
 }
@@ -447,8 +448,11 @@ TEST(JapanesePipeline, TelephoneNumbersAreSaidDigitByDigitAfterATelephoneWord) {
       {"電話番号はごくろうさま", "電話番号はごくろうさま"}, {"電話は一一", "電話は一一"},
       {"電話番号は一二三四五六七八九〇一二", "電話番号は一二三四五六七八九〇一二"},
       {"電話番号は一二三四五六の七八", "電話番号は一二三四五六の七八"},
-      // With no telephone word: a zero first, three groups and ten or eleven digits make one.
+      // With no telephone word: a zero first and ten or eleven digits in one run or three groups make one.
       {"ゼロキューゼロのいちにさんよんのごろくななはち", "090-1234-5678"}, {"零九零の一二三四の五六七八", "090-1234-5678"},
+      {"〇九〇一二三四五六七八に電話して", "09012345678に電話して"}, {"ゼロキューゼロいちにさんよんごろくななはちです", "09012345678です"},
+      {"〇三一二三四五六七八", "0312345678"}, {"〇三一二三四五六七", "〇三一二三四五六七"}, {"一九〇一二三四五六七八", "一九〇一二三四五六七八"},
+      {"〇九〇一二三四五六七八九", "〇九〇一二三四五六七八九"},
       {"まるさん、いちにさんよん、ごろくななはち", "03-1234-5678"}, {"〇四五の六七八の九〇一二", "045-678-9012"},
       {"一二三四の五六七八の九〇一二", "一二三四の五六七八の九〇一二"}, {"〇九〇の一二三四五六七八", "〇九〇の一二三四五六七八"},
       {"〇三の一二三の四五六七", "〇三の一二三の四五六七"}, {"ゼロキューゼロのいちにさんよんのごろくななはちく", "ゼロキューゼロのいちにさんよんのごろくななはちく"},

@@ -41,8 +41,8 @@ constexpr std::size_t kMostInGroup = 5;
 // comma.
 constexpr std::u32string_view kGroupMarks = U"の、，";
 // A number said with no word that names it is a telephone number where it starts with a zero, as every
-// number dialled within the country does, and is said in three groups or more of ten or eleven digits
-// in all ("ゼロキューゼロのいちにさんよんのごろくななはち").
+// number dialled within the country does, and has ten or eleven digits, said in one run or in three
+// groups or more ("ゼロキューゼロのいちにさんよんのごろくななはち", "〇九〇一二三四五六七八に電話して").
 constexpr std::size_t kFewestUncuedGroups = 3;
 constexpr std::size_t kFewestUncuedDigits = 10;
 
@@ -154,7 +154,9 @@ std::optional<std::pair<std::string, std::size_t>> uncuedNumberAt(const cjk::Sca
   auto number = numberAt(chars, at);
   if (!number) return std::nullopt;
   const auto groups = static_cast<std::size_t>(std::count(number->first.begin(), number->first.end(), '-')) + 1;
-  if (groups < kFewestUncuedGroups || number->first.size() - (groups - 1) < kFewestUncuedDigits) return std::nullopt;
+  if ((groups != 1 && groups < kFewestUncuedGroups) || number->first.size() - (groups - 1) < kFewestUncuedDigits) {
+    return std::nullopt;
+  }
   return number;
 }
 

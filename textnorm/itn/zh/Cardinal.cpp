@@ -463,6 +463,34 @@ bool aCoupleOf(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return from == 1 || !(isVerb(chars, from - 2) || kPassing.find(chars[from - 2]) != std::u32string_view::npos);
 }
 
+bool isPersonalPronoun(char32_t c) { return std::u32string_view(U"我你您他她").find(c) != std::u32string_view::npos; }
+
+// 有, a lone 一 and a counter of a day or an occasion that open a clause tell of a time in a story,
+// "one day", "once": "有一天我去了北京", "他有一次迟到了". A count goes on where 有 says how much there is,
+// after a word of quantity ("只有一天", "还有一次"), and before 的, 半, 多 or 时间 ("有一天的时间").
+bool onceUponATime(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kOccasions = U"天次回年晚夜日阵";
+  static constexpr std::u32string_view kClauseMarks = U"，。！？；：、,.!?;: ";
+  if (to != from + 1 || chars[from] != U'一' || from == 0 || chars[from - 1] != U'有' || to >= chars.size() ||
+      kOccasions.find(chars[to]) == std::u32string_view::npos) {
+    return false;
+  }
+  const std::size_t after = to + 1;
+  if (after < chars.size() && (std::u32string_view(U"的半多").find(chars[after]) != std::u32string_view::npos ||
+                               chars.startsWith(after, U"时间") || is_numeral(chars[after]))) {
+    return false;
+  }
+  const std::size_t you = from - 1;
+  return you == 0 || kClauseMarks.find(chars[you - 1]) != std::u32string_view::npos || isPersonalPronoun(chars[you - 1]);
+}
+
+// 一个人 between a person and a verb says "alone": "他一个人住", "我一个人去". A count has more than one,
+// "他们三个人住", or no verb after it, "他一个人的事".
+bool byOneself(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return to == from + 1 && chars[from] == U'一' && from > 0 && isPersonalPronoun(chars[from - 1]) &&
+         chars.startsWith(to, U"个人") && isVerb(chars, to + 2);
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -484,7 +512,8 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          aLittle(chars, from, to) || describes(chars, from, to) || saysHowItIsDone(chars, from, to) ||
          notASingleOne(chars, from, to) || asSoonAs(chars, from, to) || together(chars, from, to) ||
          once(chars, from, to) || namesAHoliday(chars, to) || namesACongress(chars, from, to) ||
-         namesASchool(chars, from, to) || aCoupleOf(chars, from, to);
+         namesASchool(chars, from, to) || aCoupleOf(chars, from, to) || onceUponATime(chars, from, to) ||
+         byOneself(chars, from, to);
 }
 
 namespace {

@@ -490,6 +490,26 @@ TEST(ChinesePipeline, ACoupleOfDaysOrYearsStays) {
   checkInFrames(frames, forms);
 }
 
+// 有, a lone 一 and a counter of a day or an occasion opening a clause tell of a time in a story; after a
+// word of quantity, before what measures the span, or with another number they count. 一个人 between a
+// person and a verb is "alone"; more people, or no verb, count.
+TEST(ChinesePipeline, OnceUponATimeAndAloneStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", "我去了北京"}, {"后来，", "他来了。"}, {"他", "迟到了"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"有一天", "有一天"}, {"有一次", "有一次"}, {"有一回", "有一回"}, {"有一年", "有一年"}, {"有一晚", "有一晚"},
+      {"有一阵", "有一阵"},
+      {"只有一天", "只有1天"}, {"还有一次", "还有1次"}, {"有两天", "有2天"}, {"有三次", "有3次"}, {"有一天的时间", "有1天的时间"},
+      {"有一天多", "有1天多"}, {"有一天时间", "有1天时间"}, {"有一个", "有1个"}, {"有一天三", "有1天3"},
+  };
+  checkInFrames(frames, forms);
+  const std::pair<const char*, const char*> alone[] = {{"", "。"}, {"后来", "了"}};
+  const std::pair<const char*, const char*> people[] = {
+      {"他一个人住", "他一个人住"}, {"我一个人去", "我一个人去"}, {"她一个人吃", "她一个人吃"}, {"你一个人走", "你一个人走"},
+      {"他们三个人住", "他们3个人住"}, {"他一个人的事", "他1个人的事"}, {"他两个人住", "他2个人住"},
+  };
+  checkInFrames(alone, people);
+}
+
 TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他在", "。"}, {"真是", "啊"}};
   const std::pair<const char*, const char*> forms[] = {
