@@ -370,7 +370,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
     static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩", "用了", "花了", "跑了"},
                                           {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)},
-                                          "小时", "分", "秒", "", "", false,
+                                          "小时", "分", "秒", "", "", false, true,
                                           {"时长", "长度", "片长"}};
     static const std::vector<std::string_view> kDayParts{"上午", "下午", "晚上", "早上", "中午", "凌晨", "傍晚", "早晨", "夜里"};
     static const std::vector<std::string_view> kRatingWords{"评分", "打分", "评价", "得分", "评级", "星级"};
@@ -380,7 +380,8 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                                   {"$", "美元"},    {"¥", "元"},     {"￥", "元"},      {"€", "欧元"}, {"£", "英镑"}};
     const std::string ascii = withAngleDegrees(withSignsAfterScales(withDurations(withDottedGroups(withAsciiDigits(text)), kDurations), kCurrencies,
                                                                     {"万亿", "千万", "百万", "亿", "万", "千"}), "度");
-    const std::string said = withSlashPairs(withRatings(withSaidSigns(with_unit_range_words(ascii, "到", kDayParts), kChineseSigns), kRatingWords, kJoins, "分之"),
+    const std::string said = withSlashPairs(withRatings(withSaidSigns(with_unit_range_words(withPricesPerUnit(ascii, {"元", "块", "美元", "欧元", "英镑", "港元"}, "每"), "到", kDayParts),
+                                                                      kChineseSigns), kRatingWords, kJoins, "分之"),
                                             false, "分之");
     static const ScoreWords kShapes{{std::begin(core::kChineseShapeNounsBefore), std::end(core::kChineseShapeNounsBefore)},
                                    {std::begin(core::kChineseShapeNounsAfter), std::end(core::kChineseShapeNounsAfter)},
@@ -397,7 +398,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
     static const DurationWords kDurations{{"所要時間", "計時", "タイム", "記録"},
                                           {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)},
-                                          "時間", "分", "秒", "", "", false,
+                                          "時間", "分", "秒", "", "", false, true,
                                           {"再生時間", "収録時間", "演奏時間", "長さ"}, {"所要時間"}};
     static const std::vector<std::string_view> kDayParts{"午前", "午後", "夜", "朝", "夕方"};
     static const std::vector<std::string_view> kRatingWords{"評価", "評点", "採点", "満足度"};
@@ -412,7 +413,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     static const ScoreWords kShapes{{std::begin(core::kJapaneseShapeNounsBefore), std::end(core::kJapaneseShapeNounsBefore)},
                                    {std::begin(core::kJapaneseShapeNounsAfter), std::end(core::kJapaneseShapeNounsAfter)},
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
-    const std::string scored = withShapedRatios(withCompactPairs(withDashedScores(withScaledRanges(said, kRange), kScores), {"対", "", "の", {"時間", "営業", "受付"}}), kShapes, "対");
+    const std::string scored = withShapedRatios(withCompactPairs(withDashedScores(withScaledRanges(said, kRange), kScores), {"対", "", "の", {"時間", "営業", "受付"}, "から"}), kShapes, "対");
     const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledDigits(scored, japanese_spelled_digits()), {"円"}), {"第"}, {"番目", "位"});
     return withoutJoiners(run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, ""));
   }
