@@ -8,7 +8,11 @@
 #include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
 #include "textnorm/pipelines/MarkPair.h"
+#include "textnorm/pipelines/QuotedYear.h"
+#include "textnorm/pipelines/RomanNumeral.h"
+#include "textnorm/pipelines/SlashedDate.h"
 #include "textnorm/pipelines/GermanShorthand.h"
+#include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
 #include "textnorm/pipelines/SpelledCodes.h"
 #include "textnorm/tn/en/Date.h"
@@ -419,7 +423,12 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // Hours, minutes and seconds after a word of time taken are written with their units.
   const DurationWords* durations = europeanDurations(code);
   const std::string timed = durations != nullptr ? withDurations(text, *durations) : std::string(text);
-  const std::string apart = with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(timed), code), code), code);
+  // A short year with its apostrophe, the hour one after an hour's article, a day and a month
+  // with a slash where a day's article names it, and roman numerals are written as the grammars
+  // read years, clock times, dates and numbers.
+  const std::string marked =
+      with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
+  const std::string apart = with_roman_numerals_in_digits(with_named_slashed_months(marked, code), code);
   std::string spoken;
   if (code == "fr") {
     spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(apart, "fr"), "fr"), " "));
