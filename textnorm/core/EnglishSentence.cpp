@@ -4,6 +4,7 @@
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/CountGuess.h"
 #include "textnorm/core/Determiner.h"
+#include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/core/SubjectPronoun.h"
@@ -118,6 +119,45 @@ bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const Sp
   if (clauseStart && spacedAfter && std::find(std::begin(kStoryTimes), std::end(kStoryTimes), lower(match.end)) != std::end(kStoryTimes)) {
     return true;
   }
+  // "one" and a noun before "or another" or "or the other" is some one of them ("one way or
+  // another", "one reason or the other").
+  const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  if (spacedAt(match.end) && spacedAt(match.end + 1) && spacedAt(match.end + 2) && lower(match.end + 1) == "or" &&
+      (lower(match.end + 2) == "another" ||
+       (lower(match.end + 2) == "the" && spacedAt(match.end + 3) && lower(match.end + 3) == "other"))) {
+    return true;
+  }
+  // A number beside it, or beyond a mark or a short word that joins it ("one or two people", "nil
+  // to one", "one of two", "one, two, three"), makes it a number.
+  const auto countAt = [&](std::size_t k) {
+    if (k >= tokens.size()) return false;
+    const std::string word = lower(k);
+    return numberAt(k) || std::isdigit(static_cast<unsigned char>(word[0])) || word == "nil" || word == "nought" ||
+           word == "naught" || word == "oh";
+  };
+  const auto joinsAt = [&](std::size_t k) {
+    static constexpr std::string_view kJoiners[] = {"or", "and", "to", "of", "on", "by", "in", "-", ","};
+    return k < tokens.size() && std::find(std::begin(kJoiners), std::end(kJoiners), lower(k)) != std::end(kJoiners);
+  };
+  if (countAt(match.end) || (joinsAt(match.end) && countAt(match.end + 1)) ||
+      (start >= 1 && countAt(start - 1)) || (start >= 2 && joinsAt(start - 1) && countAt(start - 2))) {
+    return false;
+  }
+  // After a verb, its object or a preposition, and before no noun it counts (the sentence ends, a
+  // mark, a function word or a verb comes) it stands for a thing named before: "i need one", "it
+  // takes one to know one", "in one go", "better than one". "at one" is the clock's; after an
+  // ordinal it is counted ("second one").
+  if (spacedBefore && lower(start - 1) != "at" && !itn::en::ordinal::parse(lower(start - 1))) {
+    const std::string before = lower(start - 1);
+    static constexpr std::string_view kObjects[] = {"me", "you", "him", "us", "them"};
+    const bool verbBefore = is_a_verb("en", before, true) || has_a_past_ending("en", before) ||
+                            std::find(std::begin(kObjects), std::end(kObjects), before) != std::end(kObjects) ||
+                            (before.size() > 1 && is_function_word("en", before)) || is_preposition_before_noun("en", before);
+    const bool nothingCounted = !spacedAt(match.end) || is_function_word("en", lower(match.end)) ||
+                                is_preposition_before_noun("en", lower(match.end)) ||
+                                is_subject_pronoun("en", lower(match.end)) || is_chiefly_a_verb("en", lower(match.end));
+    if (verbBefore && nothingCounted && !is_copula("en", before) && !is_operator_word("en", before)) return true;
+  }
   if (!spacedBefore) return false;
   static constexpr std::string_view kAskers[] = {"no", "which", "each", "every", "any", "another", "either", "neither",
                                                  "whichever", "what", "that", "this", "last", "next", "other", "same"};
@@ -191,7 +231,8 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
       {"second", {}, {"thoughts"}},    {"second", {}, {"guess"}},          {"second", {}, {"fiddle"}},
       {"second", {}, {"wind"}},        {"second", {}, {"to", "none"}},     {"second", {"on"}, {"thought"}},
       {"one", {"at"}, {"point"}},      {"one", {"at"}, {"time"}},          {"one", {"square"}, {}},
-      {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}}};
+      {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}},         {"second", {}, {"opinion"}},
+      {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}};
   const std::string word = lower(start);
   for (const auto& phrase : kPhrases) {
     if (phrase.word != word || start < phrase.before.size()) continue;
@@ -207,6 +248,76 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
   const bool looks = spacedAt(match.end) && std::find(std::begin(kAtLooks), std::end(kAtLooks), lower(match.end)) != std::end(kAtLooks);
   if (word == "second") return looks;
   return word == "first" && (looks || !namesStreet(tokens, start));
+}
+
+// Whether the one-word ordinal at `start`, alone or in a list of them ("first, second and third"),
+// says in which order things are done or said, no rank: nothing before the list ranks it (a
+// determiner, a quantifier, a possessive, a month, a number, "at", or a verb of placing: "came",
+// "finished in"), and no noun it ranks follows: the sentence ends or a mark comes ("safety first",
+// "first, open the app"), a function or discourse word ("second to last", "first we eat", "second
+// of all"), a particle or an adverb of time ("first off", "first today"), a verb ("first open the
+// app"), or "time" or "things", which
+// an ordinal with no determiner ranks nothing of ("third time lucky", "first things first"). It
+// stays a word. A text of ordinals alone says their ranks ("third", "first and second").
+bool ordinalOfOrder(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  if (match.priority != kOrdinalPriority || match.end != start + 1) return false;
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  const auto ordinalAt = [&](std::size_t k) {
+    return std::all_of(tokens[k].text.begin(), tokens[k].text.end(), [](unsigned char c) { return std::isalpha(c); }) &&
+           itn::en::ordinal::parse(tokens[k].text).has_value() && !itn::en::cardinal::words_to_number(lower(k));
+  };
+  const auto joinerAt = [&](std::size_t k) {
+    const std::string word = lower(k);
+    return word == "and" || word == "or" || word == "then" || word == ",";
+  };
+  std::size_t first = start;
+  while (first > 0 && (ordinalAt(first - 1) || (first > 1 && joinerAt(first - 1) && ordinalAt(first - 2)))) {
+    first -= ordinalAt(first - 1) ? 1 : 2;
+  }
+  std::size_t last = start;
+  while (last + 1 < tokens.size() &&
+         (ordinalAt(last + 1) || (last + 2 < tokens.size() && joinerAt(last + 1) && ordinalAt(last + 2)))) {
+    last += ordinalAt(last + 1) ? 1 : 2;
+  }
+  std::size_t after = last + 1;
+  while (after < tokens.size() && !spacedAt(after) && std::ispunct(static_cast<unsigned char>(tokens[after].text[0]))) ++after;
+  if (first == 0 && after == tokens.size()) return false;
+  if (first > 0) {
+    static constexpr std::string_view kPlacing[] = {"came",  "come",  "comes",  "coming",   "finished", "finish", "finishes",
+                                                    "placed", "ranked", "ranks", "rank",    "ended",    "seeded", "rated", "at"};
+    const std::string before = lower(first - 1);
+    const auto listed = [&](const std::string& word) {
+      return std::find(std::begin(kPlacing), std::end(kPlacing), word) != std::end(kPlacing);
+    };
+    if (!spacedAt(first)) return false;
+    // A count joined before the list ranks with it ("twenty and third").
+    if (joinerAt(first - 1) && first > 1 && itn::en::cardinal::words_to_number(lower(first - 2))) return false;
+    if (is_determiner("en", before, false) || is_quantifier("en", before) || itn::en::date::month_name(before) ||
+        itn::en::cardinal::words_to_number(before) || listed(before) || (first > 1 && is_apostrophe(tokens[first - 2])) ||
+        (before == "in" && first > 1 && listed(lower(first - 2)))) {
+      return false;
+    }
+  }
+  if (last + 1 >= tokens.size() || !spacedAt(last + 1)) return true;
+  const std::string next = lower(last + 1);
+  static constexpr std::string_view kUnranked[] = {"off",   "up",      "out",      "down",      "over",  "away",   "back",
+                                                   "time",  "things",  "today",    "tonight",   "tomorrow", "yesterday",
+                                                   "again", "instead", "anyway"};
+  if (std::find(std::begin(kUnranked), std::end(kUnranked), next) != std::end(kUnranked)) return true;
+  if (next == "of") return last + 2 < tokens.size() && lower(last + 2) == "all";
+  if (is_function_word("en", next) || is_preposition_before_noun("en", next) || is_subject_pronoun("en", next) ||
+      is_discourse_word("en", next) || is_chiefly_a_verb("en", next) || is_copula("en", next) || is_modal("en", next)) {
+    return true;
+  }
+  // A word that is a verb as much as a noun is the verb said to someone before its object: a
+  // determiner or a pronoun, or a name said with "dot" ("first open the app", "first open github
+  // dot com"); otherwise it is the noun ranked ("first place goes to anna", "third hand today").
+  if (!is_a_verb("en", next, false) || last + 2 >= tokens.size() || !spacedAt(last + 2)) return false;
+  const std::string object = lower(last + 2);
+  static constexpr std::string_view kObjects[] = {"me", "you", "him", "her", "it", "us", "them"};
+  return is_determiner("en", object, false) || std::find(std::begin(kObjects), std::end(kObjects), object) != std::end(kObjects) ||
+         (last + 3 < tokens.size() && lower(last + 3) == "dot");
 }
 
 // Whether the token at `at` is a word for nought that stands as one side of a count or score said
@@ -983,10 +1094,10 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     }
     if (match && minus_between_numbers(tokens, start, *match, isEnglishNumberWord)) match->written.insert(1, " ");
     if (match && (shareAfterWhole(tokens, start, *match) || secondOfTime(tokens, start, *match) || pronounOne(tokens, start, *match) ||
-                  wordOfFixedPhrase(tokens, start, *match))) {
+                  wordOfFixedPhrase(tokens, start, *match) || ordinalOfOrder(tokens, start, *match))) {
       match->written = tokens[start].text;
     }
-    if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) ||
+    if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) || asks_for_a_moment(tokens, start, match->end, "en") ||
                   inside_dotted_numbers(tokens, start, *match, isEnglishNumberWord, written))) {
       match->written = join_span(tokens, start, match->end);
     }

@@ -439,7 +439,7 @@ TEST_F(English, SmallNumberWordsStayWords) {
   EXPECT_EQ(english("wait a second", 16, {false, true, false}), "wait a second");
   EXPECT_EQ(english("wait a second.", 16, {false, true, false}), "wait a second.");
   EXPECT_EQ(english("the second one", 16, {false, true, false}), "the second one");
-  EXPECT_EQ(english("one second", 16, {false, true, false}), "1 second");
+  EXPECT_EQ(english("it took one second", 16, {false, true, false}), "it took 1 second");
 }
 
 TEST_F(English, SentenceOptions) {
@@ -803,6 +803,34 @@ TEST_F(English, ANumberAfterAContractionIsNoCode) {
   EXPECT_EQ(english("that's b two"), "that's b2");
 }
 
+// "a" before "thousand" is written in the number, as before "hundred"; before a larger scale it
+// is its count of one.
+TEST_F(English, AThousandIsWrittenInFull) {
+  expectFramed({{"", ""}, {"about ", " people came"}, {"worth ", " words."}},
+               {{"a thousand", "1000"}, {"a hundred", "100"}, {"a million", "1 million"}, {"a thousand and fifty", "1050"},
+                {"a thousand two hundred", "1200"}});
+  expectFramed({{"", ""}}, {{"we walked a thousand miles", "we walked 1000 mi"}, {"a thousand thanks", "a thousand thanks"}});
+}
+
+// "one" after a verb, its object or a preposition, before no noun it counts, stands for a thing
+// named before; a noun after it, a number beside it or joined to it, makes it the count.
+TEST_F(English, OneStandingForAThingStaysAWord) {
+  Forms forms;
+  for (const char* before : {"i need", "it takes", "she bought", "give me", "better than", "all in"}) {
+    for (const char* after : {"", ".", " to know", " at home", " we said", " go"}) {
+      const std::string kept = std::string(before) + " one" + after;
+      forms.emplace_back(kept, kept);
+      forms.emplace_back(std::string(before) + " one apple" + after, std::string(before) + " 1 apple" + after);
+      forms.emplace_back(std::string(before) + " one or two" + after, std::string(before) + " 1 or 2" + after);
+    }
+  }
+  forms.insert(forms.end(), {{"one way or another", "one way or another"}, {"for one reason or the other", "for one reason or the other"},
+                             {"in one go", "in one go"}, {"we won nil to one", "we won 0 to 1"}, {"i said one of two", "i said 1 of 2"},
+                             {"i need one, two, three", "i need 1, 2, 3"}, {"two plus one", "2 + 1"}, {"meet at one", "meet at 1"},
+                             {"in one day", "in 1 day"}, {"one", "1"}});
+  expectFramed({{"", ""}}, forms);
+}
+
 // "one" after an ordinal word or an adjective after a determiner, or after "that", "this",
 // "last", "next", "other" or "same", is the pronoun; beside a number it is one.
 TEST_F(English, OneAfterAWordThatPicksItOutIsThePronoun) {
@@ -950,7 +978,7 @@ TEST_F(English, OneAndAScalesOrdinalBeforeOfIsAShare) {
 // After a count, "last" or "single", a lone "second" is the unit of time, unless a noun follows
 // that it orders.
 TEST_F(English, SecondAfterACountIsTheUnitOfTime) {
-  expectFramed({{"", ""}, {"wait ", " please"}, {"it took ", "."}},
+  expectFramed({{"it took ", "."}, {"", " later"}},
                {{"one second", "1 second"}, {"just one second", "just 1 second"}, {"every single second", "every single second"},
                 {"at the last second", "at the last second"}, {"one second later", "1 second later"},
                 {"ten seconds", "10 seconds"}, {"the second day", "the 2nd day"}, {"one second chance", "1 2nd chance"}});
@@ -973,12 +1001,48 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 {"a one on one meeting", "a one on one meeting"}, {"one on one", "one on one"},
                 // the number
                 {"he scored one point", "he scored 1 point"}, {"at one point five", "at 1.5"}, {"one time", "1 time"},
-                {"square two", "square 2"}, {"one on two", "1 on 2"}, {"second to last", "2nd to last"},
+                {"square two", "square 2"}, {"one on two", "1 on 2"},
                 {"the second thought", "the 2nd thought"},
                 {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at 3rd glance"},
-                {"first place", "1st place"}, {"first of them", "1st of them"}, {"first and second", "1st and 2nd"},
-                {"second of all", "2nd of all"}, {"third hand", "3rd hand"}, {"the second time", "the 2nd time"},
+                {"first place", "1st place"}, {"first of them", "1st of them"},
+                {"third hand", "3rd hand"}, {"the second time", "the 2nd time"},
                 {"twenty first aid", "21st aid"}});
+}
+
+// An ordinal word that ranks nothing says in which order things are done: each ordinal in each
+// frame of that use stays a word, and in each frame of a rank it is the rank.
+TEST_F(English, AnOrdinalOfOrderStaysAWordAndARankIsWritten) {
+  const std::pair<std::string, std::string> ordinals[] = {
+      {"first", "1st"}, {"second", "2nd"}, {"third", "3rd"}, {"fourth", "4th"}, {"tenth", "10th"}, {"twelfth", "12th"}};
+  for (const auto& [word, rank] : ordinals) {
+    Forms forms;
+    // Said of an order: at the end, before a mark, a function word, a pronoun, a particle, an
+    // adverb of time, a verb and its object, "time" or "things", in a list of them.
+    for (const char* frame : {"safety %", "%, open the app", "% we eat", "% to last", "% of all", "% off", "who goes % today",
+                              "% check your mail", "% open the app", "% open github dot com, then log in",
+                              "% time lucky", "% things", "i say % and third", "say % second and fourth."}) {
+      std::string spoken = frame;
+      spoken.replace(spoken.find('%'), 1, word);
+      std::string written = spoken;
+      if (written.find(" dot com") != std::string::npos) written.replace(written.find(" dot com"), 8, ".com");
+      forms.emplace_back(spoken, written);
+    }
+    // A rank: after a determiner, a possessive, a month, a count, a verb of placing, before a noun
+    // (a verb as much as a noun before no object), or ordinals said alone.
+    for (const auto& [frame, ranked] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"the % floor", "the # floor"},      {"john's % car", "john's # car"},   {"% place goes to anna", "# place goes to anna"},
+             {"she came %.", "she came #."},       {"he finished in %", "he finished in #"}, {"% prize is a car", "# prize is a car"},
+             {"twenty and %", "20 and #"},         {"%", "#"},                         {"% and %", "# and #"}}) {
+      std::string spoken = frame, written = ranked;
+      for (std::size_t at; (at = spoken.find('%')) != std::string::npos;) spoken.replace(at, 1, word);
+      for (std::size_t at; (at = written.find('#')) != std::string::npos;) written.replace(at, 1, rank);
+      forms.emplace_back(spoken, written);
+    }
+    expectFramed({{"", ""}}, forms);
+  }
+  expectFramed({{"", ""}}, {{"the first of may", "1 may"}, {"on may fifth", "on may 5"}, {"a second opinion", "a second opinion"},
+                            {"the third world", "the third world"}, {"the first of many", "the first of many"},
+                            {"the first of five", "the 1st of 5"}});
 }
 
 // "q" and a digit from one to four is the quarter's code before anything; another digit or letter

@@ -11,6 +11,7 @@
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
 #include "textnorm/itn/de/Cardinal.h"
+#include "textnorm/itn/de/Money.h"
 #include "textnorm/itn/de/Time.h"
 #include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AddressParts.h"
@@ -213,6 +214,27 @@ bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t sta
   const std::string next = quillory::text::toLower(tokens[match.end].text);
   return has_ending(next, "t") || has_ending(next, "te") || has_ending(next, "en") || is_modal(language, next) ||
          is_copula(language, next) || is_perfect_auxiliary(language, next);
+}
+
+// Whether the German amount [start, match.end) in pounds is the weight: no word of its clause,
+// back to the mark before and on to the mark after, asks for money ("ein pfund mehl", "ich will
+// fünf pfund abnehmen"; "das kostet zwei pfund" is £2). It stays as said.
+bool germanPoundOfWeight(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                         std::string_view language) {
+  if (language != "de" || match.written.find("\u00A3") == std::string::npos) return false;
+  bool pound = false;
+  for (std::size_t k = start; k < match.end; ++k) pound = pound || quillory::text::toLower(tokens[k].text) == "pfund";
+  if (!pound) return false;
+  const auto stop = [&](std::size_t k) {
+    const std::string& word = tokens[k].text;
+    return word == "." || word == "!" || word == "?" || word == ";";
+  };
+  std::size_t from = start;
+  while (from > 0 && !stop(from - 1)) --from;
+  for (std::size_t k = from; k < tokens.size() && !stop(k); ++k) {
+    if (itn::de::money::is_money_word(tokens[k].text)) return false;
+  }
+  return true;
 }
 
 // Whether the German "punkt" at [start, match.end) says a clock time is sharp, not a full stop: the
@@ -990,6 +1012,27 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
     while (wordStart > 0 && tokens[wordStart].separator.empty()) --wordStart;
     if (asks_for_a_verb(join_span(tokens, wordStart, start))) return true;
   }
+  if (start == 0 || tokens[start].separator.empty()) return false;
+  // English "her" before it is the possessive where a word of its clause follows ("her period was
+  // late"; "to her period the next day" ends a clause on the pronoun), and a
+  // noun before it names a kind of it where the verb of a subject follows, one that agrees with it
+  // or is past ("the trial period ends soon", "the grace period was over"); a mark dictated
+  // between clauses opens the next with its subject or a verb said to someone ("i am here period
+  // we can go", "thanks for the gift period see you").
+  if (language == "en" && next) {
+    const std::string before = quillory::text::toLower(tokens[start - 1].text);
+    const std::string after = quillory::text::toLower(tokens[match.end].text);
+    if (before == "her" && !is_function_word("en", after) && !is_determiner("en", after, false)) return true;
+    const bool subjectsVerb = !is_discourse_word("en", after) &&
+                              (is_copula("en", after) || is_modal("en", after) || has_a_past_ending("en", after) ||
+                               (after.size() > 2 && after.back() == 's' && is_a_verb("en", after, true) &&
+                                !is_a_verb("en", after, false)));
+    if (subjectsVerb && plainWordAt(start - 1) && !is_function_word("en", before) && !is_discourse_word("en", before) &&
+        !has_a_past_ending("en", before) && !is_copula("en", before) &&
+        !(before.size() > 2 && before.compare(before.size() - 2, 2, "ly") == 0)) {
+      return true;
+    }
+  }
   // After a determiner, and any adjectives after it, a noun ("the dot on the map", "el mismo
   // punto de vista"), and so after a number and one adjective or more ("one tiny dot", "zwei
   // kleine Punkte"), after an adjective that stands only before a noun ("buen punto"), and after
@@ -997,7 +1040,6 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   // adjectives ("entró en coma", "hasta cierto punto", "llegamos en punto", "à point"); English
   // "that" after a preposition is a determiner where more words follow ("during that period we",
   // "look at that dot on the map"; "look at that period" ends on the pronoun).
-  if (start == 0 || tokens[start].separator.empty()) return false;
   std::size_t k = start;
   while (k > 0 && !tokens[k].separator.empty() && !numberAt(k - 1) && is_adjective_before_noun(language, tokens[k - 1].text)) {
     if (is_adjective_only_before_noun(language, tokens[k - 1].text)) return true;
@@ -1250,7 +1292,9 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       countsThanks(tokens, start, *match, isNumberWord) ||
                       afterNumberLeftAWord(tokens, start, *match, isNumberWord, classify) ||
                       clockCutFromDigits(tokens, *match, language, isNumberWord) ||
-                      nounAfterGermanArticle(tokens, start, *match, language, isNumberWord))) {
+                      nounAfterGermanArticle(tokens, start, *match, language, isNumberWord) ||
+                      asks_for_a_moment(tokens, start, match->end, language) ||
+                      germanPoundOfWeight(tokens, start, *match, language))) {
           match->written = join_span(tokens, start, match->end);
         }
         if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||

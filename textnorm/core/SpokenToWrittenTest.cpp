@@ -1158,6 +1158,27 @@ TEST(SpokenAddressInASentence, ANameDotAFileExtensionIsAFileName) {
                 {"lied punkt mp3", "lied.mp3"}, {"hallo punkt tschüss", "hallo . tschüss"}});
 }
 
+// An English mark's word after "her" said as the possessive, or after a noun and before a
+// subject's verb, is the noun; between two clauses it is the mark.
+TEST(SpokenMarksInASentence, AfterAPossessiveOrANounBeforeItsVerbAreNouns) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"so ", " today"}};
+  for (const auto& [mark, written] : {std::pair<const char*, const char*>{"period", "."}, {"colon", ":"}, {"dash", "-"}}) {
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"her ", " was late"}, {"the trial ", " ends soon"},
+                                        {"the grace ", " is over"}, {"a waiting ", " will apply"}, {"our test ", " lasted"}}) {
+      for (const auto& [open, close] : frames) {
+        const std::string text = std::string(open) + before + mark + after + close;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), text) << text;
+      }
+    }
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"i am here ", " we can go"},
+                                        {"thanks for the gift ", " see you"}, {"i gave it to her ", " the next day"},
+                                        {"dear john ", " thanks"}, {"i love her ", ""}}) {
+      const std::string text = std::string(before) + mark + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // "dash" is a verb without an object too: after a word that asks for a verb, at the end of the
 // sentence, before a mark or before each adverb or preposition of where it takes, it is the verb;
 // before any other word, or after a word that asks for no verb, it is the mark, and the other mark
@@ -2321,7 +2342,7 @@ TEST(EnglishSentence, NoughtBesideANumberAcrossToIsZero) {
       {"four to nought", "4 to 0"},     {"nought to one", "0 to 1"},     {"two to naught", "2 to 0"},
   };
   expectInFrames(frames, forms);
-  EXPECT_EQ(normalize_sentence_with_max_span_lang("from one to another", "en", 16), "from 1 to another");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("from one to another", "en", 16), "from one to another");
   EXPECT_EQ(normalize_sentence_with_max_span_lang("nought point five", "en", 16), "0.5");
   EXPECT_EQ(normalize_sentence_with_max_span_lang("naught point two five", "en", 16), "0.25");
   EXPECT_EQ(normalize_sentence_with_options("we won two to zero", 16, false, false, true), "we won two to zero");
@@ -2398,7 +2419,7 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       {"thanks a million dollars", "thanks $1 million"}, {"a million people", "1 million people"},
       {"i told you a thousand times", "i told you a thousand times"}, {"a million times", "a million times"},
       {"a thousand apologies", "a thousand apologies"}, {"a million apologies", "a million apologies"},
-      {"a thousand people", "1 thousand people"}};
+      {"a thousand people", "1000 people"}};
   expectInFrames(frames, forms);
 }
 
@@ -3716,6 +3737,62 @@ TEST(AmountInASentence, AMarkAfterTheAmountKeepsItWhole) {
   expectFramed("de", {{"(", ")"}, {"[", "]"}, {"\"", "\""}, {"", ")"}, {"(", "."}},
                {{"fünfundzwanzig Euro", "€25"}, {"fünfhundert Euro", "€500"}, {"fünf Euro fünfzig", "€5,50"},
                 {"fünf Euro drei Tage", "€5 drei Tage"}});
+}
+
+// A count of one of a second or a minute said to ask for a moment stays as said, in each language,
+// for each unit and each frame that asks: it opens the clause or follows a verb said to someone or
+// its pronoun (with "just" or not), and only "please" or a mark follows. After any other word, or
+// with more words of its clause, it is the count.
+TEST(DictatedSentence, ACountOfOneSaidForAMomentStaysAsSaid) {
+  const struct {
+    const char* language;
+    std::vector<std::pair<const char*, const char*>> counts;  // spoken, written as a count
+    std::vector<std::pair<const char*, const char*>> moments, measures;
+  } languages[] = {
+      {"en", {{"one second", "1 second"}, {"one minute", "1 minute"}},
+       {{"", ""}, {"", " please"}, {"wait ", "."}, {"give me ", ""}, {"wait just ", ""}},
+       {{"it took ", "."}, {"", " left"}, {"in ", ""}, {"it took just ", ""}}},
+      {"es", {{"un segundo", "1 s"}, {"un minuto", "1 min"}},
+       {{"dame ", ""}, {"espera ", " por favor"}, {"", "."}, {"espérame solo ", ""}},
+       {{"tardó ", ""}, {"falta ", " para el final"}, {"en ", ""}}},
+      {"fr", {{"une seconde", "1 s"}, {"une minute", "1 min"}},
+       {{"attends ", ""}, {"", " s'il te plaît"}, {"attendez juste ", "."}},
+       {{"il reste ", ""}, {"en ", ""}, {"ça prend ", " de plus"}}},
+      {"de", {{"eine sekunde", "1 s"}, {"eine minute", "1 min"}},
+       {{"warte ", ""}, {"", " bitte"}, {"gib mir ", ""}, {"warte mal kurz ", ""}},
+       {{"es dauert ", ""}, {"es dauerte nur ", "."}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& [spoken, written] : language.counts) {
+      for (const auto& [before, after] : language.moments) {
+        const std::string text = std::string(before) + spoken + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language.language, 16), text) << text;
+      }
+      for (const auto& [before, after] : language.measures) {
+        const std::string text = std::string(before) + spoken + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language.language, 16), std::string(before) + written + after) << text;
+      }
+    }
+  }
+}
+
+// German "Pfund" is the pound sterling only where a word of its clause asks for money, before or
+// after it; otherwise it is the weight and stays as said.
+TEST(AmountInASentence, AGermanPoundIsMoneyOnlyWithAWordOfMoney) {
+  const std::pair<const char*, const char*> amounts[] = {{"ein pfund", "£1"}, {"zwei pfund", "£2"}, {"fünfzig pfund", "£50"}};
+  for (const auto& [spoken, written] : amounts) {
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"", " mehl"}, {"ich will ", " abnehmen"},
+                                        {"er wiegt ", " mehr"}, {"", ""}, {"kauf ", " hackfleisch. das kostet nichts"}}) {
+      const std::string text = std::string(before) + spoken + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), text) << text;
+    }
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"das kostet ", ""}, {"ich habe ", " bezahlt"},
+                                        {"der preis ist ", ""}, {"er schuldet mir ", ""}}) {
+      const std::string text = std::string(before) + spoken + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string(before) + written + after) << text;
+    }
+  }
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("zwei pfund und zwanzig pence", "de", 16), "£2,20");
 }
 
 // Before a German noun whose ending tells no plural ("-e", "-er", or any ending dictated in lower

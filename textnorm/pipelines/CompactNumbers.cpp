@@ -216,7 +216,10 @@ std::string withCompactPairs(std::string_view text, const CompactPairWords& word
     // A telephone number's last group has four digits ("90-1234-5678" after "+81").
     const bool blocks = !words.blockJoin.empty() && groups.size() <= kMostBlocks && groups.size() >= 3 && groups[0].size() <= 2 && groups.back().size() < kLongestBlock &&
                         std::all_of(groups.begin(), groups.end(), [&](std::string_view g) { return g.size() <= kLongestBlock; });
-    if (season) {
+    static constexpr std::string_view kOrdinalMark = "第";
+    if (pair && !words.ordinalRange.empty() && endsWith(text, at, kOrdinalMark) && first < second) {
+      out.append(groups[0]).append(words.ordinalRange).append(groups[1]);
+    } else if (season) {
       out.append(words.rangeWord.empty() ? std::string(text.substr(at, end - at)) : spelledDigits(groups[0]) + std::string(words.rangeWord) + spelledDigits(groups[1]));
     } else if (year && groups[1].size() <= 2 && second >= 1 && second <= kMonths && !startsWithAny(text, end, kDateSigns)) {
       out.append(groups[0]).append("年").append(std::to_string(second)).append("月");
@@ -426,6 +429,18 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     const std::size_t hoursEnd = digitsEnd(text, at);
     const std::size_t minutesEnd = partAfter(hoursEnd);
     const std::size_t secondsEnd = minutesEnd > hoursEnd ? partAfter(minutesEnd) : minutesEnd;
+    // A lap: minutes and seconds with a decimal after them, and nothing more of a number.
+    if (words.laps && minutesEnd > hoursEnd && secondsEnd == minutesEnd && hoursEnd - at <= kPartDigits && minutesEnd + 1 < text.size() &&
+        text[minutesEnd] == '.' && isAsciiDigit(text[minutesEnd + 1])) {
+      const std::size_t fractionEnd = digitsEnd(text, minutesEnd + 1);
+      if (fractionEnd == text.size() || (text[fractionEnd] != ':' && text[fractionEnd] != '.')) {
+        const unsigned long minutes = valueOf(text.substr(at, hoursEnd - at));
+        if (minutes > 0) out.append(std::to_string(minutes)).append(words.apart).append(minutes == 1 ? words.minutes.one : words.minutes.many).append(words.apart);
+        out.append(std::to_string(valueOf(text.substr(hoursEnd + 1, kPartDigits)))).append(text.substr(minutesEnd, fractionEnd - minutesEnd)).append(words.apart).append(words.seconds.many);
+        at = fractionEnd;
+        continue;
+      }
+    }
     // A point after the seconds is a stop, no decimal, where no digit follows it.
     const bool decimal = text[secondsEnd] == '.' && secondsEnd + 1 < text.size() && isAsciiDigit(text[secondsEnd + 1]);
     const bool alone = secondsEnd == text.size() || (colonAt(secondsEnd) == 0 && !decimal && !isAsciiDigit(text[secondsEnd]));
@@ -531,6 +546,22 @@ std::string withRatings(std::string_view text, const std::vector<std::string_vie
     }
     out.append(text.substr(whole, wholeEnd - whole)).append(fractionWord).append(mark);
     at = wholeEnd;
+  }
+  return out;
+}
+
+std::string withPricesPerUnit(std::string_view text, const std::vector<std::string_view>& names, std::string_view perWord) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const bool slash = text[at] == '/' && at + 1 < text.size() && !isAsciiDigit(text[at + 1]) && static_cast<unsigned char>(text[at + 1]) >= 0x80;
+    const auto name = std::find_if(names.begin(), names.end(), [&](std::string_view n) { return endsWith(text, at, n); });
+    if (slash && name != names.end() && at > name->size() && isAsciiDigit(text[at - name->size() - 1])) {
+      out.append(perWord);
+    } else {
+      out += text[at];
+    }
+    ++at;
   }
   return out;
 }

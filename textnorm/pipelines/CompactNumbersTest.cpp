@@ -198,7 +198,7 @@ namespace {
 // pair that goes up, a side of three digits, a leading zero, a minus before, a third side, a
 // point or a letter glued to it keep the dash.
 TEST(CompactNumbers, DashedPairsThatNoRangeIs) {
-  const CompactPairWords chinese{"比", "到", "", {"营业时间"}}, japanese{"対", "", "の", {"営業時間"}};
+  const CompactPairWords chinese{"比", "到", "", {"营业时间"}}, japanese{"対", "", "の", {"営業時間"}, "から"};
   const std::tuple<const char*, const char*, const char*> forms[] = {
       // written, Chinese, Japanese
       {"比赛3-1结束", "比赛3比1结束", "比赛3対1结束"}, {"21-19", "21比19", "21対19"},       {"1-1", "1比1", "1対1"},
@@ -213,6 +213,7 @@ TEST(CompactNumbers, DashedPairsThatNoRangeIs) {
       {"六本木6-10-1", "六本木6-10-1", "六本木6の10の1"}, {"1-2-3-40", "1-2-3-40", "1の2の3の40"}, {"1-2-3-4-5", "1-2-3-4-5", "1-2-3-4-5"},
       {"123-4-5", "123-4-5", "123-4-5"},             {"1-2-1234", "1-2-1234", "1-2-1234"},  {"1-02-3", "1-02-3", "1-02-3"},
       {"1-12345-3", "1-12345-3", "1-12345-3"},         {"营业时间9-5", "营业时间9-5", "营业时间9対5"}, {"営業時間9-5", "営業時間9比5", "営業時間9-5"},
+      {"第1-3位", "第1-3位", "第1から3位"},           {"第3-1位", "第3比1位", "第3対1位"},       {"第1-1位", "第1比1位", "第1対1位"},
   };
   for (const auto& [written, zh, ja] : forms) {
     EXPECT_EQ(withCompactPairs(written, chinese), zh) << written;
@@ -263,14 +264,18 @@ TEST(CompactNumbers, ChineseCodesServiceLinesAndModels) {
 // Two parts after a word of a length are minutes and seconds, after a word of hours taken hours
 // and minutes, a part of sixty or none of them left as written; three parts stay a duration's.
 TEST(CompactNumbers, TwoPartsAfterAWordOfALengthOrOfHoursTaken) {
-  const DurationWords words{{"所要時間"}, {"は"}, "時間", "分", "秒", "", "", false, {"再生時間"}, {"所要時間"}};
+  const DurationWords words{{"所要時間"}, {"は"}, "時間", "分", "秒", "", "", false, true, {"再生時間"}, {"所要時間"}};
   const std::pair<const char*, const char*> forms[] = {
       {"再生時間3:45", "再生時間3分45秒"}, {"再生時間は12:34", "再生時間は12分34秒"}, {"再生時間123:05", "再生時間123分5秒"},
       {"再生時間0:59", "再生時間59秒"},    {"再生時間3:60", "再生時間3:60"},         {"再生時間1234:05", "再生時間1234:05"},
       {"所要時間1:30", "所要時間1時間30分"}, {"所要時間は2:00", "所要時間は2時間"},     {"所要時間1:02:03", "所要時間1時間2分3秒"},
       {"再生時間1:02:03", "再生時間1:02:03"}, {"開始時間8:30", "開始時間8:30"},         {"再生時間3:45:", "再生時間3:45:"},
+      // A lap, whatever stands before it: minutes of two digits at most, the seconds' decimal, nothing after it.
+      {"ベストは1:23.456", "ベストは1分23.456秒"}, {"0:10.49", "10.49秒"}, {"59:05.5", "59分5.5秒"}, {"123:05.5", "123:05.5"},
+      {"1:23.4:5", "1:23.4:5"},               {"1:23.4.5", "1:23.4.5"},             {"1:23.", "1:23."},   {"1:2.5", "1:2.5"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withDurations(written, words), said) << written;
+  EXPECT_EQ(withDurations("0:10.49", {{}, {}, "時間", "分", "秒"}), "0:10.49");
 }
 
 // A sign before a range takes its name after the range, with a blank after it or none and a
@@ -305,6 +310,9 @@ TEST(CompactNumbers, DegreesZeroSecondsRatingsAndDecimalOrdinals) {
       {"评分4.5/5分", "评分4.5/5分"}, {"评分4.5/5/6", "评分4.5/5/6"},   {"价格4.5/5", "价格4.5/5"},       {"评分4.5", "评分4.5"},
   };
   for (const auto& [written, said] : ratings) EXPECT_EQ(withRatings(written, {"评分"}, {"是"}, "分之"), said) << written;
+  const std::pair<const char*, const char*> prices[] = {
+      {"月薪5000元/月", "月薪5000元每月"}, {"3元/斤", "3元每斤"}, {"元/月", "元/月"}, {"5元/2", "5元/2"}, {"5元/kg", "5元/kg"}, {"5个/月", "5个/月"}};
+  for (const auto& [written, said] : prices) EXPECT_EQ(withPricesPerUnit(written, {"元"}, "每"), said) << written;
   EXPECT_EQ(withLongOrdinalsApart("第3.5代", {"第"}, {}), "第\u20603.5代");
   EXPECT_EQ(withLongOrdinalsApart("第3代", {"第"}, {}), "第3代");
 }

@@ -8,7 +8,11 @@
 #include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
 #include "textnorm/pipelines/MarkPair.h"
+#include "textnorm/pipelines/QuotedYear.h"
+#include "textnorm/pipelines/RomanNumeral.h"
+#include "textnorm/pipelines/SlashedDate.h"
 #include "textnorm/pipelines/GermanShorthand.h"
+#include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
 #include "textnorm/pipelines/SpelledCodes.h"
 #include "textnorm/tn/en/Date.h"
@@ -366,7 +370,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
     static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩", "用了", "花了", "跑了"},
                                           {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)},
-                                          "小时", "分", "秒", "", "", false,
+                                          "小时", "分", "秒", "", "", false, true,
                                           {"时长", "长度", "片长"}};
     static const std::vector<std::string_view> kDayParts{"上午", "下午", "晚上", "早上", "中午", "凌晨", "傍晚", "早晨", "夜里"};
     static const std::vector<std::string_view> kRatingWords{"评分", "打分", "评价", "得分", "评级", "星级"};
@@ -376,7 +380,8 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                                   {"$", "美元"},    {"¥", "元"},     {"￥", "元"},      {"€", "欧元"}, {"£", "英镑"}};
     const std::string ascii = withAngleDegrees(withSignsAfterScales(withDurations(withDottedGroups(withAsciiDigits(text)), kDurations), kCurrencies,
                                                                     {"万亿", "千万", "百万", "亿", "万", "千"}), "度");
-    const std::string said = withSlashPairs(withRatings(withSaidSigns(with_unit_range_words(ascii, "到", kDayParts), kChineseSigns), kRatingWords, kJoins, "分之"),
+    const std::string said = withSlashPairs(withRatings(withSaidSigns(with_unit_range_words(withPricesPerUnit(ascii, {"元", "块", "美元", "欧元", "英镑", "港元"}, "每"), "到", kDayParts),
+                                                                      kChineseSigns), kRatingWords, kJoins, "分之"),
                                             false, "分之");
     static const ScoreWords kShapes{{std::begin(core::kChineseShapeNounsBefore), std::end(core::kChineseShapeNounsBefore)},
                                    {std::begin(core::kChineseShapeNounsAfter), std::end(core::kChineseShapeNounsAfter)},
@@ -393,7 +398,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
     static const DurationWords kDurations{{"所要時間", "計時", "タイム", "記録"},
                                           {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)},
-                                          "時間", "分", "秒", "", "", false,
+                                          "時間", "分", "秒", "", "", false, true,
                                           {"再生時間", "収録時間", "演奏時間", "長さ"}, {"所要時間"}};
     static const std::vector<std::string_view> kDayParts{"午前", "午後", "夜", "朝", "夕方"};
     static const std::vector<std::string_view> kRatingWords{"評価", "評点", "採点", "満足度"};
@@ -408,7 +413,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     static const ScoreWords kShapes{{std::begin(core::kJapaneseShapeNounsBefore), std::end(core::kJapaneseShapeNounsBefore)},
                                    {std::begin(core::kJapaneseShapeNounsAfter), std::end(core::kJapaneseShapeNounsAfter)},
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
-    const std::string scored = withShapedRatios(withCompactPairs(withDashedScores(withScaledRanges(said, kRange), kScores), {"対", "", "の", {"時間", "営業", "受付"}}), kShapes, "対");
+    const std::string scored = withShapedRatios(withCompactPairs(withDashedScores(withScaledRanges(said, kRange), kScores), {"対", "", "の", {"時間", "営業", "受付"}, "から"}), kShapes, "対");
     const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledDigits(scored, japanese_spelled_digits()), {"円"}), {"第"}, {"番目", "位"});
     return withoutJoiners(run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, ""));
   }
@@ -418,7 +423,12 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // Hours, minutes and seconds after a word of time taken are written with their units.
   const DurationWords* durations = europeanDurations(code);
   const std::string timed = durations != nullptr ? withDurations(text, *durations) : std::string(text);
-  const std::string apart = with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(timed), code), code), code);
+  // A short year with its apostrophe, the hour one after an hour's article, a day and a month
+  // with a slash where a day's article names it, and roman numerals are written as the grammars
+  // read years, clock times, dates and numbers.
+  const std::string marked =
+      with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
+  const std::string apart = with_roman_numerals_in_digits(with_named_slashed_months(marked, code), code);
   std::string spoken;
   if (code == "fr") {
     spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(apart, "fr"), "fr"), " "));
