@@ -1038,6 +1038,27 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const auto count = blank == std::string::npos ? std::nullopt : itn::en::cardinal::words_to_number(span.substr(0, blank));
       if (count) match->written = itn::en::to_decimal(*count) + span.substr(blank);
     }
+    // An amount of a currency left as a word after "and", "or" or "plus" and an amount written
+    // with that currency's sign is written with the sign too: a sentence writes its amounts of
+    // one currency alike ("two euros forty and three euros" is "€2.40 and €3").
+    if (match && start >= 2 && match->end < n && !tokens[match->end].separator.empty() &&
+        std::all_of(match->written.begin(), match->written.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; })) {
+      const std::string joiner = tn::en::lowerAscii(tokens[start - 1].text);
+      const std::string_view sign = itn::en::money::short_price_sign(tn::en::lowerAscii(tokens[match->end].text));
+      // "pounds of" weigh ("three pounds of apples").
+      const bool weighs = match->end + 1 < n && tn::en::lowerAscii(tokens[match->end + 1].text) == "of";
+      if (!sign.empty() && !weighs && (joiner == "and" || joiner == "or" || joiner == "plus")) {
+        for (std::size_t from = start - 1; from-- > 0 && from + 5 >= start;) {
+          const auto before = written(join_span(tokens, from, start - 1));
+          if (before && tn::en::startsWith(*before, sign) && before->size() > sign.size() &&
+              std::isdigit(static_cast<unsigned char>((*before)[sign.size()]))) {
+            match->written = std::string(sign) + match->written;
+            ++match->end;
+            break;
+          }
+        }
+      }
+    }
     // A digit said right before a scale word heads the scaled number, not the run of digits said
     // one by one before it ("one two three four one hundred" is 1234 and 100).
     const auto digitRunBeforeScale = [&](const SpanMatch& m) {

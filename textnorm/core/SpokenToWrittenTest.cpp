@@ -3713,9 +3713,15 @@ TEST(AmountInASentence, TwoPricesJoinedByAWordAreTwoAmounts) {
                {{"five dollars fifty and six dollars", "$5.50 and $6"},
                 {"three dollars twenty and two dollars ten", "$3.20 and $2.10"},
                 {"four pounds fifty and four pounds fifty", "\u00A34.50 and \u00A34.50"},
-                {"two pounds twenty and three pounds", "\u00A32.20 and 3 pounds"},
-                {"one pound fifty and two pounds", "\u00A31.50 and 2 pounds"},
-                {"five euros fifty and six euros", "\u20AC5.50 and 6 euros"},
+                // The second, its currency a word alone, is written with the first one's sign.
+                {"two pounds twenty and three pounds", "\u00A32.20 and \u00A33"},
+                {"one pound fifty and two pounds", "\u00A31.50 and \u00A32"},
+                {"five euros fifty and six euros", "\u20AC5.50 and \u20AC6"},
+                {"three pounds twenty plus two pounds", "\u00A33.20 + \u00A32"},
+                {"a euro fifty or two euros", "\u20AC1.50 or \u20AC2"},
+                {"two bucks fifty and three bucks", "$2.50 and $3"},
+                {"two pounds twenty and three pounds of flour", "\u00A32.20 and 3 pounds of flour"},
+                {"five euros and six euros", "5 euros and 6 euros"},
                 {"five dollars fifty or six dollars", "$5.50 or $6"},
                 {"five dollars fifty and six dollars twenty", "$5.50 and $6.20"},
                 {"five dollars fifty and six", "$5 50 and 6"}});
