@@ -3029,6 +3029,12 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
       {"at nine hundred hours", "at 09:00"},      {"at ten hundred hours", "at 10:00"},
       // Twenty four is midnight on the hour alone.
       {"at twenty five hundred hours", "at 2500 h"}, {"at twenty four thirty hours", "at 24 30 h"},
+      // Right after "at" an hour past noon and "hundred" need no "hours", where they count nothing.
+      {"at twenty one hundred", "at 21:00"},        {"at thirteen hundred", "at 13:00"},
+      {"at twenty three hundred", "at 23:00"},      {"at twelve hundred", "at 1200"},
+      {"at twenty four hundred", "at 2400"},        {"at fourteen hundred feet", "at 1400 ft"},
+      {"at thirteen hundred two", "at 1302"},       {"by twenty one hundred", "by 2100"},
+      {"since nineteen hundred", "since 1900"},
   };
   expectInFrames(frames, forms);
 }
