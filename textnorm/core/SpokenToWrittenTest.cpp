@@ -847,7 +847,8 @@ TEST(FrenchTelephoneInASentence, EveryFormInEveryFrame) {
                  "01.23.45.67.89"},
                 {"zéro six point un deux point trois quatre point cinq six point sept huit", "06.12.34.56.78"},
                 {"zéro neuf point dix point onze point quatre-vingt-dix-neuf point zéro zéro", "09.10.11.99.00"},
-                {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"}});
+                {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"},
+                {"zéro huit cents douze trente-quatre cinquante-six", "08 00 12 34 56"}});
 }
 
 // Numbers said with points between them are an IP address only as four numbers from 0 to 255
