@@ -216,6 +216,44 @@ bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t sta
          is_copula(language, next) || is_perfect_auxiliary(language, next);
 }
 
+// Whether the French "moins" or Spanish "menos" at `start` says "least" or "less" after the words
+// of "at least" and "more or less" ("au moins", "du moins", "plus ou moins", "al menos", "por lo
+// menos", "más o menos", "cuando menos"): no minus sign, so no number begins with it.
+bool leastNoMinus(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
+  if (start == 0 || tokens[start].separator.empty()) return false;
+  const std::string word = quillory::text::toLower(tokens[start].text);
+  const std::string before = quillory::text::toLower(tokens[start - 1].text);
+  static constexpr std::string_view kFrench[] = {"au", "du", "ou"};
+  static constexpr std::string_view kSpanish[] = {"al", "lo", "o", "cuando"};
+  return (language == "fr" && word == "moins" && listed(kFrench, before)) ||
+         (language == "es" && word == "menos" && listed(kSpanish, before));
+}
+
+// Whether the Spanish or French count of one of a second at [start, match.end) is the ordinal
+// "second" before the noun it ranks ("un segundo plato", "un segundo intento", "une seconde
+// chance"): a word follows that is no function word, no verb, no adverb and no word said around
+// the clause ("un segundo más", "une seconde après", "un segundo de silencio" measure). It stays
+// as said.
+bool secondBeforeItsNoun(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                         std::string_view language) {
+  if ((language != "es" && language != "fr") || match.end != start + 2 || match.end >= tokens.size() ||
+      tokens[match.end].separator.empty() || tokens[start + 1].separator.empty()) {
+    return false;
+  }
+  static constexpr std::string_view kSeconds[] = {"segundo", "segunda", "seconde", "second"};
+  static constexpr std::string_view kOnes[] = {"un", "una", "une"};
+  if (!listed(kOnes, quillory::text::toLower(tokens[start].text)) || !listed(kSeconds, quillory::text::toLower(tokens[start + 1].text))) {
+    return false;
+  }
+  const std::string next = quillory::text::toLower(tokens[match.end].text);
+  static constexpr std::string_view kAdverbs[] = {"más", "menos", "después", "antes", "ya", "plus", "moins", "après", "avant", "déjà"};
+  const bool letters = std::all_of(next.begin(), next.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+  return letters && !listed(kAdverbs, next) && !has_ending(next, "mente") && !has_ending(next, "ment") &&
+         !is_function_word(language, next) && !is_preposition_before_noun(language, next) && !is_discourse_word(language, next) &&
+         !is_a_verb(language, next, false) && !is_copula(language, next) && !is_modal(language, next) &&
+         !is_letter_and_word(language, next);
+}
+
 // Whether the German amount [start, match.end) in pounds is the weight: no word of its clause,
 // back to the mark before and on to the mark after, asks for money ("ein pfund mehl", "ich will
 // fünf pfund abnehmen"; "das kostet zwei pfund" is £2). It stays as said.
@@ -1242,7 +1280,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
   return run_sentence_loop(
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
-        if (scale_after_guess(tokens, start, language)) return std::optional<SpanMatch>();
+        if (scale_after_guess(tokens, start, language) || leastNoMinus(tokens, start, language)) return std::optional<SpanMatch>();
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
@@ -1294,6 +1332,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       clockCutFromDigits(tokens, *match, language, isNumberWord) ||
                       nounAfterGermanArticle(tokens, start, *match, language, isNumberWord) ||
                       asks_for_a_moment(tokens, start, match->end, language) ||
+                      secondBeforeItsNoun(tokens, start, *match, language) ||
                       germanPoundOfWeight(tokens, start, *match, language))) {
           match->written = join_span(tokens, start, match->end);
         }

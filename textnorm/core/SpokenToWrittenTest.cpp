@@ -3781,6 +3781,51 @@ TEST(DictatedSentence, ACountOfOneSaidForAMomentStaysAsSaid) {
   }
 }
 
+// Spanish and French "second" after a count of one and before a noun is the ordinal of that noun;
+// before a function word, an adverb or a verb it is the unit.
+TEST(DictatedSentence, ASecondBeforeItsNounIsTheOrdinal) {
+  for (const auto& [language, ordinals, measures] :
+       {std::tuple<const char*, std::vector<const char*>, std::vector<std::pair<const char*, const char*>>>{
+            "es", {"un segundo plato", "un segundo intento", "una segunda oportunidad", "tomó un segundo café"},
+            {{"un segundo más", "1 s más"}, {"un segundo de silencio", "1 s de silencio"}, {"tardó un segundo en llegar", "tardó 1 s en llegar"},
+             {"solo un segundo después", "solo 1 s después"}}},
+        {"fr", {"une seconde chance", "une seconde fois", "une seconde vie"},
+         {{"une seconde après", "1 s après"}, {"une seconde de silence", "1 s de silence"}, {"pendant une seconde il hésita", "pendant 1 s il hésita"}}}}) {
+    for (const char* ordinal : ordinals) EXPECT_EQ(normalize_sentence_with_max_span_lang(ordinal, language, 16), ordinal) << ordinal;
+    for (const auto& [spoken, written] : measures) {
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, language, 16), written) << spoken;
+    }
+  }
+}
+
+// French "moins" and Spanish "menos" after the words of "at least" and "more or less" are no minus:
+// each phrase before each amount keeps the amount positive; alone before a number they are.
+TEST(DictatedSentence, LeastOrLessIsNoMinus) {
+  const struct {
+    const char* language;
+    std::vector<const char*> phrases;
+    std::vector<std::pair<const char*, const char*>> amounts, minus;
+  } languages[] = {
+      {"fr", {"il faut au moins ", "du moins ", "plus ou moins ", "tout au moins "},
+       {{"vingt euros", "20 \u20AC"}, {"deux kilos", "2 kg"}, {"cinquante ans", "50 ans"}},
+       {{"moins trois degrés", "-3 \u00B0"}, {"il fait moins cinq", "il fait -5"}}},
+      {"es", {"al menos ", "por lo menos ", "más o menos ", "cuando menos "},
+       {{"veinte euros", "\u20AC20"}, {"dos kilos", "2 kg"}, {"cincuenta años", "50 años"}},
+       {{"menos cinco grados", "-5 \u00B0"}, {"son las cinco menos diez", "son las 4:50"}}},
+  };
+  for (const auto& language : languages) {
+    for (const char* phrase : language.phrases) {
+      for (const auto& [spoken, written] : language.amounts) {
+        const std::string text = std::string(phrase) + spoken;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language.language, 16), std::string(phrase) + written) << text;
+      }
+    }
+    for (const auto& [spoken, written] : language.minus) {
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, language.language, 16), written) << spoken;
+    }
+  }
+}
+
 // German "Pfund" is the pound sterling only where a word of its clause asks for money, before or
 // after it; otherwise it is the weight and stays as said.
 TEST(AmountInASentence, AGermanPoundIsMoneyOnlyWithAWordOfMoney) {
