@@ -2418,7 +2418,18 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       {"thanks a million dollars", "thanks $1 million"}, {"a million people", "1 million people"},
       {"i told you a thousand times", "i told you a thousand times"}, {"a million times", "a million times"},
       {"a thousand apologies", "a thousand apologies"}, {"a million apologies", "a million apologies"},
-      {"a thousand people", "1000 people"}};
+      {"a thousand people", "1000 people"},
+      {"give me a high five", "give me a high five"}, {"let's take five", "let's take five"},
+      {"in seventh heaven", "in seventh heaven"},     {"it arrived in one piece", "it arrived in one piece"},
+      {"on cloud nine", "on cloud nine"},             {"the big three", "the big three"},
+      {"ten four", "ten four"},                       {"just my two cents", "just my two cents"},
+      {"you look like a million bucks", "you look like a million bucks"},
+      {"i feel like a million dollars", "i feel like a million dollars"},
+      {"a million dollar question", "a million dollar question"},
+      {"the sixty four thousand dollar question", "the sixty four thousand dollar question"},
+      // A word of time, an amount or another number word after the saying's number makes it count.
+      {"take five minutes", "take 5 minutes"},       {"the big three hundred", "the big 300"},
+      {"it costs a million dollars", "it costs $1 million"}};
   expectInFrames(frames, forms);
 }
 
