@@ -203,17 +203,34 @@ bool countsThanks(const std::vector<Pretoken>& tokens, std::size_t start, const 
 // Whether the German number word at `start`, alone, is a noun after the article "ein" ("ein elf
 // spielt": a team of eleven): "ein" is no count of a number, and a number it begins starts with it
 // ("ein hundert"). Before a noun it counts the number is that noun's ("ein elf jahre altes kind");
-// the noun is the subject where the clause ends or a word shaped as its verb follows.
+// the noun is the subject where the clause ends or a word shaped as its verb follows. So it is after
+// an article and an adjective where the clause ends or a verb in "-t" or "-te" follows ("die
+// deutsche elf spielt heute": the team), and "elf" after a masculine article is the elf ("der elf
+// im märchen", "dem elf"; "der" after a preposition is feminine: "mit der elf fahren" counts),
+// before anything but a number or a noun it counts ("der elf jahre alte junge").
 bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                             std::string_view language, const NumberWordTest& isNumberWord) {
   if (language != "de" || !isNumberWord || start == 0 || match.end != start + 1 || tokens[start].separator.empty() ||
-      quillory::text::toLower(tokens[start - 1].text) != "ein" || !isNumberWord(quillory::text::toLower(tokens[start].text))) {
+      !isNumberWord(quillory::text::toLower(tokens[start].text))) {
     return false;
   }
-  if (match.end == tokens.size() || tokens[match.end].separator.empty() || isLoneMark(tokens[match.end])) return true;
-  const std::string next = quillory::text::toLower(tokens[match.end].text);
-  return has_ending(next, "t") || has_ending(next, "te") || has_ending(next, "en") || is_modal(language, next) ||
-         is_copula(language, next) || is_perfect_auxiliary(language, next);
+  const auto lower = [&](std::size_t k) { return quillory::text::toLower(tokens[k].text); };
+  const bool ends = match.end == tokens.size() || tokens[match.end].separator.empty() || isLoneMark(tokens[match.end]);
+  const std::string next = ends ? std::string() : lower(match.end);
+  const bool finiteVerbNext = !ends && (has_ending(next, "t") || has_ending(next, "te") || is_modal(language, next) ||
+                                        is_copula(language, next) || is_perfect_auxiliary(language, next));
+  const std::string before = lower(start - 1);
+  if (before == "ein") return ends || finiteVerbNext || has_ending(next, "en");
+  // An article and the adjectives after it.
+  std::size_t article = start - 1;
+  while (article > 0 && !tokens[article].separator.empty() && is_adjective_before_noun(language, tokens[article].text)) --article;
+  static constexpr std::string_view kArticles[] = {"der", "die", "das", "den", "dem", "eine", "einer"};
+  if (article < start - 1 && listed(kArticles, lower(article)) && (ends || finiteVerbNext)) return true;
+  const bool masculine = before == "dem" || before == "den" ||
+                         (before == "der" && !(start >= 2 && (is_preposition_before_noun(language, tokens[start - 2].text) ||
+                                                              is_function_word(language, tokens[start - 2].text))));
+  return lower(start) == "elf" && masculine &&
+         (ends || (!isNumberWord(next) && !is_word_of_time(language, next) && !is_counted_noun(language, tokens[match.end].text)));
 }
 
 // Whether the French "moins" or Spanish "menos" at `start` says "least" or "less" after the words

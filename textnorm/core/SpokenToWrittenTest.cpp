@@ -502,6 +502,20 @@ TEST(DictatedSentence, AGermanNumberAfterEinIsANounWithoutItsNoun) {
                    {"de", "es ist fünf vor eins", "es ist 12:55 Uhr"}});
 }
 
+// A German number after an article and an adjective, before a verb or the clause's end, is a noun
+// (the team: "die deutsche elf spielt"), and "elf" after a masculine article is the elf, for each
+// article and each frame; before a noun it counts, after a preposition's feminine "der" or with a
+// verb in the past it counts.
+TEST(DictatedSentence, AGermanNumberAfterAnArticleAndAdjectiveIsANoun) {
+  expectFramed("de", {{"", ""}, {"heute ", ""}, {"ja, ", " heute"}},
+               {{"die deutsche elf spielt", "die deutsche elf spielt"}, {"die erste elf ist gut", "die erste elf ist gut"},
+                {"eine glatte eins", "eine glatte eins"}, {"der elf im märchen", "der elf im märchen"},
+                {"dem elf gefiel es", "dem elf gefiel es"}, {"den elf sah ich", "den elf sah ich"},
+                {"der elf jahre alte junge", "der 11 jahre alte junge"}, {"mit der elf fahren", "mit der 11 fahren"},
+                {"die letzten zwanzig seiten", "die letzten 20 seiten"}, {"die deutschen zwanzig euro", "die deutschen €20"},
+                {"die elf spieler", "die 11 spieler"}});
+}
+
 // A unit and a tens word said apart are two numbers of a Spanish sentence, not their digits
 // joined; at a time's article they are its hour and minutes.
 TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
