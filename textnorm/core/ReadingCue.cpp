@@ -666,6 +666,14 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
       !listed(kYearWordsBefore, before) && !is_determiner("en", before, false) && tn::en::date::parse(text)) {
     return tn::en::cardinal::parse(text);
   }
+  // Eight digits after a word of dates that names a day, with a colon after it or not, are a year
+  // of this century or the last, a month and a day written without their dashes ("On 20240605").
+  const std::size_t dayCueAt = start > 1 && tokens[start - 1].text == ":" ? start - 1 : start;
+  if (text.size() == 8 && tn::en::allDigits(text) && (text.compare(0, 2, "19") == 0 || text.compare(0, 2, "20") == 0) &&
+      listed(kDayWordsBefore, dayCueAt < start ? lowered(tokens[dayCueAt - 1]) : before) &&
+      tn::en::date::is_day_of_month(std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2)))) {
+    return tn::en::date::parse(text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6, 2));
+  }
   // Five digits or more, a number's (no leading zero), are a count before a plural noun they count
   // ("I walked 10000 steps") and in running text ("The stadium holds 80000 fans", "He earns 50000
   // a year", "A population of 12345."); after a word of a code or a telephone word they are a

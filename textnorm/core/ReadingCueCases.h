@@ -469,12 +469,16 @@ inline SpokenCases ordinal_range_cases() {
 }
 
 // A month and a day after a word that names a day, a colon between them or not, are that date for
-// any day the month has, but for a share of something; after another word of dates, or none, a
-// pair that can be a share stays one.
+// any day the month has, but for a share of something, and so are eight digits of a year of this
+// century or the last, a month and a day; after another word of dates, or none, a pair that can
+// be a share stays one, and eight digits a count.
 inline SpokenCases day_after_date_word_cases() {
   const std::pair<std::string, std::string> forms[] = {{"5/6", "may sixth"},        {"12/1", "december first"},
                                                        {"1/12", "january twelfth"}, {"6/30", "june thirtieth"},
-                                                       {"2/29", "february twenty ninth"}, {"10/10", "october tenth"}};
+                                                       {"2/29", "february twenty ninth"}, {"10/10", "october tenth"},
+                                                       {"20240605", "june fifth twenty twenty four"},
+                                                       {"19991231", "december thirty first nineteen ninety nine"},
+                                                       {"20000101", "january first two thousand"}};
   SpokenCases cases;
   for (const std::string word : {"on", "due", "Due", "dated", "deadline", "Deadline:", "date:", "born", "expires", "effective",
                                  "until", "till", "starting"}) {
@@ -484,7 +488,12 @@ inline SpokenCases day_after_date_word_cases() {
                              {"On 3/4 of the days it rained.", "On three quarters of the days it rained."},
                              {"Starting 7/1 we close.", "Starting july first we close."},
                              {"He got 5/6 right.", "He got five sixths right."},
-                             {"Add 1/2 cup.", "Add one half cup."}});
+                             {"Add 1/2 cup.", "Add one half cup."},
+                             {"On 20241305 we met.", "On twenty million two hundred forty one thousand three hundred and five we met."},
+                             {"On 20240631 we met.", "On twenty million two hundred forty thousand six hundred and thirty one we met."},
+                             {"On 21240605 we met.", "On twenty one million two hundred forty thousand six hundred and five we met."},
+                             {"On 18240605 we met.", "On eighteen million two hundred forty thousand six hundred and five we met."},
+                             {"We had 20240605 visits.", "We had twenty million two hundred forty thousand six hundred and five visits."}});
   return cases;
 }
 

@@ -1227,16 +1227,21 @@ NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t 
       !numberWordAt(tokens, start + 1, isNumberWord)) {
     return NumberPair::kOneNumber;
   }
-  const bool after = match.end < tokens.size() && !tokens[match.end].separator.empty();
-  if ((start > 0 && !tokens[start].separator.empty() && numberWordAt(tokens, start - 1, isNumberWord)) ||
-      (after && numberWordAt(tokens, match.end, isNumberWord))) {
-    return NumberPair::kInARun;
+  const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  if ((start > 0 && spacedAt(start) && numberWordAt(tokens, start - 1, isNumberWord)) ||
+      (spacedAt(match.end) && numberWordAt(tokens, match.end, isNumberWord))) {
+    return NumberPair::kTwoNumbers;
+  }
+  if (!spacedAt(match.end)) return NumberPair::kOneNumber;
+  static constexpr std::string_view kJoiners[] = {"and", "or", "und", "oder", "y", "o", "et", "ou"};
+  if (listed(kJoiners, quillory::text::toLower(tokens[match.end].text)) && spacedAt(match.end + 1) &&
+      numberWordAt(tokens, match.end + 1, isNumberWord)) {
+    return NumberPair::kTwoNumbersWithComma;
   }
   const bool roundTens = written[1] == '0' && written[3] == '0' && written.compare(2, 2, written, 0, 2) > 0;
-  if (!after || !roundTens) return NumberPair::kOneNumber;
   const std::string& next = tokens[match.end].text;
   const bool counted = is_counted_noun(language, next) || (language == "de" && is_german_counted_by_small_number(next));
-  return counted ? NumberPair::kEstimate : NumberPair::kOneNumber;
+  return roundTens && counted ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
 }
 
 bool acceptable(std::string_view written, std::string_view span) {
@@ -1304,7 +1309,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord) : NumberPair::kOneNumber;
             pair != NumberPair::kOneNumber) {
           match = find_best_span(tokens, start, start + 1, classify);
-          if (match && pair == NumberPair::kEstimate) match->written += ",";
+          if (match && pair == NumberPair::kTwoNumbersWithComma) match->written += ",";
         }
         if (match && telephones && counts_noun_after_number(tokens, start, *match, language, isNumberWord)) {
           match = find_best_span(tokens, start, match->end - 1, classify);

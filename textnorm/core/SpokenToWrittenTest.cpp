@@ -861,7 +861,8 @@ TEST(FrenchTelephoneInASentence, EveryFormInEveryFrame) {
                  "01.23.45.67.89"},
                 {"zéro six point un deux point trois quatre point cinq six point sept huit", "06.12.34.56.78"},
                 {"zéro neuf point dix point onze point quatre-vingt-dix-neuf point zéro zéro", "09.10.11.99.00"},
-                {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"}});
+                {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"},
+                {"zéro huit cents douze trente-quatre cinquante-six", "08 00 12 34 56"}});
 }
 
 // Numbers said with points between them are an IP address only as four numbers from 0 to 255
@@ -3053,6 +3054,12 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
       {"at nine hundred hours", "at 09:00"},      {"at ten hundred hours", "at 10:00"},
       // Twenty four is midnight on the hour alone.
       {"at twenty five hundred hours", "at 2500 h"}, {"at twenty four thirty hours", "at 24 30 h"},
+      // Right after "at" an hour past noon and "hundred" need no "hours", where they count nothing.
+      {"at twenty one hundred", "at 21:00"},        {"at thirteen hundred", "at 13:00"},
+      {"at twenty three hundred", "at 23:00"},      {"at twelve hundred", "at 1200"},
+      {"at twenty four hundred", "at 2400"},        {"at fourteen hundred feet", "at 1400 ft"},
+      {"at thirteen hundred two", "at 1302"},       {"by twenty one hundred", "by 2100"},
+      {"since nineteen hundred", "since 1900"},
   };
   expectInFrames(frames, forms);
 }

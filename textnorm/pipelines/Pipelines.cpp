@@ -387,7 +387,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kChineseShapeNounsAfter), std::end(core::kChineseShapeNounsAfter)},
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
     const std::string scored =
-        withShapedRatios(withCompactPairs(withDashedScores(withScoresAfterYi(withScaledRanges(said, kRange)), kScores), {"比", "到", "", {"时间", "营业", "上班", "办公", "开放"}}), kShapes, "比");
+        withShapedRatios(withCompactPairs(withDashedScores(withScoresAfterYi(withScaledRanges(said, kRange)), kScores), {"比", "到", "", {"时间", "营业", "上班", "办公", "开放"}, "", {"号", "楼", "栋", "幢", "室", "单元", "层"}}), kShapes, "比");
     const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledDigits(scored, chinese_spelled_digits()), {"元", "英镑"}), {"第"}, {});
     return withoutJoiners(run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, ""));
   }
@@ -408,12 +408,13 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
         {"NT$", "台湾ドル"}, {"S$", "シンガポールドル"}, {"$", "ドル"}, {"¥", "円"}, {"￥", "円"}, {"€", "ユーロ"}, {"£", "ポンド"}};
     const std::string ascii = withoutZeroSeconds(withAngleDegrees(
         withSignsAfterScales(withDurations(withDottedGroups(withAsciiDigits(text)), kDurations), kCurrencies, {"千万", "百万", "兆", "億", "万", "千"}), "度"), kScores);
-    const std::string said = withSlashPairs(withRatings(withSaidSigns(with_unit_range_words(ascii, "から", kDayParts), kJapaneseSigns), kRatingWords, kJoins, "分の"),
+    const std::string said = withSlashPairs(withRatings(withSaidSigns(with_unit_range_words(withPricesPerUnit(ascii, {"円", "ドル", "ユーロ"}, "毎", {"月", "年", "日", "週", "時"}), "から", kDayParts),
+                                                                      kJapaneseSigns), kRatingWords, kJoins, "分の"),
                                             true, "分の");
     static const ScoreWords kShapes{{std::begin(core::kJapaneseShapeNounsBefore), std::end(core::kJapaneseShapeNounsBefore)},
                                    {std::begin(core::kJapaneseShapeNounsAfter), std::end(core::kJapaneseShapeNounsAfter)},
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
-    const std::string scored = withShapedRatios(withCompactPairs(withDashedScores(withScaledRanges(said, kRange), kScores), {"対", "", "の", {"時間", "営業", "受付"}, "から"}), kShapes, "対");
+    const std::string scored = withShapedRatios(withCompactPairs(withDashedScores(withScaledRanges(said, kRange), kScores), {"対", "", "の", {"時間", "営業", "受付"}, "から", {"号", "番", "丁目", "階", "棟", "室"}}), kShapes, "対");
     const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledDigits(scored, japanese_spelled_digits()), {"円"}), {"第"}, {"番目", "位"});
     return withoutJoiners(run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, ""));
   }
