@@ -824,12 +824,18 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
 }
 
 // A saying whose number word counts nothing, from `start`: it stays as said ("thanks a million",
-// "one in a million"), unless an amount or a unit follows its last number word ("thanks a million
-// dollars").
+// "one in a million", "high five", "cloud nine", "my two cents"), unless an amount, a unit, a word
+// of time or another number word follows its last number word ("thanks a million dollars", "take
+// five minutes").
 std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  static constexpr std::string_view kSayings[] = {"thanks a million", "one in a million", "a million thanks",
-                                                  "a thousand thanks", "in a million years", "a thousand times",
-                                                  "a million times", "a thousand apologies", "a million apologies"};
+  static constexpr std::string_view kSayings[] = {"thanks a million",     "one in a million",        "a million thanks",
+                                                  "a thousand thanks",    "in a million years",      "a thousand times",
+                                                  "a million times",      "a thousand apologies",    "a million apologies",
+                                                  "high five",            "take five",               "seventh heaven",
+                                                  "in one piece",         "cloud nine",              "the big three",
+                                                  "ten four",             "my two cents",            "like a million bucks",
+                                                  "like a million dollars", "a million dollar question",
+                                                  "sixty four thousand dollar question"};
   for (const std::string_view said : kSayings) {
     const auto words = quillory::text::splitAtWhiteSpace(said);
     const std::size_t end = start + words.size();
@@ -839,8 +845,14 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
       same = (k == 0 || !tokens[start + k].separator.empty()) && tn::en::lowerAscii(tokens[start + k].text) == words[k];
     }
     if (same && end < tokens.size() && !tokens[end].separator.empty()) {
-      const std::string amount = "a " + std::string(words.back()) + " " + tn::en::lowerAscii(tokens[end].text);
-      same = !itn::en::money::parse(amount) && !itn::en::measure::parse(amount);
+      // A word of time or another number word after it counts or goes on ("take five minutes",
+      // "the big three hundred").
+      const std::string next = tn::en::lowerAscii(tokens[end].text);
+      const std::string amount = std::string(words.back()) + " " + next;
+      same = !is_word_of_time("en", next) && !itn::en::cardinal::words_to_number(next);
+      for (const std::string& counted : {"a " + amount, amount}) {
+        same = same && !itn::en::money::parse(counted) && !itn::en::measure::parse(counted);
+      }
     }
     if (same) return SpanMatch{join_span(tokens, start, end), end, kWhitelistPriority};
   }

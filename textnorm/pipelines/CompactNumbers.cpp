@@ -550,13 +550,20 @@ std::string withRatings(std::string_view text, const std::vector<std::string_vie
   return out;
 }
 
-std::string withPricesPerUnit(std::string_view text, const std::vector<std::string_view>& names, std::string_view perWord) {
+std::string withPricesPerUnit(std::string_view text, const std::vector<std::string_view>& names, std::string_view perWord,
+                              const std::vector<std::string_view>& units) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const bool slash = text[at] == '/' && at + 1 < text.size() && !isAsciiDigit(text[at + 1]) && static_cast<unsigned char>(text[at + 1]) >= 0x80;
+    const bool slash = text[at] == '/' && at + 1 < text.size() && !isAsciiDigit(text[at + 1]) && static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                       (units.empty() || startsWithAny(text, at + 1, units));
     const auto name = std::find_if(names.begin(), names.end(), [&](std::string_view n) { return endsWith(text, at, n); });
-    if (slash && name != names.end() && at > name->size() && isAsciiDigit(text[at - name->size() - 1])) {
+    // The amount before the name, with a scale character after its digits or none ("5万円").
+    static constexpr std::string_view kScales[] = {"万", "千", "百", "亿", "億", "兆"};
+    std::size_t amount = name == names.end() ? 0 : at - name->size();
+    const auto scale = std::find_if(std::begin(kScales), std::end(kScales), [&](std::string_view s) { return endsWith(text, amount, s); });
+    if (scale != std::end(kScales)) amount -= scale->size();
+    if (slash && name != names.end() && amount > 0 && isAsciiDigit(text[amount - 1])) {
       out.append(perWord);
     } else {
       out += text[at];

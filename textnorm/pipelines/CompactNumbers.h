@@ -166,8 +166,10 @@ std::string withRatings(std::string_view text, const std::vector<std::string_vie
                         const std::vector<std::string_view>& joins, std::string_view fractionWord);
 
 // A price per unit: a number with a currency's name after it and a slash before a word ("5000元/月",
-// "3元/斤") says the slash as `perWord` ("5000元每月"), which the grammars read as a word.
-std::string withPricesPerUnit(std::string_view text, const std::vector<std::string_view>& names, std::string_view perWord);
+// "3元/斤") says the slash as `perWord` ("5000元每月"), which the grammars read as a word; where
+// `units` holds any, only before one of them ("5万円/月" -> 5万円毎月, "円/人" stays).
+std::string withPricesPerUnit(std::string_view text, const std::vector<std::string_view>& names, std::string_view perWord,
+                              const std::vector<std::string_view>& units = {});
 
 // 以 right before two numbers around a colon with a word after them, or around a dash with the verb
 // of a result after them, gives the score a game was won or lost by ("以21:19赢了", "比赛以12:10结束",

@@ -313,8 +313,10 @@ TEST(CompactNumbers, DegreesZeroSecondsRatingsAndDecimalOrdinals) {
   };
   for (const auto& [written, said] : ratings) EXPECT_EQ(withRatings(written, {"评分"}, {"是"}, "分之"), said) << written;
   const std::pair<const char*, const char*> prices[] = {
-      {"月薪5000元/月", "月薪5000元每月"}, {"3元/斤", "3元每斤"}, {"元/月", "元/月"}, {"5元/2", "5元/2"}, {"5元/kg", "5元/kg"}, {"5个/月", "5个/月"}};
+      {"月薪5000元/月", "月薪5000元每月"}, {"3元/斤", "3元每斤"}, {"5万元/年", "5万元每年"}, {"万元/年", "万元/年"}, {"元/月", "元/月"}, {"5元/2", "5元/2"}, {"5元/kg", "5元/kg"}, {"5个/月", "5个/月"}};
   for (const auto& [written, said] : prices) EXPECT_EQ(withPricesPerUnit(written, {"元"}, "每"), said) << written;
+  EXPECT_EQ(withPricesPerUnit("5万円/月", {"円"}, "毎", {"月"}), "5万円毎月");
+  EXPECT_EQ(withPricesPerUnit("30円/人", {"円"}, "毎", {"月"}), "30円/人");
   EXPECT_EQ(withLongOrdinalsApart("第3.5代", {"第"}, {}), "第\u20603.5代");
   EXPECT_EQ(withLongOrdinalsApart("第3代", {"第"}, {}), "第3代");
 }

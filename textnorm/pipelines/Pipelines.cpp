@@ -408,7 +408,8 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
         {"NT$", "台湾ドル"}, {"S$", "シンガポールドル"}, {"$", "ドル"}, {"¥", "円"}, {"￥", "円"}, {"€", "ユーロ"}, {"£", "ポンド"}};
     const std::string ascii = withoutZeroSeconds(withAngleDegrees(
         withSignsAfterScales(withDurations(withDottedGroups(withAsciiDigits(text)), kDurations), kCurrencies, {"千万", "百万", "兆", "億", "万", "千"}), "度"), kScores);
-    const std::string said = withSlashPairs(withRatings(withSaidSigns(with_unit_range_words(ascii, "から", kDayParts), kJapaneseSigns), kRatingWords, kJoins, "分の"),
+    const std::string said = withSlashPairs(withRatings(withSaidSigns(with_unit_range_words(withPricesPerUnit(ascii, {"円", "ドル", "ユーロ"}, "毎", {"月", "年", "日", "週", "時"}), "から", kDayParts),
+                                                                      kJapaneseSigns), kRatingWords, kJoins, "分の"),
                                             true, "分の");
     static const ScoreWords kShapes{{std::begin(core::kJapaneseShapeNounsBefore), std::end(core::kJapaneseShapeNounsBefore)},
                                    {std::begin(core::kJapaneseShapeNounsAfter), std::end(core::kJapaneseShapeNounsAfter)},
