@@ -748,7 +748,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
   std::size_t digits = 0, end = start;
   // The length of `said` before its last word, where that word is one digit.
   std::size_t saidBeforeDigit = std::string::npos;
-  bool dashed = false;
+  bool dashed = false, hundredFirst = false, pairs = false;
   while (true) {
     const std::size_t saidBefore = said.size();
     bool lastAlone = false;
@@ -757,6 +757,8 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     if (hundred) {
       digits += 3;
       said += " " + lower(end) + " oh oh";
+      // Only as the number's first digits ("eight hundred ...", "one eight hundred ...").
+      hundredFirst = end == start || (end == start + 1 && lower(start) == "one");
       end += 2;
     } else if (digitAt(end)) {
       ++digits;
@@ -766,6 +768,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     } else if (pairAt(end)) {
       // Two digits said as a number ("fifty three", "twelve", "thirty"), as the digits they are.
       const auto [pair, words] = pairDigits(end);
+      pairs = true;
       digits += 2;
       said += std::string(" ") + kDigitWords[pair[0] - '0'] + " " + kDigitWords[pair[1] - '0'];
       end += words;
@@ -808,7 +811,11 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       return SpanMatch{code.substr(0, 1) + "-" + code.substr(1) + "-" + tokens[end].text, end + 1, kTelephonePriority};
     }
   }
-  if (!numberOf(digits) || end > endLimit || !(cued() || dashed)) {
+  // Digits said one by one after a first "<digit> hundred" make no count ("eight hundred five five
+  // five zero one nine nine" is 800-555-0199): such a run is a telephone number with no word
+  // before it, but for a scale word after it ("... one hundred twenty three thousand").
+  const bool hundredThenDigits = hundredFirst && !pairs && !(end < tokens.size() && itn::en::telephone::has_scale_word(lower(end)));
+  if (!numberOf(digits) || end > endLimit || !(cued() || dashed || hundredThenDigits)) {
     return std::nullopt;
   }
   auto written = itn::en::telephone::parse_phone_number(said.substr(1));
