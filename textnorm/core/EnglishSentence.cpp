@@ -748,7 +748,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
   std::size_t digits = 0, end = start;
   // The length of `said` before its last word, where that word is one digit.
   std::size_t saidBeforeDigit = std::string::npos;
-  bool dashed = false;
+  bool dashed = false, hundredFirst = false, pairs = false;
   while (true) {
     const std::size_t saidBefore = said.size();
     bool lastAlone = false;
@@ -757,6 +757,8 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     if (hundred) {
       digits += 3;
       said += " " + lower(end) + " oh oh";
+      // Only as the number's first digits ("eight hundred ...", "one eight hundred ...").
+      hundredFirst = end == start || (end == start + 1 && lower(start) == "one");
       end += 2;
     } else if (digitAt(end)) {
       ++digits;
@@ -766,6 +768,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     } else if (pairAt(end)) {
       // Two digits said as a number ("fifty three", "twelve", "thirty"), as the digits they are.
       const auto [pair, words] = pairDigits(end);
+      pairs = true;
       digits += 2;
       said += std::string(" ") + kDigitWords[pair[0] - '0'] + " " + kDigitWords[pair[1] - '0'];
       end += words;
@@ -808,7 +811,11 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       return SpanMatch{code.substr(0, 1) + "-" + code.substr(1) + "-" + tokens[end].text, end + 1, kTelephonePriority};
     }
   }
-  if (!numberOf(digits) || end > endLimit || !(cued() || dashed)) {
+  // Digits said one by one after a first "<digit> hundred" make no count ("eight hundred five five
+  // five zero one nine nine" is 800-555-0199): such a run is a telephone number with no word
+  // before it, but for a scale word after it ("... one hundred twenty three thousand").
+  const bool hundredThenDigits = hundredFirst && !pairs && !(end < tokens.size() && itn::en::telephone::has_scale_word(lower(end)));
+  if (!numberOf(digits) || end > endLimit || !(cued() || dashed || hundredThenDigits)) {
     return std::nullopt;
   }
   auto written = itn::en::telephone::parse_phone_number(said.substr(1));
@@ -817,12 +824,18 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
 }
 
 // A saying whose number word counts nothing, from `start`: it stays as said ("thanks a million",
-// "one in a million"), unless an amount or a unit follows its last number word ("thanks a million
-// dollars").
+// "one in a million", "high five", "cloud nine", "my two cents"), unless an amount, a unit, a word
+// of time or another number word follows its last number word ("thanks a million dollars", "take
+// five minutes").
 std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  static constexpr std::string_view kSayings[] = {"thanks a million", "one in a million", "a million thanks",
-                                                  "a thousand thanks", "in a million years", "a thousand times",
-                                                  "a million times", "a thousand apologies", "a million apologies"};
+  static constexpr std::string_view kSayings[] = {"thanks a million",     "one in a million",        "a million thanks",
+                                                  "a thousand thanks",    "in a million years",      "a thousand times",
+                                                  "a million times",      "a thousand apologies",    "a million apologies",
+                                                  "high five",            "take five",               "seventh heaven",
+                                                  "in one piece",         "cloud nine",              "the big three",
+                                                  "ten four",             "my two cents",            "like a million bucks",
+                                                  "like a million dollars", "a million dollar question",
+                                                  "sixty four thousand dollar question"};
   for (const std::string_view said : kSayings) {
     const auto words = quillory::text::splitAtWhiteSpace(said);
     const std::size_t end = start + words.size();
@@ -832,8 +845,14 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
       same = (k == 0 || !tokens[start + k].separator.empty()) && tn::en::lowerAscii(tokens[start + k].text) == words[k];
     }
     if (same && end < tokens.size() && !tokens[end].separator.empty()) {
-      const std::string amount = "a " + std::string(words.back()) + " " + tn::en::lowerAscii(tokens[end].text);
-      same = !itn::en::money::parse(amount) && !itn::en::measure::parse(amount);
+      // A word of time or another number word after it counts or goes on ("take five minutes",
+      // "the big three hundred").
+      const std::string next = tn::en::lowerAscii(tokens[end].text);
+      const std::string amount = std::string(words.back()) + " " + next;
+      same = !is_word_of_time("en", next) && !itn::en::cardinal::words_to_number(next);
+      for (const std::string& counted : {"a " + amount, amount}) {
+        same = same && !itn::en::money::parse(counted) && !itn::en::measure::parse(counted);
+      }
     }
     if (same) return SpanMatch{join_span(tokens, start, end), end, kWhitelistPriority};
   }

@@ -935,6 +935,26 @@ TEST_F(English, PlusBeforeACountryCodeIsTheInternationalNumber) {
             "20 + 442079460958");
 }
 
+// Digits said one by one after "<digit> hundred" make a telephone number of seven, ten or (led by
+// one) eleven digits with no telephone word before it; fewer digits, or a noun after the hundred,
+// are a count.
+TEST_F(English, DigitsSaidAfterAHundredAreATelephoneNumber) {
+  expectFramed({{"", ""}, {"it is ", "."}, {"", " is the number"}, {"(", ")"}},
+               {{"eight hundred five five five zero one nine nine", "800-555-0199"},
+                {"one eight hundred five five five zero one nine nine", "1 800-555-0199"},
+                {"two hundred five five five one two three four", "200-555-1234"},
+                {"nine hundred one two three four five six seven", "900-123-4567"},
+                {"five hundred one two three four", "500-1234"}});
+  EXPECT_EQ(english("eight hundred five"), "805");
+  EXPECT_EQ(english("eight hundred people came"), "800 people came");
+  EXPECT_EQ(english("five five five one two three four"), "5551234");
+  // A pair among the digits, the hundred past the first digit but a one, or a scale word after.
+  for (const char* said : {"eight hundred twelve five five five zero one nine", "five eight hundred one two three four five six",
+                           "eight hundred five five five zero one nine nine thousand"}) {
+    EXPECT_EQ(english(said).find('-'), std::string::npos) << said;
+  }
+}
+
 // "dash" said between the groups of a telephone number is its hyphen, with a telephone word before
 // it or none; groups of no number's length keep the dash a mark.
 TEST_F(English, ADashSaidBetweenTheGroupsIsTheNumbersOwn) {

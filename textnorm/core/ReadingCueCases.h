@@ -890,6 +890,20 @@ inline SpokenCases long_count_cases() {
   for (const std::string written : {"01234", "00100"}) {
     cases.emplace_back("We had " + written + " people.", "We had " + oneByOne(written) + " people.");
   }
+  // Ten or eleven digits with a telephone word anywhere in the clause, before them or at most four
+  // words after them; nine or twelve digits, "number of", or a mark between are counts.
+  const std::pair<std::string, std::string> telephoneFrames[] = {
+      {"Call me at ", "."}, {"Reach us on ", " today."}, {"", " is my cell."}, {"", " is the hotline"},
+      {"You can reach the new office at ", ""}};
+  for (const std::string written : {"5551234567", "2025550143", "14155550199"}) {
+    for (const auto& [before, after] : telephoneFrames) cases.emplace_back(before + written + after, before + oneByOne(written) + after);
+  }
+  cases.insert(cases.end(), {{"Call 5551234567 or 5559876543.", "Call five five five one two three four five six seven or five five five nine eight seven six five four three."},
+                             {"Call me at 555123456.", "Call me at five hundred fifty five million one hundred twenty three thousand four hundred and fifty six."},
+                             {"Call me at 555123456789.", "Call me at five hundred fifty five billion one hundred twenty three million four hundred fifty six thousand seven hundred and eighty nine."},
+                             {"The number of stars is 5551234567.", "The number of stars is five billion five hundred fifty one million two hundred thirty four thousand five hundred and sixty seven."},
+                             {"5551234567 is, I think, a cell", "five billion five hundred fifty one million two hundred thirty four thousand five hundred and sixty seven is, I think, a cell"},
+                             {"5551234567 is what we all said, cell", "five billion five hundred fifty one million two hundred thirty four thousand five hundred and sixty seven is what we all said, cell"}});
   return cases;
 }
 

@@ -502,6 +502,20 @@ TEST(DictatedSentence, AGermanNumberAfterEinIsANounWithoutItsNoun) {
                    {"de", "es ist fünf vor eins", "es ist 12:55 Uhr"}});
 }
 
+// A German number after an article and an adjective, before a verb or the clause's end, is a noun
+// (the team: "die deutsche elf spielt"), and "elf" after a masculine article is the elf, for each
+// article and each frame; before a noun it counts, after a preposition's feminine "der" or with a
+// verb in the past it counts.
+TEST(DictatedSentence, AGermanNumberAfterAnArticleAndAdjectiveIsANoun) {
+  expectFramed("de", {{"", ""}, {"heute ", ""}, {"ja, ", " heute"}},
+               {{"die deutsche elf spielt", "die deutsche elf spielt"}, {"die erste elf ist gut", "die erste elf ist gut"},
+                {"eine glatte eins", "eine glatte eins"}, {"der elf im märchen", "der elf im märchen"},
+                {"dem elf gefiel es", "dem elf gefiel es"}, {"den elf sah ich", "den elf sah ich"},
+                {"der elf jahre alte junge", "der 11 jahre alte junge"}, {"mit der elf fahren", "mit der 11 fahren"},
+                {"die letzten zwanzig seiten", "die letzten 20 seiten"}, {"die deutschen zwanzig euro", "die deutschen €20"},
+                {"die elf spieler", "die 11 spieler"}});
+}
+
 // A unit and a tens word said apart are two numbers of a Spanish sentence, not their digits
 // joined; at a time's article they are its hour and minutes.
 TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
@@ -2419,7 +2433,18 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       {"thanks a million dollars", "thanks $1 million"}, {"a million people", "1 million people"},
       {"i told you a thousand times", "i told you a thousand times"}, {"a million times", "a million times"},
       {"a thousand apologies", "a thousand apologies"}, {"a million apologies", "a million apologies"},
-      {"a thousand people", "1000 people"}};
+      {"a thousand people", "1000 people"},
+      {"give me a high five", "give me a high five"}, {"let's take five", "let's take five"},
+      {"in seventh heaven", "in seventh heaven"},     {"it arrived in one piece", "it arrived in one piece"},
+      {"on cloud nine", "on cloud nine"},             {"the big three", "the big three"},
+      {"ten four", "ten four"},                       {"just my two cents", "just my two cents"},
+      {"you look like a million bucks", "you look like a million bucks"},
+      {"i feel like a million dollars", "i feel like a million dollars"},
+      {"a million dollar question", "a million dollar question"},
+      {"the sixty four thousand dollar question", "the sixty four thousand dollar question"},
+      // A word of time, an amount or another number word after the saying's number makes it count.
+      {"take five minutes", "take 5 minutes"},       {"the big three hundred", "the big 300"},
+      {"it costs a million dollars", "it costs $1 million"}};
   expectInFrames(frames, forms);
 }
 
@@ -3784,6 +3809,51 @@ TEST(DictatedSentence, ACountOfOneSaidForAMomentStaysAsSaid) {
         const std::string text = std::string(before) + spoken + after;
         EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language.language, 16), std::string(before) + written + after) << text;
       }
+    }
+  }
+}
+
+// Spanish and French "second" after a count of one and before a noun is the ordinal of that noun;
+// before a function word, an adverb or a verb it is the unit.
+TEST(DictatedSentence, ASecondBeforeItsNounIsTheOrdinal) {
+  for (const auto& [language, ordinals, measures] :
+       {std::tuple<const char*, std::vector<const char*>, std::vector<std::pair<const char*, const char*>>>{
+            "es", {"un segundo plato", "un segundo intento", "una segunda oportunidad", "tomó un segundo café"},
+            {{"un segundo más", "1 s más"}, {"un segundo de silencio", "1 s de silencio"}, {"tardó un segundo en llegar", "tardó 1 s en llegar"},
+             {"solo un segundo después", "solo 1 s después"}}},
+        {"fr", {"une seconde chance", "une seconde fois", "une seconde vie"},
+         {{"une seconde après", "1 s après"}, {"une seconde de silence", "1 s de silence"}, {"pendant une seconde il hésita", "pendant 1 s il hésita"}}}}) {
+    for (const char* ordinal : ordinals) EXPECT_EQ(normalize_sentence_with_max_span_lang(ordinal, language, 16), ordinal) << ordinal;
+    for (const auto& [spoken, written] : measures) {
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, language, 16), written) << spoken;
+    }
+  }
+}
+
+// French "moins" and Spanish "menos" after the words of "at least" and "more or less" are no minus:
+// each phrase before each amount keeps the amount positive; alone before a number they are.
+TEST(DictatedSentence, LeastOrLessIsNoMinus) {
+  const struct {
+    const char* language;
+    std::vector<const char*> phrases;
+    std::vector<std::pair<const char*, const char*>> amounts, minus;
+  } languages[] = {
+      {"fr", {"il faut au moins ", "du moins ", "plus ou moins ", "tout au moins "},
+       {{"vingt euros", "20 \u20AC"}, {"deux kilos", "2 kg"}, {"cinquante ans", "50 ans"}},
+       {{"moins trois degrés", "-3 \u00B0"}, {"il fait moins cinq", "il fait -5"}}},
+      {"es", {"al menos ", "por lo menos ", "más o menos ", "cuando menos "},
+       {{"veinte euros", "\u20AC20"}, {"dos kilos", "2 kg"}, {"cincuenta años", "50 años"}},
+       {{"menos cinco grados", "-5 \u00B0"}, {"son las cinco menos diez", "son las 4:50"}}},
+  };
+  for (const auto& language : languages) {
+    for (const char* phrase : language.phrases) {
+      for (const auto& [spoken, written] : language.amounts) {
+        const std::string text = std::string(phrase) + spoken;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language.language, 16), std::string(phrase) + written) << text;
+      }
+    }
+    for (const auto& [spoken, written] : language.minus) {
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, language.language, 16), written) << spoken;
     }
   }
 }
