@@ -233,6 +233,37 @@ bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t sta
          (ends || (!isNumberWord(next) && !is_word_of_time(language, next) && !is_counted_noun(language, tokens[match.end].text)));
 }
 
+// A German, Spanish or French saying whose number words count nothing, from `start`: it stays as
+// said ("faire les quatre cents coups", "premier arrivé premier servi", "in null komma nichts");
+// some only where their clause ends ("il était moins une", "er ist auf hundert"; "auf hundert
+// euro" counts).
+std::optional<SpanMatch> numberSaying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
+                                      std::string_view language) {
+  static const struct {
+    std::string_view language;
+    std::initializer_list<std::string_view> words;
+    bool endsClause;
+  } kSayings[] = {{"fr", {"les", "quatre", "cents", "coups"}, false},
+                  {"fr", {"premier", "arrivé", "premier", "servi"}, false},
+                  {"fr", {"moins", "une"}, true},
+                  {"de", {"null", "komma", "nichts"}, false},
+                  {"de", {"auf", "hundert"}, true},
+                  {"de", {"auf", "hundertachtzig"}, true}};
+  for (const auto& saying : kSayings) {
+    const std::size_t end = start + saying.words.size();
+    if (saying.language != language || end > endLimit) continue;
+    bool same = true;
+    std::size_t k = start;
+    for (const auto word : saying.words) {
+      same = same && (k == start || !tokens[k].separator.empty()) && quillory::text::toLower(tokens[k].text) == word;
+      ++k;
+    }
+    if (same && saying.endsClause) same = end == tokens.size() || tokens[end].separator.empty() || isLoneMark(tokens[end]);
+    if (same) return SpanMatch{join_span(tokens, start, end), end};
+  }
+  return std::nullopt;
+}
+
 // Whether the French "moins" or Spanish "menos" at `start` says "least" or "less" after the words
 // of "at least" and "more or less" ("au moins", "du moins", "plus ou moins", "al menos", "por lo
 // menos", "más o menos", "cuando menos"): no minus sign, so no number begins with it.
@@ -1303,6 +1334,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
         if (scale_after_guess(tokens, start, language) || leastNoMinus(tokens, start, language)) return std::optional<SpanMatch>();
+        if (auto said = numberSaying(tokens, start, endLimit, language)) return said;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);

@@ -3830,6 +3830,26 @@ TEST(DictatedSentence, ASecondBeforeItsNounIsTheOrdinal) {
   }
 }
 
+// A saying whose number words count nothing stays as said in every frame; the same numbers beside
+// a noun they count, or with words after a saying that must end its clause, count.
+TEST(DictatedSentence, ASayingOfNumbersStaysAsSaid) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"", "."}, {"alors ", ", bon"}};
+  for (const char* said : {"faire les quatre cents coups", "premier arrivé premier servi", "il était moins une"}) {
+    for (const auto& [before, after] : frames) {
+      const std::string text = std::string(before) + said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "fr", 16), text) << text;
+    }
+  }
+  for (const char* said : {"in null komma nichts", "er ist auf hundert", "er ist auf hundertachtzig"}) {
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"", ""}, {"", "."}, {"ja, ", "!"}}) {
+      const std::string text = std::string(before) + said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), text) << text;
+    }
+  }
+  expectSentences({{"fr", "quatre cents coups de feu", "400 coups de feu"}, {"fr", "moins une heure", "-1 h"},
+                   {"de", "auf hundert euro", "auf €100"}, {"de", "null komma fünf", "0,5"}});
+}
+
 // French "moins" and Spanish "menos" after the words of "at least" and "more or less" are no minus:
 // each phrase before each amount keeps the amount positive; alone before a number they are.
 TEST(DictatedSentence, LeastOrLessIsNoMinus) {
