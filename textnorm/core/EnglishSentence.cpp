@@ -232,7 +232,8 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
       {"second", {}, {"wind"}},        {"second", {}, {"to", "none"}},     {"second", {"on"}, {"thought"}},
       {"one", {"at"}, {"point"}},      {"one", {"at"}, {"time"}},          {"one", {"square"}, {}},
       {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}},         {"second", {}, {"opinion"}},
-      {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}};
+      {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}, {"one", {}, {"more", "thing"}},
+      {"one", {}, {"more", "time"}}};
   const std::string word = lower(start);
   for (const auto& phrase : kPhrases) {
     if (phrase.word != word || start < phrase.before.size()) continue;
@@ -828,6 +829,15 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
 // of time or another number word follows its last number word ("thanks a million dollars", "take
 // five minutes").
 std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  // A number said twice around "by" tells a manner ("two by two", "ten by ten"), as "one by one" does.
+  if (start + 3 <= endLimit && !tokens[start + 1].separator.empty() && !tokens[start + 2].separator.empty() &&
+      tn::en::lowerAscii(tokens[start + 1].text) == "by" &&
+      tn::en::lowerAscii(tokens[start].text) == tn::en::lowerAscii(tokens[start + 2].text) &&
+      itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[start].text)) &&
+      !(start + 3 < tokens.size() && !tokens[start + 3].separator.empty() &&
+        itn::en::measure::parse("one " + tn::en::lowerAscii(tokens[start + 3].text)))) {
+    return SpanMatch{join_span(tokens, start, start + 3), start + 3, kWhitelistPriority};
+  }
   static constexpr std::string_view kSayings[] = {"thanks a million",     "one in a million",        "a million thanks",
                                                   "a thousand thanks",    "in a million years",      "a thousand times",
                                                   "a million times",      "a thousand apologies",    "a million apologies",
