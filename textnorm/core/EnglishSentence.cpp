@@ -6,6 +6,7 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/ReadingCue.h"
+#include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/TelephoneGroups.h"
@@ -1066,6 +1067,10 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       grouped->priority = kTelephonePriority;
       return grouped;
     }
+    if (auto code = spoken_code(tokens, start, endLimit, "en", isEnglishNumberWord)) {
+      code->priority = kTelephonePriority;
+      return code;
+    }
     if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
     if (auto said = saying(tokens, start, endLimit)) return said;
     if (auto price = priceAfterPaying(tokens, start, endLimit)) return price;
@@ -1352,6 +1357,21 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       return (joiner == "and" || joiner == "or") && next && *next > clockMinutes && !clockCueBefore(tokens, start) &&
              !(start > 0 && lowerAt(start - 1) == "between");
     };
+    // The hours' unit is said as a word where the words beside it say theirs: before "and" and the
+    // minutes or seconds, which are written with their word ("three hours and twelve minutes" is "3
+    // hours and 12 minutes"), and in the singular after a determiner and a count above one before a
+    // noun, a compound adjective ("a two hour drive" is "a 2 hour drive").
+    if (match && match->end > start + 1 && match->written.size() > 2 &&
+        match->written.compare(match->written.size() - 2, 2, " h") == 0) {
+      const std::string unit = lowerAt(match->end - 1);
+      const std::string count = match->written.substr(0, match->written.size() - 2);
+      const auto wordAt = [&](std::size_t k) { return k < n && !tokens[k].separator.empty() && tn::en::isLetter(tokens[k].text[0]); };
+      const bool minutesAfter = wordAt(match->end) && lowerAt(match->end) == "and" && match->end + 2 < n &&
+                                isEnglishNumberWord(lowerAt(match->end + 1)) && is_word_of_time("en", lowerAt(match->end + 2));
+      const bool adjective = unit == "hour" && count != "1" && start > 0 && is_determiner("en", lowerAt(start - 1)) &&
+                             wordAt(match->end) && !is_function_word("en", lowerAt(match->end));
+      if ((unit == "hour" || unit == "hours") && (minutesAfter || adjective)) match->written = count + " " + tokens[match->end - 1].text;
+    }
     const auto pair = match ? number_pair_reading(tokens, start, *match, "en", isEnglishNumberWord) : NumberPair::kOneNumber;
     const bool listed = listGoesOn() || pair == NumberPair::kTwoNumbersWithComma;
     if (listed || (pair == NumberPair::kTwoNumbers && !yearCueBefore(tokens, start))) {

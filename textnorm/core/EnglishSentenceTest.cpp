@@ -152,6 +152,20 @@ TEST_F(English, NToHIsAClockAfterAroundAndAlone) {
   for (const auto& [text, written] : kept) EXPECT_EQ(english(text), written) << text;
 }
 
+// Hours are written with the word the minutes or seconds after them keep, and an hour's singular
+// after a determiner and a count above one before a noun stays the word of a compound adjective.
+TEST_F(English, HoursTakeTheFormOfTheUnitsBesideThem) {
+  expectFramed({{"she ran it in ", ""}, {"", " in all"}},
+               {{"three hours and twelve minutes", "3 hours and 12 minutes"},
+                {"two hours and five seconds", "2 hours and 5 seconds"},
+                {"one hour and one minute", "1 hour and 1 minute"},
+                {"three hours and two dollars", "3 h and $2"}, {"three hours", "3 h"}});
+  expectFramed({{"it's ", " drive"}, {"we had ", " meeting"}},
+               {{"a two hour", "a 2 hour"}, {"the twelve hour", "the 12 hour"}, {"a one hour", "a 1 h"},
+                {"two hour", "2 h"}, {"a two hours", "a 2 h"}});
+  EXPECT_EQ(english("a two hour"), "a 2 h");
+}
+
 // A clock said with hyphens between its words is read as said apart, in every frame.
 TEST_F(English, AHyphenatedClockIsReadAsSaidApart) {
   expectFramed({{"at ", ""}, {"meet me at ", " please"}, {"the ", " train"}, {"", " works for me"}, {"it ends at ", "."}},

@@ -183,18 +183,31 @@ std::string withElidedOf(std::string spoken) {
 // either side and the sentence says the sum. A sign not between two digits stays as written
 // ("+86", "18+", "a=b"). A hyphen between two numbers is a minus only inside a sum, with another
 // sign before or after its numbers ("5-3=2", "10+5-3"); elsewhere it joins a range, a score or a code.
+// A sign of comparison or of an approximate number is said before a number with no digit before
+// it too (">100人" -> 大于100人, "≈3公里" -> 约3公里), and "~" there only, with no number a few
+// characters before it: after one it is the wave of a range ("3~5", "1万元~2万元").
+enum class SignPlace { between, inSum, alsoBefore, onlyBefore };
 struct SaidSign {
   std::string_view sign, word;
-  bool inSumOnly = false;
+  SignPlace place = SignPlace::between;
 };
-constexpr SaidSign kChineseSigns[] = {{"×", "乘"}, {"÷", "除以"}, {"+", "加"}, {"＋", "加"}, {"=", "等于"}, {"＝", "等于"}, {"−", "减"}, {"-", "减", true}};
-constexpr SaidSign kJapaneseSigns[] = {{"×", "かける"}, {"÷", "わる"}, {"+", "たす"}, {"＋", "たす"}, {"=", "は"}, {"＝", "は"}, {"−", "引く"}, {"-", "引く", true}};
+constexpr SaidSign kChineseSigns[] = {{"×", "乘"},          {"÷", "除以"},   {"+", "加"},
+                                      {"＋", "加"},         {"=", "等于"},   {"＝", "等于"},
+                                      {"−", "减"},          {"-", "减", SignPlace::inSum},
+                                      {"≥", "大于等于", SignPlace::alsoBefore}, {"≤", "小于等于", SignPlace::alsoBefore},
+                                      {">", "大于", SignPlace::alsoBefore},     {"<", "小于", SignPlace::alsoBefore},
+                                      {"≈", "约", SignPlace::alsoBefore},       {"~", "约", SignPlace::onlyBefore}};
+constexpr SaidSign kJapaneseSigns[] = {{"×", "かける"}, {"÷", "わる"}, {"+", "たす"}, {"＋", "たす"}, {"=", "は"}, {"＝", "は"},
+                                       {"−", "引く"},   {"-", "引く", SignPlace::inSum},
+                                       {"≈", "約", SignPlace::alsoBefore}, {"~", "約", SignPlace::onlyBefore}};
 
 template <std::size_t N>
 std::string withSaidSigns(std::string_view text, const SaidSign (&signs)[N]) {
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   const auto signAt = [&](std::size_t at) {
-    return std::any_of(std::begin(signs), std::end(signs), [&](const SaidSign& sign) { return !sign.inSumOnly && text.substr(at, sign.sign.size()) == sign.sign; });
+    return std::any_of(std::begin(signs), std::end(signs), [&](const SaidSign& sign) {
+      return (sign.place == SignPlace::between || sign.place == SignPlace::alsoBefore) && text.substr(at, sign.sign.size()) == sign.sign;
+    });
   };
   std::string out;
   out.reserve(text.size());
@@ -207,10 +220,16 @@ std::string withSaidSigns(std::string_view text, const SaidSign (&signs)[N]) {
       while (before > 0 && out[before - 1] == ' ') --before;
       after = at + sign.sign.size();
       while (after < text.size() && text[after] == ' ') ++after;
-      if (before > 0 && isDigit(out[before - 1]) && after < text.size() && isDigit(text[after])) said = &sign;
+      const bool digitBefore = before > 0 && isDigit(out[before - 1]), digitAfter = after < text.size() && isDigit(text[after]);
+      // A wave a few characters after a number closes a range's first side ("1万元~2万元").
+      constexpr std::size_t kRangeSide = 12;
+      const std::string_view near = std::string_view(out).substr(before > kRangeSide ? before - kRangeSide : 0);
+      const bool sideBefore = std::any_of(near.begin(), near.end(), isDigit);
+      const bool leading = sign.place == SignPlace::alsoBefore || (sign.place == SignPlace::onlyBefore && !sideBefore);
+      if (digitAfter && (digitBefore ? sign.place != SignPlace::onlyBefore : leading)) said = &sign;
       break;
     }
-    if (said != nullptr && said->inSumOnly) {
+    if (said != nullptr && said->place == SignPlace::inSum) {
       // The left number right after a sign said, or another sign after the right number.
       std::size_t left = before;
       while (left > 0 && (isDigit(out[left - 1]) || out[left - 1] == '.')) --left;

@@ -175,6 +175,7 @@ TEST(Decimal, CommaGroupsAndScales) {
       // larger scale, or counting thousands, is left to the cardinal, which reads it whole.
       {"deux cent mille", "-"}, {"deux cent millions", "200 millions"}, {"neuf cent quatre-vingt-dix-neuf millions", "999 millions"},
       {"un million deux cent mille", "-"}, {"mille deux cents millions", "-"}, {"deux mille millions", "-"},
+      {"mille millions", "-"},
   });
 }
 
