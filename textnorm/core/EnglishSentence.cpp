@@ -346,8 +346,21 @@ bool countGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, const Numb
 }
 
 // Whether the token before `start` is a noun that a number labels: an hour and minutes said after
-// it are its number ("room three oh four" is "room 304", "gate two fifteen" "gate 215").
+// it are its number ("room three oh four" is "room 304", "gate two fifteen" "gate 215"). So they
+// are after "is" or "was" after the noun of a place or a thing a number names, which leaves or
+// opens at no time ("my locker is five forty"; "my flight is nine thirty" is its time).
 bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kNamedByNumber[] = {"room", "suite", "apartment", "seat",  "row",      "locker",
+                                                        "cabin", "unit", "box",       "code",  "page",     "chapter",
+                                                        "section", "ward", "block",   "level", "extension"};
+  if (start >= 2 && start < tokens.size() && !tokens[start].separator.empty()) {
+    const std::string verb = tn::en::lowerAscii(tokens[start - 1].text);
+    const std::string noun = tn::en::lowerAscii(tokens[start - 2].text);
+    if ((verb == "is" || verb == "was") &&
+        std::find(std::begin(kNamedByNumber), std::end(kNamedByNumber), noun) != std::end(kNamedByNumber)) {
+      return true;
+    }
+  }
   static constexpr std::string_view kLabels[] = {"room",    "gate",    "flight",  "page",     "bus",     "route",
                                                  "platform", "track",  "suite",   "apartment", "seat",   "row",
                                                  "exit",    "highway", "channel", "chapter",  "section", "terminal",
@@ -360,6 +373,14 @@ bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
   return std::find(std::begin(kLabels), std::end(kLabels), word) != std::end(kLabels);
 }
 
+// Whether a word that asks for a year stands right before `start` ("in", "of", "year", "circa",
+// "during").
+bool yearCueBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kYearCues[] = {"in", "of", "year", "circa", "during"};
+  return start > 0 && start <= tokens.size() &&
+         std::find(std::begin(kYearCues), std::end(kYearCues), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kYearCues);
+}
+
 // Whether a word that asks for a clock stands right before `start` ("at", "by", "until", "till",
 // "before", "after", "from", "since", "around").
 bool clockCueBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
@@ -370,7 +391,8 @@ bool clockCueBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
 
 // A clock time said the military way: an hour, "hundred" (or its minutes) and "hours", after a
 // time cue or with the hour's leading "zero" or "oh" ("at fourteen hundred hours" is "at 14:00",
-// "oh six hundred hours" "06:00", "at nineteen thirty hours" "at 19:30"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
+// "oh six hundred hours" "06:00", "at nineteen thirty hours" "at 19:30", and right after "at"
+// "at twenty one hundred" "at 21:00"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
 // hundred" is "0600"). Without either, "fourteen hundred hours" is a count of hours.
 std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::size_t start) {
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
@@ -390,6 +412,14 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
     const bool cue = clockCueBefore(tokens, start);
     if (hours && (zero || cue)) return SpanMatch{hh + ":00", hundred + 2, kTimePriority};
     if (zero) return SpanMatch{hh + "00", hundred + 1, kCardinalPriority};
+    // Right after "at", an hour past noon and "hundred" are the hour without its "hours" ("at
+    // twenty one hundred"), where they count nothing after them ("at fourteen hundred feet"); after
+    // the other cues they are a year ("by twenty one hundred").
+    const bool counts = spaced(hundred + 1) && (itn::en::cardinal::words_to_number(lower(hundred + 1)) ||
+                                                 is_counted_noun("en", tokens[hundred + 1].text));
+    if (start > 0 && lower(start - 1) == "at" && *hour >= 13 && *hour <= 23 && !counts) {
+      return SpanMatch{hh + ":00", hundred + 1, kTimePriority};
+    }
     return std::nullopt;
   }
   // The hour and its minutes before "hours", said whole ("nineteen thirty hours") or with "oh"
@@ -586,10 +616,13 @@ std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::si
 
 // Two hours of the clock joined by "and" or "or" before one period share it ("between two and
 // three p m" is "between 2 and 3 p.m."), as counts joined before one currency do; "to" before a
-// period says minutes to the hour ("ten to five p m").
+// period says minutes to the hour ("ten to five p m"), but after "from" it joins a range's hours
+// ("from two to four p m" is "from 2 to 4 p.m.").
 std::optional<SpanMatch> hoursSharingAPeriod(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  static constexpr std::string_view kJoiners[] = {"and", "or"};
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const bool range = start > 0 && lower(start - 1) == "from";
+  const std::vector<std::string_view> kJoiners = range ? std::vector<std::string_view>{"and", "or", "to"}
+                                                       : std::vector<std::string_view>{"and", "or"};
   const auto spaced = [&](std::size_t k) { return k < tokens.size() && k < endLimit && !tokens[k].separator.empty(); };
   const auto hour = [&](std::size_t k) {
     const auto value = itn::en::cardinal::words_to_number(lower(k));
@@ -715,7 +748,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
   std::size_t digits = 0, end = start;
   // The length of `said` before its last word, where that word is one digit.
   std::size_t saidBeforeDigit = std::string::npos;
-  bool dashed = false;
+  bool dashed = false, hundredFirst = false, pairs = false;
   while (true) {
     const std::size_t saidBefore = said.size();
     bool lastAlone = false;
@@ -724,6 +757,8 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     if (hundred) {
       digits += 3;
       said += " " + lower(end) + " oh oh";
+      // Only as the number's first digits ("eight hundred ...", "one eight hundred ...").
+      hundredFirst = end == start || (end == start + 1 && lower(start) == "one");
       end += 2;
     } else if (digitAt(end)) {
       ++digits;
@@ -733,6 +768,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     } else if (pairAt(end)) {
       // Two digits said as a number ("fifty three", "twelve", "thirty"), as the digits they are.
       const auto [pair, words] = pairDigits(end);
+      pairs = true;
       digits += 2;
       said += std::string(" ") + kDigitWords[pair[0] - '0'] + " " + kDigitWords[pair[1] - '0'];
       end += words;
@@ -775,7 +811,11 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       return SpanMatch{code.substr(0, 1) + "-" + code.substr(1) + "-" + tokens[end].text, end + 1, kTelephonePriority};
     }
   }
-  if (!numberOf(digits) || end > endLimit || !(cued() || dashed)) {
+  // Digits said one by one after a first "<digit> hundred" make no count ("eight hundred five five
+  // five zero one nine nine" is 800-555-0199): such a run is a telephone number with no word
+  // before it, but for a scale word after it ("... one hundred twenty three thousand").
+  const bool hundredThenDigits = hundredFirst && !pairs && !(end < tokens.size() && itn::en::telephone::has_scale_word(lower(end)));
+  if (!numberOf(digits) || end > endLimit || !(cued() || dashed || hundredThenDigits)) {
     return std::nullopt;
   }
   auto written = itn::en::telephone::parse_phone_number(said.substr(1));
@@ -784,12 +824,18 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
 }
 
 // A saying whose number word counts nothing, from `start`: it stays as said ("thanks a million",
-// "one in a million"), unless an amount or a unit follows its last number word ("thanks a million
-// dollars").
+// "one in a million", "high five", "cloud nine", "my two cents"), unless an amount, a unit, a word
+// of time or another number word follows its last number word ("thanks a million dollars", "take
+// five minutes").
 std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  static constexpr std::string_view kSayings[] = {"thanks a million", "one in a million", "a million thanks",
-                                                  "a thousand thanks", "in a million years", "a thousand times",
-                                                  "a million times", "a thousand apologies", "a million apologies"};
+  static constexpr std::string_view kSayings[] = {"thanks a million",     "one in a million",        "a million thanks",
+                                                  "a thousand thanks",    "in a million years",      "a thousand times",
+                                                  "a million times",      "a thousand apologies",    "a million apologies",
+                                                  "high five",            "take five",               "seventh heaven",
+                                                  "in one piece",         "cloud nine",              "the big three",
+                                                  "ten four",             "my two cents",            "like a million bucks",
+                                                  "like a million dollars", "a million dollar question",
+                                                  "sixty four thousand dollar question"};
   for (const std::string_view said : kSayings) {
     const auto words = quillory::text::splitAtWhiteSpace(said);
     const std::size_t end = start + words.size();
@@ -799,8 +845,14 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
       same = (k == 0 || !tokens[start + k].separator.empty()) && tn::en::lowerAscii(tokens[start + k].text) == words[k];
     }
     if (same && end < tokens.size() && !tokens[end].separator.empty()) {
-      const std::string amount = "a " + std::string(words.back()) + " " + tn::en::lowerAscii(tokens[end].text);
-      same = !itn::en::money::parse(amount) && !itn::en::measure::parse(amount);
+      // A word of time or another number word after it counts or goes on ("take five minutes",
+      // "the big three hundred").
+      const std::string next = tn::en::lowerAscii(tokens[end].text);
+      const std::string amount = std::string(words.back()) + " " + next;
+      same = !is_word_of_time("en", next) && !itn::en::cardinal::words_to_number(next);
+      for (const std::string& counted : {"a " + amount, amount}) {
+        same = same && !itn::en::money::parse(counted) && !itn::en::measure::parse(counted);
+      }
     }
     if (same) return SpanMatch{join_span(tokens, start, end), end, kWhitelistPriority};
   }
@@ -892,7 +944,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   // An hour of eleven or twelve and its minutes have a year's shape too ("twelve fifteen"): they
   // are the year only after a word that asks for one ("in twelve fifteen"), a clock elsewhere
   // ("it's twelve fifteen").
-  const auto firstWord = tn::en::lowerAscii(span.substr(0, span.find(' ')));
+  const auto firstWord = tn::en::lowerAscii(span.substr(0, span.find_first_of(" -")));
   const bool hourOfAYear = !flags.yearCue && (firstWord == "eleven" || firstWord == "twelve");
   if (flags.timeCue != itn::en::time::TimeCue::none || hourOfAYear) {
     if (auto written = time()) return ranked(std::move(written), kTimePriority);
@@ -921,8 +973,7 @@ std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std
   EnglishFlags here = flags;
   using itn::en::time::TimeCue;
   here.timeCue = time_word_before(tokens, start) ? TimeCue::timeWord : clockCueBefore(tokens, start) ? TimeCue::clock : TimeCue::none;
-  static constexpr std::string_view kYearCues[] = {"in", "of", "year", "circa", "during"};
-  here.yearCue = start > 0 && std::find(std::begin(kYearCues), std::end(kYearCues), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kYearCues);
+  here.yearCue = yearCueBefore(tokens, start);
   // Longest first, so the first acceptable span is the longest one.
   for (std::size_t end = endLimit; end > start; --end) {
     const std::string span = join_span(tokens, start, end);
@@ -1038,6 +1089,27 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const auto count = blank == std::string::npos ? std::nullopt : itn::en::cardinal::words_to_number(span.substr(0, blank));
       if (count) match->written = itn::en::to_decimal(*count) + span.substr(blank);
     }
+    // An amount of a currency left as a word after "and", "or" or "plus" and an amount written
+    // with that currency's sign is written with the sign too: a sentence writes its amounts of
+    // one currency alike ("two euros forty and three euros" is "€2.40 and €3").
+    if (match && start >= 2 && match->end < n && !tokens[match->end].separator.empty() &&
+        std::all_of(match->written.begin(), match->written.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; })) {
+      const std::string joiner = tn::en::lowerAscii(tokens[start - 1].text);
+      const std::string_view sign = itn::en::money::short_price_sign(tn::en::lowerAscii(tokens[match->end].text));
+      // "pounds of" weigh ("three pounds of apples").
+      const bool weighs = match->end + 1 < n && tn::en::lowerAscii(tokens[match->end + 1].text) == "of";
+      if (!sign.empty() && !weighs && (joiner == "and" || joiner == "or" || joiner == "plus")) {
+        for (std::size_t from = start - 1; from-- > 0 && from + 5 >= start;) {
+          const auto before = written(join_span(tokens, from, start - 1));
+          if (before && tn::en::startsWith(*before, sign) && before->size() > sign.size() &&
+              std::isdigit(static_cast<unsigned char>((*before)[sign.size()]))) {
+            match->written = std::string(sign) + match->written;
+            ++match->end;
+            break;
+          }
+        }
+      }
+    }
     // A digit said right before a scale word heads the scaled number, not the run of digits said
     // one by one before it ("one two three four one hundred" is 1234 and 100).
     const auto digitRunBeforeScale = [&](const SpanMatch& m) {
@@ -1130,6 +1202,11 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
            itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[match->end - 1].text)) && digitGoesOn(match->end)) {
       match = search(tokens, start, match->end - 1);
     }
+    // Nor is a time whose hour a scale word after it counts ("about five to six hundred came").
+    while (match && match->priority == kTimePriority && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
+           itn::en::telephone::has_scale_word(tn::en::lowerAscii(tokens[match->end].text))) {
+      match = search(tokens, start, match->end - 1);
+    }
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to
     // the hour ("from a quarter to four" still is): the match ends before its "to".
     if (match && match->priority == kTimePriority && start > 0 && tn::en::lowerAscii(tokens[start - 1].text) == "from") {
@@ -1167,6 +1244,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     // day or "o'clock" with them keep the clock, as does every other frame ("it's nine thirty",
     // "the nine thirty train", "how about eight fifteen").
     const bool plainClock = match && match->priority == kTimePriority && match->written.size() == 5 && match->written[2] == ':';
+    const int clockMinutes = plainClock ? std::stoi(match->written.substr(3)) : 0;
     const auto lowerAt = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
     const auto timeIsBefore = [&] {
       if (start < 2) return false;
@@ -1215,6 +1293,39 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       if (auto number = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number_aviation)) {
         match->written = std::move(*number);
       }
+    }
+    // Two number words of a run or of a list are two numbers, not an hour and its minutes nor a
+    // year ("count ten eleven twelve", "pages ten eleven and twelve", "twenty thirty people"); a
+    // year's halves after a word that asks for a year stay the year ("in nineteen ninety twenty of
+    // us met"). A list goes on after "and" or "or" with a number larger than the minutes; a
+    // smaller one is the other bound of a range of times ("between ten thirty and eleven").
+    const auto listGoesOn = [&] {
+      if (!plainClock || match->end != start + 2 || match->end + 1 >= n || tokens[match->end + 1].separator.empty()) return false;
+      const std::string joiner = lowerAt(match->end);
+      const auto next = itn::en::cardinal::words_to_number(lowerAt(match->end + 1));
+      return (joiner == "and" || joiner == "or") && next && *next > clockMinutes && !clockCueBefore(tokens, start) &&
+             !(start > 0 && lowerAt(start - 1) == "between");
+    };
+    // The hours' unit is said as a word where the words beside it say theirs: before "and" and the
+    // minutes or seconds, which are written with their word ("three hours and twelve minutes" is "3
+    // hours and 12 minutes"), and in the singular after a determiner and a count above one before a
+    // noun, a compound adjective ("a two hour drive" is "a 2 hour drive").
+    if (match && match->end > start + 1 && match->written.size() > 2 &&
+        match->written.compare(match->written.size() - 2, 2, " h") == 0) {
+      const std::string unit = lowerAt(match->end - 1);
+      const std::string count = match->written.substr(0, match->written.size() - 2);
+      const auto wordAt = [&](std::size_t k) { return k < n && !tokens[k].separator.empty() && tn::en::isLetter(tokens[k].text[0]); };
+      const bool minutesAfter = wordAt(match->end) && lowerAt(match->end) == "and" && match->end + 2 < n &&
+                                isEnglishNumberWord(lowerAt(match->end + 1)) && is_word_of_time("en", lowerAt(match->end + 2));
+      const bool adjective = unit == "hour" && count != "1" && start > 0 && is_determiner("en", lowerAt(start - 1)) &&
+                             wordAt(match->end) && !is_function_word("en", lowerAt(match->end));
+      if ((unit == "hour" || unit == "hours") && (minutesAfter || adjective)) match->written = count + " " + tokens[match->end - 1].text;
+    }
+    const auto pair = match ? number_pair_reading(tokens, start, *match, "en", isEnglishNumberWord) : NumberPair::kOneNumber;
+    const bool listed = listGoesOn() || pair == NumberPair::kTwoNumbersWithComma;
+    if (listed || (pair == NumberPair::kTwoNumbers && !yearCueBefore(tokens, start))) {
+      match = search(tokens, start, start + 1);
+      if (match && listed) match->written += ",";
     }
     return match;
   };
