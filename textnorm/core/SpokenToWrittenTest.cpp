@@ -1057,7 +1057,7 @@ TEST(SpokenAddressInASentence, AnAmountBeforeADomainOfOneSeparator) {
 
 // German "punkt" before a clock's hour (0 to 24) that ends the clause or goes on with "Uhr" is
 // "on the dot", where before a number past an hour or a count with its noun it is the full stop;
-// the French "point final" is the full stop whole.
+// the French "point final" and the Spanish "punto final" are the full stop whole.
 TEST(SpokenMarksInASentence, PunktBeforeAnHourIsOnTheDotAndPointFinalIsTheStop) {
   expectFramed("de", {{"er kam punkt ", ""}, {"er kam punkt ", "."}, {"er kam punkt ", ", dann"}},
                {{"zwölf", "12"}, {"vierundzwanzig", "24"}, {"zehn", "10"}});
@@ -1067,6 +1067,8 @@ TEST(SpokenMarksInASentence, PunktBeforeAnHourIsOnTheDotAndPointFinalIsTheStop) 
       {"de", "er kam spät punkt zwölf leute warteten", "er kam spät . 12 leute warteten"},
       {"de", "das ist alles punkt", "das ist alles ."},
       {"fr", "il est à paris point final", "il est à paris ."},
+      {"es", "eso es todo punto final", "eso es todo ."},
+      {"es", "es el punto final del viaje", "es el punto final del viaje"},
       {"fr", "il est là point final merci", "il est là . merci"},
       {"fr", "c'est le point final du débat", "c'est le point final du débat"},
   });
