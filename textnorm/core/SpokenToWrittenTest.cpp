@@ -1906,6 +1906,26 @@ TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
   expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", " merci"}}, {{"exemple point vu", "exemple.vu"}});
 }
 
+// A word that is chiefly a verb and none of an address, said to someone at the start of a clause,
+// is the verb and its "at" the sentence's; a noun as much, a name or a verb of an address there is
+// the e-mail address's name.
+TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
+  const Frame frames[] = {{"", ""}, {"please ", ""}, {"ok, ", " today"}, {"", " thanks"}, {"so ", " now"}};
+  for (const auto& frame : frames) {
+    for (const std::string verb : {"look", "apply", "shop", "stare", "register", "glance", "work", "meet", "eat"}) {
+      const std::string text = frame.before + verb + " at cnn dot com" + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + verb + " at cnn.com" + frame.after) << text;
+    }
+    for (const std::string name : {"support", "help", "contact", "sales", "info", "book", "john", "write"}) {
+      const std::string text = frame.before + name + " at example dot com" + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + name + "@example.com" + frame.after) << text;
+    }
+  }
+  expectSentences({{"en", "register at my dash event dot org", "register at my-event.org"},
+                   {"en", "check support at acme dot io.", "check support at acme.io."},
+                   {"en", "you can shop at etsy dot com", "you can shop at etsy.com"}});
+}
+
 // Before more words a code that is a word ends the host where the next word cannot follow it as
 // the sentence's word: the code again, a joining word, a preposition after a code that is a
 // preposition or a pronoun, a word said around the clause after an English preposition, and a
