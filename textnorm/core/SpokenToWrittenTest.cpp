@@ -3519,7 +3519,7 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
                 {"entre las dos y las tres", "entre las dos y las tres"}, {"de las diez a las nueve", "de las 10 a las 9"}});
   expectFramed("fr", {{"", ""}, {"ça marche ", " environ"}},
                {{"neuf fois sur dix", "9 fois sur 10"}, {"neuf sur dix", "9 sur 10"}, {"trois sur quatre", "trois sur quatre"},
-                {"vingt sur vingt", "20 sur 20"}});
+                {"vingt sur vingt", "20 sur 20"}, {"dix sur neuf", "10 sur 9"}});
 }
 
 // A half said after an amount of a currency is half its major unit, in every frame; after any
