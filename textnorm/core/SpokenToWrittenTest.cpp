@@ -1951,6 +1951,12 @@ TEST(SpokenAddressInASentence, ACodeThatIsAWordEndsTheHostWhereTheNextWordCannot
                {{"example dot it", "example.it"}, {"example dot me", "example.me"}, {"zoom dot us", "zoom.us"}});
   expectSentences({
       {"en", "example dot in and example dot it", "example.in and example.it"},
+      {"en", "example dot in or example dot it", "example.in or example.it"},
+      {"es", "ana punto es y luis punto es", "ana.es y luis.es"},
+      {"es", "ana punto es o luis punto es", "ana.es o luis.es"},
+      {"fr", "luc point de ou marc point de", "luc.de ou marc.de"},
+      // A dictated stop after the address is the sentence's, written apart as every dictated mark.
+      {"en", "my email is bob at gmail dot com dot", "my email is bob@gmail.com ."},
       // The next word can follow the code: it stays the sentence's.
       {"es", "llegó tarde punto es la tercera vez", "llegó tarde . es la tercera vez"},
       {"es", "llegó tarde punto es para mañana", "llegó tarde . es para mañana"},
