@@ -64,9 +64,12 @@ std::string with_joined_blank_groups(std::string_view text, GroupMarks marks, co
     // A telephone number before a word is written unparted: the grammars read such a run as the
     // count of a word it counts ("612345678 euros") and as a telephone number before any other.
     const bool phone = joins && telephone && telephone(digits);
+    // Written with the group mark it is read as with blanks ("612.345.678").
     if (phone && end + 1 < text.size() && text[end] == ' ' && text[end + 1] != ' ') {
       out.append(digits);
-    } else if (phone || !joins) {
+    } else if (phone) {
+      for (std::size_t g = 0; g < groups.size(); ++g) out.append(g > 0 ? " " : "").append(groups[g]);
+    } else if (!joins) {
       out.append(text.substr(at, end - at));
     } else {
       const bool ungrouped = !marks.grouped_decimals && markedDigitAt(end, marks.decimal);

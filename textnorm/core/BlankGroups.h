@@ -28,9 +28,10 @@ struct GroupMarks {
 // joined, "10 000-20 000", and the colon of a ratio after digits where its head is no clock's minutes or only zeros follow
 // it, "1:50 000", "1:100 000" but "10:30 100"), no "+" or closing bracket stands before it ("+34 612 345 678", "(030)
 // 123 456"), and its digits, unparted, are no telephone number of the language (`telephone`,
-// where given: "612 345 678" in Spanish). Such a telephone number keeps its blanks, but before a
-// blank and more text it is written unparted ("612 345 678 euros" -> "612345678 euros"): whether
-// it counts the word after it, and is a number, the grammars tell. Every other byte is kept.
+// where given: "612 345 678" in Spanish). Such a telephone number keeps its blanks, or gets them
+// for its group marks ("612.345.678"), but before a blank and more text it is written unparted
+// ("612 345 678 euros" -> "612345678 euros"): whether it counts the word after it, and is a
+// number, the grammars tell. Every other byte is kept.
 std::string with_joined_blank_groups(std::string_view text, GroupMarks marks,
                                      const std::function<bool(std::string_view digits)>& telephone = nullptr);
 

@@ -80,8 +80,9 @@ TEST(BlankGroups, JoinsThousandsPartedByBlanksWithTheLanguagesMark) {
   }
 }
 
-// The language's telephone numbers keep their blanks, but lose them before a word, which the
-// grammar reads as a noun they count or not; a number of another shape is joined.
+// The language's telephone numbers keep their blanks, or get them for their group marks, but lose
+// them before a word, which the grammar reads as a noun they count or not; a number of another
+// shape is joined.
 TEST(BlankGroups, KeepsTheBlanksOfATelephoneNumber) {
   const auto mobile = [](std::string_view digits) { return digits.size() == 9 && digits[0] == '6'; };
   const std::pair<const char*, const char*> cases[] = {
@@ -96,6 +97,12 @@ TEST(BlankGroups, KeepsTheBlanksOfATelephoneNumber) {
       {"Son 512 345 678.", "Son 512.345.678."},
       {"Son 612 345.", "Son 612.345."},
       {"Son 61 234 567 8", "Son 61 234 567 8"},
+      // Written with the group mark, read as with blanks.
+      {"Llama al 612.345.678.", "Llama al 612 345 678."},
+      {"(612.345.678)", "(612 345 678)"},
+      {"Son 612.345.678 euros.", "Son 612345678 euros."},
+      {"Son 512.345.678.", "Son 512.345.678."},
+      {"Son 612.345.67", "Son 612.345.67"},
   };
   for (const auto& [text, joined] : cases) EXPECT_EQ(with_joined_blank_groups(text, kPoints, mobile), joined) << text;
 }

@@ -123,4 +123,44 @@ bool is_german_counted_by_small_number(std::string_view word) {
          germanNounEnding(lower, kEndings);
 }
 
+bool asks_for_a_moment(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, std::string_view language) {
+  struct Moment {
+    std::string_view language;
+    std::initializer_list<std::string_view> ones, units, asides, askers, justs;
+  };
+  // The count of one, the units of a moment, the words said after it ("please"; "por" of "por
+  // favor", "s" of "s'il vous plaît"), the words that ask for it before: the verbs of waiting and
+  // giving said to someone and the pronoun given to (any other verb said to someone
+  // asks too, where no subject stands before it: "il reste une seconde" counts).
+  static const Moment kMoments[] = {
+      {"en", {"one", "a"}, {"second", "sec", "minute", "moment"}, {"please"}, {"wait", "hold", "give", "me", "us"}, {"just"}},
+      {"es", {"un", "una"}, {"segundo", "minuto", "momento"}, {"por"},
+       {"dame", "danos", "espera", "espere", "espérame", "aguarda"}, {"solo", "sólo"}},
+      {"fr", {"une", "un"}, {"seconde", "minute"}, {"s"}, {"attends", "attendez", "donne", "donnez", "moi", "nous"}, {"juste"}},
+      {"de", {"eine", "einen", "ein"}, {"sekunde", "minute", "moment"}, {"bitte"},
+       {"warte", "wartet", "warten", "gib", "gebt", "mir", "uns"}, {"nur", "mal", "kurz"}}};
+  const auto lower = [&](std::size_t k) { return quillory::text::toLower(tokens[k].text); };
+  const auto in = [](std::initializer_list<std::string_view> list, const std::string& word) {
+    return std::find(list.begin(), list.end(), word) != list.end();
+  };
+  // The count may be read alone, the unit after it left a word ("one | second").
+  if ((end != start + 1 && end != start + 2) || start + 2 > tokens.size() || tokens[start + 1].separator.empty()) return false;
+  for (const auto& moment : kMoments) {
+    if (moment.language != language || !in(moment.ones, lower(start)) || !in(moment.units, lower(start + 1))) continue;
+    const std::size_t after = start + 2;
+    const auto markAt = [&](std::size_t k) { return !tokens[k].text.empty() && !quillory::text::hasLetterOrNumber(tokens[k].text); };
+    if (after < tokens.size() && !markAt(after) && !in(moment.asides, lower(after))) return false;
+    // "just" before it asks for nothing of its own: the word before it does ("wait just a second";
+    // "it took just one second" counts).
+    std::size_t opening = start;
+    while (opening > 0 && in(moment.justs, lower(opening - 1))) --opening;
+    if (opening == 0 || markAt(opening - 1)) return true;
+    const std::string before = lower(opening - 1);
+    return in(moment.askers, before) ||
+           (is_a_verb(language, before, false) && !has_a_past_ending(language, before) && !is_copula(language, before) &&
+            !is_modal(language, before) && language != "en" && !(opening >= 2 && is_subject_pronoun(language, lower(opening - 2))));
+  }
+  return false;
+}
+
 }  // namespace textnorm

@@ -2,7 +2,10 @@
 // The nouns a count stands before: "three days", "drei Tage", "tres días", "trois jours". A number
 // said before one counts it, and belongs to it rather than to a word before the number (the cents
 // of an amount: "five dollars three days ago" is $5 and three days).
+#include "textnorm/core/Pretoken.h"
+
 #include <string_view>
+#include <vector>
 
 namespace textnorm {
 
@@ -33,5 +36,13 @@ bool is_german_counted_by_small_number(std::string_view word);
 // clock, and in German, Spanish and French the night and the times something happens ("days",
 // "Wochen", "veces", "fois").
 bool is_word_of_time(std::string_view language, std::string_view word);
+
+// Whether the tokens [start, end) are a count of one of a second or a minute said to ask for a
+// moment ("one second please", "wait a minute", "dame un segundo", "attends une seconde", "warte
+// eine sekunde"): they open the clause or follow a verb said to someone or its object pronoun,
+// with "just" between or not, and the clause ends after them or only "please" follows. A moment measures nothing and
+// stays as said; after any other word ("it took one second.", "in one second") or with more
+// words of its clause ("one second left") it is the count.
+bool asks_for_a_moment(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, std::string_view language);
 
 }  // namespace textnorm

@@ -4,12 +4,14 @@
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/CountGuess.h"
 #include "textnorm/core/Determiner.h"
+#include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/TelephoneGroups.h"
 #include "textnorm/itn/en/AmountList.h"
 #include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/CountryCode.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
 #include "textnorm/itn/en/Electronic.h"
@@ -117,6 +119,45 @@ bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const Sp
   if (clauseStart && spacedAfter && std::find(std::begin(kStoryTimes), std::end(kStoryTimes), lower(match.end)) != std::end(kStoryTimes)) {
     return true;
   }
+  // "one" and a noun before "or another" or "or the other" is some one of them ("one way or
+  // another", "one reason or the other").
+  const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  if (spacedAt(match.end) && spacedAt(match.end + 1) && spacedAt(match.end + 2) && lower(match.end + 1) == "or" &&
+      (lower(match.end + 2) == "another" ||
+       (lower(match.end + 2) == "the" && spacedAt(match.end + 3) && lower(match.end + 3) == "other"))) {
+    return true;
+  }
+  // A number beside it, or beyond a mark or a short word that joins it ("one or two people", "nil
+  // to one", "one of two", "one, two, three"), makes it a number.
+  const auto countAt = [&](std::size_t k) {
+    if (k >= tokens.size()) return false;
+    const std::string word = lower(k);
+    return numberAt(k) || std::isdigit(static_cast<unsigned char>(word[0])) || word == "nil" || word == "nought" ||
+           word == "naught" || word == "oh";
+  };
+  const auto joinsAt = [&](std::size_t k) {
+    static constexpr std::string_view kJoiners[] = {"or", "and", "to", "of", "on", "by", "in", "-", ","};
+    return k < tokens.size() && std::find(std::begin(kJoiners), std::end(kJoiners), lower(k)) != std::end(kJoiners);
+  };
+  if (countAt(match.end) || (joinsAt(match.end) && countAt(match.end + 1)) ||
+      (start >= 1 && countAt(start - 1)) || (start >= 2 && joinsAt(start - 1) && countAt(start - 2))) {
+    return false;
+  }
+  // After a verb, its object or a preposition, and before no noun it counts (the sentence ends, a
+  // mark, a function word or a verb comes) it stands for a thing named before: "i need one", "it
+  // takes one to know one", "in one go", "better than one". "at one" is the clock's; after an
+  // ordinal it is counted ("second one").
+  if (spacedBefore && lower(start - 1) != "at" && !itn::en::ordinal::parse(lower(start - 1))) {
+    const std::string before = lower(start - 1);
+    static constexpr std::string_view kObjects[] = {"me", "you", "him", "us", "them"};
+    const bool verbBefore = is_a_verb("en", before, true) || has_a_past_ending("en", before) ||
+                            std::find(std::begin(kObjects), std::end(kObjects), before) != std::end(kObjects) ||
+                            (before.size() > 1 && is_function_word("en", before)) || is_preposition_before_noun("en", before);
+    const bool nothingCounted = !spacedAt(match.end) || is_function_word("en", lower(match.end)) ||
+                                is_preposition_before_noun("en", lower(match.end)) ||
+                                is_subject_pronoun("en", lower(match.end)) || is_chiefly_a_verb("en", lower(match.end));
+    if (verbBefore && nothingCounted && !is_copula("en", before) && !is_operator_word("en", before)) return true;
+  }
   if (!spacedBefore) return false;
   static constexpr std::string_view kAskers[] = {"no", "which", "each", "every", "any", "another", "either", "neither",
                                                  "whichever", "what", "that", "this", "last", "next", "other", "same"};
@@ -190,7 +231,8 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
       {"second", {}, {"thoughts"}},    {"second", {}, {"guess"}},          {"second", {}, {"fiddle"}},
       {"second", {}, {"wind"}},        {"second", {}, {"to", "none"}},     {"second", {"on"}, {"thought"}},
       {"one", {"at"}, {"point"}},      {"one", {"at"}, {"time"}},          {"one", {"square"}, {}},
-      {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}}};
+      {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}},         {"second", {}, {"opinion"}},
+      {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}};
   const std::string word = lower(start);
   for (const auto& phrase : kPhrases) {
     if (phrase.word != word || start < phrase.before.size()) continue;
@@ -206,6 +248,76 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
   const bool looks = spacedAt(match.end) && std::find(std::begin(kAtLooks), std::end(kAtLooks), lower(match.end)) != std::end(kAtLooks);
   if (word == "second") return looks;
   return word == "first" && (looks || !namesStreet(tokens, start));
+}
+
+// Whether the one-word ordinal at `start`, alone or in a list of them ("first, second and third"),
+// says in which order things are done or said, no rank: nothing before the list ranks it (a
+// determiner, a quantifier, a possessive, a month, a number, "at", or a verb of placing: "came",
+// "finished in"), and no noun it ranks follows: the sentence ends or a mark comes ("safety first",
+// "first, open the app"), a function or discourse word ("second to last", "first we eat", "second
+// of all"), a particle or an adverb of time ("first off", "first today"), a verb ("first open the
+// app"), or "time" or "things", which
+// an ordinal with no determiner ranks nothing of ("third time lucky", "first things first"). It
+// stays a word. A text of ordinals alone says their ranks ("third", "first and second").
+bool ordinalOfOrder(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  if (match.priority != kOrdinalPriority || match.end != start + 1) return false;
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  const auto ordinalAt = [&](std::size_t k) {
+    return std::all_of(tokens[k].text.begin(), tokens[k].text.end(), [](unsigned char c) { return std::isalpha(c); }) &&
+           itn::en::ordinal::parse(tokens[k].text).has_value() && !itn::en::cardinal::words_to_number(lower(k));
+  };
+  const auto joinerAt = [&](std::size_t k) {
+    const std::string word = lower(k);
+    return word == "and" || word == "or" || word == "then" || word == ",";
+  };
+  std::size_t first = start;
+  while (first > 0 && (ordinalAt(first - 1) || (first > 1 && joinerAt(first - 1) && ordinalAt(first - 2)))) {
+    first -= ordinalAt(first - 1) ? 1 : 2;
+  }
+  std::size_t last = start;
+  while (last + 1 < tokens.size() &&
+         (ordinalAt(last + 1) || (last + 2 < tokens.size() && joinerAt(last + 1) && ordinalAt(last + 2)))) {
+    last += ordinalAt(last + 1) ? 1 : 2;
+  }
+  std::size_t after = last + 1;
+  while (after < tokens.size() && !spacedAt(after) && std::ispunct(static_cast<unsigned char>(tokens[after].text[0]))) ++after;
+  if (first == 0 && after == tokens.size()) return false;
+  if (first > 0) {
+    static constexpr std::string_view kPlacing[] = {"came",  "come",  "comes",  "coming",   "finished", "finish", "finishes",
+                                                    "placed", "ranked", "ranks", "rank",    "ended",    "seeded", "rated", "at"};
+    const std::string before = lower(first - 1);
+    const auto listed = [&](const std::string& word) {
+      return std::find(std::begin(kPlacing), std::end(kPlacing), word) != std::end(kPlacing);
+    };
+    if (!spacedAt(first)) return false;
+    // A count joined before the list ranks with it ("twenty and third").
+    if (joinerAt(first - 1) && first > 1 && itn::en::cardinal::words_to_number(lower(first - 2))) return false;
+    if (is_determiner("en", before, false) || is_quantifier("en", before) || itn::en::date::month_name(before) ||
+        itn::en::cardinal::words_to_number(before) || listed(before) || (first > 1 && is_apostrophe(tokens[first - 2])) ||
+        (before == "in" && first > 1 && listed(lower(first - 2)))) {
+      return false;
+    }
+  }
+  if (last + 1 >= tokens.size() || !spacedAt(last + 1)) return true;
+  const std::string next = lower(last + 1);
+  static constexpr std::string_view kUnranked[] = {"off",   "up",      "out",      "down",      "over",  "away",   "back",
+                                                   "time",  "things",  "today",    "tonight",   "tomorrow", "yesterday",
+                                                   "again", "instead", "anyway"};
+  if (std::find(std::begin(kUnranked), std::end(kUnranked), next) != std::end(kUnranked)) return true;
+  if (next == "of") return last + 2 < tokens.size() && lower(last + 2) == "all";
+  if (is_function_word("en", next) || is_preposition_before_noun("en", next) || is_subject_pronoun("en", next) ||
+      is_discourse_word("en", next) || is_chiefly_a_verb("en", next) || is_copula("en", next) || is_modal("en", next)) {
+    return true;
+  }
+  // A word that is a verb as much as a noun is the verb said to someone before its object: a
+  // determiner or a pronoun, or a name said with "dot" ("first open the app", "first open github
+  // dot com"); otherwise it is the noun ranked ("first place goes to anna", "third hand today").
+  if (!is_a_verb("en", next, false) || last + 2 >= tokens.size() || !spacedAt(last + 2)) return false;
+  const std::string object = lower(last + 2);
+  static constexpr std::string_view kObjects[] = {"me", "you", "him", "her", "it", "us", "them"};
+  return is_determiner("en", object, false) || std::find(std::begin(kObjects), std::end(kObjects), object) != std::end(kObjects) ||
+         (last + 3 < tokens.size() && lower(last + 3) == "dot");
 }
 
 // Whether the token at `at` is a word for nought that stands as one side of a count or score said
@@ -234,8 +346,21 @@ bool countGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, const Numb
 }
 
 // Whether the token before `start` is a noun that a number labels: an hour and minutes said after
-// it are its number ("room three oh four" is "room 304", "gate two fifteen" "gate 215").
+// it are its number ("room three oh four" is "room 304", "gate two fifteen" "gate 215"). So they
+// are after "is" or "was" after the noun of a place or a thing a number names, which leaves or
+// opens at no time ("my locker is five forty"; "my flight is nine thirty" is its time).
 bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kNamedByNumber[] = {"room", "suite", "apartment", "seat",  "row",      "locker",
+                                                        "cabin", "unit", "box",       "code",  "page",     "chapter",
+                                                        "section", "ward", "block",   "level", "extension"};
+  if (start >= 2 && start < tokens.size() && !tokens[start].separator.empty()) {
+    const std::string verb = tn::en::lowerAscii(tokens[start - 1].text);
+    const std::string noun = tn::en::lowerAscii(tokens[start - 2].text);
+    if ((verb == "is" || verb == "was") &&
+        std::find(std::begin(kNamedByNumber), std::end(kNamedByNumber), noun) != std::end(kNamedByNumber)) {
+      return true;
+    }
+  }
   static constexpr std::string_view kLabels[] = {"room",    "gate",    "flight",  "page",     "bus",     "route",
                                                  "platform", "track",  "suite",   "apartment", "seat",   "row",
                                                  "exit",    "highway", "channel", "chapter",  "section", "terminal",
@@ -248,6 +373,14 @@ bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
   return std::find(std::begin(kLabels), std::end(kLabels), word) != std::end(kLabels);
 }
 
+// Whether a word that asks for a year stands right before `start` ("in", "of", "year", "circa",
+// "during").
+bool yearCueBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kYearCues[] = {"in", "of", "year", "circa", "during"};
+  return start > 0 && start <= tokens.size() &&
+         std::find(std::begin(kYearCues), std::end(kYearCues), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kYearCues);
+}
+
 // Whether a word that asks for a clock stands right before `start` ("at", "by", "until", "till",
 // "before", "after", "from", "since", "around").
 bool clockCueBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
@@ -258,7 +391,8 @@ bool clockCueBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
 
 // A clock time said the military way: an hour, "hundred" (or its minutes) and "hours", after a
 // time cue or with the hour's leading "zero" or "oh" ("at fourteen hundred hours" is "at 14:00",
-// "oh six hundred hours" "06:00", "at nineteen thirty hours" "at 19:30"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
+// "oh six hundred hours" "06:00", "at nineteen thirty hours" "at 19:30", and right after "at"
+// "at twenty one hundred" "at 21:00"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
 // hundred" is "0600"). Without either, "fourteen hundred hours" is a count of hours.
 std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::size_t start) {
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
@@ -278,6 +412,14 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
     const bool cue = clockCueBefore(tokens, start);
     if (hours && (zero || cue)) return SpanMatch{hh + ":00", hundred + 2, kTimePriority};
     if (zero) return SpanMatch{hh + "00", hundred + 1, kCardinalPriority};
+    // Right after "at", an hour past noon and "hundred" are the hour without its "hours" ("at
+    // twenty one hundred"), where they count nothing after them ("at fourteen hundred feet"); after
+    // the other cues they are a year ("by twenty one hundred").
+    const bool counts = spaced(hundred + 1) && (itn::en::cardinal::words_to_number(lower(hundred + 1)) ||
+                                                 is_counted_noun("en", tokens[hundred + 1].text));
+    if (start > 0 && lower(start - 1) == "at" && *hour >= 13 && *hour <= 23 && !counts) {
+      return SpanMatch{hh + ":00", hundred + 1, kTimePriority};
+    }
     return std::nullopt;
   }
   // The hour and its minutes before "hours", said whole ("nineteen thirty hours") or with "oh"
@@ -474,10 +616,13 @@ std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::si
 
 // Two hours of the clock joined by "and" or "or" before one period share it ("between two and
 // three p m" is "between 2 and 3 p.m."), as counts joined before one currency do; "to" before a
-// period says minutes to the hour ("ten to five p m").
+// period says minutes to the hour ("ten to five p m"), but after "from" it joins a range's hours
+// ("from two to four p m" is "from 2 to 4 p.m.").
 std::optional<SpanMatch> hoursSharingAPeriod(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  static constexpr std::string_view kJoiners[] = {"and", "or"};
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const bool range = start > 0 && lower(start - 1) == "from";
+  const std::vector<std::string_view> kJoiners = range ? std::vector<std::string_view>{"and", "or", "to"}
+                                                       : std::vector<std::string_view>{"and", "or"};
   const auto spaced = [&](std::size_t k) { return k < tokens.size() && k < endLimit && !tokens[k].separator.empty(); };
   const auto hour = [&](std::size_t k) {
     const auto value = itn::en::cardinal::words_to_number(lower(k));
@@ -533,7 +678,8 @@ std::vector<Pretoken> withRepeatedDigitsSaid(const std::vector<Pretoken>& tokens
 // "call 555-1234"); "double" and "triple" before a digit say it two and three times, and a digit
 // before "hundred" the digit and two zeros. A run of another length, or one that
 // goes on past the match's limit, is read as any other number. Digits said in groups with
-// commas between them (`grouped`) are a telephone number without a telephone word.
+// commas between them (`grouped`), or with "dash" said between them, are a telephone number
+// without a telephone word.
 std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                          bool grouped = false) {
   const auto cued = [&] { return grouped || telephone_cue_before(tokens, start); };
@@ -546,18 +692,44 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     return lower(k) == "double" ? 2 : lower(k) == "triple" ? 3 : 0;
   };
   if (start > 0 && !tokens[start].separator.empty() && (digitAt(start - 1) || repeatAt(start - 1) != 0)) return std::nullopt;
+  // Digits said in pairs among them ("four one five eight six seven fifty three oh nine").
+  const auto pairAt = [&](std::size_t k) {
+    return k < tokens.size() && k != start && !tokens[k].separator.empty() &&
+           (itn::en::telephone::is_tens_word(lower(k)) || itn::en::telephone::is_teen_word(lower(k)));
+  };
+  // The two digits of the pair at `k` ("fifty three", "twelve", "thirty") and how many words say it.
+  const auto pairDigits = [&](std::size_t k) {
+    const bool unitsAfter = itn::en::telephone::is_tens_word(lower(k)) && digitAt(k + 1) && lower(k + 1) != "zero" &&
+                            lower(k + 1) != "oh" && lower(k + 1) != "o";
+    const auto value = itn::en::cardinal::words_to_number(unitsAfter ? lower(k) + " " + lower(k + 1) : lower(k));
+    return std::pair{itn::en::to_decimal(*value), std::size_t{unitsAfter ? 2u : 1u}};
+  };
   // "plus" and a number led by its country code is the international number: "plus one ..." in
-  // its groups, any other country's digits as one run ("plus four four two zero ...").
+  // its groups, any other country's digits, said one by one or in pairs, as one run ("plus four
+  // four two zero ...", "plus thirty three six twelve ..."). "plus" and a country code the
+  // numbering plan gives can be nothing else, with no telephone word before them, but after a
+  // number.
   if (lower(start) == "plus" && start + 1 < tokens.size() && !tokens[start + 1].separator.empty()) {
-    if (auto number = spokenTelephone(tokens, start + 1, endLimit, grouped); number && lower(start + 1) == "one" &&
-                                                                      tn::en::startsWith(number->written, "1 ")) {
+    // A number before it makes "plus" the operator ("two plus four four ...").
+    if (start > 0 && itn::en::cardinal::words_to_number(lower(start - 1))) return std::nullopt;
+    if (auto number = spokenTelephone(tokens, start + 1, endLimit, true); number && lower(start + 1) == "one" &&
+                                                                   tn::en::startsWith(number->written, "1 ")) {
       number->written.insert(0, "+");
       return number;
     }
     std::string run;
     std::size_t end = start + 1;
-    while (end < endLimit && digitAt(end)) run += *itn::en::telephone::digit_char(lower(end++));
-    if (run.size() >= 8 && run.size() <= 15 && run[0] != '0' && (end == tokens.size() || !digitAt(end)) && cued()) {
+    while (end < endLimit && (digitAt(end) || pairAt(end))) {
+      if (digitAt(end)) {
+        run += *itn::en::telephone::digit_char(lower(end++));
+        continue;
+      }
+      const auto [digits, words] = pairDigits(end);
+      run += digits;
+      end += words;
+    }
+    if (run.size() >= 8 && run.size() <= 15 && run[0] != '0' && (end == tokens.size() || !(digitAt(end) || pairAt(end))) &&
+        (cued() || itn::en::country_code_length(run) != 0)) {
       return SpanMatch{"+" + run, end, kTelephonePriority};
     }
     return std::nullopt;
@@ -570,17 +742,13 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       telephone_cue_before(tokens, start, true)) {
     return SpanMatch{std::string(1, *digit) + "11", start + 2, kTelephonePriority};
   }
-  // Digits said in pairs among them ("four one five eight six seven fifty three oh nine").
   static constexpr const char* kDigitWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-  const auto pairAt = [&](std::size_t k) {
-    return k < tokens.size() && k != start && !tokens[k].separator.empty() &&
-           (itn::en::telephone::is_tens_word(lower(k)) || itn::en::telephone::is_teen_word(lower(k)));
-  };
   // The digits said, "<digit> hundred" as the digit and two zeros ("one eight hundred ...").
   std::string said;
   std::size_t digits = 0, end = start;
   // The length of `said` before its last word, where that word is one digit.
   std::size_t saidBeforeDigit = std::string::npos;
+  bool dashed = false, hundredFirst = false, pairs = false;
   while (true) {
     const std::size_t saidBefore = said.size();
     bool lastAlone = false;
@@ -589,6 +757,8 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     if (hundred) {
       digits += 3;
       said += " " + lower(end) + " oh oh";
+      // Only as the number's first digits ("eight hundred ...", "one eight hundred ...").
+      hundredFirst = end == start || (end == start + 1 && lower(start) == "one");
       end += 2;
     } else if (digitAt(end)) {
       ++digits;
@@ -597,17 +767,22 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       lastAlone = true;
     } else if (pairAt(end)) {
       // Two digits said as a number ("fifty three", "twelve", "thirty"), as the digits they are.
-      const bool unitsAfter = itn::en::telephone::is_tens_word(lower(end)) && digitAt(end + 1) && lower(end + 1) != "zero" &&
-                              lower(end + 1) != "oh" && lower(end + 1) != "o";
-      const auto value = itn::en::cardinal::words_to_number(unitsAfter ? lower(end) + " " + lower(end + 1) : lower(end));
-      const std::string pair = itn::en::to_decimal(*value);
+      const auto [pair, words] = pairDigits(end);
+      pairs = true;
       digits += 2;
       said += std::string(" ") + kDigitWords[pair[0] - '0'] + " " + kDigitWords[pair[1] - '0'];
-      end += unitsAfter ? 2 : 1;
+      end += words;
     } else if (const std::size_t times = repeatAt(end)) {
       digits += times;
       said += " " + lower(end) + " " + lower(end + 1);
       end += 2;
+    } else if (digits > 0 && end + 1 < endLimit && (lower(end) == "dash" || lower(end) == "hyphen") &&
+               !tokens[end].separator.empty() && (digitAt(end + 1) || repeatAt(end + 1) != 0)) {
+      // A dash said between the groups is the number's own ("five five five dash one two three
+      // four" is 555-1234), which the groups' count writes.
+      dashed = true;
+      ++end;
+      continue;
     } else {
       break;
     }
@@ -636,7 +811,11 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       return SpanMatch{code.substr(0, 1) + "-" + code.substr(1) + "-" + tokens[end].text, end + 1, kTelephonePriority};
     }
   }
-  if (!numberOf(digits) || end > endLimit || !cued()) {
+  // Digits said one by one after a first "<digit> hundred" make no count ("eight hundred five five
+  // five zero one nine nine" is 800-555-0199): such a run is a telephone number with no word
+  // before it, but for a scale word after it ("... one hundred twenty three thousand").
+  const bool hundredThenDigits = hundredFirst && !pairs && !(end < tokens.size() && itn::en::telephone::has_scale_word(lower(end)));
+  if (!numberOf(digits) || end > endLimit || !(cued() || dashed || hundredThenDigits)) {
     return std::nullopt;
   }
   auto written = itn::en::telephone::parse_phone_number(said.substr(1));
@@ -645,12 +824,18 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
 }
 
 // A saying whose number word counts nothing, from `start`: it stays as said ("thanks a million",
-// "one in a million"), unless an amount or a unit follows its last number word ("thanks a million
-// dollars").
+// "one in a million", "high five", "cloud nine", "my two cents"), unless an amount, a unit, a word
+// of time or another number word follows its last number word ("thanks a million dollars", "take
+// five minutes").
 std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  static constexpr std::string_view kSayings[] = {"thanks a million", "one in a million", "a million thanks",
-                                                  "a thousand thanks", "in a million years", "a thousand times",
-                                                  "a million times", "a thousand apologies", "a million apologies"};
+  static constexpr std::string_view kSayings[] = {"thanks a million",     "one in a million",        "a million thanks",
+                                                  "a thousand thanks",    "in a million years",      "a thousand times",
+                                                  "a million times",      "a thousand apologies",    "a million apologies",
+                                                  "high five",            "take five",               "seventh heaven",
+                                                  "in one piece",         "cloud nine",              "the big three",
+                                                  "ten four",             "my two cents",            "like a million bucks",
+                                                  "like a million dollars", "a million dollar question",
+                                                  "sixty four thousand dollar question"};
   for (const std::string_view said : kSayings) {
     const auto words = quillory::text::splitAtWhiteSpace(said);
     const std::size_t end = start + words.size();
@@ -660,8 +845,14 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
       same = (k == 0 || !tokens[start + k].separator.empty()) && tn::en::lowerAscii(tokens[start + k].text) == words[k];
     }
     if (same && end < tokens.size() && !tokens[end].separator.empty()) {
-      const std::string amount = "a " + std::string(words.back()) + " " + tn::en::lowerAscii(tokens[end].text);
-      same = !itn::en::money::parse(amount) && !itn::en::measure::parse(amount);
+      // A word of time or another number word after it counts or goes on ("take five minutes",
+      // "the big three hundred").
+      const std::string next = tn::en::lowerAscii(tokens[end].text);
+      const std::string amount = std::string(words.back()) + " " + next;
+      same = !is_word_of_time("en", next) && !itn::en::cardinal::words_to_number(next);
+      for (const std::string& counted : {"a " + amount, amount}) {
+        same = same && !itn::en::money::parse(counted) && !itn::en::measure::parse(counted);
+      }
     }
     if (same) return SpanMatch{join_span(tokens, start, end), end, kWhitelistPriority};
   }
@@ -753,7 +944,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   // An hour of eleven or twelve and its minutes have a year's shape too ("twelve fifteen"): they
   // are the year only after a word that asks for one ("in twelve fifteen"), a clock elsewhere
   // ("it's twelve fifteen").
-  const auto firstWord = tn::en::lowerAscii(span.substr(0, span.find(' ')));
+  const auto firstWord = tn::en::lowerAscii(span.substr(0, span.find_first_of(" -")));
   const bool hourOfAYear = !flags.yearCue && (firstWord == "eleven" || firstWord == "twelve");
   if (flags.timeCue != itn::en::time::TimeCue::none || hourOfAYear) {
     if (auto written = time()) return ranked(std::move(written), kTimePriority);
@@ -782,8 +973,7 @@ std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std
   EnglishFlags here = flags;
   using itn::en::time::TimeCue;
   here.timeCue = time_word_before(tokens, start) ? TimeCue::timeWord : clockCueBefore(tokens, start) ? TimeCue::clock : TimeCue::none;
-  static constexpr std::string_view kYearCues[] = {"in", "of", "year", "circa", "during"};
-  here.yearCue = start > 0 && std::find(std::begin(kYearCues), std::end(kYearCues), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kYearCues);
+  here.yearCue = yearCueBefore(tokens, start);
   // Longest first, so the first acceptable span is the longest one.
   for (std::size_t end = endLimit; end > start; --end) {
     const std::string span = join_span(tokens, start, end);
@@ -899,6 +1089,27 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const auto count = blank == std::string::npos ? std::nullopt : itn::en::cardinal::words_to_number(span.substr(0, blank));
       if (count) match->written = itn::en::to_decimal(*count) + span.substr(blank);
     }
+    // An amount of a currency left as a word after "and", "or" or "plus" and an amount written
+    // with that currency's sign is written with the sign too: a sentence writes its amounts of
+    // one currency alike ("two euros forty and three euros" is "€2.40 and €3").
+    if (match && start >= 2 && match->end < n && !tokens[match->end].separator.empty() &&
+        std::all_of(match->written.begin(), match->written.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; })) {
+      const std::string joiner = tn::en::lowerAscii(tokens[start - 1].text);
+      const std::string_view sign = itn::en::money::short_price_sign(tn::en::lowerAscii(tokens[match->end].text));
+      // "pounds of" weigh ("three pounds of apples").
+      const bool weighs = match->end + 1 < n && tn::en::lowerAscii(tokens[match->end + 1].text) == "of";
+      if (!sign.empty() && !weighs && (joiner == "and" || joiner == "or" || joiner == "plus")) {
+        for (std::size_t from = start - 1; from-- > 0 && from + 5 >= start;) {
+          const auto before = written(join_span(tokens, from, start - 1));
+          if (before && tn::en::startsWith(*before, sign) && before->size() > sign.size() &&
+              std::isdigit(static_cast<unsigned char>((*before)[sign.size()]))) {
+            match->written = std::string(sign) + match->written;
+            ++match->end;
+            break;
+          }
+        }
+      }
+    }
     // A digit said right before a scale word heads the scaled number, not the run of digits said
     // one by one before it ("one two three four one hundred" is 1234 and 100).
     const auto digitRunBeforeScale = [&](const SpanMatch& m) {
@@ -955,10 +1166,10 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     }
     if (match && minus_between_numbers(tokens, start, *match, isEnglishNumberWord)) match->written.insert(1, " ");
     if (match && (shareAfterWhole(tokens, start, *match) || secondOfTime(tokens, start, *match) || pronounOne(tokens, start, *match) ||
-                  wordOfFixedPhrase(tokens, start, *match))) {
+                  wordOfFixedPhrase(tokens, start, *match) || ordinalOfOrder(tokens, start, *match))) {
       match->written = tokens[start].text;
     }
-    if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) ||
+    if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) || asks_for_a_moment(tokens, start, match->end, "en") ||
                   inside_dotted_numbers(tokens, start, *match, isEnglishNumberWord, written))) {
       match->written = join_span(tokens, start, match->end);
     }
@@ -989,6 +1200,11 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     };
     while (match && match->priority == kTimePriority && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
            itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[match->end - 1].text)) && digitGoesOn(match->end)) {
+      match = search(tokens, start, match->end - 1);
+    }
+    // Nor is a time whose hour a scale word after it counts ("about five to six hundred came").
+    while (match && match->priority == kTimePriority && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
+           itn::en::telephone::has_scale_word(tn::en::lowerAscii(tokens[match->end].text))) {
       match = search(tokens, start, match->end - 1);
     }
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to
@@ -1028,6 +1244,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     // day or "o'clock" with them keep the clock, as does every other frame ("it's nine thirty",
     // "the nine thirty train", "how about eight fifteen").
     const bool plainClock = match && match->priority == kTimePriority && match->written.size() == 5 && match->written[2] == ':';
+    const int clockMinutes = plainClock ? std::stoi(match->written.substr(3)) : 0;
     const auto lowerAt = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
     const auto timeIsBefore = [&] {
       if (start < 2) return false;
@@ -1076,6 +1293,39 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       if (auto number = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number_aviation)) {
         match->written = std::move(*number);
       }
+    }
+    // Two number words of a run or of a list are two numbers, not an hour and its minutes nor a
+    // year ("count ten eleven twelve", "pages ten eleven and twelve", "twenty thirty people"); a
+    // year's halves after a word that asks for a year stay the year ("in nineteen ninety twenty of
+    // us met"). A list goes on after "and" or "or" with a number larger than the minutes; a
+    // smaller one is the other bound of a range of times ("between ten thirty and eleven").
+    const auto listGoesOn = [&] {
+      if (!plainClock || match->end != start + 2 || match->end + 1 >= n || tokens[match->end + 1].separator.empty()) return false;
+      const std::string joiner = lowerAt(match->end);
+      const auto next = itn::en::cardinal::words_to_number(lowerAt(match->end + 1));
+      return (joiner == "and" || joiner == "or") && next && *next > clockMinutes && !clockCueBefore(tokens, start) &&
+             !(start > 0 && lowerAt(start - 1) == "between");
+    };
+    // The hours' unit is said as a word where the words beside it say theirs: before "and" and the
+    // minutes or seconds, which are written with their word ("three hours and twelve minutes" is "3
+    // hours and 12 minutes"), and in the singular after a determiner and a count above one before a
+    // noun, a compound adjective ("a two hour drive" is "a 2 hour drive").
+    if (match && match->end > start + 1 && match->written.size() > 2 &&
+        match->written.compare(match->written.size() - 2, 2, " h") == 0) {
+      const std::string unit = lowerAt(match->end - 1);
+      const std::string count = match->written.substr(0, match->written.size() - 2);
+      const auto wordAt = [&](std::size_t k) { return k < n && !tokens[k].separator.empty() && tn::en::isLetter(tokens[k].text[0]); };
+      const bool minutesAfter = wordAt(match->end) && lowerAt(match->end) == "and" && match->end + 2 < n &&
+                                isEnglishNumberWord(lowerAt(match->end + 1)) && is_word_of_time("en", lowerAt(match->end + 2));
+      const bool adjective = unit == "hour" && count != "1" && start > 0 && is_determiner("en", lowerAt(start - 1)) &&
+                             wordAt(match->end) && !is_function_word("en", lowerAt(match->end));
+      if ((unit == "hour" || unit == "hours") && (minutesAfter || adjective)) match->written = count + " " + tokens[match->end - 1].text;
+    }
+    const auto pair = match ? number_pair_reading(tokens, start, *match, "en", isEnglishNumberWord) : NumberPair::kOneNumber;
+    const bool listed = listGoesOn() || pair == NumberPair::kTwoNumbersWithComma;
+    if (listed || (pair == NumberPair::kTwoNumbers && !yearCueBefore(tokens, start))) {
+      match = search(tokens, start, start + 1);
+      if (match && listed) match->written += ",";
     }
     return match;
   };

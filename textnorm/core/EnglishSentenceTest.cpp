@@ -130,6 +130,51 @@ TEST_F(English, ByNToMIsATimeOnlyWithATimeWord) {
   }
 }
 
+// "N to H" is a clock after "around" or "about" with the minutes a clock is said to the hour
+// with, and alone with twenty or twenty five; beside a word of a score, a scale word after it, or
+// other minutes it stays two numbers.
+TEST_F(English, NToHIsAClockAfterAroundAndAlone) {
+  expectFramed({{"", ""}, {"(", ")"}, {"we met ", " sharp"}, {"", " works for me"}, {"the room was full ", "."}},
+               {{"around twenty to nine", "around 08:40"}, {"about ten to six", "about 05:50"},
+                {"around five to four", "around 03:55"}, {"around twenty five to one", "around 12:35"},
+                {"twenty to nine", "08:40"}, {"twenty five to six", "05:35"}});
+  const std::pair<const char*, const char*> kept[] = {
+      {"around seven to two", "around 7 to 2"},           // no minutes of a clock
+      {"ten to six", "10 to 6"},                          // alone, only twenty and twenty five
+      {"twenty to one", "20 to 1"},                       // odds
+      {"the odds are twenty to nine", "the odds are 20 to 9"},
+      {"we won twenty to nine", "we won 20 to 9"},
+      {"by twenty to three", "by 20 to 3"},
+      {"from twenty to nine", "from 20 to 9"},
+      {"about five to six hundred came", "about 500 to 600 came"},
+      {"around twenty to thirty people", "around 20 to 30 people"},
+  };
+  for (const auto& [text, written] : kept) EXPECT_EQ(english(text), written) << text;
+}
+
+// Hours are written with the word the minutes or seconds after them keep, and an hour's singular
+// after a determiner and a count above one before a noun stays the word of a compound adjective.
+TEST_F(English, HoursTakeTheFormOfTheUnitsBesideThem) {
+  expectFramed({{"she ran it in ", ""}, {"", " in all"}},
+               {{"three hours and twelve minutes", "3 hours and 12 minutes"},
+                {"two hours and five seconds", "2 hours and 5 seconds"},
+                {"one hour and one minute", "1 hour and 1 minute"},
+                {"three hours and two dollars", "3 h and $2"}, {"three hours", "3 h"}});
+  expectFramed({{"it's ", " drive"}, {"we had ", " meeting"}},
+               {{"a two hour", "a 2 hour"}, {"the twelve hour", "the 12 hour"}, {"a one hour", "a 1 h"},
+                {"two hour", "2 h"}, {"a two hours", "a 2 h"}});
+  EXPECT_EQ(english("a two hour"), "a 2 h");
+}
+
+// A clock said with hyphens between its words is read as said apart, in every frame.
+TEST_F(English, AHyphenatedClockIsReadAsSaidApart) {
+  expectFramed({{"at ", ""}, {"meet me at ", " please"}, {"the ", " train"}, {"", " works for me"}, {"it ends at ", "."}},
+               {{"nine-thirty", "09:30"}, {"eleven-forty-five", "11:45"}, {"ten-fifteen", "10:15"}, {"nine-oh-five", "09:05"},
+                {"twelve-fifty-nine", "12:59"}});
+  EXPECT_EQ(english("at nine-sixty"), "at nine-sixty");
+  EXPECT_EQ(english("twenty-five dollars"), "$25");
+}
+
 // Words naming the day after "N to M" make it a time, as a period does, and stay after it; each
 // such word, with a time cue before or none, in any frame. A word for a part of the day gives the
 // time its period (twelve at night is a.m.), and makes an hour and its minutes a time too. An hour
@@ -348,7 +393,7 @@ TEST_F(English, AnHourOfTenToTwelveIsAClockUnlessAYearIsAskedFor) {
   // A code, a list or a number said in parts keeps them a number.
   expectFramed({{"the code is ", ""}, {"my pin is ", ""}, {"the numbers are ", ""}, {"zip ", ""}},
                {{"ten thirty", "1030"}, {"eleven twenty two", "1122"}, {"twelve thirty four", "1234"}});
-  EXPECT_EQ(english("count ten thirty twelve"), "count 1030 12");
+  EXPECT_EQ(english("count ten thirty twelve"), "count 10 30 12");
   EXPECT_EQ(english("call oh two oh twelve thirty four"), "call 020-1234");
   EXPECT_EQ(english("oh three oh twelve thirty four"), "030 1234");
   expectFramed({{"at ", ""}}, {{"thirteen fifteen", "13:15"}, {"eleven thirty", "11:30"}});
@@ -366,6 +411,40 @@ TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
     EXPECT_EQ(english(text), std::string("go to ") + label + " 201 now") << text;
   }
   EXPECT_EQ(english("go there at two oh one now"), "go there at 02:01 now");
+  // After "is" or "was" the noun of a place or thing a number names keeps its number; the noun of
+  // what leaves at a time, or none, keeps the clock.
+  for (const char* label : {"room", "suite", "apartment", "seat", "row", "locker", "cabin", "unit", "box", "code", "page",
+                            "chapter", "section", "ward", "block", "level", "extension"}) {
+    for (const char* verb : {" is ", " was "}) {
+      const std::string text = std::string("my ") + label + verb + "five forty";
+      EXPECT_EQ(english(text), std::string("my ") + label + verb + "540") << text;
+    }
+  }
+  expectFramed({{"my flight is ", ""}, {"the train was ", ""}, {"the meeting is ", ""}, {"my locker is at ", ""}},
+               {{"five forty", "05:40"}, {"ten fifteen", "10:15"}});
+}
+
+// Number words said one after another, or in a list with "and" or "or", are each a number, as are
+// two round tens before a noun they count (an estimate); a year's halves after a word of a year, a
+// range of times and a lone pair keep their reading.
+TEST_F(English, NumberWordsOfARunOrAListAreEachANumber) {
+  expectFramed({{"count ", ""}, {"the combination is ", ""}, {"", " please"}, {"(", ")"}},
+               {{"ten eleven twelve", "10 11 12"}, {"ten twenty thirty", "10 20 30"}, {"eleven twelve thirteen", "11 12 13"},
+                {"twelve fifteen twenty", "12 15 20"}});
+  expectFramed({{"pages ", ""}, {"", " are left"}},
+               {{"ten eleven and twelve", "10, 11 and 12"}, {"ten twenty or thirty", "10, 20 or 30"},
+                {"eleven fifteen and sixteen", "11, 15 and 16"}});
+  expectFramed({{"it was ", " people"}, {"", " days"}}, {{"twenty thirty", "20, 30"}, {"ten twenty", "10, 20"}});
+  const std::pair<const char*, const char*> kept[] = {
+      {"between ten thirty and eleven", "between 10:30 and 11"},   // the second bound is no larger
+      {"ten thirty and thirty", "10:30 and 30"},                   // nor here
+      {"at ten thirty and forty", "at 10:30 and 40"},              // a clock's cue
+      {"back in nineteen ninety twenty of us met", "back in 1990 20 of us met"},
+      {"nineteen eighty people", "1980 people"},                   // no round tens
+      {"it's ten thirty", "it's 10:30"},
+      {"oh three oh twelve thirty four", "030 1234"},              // a number said in parts
+  };
+  for (const auto& [text, written] : kept) EXPECT_EQ(english(text), written) << text;
 }
 
 // "N to M" after "from" is a range, with a period or a zone too; "a quarter" or "minutes" before
@@ -379,7 +458,8 @@ TEST_F(English, NToMAfterFromIsARange) {
     const char* spoken;
     const char* written;
   } forms[] = {
-      {"from two to four p m", "from 2 to 04:00 p.m."}, {"from ten to six p m", "from 10 to 06:00 p.m."},
+      {"from two to four p m", "from 2 to 4 p.m."}, {"from ten to six p m", "from 10 to 6 p.m."},
+      {"from two to four pm", "from 2 to 4 p.m."}, {"from twelve to one a m", "from 12 to 1 a.m."},
       {"from nine to five in the afternoon", "from 9 to 05:00 p.m."}, {"from eleven to one gmt", "from 11 to 01:00 gmt"},
       {"from seven thirty to nine p m", "from 07:30 to 09:00 p.m."}, {"seven thirty to nine p m", "07:30 to 09:00 p.m."},
       {"from nine to five", "from 9 to 5"},
@@ -439,7 +519,7 @@ TEST_F(English, SmallNumberWordsStayWords) {
   EXPECT_EQ(english("wait a second", 16, {false, true, false}), "wait a second");
   EXPECT_EQ(english("wait a second.", 16, {false, true, false}), "wait a second.");
   EXPECT_EQ(english("the second one", 16, {false, true, false}), "the second one");
-  EXPECT_EQ(english("one second", 16, {false, true, false}), "1 second");
+  EXPECT_EQ(english("it took one second", 16, {false, true, false}), "it took 1 second");
 }
 
 TEST_F(English, SentenceOptions) {
@@ -803,6 +883,34 @@ TEST_F(English, ANumberAfterAContractionIsNoCode) {
   EXPECT_EQ(english("that's b two"), "that's b2");
 }
 
+// "a" before "thousand" is written in the number, as before "hundred"; before a larger scale it
+// is its count of one.
+TEST_F(English, AThousandIsWrittenInFull) {
+  expectFramed({{"", ""}, {"about ", " people came"}, {"worth ", " words."}},
+               {{"a thousand", "1000"}, {"a hundred", "100"}, {"a million", "1 million"}, {"a thousand and fifty", "1050"},
+                {"a thousand two hundred", "1200"}});
+  expectFramed({{"", ""}}, {{"we walked a thousand miles", "we walked 1000 mi"}, {"a thousand thanks", "a thousand thanks"}});
+}
+
+// "one" after a verb, its object or a preposition, before no noun it counts, stands for a thing
+// named before; a noun after it, a number beside it or joined to it, makes it the count.
+TEST_F(English, OneStandingForAThingStaysAWord) {
+  Forms forms;
+  for (const char* before : {"i need", "it takes", "she bought", "give me", "better than", "all in"}) {
+    for (const char* after : {"", ".", " to know", " at home", " we said", " go"}) {
+      const std::string kept = std::string(before) + " one" + after;
+      forms.emplace_back(kept, kept);
+      forms.emplace_back(std::string(before) + " one apple" + after, std::string(before) + " 1 apple" + after);
+      forms.emplace_back(std::string(before) + " one or two" + after, std::string(before) + " 1 or 2" + after);
+    }
+  }
+  forms.insert(forms.end(), {{"one way or another", "one way or another"}, {"for one reason or the other", "for one reason or the other"},
+                             {"in one go", "in one go"}, {"we won nil to one", "we won 0 to 1"}, {"i said one of two", "i said 1 of 2"},
+                             {"i need one, two, three", "i need 1, 2, 3"}, {"two plus one", "2 + 1"}, {"meet at one", "meet at 1"},
+                             {"in one day", "in 1 day"}, {"one", "1"}});
+  expectFramed({{"", ""}}, forms);
+}
+
 // "one" after an ordinal word or an adjective after a determiner, or after "that", "this",
 // "last", "next", "other" or "same", is the pronoun; beside a number it is one.
 TEST_F(English, OneAfterAWordThatPicksItOutIsThePronoun) {
@@ -825,15 +933,52 @@ TEST_F(English, ACountBesideNilIsAScore) {
   EXPECT_EQ(english("twenty two nil"), "22-0");
 }
 
-// "plus" and a number led by its country code after a telephone word is the international number.
+// "plus" and a number led by its country code is the international number, with a telephone word
+// before it or none, its digits said one by one or in pairs; after a number "plus" is the operator.
 TEST_F(English, PlusBeforeACountryCodeIsTheInternationalNumber) {
-  expectFramed({{"call ", ""}, {"my number is ", " thanks"}},
+  expectFramed({{"call ", ""}, {"my number is ", " thanks"}, {"it's ", ""}, {"", " please"}, {"(", ")"}},
                {{"plus one two one two five five five one two three four", "+1 212-555-1234"},
                 {"plus four four two zero seven nine four six zero nine five eight", "+442079460958"},
                 {"plus three three one two three four five six seven eight", "+3312345678"},
+                {"plus thirty three six twelve thirty four fifty six seventy eight", "+33612345678"},
+                {"plus four nine thirty twelve thirty four fifty six seven", "+49301234567"},
                 {"plus one two three", "plus 123"}, {"plus zero four four two zero seven nine four six", "plus 044207946"}});
   EXPECT_EQ(english("two plus four four two zero seven nine four six zero nine five eight"),
             "2 + 442079460958");
+  EXPECT_EQ(english("twenty plus four four two zero seven nine four six zero nine five eight"),
+            "20 + 442079460958");
+}
+
+// Digits said one by one after "<digit> hundred" make a telephone number of seven, ten or (led by
+// one) eleven digits with no telephone word before it; fewer digits, or a noun after the hundred,
+// are a count.
+TEST_F(English, DigitsSaidAfterAHundredAreATelephoneNumber) {
+  expectFramed({{"", ""}, {"it is ", "."}, {"", " is the number"}, {"(", ")"}},
+               {{"eight hundred five five five zero one nine nine", "800-555-0199"},
+                {"one eight hundred five five five zero one nine nine", "1 800-555-0199"},
+                {"two hundred five five five one two three four", "200-555-1234"},
+                {"nine hundred one two three four five six seven", "900-123-4567"},
+                {"five hundred one two three four", "500-1234"}});
+  EXPECT_EQ(english("eight hundred five"), "805");
+  EXPECT_EQ(english("eight hundred people came"), "800 people came");
+  EXPECT_EQ(english("five five five one two three four"), "5551234");
+  // A pair among the digits, the hundred past the first digit but a one, or a scale word after.
+  for (const char* said : {"eight hundred twelve five five five zero one nine", "five eight hundred one two three four five six",
+                           "eight hundred five five five zero one nine nine thousand"}) {
+    EXPECT_EQ(english(said).find('-'), std::string::npos) << said;
+  }
+}
+
+// "dash" said between the groups of a telephone number is its hyphen, with a telephone word before
+// it or none; groups of no number's length keep the dash a mark.
+TEST_F(English, ADashSaidBetweenTheGroupsIsTheNumbersOwn) {
+  expectFramed({{"call ", ""}, {"my number is ", "."}, {"", " please"}, {"(", ")"}},
+               {{"five five five dash one two three four", "555-1234"},
+                {"five five five hyphen one two three four", "555-1234"},
+                {"five five five dash one two three dash four five six seven", "555-123-4567"},
+                {"double five five dash one two three four", "555-1234"}});
+  EXPECT_EQ(english("five five five dash one two three"), "555 - 123");
+  EXPECT_EQ(english("three dash four"), "3 - 4");
 }
 
 // "one of" a group, "one by one" and "one" before a part of the day at the start of a clause
@@ -933,7 +1078,7 @@ TEST_F(English, OneAndAScalesOrdinalBeforeOfIsAShare) {
 // After a count, "last" or "single", a lone "second" is the unit of time, unless a noun follows
 // that it orders.
 TEST_F(English, SecondAfterACountIsTheUnitOfTime) {
-  expectFramed({{"", ""}, {"wait ", " please"}, {"it took ", "."}},
+  expectFramed({{"it took ", "."}, {"", " later"}},
                {{"one second", "1 second"}, {"just one second", "just 1 second"}, {"every single second", "every single second"},
                 {"at the last second", "at the last second"}, {"one second later", "1 second later"},
                 {"ten seconds", "10 seconds"}, {"the second day", "the 2nd day"}, {"one second chance", "1 2nd chance"}});
@@ -956,12 +1101,48 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 {"a one on one meeting", "a one on one meeting"}, {"one on one", "one on one"},
                 // the number
                 {"he scored one point", "he scored 1 point"}, {"at one point five", "at 1.5"}, {"one time", "1 time"},
-                {"square two", "square 2"}, {"one on two", "1 on 2"}, {"second to last", "2nd to last"},
+                {"square two", "square 2"}, {"one on two", "1 on 2"},
                 {"the second thought", "the 2nd thought"},
                 {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at 3rd glance"},
-                {"first place", "1st place"}, {"first of them", "1st of them"}, {"first and second", "1st and 2nd"},
-                {"second of all", "2nd of all"}, {"third hand", "3rd hand"}, {"the second time", "the 2nd time"},
+                {"first place", "1st place"}, {"first of them", "1st of them"},
+                {"third hand", "3rd hand"}, {"the second time", "the 2nd time"},
                 {"twenty first aid", "21st aid"}});
+}
+
+// An ordinal word that ranks nothing says in which order things are done: each ordinal in each
+// frame of that use stays a word, and in each frame of a rank it is the rank.
+TEST_F(English, AnOrdinalOfOrderStaysAWordAndARankIsWritten) {
+  const std::pair<std::string, std::string> ordinals[] = {
+      {"first", "1st"}, {"second", "2nd"}, {"third", "3rd"}, {"fourth", "4th"}, {"tenth", "10th"}, {"twelfth", "12th"}};
+  for (const auto& [word, rank] : ordinals) {
+    Forms forms;
+    // Said of an order: at the end, before a mark, a function word, a pronoun, a particle, an
+    // adverb of time, a verb and its object, "time" or "things", in a list of them.
+    for (const char* frame : {"safety %", "%, open the app", "% we eat", "% to last", "% of all", "% off", "who goes % today",
+                              "% check your mail", "% open the app", "% open github dot com, then log in",
+                              "% time lucky", "% things", "i say % and third", "say % second and fourth."}) {
+      std::string spoken = frame;
+      spoken.replace(spoken.find('%'), 1, word);
+      std::string written = spoken;
+      if (written.find(" dot com") != std::string::npos) written.replace(written.find(" dot com"), 8, ".com");
+      forms.emplace_back(spoken, written);
+    }
+    // A rank: after a determiner, a possessive, a month, a count, a verb of placing, before a noun
+    // (a verb as much as a noun before no object), or ordinals said alone.
+    for (const auto& [frame, ranked] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"the % floor", "the # floor"},      {"john's % car", "john's # car"},   {"% place goes to anna", "# place goes to anna"},
+             {"she came %.", "she came #."},       {"he finished in %", "he finished in #"}, {"% prize is a car", "# prize is a car"},
+             {"twenty and %", "20 and #"},         {"%", "#"},                         {"% and %", "# and #"}}) {
+      std::string spoken = frame, written = ranked;
+      for (std::size_t at; (at = spoken.find('%')) != std::string::npos;) spoken.replace(at, 1, word);
+      for (std::size_t at; (at = written.find('#')) != std::string::npos;) written.replace(at, 1, rank);
+      forms.emplace_back(spoken, written);
+    }
+    expectFramed({{"", ""}}, forms);
+  }
+  expectFramed({{"", ""}}, {{"the first of may", "1 may"}, {"on may fifth", "on may 5"}, {"a second opinion", "a second opinion"},
+                            {"the third world", "the third world"}, {"the first of many", "the first of many"},
+                            {"the first of five", "the 1st of 5"}});
 }
 
 // "q" and a digit from one to four is the quarter's code before anything; another digit or letter

@@ -121,7 +121,8 @@ TEST(FrenchSentence, AMasculineCountBeforeLivreCountsBooks) {
   const std::pair<const char*, const char*> forms[] = {
       {"un livre", "un livre"}, {"un livre neuf", "un livre neuf"}, {"vingt et un livres", "21 livres"},
       {"un livre et deux cahiers", "un livre et deux cahiers"},
-      {"une livre", "1 \u00A3"}, {"une livre cinquante", "1,50 \u00A3"}, {"vingt et une livres", "21 \u00A3"},
+      {"une livre", "une livre"}, {"une livre de beurre", "une livre de beurre"}, {"une livre cinquante", "1,50 \u00A3"},
+      {"vingt et une livres", "21 livres"},
       {"deux livres", "deux livres"}, {"vingt livres", "20 livres"}, {"deux livres cinquante", "2,50 \u00A3"},
       {"cinq livres sterling", "5 \u00A3"}, {"une livre sterling", "1 \u00A3"},
       {"un euro", "1 \u20AC"}, {"un dollar", "1 $"},

@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/Determiner.h"
+#include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/WordList.h"
 #include "textnorm/tn/en/Address.h"
 #include "textnorm/tn/en/Cardinal.h"
@@ -266,6 +267,27 @@ constexpr std::string_view kDateWordsBefore[] = {"on",     "due",      "by",    
 constexpr std::string_view kDayWordsBefore[] = {"on",        "due",       "dated", "deadline", "date", "born",
                                                  "expires",   "effective", "until", "till",     "starting"};
 
+// Verbs of meeting someone before a month and a day, right before them or before the one met
+// ("meet me 5/6", "see you 5/6"), and nouns of an event right after them ("the 5/6 meeting"),
+// that make the pair that date.
+constexpr std::string_view kMeetingVerbs[] = {"meet", "meets", "meeting", "met", "see", "seeing", "visit", "visiting"};
+constexpr std::string_view kMetPronouns[] = {"me", "you", "us", "them", "him", "her"};
+constexpr std::string_view kEventNouns[] = {"meeting", "meetings", "appointment", "party", "event", "session", "conference",
+                                            "concert", "show", "game", "match", "launch", "release", "sale", "dinner", "lunch",
+                                            "wedding", "interview", "workshop", "webinar", "call", "trip", "celebration", "deadline"};
+// Nouns of a test a few words after a mark out of a whole that make it one ("She got 45/50 on the
+// test"), and verbs of giving a mark before the one given it ("I give it 8/10").
+constexpr std::string_view kTestNouns[] = {"test", "tests", "exam", "exams", "quiz", "quizzes", "paper", "assignment",
+                                           "essay", "homework", "midterm", "final", "finals", "coursework"};
+constexpr std::size_t kTestNounReach = 4;
+constexpr std::string_view kGivingVerbs[] = {"give", "gives", "gave", "given", "giving"};
+constexpr std::string_view kGivenObjects[] = {"it", "this", "that", "them", "him", "her", "one", "a"};
+// Nouns of people right after a fraction that make it a count of them out of a whole ("3/5
+// people agree" is "three out of five people"); a share "of" them stays a fraction.
+constexpr std::string_view kPeopleNouns[] = {"people", "persons", "adults", "children", "kids", "men", "women", "students",
+                                             "voters", "respondents", "users", "customers", "patients", "doctors", "americans",
+                                             "employees", "workers", "teens", "parents", "players", "fans", "dentists"};
+
 // Words that make the digits after them a code said digit by digit ("PIN 1234", "extension
 // 4321", "ext. 4321", "CVV 123", "the last four digits 4242").
 constexpr std::string_view kDigitByDigitWords[] = {"pin", "code", "passcode", "password", "otp", "extension", "ext",
@@ -357,6 +379,18 @@ bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
   return at == start && written.size() == 2 && std::all_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
+// Whether a telephone word stands in the clause after `end`, four words at most ("... is my
+// cell"); a mark ends the clause.
+bool telephoneWordAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
+  constexpr std::size_t kReach = 4;
+  for (std::size_t k = end, words = 0; k < tokens.size() && words < kReach; ++k) {
+    if (!wordAfterBlank(tokens[k])) return false;
+    if (listed(kTelephoneWords, lowered(tokens[k]))) return true;
+    ++words;
+  }
+  return false;
+}
+
 // Whether the name of a street follows the tokens before `end`: up to four capitalised words and
 // a street's suffix ("Main St", "North Oak Avenue"), whose number is a house's.
 bool streetAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
@@ -445,6 +479,38 @@ std::optional<std::string> monthAndDayOf(std::string_view text) {
   return *tn::en::date::month_by_number(static_cast<uint32_t>(month)) + " " + tn::en::date::day_ordinal(static_cast<uint32_t>(day));
 }
 
+// Whether the words around the tokens [start, end) ask for a month and a day: a verb of meeting
+// right before them or before the one met, "at" and a time right after them ("See you 5/6 at
+// 7:30"), or a noun of an event right after them.
+bool dayAskedFor(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  const std::string before = loweredWordBefore(tokens, start);
+  if (listed(kMeetingVerbs, before)) return true;
+  if (listed(kMetPronouns, before) && listed(kMeetingVerbs, loweredWordBefore(tokens, start - 1))) return true;
+  const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
+  if (listed(kEventNouns, after)) return true;
+  return after == "at" && end + 1 < tokens.size() && !tokens[end + 1].separator.empty() &&
+         (isDigit(tokens[end + 1].text[0]) || lowered(tokens[end + 1]) == "noon" || lowered(tokens[end + 1]) == "midnight");
+}
+
+// Whether a noun of a test stands within reach after `end`, before any stop or comma.
+bool testNounAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
+  for (std::size_t i = end; i < tokens.size() && i < end + kTestNounReach; ++i) {
+    const std::string word = lowered(tokens[i]);
+    if (word == "." || word == "," || word == ";" || word == "!" || word == "?") return false;
+    if (listed(kTestNouns, word)) return true;
+  }
+  return false;
+}
+
+// Whether a verb of giving a mark stands before the one given it, right before `start` ("give it
+// 8/10", "gave it a 9/10").
+bool markGivenBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  std::size_t at = start;
+  if (loweredWordBefore(tokens, at) == "a") --at;
+  if (!listed(kGivenObjects, loweredWordBefore(tokens, at))) return false;
+  return listed(kGivingVerbs, loweredWordBefore(tokens, at - 1));
+}
+
 // The wholes a mark is given out of that make a full mark a rating with no word beside it ("Solid
 // 10/10"); another whole out of itself is a fraction ("12/12" is "twelve twelfths"), two splitting
 // a hundred a split ("50/50").
@@ -506,12 +572,14 @@ std::string resolutionWords(std::string_view side) { return tn::en::date::verbal
 
 // Shapes of dotted numbers and of numbers joined by "x" that the word before or after them reads
 // (`before`, `after`, lowered): an hour and its minutes parted by a point after a time word or
-// before a noun of what leaves at one ("until 8.30", "the 8.30 train"), three groups or more after a
+// before a noun of what leaves at one ("until 8.30", "the 8.30 train"), or where the words around
+// ask for a clock (`clockAsked`: "meet at 8.30", "the 6.15 to London"), three groups or more after a
 // version word or two or more after a glued "v" ("version 2.1.3", "v2.1"), said group by group
 // with "point", a screen's resolution where `resolution` (a word of resolutions or a noun of a
 // shape governs it: "a 1920x1080 screen" is "nineteen twenty by ten eighty"), and a video's
 // height before "p" ("1080p").
-std::optional<std::string> dottedOrCrossedShape(std::string_view text, std::string_view before, std::string_view after, bool resolution) {
+std::optional<std::string> dottedOrCrossedShape(std::string_view text, std::string_view before, std::string_view after, bool resolution,
+                                                bool clockAsked) {
   if (text.size() > 1 && text.back() == 'p' && listed(kVideoHeights, text.substr(0, text.size() - 1))) {
     return resolutionWords(text.substr(0, text.size() - 1)) + " p";
   }
@@ -525,9 +593,11 @@ std::optional<std::string> dottedOrCrossedShape(std::string_view text, std::stri
   const bool versionMark = text.size() > 1 && (text[0] == 'v' || text[0] == 'V') && isDigit(text[1]);
   if (const auto groups = digitGroups(versionMark ? text.substr(1) : text, '.'); groups && groups->size() >= 2) {
     const auto& g = *groups;
-    // "at" is as often a price's ("sold at 1.50") and a lone zero a decimal's ("until 0.05").
-    const bool timeWord = listed(kTimeWords, before) && before != "at";
-    if (g.size() == 2 && g[0].size() <= 2 && g[0] != "0" && g[1].size() == 2 && (timeWord || listed(kTimedNouns, after)) && !versionMark) {
+    // "at" is as often a price's ("sold at 1.50") but where the words before it ask for a clock,
+    // and a lone zero a decimal's ("until 0.05").
+    const bool timeWord = listed(kTimeWords, before) && (before != "at" || clockAsked);
+    if (g.size() == 2 && g[0].size() <= 2 && g[0] != "0" && g[1].size() == 2 &&
+        (timeWord || listed(kTimedNouns, after) || (before != "at" && clockAsked)) && !versionMark) {
       const uint32_t hour = static_cast<uint32_t>(std::stoul(std::string(g[0]))), minute = static_cast<uint32_t>(std::stoul(std::string(g[1])));
       if (hour <= 23 && minute <= 59) return tn::en::time::clock_words(hour, minute, true);
     }
@@ -548,6 +618,46 @@ std::optional<std::string> dottedOrCrossedShape(std::string_view text, std::stri
   return std::nullopt;
 }
 
+// Verbs of meeting, going or starting before "at" and a dotted hour and minutes, right before it
+// or before the one met, that make them a clock time ("We meet at 8.30", "See you at 6.15"); after
+// any other word "at" is as often a price's ("sold at 1.50").
+constexpr std::string_view kVerbsBeforeAClock[] = {"meet", "meets", "met", "see", "start", "starts", "started", "begin", "begins",
+                                                   "began", "open", "opens", "opened", "arrive", "arrives", "arrived", "leave",
+                                                   "leaves", "left", "depart", "departs", "departed", "land", "lands", "landed",
+                                                   "finish", "finishes", "finished", "wake", "woke", "back", "home", "there", "here"};
+
+// Whether the words around the tokens [start, end) ask for a dotted clock time: a verb of
+// `kVerbsBeforeAClock` before "at" right before them, or "the" before them and "to" or "from" and
+// a place's name after them, the service that leaves at that time ("Catch the 6.15 to London").
+bool clockAskedFor(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  const std::string before = loweredWordBefore(tokens, start);
+  if (before == "at") {
+    std::string verb = loweredWordBefore(tokens, start - 1);
+    if (listed(kMetPronouns, verb)) verb = loweredWordBefore(tokens, start - 2);
+    return listed(kVerbsBeforeAClock, verb);
+  }
+  const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
+  return before == "the" && (after == "to" || after == "from") && capitalisedName(wordAfter(tokens, end + 1));
+}
+
+// A day, a month and a year of four digits parted by points, the day first as every country that
+// writes dots writes it ("05.06.2024" is "the fifth of june twenty twenty four"), or nothing.
+std::optional<std::string> dottedDateOf(std::string_view text) {
+  const auto groups = digitGroups(text, '.');
+  if (!groups || groups->size() != 3 || (*groups)[0].size() > 2 || (*groups)[1].size() > 2 || (*groups)[2].size() != 4) return std::nullopt;
+  const int day = std::stoi(std::string((*groups)[0])), month = std::stoi(std::string((*groups)[1]));
+  const uint32_t year = static_cast<uint32_t>(std::stoul(std::string((*groups)[2])));
+  if (!tn::en::date::is_day_of_month(month, day) || (*groups)[2][0] == '0') return std::nullopt;
+  return "the " + tn::en::date::day_ordinal(static_cast<uint32_t>(day)) + " of " +
+         *tn::en::date::month_by_number(static_cast<uint32_t>(month)) + " " + tn::en::date::verbalize_year(year);
+}
+
+// Whether `word` is shaped as an English plural of letters ("runs", "votes"; not "glass").
+bool pluralShape(std::string_view word) {
+  return word.size() >= 3 && word.back() == 's' && word[word.size() - 2] != 's' &&
+         std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 }  // namespace
 
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
@@ -560,10 +670,21 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // Four digits a bare year reads are a count before a plural noun they count ("There were 1999
   // people", "We sold 2015 tickets"), unless a word of years or a determiner governs them ("In
   // 1999 people left", "the 2012 Olympics").
+  // A verb right before them counts them before any plural ("He scored 1904 runs").
   const std::string before = loweredWordBefore(tokens, start);
-  if (text.size() == 4 && tn::en::allDigits(text) && pluralCountedNoun(wordAfter(tokens, end)) &&
+  const bool verbBefore = is_a_verb("en", before, true) || has_a_past_ending("en", before);
+  if (text.size() == 4 && tn::en::allDigits(text) &&
+      (pluralCountedNoun(wordAfter(tokens, end)) || (verbBefore && pluralShape(wordAfter(tokens, end)))) &&
       !listed(kYearWordsBefore, before) && !is_determiner("en", before, false) && tn::en::date::parse(text)) {
     return tn::en::cardinal::parse(text);
+  }
+  // Eight digits after a word of dates that names a day, with a colon after it or not, are a year
+  // of this century or the last, a month and a day written without their dashes ("On 20240605").
+  const std::size_t dayCueAt = start > 1 && tokens[start - 1].text == ":" ? start - 1 : start;
+  if (text.size() == 8 && tn::en::allDigits(text) && (text.compare(0, 2, "19") == 0 || text.compare(0, 2, "20") == 0) &&
+      listed(kDayWordsBefore, dayCueAt < start ? lowered(tokens[dayCueAt - 1]) : before) &&
+      tn::en::date::is_day_of_month(std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2)))) {
+    return tn::en::date::parse(text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6, 2));
   }
   // Five digits or more, a number's (no leading zero), are a count before a plural noun they count
   // ("I walked 10000 steps") and in running text ("The stadium holds 80000 fans", "He earns 50000
@@ -573,7 +694,11 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   if (text.size() >= 5 && text.size() <= 18 && text[0] != '0' && tn::en::allDigits(text)) {
     const bool counts = pluralCountedNoun(wordAfter(tokens, end));
     const bool alone = start == 0 && wordAfter(tokens, end).empty();
-    if (counts || (!alone && !codeBefore(tokens, start) && !streetAfter(tokens, end))) {
+    // Ten or eleven digits with a telephone word anywhere in their clause are a telephone
+    // number's ("Call me at 5551234567", "5551234567 is my cell").
+    const bool telephone = (text.size() == 10 || text.size() == 11) &&
+                           (cueBefore(tokens, start, kTelephoneWords) || telephoneWordAfter(tokens, end));
+    if (counts || (!alone && !telephone && !codeBefore(tokens, start) && !streetAfter(tokens, end))) {
       return tn::en::number_to_words_and(std::stoull(text));
     }
   }
@@ -583,7 +708,8 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   }
   const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
   const bool resolution = listed(kShapeNouns, after) || listed(kResolutionWords, after) || cueBefore(tokens, start, kResolutionWords);
-  if (auto shaped = dottedOrCrossedShape(text, before, after, resolution)) return shaped;
+  if (auto date = dottedDateOf(text)) return date;
+  if (auto shaped = dottedOrCrossedShape(text, before, after, resolution, clockAskedFor(tokens, start, end))) return shaped;
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
   // A score written with a dash is a score too where a ratio or score word governs it ("won 6-4"),
   // or between the names of two sides ("Arsenal 2-1 Chelsea").
@@ -654,7 +780,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // to 3/4" may be shares), but for a share "of" something ("On 3/4 of the days").
   const std::size_t cueAt = start > 1 && tokens[start - 1].text == ":" ? start - 1 : start;
   const std::string dateCue = cueAt < start ? lowered(tokens[cueAt - 1]) : before;
-  if (listed(kDayWordsBefore, dateCue) && quillory::text::toLower(std::string(wordAfter(tokens, end))) != "of") {
+  if ((listed(kDayWordsBefore, dateCue) || dayAskedFor(tokens, start, end)) && after != "of") {
     if (auto date = monthAndDayOf(text)) return date;
   }
   // A mark out of a whole number is a rating where a rating word governs it or a noun of a rating
@@ -662,9 +788,13 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // full mark out of five, ten or a hundred wherever it stands ("Solid 10/10"): no one writes one
   // as that. A word of dates right before it makes it a date ("due 10/10"), and "of" right after
   // it a share ("He scored 2/3 of the goals").
-  if (const auto rating = ratingOf(text); rating && !listed(kDateWordsBefore, before) && after != "of" &&
-      (rating->fullMark || cueBefore(tokens, start, kRatingWords) ||
-       listed(kRatingNouns, quillory::text::toLower(std::string(wordAfter(tokens, end)))))) {
+  // So is one a noun of a test follows or a verb of giving gives ("She got 45/50 on the test", "I
+  // give it 8/10"), and a count of people out of a whole before their noun ("3/5 people agree");
+  // a mark after "the" is a point on a way ("The 3/4 mark" is a fraction).
+  const bool point = after == "mark" && before == "the";
+  if (const auto rating = ratingOf(text); rating && !listed(kDateWordsBefore, before) && after != "of" && !point &&
+      (rating->fullMark || cueBefore(tokens, start, kRatingWords) || listed(kRatingNouns, after) || listed(kPeopleNouns, after) ||
+       testNounAfter(tokens, end) || markGivenBefore(tokens, start))) {
     return rating->said;
   }
   // A month and a day without a year is a date only where a word of dates governs it; elsewhere
@@ -676,13 +806,19 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   }
   // A year of whole hundreds after a word of years or before an era is said in hundreds ("In
   // 1900 they left", "1200 AD"), as the date class says other years in pairs.
-  if (wholeHundreds(text) && (listed(kYearWordsBefore, before) || listed(kEraWords, after))) {
+  // The year named before a copula is the year too ("The year is 2100").
+  const bool yearBefore = before == "year" || ((before == "is" || before == "was") && loweredWordBefore(tokens, start - 1) == "year");
+  if (wholeHundreds(text) && (listed(kYearWordsBefore, before) || yearBefore || listed(kEraWords, after))) {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
   if (wholeHundredsOfAnEra(text)) return tn::en::date::parse(text);
   // Four digits after the word "year" are that year, past the calendar's years too ("In the year
   // 2525" is "twenty five twenty five").
-  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && before == "year") {
+  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && yearBefore) {
+    return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
+  }
+  // A number after an era written before it is a year ("in AD 476" is "four seventy six").
+  if (before == "ad" && text.size() <= 4 && tn::en::allDigits(text) && text[0] != '0') {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
   // Without a telephone word a number of one dot is a decimal ("It weighs 555.1234 grams").
@@ -787,15 +923,16 @@ bool may_hold_cue(std::string_view text) {
     }
     std::string word;
     for (; i < text.size() && isLetter(text[i]); ++i) word += static_cast<char>(text[i] | 0x20);
-    if (listed(kDigitByDigitWords, word) ||
+    if (listed(kDigitByDigitWords, word) || word == "ad" ||
         (slashedDigits && (listed(kOddsWords, word) || listed(kRatingWords, word) || listed(kRatingNouns, word) ||
-                           listed(kDayWordsBefore, word)))) {
+                           listed(kDayWordsBefore, word) || listed(kMeetingVerbs, word) || listed(kEventNouns, word) ||
+                           listed(kTestNouns, word) || listed(kGivingVerbs, word) || listed(kPeopleNouns, word) || word == "at"))) {
       return true;
     }
     if (joinedDigits &&
         (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kShapeNouns, word) ||
          listed(kTelephoneWords, word) || listed(kTimeWords, word) || listed(kTimedNouns, word) || listed(kVersionWords, word) ||
-         listed(kResolutionWords, word))) {
+         listed(kResolutionWords, word) || word == "to" || word == "from")) {
       return true;
     }
   }

@@ -469,12 +469,16 @@ inline SpokenCases ordinal_range_cases() {
 }
 
 // A month and a day after a word that names a day, a colon between them or not, are that date for
-// any day the month has, but for a share of something; after another word of dates, or none, a
-// pair that can be a share stays one.
+// any day the month has, but for a share of something, and so are eight digits of a year of this
+// century or the last, a month and a day; after another word of dates, or none, a pair that can
+// be a share stays one, and eight digits a count.
 inline SpokenCases day_after_date_word_cases() {
   const std::pair<std::string, std::string> forms[] = {{"5/6", "may sixth"},        {"12/1", "december first"},
                                                        {"1/12", "january twelfth"}, {"6/30", "june thirtieth"},
-                                                       {"2/29", "february twenty ninth"}, {"10/10", "october tenth"}};
+                                                       {"2/29", "february twenty ninth"}, {"10/10", "october tenth"},
+                                                       {"20240605", "june fifth twenty twenty four"},
+                                                       {"19991231", "december thirty first nineteen ninety nine"},
+                                                       {"20000101", "january first two thousand"}};
   SpokenCases cases;
   for (const std::string word : {"on", "due", "Due", "dated", "deadline", "Deadline:", "date:", "born", "expires", "effective",
                                  "until", "till", "starting"}) {
@@ -484,7 +488,90 @@ inline SpokenCases day_after_date_word_cases() {
                              {"On 3/4 of the days it rained.", "On three quarters of the days it rained."},
                              {"Starting 7/1 we close.", "Starting july first we close."},
                              {"He got 5/6 right.", "He got five sixths right."},
-                             {"Add 1/2 cup.", "Add one half cup."}});
+                             {"Add 1/2 cup.", "Add one half cup."},
+                             {"On 20241305 we met.", "On twenty million two hundred forty one thousand three hundred and five we met."},
+                             {"On 20240631 we met.", "On twenty million two hundred forty thousand six hundred and thirty one we met."},
+                             {"On 21240605 we met.", "On twenty one million two hundred forty thousand six hundred and five we met."},
+                             {"On 18240605 we met.", "On eighteen million two hundred forty thousand six hundred and five we met."},
+                             {"We had 20240605 visits.", "We had twenty million two hundred forty thousand six hundred and five visits."}});
+  return cases;
+}
+
+// A month and a day are that date where the words around them ask for one: a verb of meeting
+// right before them or before the one met, "at" and a time after them, a noun of an event after
+// them; a mark out of a whole is said "out of" before a noun of a test a few words on, after a
+// verb of giving and the one given it, and before a noun of people; each for the pairs that can
+// be one and those that cannot, and a share "of" something, a fraction before any other noun and
+// a mark after "the" stay fractions.
+inline SpokenCases asked_date_and_mark_cases() {
+  const std::pair<std::string, std::string> dayFrames[] = {
+      {"Meet me ", "."}, {"Let's meet ", " then."}, {"See you ", " at 7:30."}, {"See them ", " at noon."}, {"We visit ", "."},
+      {"The ", " meeting."}, {"The ", " party is on."}, {"Our ", " call went well."}};
+  const std::pair<std::string, std::string> days[] = {
+      {"5/6", "may sixth"}, {"12/31", "december thirty first"}, {"2/29", "february twenty ninth"}, {"1/1", "january first"}};
+  const std::pair<std::string, std::string> noDays[] = {{"2/30", "two thirtieths"}, {"13/5", "thirteen fifths"}};
+  SpokenCases cases;
+  const auto said = [](const std::string& after) { return after == " at 7:30." ? std::string(" at seven thirty.") : after; };
+  for (const auto& [before, after] : dayFrames) {
+    for (const auto& [written, day] : days) cases.emplace_back(before + written + after, before + day + said(after));
+    for (const auto& [written, fraction] : noDays) cases.emplace_back(before + written + after, before + fraction + said(after));
+  }
+  const std::pair<std::string, std::string> markFrames[] = {
+      {"She got ", " on the test."}, {"He had ", " in his final exam."}, {"I give it ", "."}, {"They gave it a ", "."},
+      {"We gave them ", " today."}, {"", " people agree."}, {"Only ", " voters came."}};
+  const std::pair<std::string, std::string> marks[] = {
+      {"45/50", "forty five out of fifty"}, {"8/10", "eight out of ten"}, {"3/5", "three out of five"}, {"0/5", "zero out of five"}};
+  for (const auto& [before, after] : markFrames) {
+    for (const auto& [written, mark] : marks) cases.emplace_back(before + written + after, before + mark + after);
+    cases.emplace_back(before + "51/50" + after, before + "fifty one fiftieths" + after);
+  }
+  cases.insert(cases.end(), {{"Meet me 5/6 of the way.", "Meet me five sixths of the way."},
+                             {"She got 3/5 of the test right.", "She got three fifths of the test right."},
+                             {"3/5 of people agree.", "three fifths of people agree."},
+                             {"Give me 3/4 cup.", "Give me three quarters cup."},
+                             {"He got 5/6 right.", "He got five sixths right."},
+                             {"The 3/4 mark.", "The three quarters mark."},
+                             {"She got 45/50. The test was hard.", "She got forty five fiftieths. The test was hard."}});
+  return cases;
+}
+
+// A dotted hour and minutes are a clock time after "at" where a verb of meeting, going or starting
+// stands before it (or before the one met), and between "the" and "to" or "from" before a
+// place's name; after another verb "at" is a price's, and past a clock's bounds the pair is a
+// decimal. A day, a month and a year of four digits parted by points are read day first. The
+// year named before a copula and a number after "AD" are years; four digits after a verb before
+// a plural are a count.
+inline SpokenCases clock_year_and_count_cases() {
+  const std::pair<std::string, std::string> frames[] = {
+      {"We meet at ", "."}, {"See you at ", "."}, {"It starts at ", " daily."}, {"I left at ", "."}, {"Be back at ", "."},
+      {"Catch the ", " to London."}, {"Take the ", " from Paddington."}};
+  const std::pair<std::string, std::string> clocks[] = {
+      {"8.30", "eight thirty"}, {"23.59", "twenty three fifty nine"}, {"08.05", "eight oh five"}, {"8.00", "eight o'clock"}};
+  const std::pair<std::string, std::string> decimals[] = {{"8.60", "eight point six zero"}, {"24.00", "twenty four point zero zero"}};
+  SpokenCases cases;
+  for (const auto& [before, after] : frames) {
+    for (const auto& [written, clock] : clocks) cases.emplace_back(before + written + after, before + clock + after);
+    for (const auto& [written, decimal] : decimals) cases.emplace_back(before + written + after, before + decimal + after);
+  }
+  cases.insert(cases.end(), {{"Sold at 8.30 each.", "Sold at eight point three zero each."},
+                             {"Catch the 6.15 to london.", "Catch the six point one five to london."},
+                             {"Catch the 6.15 now.", "Catch the six point one five now."},
+                             {"On 05.06.2024 we met.", "On the fifth of june twenty twenty four we met."},
+                             {"On 31.12.1999 we met.", "On the thirty first of december nineteen ninety nine we met."},
+                             {"On 1.1.2000 we met.", "On the first of january two thousand we met."},
+                             {"On 29.02.2024 we met.", "On the twenty ninth of february twenty twenty four we met."},
+                             {"On 32.12.1999 we met.", "On three two, one two, one nine nine nine we met."},
+                             {"The year is 2100.", "The year is twenty one hundred."},
+                             {"The year was 2525.", "The year was twenty five twenty five."},
+                             {"The cost is 2100.", "The cost is two thousand one hundred."},
+                             {"Rome fell in AD 476.", "Rome fell in AD four seventy six."},
+                             {"It was AD 1066.", "It was AD ten sixty six."},
+                             {"It was AD 5.", "It was AD five."},
+                             {"He scored 1904 runs.", "He scored one thousand nine hundred and four runs."},
+                             {"They counted 1999 votes.", "They counted one thousand nine hundred and ninety nine votes."},
+                             {"The 1904 runs.", "The nineteen oh four runs."},
+                             {"In 1904 runs were rare.", "In nineteen oh four runs were rare."},
+                             {"He scored 1904 glass.", "He scored nineteen oh four glass."}});
   return cases;
 }
 
@@ -803,6 +890,20 @@ inline SpokenCases long_count_cases() {
   for (const std::string written : {"01234", "00100"}) {
     cases.emplace_back("We had " + written + " people.", "We had " + oneByOne(written) + " people.");
   }
+  // Ten or eleven digits with a telephone word anywhere in the clause, before them or at most four
+  // words after them; nine or twelve digits, "number of", or a mark between are counts.
+  const std::pair<std::string, std::string> telephoneFrames[] = {
+      {"Call me at ", "."}, {"Reach us on ", " today."}, {"", " is my cell."}, {"", " is the hotline"},
+      {"You can reach the new office at ", ""}};
+  for (const std::string written : {"5551234567", "2025550143", "14155550199"}) {
+    for (const auto& [before, after] : telephoneFrames) cases.emplace_back(before + written + after, before + oneByOne(written) + after);
+  }
+  cases.insert(cases.end(), {{"Call 5551234567 or 5559876543.", "Call five five five one two three four five six seven or five five five nine eight seven six five four three."},
+                             {"Call me at 555123456.", "Call me at five hundred fifty five million one hundred twenty three thousand four hundred and fifty six."},
+                             {"Call me at 555123456789.", "Call me at five hundred fifty five billion one hundred twenty three million four hundred fifty six thousand seven hundred and eighty nine."},
+                             {"The number of stars is 5551234567.", "The number of stars is five billion five hundred fifty one million two hundred thirty four thousand five hundred and sixty seven."},
+                             {"5551234567 is, I think, a cell", "five billion five hundred fifty one million two hundred thirty four thousand five hundred and sixty seven is, I think, a cell"},
+                             {"5551234567 is what we all said, cell", "five billion five hundred fifty one million two hundred thirty four thousand five hundred and sixty seven is what we all said, cell"}});
   return cases;
 }
 

@@ -11,6 +11,7 @@
 #include "textnorm/core/VerbFrame.h"
 #include "textnorm/core/WordList.h"
 #include "textnorm/itn/de/Cardinal.h"
+#include "textnorm/itn/de/Money.h"
 #include "textnorm/itn/de/Time.h"
 #include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AddressParts.h"
@@ -202,17 +203,124 @@ bool countsThanks(const std::vector<Pretoken>& tokens, std::size_t start, const 
 // Whether the German number word at `start`, alone, is a noun after the article "ein" ("ein elf
 // spielt": a team of eleven): "ein" is no count of a number, and a number it begins starts with it
 // ("ein hundert"). Before a noun it counts the number is that noun's ("ein elf jahre altes kind");
-// the noun is the subject where the clause ends or a word shaped as its verb follows.
+// the noun is the subject where the clause ends or a word shaped as its verb follows. So it is after
+// an article and an adjective where the clause ends or a verb in "-t" or "-te" follows ("die
+// deutsche elf spielt heute": the team), and "elf" after a masculine article is the elf ("der elf
+// im märchen", "dem elf"; "der" after a preposition is feminine: "mit der elf fahren" counts),
+// before anything but a number or a noun it counts ("der elf jahre alte junge").
 bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                             std::string_view language, const NumberWordTest& isNumberWord) {
   if (language != "de" || !isNumberWord || start == 0 || match.end != start + 1 || tokens[start].separator.empty() ||
-      quillory::text::toLower(tokens[start - 1].text) != "ein" || !isNumberWord(quillory::text::toLower(tokens[start].text))) {
+      !isNumberWord(quillory::text::toLower(tokens[start].text))) {
     return false;
   }
-  if (match.end == tokens.size() || tokens[match.end].separator.empty() || isLoneMark(tokens[match.end])) return true;
+  const auto lower = [&](std::size_t k) { return quillory::text::toLower(tokens[k].text); };
+  const bool ends = match.end == tokens.size() || tokens[match.end].separator.empty() || isLoneMark(tokens[match.end]);
+  const std::string next = ends ? std::string() : lower(match.end);
+  const bool finiteVerbNext = !ends && (has_ending(next, "t") || has_ending(next, "te") || is_modal(language, next) ||
+                                        is_copula(language, next) || is_perfect_auxiliary(language, next));
+  const std::string before = lower(start - 1);
+  if (before == "ein") return ends || finiteVerbNext || has_ending(next, "en");
+  // An article and the adjectives after it.
+  std::size_t article = start - 1;
+  while (article > 0 && !tokens[article].separator.empty() && is_adjective_before_noun(language, tokens[article].text)) --article;
+  static constexpr std::string_view kArticles[] = {"der", "die", "das", "den", "dem", "eine", "einer"};
+  if (article < start - 1 && listed(kArticles, lower(article)) && (ends || finiteVerbNext)) return true;
+  const bool masculine = before == "dem" || before == "den" ||
+                         (before == "der" && !(start >= 2 && (is_preposition_before_noun(language, tokens[start - 2].text) ||
+                                                              is_function_word(language, tokens[start - 2].text))));
+  return lower(start) == "elf" && masculine &&
+         (ends || (!isNumberWord(next) && !is_word_of_time(language, next) && !is_counted_noun(language, tokens[match.end].text)));
+}
+
+// A German, Spanish or French saying whose number words count nothing, from `start`: it stays as
+// said ("faire les quatre cents coups", "premier arrivé premier servi", "in null komma nichts");
+// some only where their clause ends ("il était moins une", "er ist auf hundert"; "auf hundert
+// euro" counts).
+std::optional<SpanMatch> numberSaying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
+                                      std::string_view language) {
+  static const struct {
+    std::string_view language;
+    std::initializer_list<std::string_view> words;
+    bool endsClause;
+  } kSayings[] = {{"fr", {"les", "quatre", "cents", "coups"}, false},
+                  {"fr", {"premier", "arrivé", "premier", "servi"}, false},
+                  {"fr", {"moins", "une"}, true},
+                  {"de", {"null", "komma", "nichts"}, false},
+                  {"de", {"auf", "hundert"}, true},
+                  {"de", {"auf", "hundertachtzig"}, true}};
+  for (const auto& saying : kSayings) {
+    const std::size_t end = start + saying.words.size();
+    if (saying.language != language || end > endLimit) continue;
+    bool same = true;
+    std::size_t k = start;
+    for (const auto word : saying.words) {
+      same = same && (k == start || !tokens[k].separator.empty()) && quillory::text::toLower(tokens[k].text) == word;
+      ++k;
+    }
+    if (same && saying.endsClause) same = end == tokens.size() || tokens[end].separator.empty() || isLoneMark(tokens[end]);
+    if (same) return SpanMatch{join_span(tokens, start, end), end};
+  }
+  return std::nullopt;
+}
+
+// Whether the French "moins" or Spanish "menos" at `start` says "least" or "less" after the words
+// of "at least" and "more or less" ("au moins", "du moins", "plus ou moins", "al menos", "por lo
+// menos", "más o menos", "cuando menos"): no minus sign, so no number begins with it.
+bool leastNoMinus(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
+  if (start == 0 || tokens[start].separator.empty()) return false;
+  const std::string word = quillory::text::toLower(tokens[start].text);
+  const std::string before = quillory::text::toLower(tokens[start - 1].text);
+  static constexpr std::string_view kFrench[] = {"au", "du", "ou"};
+  static constexpr std::string_view kSpanish[] = {"al", "lo", "o", "cuando"};
+  return (language == "fr" && word == "moins" && listed(kFrench, before)) ||
+         (language == "es" && word == "menos" && listed(kSpanish, before));
+}
+
+// Whether the Spanish or French count of one of a second at [start, match.end) is the ordinal
+// "second" before the noun it ranks ("un segundo plato", "un segundo intento", "une seconde
+// chance"): a word follows that is no function word, no verb, no adverb and no word said around
+// the clause ("un segundo más", "une seconde après", "un segundo de silencio" measure). It stays
+// as said.
+bool secondBeforeItsNoun(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                         std::string_view language) {
+  if ((language != "es" && language != "fr") || match.end != start + 2 || match.end >= tokens.size() ||
+      tokens[match.end].separator.empty() || tokens[start + 1].separator.empty()) {
+    return false;
+  }
+  static constexpr std::string_view kSeconds[] = {"segundo", "segunda", "seconde", "second"};
+  static constexpr std::string_view kOnes[] = {"un", "una", "une"};
+  if (!listed(kOnes, quillory::text::toLower(tokens[start].text)) || !listed(kSeconds, quillory::text::toLower(tokens[start + 1].text))) {
+    return false;
+  }
   const std::string next = quillory::text::toLower(tokens[match.end].text);
-  return has_ending(next, "t") || has_ending(next, "te") || has_ending(next, "en") || is_modal(language, next) ||
-         is_copula(language, next) || is_perfect_auxiliary(language, next);
+  static constexpr std::string_view kAdverbs[] = {"más", "menos", "después", "antes", "ya", "plus", "moins", "après", "avant", "déjà"};
+  const bool letters = std::all_of(next.begin(), next.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+  return letters && !listed(kAdverbs, next) && !has_ending(next, "mente") && !has_ending(next, "ment") &&
+         !is_function_word(language, next) && !is_preposition_before_noun(language, next) && !is_discourse_word(language, next) &&
+         !is_a_verb(language, next, false) && !is_copula(language, next) && !is_modal(language, next) &&
+         !is_letter_and_word(language, next);
+}
+
+// Whether the German amount [start, match.end) in pounds is the weight: no word of its clause,
+// back to the mark before and on to the mark after, asks for money ("ein pfund mehl", "ich will
+// fünf pfund abnehmen"; "das kostet zwei pfund" is £2). It stays as said.
+bool germanPoundOfWeight(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                         std::string_view language) {
+  if (language != "de" || match.written.find("\u00A3") == std::string::npos) return false;
+  bool pound = false;
+  for (std::size_t k = start; k < match.end; ++k) pound = pound || quillory::text::toLower(tokens[k].text) == "pfund";
+  if (!pound) return false;
+  const auto stop = [&](std::size_t k) {
+    const std::string& word = tokens[k].text;
+    return word == "." || word == "!" || word == "?" || word == ";";
+  };
+  std::size_t from = start;
+  while (from > 0 && !stop(from - 1)) --from;
+  for (std::size_t k = from; k < tokens.size() && !stop(k); ++k) {
+    if (itn::de::money::is_money_word(tokens[k].text)) return false;
+  }
+  return true;
 }
 
 // Whether the German "punkt" at [start, match.end) says a clock time is sharp, not a full stop: the
@@ -998,6 +1106,27 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
     while (wordStart > 0 && tokens[wordStart].separator.empty()) --wordStart;
     if (asks_for_a_verb(join_span(tokens, wordStart, start))) return true;
   }
+  if (start == 0 || tokens[start].separator.empty()) return false;
+  // English "her" before it is the possessive where a word of its clause follows ("her period was
+  // late"; "to her period the next day" ends a clause on the pronoun), and a
+  // noun before it names a kind of it where the verb of a subject follows, one that agrees with it
+  // or is past ("the trial period ends soon", "the grace period was over"); a mark dictated
+  // between clauses opens the next with its subject or a verb said to someone ("i am here period
+  // we can go", "thanks for the gift period see you").
+  if (language == "en" && next) {
+    const std::string before = quillory::text::toLower(tokens[start - 1].text);
+    const std::string after = quillory::text::toLower(tokens[match.end].text);
+    if (before == "her" && !is_function_word("en", after) && !is_determiner("en", after, false)) return true;
+    const bool subjectsVerb = !is_discourse_word("en", after) &&
+                              (is_copula("en", after) || is_modal("en", after) || has_a_past_ending("en", after) ||
+                               (after.size() > 2 && after.back() == 's' && is_a_verb("en", after, true) &&
+                                !is_a_verb("en", after, false)));
+    if (subjectsVerb && plainWordAt(start - 1) && !is_function_word("en", before) && !is_discourse_word("en", before) &&
+        !has_a_past_ending("en", before) && !is_copula("en", before) &&
+        !(before.size() > 2 && before.compare(before.size() - 2, 2, "ly") == 0)) {
+      return true;
+    }
+  }
   // After a determiner, and any adjectives after it, a noun ("the dot on the map", "el mismo
   // punto de vista"), and so after a number and one adjective or more ("one tiny dot", "zwei
   // kleine Punkte"), after an adjective that stands only before a noun ("buen punto"), and after
@@ -1005,7 +1134,6 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
   // adjectives ("entró en coma", "hasta cierto punto", "llegamos en punto", "à point"); English
   // "that" after a preposition is a determiner where more words follow ("during that period we",
   // "look at that dot on the map"; "look at that period" ends on the pronoun).
-  if (start == 0 || tokens[start].separator.empty()) return false;
   std::size_t k = start;
   while (k > 0 && !tokens[k].separator.empty() && !numberAt(k - 1) && is_adjective_before_noun(language, tokens[k - 1].text)) {
     if (is_adjective_only_before_noun(language, tokens[k - 1].text)) return true;
@@ -1138,16 +1266,21 @@ NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t 
       !numberWordAt(tokens, start + 1, isNumberWord)) {
     return NumberPair::kOneNumber;
   }
-  const bool after = match.end < tokens.size() && !tokens[match.end].separator.empty();
-  if ((start > 0 && !tokens[start].separator.empty() && numberWordAt(tokens, start - 1, isNumberWord)) ||
-      (after && numberWordAt(tokens, match.end, isNumberWord))) {
-    return NumberPair::kInARun;
+  const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  if ((start > 0 && spacedAt(start) && numberWordAt(tokens, start - 1, isNumberWord)) ||
+      (spacedAt(match.end) && numberWordAt(tokens, match.end, isNumberWord))) {
+    return NumberPair::kTwoNumbers;
+  }
+  if (!spacedAt(match.end)) return NumberPair::kOneNumber;
+  static constexpr std::string_view kJoiners[] = {"and", "or", "und", "oder", "y", "o", "et", "ou"};
+  if (listed(kJoiners, quillory::text::toLower(tokens[match.end].text)) && spacedAt(match.end + 1) &&
+      numberWordAt(tokens, match.end + 1, isNumberWord)) {
+    return NumberPair::kTwoNumbersWithComma;
   }
   const bool roundTens = written[1] == '0' && written[3] == '0' && written.compare(2, 2, written, 0, 2) > 0;
-  if (!after || !roundTens) return NumberPair::kOneNumber;
   const std::string& next = tokens[match.end].text;
   const bool counted = is_counted_noun(language, next) || (language == "de" && is_german_counted_by_small_number(next));
-  return counted ? NumberPair::kEstimate : NumberPair::kOneNumber;
+  return roundTens && counted ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
 }
 
 bool acceptable(std::string_view written, std::string_view span) {
@@ -1208,14 +1341,15 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
   return run_sentence_loop(
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
-        if (scale_after_guess(tokens, start, language)) return std::optional<SpanMatch>();
+        if (scale_after_guess(tokens, start, language) || leastNoMinus(tokens, start, language)) return std::optional<SpanMatch>();
+        if (auto said = numberSaying(tokens, start, endLimit, language)) return said;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
         if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord) : NumberPair::kOneNumber;
             pair != NumberPair::kOneNumber) {
           match = find_best_span(tokens, start, start + 1, classify);
-          if (match && pair == NumberPair::kEstimate) match->written += ",";
+          if (match && pair == NumberPair::kTwoNumbersWithComma) match->written += ",";
         }
         if (match && telephones && counts_noun_after_number(tokens, start, *match, language, isNumberWord)) {
           match = find_best_span(tokens, start, match->end - 1, classify);
@@ -1258,7 +1392,10 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       countsThanks(tokens, start, *match, isNumberWord) ||
                       afterNumberLeftAWord(tokens, start, *match, isNumberWord, classify) ||
                       clockCutFromDigits(tokens, *match, language, isNumberWord) ||
-                      nounAfterGermanArticle(tokens, start, *match, language, isNumberWord))) {
+                      nounAfterGermanArticle(tokens, start, *match, language, isNumberWord) ||
+                      asks_for_a_moment(tokens, start, match->end, language) ||
+                      secondBeforeItsNoun(tokens, start, *match, language) ||
+                      germanPoundOfWeight(tokens, start, *match, language))) {
           match->written = join_span(tokens, start, match->end);
         }
         if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||

@@ -224,12 +224,29 @@ TEST(WrittenToSpoken, ANumberInGluedBracketsIsPartedFromThem) {
                            "[20 €) mehr", "ab(20 €) mehr", "(030) 1234567", "(030)1234567", "()", "("}) {
     EXPECT_EQ(with_bracketed_numbers_apart(text), text) << text;
   }
-  // The trunk zero after a country code of one to three digits, before the area code.
-  for (const char* code : {"+1", "+49", "+353"}) {
-    EXPECT_EQ(with_bracketed_numbers_apart(std::string(code) + " (0)30 123456"), std::string(code) + " 030 123456") << code;
+  // The trunk zero after a country code of one to three digits, after "+" or "00", before the area
+  // code, with a blank on either side of it or none.
+  for (const char* code : {"+1", "+49", "+353", "001", "0049", "00353"}) {
+    for (const char* trunk : {" (0)30", "(0)30", " (0) 30", "(0) 30"}) {
+      EXPECT_EQ(with_bracketed_numbers_apart(std::string(code) + trunk + " 123456"), std::string(code) + " 030 123456")
+          << code << trunk;
+    }
   }
-  for (const char* text : {"+4912 (0)30 123456", "49 (0)30 123456", "+49 (0) 30 123456", "+49(0)30 123456", "+ (0)30 1"}) {
-    EXPECT_NE(with_bracketed_numbers_apart(text).find("(0"), std::string::npos) << text;
+  for (const char* text : {"+4912 (0)30 123456", "49 (0)30 123456", "+ (0)30 1", "00 (0)30 1", "004912 (0)30 1",
+                           "A0049 (0)30 1", "10049 (0)30 1", "+49 (0)  30 1"}) {
+    EXPECT_EQ(with_bracketed_numbers_apart(text).find("030"), std::string::npos) << text;
+  }
+  // A country code of one to three digits in brackets before six digits or more loses them.
+  for (const char* code : {"+1", "+34", "+353"}) {
+    for (const char* number : {"612 345 678", "123456", "12 34 56"}) {
+      EXPECT_EQ(with_bracketed_numbers_apart("Llama al (" + std::string(code) + ") " + number + "."),
+                "Llama al " + std::string(code) + " " + number + ".")
+          << code << number;
+    }
+  }
+  for (const char* text : {"(+34) 12345", "(+1234) 612 345 678", "(+) 612 345 678", "(+34)612345678", "(+34)  612345678",
+                           "x(+34) 612345678"}) {
+    EXPECT_NE(with_bracketed_numbers_apart(text).find(")"), std::string::npos) << text;
   }
 }
 
@@ -277,7 +294,7 @@ TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
                             testing::quoted_number_cases(), testing::dashed_pair_cases(),
                             testing::grouped_number_cases(), testing::year_and_range_word_cases(), testing::date_word_cases(),
                             testing::count_or_year_cases(), testing::year_then_count_cases(), testing::digit_by_digit_cases(), testing::place_number_cases(), testing::ordinal_range_cases(), testing::day_after_date_word_cases(), testing::long_count_cases(), testing::written_sign_cases(), testing::day_range_and_year_cases(),
-                            testing::range_side_cases(), testing::count_range_word_cases(), testing::rating_cases(), testing::dotted_shape_cases()}) {
+                            testing::range_side_cases(), testing::count_range_word_cases(), testing::rating_cases(), testing::dotted_shape_cases(), testing::asked_date_and_mark_cases(), testing::clock_year_and_count_cases()}) {
     for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
   }
 }

@@ -2,7 +2,10 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CodeWord.h"
+#include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Telephone.h"
+#include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/fr/Cardinal.h"
 #include "textnorm/itn/fr/Telephone.h"
 
 #include <algorithm>
@@ -43,6 +46,21 @@ std::size_t repeats(std::string_view language, std::string_view word) {
   return word == "double" ? 2 : word == "triple" ? 3 : 0;
 }
 
+// The two digits of a number from 10 to 99 said as one word from token `k` ("zwölf",
+// "fünfundzwanzig", "soixante-quinze", its hyphens glued tokens of it), and the tokens it takes.
+std::optional<std::pair<std::string, std::size_t>> pairAt(const std::vector<Pretoken>& tokens, std::size_t k, std::size_t endLimit,
+                                                          std::string_view language) {
+  std::size_t glued = k + 1;
+  while (glued < endLimit && tokens[glued].separator.empty()) ++glued;
+  // The longest glued run that says the number: a mark glued after it is none of it.
+  for (std::size_t end = glued; end > k; --end) {
+    const std::string word = quillory::text::toLower(join_span(tokens, k, end));
+    const auto value = language == "de" ? itn::de::cardinal::words_to_number(word) : itn::fr::cardinal::words_to_number(word);
+    if (value && *value >= 10 && *value <= 99) return std::pair{itn::en::to_decimal(*value), end - k};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
@@ -50,7 +68,7 @@ std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::s
   if ((language != "de" && language != "fr") || !codeBefore(tokens, start, language)) return std::nullopt;
   const auto apart = [&](std::size_t k) { return k < endLimit && !tokens[k].separator.empty(); };
   std::string digits;
-  std::size_t k = start;
+  std::size_t k = start, said = 0, pairs = 0;
   while (apart(k)) {
     const std::string word = lower(tokens[k]);
     const std::size_t times = repeats(language, word);
@@ -61,11 +79,19 @@ std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::s
     } else if (const auto digit = digitOf(language, word)) {
       digits += *digit;
       ++k;
+    } else if (const auto pair = pairAt(tokens, k, endLimit, language)) {
+      // A pair among the digits, as postal codes and PINs are said ("zwölf eins drei" is 1213,
+      // "soixante-quinze zéro zéro un" 75001).
+      digits += pair->first;
+      k += pair->second;
+      ++pairs;
     } else {
       break;
     }
+    ++said;
   }
-  if (digits.size() < 2) return std::nullopt;
+  // Two digits at least, and a pair only among other numbers, three digits or more in all.
+  if (digits.size() < 2 || (pairs > 0 && (said < 2 || digits.size() < 3))) return std::nullopt;
   // The last digit word and a word after it that say one number ("zwei hundert", "quatre vingts")
   // end no code.
   if (k < tokens.size() && !tokens[k].separator.empty() && isNumberWord(lower(tokens[k - 1]) + " " + lower(tokens[k]))) {

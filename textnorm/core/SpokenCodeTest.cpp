@@ -1,5 +1,5 @@
-// Digit words said one by one after a word of a code are the code's digits, in each German and
-// French frame; without the word, with one digit, or where the digits go on into a number, the
+// Digit words said one by one after a word of a code, pairs among them, are the code's digits, in
+// each German and French frame; without the word, with one digit, or where the digits go on into a number, the
 // sentence reads them as before.
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/core/SpokenToWritten.h"
@@ -29,6 +29,10 @@ TEST(SpokenCode, DigitsAfterAWordOfACodeAreItsDigitsInEveryFrame) {
       {"de", "fünf sechs", "56"},             {"de", "neun acht sieben sechs fünf vier drei zwei", "98765432"},
       {"fr", "un deux trois quatre", "1234"}, {"fr", "zéro zéro double sept", "0077"},
       {"fr", "sept cinq zéro zéro un", "75001"}, {"fr", "triple un deux", "1112"}, {"fr", "neuf huit", "98"},
+      // Pairs among the digits, as postal codes and PINs are said.
+      {"de", "zwölf eins drei", "1213"}, {"de", "zehn eins eins fünf", "10115"}, {"de", "fünfundzwanzig eins zwei", "2512"},
+      {"de", "zwanzig null neun fünf", "20095"}, {"de", "eins zwei vierunddreißig", "1234"},
+      {"fr", "soixante-quinze zéro zéro un", "75001"}, {"fr", "zéro zéro douze", "0012"}, {"fr", "treize zéro zéro huit", "13008"},
   };
   const CodeFrame frames[] = {
       {"de", "die PIN ist ", ""},          {"de", "PIN ", " bitte"},
@@ -87,6 +91,9 @@ TEST(SpokenCode, OtherDigitWordsKeepTheirReading) {
       {"fr", "le code est un deux cents", "le code est un 200"},
       {"fr", "j'ai un deux trois quatre", "j'ai un deux trois quatre"},
       {"fr", "le postal un deux trois", "le postal un deux trois"},    // "postal" names one after "code" alone
+      {"de", "die PIN ist zwölf", "die PIN ist 12"},                   // a pair alone
+      {"de", "die PIN ist zwölf drei hundert", "die PIN ist 12 300"},  // a number goes on
+      {"de", "ich habe zwölf eins drei", "ich habe 12 eins drei"},
   };
   for (const auto& [language, said, written] : cases) EXPECT_EQ(codeSentence(language, said), written) << said;
   // A code ends at the span's limit, a repeat before it too.

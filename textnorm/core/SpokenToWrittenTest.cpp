@@ -502,6 +502,20 @@ TEST(DictatedSentence, AGermanNumberAfterEinIsANounWithoutItsNoun) {
                    {"de", "es ist fünf vor eins", "es ist 12:55 Uhr"}});
 }
 
+// A German number after an article and an adjective, before a verb or the clause's end, is a noun
+// (the team: "die deutsche elf spielt"), and "elf" after a masculine article is the elf, for each
+// article and each frame; before a noun it counts, after a preposition's feminine "der" or with a
+// verb in the past it counts.
+TEST(DictatedSentence, AGermanNumberAfterAnArticleAndAdjectiveIsANoun) {
+  expectFramed("de", {{"", ""}, {"heute ", ""}, {"ja, ", " heute"}},
+               {{"die deutsche elf spielt", "die deutsche elf spielt"}, {"die erste elf ist gut", "die erste elf ist gut"},
+                {"eine glatte eins", "eine glatte eins"}, {"der elf im märchen", "der elf im märchen"},
+                {"dem elf gefiel es", "dem elf gefiel es"}, {"den elf sah ich", "den elf sah ich"},
+                {"der elf jahre alte junge", "der 11 jahre alte junge"}, {"mit der elf fahren", "mit der 11 fahren"},
+                {"die letzten zwanzig seiten", "die letzten 20 seiten"}, {"die deutschen zwanzig euro", "die deutschen €20"},
+                {"die elf spieler", "die 11 spieler"}});
+}
+
 // A unit and a tens word said apart are two numbers of a Spanish sentence, not their digits
 // joined; at a time's article they are its hour and minutes.
 TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
@@ -847,7 +861,8 @@ TEST(FrenchTelephoneInASentence, EveryFormInEveryFrame) {
                  "01.23.45.67.89"},
                 {"zéro six point un deux point trois quatre point cinq six point sept huit", "06.12.34.56.78"},
                 {"zéro neuf point dix point onze point quatre-vingt-dix-neuf point zéro zéro", "09.10.11.99.00"},
-                {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"}});
+                {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"},
+                {"zéro huit cents douze trente-quatre cinquante-six", "08 00 12 34 56"}});
 }
 
 // Numbers said with points between them are an IP address only as four numbers from 0 to 255
@@ -1157,6 +1172,27 @@ TEST(SpokenAddressInASentence, ANameDotAFileExtensionIsAFileName) {
   expectFramed("de", {{"die datei heißt ", ""}, {"öffne ", " jetzt"}},
                {{"bericht punkt pdf", "bericht.pdf"}, {"bericht punkt csv", "bericht.csv"},
                 {"lied punkt mp3", "lied.mp3"}, {"hallo punkt tschüss", "hallo . tschüss"}});
+}
+
+// An English mark's word after "her" said as the possessive, or after a noun and before a
+// subject's verb, is the noun; between two clauses it is the mark.
+TEST(SpokenMarksInASentence, AfterAPossessiveOrANounBeforeItsVerbAreNouns) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"so ", " today"}};
+  for (const auto& [mark, written] : {std::pair<const char*, const char*>{"period", "."}, {"colon", ":"}, {"dash", "-"}}) {
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"her ", " was late"}, {"the trial ", " ends soon"},
+                                        {"the grace ", " is over"}, {"a waiting ", " will apply"}, {"our test ", " lasted"}}) {
+      for (const auto& [open, close] : frames) {
+        const std::string text = std::string(open) + before + mark + after + close;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), text) << text;
+      }
+    }
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"i am here ", " we can go"},
+                                        {"thanks for the gift ", " see you"}, {"i gave it to her ", " the next day"},
+                                        {"dear john ", " thanks"}, {"i love her ", ""}}) {
+      const std::string text = std::string(before) + mark + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), std::string(before) + written + after) << text;
+    }
+  }
 }
 
 // "dash" is a verb without an object too: after a word that asks for a verb, at the end of the
@@ -2348,7 +2384,7 @@ TEST(EnglishSentence, NoughtBesideANumberAcrossToIsZero) {
       {"four to nought", "4 to 0"},     {"nought to one", "0 to 1"},     {"two to naught", "2 to 0"},
   };
   expectInFrames(frames, forms);
-  EXPECT_EQ(normalize_sentence_with_max_span_lang("from one to another", "en", 16), "from 1 to another");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("from one to another", "en", 16), "from one to another");
   EXPECT_EQ(normalize_sentence_with_max_span_lang("nought point five", "en", 16), "0.5");
   EXPECT_EQ(normalize_sentence_with_max_span_lang("naught point two five", "en", 16), "0.25");
   EXPECT_EQ(normalize_sentence_with_options("we won two to zero", 16, false, false, true), "we won two to zero");
@@ -2425,7 +2461,18 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       {"thanks a million dollars", "thanks $1 million"}, {"a million people", "1 million people"},
       {"i told you a thousand times", "i told you a thousand times"}, {"a million times", "a million times"},
       {"a thousand apologies", "a thousand apologies"}, {"a million apologies", "a million apologies"},
-      {"a thousand people", "1 thousand people"}};
+      {"a thousand people", "1000 people"},
+      {"give me a high five", "give me a high five"}, {"let's take five", "let's take five"},
+      {"in seventh heaven", "in seventh heaven"},     {"it arrived in one piece", "it arrived in one piece"},
+      {"on cloud nine", "on cloud nine"},             {"the big three", "the big three"},
+      {"ten four", "ten four"},                       {"just my two cents", "just my two cents"},
+      {"you look like a million bucks", "you look like a million bucks"},
+      {"i feel like a million dollars", "i feel like a million dollars"},
+      {"a million dollar question", "a million dollar question"},
+      {"the sixty four thousand dollar question", "the sixty four thousand dollar question"},
+      // A word of time, an amount or another number word after the saying's number makes it count.
+      {"take five minutes", "take 5 minutes"},       {"the big three hundred", "the big 300"},
+      {"it costs a million dollars", "it costs $1 million"}};
   expectInFrames(frames, forms);
 }
 
@@ -3035,6 +3082,12 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
       {"at nine hundred hours", "at 09:00"},      {"at ten hundred hours", "at 10:00"},
       // Twenty four is midnight on the hour alone.
       {"at twenty five hundred hours", "at 2500 h"}, {"at twenty four thirty hours", "at 24 30 h"},
+      // Right after "at" an hour past noon and "hundred" need no "hours", where they count nothing.
+      {"at twenty one hundred", "at 21:00"},        {"at thirteen hundred", "at 13:00"},
+      {"at twenty three hundred", "at 23:00"},      {"at twelve hundred", "at 1200"},
+      {"at twenty four hundred", "at 2400"},        {"at fourteen hundred feet", "at 1400 ft"},
+      {"at thirteen hundred two", "at 1302"},       {"by twenty one hundred", "by 2100"},
+      {"since nineteen hundred", "since 1900"},
   };
   expectInFrames(frames, forms);
 }
@@ -3719,9 +3772,15 @@ TEST(AmountInASentence, TwoPricesJoinedByAWordAreTwoAmounts) {
                {{"five dollars fifty and six dollars", "$5.50 and $6"},
                 {"three dollars twenty and two dollars ten", "$3.20 and $2.10"},
                 {"four pounds fifty and four pounds fifty", "\u00A34.50 and \u00A34.50"},
-                {"two pounds twenty and three pounds", "\u00A32.20 and 3 pounds"},
-                {"one pound fifty and two pounds", "\u00A31.50 and 2 pounds"},
-                {"five euros fifty and six euros", "\u20AC5.50 and 6 euros"},
+                // The second, its currency a word alone, is written with the first one's sign.
+                {"two pounds twenty and three pounds", "\u00A32.20 and \u00A33"},
+                {"one pound fifty and two pounds", "\u00A31.50 and \u00A32"},
+                {"five euros fifty and six euros", "\u20AC5.50 and \u20AC6"},
+                {"three pounds twenty plus two pounds", "\u00A33.20 + \u00A32"},
+                {"a euro fifty or two euros", "\u20AC1.50 or \u20AC2"},
+                {"two bucks fifty and three bucks", "$2.50 and $3"},
+                {"two pounds twenty and three pounds of flour", "\u00A32.20 and 3 pounds of flour"},
+                {"five euros and six euros", "5 euros and 6 euros"},
                 {"five dollars fifty or six dollars", "$5.50 or $6"},
                 {"five dollars fifty and six dollars twenty", "$5.50 and $6.20"},
                 {"five dollars fifty and six", "$5 50 and 6"}});
@@ -3743,6 +3802,127 @@ TEST(AmountInASentence, AMarkAfterTheAmountKeepsItWhole) {
   expectFramed("de", {{"(", ")"}, {"[", "]"}, {"\"", "\""}, {"", ")"}, {"(", "."}},
                {{"fünfundzwanzig Euro", "€25"}, {"fünfhundert Euro", "€500"}, {"fünf Euro fünfzig", "€5,50"},
                 {"fünf Euro drei Tage", "€5 drei Tage"}});
+}
+
+// A count of one of a second or a minute said to ask for a moment stays as said, in each language,
+// for each unit and each frame that asks: it opens the clause or follows a verb said to someone or
+// its pronoun (with "just" or not), and only "please" or a mark follows. After any other word, or
+// with more words of its clause, it is the count.
+TEST(DictatedSentence, ACountOfOneSaidForAMomentStaysAsSaid) {
+  const struct {
+    const char* language;
+    std::vector<std::pair<const char*, const char*>> counts;  // spoken, written as a count
+    std::vector<std::pair<const char*, const char*>> moments, measures;
+  } languages[] = {
+      {"en", {{"one second", "1 second"}, {"one minute", "1 minute"}},
+       {{"", ""}, {"", " please"}, {"wait ", "."}, {"give me ", ""}, {"wait just ", ""}},
+       {{"it took ", "."}, {"", " left"}, {"in ", ""}, {"it took just ", ""}}},
+      {"es", {{"un segundo", "1 s"}, {"un minuto", "1 min"}},
+       {{"dame ", ""}, {"espera ", " por favor"}, {"", "."}, {"espérame solo ", ""}},
+       {{"tardó ", ""}, {"falta ", " para el final"}, {"en ", ""}}},
+      {"fr", {{"une seconde", "1 s"}, {"une minute", "1 min"}},
+       {{"attends ", ""}, {"", " s'il te plaît"}, {"attendez juste ", "."}},
+       {{"il reste ", ""}, {"en ", ""}, {"ça prend ", " de plus"}}},
+      {"de", {{"eine sekunde", "1 s"}, {"eine minute", "1 min"}},
+       {{"warte ", ""}, {"", " bitte"}, {"gib mir ", ""}, {"warte mal kurz ", ""}},
+       {{"es dauert ", ""}, {"es dauerte nur ", "."}}},
+  };
+  for (const auto& language : languages) {
+    for (const auto& [spoken, written] : language.counts) {
+      for (const auto& [before, after] : language.moments) {
+        const std::string text = std::string(before) + spoken + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language.language, 16), text) << text;
+      }
+      for (const auto& [before, after] : language.measures) {
+        const std::string text = std::string(before) + spoken + after;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language.language, 16), std::string(before) + written + after) << text;
+      }
+    }
+  }
+}
+
+// Spanish and French "second" after a count of one and before a noun is the ordinal of that noun;
+// before a function word, an adverb or a verb it is the unit.
+TEST(DictatedSentence, ASecondBeforeItsNounIsTheOrdinal) {
+  for (const auto& [language, ordinals, measures] :
+       {std::tuple<const char*, std::vector<const char*>, std::vector<std::pair<const char*, const char*>>>{
+            "es", {"un segundo plato", "un segundo intento", "una segunda oportunidad", "tomó un segundo café"},
+            {{"un segundo más", "1 s más"}, {"un segundo de silencio", "1 s de silencio"}, {"tardó un segundo en llegar", "tardó 1 s en llegar"},
+             {"solo un segundo después", "solo 1 s después"}}},
+        {"fr", {"une seconde chance", "une seconde fois", "une seconde vie"},
+         {{"une seconde après", "1 s après"}, {"une seconde de silence", "1 s de silence"}, {"pendant une seconde il hésita", "pendant 1 s il hésita"}}}}) {
+    for (const char* ordinal : ordinals) EXPECT_EQ(normalize_sentence_with_max_span_lang(ordinal, language, 16), ordinal) << ordinal;
+    for (const auto& [spoken, written] : measures) {
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, language, 16), written) << spoken;
+    }
+  }
+}
+
+// A saying whose number words count nothing stays as said in every frame; the same numbers beside
+// a noun they count, or with words after a saying that must end its clause, count.
+TEST(DictatedSentence, ASayingOfNumbersStaysAsSaid) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"", "."}, {"alors ", ", bon"}};
+  for (const char* said : {"faire les quatre cents coups", "premier arrivé premier servi", "il était moins une"}) {
+    for (const auto& [before, after] : frames) {
+      const std::string text = std::string(before) + said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "fr", 16), text) << text;
+    }
+  }
+  for (const char* said : {"in null komma nichts", "er ist auf hundert", "er ist auf hundertachtzig"}) {
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"", ""}, {"", "."}, {"ja, ", "!"}}) {
+      const std::string text = std::string(before) + said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), text) << text;
+    }
+  }
+  expectSentences({{"fr", "quatre cents coups de feu", "400 coups de feu"}, {"fr", "moins une heure", "-1 h"},
+                   {"de", "auf hundert euro", "auf €100"}, {"de", "null komma fünf", "0,5"}});
+}
+
+// French "moins" and Spanish "menos" after the words of "at least" and "more or less" are no minus:
+// each phrase before each amount keeps the amount positive; alone before a number they are.
+TEST(DictatedSentence, LeastOrLessIsNoMinus) {
+  const struct {
+    const char* language;
+    std::vector<const char*> phrases;
+    std::vector<std::pair<const char*, const char*>> amounts, minus;
+  } languages[] = {
+      {"fr", {"il faut au moins ", "du moins ", "plus ou moins ", "tout au moins "},
+       {{"vingt euros", "20 \u20AC"}, {"deux kilos", "2 kg"}, {"cinquante ans", "50 ans"}},
+       {{"moins trois degrés", "-3 \u00B0"}, {"il fait moins cinq", "il fait -5"}}},
+      {"es", {"al menos ", "por lo menos ", "más o menos ", "cuando menos "},
+       {{"veinte euros", "\u20AC20"}, {"dos kilos", "2 kg"}, {"cincuenta años", "50 años"}},
+       {{"menos cinco grados", "-5 \u00B0"}, {"son las cinco menos diez", "son las 4:50"}}},
+  };
+  for (const auto& language : languages) {
+    for (const char* phrase : language.phrases) {
+      for (const auto& [spoken, written] : language.amounts) {
+        const std::string text = std::string(phrase) + spoken;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language.language, 16), std::string(phrase) + written) << text;
+      }
+    }
+    for (const auto& [spoken, written] : language.minus) {
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, language.language, 16), written) << spoken;
+    }
+  }
+}
+
+// German "Pfund" is the pound sterling only where a word of its clause asks for money, before or
+// after it; otherwise it is the weight and stays as said.
+TEST(AmountInASentence, AGermanPoundIsMoneyOnlyWithAWordOfMoney) {
+  const std::pair<const char*, const char*> amounts[] = {{"ein pfund", "£1"}, {"zwei pfund", "£2"}, {"fünfzig pfund", "£50"}};
+  for (const auto& [spoken, written] : amounts) {
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"", " mehl"}, {"ich will ", " abnehmen"},
+                                        {"er wiegt ", " mehr"}, {"", ""}, {"kauf ", " hackfleisch. das kostet nichts"}}) {
+      const std::string text = std::string(before) + spoken + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), text) << text;
+    }
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"das kostet ", ""}, {"ich habe ", " bezahlt"},
+                                        {"der preis ist ", ""}, {"er schuldet mir ", ""}}) {
+      const std::string text = std::string(before) + spoken + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string(before) + written + after) << text;
+    }
+  }
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("zwei pfund und zwanzig pence", "de", 16), "£2,20");
 }
 
 // Before a German noun whose ending tells no plural ("-e", "-er", or any ending dictated in lower

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textnorm {
 
@@ -13,6 +14,11 @@ namespace textnorm {
 template <std::size_t N>
 bool listed(const std::string_view (&words)[N], std::string_view word) {
   return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+// Whether `word` is one of `words`, compared as given.
+inline bool listed(const std::vector<std::string_view>& words, std::string_view word) {
+  return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 // Whether `word` ends in `ending` with something before it ("schönes" in "es", not "es" itself).

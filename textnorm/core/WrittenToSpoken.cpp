@@ -363,14 +363,36 @@ std::string with_bracketed_numbers_apart(std::string_view text) {
   while (i < text.size()) {
     bool parted = false;
     // The trunk zero a country code leaves out, in brackets before the area code ("+49 (0)30
-    // 123456"), is said as the digit it is there.
-    if (text.compare(i, 3, "(0)") == 0 && i + 3 < text.size() && text[i + 3] >= '0' && text[i + 3] <= '9' && i >= 3 &&
-        text[i - 1] == ' ') {
-      std::size_t code = i - 1;
-      while (code > 0 && text[code - 1] >= '0' && text[code - 1] <= '9') --code;
-      if (code > 0 && text[code - 1] == '+' && i - 1 - code >= 1 && i - 1 - code <= 3) {
-        out += '0';
-        i += 3;
+    // 123456", "+49(0)30123456", "+49 (0) 30 123456", "0049 (0)30 123456"), is said as the digit
+    // it is there, glued to the area code: the code is one to three digits after "+" or "00".
+    if (const std::size_t after = text.compare(i, 4, "(0) ") == 0 ? i + 4 : i + 3;
+        text.compare(i, 3, "(0)") == 0 && after < text.size() && tn::en::isDigit(text[after])) {
+      const std::size_t codeEnd = i > 0 && text[i - 1] == ' ' ? i - 1 : i;
+      std::size_t code = codeEnd;
+      while (code > 0 && tn::en::isDigit(text[code - 1])) --code;
+      const bool plus = code > 0 && text[code - 1] == '+' && codeEnd - code >= 1 && codeEnd - code <= 3;
+      const bool zeros = text.compare(code, 2, "00") == 0 && codeEnd - code >= 3 && codeEnd - code <= 5 &&
+                         (code == 0 || !std::isalnum(static_cast<unsigned char>(text[code - 1])));
+      if (plus || zeros) {
+        out += codeEnd == i ? " 0" : "0";
+        i = after;
+        continue;
+      }
+    }
+    // A country code in brackets before the number ("(+34) 612 345 678": six digits or more in
+    // groups parted by blanks) is the number's first group, read as a country code is without them.
+    if ((i == 0 || blank(text[i - 1])) && text.compare(i, 2, "(+") == 0) {
+      constexpr std::size_t kShortestNumber = 6;
+      std::size_t close = i + 2;
+      while (close < text.size() && tn::en::isDigit(text[close])) ++close;
+      std::size_t digits = 0;
+      for (std::size_t k = close + 2; k < text.size() && (tn::en::isDigit(text[k]) || text[k] == ' '); ++k) {
+        digits += tn::en::isDigit(text[k]) ? 1 : 0;
+      }
+      if (close - i - 2 >= 1 && close - i - 2 <= 3 && text.compare(close, 2, ") ") == 0 && digits >= kShortestNumber &&
+          tn::en::isDigit(text[close + 2])) {
+        out.append(text.substr(i + 1, close - i - 1));
+        i = close + 1;
         continue;
       }
     }

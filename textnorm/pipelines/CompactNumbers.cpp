@@ -216,12 +216,15 @@ std::string withCompactPairs(std::string_view text, const CompactPairWords& word
     // A telephone number's last group has four digits ("90-1234-5678" after "+81").
     const bool blocks = !words.blockJoin.empty() && groups.size() <= kMostBlocks && groups.size() >= 3 && groups[0].size() <= 2 && groups.back().size() < kLongestBlock &&
                         std::all_of(groups.begin(), groups.end(), [&](std::string_view g) { return g.size() <= kLongestBlock; });
-    if (season) {
+    static constexpr std::string_view kOrdinalMark = "第";
+    if (pair && !words.ordinalRange.empty() && endsWith(text, at, kOrdinalMark) && first < second) {
+      out.append(groups[0]).append(words.ordinalRange).append(groups[1]);
+    } else if (season) {
       out.append(words.rangeWord.empty() ? std::string(text.substr(at, end - at)) : spelledDigits(groups[0]) + std::string(words.rangeWord) + spelledDigits(groups[1]));
     } else if (year && groups[1].size() <= 2 && second >= 1 && second <= kMonths && !startsWithAny(text, end, kDateSigns)) {
       out.append(groups[0]).append("年").append(std::to_string(second)).append("月");
     } else if (pair && !zeroLed && groups[0].size() <= kLongestScoreSide && groups[1].size() <= kLongestScoreSide && first >= second &&
-               !endsWithAny(text, at, words.hoursWords)) {
+               !endsWithAny(text, at, words.hoursWords) && !startsWithAny(text, end, words.places) && !startsWithAny(text, end, kDateSigns)) {
       out.append(groups[0]).append(words.ratio).append(groups[1]);
     } else if (blocks && !zeroLed) {
       for (std::size_t k = 0; k < groups.size(); ++k) out.append(k > 0 ? words.blockJoin : "").append(groups[k]);
@@ -426,6 +429,18 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     const std::size_t hoursEnd = digitsEnd(text, at);
     const std::size_t minutesEnd = partAfter(hoursEnd);
     const std::size_t secondsEnd = minutesEnd > hoursEnd ? partAfter(minutesEnd) : minutesEnd;
+    // A lap: minutes and seconds with a decimal after them, and nothing more of a number.
+    if (words.laps && minutesEnd > hoursEnd && secondsEnd == minutesEnd && hoursEnd - at <= kPartDigits && minutesEnd + 1 < text.size() &&
+        text[minutesEnd] == '.' && isAsciiDigit(text[minutesEnd + 1])) {
+      const std::size_t fractionEnd = digitsEnd(text, minutesEnd + 1);
+      if (fractionEnd == text.size() || (text[fractionEnd] != ':' && text[fractionEnd] != '.')) {
+        const unsigned long minutes = valueOf(text.substr(at, hoursEnd - at));
+        if (minutes > 0) out.append(std::to_string(minutes)).append(words.apart).append(minutes == 1 ? words.minutes.one : words.minutes.many).append(words.apart);
+        out.append(std::to_string(valueOf(text.substr(hoursEnd + 1, kPartDigits)))).append(text.substr(minutesEnd, fractionEnd - minutesEnd)).append(words.apart).append(words.seconds.many);
+        at = fractionEnd;
+        continue;
+      }
+    }
     // A point after the seconds is a stop, no decimal, where no digit follows it.
     const bool decimal = text[secondsEnd] == '.' && secondsEnd + 1 < text.size() && isAsciiDigit(text[secondsEnd + 1]);
     const bool alone = secondsEnd == text.size() || (colonAt(secondsEnd) == 0 && !decimal && !isAsciiDigit(text[secondsEnd]));
@@ -535,6 +550,29 @@ std::string withRatings(std::string_view text, const std::vector<std::string_vie
   return out;
 }
 
+std::string withPricesPerUnit(std::string_view text, const std::vector<std::string_view>& names, std::string_view perWord,
+                              const std::vector<std::string_view>& units) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const bool slash = text[at] == '/' && at + 1 < text.size() && !isAsciiDigit(text[at + 1]) && static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                       (units.empty() || startsWithAny(text, at + 1, units));
+    const auto name = std::find_if(names.begin(), names.end(), [&](std::string_view n) { return endsWith(text, at, n); });
+    // The amount before the name, with a scale character after its digits or none ("5万円").
+    static constexpr std::string_view kScales[] = {"万", "千", "百", "亿", "億", "兆"};
+    std::size_t amount = name == names.end() ? 0 : at - name->size();
+    const auto scale = std::find_if(std::begin(kScales), std::end(kScales), [&](std::string_view s) { return endsWith(text, amount, s); });
+    if (scale != std::end(kScales)) amount -= scale->size();
+    if (slash && name != names.end() && amount > 0 && isAsciiDigit(text[amount - 1])) {
+      out.append(perWord);
+    } else {
+      out += text[at];
+    }
+    ++at;
+  }
+  return out;
+}
+
 std::string withScoresAfterYi(std::string_view text) {
   constexpr std::string_view kBy = "以", kSaid = "比";
   // Words that end in 以 and say something else than what a result is by.
@@ -593,21 +631,23 @@ const SpelledDigitWords& chinese_spelled_digits() {
       "杠",
       3,
       7,
-      true};
+      true,
+      {"多", "余", "个", "间", "平", "元", "块", "人", "位", "次", "件", "张", "本", "米", "万", "千", "百", "亿"}};
   return kChinese;
 }
 
 const SpelledDigitWords& japanese_spelled_digits() {
   static const SpelledDigitWords kJapanese{
       // Every number ("注文番号", "会員番号", "暗証番号", "電話番号"), code ("認証コード", "確認コード"),
-      // password and PIN.
-      {{"番号", 3, 16}, {"コード", 3, 12}, {"パスワード", 4, 16}, {"PIN", 4, 8}},
+      // password and PIN, and a postcode after the post's mark ("〒123-4567").
+      {{"番号", 3, 16}, {"コード", 3, 12}, {"パスワード", 4, 16}, {"PIN", 4, 8}, {"〒", 7, 7}},
       {"電話", "TEL", "Tel", "内線", "FAX", "携帯", "お問い合わせ", "問い合わせ", "連絡先"},
       {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)},
       "",
       2,
       6,
-      false};
+      false,
+      {"人", "円", "個", "件", "枚", "回", "本", "万", "千", "百", "億"}};
   return kJapanese;
 }
 
@@ -763,7 +803,7 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     }
     const auto [codeStop, codeDigits] = codeEnd(at);
     const bool decimal = codeStop + 1 < text.size() && text[codeStop] == '.' && isAsciiDigit(text[codeStop + 1]);
-    const bool named = !decimal && std::any_of(words.codes.begin(), words.codes.end(), [&](const NamedCode& code) {
+    const bool named = !decimal && !startsWithAny(text, codeStop, words.counted) && std::any_of(words.codes.begin(), words.codes.end(), [&](const NamedCode& code) {
       return codeDigits >= code.shortest && codeDigits <= code.longest && afterCodeWord(at, code.word);
     });
     if (named) {

@@ -198,7 +198,7 @@ namespace {
 // pair that goes up, a side of three digits, a leading zero, a minus before, a third side, a
 // point or a letter glued to it keep the dash.
 TEST(CompactNumbers, DashedPairsThatNoRangeIs) {
-  const CompactPairWords chinese{"比", "到", "", {"营业时间"}}, japanese{"対", "", "の", {"営業時間"}};
+  const CompactPairWords chinese{"比", "到", "", {"营业时间"}, "", {"楼"}}, japanese{"対", "", "の", {"営業時間"}, "から", {"階"}};
   const std::tuple<const char*, const char*, const char*> forms[] = {
       // written, Chinese, Japanese
       {"比赛3-1结束", "比赛3比1结束", "比赛3対1结束"}, {"21-19", "21比19", "21対19"},       {"1-1", "1比1", "1対1"},
@@ -213,6 +213,8 @@ TEST(CompactNumbers, DashedPairsThatNoRangeIs) {
       {"六本木6-10-1", "六本木6-10-1", "六本木6の10の1"}, {"1-2-3-40", "1-2-3-40", "1の2の3の40"}, {"1-2-3-4-5", "1-2-3-4-5", "1-2-3-4-5"},
       {"123-4-5", "123-4-5", "123-4-5"},             {"1-2-1234", "1-2-1234", "1-2-1234"},  {"1-02-3", "1-02-3", "1-02-3"},
       {"1-12345-3", "1-12345-3", "1-12345-3"},         {"营业时间9-5", "营业时间9-5", "营业时间9対5"}, {"営業時間9-5", "営業時間9比5", "営業時間9-5"},
+      {"1-1楼", "1-1楼", "1対1楼"},                   {"2-1階", "2比1階", "2-1階"},              {"3-1日", "3-1日", "3-1日"},
+      {"第1-3位", "第1-3位", "第1から3位"},           {"第3-1位", "第3比1位", "第3対1位"},       {"第1-1位", "第1比1位", "第1対1位"},
   };
   for (const auto& [written, zh, ja] : forms) {
     EXPECT_EQ(withCompactPairs(written, chinese), zh) << written;
@@ -230,7 +232,7 @@ TEST(CompactNumbers, JapaneseCodesAndLinesSaidDigitByDigit) {
       {"番号12345678901234567", "番号12345678901234567"}, {"認証コードは483920です", "認証コードは四八三九二零です"}, {"コード12", "コード12"},
       {"パスワードは1234", "パスワードは一二三四"},       {"パスワードは123", "パスワードは123"}, {"PIN 1234", "PIN 一二三四"},
       {"PIN 123456789", "PIN 123456789"},                {"番号は5678-1234です", "番号は五六七八一二三四です"}, {"番号は1.5です", "番号は1.5です"},
-      {"番号はとても123", "番号はとても123"},
+      {"番号はとても123", "番号はとても123"},        {"番号1234人", "番号1234人"},        {"〒123-4567", "〒一二三四五六七"}, {"〒 1234567", "〒 一二三四五六七"}, {"〒123-456", "〒123-456"},
       {"電話 1234 5678", "電話 一二三四五六七八"},       {"お問い合わせは1234-5678まで", "お問い合わせは一二三四五六七八まで"},
       {"内線：123-4567", "内線：一二三四五六七"},         {"電話 12 345678", "電話 12 345678"}, {"価格1234-5678", "価格1234-5678"},
       {"電話は(03)1234-5678", "電話は(零三)一二三四五六七八"}, {"(0)1234-5678", "(0)1234-5678"}, {"(03)12345", "(03)12345"},
@@ -248,6 +250,7 @@ TEST(CompactNumbers, ChineseCodesServiceLinesAndModels) {
   const std::pair<const char*, const char*> forms[] = {
       {"取件码是483920", "取件码是四八三九二零"}, {"提取码1234", "提取码一二三四"}, {"提取码123", "提取码123"},
       {"房间1205", "房间一二零五"},             {"房间号12-305", "房间号一二杠三零五"}, {"房间12", "房间12"},
+      {"房间200多间", "房间200多间"},           {"房间1205个", "房间1205个"},
       {"有问题请联系95588或发邮件", "有问题请联系九五五八八或发邮件"}, {"联系1234", "联系1234"},
       {"“95588”是谁的号码", "“九五五八八”是谁的号码"}, {"（96123）", "（九六一二三）"}, {"“95588元”", "“95588元”"},
       {"“95588.5”", "“95588.5”"}, {"“94588”", "“94588”"}, {"“955880”", "“955880”"}, {"价格是95588", "价格是95588"},
@@ -263,14 +266,18 @@ TEST(CompactNumbers, ChineseCodesServiceLinesAndModels) {
 // Two parts after a word of a length are minutes and seconds, after a word of hours taken hours
 // and minutes, a part of sixty or none of them left as written; three parts stay a duration's.
 TEST(CompactNumbers, TwoPartsAfterAWordOfALengthOrOfHoursTaken) {
-  const DurationWords words{{"所要時間"}, {"は"}, "時間", "分", "秒", "", "", false, {"再生時間"}, {"所要時間"}};
+  const DurationWords words{{"所要時間"}, {"は"}, "時間", "分", "秒", "", "", false, true, {"再生時間"}, {"所要時間"}};
   const std::pair<const char*, const char*> forms[] = {
       {"再生時間3:45", "再生時間3分45秒"}, {"再生時間は12:34", "再生時間は12分34秒"}, {"再生時間123:05", "再生時間123分5秒"},
       {"再生時間0:59", "再生時間59秒"},    {"再生時間3:60", "再生時間3:60"},         {"再生時間1234:05", "再生時間1234:05"},
       {"所要時間1:30", "所要時間1時間30分"}, {"所要時間は2:00", "所要時間は2時間"},     {"所要時間1:02:03", "所要時間1時間2分3秒"},
       {"再生時間1:02:03", "再生時間1:02:03"}, {"開始時間8:30", "開始時間8:30"},         {"再生時間3:45:", "再生時間3:45:"},
+      // A lap, whatever stands before it: minutes of two digits at most, the seconds' decimal, nothing after it.
+      {"ベストは1:23.456", "ベストは1分23.456秒"}, {"0:10.49", "10.49秒"}, {"59:05.5", "59分5.5秒"}, {"123:05.5", "123:05.5"},
+      {"1:23.4:5", "1:23.4:5"},               {"1:23.4.5", "1:23.4.5"},             {"1:23.", "1:23."},   {"1:2.5", "1:2.5"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withDurations(written, words), said) << written;
+  EXPECT_EQ(withDurations("0:10.49", {{}, {}, "時間", "分", "秒"}), "0:10.49");
 }
 
 // A sign before a range takes its name after the range, with a blank after it or none and a
@@ -305,6 +312,11 @@ TEST(CompactNumbers, DegreesZeroSecondsRatingsAndDecimalOrdinals) {
       {"评分4.5/5分", "评分4.5/5分"}, {"评分4.5/5/6", "评分4.5/5/6"},   {"价格4.5/5", "价格4.5/5"},       {"评分4.5", "评分4.5"},
   };
   for (const auto& [written, said] : ratings) EXPECT_EQ(withRatings(written, {"评分"}, {"是"}, "分之"), said) << written;
+  const std::pair<const char*, const char*> prices[] = {
+      {"月薪5000元/月", "月薪5000元每月"}, {"3元/斤", "3元每斤"}, {"5万元/年", "5万元每年"}, {"万元/年", "万元/年"}, {"元/月", "元/月"}, {"5元/2", "5元/2"}, {"5元/kg", "5元/kg"}, {"5个/月", "5个/月"}};
+  for (const auto& [written, said] : prices) EXPECT_EQ(withPricesPerUnit(written, {"元"}, "每"), said) << written;
+  EXPECT_EQ(withPricesPerUnit("5万円/月", {"円"}, "毎", {"月"}), "5万円毎月");
+  EXPECT_EQ(withPricesPerUnit("30円/人", {"円"}, "毎", {"月"}), "30円/人");
   EXPECT_EQ(withLongOrdinalsApart("第3.5代", {"第"}, {}), "第\u20603.5代");
   EXPECT_EQ(withLongOrdinalsApart("第3代", {"第"}, {}), "第3代");
 }

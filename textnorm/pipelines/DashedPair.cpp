@@ -207,20 +207,6 @@ bool listedIn(const std::vector<std::string_view>& list, std::string_view word) 
 
 std::string lowered(std::string_view word) { return quillory::text::toLower(std::string(word)); }
 
-// A word of the sentence without the marks after it (the danda too), lowered.
-std::string bare(std::string_view word) {
-  for (bool more = true; more && !word.empty();) {
-    more = false;
-    if (std::string_view(".,;:!?)\"").find(word.back()) != std::string_view::npos) {
-      word.remove_suffix(1);
-      more = true;
-    } else if (word.size() >= 3 && word.substr(word.size() - 3) == "\xE0\xA5\xA4") {
-      word.remove_suffix(3);
-      more = true;
-    }
-  }
-  return lowered(word);
-}
 
 // Whether a word ends its clause with its last mark.
 bool endsClause(std::string_view word) {
@@ -252,13 +238,13 @@ ScoreCues scoreCuesOf(const std::vector<std::string_view>& sentence, const PairW
   bool seen = false;
   for (std::size_t i = 0; i < sentence.size(); ++i) {
     cues.before[i] = seen;
-    seen = !endsClause(sentence[i]) && (seen || listedIn(words.scoreWords, bare(sentence[i])));
+    seen = !endsClause(sentence[i]) && (seen || listedIn(words.scoreWords, bare_word(sentence[i])));
   }
   seen = false;
   for (std::size_t i = sentence.size(); i-- > 0;) {
     if (endsClause(sentence[i])) seen = false;
     cues.after[i] = seen;
-    seen = seen || listedIn(words.scoreWords, bare(sentence[i]));
+    seen = seen || listedIn(words.scoreWords, bare_word(sentence[i]));
   }
   return cues;
 }
@@ -269,7 +255,7 @@ ScoreCues scoreCuesOf(const std::vector<std::string_view>& sentence, const PairW
 bool isScore(const std::vector<std::string_view>& sentence, std::size_t at, const Pair& pair, const PairWords& words,
              const ScoreCues& cues) {
   if (!scoreShaped(pair, words)) return false;
-  const std::string after = at + 1 < sentence.size() ? bare(sentence[at + 1]) : std::string();
+  const std::string after = at + 1 < sentence.size() ? bare_word(sentence[at + 1]) : std::string();
   const bool clauseEnds = endsClause(sentence[at]) || at + 1 == sentence.size();
   // A count of three digits is a score's only before a word in lower case or none: before a noun
   // with its capital or a sign it is an amount ("Sieg 100-200 Euro").
@@ -283,7 +269,7 @@ bool isScore(const std::vector<std::string_view>& sentence, std::size_t at, cons
     return (clauseEnds || listedIn(words.scoreFollowers, after)) && (cues.before[at] || cues.after[at]);
   }
   if (!clauseEnds && listedIn(words.scoreWords, after)) return true;
-  if (at > 0 && !endsClause(sentence[at - 1]) && listedIn(words.scoreWords, bare(sentence[at - 1]))) return true;
+  if (at > 0 && !endsClause(sentence[at - 1]) && listedIn(words.scoreWords, bare_word(sentence[at - 1]))) return true;
   // After an article of one thing a pair that does not go up is one result, no range, which goes
   // from the lower bound up ("El 3-1 final", "Il 2-2 finale").
   if (at > 0 && listedIn(words.singleArticles, lowered(sentence[at - 1])) && std::stoi(pair.first) >= std::stoi(pair.second)) return true;
@@ -421,6 +407,32 @@ constexpr std::size_t kRatioNounReach = 5;
 
 }  // namespace
 
+std::string bare_word(std::string_view word) {
+  for (bool more = true; more && !word.empty();) {
+    more = false;
+    if (std::string_view(".,;:!?)\"").find(word.back()) != std::string_view::npos) {
+      word.remove_suffix(1);
+      more = true;
+    } else if (word.size() >= 3 && word.substr(word.size() - 3) == "\xE0\xA5\xA4") {
+      word.remove_suffix(3);
+      more = true;
+    }
+  }
+  return quillory::text::toLower(std::string(word));
+}
+
+std::string with_words_rewritten(std::string_view text,
+                                 const std::function<std::string(const std::vector<std::string_view>& words, std::size_t at)>& rewrite) {
+  const std::vector<std::string_view> sentence = words_parted_by_blanks(text);
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (std::size_t i = 0; i < sentence.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += rewrite(sentence, i);
+  }
+  return out;
+}
+
 std::vector<std::string_view> words_parted_by_blanks(std::string_view text) {
   std::vector<std::string_view> words;
   for (std::size_t at = 0; at <= text.size();) {
@@ -442,7 +454,7 @@ std::string with_read_ratio_pairs(std::string_view text, std::string_view code) 
     if (i > 0) out += ' ';
     const std::string_view word = sentence[i];
     const bool cueBefore = ratioNounBefore;
-    ratioNounBefore = !endsClause(word) && (ratioNounBefore || listedIn(words->ratioNouns, bare(word)));
+    ratioNounBefore = !endsClause(word) && (ratioNounBefore || listedIn(words->ratioNouns, bare_word(word)));
     // An hour's shape, one or two digits and two, with the marks that end a word after it.
     const std::string digits = code == "hi" ? devanagariAsAscii(word) : std::string(word);
     std::size_t end = digits.size();
@@ -460,11 +472,11 @@ std::string with_read_ratio_pairs(std::string_view text, std::string_view code) 
     const std::size_t previous = i > 1 && marksOnly(sentence[i - 1]) ? i - 2 : i - 1;
     const std::size_t next = i + 2 < sentence.size() && marksOnly(sentence[i + 1]) ? i + 2 : i + 1;
     const bool open = !endsClause(word) && word.back() != ',';
-    const std::string before = i > 0 && !endsClause(sentence[previous]) ? bare(sentence[previous]) : std::string();
-    const std::string after = open && next < sentence.size() ? bare(sentence[next]) : std::string();
+    const std::string before = i > 0 && !endsClause(sentence[previous]) ? bare_word(sentence[previous]) : std::string();
+    const std::string after = open && next < sentence.size() ? bare_word(sentence[next]) : std::string();
     bool cue = cueBefore || listedIn(words->shapeNouns, before) || listedIn(words->shapeNouns, after);
     for (std::size_t next = i + 1; open && !cue && next < sentence.size() && next <= i + kRatioNounReach; ++next) {
-      cue = listedIn(words->ratioNouns, bare(sentence[next]));
+      cue = listedIn(words->ratioNouns, bare_word(sentence[next]));
       if (endsClause(sentence[next]) || sentence[next].back() == ',') break;
     }
     if (!cue || listedIn(words->timeWords, before) || listedIn(words->clockWords, after)) {

@@ -9,6 +9,7 @@
 // of a text the pair is a range of parts ("Seite 3-5" -> "Seite 3 bis 5"); and a pair with a
 // decimal or grouped side is a range with the language's own join ("2,5-3,5 kg" -> "2,5 bis 3,5 kg"). Every other pair is left to the grammars: a plain range
 // before what both count, a telephone number ("030-1234", a side with a leading zero), a date.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,14 @@ std::string with_opened_year_joins(std::string_view written, std::string spoken)
 // The words of `text` parted by single blanks, an empty one between two blanks: joined again
 // by single blanks they are the text.
 std::vector<std::string_view> words_parted_by_blanks(std::string_view text);
+
+// A word of the sentence without the marks after it (the danda too), lowered.
+std::string bare_word(std::string_view word);
+
+// The words of `text` parted by single blanks, each written as `rewrite` gives it from the words
+// and its place among them, joined again by single blanks.
+std::string with_words_rewritten(std::string_view text,
+                                 const std::function<std::string(const std::vector<std::string_view>& words, std::size_t at)>& rewrite);
 
 // Chinese and Japanese: a dash or a wave between a number with its unit and another number
 // ("1990年-2000年", "3月~5月") written as the language's range word (`rangeWord`), which the

@@ -3,6 +3,7 @@
 #include "textnorm/tn/en/Date.h"
 
 #include <algorithm>
+#include <ctime>
 #include <iterator>
 #include <optional>
 
@@ -33,24 +34,44 @@ bool dateAt(std::string_view text, std::size_t at) {
 // Whether the byte is part of a number or joins one: a date beside it is no date of its own.
 bool joinsDateFields(char c) { return isDateDigit(c) || c == '-' || c == '/' || c == '.' || c == ':'; }
 
+// The word that ends at `end` in `text` (a colon after it left out), lowered, and where it begins.
+struct WordBefore {
+  std::string word;
+  std::size_t start;
+};
+WordBefore wordEndingAt(std::string_view text, std::size_t end) {
+  if (end > 0 && text[end - 1] == ':') --end;
+  std::size_t start = end;
+  while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\n') --start;
+  std::string word(text.substr(start, end - start));
+  for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return {word, start};
+}
+
+// The words before a date of what has happened: a birth's or a death's, never in the future.
+constexpr std::string_view kPastDateWords[] = {"geboren", "geb.", "gestorben", "gest.", "geburtsdatum", "geburtstag", "sterbedatum"};
+
 // A German date with a year of two digits after a word that opens a date ("am 15.3.24", "vom
-// 1.10.99"), at `at`: its day and month as written and the year's two digits, or nothing. The
+// 1.10.99", "Stand: 1.2.24"), at `at`: its day and month as written and the year's two digits,
+// or nothing; and whether the words before it date what has happened ("Geboren am 5.5.55"). The
 // grammars read a date's year of four digits only.
 struct ShortYearDate {
   std::size_t length;        // of the date as written
   std::string_view dayMonth;  // "15.3."
   int year;                   // 24
+  bool past;
 };
 std::optional<ShortYearDate> shortYearDateAt(std::string_view text, std::size_t at) {
-  static constexpr std::string_view kOpeners[] = {"am", "vom", "zum", "bis", "ab", "seit", "den", "dem"};
+  static constexpr std::string_view kOpeners[] = {"am", "vom", "zum", "bis", "ab", "seit", "den", "dem", "stand", "datum", "frist"};
   std::size_t word = at;
   while (word > 0 && text[word - 1] == ' ') --word;
   if (word == at || at == 0) return std::nullopt;
-  std::size_t start = word;
-  while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\n') --start;
-  std::string before(text.substr(start, word - start));
-  for (char& c : before) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  if (std::find(std::begin(kOpeners), std::end(kOpeners), before) == std::end(kOpeners)) return std::nullopt;
+  const WordBefore opener = wordEndingAt(text, word);
+  const bool past = std::find(std::begin(kPastDateWords), std::end(kPastDateWords), opener.word) != std::end(kPastDateWords);
+  const bool pastBefore = opener.start > 1 && text[opener.start - 1] == ' ' &&
+                          std::find(std::begin(kPastDateWords), std::end(kPastDateWords), wordEndingAt(text, opener.start - 1).word) !=
+                              std::end(kPastDateWords);
+  if (!past && std::find(std::begin(kOpeners), std::end(kOpeners), opener.word) == std::end(kOpeners)) return std::nullopt;
   std::size_t end = at;
   int fields[3] = {};
   std::size_t digits[3] = {};
@@ -69,7 +90,15 @@ std::optional<ShortYearDate> shortYearDateAt(std::string_view text, std::size_t 
     return std::nullopt;
   }
   if (!tn::en::date::is_day_of_month(fields[1], fields[0])) return std::nullopt;
-  return ShortYearDate{end - at, text.substr(at, end - at - 2), fields[2]};
+  return ShortYearDate{end - at, text.substr(at, end - at - 2), fields[2], past || pastBefore};
+}
+
+// The last two digits of this year.
+int thisYearsTwoDigits() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  return (parts.tm_year + 1900) % 100;
 }
 
 }  // namespace
@@ -83,9 +112,11 @@ std::string with_day_first_dates(std::string_view text, std::string_view code) {
   for (std::size_t i = 0; i < text.size();) {
     const bool apart = (i == 0 || !joinsDateFields(text[i - 1])) &&
                        (i + 10 >= text.size() || (!isDateDigit(text[i + 10]) && text[i + 10] != '-' && text[i + 10] != '/'));
-    // A two-digit year is of this century up to 68 and of the last from 69, as POSIX reads one.
+    // A two-digit year is of this century up to 68 and of the last from 69, as POSIX reads one;
+    // a date of what has happened is of the last past this year.
     if (const auto date = german && (i == 0 || text[i - 1] == ' ') ? shortYearDateAt(text, i) : std::nullopt) {
-      out.append(date->dayMonth).append(date->year <= 68 ? "20" : "19").append(text.substr(i + date->length - 2, 2));
+      const bool lastCentury = date->year > 68 || (date->past && date->year > thisYearsTwoDigits());
+      out.append(date->dayMonth).append(lastCentury ? "19" : "20").append(text.substr(i + date->length - 2, 2));
       i += date->length;
       continue;
     }

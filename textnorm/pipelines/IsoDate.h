@@ -4,7 +4,9 @@
 // "15.03.2024" in German, "15/03/2024" in Spanish, French, Italian and Hindi. Only a whole date
 // of a real day, standing apart from other digits and dashes, is rewritten ("2024-02-30",
 // "2024-03", "2020-2024" and "1-2024-03-15" stay as written). A German date with a year of two
-// digits after a word that opens a date gets its century ("am 15.3.24" -> "am 15.3.2024").
+// digits after a word that opens a date or labels one gets its century ("am 15.3.24" -> "am
+// 15.3.2024", "Stand: 1.2.24"); that of a birth or a death, which has happened, the last century's
+// where its year is past this one ("Geboren am 5.5.55" -> "5.5.1955").
 #include <string>
 #include <string_view>
 

@@ -1419,14 +1419,28 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
-// The trunk zero in brackets after a country code is said as a digit of the number, in every
-// language that reads numbers between blanks.
-TEST(LanguageGrammars, ATrunkZeroInBracketsIsADigitOfTheNumber) {
+// The trunk zero in brackets after a country code is said as a digit of the number, a country code
+// in brackets as one without them and a telephone number in dotted groups as with blanks, in every
+// language that reads numbers between blanks; an IBAN is said character by character.
+TEST(LanguageGrammars, TelephoneAndAccountShapesAreReadAsTheirCharacters) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
       {"de", "Ruf an unter +49 (0)30 123456.", "Ruf an unter plus vier neun null drei null eins zwei drei vier fünf sechs."},
       {"fr", "Appelez le +33 (0)6 12 34 56 78.", "Appelez le plus trente-trois zéro six douze trente-quatre cinquante-six soixante-dix-huit."},
       {"it", "Chiama il +39 (0)2 1234567.", "Chiama il più tre nove zero due uno due tre quattro cinque sei sette."},
       {"es", "Llama al +34 (0)612 345 678.", "Llama al más tres cuatro cero seis uno dos tres cuatro cinco seis siete ocho."},
+      // The blanks around it or none, after "+" or "00".
+      {"de", "Tel. +49 (0) 30 123456", "Tel. plus vier neun null drei null eins zwei drei vier fünf sechs"},
+      {"de", "Tel. +49(0)30123456", "Tel. plus vier neun null drei null eins zwei drei vier fünf sechs"},
+      {"de", "Tel. 0049 (0)30 123456", "Tel. null null vier neun null drei null eins zwei drei vier fünf sechs"},
+      {"it", "Chiama il +39(0)2 1234567.", "Chiama il più tre nove zero due uno due tre quattro cinque sei sette."},
+      // A telephone number in dotted groups, as with blanks.
+      {"es", "Llama al 612.345.678.", "Llama al seis uno dos tres cuatro cinco seis siete ocho."},
+      {"es", "Son 612.345.678 euros.", "Son seiscientos doce millones trescientos cuarenta y cinco mil seiscientos setenta y ocho euros."},
+      // An IBAN character by character.
+      {"de", "IBAN DE89 3704 0044 0532 0130 00", "IBAN D E acht neun drei sieben null vier null null vier vier null fünf drei zwei null eins drei null null null"},
+      // A country code in brackets.
+      {"es", "Llama al (+34) 612 345 678.", "Llama al más tres cuatro seis uno dos tres cuatro cinco seis siete ocho."},
+      {"de", "Ruf (+49) 30 123456 an.", "Ruf plus vier neun drei null eins zwei drei vier fünf sechs an."},
   };
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
@@ -1657,6 +1671,32 @@ TEST(LanguageGrammars, GermanDatesAndOrdinalsTakeTheEndingOfTheWordBeforeThem) {
       {"Der 1. FC Köln spielt.", "Der erste FC Köln spielt."}, {"beim 1. FC Köln", "beim ersten FC Köln"},
       // a day that is none, and an ordinal after no cue or before no noun
       {"der 32. Oktober", "der zweiunddreißigste Oktober"}, {"ein 3. und", "ein drei. und"}, {"Er wurde 3.", "Er wurde drei."},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(spoken(written, "de"), said) << written;
+}
+
+// A possessive, "kein", "jeder", "dieser" and "jener" before a dotted ordinal and its noun, in
+// each of their forms, give it the ending "ein" or "der" gives: the strong ending after a bare
+// possessive (masculine "-r", a listed neuter "-s"), "-e" after the forms in "-e" and "-es" and
+// the nominative of a der-word, "-en" after those in "-en", "-em" and "-er"; a numeral
+// after such a word with no noun after it stays a number.
+TEST(LanguageGrammars, AGermanOrdinalAfterAPossessiveOrADeterminerTakesItsEnding) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"Das ist mein 3. Auto.", "Das ist mein drittes Auto."}, {"Das war sein 100. Spiel.", "Das war sein einhundertstes Spiel."},
+      {"Ihr 2. Kind kam.", "Ihr zweites Kind kam."}, {"Mein 1. Auto war rot.", "Mein erstes Auto war rot."},
+      {"dein 2. Versuch", "dein zweiter Versuch"}, {"unser 5. Jahr", "unser fünftes Jahr"}, {"euer 4. Sieg", "euer vierter Sieg"},
+      {"kein 2. Mal", "kein zweites Mal"}, {"Kein 2. Mal.", "Kein zweites Mal."},
+      {"Meine 1. Liebe.", "Meine erste Liebe."}, {"seine 3. Frau", "seine dritte Frau"}, {"eure 2. Chance", "eure zweite Chance"},
+      {"keine 2. Chance", "keine zweite Chance"}, {"unsere 10. Reise", "unsere zehnte Reise"},
+      {"Sie feiert ihren 30. Geburtstag.", "Sie feiert ihren dreißigsten Geburtstag."},
+      {"an meinem 18. Geburtstag", "an meinem achtzehnten Geburtstag"}, {"trotz seiner 3. Niederlage", "trotz seiner dritten Niederlage"},
+      {"wegen ihres 2. Buches", "wegen ihres zweiten Buches"}, {"mit unserem 4. Kind", "mit unserem vierten Kind"},
+      {"zu keinem 2. Mal", "zu keinem zweiten Mal"}, {"mit euren 3. Plänen", "mit euren dritten Plänen"},
+      {"Jeder 3. Versuch.", "Jeder dritte Versuch."}, {"jede 2. Frau", "jede zweite Frau"}, {"jedes 5. Kind", "jedes fünfte Kind"},
+      {"jeden 2. Tag", "jeden zweiten Tag"}, {"an jedem 1. Montag", "an jedem ersten Montag"},
+      {"dieser 3. Versuch", "dieser dritte Versuch"}, {"diese 2. Welle", "diese zweite Welle"},
+      {"dieses 1. Mal", "dieses erste Mal"}, {"in diesem 2. Jahr", "in diesem zweiten Jahr"}, {"jener 1. Tag", "jener erste Tag"},
+      {"Er ist mein 3.", "Er ist mein drei."}, {"Das ist sein 3. und", "Das ist sein drei. und"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(spoken(written, "de"), said) << written;
 }
@@ -2660,6 +2700,9 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       {"Die Firma wurde ", " verkauft."}, {"Das Werk wurde ", " geschlossen."}, {"Er wurde ", " gewählt."},
       {"Das Buch erschien ", "."}, {"Er starb ", "."}, {"Der Krieg endete ", " im Mai."}, {"Sie heiratete ", ", sagte er."},
       {"Es geschah ", "."}, {"Das passierte ", " in Bonn."}, {"Die Mauer fiel ", "."},
+      // the plural past of the same, and verbs of going or living before a place
+      {"Sie heirateten ", "."}, {"Beide starben ", "."}, {"Er kam ", " nach Berlin."}, {"Sie kamen ", " in Rom an."},
+      {"Wir zogen ", " nach Köln."}, {"Er lebte ", " in Wien."}, {"Sie flohen ", " aus dem Land."},
       // the singular past of an event's verb after the number
       {"", " fiel die Mauer."}, {"", " kam er."}, {"Und ", " begann es."}, {"", " endete der Krieg."}, {"", " war er hier."},
       {"", " wurde er Kanzler."}, {"", " gab es Streit."}, {"", " zerfiel das Reich."}, {"", " trat er ab."},
@@ -2670,7 +2713,7 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       {"Bis ", " Euro."}, {"Bis ", " oder mehr kamen."}, {"seit ", " und mehr"}, {"Es wurden ", " Häuser gebaut."},
       {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."}, {"Es geschah ", " Mal."}, {"Es fiel ", " Euro."},
       {"Von ", " Teilnehmern kamen viele."}, {"Ab ", " Euro."}, {"zwischen ", " Menschen"}, {"Er kam mit ", "."},
-      {"", " fielen."}, {"", " kamen."}, {"", " waren es."}, {"", " fallen."}};
+      {"", " fielen."}, {"", " kamen."}, {"", " waren es."}, {"", " fallen."}, {"Es kamen ", " Menschen."}, {"Er lebte ", " Tage."}};
   const std::vector<std::tuple<const char*, const char*, const char*>> numbers{
       {"1099", "eintausendneunundneunzig", "eintausendneunundneunzig"},
       {"1100", "elfhundert", "eintausendeinhundert"},
@@ -2793,7 +2836,7 @@ void expectFramed(const std::vector<FramedForms>& languages) {
 }
 
 // Chinese and Japanese pairs and runs that are no count or range, in neutral frames: a minus in a
-// sum, a score that does not go up, a year-month, a sign before a range or a clock, an angle, a
+// sum, a sign of comparison or of an approximate number before a number, a score that does not go up, a year-month, a sign before a range or a clock, an angle, a
 // decimal after 第, a rating, a line of a telephone's shape that goes down; beside them the real
 // ranges, clocks and counts keep their readings.
 TEST(LanguageGrammars, CompactPairsAndMarksThatAreNoCountOrRange) {
@@ -2804,12 +2847,17 @@ TEST(LanguageGrammars, CompactPairsAndMarksThatAreNoCountOrRange) {
         {"第3.5代", "第三点五代"}, {"5678-1234", "五六七八一二三四"}, {"2022-23赛季", "二零二二到二三赛季"},
         {"上午9点-下午5点", "上午九点到下午五点"}, {"评分4.5/5", "评分五分之四点五"},
         {"100-200元", "一百到二百元"}, {"3-5人", "三到五人"}, {"下午3:15", "下午三点十五分"}, {"300人", "三百人"}, {"45°C", "四十五摄氏度"},
-        {"1234-5678", "一千二百三十四到五千六百七十八"}, {"营业时间9-5", "营业时间九到五"}}},
+        {"1234-5678", "一千二百三十四到五千六百七十八"}, {"营业时间9-5", "营业时间九到五"}, {"圈速1:23.456", "圈速一分二十三点四五六秒"},
+        {"月薪5000元/月", "月薪五千元每月"}, {"白菜3元/斤", "白菜三元每斤"}, {"100km/h", "一百公里每小时"},
+        {">100人参加", "大于一百人参加"}, {"≤5分钟", "小于等于五分钟"}, {"5>3", "五大于三"}, {"≈3公里", "约三公里"}, {"~50人", "约五十人"},
+        {"3~5人", "三到五人"}, {"1万元~2万元", "一万元到两万元"}, {"a<b", "a<b"}, {"×3", "×三"}}},
       {"ja", {{"", ""}, {"それは", "です"}},
        {{"5-3=2", "五引く三は二"}, {"10+5-3", "十たす五引く三"}, {"3-1", "三対一"}, {"2024-03", "二千二十四年三月"},
         {"$ 12:30", "$ 十二時三十分"}, {"$ 5-10", "五から十ドル"}, {"45°", "四十五度"}, {"第3.5世代", "第三点五世代"},
         {"5678-1234", "五六七八一二三四"}, {"午前9時〜午後5時", "午前九時から午後五時"}, {"評価4.5/5", "評価五分の四点五"},
-        {"100-200円", "百から二百円"}, {"3-5人", "三から五人"}, {"午後3:15", "午後三時十五分"}, {"300人", "三百人"}}},
+        {"100-200円", "百から二百円"}, {"3-5人", "三から五人"}, {"午後3:15", "午後三時十五分"}, {"300人", "三百人"},
+        {"ベストラップは1:23.456", "ベストラップは一分二十三点四五六秒"}, {"第1-3位", "第一から三位"}, {"家賃5万円/月", "家賃五万円毎月"},
+        {"1000〜1500円/月", "千から千五百円毎月"}, {"~50人", "約五十人"}, {"≈3キロ", "約三キロ"}, {"3~5人", "三から五人"}}},
   });
 }
 
@@ -3841,7 +3889,14 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         // A date's year of two digits after a word that opens a date: this century up to 68.
         {"am 15.3.24", "am fünfzehnten März zweitausendvierundzwanzig"}, {"vom 1.10.68", "vom ersten Oktober zweitausendachtundsechzig"},
         {"am 15.03.69", "am fünfzehnten März neunzehnhundertneunundsechzig"}, {"seit 1.1.00", "seit ersten Januar zweitausend"},
-        {"am 31.2.24", "am 31.2.24"}, {"am 15.3.245", "am 15.3.245"}, {"Version 1.2.34", "Version eins Punkt zwei Punkt vierunddreißig"}}},
+        {"am 31.2.24", "am 31.2.24"}, {"am 15.3.245", "am 15.3.245"}, {"Version 1.2.34", "Version eins Punkt zwei Punkt vierunddreißig"},
+        // after a label of a date; a birth's or a death's is of the last century past this year
+        {"Stand: 1.2.24", "Stand: ersten Februar zweitausendvierundzwanzig"}, {"Datum 3.4.25", "Datum dritten April zweitausendfünfundzwanzig"},
+        {"Geboren am 5.5.55", "Geboren am fünften Mai neunzehnhundertfünfundfünfzig"},
+        {"geboren am 5.5.05", "geboren am fünften Mai zweitausendfünf"},
+        {"geb. 1.2.60", "geb. ersten Februar neunzehnhundertsechzig"},
+        {"gestorben am 3.4.50", "gestorben am dritten April neunzehnhundertfünfzig"},
+        {"Er kam am 5.5.55", "Er kam am fünften Mai zweitausendfünfundfünfzig"}}},
       // Letters before a count glued to "x" make it no count; a month of a date runs from 1 to 12.
       {"de", {{"Stand: ", " hier."}},
        {{"Modell A3x", "Modell A3x"}, {"2024-00-15", "2024-00-15"}, {"2024-00-01", "2024-00-01"}, {"2024-01-15", "fünfzehnten Januar zweitausendvierundzwanzig"},

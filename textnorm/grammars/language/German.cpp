@@ -291,10 +291,19 @@ Language german() {
   // ("Berlin, 3. Oktober 2024" -> "dritter Oktober"); the ordinal made a noun before "von" or a
   // preposition of a place the cue's ("der 5. von 10" -> "der fünfte von zehn", "der 3. im Rennen").
   l.pointedOrdinal = ordinal;
-  l.ordinalCues = {{{"die", "das", "ins", "ans", "aufs", "eine"}, ""},
-                   {{"den", "dem", "des", "am", "im", "vom", "zum", "zur", "beim", "einen", "einem", "einer", "eines"}, "n"},
-                   {{"der"}, "", "n"},
-                   {{"ein"}, "r", std::nullopt, "s"},
+  // A possessive and "kein" end as "ein" does, "jeder", "dieser" and "jener" as "der" does
+  // ("mein 3. Auto" -> "mein drittes Auto", "ihren 30. Geburtstag" -> "ihren dreißigsten", "jeder
+  // 3. Deutsche" -> "jeder dritte").
+  l.ordinalCues = {{{"die", "das", "ins", "ans", "aufs", "eine", "meine", "deine", "seine", "ihre", "unsere", "eure", "keine", "jede",
+                     "jedes", "diese", "dieses", "jene", "jenes"},
+                    ""},
+                   {{"den", "dem", "des", "am", "im", "vom", "zum", "zur", "beim", "einen", "einem", "einer", "eines", "meinen", "meinem",
+                     "meiner", "meines", "deinen", "deinem", "deiner", "deines", "seinen", "seinem", "seiner", "seines", "ihren", "ihrem",
+                     "ihrer", "ihres", "unseren", "unserem", "unserer", "unseres", "euren", "eurem", "eurer", "eures", "keinen", "keinem",
+                     "keiner", "keines", "jeden", "jedem", "diesen", "diesem", "jenen", "jenem"},
+                    "n"},
+                   {{"der", "jeder", "dieser", "jener"}, "", "n"},
+                   {{"ein", "mein", "dein", "sein", "ihr", "unser", "euer", "kein"}, "r", std::nullopt, "s"},
                    // a place said of someone, the strong ending of the masculine: "Er wurde 3. im
                    // Rennen" -> "dritter", "als 1. Frau" -> "als erste Frau"
                    {{"wurde", "wird", "ist", "war", "als"}, "r", "", "s"}};
@@ -389,7 +398,12 @@ Language german() {
   // ("Das Buch erschien 1927.", "Er starb 1945."), where no noun follows ("erschien 1500 Mal").
   l.yearCuesBeforeNoNoun = {"seit", "Seit", "bis", "Bis", "von", "Von", "ab", "Ab", "zwischen", "Zwischen", "erschien", "starb", "verstarb", "gründete", "heiratete", "eröffnete",
                             "verkaufte", "schloss", "emigrierte", "promovierte", "entstand", "endete", "begann", "geschah",
-                            "passierte", "ereignete", "fiel"};
+                            "passierte", "ereignete", "fiel",
+                            // the plural past of the same, and verbs of going or living somewhere
+                            // that a place follows ("Er kam 1990 nach Berlin", "Sie heirateten 1975")
+                            "starben", "verstarben", "gründeten", "heirateten", "eröffneten", "verkauften", "schlossen", "emigrierten",
+                            "entstanden", "endeten", "begannen", "geschahen", "passierten", "fielen", "kam", "kamen", "zog", "zogen",
+                            "lebte", "lebten", "wohnte", "wohnten", "wanderte", "wanderten", "reiste", "reisten", "floh", "flohen"};
   l.dateMarks = ".";
   // "Am 24.12." -> "Am vierundzwanzigsten Zwölften": a month by its number is an ordinal made a
   // noun, in the case of its day (the dative after these cues).

@@ -171,6 +171,29 @@ TEST_F(GermanChain, ZwoReadsAsZweiInEveryClass) {
   for (const auto& c : cases) EXPECT_EQ(normalize_sentence_with_max_span_lang(c.text, "de", 16), c.written) << c.text;
 }
 
+// A day and a month both said as ordinals of one ending are a date, in any frame, with a year
+// after them or not; each month's first and last day and the day past it, the twelfth month and
+// the one past it, and two ordinals of different endings stay what each is.
+TEST_F(GermanChain, ADayAndAMonthSaidAsOrdinalsAreADate) {
+  const std::pair<const char*, const char*> frames[] = {{"wir treffen uns am ", ""}, {"am ", " ist frei"}, {"bis zum ", " bitte"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"dritten zehnten", "3.10."},
+      {"ersten ersten", "1.1."},
+      {"einunddreißigsten zwölften", "31.12."},
+      {"neunundzwanzigsten zweiten", "29.2."},
+      {"dreißigsten vierten zweitausendvierundzwanzig", "30.4.2024"},
+      {"dreißigsten zweiten", "30. zweiten"},
+      {"einunddreißigsten vierten", "31. vierten"},
+      {"dritten dreizehnten", "dritten 13."},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [form, written] : forms) {
+      const std::string text = std::string(before) + form + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 // Two days joined before a month are both written as days, in any frame; a joined day that is no
 // day leaves the month's day alone.
 TEST_F(GermanChain, DaysJoinedBeforeAMonthAreAllWritten) {

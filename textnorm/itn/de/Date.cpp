@@ -4,6 +4,7 @@
 #include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Ordinal.h"
 #include "textnorm/itn/en/DayList.h"
+#include "textnorm/tn/en/Date.h"
 
 #include <array>
 #include <utility>
@@ -104,6 +105,17 @@ std::optional<std::string> parse(std::string_view span) {
       if (const auto year = parse_year(rest)) return std::string(written) + " " + to_digits(*year);
     }
     break;
+  }
+  // A day and a month both said as ordinals of one ending, as a date is said ("dritten zehnten"
+  // -> "3.10."), with a year after them or not.
+  if (const auto words = quillory::text::splitAtWhiteSpace(t); words.size() == 2 || words.size() == 3) {
+    const auto day = parse_day(words[0]), month = parse_day(words[1]);
+    const bool oneEnding = words[0].size() > 2 && words[1].size() > 2 && words[0].substr(words[0].size() - 2) == words[1].substr(words[1].size() - 2);
+    if (oneEnding && day && month && *month >= 1 && *month <= 12 && tn::en::date::is_day_of_month(static_cast<long long>(*month), static_cast<long long>(*day))) {
+      const std::string date = to_digits(*day) + "." + to_digits(*month) + ".";
+      if (words.size() == 2) return date;
+      if (const auto year = parse_year(words[2])) return date + to_digits(*year);
+    }
   }
   // A decade of a century ("neunzehnhundertachtziger", "neunzehn achtziger") is written with
   // its year: "1980er".

@@ -5,6 +5,7 @@
 #include "textnorm/itn/de/Measure.h"
 #include "textnorm/itn/en/AmountList.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -226,6 +227,16 @@ std::optional<std::string> parse(std::string_view span) {
   };
   return en::joined_amounts(lowered_trimmed(span), single, count, {" bis ", " oder ", " und "},
                              {{"millionen", "million"}, {"milliarden", "milliarde"}, {"billionen", "billion"}});
+}
+
+bool is_money_word(std::string_view word) {
+  static constexpr std::string_view kWords[] = {
+      "kostet", "kosten",  "kostete",  "kosteten", "koste",    "gekostet", "zahlen",  "zahle",    "zahlt",     "zahlte",
+      "gezahlt", "bezahlt", "bezahlen", "bezahle", "bezahlte", "preis",   "betrag",  "gebühr",   "verdient",  "verdienen",
+      "verdiene", "gespart", "sparen",  "spart",   "wechseln", "gewechselt", "geld", "schulde",  "schuldet",  "schulden",
+      "überwiesen", "überweisen", "ausgegeben", "sterling", "pence", "penny", "wert",  "trinkgeld", "miete",   "lohn"};
+  const std::string lower = quillory::text::toLower(word);
+  return std::find(std::begin(kWords), std::end(kWords), lower) != std::end(kWords);
 }
 
 }  // namespace textnorm::itn::de::money

@@ -122,6 +122,8 @@ TEST(Decimal, Table) {
       // A share of a hundred or a thousand is the number it names; of a larger scale a decimal.
       {"half a thousand", "500"}, {"a quarter of a hundred", "25"}, {"three quarters of a thousand", "750"},
       {"half a million", "0.5 million"},
+      // "a thousand" is the cardinal's 1000; "a" before a larger scale is its count of one.
+      {"a thousand", "-"}, {"a million", "1 million"}, {"a billion", "1 billion"}, {"three thousand", "3 thousand"},
       {"one point five", "1.5"}, {"point two five", ".25"}, {"one point oh oh one", "1.001"}, {"point eleven", ".11"},
       {"three point one four", "3.14"}, {"minus point five", "-.5"}, {"zero point o five", "0.05"},
       {"one point five point six", "-"}, {"one point", "-"}, {"point", "-"}, {"negative two point five", "-2.5"},

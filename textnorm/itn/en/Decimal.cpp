@@ -138,6 +138,8 @@ std::optional<std::string> parse(std::string_view text) {
     if (number.find(" point ") != std::string::npos) {
       if (auto decimal = parse_point_words(number)) return *decimal + " " + written;
     } else if (const auto value = cardinal::count_of_scale(number, scale)) {
+      // "a thousand" is written in full, as "a hundred" is; "a million" keeps its word.
+      if (number == "a" && scale == "thousand") return std::nullopt;
       return to_decimal(*value) + " " + written;
     } else if (const auto shared = share_before_scale(number)) {
       return *shared + " " + written;

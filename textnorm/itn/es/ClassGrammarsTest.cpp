@@ -355,6 +355,9 @@ TEST(Money, Stages) {
       {"cinco dólares con cinco centavos", "$5,05"}, {"cinco dólares diez centavos", "$5,10"}, {"cinco euros diez céntimos", "€5,10"},
       {"cinco wones diez chones", "₩5,10"}, {"cinco euros diez", "€5,10"}, {"mil euros", "€1000"}, {"un millón euros", "€1000000"},
       {"un millón de euros", "€1 millón"}, {"cinco dólares con cero centavos", "$5,00"}, {"veinte pesos mexicanos", "Mex$20"},
+      // A count below a hundred after "y" and no currency's name is the hundredths, up to 99.
+      {"dos euros y veinte", "€2,20"}, {"cinco dólares y cinco", "$5,05"}, {"un peso y noventa y nueve", "$1,99"},
+      {"dos euros y cien", "-"}, {"dos euros y hola", "-"},
   });
 }
 

@@ -183,16 +183,21 @@ std::optional<std::string> withoutMinorName(std::string_view t) {
   return std::nullopt;
 }
 
+// The hundredths after "con", or after "y" where they are below a hundred ("dos euros y veinte"
+// is €2,20; with a currency's name after it, "y" joins two amounts, read before).
 std::optional<std::string> withCon(std::string_view t) {
   for (const auto& row : currencies()) {
     for (const auto name : row.majors) {
-      const std::string pattern = " " + std::string(name) + " con ";
-      const auto at = t.find(pattern);
-      if (at == std::string_view::npos) continue;
-      const auto w = words_to_number(t.substr(0, at));
-      const auto k = words_to_number(t.substr(at + pattern.size()));
-      if (!w || !k) return std::nullopt;
-      return majorMinor(row.symbol, *w, *k);
+      for (const std::string_view joiner : {" con ", " y "}) {
+        const std::string pattern = " " + std::string(name) + std::string(joiner);
+        const auto at = t.find(pattern);
+        if (at == std::string_view::npos) continue;
+        const auto w = words_to_number(t.substr(0, at));
+        const auto k = words_to_number(t.substr(at + pattern.size()));
+        if (joiner == " y " && (!w || !k || *k >= 100)) continue;
+        if (!w || !k) return std::nullopt;
+        return majorMinor(row.symbol, *w, *k);
+      }
     }
   }
   return std::nullopt;

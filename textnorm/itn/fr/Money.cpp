@@ -20,8 +20,8 @@ struct Currency {
   std::string_view symbol;
   std::vector<std::string_view> minor;
   bool feminine = false;  // counted with "une": "un livre" is a book, "une livre" a pound
-  // The names that are also a noun's ("livres": books), which name the currency only after a count
-  // in "une", with its minor unit, or where a word of money in the sentence asks for it.
+  // The names that are also a noun's ("livres": books, "une livre": a weight), which name the
+  // currency only with its minor unit or where a word of money in the sentence asks for it.
   std::vector<std::string_view> alsoNouns = {};
 };
 
@@ -89,7 +89,7 @@ std::optional<std::string> majorAmount(std::string_view text, const Currency& cu
 }
 
 // One currency row; nothing sends the caller to the next row. A name that is also a noun's, said
-// alone after the amount, is the currency's only after a count in "une" or with `moneyWord`.
+// alone after the amount, is the currency's only with `moneyWord` ("une livre de beurre" weighs).
 std::optional<std::string> inCurrency(const std::string& t, const Currency& currency, bool moneyWord) {
   const std::string_view view = t;
   for (const auto form : currency.major) {
@@ -120,9 +120,8 @@ std::optional<std::string> inCurrency(const std::string& t, const Currency& curr
     const std::string last = " " + std::string(form);
     if (endsWith(t, last)) {
       const std::string_view amount = view.substr(0, t.size() - last.size());
-      const auto words = quillory::text::splitAtWhiteSpace(amount);
       const bool noun = std::find(currency.alsoNouns.begin(), currency.alsoNouns.end(), form) != currency.alsoNouns.end();
-      if (noun && !moneyWord && (words.empty() || words.back() != "une")) return std::nullopt;
+      if (noun && !moneyWord) return std::nullopt;
       const auto major = majorAmount(amount, currency);
       if (!major) return std::nullopt;
       return *major + " " + std::string(currency.symbol);

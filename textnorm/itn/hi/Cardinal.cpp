@@ -213,13 +213,14 @@ bool countsHere(const Words& cores, const std::vector<std::string_view>& marks, 
   if (scaleRank(cores[at]) != kNoRank || at + 1 == n || !marks[at].empty()) return false;
   const std::string_view next = cores[at + 1];
   if (is_mark_word(next)) return false;
-  // Before "और" or "या" and a count it is a count, but "दो" after its object with the one given to
-  // before it in the clause is the verb ("उसे पानी दो और दो रोटी"; "उसने कहा दो या तीन" and "उसे दो या
-  // तीन दो", right after the one given to, count).
+  // Before "और" or "या" and a count it is a count, but "दो" after its object (no pronoun) before "और", or with
+  // the one given to before it in the clause, is the verb: the count after "और" lends it no number
+  // ("चाय दो और दो बिस्किट भी", "उसे पानी दो और दो रोटी"; "उसने कहा दो या तीन" and "उसे दो या तीन
+  // दो", right after the one given to, count).
   if (joinsNumbers(next)) {
     // opensPhrase() holds at the text's first word, so cores[at - 1] is read only after another word.
     const bool verb = cores[at] == "दो" && !opensPhrase() && !listed(kRecipients, cores[at - 1]) && cores[at - 1] != "को" &&
-                      givenTo(cores, marks, at);
+                      (givenTo(cores, marks, at) || (next == "और" && !listed(kPronouns, cores[at - 1])));
     return numberAt(at + 2) && !verb;
   }
   // The void is followed by a postposition or an auxiliary ("शून्य से", "शून्य में", "शून्य हो").

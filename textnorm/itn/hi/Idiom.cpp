@@ -32,7 +32,8 @@ const std::vector<Words>& sayings() {
         "सोलह शृंगार",       "एक से बढ\u093Cकर एक", "एक न एक",          "तीन तिगाड\u093Cा", "एक तो करेला",
         "दो पाटों के बीच",  "एक बार की बात",    "एक बार फिर",      "एक नंबर का",        "एक नंबर की",
         "एक नंबर के",        "सात जन्मों",        "सात जनम",          "दो दिन की चाँदनी", "दो दिन की चांदनी",
-        "लाख कोशिश",        "लाख कोशिशें",       "लाख कोशिशों",
+        "लाख कोशिश",        "लाख कोशिशें",       "लाख कोशिशों",      "सौ टका सच",         "सौ टका सही",
+        "चार लोग क्या",     "चार लोगों की बातें", "सौ की सीधी बात",
     };
     std::vector<Words> out;
     for (const auto saying : kSayings) out.push_back(split_words(saying));
@@ -71,7 +72,13 @@ bool oneOfMany(const Words& words, Words::const_iterator start) {
 // side, a mark only after the last. After a scale word "एक" closes a count ("सौ एक").
 std::size_t phraseOfOne(const Words& words, Words::const_iterator start) {
   if (bare(*start) == "एक" && oneOfMany(words, start)) return 1;
-  if (bare(*start) == "एक" && start != words.begin() && *std::prev(start) == "हर") return 1;  // "हर एक" everyone
+  // "हर एक" (everyone), "कोई एक" and "किसी एक" (any one) name a person or a thing, no count; before a
+  // scale word "कोई" guesses the count ("कोई एक सौ लोग", about a hundred).
+  if (bare(*start) == "एक" && start != words.begin() &&
+      (*std::prev(start) == "हर" || *std::prev(start) == "कोई" || *std::prev(start) == "किसी") &&
+      (std::next(start) == words.end() || !cardinal::scale_value(bare(*std::next(start))))) {
+    return 1;
+  }
   if (start->substr(leading_marks(*start).size()) != "एक") return 0;  // no mark after it
   if (start != words.begin() && cardinal::scale_value(bare(*std::prev(start)))) return 0;
   for (const auto& phrase : afterOne()) {

@@ -466,8 +466,9 @@ bool aCoupleOf(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
 bool isPersonalPronoun(char32_t c) { return std::u32string_view(U"我你您他她").find(c) != std::u32string_view::npos; }
 
 // 有, a lone 一 and a counter of a day or an occasion that open a clause tell of a time in a story,
-// "one day", "once": "有一天我去了北京", "他有一次迟到了". A count goes on where 有 says how much there is,
-// after a word of quantity ("只有一天", "还有一次"), and before 的, 半, 多 or 时间 ("有一天的时间").
+// "one day", "once", and the story goes on after them: "有一天我去了北京", "他有一次又迟到了",
+// "有一天晚上", "有一次，". A count goes on where 有 says how much there is, after a word of quantity
+// ("只有一天", "还有一次"), or with what it counts after it ("他有一次机会", "有一天的时间").
 bool onceUponATime(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kOccasions = U"天次回年晚夜日阵";
   static constexpr std::u32string_view kClauseMarks = U"，。！？；：、,.!?;: ";
@@ -475,13 +476,15 @@ bool onceUponATime(const cjk::ScalarText& chars, std::size_t from, std::size_t t
       kOccasions.find(chars[to]) == std::u32string_view::npos) {
     return false;
   }
-  const std::size_t after = to + 1;
-  if (after < chars.size() && (std::u32string_view(U"的半多").find(chars[after]) != std::u32string_view::npos ||
-                               chars.startsWith(after, U"时间") || is_numeral(chars[after]))) {
+  const std::size_t you = from - 1;
+  if (you > 0 && kClauseMarks.find(chars[you - 1]) == std::u32string_view::npos && !isPersonalPronoun(chars[you - 1])) {
     return false;
   }
-  const std::size_t you = from - 1;
-  return you == 0 || kClauseMarks.find(chars[you - 1]) != std::u32string_view::npos || isPersonalPronoun(chars[you - 1]);
+  const std::size_t after = to + 1;
+  return after == chars.size() || kClauseMarks.find(chars[after]) != std::u32string_view::npos ||
+         isPersonalPronoun(chars[after]) || isVerb(chars, after) || afterTimeWord(chars, std::min(chars.size(), after + 2)) ||
+         std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(after, after + 1)) ||
+         std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(after, std::min(chars.size(), after + 2)));
 }
 
 // 一个人 between a person and a verb says "alone": "他一个人住", "我一个人去". A count has more than one,
@@ -489,6 +492,22 @@ bool onceUponATime(const cjk::ScalarText& chars, std::size_t from, std::size_t t
 bool byOneself(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return to == from + 1 && chars[from] == U'一' && from > 0 && isPersonalPronoun(chars[from - 1]) &&
          chars.startsWith(to, U"个人") && isVerb(chars, to + 2);
+}
+
+// A lone 一 and a counter after the copula 是 that follows its subject, a demonstrative or a person, and
+// before what they describe, say "a": "这是一种感觉", "他是一个好人". A count of time or a clock counts
+// ("这是一年前的事"), and so does a 一 after 是 of another word ("真是一个人"), or one that ends the
+// clause or stands before a particle, 的, 半 or 多 ("那是一个吧", "是一个半").
+bool indefinite(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kTimeUnits = U"年月天日周时分秒点";
+  static constexpr std::u32string_view kSubjects = U"这那它们";
+  if (to != from + 1 || chars[from] != U'一' || from < 2 || chars[from - 1] != U'是' || to + 1 >= chars.size()) return false;
+  if (!isPersonalPronoun(chars[from - 2]) && kSubjects.find(chars[from - 2]) == std::u32string_view::npos) return false;
+  if (kCountingCharacters.find(chars[to]) == std::u32string_view::npos || kTimeUnits.find(chars[to]) != std::u32string_view::npos) {
+    return false;
+  }
+  const char32_t next = chars[to + 1];
+  return isIdeograph(next) && !is_numeral(next) && std::u32string_view(U"的半多吧呢啊吗呀嘛了").find(next) == std::u32string_view::npos;
 }
 
 }  // namespace
@@ -513,7 +532,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          notASingleOne(chars, from, to) || asSoonAs(chars, from, to) || together(chars, from, to) ||
          once(chars, from, to) || namesAHoliday(chars, to) || namesACongress(chars, from, to) ||
          namesASchool(chars, from, to) || aCoupleOf(chars, from, to) || onceUponATime(chars, from, to) ||
-         byOneself(chars, from, to);
+         byOneself(chars, from, to) || indefinite(chars, from, to);
 }
 
 namespace {

@@ -494,20 +494,43 @@ TEST(ChinesePipeline, ACoupleOfDaysOrYearsStays) {
 // word of quantity, before what measures the span, or with another number they count. 一个人 between a
 // person and a verb is "alone"; more people, or no verb, count.
 TEST(ChinesePipeline, OnceUponATimeAndAloneStay) {
-  const std::pair<const char*, const char*> frames[] = {{"", "我去了北京"}, {"后来，", "他来了。"}, {"他", "迟到了"}};
+  const std::pair<const char*, const char*> frames[] = {
+      {"", "我去了北京"}, {"后来，", "，他来了。"}, {"他", "又迟到了"}, {"", "晚上下雨了"}, {"", "去了"}, {"", ""}};
   const std::pair<const char*, const char*> forms[] = {
       {"有一天", "有一天"}, {"有一次", "有一次"}, {"有一回", "有一回"}, {"有一年", "有一年"}, {"有一晚", "有一晚"},
       {"有一阵", "有一阵"},
-      {"只有一天", "只有1天"}, {"还有一次", "还有1次"}, {"有两天", "有2天"}, {"有三次", "有3次"}, {"有一天的时间", "有1天的时间"},
-      {"有一天多", "有1天多"}, {"有一天时间", "有1天时间"}, {"有一个", "有1个"}, {"有一天三", "有1天3"},
   };
   checkInFrames(frames, forms);
+  check(normalize_zh, {
+      {"只有一天", "只有1天"}, {"还有一次。", "还有1次。"}, {"有两天我去了北京", "有2天我去了北京"}, {"他有三次。", "他有3次。"},
+      {"他只有一天我去了北京", "他只有1天我去了北京"},
+      {"他有一次机会", "他有1次机会"}, {"有一天的时间", "有1天的时间"}, {"有一天多", "有1天多"}, {"有一天时间", "有1天时间"},
+      {"有一个我", "有1个我"}, {"有一天三", "有1天3"}, {"我们有一天假期", "我们有1天假期"},
+  });
   const std::pair<const char*, const char*> alone[] = {{"", "。"}, {"后来", "了"}};
   const std::pair<const char*, const char*> people[] = {
       {"他一个人住", "他一个人住"}, {"我一个人去", "我一个人去"}, {"她一个人吃", "她一个人吃"}, {"你一个人走", "你一个人走"},
       {"他们三个人住", "他们3个人住"}, {"他一个人的事", "他1个人的事"}, {"他两个人住", "他2个人住"},
   };
   checkInFrames(alone, people);
+}
+
+// A lone 一 and a counter after 是 before what they describe say "a"; a count of time, a clock, more than
+// one, or a 一 that ends the clause count.
+TEST(ChinesePipeline, OneAfterTheCopulaIsAnArticle) {
+  const std::pair<const char*, const char*> frames[] = {{"这", "。"}, {"他说那", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"是一种感觉", "是一种感觉"}, {"是一个好人", "是一个好人"}, {"是一条好狗", "是一条好狗"}, {"是一位老师", "是一位老师"},
+      {"是一本书", "是一本书"},
+      {"是三种感觉", "是3种感觉"}, {"是一年前的事", "是1年前的事"}, {"是一点钟", "是1点钟"}, {"是一个", "是1个"},
+      {"是一个半", "是1个半"}, {"是一个的", "是1个的"}, {"有一种感觉", "有1种感觉"}, {"是十一个人", "是11个人"},
+      {"是一个吧", "是1个吧"}, {"是一个呢", "是1个呢"},
+  };
+  checkInFrames(frames, forms);
+  check(normalize_zh, {
+      {"他是一个好人", "他是一个好人"}, {"我们是一个团队", "我们是一个团队"}, {"它是一种病", "它是一种病"},
+      {"真是一个好人", "真是1个好人"}, {"是一个好人", "是1个好人"}, {"要是一个人去", "要是1个人去"},
+  });
 }
 
 TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {

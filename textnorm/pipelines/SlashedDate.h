@@ -1,0 +1,19 @@
+#pragma once
+// A day and a month written with a slash ("5/6", "30/06") in Spanish, French, Italian and Hindi,
+// read as a date where the words around it name a day: after the article a day takes ("el 5/6",
+// "le 5/6", "il 30/6", "l'8/3", "del 1/5 al 3/5") or before a Hindi postposition of a day ("30/6
+// तक"), the pair is written with the month's name ("el 5 de junio", "le 5 juin", "il 30 giugno",
+// "30 जून तक"), which the grammars read as a date; they read the bare pair as a fraction ("cinco
+// sextos") or leave it.
+#include <string>
+#include <string_view>
+
+namespace textnorm::fst {
+
+// `text` with each day and month of `code` ("es", "fr", "it", "hi"; any other is left) written
+// with the month's name: the day one the month has, the month 1 to 12, either with a leading
+// zero or not, and no share "of" something after it ("el 3/4 de la población" stays); the
+// marks after the pair keep their places.
+std::string with_named_slashed_months(std::string_view text, std::string_view code);
+
+}  // namespace textnorm::fst

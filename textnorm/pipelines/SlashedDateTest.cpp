@@ -1,0 +1,49 @@
+#include "textnorm/pipelines/SlashedDate.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace textnorm::fst {
+namespace {
+
+// Each frame of each language (an article of a day before the pair, one glued to it, a
+// postposition after it) with days and months at their limits and just past them; a share "of"
+// something, no frame, a year after the month and other shapes keep the pair.
+TEST(SlashedDate, ADayAndAMonthAfterADaysArticleAreWrittenWithTheMonthsName) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"es", "Nos vemos el 5/6.", "Nos vemos el 5 de junio."},
+      {"es", "Entrega el 30/6.", "Entrega el 30 de junio."},
+      {"es", "del 1/12 al 31/12", "del 1 de diciembre al 31 de diciembre"},
+      {"es", "el 29/02, ", "el 29 de febrero, "},
+      {"es", "el 30/2", "el 30/2"},
+      {"es", "el 32/1", "el 32/1"},
+      {"es", "el 5/13", "el 5/13"},
+      {"es", "el 0/5", "el 0/5"},
+      {"es", "el 3/4 de la población", "el 3/4 de la población"},
+      {"es", "Come 5/6 de la tarta.", "Come 5/6 de la tarta."},
+      {"es", "el 5/6/2024", "el 5/6/2024"},
+      {"es", "el 123/4", "el 123/4"},
+      {"es", "El 5/6 llega.", "El 5 de junio llega."},
+      {"fr", "Rendez-vous le 5/6.", "Rendez-vous le 5 juin."},
+      {"fr", "À rendre le 30/06.", "À rendre le 30 juin."},
+      {"fr", "du 1/5 au 31/05", "du 1er mai au 31 mai"},
+      {"fr", "le 1/3 des élèves", "le 1/3 des élèves"},
+      {"fr", "le 1/3 d'entre eux", "le 1/3 d'entre eux"},
+      {"fr", "le 31/4", "le 31/4"},
+      {"it", "Consegna il 30/6.", "Consegna il 30 giugno."},
+      {"it", "l'8/3 e dall'11/9", "l'8 marzo e dall'11 settembre"},
+      {"it", "dal 1/7", "dal 1° luglio"},
+      {"it", "il 3/4 della gente", "il 3/4 della gente"},
+      {"it", "ha 3/4", "ha 3/4"},
+      {"hi", "30/6 तक जमा करें।", "30 जून तक जमा करें।"},
+      {"hi", "1/1 को", "1 जनवरी को"},
+      {"hi", "5/6 हिस्सा", "5/6 हिस्सा"},
+      {"de", "am 5/6", "am 5/6"},
+      {"en", "on the 5/6", "on the 5/6"},
+  };
+  for (const auto& [code, written, said] : cases) EXPECT_EQ(with_named_slashed_months(written, code), said) << code << ": " << written;
+}
+
+}  // namespace
+}  // namespace textnorm::fst
