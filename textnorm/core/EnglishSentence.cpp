@@ -6,6 +6,7 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/ReadingCue.h"
+#include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/TelephoneGroups.h"
@@ -1020,6 +1021,10 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (auto grouped = groups.read(start, endLimit, readGroups)) {
       grouped->priority = kTelephonePriority;
       return grouped;
+    }
+    if (auto code = spoken_code(tokens, start, endLimit, "en", isEnglishNumberWord)) {
+      code->priority = kTelephonePriority;
+      return code;
     }
     if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
     if (auto said = saying(tokens, start, endLimit)) return said;

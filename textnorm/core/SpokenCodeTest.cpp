@@ -1,5 +1,5 @@
 // Digit words said one by one after a word of a code, pairs among them, are the code's digits, in
-// each German and French frame; without the word, with one digit, or where the digits go on into a number, the
+// each German, French, English and Spanish frame; without the word, with one digit, or where the digits go on into a number, the
 // sentence reads them as before.
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/core/SpokenToWritten.h"
@@ -33,6 +33,10 @@ TEST(SpokenCode, DigitsAfterAWordOfACodeAreItsDigitsInEveryFrame) {
       {"de", "zwölf eins drei", "1213"}, {"de", "zehn eins eins fünf", "10115"}, {"de", "fünfundzwanzig eins zwei", "2512"},
       {"de", "zwanzig null neun fünf", "20095"}, {"de", "eins zwei vierunddreißig", "1234"},
       {"fr", "soixante-quinze zéro zéro un", "75001"}, {"fr", "zéro zéro douze", "0012"}, {"fr", "treize zéro zéro huit", "13008"},
+      {"en", "ninety two one oh one", "92101"}, {"en", "twelve one three", "1213"}, {"en", "one two three four", "1234"},
+      {"en", "nine twenty two", "922"}, {"en", "double five one two", "5512"},
+      {"es", "doce uno tres", "1213"}, {"es", "veintiocho cero cero uno", "28001"}, {"es", "cero cero doce", "0012"},
+      {"es", "treinta y cuatro cero uno", "3401"}, {"es", "doble cinco uno dos", "5512"},
   };
   const CodeFrame frames[] = {
       {"de", "die PIN ist ", ""},          {"de", "PIN ", " bitte"},
@@ -44,6 +48,8 @@ TEST(SpokenCode, DigitsAfterAWordOfACodeAreItsDigitsInEveryFrame) {
       {"fr", "le digicode : ", ""},         {"fr", "mon code pin c'est ", ""},
       {"de", "die Kundennummer ist ", ""}, {"de", "Bestellnummer ", " bitte"},
       {"fr", "le numéro de commande est ", "."}, {"fr", "facture n° ", ""}, {"fr", "le numéro de commande est : ", ""},
+      {"en", "my zip code is ", ""}, {"en", "the PIN is ", " thanks"}, {"en", "code: ", "."}, {"en", "the code you need is ", ""},
+      {"es", "el pin es ", ""}, {"es", "el código postal es ", " gracias"}, {"es", "la clave: ", "."},
       {"de", "die PIN für deine neue Karte ist ", ""}, {"de", "die Vorwahl ist ", " bitte"},
       {"fr", "le code dont tu as besoin est ", "."},
   };
@@ -70,6 +76,9 @@ TEST(SpokenCode, OtherDigitWordsKeepTheirReading) {
       {"de", "die PIN ist zwölf", "die PIN ist 12"},                   // a pair alone
       {"de", "die PIN ist zwölf drei hundert", "die PIN ist 12 300"},  // a number goes on
       {"de", "ich habe zwölf eins drei", "ich habe 12 eins drei"},
+      {"en", "the code is twenty five lines long", "the code is 25 lines long"},
+      {"en", "the combination is ten eleven twelve", "the combination is 10 11 12"},
+      {"es", "el código es un dos", "el código es un dos"},
   };
   for (const auto& [language, said, written] : cases) EXPECT_EQ(codeSentence(language, said), written) << said;
   // A code ends at the span's limit, a repeat before it too.
