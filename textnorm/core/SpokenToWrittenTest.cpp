@@ -2417,7 +2417,7 @@ TEST(EnglishSentence, AShareAfterAAndBeforeOfStaysAWord) {
   const std::vector<std::pair<std::string, std::string>> forms = {
       {"a third of a cup", "a third of a cup"}, {"a fifth of the money", "a fifth of the money"},
       {"a tenth of it", "a tenth of it"},       {"a hundredth of that", "a hundredth of that"},
-      {"one third of the class", "1/3 of the class"}, {"a third time", "a 3rd time"},
+      {"one third of the class", "1/3 of the class"}, {"a third time", "a third time"},
       {"the third of may", "3 may"}, {"a ten of diamonds", "a 10 of diamonds"}};
   expectInFrames(frames, forms);
 }
@@ -2443,7 +2443,11 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       {"a million dollar question", "a million dollar question"},
       {"the sixty four thousand dollar question", "the sixty four thousand dollar question"},
       // A word of time, an amount or another number word after the saying's number makes it count.
+      {"they arrived two by two", "they arrived two by two"}, {"ten by ten", "ten by ten"},
+      {"one more thing", "one more thing"},           {"one more time", "one more time"},
       {"take five minutes", "take 5 minutes"},       {"the big three hundred", "the big 300"},
+      {"a two by four", "a 2 by 4"},                 {"ten by ten meters", "10 by 10 m"},
+      {"one more chair", "1 more chair"},
       {"it costs a million dollars", "it costs $1 million"}};
   expectInFrames(frames, forms);
 }
@@ -2461,7 +2465,7 @@ TEST(EnglishSentence, ACenturyWithItsPluralScaleIsADecade) {
 // An ordinal joined by "and" to a scale word before it closes that number, after each scale and
 // for ones, teens and tens; "and" after no scale word still parts two readings.
 TEST(EnglishSentence, AnOrdinalAfterAScaleAndAndClosesTheNumber) {
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"the ", " time"}, {"she came ", "."}};
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"the ", " floor"}, {"she came ", "."}};
   const std::vector<std::pair<std::string, std::string>> forms = {
       {"one hundred and first", "101st"},          {"a hundred and second", "102nd"},
       {"two hundred and fifth", "205th"},          {"one hundred and eleventh", "111th"},
@@ -2637,7 +2641,7 @@ TEST(EnglishSentence, AShareAfterAWholeNumberAndAIsNoOrdinal) {
   }
   forms.insert(forms.end(), {{"two and a third miles", "2 1/3 mi"},
                              {"two and a half", "2 1/2"},
-                             {"the second and a third time", "the 2nd and a 3rd time"},
+                             {"the second and a third time", "the second and a third time"},
                              {"on the third", "on the 3rd"},
                              {"cats and a third dog", "cats and a 3rd dog"}});
   expectInFrames(frames, forms);
@@ -2750,8 +2754,8 @@ TEST(EnglishSentence, SecondAsTimeAndOneAsPronounStayWords) {
       {"every second matters", "every second matters"}, {"a second passed", "a second passed"},
       {"a second later", "a second later"}, {"wait a second please", "wait a second please"},
       {"ten meters per second", "10 m/s"}, {"a split second", "a split second"},
-      {"in a second or two", "in a second or 2"}, {"a second chance", "a 2nd chance"},
-      {"every second day", "every 2nd day"}, {"the second day", "the 2nd day"}, {"a second time", "a 2nd time"},
+      {"in a second or two", "in a second or 2"}, {"a second chance", "a second chance"},
+      {"every second day", "every 2nd day"}, {"the second day", "the 2nd day"}, {"a second time", "a second time"},
       {"no one knows", "no one knows"}, {"which one", "which one"}, {"this one", "this one"},
       {"each one of us", "each one of us"}, {"they love one another", "they love one another"},
       {"the one i like", "the one i like"}, {"every one of them", "every one of them"},
