@@ -865,6 +865,11 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
 // of time or another number word follows its last number word ("thanks a million dollars", "take
 // five minutes").
 std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  // A tens word before "something" guesses an age ("thirty something").
+  if (start + 2 <= endLimit && !tokens[start + 1].separator.empty() && tn::en::lowerAscii(tokens[start + 1].text) == "something" &&
+      itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[start].text))) {
+    return SpanMatch{join_span(tokens, start, start + 2), start + 2, kWhitelistPriority};
+  }
   // A number said twice around "by" tells a manner ("two by two", "ten by ten"), as "one by one" does.
   if (start + 3 <= endLimit && !tokens[start + 1].separator.empty() && !tokens[start + 2].separator.empty() &&
       tn::en::lowerAscii(tokens[start + 1].text) == "by" &&
