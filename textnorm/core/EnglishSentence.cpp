@@ -233,7 +233,8 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
       {"second", {}, {"wind"}},        {"second", {}, {"to", "none"}},     {"second", {"on"}, {"thought"}},
       {"one", {"at"}, {"point"}},      {"one", {"at"}, {"time"}},          {"one", {"square"}, {}},
       {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}},         {"second", {}, {"opinion"}},
-      {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}};
+      {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}, {"one", {}, {"more", "thing"}},
+      {"one", {}, {"more", "time"}}};
   const std::string word = lower(start);
   for (const auto& phrase : kPhrases) {
     if (phrase.word != word || start < phrase.before.size()) continue;
@@ -251,6 +252,36 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
   return word == "first" && (looks || !namesStreet(tokens, start));
 }
 
+// Whether the token at `k` is a one-word ordinal ("first", "tenth"), and whether it joins two of a
+// list ("and", "or", "then", ",").
+bool ordinalWordAt(const std::vector<Pretoken>& tokens, std::size_t k) {
+  return std::all_of(tokens[k].text.begin(), tokens[k].text.end(), [](unsigned char c) { return std::isalpha(c); }) &&
+         itn::en::ordinal::parse(tokens[k].text).has_value() &&
+         !itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[k].text));
+}
+
+bool joinsOrdinalsAt(const std::vector<Pretoken>& tokens, std::size_t k) {
+  const std::string word = tn::en::lowerAscii(tokens[k].text);
+  return word == "and" || word == "or" || word == "then" || word == ",";
+}
+
+// The last ordinal of the list of one-word ordinals the one at `start` is in ("first, second and
+// third").
+std::size_t last_of_ordinal_list(const std::vector<Pretoken>& tokens, std::size_t start) {
+  // A joiner may take an article with the next ordinal ("the second and a third time").
+  const auto nextOrdinal = [&](std::size_t last) -> std::size_t {
+    if (last + 1 < tokens.size() && ordinalWordAt(tokens, last + 1)) return last + 1;
+    if (last + 2 >= tokens.size() || !joinsOrdinalsAt(tokens, last + 1)) return 0;
+    if (ordinalWordAt(tokens, last + 2)) return last + 2;
+    const std::string article = tn::en::lowerAscii(tokens[last + 2].text);
+    const bool articled = article == "a" || article == "an" || article == "the";
+    return articled && last + 3 < tokens.size() && ordinalWordAt(tokens, last + 3) ? last + 3 : 0;
+  };
+  std::size_t last = start;
+  while (const std::size_t next = nextOrdinal(last)) last = next;
+  return last;
+}
+
 // Whether the one-word ordinal at `start`, alone or in a list of them ("first, second and third"),
 // says in which order things are done or said, no rank: nothing before the list ranks it (a
 // determiner, a quantifier, a possessive, a month, a number, "at", or a verb of placing: "came",
@@ -264,23 +295,13 @@ bool ordinalOfOrder(const std::vector<Pretoken>& tokens, std::size_t start, cons
   if (match.priority != kOrdinalPriority || match.end != start + 1) return false;
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
-  const auto ordinalAt = [&](std::size_t k) {
-    return std::all_of(tokens[k].text.begin(), tokens[k].text.end(), [](unsigned char c) { return std::isalpha(c); }) &&
-           itn::en::ordinal::parse(tokens[k].text).has_value() && !itn::en::cardinal::words_to_number(lower(k));
-  };
-  const auto joinerAt = [&](std::size_t k) {
-    const std::string word = lower(k);
-    return word == "and" || word == "or" || word == "then" || word == ",";
-  };
+  const auto ordinalAt = [&](std::size_t k) { return ordinalWordAt(tokens, k); };
+  const auto joinerAt = [&](std::size_t k) { return joinsOrdinalsAt(tokens, k); };
   std::size_t first = start;
   while (first > 0 && (ordinalAt(first - 1) || (first > 1 && joinerAt(first - 1) && ordinalAt(first - 2)))) {
     first -= ordinalAt(first - 1) ? 1 : 2;
   }
-  std::size_t last = start;
-  while (last + 1 < tokens.size() &&
-         (ordinalAt(last + 1) || (last + 2 < tokens.size() && joinerAt(last + 1) && ordinalAt(last + 2)))) {
-    last += ordinalAt(last + 1) ? 1 : 2;
-  }
+  const std::size_t last = last_of_ordinal_list(tokens, start);
   std::size_t after = last + 1;
   while (after < tokens.size() && !spacedAt(after) && std::ispunct(static_cast<unsigned char>(tokens[after].text[0]))) ++after;
   if (first == 0 && after == tokens.size()) return false;
@@ -319,6 +340,21 @@ bool ordinalOfOrder(const std::vector<Pretoken>& tokens, std::size_t start, cons
   static constexpr std::string_view kObjects[] = {"me", "you", "him", "her", "it", "us", "them"};
   return is_determiner("en", object, false) || std::find(std::begin(kObjects), std::end(kObjects), object) != std::end(kObjects) ||
          (last + 3 < tokens.size() && lower(last + 3) == "dot");
+}
+
+// Whether the one-word ordinal at `start` says which of the occasions of something it is, no
+// rank: before a noun of an occasion, a try or a view ("the first time", "a second chance", "in
+// the second half", "my third attempt", "a second look"). It stays a word, as in prose; "first
+// place", "the third floor" rank.
+bool ordinalOfOccasion(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  if (match.priority != kOrdinalPriority || match.end != start + 1 || !ordinalWordAt(tokens, start)) return false;
+  static constexpr std::string_view kOccasions[] = {"time",  "times",  "chance",  "chances", "attempt", "attempts", "try",
+                                                    "look",  "glance", "thought", "opinion", "half",    "go"};
+  // The list it is in shares the noun ("the first and second time").
+  const std::size_t after = last_of_ordinal_list(tokens, start) + 1;
+  if (after >= tokens.size() || tokens[after].separator.empty()) return false;
+  const std::string next = tn::en::lowerAscii(tokens[after].text);
+  return std::find(std::begin(kOccasions), std::end(kOccasions), next) != std::end(kOccasions);
 }
 
 // Whether the token at `at` is a word for nought that stands as one side of a count or score said
@@ -830,6 +866,20 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
 // of time or another number word follows its last number word ("thanks a million dollars", "take
 // five minutes").
 std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  // A tens word before "something" guesses an age ("thirty something").
+  if (start + 2 <= endLimit && !tokens[start + 1].separator.empty() && tn::en::lowerAscii(tokens[start + 1].text) == "something" &&
+      itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[start].text))) {
+    return SpanMatch{join_span(tokens, start, start + 2), start + 2, kWhitelistPriority};
+  }
+  // A number said twice around "by" tells a manner ("two by two", "ten by ten"), as "one by one" does.
+  if (start + 3 <= endLimit && !tokens[start + 1].separator.empty() && !tokens[start + 2].separator.empty() &&
+      tn::en::lowerAscii(tokens[start + 1].text) == "by" &&
+      tn::en::lowerAscii(tokens[start].text) == tn::en::lowerAscii(tokens[start + 2].text) &&
+      itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[start].text)) &&
+      !(start + 3 < tokens.size() && !tokens[start + 3].separator.empty() &&
+        itn::en::measure::parse("one " + tn::en::lowerAscii(tokens[start + 3].text)))) {
+    return SpanMatch{join_span(tokens, start, start + 3), start + 3, kWhitelistPriority};
+  }
   static constexpr std::string_view kSayings[] = {"thanks a million",     "one in a million",        "a million thanks",
                                                   "a thousand thanks",    "in a million years",      "a thousand times",
                                                   "a million times",      "a thousand apologies",    "a million apologies",
@@ -1172,7 +1222,8 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     }
     if (match && minus_between_numbers(tokens, start, *match, isEnglishNumberWord)) match->written.insert(1, " ");
     if (match && (shareAfterWhole(tokens, start, *match) || secondOfTime(tokens, start, *match) || pronounOne(tokens, start, *match) ||
-                  wordOfFixedPhrase(tokens, start, *match) || ordinalOfOrder(tokens, start, *match))) {
+                  wordOfFixedPhrase(tokens, start, *match) || ordinalOfOrder(tokens, start, *match) ||
+                  ordinalOfOccasion(tokens, start, *match))) {
       match->written = tokens[start].text;
     }
     if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) || asks_for_a_moment(tokens, start, match->end, "en") ||

@@ -1092,7 +1092,7 @@ TEST_F(English, SecondAfterACountIsTheUnitOfTime) {
   expectFramed({{"it took ", "."}, {"", " later"}},
                {{"one second", "1 second"}, {"just one second", "just 1 second"}, {"every single second", "every single second"},
                 {"at the last second", "at the last second"}, {"one second later", "1 second later"},
-                {"ten seconds", "10 seconds"}, {"the second day", "the 2nd day"}, {"one second chance", "1 2nd chance"}});
+                {"ten seconds", "10 seconds"}, {"the second day", "the 2nd day"}, {"one second chance", "1 second chance"}});
 }
 
 // An ordinal word or "one" of a fixed phrase names no place in an order and no count and stays a
@@ -1113,10 +1113,10 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 // the number
                 {"he scored one point", "he scored 1 point"}, {"at one point five", "at 1.5"}, {"one time", "1 time"},
                 {"square two", "square 2"}, {"one on two", "1 on 2"},
-                {"the second thought", "the 2nd thought"},
-                {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at 3rd glance"},
+                {"the second thought", "the second thought"},
+                {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at third glance"},
                 {"first place", "1st place"}, {"first of them", "1st of them"},
-                {"third hand", "3rd hand"}, {"the second time", "the 2nd time"},
+                {"third hand", "3rd hand"}, {"the second time", "the second time"},
                 {"twenty first aid", "21st aid"}});
 }
 
@@ -1131,7 +1131,10 @@ TEST_F(English, AnOrdinalOfOrderStaysAWordAndARankIsWritten) {
     // adverb of time, a verb and its object, "time" or "things", in a list of them.
     for (const char* frame : {"safety %", "%, open the app", "% we eat", "% to last", "% of all", "% off", "who goes % today",
                               "% check your mail", "% open the app", "% open github dot com, then log in",
-                              "% time lucky", "% things", "i say % and third", "say % second and fourth."}) {
+                              "% time lucky", "% things", "i say % and third", "say % second and fourth.",
+                              // Which occasion, try or view: before its noun, after any determiner.
+                              "the % time i saw her", "a % chance", "in the % half", "my % attempt", "take a % look",
+                              "the % and third time", "on % thought"}) {
       std::string spoken = frame;
       spoken.replace(spoken.find('%'), 1, word);
       std::string written = spoken;

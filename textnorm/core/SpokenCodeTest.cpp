@@ -62,6 +62,30 @@ TEST(SpokenCode, DigitsAfterAWordOfACodeAreItsDigitsInEveryFrame) {
   }
 }
 
+// Each German thing whose number is a code names it, glued to "nummer" in the form German glues
+// ("Kundennummer", "Auftragsnummer") or apart before "Nummer" ("Auftrag Nummer", written "Nr.").
+TEST(SpokenCode, EachKindOfThingBeforeNummerNamesTheCode) {
+  const CodeForm cases[] = {
+      {"de", "Kundennummer eins zwei drei", "Kundennummer 123"},
+      {"de", "Kunde Nummer eins zwei drei", "Kunde Nr. 123"},
+      {"de", "Bestellnummer eins zwei drei", "Bestellnummer 123"},
+      {"de", "Bestellung Nummer eins zwei drei", "Bestellung Nr. 123"},
+      {"de", "Rechnungsnummer eins zwei drei", "Rechnungsnummer 123"},
+      {"de", "Rechnung Nummer eins zwei drei", "Rechnung Nr. 123"},
+      {"de", "Referenznummer eins zwei drei", "Referenznummer 123"},
+      {"de", "Ticketnummer eins zwei drei", "Ticketnummer 123"},
+      {"de", "Buchungsnummer eins zwei drei", "Buchungsnummer 123"},
+      {"de", "Buchung Nummer eins zwei drei", "Buchung Nr. 123"},
+      {"de", "Auftragsnummer eins zwei drei", "Auftragsnummer 123"},
+      {"de", "Auftrag Nummer eins zwei drei", "Auftrag Nr. 123"},
+      {"de", "Reservierungsnummer eins zwei drei", "Reservierungsnummer 123"},
+      {"de", "Reservierung Nummer eins zwei drei", "Reservierung Nr. 123"},
+      {"de", "Vorgangsnummer eins zwei drei", "Vorgangsnummer 123"},
+      {"de", "Vorgang Nummer eins zwei drei", "Vorgang Nr. 123"},
+  };
+  for (const auto& [language, said, written] : cases) EXPECT_EQ(codeSentence(language, said), written) << said;
+}
+
 TEST(SpokenCode, OtherDigitWordsKeepTheirReading) {
   const CodeForm cases[] = {
       {"de", "die PIN ist eins", "die PIN ist eins"},                  // one digit

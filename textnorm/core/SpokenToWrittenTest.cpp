@@ -1072,7 +1072,7 @@ TEST(SpokenAddressInASentence, AnAmountBeforeADomainOfOneSeparator) {
 
 // German "punkt" before a clock's hour (0 to 24) that ends the clause or goes on with "Uhr" is
 // "on the dot", where before a number past an hour or a count with its noun it is the full stop;
-// the French "point final" is the full stop whole.
+// the French "point final" and the Spanish "punto final" are the full stop whole.
 TEST(SpokenMarksInASentence, PunktBeforeAnHourIsOnTheDotAndPointFinalIsTheStop) {
   expectFramed("de", {{"er kam punkt ", ""}, {"er kam punkt ", "."}, {"er kam punkt ", ", dann"}},
                {{"zwölf", "12"}, {"vierundzwanzig", "24"}, {"zehn", "10"}});
@@ -1082,6 +1082,8 @@ TEST(SpokenMarksInASentence, PunktBeforeAnHourIsOnTheDotAndPointFinalIsTheStop) 
       {"de", "er kam spät punkt zwölf leute warteten", "er kam spät . 12 leute warteten"},
       {"de", "das ist alles punkt", "das ist alles ."},
       {"fr", "il est à paris point final", "il est à paris ."},
+      {"es", "eso es todo punto final", "eso es todo ."},
+      {"es", "es el punto final del viaje", "es el punto final del viaje"},
       {"fr", "il est là point final merci", "il est là . merci"},
       {"fr", "c'est le point final du débat", "c'est le point final du débat"},
   });
@@ -1940,6 +1942,26 @@ TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
   expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", " merci"}}, {{"exemple point vu", "exemple.vu"}});
 }
 
+// A word that is chiefly a verb and none of an address, said to someone at the start of a clause,
+// is the verb and its "at" the sentence's; a noun as much, a name or a verb of an address there is
+// the e-mail address's name.
+TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
+  const Frame frames[] = {{"", ""}, {"please ", ""}, {"ok, ", " today"}, {"", " thanks"}, {"so ", " now"}};
+  for (const auto& frame : frames) {
+    for (const std::string verb : {"look", "apply", "shop", "stare", "register", "glance", "work", "meet", "eat"}) {
+      const std::string text = frame.before + verb + " at cnn dot com" + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + verb + " at cnn.com" + frame.after) << text;
+    }
+    for (const std::string name : {"support", "help", "contact", "sales", "info", "book", "john", "write"}) {
+      const std::string text = frame.before + name + " at example dot com" + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + name + "@example.com" + frame.after) << text;
+    }
+  }
+  expectSentences({{"en", "register at my dash event dot org", "register at my-event.org"},
+                   {"en", "check support at acme dot io.", "check support at acme.io."},
+                   {"en", "you can shop at etsy dot com", "you can shop at etsy.com"}});
+}
+
 // Before more words a code that is a word ends the host where the next word cannot follow it as
 // the sentence's word: the code again, a joining word, a preposition after a code that is a
 // preposition or a pronoun, a word said around the clause after an English preposition, and a
@@ -1965,6 +1987,12 @@ TEST(SpokenAddressInASentence, ACodeThatIsAWordEndsTheHostWhereTheNextWordCannot
                {{"example dot it", "example.it"}, {"example dot me", "example.me"}, {"zoom dot us", "zoom.us"}});
   expectSentences({
       {"en", "example dot in and example dot it", "example.in and example.it"},
+      {"en", "example dot in or example dot it", "example.in or example.it"},
+      {"es", "ana punto es y luis punto es", "ana.es y luis.es"},
+      {"es", "ana punto es o luis punto es", "ana.es o luis.es"},
+      {"fr", "luc point de ou marc point de", "luc.de ou marc.de"},
+      // A dictated stop after the address is the sentence's, written apart as every dictated mark.
+      {"en", "my email is bob at gmail dot com dot", "my email is bob@gmail.com ."},
       // The next word can follow the code: it stays the sentence's.
       {"es", "llegó tarde punto es la tercera vez", "llegó tarde . es la tercera vez"},
       {"es", "llegó tarde punto es para mañana", "llegó tarde . es para mañana"},
@@ -2417,7 +2445,7 @@ TEST(EnglishSentence, AShareAfterAAndBeforeOfStaysAWord) {
   const std::vector<std::pair<std::string, std::string>> forms = {
       {"a third of a cup", "a third of a cup"}, {"a fifth of the money", "a fifth of the money"},
       {"a tenth of it", "a tenth of it"},       {"a hundredth of that", "a hundredth of that"},
-      {"one third of the class", "1/3 of the class"}, {"a third time", "a 3rd time"},
+      {"one third of the class", "1/3 of the class"}, {"a third time", "a third time"},
       {"the third of may", "3 may"}, {"a ten of diamonds", "a 10 of diamonds"}};
   expectInFrames(frames, forms);
 }
@@ -2443,7 +2471,13 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       {"a million dollar question", "a million dollar question"},
       {"the sixty four thousand dollar question", "the sixty four thousand dollar question"},
       // A word of time, an amount or another number word after the saying's number makes it count.
+      {"they arrived two by two", "they arrived two by two"}, {"ten by ten", "ten by ten"},
+      {"one more thing", "one more thing"},           {"one more time", "one more time"},
+      {"i'm thirty something", "i'm thirty something"}, {"twenty something", "twenty something"},
+      {"thirty one something", "31 something"},
       {"take five minutes", "take 5 minutes"},       {"the big three hundred", "the big 300"},
+      {"a two by four", "a 2 by 4"},                 {"ten by ten meters", "10 by 10 m"},
+      {"one more chair", "1 more chair"},
       {"it costs a million dollars", "it costs $1 million"}};
   expectInFrames(frames, forms);
 }
@@ -2461,7 +2495,7 @@ TEST(EnglishSentence, ACenturyWithItsPluralScaleIsADecade) {
 // An ordinal joined by "and" to a scale word before it closes that number, after each scale and
 // for ones, teens and tens; "and" after no scale word still parts two readings.
 TEST(EnglishSentence, AnOrdinalAfterAScaleAndAndClosesTheNumber) {
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"the ", " time"}, {"she came ", "."}};
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"the ", " floor"}, {"she came ", "."}};
   const std::vector<std::pair<std::string, std::string>> forms = {
       {"one hundred and first", "101st"},          {"a hundred and second", "102nd"},
       {"two hundred and fifth", "205th"},          {"one hundred and eleventh", "111th"},
@@ -2637,7 +2671,7 @@ TEST(EnglishSentence, AShareAfterAWholeNumberAndAIsNoOrdinal) {
   }
   forms.insert(forms.end(), {{"two and a third miles", "2 1/3 mi"},
                              {"two and a half", "2 1/2"},
-                             {"the second and a third time", "the 2nd and a 3rd time"},
+                             {"the second and a third time", "the second and a third time"},
                              {"on the third", "on the 3rd"},
                              {"cats and a third dog", "cats and a 3rd dog"}});
   expectInFrames(frames, forms);
@@ -2750,8 +2784,8 @@ TEST(EnglishSentence, SecondAsTimeAndOneAsPronounStayWords) {
       {"every second matters", "every second matters"}, {"a second passed", "a second passed"},
       {"a second later", "a second later"}, {"wait a second please", "wait a second please"},
       {"ten meters per second", "10 m/s"}, {"a split second", "a split second"},
-      {"in a second or two", "in a second or 2"}, {"a second chance", "a 2nd chance"},
-      {"every second day", "every 2nd day"}, {"the second day", "the 2nd day"}, {"a second time", "a 2nd time"},
+      {"in a second or two", "in a second or 2"}, {"a second chance", "a second chance"},
+      {"every second day", "every 2nd day"}, {"the second day", "the 2nd day"}, {"a second time", "a second time"},
       {"no one knows", "no one knows"}, {"which one", "which one"}, {"this one", "this one"},
       {"each one of us", "each one of us"}, {"they love one another", "they love one another"},
       {"the one i like", "the one i like"}, {"every one of them", "every one of them"},
@@ -3550,7 +3584,7 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
                 {"entre las dos y las tres", "entre las dos y las tres"}, {"de las diez a las nueve", "de las 10 a las 9"}});
   expectFramed("fr", {{"", ""}, {"ça marche ", " environ"}},
                {{"neuf fois sur dix", "9 fois sur 10"}, {"neuf sur dix", "9 sur 10"}, {"trois sur quatre", "trois sur quatre"},
-                {"vingt sur vingt", "20 sur 20"}});
+                {"vingt sur vingt", "20 sur 20"}, {"dix sur neuf", "10 sur 9"}});
 }
 
 // A half said after an amount of a currency is half its major unit, in every frame; after any
