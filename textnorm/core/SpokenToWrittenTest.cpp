@@ -1566,7 +1566,7 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
   } languages[] = {
       {"en", " one two", " at gmail dot com", {{"", ""}, {"please ", " today"}, {"ok ", ", thanks"}, {"quickly ", ""}},
        {"send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "reach",
-        "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay", "sends",
+        "ping", "forward", "reply", "add", "invite", "copy", "paste", "pasted", "notify", "use", "try", "type", "enter", "pay", "sends",
         "writes", "emails", "sending", "writing", "using", "emailed", "invited", "copied", "sent", "wrote", "written",
         "gave", "given", "told", "paid", "has", "have", "had", "share", "shares", "sharing", "shared", "cc", "bcc", "remind",
         "reminded"},
@@ -1958,6 +1958,7 @@ TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
     }
   }
   expectSentences({{"en", "register at my dash event dot org", "register at my-event.org"},
+                   {"en", "paste support at acme dot io into the browser", "paste support@acme.io into the browser"},
                    {"en", "check support at acme dot io.", "check support at acme.io."},
                    {"en", "you can shop at etsy dot com", "you can shop at etsy.com"}});
 }
