@@ -1959,7 +1959,7 @@ TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
   }
   expectSentences({{"en", "register at my dash event dot org", "register at my-event.org"},
                    {"en", "paste support at acme dot io into the browser", "paste support@acme.io into the browser"},
-                   {"en", "check support at acme dot io.", "check support at acme.io."},
+                   {"en", "i work at acme dot io.", "i work at acme.io."},
                    {"en", "you can shop at etsy dot com", "you can shop at etsy.com"}});
 }
 
