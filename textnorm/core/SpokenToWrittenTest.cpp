@@ -606,6 +606,10 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
                 {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
                 {"local host deux points trois mille", "localhost:3000"},
+                {"exemple point fr slash recherche point d'interrogation q égal chats", "exemple.fr/recherche?q=chats"},
+                {"exemple point fr slash page dièse haut", "exemple.fr/page#haut"},
+                {"exemple point fr slash s point d'interrogation a égal b esperluette c égal d", "exemple.fr/s?a=b&c=d"},
+                {"exemple point fr slash tilde jean", "exemple.fr/~jean"},
                 {"exemple point fr deux points huit mille", "exemple.fr:8000"},
                 {"w w w point exemple point de deux points quatre-vingts", "www.exemple.de:80"},
                 {"w w w point exemple point de slash contact", "www.exemple.de/contact"}});
