@@ -3894,7 +3894,8 @@ TEST(DictatedSentence, LeastOrLessIsNoMinus) {
   } languages[] = {
       {"fr", {"il faut au moins ", "du moins ", "plus ou moins ", "tout au moins "},
        {{"vingt euros", "20 \u20AC"}, {"deux kilos", "2 kg"}, {"cinquante ans", "50 ans"}},
-       {{"moins trois degrés", "-3 \u00B0"}, {"il fait moins cinq", "il fait -5"}}},
+       {{"moins trois degrés", "-3 \u00B0"}, {"il fait moins cinq", "il fait -5"}, {"il est moins cinq", "il est moins cinq"},
+        {"il était moins dix", "il était moins dix"}}},
       {"es", {"al menos ", "por lo menos ", "más o menos ", "cuando menos "},
        {{"veinte euros", "\u20AC20"}, {"dos kilos", "2 kg"}, {"cincuenta años", "50 años"}},
        {{"menos cinco grados", "-5 \u00B0"}, {"son las cinco menos diez", "son las 4:50"}}},
