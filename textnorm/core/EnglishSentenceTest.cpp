@@ -969,6 +969,17 @@ TEST_F(English, DigitsSaidAfterAHundredAreATelephoneNumber) {
   }
 }
 
+// Digits said one by one before a noun of a line to call in their clause, four words after them at
+// most, are a telephone number; a verb there, or a mark between, leaves them a run.
+TEST_F(English, DigitsBeforeANounOfALineToCallAreATelephoneNumber) {
+  expectFramed({{"", " is my cell"}, {"", " is the number"}, {"", " is our hotline."}, {"", " is my new mobile"}},
+               {{"five five five one two three four five six seven", "555-123-4567"},
+                {"five five five one two three four", "555-1234"}});
+  EXPECT_EQ(english("five five five one two three four people called"), "5551234 people called");
+  EXPECT_EQ(english("five five five one two three four is not, i think, my number"), "5551234 is not, i think, my number");
+  EXPECT_EQ(english("five five five one two three four is what my old number"), "5551234 is what my old number");
+}
+
 // "dash" said between the groups of a telephone number is its hyphen, with a telephone word before
 // it or none; groups of no number's length keep the dash a mark.
 TEST_F(English, ADashSaidBetweenTheGroupsIsTheNumbersOwn) {
@@ -1123,7 +1134,9 @@ TEST_F(English, AnOrdinalOfOrderStaysAWordAndARankIsWritten) {
                               "% time lucky", "% things", "i say % and third", "say % second and fourth.",
                               // Which occasion, try or view: before its noun, after any determiner.
                               "the % time i saw her", "a % chance", "in the % half", "my % attempt", "take a % look",
-                              "the % and third time", "on % thought"}) {
+                              "the % and third time", "on % thought",
+                              // A noun of its own after "a".
+                              "it was a % for me", "that is a %."}) {
       std::string spoken = frame;
       spoken.replace(spoken.find('%'), 1, word);
       std::string written = spoken;

@@ -2478,6 +2478,8 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       // A word of time, an amount or another number word after the saying's number makes it count.
       {"they arrived two by two", "they arrived two by two"}, {"ten by ten", "ten by ten"},
       {"one more thing", "one more thing"},           {"one more time", "one more time"},
+      {"i'm thirty something", "i'm thirty something"}, {"twenty something", "twenty something"},
+      {"thirty one something", "31 something"},
       {"take five minutes", "take 5 minutes"},       {"the big three hundred", "the big 300"},
       {"a two by four", "a 2 by 4"},                 {"ten by ten meters", "10 by 10 m"},
       {"one more chair", "1 more chair"},
@@ -3897,7 +3899,8 @@ TEST(DictatedSentence, LeastOrLessIsNoMinus) {
   } languages[] = {
       {"fr", {"il faut au moins ", "du moins ", "plus ou moins ", "tout au moins "},
        {{"vingt euros", "20 \u20AC"}, {"deux kilos", "2 kg"}, {"cinquante ans", "50 ans"}},
-       {{"moins trois degrés", "-3 \u00B0"}, {"il fait moins cinq", "il fait -5"}}},
+       {{"moins trois degrés", "-3 \u00B0"}, {"il fait moins cinq", "il fait -5"}, {"il est moins cinq", "il est moins cinq"},
+        {"il était moins dix", "il était moins dix"}}},
       {"es", {"al menos ", "por lo menos ", "más o menos ", "cuando menos "},
        {{"veinte euros", "\u20AC20"}, {"dos kilos", "2 kg"}, {"cincuenta años", "50 años"}},
        {{"menos cinco grados", "-5 \u00B0"}, {"son las cinco menos diez", "son las 4:50"}}},
