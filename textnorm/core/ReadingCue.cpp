@@ -674,6 +674,12 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // 1999 people left", "the 2012 Olympics").
   // A verb right before them counts them before any plural ("He scored 1904 runs").
   const std::string before = loweredWordBefore(tokens, start);
+  // Four digits after the label of a part of a year are that year, before a plural too ("Q3 2024
+  // results").
+  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && periodLabel(before)) {
+    return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
+  }
+
   const bool verbBefore = is_a_verb("en", before, true) || has_a_past_ending("en", before);
   if (text.size() == 4 && tn::en::allDigits(text) &&
       (pluralCountedNoun(wordAfter(tokens, end)) || (verbBefore && pluralShape(wordAfter(tokens, end)))) &&
@@ -808,10 +814,6 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // Four digits after the word "year" are that year, past the calendar's years too ("In the year
   // 2525" is "twenty five twenty five").
   if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && yearBefore) {
-    return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
-  }
-  // Four digits after the label of a part of a year are that year ("Q3 2024 results").
-  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && periodLabel(before)) {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
   // A number after an era written before it is a year ("in AD 476" is "four seventy six").

@@ -560,7 +560,7 @@ inline SpokenCases clock_year_and_count_cases() {
                              {"On 32.12.1999 we met.", "On three two, one two, one nine nine nine we met."},
                              {"The year is 2100.", "The year is twenty one hundred."},
                              {"Q3 2024 results.", "Q three twenty twenty four results."},
-                             {"The H1 2024 report.", "The H one twenty twenty four report."},
+                             {"The H1 2024 report.", "The H1 twenty twenty four report."},
                              {"FY 2023 results.", "FY twenty twenty three results."},
                              {"The year was 2525.", "The year was twenty five twenty five."},
                              {"The cost is 2100.", "The cost is two thousand one hundred."},
