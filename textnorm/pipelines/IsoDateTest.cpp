@@ -34,6 +34,7 @@ TEST(IsoDate, AYearFirstDateIsWrittenDayFirstUpToItsMonthsLastDay) {
       {"it", "il 2024-12-31", "il 31/12/2024"},             {"hi", "2024-01-01 को", "01/01/2024 को"},
       {"de", "Am 2024-1/-15 hier", "Am 2024-1/-15 hier"},   {"de", "Nr. 12024-04-30", "Nr. 12024-04-30"},
       {"en", "On 2024-04-30", "On 2024-04-30"},
+      {"fr", "Datum 1.2.24", "Datum 1.2.24"},
   };
   for (const auto& [code, written, dated] : cases) EXPECT_EQ(with_day_first_dates(written, code), dated) << code << ": " << written;
 }
