@@ -445,6 +445,7 @@ TEST(GermanTime, Parse) {
                              {"elf uhr neunundfünfzig", "11:59 Uhr"},
                              {"elf uhr sechzig", kNone},
                              {"vierzehn uhr dreißig minuten fünf sekunden", "14:30:05 Uhr"},
+                             {"zehn uhr fünf minuten eine sekunde", "10:05:01 Uhr"}, {"null uhr dreißig minuten zehn sekunden", "00:30:10 Uhr"},
                              {"vierzehn uhr eine minute null sekunden u t c", "14:01:00 Uhr utc"},
                              {"halb eins", "12:30 Uhr"},
                              {"halb zwölf", "11:30 Uhr"},
