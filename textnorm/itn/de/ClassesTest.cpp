@@ -200,6 +200,8 @@ TEST(GermanTelephone, Parse) {
                                   // Pairs after two digits or more said one by one, seven digits at
                                   // least, or three pairs from the start one of which has "und".
                                   {"null drei null zwölf vierunddreißig", "030 12 34"},
+                                  // digits said one by one past the area code keep their place after it
+                                  {"null drei null eins zwölf vierunddreißig", "030 1 12 34"},
                                   {"null drei zwölf vierunddreißig", kNone},
                                   {"eins zwölf vierunddreißig sechsundfünfzig", kNone},
                                   {"zwölf vierunddreißig sechsundfünfzig", "12 34 56"},
