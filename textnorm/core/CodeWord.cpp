@@ -72,6 +72,16 @@ const std::vector<CodeWords>& tables() {
        {"n.", "n°", "nº", "nr."},
        {"di", "del"},
        {"e", "o", "ma"}},
+      {"en",
+       {"pin", "code", "zip", "zipcode", "postcode", "passcode", "password", "otp"},
+       {},
+       {},
+       {"is", "was", ":"},
+       {},
+       {},
+       {},
+       {},
+       {"and", "or", "but", "so"}},
       {"hi", {"पिन", "पिनकोड", "कोड", "ओटीपी", "pin", "otp"}, {}, {}, {":"}, {}, {}, {}, {}, {}},
   };
   return kTables;

@@ -12,8 +12,8 @@
 
 namespace textnorm {
 
-// Whether the words before a number name a code of `language` ("de", "es", "fr", "it" or "hi";
-// any other has none): `wordsBefore` are those words in lower case, the last right before the
+// Whether the words before a number name a code of `language` ("de", "es", "fr", "it", "hi" or,
+// for what is said, "en"; any other has none): `wordsBefore` are those words in lower case, the last right before the
 // number, a colon a word of its own and a word said with an apostrophe one ("c'est"); a colon, a
 // join before it, or a join alone may stand between the name and the number; a word that names a
 // code only after the language's word for one ("postal" in "code postal") names it there; a name

@@ -26,6 +26,7 @@ TEST(CodeWord, EveryNameWithEveryJoin) {
       {"fr", {{"code"}, {"pin"}, {"digicode"}, {"code", "postal"}, {"code", "secret"}}, {"est", "c'est", ":"}},
       {"it", {{"pin"}, {"cap"}, {"codice"}, {"codice", "postale"}, {"codice", "segreto"}}, {"è", ":"}},
       {"hi", {{"पिन"}, {"पिनकोड"}, {"कोड"}, {"ओटीपी"}, {"pin"}, {"otp"}}, {":"}},
+      {"en", {{"pin"}, {"code"}, {"zip"}, {"zipcode"}, {"postcode"}, {"passcode"}, {"password"}, {"otp"}}, {"is", "was", ":"}},
   };
   for (const auto& [language, names, joins] : languages) {
     for (const auto& name : names) {
@@ -53,7 +54,7 @@ TEST(CodeWord, EveryNameWithEveryJoin) {
   const std::pair<std::string, std::vector<std::string>> none[] = {
       {"es", {"postal"}}, {"es", {"el", "secreto"}}, {"fr", {"postal"}}, {"fr", {"le", "secret"}}, {"it", {"postale"}},
       {"de", {"ist"}}, {"de", {}}, {"de", {"cap"}}, {"it", {"plz"}}, {"fr", {"tan"}}, {"es", {"est"}},
-      {"en", {"pin"}}, {"zh", {"pin"}}, {"de", {"PIN"}},
+      {"en", {"combination"}}, {"zh", {"pin"}}, {"de", {"PIN"}},
   };
   for (const auto& [language, words] : none) EXPECT_FALSE(names_code(language, words)) << language << ": " << words.size();
 }

@@ -87,7 +87,7 @@ constexpr std::string_view kGermanStems[] = {
     "best", "kurz", "lang", "hoh", "tief", "weit", "stark", "schwach", "hell", "dunkl", "klar", "fein",
     "dick", "dünn", "breit", "schmal", "rund", "spät", "früh", "leer", "voll", "frei", "heiß", "kalt",
     "warm", "hart", "weich", "leicht", "schwer", "schnell", "nah", "jung", "echt", "wahr", "falsch",
-    "schlecht", "toll", "eigen", "fest", "eng", "flach", "hübsch", "größt", "höchst", "meist", "gewiss"};
+    "schlecht", "toll", "eigen", "fest", "eng", "flach", "hübsch", "größt", "höchst", "meist", "gewiss", "deutsch"};
 constexpr std::string_view kGermanSuffixes[] = {"ig", "lich", "isch", "bar", "los", "end", "sam", "haft"};
 constexpr std::string_view kGermanEndings[] = {"em", "en", "er", "es", "e"};
 // The adverbs that grade an adjective between the determiner and the noun ("a very small dot",

@@ -6,6 +6,7 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/ReadingCue.h"
+#include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/TelephoneGroups.h"
@@ -232,7 +233,8 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
       {"second", {}, {"wind"}},        {"second", {}, {"to", "none"}},     {"second", {"on"}, {"thought"}},
       {"one", {"at"}, {"point"}},      {"one", {"at"}, {"time"}},          {"one", {"square"}, {}},
       {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}},         {"second", {}, {"opinion"}},
-      {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}};
+      {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}, {"one", {}, {"more", "thing"}},
+      {"one", {}, {"more", "time"}}};
   const std::string word = lower(start);
   for (const auto& phrase : kPhrases) {
     if (phrase.word != word || start < phrase.before.size()) continue;
@@ -250,6 +252,36 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
   return word == "first" && (looks || !namesStreet(tokens, start));
 }
 
+// Whether the token at `k` is a one-word ordinal ("first", "tenth"), and whether it joins two of a
+// list ("and", "or", "then", ",").
+bool ordinalWordAt(const std::vector<Pretoken>& tokens, std::size_t k) {
+  return std::all_of(tokens[k].text.begin(), tokens[k].text.end(), [](unsigned char c) { return std::isalpha(c); }) &&
+         itn::en::ordinal::parse(tokens[k].text).has_value() &&
+         !itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[k].text));
+}
+
+bool joinsOrdinalsAt(const std::vector<Pretoken>& tokens, std::size_t k) {
+  const std::string word = tn::en::lowerAscii(tokens[k].text);
+  return word == "and" || word == "or" || word == "then" || word == ",";
+}
+
+// The last ordinal of the list of one-word ordinals the one at `start` is in ("first, second and
+// third").
+std::size_t last_of_ordinal_list(const std::vector<Pretoken>& tokens, std::size_t start) {
+  // A joiner may take an article with the next ordinal ("the second and a third time").
+  const auto nextOrdinal = [&](std::size_t last) -> std::size_t {
+    if (last + 1 < tokens.size() && ordinalWordAt(tokens, last + 1)) return last + 1;
+    if (last + 2 >= tokens.size() || !joinsOrdinalsAt(tokens, last + 1)) return 0;
+    if (ordinalWordAt(tokens, last + 2)) return last + 2;
+    const std::string article = tn::en::lowerAscii(tokens[last + 2].text);
+    const bool articled = article == "a" || article == "an" || article == "the";
+    return articled && last + 3 < tokens.size() && ordinalWordAt(tokens, last + 3) ? last + 3 : 0;
+  };
+  std::size_t last = start;
+  while (const std::size_t next = nextOrdinal(last)) last = next;
+  return last;
+}
+
 // Whether the one-word ordinal at `start`, alone or in a list of them ("first, second and third"),
 // says in which order things are done or said, no rank: nothing before the list ranks it (a
 // determiner, a quantifier, a possessive, a month, a number, "at", or a verb of placing: "came",
@@ -263,23 +295,13 @@ bool ordinalOfOrder(const std::vector<Pretoken>& tokens, std::size_t start, cons
   if (match.priority != kOrdinalPriority || match.end != start + 1) return false;
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
-  const auto ordinalAt = [&](std::size_t k) {
-    return std::all_of(tokens[k].text.begin(), tokens[k].text.end(), [](unsigned char c) { return std::isalpha(c); }) &&
-           itn::en::ordinal::parse(tokens[k].text).has_value() && !itn::en::cardinal::words_to_number(lower(k));
-  };
-  const auto joinerAt = [&](std::size_t k) {
-    const std::string word = lower(k);
-    return word == "and" || word == "or" || word == "then" || word == ",";
-  };
+  const auto ordinalAt = [&](std::size_t k) { return ordinalWordAt(tokens, k); };
+  const auto joinerAt = [&](std::size_t k) { return joinsOrdinalsAt(tokens, k); };
   std::size_t first = start;
   while (first > 0 && (ordinalAt(first - 1) || (first > 1 && joinerAt(first - 1) && ordinalAt(first - 2)))) {
     first -= ordinalAt(first - 1) ? 1 : 2;
   }
-  std::size_t last = start;
-  while (last + 1 < tokens.size() &&
-         (ordinalAt(last + 1) || (last + 2 < tokens.size() && joinerAt(last + 1) && ordinalAt(last + 2)))) {
-    last += ordinalAt(last + 1) ? 1 : 2;
-  }
+  const std::size_t last = last_of_ordinal_list(tokens, start);
   std::size_t after = last + 1;
   while (after < tokens.size() && !spacedAt(after) && std::ispunct(static_cast<unsigned char>(tokens[after].text[0]))) ++after;
   if (first == 0 && after == tokens.size()) return false;
@@ -320,6 +342,21 @@ bool ordinalOfOrder(const std::vector<Pretoken>& tokens, std::size_t start, cons
          (last + 3 < tokens.size() && lower(last + 3) == "dot");
 }
 
+// Whether the one-word ordinal at `start` says which of the occasions of something it is, no
+// rank: before a noun of an occasion, a try or a view ("the first time", "a second chance", "in
+// the second half", "my third attempt", "a second look"). It stays a word, as in prose; "first
+// place", "the third floor" rank.
+bool ordinalOfOccasion(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  if (match.priority != kOrdinalPriority || match.end != start + 1 || !ordinalWordAt(tokens, start)) return false;
+  static constexpr std::string_view kOccasions[] = {"time",  "times",  "chance",  "chances", "attempt", "attempts", "try",
+                                                    "look",  "glance", "thought", "opinion", "half",    "go"};
+  // The list it is in shares the noun ("the first and second time").
+  const std::size_t after = last_of_ordinal_list(tokens, start) + 1;
+  if (after >= tokens.size() || tokens[after].separator.empty()) return false;
+  const std::string next = tn::en::lowerAscii(tokens[after].text);
+  return std::find(std::begin(kOccasions), std::end(kOccasions), next) != std::end(kOccasions);
+}
+
 // Whether the token at `at` is a word for nought that stands as one side of a count or score said
 // with "to" whose other side is a number ("two to nothing", "three to nil", "zero to sixty"): it
 // reads as 0 there. Two such words ("nil to nil") have no number beside them and stay words.
@@ -346,8 +383,21 @@ bool countGoesOn(const std::vector<Pretoken>& tokens, std::size_t at, const Numb
 }
 
 // Whether the token before `start` is a noun that a number labels: an hour and minutes said after
-// it are its number ("room three oh four" is "room 304", "gate two fifteen" "gate 215").
+// it are its number ("room three oh four" is "room 304", "gate two fifteen" "gate 215"). So they
+// are after "is" or "was" after the noun of a place or a thing a number names, which leaves or
+// opens at no time ("my locker is five forty"; "my flight is nine thirty" is its time).
 bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kNamedByNumber[] = {"room", "suite", "apartment", "seat",  "row",      "locker",
+                                                        "cabin", "unit", "box",       "code",  "page",     "chapter",
+                                                        "section", "ward", "block",   "level", "extension"};
+  if (start >= 2 && start < tokens.size() && !tokens[start].separator.empty()) {
+    const std::string verb = tn::en::lowerAscii(tokens[start - 1].text);
+    const std::string noun = tn::en::lowerAscii(tokens[start - 2].text);
+    if ((verb == "is" || verb == "was") &&
+        std::find(std::begin(kNamedByNumber), std::end(kNamedByNumber), noun) != std::end(kNamedByNumber)) {
+      return true;
+    }
+  }
   static constexpr std::string_view kLabels[] = {"room",    "gate",    "flight",  "page",     "bus",     "route",
                                                  "platform", "track",  "suite",   "apartment", "seat",   "row",
                                                  "exit",    "highway", "channel", "chapter",  "section", "terminal",
@@ -360,6 +410,14 @@ bool afterLabelNoun(const std::vector<Pretoken>& tokens, std::size_t start) {
   return std::find(std::begin(kLabels), std::end(kLabels), word) != std::end(kLabels);
 }
 
+// Whether a word that asks for a year stands right before `start` ("in", "of", "year", "circa",
+// "during").
+bool yearCueBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kYearCues[] = {"in", "of", "year", "circa", "during"};
+  return start > 0 && start <= tokens.size() &&
+         std::find(std::begin(kYearCues), std::end(kYearCues), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kYearCues);
+}
+
 // Whether a word that asks for a clock stands right before `start` ("at", "by", "until", "till",
 // "before", "after", "from", "since", "around").
 bool clockCueBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
@@ -370,7 +428,8 @@ bool clockCueBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
 
 // A clock time said the military way: an hour, "hundred" (or its minutes) and "hours", after a
 // time cue or with the hour's leading "zero" or "oh" ("at fourteen hundred hours" is "at 14:00",
-// "oh six hundred hours" "06:00", "at nineteen thirty hours" "at 19:30"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
+// "oh six hundred hours" "06:00", "at nineteen thirty hours" "at 19:30", and right after "at"
+// "at twenty one hundred" "at 21:00"); an hour with its leading zero and "hundred" alone is its four digits ("zero six
 // hundred" is "0600"). Without either, "fourteen hundred hours" is a count of hours.
 std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::size_t start) {
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
@@ -390,6 +449,14 @@ std::optional<SpanMatch> militaryTime(const std::vector<Pretoken>& tokens, std::
     const bool cue = clockCueBefore(tokens, start);
     if (hours && (zero || cue)) return SpanMatch{hh + ":00", hundred + 2, kTimePriority};
     if (zero) return SpanMatch{hh + "00", hundred + 1, kCardinalPriority};
+    // Right after "at", an hour past noon and "hundred" are the hour without its "hours" ("at
+    // twenty one hundred"), where they count nothing after them ("at fourteen hundred feet"); after
+    // the other cues they are a year ("by twenty one hundred").
+    const bool counts = spaced(hundred + 1) && (itn::en::cardinal::words_to_number(lower(hundred + 1)) ||
+                                                 is_counted_noun("en", tokens[hundred + 1].text));
+    if (start > 0 && lower(start - 1) == "at" && *hour >= 13 && *hour <= 23 && !counts) {
+      return SpanMatch{hh + ":00", hundred + 1, kTimePriority};
+    }
     return std::nullopt;
   }
   // The hour and its minutes before "hours", said whole ("nineteen thirty hours") or with "oh"
@@ -586,10 +653,13 @@ std::optional<SpanMatch> letterCode(const std::vector<Pretoken>& tokens, std::si
 
 // Two hours of the clock joined by "and" or "or" before one period share it ("between two and
 // three p m" is "between 2 and 3 p.m."), as counts joined before one currency do; "to" before a
-// period says minutes to the hour ("ten to five p m").
+// period says minutes to the hour ("ten to five p m"), but after "from" it joins a range's hours
+// ("from two to four p m" is "from 2 to 4 p.m.").
 std::optional<SpanMatch> hoursSharingAPeriod(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  static constexpr std::string_view kJoiners[] = {"and", "or"};
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  const bool range = start > 0 && lower(start - 1) == "from";
+  const std::vector<std::string_view> kJoiners = range ? std::vector<std::string_view>{"and", "or", "to"}
+                                                       : std::vector<std::string_view>{"and", "or"};
   const auto spaced = [&](std::size_t k) { return k < tokens.size() && k < endLimit && !tokens[k].separator.empty(); };
   const auto hour = [&](std::size_t k) {
     const auto value = itn::en::cardinal::words_to_number(lower(k));
@@ -715,7 +785,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
   std::size_t digits = 0, end = start;
   // The length of `said` before its last word, where that word is one digit.
   std::size_t saidBeforeDigit = std::string::npos;
-  bool dashed = false;
+  bool dashed = false, hundredFirst = false, pairs = false;
   while (true) {
     const std::size_t saidBefore = said.size();
     bool lastAlone = false;
@@ -724,6 +794,8 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     if (hundred) {
       digits += 3;
       said += " " + lower(end) + " oh oh";
+      // Only as the number's first digits ("eight hundred ...", "one eight hundred ...").
+      hundredFirst = end == start || (end == start + 1 && lower(start) == "one");
       end += 2;
     } else if (digitAt(end)) {
       ++digits;
@@ -733,6 +805,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
     } else if (pairAt(end)) {
       // Two digits said as a number ("fifty three", "twelve", "thirty"), as the digits they are.
       const auto [pair, words] = pairDigits(end);
+      pairs = true;
       digits += 2;
       said += std::string(" ") + kDigitWords[pair[0] - '0'] + " " + kDigitWords[pair[1] - '0'];
       end += words;
@@ -775,7 +848,11 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
       return SpanMatch{code.substr(0, 1) + "-" + code.substr(1) + "-" + tokens[end].text, end + 1, kTelephonePriority};
     }
   }
-  if (!numberOf(digits) || end > endLimit || !(cued() || dashed)) {
+  // Digits said one by one after a first "<digit> hundred" make no count ("eight hundred five five
+  // five zero one nine nine" is 800-555-0199): such a run is a telephone number with no word
+  // before it, but for a scale word after it ("... one hundred twenty three thousand").
+  const bool hundredThenDigits = hundredFirst && !pairs && !(end < tokens.size() && itn::en::telephone::has_scale_word(lower(end)));
+  if (!numberOf(digits) || end > endLimit || !(cued() || dashed || hundredThenDigits)) {
     return std::nullopt;
   }
   auto written = itn::en::telephone::parse_phone_number(said.substr(1));
@@ -784,12 +861,27 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
 }
 
 // A saying whose number word counts nothing, from `start`: it stays as said ("thanks a million",
-// "one in a million"), unless an amount or a unit follows its last number word ("thanks a million
-// dollars").
+// "one in a million", "high five", "cloud nine", "my two cents"), unless an amount, a unit, a word
+// of time or another number word follows its last number word ("thanks a million dollars", "take
+// five minutes").
 std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  static constexpr std::string_view kSayings[] = {"thanks a million", "one in a million", "a million thanks",
-                                                  "a thousand thanks", "in a million years", "a thousand times",
-                                                  "a million times", "a thousand apologies", "a million apologies"};
+  // A number said twice around "by" tells a manner ("two by two", "ten by ten"), as "one by one" does.
+  if (start + 3 <= endLimit && !tokens[start + 1].separator.empty() && !tokens[start + 2].separator.empty() &&
+      tn::en::lowerAscii(tokens[start + 1].text) == "by" &&
+      tn::en::lowerAscii(tokens[start].text) == tn::en::lowerAscii(tokens[start + 2].text) &&
+      itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[start].text)) &&
+      !(start + 3 < tokens.size() && !tokens[start + 3].separator.empty() &&
+        itn::en::measure::parse("one " + tn::en::lowerAscii(tokens[start + 3].text)))) {
+    return SpanMatch{join_span(tokens, start, start + 3), start + 3, kWhitelistPriority};
+  }
+  static constexpr std::string_view kSayings[] = {"thanks a million",     "one in a million",        "a million thanks",
+                                                  "a thousand thanks",    "in a million years",      "a thousand times",
+                                                  "a million times",      "a thousand apologies",    "a million apologies",
+                                                  "high five",            "take five",               "seventh heaven",
+                                                  "in one piece",         "cloud nine",              "the big three",
+                                                  "ten four",             "my two cents",            "like a million bucks",
+                                                  "like a million dollars", "a million dollar question",
+                                                  "sixty four thousand dollar question"};
   for (const std::string_view said : kSayings) {
     const auto words = quillory::text::splitAtWhiteSpace(said);
     const std::size_t end = start + words.size();
@@ -799,8 +891,14 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
       same = (k == 0 || !tokens[start + k].separator.empty()) && tn::en::lowerAscii(tokens[start + k].text) == words[k];
     }
     if (same && end < tokens.size() && !tokens[end].separator.empty()) {
-      const std::string amount = "a " + std::string(words.back()) + " " + tn::en::lowerAscii(tokens[end].text);
-      same = !itn::en::money::parse(amount) && !itn::en::measure::parse(amount);
+      // A word of time or another number word after it counts or goes on ("take five minutes",
+      // "the big three hundred").
+      const std::string next = tn::en::lowerAscii(tokens[end].text);
+      const std::string amount = std::string(words.back()) + " " + next;
+      same = !is_word_of_time("en", next) && !itn::en::cardinal::words_to_number(next);
+      for (const std::string& counted : {"a " + amount, amount}) {
+        same = same && !itn::en::money::parse(counted) && !itn::en::measure::parse(counted);
+      }
     }
     if (same) return SpanMatch{join_span(tokens, start, end), end, kWhitelistPriority};
   }
@@ -892,7 +990,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
   // An hour of eleven or twelve and its minutes have a year's shape too ("twelve fifteen"): they
   // are the year only after a word that asks for one ("in twelve fifteen"), a clock elsewhere
   // ("it's twelve fifteen").
-  const auto firstWord = tn::en::lowerAscii(span.substr(0, span.find(' ')));
+  const auto firstWord = tn::en::lowerAscii(span.substr(0, span.find_first_of(" -")));
   const bool hourOfAYear = !flags.yearCue && (firstWord == "eleven" || firstWord == "twelve");
   if (flags.timeCue != itn::en::time::TimeCue::none || hourOfAYear) {
     if (auto written = time()) return ranked(std::move(written), kTimePriority);
@@ -921,8 +1019,7 @@ std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std
   EnglishFlags here = flags;
   using itn::en::time::TimeCue;
   here.timeCue = time_word_before(tokens, start) ? TimeCue::timeWord : clockCueBefore(tokens, start) ? TimeCue::clock : TimeCue::none;
-  static constexpr std::string_view kYearCues[] = {"in", "of", "year", "circa", "during"};
-  here.yearCue = start > 0 && std::find(std::begin(kYearCues), std::end(kYearCues), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kYearCues);
+  here.yearCue = yearCueBefore(tokens, start);
   // Longest first, so the first acceptable span is the longest one.
   for (std::size_t end = endLimit; end > start; --end) {
     const std::string span = join_span(tokens, start, end);
@@ -969,6 +1066,10 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (auto grouped = groups.read(start, endLimit, readGroups)) {
       grouped->priority = kTelephonePriority;
       return grouped;
+    }
+    if (auto code = spoken_code(tokens, start, endLimit, "en", isEnglishNumberWord)) {
+      code->priority = kTelephonePriority;
+      return code;
     }
     if (auto telephone = spokenTelephone(tokens, start, endLimit)) return telephone;
     if (auto said = saying(tokens, start, endLimit)) return said;
@@ -1038,6 +1139,27 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const auto count = blank == std::string::npos ? std::nullopt : itn::en::cardinal::words_to_number(span.substr(0, blank));
       if (count) match->written = itn::en::to_decimal(*count) + span.substr(blank);
     }
+    // An amount of a currency left as a word after "and", "or" or "plus" and an amount written
+    // with that currency's sign is written with the sign too: a sentence writes its amounts of
+    // one currency alike ("two euros forty and three euros" is "€2.40 and €3").
+    if (match && start >= 2 && match->end < n && !tokens[match->end].separator.empty() &&
+        std::all_of(match->written.begin(), match->written.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; })) {
+      const std::string joiner = tn::en::lowerAscii(tokens[start - 1].text);
+      const std::string_view sign = itn::en::money::short_price_sign(tn::en::lowerAscii(tokens[match->end].text));
+      // "pounds of" weigh ("three pounds of apples").
+      const bool weighs = match->end + 1 < n && tn::en::lowerAscii(tokens[match->end + 1].text) == "of";
+      if (!sign.empty() && !weighs && (joiner == "and" || joiner == "or" || joiner == "plus")) {
+        for (std::size_t from = start - 1; from-- > 0 && from + 5 >= start;) {
+          const auto before = written(join_span(tokens, from, start - 1));
+          if (before && tn::en::startsWith(*before, sign) && before->size() > sign.size() &&
+              std::isdigit(static_cast<unsigned char>((*before)[sign.size()]))) {
+            match->written = std::string(sign) + match->written;
+            ++match->end;
+            break;
+          }
+        }
+      }
+    }
     // A digit said right before a scale word heads the scaled number, not the run of digits said
     // one by one before it ("one two three four one hundred" is 1234 and 100).
     const auto digitRunBeforeScale = [&](const SpanMatch& m) {
@@ -1094,7 +1216,8 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     }
     if (match && minus_between_numbers(tokens, start, *match, isEnglishNumberWord)) match->written.insert(1, " ");
     if (match && (shareAfterWhole(tokens, start, *match) || secondOfTime(tokens, start, *match) || pronounOne(tokens, start, *match) ||
-                  wordOfFixedPhrase(tokens, start, *match) || ordinalOfOrder(tokens, start, *match))) {
+                  wordOfFixedPhrase(tokens, start, *match) || ordinalOfOrder(tokens, start, *match) ||
+                  ordinalOfOccasion(tokens, start, *match))) {
       match->written = tokens[start].text;
     }
     if (match && (names_a_mark(tokens, start, *match, "en", isEnglishNumberWord) || asks_for_a_moment(tokens, start, match->end, "en") ||
@@ -1128,6 +1251,11 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     };
     while (match && match->priority == kTimePriority && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
            itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[match->end - 1].text)) && digitGoesOn(match->end)) {
+      match = search(tokens, start, match->end - 1);
+    }
+    // Nor is a time whose hour a scale word after it counts ("about five to six hundred came").
+    while (match && match->priority == kTimePriority && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
+           itn::en::telephone::has_scale_word(tn::en::lowerAscii(tokens[match->end].text))) {
       match = search(tokens, start, match->end - 1);
     }
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to
@@ -1167,6 +1295,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     // day or "o'clock" with them keep the clock, as does every other frame ("it's nine thirty",
     // "the nine thirty train", "how about eight fifteen").
     const bool plainClock = match && match->priority == kTimePriority && match->written.size() == 5 && match->written[2] == ':';
+    const int clockMinutes = plainClock ? std::stoi(match->written.substr(3)) : 0;
     const auto lowerAt = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
     const auto timeIsBefore = [&] {
       if (start < 2) return false;
@@ -1215,6 +1344,39 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       if (auto number = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number_aviation)) {
         match->written = std::move(*number);
       }
+    }
+    // Two number words of a run or of a list are two numbers, not an hour and its minutes nor a
+    // year ("count ten eleven twelve", "pages ten eleven and twelve", "twenty thirty people"); a
+    // year's halves after a word that asks for a year stay the year ("in nineteen ninety twenty of
+    // us met"). A list goes on after "and" or "or" with a number larger than the minutes; a
+    // smaller one is the other bound of a range of times ("between ten thirty and eleven").
+    const auto listGoesOn = [&] {
+      if (!plainClock || match->end != start + 2 || match->end + 1 >= n || tokens[match->end + 1].separator.empty()) return false;
+      const std::string joiner = lowerAt(match->end);
+      const auto next = itn::en::cardinal::words_to_number(lowerAt(match->end + 1));
+      return (joiner == "and" || joiner == "or") && next && *next > clockMinutes && !clockCueBefore(tokens, start) &&
+             !(start > 0 && lowerAt(start - 1) == "between");
+    };
+    // The hours' unit is said as a word where the words beside it say theirs: before "and" and the
+    // minutes or seconds, which are written with their word ("three hours and twelve minutes" is "3
+    // hours and 12 minutes"), and in the singular after a determiner and a count above one before a
+    // noun, a compound adjective ("a two hour drive" is "a 2 hour drive").
+    if (match && match->end > start + 1 && match->written.size() > 2 &&
+        match->written.compare(match->written.size() - 2, 2, " h") == 0) {
+      const std::string unit = lowerAt(match->end - 1);
+      const std::string count = match->written.substr(0, match->written.size() - 2);
+      const auto wordAt = [&](std::size_t k) { return k < n && !tokens[k].separator.empty() && tn::en::isLetter(tokens[k].text[0]); };
+      const bool minutesAfter = wordAt(match->end) && lowerAt(match->end) == "and" && match->end + 2 < n &&
+                                isEnglishNumberWord(lowerAt(match->end + 1)) && is_word_of_time("en", lowerAt(match->end + 2));
+      const bool adjective = unit == "hour" && count != "1" && start > 0 && is_determiner("en", lowerAt(start - 1)) &&
+                             wordAt(match->end) && !is_function_word("en", lowerAt(match->end));
+      if ((unit == "hour" || unit == "hours") && (minutesAfter || adjective)) match->written = count + " " + tokens[match->end - 1].text;
+    }
+    const auto pair = match ? number_pair_reading(tokens, start, *match, "en", isEnglishNumberWord) : NumberPair::kOneNumber;
+    const bool listed = listGoesOn() || pair == NumberPair::kTwoNumbersWithComma;
+    if (listed || (pair == NumberPair::kTwoNumbers && !yearCueBefore(tokens, start))) {
+      match = search(tokens, start, start + 1);
+      if (match && listed) match->written += ",";
     }
     return match;
   };

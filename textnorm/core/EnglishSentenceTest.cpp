@@ -130,6 +130,51 @@ TEST_F(English, ByNToMIsATimeOnlyWithATimeWord) {
   }
 }
 
+// "N to H" is a clock after "around" or "about" with the minutes a clock is said to the hour
+// with, and alone with twenty or twenty five; beside a word of a score, a scale word after it, or
+// other minutes it stays two numbers.
+TEST_F(English, NToHIsAClockAfterAroundAndAlone) {
+  expectFramed({{"", ""}, {"(", ")"}, {"we met ", " sharp"}, {"", " works for me"}, {"the room was full ", "."}},
+               {{"around twenty to nine", "around 08:40"}, {"about ten to six", "about 05:50"},
+                {"around five to four", "around 03:55"}, {"around twenty five to one", "around 12:35"},
+                {"twenty to nine", "08:40"}, {"twenty five to six", "05:35"}});
+  const std::pair<const char*, const char*> kept[] = {
+      {"around seven to two", "around 7 to 2"},           // no minutes of a clock
+      {"ten to six", "10 to 6"},                          // alone, only twenty and twenty five
+      {"twenty to one", "20 to 1"},                       // odds
+      {"the odds are twenty to nine", "the odds are 20 to 9"},
+      {"we won twenty to nine", "we won 20 to 9"},
+      {"by twenty to three", "by 20 to 3"},
+      {"from twenty to nine", "from 20 to 9"},
+      {"about five to six hundred came", "about 500 to 600 came"},
+      {"around twenty to thirty people", "around 20 to 30 people"},
+  };
+  for (const auto& [text, written] : kept) EXPECT_EQ(english(text), written) << text;
+}
+
+// Hours are written with the word the minutes or seconds after them keep, and an hour's singular
+// after a determiner and a count above one before a noun stays the word of a compound adjective.
+TEST_F(English, HoursTakeTheFormOfTheUnitsBesideThem) {
+  expectFramed({{"she ran it in ", ""}, {"", " in all"}},
+               {{"three hours and twelve minutes", "3 hours and 12 minutes"},
+                {"two hours and five seconds", "2 hours and 5 seconds"},
+                {"one hour and one minute", "1 hour and 1 minute"},
+                {"three hours and two dollars", "3 h and $2"}, {"three hours", "3 h"}});
+  expectFramed({{"it's ", " drive"}, {"we had ", " meeting"}},
+               {{"a two hour", "a 2 hour"}, {"the twelve hour", "the 12 hour"}, {"a one hour", "a 1 h"},
+                {"two hour", "2 h"}, {"a two hours", "a 2 h"}});
+  EXPECT_EQ(english("a two hour"), "a 2 h");
+}
+
+// A clock said with hyphens between its words is read as said apart, in every frame.
+TEST_F(English, AHyphenatedClockIsReadAsSaidApart) {
+  expectFramed({{"at ", ""}, {"meet me at ", " please"}, {"the ", " train"}, {"", " works for me"}, {"it ends at ", "."}},
+               {{"nine-thirty", "09:30"}, {"eleven-forty-five", "11:45"}, {"ten-fifteen", "10:15"}, {"nine-oh-five", "09:05"},
+                {"twelve-fifty-nine", "12:59"}});
+  EXPECT_EQ(english("at nine-sixty"), "at nine-sixty");
+  EXPECT_EQ(english("twenty-five dollars"), "$25");
+}
+
 // Words naming the day after "N to M" make it a time, as a period does, and stay after it; each
 // such word, with a time cue before or none, in any frame. A word for a part of the day gives the
 // time its period (twelve at night is a.m.), and makes an hour and its minutes a time too. An hour
@@ -348,7 +393,7 @@ TEST_F(English, AnHourOfTenToTwelveIsAClockUnlessAYearIsAskedFor) {
   // A code, a list or a number said in parts keeps them a number.
   expectFramed({{"the code is ", ""}, {"my pin is ", ""}, {"the numbers are ", ""}, {"zip ", ""}},
                {{"ten thirty", "1030"}, {"eleven twenty two", "1122"}, {"twelve thirty four", "1234"}});
-  EXPECT_EQ(english("count ten thirty twelve"), "count 1030 12");
+  EXPECT_EQ(english("count ten thirty twelve"), "count 10 30 12");
   EXPECT_EQ(english("call oh two oh twelve thirty four"), "call 020-1234");
   EXPECT_EQ(english("oh three oh twelve thirty four"), "030 1234");
   expectFramed({{"at ", ""}}, {{"thirteen fifteen", "13:15"}, {"eleven thirty", "11:30"}});
@@ -366,6 +411,40 @@ TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
     EXPECT_EQ(english(text), std::string("go to ") + label + " 201 now") << text;
   }
   EXPECT_EQ(english("go there at two oh one now"), "go there at 02:01 now");
+  // After "is" or "was" the noun of a place or thing a number names keeps its number; the noun of
+  // what leaves at a time, or none, keeps the clock.
+  for (const char* label : {"room", "suite", "apartment", "seat", "row", "locker", "cabin", "unit", "box", "code", "page",
+                            "chapter", "section", "ward", "block", "level", "extension"}) {
+    for (const char* verb : {" is ", " was "}) {
+      const std::string text = std::string("my ") + label + verb + "five forty";
+      EXPECT_EQ(english(text), std::string("my ") + label + verb + "540") << text;
+    }
+  }
+  expectFramed({{"my flight is ", ""}, {"the train was ", ""}, {"the meeting is ", ""}, {"my locker is at ", ""}},
+               {{"five forty", "05:40"}, {"ten fifteen", "10:15"}});
+}
+
+// Number words said one after another, or in a list with "and" or "or", are each a number, as are
+// two round tens before a noun they count (an estimate); a year's halves after a word of a year, a
+// range of times and a lone pair keep their reading.
+TEST_F(English, NumberWordsOfARunOrAListAreEachANumber) {
+  expectFramed({{"count ", ""}, {"the combination is ", ""}, {"", " please"}, {"(", ")"}},
+               {{"ten eleven twelve", "10 11 12"}, {"ten twenty thirty", "10 20 30"}, {"eleven twelve thirteen", "11 12 13"},
+                {"twelve fifteen twenty", "12 15 20"}});
+  expectFramed({{"pages ", ""}, {"", " are left"}},
+               {{"ten eleven and twelve", "10, 11 and 12"}, {"ten twenty or thirty", "10, 20 or 30"},
+                {"eleven fifteen and sixteen", "11, 15 and 16"}});
+  expectFramed({{"it was ", " people"}, {"", " days"}}, {{"twenty thirty", "20, 30"}, {"ten twenty", "10, 20"}});
+  const std::pair<const char*, const char*> kept[] = {
+      {"between ten thirty and eleven", "between 10:30 and 11"},   // the second bound is no larger
+      {"ten thirty and thirty", "10:30 and 30"},                   // nor here
+      {"at ten thirty and forty", "at 10:30 and 40"},              // a clock's cue
+      {"back in nineteen ninety twenty of us met", "back in 1990 20 of us met"},
+      {"nineteen eighty people", "1980 people"},                   // no round tens
+      {"it's ten thirty", "it's 10:30"},
+      {"oh three oh twelve thirty four", "030 1234"},              // a number said in parts
+  };
+  for (const auto& [text, written] : kept) EXPECT_EQ(english(text), written) << text;
 }
 
 // "N to M" after "from" is a range, with a period or a zone too; "a quarter" or "minutes" before
@@ -379,7 +458,8 @@ TEST_F(English, NToMAfterFromIsARange) {
     const char* spoken;
     const char* written;
   } forms[] = {
-      {"from two to four p m", "from 2 to 04:00 p.m."}, {"from ten to six p m", "from 10 to 06:00 p.m."},
+      {"from two to four p m", "from 2 to 4 p.m."}, {"from ten to six p m", "from 10 to 6 p.m."},
+      {"from two to four pm", "from 2 to 4 p.m."}, {"from twelve to one a m", "from 12 to 1 a.m."},
       {"from nine to five in the afternoon", "from 9 to 05:00 p.m."}, {"from eleven to one gmt", "from 11 to 01:00 gmt"},
       {"from seven thirty to nine p m", "from 07:30 to 09:00 p.m."}, {"seven thirty to nine p m", "07:30 to 09:00 p.m."},
       {"from nine to five", "from 9 to 5"},
@@ -869,6 +949,26 @@ TEST_F(English, PlusBeforeACountryCodeIsTheInternationalNumber) {
             "20 + 442079460958");
 }
 
+// Digits said one by one after "<digit> hundred" make a telephone number of seven, ten or (led by
+// one) eleven digits with no telephone word before it; fewer digits, or a noun after the hundred,
+// are a count.
+TEST_F(English, DigitsSaidAfterAHundredAreATelephoneNumber) {
+  expectFramed({{"", ""}, {"it is ", "."}, {"", " is the number"}, {"(", ")"}},
+               {{"eight hundred five five five zero one nine nine", "800-555-0199"},
+                {"one eight hundred five five five zero one nine nine", "1 800-555-0199"},
+                {"two hundred five five five one two three four", "200-555-1234"},
+                {"nine hundred one two three four five six seven", "900-123-4567"},
+                {"five hundred one two three four", "500-1234"}});
+  EXPECT_EQ(english("eight hundred five"), "805");
+  EXPECT_EQ(english("eight hundred people came"), "800 people came");
+  EXPECT_EQ(english("five five five one two three four"), "5551234");
+  // A pair among the digits, the hundred past the first digit but a one, or a scale word after.
+  for (const char* said : {"eight hundred twelve five five five zero one nine", "five eight hundred one two three four five six",
+                           "eight hundred five five five zero one nine nine thousand"}) {
+    EXPECT_EQ(english(said).find('-'), std::string::npos) << said;
+  }
+}
+
 // "dash" said between the groups of a telephone number is its hyphen, with a telephone word before
 // it or none; groups of no number's length keep the dash a mark.
 TEST_F(English, ADashSaidBetweenTheGroupsIsTheNumbersOwn) {
@@ -981,7 +1081,7 @@ TEST_F(English, SecondAfterACountIsTheUnitOfTime) {
   expectFramed({{"it took ", "."}, {"", " later"}},
                {{"one second", "1 second"}, {"just one second", "just 1 second"}, {"every single second", "every single second"},
                 {"at the last second", "at the last second"}, {"one second later", "1 second later"},
-                {"ten seconds", "10 seconds"}, {"the second day", "the 2nd day"}, {"one second chance", "1 2nd chance"}});
+                {"ten seconds", "10 seconds"}, {"the second day", "the 2nd day"}, {"one second chance", "1 second chance"}});
 }
 
 // An ordinal word or "one" of a fixed phrase names no place in an order and no count and stays a
@@ -1002,10 +1102,10 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 // the number
                 {"he scored one point", "he scored 1 point"}, {"at one point five", "at 1.5"}, {"one time", "1 time"},
                 {"square two", "square 2"}, {"one on two", "1 on 2"},
-                {"the second thought", "the 2nd thought"},
-                {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at 3rd glance"},
+                {"the second thought", "the second thought"},
+                {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at third glance"},
                 {"first place", "1st place"}, {"first of them", "1st of them"},
-                {"third hand", "3rd hand"}, {"the second time", "the 2nd time"},
+                {"third hand", "3rd hand"}, {"the second time", "the second time"},
                 {"twenty first aid", "21st aid"}});
 }
 
@@ -1020,7 +1120,10 @@ TEST_F(English, AnOrdinalOfOrderStaysAWordAndARankIsWritten) {
     // adverb of time, a verb and its object, "time" or "things", in a list of them.
     for (const char* frame : {"safety %", "%, open the app", "% we eat", "% to last", "% of all", "% off", "who goes % today",
                               "% check your mail", "% open the app", "% open github dot com, then log in",
-                              "% time lucky", "% things", "i say % and third", "say % second and fourth."}) {
+                              "% time lucky", "% things", "i say % and third", "say % second and fourth.",
+                              // Which occasion, try or view: before its noun, after any determiner.
+                              "the % time i saw her", "a % chance", "in the % half", "my % attempt", "take a % look",
+                              "the % and third time", "on % thought"}) {
       std::string spoken = frame;
       spoken.replace(spoken.find('%'), 1, word);
       std::string written = spoken;

@@ -383,6 +383,18 @@ bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
   return at == start && written.size() == 2 && std::all_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
+// Whether a telephone word stands in the clause after `end`, four words at most ("... is my
+// cell"); a mark ends the clause.
+bool telephoneWordAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
+  constexpr std::size_t kReach = 4;
+  for (std::size_t k = end, words = 0; k < tokens.size() && words < kReach; ++k) {
+    if (!wordAfterBlank(tokens[k])) return false;
+    if (listed(kTelephoneWords, lowered(tokens[k]))) return true;
+    ++words;
+  }
+  return false;
+}
+
 // Whether the name of a street follows the tokens before `end`: up to four capitalised words and
 // a street's suffix ("Main St", "North Oak Avenue"), whose number is a house's.
 bool streetAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
@@ -686,6 +698,14 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
       !listed(kYearWordsBefore, before) && !is_determiner("en", before, false) && tn::en::date::parse(text)) {
     return tn::en::cardinal::parse(text);
   }
+  // Eight digits after a word of dates that names a day, with a colon after it or not, are a year
+  // of this century or the last, a month and a day written without their dashes ("On 20240605").
+  const std::size_t dayCueAt = start > 1 && tokens[start - 1].text == ":" ? start - 1 : start;
+  if (text.size() == 8 && tn::en::allDigits(text) && (text.compare(0, 2, "19") == 0 || text.compare(0, 2, "20") == 0) &&
+      listed(kDayWordsBefore, dayCueAt < start ? lowered(tokens[dayCueAt - 1]) : before) &&
+      tn::en::date::is_day_of_month(std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2)))) {
+    return tn::en::date::parse(text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6, 2));
+  }
   // Five digits or more, a number's (no leading zero), are a count before a plural noun they count
   // ("I walked 10000 steps") and in running text ("The stadium holds 80000 fans", "He earns 50000
   // a year", "A population of 12345."); after a word of a code or a telephone word they are a
@@ -694,7 +714,11 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   if (text.size() >= 5 && text.size() <= 18 && text[0] != '0' && tn::en::allDigits(text)) {
     const bool counts = pluralCountedNoun(wordAfter(tokens, end));
     const bool alone = start == 0 && wordAfter(tokens, end).empty();
-    if (counts || (!alone && !codeBefore(tokens, start) && !streetAfter(tokens, end))) {
+    // Ten or eleven digits with a telephone word anywhere in their clause are a telephone
+    // number's ("Call me at 5551234567", "5551234567 is my cell").
+    const bool telephone = (text.size() == 10 || text.size() == 11) &&
+                           (cueBefore(tokens, start, kTelephoneWords) || telephoneWordAfter(tokens, end));
+    if (counts || (!alone && !telephone && !codeBefore(tokens, start) && !streetAfter(tokens, end))) {
       return tn::en::number_to_words_and(std::stoull(text));
     }
   }

@@ -470,12 +470,16 @@ inline SpokenCases ordinal_range_cases() {
 }
 
 // A month and a day after a word that names a day, a colon between them or not, are that date for
-// any day the month has, but for a share of something; after another word of dates, or none, a
-// pair that can be a share stays one.
+// any day the month has, but for a share of something, and so are eight digits of a year of this
+// century or the last, a month and a day; after another word of dates, or none, a pair that can
+// be a share stays one, and eight digits a count.
 inline SpokenCases day_after_date_word_cases() {
   const std::pair<std::string, std::string> forms[] = {{"5/6", "may sixth"},        {"12/1", "december first"},
                                                        {"1/12", "january twelfth"}, {"6/30", "june thirtieth"},
-                                                       {"2/29", "february twenty ninth"}, {"10/10", "october tenth"}};
+                                                       {"2/29", "february twenty ninth"}, {"10/10", "october tenth"},
+                                                       {"20240605", "june fifth twenty twenty four"},
+                                                       {"19991231", "december thirty first nineteen ninety nine"},
+                                                       {"20000101", "january first two thousand"}};
   SpokenCases cases;
   for (const std::string word : {"on", "due", "Due", "dated", "deadline", "Deadline:", "date:", "born", "expires", "effective",
                                  "until", "till", "starting"}) {
@@ -485,7 +489,12 @@ inline SpokenCases day_after_date_word_cases() {
                              {"On 3/4 of the days it rained.", "On three quarters of the days it rained."},
                              {"Starting 7/1 we close.", "Starting july first we close."},
                              {"He got 5/6 right.", "He got five sixths right."},
-                             {"Add 1/2 cup.", "Add one half cup."}});
+                             {"Add 1/2 cup.", "Add one half cup."},
+                             {"On 20241305 we met.", "On twenty million two hundred forty one thousand three hundred and five we met."},
+                             {"On 20240631 we met.", "On twenty million two hundred forty thousand six hundred and thirty one we met."},
+                             {"On 21240605 we met.", "On twenty one million two hundred forty thousand six hundred and five we met."},
+                             {"On 18240605 we met.", "On eighteen million two hundred forty thousand six hundred and five we met."},
+                             {"We had 20240605 visits.", "We had twenty million two hundred forty thousand six hundred and five visits."}});
   return cases;
 }
 
@@ -891,6 +900,20 @@ inline SpokenCases long_count_cases() {
   for (const std::string written : {"01234", "00100"}) {
     cases.emplace_back("We had " + written + " people.", "We had " + oneByOne(written) + " people.");
   }
+  // Ten or eleven digits with a telephone word anywhere in the clause, before them or at most four
+  // words after them; nine or twelve digits, "number of", or a mark between are counts.
+  const std::pair<std::string, std::string> telephoneFrames[] = {
+      {"Call me at ", "."}, {"Reach us on ", " today."}, {"", " is my cell."}, {"", " is the hotline"},
+      {"You can reach the new office at ", ""}};
+  for (const std::string written : {"5551234567", "2025550143", "14155550199"}) {
+    for (const auto& [before, after] : telephoneFrames) cases.emplace_back(before + written + after, before + oneByOne(written) + after);
+  }
+  cases.insert(cases.end(), {{"Call 5551234567 or 5559876543.", "Call five five five one two three four five six seven or five five five nine eight seven six five four three."},
+                             {"Call me at 555123456.", "Call me at five hundred fifty five million one hundred twenty three thousand four hundred and fifty six."},
+                             {"Call me at 555123456789.", "Call me at five hundred fifty five billion one hundred twenty three million four hundred fifty six thousand seven hundred and eighty nine."},
+                             {"The number of stars is 5551234567.", "The number of stars is five billion five hundred fifty one million two hundred thirty four thousand five hundred and sixty seven."},
+                             {"5551234567 is, I think, a cell", "five billion five hundred fifty one million two hundred thirty four thousand five hundred and sixty seven is, I think, a cell"},
+                             {"5551234567 is what we all said, cell", "five billion five hundred fifty one million two hundred thirty four thousand five hundred and sixty seven is what we all said, cell"}});
   return cases;
 }
 

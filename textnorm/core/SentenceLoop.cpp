@@ -203,17 +203,103 @@ bool countsThanks(const std::vector<Pretoken>& tokens, std::size_t start, const 
 // Whether the German number word at `start`, alone, is a noun after the article "ein" ("ein elf
 // spielt": a team of eleven): "ein" is no count of a number, and a number it begins starts with it
 // ("ein hundert"). Before a noun it counts the number is that noun's ("ein elf jahre altes kind");
-// the noun is the subject where the clause ends or a word shaped as its verb follows.
+// the noun is the subject where the clause ends or a word shaped as its verb follows. So it is after
+// an article and an adjective where the clause ends or a verb in "-t" or "-te" follows ("die
+// deutsche elf spielt heute": the team), and "elf" after a masculine article is the elf ("der elf
+// im märchen", "dem elf"; "der" after a preposition is feminine: "mit der elf fahren" counts),
+// before anything but a number or a noun it counts ("der elf jahre alte junge").
 bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                             std::string_view language, const NumberWordTest& isNumberWord) {
   if (language != "de" || !isNumberWord || start == 0 || match.end != start + 1 || tokens[start].separator.empty() ||
-      quillory::text::toLower(tokens[start - 1].text) != "ein" || !isNumberWord(quillory::text::toLower(tokens[start].text))) {
+      !isNumberWord(quillory::text::toLower(tokens[start].text))) {
     return false;
   }
-  if (match.end == tokens.size() || tokens[match.end].separator.empty() || isLoneMark(tokens[match.end])) return true;
+  const auto lower = [&](std::size_t k) { return quillory::text::toLower(tokens[k].text); };
+  const bool ends = match.end == tokens.size() || tokens[match.end].separator.empty() || isLoneMark(tokens[match.end]);
+  const std::string next = ends ? std::string() : lower(match.end);
+  const bool finiteVerbNext = !ends && (has_ending(next, "t") || has_ending(next, "te") || is_modal(language, next) ||
+                                        is_copula(language, next) || is_perfect_auxiliary(language, next));
+  const std::string before = lower(start - 1);
+  if (before == "ein") return ends || finiteVerbNext || has_ending(next, "en");
+  // An article and the adjectives after it.
+  std::size_t article = start - 1;
+  while (article > 0 && !tokens[article].separator.empty() && is_adjective_before_noun(language, tokens[article].text)) --article;
+  static constexpr std::string_view kArticles[] = {"der", "die", "das", "den", "dem", "eine", "einer"};
+  if (article < start - 1 && listed(kArticles, lower(article)) && (ends || finiteVerbNext)) return true;
+  const bool masculine = before == "dem" || before == "den" ||
+                         (before == "der" && !(start >= 2 && (is_preposition_before_noun(language, tokens[start - 2].text) ||
+                                                              is_function_word(language, tokens[start - 2].text))));
+  return lower(start) == "elf" && masculine &&
+         (ends || (!isNumberWord(next) && !is_word_of_time(language, next) && !is_counted_noun(language, tokens[match.end].text)));
+}
+
+// A German, Spanish or French saying whose number words count nothing, from `start`: it stays as
+// said ("faire les quatre cents coups", "premier arrivé premier servi", "in null komma nichts");
+// some only where their clause ends ("il était moins une", "er ist auf hundert"; "auf hundert
+// euro" counts).
+std::optional<SpanMatch> numberSaying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
+                                      std::string_view language) {
+  static const struct {
+    std::string_view language;
+    std::initializer_list<std::string_view> words;
+    bool endsClause;
+  } kSayings[] = {{"fr", {"les", "quatre", "cents", "coups"}, false},
+                  {"fr", {"premier", "arrivé", "premier", "servi"}, false},
+                  {"fr", {"moins", "une"}, true},
+                  {"de", {"null", "komma", "nichts"}, false},
+                  {"de", {"auf", "hundert"}, true},
+                  {"de", {"auf", "hundertachtzig"}, true}};
+  for (const auto& saying : kSayings) {
+    const std::size_t end = start + saying.words.size();
+    if (saying.language != language || end > endLimit) continue;
+    bool same = true;
+    std::size_t k = start;
+    for (const auto word : saying.words) {
+      same = same && (k == start || !tokens[k].separator.empty()) && quillory::text::toLower(tokens[k].text) == word;
+      ++k;
+    }
+    if (same && saying.endsClause) same = end == tokens.size() || tokens[end].separator.empty() || isLoneMark(tokens[end]);
+    if (same) return SpanMatch{join_span(tokens, start, end), end};
+  }
+  return std::nullopt;
+}
+
+// Whether the French "moins" or Spanish "menos" at `start` says "least" or "less" after the words
+// of "at least" and "more or less" ("au moins", "du moins", "plus ou moins", "al menos", "por lo
+// menos", "más o menos", "cuando menos"): no minus sign, so no number begins with it.
+bool leastNoMinus(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
+  if (start == 0 || tokens[start].separator.empty()) return false;
+  const std::string word = quillory::text::toLower(tokens[start].text);
+  const std::string before = quillory::text::toLower(tokens[start - 1].text);
+  static constexpr std::string_view kFrench[] = {"au", "du", "ou"};
+  static constexpr std::string_view kSpanish[] = {"al", "lo", "o", "cuando"};
+  return (language == "fr" && word == "moins" && listed(kFrench, before)) ||
+         (language == "es" && word == "menos" && listed(kSpanish, before));
+}
+
+// Whether the Spanish or French count of one of a second at [start, match.end) is the ordinal
+// "second" before the noun it ranks ("un segundo plato", "un segundo intento", "une seconde
+// chance"): a word follows that is no function word, no verb, no adverb and no word said around
+// the clause ("un segundo más", "une seconde après", "un segundo de silencio" measure). It stays
+// as said.
+bool secondBeforeItsNoun(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                         std::string_view language) {
+  if ((language != "es" && language != "fr") || match.end != start + 2 || match.end >= tokens.size() ||
+      tokens[match.end].separator.empty() || tokens[start + 1].separator.empty()) {
+    return false;
+  }
+  static constexpr std::string_view kSeconds[] = {"segundo", "segunda", "seconde", "second"};
+  static constexpr std::string_view kOnes[] = {"un", "una", "une"};
+  if (!listed(kOnes, quillory::text::toLower(tokens[start].text)) || !listed(kSeconds, quillory::text::toLower(tokens[start + 1].text))) {
+    return false;
+  }
   const std::string next = quillory::text::toLower(tokens[match.end].text);
-  return has_ending(next, "t") || has_ending(next, "te") || has_ending(next, "en") || is_modal(language, next) ||
-         is_copula(language, next) || is_perfect_auxiliary(language, next);
+  static constexpr std::string_view kAdverbs[] = {"más", "menos", "después", "antes", "ya", "plus", "moins", "après", "avant", "déjà"};
+  const bool letters = std::all_of(next.begin(), next.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+  return letters && !listed(kAdverbs, next) && !has_ending(next, "mente") && !has_ending(next, "ment") &&
+         !is_function_word(language, next) && !is_preposition_before_noun(language, next) && !is_discourse_word(language, next) &&
+         !is_a_verb(language, next, false) && !is_copula(language, next) && !is_modal(language, next) &&
+         !is_letter_and_word(language, next);
 }
 
 // Whether the German amount [start, match.end) in pounds is the weight: no word of its clause,
@@ -563,6 +649,14 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   // A spelled letter is no verb ("she has j smith at ..."), and a subject pronoun begins no name
   // that goes on after it ("he a b at ...").
   if (quillory::text::graphemeCount(first) == 1) return false;
+  // An English word that is chiefly a verb and none of an address, said to someone at the start of
+  // a clause, is no name of one word: its "at" is the sentence's ("look at cnn dot com", "please
+  // apply at jobs dot com"); a noun as much stays the name ("support at acme dot io", "help at
+  // ...", "book at ...").
+  if (language == "en" && at == first.size() && opensClause(tokens, start, language) && is_chiefly_a_verb(language, first) &&
+      !is_address_verb(language, first)) {
+    return true;
+  }
   if (is_subject_pronoun(language, first) && match.written.size() > first.size() && match.written[first.size()] != '@') {
     return true;
   }
@@ -1172,16 +1266,21 @@ NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t 
       !numberWordAt(tokens, start + 1, isNumberWord)) {
     return NumberPair::kOneNumber;
   }
-  const bool after = match.end < tokens.size() && !tokens[match.end].separator.empty();
-  if ((start > 0 && !tokens[start].separator.empty() && numberWordAt(tokens, start - 1, isNumberWord)) ||
-      (after && numberWordAt(tokens, match.end, isNumberWord))) {
-    return NumberPair::kInARun;
+  const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  if ((start > 0 && spacedAt(start) && numberWordAt(tokens, start - 1, isNumberWord)) ||
+      (spacedAt(match.end) && numberWordAt(tokens, match.end, isNumberWord))) {
+    return NumberPair::kTwoNumbers;
+  }
+  if (!spacedAt(match.end)) return NumberPair::kOneNumber;
+  static constexpr std::string_view kJoiners[] = {"and", "or", "und", "oder", "y", "o", "et", "ou"};
+  if (listed(kJoiners, quillory::text::toLower(tokens[match.end].text)) && spacedAt(match.end + 1) &&
+      numberWordAt(tokens, match.end + 1, isNumberWord)) {
+    return NumberPair::kTwoNumbersWithComma;
   }
   const bool roundTens = written[1] == '0' && written[3] == '0' && written.compare(2, 2, written, 0, 2) > 0;
-  if (!after || !roundTens) return NumberPair::kOneNumber;
   const std::string& next = tokens[match.end].text;
   const bool counted = is_counted_noun(language, next) || (language == "de" && is_german_counted_by_small_number(next));
-  return counted ? NumberPair::kEstimate : NumberPair::kOneNumber;
+  return roundTens && counted ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
 }
 
 bool acceptable(std::string_view written, std::string_view span) {
@@ -1242,14 +1341,15 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
   return run_sentence_loop(
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
-        if (scale_after_guess(tokens, start, language)) return std::optional<SpanMatch>();
+        if (scale_after_guess(tokens, start, language) || leastNoMinus(tokens, start, language)) return std::optional<SpanMatch>();
+        if (auto said = numberSaying(tokens, start, endLimit, language)) return said;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
         if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord) : NumberPair::kOneNumber;
             pair != NumberPair::kOneNumber) {
           match = find_best_span(tokens, start, start + 1, classify);
-          if (match && pair == NumberPair::kEstimate) match->written += ",";
+          if (match && pair == NumberPair::kTwoNumbersWithComma) match->written += ",";
         }
         if (match && telephones && counts_noun_after_number(tokens, start, *match, language, isNumberWord)) {
           match = find_best_span(tokens, start, match->end - 1, classify);
@@ -1294,6 +1394,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       clockCutFromDigits(tokens, *match, language, isNumberWord) ||
                       nounAfterGermanArticle(tokens, start, *match, language, isNumberWord) ||
                       asks_for_a_moment(tokens, start, match->end, language) ||
+                      secondBeforeItsNoun(tokens, start, *match, language) ||
                       germanPoundOfWeight(tokens, start, *match, language))) {
           match->written = join_span(tokens, start, match->end);
         }

@@ -195,9 +195,10 @@ bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const
 // How the match [start, match.end) that writes two number words as one number, as the two halves
 // of a year are ("neunzehn vierundachtzig" -> "1984"), is to be written by the words around it:
 // as two numbers of a run where a number word is said right before or after them ("zehn elf
-// zwölf"), as an estimate of two round tens, the second larger, before a noun they count
-// ("zwanzig dreißig leute": twenty, thirty people), else as the one number.
-enum class NumberPair { kOneNumber, kInARun, kEstimate };
+// zwölf"), with a comma after the first where "and" or "or" and a number follow them ("ten eleven
+// and twelve") or where they are two round tens, the second larger, before a noun they count, an
+// estimate ("zwanzig dreißig leute": twenty, thirty people); else as the one number.
+enum class NumberPair { kOneNumber, kTwoNumbers, kTwoNumbersWithComma };
 NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                std::string_view language, const NumberWordTest& isNumberWord);
 

@@ -156,11 +156,35 @@ std::optional<std::string> spanishCountsAlike(std::string_view lower) {
   return std::nullopt;
 }
 
+// The two hours of a range are written alike: where one side reads as a clock ("a las cinco de la
+// tarde", "las nueve y media"), a bare hour on the other side is one too, on the hour ("de las
+// nueve a las cinco de la tarde" -> "de las 9:00 a las 5:00 p.m."). Two bare hours stay counts.
+std::optional<std::string> spanishClockRange(std::string_view lower) {
+  for (const std::string_view joiner : {" a ", " hasta "}) {
+    for (std::size_t cut = lower.find(joiner); cut != std::string_view::npos; cut = lower.find(joiner, cut + 1)) {
+      const std::string_view left = lower.substr(0, cut), right = lower.substr(cut + joiner.size());
+      const auto clockOrHour = [](std::string_view side) -> std::pair<std::optional<std::string>, bool> {
+        if (auto clock = itn::es::time::parse(side)) return {std::move(clock), true};
+        const std::string_view article = side.substr(0, 3) == "la " ? "la" : side.substr(0, 4) == "las " ? "las" : "";
+        if (article.empty()) return {std::nullopt, false};
+        const auto hour = itn::es::time::parse_hour(side.substr(article.size() + 1));
+        if (!hour || *hour < 0 || *hour > 24 || (*hour == 1) != (article == "la")) return {std::nullopt, false};
+        return {itn::es::time::format_time(article, *hour, 0, std::nullopt, std::nullopt, true), false};
+      };
+      const auto [from, fromClock] = clockOrHour(left);
+      const auto [to, toClock] = clockOrHour(right);
+      if (from && to && (fromClock || toClock)) return *from + std::string(joiner) + *to;
+    }
+  }
+  return std::nullopt;
+}
+
 template <Grammar Whitelist>
 std::optional<std::string> readingAsSpelled(std::string_view text) {
   if (auto written = chainReading<Whitelist>(text)) return written;
   const std::string lower = quillory::text::toLower(text);
   if (auto half = spanishHalfAmount(lower)) return half;
+  if (auto range = spanishClockRange(lower)) return range;
   if (auto alike = spanishCountsAlike(lower)) return alike;
   if (const auto decimal = spanishShareOfScale(lower)) return chainReading<Whitelist>(*decimal);
   return joinedCounts<Whitelist>(lower);

@@ -239,6 +239,31 @@ TEST_F(Spanish, AClockTimeIsReadInEveryFrame) {
 // that holds a joiner before a currency word ends the first price at that joiner; "veinte y dos",
 // the old spelling of 22, is that number before a currency word whatever joins the hundredths, and
 // 22 alone. Where the words after the number count nothing, or name hundredths, one price reads.
+// The two hours of a range are written alike where either reads as a clock, in every frame; two
+// bare hours stay as counts, and a side that is no hour stays as said.
+TEST_F(Spanish, ARangeWithAClockOnOneSideIsTwoClocks) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"abierto ", " todos los días"}, {"(trabajo ", ")"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"de las nueve a las cinco de la tarde", "de las 9:00 a las 5:00 p.m."},
+      {"desde las nueve hasta las cinco de la tarde", "desde las 9:00 hasta las 5:00 p.m."},
+      {"de las nueve y media a las cinco", "de las 9:30 a las 5:00"},
+      {"de la una a las tres y cuarto", "de la 1:00 a las 3:15"},
+      {"de las diez de la mañana a las dos", "de las 10:00 a.m. a las 2:00"},
+      {"de las cero a las seis y media", "de las 0:00 a las 6:30"},
+      {"de las veinticuatro a las seis y media", "de las 24:00 a las 6:30"},
+      // Neither side a clock, or a side that is no hour.
+      {"de las nueve a las cinco", "de las nueve a las cinco"},
+      {"de las ocho a las treinta de la tarde", "de las ocho a las 30 de la tarde"},
+      {"de las veinticinco a las seis y media", "de las 25 a las 6:30"},
+  };
+  for (const auto& [before, after] : frames) {
+    for (const auto& [spoken, written] : forms) {
+      const std::string text = std::string(before) + spoken + after;
+      EXPECT_EQ(normalize_sentence_lang_with_options(text, "es", {}), std::string(before) + written + after) << text;
+    }
+  }
+}
+
 TEST_F(Spanish, TwoPricesJoinedByYAreTwoAmounts) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"cuesta ", " hoy"}, {"pagué ", "."}};
   const std::pair<const char*, const char*> forms[] = {

@@ -2,7 +2,12 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CodeWord.h"
+#include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Telephone.h"
+#include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/Telephone.h"
+#include "textnorm/itn/es/Cardinal.h"
+#include "textnorm/itn/fr/Cardinal.h"
 #include "textnorm/itn/fr/Telephone.h"
 
 #include <algorithm>
@@ -33,6 +38,12 @@ bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start, std::str
 // "ein" after it is the particle of the verb ("geben Sie die TAN eins zwei drei ein").
 std::optional<char> digitOf(std::string_view language, std::string_view word) {
   if (language == "de") return word == "ein" || word == "eine" ? std::nullopt : itn::de::telephone::digit_char(word);
+  if (language == "en") return itn::en::telephone::digit_char(word);
+  if (language == "es") {
+    // "un" is the article ("un dos" is no code).
+    const auto digit = word == "un" ? std::nullopt : itn::es::cardinal::word_to_digit(word);
+    return digit ? std::optional<char>(static_cast<char>('0' + *digit)) : std::nullopt;
+  }
   if (const auto value = itn::fr::telephone::digit_value(word)) return static_cast<char>('0' + *value);
   return std::nullopt;
 }
@@ -40,17 +51,46 @@ std::optional<char> digitOf(std::string_view language, std::string_view word) {
 // How many times a word says the digit after it in `language`.
 std::size_t repeats(std::string_view language, std::string_view word) {
   if (language == "de") return word == "doppel" ? 2 : 0;
+  if (language == "es") return word == "doble" ? 2 : word == "triple" ? 3 : 0;
   return word == "double" ? 2 : word == "triple" ? 3 : 0;
+}
+
+std::optional<itn::en::int128> numberOf(std::string_view language, std::string_view words) {
+  if (language == "de") return itn::de::cardinal::words_to_number(words);
+  if (language == "en") return itn::en::cardinal::words_to_number(words);
+  if (language == "es") return itn::es::cardinal::words_to_number(words);
+  return itn::fr::cardinal::words_to_number(words);
+}
+
+// The two digits of a number from 10 to 99 said from token `k` in up to three words that begin
+// with no digit's word ("zwölf", "fünfundzwanzig", "ninety two", "treinta y cuatro",
+// "soixante-quinze", its hyphens glued tokens of it), and the tokens it takes.
+std::optional<std::pair<std::string, std::size_t>> pairAt(const std::vector<Pretoken>& tokens, std::size_t k, std::size_t endLimit,
+                                                          std::string_view language) {
+  constexpr std::size_t kLongestPair = 3;
+  if (digitOf(language, lower(tokens[k]))) return std::nullopt;
+  std::size_t last = k + 1;
+  for (std::size_t words = 1; last < endLimit; ++last) {
+    if (!tokens[last].separator.empty() && ++words > kLongestPair) break;
+  }
+  // The longest run that says the number: a mark glued after it is none of it.
+  for (std::size_t end = last; end > k; --end) {
+    const auto value = numberOf(language, quillory::text::toLower(join_span(tokens, k, end)));
+    if (value && *value >= 10 && *value <= 99) return std::pair{itn::en::to_decimal(*value), end - k};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                      std::string_view language, const NumberWordTest& isNumberWord) {
-  if ((language != "de" && language != "fr") || !codeBefore(tokens, start, language)) return std::nullopt;
+  if ((language != "de" && language != "fr" && language != "en" && language != "es") || !codeBefore(tokens, start, language)) {
+    return std::nullopt;
+  }
   const auto apart = [&](std::size_t k) { return k < endLimit && !tokens[k].separator.empty(); };
   std::string digits;
-  std::size_t k = start;
+  std::size_t k = start, said = 0, pairs = 0;
   while (apart(k)) {
     const std::string word = lower(tokens[k]);
     const std::size_t times = repeats(language, word);
@@ -61,11 +101,19 @@ std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::s
     } else if (const auto digit = digitOf(language, word)) {
       digits += *digit;
       ++k;
+    } else if (const auto pair = pairAt(tokens, k, endLimit, language)) {
+      // A pair among the digits, as postal codes and PINs are said ("zwölf eins drei" is 1213,
+      // "soixante-quinze zéro zéro un" 75001).
+      digits += pair->first;
+      k += pair->second;
+      ++pairs;
     } else {
       break;
     }
+    ++said;
   }
-  if (digits.size() < 2) return std::nullopt;
+  // Two digits at least, and a pair only among other numbers, three digits or more in all.
+  if (digits.size() < 2 || (pairs > 0 && (said < 2 || digits.size() < 3))) return std::nullopt;
   // The last digit word and a word after it that say one number ("zwei hundert", "quatre vingts")
   // end no code.
   if (k < tokens.size() && !tokens[k].separator.empty() && isNumberWord(lower(tokens[k - 1]) + " " + lower(tokens[k]))) {

@@ -1,10 +1,11 @@
 #pragma once
-// A code said digit by digit after the word that names it: in German and French, whose sentences
-// read digits said one by one as numbers of their own ("zwei drei" is two numbers), the digit
-// words after a word of a code, with "ist" or "lautet" ("est") or a colon between or not, are the
-// code's digits in one run ("die PIN ist eins zwei drei vier" is "die PIN ist 1234", "le code est
-// un deux trois quatre" "le code est 1234"); a word that says a digit twice or three times
-// ("doppel", "double", "triple") says the digit after it so often.
+// A code said digit by digit after the word that names it: in German, French, Spanish and English
+// the digit words after a word of a code, with "ist" or "lautet" ("est", "es", "is") or a colon
+// between or not, are the code's digits in one run ("die PIN ist eins zwei drei vier" is "die PIN
+// ist 1234", "le code est un deux trois quatre" "le code est 1234"), and so are numbers of two
+// digits among them, as codes are said ("die pin ist zwölf eins drei" is 1213, "my zip code is
+// ninety two one oh one" 92101); a word that says a digit twice or three times ("doppel",
+// "double", "triple", "doble") says the digit after it so often.
 #include "textnorm/core/Pretoken.h"
 #include "textnorm/core/SentenceLoop.h"
 
@@ -16,7 +17,7 @@
 namespace textnorm {
 
 // The code's digits said from token `start` up to at most `endLimit`, two or more, after a word of
-// a code of `language` ("de" or "fr"; any other has none), where the last and the word after them
+// a code of `language` ("de", "fr", "es" or "en"; any other has none), where the last and the word after them
 // say no number (`isNumberWord`, lower case: "eins zwei hundert" is no code); none elsewhere.
 std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                      std::string_view language, const NumberWordTest& isNumberWord);

@@ -1,5 +1,5 @@
-// Digit words said one by one after a word of a code are the code's digits, in each German and
-// French frame; without the word, with one digit, or where the digits go on into a number, the
+// Digit words said one by one after a word of a code, pairs among them, are the code's digits, in
+// each German, French, English and Spanish frame; without the word, with one digit, or where the digits go on into a number, the
 // sentence reads them as before.
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/core/SpokenToWritten.h"
@@ -29,6 +29,14 @@ TEST(SpokenCode, DigitsAfterAWordOfACodeAreItsDigitsInEveryFrame) {
       {"de", "fünf sechs", "56"},             {"de", "neun acht sieben sechs fünf vier drei zwei", "98765432"},
       {"fr", "un deux trois quatre", "1234"}, {"fr", "zéro zéro double sept", "0077"},
       {"fr", "sept cinq zéro zéro un", "75001"}, {"fr", "triple un deux", "1112"}, {"fr", "neuf huit", "98"},
+      // Pairs among the digits, as postal codes and PINs are said.
+      {"de", "zwölf eins drei", "1213"}, {"de", "zehn eins eins fünf", "10115"}, {"de", "fünfundzwanzig eins zwei", "2512"},
+      {"de", "zwanzig null neun fünf", "20095"}, {"de", "eins zwei vierunddreißig", "1234"},
+      {"fr", "soixante-quinze zéro zéro un", "75001"}, {"fr", "zéro zéro douze", "0012"}, {"fr", "treize zéro zéro huit", "13008"},
+      {"en", "ninety two one oh one", "92101"}, {"en", "twelve one three", "1213"}, {"en", "one two three four", "1234"},
+      {"en", "nine twenty two", "922"}, {"en", "double five one two", "5512"},
+      {"es", "doce uno tres", "1213"}, {"es", "veintiocho cero cero uno", "28001"}, {"es", "cero cero doce", "0012"},
+      {"es", "treinta y cuatro cero uno", "3401"}, {"es", "doble cinco uno dos", "5512"},
   };
   const CodeFrame frames[] = {
       {"de", "die PIN ist ", ""},          {"de", "PIN ", " bitte"},
@@ -40,6 +48,8 @@ TEST(SpokenCode, DigitsAfterAWordOfACodeAreItsDigitsInEveryFrame) {
       {"fr", "le digicode : ", ""},         {"fr", "mon code pin c'est ", ""},
       {"de", "die Kundennummer ist ", ""}, {"de", "Bestellnummer ", " bitte"},
       {"fr", "le numéro de commande est ", "."}, {"fr", "facture n° ", ""}, {"fr", "le numéro de commande est : ", ""},
+      {"en", "my zip code is ", ""}, {"en", "the PIN is ", " thanks"}, {"en", "code: ", "."}, {"en", "the code you need is ", ""},
+      {"es", "el pin es ", ""}, {"es", "el código postal es ", " gracias"}, {"es", "la clave: ", "."},
       {"de", "die PIN für deine neue Karte ist ", ""}, {"de", "die Vorwahl ist ", " bitte"},
       {"fr", "le code dont tu as besoin est ", "."},
   };
@@ -50,6 +60,30 @@ TEST(SpokenCode, DigitsAfterAWordOfACodeAreItsDigitsInEveryFrame) {
           << frame.before + form.said + frame.after;
     }
   }
+}
+
+// Each German thing whose number is a code names it, glued to "nummer" in the form German glues
+// ("Kundennummer", "Auftragsnummer") or apart before "Nummer" ("Auftrag Nummer", written "Nr.").
+TEST(SpokenCode, EachKindOfThingBeforeNummerNamesTheCode) {
+  const CodeForm cases[] = {
+      {"de", "Kundennummer eins zwei drei", "Kundennummer 123"},
+      {"de", "Kunde Nummer eins zwei drei", "Kunde Nr. 123"},
+      {"de", "Bestellnummer eins zwei drei", "Bestellnummer 123"},
+      {"de", "Bestellung Nummer eins zwei drei", "Bestellung Nr. 123"},
+      {"de", "Rechnungsnummer eins zwei drei", "Rechnungsnummer 123"},
+      {"de", "Rechnung Nummer eins zwei drei", "Rechnung Nr. 123"},
+      {"de", "Referenznummer eins zwei drei", "Referenznummer 123"},
+      {"de", "Ticketnummer eins zwei drei", "Ticketnummer 123"},
+      {"de", "Buchungsnummer eins zwei drei", "Buchungsnummer 123"},
+      {"de", "Buchung Nummer eins zwei drei", "Buchung Nr. 123"},
+      {"de", "Auftragsnummer eins zwei drei", "Auftragsnummer 123"},
+      {"de", "Auftrag Nummer eins zwei drei", "Auftrag Nr. 123"},
+      {"de", "Reservierungsnummer eins zwei drei", "Reservierungsnummer 123"},
+      {"de", "Reservierung Nummer eins zwei drei", "Reservierung Nr. 123"},
+      {"de", "Vorgangsnummer eins zwei drei", "Vorgangsnummer 123"},
+      {"de", "Vorgang Nummer eins zwei drei", "Vorgang Nr. 123"},
+  };
+  for (const auto& [language, said, written] : cases) EXPECT_EQ(codeSentence(language, said), written) << said;
 }
 
 TEST(SpokenCode, OtherDigitWordsKeepTheirReading) {
@@ -63,6 +97,12 @@ TEST(SpokenCode, OtherDigitWordsKeepTheirReading) {
       {"fr", "le code est un deux cents", "le code est un 200"},
       {"fr", "j'ai un deux trois quatre", "j'ai un deux trois quatre"},
       {"fr", "le postal un deux trois", "le postal un deux trois"},    // "postal" names one after "code" alone
+      {"de", "die PIN ist zwölf", "die PIN ist 12"},                   // a pair alone
+      {"de", "die PIN ist zwölf drei hundert", "die PIN ist 12 300"},  // a number goes on
+      {"de", "ich habe zwölf eins drei", "ich habe 12 eins drei"},
+      {"en", "the code is twenty five lines long", "the code is 25 lines long"},
+      {"en", "the combination is ten eleven twelve", "the combination is 10 11 12"},
+      {"es", "el código es un dos", "el código es un dos"},
   };
   for (const auto& [language, said, written] : cases) EXPECT_EQ(codeSentence(language, said), written) << said;
   // A code ends at the span's limit, a repeat before it too.

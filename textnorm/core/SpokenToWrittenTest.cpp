@@ -502,6 +502,20 @@ TEST(DictatedSentence, AGermanNumberAfterEinIsANounWithoutItsNoun) {
                    {"de", "es ist fünf vor eins", "es ist 12:55 Uhr"}});
 }
 
+// A German number after an article and an adjective, before a verb or the clause's end, is a noun
+// (the team: "die deutsche elf spielt"), and "elf" after a masculine article is the elf, for each
+// article and each frame; before a noun it counts, after a preposition's feminine "der" or with a
+// verb in the past it counts.
+TEST(DictatedSentence, AGermanNumberAfterAnArticleAndAdjectiveIsANoun) {
+  expectFramed("de", {{"", ""}, {"heute ", ""}, {"ja, ", " heute"}},
+               {{"die deutsche elf spielt", "die deutsche elf spielt"}, {"die erste elf ist gut", "die erste elf ist gut"},
+                {"eine glatte eins", "eine glatte eins"}, {"der elf im märchen", "der elf im märchen"},
+                {"dem elf gefiel es", "dem elf gefiel es"}, {"den elf sah ich", "den elf sah ich"},
+                {"der elf jahre alte junge", "der 11 jahre alte junge"}, {"mit der elf fahren", "mit der 11 fahren"},
+                {"die letzten zwanzig seiten", "die letzten 20 seiten"}, {"die deutschen zwanzig euro", "die deutschen €20"},
+                {"die elf spieler", "die 11 spieler"}});
+}
+
 // A unit and a tens word said apart are two numbers of a Spanish sentence, not their digits
 // joined; at a time's article they are its hour and minutes.
 TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
@@ -847,7 +861,8 @@ TEST(FrenchTelephoneInASentence, EveryFormInEveryFrame) {
                  "01.23.45.67.89"},
                 {"zéro six point un deux point trois quatre point cinq six point sept huit", "06.12.34.56.78"},
                 {"zéro neuf point dix point onze point quatre-vingt-dix-neuf point zéro zéro", "09.10.11.99.00"},
-                {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"}});
+                {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"},
+                {"zéro huit cents douze trente-quatre cinquante-six", "08 00 12 34 56"}});
 }
 
 // Numbers said with points between them are an IP address only as four numbers from 0 to 255
@@ -1057,7 +1072,7 @@ TEST(SpokenAddressInASentence, AnAmountBeforeADomainOfOneSeparator) {
 
 // German "punkt" before a clock's hour (0 to 24) that ends the clause or goes on with "Uhr" is
 // "on the dot", where before a number past an hour or a count with its noun it is the full stop;
-// the French "point final" is the full stop whole.
+// the French "point final" and the Spanish "punto final" are the full stop whole.
 TEST(SpokenMarksInASentence, PunktBeforeAnHourIsOnTheDotAndPointFinalIsTheStop) {
   expectFramed("de", {{"er kam punkt ", ""}, {"er kam punkt ", "."}, {"er kam punkt ", ", dann"}},
                {{"zwölf", "12"}, {"vierundzwanzig", "24"}, {"zehn", "10"}});
@@ -1067,6 +1082,8 @@ TEST(SpokenMarksInASentence, PunktBeforeAnHourIsOnTheDotAndPointFinalIsTheStop) 
       {"de", "er kam spät punkt zwölf leute warteten", "er kam spät . 12 leute warteten"},
       {"de", "das ist alles punkt", "das ist alles ."},
       {"fr", "il est à paris point final", "il est à paris ."},
+      {"es", "eso es todo punto final", "eso es todo ."},
+      {"es", "es el punto final del viaje", "es el punto final del viaje"},
       {"fr", "il est là point final merci", "il est là . merci"},
       {"fr", "c'est le point final du débat", "c'est le point final du débat"},
   });
@@ -1925,6 +1942,26 @@ TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
   expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", " merci"}}, {{"exemple point vu", "exemple.vu"}});
 }
 
+// A word that is chiefly a verb and none of an address, said to someone at the start of a clause,
+// is the verb and its "at" the sentence's; a noun as much, a name or a verb of an address there is
+// the e-mail address's name.
+TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
+  const Frame frames[] = {{"", ""}, {"please ", ""}, {"ok, ", " today"}, {"", " thanks"}, {"so ", " now"}};
+  for (const auto& frame : frames) {
+    for (const std::string verb : {"look", "apply", "shop", "stare", "register", "glance", "work", "meet", "eat"}) {
+      const std::string text = frame.before + verb + " at cnn dot com" + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + verb + " at cnn.com" + frame.after) << text;
+    }
+    for (const std::string name : {"support", "help", "contact", "sales", "info", "book", "john", "write"}) {
+      const std::string text = frame.before + name + " at example dot com" + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + name + "@example.com" + frame.after) << text;
+    }
+  }
+  expectSentences({{"en", "register at my dash event dot org", "register at my-event.org"},
+                   {"en", "check support at acme dot io.", "check support at acme.io."},
+                   {"en", "you can shop at etsy dot com", "you can shop at etsy.com"}});
+}
+
 // Before more words a code that is a word ends the host where the next word cannot follow it as
 // the sentence's word: the code again, a joining word, a preposition after a code that is a
 // preposition or a pronoun, a word said around the clause after an English preposition, and a
@@ -1950,6 +1987,12 @@ TEST(SpokenAddressInASentence, ACodeThatIsAWordEndsTheHostWhereTheNextWordCannot
                {{"example dot it", "example.it"}, {"example dot me", "example.me"}, {"zoom dot us", "zoom.us"}});
   expectSentences({
       {"en", "example dot in and example dot it", "example.in and example.it"},
+      {"en", "example dot in or example dot it", "example.in or example.it"},
+      {"es", "ana punto es y luis punto es", "ana.es y luis.es"},
+      {"es", "ana punto es o luis punto es", "ana.es o luis.es"},
+      {"fr", "luc point de ou marc point de", "luc.de ou marc.de"},
+      // A dictated stop after the address is the sentence's, written apart as every dictated mark.
+      {"en", "my email is bob at gmail dot com dot", "my email is bob@gmail.com ."},
       // The next word can follow the code: it stays the sentence's.
       {"es", "llegó tarde punto es la tercera vez", "llegó tarde . es la tercera vez"},
       {"es", "llegó tarde punto es para mañana", "llegó tarde . es para mañana"},
@@ -2402,7 +2445,7 @@ TEST(EnglishSentence, AShareAfterAAndBeforeOfStaysAWord) {
   const std::vector<std::pair<std::string, std::string>> forms = {
       {"a third of a cup", "a third of a cup"}, {"a fifth of the money", "a fifth of the money"},
       {"a tenth of it", "a tenth of it"},       {"a hundredth of that", "a hundredth of that"},
-      {"one third of the class", "1/3 of the class"}, {"a third time", "a 3rd time"},
+      {"one third of the class", "1/3 of the class"}, {"a third time", "a third time"},
       {"the third of may", "3 may"}, {"a ten of diamonds", "a 10 of diamonds"}};
   expectInFrames(frames, forms);
 }
@@ -2418,7 +2461,22 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       {"thanks a million dollars", "thanks $1 million"}, {"a million people", "1 million people"},
       {"i told you a thousand times", "i told you a thousand times"}, {"a million times", "a million times"},
       {"a thousand apologies", "a thousand apologies"}, {"a million apologies", "a million apologies"},
-      {"a thousand people", "1000 people"}};
+      {"a thousand people", "1000 people"},
+      {"give me a high five", "give me a high five"}, {"let's take five", "let's take five"},
+      {"in seventh heaven", "in seventh heaven"},     {"it arrived in one piece", "it arrived in one piece"},
+      {"on cloud nine", "on cloud nine"},             {"the big three", "the big three"},
+      {"ten four", "ten four"},                       {"just my two cents", "just my two cents"},
+      {"you look like a million bucks", "you look like a million bucks"},
+      {"i feel like a million dollars", "i feel like a million dollars"},
+      {"a million dollar question", "a million dollar question"},
+      {"the sixty four thousand dollar question", "the sixty four thousand dollar question"},
+      // A word of time, an amount or another number word after the saying's number makes it count.
+      {"they arrived two by two", "they arrived two by two"}, {"ten by ten", "ten by ten"},
+      {"one more thing", "one more thing"},           {"one more time", "one more time"},
+      {"take five minutes", "take 5 minutes"},       {"the big three hundred", "the big 300"},
+      {"a two by four", "a 2 by 4"},                 {"ten by ten meters", "10 by 10 m"},
+      {"one more chair", "1 more chair"},
+      {"it costs a million dollars", "it costs $1 million"}};
   expectInFrames(frames, forms);
 }
 
@@ -2435,7 +2493,7 @@ TEST(EnglishSentence, ACenturyWithItsPluralScaleIsADecade) {
 // An ordinal joined by "and" to a scale word before it closes that number, after each scale and
 // for ones, teens and tens; "and" after no scale word still parts two readings.
 TEST(EnglishSentence, AnOrdinalAfterAScaleAndAndClosesTheNumber) {
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"the ", " time"}, {"she came ", "."}};
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"the ", " floor"}, {"she came ", "."}};
   const std::vector<std::pair<std::string, std::string>> forms = {
       {"one hundred and first", "101st"},          {"a hundred and second", "102nd"},
       {"two hundred and fifth", "205th"},          {"one hundred and eleventh", "111th"},
@@ -2611,7 +2669,7 @@ TEST(EnglishSentence, AShareAfterAWholeNumberAndAIsNoOrdinal) {
   }
   forms.insert(forms.end(), {{"two and a third miles", "2 1/3 mi"},
                              {"two and a half", "2 1/2"},
-                             {"the second and a third time", "the 2nd and a 3rd time"},
+                             {"the second and a third time", "the second and a third time"},
                              {"on the third", "on the 3rd"},
                              {"cats and a third dog", "cats and a 3rd dog"}});
   expectInFrames(frames, forms);
@@ -2724,8 +2782,8 @@ TEST(EnglishSentence, SecondAsTimeAndOneAsPronounStayWords) {
       {"every second matters", "every second matters"}, {"a second passed", "a second passed"},
       {"a second later", "a second later"}, {"wait a second please", "wait a second please"},
       {"ten meters per second", "10 m/s"}, {"a split second", "a split second"},
-      {"in a second or two", "in a second or 2"}, {"a second chance", "a 2nd chance"},
-      {"every second day", "every 2nd day"}, {"the second day", "the 2nd day"}, {"a second time", "a 2nd time"},
+      {"in a second or two", "in a second or 2"}, {"a second chance", "a second chance"},
+      {"every second day", "every 2nd day"}, {"the second day", "the 2nd day"}, {"a second time", "a second time"},
       {"no one knows", "no one knows"}, {"which one", "which one"}, {"this one", "this one"},
       {"each one of us", "each one of us"}, {"they love one another", "they love one another"},
       {"the one i like", "the one i like"}, {"every one of them", "every one of them"},
@@ -3028,6 +3086,12 @@ TEST(EnglishSentence, AnHourSaidWithHundredHoursIsAClockTime) {
       {"at nine hundred hours", "at 09:00"},      {"at ten hundred hours", "at 10:00"},
       // Twenty four is midnight on the hour alone.
       {"at twenty five hundred hours", "at 2500 h"}, {"at twenty four thirty hours", "at 24 30 h"},
+      // Right after "at" an hour past noon and "hundred" need no "hours", where they count nothing.
+      {"at twenty one hundred", "at 21:00"},        {"at thirteen hundred", "at 13:00"},
+      {"at twenty three hundred", "at 23:00"},      {"at twelve hundred", "at 1200"},
+      {"at twenty four hundred", "at 2400"},        {"at fourteen hundred feet", "at 1400 ft"},
+      {"at thirteen hundred two", "at 1302"},       {"by twenty one hundred", "by 2100"},
+      {"since nineteen hundred", "since 1900"},
   };
   expectInFrames(frames, forms);
 }
@@ -3518,7 +3582,7 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
                 {"entre las dos y las tres", "entre las dos y las tres"}, {"de las diez a las nueve", "de las 10 a las 9"}});
   expectFramed("fr", {{"", ""}, {"ça marche ", " environ"}},
                {{"neuf fois sur dix", "9 fois sur 10"}, {"neuf sur dix", "9 sur 10"}, {"trois sur quatre", "trois sur quatre"},
-                {"vingt sur vingt", "20 sur 20"}});
+                {"vingt sur vingt", "20 sur 20"}, {"dix sur neuf", "10 sur 9"}});
 }
 
 // A half said after an amount of a currency is half its major unit, in every frame; after any
@@ -3712,9 +3776,15 @@ TEST(AmountInASentence, TwoPricesJoinedByAWordAreTwoAmounts) {
                {{"five dollars fifty and six dollars", "$5.50 and $6"},
                 {"three dollars twenty and two dollars ten", "$3.20 and $2.10"},
                 {"four pounds fifty and four pounds fifty", "\u00A34.50 and \u00A34.50"},
-                {"two pounds twenty and three pounds", "\u00A32.20 and 3 pounds"},
-                {"one pound fifty and two pounds", "\u00A31.50 and 2 pounds"},
-                {"five euros fifty and six euros", "\u20AC5.50 and 6 euros"},
+                // The second, its currency a word alone, is written with the first one's sign.
+                {"two pounds twenty and three pounds", "\u00A32.20 and \u00A33"},
+                {"one pound fifty and two pounds", "\u00A31.50 and \u00A32"},
+                {"five euros fifty and six euros", "\u20AC5.50 and \u20AC6"},
+                {"three pounds twenty plus two pounds", "\u00A33.20 + \u00A32"},
+                {"a euro fifty or two euros", "\u20AC1.50 or \u20AC2"},
+                {"two bucks fifty and three bucks", "$2.50 and $3"},
+                {"two pounds twenty and three pounds of flour", "\u00A32.20 and 3 pounds of flour"},
+                {"five euros and six euros", "5 euros and 6 euros"},
                 {"five dollars fifty or six dollars", "$5.50 or $6"},
                 {"five dollars fifty and six dollars twenty", "$5.50 and $6.20"},
                 {"five dollars fifty and six", "$5 50 and 6"}});
@@ -3771,6 +3841,71 @@ TEST(DictatedSentence, ACountOfOneSaidForAMomentStaysAsSaid) {
         const std::string text = std::string(before) + spoken + after;
         EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language.language, 16), std::string(before) + written + after) << text;
       }
+    }
+  }
+}
+
+// Spanish and French "second" after a count of one and before a noun is the ordinal of that noun;
+// before a function word, an adverb or a verb it is the unit.
+TEST(DictatedSentence, ASecondBeforeItsNounIsTheOrdinal) {
+  for (const auto& [language, ordinals, measures] :
+       {std::tuple<const char*, std::vector<const char*>, std::vector<std::pair<const char*, const char*>>>{
+            "es", {"un segundo plato", "un segundo intento", "una segunda oportunidad", "tomó un segundo café"},
+            {{"un segundo más", "1 s más"}, {"un segundo de silencio", "1 s de silencio"}, {"tardó un segundo en llegar", "tardó 1 s en llegar"},
+             {"solo un segundo después", "solo 1 s después"}}},
+        {"fr", {"une seconde chance", "une seconde fois", "une seconde vie"},
+         {{"une seconde après", "1 s après"}, {"une seconde de silence", "1 s de silence"}, {"pendant une seconde il hésita", "pendant 1 s il hésita"}}}}) {
+    for (const char* ordinal : ordinals) EXPECT_EQ(normalize_sentence_with_max_span_lang(ordinal, language, 16), ordinal) << ordinal;
+    for (const auto& [spoken, written] : measures) {
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, language, 16), written) << spoken;
+    }
+  }
+}
+
+// A saying whose number words count nothing stays as said in every frame; the same numbers beside
+// a noun they count, or with words after a saying that must end its clause, count.
+TEST(DictatedSentence, ASayingOfNumbersStaysAsSaid) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"", "."}, {"alors ", ", bon"}};
+  for (const char* said : {"faire les quatre cents coups", "premier arrivé premier servi", "il était moins une"}) {
+    for (const auto& [before, after] : frames) {
+      const std::string text = std::string(before) + said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "fr", 16), text) << text;
+    }
+  }
+  for (const char* said : {"in null komma nichts", "er ist auf hundert", "er ist auf hundertachtzig"}) {
+    for (const auto& [before, after] : {std::pair<const char*, const char*>{"", ""}, {"", "."}, {"ja, ", "!"}}) {
+      const std::string text = std::string(before) + said + after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "de", 16), text) << text;
+    }
+  }
+  expectSentences({{"fr", "quatre cents coups de feu", "400 coups de feu"}, {"fr", "moins une heure", "-1 h"},
+                   {"de", "auf hundert euro", "auf €100"}, {"de", "null komma fünf", "0,5"}});
+}
+
+// French "moins" and Spanish "menos" after the words of "at least" and "more or less" are no minus:
+// each phrase before each amount keeps the amount positive; alone before a number they are.
+TEST(DictatedSentence, LeastOrLessIsNoMinus) {
+  const struct {
+    const char* language;
+    std::vector<const char*> phrases;
+    std::vector<std::pair<const char*, const char*>> amounts, minus;
+  } languages[] = {
+      {"fr", {"il faut au moins ", "du moins ", "plus ou moins ", "tout au moins "},
+       {{"vingt euros", "20 \u20AC"}, {"deux kilos", "2 kg"}, {"cinquante ans", "50 ans"}},
+       {{"moins trois degrés", "-3 \u00B0"}, {"il fait moins cinq", "il fait -5"}}},
+      {"es", {"al menos ", "por lo menos ", "más o menos ", "cuando menos "},
+       {{"veinte euros", "\u20AC20"}, {"dos kilos", "2 kg"}, {"cincuenta años", "50 años"}},
+       {{"menos cinco grados", "-5 \u00B0"}, {"son las cinco menos diez", "son las 4:50"}}},
+  };
+  for (const auto& language : languages) {
+    for (const char* phrase : language.phrases) {
+      for (const auto& [spoken, written] : language.amounts) {
+        const std::string text = std::string(phrase) + spoken;
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(text, language.language, 16), std::string(phrase) + written) << text;
+      }
+    }
+    for (const auto& [spoken, written] : language.minus) {
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, language.language, 16), written) << spoken;
     }
   }
 }

@@ -224,7 +224,7 @@ std::string withCompactPairs(std::string_view text, const CompactPairWords& word
     } else if (year && groups[1].size() <= 2 && second >= 1 && second <= kMonths && !startsWithAny(text, end, kDateSigns)) {
       out.append(groups[0]).append("年").append(std::to_string(second)).append("月");
     } else if (pair && !zeroLed && groups[0].size() <= kLongestScoreSide && groups[1].size() <= kLongestScoreSide && first >= second &&
-               !endsWithAny(text, at, words.hoursWords)) {
+               !endsWithAny(text, at, words.hoursWords) && !startsWithAny(text, end, words.places) && !startsWithAny(text, end, kDateSigns)) {
       out.append(groups[0]).append(words.ratio).append(groups[1]);
     } else if (blocks && !zeroLed) {
       for (std::size_t k = 0; k < groups.size(); ++k) out.append(k > 0 ? words.blockJoin : "").append(groups[k]);
@@ -550,13 +550,20 @@ std::string withRatings(std::string_view text, const std::vector<std::string_vie
   return out;
 }
 
-std::string withPricesPerUnit(std::string_view text, const std::vector<std::string_view>& names, std::string_view perWord) {
+std::string withPricesPerUnit(std::string_view text, const std::vector<std::string_view>& names, std::string_view perWord,
+                              const std::vector<std::string_view>& units) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const bool slash = text[at] == '/' && at + 1 < text.size() && !isAsciiDigit(text[at + 1]) && static_cast<unsigned char>(text[at + 1]) >= 0x80;
+    const bool slash = text[at] == '/' && at + 1 < text.size() && !isAsciiDigit(text[at + 1]) && static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                       (units.empty() || startsWithAny(text, at + 1, units));
     const auto name = std::find_if(names.begin(), names.end(), [&](std::string_view n) { return endsWith(text, at, n); });
-    if (slash && name != names.end() && at > name->size() && isAsciiDigit(text[at - name->size() - 1])) {
+    // The amount before the name, with a scale character after its digits or none ("5万円").
+    static constexpr std::string_view kScales[] = {"万", "千", "百", "亿", "億", "兆"};
+    std::size_t amount = name == names.end() ? 0 : at - name->size();
+    const auto scale = std::find_if(std::begin(kScales), std::end(kScales), [&](std::string_view s) { return endsWith(text, amount, s); });
+    if (scale != std::end(kScales)) amount -= scale->size();
+    if (slash && name != names.end() && amount > 0 && isAsciiDigit(text[amount - 1])) {
       out.append(perWord);
     } else {
       out += text[at];
@@ -624,21 +631,23 @@ const SpelledDigitWords& chinese_spelled_digits() {
       "杠",
       3,
       7,
-      true};
+      true,
+      {"多", "余", "个", "间", "平", "元", "块", "人", "位", "次", "件", "张", "本", "米", "万", "千", "百", "亿"}};
   return kChinese;
 }
 
 const SpelledDigitWords& japanese_spelled_digits() {
   static const SpelledDigitWords kJapanese{
       // Every number ("注文番号", "会員番号", "暗証番号", "電話番号"), code ("認証コード", "確認コード"),
-      // password and PIN.
-      {{"番号", 3, 16}, {"コード", 3, 12}, {"パスワード", 4, 16}, {"PIN", 4, 8}},
+      // password and PIN, and a postcode after the post's mark ("〒123-4567").
+      {{"番号", 3, 16}, {"コード", 3, 12}, {"パスワード", 4, 16}, {"PIN", 4, 8}, {"〒", 7, 7}},
       {"電話", "TEL", "Tel", "内線", "FAX", "携帯", "お問い合わせ", "問い合わせ", "連絡先"},
       {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)},
       "",
       2,
       6,
-      false};
+      false,
+      {"人", "円", "個", "件", "枚", "回", "本", "万", "千", "百", "億"}};
   return kJapanese;
 }
 
@@ -794,7 +803,7 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     }
     const auto [codeStop, codeDigits] = codeEnd(at);
     const bool decimal = codeStop + 1 < text.size() && text[codeStop] == '.' && isAsciiDigit(text[codeStop + 1]);
-    const bool named = !decimal && std::any_of(words.codes.begin(), words.codes.end(), [&](const NamedCode& code) {
+    const bool named = !decimal && !startsWithAny(text, codeStop, words.counted) && std::any_of(words.codes.begin(), words.codes.end(), [&](const NamedCode& code) {
       return codeDigits >= code.shortest && codeDigits <= code.longest && afterCodeWord(at, code.word);
     });
     if (named) {

@@ -58,6 +58,7 @@ struct CompactPairWords {
   std::string_view blockJoin;  // said between the numbers of a block address ("の"), or empty
   std::vector<std::string_view> hoursWords;  // before hours from one to another ("营业时间9-5"), no score
   std::string_view ordinalRange = "";        // said between two ranks that go up after 第 ("から"), or empty
+  std::vector<std::string_view> places = {};  // after a pair of an address's numbers ("1-1号楼"), no score
 };
 
 // Numbers joined by a hyphen that no range is, alone: two of one or two digits whose second is no
@@ -71,7 +72,8 @@ struct CompactPairWords {
 // range of ranks ("第1-3位" -> 第1から3位).
 // A number glued to a digit, a letter, a point, a colon or a slash before it, a side with a
 // leading zero or a decimal is none; nor is a score a pair right after a word of opening or
-// working hours, which goes from one hour to a later one past noon ("营业时间9-5").
+// working hours, which goes from one hour to a later one past noon ("营业时间9-5"), or before a
+// word of a place it numbers (`places`: "1-1号楼") or a date's sign.
 std::string withCompactPairs(std::string_view text, const CompactPairWords& words);
 
 // A currency's name is said after its amount only ("100元"): where one stands right before a
@@ -164,8 +166,10 @@ std::string withRatings(std::string_view text, const std::vector<std::string_vie
                         const std::vector<std::string_view>& joins, std::string_view fractionWord);
 
 // A price per unit: a number with a currency's name after it and a slash before a word ("5000元/月",
-// "3元/斤") says the slash as `perWord` ("5000元每月"), which the grammars read as a word.
-std::string withPricesPerUnit(std::string_view text, const std::vector<std::string_view>& names, std::string_view perWord);
+// "3元/斤") says the slash as `perWord` ("5000元每月"), which the grammars read as a word; where
+// `units` holds any, only before one of them ("5万円/月" -> 5万円毎月, "円/人" stays).
+std::string withPricesPerUnit(std::string_view text, const std::vector<std::string_view>& names, std::string_view perWord,
+                              const std::vector<std::string_view>& units = {});
 
 // 以 right before two numbers around a colon with a word after them, or around a dash with the verb
 // of a result after them, gives the score a game was won or lost by ("以21:19赢了", "比赛以12:10结束",
@@ -189,12 +193,14 @@ struct SpelledDigitWords {
   std::size_t shortestAreaCode;             // its zero too ("010", "03")
   std::size_t shortestLine;                 // the fewest digits of a line after its area code
   bool lettered;                            // Chinese: years after an era, generations, codes after a capital
+  std::vector<std::string_view> counted;    // what a number after a code's name counts ("房间100多个"), no code
 };
 const SpelledDigitWords& chinese_spelled_digits();
 const SpelledDigitWords& japanese_spelled_digits();
 
 // Chinese and Japanese numbers said digit by digit by the word beside them, written in the digits'
-// characters: a code of its lengths after its name, with a join between or none ("邮编100080",
+// characters: a code of its lengths after its name, with a join between or none, before nothing it
+// counts (`counted`: "房间200多间" is a count) ("邮编100080",
 // "验证码是483920", "会員番号は12345です"), its groups parted by a dash said with the dash word
 // ("房间号12-305" -> 房间号一二杠三零五); a telephone line in groups after a word of one but a mobile's
 // ("电话 1234 5678" -> 电话 一二三四五六七八, "お問い合わせは1234-5678まで": the marks between the groups are

@@ -183,18 +183,31 @@ std::string withElidedOf(std::string spoken) {
 // either side and the sentence says the sum. A sign not between two digits stays as written
 // ("+86", "18+", "a=b"). A hyphen between two numbers is a minus only inside a sum, with another
 // sign before or after its numbers ("5-3=2", "10+5-3"); elsewhere it joins a range, a score or a code.
+// A sign of comparison or of an approximate number is said before a number with no digit before
+// it too (">100人" -> 大于100人, "≈3公里" -> 约3公里), and "~" there only, with no number a few
+// characters before it: after one it is the wave of a range ("3~5", "1万元~2万元").
+enum class SignPlace { between, inSum, alsoBefore, onlyBefore };
 struct SaidSign {
   std::string_view sign, word;
-  bool inSumOnly = false;
+  SignPlace place = SignPlace::between;
 };
-constexpr SaidSign kChineseSigns[] = {{"×", "乘"}, {"÷", "除以"}, {"+", "加"}, {"＋", "加"}, {"=", "等于"}, {"＝", "等于"}, {"−", "减"}, {"-", "减", true}};
-constexpr SaidSign kJapaneseSigns[] = {{"×", "かける"}, {"÷", "わる"}, {"+", "たす"}, {"＋", "たす"}, {"=", "は"}, {"＝", "は"}, {"−", "引く"}, {"-", "引く", true}};
+constexpr SaidSign kChineseSigns[] = {{"×", "乘"},          {"÷", "除以"},   {"+", "加"},
+                                      {"＋", "加"},         {"=", "等于"},   {"＝", "等于"},
+                                      {"−", "减"},          {"-", "减", SignPlace::inSum},
+                                      {"≥", "大于等于", SignPlace::alsoBefore}, {"≤", "小于等于", SignPlace::alsoBefore},
+                                      {">", "大于", SignPlace::alsoBefore},     {"<", "小于", SignPlace::alsoBefore},
+                                      {"≈", "约", SignPlace::alsoBefore},       {"~", "约", SignPlace::onlyBefore}};
+constexpr SaidSign kJapaneseSigns[] = {{"×", "かける"}, {"÷", "わる"}, {"+", "たす"}, {"＋", "たす"}, {"=", "は"}, {"＝", "は"},
+                                       {"−", "引く"},   {"-", "引く", SignPlace::inSum},
+                                       {"≈", "約", SignPlace::alsoBefore}, {"~", "約", SignPlace::onlyBefore}};
 
 template <std::size_t N>
 std::string withSaidSigns(std::string_view text, const SaidSign (&signs)[N]) {
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   const auto signAt = [&](std::size_t at) {
-    return std::any_of(std::begin(signs), std::end(signs), [&](const SaidSign& sign) { return !sign.inSumOnly && text.substr(at, sign.sign.size()) == sign.sign; });
+    return std::any_of(std::begin(signs), std::end(signs), [&](const SaidSign& sign) {
+      return (sign.place == SignPlace::between || sign.place == SignPlace::alsoBefore) && text.substr(at, sign.sign.size()) == sign.sign;
+    });
   };
   std::string out;
   out.reserve(text.size());
@@ -207,10 +220,16 @@ std::string withSaidSigns(std::string_view text, const SaidSign (&signs)[N]) {
       while (before > 0 && out[before - 1] == ' ') --before;
       after = at + sign.sign.size();
       while (after < text.size() && text[after] == ' ') ++after;
-      if (before > 0 && isDigit(out[before - 1]) && after < text.size() && isDigit(text[after])) said = &sign;
+      const bool digitBefore = before > 0 && isDigit(out[before - 1]), digitAfter = after < text.size() && isDigit(text[after]);
+      // A wave a few characters after a number closes a range's first side ("1万元~2万元").
+      constexpr std::size_t kRangeSide = 12;
+      const std::string_view near = std::string_view(out).substr(before > kRangeSide ? before - kRangeSide : 0);
+      const bool sideBefore = std::any_of(near.begin(), near.end(), isDigit);
+      const bool leading = sign.place == SignPlace::alsoBefore || (sign.place == SignPlace::onlyBefore && !sideBefore);
+      if (digitAfter && (digitBefore ? sign.place != SignPlace::onlyBefore : leading)) said = &sign;
       break;
     }
-    if (said != nullptr && said->inSumOnly) {
+    if (said != nullptr && said->place == SignPlace::inSum) {
       // The left number right after a sign said, or another sign after the right number.
       std::size_t left = before;
       while (left > 0 && (isDigit(out[left - 1]) || out[left - 1] == '.')) --left;
@@ -387,7 +406,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kChineseShapeNounsAfter), std::end(core::kChineseShapeNounsAfter)},
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
     const std::string scored =
-        withShapedRatios(withCompactPairs(withDashedScores(withScoresAfterYi(withScaledRanges(said, kRange)), kScores), {"比", "到", "", {"时间", "营业", "上班", "办公", "开放"}}), kShapes, "比");
+        withShapedRatios(withCompactPairs(withDashedScores(withScoresAfterYi(withScaledRanges(said, kRange)), kScores), {"比", "到", "", {"时间", "营业", "上班", "办公", "开放"}, "", {"号", "楼", "栋", "幢", "室", "单元", "层"}}), kShapes, "比");
     const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledDigits(scored, chinese_spelled_digits()), {"元", "英镑"}), {"第"}, {});
     return withoutJoiners(run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, ""));
   }
@@ -408,12 +427,13 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
         {"NT$", "台湾ドル"}, {"S$", "シンガポールドル"}, {"$", "ドル"}, {"¥", "円"}, {"￥", "円"}, {"€", "ユーロ"}, {"£", "ポンド"}};
     const std::string ascii = withoutZeroSeconds(withAngleDegrees(
         withSignsAfterScales(withDurations(withDottedGroups(withAsciiDigits(text)), kDurations), kCurrencies, {"千万", "百万", "兆", "億", "万", "千"}), "度"), kScores);
-    const std::string said = withSlashPairs(withRatings(withSaidSigns(with_unit_range_words(ascii, "から", kDayParts), kJapaneseSigns), kRatingWords, kJoins, "分の"),
+    const std::string said = withSlashPairs(withRatings(withSaidSigns(with_unit_range_words(withPricesPerUnit(ascii, {"円", "ドル", "ユーロ"}, "毎", {"月", "年", "日", "週", "時"}), "から", kDayParts),
+                                                                      kJapaneseSigns), kRatingWords, kJoins, "分の"),
                                             true, "分の");
     static const ScoreWords kShapes{{std::begin(core::kJapaneseShapeNounsBefore), std::end(core::kJapaneseShapeNounsBefore)},
                                    {std::begin(core::kJapaneseShapeNounsAfter), std::end(core::kJapaneseShapeNounsAfter)},
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
-    const std::string scored = withShapedRatios(withCompactPairs(withDashedScores(withScaledRanges(said, kRange), kScores), {"対", "", "の", {"時間", "営業", "受付"}, "から"}), kShapes, "対");
+    const std::string scored = withShapedRatios(withCompactPairs(withDashedScores(withScaledRanges(said, kRange), kScores), {"対", "", "の", {"時間", "営業", "受付"}, "から", {"号", "番", "丁目", "階", "棟", "室"}}), kShapes, "対");
     const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledDigits(scored, japanese_spelled_digits()), {"円"}), {"第"}, {"番目", "位"});
     return withoutJoiners(run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, ""));
   }

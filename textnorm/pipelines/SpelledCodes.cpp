@@ -49,6 +49,39 @@ void addLookedUp(std::string_view word, std::vector<std::string>& into) {
   if (colon) into.emplace_back(":");
 }
 
+// The words from `w` that write an account number after "IBAN" ("IBAN DE89 3704 0044 0532 0130
+// 00"): a country's two capitals and two check digits, then groups of one to four capitals or
+// digits, the last of which may take the marks that close it; fifteen to thirty-four characters in
+// all. The index past the last word, or `w` where the words write none.
+std::size_t ibanEnd(std::string_view text, const std::vector<Word>& words, std::size_t w) {
+  constexpr std::size_t kShortest = 15, kLongest = 34, kLongestGroup = 4;
+  const auto at = [&](std::size_t k) { return text.substr(words[k].begin, words[k].end - words[k].begin); };
+  const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+  std::vector<std::string> name;
+  addLookedUp(at(w - 1), name);
+  const std::string_view first = at(w);
+  if (name[0] != "iban" || first.size() != kLongestGroup || !capital(first[0]) || !capital(first[1]) ||
+      !tn::en::isDigit(first[2]) || !tn::en::isDigit(first[3])) {
+    return w;
+  }
+  std::size_t characters = 0, end = w;
+  for (; end < words.size(); ++end) {
+    std::string_view group = at(end);
+    const bool closed = !group.empty() && isClosingMark(group.back());
+    while (!group.empty() && isClosingMark(group.back())) group.remove_suffix(1);
+    if (group.empty() || group.size() > kLongestGroup ||
+        !std::all_of(group.begin(), group.end(), [&](char c) { return capital(c) || tn::en::isDigit(c); })) {
+      break;
+    }
+    characters += group.size();
+    if (closed) {
+      ++end;
+      break;
+    }
+  }
+  return characters >= kShortest && characters <= kLongest ? end : w;
+}
+
 }  // namespace
 
 std::string with_spelled_codes(std::string_view text, std::string_view language) {
@@ -67,6 +100,20 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
   std::string out;
   std::size_t copied = 0;
   for (std::size_t w = 1; w < words.size(); ++w) {
+    // An IBAN's characters one by one: its capitals as they are, its digits as digit words.
+    if (const std::size_t end = ibanEnd(text, words, w); end != w) {
+      out.append(text.substr(copied, words[w].begin - copied));
+      bool first = true;
+      for (const char c : text.substr(words[w].begin, words[end - 1].end - words[w].begin)) {
+        if (c == ' ' || isClosingMark(c)) continue;
+        out.append(first ? "" : " ").append(tn::en::isDigit(c) ? (*digits)[c - '0'] : std::string_view(&c, 1));
+        first = false;
+      }
+      copied = words[end - 1].end;
+      while (copied > words[end - 1].begin && isClosingMark(text[copied - 1])) --copied;
+      w = end - 1;
+      continue;
+    }
     const std::string_view word = text.substr(words[w].begin, words[w].end - words[w].begin);
     const std::size_t run = std::min(word.find_first_not_of("0123456789"), word.size());
     if (run < kShortestCode || run > kLongestCode || !std::all_of(word.begin() + run, word.end(), isClosingMark)) continue;

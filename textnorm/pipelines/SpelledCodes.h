@@ -10,8 +10,10 @@ namespace textnorm::fst {
 
 // `text` with each run of three to twelve digits that stands alone after a word of a code of
 // `language` ("de", "es", "fr", "it", "hi"; any other is left) written as its digit words, and
-// the word for a number written short right before it written out ("n.º" -> "número"); the marks
-// after the run and the brackets around the words keep their places.
+// the word for a number written short right before it written out ("n.º" -> "número"), and an
+// account number after "IBAN" said character by character ("IBAN DE89 3704 ..." -> "IBAN D E
+// acht neun drei sieben null vier ..."); the marks after the run and the brackets around the words
+// keep their places.
 std::string with_spelled_codes(std::string_view text, std::string_view language);
 
 }  // namespace textnorm::fst

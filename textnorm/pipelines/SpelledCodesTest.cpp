@@ -71,6 +71,28 @@ TEST(SpelledCodes, TheClausesSubjectNamesTheCodeAfterItsJoin) {
   for (const auto& [language, written, said] : cases) EXPECT_EQ(with_spelled_codes(written, language), said) << language << ": " << written;
 }
 
+// An account number after "IBAN" is said character by character, its capitals as they are, in
+// each language and frame; fewer than fifteen characters, a group of five, a small letter or a
+// first group of no country and check digits keep the text.
+TEST(SpelledCodes, AnIbanIsSaidCharacterByCharacter) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"de", "IBAN DE89 3704 0044 0532 0130 00", "IBAN D E acht neun drei sieben null vier null null vier vier null fünf drei zwei null eins drei null null null"},
+      {"de", "Meine IBAN: DE89 3704 0044 0532 0130 00.", "Meine IBAN: D E acht neun drei sieben null vier null null vier vier null fünf drei zwei null eins drei null null null."},
+      {"es", "(IBAN ES91 2100 0418 4502 0005 1332), gracias", "(IBAN E S nueve uno dos uno cero cero cero cuatro uno ocho cuatro cinco cero dos cero cero cero cinco uno tres tres dos), gracias"},
+      {"it", "iban IT60 X054 2811 1010 0000 0123 456", "iban I T sei zero X zero cinque quattro due otto uno uno uno zero uno zero zero zero zero zero zero uno due tre quattro cinque sei"},
+      {"fr", "IBAN NO93 8601 1117 947", "IBAN N O neuf trois huit six zéro un un un un sept neuf quatre sept"},
+      {"fr", "IBAN NO93 8601 1117 94", "IBAN NO93 8601 1117 94"},
+      {"de", "IBAN DE89 37040 0440 5320 1300", "IBAN DE89 37040 0440 5320 1300"},
+      {"de", "IBAN De89 3704 0044 0532 0130 00", "IBAN De89 3704 0044 0532 0130 00"},
+      {"de", "IBAN 1289 3704 0044 0532 0130 00", "IBAN 1289 3704 0044 0532 0130 00"},
+      {"de", "Konto DE89 3704 0044 0532 0130 00", "Konto DE89 3704 0044 0532 0130 00"},
+      // Thirty-four characters at most.
+      {"it", "IBAN IT00 0000 0000 0000 0000 0000 0000 0000 00", "IBAN I T zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero"},
+      {"it", "IBAN IT00 0000 0000 0000 0000 0000 0000 0000 000", "IBAN IT00 0000 0000 0000 0000 0000 0000 0000 000"},
+  };
+  for (const auto& [language, written, said] : cases) EXPECT_EQ(with_spelled_codes(written, language), said) << language << ": " << written;
+}
+
 // The number of a customer, an order, an invoice, a reference, a ticket or a booking: each way a
 // language names one (the kind glued to the word for a number, the kind then the word or its short
 // form, the word, "of" and the kind) in each frame, the short form written out; the kind or the

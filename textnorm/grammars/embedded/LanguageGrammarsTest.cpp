@@ -1419,9 +1419,10 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
-// The trunk zero in brackets after a country code is said as a digit of the number, and a country
-// code in brackets as one without them, in every language that reads numbers between blanks.
-TEST(LanguageGrammars, ATrunkZeroInBracketsIsADigitOfTheNumber) {
+// The trunk zero in brackets after a country code is said as a digit of the number, a country code
+// in brackets as one without them and a telephone number in dotted groups as with blanks, in every
+// language that reads numbers between blanks; an IBAN is said character by character.
+TEST(LanguageGrammars, TelephoneAndAccountShapesAreReadAsTheirCharacters) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
       {"de", "Ruf an unter +49 (0)30 123456.", "Ruf an unter plus vier neun null drei null eins zwei drei vier fünf sechs."},
       {"fr", "Appelez le +33 (0)6 12 34 56 78.", "Appelez le plus trente-trois zéro six douze trente-quatre cinquante-six soixante-dix-huit."},
@@ -1435,6 +1436,8 @@ TEST(LanguageGrammars, ATrunkZeroInBracketsIsADigitOfTheNumber) {
       // A telephone number in dotted groups, as with blanks.
       {"es", "Llama al 612.345.678.", "Llama al seis uno dos tres cuatro cinco seis siete ocho."},
       {"es", "Son 612.345.678 euros.", "Son seiscientos doce millones trescientos cuarenta y cinco mil seiscientos setenta y ocho euros."},
+      // An IBAN character by character.
+      {"de", "IBAN DE89 3704 0044 0532 0130 00", "IBAN D E acht neun drei sieben null vier null null vier vier null fünf drei zwei null eins drei null null null"},
       // A country code in brackets.
       {"es", "Llama al (+34) 612 345 678.", "Llama al más tres cuatro seis uno dos tres cuatro cinco seis siete ocho."},
       {"de", "Ruf (+49) 30 123456 an.", "Ruf plus vier neun drei null eins zwei drei vier fünf sechs an."},
@@ -2833,7 +2836,7 @@ void expectFramed(const std::vector<FramedForms>& languages) {
 }
 
 // Chinese and Japanese pairs and runs that are no count or range, in neutral frames: a minus in a
-// sum, a score that does not go up, a year-month, a sign before a range or a clock, an angle, a
+// sum, a sign of comparison or of an approximate number before a number, a score that does not go up, a year-month, a sign before a range or a clock, an angle, a
 // decimal after 第, a rating, a line of a telephone's shape that goes down; beside them the real
 // ranges, clocks and counts keep their readings.
 TEST(LanguageGrammars, CompactPairsAndMarksThatAreNoCountOrRange) {
@@ -2845,13 +2848,16 @@ TEST(LanguageGrammars, CompactPairsAndMarksThatAreNoCountOrRange) {
         {"上午9点-下午5点", "上午九点到下午五点"}, {"评分4.5/5", "评分五分之四点五"},
         {"100-200元", "一百到二百元"}, {"3-5人", "三到五人"}, {"下午3:15", "下午三点十五分"}, {"300人", "三百人"}, {"45°C", "四十五摄氏度"},
         {"1234-5678", "一千二百三十四到五千六百七十八"}, {"营业时间9-5", "营业时间九到五"}, {"圈速1:23.456", "圈速一分二十三点四五六秒"},
-        {"月薪5000元/月", "月薪五千元每月"}, {"白菜3元/斤", "白菜三元每斤"}, {"100km/h", "一百公里每小时"}}},
+        {"月薪5000元/月", "月薪五千元每月"}, {"白菜3元/斤", "白菜三元每斤"}, {"100km/h", "一百公里每小时"},
+        {">100人参加", "大于一百人参加"}, {"≤5分钟", "小于等于五分钟"}, {"5>3", "五大于三"}, {"≈3公里", "约三公里"}, {"~50人", "约五十人"},
+        {"3~5人", "三到五人"}, {"1万元~2万元", "一万元到两万元"}, {"a<b", "a<b"}, {"×3", "×三"}}},
       {"ja", {{"", ""}, {"それは", "です"}},
        {{"5-3=2", "五引く三は二"}, {"10+5-3", "十たす五引く三"}, {"3-1", "三対一"}, {"2024-03", "二千二十四年三月"},
         {"$ 12:30", "$ 十二時三十分"}, {"$ 5-10", "五から十ドル"}, {"45°", "四十五度"}, {"第3.5世代", "第三点五世代"},
         {"5678-1234", "五六七八一二三四"}, {"午前9時〜午後5時", "午前九時から午後五時"}, {"評価4.5/5", "評価五分の四点五"},
         {"100-200円", "百から二百円"}, {"3-5人", "三から五人"}, {"午後3:15", "午後三時十五分"}, {"300人", "三百人"},
-        {"ベストラップは1:23.456", "ベストラップは一分二十三点四五六秒"}, {"第1-3位", "第一から三位"}}},
+        {"ベストラップは1:23.456", "ベストラップは一分二十三点四五六秒"}, {"第1-3位", "第一から三位"}, {"家賃5万円/月", "家賃五万円毎月"},
+        {"1000〜1500円/月", "千から千五百円毎月"}, {"~50人", "約五十人"}, {"≈3キロ", "約三キロ"}, {"3~5人", "三から五人"}}},
   });
 }
 

@@ -159,12 +159,14 @@ std::optional<std::string> written(std::string_view dollarWords, std::string_vie
 // ("a euro fifty", "two pounds fifty", "a buck fifty"), is one amount written with the currency's
 // sign, as dollars are; the currency alone, or with a word for its cents, stays a word ("five
 // euros", "twenty euros fifty cents").
+// The currencies of a short price, by their names between blanks, with their signs.
+constexpr struct {
+  std::string_view one, more, sign;
+} kShortPriceCurrencies[] = {{" euro ", " euros ", "\u20AC"}, {" pound ", " pounds ", "\u00A3"}, {" quid ", " quid ", "\u00A3"},
+                             {" buck ", " bucks ", "$"}};
+
 std::optional<std::string> shortPrice(std::string_view lower) {
-  static constexpr struct {
-    std::string_view one, more, sign;
-  } kCurrencies[] = {{" euro ", " euros ", "\u20AC"}, {" pound ", " pounds ", "\u00A3"}, {" quid ", " quid ", "\u00A3"},
-                     {" buck ", " bucks ", "$"}};
-  for (const auto& currency : kCurrencies) {
+  for (const auto& currency : kShortPriceCurrencies) {
     for (const std::string_view word : {currency.one, currency.more}) {
       const auto at = lower.find(word);
       if (at == std::string_view::npos || at == 0) continue;
@@ -210,6 +212,13 @@ std::optional<std::string> dollarsAndCents(std::string_view lower) {
 }
 
 }  // namespace
+
+std::string_view short_price_sign(std::string_view word) {
+  for (const auto& currency : kShortPriceCurrencies) {
+    if (" " + std::string(word) + " " == currency.one || " " + std::string(word) + " " == currency.more) return currency.sign;
+  }
+  return {};
+}
 
 std::optional<std::string> fraction_digits(std::string_view text) {
   std::string digits;

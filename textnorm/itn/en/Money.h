@@ -15,5 +15,8 @@ std::optional<std::string> parse(std::string_view text);
 std::optional<int128> words_to_amount(std::string_view text);
 // Digit words only ("five zero" -> "50"); no words give the empty text.
 std::optional<std::string> fraction_digits(std::string_view text);
+// The sign of a currency a short price is written in ("euros" -> "€", "pound" -> "£", "bucks" ->
+// "$"), from its lower-case name; empty for any other word.
+std::string_view short_price_sign(std::string_view word);
 
 }  // namespace textnorm::itn::en::money

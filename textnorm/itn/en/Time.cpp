@@ -68,11 +68,22 @@ bool isTimeCue(std::string_view word) {
   return std::find(std::begin(kCues), std::end(kCues), word) != std::end(kCues);
 }
 
+// The minutes said before "to" and an hour that a clock's reading takes without a time cue:
+// "around" and "about" take five, ten, twenty and twenty five ("around twenty to nine"), and
+// alone, beside no word of a score, twenty and twenty five to any hour but one ("twenty to nine
+// works for me"; "twenty to one" is odds), where no word before asks for a clock. "by" takes none:
+// a vote is won "by ten to six".
+bool clockMinutesTo(std::string_view cue, int64_t minutes, int64_t hour, ScoreClause scoreClause) {
+  if (scoreClause != ScoreClause::none) return false;
+  if (cue == "around" || cue == "about") return minutes == 5 || minutes == 10 || minutes == 20 || minutes == 25;
+  return cue.empty() && (minutes == 20 || minutes == 25) && hour != 1;
+}
+
 // "ten to five" is a time only with a minutes word ("ten minutes to five"), a period, a zone or
 // "o'clock" (`clock`), or after a time cue ("at ten to five", which keeps the cue); otherwise it
 // is a range, a score or a ratio ("from nine to five", "five to four").
 std::optional<std::string> minutesTo(std::string_view words, std::string_view typed, const Spoken& spoken,
-                                     bool smallNumbersAsWords, bool clock, ScoreClause scoreClause) {
+                                     bool smallNumbersAsWords, bool clock, ScoreClause scoreClause, TimeCue cue) {
   if (smallNumbersAsWords && !spoken.period) return std::nullopt;
   const auto at = words.find(" to ");
   if (at == std::string_view::npos || words.find(" to ", at + 1) != std::string_view::npos) return std::nullopt;
@@ -85,7 +96,7 @@ std::optional<std::string> minutesTo(std::string_view words, std::string_view ty
   if (!h || *h < 1 || *h > 24) return std::nullopt;
   const int64_t hour = *h == 1 ? 12 : *h - 1;
   if (const auto m = value(first)) {
-    if (*m < 1 || *m > 59 || !(sure || minutesWord)) return std::nullopt;
+    if (*m < 1 || *m > 59 || !(sure || minutesWord || (cue == TimeCue::none && clockMinutesTo("", *m, *h, scoreClause)))) return std::nullopt;
     return format_time(hour, 60 - *m, spoken.period, spoken.zone);
   }
   const auto firstWords = quillory::text::splitAtWhiteSpace(first);
@@ -95,8 +106,10 @@ std::optional<std::string> minutesTo(std::string_view words, std::string_view ty
   std::size_t minutesFrom = firstWords.size() - 1;
   // After a word for where a count stands, a time cue with a part of the day after the time is a
   // time ("place your bets at ten to nine tonight").
-  if (isTimeCue(firstWords[0]) && value(wordsFrom(1)) &&
-      (scoreClause != ScoreClause::standing || sure || spoken.partOfDay())) {
+  const auto cued = value(wordsFrom(1));
+  if (isTimeCue(firstWords[0]) && cued && (scoreClause != ScoreClause::standing || sure || spoken.partOfDay())) {
+    minutesFrom = 1;
+  } else if (cued && clockMinutesTo(firstWords[0], *cued, *h, scoreClause)) {
     minutesFrom = 1;
   } else if (!sure) {
     return std::nullopt;
@@ -243,7 +256,7 @@ std::optional<std::string> form(const std::string& lower, const std::string& typ
     const std::string hour = strippedEnd(lower, ending);
     if (const auto h = value(hour)) return format_time(*h, 0, spoken.period, spoken.zone);
     if (auto written = minutesPast(hour, spoken, smallNumbersAsWords)) return written;
-    if (auto written = minutesTo(hour, typed, spoken, smallNumbersAsWords, true, scoreClause)) return written;
+    if (auto written = minutesTo(hour, typed, spoken, smallNumbersAsWords, true, scoreClause, cue)) return written;
   }
   if (auto written = minutesPast(words, spoken, smallNumbersAsWords)) return written;
   bool skipToGeneral = false;
@@ -252,7 +265,7 @@ std::optional<std::string> form(const std::string& lower, const std::string& typ
     skipToGeneral = true;
   }
   if (!skipToGeneral) {
-    if (auto written = minutesTo(words, typed, spoken, smallNumbersAsWords, false, scoreClause)) return written;
+    if (auto written = minutesTo(words, typed, spoken, smallNumbersAsWords, false, scoreClause, cue)) return written;
   }
   return general(words, spoken, cue);
 }
@@ -261,7 +274,9 @@ std::optional<std::string> form(const std::string& lower, const std::string& typ
 
 std::optional<std::string> parse_with_options(std::string_view text, bool smallNumbersAsWords, ScoreClause scoreClause,
                                               TimeCue cue) {
-  std::string typed = quillory::text::trimmed(text);
+  // A recogniser writes the words of a clock with hyphens as it does a number's ("nine-thirty",
+  // "eleven-forty-five"); they are read as said apart, blank for hyphen.
+  std::string typed = cardinal::hyphens_as_blanks(quillory::text::trimmed(text));
   std::string lower = quillory::text::toLower(typed);
   // The typed text keeps the user's case; it is cut alongside the lower-cased one, which has the
   // same length for the ASCII endings tested here.

@@ -175,6 +175,7 @@ TEST(Decimal, CommaGroupsAndScales) {
       // larger scale, or counting thousands, is left to the cardinal, which reads it whole.
       {"deux cent mille", "-"}, {"deux cent millions", "200 millions"}, {"neuf cent quatre-vingt-dix-neuf millions", "999 millions"},
       {"un million deux cent mille", "-"}, {"mille deux cents millions", "-"}, {"deux mille millions", "-"},
+      {"mille millions", "-"},
   });
 }
 
@@ -384,6 +385,12 @@ TEST(Telephone, DigitsInPairs) {
       {"douze trente-quatre cinquante-six", "12 34 56"}, {"zéro douze trois quatre cinq", "0 12 34 5"},
       {"zéro trois zéro douze trente-quatre cinquante-six", "03 0 12 34 56"},
       {"zéro six douze trente-quatre cinquante-six soixante-dix-huit quatre-vingt-dix", "06 12 34 56 78 90"},
+      // Whole hundreds said as one group, as a toll-free number says its 800.
+      {"zéro huit cents douze trente-quatre cinquante-six", "08 00 12 34 56"},
+      {"zéro huit cent douze trente-quatre cinquante-six", "08 00 12 34 56"},
+      {"zéro deux cents douze trente-quatre cinquante-six", "02 00 12 34 56"},
+      {"zéro neuf cents un deux trois quatre cinq six", "09 00 12 34 56"},
+      {"zéro un cent douze trente-quatre cinquante-six", "-"}, {"zéro huit cents", "-"},
   });
 }
 

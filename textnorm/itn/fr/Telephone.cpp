@@ -100,8 +100,13 @@ std::optional<std::string> parse(std::string_view text) {
   };
   for (std::size_t i = 0; i < words.size(); ++i) {
     const auto next = i + 1 < words.size() ? digit_value(words[i + 1]) : std::nullopt;
+    const bool hundreds = i + 1 < words.size() && (words[i + 1] == "cent" || words[i + 1] == "cents");
     if (next && (words[i] == "double" || words[i] == "triple")) {
       addDigits(words[i] == "double" ? 2 : 3, *next);
+      ++i;
+    } else if (const auto digit = hundreds ? digit_value(words[i]) : std::nullopt; digit && *digit > 1) {
+      // A group of whole hundreds, as a toll-free "zéro huit cents" says its 800.
+      addNumber(*digit * 100);
       ++i;
     } else if (const auto compound = compoundAt(words, i)) {
       // A pair said as one compound number, with blanks as the recogniser writes it.
