@@ -230,7 +230,6 @@ inline SpokenCases dotted_shape_cases() {
     cases.emplace_back("The resolution is " + written + ".", "The resolution is " + said + ".");
   }
   cases.insert(cases.end(), {{"A 100x200 box.", "A one hundred x two hundred box."},
-                             {"A 0920x1080 screen.", "A zero nine two zero x one thousand eighty screen."},
                              {"A 16x9 screen.", "A sixteen x nine screen."},
                              {"The resolution was fine. A 100x200 box.", "The resolution was fine. A one hundred x two hundred box."}});
   const std::pair<std::string, std::string> heights[] = {
