@@ -290,7 +290,8 @@ std::size_t last_of_ordinal_list(const std::vector<Pretoken>& tokens, std::size_
 // of all"), a particle or an adverb of time ("first off", "first today"), a verb ("first open the
 // app"), or "time" or "things", which
 // an ordinal with no determiner ranks nothing of ("third time lucky", "first things first"). It
-// stays a word. A text of ordinals alone says their ranks ("third", "first and second").
+// stays a word, as one after "a" with no noun after it does ("a first for me"). A text of
+// ordinals alone says their ranks ("third", "first and second").
 bool ordinalOfOrder(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
   if (match.priority != kOrdinalPriority || match.end != start + 1) return false;
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
@@ -315,6 +316,11 @@ bool ordinalOfOrder(const std::vector<Pretoken>& tokens, std::size_t start, cons
     if (!spacedAt(first)) return false;
     // A count joined before the list ranks with it ("twenty and third").
     if (joinerAt(first - 1) && first > 1 && itn::en::cardinal::words_to_number(lower(first - 2))) return false;
+    // After "a" with no noun after it the ordinal is a noun of its own ("a first for me", "a first.").
+    if ((before == "a" || before == "an") && first == last) {
+      return last + 1 >= tokens.size() || !spacedAt(last + 1) || is_function_word("en", lower(last + 1)) ||
+             is_preposition_before_noun("en", lower(last + 1));
+    }
     if (is_determiner("en", before, false) || is_quantifier("en", before) || itn::en::date::month_name(before) ||
         itn::en::cardinal::words_to_number(before) || listed(before) || (first > 1 && is_apostrophe(tokens[first - 2])) ||
         (before == "in" && first > 1 && listed(lower(first - 2)))) {
@@ -865,6 +871,11 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
 // of time or another number word follows its last number word ("thanks a million dollars", "take
 // five minutes").
 std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
+  // A tens word before "something" guesses an age ("thirty something").
+  if (start + 2 <= endLimit && !tokens[start + 1].separator.empty() && tn::en::lowerAscii(tokens[start + 1].text) == "something" &&
+      itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[start].text))) {
+    return SpanMatch{join_span(tokens, start, start + 2), start + 2, kWhitelistPriority};
+  }
   // A number said twice around "by" tells a manner ("two by two", "ten by ten"), as "one by one" does.
   if (start + 3 <= endLimit && !tokens[start + 1].separator.empty() && !tokens[start + 2].separator.empty() &&
       tn::en::lowerAscii(tokens[start + 1].text) == "by" &&

@@ -1123,7 +1123,9 @@ TEST_F(English, AnOrdinalOfOrderStaysAWordAndARankIsWritten) {
                               "% time lucky", "% things", "i say % and third", "say % second and fourth.",
                               // Which occasion, try or view: before its noun, after any determiner.
                               "the % time i saw her", "a % chance", "in the % half", "my % attempt", "take a % look",
-                              "the % and third time", "on % thought"}) {
+                              "the % and third time", "on % thought",
+                              // A noun of its own after "a".
+                              "it was a % for me", "that is a %."}) {
       std::string spoken = frame;
       spoken.replace(spoken.find('%'), 1, word);
       std::string written = spoken;

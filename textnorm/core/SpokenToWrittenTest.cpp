@@ -2473,6 +2473,8 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       // A word of time, an amount or another number word after the saying's number makes it count.
       {"they arrived two by two", "they arrived two by two"}, {"ten by ten", "ten by ten"},
       {"one more thing", "one more thing"},           {"one more time", "one more time"},
+      {"i'm thirty something", "i'm thirty something"}, {"twenty something", "twenty something"},
+      {"thirty one something", "31 something"},
       {"take five minutes", "take 5 minutes"},       {"the big three hundred", "the big 300"},
       {"a two by four", "a 2 by 4"},                 {"ten by ten meters", "10 by 10 m"},
       {"one more chair", "1 more chair"},

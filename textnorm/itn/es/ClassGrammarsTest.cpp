@@ -358,6 +358,9 @@ TEST(Money, Stages) {
       // A count below a hundred after "y" and no currency's name is the hundredths, up to 99.
       {"dos euros y veinte", "€2,20"}, {"cinco dólares y cinco", "$5,05"}, {"un peso y noventa y nueve", "$1,99"},
       {"dos euros y cien", "-"}, {"dos euros y hola", "-"},
+      // Each digit word after "punto" of a scaled amount, "un" too.
+      {"dos punto un millones de dólares", "$2.1 millones"}, {"dos punto cero cinco millones de euros", "€2.05 millones"},
+      {"dos punto nueve millones de euros", "€2.9 millones"},
   });
 }
 
