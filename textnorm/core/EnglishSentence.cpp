@@ -722,7 +722,8 @@ std::vector<Pretoken> withRepeatedDigitsSaid(const std::vector<Pretoken>& tokens
 // before "hundred" the digit and two zeros. A run of another length, or one that
 // goes on past the match's limit, is read as any other number. Digits said in groups with
 // commas between them (`grouped`), or with "dash" said between them, are a telephone number
-// without a telephone word.
+// without a telephone word before them, as are digits with one in their clause after them ("...
+// is my cell").
 std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                          bool grouped = false) {
   const auto cued = [&] { return grouped || telephone_cue_before(tokens, start); };
@@ -858,7 +859,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
   // five zero one nine nine" is 800-555-0199): such a run is a telephone number with no word
   // before it, but for a scale word after it ("... one hundred twenty three thousand").
   const bool hundredThenDigits = hundredFirst && !pairs && !(end < tokens.size() && itn::en::telephone::has_scale_word(lower(end)));
-  if (!numberOf(digits) || end > endLimit || !(cued() || dashed || hundredThenDigits)) {
+  if (!numberOf(digits) || end > endLimit || !(cued() || dashed || hundredThenDigits || telephone_cue_after(tokens, end))) {
     return std::nullopt;
   }
   auto written = itn::en::telephone::parse_phone_number(said.substr(1));

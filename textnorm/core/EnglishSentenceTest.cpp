@@ -969,6 +969,17 @@ TEST_F(English, DigitsSaidAfterAHundredAreATelephoneNumber) {
   }
 }
 
+// Digits said one by one before a noun of a line to call in their clause, four words after them at
+// most, are a telephone number; a verb there, or a mark between, leaves them a run.
+TEST_F(English, DigitsBeforeANounOfALineToCallAreATelephoneNumber) {
+  expectFramed({{"", " is my cell"}, {"", " is the number"}, {"", " is our hotline."}, {"", " is my new mobile"}},
+               {{"five five five one two three four five six seven", "555-123-4567"},
+                {"five five five one two three four", "555-1234"}});
+  EXPECT_EQ(english("five five five one two three four people called"), "5551234 people called");
+  EXPECT_EQ(english("five five five one two three four is not, i think, my number"), "5551234 is not, i think, my number");
+  EXPECT_EQ(english("five five five one two three four is what my old number"), "5551234 is what my old number");
+}
+
 // "dash" said between the groups of a telephone number is its hyphen, with a telephone word before
 // it or none; groups of no number's length keep the dash a mark.
 TEST_F(English, ADashSaidBetweenTheGroupsIsTheNumbersOwn) {

@@ -383,18 +383,6 @@ bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
   return at == start && written.size() == 2 && std::all_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-// Whether a telephone word stands in the clause after `end`, four words at most ("... is my
-// cell"); a mark ends the clause.
-bool telephoneWordAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
-  constexpr std::size_t kReach = 4;
-  for (std::size_t k = end, words = 0; k < tokens.size() && words < kReach; ++k) {
-    if (!wordAfterBlank(tokens[k])) return false;
-    if (listed(kTelephoneWords, lowered(tokens[k]))) return true;
-    ++words;
-  }
-  return false;
-}
-
 // Whether the name of a street follows the tokens before `end`: up to four capitalised words and
 // a street's suffix ("Main St", "North Oak Avenue"), whose number is a house's.
 bool streetAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
@@ -717,7 +705,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     // Ten or eleven digits with a telephone word anywhere in their clause are a telephone
     // number's ("Call me at 5551234567", "5551234567 is my cell").
     const bool telephone = (text.size() == 10 || text.size() == 11) &&
-                           (cueBefore(tokens, start, kTelephoneWords) || telephoneWordAfter(tokens, end));
+                           (cueBefore(tokens, start, kTelephoneWords) || telephone_cue_after(tokens, end));
     if (counts || (!alone && !telephone && !codeBefore(tokens, start) && !streetAfter(tokens, end))) {
       return tn::en::number_to_words_and(std::stoull(text));
     }
@@ -879,6 +867,18 @@ bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, st
 bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start, bool rightBefore) {
   if (rightBefore) return start > 0 && listed(kTelephoneWords, lowered(tokens[start - 1]));
   return cueBefore(tokens, start, kTelephoneWords);
+}
+
+bool telephone_cue_after(const std::vector<Pretoken>& tokens, std::size_t end) {
+  // The nouns of a line to call: a verb after the digits is a count's ("... people called").
+  static constexpr std::string_view kTelephoneNouns[] = {"number", "phone", "telephone", "cell", "mobile", "hotline", "fax"};
+  constexpr std::size_t kReach = 4;
+  for (std::size_t k = end, words = 0; k < tokens.size() && words < kReach; ++k) {
+    if (!wordAfterBlank(tokens[k])) return false;
+    if (listed(kTelephoneNouns, lowered(tokens[k]))) return true;
+    ++words;
+  }
+  return false;
 }
 
 bool may_hold_cue(std::string_view text) {

@@ -911,6 +911,7 @@ inline SpokenCases long_count_cases() {
                              {"Call me at 555123456.", "Call me at five hundred fifty five million one hundred twenty three thousand four hundred and fifty six."},
                              {"Call me at 555123456789.", "Call me at five hundred fifty five billion one hundred twenty three million four hundred fifty six thousand seven hundred and eighty nine."},
                              {"The number of stars is 5551234567.", "The number of stars is five billion five hundred fifty one million two hundred thirty four thousand five hundred and sixty seven."},
+                             {"5551234567 people called.", "five billion five hundred fifty one million two hundred thirty four thousand five hundred and sixty seven people called."},
                              {"5551234567 is, I think, a cell", "five billion five hundred fifty one million two hundred thirty four thousand five hundred and sixty seven is, I think, a cell"},
                              {"5551234567 is what we all said, cell", "five billion five hundred fifty one million two hundred thirty four thousand five hundred and sixty seven is what we all said, cell"}});
   return cases;
