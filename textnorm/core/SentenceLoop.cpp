@@ -277,6 +277,20 @@ bool leastNoMinus(const std::vector<Pretoken>& tokens, std::size_t start, std::s
          (language == "es" && word == "menos" && listed(kSpanish, before));
 }
 
+// The French "moins" at `start` and the number after it, after "il est" or "il était", say the
+// minutes before an hour left unsaid ("il est moins cinq", "il était moins une"; "il fait moins
+// cinq" is a temperature): no minus and no count, they stay as said.
+std::optional<SpanMatch> minutesBeforeTheHour(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
+                                              const NumberWordTest& isNumberWord) {
+  if (language != "fr" || !isNumberWord || start < 2 || start + 1 >= tokens.size() || tokens[start + 1].separator.empty() ||
+      quillory::text::toLower(tokens[start].text) != "moins" || quillory::text::toLower(tokens[start - 2].text) != "il") {
+    return std::nullopt;
+  }
+  const std::string verb = quillory::text::toLower(tokens[start - 1].text);
+  if ((verb != "est" && verb != "était") || !isNumberWord(quillory::text::toLower(tokens[start + 1].text))) return std::nullopt;
+  return SpanMatch{join_span(tokens, start, start + 2), start + 2};
+}
+
 // Whether the Spanish or French count of one of a second at [start, match.end) is the ordinal
 // "second" before the noun it ranks ("un segundo plato", "un segundo intento", "une seconde
 // chance"): a word follows that is no function word, no verb, no adverb and no word said around
@@ -1343,6 +1357,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
       [&](std::size_t start, std::size_t endLimit) {
         if (scale_after_guess(tokens, start, language) || leastNoMinus(tokens, start, language)) return std::optional<SpanMatch>();
         if (auto said = numberSaying(tokens, start, endLimit, language)) return said;
+        if (auto minutes = minutesBeforeTheHour(tokens, start, language, isNumberWord)) return minutes;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
