@@ -277,6 +277,18 @@ bool leastNoMinus(const std::vector<Pretoken>& tokens, std::size_t start, std::s
          (language == "es" && word == "menos" && listed(kSpanish, before));
 }
 
+// Whether the German "komma" or French "virgule" at `start` is a dictated comma: a decimal begins
+// with its whole part, so after a word that is no number the word is the mark ("ja komma fünf
+// minuten" -> "ja , 5 min"), never a decimal point with nothing before it ("ja 0,5 min"); what
+// follows it is read on its own.
+bool commaAfterAWord(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
+                     const NumberWordTest& isNumberWord) {
+  if (start == 0 || tokens[start].separator.empty() || !isNumberWord) return false;
+  const std::string word = quillory::text::toLower(tokens[start].text);
+  return ((language == "de" && word == "komma") || (language == "fr" && word == "virgule")) &&
+         !numberWordAt(tokens, start - 1, isNumberWord);
+}
+
 // Whether the Spanish or French count of one of a second at [start, match.end) is the ordinal
 // "second" before the noun it ranks ("un segundo plato", "un segundo intento", "une seconde
 // chance"): a word follows that is no function word, no verb, no adverb and no word said around
@@ -1346,6 +1358,9 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
+        if (match && match->end > start + 1 && commaAfterAWord(tokens, start, language, isNumberWord)) {
+          match = find_best_span(tokens, start, start + 1, classify);
+        }
         if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord) : NumberPair::kOneNumber;
             pair != NumberPair::kOneNumber) {
           match = find_best_span(tokens, start, start + 1, classify);
