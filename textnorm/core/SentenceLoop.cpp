@@ -689,12 +689,11 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   // A spelled letter is no verb ("she has j smith at ..."), and a subject pronoun begins no name
   // that goes on after it ("he a b at ...").
   if (quillory::text::graphemeCount(first) == 1) return false;
-  // An English word that is chiefly a verb and none of an address, said to someone at the start of
-  // a clause, is no name of one word: its "at" is the sentence's ("look at cnn dot com", "please
-  // apply at jobs dot com"); a noun as much stays the name ("support at acme dot io", "help at
-  // ...", "book at ...").
-  if (language == "en" && at == first.size() && opensClause(tokens, start, language) && is_chiefly_a_verb(language, first) &&
-      !is_address_verb(language, first)) {
+  // An English word that is chiefly a verb, said to someone at the start of a clause, is no name
+  // of one word: its "at" is the sentence's ("look at cnn dot com", "please apply at jobs dot
+  // com", "pay at paypal dot com"); a noun as much stays the name ("support at acme dot io",
+  // "help at ...", "book at ...").
+  if (language == "en" && at == first.size() && opensClause(tokens, start, language) && is_chiefly_a_verb(language, first)) {
     return true;
   }
   if (is_subject_pronoun(language, first) && match.written.size() > first.size() && match.written[first.size()] != '@') {
@@ -1381,7 +1380,10 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
   return run_sentence_loop(
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
-        if (scale_after_guess(tokens, start, language) || leastNoMinus(tokens, start, language)) return std::optional<SpanMatch>();
+        if (scale_after_guess(tokens, start, language) || leastNoMinus(tokens, start, language) ||
+            (isNumberWord && start > 0 && !numberWordAt(tokens, start - 1, isNumberWord) && minus_is_no_sign(tokens, start, language))) {
+          return std::optional<SpanMatch>();
+        }
         if (auto said = numberSaying(tokens, start, endLimit, language)) return said;
         if (auto minutes = minutesBeforeTheHour(tokens, start, language, isNumberWord)) return minutes;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;

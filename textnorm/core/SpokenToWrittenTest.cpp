@@ -1979,17 +1979,17 @@ TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
   expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", " merci"}}, {{"exemple point vu", "exemple.vu"}});
 }
 
-// A word that is chiefly a verb and none of an address, said to someone at the start of a clause,
-// is the verb and its "at" the sentence's; a noun as much, a name or a verb of an address there is
-// the e-mail address's name.
+// A word that is chiefly a verb, said to someone at the start of a clause, is the verb and its
+// "at" the sentence's; a noun as much or a name there is the e-mail address's name.
 TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
   const Frame frames[] = {{"", ""}, {"please ", ""}, {"ok, ", " today"}, {"", " thanks"}, {"so ", " now"}};
   for (const auto& frame : frames) {
-    for (const std::string verb : {"look", "apply", "shop", "stare", "register", "glance", "work", "meet", "eat"}) {
+    for (const std::string verb : {"look", "apply", "shop", "stare", "register", "glance", "work", "meet", "eat", "pay", "visit",
+                                   "download", "write"}) {
       const std::string text = frame.before + verb + " at cnn dot com" + frame.after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + verb + " at cnn.com" + frame.after) << text;
     }
-    for (const std::string name : {"support", "help", "contact", "sales", "info", "book", "john", "write"}) {
+    for (const std::string name : {"support", "help", "contact", "sales", "info", "book", "john", "mail", "email"}) {
       const std::string text = frame.before + name + " at example dot com" + frame.after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + name + "@example.com" + frame.after) << text;
     }
@@ -3955,6 +3955,28 @@ TEST(DictatedSentence, LeastOrLessIsNoMinus) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, language.language, 16), written) << spoken;
     }
   }
+}
+
+// English and German "minus" after a noun, a quantifier, "plus" or "plus or" is the word, no sign;
+// at the clause's start, after a verb, a form of "be", a preposition or a word of about it is the
+// sign, and between numbers the operator.
+TEST(DictatedSentence, MinusAfterANounOrPlusIsNoSign) {
+  expectSentences({{"en", "plus or minus two degrees", "plus or minus 2 degrees"},
+                   {"en", "the total minus two dollars", "the total minus $2"},
+                   {"en", "that's ten dollars minus two dollars", "that's $10 minus $2"},
+                   {"en", "it was minus five last night", "it was -5 last night"},
+                   {"en", "it dropped to minus five", "it dropped to -5"},
+                   {"en", "it's minus five outside", "it's -5 outside"},
+                   {"en", "around minus five", "around -5"},
+                   {"en", "minus five degrees", "-5 degrees"},
+                   {"en", "ten minus two is eight", "10 - 2 is 8"},
+                   {"de", "plus minus zwei grad", "plus minus zwei grad"},
+                   {"de", "plus oder minus zwei grad", "plus oder minus zwei grad"},
+                   {"de", "alle minus zwei leute", "alle minus zwei leute"},
+                   {"de", "es sind minus drei grad draußen", "es sind -3 grad draußen"},
+                   {"de", "bei minus fünf grad", "bei -5 grad"},
+                   {"de", "die temperatur ist minus fünf grad", "die temperatur ist -5 grad"},
+                   {"de", "zehn minus zwei", "10 - 2"}});
 }
 
 // German "Pfund" is the pound sterling only where a word of its clause asks for money, before or
