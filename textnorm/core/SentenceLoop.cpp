@@ -1342,7 +1342,9 @@ NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t 
   // count ("ten fifteen minutes", "zwanzig dreißig leute"), before a noun they count; a year's
   // halves go up further or by other steps ("twenty twenty one people").
   const bool steps = (*second == *first + 1 && *second <= 10) || (*first % 5 == 0 && *second % 5 == 0);
-  const bool estimate = steps && *second > *first && *second <= 2 * *first;
+  // A number word said before them makes them part of a run of numbers ("one two three days").
+  const bool afterNumber = start > 0 && spacedAt(start) && numberWordAt(tokens, start - 1, isNumberWord);
+  const bool estimate = steps && *second > *first && *second <= 2 * *first && !afterNumber;
   const std::string& next = tokens[match.end].text;
   const bool counted = is_counted_noun(language, next) || (language == "de" && is_german_counted_by_small_number(next));
   // An English unit of time in the singular joins the second count into a compound ("two three

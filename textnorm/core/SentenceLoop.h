@@ -195,9 +195,10 @@ bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const
 // How the match [start, match.end) that writes two number words as one number, as the two halves
 // of a year are ("neunzehn vierundachtzig" -> "1984"), is to be written by the words around it:
 // as two numbers of a run where a number word is said right before or after a four-digit reading
-// ("zehn elf zwölf"), with a comma after the first where they are an estimate before a noun they
-// count, the second larger by at most the first ("zwanzig dreißig leute": twenty, thirty people;
-// "two three days"); else as the one number.
+// ("zehn elf zwölf"), with a comma after the first where "and" or "or" and a larger number follow
+// them ("zehn elf und zwölf") or where they are an estimate before a noun they count, up by one from
+// a digit or by fives and by at most the first ("zwanzig dreißig leute": twenty, thirty people;
+// "two three days", "dos tres días"); else as the one number.
 enum class NumberPair { kOneNumber, kTwoNumbers, kTwoNumbersWithComma };
 NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                std::string_view language, const NumberWordTest& isNumberWord);
