@@ -606,6 +606,10 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
                 {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
                 {"local host deux points trois mille", "localhost:3000"},
+                {"exemple point fr slash recherche point d'interrogation q égal chats", "exemple.fr/recherche?q=chats"},
+                {"exemple point fr slash page dièse haut", "exemple.fr/page#haut"},
+                {"exemple point fr slash s point d'interrogation a égal b esperluette c égal d", "exemple.fr/s?a=b&c=d"},
+                {"exemple point fr slash tilde jean", "exemple.fr/~jean"},
                 {"exemple point fr deux points huit mille", "exemple.fr:8000"},
                 {"w w w point exemple point de deux points quatre-vingts", "www.exemple.de:80"},
                 {"w w w point exemple point de slash contact", "www.exemple.de/contact"}});
@@ -1566,7 +1570,7 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
   } languages[] = {
       {"en", " one two", " at gmail dot com", {{"", ""}, {"please ", " today"}, {"ok ", ", thanks"}, {"quickly ", ""}},
        {"send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "reach",
-        "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay", "sends",
+        "ping", "forward", "reply", "add", "invite", "copy", "paste", "pasted", "notify", "use", "try", "type", "enter", "pay", "sends",
         "writes", "emails", "sending", "writing", "using", "emailed", "invited", "copied", "sent", "wrote", "written",
         "gave", "given", "told", "paid", "has", "have", "had", "share", "shares", "sharing", "shared", "cc", "bcc", "remind",
         "reminded"},
@@ -1958,7 +1962,8 @@ TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
     }
   }
   expectSentences({{"en", "register at my dash event dot org", "register at my-event.org"},
-                   {"en", "check support at acme dot io.", "check support at acme.io."},
+                   {"en", "paste support at acme dot io into the browser", "paste support@acme.io into the browser"},
+                   {"en", "i work at acme dot io.", "i work at acme.io."},
                    {"en", "you can shop at etsy dot com", "you can shop at etsy.com"}});
 }
 
