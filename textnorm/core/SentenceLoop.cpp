@@ -316,6 +316,20 @@ bool secondBeforeItsNoun(const std::vector<Pretoken>& tokens, std::size_t start,
          !is_letter_and_word(language, next);
 }
 
+// Whether the French reading [start, match.end) takes the article "un" or "une" as the number of
+// the ordinal after it ("un second" is no "1ᵈ"): the article stays a word and the ordinal is read
+// alone ("un 2ᵈ").
+bool frenchArticleBeforeOrdinal(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                                std::string_view language) {
+  static constexpr std::string_view kOrdinals[] = {"premier", "premiers", "première", "premières",
+                                                   "second",  "seconds",  "seconde",  "secondes"};
+  return language == "fr" && match.end == start + 2 && !tokens[start + 1].separator.empty() &&
+         (quillory::text::toLower(tokens[start].text) == "un" || quillory::text::toLower(tokens[start].text) == "une") &&
+         listed(kOrdinals, quillory::text::toLower(tokens[start + 1].text)) && !match.written.empty() &&
+         std::isdigit(static_cast<unsigned char>(match.written.front())) && match.written.find(' ') == std::string::npos &&
+         static_cast<unsigned char>(match.written.back()) >= 0x80;
+}
+
 // Whether the German amount [start, match.end) in pounds is the weight: no word of its clause,
 // back to the mark before and on to the mark after, asks for money ("ein pfund mehl", "ich will
 // fünf pfund abnehmen"; "das kostet zwei pfund" is £2). It stays as said.
@@ -1415,6 +1429,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         }
         if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||
                       half_of_the_word_before(tokens, start, *match, language) ||
+                      frenchArticleBeforeOrdinal(tokens, start, *match, language) ||
                       title_without_name(tokens, start, *match, language))) {
           return std::optional<SpanMatch>();
         }

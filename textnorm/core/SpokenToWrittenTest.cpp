@@ -3863,6 +3863,11 @@ TEST(DictatedSentence, ASecondBeforeItsNounIsTheOrdinal) {
         {"fr", {"une seconde chance", "une seconde fois", "une seconde vie"},
          {{"une seconde après", "1 s après"}, {"une seconde de silence", "1 s de silence"}, {"pendant une seconde il hésita", "pendant 1 s il hésita"}}}}) {
     for (const char* ordinal : ordinals) EXPECT_EQ(normalize_sentence_with_max_span_lang(ordinal, language, 16), ordinal) << ordinal;
+    // The article before an ordinal read alone is no number of it.
+    if (std::string(language) == "fr") {
+      expectSentences({{"fr", "un second", "un 2\u1D48"}, {"fr", "c'est une première.", "c'est une 1\u02B3\u1D49."},
+                       {"fr", "un premier", "un 1\u1D49\u02B3"}, {"fr", "le second", "le 2\u1D48"}});
+    }
     for (const auto& [spoken, written] : measures) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, language, 16), written) << spoken;
     }
