@@ -87,7 +87,11 @@ TEST(Cardinal, ReaderEdges) {
     const char* value;  // "-": no number
   } cases[] = {
       {"et un", "-"}, {"un et", "-"}, {"", "-"}, {"   ", "-"}, {"zero", "-"}, {"deux  cents", "200"},
-      {"trillion", "1000000000000000000"}, {"mille trillions", "1000000000000001000"},
+      {"trillion", "1000000000000000000"}, {"mille trillions", "1000000000000000000000"},
+      // A scale larger than the one before it counts all said before it; a smaller one adds.
+      {"mille millions", "1000000000"}, {"deux mille millions", "2000000000"}, {"mille cinq cents millions", "1500000000"},
+      {"mille milliards", "1000000000000"}, {"un million deux cent mille", "1200000"}, {"un milliard mille", "1000001000"},
+      {"deux milliards trois millions", "2003000000"}, {"un milliard mille millions", "2000000000"},
       // Twenty multiplies a unit that opened its part only, and follows nothing else below a
       // hundred: numbers said one after another are not added up.
       {"vingt deux vingt trois", "-"}, {"vingt et un vingt deux vingt trois", "-"}, {"quinze vingt", "-"},
