@@ -903,7 +903,9 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
                                                   "in one piece",         "cloud nine",              "the big three",
                                                   "ten four",             "my two cents",            "like a million bucks",
                                                   "like a million dollars", "a million dollar question",
-                                                  "sixty four thousand dollar question"};
+                                                  "sixty four thousand dollar question", "six feet under",
+                                                  "the whole nine yards", "a million miles away", "the seven seas",
+                                                  "the three musketeers", "the seven dwarfs"};
   for (const std::string_view said : kSayings) {
     const auto words = quillory::text::splitAtWhiteSpace(said);
     const std::size_t end = start + words.size();
@@ -1412,7 +1414,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                              wordAt(match->end) && !is_function_word("en", lowerAt(match->end));
       if ((unit == "hour" || unit == "hours") && (minutesAfter || adjective)) match->written = count + " " + tokens[match->end - 1].text;
     }
-    const auto pair = match ? number_pair_reading(tokens, start, *match, "en", isEnglishNumberWord) : NumberPair::kOneNumber;
+    const auto pair = match ? number_pair_reading(tokens, start, *match, "en", isEnglishNumberWord, written) : NumberPair::kOneNumber;
     const bool listed = listGoesOn() || pair == NumberPair::kTwoNumbersWithComma;
     if (listed || (pair == NumberPair::kTwoNumbers && !yearCueBefore(tokens, start))) {
       match = search(tokens, start, start + 1);
