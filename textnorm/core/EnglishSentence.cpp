@@ -140,8 +140,10 @@ bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const Sp
     static constexpr std::string_view kJoiners[] = {"or", "and", "to", "of", "on", "by", "in", "-", ","};
     return k < tokens.size() && std::find(std::begin(kJoiners), std::end(kJoiners), lower(k)) != std::end(kJoiners);
   };
+  // So does a count and its noun before the joiner ("two goals to one").
   if (countAt(match.end) || (joinsAt(match.end) && countAt(match.end + 1)) ||
-      (start >= 1 && countAt(start - 1)) || (start >= 2 && joinsAt(start - 1) && countAt(start - 2))) {
+      (start >= 1 && countAt(start - 1)) ||
+      (start >= 2 && joinsAt(start - 1) && (countAt(start - 2) || (start >= 3 && countAt(start - 3))))) {
     return false;
   }
   // After a verb, its object or a preposition, and before no noun it counts (the sentence ends, a
@@ -290,7 +292,8 @@ std::size_t last_of_ordinal_list(const std::vector<Pretoken>& tokens, std::size_
 // of all"), a particle or an adverb of time ("first off", "first today"), a verb ("first open the
 // app"), or "time" or "things", which
 // an ordinal with no determiner ranks nothing of ("third time lucky", "first things first"). It
-// stays a word. A text of ordinals alone says their ranks ("third", "first and second").
+// stays a word, as one after "a" with no noun after it does ("a first for me"). A text of
+// ordinals alone says their ranks ("third", "first and second").
 bool ordinalOfOrder(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
   if (match.priority != kOrdinalPriority || match.end != start + 1) return false;
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
@@ -315,6 +318,11 @@ bool ordinalOfOrder(const std::vector<Pretoken>& tokens, std::size_t start, cons
     if (!spacedAt(first)) return false;
     // A count joined before the list ranks with it ("twenty and third").
     if (joinerAt(first - 1) && first > 1 && itn::en::cardinal::words_to_number(lower(first - 2))) return false;
+    // After "a" with no noun after it the ordinal is a noun of its own ("a first for me", "a first.").
+    if ((before == "a" || before == "an") && first == last) {
+      return last + 1 >= tokens.size() || !spacedAt(last + 1) || is_function_word("en", lower(last + 1)) ||
+             is_preposition_before_noun("en", lower(last + 1));
+    }
     if (is_determiner("en", before, false) || is_quantifier("en", before) || itn::en::date::month_name(before) ||
         itn::en::cardinal::words_to_number(before) || listed(before) || (first > 1 && is_apostrophe(tokens[first - 2])) ||
         (before == "in" && first > 1 && listed(lower(first - 2)))) {
@@ -716,7 +724,8 @@ std::vector<Pretoken> withRepeatedDigitsSaid(const std::vector<Pretoken>& tokens
 // before "hundred" the digit and two zeros. A run of another length, or one that
 // goes on past the match's limit, is read as any other number. Digits said in groups with
 // commas between them (`grouped`), or with "dash" said between them, are a telephone number
-// without a telephone word.
+// without a telephone word before them, as are digits with one in their clause after them ("...
+// is my cell").
 std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                          bool grouped = false) {
   const auto cued = [&] { return grouped || telephone_cue_before(tokens, start); };
@@ -852,7 +861,7 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
   // five zero one nine nine" is 800-555-0199): such a run is a telephone number with no word
   // before it, but for a scale word after it ("... one hundred twenty three thousand").
   const bool hundredThenDigits = hundredFirst && !pairs && !(end < tokens.size() && itn::en::telephone::has_scale_word(lower(end)));
-  if (!numberOf(digits) || end > endLimit || !(cued() || dashed || hundredThenDigits)) {
+  if (!numberOf(digits) || end > endLimit || !(cued() || dashed || hundredThenDigits || telephone_cue_after(tokens, end))) {
     return std::nullopt;
   }
   auto written = itn::en::telephone::parse_phone_number(said.substr(1));
@@ -865,13 +874,25 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
 // of time or another number word follows its last number word ("thanks a million dollars", "take
 // five minutes").
 std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  // A number said twice around "by" tells a manner ("two by two", "ten by ten"), as "one by one" does.
+  // A tens word before "something" guesses an age ("thirty something").
+  if (start + 2 <= endLimit && !tokens[start + 1].separator.empty() && tn::en::lowerAscii(tokens[start + 1].text) == "something" &&
+      itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[start].text))) {
+    return SpanMatch{join_span(tokens, start, start + 2), start + 2, kWhitelistPriority};
+  }
+  // A number said twice around "by" tells a manner ("they came two by two"), as "one by one" does,
+  // where no determiner stands before it and no noun after it ("a two by two grid", "ten by ten
+  // meters" measure).
+  const auto mannerEnds = [&](std::size_t k) {
+    if (k >= tokens.size() || tokens[k].separator.empty()) return true;
+    const std::string next = tn::en::lowerAscii(tokens[k].text);
+    return is_function_word("en", next) || is_preposition_before_noun("en", next) || is_discourse_word("en", next) ||
+           is_subject_pronoun("en", next);
+  };
   if (start + 3 <= endLimit && !tokens[start + 1].separator.empty() && !tokens[start + 2].separator.empty() &&
       tn::en::lowerAscii(tokens[start + 1].text) == "by" &&
       tn::en::lowerAscii(tokens[start].text) == tn::en::lowerAscii(tokens[start + 2].text) &&
-      itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[start].text)) &&
-      !(start + 3 < tokens.size() && !tokens[start + 3].separator.empty() &&
-        itn::en::measure::parse("one " + tn::en::lowerAscii(tokens[start + 3].text)))) {
+      itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[start].text)) && mannerEnds(start + 3) &&
+      !(start > 0 && is_determiner("en", tokens[start - 1].text, false))) {
     return SpanMatch{join_span(tokens, start, start + 3), start + 3, kWhitelistPriority};
   }
   static constexpr std::string_view kSayings[] = {"thanks a million",     "one in a million",        "a million thanks",
@@ -1275,7 +1296,10 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const auto value = spacedAt(k) ? itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[k].text)) : std::nullopt;
       return value && *value >= 1 && *value <= 9;
     };
-    if (afterLabelNoun(tokens, start) && unitAt(start) && spacedAt(start + 1) &&
+    // So are they right after a verb of weighing ("he weighs one eighty" is 180).
+    static constexpr std::string_view kWeighs[] = {"weigh", "weighs", "weighed"};
+    const bool weighed = start > 0 && std::find(std::begin(kWeighs), std::end(kWeighs), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kWeighs);
+    if ((afterLabelNoun(tokens, start) || weighed) && unitAt(start) && spacedAt(start + 1) &&
         itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[start + 1].text))) {
       const std::size_t end = start + (unitAt(start + 2) ? 3 : 2);
       const auto number = itn::en::cardinal::parse_signed(join_span(tokens, start, end), itn::en::cardinal::words_to_number_aviation);

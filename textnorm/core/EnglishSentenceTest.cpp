@@ -422,6 +422,9 @@ TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
   }
   expectFramed({{"my flight is ", ""}, {"the train was ", ""}, {"the meeting is ", ""}, {"my locker is at ", ""}},
                {{"five forty", "05:40"}, {"ten fifteen", "10:15"}});
+  // A weight after a verb of weighing is read so too, whatever its tens.
+  expectFramed({{"he weighs ", ""}, {"she weighed ", " last year"}, {"they weigh ", " each"}},
+               {{"one eighty", "180"}, {"one twenty five", "125"}, {"two ninety nine", "299"}, {"three fifty", "350"}});
 }
 
 // Number words said one after another, or in a list with "and" or "or", are each a number, as are
@@ -906,6 +909,7 @@ TEST_F(English, OneStandingForAThingStaysAWord) {
   }
   forms.insert(forms.end(), {{"one way or another", "one way or another"}, {"for one reason or the other", "for one reason or the other"},
                              {"in one go", "in one go"}, {"we won nil to one", "we won 0 to 1"}, {"i said one of two", "i said 1 of 2"},
+                             {"they won by two goals to one", "they won by 2 goals to 1"},
                              {"i need one, two, three", "i need 1, 2, 3"}, {"two plus one", "2 + 1"}, {"meet at one", "meet at 1"},
                              {"in one day", "in 1 day"}, {"one", "1"}});
   expectFramed({{"", ""}}, forms);
@@ -967,6 +971,17 @@ TEST_F(English, DigitsSaidAfterAHundredAreATelephoneNumber) {
                            "eight hundred five five five zero one nine nine thousand"}) {
     EXPECT_EQ(english(said).find('-'), std::string::npos) << said;
   }
+}
+
+// Digits said one by one before a noun of a line to call in their clause, four words after them at
+// most, are a telephone number; a verb there, or a mark between, leaves them a run.
+TEST_F(English, DigitsBeforeANounOfALineToCallAreATelephoneNumber) {
+  expectFramed({{"", " is my cell"}, {"", " is the number"}, {"", " is our hotline."}, {"", " is my new mobile"}},
+               {{"five five five one two three four five six seven", "555-123-4567"},
+                {"five five five one two three four", "555-1234"}});
+  EXPECT_EQ(english("five five five one two three four people called"), "5551234 people called");
+  EXPECT_EQ(english("five five five one two three four is not, i think, my number"), "5551234 is not, i think, my number");
+  EXPECT_EQ(english("five five five one two three four is what my old number"), "5551234 is what my old number");
 }
 
 // "dash" said between the groups of a telephone number is its hyphen, with a telephone word before
@@ -1123,7 +1138,9 @@ TEST_F(English, AnOrdinalOfOrderStaysAWordAndARankIsWritten) {
                               "% time lucky", "% things", "i say % and third", "say % second and fourth.",
                               // Which occasion, try or view: before its noun, after any determiner.
                               "the % time i saw her", "a % chance", "in the % half", "my % attempt", "take a % look",
-                              "the % and third time", "on % thought"}) {
+                              "the % and third time", "on % thought",
+                              // A noun of its own after "a".
+                              "it was a % for me", "that is a %."}) {
       std::string spoken = frame;
       spoken.replace(spoken.find('%'), 1, word);
       std::string written = spoken;

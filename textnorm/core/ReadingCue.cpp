@@ -272,6 +272,10 @@ constexpr std::string_view kDayWordsBefore[] = {"on",        "due",       "dated
 // that make the pair that date.
 constexpr std::string_view kMeetingVerbs[] = {"meet", "meets", "meeting", "met", "see", "seeing", "visit", "visiting"};
 constexpr std::string_view kMetPronouns[] = {"me", "you", "us", "them", "him", "her"};
+// The days of the week, in full and written short, that name the date after them, a comma
+// between or not ("Thursday 11/28", "Fri, 3/8").
+constexpr std::string_view kWeekdays[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday", "mon", "tue",
+                                          "tues", "wed", "thu", "thur", "thurs", "fri", "sat", "sun"};
 constexpr std::string_view kEventNouns[] = {"meeting", "meetings", "appointment", "party", "event", "session", "conference",
                                             "concert", "show", "game", "match", "launch", "release", "sale", "dinner", "lunch",
                                             "wedding", "interview", "workshop", "webinar", "call", "trip", "celebration", "deadline"};
@@ -379,18 +383,6 @@ bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
   return at == start && written.size() == 2 && std::all_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-// Whether a telephone word stands in the clause after `end`, four words at most ("... is my
-// cell"); a mark ends the clause.
-bool telephoneWordAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
-  constexpr std::size_t kReach = 4;
-  for (std::size_t k = end, words = 0; k < tokens.size() && words < kReach; ++k) {
-    if (!wordAfterBlank(tokens[k])) return false;
-    if (listed(kTelephoneWords, lowered(tokens[k]))) return true;
-    ++words;
-  }
-  return false;
-}
-
 // Whether the name of a street follows the tokens before `end`: up to four capitalised words and
 // a street's suffix ("Main St", "North Oak Avenue"), whose number is a house's.
 bool streetAfter(const std::vector<Pretoken>& tokens, std::size_t end) {
@@ -418,14 +410,20 @@ bool pluralCountedNoun(std::string_view word) {
 // of a plural noun after them ("1990 200 times"). Without either, or with a telephone word in the
 // clause, or a leading zero in either, they stay the groups of one.
 std::optional<std::string> yearThenCount(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
-  if (end != start + 2 || tokens[start + 1].separator != " ") return std::nullopt;
+  // A count of one or two digits, which no reading joins to the year, is read after the year's
+  // span: the year takes the pause before it alone ("Back in 1990 20 of us met").
+  const bool apart = end == start + 1 && end < tokens.size() && tokens[end].text.size() <= 2 &&
+                     (end + 1 == tokens.size() || !tokens[end + 1].separator.empty());
+  if (!apart && (end != start + 2 || tokens[start + 1].separator != " ")) return std::nullopt;
+  if (tokens[start + 1].separator != " ") return std::nullopt;
   const std::string& year = tokens[start].text;
   const std::string& count = tokens[start + 1].text;
   if (year.size() != 4 || year[0] == '0' || !tn::en::allDigits(year) || std::stoi(year) > kLastCalendarYear) return std::nullopt;
   if (count[0] == '0' || count.size() > 18 || !tn::en::allDigits(count)) return std::nullopt;
   const bool yearWord = listed(kYearWordsBefore, loweredWordBefore(tokens, start));
   if (!(yearWord || pluralCountedNoun(wordAfter(tokens, end))) || cueBefore(tokens, start, kTelephoneWords)) return std::nullopt;
-  return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(year))) + ", " + tn::en::number_to_words_and(std::stoull(count));
+  const std::string said = tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(year))) + ",";
+  return apart ? said : said + " " + tn::en::number_to_words_and(std::stoull(count));
 }
 
 // Digits, one dot, digits ("555.1234", "3.14").
@@ -480,11 +478,12 @@ std::optional<std::string> monthAndDayOf(std::string_view text) {
 }
 
 // Whether the words around the tokens [start, end) ask for a month and a day: a verb of meeting
-// right before them or before the one met, "at" and a time right after them ("See you 5/6 at
+// right before them or before the one met, a day of the week before them, "at" and a time right after them ("See you 5/6 at
 // 7:30"), or a noun of an event right after them.
 bool dayAskedFor(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   const std::string before = loweredWordBefore(tokens, start);
-  if (listed(kMeetingVerbs, before)) return true;
+  if (listed(kMeetingVerbs, before) || listed(kWeekdays, before)) return true;
+  if (before == "," && start >= 2 && listed(kWeekdays, lowered(tokens[start - 2]))) return true;
   if (listed(kMetPronouns, before) && listed(kMeetingVerbs, loweredWordBefore(tokens, start - 1))) return true;
   const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
   if (listed(kEventNouns, after)) return true;
@@ -652,6 +651,15 @@ std::optional<std::string> dottedDateOf(std::string_view text) {
          *tn::en::date::month_by_number(static_cast<uint32_t>(month)) + " " + tn::en::date::verbalize_year(year);
 }
 
+// Words of seeing after "20/20".
+constexpr std::string_view kSightWords[] = {"vision", "eyesight", "sight", "hindsight"};
+
+// Whether `word` labels a part of a year, a quarter, a half or a fiscal year, before its year
+// ("Q3 2024", "H1 2024", "FY 2023").
+bool periodLabel(std::string_view word) {
+  return word == "fy" || (word.size() == 2 && ((word[0] == 'q' && word[1] >= '1' && word[1] <= '4') || (word[0] == 'h' && (word[1] == '1' || word[1] == '2'))));
+}
+
 // Whether `word` is shaped as an English plural of letters ("runs", "votes"; not "glass").
 bool pluralShape(std::string_view word) {
   return word.size() >= 3 && word.back() == 's' && word[word.size() - 2] != 's' &&
@@ -672,6 +680,12 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // 1999 people left", "the 2012 Olympics").
   // A verb right before them counts them before any plural ("He scored 1904 runs").
   const std::string before = loweredWordBefore(tokens, start);
+  // Four digits after the label of a part of a year are that year, before a plural too ("Q3 2024
+  // results").
+  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && periodLabel(before)) {
+    return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
+  }
+
   const bool verbBefore = is_a_verb("en", before, true) || has_a_past_ending("en", before);
   if (text.size() == 4 && tn::en::allDigits(text) &&
       (pluralCountedNoun(wordAfter(tokens, end)) || (verbBefore && pluralShape(wordAfter(tokens, end)))) &&
@@ -697,7 +711,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     // Ten or eleven digits with a telephone word anywhere in their clause are a telephone
     // number's ("Call me at 5551234567", "5551234567 is my cell").
     const bool telephone = (text.size() == 10 || text.size() == 11) &&
-                           (cueBefore(tokens, start, kTelephoneWords) || telephoneWordAfter(tokens, end));
+                           (cueBefore(tokens, start, kTelephoneWords) || telephone_cue_after(tokens, end));
     if (counts || (!alone && !telephone && !codeBefore(tokens, start) && !streetAfter(tokens, end))) {
       return tn::en::number_to_words_and(std::stoull(text));
     }
@@ -775,6 +789,9 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     colon[slash] = ':';
     return tn::en::ratio::parse(colon);
   }
+  // Twenty out of twenty before a word of seeing is a measure of sight, said as its numbers ("20/20
+  // vision", "20/20 hindsight").
+  if (text == "20/20" && listed(kSightWords, after)) return std::string("twenty twenty");
   // After a word of dates that names a day alone, with a colon after it or not, a month and any
   // day it has are that date, before any rating or share ("due 5/6", "Deadline: 6/30"; "from 1/2
   // to 3/4" may be shares), but for a share "of" something ("On 3/4 of the days").
@@ -858,6 +875,18 @@ bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start
   return cueBefore(tokens, start, kTelephoneWords);
 }
 
+bool telephone_cue_after(const std::vector<Pretoken>& tokens, std::size_t end) {
+  // The nouns of a line to call: a verb after the digits is a count's ("... people called").
+  static constexpr std::string_view kTelephoneNouns[] = {"number", "phone", "telephone", "cell", "mobile", "hotline", "fax"};
+  constexpr std::size_t kReach = 4;
+  for (std::size_t k = end, words = 0; k < tokens.size() && words < kReach; ++k) {
+    if (!wordAfterBlank(tokens[k])) return false;
+    if (listed(kTelephoneNouns, lowered(tokens[k]))) return true;
+    ++words;
+  }
+  return false;
+}
+
 bool may_hold_cue(std::string_view text) {
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (!isDigit(text[i])) continue;
@@ -925,7 +954,7 @@ bool may_hold_cue(std::string_view text) {
     for (; i < text.size() && isLetter(text[i]); ++i) word += static_cast<char>(text[i] | 0x20);
     if (listed(kDigitByDigitWords, word) || word == "ad" ||
         (slashedDigits && (listed(kOddsWords, word) || listed(kRatingWords, word) || listed(kRatingNouns, word) ||
-                           listed(kDayWordsBefore, word) || listed(kMeetingVerbs, word) || listed(kEventNouns, word) ||
+                           listed(kDayWordsBefore, word) || listed(kMeetingVerbs, word) || listed(kEventNouns, word) || listed(kWeekdays, word) || listed(kSightWords, word) ||
                            listed(kTestNouns, word) || listed(kGivingVerbs, word) || listed(kPeopleNouns, word) || word == "at"))) {
       return true;
     }

@@ -34,6 +34,9 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
 // Whether a telephone word ("call", "phone", "number" ...) stands in the clause before `start`, or
 // right before it (`rightBefore`).
 bool telephone_cue_before(const std::vector<Pretoken>& tokens, std::size_t start, bool rightBefore = false);
+// Whether a noun of a line to call ("number", "cell", "phone" ...) stands in the clause after
+// `end`, four words at most ("... is my cell"); a mark ends the clause.
+bool telephone_cue_after(const std::vector<Pretoken>& tokens, std::size_t end);
 
 // For each place from 0 to the tokens' count, the strongest ratio or score word in the clause
 // before it: a word for where a count stands ("odds", "score", "tied"), another ("won", "beat"),

@@ -62,6 +62,30 @@ TEST(SpokenCode, DigitsAfterAWordOfACodeAreItsDigitsInEveryFrame) {
   }
 }
 
+// Each German thing whose number is a code names it, glued to "nummer" in the form German glues
+// ("Kundennummer", "Auftragsnummer") or apart before "Nummer" ("Auftrag Nummer", written "Nr.").
+TEST(SpokenCode, EachKindOfThingBeforeNummerNamesTheCode) {
+  const CodeForm cases[] = {
+      {"de", "Kundennummer eins zwei drei", "Kundennummer 123"},
+      {"de", "Kunde Nummer eins zwei drei", "Kunde Nr. 123"},
+      {"de", "Bestellnummer eins zwei drei", "Bestellnummer 123"},
+      {"de", "Bestellung Nummer eins zwei drei", "Bestellung Nr. 123"},
+      {"de", "Rechnungsnummer eins zwei drei", "Rechnungsnummer 123"},
+      {"de", "Rechnung Nummer eins zwei drei", "Rechnung Nr. 123"},
+      {"de", "Referenznummer eins zwei drei", "Referenznummer 123"},
+      {"de", "Ticketnummer eins zwei drei", "Ticketnummer 123"},
+      {"de", "Buchungsnummer eins zwei drei", "Buchungsnummer 123"},
+      {"de", "Buchung Nummer eins zwei drei", "Buchung Nr. 123"},
+      {"de", "Auftragsnummer eins zwei drei", "Auftragsnummer 123"},
+      {"de", "Auftrag Nummer eins zwei drei", "Auftrag Nr. 123"},
+      {"de", "Reservierungsnummer eins zwei drei", "Reservierungsnummer 123"},
+      {"de", "Reservierung Nummer eins zwei drei", "Reservierung Nr. 123"},
+      {"de", "Vorgangsnummer eins zwei drei", "Vorgangsnummer 123"},
+      {"de", "Vorgang Nummer eins zwei drei", "Vorgang Nr. 123"},
+  };
+  for (const auto& [language, said, written] : cases) EXPECT_EQ(codeSentence(language, said), written) << said;
+}
+
 TEST(SpokenCode, OtherDigitWordsKeepTheirReading) {
   const CodeForm cases[] = {
       {"de", "die PIN ist eins", "die PIN ist eins"},                  // one digit
@@ -76,6 +100,14 @@ TEST(SpokenCode, OtherDigitWordsKeepTheirReading) {
       {"de", "die PIN ist zwölf", "die PIN ist 12"},                   // a pair alone
       {"de", "die PIN ist zwölf drei hundert", "die PIN ist 12 300"},  // a number goes on
       {"de", "ich habe zwölf eins drei", "ich habe 12 eins drei"},
+      // A mark that ends a clause parts the subject's code name from the join before the digits;
+      // without one, or with an elided join, the name names them.
+      {"de", "die PIN das ist eins zwei drei vier", "die PIN das ist 1234"},
+      {"de", "die PIN? das ist eins zwei drei vier", "die PIN? das ist eins zwei drei vier"},
+      {"de", "die PIN! das ist eins zwei drei vier", "die PIN! das ist eins zwei drei vier"},
+      {"de", "die PIN; das ist eins zwei drei vier", "die PIN; das ist eins zwei drei vier"},
+      {"de", "(die PIN) ist eins zwei drei vier", "(die PIN) ist eins zwei drei vier"},
+      {"fr", "le code c'est un deux trois quatre", "le code c'est 1234"},
       {"en", "the code is twenty five lines long", "the code is 25 lines long"},
       {"en", "the combination is ten eleven twelve", "the combination is 10 11 12"},
       {"es", "el código es un dos", "el código es un dos"},

@@ -606,6 +606,10 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
                 {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
                 {"local host deux points trois mille", "localhost:3000"},
+                {"exemple point fr slash recherche point d'interrogation q égal chats", "exemple.fr/recherche?q=chats"},
+                {"exemple point fr slash page dièse haut", "exemple.fr/page#haut"},
+                {"exemple point fr slash s point d'interrogation a égal b esperluette c égal d", "exemple.fr/s?a=b&c=d"},
+                {"exemple point fr slash tilde jean", "exemple.fr/~jean"},
                 {"exemple point fr deux points huit mille", "exemple.fr:8000"},
                 {"w w w point exemple point de deux points quatre-vingts", "www.exemple.de:80"},
                 {"w w w point exemple point de slash contact", "www.exemple.de/contact"}});
@@ -1072,7 +1076,7 @@ TEST(SpokenAddressInASentence, AnAmountBeforeADomainOfOneSeparator) {
 
 // German "punkt" before a clock's hour (0 to 24) that ends the clause or goes on with "Uhr" is
 // "on the dot", where before a number past an hour or a count with its noun it is the full stop;
-// the French "point final" is the full stop whole.
+// the French "point final" and the Spanish "punto final" are the full stop whole.
 TEST(SpokenMarksInASentence, PunktBeforeAnHourIsOnTheDotAndPointFinalIsTheStop) {
   expectFramed("de", {{"er kam punkt ", ""}, {"er kam punkt ", "."}, {"er kam punkt ", ", dann"}},
                {{"zwölf", "12"}, {"vierundzwanzig", "24"}, {"zehn", "10"}});
@@ -1082,6 +1086,8 @@ TEST(SpokenMarksInASentence, PunktBeforeAnHourIsOnTheDotAndPointFinalIsTheStop) 
       {"de", "er kam spät punkt zwölf leute warteten", "er kam spät . 12 leute warteten"},
       {"de", "das ist alles punkt", "das ist alles ."},
       {"fr", "il est à paris point final", "il est à paris ."},
+      {"es", "eso es todo punto final", "eso es todo ."},
+      {"es", "es el punto final del viaje", "es el punto final del viaje"},
       {"fr", "il est là point final merci", "il est là . merci"},
       {"fr", "c'est le point final du débat", "c'est le point final du débat"},
   });
@@ -1132,6 +1138,39 @@ TEST(SpokenMarksInASentence, AfterADeterminerAreNouns) {
             << l.language << ": " << text;
       }
     }
+  }
+}
+
+// A decimal begins with its whole part: German "komma" and French "virgule" after a word that is
+// no number are the dictated comma, and what follows is read on its own, each frame of a number
+// after it; after a number word they are the decimal point, its part after said digit by digit
+// or in numbers from ten to ninety-nine, as prices and heights are.
+TEST(SpokenMarksInASentence, ACommaAfterAWordIsTheMarkAfterANumberThePoint) {
+  const struct {
+    const char* language;
+    const char* spoken;
+    const char* written;
+  } cases[] = {
+      {"de", "ja komma fünf minuten", "ja , 5 min"},
+      {"de", "ich kaufe zwei äpfel komma drei birnen", "ich kaufe zwei äpfel , drei birnen"},
+      {"de", "wir waren da komma zwei tage lang", "wir waren da , zwei tage lang"},
+      {"de", "gut komma zehn euro", "gut , €10"},
+      {"de", "zwei komma fünf minuten", "2,5 min"},
+      {"de", "null komma fünf prozent", "0,5 %"},
+      {"de", "er ist eins komma achtzig groß", "er ist 1,80 groß"},
+      {"de", "drei komma vierzig euro", "€3,40"},
+      {"de", "zwei komma fünfzehn meter", "2,15 m"},
+      {"de", "eins komma fünfundzwanzig liter", "1,25 l"},
+      {"de", "das sind drei komma zehn", "das sind 3,10"},
+      {"de", "das sind drei komma neunundneunzig", "das sind 3,99"},
+      {"de", "das sind drei komma null neun", "das sind 3,09"},
+      {"fr", "oui virgule cinq minutes", "oui , 5 min"},
+      {"fr", "bon virgule trois personnes", "bon , trois personnes"},
+      {"fr", "trois virgule cinq minutes", "3,5 min"},
+      {"fr", "zéro virgule cinq", "0,5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(c.spoken, c.language, 16), c.written) << c.language << ": " << c.spoken;
   }
 }
 
@@ -1564,7 +1603,7 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
   } languages[] = {
       {"en", " one two", " at gmail dot com", {{"", ""}, {"please ", " today"}, {"ok ", ", thanks"}, {"quickly ", ""}},
        {"send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "reach",
-        "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay", "sends",
+        "ping", "forward", "reply", "add", "invite", "copy", "paste", "pasted", "notify", "use", "try", "type", "enter", "pay", "sends",
         "writes", "emails", "sending", "writing", "using", "emailed", "invited", "copied", "sent", "wrote", "written",
         "gave", "given", "told", "paid", "has", "have", "had", "share", "shares", "sharing", "shared", "cc", "bcc", "remind",
         "reminded"},
@@ -1940,6 +1979,27 @@ TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
   expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", " merci"}}, {{"exemple point vu", "exemple.vu"}});
 }
 
+// A word that is chiefly a verb and none of an address, said to someone at the start of a clause,
+// is the verb and its "at" the sentence's; a noun as much, a name or a verb of an address there is
+// the e-mail address's name.
+TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
+  const Frame frames[] = {{"", ""}, {"please ", ""}, {"ok, ", " today"}, {"", " thanks"}, {"so ", " now"}};
+  for (const auto& frame : frames) {
+    for (const std::string verb : {"look", "apply", "shop", "stare", "register", "glance", "work", "meet", "eat"}) {
+      const std::string text = frame.before + verb + " at cnn dot com" + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + verb + " at cnn.com" + frame.after) << text;
+    }
+    for (const std::string name : {"support", "help", "contact", "sales", "info", "book", "john", "write"}) {
+      const std::string text = frame.before + name + " at example dot com" + frame.after;
+      EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + name + "@example.com" + frame.after) << text;
+    }
+  }
+  expectSentences({{"en", "register at my dash event dot org", "register at my-event.org"},
+                   {"en", "paste support at acme dot io into the browser", "paste support@acme.io into the browser"},
+                   {"en", "i work at acme dot io.", "i work at acme.io."},
+                   {"en", "you can shop at etsy dot com", "you can shop at etsy.com"}});
+}
+
 // Before more words a code that is a word ends the host where the next word cannot follow it as
 // the sentence's word: the code again, a joining word, a preposition after a code that is a
 // preposition or a pronoun, a word said around the clause after an English preposition, and a
@@ -1965,6 +2025,12 @@ TEST(SpokenAddressInASentence, ACodeThatIsAWordEndsTheHostWhereTheNextWordCannot
                {{"example dot it", "example.it"}, {"example dot me", "example.me"}, {"zoom dot us", "zoom.us"}});
   expectSentences({
       {"en", "example dot in and example dot it", "example.in and example.it"},
+      {"en", "example dot in or example dot it", "example.in or example.it"},
+      {"es", "ana punto es y luis punto es", "ana.es y luis.es"},
+      {"es", "ana punto es o luis punto es", "ana.es o luis.es"},
+      {"fr", "luc point de ou marc point de", "luc.de ou marc.de"},
+      // A dictated stop after the address is the sentence's, written apart as every dictated mark.
+      {"en", "my email is bob at gmail dot com dot", "my email is bob@gmail.com ."},
       // The next word can follow the code: it stays the sentence's.
       {"es", "llegó tarde punto es la tercera vez", "llegó tarde . es la tercera vez"},
       {"es", "llegó tarde punto es para mañana", "llegó tarde . es para mañana"},
@@ -2445,8 +2511,11 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       // A word of time, an amount or another number word after the saying's number makes it count.
       {"they arrived two by two", "they arrived two by two"}, {"ten by ten", "ten by ten"},
       {"one more thing", "one more thing"},           {"one more time", "one more time"},
+      {"i'm thirty something", "i'm thirty something"}, {"twenty something", "twenty something"},
+      {"thirty one something", "31 something"},
       {"take five minutes", "take 5 minutes"},       {"the big three hundred", "the big 300"},
       {"a two by four", "a 2 by 4"},                 {"ten by ten meters", "10 by 10 m"},
+      {"a two by two grid", "a 2 by 2 grid"},
       {"one more chair", "1 more chair"},
       {"it costs a million dollars", "it costs $1 million"}};
   expectInFrames(frames, forms);
@@ -3554,7 +3623,7 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
                 {"entre las dos y las tres", "entre las dos y las tres"}, {"de las diez a las nueve", "de las 10 a las 9"}});
   expectFramed("fr", {{"", ""}, {"ça marche ", " environ"}},
                {{"neuf fois sur dix", "9 fois sur 10"}, {"neuf sur dix", "9 sur 10"}, {"trois sur quatre", "trois sur quatre"},
-                {"vingt sur vingt", "20 sur 20"}});
+                {"vingt sur vingt", "20 sur 20"}, {"dix sur neuf", "10 sur 9"}});
 }
 
 // A half said after an amount of a currency is half its major unit, in every frame; after any
@@ -3828,6 +3897,11 @@ TEST(DictatedSentence, ASecondBeforeItsNounIsTheOrdinal) {
         {"fr", {"une seconde chance", "une seconde fois", "une seconde vie"},
          {{"une seconde après", "1 s après"}, {"une seconde de silence", "1 s de silence"}, {"pendant une seconde il hésita", "pendant 1 s il hésita"}}}}) {
     for (const char* ordinal : ordinals) EXPECT_EQ(normalize_sentence_with_max_span_lang(ordinal, language, 16), ordinal) << ordinal;
+    // The article before an ordinal read alone is no number of it.
+    if (std::string(language) == "fr") {
+      expectSentences({{"fr", "un second", "un 2\u1D48"}, {"fr", "c'est une première.", "c'est une 1\u02B3\u1D49."},
+                       {"fr", "un premier", "un 1\u1D49\u02B3"}, {"fr", "le second", "le 2\u1D48"}});
+    }
     for (const auto& [spoken, written] : measures) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, language, 16), written) << spoken;
     }
@@ -3864,7 +3938,8 @@ TEST(DictatedSentence, LeastOrLessIsNoMinus) {
   } languages[] = {
       {"fr", {"il faut au moins ", "du moins ", "plus ou moins ", "tout au moins "},
        {{"vingt euros", "20 \u20AC"}, {"deux kilos", "2 kg"}, {"cinquante ans", "50 ans"}},
-       {{"moins trois degrés", "-3 \u00B0"}, {"il fait moins cinq", "il fait -5"}}},
+       {{"moins trois degrés", "-3 \u00B0"}, {"il fait moins cinq", "il fait -5"}, {"il est moins cinq", "il est moins cinq"},
+        {"il était moins dix", "il était moins dix"}}},
       {"es", {"al menos ", "por lo menos ", "más o menos ", "cuando menos "},
        {{"veinte euros", "\u20AC20"}, {"dos kilos", "2 kg"}, {"cincuenta años", "50 años"}},
        {{"menos cinco grados", "-5 \u00B0"}, {"son las cinco menos diez", "son las 4:50"}}},

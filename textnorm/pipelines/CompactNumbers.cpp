@@ -214,10 +214,14 @@ std::string withCompactPairs(std::string_view text, const CompactPairWords& word
     const bool year = pair && groups[0].size() == kYearDigits && groups[0][0] != '0' && first >= kFirstYear && first <= kLastYear;
     const bool season = year && groups[1].size() == 2 && second == (first + 1) % kCentury;
     // A telephone number's last group has four digits ("90-1234-5678" after "+81").
-    const bool blocks = !words.blockJoin.empty() && groups.size() <= kMostBlocks && groups.size() >= 3 && groups[0].size() <= 2 && groups.back().size() < kLongestBlock &&
+    const bool afterPart = pair && endsWithAny(text, at, words.blockParts);
+    const bool blocks = !words.blockJoin.empty() && groups.size() <= kMostBlocks && (groups.size() >= 3 || afterPart) && groups[0].size() <= 2 + (afterPart ? 2 : 0) &&
+                        groups.back().size() < kLongestBlock &&
                         std::all_of(groups.begin(), groups.end(), [&](std::string_view g) { return g.size() <= kLongestBlock; });
     static constexpr std::string_view kOrdinalMark = "第";
-    if (pair && !words.ordinalRange.empty() && endsWith(text, at, kOrdinalMark) && first < second) {
+    if (blocks && !zeroLed) {
+      for (std::size_t k = 0; k < groups.size(); ++k) out.append(k > 0 ? words.blockJoin : "").append(groups[k]);
+    } else if (pair && !words.ordinalRange.empty() && endsWith(text, at, kOrdinalMark) && first < second) {
       out.append(groups[0]).append(words.ordinalRange).append(groups[1]);
     } else if (season) {
       out.append(words.rangeWord.empty() ? std::string(text.substr(at, end - at)) : spelledDigits(groups[0]) + std::string(words.rangeWord) + spelledDigits(groups[1]));
@@ -226,8 +230,6 @@ std::string withCompactPairs(std::string_view text, const CompactPairWords& word
     } else if (pair && !zeroLed && groups[0].size() <= kLongestScoreSide && groups[1].size() <= kLongestScoreSide && first >= second &&
                !endsWithAny(text, at, words.hoursWords) && !startsWithAny(text, end, words.places) && !startsWithAny(text, end, kDateSigns)) {
       out.append(groups[0]).append(words.ratio).append(groups[1]);
-    } else if (blocks && !zeroLed) {
-      for (std::size_t k = 0; k < groups.size(); ++k) out.append(k > 0 ? words.blockJoin : "").append(groups[k]);
     } else {
       out.append(text.substr(at, end - at));
     }

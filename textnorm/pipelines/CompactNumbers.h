@@ -59,6 +59,7 @@ struct CompactPairWords {
   std::vector<std::string_view> hoursWords;  // before hours from one to another ("营业时间9-5"), no score
   std::string_view ordinalRange = "";        // said between two ranks that go up after 第 ("から"), or empty
   std::vector<std::string_view> places = {};  // after a pair of an address's numbers ("1-1号楼"), no score
+  std::vector<std::string_view> blockParts = {};  // before the last numbers of a block address ("3丁目2-1")
 };
 
 // Numbers joined by a hyphen that no range is, alone: two of one or two digits whose second is no
@@ -68,7 +69,8 @@ struct CompactPairWords {
 // digit by digit with `rangeWord` where it is set ("2022-23赛季" -> 二零二二到二三赛季), else left as a
 // range; and, where `blockJoin` is set, three or four numbers of four digits at most, the first of
 // one or two and the last of three at most, none with a leading zero, are a block address
-// ("六本木6-10-1" -> 六本木6の10の1); where `ordinalRange` is set, two ranks after 第 that go up are a
+// ("六本木6-10-1" -> 六本木6の10の1), as are two after a part of one (`blockParts`: "3丁目2-1" ->
+// 3丁目2の1); where `ordinalRange` is set, two ranks after 第 that go up are a
 // range of ranks ("第1-3位" -> 第1から3位).
 // A number glued to a digit, a letter, a point, a colon or a slash before it, a side with a
 // leading zero or a decimal is none; nor is a score a pair right after a word of opening or

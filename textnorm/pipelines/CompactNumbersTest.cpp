@@ -198,7 +198,7 @@ namespace {
 // pair that goes up, a side of three digits, a leading zero, a minus before, a third side, a
 // point or a letter glued to it keep the dash.
 TEST(CompactNumbers, DashedPairsThatNoRangeIs) {
-  const CompactPairWords chinese{"比", "到", "", {"营业时间"}, "", {"楼"}}, japanese{"対", "", "の", {"営業時間"}, "から", {"階"}};
+  const CompactPairWords chinese{"比", "到", "", {"营业时间"}, "", {"楼"}}, japanese{"対", "", "の", {"営業時間"}, "から", {"階"}, {"丁目"}};
   const std::tuple<const char*, const char*, const char*> forms[] = {
       // written, Chinese, Japanese
       {"比赛3-1结束", "比赛3比1结束", "比赛3対1结束"}, {"21-19", "21比19", "21対19"},       {"1-1", "1比1", "1対1"},
@@ -214,6 +214,8 @@ TEST(CompactNumbers, DashedPairsThatNoRangeIs) {
       {"123-4-5", "123-4-5", "123-4-5"},             {"1-2-1234", "1-2-1234", "1-2-1234"},  {"1-02-3", "1-02-3", "1-02-3"},
       {"1-12345-3", "1-12345-3", "1-12345-3"},         {"营业时间9-5", "营业时间9-5", "营业时间9対5"}, {"営業時間9-5", "営業時間9比5", "営業時間9-5"},
       {"1-1楼", "1-1楼", "1対1楼"},                   {"2-1階", "2比1階", "2-1階"},              {"3-1日", "3-1日", "3-1日"},
+      {"3丁目2-1", "3丁目2比1", "3丁目2の1"},         {"3丁目123-5", "3丁目123-5", "3丁目123の5"}, {"3丁目12345-5", "3丁目12345-5", "3丁目12345-5"},
+      {"3丁目2-1234", "3丁目2-1234", "3丁目2-1234"},
       {"第1-3位", "第1-3位", "第1から3位"},           {"第3-1位", "第3比1位", "第3対1位"},       {"第1-1位", "第1比1位", "第1対1位"},
   };
   for (const auto& [written, zh, ja] : forms) {

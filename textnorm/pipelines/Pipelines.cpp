@@ -433,7 +433,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     static const ScoreWords kShapes{{std::begin(core::kJapaneseShapeNounsBefore), std::end(core::kJapaneseShapeNounsBefore)},
                                    {std::begin(core::kJapaneseShapeNounsAfter), std::end(core::kJapaneseShapeNounsAfter)},
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
-    const std::string scored = withShapedRatios(withCompactPairs(withDashedScores(withScaledRanges(said, kRange), kScores), {"対", "", "の", {"時間", "営業", "受付"}, "から", {"号", "番", "丁目", "階", "棟", "室"}}), kShapes, "対");
+    const std::string scored = withShapedRatios(withCompactPairs(withDashedScores(withScaledRanges(said, kRange), kScores), {"対", "", "の", {"時間", "営業", "受付"}, "から", {"号", "番", "丁目", "階", "棟", "室"}, {"丁目"}}), kShapes, "対");
     const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledDigits(scored, japanese_spelled_digits()), {"円"}), {"第"}, {"番目", "位"});
     return withoutJoiners(run(grammars, Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt, written, ""));
   }

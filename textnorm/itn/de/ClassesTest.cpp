@@ -90,10 +90,10 @@ TEST(GermanMoney, Parse) {
                               {"drei million pfund", "£3 million"},
                               {"zwei komma fünf millionen euro", "€2,5 millionen"},
                               {"drei milliarden dollar", "$3 milliarden"},
-                              {"zwei komma fünfzig millionen euro", kNone},  // the scale branch fails the stage
+                              {"zwei komma fünfzig millionen euro", "€2,50 millionen"},
                               {"fünf komma zwei fünf euro", "€5,25"},
                               {"drei komma null fünf dollar", "$3,05"},
-                              {"fünf komma fünfundzwanzig euro", kNone},
+                              {"fünf komma fünfundzwanzig euro", "€5,25"},
                               {"fünf euro und zwanzig cent", "€5,20"},
                               {"fünf euro und fünf cent", "€5,05"},
                               {"fünf dollar und zwanzig cent", "$5,20"},
@@ -117,9 +117,9 @@ TEST(GermanMoney, Parse) {
                               {"null cent", kNone},
                               {"fünf äpfel", kNone},
                           });
-  EXPECT_EQ(money::digit_words("null fünf"), "05");
-  EXPECT_EQ(money::digit_words("eine"), kNone);
-  EXPECT_EQ(money::digit_words(""), kNone);
+  EXPECT_EQ(decimal::fraction_digits("null fünf"), "05");
+  EXPECT_EQ(decimal::fraction_digits("eine"), kNone);
+  EXPECT_EQ(decimal::fraction_digits(""), kNone);
 }
 
 // A whole and a half said as one word is an amount in cents before each currency name, and its
@@ -200,6 +200,8 @@ TEST(GermanTelephone, Parse) {
                                   // Pairs after two digits or more said one by one, seven digits at
                                   // least, or three pairs from the start one of which has "und".
                                   {"null drei null zwölf vierunddreißig", "030 12 34"},
+                                  // digits said one by one past the area code keep their place after it
+                                  {"null drei null eins zwölf vierunddreißig", "030 1 12 34"},
                                   {"null drei zwölf vierunddreißig", kNone},
                                   {"eins zwölf vierunddreißig sechsundfünfzig", kNone},
                                   {"zwölf vierunddreißig sechsundfünfzig", "12 34 56"},
@@ -445,6 +447,7 @@ TEST(GermanTime, Parse) {
                              {"elf uhr neunundfünfzig", "11:59 Uhr"},
                              {"elf uhr sechzig", kNone},
                              {"vierzehn uhr dreißig minuten fünf sekunden", "14:30:05 Uhr"},
+                             {"zehn uhr fünf minuten eine sekunde", "10:05:01 Uhr"}, {"null uhr dreißig minuten zehn sekunden", "00:30:10 Uhr"},
                              {"vierzehn uhr eine minute null sekunden u t c", "14:01:00 Uhr utc"},
                              {"halb eins", "12:30 Uhr"},
                              {"halb zwölf", "11:30 Uhr"},

@@ -673,6 +673,10 @@ TEST(AddressSayings, EveryMember) {
       {"fr", {"arrobase"}, {"arobase"}},
       {"fr", {"arobas"}, {"arobase"}},
       {"fr", {"barre", "oblique"}, {"slash"}},
+      // "w w w" or "www" said before a name without its dot is given it, where a dot follows.
+      {"en", {"www", "bbc", "dot", "com"}, {"w", "w", "w", "dot", "bbc", "dot", "com"}},
+      {"en", {"w", "w", "w", "bbc", "dot", "com"}, {"w", "w", "w", "dot", "bbc", "dot", "com"}},
+      {"en", {"www", "bbc"}, {"w", "w", "w", "bbc"}},
       // Another language's saying, a "www" without its dot, a part of one and a word beside one
       // stay as they are.
       {"de", {"period"}, {"period"}},
@@ -719,6 +723,10 @@ TEST(Whitelist, Table) {
   // A term is a whole entry, alone.
   check(whitelist::term, {{"Doctor", "Dr."}, {"seven eleven", "7-eleven"}, {"r t x", "RTX"}, {"Doctor Smith", "-"},
                           {"the r t x", "-"}, {"good morning", "-"}});
+  // The names said as their numbers.
+  check(whitelist::term, {{"nine eleven", "9/11"}, {"twenty four seven", "24/7"}, {"twenty four seven three sixty five", "24/7/365"},
+                          {"four oh one k", "401(k)"}, {"fifty fifty", "50-50"}, {"twenty twenty vision", "20/20 vision"},
+                          {"forty niners", "49ers"}});
 }
 
 // Every member of the spoken tables the grammars read, with its written form.

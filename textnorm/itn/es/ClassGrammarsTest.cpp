@@ -144,7 +144,7 @@ TEST(Cardinal, OverflowReadsAsNoNumber) {
 
 TEST(Punctuation, Names) {
   check(punctuation::parse, {{"Punto", "."}, {"punto y coma", ";"}, {"signo de interrogación", "?"},
-                             {" dos puntos ", ":"}, {"guión", "-"}, {"punto final", "-"},
+                             {" dos puntos ", ":"}, {"guión", "-"}, {"punto y coma final", "-"},
                              {"puntos suspensivos", "..."}, {"punto punto punto", "..."}, {"punto punto", "-"}});
 }
 
@@ -226,6 +226,12 @@ TEST(Date, Forms) {
       {"una de mayo", "1 de mayo"}, {"un de mayo", "1 de mayo"}, {"primero de mayo", "1 de mayo"}, {"segundo de mayo", "-"},
       {"de enero", "-"}, {"cinco de setiembre", "5 de setiembre"}, {"tres de setiembre de dos mil", "3 de setiembre de 2000"}, {"Cinco De Mayo", "5 de mayo"},
       {"el cinco de mayo de nada", "-"}, {"hola de mayo", "-"},
+      // A day and a month by its number after "el": each month's last day and the day past it,
+      // the twelfth month and the one past it, no day zero, no date without "el".
+      {"el tres del diez", "el 3/10"}, {"el uno del uno", "el 1/1"}, {"el treinta y uno del doce", "el 31/12"},
+      {"el veintinueve del dos", "el 29/2"}, {"el treinta del dos", "-"}, {"el treinta del cuatro", "el 30/4"},
+      {"el treinta y uno del cuatro", "-"}, {"el tres del trece", "-"}, {"el cero del uno", "-"}, {"tres del diez", "-"},
+      {"el tres del", "-"},
       // Every roman numeral of a century.
       {"siglo mil", "siglo M"}, {"siglo novecientos", "siglo CM"}, {"siglo quinientos", "siglo D"},
       {"siglo cuatrocientos", "siglo CD"}, {"siglo cien", "siglo C"}, {"siglo noventa", "siglo XC"},
@@ -358,6 +364,9 @@ TEST(Money, Stages) {
       // A count below a hundred after "y" and no currency's name is the hundredths, up to 99.
       {"dos euros y veinte", "€2,20"}, {"cinco dólares y cinco", "$5,05"}, {"un peso y noventa y nueve", "$1,99"},
       {"dos euros y cien", "-"}, {"dos euros y hola", "-"},
+      // Each digit word after "punto" of a scaled amount, "un" too.
+      {"dos punto un millones de dólares", "$2.1 millones"}, {"dos punto cero cinco millones de euros", "€2.05 millones"},
+      {"dos punto nueve millones de euros", "€2.9 millones"},
   });
 }
 
@@ -443,7 +452,7 @@ TEST(Telephone, Numbers) {
       // nor below twenty, each pair apart.
       {"doce treinta y cuatro", "-"}, {"doce treinta y cuatro cinco", "-"}, {"tres cincuenta", "-"},
       {"doce treinta y cuatro cincuenta y seis", "12 34 56"}, {"veintiuno veintidós veintitrés", "21 22 23"},
-      {"diez once doce", "-"}, {"diez veinte treinta", "-"}, {"doce treinta y cuatro cincuenta y seis cien", "-"},
+      {"diez once doce", "-"}, {"diez veinte treinta", "-"}, {"diez treinta y cuatro cincuenta y seis", "10 34 56"}, {"doce treinta y cuatro cincuenta y seis cien", "-"},
       {"más treinta y cuatro doce treinta y cuatro cincuenta y seis", "-"},
       {"doce treinta y cuatro cincuenta y seis extensión cinco", "-"}, {"seis doce treinta y cuatro cincuenta y seis", "612-3456"},
       {"seis doce treinta y cuatro cincuenta y seis siete", "6123-4567"}, {"triple cinco uno dos tres cuatro", "555-1234"}, {"triple hola", "-"},
@@ -479,7 +488,7 @@ TEST(SpokenTables, EveryMember) {
   check(measure::parse, {{"siete kilómetros por hora", "7 kph"}, {"siete kilómetro por hora", "7 kph"}, {"siete millas por hora", "7 mph"}, {"siete milla por hora", "7 mph"}, {"siete metros por hora", "7 m/h"}, {"siete metro por hora", "7 m/h"}, {"siete metros cúbicos", "7 m³"}, {"siete metro cúbico", "7 m³"}, {"siete kilómetros", "7 km"}, {"siete kilómetro", "7 km"}, {"siete centímetros", "7 cm"}, {"siete centímetro", "7 cm"}, {"siete milímetros", "7 mm"}, {"siete milímetro", "7 mm"}, {"siete metros", "7 m"}, {"siete metro", "7 m"}, {"siete kilogramos", "7 kg"}, {"siete kilogramo", "7 kg"}, {"siete kilos", "7 kg"}, {"siete kilo", "7 kg"}, {"siete gramos", "7 g"}, {"siete gramo", "7 g"}, {"siete mililitros", "7 ml"}, {"siete mililitro", "7 ml"}, {"siete litros", "7 l"}, {"siete litro", "7 l"}, {"siete horas", "7 h"}, {"siete hora", "7 h"}, {"siete segundos", "7 s"}, {"siete segundo", "7 s"}, {"siete minutos", "7 min"}, {"siete minuto", "7 min"}, {"siete grados farenheit", "7 ° F"}, {"siete grado farenheit", "7 ° F"}, {"siete grados celsius", "7 ° C"}, {"siete grado celsius", "7 ° C"}, {"siete grados", "7 °"}, {"siete grado", "7 °"}, {"siete por ciento", "7 %"}, {"siete porciento", "7 %"}, {"siete millas", "7 mi"}, {"siete milla", "7 mi"}, {"siete kilómetros cuadrados", "7 km²"}, {"siete kilómetro cuadrado", "7 km²"}, {"siete metros cuadrados", "7 m²"}, {"siete metro cuadrado", "7 m²"}, {"siete kilovatios", "7 kW"}, {"siete kilovatio", "7 kW"}, {"siete vatios", "7 W"}, {"siete vatio", "7 W"}, {"siete voltios", "7 V"}, {"siete voltio", "7 V"}, {"siete toneladas", "7 t"}, {"siete tonelada", "7 t"}});
   check(money::parse, {{"siete dólares estadounidenses", "US$7"}, {"siete dólares americanos", "US$7"}, {"siete pesos mexicanos", "Mex$7"}, {"siete peso mexicano", "Mex$7"}, {"siete dólar", "$7"}, {"siete dólares", "$7"}, {"siete euro", "€7"}, {"siete euros", "€7"}, {"siete peso", "$7"}, {"siete pesos", "$7"}, {"siete yen", "¥7"}, {"siete yenes", "¥7"}, {"siete peseta", "₧7"}, {"siete pesetas", "₧7"}, {"siete colón", "₡7"}, {"siete colones", "₡7"}, {"siete won", "₩7"}, {"siete wones", "₩7"}, {"siete quetzal", "q7"}, {"siete quetzales", "q7"}, {"siete francos suizos", "CHF 7"}, {"siete franco suizo", "CHF 7"}});
   check(money::parse, {{"siete dólares con diez centavos", "$7,10"}, {"siete dólares con diez centavo", "$7,10"}, {"siete dólares con diez céntimos", "$7,10"}, {"siete dólares con diez céntimo", "$7,10"}, {"siete euros con diez centavos", "€7,10"}, {"siete euros con diez céntimos", "€7,10"}, {"siete euros con diez céntimo", "€7,10"}, {"siete euros con diez centavo", "€7,10"}, {"siete pesos con diez centavos", "$7,10"}, {"siete pesos con diez centavo", "$7,10"}, {"siete yenes con diez centavos", "¥7,10"}, {"siete yenes con diez centavo", "¥7,10"}, {"siete wones con diez chon", "₩7,10"}, {"siete wones con diez chones", "₩7,10"}, {"siete pesos mexicanos con diez centavos", "Mex$7,10"}, {"siete peso mexicano con diez centavo", "Mex$7,10"}, {"siete dólares estadounidenses con diez centavos", "US$7,10"}, {"siete dólares americanos con diez centavo", "US$7,10"}, {"diez centavos", "$0,10"}, {"diez centavo", "$0,10"}, {"diez céntimos", "€0,10"}, {"diez céntimo", "€0,10"}, {"diez chon", "₩0,10"}, {"diez chones", "₩0,10"}});
-  check(punctuation::parse, {{"signo de interrogación", "?"}, {"signo de exclamación", "!"}, {"dos puntos", ":"}, {"punto y coma", ";"}, {"punto", "."}, {"coma", ","}, {"guión", "-"}});
+  check(punctuation::parse, {{"signo de interrogación", "?"}, {"signo de exclamación", "!"}, {"dos puntos", ":"}, {"punto y coma", ";"}, {"punto", "."}, {"coma", ","}, {"guión", "-"}, {"punto final", "."}, {"final", "-"}});
 }
 
 }  // namespace
