@@ -887,6 +887,9 @@ TEST(SpokenAddressInASentence, DottedNumbersOfNoAddressStayWords) {
                {{"zero one dot two dot three dot four", "zero one dot two dot three dot four"},
                 {"one dot two dot three dot four dot five", "one dot two dot three dot four dot five"},
                 {"one dot two dot three dot four", "1.2.3.4"}});
+  // A version begins inside no number either: after a digit's "oh" it stays as said.
+  expectFramed("en", {{"version ", ""}, {"update to ", " now"}},
+               {{"one dot two dot three", "1.2.3"}, {"oh one dot two dot three", "oh one dot two dot three"}});
   expectFramed("de", {{"ping ", " bitte"}, {"", ""}},
                {{"null sechs punkt zwölf punkt vierunddreißig punkt sechsundfünfzig punkt sieben",
                  "null sechs punkt zwölf punkt vierunddreißig punkt sechsundfünfzig punkt sieben"},
