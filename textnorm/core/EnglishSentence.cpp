@@ -1287,7 +1287,10 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const auto value = spacedAt(k) ? itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[k].text)) : std::nullopt;
       return value && *value >= 1 && *value <= 9;
     };
-    if (afterLabelNoun(tokens, start) && unitAt(start) && spacedAt(start + 1) &&
+    // So are they right after a verb of weighing ("he weighs one eighty" is 180).
+    static constexpr std::string_view kWeighs[] = {"weigh", "weighs", "weighed"};
+    const bool weighed = start > 0 && std::find(std::begin(kWeighs), std::end(kWeighs), tn::en::lowerAscii(tokens[start - 1].text)) != std::end(kWeighs);
+    if ((afterLabelNoun(tokens, start) || weighed) && unitAt(start) && spacedAt(start + 1) &&
         itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[start + 1].text))) {
       const std::size_t end = start + (unitAt(start + 2) ? 3 : 2);
       const auto number = itn::en::cardinal::parse_signed(join_span(tokens, start, end), itn::en::cardinal::words_to_number_aviation);

@@ -422,6 +422,9 @@ TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
   }
   expectFramed({{"my flight is ", ""}, {"the train was ", ""}, {"the meeting is ", ""}, {"my locker is at ", ""}},
                {{"five forty", "05:40"}, {"ten fifteen", "10:15"}});
+  // A weight after a verb of weighing is read so too, whatever its tens.
+  expectFramed({{"he weighs ", ""}, {"she weighed ", " last year"}, {"they weigh ", " each"}},
+               {{"one eighty", "180"}, {"one twenty five", "125"}, {"two ninety nine", "299"}, {"three fifty", "350"}});
 }
 
 // Number words said one after another, or in a list with "and" or "or", are each a number, as are

@@ -272,6 +272,10 @@ constexpr std::string_view kDayWordsBefore[] = {"on",        "due",       "dated
 // that make the pair that date.
 constexpr std::string_view kMeetingVerbs[] = {"meet", "meets", "meeting", "met", "see", "seeing", "visit", "visiting"};
 constexpr std::string_view kMetPronouns[] = {"me", "you", "us", "them", "him", "her"};
+// The days of the week, in full and written short, that name the date after them, a comma
+// between or not ("Thursday 11/28", "Fri, 3/8").
+constexpr std::string_view kWeekdays[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday", "mon", "tue",
+                                          "tues", "wed", "thu", "thur", "thurs", "fri", "sat", "sun"};
 constexpr std::string_view kEventNouns[] = {"meeting", "meetings", "appointment", "party", "event", "session", "conference",
                                             "concert", "show", "game", "match", "launch", "release", "sale", "dinner", "lunch",
                                             "wedding", "interview", "workshop", "webinar", "call", "trip", "celebration", "deadline"};
@@ -468,11 +472,12 @@ std::optional<std::string> monthAndDayOf(std::string_view text) {
 }
 
 // Whether the words around the tokens [start, end) ask for a month and a day: a verb of meeting
-// right before them or before the one met, "at" and a time right after them ("See you 5/6 at
+// right before them or before the one met, a day of the week before them, "at" and a time right after them ("See you 5/6 at
 // 7:30"), or a noun of an event right after them.
 bool dayAskedFor(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   const std::string before = loweredWordBefore(tokens, start);
-  if (listed(kMeetingVerbs, before)) return true;
+  if (listed(kMeetingVerbs, before) || listed(kWeekdays, before)) return true;
+  if (before == "," && start >= 2 && listed(kWeekdays, lowered(tokens[start - 2]))) return true;
   if (listed(kMetPronouns, before) && listed(kMeetingVerbs, loweredWordBefore(tokens, start - 1))) return true;
   const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
   if (listed(kEventNouns, after)) return true;
@@ -640,6 +645,15 @@ std::optional<std::string> dottedDateOf(std::string_view text) {
          *tn::en::date::month_by_number(static_cast<uint32_t>(month)) + " " + tn::en::date::verbalize_year(year);
 }
 
+// Words of seeing after "20/20".
+constexpr std::string_view kSightWords[] = {"vision", "eyesight", "sight", "hindsight"};
+
+// Whether `word` labels a part of a year, a quarter, a half or a fiscal year, before its year
+// ("Q3 2024", "H1 2024", "FY 2023").
+bool periodLabel(std::string_view word) {
+  return word == "fy" || (word.size() == 2 && ((word[0] == 'q' && word[1] >= '1' && word[1] <= '4') || (word[0] == 'h' && (word[1] == '1' || word[1] == '2'))));
+}
+
 // Whether `word` is shaped as an English plural of letters ("runs", "votes"; not "glass").
 bool pluralShape(std::string_view word) {
   return word.size() >= 3 && word.back() == 's' && word[word.size() - 2] != 's' &&
@@ -660,6 +674,12 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // 1999 people left", "the 2012 Olympics").
   // A verb right before them counts them before any plural ("He scored 1904 runs").
   const std::string before = loweredWordBefore(tokens, start);
+  // Four digits after the label of a part of a year are that year, before a plural too ("Q3 2024
+  // results").
+  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && periodLabel(before)) {
+    return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
+  }
+
   const bool verbBefore = is_a_verb("en", before, true) || has_a_past_ending("en", before);
   if (text.size() == 4 && tn::en::allDigits(text) &&
       (pluralCountedNoun(wordAfter(tokens, end)) || (verbBefore && pluralShape(wordAfter(tokens, end)))) &&
@@ -763,6 +783,9 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     colon[slash] = ':';
     return tn::en::ratio::parse(colon);
   }
+  // Twenty out of twenty before a word of seeing is a measure of sight, said as its numbers ("20/20
+  // vision", "20/20 hindsight").
+  if (text == "20/20" && listed(kSightWords, after)) return std::string("twenty twenty");
   // After a word of dates that names a day alone, with a colon after it or not, a month and any
   // day it has are that date, before any rating or share ("due 5/6", "Deadline: 6/30"; "from 1/2
   // to 3/4" may be shares), but for a share "of" something ("On 3/4 of the days").
@@ -925,7 +948,7 @@ bool may_hold_cue(std::string_view text) {
     for (; i < text.size() && isLetter(text[i]); ++i) word += static_cast<char>(text[i] | 0x20);
     if (listed(kDigitByDigitWords, word) || word == "ad" ||
         (slashedDigits && (listed(kOddsWords, word) || listed(kRatingWords, word) || listed(kRatingNouns, word) ||
-                           listed(kDayWordsBefore, word) || listed(kMeetingVerbs, word) || listed(kEventNouns, word) ||
+                           listed(kDayWordsBefore, word) || listed(kMeetingVerbs, word) || listed(kEventNouns, word) || listed(kWeekdays, word) || listed(kSightWords, word) ||
                            listed(kTestNouns, word) || listed(kGivingVerbs, word) || listed(kPeopleNouns, word) || word == "at"))) {
       return true;
     }

@@ -498,7 +498,7 @@ inline SpokenCases day_after_date_word_cases() {
 }
 
 // A month and a day are that date where the words around them ask for one: a verb of meeting
-// right before them or before the one met, "at" and a time after them, a noun of an event after
+// right before them or before the one met, a day of the week before them (a comma between or not), "at" and a time after them, a noun of an event after
 // them; a mark out of a whole is said "out of" before a noun of a test a few words on, after a
 // verb of giving and the one given it, and before a noun of people; each for the pairs that can
 // be one and those that cannot, and a share "of" something, a fraction before any other noun and
@@ -506,7 +506,8 @@ inline SpokenCases day_after_date_word_cases() {
 inline SpokenCases asked_date_and_mark_cases() {
   const std::pair<std::string, std::string> dayFrames[] = {
       {"Meet me ", "."}, {"Let's meet ", " then."}, {"See you ", " at 7:30."}, {"See them ", " at noon."}, {"We visit ", "."},
-      {"The ", " meeting."}, {"The ", " party is on."}, {"Our ", " call went well."}};
+      {"The ", " meeting."}, {"The ", " party is on."}, {"Our ", " call went well."}, {"Thursday ", " is Thanksgiving."},
+      {"See you Tuesday ", "."}, {"Fri, ", " works."}, {"Sat ", " is fine!"}};
   const std::pair<std::string, std::string> days[] = {
       {"5/6", "may sixth"}, {"12/31", "december thirty first"}, {"2/29", "february twenty ninth"}, {"1/1", "january first"}};
   const std::pair<std::string, std::string> noDays[] = {{"2/30", "two thirtieths"}, {"13/5", "thirteen fifths"}};
@@ -531,6 +532,10 @@ inline SpokenCases asked_date_and_mark_cases() {
                              {"Give me 3/4 cup.", "Give me three quarters cup."},
                              {"He got 5/6 right.", "He got five sixths right."},
                              {"The 3/4 mark.", "The three quarters mark."},
+                             {"He has 20/20 vision.", "He has twenty twenty vision."},
+                             {"In 20/20 hindsight.", "In twenty twenty hindsight."},
+                             {"He has 20/20 marks.", "He has twenty out of twenty marks."},
+                             {"He has 20/20 today.", "He has twenty twentieths today."},
                              {"She got 45/50. The test was hard.", "She got forty five fiftieths. The test was hard."}});
   return cases;
 }
@@ -539,7 +544,8 @@ inline SpokenCases asked_date_and_mark_cases() {
 // stands before it (or before the one met), and between "the" and "to" or "from" before a
 // place's name; after another verb "at" is a price's, and past a clock's bounds the pair is a
 // decimal. A day, a month and a year of four digits parted by points are read day first. The
-// year named before a copula and a number after "AD" are years; four digits after a verb before
+// year named before a copula, four digits after a quarter's, a half's or a fiscal year's label and
+// a number after "AD" are years; four digits after a verb before
 // a plural are a count.
 inline SpokenCases clock_year_and_count_cases() {
   const std::pair<std::string, std::string> frames[] = {
@@ -562,6 +568,9 @@ inline SpokenCases clock_year_and_count_cases() {
                              {"On 29.02.2024 we met.", "On the twenty ninth of february twenty twenty four we met."},
                              {"On 32.12.1999 we met.", "On three two, one two, one nine nine nine we met."},
                              {"The year is 2100.", "The year is twenty one hundred."},
+                             {"Q3 2024 results.", "Q three twenty twenty four results."},
+                             {"The H1 2024 report.", "The H1 twenty twenty four report."},
+                             {"FY 2023 results.", "FY twenty twenty three results."},
                              {"The year was 2525.", "The year was twenty five twenty five."},
                              {"The cost is 2100.", "The cost is two thousand one hundred."},
                              {"Rome fell in AD 476.", "Rome fell in AD four seventy six."},

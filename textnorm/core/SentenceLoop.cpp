@@ -277,6 +277,20 @@ bool leastNoMinus(const std::vector<Pretoken>& tokens, std::size_t start, std::s
          (language == "es" && word == "menos" && listed(kSpanish, before));
 }
 
+// The French "moins" at `start` and the number after it, after "il est" or "il était", say the
+// minutes before an hour left unsaid ("il est moins cinq", "il était moins une"; "il fait moins
+// cinq" is a temperature): no minus and no count, they stay as said.
+std::optional<SpanMatch> minutesBeforeTheHour(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
+                                              const NumberWordTest& isNumberWord) {
+  if (language != "fr" || !isNumberWord || start < 2 || start + 1 >= tokens.size() || tokens[start + 1].separator.empty() ||
+      quillory::text::toLower(tokens[start].text) != "moins" || quillory::text::toLower(tokens[start - 2].text) != "il") {
+    return std::nullopt;
+  }
+  const std::string verb = quillory::text::toLower(tokens[start - 1].text);
+  if ((verb != "est" && verb != "était") || !isNumberWord(quillory::text::toLower(tokens[start + 1].text))) return std::nullopt;
+  return SpanMatch{join_span(tokens, start, start + 2), start + 2};
+}
+
 // Whether the Spanish or French count of one of a second at [start, match.end) is the ordinal
 // "second" before the noun it ranks ("un segundo plato", "un segundo intento", "une seconde
 // chance"): a word follows that is no function word, no verb, no adverb and no word said around
@@ -300,6 +314,20 @@ bool secondBeforeItsNoun(const std::vector<Pretoken>& tokens, std::size_t start,
          !is_function_word(language, next) && !is_preposition_before_noun(language, next) && !is_discourse_word(language, next) &&
          !is_a_verb(language, next, false) && !is_copula(language, next) && !is_modal(language, next) &&
          !is_letter_and_word(language, next);
+}
+
+// Whether the French reading [start, match.end) takes the article "un" or "une" as the number of
+// the ordinal after it ("un second" is no "1ᵈ"): the article stays a word and the ordinal is read
+// alone ("un 2ᵈ").
+bool frenchArticleBeforeOrdinal(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                                std::string_view language) {
+  static constexpr std::string_view kOrdinals[] = {"premier", "premiers", "première", "premières",
+                                                   "second",  "seconds",  "seconde",  "secondes"};
+  return language == "fr" && match.end == start + 2 && !tokens[start + 1].separator.empty() &&
+         (quillory::text::toLower(tokens[start].text) == "un" || quillory::text::toLower(tokens[start].text) == "une") &&
+         listed(kOrdinals, quillory::text::toLower(tokens[start + 1].text)) && !match.written.empty() &&
+         std::isdigit(static_cast<unsigned char>(match.written.front())) && match.written.find(' ') == std::string::npos &&
+         static_cast<unsigned char>(match.written.back()) >= 0x80;
 }
 
 // Whether the German amount [start, match.end) in pounds is the weight: no word of its clause,
@@ -1343,6 +1371,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
       [&](std::size_t start, std::size_t endLimit) {
         if (scale_after_guess(tokens, start, language) || leastNoMinus(tokens, start, language)) return std::optional<SpanMatch>();
         if (auto said = numberSaying(tokens, start, endLimit, language)) return said;
+        if (auto minutes = minutesBeforeTheHour(tokens, start, language, isNumberWord)) return minutes;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
@@ -1400,6 +1429,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         }
         if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||
                       half_of_the_word_before(tokens, start, *match, language) ||
+                      frenchArticleBeforeOrdinal(tokens, start, *match, language) ||
                       title_without_name(tokens, start, *match, language))) {
           return std::optional<SpanMatch>();
         }

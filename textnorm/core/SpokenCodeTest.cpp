@@ -100,6 +100,14 @@ TEST(SpokenCode, OtherDigitWordsKeepTheirReading) {
       {"de", "die PIN ist zwölf", "die PIN ist 12"},                   // a pair alone
       {"de", "die PIN ist zwölf drei hundert", "die PIN ist 12 300"},  // a number goes on
       {"de", "ich habe zwölf eins drei", "ich habe 12 eins drei"},
+      // A mark that ends a clause parts the subject's code name from the join before the digits;
+      // without one, or with an elided join, the name names them.
+      {"de", "die PIN das ist eins zwei drei vier", "die PIN das ist 1234"},
+      {"de", "die PIN? das ist eins zwei drei vier", "die PIN? das ist eins zwei drei vier"},
+      {"de", "die PIN! das ist eins zwei drei vier", "die PIN! das ist eins zwei drei vier"},
+      {"de", "die PIN; das ist eins zwei drei vier", "die PIN; das ist eins zwei drei vier"},
+      {"de", "(die PIN) ist eins zwei drei vier", "(die PIN) ist eins zwei drei vier"},
+      {"fr", "le code c'est un deux trois quatre", "le code c'est 1234"},
       {"en", "the code is twenty five lines long", "the code is 25 lines long"},
       {"en", "the combination is ten eleven twelve", "the combination is 10 11 12"},
       {"es", "el código es un dos", "el código es un dos"},

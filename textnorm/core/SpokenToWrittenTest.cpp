@@ -606,6 +606,10 @@ TEST(SpokenAddressInASentence, PathsEndingsAndWholeNumbersInEveryFrame) {
                 {"cent quatre-vingt-douze point cent soixante-huit point un point un", "192.168.1.1"},
                 {"localhost deux points huit mille quatre-vingts", "localhost:8080"},
                 {"local host deux points trois mille", "localhost:3000"},
+                {"exemple point fr slash recherche point d'interrogation q égal chats", "exemple.fr/recherche?q=chats"},
+                {"exemple point fr slash page dièse haut", "exemple.fr/page#haut"},
+                {"exemple point fr slash s point d'interrogation a égal b esperluette c égal d", "exemple.fr/s?a=b&c=d"},
+                {"exemple point fr slash tilde jean", "exemple.fr/~jean"},
                 {"exemple point fr deux points huit mille", "exemple.fr:8000"},
                 {"w w w point exemple point de deux points quatre-vingts", "www.exemple.de:80"},
                 {"w w w point exemple point de slash contact", "www.exemple.de/contact"}});
@@ -1566,7 +1570,7 @@ TEST(SpokenAddressInASentence, AVerbOfTheAddressBeforeDigitsIsNoPartOfTheName) {
   } languages[] = {
       {"en", " one two", " at gmail dot com", {{"", ""}, {"please ", " today"}, {"ok ", ", thanks"}, {"quickly ", ""}},
        {"send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "reach",
-        "ping", "forward", "reply", "add", "invite", "copy", "notify", "use", "try", "type", "enter", "pay", "sends",
+        "ping", "forward", "reply", "add", "invite", "copy", "paste", "pasted", "notify", "use", "try", "type", "enter", "pay", "sends",
         "writes", "emails", "sending", "writing", "using", "emailed", "invited", "copied", "sent", "wrote", "written",
         "gave", "given", "told", "paid", "has", "have", "had", "share", "shares", "sharing", "shared", "cc", "bcc", "remind",
         "reminded"},
@@ -1958,7 +1962,8 @@ TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
     }
   }
   expectSentences({{"en", "register at my dash event dot org", "register at my-event.org"},
-                   {"en", "check support at acme dot io.", "check support at acme.io."},
+                   {"en", "paste support at acme dot io into the browser", "paste support@acme.io into the browser"},
+                   {"en", "i work at acme dot io.", "i work at acme.io."},
                    {"en", "you can shop at etsy dot com", "you can shop at etsy.com"}});
 }
 
@@ -3858,6 +3863,11 @@ TEST(DictatedSentence, ASecondBeforeItsNounIsTheOrdinal) {
         {"fr", {"une seconde chance", "une seconde fois", "une seconde vie"},
          {{"une seconde après", "1 s après"}, {"une seconde de silence", "1 s de silence"}, {"pendant une seconde il hésita", "pendant 1 s il hésita"}}}}) {
     for (const char* ordinal : ordinals) EXPECT_EQ(normalize_sentence_with_max_span_lang(ordinal, language, 16), ordinal) << ordinal;
+    // The article before an ordinal read alone is no number of it.
+    if (std::string(language) == "fr") {
+      expectSentences({{"fr", "un second", "un 2\u1D48"}, {"fr", "c'est une première.", "c'est une 1\u02B3\u1D49."},
+                       {"fr", "un premier", "un 1\u1D49\u02B3"}, {"fr", "le second", "le 2\u1D48"}});
+    }
     for (const auto& [spoken, written] : measures) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, language, 16), written) << spoken;
     }
@@ -3894,7 +3904,8 @@ TEST(DictatedSentence, LeastOrLessIsNoMinus) {
   } languages[] = {
       {"fr", {"il faut au moins ", "du moins ", "plus ou moins ", "tout au moins "},
        {{"vingt euros", "20 \u20AC"}, {"deux kilos", "2 kg"}, {"cinquante ans", "50 ans"}},
-       {{"moins trois degrés", "-3 \u00B0"}, {"il fait moins cinq", "il fait -5"}}},
+       {{"moins trois degrés", "-3 \u00B0"}, {"il fait moins cinq", "il fait -5"}, {"il est moins cinq", "il est moins cinq"},
+        {"il était moins dix", "il était moins dix"}}},
       {"es", {"al menos ", "por lo menos ", "más o menos ", "cuando menos "},
        {{"veinte euros", "\u20AC20"}, {"dos kilos", "2 kg"}, {"cincuenta años", "50 años"}},
        {{"menos cinco grados", "-5 \u00B0"}, {"son las cinco menos diez", "son las 4:50"}}},

@@ -59,7 +59,7 @@ constexpr std::string_view kEnglishAddressPasts[] = {"sent", "wrote", "written",
                                                      "paid", "has",   "have",    "had",   "said", "put"};
 constexpr std::string_view kEnglishAddressVerbs[] = {
     "send", "write", "email", "e-mail", "mail", "text", "message", "give", "tell", "ask", "call", "contact", "share",
-    "reach", "ping", "forward", "reply", "add", "invite", "copy", "cc", "bcc", "remind", "notify", "use", "try", "type", "enter", "pay",
+    "reach", "ping", "forward", "reply", "add", "invite", "copy", "paste", "cc", "bcc", "remind", "notify", "use", "try", "type", "enter", "pay",
     "open", "visit", "save", "download", "upload", "attach", "print", "load", "delete", "browse", "say", "put", "spell", "dictate"};
 constexpr std::string_view kGermanAddressVerbs[] = {
     "schreib", "schreibe", "schreibt", "schreiben", "schick", "schicke", "schickt", "schicken", "send", "sende",

@@ -18,7 +18,7 @@ struct HourWords {
 
 const HourWords kHourWords[] = {
     {"es", {"a", "hasta", "desde", "para", "sobre", "de", "es", "era"}, {"de", "y", "menos", "en", "a", "hasta"}},
-    {"it", {"all'", "dall'", "sull'"}, {"di", "del", "e", "meno", "in", "alle", "fino"}},
+    {"it", {"all'", "dall'", "sull'", "l'"}, {"di", "del", "e", "meno", "in", "alle", "fino"}},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 
 namespace textnorm::fst {
@@ -21,6 +22,21 @@ TEST(IsoDate, AGermanDatesYearOfTwoDigitsGetsItsCenturyByTheWordsBeforeIt) {
       {"Geboren in 5.5.55", "Geboren in 5.5.55"}, {"Stand 32.1.24", "Stand 32.1.24"},
   };
   for (const auto& [written, dated] : cases) EXPECT_EQ(with_day_first_dates(written, "de"), dated) << written;
+}
+
+// A year-first date is written day first in each language's order up to its month's last day,
+// February's 29th in a leap year only; a day past it, a mark in place of a digit and a date run
+// into other digits stay as written.
+TEST(IsoDate, AYearFirstDateIsWrittenDayFirstUpToItsMonthsLastDay) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"de", "Am 2024-04-30 hier", "Am 30.04.2024 hier"},   {"de", "Am 2024-04-31 hier", "Am 2024-04-31 hier"},
+      {"es", "el 2024-02-29.", "el 29/02/2024."},           {"fr", "le 2023-02-29", "le 2023-02-29"},
+      {"it", "il 2024-12-31", "il 31/12/2024"},             {"hi", "2024-01-01 को", "01/01/2024 को"},
+      {"de", "Am 2024-1/-15 hier", "Am 2024-1/-15 hier"},   {"de", "Nr. 12024-04-30", "Nr. 12024-04-30"},
+      {"en", "On 2024-04-30", "On 2024-04-30"},
+      {"fr", "Datum 1.2.24", "Datum 1.2.24"},
+  };
+  for (const auto& [code, written, dated] : cases) EXPECT_EQ(with_day_first_dates(written, code), dated) << code << ": " << written;
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ TEST(QuotedYear, AShortYearWithItsApostropheIsWrittenAsItsDigits) {
       {"it", "Gli anni '80 erano belli.", "Gli anni 80 erano belli."},
       {"it", "(dal '99)", "(dal 99)"},
       {"es", "El '8 y el '800", "El '8 y el '800"},
+      {"es", "El '80 y el 180", "El 80 y el 180"},
+      {"es", "El '8a", "El '8a"},
       {"es", "Los '80s", "Los '80s"},
       {"it", "Cantava '80' forte", "Cantava '80' forte"},
       {"it", "dell'80", "dell'80"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 
 namespace textnorm::fst {
@@ -43,6 +44,30 @@ TEST(SlashedDate, ADayAndAMonthAfterADaysArticleAreWrittenWithTheMonthsName) {
       {"en", "on the 5/6", "on the 5/6"},
   };
   for (const auto& [code, written, said] : cases) EXPECT_EQ(with_named_slashed_months(written, code), said) << code << ": " << written;
+}
+
+// Each month of each language by its name, after each language's frame.
+TEST(SlashedDate, EachMonthIsWrittenWithItsName) {
+  struct Months {
+    const char* code;
+    const char* before;
+    const char* of;
+    const char* after;
+    const char* names[12];
+  };
+  const Months languages[] = {
+      {"es", "el ", " de ", "", {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre", "octubre", "noviembre", "diciembre"}},
+      {"fr", "le ", " ", "", {"janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août", "septembre", "octobre", "novembre", "décembre"}},
+      {"it", "il ", " ", "", {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre", "ottobre", "novembre", "dicembre"}},
+      {"hi", "", " ", " तक", {"जनवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर", "अक्टूबर", "नवंबर", "दिसंबर"}},
+  };
+  for (const auto& language : languages) {
+    for (int month = 1; month <= 12; ++month) {
+      const std::string written = std::string(language.before) + "9/" + std::to_string(month) + language.after;
+      const std::string said = std::string(language.before) + "9" + language.of + language.names[month - 1] + language.after;
+      EXPECT_EQ(with_named_slashed_months(written, language.code), said) << language.code << ": " << written;
+    }
+  }
 }
 
 }  // namespace

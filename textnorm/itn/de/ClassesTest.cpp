@@ -200,6 +200,8 @@ TEST(GermanTelephone, Parse) {
                                   // Pairs after two digits or more said one by one, seven digits at
                                   // least, or three pairs from the start one of which has "und".
                                   {"null drei null zwölf vierunddreißig", "030 12 34"},
+                                  // digits said one by one past the area code keep their place after it
+                                  {"null drei null eins zwölf vierunddreißig", "030 1 12 34"},
                                   {"null drei zwölf vierunddreißig", kNone},
                                   {"eins zwölf vierunddreißig sechsundfünfzig", kNone},
                                   {"zwölf vierunddreißig sechsundfünfzig", "12 34 56"},
@@ -445,6 +447,7 @@ TEST(GermanTime, Parse) {
                              {"elf uhr neunundfünfzig", "11:59 Uhr"},
                              {"elf uhr sechzig", kNone},
                              {"vierzehn uhr dreißig minuten fünf sekunden", "14:30:05 Uhr"},
+                             {"zehn uhr fünf minuten eine sekunde", "10:05:01 Uhr"}, {"null uhr dreißig minuten zehn sekunden", "00:30:10 Uhr"},
                              {"vierzehn uhr eine minute null sekunden u t c", "14:01:00 Uhr utc"},
                              {"halb eins", "12:30 Uhr"},
                              {"halb zwölf", "11:30 Uhr"},

@@ -220,6 +220,27 @@ bool is_whole_address(std::string_view written) {
   return isDomain(rest) || isIpAddress(rest) || isFileName(rest);
 }
 
+std::optional<std::pair<char, std::size_t>> path_mark(std::string_view language, const std::vector<std::string_view>& words,
+                                                      std::size_t at) {
+  struct Mark {
+    std::vector<std::string_view> said;
+    char mark;
+  };
+  static const std::vector<Mark> kEnglish{
+      {{"question", "mark"}, '?'}, {{"equals"}, '='}, {{"ampersand"}, '&'}, {{"hash"}, '#'}, {{"tilde"}, '~'}};
+  static const std::vector<Mark> kFrench{
+      {{"point", "d'interrogation"}, '?'}, {{"égal"}, '='}, {{"esperluette"}, '&'}, {{"dièse"}, '#'}, {{"tilde"}, '~'}};
+  static const std::vector<Mark> kNone;
+  const auto& marks = language == "en" ? kEnglish : language == "fr" ? kFrench : kNone;
+  for (const auto& [said, mark] : marks) {
+    if (at + said.size() > words.size()) continue;
+    std::size_t k = 0;
+    while (k < said.size() && quillory::text::toLower(words[at + k]) == said[k]) ++k;
+    if (k == said.size()) return std::pair{mark, said.size()};
+  }
+  return std::nullopt;
+}
+
 bool is_ending_de(std::string_view before, bool hostEndsAfter) {
   if (!hostEndsAfter || before.empty() || before.back() != '.') return false;
   before.remove_suffix(1);

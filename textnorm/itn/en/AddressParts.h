@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace textnorm::itn::en {
@@ -89,6 +90,13 @@ bool is_whole_address(std::string_view written);
 // (`betweenSeparators`: "w w w punkt mein bindestrich shop punkt de" is "www.mein-shop.de").
 bool is_sentence_word(std::string_view word, bool afterDot, bool betweenSeparators,
                       const std::vector<std::string_view>& sentenceWords);
+
+// The mark of a path's query or fragment said in `language` at `at` ("question mark", "equals",
+// "ampersand", "hash", "tilde"; French "point d'interrogation", "égal", "esperluette", "dièse",
+// "tilde"), compared in lower case, and the number of its words. An address says these only after
+// its path's slash.
+std::optional<std::pair<char, std::size_t>> path_mark(std::string_view language, const std::vector<std::string_view>& words,
+                                                      std::size_t at);
 
 // Whether the word "de" said after a dot is Germany's ending rather than the preposition of
 // Spanish and French ("punto de venta", "point de vue"): it ends the host (`hostEndsAfter`: the

@@ -719,6 +719,10 @@ TEST(Whitelist, Table) {
   // A term is a whole entry, alone.
   check(whitelist::term, {{"Doctor", "Dr."}, {"seven eleven", "7-eleven"}, {"r t x", "RTX"}, {"Doctor Smith", "-"},
                           {"the r t x", "-"}, {"good morning", "-"}});
+  // The names said as their numbers.
+  check(whitelist::term, {{"nine eleven", "9/11"}, {"twenty four seven", "24/7"}, {"twenty four seven three sixty five", "24/7/365"},
+                          {"four oh one k", "401(k)"}, {"fifty fifty", "50-50"}, {"twenty twenty vision", "20/20 vision"},
+                          {"forty niners", "49ers"}});
 }
 
 // Every member of the spoken tables the grammars read, with its written form.

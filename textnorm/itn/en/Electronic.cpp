@@ -38,18 +38,6 @@ std::optional<char> addressSymbol(std::string_view word) {
   return std::nullopt;
 }
 
-// The mark of a path said at `at` ("question mark", "equals", "ampersand", "hash", "tilde") and
-// the number of its words.
-std::optional<std::pair<char, std::size_t>> pathMark(const std::vector<std::string_view>& words, std::size_t at) {
-  const std::string word = lowerAscii(words[at]);
-  if (word == "question" && at + 1 < words.size() && lowerAscii(words[at + 1]) == "mark") return std::pair{'?', std::size_t{2}};
-  if (word == "equals") return std::pair{'=', std::size_t{1}};
-  if (word == "ampersand") return std::pair{'&', std::size_t{1}};
-  if (word == "hash") return std::pair{'#', std::size_t{1}};
-  if (word == "tilde") return std::pair{'~', std::size_t{1}};
-  return std::nullopt;
-}
-
 bool isStopWord(std::string_view word) {
   static const std::unordered_set<std::string_view> words{
       "or",   "an",   "is",   "in",   "on",    "at",    "to",    "of",    "by",    "as",     "it",     "be",   "do",
@@ -173,7 +161,7 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
     // ("slash search question mark q equals cats", "slash page hash top", "slash tilde john").
     const auto scheme = out.find("://");
     if (out.find('/', scheme == std::string::npos ? 0 : scheme + 3) != std::string::npos) {
-      if (const auto mark = pathMark(words, i)) {
+      if (const auto mark = path_mark("en", words, i)) {
         parts.take(AddressWord::separator);
         out += mark->first;
         i += mark->second - 1;
@@ -190,7 +178,7 @@ std::optional<std::string> convertAddress(std::string_view text, bool started) {
         const bool lettersOnly = next.size() >= 2 && std::all_of(next.begin(), next.end(), isLetter);
         const std::string nextLower = lowerAscii(next);
         if (lettersOnly && !addressSymbol(nextLower) && !isStopWord(nextLower) && !digitOf(nextLower, false) &&
-            !pathMark(words, i + 1)) {
+            !path_mark("en", words, i + 1)) {
           if (!parts.take(AddressWord::plain)) return std::nullopt;
           out += static_cast<char>(lowerAscii(std::string_view(&c, 1))[0]);
           out.append(next);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace textnorm::itn::fr::electronic {
@@ -67,6 +68,12 @@ std::optional<std::string> spell_part(std::string_view text) {
       parts.take(en::AddressWord::separator);
       out.push_back(':');
       ++i;
+    } else if (const auto mark = out.find('/') != std::string::npos ? en::path_mark("fr", words, i) : std::nullopt) {
+      // The marks of a path's query and fragment, said after its slash ("slash recherche point
+      // d'interrogation q égal chats").
+      parts.take(en::AddressWord::separator);
+      out.push_back(mark->first);
+      i += mark->second - 1;
     } else if (words[i] == "de" && i > 0 && words[i - 1] == "point") {
       // "de" after "point" is the preposition ("point de vue"), or Germany's ending where it ends
       // the host.
