@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace textnorm {
@@ -57,6 +59,17 @@ TEST(CodeWord, EveryNameWithEveryJoin) {
       {"en", {"combination"}}, {"zh", {"pin"}}, {"de", {"PIN"}},
   };
   for (const auto& [language, words] : none) EXPECT_FALSE(names_code(language, words)) << language << ": " << words.size();
+}
+
+// Each short form of the word for a number is that word written out; any other word, or a
+// language without the table, is none.
+TEST(CodeWord, ShortFormsOfTheWordForANumber) {
+  const std::tuple<const char*, const char*, std::optional<std::string_view>> cases[] = {
+      {"de", "Nr.", "Nummer"}, {"es", "n.º", "número"}, {"es", "núm.", "número"}, {"fr", "n°", "numéro"},
+      {"it", "n.", "numero"},  {"it", "nr.", "numero"}, {"de", "Haus", std::nullopt}, {"de", "n°", std::nullopt},
+      {"zh", "nr.", std::nullopt},
+  };
+  for (const auto& [language, word, written] : cases) EXPECT_EQ(number_word_written_out(language, word), written) << language << " " << word;
 }
 
 }  // namespace

@@ -877,13 +877,20 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
       itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[start].text))) {
     return SpanMatch{join_span(tokens, start, start + 2), start + 2, kWhitelistPriority};
   }
-  // A number said twice around "by" tells a manner ("two by two", "ten by ten"), as "one by one" does.
+  // A number said twice around "by" tells a manner ("they came two by two"), as "one by one" does,
+  // where no determiner stands before it and no noun after it ("a two by two grid", "ten by ten
+  // meters" measure).
+  const auto mannerEnds = [&](std::size_t k) {
+    if (k >= tokens.size() || tokens[k].separator.empty()) return true;
+    const std::string next = tn::en::lowerAscii(tokens[k].text);
+    return is_function_word("en", next) || is_preposition_before_noun("en", next) || is_discourse_word("en", next) ||
+           is_subject_pronoun("en", next);
+  };
   if (start + 3 <= endLimit && !tokens[start + 1].separator.empty() && !tokens[start + 2].separator.empty() &&
       tn::en::lowerAscii(tokens[start + 1].text) == "by" &&
       tn::en::lowerAscii(tokens[start].text) == tn::en::lowerAscii(tokens[start + 2].text) &&
-      itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[start].text)) &&
-      !(start + 3 < tokens.size() && !tokens[start + 3].separator.empty() &&
-        itn::en::measure::parse("one " + tn::en::lowerAscii(tokens[start + 3].text)))) {
+      itn::en::cardinal::words_to_number(tn::en::lowerAscii(tokens[start].text)) && mannerEnds(start + 3) &&
+      !(start > 0 && is_determiner("en", tokens[start - 1].text, false))) {
     return SpanMatch{join_span(tokens, start, start + 3), start + 3, kWhitelistPriority};
   }
   static constexpr std::string_view kSayings[] = {"thanks a million",     "one in a million",        "a million thanks",

@@ -410,14 +410,20 @@ bool pluralCountedNoun(std::string_view word) {
 // of a plural noun after them ("1990 200 times"). Without either, or with a telephone word in the
 // clause, or a leading zero in either, they stay the groups of one.
 std::optional<std::string> yearThenCount(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
-  if (end != start + 2 || tokens[start + 1].separator != " ") return std::nullopt;
+  // A count of one or two digits, which no reading joins to the year, is read after the year's
+  // span: the year takes the pause before it alone ("Back in 1990 20 of us met").
+  const bool apart = end == start + 1 && end < tokens.size() && tokens[end].text.size() <= 2 &&
+                     (end + 1 == tokens.size() || !tokens[end + 1].separator.empty());
+  if (!apart && (end != start + 2 || tokens[start + 1].separator != " ")) return std::nullopt;
+  if (tokens[start + 1].separator != " ") return std::nullopt;
   const std::string& year = tokens[start].text;
   const std::string& count = tokens[start + 1].text;
   if (year.size() != 4 || year[0] == '0' || !tn::en::allDigits(year) || std::stoi(year) > kLastCalendarYear) return std::nullopt;
   if (count[0] == '0' || count.size() > 18 || !tn::en::allDigits(count)) return std::nullopt;
   const bool yearWord = listed(kYearWordsBefore, loweredWordBefore(tokens, start));
   if (!(yearWord || pluralCountedNoun(wordAfter(tokens, end))) || cueBefore(tokens, start, kTelephoneWords)) return std::nullopt;
-  return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(year))) + ", " + tn::en::number_to_words_and(std::stoull(count));
+  const std::string said = tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(year))) + ",";
+  return apart ? said : said + " " + tn::en::number_to_words_and(std::stoull(count));
 }
 
 // Digits, one dot, digits ("555.1234", "3.14").

@@ -823,7 +823,16 @@ inline SpokenCases year_then_count_cases() {
       }
     }
   }
+  // A count of one or two digits is read apart after the year and its pause.
+  for (const std::string word : {"In", "Back in", "By", "since"}) {
+    for (const auto& [count, countSaid] : {std::pair<std::string, std::string>{"20", "twenty"}, {"5", "five"}, {"99", "ninety nine"}}) {
+      cases.emplace_back(word + " 1990 " + count + " of us met.", word + " nineteen ninety, " + countSaid + " of us met.");
+    }
+  }
   cases.insert(cases.end(), {{"They came in 2030 1000.", "They came in twenty thirty, one thousand."},
+                             {"In 1990 20:30 was late.", "In nineteen ninety twenty thirty was late."},
+                             {"In 1990 05 of us met.", "In nineteen ninety zero five of us met."},
+                             {"Call me in 1990 20 now.", "Call me in nineteen ninety twenty now."},
                              // A plural noun the second counts parts them without a word of years.
                              {"It was 1990 200 times.", "It was nineteen ninety, two hundred times."},
                              {"Call 1990 200 times.", "Call one nine nine zero, two zero zero times."},

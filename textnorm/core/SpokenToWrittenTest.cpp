@@ -2482,6 +2482,7 @@ TEST(EnglishSentence, ASayingWhoseNumberCountsNothingStays) {
       {"thirty one something", "31 something"},
       {"take five minutes", "take 5 minutes"},       {"the big three hundred", "the big 300"},
       {"a two by four", "a 2 by 4"},                 {"ten by ten meters", "10 by 10 m"},
+      {"a two by two grid", "a 2 by 2 grid"},
       {"one more chair", "1 more chair"},
       {"it costs a million dollars", "it costs $1 million"}};
   expectInFrames(frames, forms);

@@ -673,6 +673,10 @@ TEST(AddressSayings, EveryMember) {
       {"fr", {"arrobase"}, {"arobase"}},
       {"fr", {"arobas"}, {"arobase"}},
       {"fr", {"barre", "oblique"}, {"slash"}},
+      // "w w w" or "www" said before a name without its dot is given it, where a dot follows.
+      {"en", {"www", "bbc", "dot", "com"}, {"w", "w", "w", "dot", "bbc", "dot", "com"}},
+      {"en", {"w", "w", "w", "bbc", "dot", "com"}, {"w", "w", "w", "dot", "bbc", "dot", "com"}},
+      {"en", {"www", "bbc"}, {"w", "w", "w", "bbc"}},
       // Another language's saying, a "www" without its dot, a part of one and a word beside one
       // stay as they are.
       {"de", {"period"}, {"period"}},
