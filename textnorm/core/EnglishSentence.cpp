@@ -140,8 +140,10 @@ bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const Sp
     static constexpr std::string_view kJoiners[] = {"or", "and", "to", "of", "on", "by", "in", "-", ","};
     return k < tokens.size() && std::find(std::begin(kJoiners), std::end(kJoiners), lower(k)) != std::end(kJoiners);
   };
+  // So does a count and its noun before the joiner ("two goals to one").
   if (countAt(match.end) || (joinsAt(match.end) && countAt(match.end + 1)) ||
-      (start >= 1 && countAt(start - 1)) || (start >= 2 && joinsAt(start - 1) && countAt(start - 2))) {
+      (start >= 1 && countAt(start - 1)) ||
+      (start >= 2 && joinsAt(start - 1) && (countAt(start - 2) || (start >= 3 && countAt(start - 3))))) {
     return false;
   }
   // After a verb, its object or a preposition, and before no noun it counts (the sentence ends, a

@@ -909,6 +909,7 @@ TEST_F(English, OneStandingForAThingStaysAWord) {
   }
   forms.insert(forms.end(), {{"one way or another", "one way or another"}, {"for one reason or the other", "for one reason or the other"},
                              {"in one go", "in one go"}, {"we won nil to one", "we won 0 to 1"}, {"i said one of two", "i said 1 of 2"},
+                             {"they won by two goals to one", "they won by 2 goals to 1"},
                              {"i need one, two, three", "i need 1, 2, 3"}, {"two plus one", "2 + 1"}, {"meet at one", "meet at 1"},
                              {"in one day", "in 1 day"}, {"one", "1"}});
   expectFramed({{"", ""}}, forms);

@@ -277,6 +277,18 @@ bool leastNoMinus(const std::vector<Pretoken>& tokens, std::size_t start, std::s
          (language == "es" && word == "menos" && listed(kSpanish, before));
 }
 
+// Whether the German "komma" or French "virgule" at `start` is a dictated comma: a decimal begins
+// with its whole part, so after a word that is no number the word is the mark ("ja komma fünf
+// minuten" -> "ja , 5 min"), never a decimal point with nothing before it ("ja 0,5 min"); what
+// follows it is read on its own.
+bool commaAfterAWord(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
+                     const NumberWordTest& isNumberWord) {
+  if (start == 0 || tokens[start].separator.empty() || !isNumberWord) return false;
+  const std::string word = quillory::text::toLower(tokens[start].text);
+  return ((language == "de" && word == "komma") || (language == "fr" && word == "virgule")) &&
+         !numberWordAt(tokens, start - 1, isNumberWord);
+}
+
 // The French "moins" at `start` and the number after it, after "il est" or "il était", say the
 // minutes before an hour left unsaid ("il est moins cinq", "il était moins une"; "il fait moins
 // cinq" is a temperature): no minus and no count, they stay as said.
@@ -1375,6 +1387,9 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
+        if (match && match->end > start + 1 && commaAfterAWord(tokens, start, language, isNumberWord)) {
+          match = find_best_span(tokens, start, start + 1, classify);
+        }
         if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord) : NumberPair::kOneNumber;
             pair != NumberPair::kOneNumber) {
           match = find_best_span(tokens, start, start + 1, classify);

@@ -1141,6 +1141,39 @@ TEST(SpokenMarksInASentence, AfterADeterminerAreNouns) {
   }
 }
 
+// A decimal begins with its whole part: German "komma" and French "virgule" after a word that is
+// no number are the dictated comma, and what follows is read on its own, each frame of a number
+// after it; after a number word they are the decimal point, its part after said digit by digit
+// or in numbers from ten to ninety-nine, as prices and heights are.
+TEST(SpokenMarksInASentence, ACommaAfterAWordIsTheMarkAfterANumberThePoint) {
+  const struct {
+    const char* language;
+    const char* spoken;
+    const char* written;
+  } cases[] = {
+      {"de", "ja komma fünf minuten", "ja , 5 min"},
+      {"de", "ich kaufe zwei äpfel komma drei birnen", "ich kaufe zwei äpfel , drei birnen"},
+      {"de", "wir waren da komma zwei tage lang", "wir waren da , zwei tage lang"},
+      {"de", "gut komma zehn euro", "gut , €10"},
+      {"de", "zwei komma fünf minuten", "2,5 min"},
+      {"de", "null komma fünf prozent", "0,5 %"},
+      {"de", "er ist eins komma achtzig groß", "er ist 1,80 groß"},
+      {"de", "drei komma vierzig euro", "€3,40"},
+      {"de", "zwei komma fünfzehn meter", "2,15 m"},
+      {"de", "eins komma fünfundzwanzig liter", "1,25 l"},
+      {"de", "das sind drei komma zehn", "das sind 3,10"},
+      {"de", "das sind drei komma neunundneunzig", "das sind 3,99"},
+      {"de", "das sind drei komma null neun", "das sind 3,09"},
+      {"fr", "oui virgule cinq minutes", "oui , 5 min"},
+      {"fr", "bon virgule trois personnes", "bon , trois personnes"},
+      {"fr", "trois virgule cinq minutes", "3,5 min"},
+      {"fr", "zéro virgule cinq", "0,5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(c.spoken, c.language, 16), c.written) << c.language << ": " << c.spoken;
+  }
+}
+
 // A name and a file extension said with a dot between them name a file, every extension of the
 // list in every frame and language; before a plain word ("goodbye", and "log", an everyday word
 // left off the list) the English "dot" is a word, and a determiner before it is the sentence's.

@@ -90,10 +90,10 @@ TEST(GermanMoney, Parse) {
                               {"drei million pfund", "£3 million"},
                               {"zwei komma fünf millionen euro", "€2,5 millionen"},
                               {"drei milliarden dollar", "$3 milliarden"},
-                              {"zwei komma fünfzig millionen euro", kNone},  // the scale branch fails the stage
+                              {"zwei komma fünfzig millionen euro", "€2,50 millionen"},
                               {"fünf komma zwei fünf euro", "€5,25"},
                               {"drei komma null fünf dollar", "$3,05"},
-                              {"fünf komma fünfundzwanzig euro", kNone},
+                              {"fünf komma fünfundzwanzig euro", "€5,25"},
                               {"fünf euro und zwanzig cent", "€5,20"},
                               {"fünf euro und fünf cent", "€5,05"},
                               {"fünf dollar und zwanzig cent", "$5,20"},
@@ -117,9 +117,9 @@ TEST(GermanMoney, Parse) {
                               {"null cent", kNone},
                               {"fünf äpfel", kNone},
                           });
-  EXPECT_EQ(money::digit_words("null fünf"), "05");
-  EXPECT_EQ(money::digit_words("eine"), kNone);
-  EXPECT_EQ(money::digit_words(""), kNone);
+  EXPECT_EQ(decimal::fraction_digits("null fünf"), "05");
+  EXPECT_EQ(decimal::fraction_digits("eine"), kNone);
+  EXPECT_EQ(decimal::fraction_digits(""), kNone);
 }
 
 // A whole and a half said as one word is an amount in cents before each currency name, and its

@@ -47,20 +47,30 @@ std::optional<std::string> withComma(std::string_view t) {
       break;
     }
   }
-  const auto words = quillory::text::splitAtWhiteSpace(after);
-  if (words.empty()) return std::nullopt;
-  std::string digits;
-  for (const auto word : words) {
-    const auto digit = fractionDigit(word);
-    if (!digit) return std::nullopt;
-    digits += *digit;
-  }
-  std::string written = (negative ? "-" : "") + whole + "," + digits;
+  const auto digits = fraction_digits(after);
+  if (!digits) return std::nullopt;
+  std::string written = (negative ? "-" : "") + whole + "," + *digits;
   if (!scale.empty()) written.append(" ").append(scale);
   return written;
 }
 
 }  // namespace
+
+std::optional<std::string> fraction_digits(std::string_view words) {
+  const auto said = quillory::text::splitAtWhiteSpace(words);
+  if (said.empty()) return std::nullopt;
+  std::string digits;
+  for (const auto word : said) {
+    if (const auto digit = fractionDigit(word)) {
+      digits += *digit;
+    } else if (const auto value = cardinal::words_to_number(word); value && *value >= 10 && *value < 100) {
+      digits += to_digits(*value);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return digits;
+}
 
 std::optional<std::string> parse(std::string_view span) {
   const std::string t = lowered_trimmed(span);

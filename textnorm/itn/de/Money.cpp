@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/de/Cardinal.h"
+#include "textnorm/itn/de/Decimal.h"
 #include "textnorm/itn/de/Measure.h"
 #include "textnorm/itn/en/AmountList.h"
 
@@ -39,11 +40,6 @@ constexpr std::pair<std::string_view, std::string_view> kNames[] = {
 
 constexpr std::array<std::string_view, 6> kScales = {"millionen", "million", "milliarden", "milliarde", "billionen", "billion"};
 
-constexpr std::pair<std::string_view, char> kDigits[] = {
-    {"null", '0'}, {"eins", '1'}, {"ein", '1'},    {"zwei", '2'}, {"drei", '3'}, {"vier", '4'},
-    {"fünf", '5'}, {"sechs", '6'}, {"sieben", '7'}, {"acht", '8'}, {"neun", '9'},
-};
-
 std::string without(std::string_view text, std::string_view suffix) {
   return trimmed(text.substr(0, text.size() - suffix.size()));
 }
@@ -55,11 +51,11 @@ std::optional<Int128> number(std::string_view text) {
   return cardinal::words_to_number(count);
 }
 
-// "<whole> komma <digit words>" as value and digits.
+// "<whole> komma <digits said>" as value and digits.
 std::optional<std::string> withComma(std::string_view text) {
   const std::size_t comma = text.find("komma");
   const auto whole = number(text.substr(0, comma));
-  const auto digits = digit_words(trimmed(text.substr(comma + 5)));
+  const auto digits = decimal::fraction_digits(text.substr(comma + 5));
   if (!whole || !digits) return std::nullopt;
   return to_digits(*whole) + "," + *digits;
 }
@@ -158,24 +154,6 @@ std::optional<std::string> hundredthsWithoutWord(std::string_view t) {
 }
 
 }  // namespace
-
-std::optional<std::string> digit_words(std::string_view text) {
-  const auto words = quillory::text::splitAtWhiteSpace(text);
-  if (words.empty()) return std::nullopt;
-  std::string digits;
-  for (const auto word : words) {
-    bool found = false;
-    for (const auto& [spoken, digit] : kDigits) {
-      if (word == spoken) {
-        digits += digit;
-        found = true;
-        break;
-      }
-    }
-    if (!found) return std::nullopt;
-  }
-  return digits;
-}
 
 std::optional<std::string> parse_whole_amount(std::string_view t) {
   for (const auto& [name, symbol] : kNames) {

@@ -8,8 +8,6 @@
 
 namespace textnorm::itn::de::money {
 
-// The digits of single digit words ("null fünf" -> "05"); none when a word is no digit word.
-std::optional<std::string> digit_words(std::string_view text);
 // "<number> <currency name>" -> symbol and value; `t` lower-case and trimmed.
 std::optional<std::string> parse_whole_amount(std::string_view t);
 // "<number> cent|cents|pence|penny" alone.

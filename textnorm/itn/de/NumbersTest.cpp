@@ -197,7 +197,10 @@ TEST(GermanDecimal, Parse) {
       {"zwei komma fünf tausend", "2,5 tausend"},
       {"zwei komma fünf millionen", "2,5 millionen"},
       {"Zwei Komma Fünf Billiarden", "2,5 billiarden"},
-      {"drei komma vierzehn", kNoNumber},
+      {"drei komma vierzehn", "3,14"},
+      {"drei komma zehn", "3,10"},
+      {"drei komma neunundneunzig", "3,99"},
+      {"drei komma hundert", kNoNumber},  // only a pair of digits said as one number
       {"eins komma zwei komma drei", kNoNumber},
       {"hundert komma fünf", "100,5"},
       {"tausend komma fünf", kNoNumber},

@@ -226,6 +226,12 @@ TEST(Date, Forms) {
       {"una de mayo", "1 de mayo"}, {"un de mayo", "1 de mayo"}, {"primero de mayo", "1 de mayo"}, {"segundo de mayo", "-"},
       {"de enero", "-"}, {"cinco de setiembre", "5 de setiembre"}, {"tres de setiembre de dos mil", "3 de setiembre de 2000"}, {"Cinco De Mayo", "5 de mayo"},
       {"el cinco de mayo de nada", "-"}, {"hola de mayo", "-"},
+      // A day and a month by its number after "el": each month's last day and the day past it,
+      // the twelfth month and the one past it, no day zero, no date without "el".
+      {"el tres del diez", "el 3/10"}, {"el uno del uno", "el 1/1"}, {"el treinta y uno del doce", "el 31/12"},
+      {"el veintinueve del dos", "el 29/2"}, {"el treinta del dos", "-"}, {"el treinta del cuatro", "el 30/4"},
+      {"el treinta y uno del cuatro", "-"}, {"el tres del trece", "-"}, {"el cero del uno", "-"}, {"tres del diez", "-"},
+      {"el tres del", "-"},
       // Every roman numeral of a century.
       {"siglo mil", "siglo M"}, {"siglo novecientos", "siglo CM"}, {"siglo quinientos", "siglo D"},
       {"siglo cuatrocientos", "siglo CD"}, {"siglo cien", "siglo C"}, {"siglo noventa", "siglo XC"},

@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/itn/en/DayList.h"
 #include "textnorm/tn/en/Ascii.h"
+#include "textnorm/tn/en/Date.h"
 
 #include <utility>
 
@@ -101,6 +102,17 @@ std::optional<std::string> parse(std::string_view text) {
     if (!day) return std::nullopt;
     const std::string written = *day + " de " + std::string(month);
     return leading.empty() ? written : std::string(leading) + " " + written;
+  }
+  // A day and a month by its number after "el", as a date is said ("el tres del diez" -> "el
+  // 3/10"), the month 1 to 12 and the day one it has.
+  constexpr std::string_view kOfThe = " del ";
+  if (startsWith(t, "el ") && t.find(kOfThe) != std::string_view::npos) {
+    const std::size_t of = t.find(kOfThe);
+    const auto day = cardinal::words_to_number(t.substr(3, of - 3));
+    const auto month = cardinal::words_to_number(t.substr(of + kOfThe.size()));
+    if (day && month && tn::en::date::is_day_of_month(static_cast<long long>(*month), static_cast<long long>(*day))) {
+      return "el " + to_decimal(*day) + "/" + to_decimal(*month);
+    }
   }
   return std::nullopt;
 }
