@@ -52,6 +52,7 @@ bool isLoneSecond(std::string_view span) {
 constexpr std::uint8_t kWhitelistPriority = 100;
 constexpr std::uint8_t kTimePriority = 85;
 constexpr std::uint8_t kMoneyPriority = 95;
+constexpr std::uint8_t kMeasurePriority = 90;
 constexpr std::uint8_t kSharedScalePriority = 91;
 constexpr std::uint8_t kOrdinalPriority = 75;
 constexpr std::uint8_t kCardinalPriority = 70;
@@ -979,7 +980,7 @@ std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_vi
                                           {itn::en::whitelist::term, kWhitelistPriority},
                                           {itn::en::punctuation::parse, 98},
                                           {itn::en::money::parse, kMoneyPriority},
-                                          {itn::en::measure::parse, 90}}) {
+                                          {itn::en::measure::parse, kMeasurePriority}}) {
     if (auto written = grammar(span)) return ranked(std::move(written), priority);
   }
   // Counts joined before one count's scale words share them ("five or six hundred people").
@@ -1274,11 +1275,20 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
            itn::en::telephone::is_tens_word(tn::en::lowerAscii(tokens[match->end - 1].text)) && digitGoesOn(match->end)) {
       match = search(tokens, start, match->end - 1);
     }
-    // Nor is a time whose hour a scale word after it counts ("about five to six hundred came").
-    while (match && match->priority == kTimePriority && match->end < tokens.size() && !tokens[match->end].separator.empty() &&
-           itn::en::telephone::has_scale_word(tn::en::lowerAscii(tokens[match->end].text))) {
-      match = search(tokens, start, match->end - 1);
-    }
+    // Nor is a time whose hour a word after it counts: a scale word ("about five to six hundred
+    // came"), and after "to" a noun, a unit or a currency, which make the two numbers a range
+    // ("around five to six dollars", "until ten to twelve people arrive", "at five to ten percent").
+    const auto hourCounts = [&](const SpanMatch& time) {
+      if (time.priority != kTimePriority || time.end >= n || tokens[time.end].separator.empty()) return false;
+      const std::string next = tn::en::lowerAscii(tokens[time.end].text);
+      if (itn::en::telephone::has_scale_word(next)) return true;
+      if (time.end < start + 3 || tn::en::lowerAscii(tokens[time.end - 2].text) != "to") return false;
+      const std::string counted = join_span(tokens, time.end - 1, time.end + 1);
+      const auto reading = classify_span(counted, flags);
+      return is_counted_noun("en", tokens[time.end].text) ||
+             (reading && (reading->second == kMoneyPriority || reading->second == kMeasurePriority));
+    };
+    while (match && hourCounts(*match)) match = search(tokens, start, match->end - 1);
     // After "from", a number, "to" and an hour are a range ("from two to four p m"), not minutes to
     // the hour ("from a quarter to four" still is): the match ends before its "to".
     if (match && match->priority == kTimePriority && start > 0 && tn::en::lowerAscii(tokens[start - 1].text) == "from") {

@@ -148,6 +148,16 @@ TEST_F(English, NToHIsAClockAfterAroundAndAlone) {
       {"from twenty to nine", "from 20 to 9"},
       {"about five to six hundred came", "about 500 to 600 came"},
       {"around twenty to thirty people", "around 20 to 30 people"},
+      // A noun, a unit or a currency the hour would count makes the two numbers a range, after
+      // every cue of a clock too.
+      {"around five to six dollars", "around $5 to $6"},
+      {"it's about five to ten percent", "it's about 5 to 10 %"},
+      {"about ten to fifteen miles", "about 10 to 15 mi"},
+      {"it's around five to ten minutes away", "it's around 5 to 10 minutes away"},
+      {"until ten to twelve people arrive", "until 10 to 12 people arrive"},
+      {"at five to ten percent interest", "at 5 to 10 % interest"},
+      {"at ten to five tomorrow", "at 04:50 tomorrow"},
+      {"about ten to two", "about 01:50"},
   };
   for (const auto& [text, written] : kept) EXPECT_EQ(english(text), written) << text;
 }

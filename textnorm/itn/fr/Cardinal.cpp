@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace textnorm::itn::fr {
@@ -107,6 +108,10 @@ std::optional<int128> words_to_number(std::string_view text) {
   int128 total = 0;
   int128 group = 0;
   int128 last = 0;
+  // What each scale added to the total, in order: a larger scale after smaller ones counts all
+  // they added ("mille millions" is a thousand millions, "mille cinq cents millions" 1 500
+  // millions), never what a larger one before them did.
+  std::vector<std::pair<int128, int128>> scaled;
   // Whether the last unit opened its part of the group, as the multiplier of "quatre-vingts" does;
   // a unit that ended tens ("vingt-deux") multiplies nothing after it.
   bool opened = false;
@@ -122,10 +127,17 @@ std::optional<int128> words_to_number(std::string_view text) {
         }
         last = 0;
       } else {
-        const auto part = en::checked_mul(group != 0 ? group : 1, scale->second);
+        int128 counted = group;
+        while (!scaled.empty() && scaled.back().first < scale->second) {
+          counted += scaled.back().second;
+          total -= scaled.back().second;
+          scaled.pop_back();
+        }
+        const auto part = en::checked_mul(counted != 0 ? counted : 1, scale->second);
         const auto sum = part ? en::checked_add(total, *part) : std::nullopt;
         if (!sum) return std::nullopt;
         total = *sum;
+        scaled.emplace_back(scale->second, *part);
         group = 0;
         last = 0;
       }

@@ -87,7 +87,11 @@ TEST(Cardinal, ReaderEdges) {
     const char* value;  // "-": no number
   } cases[] = {
       {"et un", "-"}, {"un et", "-"}, {"", "-"}, {"   ", "-"}, {"zero", "-"}, {"deux  cents", "200"},
-      {"trillion", "1000000000000000000"}, {"mille trillions", "1000000000000001000"},
+      {"trillion", "1000000000000000000"}, {"mille trillions", "1000000000000000000000"},
+      // A scale larger than the one before it counts all said before it; a smaller one adds.
+      {"mille millions", "1000000000"}, {"deux mille millions", "2000000000"}, {"mille cinq cents millions", "1500000000"},
+      {"mille milliards", "1000000000000"}, {"un million deux cent mille", "1200000"}, {"un milliard mille", "1000001000"},
+      {"deux milliards trois millions", "2003000000"}, {"un milliard mille millions", "2000000000"},
       // Twenty multiplies a unit that opened its part only, and follows nothing else below a
       // hundred: numbers said one after another are not added up.
       {"vingt deux vingt trois", "-"}, {"vingt et un vingt deux vingt trois", "-"}, {"quinze vingt", "-"},
@@ -171,11 +175,14 @@ TEST(Decimal, CommaGroupsAndScales) {
       {"trois", "-"}, {"cinq millions", "5 millions"}, {"Cinq Millions", "5 Millions"}, {"millions", "-"},
       {"deux mille", "-"}, {"deux virgule cinq mille", "2,5 mille"}, {"un virgule cinq milliard", "1,5 milliard"}, {"virgule cinq millions", ",5 millions"},
       {"deux virgule cinq millions", "2,5 millions"},
-      // A count of the scale keeps its word only below a thousand and above "mille"; one holding a
-      // larger scale, or counting thousands, is left to the cardinal, which reads it whole.
+      // A count of the scale keeps its word below a million and above "mille", thousands too (as
+      // 10^9 is said "mille millions"); one holding a larger scale, or counting thousands, is left
+      // to the cardinal, which reads it whole.
       {"deux cent mille", "-"}, {"deux cent millions", "200 millions"}, {"neuf cent quatre-vingt-dix-neuf millions", "999 millions"},
-      {"un million deux cent mille", "-"}, {"mille deux cents millions", "-"}, {"deux mille millions", "-"},
-      {"mille millions", "-"},
+      {"un million deux cent mille", "-"}, {"mille deux cents millions", "1 200 millions"}, {"deux mille millions", "2 000 millions"},
+      {"mille millions", "1 000 millions"}, {"mille milliards", "1 000 milliards"},
+      {"neuf cent quatre-vingt-dix-neuf mille neuf cent quatre-vingt-dix-neuf millions", "999 999 millions"},
+      {"un million millions", "-"},
   });
 }
 

@@ -1,6 +1,7 @@
 #include "textnorm/itn/fr/Decimal.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/itn/fr/Cardinal.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -89,12 +90,13 @@ std::optional<std::string> parse(std::string_view text) {
     const std::string q = quillory::text::trimmed(std::string_view(s).substr(0, s.size() - scale.size()));
     if (q.find("virgule ") != std::string::npos) {
       if (auto d = parse_plain(q)) return *d + " " + written;
-    } else if (const auto v = parse_integer(q); v && *v < 1000 && scale != "mille") {
-      // A whole count keeps the scale's word only as a count of it below a thousand ("deux cent
-      // cinquante millions"); one that holds a larger scale ("un million deux cent mille") is one
-      // number the cardinal writes, and so is a whole count of thousands ("deux mille" is 2000):
-      // "mille" is a word of the number itself, not a scale written beside its digits.
-      return en::to_decimal(*v) + " " + written;
+    } else if (const auto v = parse_integer(q); v && *v < 1000000 && scale != "mille") {
+      // A whole count keeps the scale's word as a count of it below a million ("deux cent
+      // cinquante millions", "mille cinq cents millions" -> "1 500 millions", as 10^9 is often
+      // said); one that holds a larger scale ("un million deux cent mille") is one number the
+      // cardinal writes, and so is a whole count of thousands ("deux mille" is 2000): "mille" is a
+      // word of the number itself, not a scale written beside its digits.
+      return grouped(*v) + " " + written;
     }
     break;
   }
