@@ -1979,17 +1979,17 @@ TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
   expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", " merci"}}, {{"exemple point vu", "exemple.vu"}});
 }
 
-// A word that is chiefly a verb and none of an address, said to someone at the start of a clause,
-// is the verb and its "at" the sentence's; a noun as much, a name or a verb of an address there is
-// the e-mail address's name.
+// A word that is chiefly a verb, said to someone at the start of a clause, is the verb and its
+// "at" the sentence's; a noun as much or a name there is the e-mail address's name.
 TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
   const Frame frames[] = {{"", ""}, {"please ", ""}, {"ok, ", " today"}, {"", " thanks"}, {"so ", " now"}};
   for (const auto& frame : frames) {
-    for (const std::string verb : {"look", "apply", "shop", "stare", "register", "glance", "work", "meet", "eat"}) {
+    for (const std::string verb : {"look", "apply", "shop", "stare", "register", "glance", "work", "meet", "eat", "pay", "visit",
+                                   "download", "write"}) {
       const std::string text = frame.before + verb + " at cnn dot com" + frame.after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + verb + " at cnn.com" + frame.after) << text;
     }
-    for (const std::string name : {"support", "help", "contact", "sales", "info", "book", "john", "write"}) {
+    for (const std::string name : {"support", "help", "contact", "sales", "info", "book", "john", "mail", "email"}) {
       const std::string text = frame.before + name + " at example dot com" + frame.after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + name + "@example.com" + frame.after) << text;
     }

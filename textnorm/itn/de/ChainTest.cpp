@@ -297,6 +297,7 @@ TEST_F(GermanChain, ARunOfNumberWordsIsAListOfNumbers) {
       {"zwölf vierunddreißig", "1234"},
       {"bis zwanzig dreißig", "bis 2030"},
       {"dreißig zwanzig leute", "3020 leute"},
+      {"zimmer zwanzig eins", "zimmer 20 eins"},  // no year 2001
       {"zwanzig fünfundzwanzig Kinder", "2025 Kinder"},
   };
   for (const auto& [text, written] : cases) EXPECT_EQ(normalize_sentence_lang_with_options(text, "de", {}), written) << text;

@@ -307,6 +307,10 @@ TEST(GermanDate, Parse) {
                              {"neunzehn vierundachtzig", "1984"},
                              {"neunzehnzwanzig", "1920"},
                              {"zehn zehn", "1010"},
+                             // The second half of two digits: one digit's word is another number.
+                             {"zwanzig eins", kNone},
+                             {"neunzehn neun", kNone},
+                             {"neunzehn neunundneunzig", "1999"},
                              {"neunhundert", kNone},
                              {"neunzehn null", kNone},
                              {"neuntausendneunhundertneunundneunzig", "9999"},

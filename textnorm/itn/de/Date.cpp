@@ -41,7 +41,9 @@ std::optional<Int128> parse_year(std::string_view text) {
   if (words.size() != 2) return std::nullopt;
   const auto century = cardinal::words_to_number(words[0]);
   const auto rest = cardinal::words_to_number(words[1]);
-  if (!century || *century < 10 || *century > 99 || !rest || *rest >= 100) return std::nullopt;
+  // A year is said by its halves only with a second half of two digits: 2001 is "zweitausendeins",
+  // never "zwanzig eins", which is two numbers ("zimmer zwanzig eins").
+  if (!century || *century < 10 || *century > 99 || !rest || *rest < 10 || *rest >= 100) return std::nullopt;
   return 100 * *century + *rest;
 }
 
