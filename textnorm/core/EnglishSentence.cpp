@@ -1099,7 +1099,13 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (auto version = dottedVersion(tokens, start, endLimit)) return version;
     if (auto score = scoreWithNil(tokens, start, endLimit)) return score;
     if (auto hours = hoursSharingAPeriod(tokens, start, endLimit)) return hours;
-    if (scale_after_guess(tokens, start, "en")) return std::optional<SpanMatch>();
+    const auto numberBefore = [&] {
+      const std::string before = tn::en::lowerAscii(tokens[start - 1].text);
+      return isEnglishNumberWord(before) || std::isdigit(static_cast<unsigned char>(before.front()));
+    };
+    if (scale_after_guess(tokens, start, "en") || (start > 0 && !numberBefore() && minus_is_no_sign(tokens, start, "en"))) {
+      return std::optional<SpanMatch>();
+    }
     auto match = search(tokens, start, endLimit);
     if (!match) {
       if (auto code = letterCode(tokens, start, endLimit)) return code;

@@ -483,7 +483,8 @@ std::optional<std::string> monthAndDayOf(std::string_view text) {
 bool dayAskedFor(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   const std::string before = loweredWordBefore(tokens, start);
   if (listed(kMeetingVerbs, before) || listed(kWeekdays, before)) return true;
-  if (before == "," && start >= 2 && listed(kWeekdays, lowered(tokens[start - 2]))) return true;
+  // A comma after the day, or the dot of its short form ("Fri, 3/8", "Mon. 3/8").
+  if ((before == "," || before == ".") && start >= 2 && listed(kWeekdays, lowered(tokens[start - 2]))) return true;
   if (listed(kMetPronouns, before) && listed(kMeetingVerbs, loweredWordBefore(tokens, start - 1))) return true;
   const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
   if (listed(kEventNouns, after)) return true;

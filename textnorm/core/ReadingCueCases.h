@@ -507,7 +507,7 @@ inline SpokenCases asked_date_and_mark_cases() {
   const std::pair<std::string, std::string> dayFrames[] = {
       {"Meet me ", "."}, {"Let's meet ", " then."}, {"See you ", " at 7:30."}, {"See them ", " at noon."}, {"We visit ", "."},
       {"The ", " meeting."}, {"The ", " party is on."}, {"Our ", " call went well."}, {"Thursday ", " is Thanksgiving."},
-      {"See you Tuesday ", "."}, {"Fri, ", " works."}, {"Sat ", " is fine!"}};
+      {"See you Tuesday ", "."}, {"Fri, ", " works."}, {"Sat ", " is fine!"}, {"See you Mon. ", " then."}};
   const std::pair<std::string, std::string> days[] = {
       {"5/6", "may sixth"}, {"12/31", "december thirty first"}, {"2/29", "february twenty ninth"}, {"1/1", "january first"}};
   const std::pair<std::string, std::string> noDays[] = {{"2/30", "two thirtieths"}, {"13/5", "thirteen fifths"}};

@@ -1380,7 +1380,10 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
   return run_sentence_loop(
       tokens, maxSpan,
       [&](std::size_t start, std::size_t endLimit) {
-        if (scale_after_guess(tokens, start, language) || leastNoMinus(tokens, start, language)) return std::optional<SpanMatch>();
+        if (scale_after_guess(tokens, start, language) || leastNoMinus(tokens, start, language) ||
+            (isNumberWord && start > 0 && !numberWordAt(tokens, start - 1, isNumberWord) && minus_is_no_sign(tokens, start, language))) {
+          return std::optional<SpanMatch>();
+        }
         if (auto said = numberSaying(tokens, start, endLimit, language)) return said;
         if (auto minutes = minutesBeforeTheHour(tokens, start, language, isNumberWord)) return minutes;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;

@@ -887,6 +887,9 @@ TEST(SpokenAddressInASentence, DottedNumbersOfNoAddressStayWords) {
                {{"zero one dot two dot three dot four", "zero one dot two dot three dot four"},
                 {"one dot two dot three dot four dot five", "one dot two dot three dot four dot five"},
                 {"one dot two dot three dot four", "1.2.3.4"}});
+  // A version begins inside no number either: after a digit's "oh" it stays as said.
+  expectFramed("en", {{"version ", ""}, {"update to ", " now"}},
+               {{"one dot two dot three", "1.2.3"}, {"oh one dot two dot three", "oh one dot two dot three"}});
   expectFramed("de", {{"ping ", " bitte"}, {"", ""}},
                {{"null sechs punkt zwölf punkt vierunddreißig punkt sechsundfünfzig punkt sieben",
                  "null sechs punkt zwölf punkt vierunddreißig punkt sechsundfünfzig punkt sieben"},
@@ -3955,6 +3958,28 @@ TEST(DictatedSentence, LeastOrLessIsNoMinus) {
       EXPECT_EQ(normalize_sentence_with_max_span_lang(spoken, language.language, 16), written) << spoken;
     }
   }
+}
+
+// English and German "minus" after a noun, a quantifier, "plus" or "plus or" is the word, no sign;
+// at the clause's start, after a verb, a form of "be", a preposition or a word of about it is the
+// sign, and between numbers the operator.
+TEST(DictatedSentence, MinusAfterANounOrPlusIsNoSign) {
+  expectSentences({{"en", "plus or minus two degrees", "plus or minus 2 degrees"},
+                   {"en", "the total minus two dollars", "the total minus $2"},
+                   {"en", "that's ten dollars minus two dollars", "that's $10 minus $2"},
+                   {"en", "it was minus five last night", "it was -5 last night"},
+                   {"en", "it dropped to minus five", "it dropped to -5"},
+                   {"en", "it's minus five outside", "it's -5 outside"},
+                   {"en", "around minus five", "around -5"},
+                   {"en", "minus five degrees", "-5 degrees"},
+                   {"en", "ten minus two is eight", "10 - 2 is 8"},
+                   {"de", "plus minus zwei grad", "plus minus zwei grad"},
+                   {"de", "plus oder minus zwei grad", "plus oder minus zwei grad"},
+                   {"de", "alle minus zwei leute", "alle minus zwei leute"},
+                   {"de", "es sind minus drei grad draußen", "es sind -3 grad draußen"},
+                   {"de", "bei minus fünf grad", "bei -5 grad"},
+                   {"de", "die temperatur ist minus fünf grad", "die temperatur ist -5 grad"},
+                   {"de", "zehn minus zwei", "10 - 2"}});
 }
 
 // German "Pfund" is the pound sterling only where a word of its clause asks for money, before or

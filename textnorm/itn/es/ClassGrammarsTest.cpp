@@ -242,7 +242,7 @@ TEST(Date, Forms) {
 
 TEST(Ordinal, Forms) {
   check(ordinal::parse, {
-      {"primero", "primero"}, {"segunda", "segunda"}, {"Primero", "primero"}, {"décimo", "10.º"},
+      {"primero", "primero"}, {"segunda", "segunda"}, {"Primero", "primero"}, {"décimo", "10.º"}, {"undécimo", "11.º"}, {"undécima", "11.ª"},
       {"décima", "10.ª"}, {"decimoprimer", "11.ᵉʳ"}, {"vigésimo primero", "21.º"}, {"vigésima primera", "21.ª"},
       {"vigésimo primer", "21.ᵉʳ"}, {"décimo tercero", "13.º"}, {"(b) trigésimo segundo", "(b) 32.º"},
       {"(a) décimo", "(a) 10.º"}, {"(a) primero", "-"}, {"vigésimo uno", "-"}, {"centésima", "100.ª"},

@@ -123,6 +123,28 @@ std::int64_t lowestScale(const std::string_view* first, const std::string_view* 
   return lowest == 0 ? 1 : lowest;
 }
 
+// The unit a quarter or half word counts in: the smallest scale of the words after it, where a
+// scale multiplied by the larger ones right after it is one ("सवा सौ करोड़" is a quarter more
+// than a hundred crore: 125 crore, "साढ़े तीन सौ करोड़" 350 crore; "सवा दो सौ" 225, "साढ़े तीन लाख
+// पचास हजार" 350500); 1 with no scale.
+std::optional<std::int64_t> fractionUnit(const std::string_view* first, const std::string_view* last) {
+  std::int64_t smallest = 0;
+  for (const auto* word = first; word != last;) {
+    const auto value = cardinal::scale_value(*word++);
+    if (!value) continue;
+    std::int64_t unit = *value;
+    for (; word != last; ++word) {
+      const auto next = cardinal::scale_value(*word);
+      if (!next || *next <= unit) break;
+      const auto product = checkedMul(unit, *next);
+      if (!product) return std::nullopt;
+      unit = *product;
+    }
+    if (smallest == 0 || unit < smallest) smallest = unit;
+  }
+  return smallest == 0 ? 1 : smallest;
+}
+
 constexpr std::string_view kDigits[] = {"०", "१", "२", "३", "४", "५", "६", "७", "८", "९"};
 
 bool isZero(std::string_view word) { return word == "शून्य" || word == "शुन्य"; }
@@ -423,7 +445,9 @@ std::optional<std::int64_t> words_to_number(const std::string_view* first, const
   if (count == 1) return std::nullopt;
   const auto rest = parseScaled(first + 1, last);
   if (!rest) return std::nullopt;
-  const std::int64_t scale = lowestScale(first + 1, last);
+  const auto unit = fractionUnit(first + 1, last);
+  if (!unit) return std::nullopt;
+  const std::int64_t scale = *unit;
   const std::string_view quantity = *first;
   if (quantity == "साढ़े" || quantity == "डेढ़") return checkedAdd(*rest, scale / 2);
   if (quantity == "सवा") return checkedAdd(*rest, scale / 4);
