@@ -7,6 +7,7 @@
 #include "textnorm/fst/Driver.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
+#include "textnorm/pipelines/FrenchSecond.h"
 #include "textnorm/pipelines/MarkPair.h"
 #include "textnorm/pipelines/QuotedYear.h"
 #include "textnorm/pipelines/RomanNumeral.h"
@@ -444,11 +445,11 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   const DurationWords* durations = europeanDurations(code);
   const std::string timed = durations != nullptr ? withDurations(text, *durations) : std::string(text);
   // A short year with its apostrophe, the hour one after an hour's article, a day and a month
-  // with a slash where a day's article names it, and roman numerals are written as the grammars
-  // read years, clock times, dates and numbers.
+  // with a slash where a day's article names it, roman numerals and the French "2de" are written as
+  // the grammars read years, clock times, dates and numbers, or said.
   const std::string marked =
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
-  const std::string apart = with_roman_numerals_in_digits(with_named_slashed_months(marked, code), code);
+  const std::string apart = with_french_seconds_said(with_roman_numerals_in_digits(with_named_slashed_months(marked, code), code), code);
   std::string spoken;
   if (code == "fr") {
     spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(apart, "fr"), "fr"), " "));
