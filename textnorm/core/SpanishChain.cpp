@@ -166,6 +166,14 @@ std::optional<std::string> spanishClockRange(std::string_view lower) {
       const auto clockOrHour = [](std::string_view side) -> std::pair<std::optional<std::string>, bool> {
         if (auto clock = itn::es::time::parse(side)) return {std::move(clock), true};
         const std::string_view article = side.substr(0, 3) == "la " ? "la" : side.substr(0, 4) == "las " ? "las" : "";
+        // An hour said with its part of the day needs no article in a range of opening hours ("de
+        // nueve de la mañana a cinco de la tarde").
+        if (article.empty() && side.find(" de la ") != std::string_view::npos) {
+          const auto clock = itn::es::time::parse("las " + std::string(side));
+          if (clock && clock->size() > 4 && (clock->compare(clock->size() - 4, 4, "a.m.") == 0 || clock->compare(clock->size() - 4, 4, "p.m.") == 0)) {
+            return {clock->substr(clock->find(' ') + 1), true};
+          }
+        }
         if (article.empty()) return {std::nullopt, false};
         const auto hour = itn::es::time::parse_hour(side.substr(article.size() + 1));
         if (!hour || *hour < 0 || *hour > 24 || (*hour == 1) != (article == "la")) return {std::nullopt, false};

@@ -251,6 +251,10 @@ TEST_F(Spanish, ARangeWithAClockOnOneSideIsTwoClocks) {
       {"de las diez de la mañana a las dos", "de las 10:00 a.m. a las 2:00"},
       {"de las cero a las seis y media", "de las 0:00 a las 6:30"},
       {"de las veinticuatro a las seis y media", "de las 24:00 a las 6:30"},
+      // Without the article, the hours with their part of the day.
+      {"de nueve de la mañana a cinco de la tarde", "de 9:00 a.m. a 5:00 p.m."},
+      {"de una de la tarde a tres de la tarde", "de 1:00 p.m. a 3:00 p.m."},
+      {"de dos a cinco de la tarde", "de dos a cinco de la tarde"},
       // Neither side a clock, or a side that is no hour.
       {"de las nueve a las cinco", "de las nueve a las cinco"},
       {"de las ocho a las treinta de la tarde", "de las ocho a las 30 de la tarde"},
