@@ -896,6 +896,22 @@ TEST_F(English, ANumberAfterAContractionIsNoCode) {
   EXPECT_EQ(english("that's b two"), "that's b2");
 }
 
+// Two digits said one after the other, the second one more than the first, before a noun they
+// count are an estimate, for each pair and noun; a run of digits, another pair or no noun is the
+// number said digit by digit.
+TEST_F(English, TwoDigitsOfAnEstimateAreTwoNumbers) {
+  const char* digits[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  Forms forms;
+  for (int d = 0; d + 1 < 9; ++d) {
+    for (const char* noun : {"days", "people", "weeks"}) {
+      forms.emplace_back(std::string(digits[d]) + " " + digits[d + 1] + " " + noun,
+                         std::to_string(d + 1) + ", " + std::to_string(d + 2) + " " + noun);
+    }
+  }
+  forms.insert(forms.end(), {{"dial two three", "dial 23"}, {"one two three days", "123 days"}, {"two four days", "24 days"}});
+  expectFramed({{"", ""}, {"it takes ", " or so"}}, forms);
+}
+
 // "a" before "thousand" is written in the number, as before "hundred"; before a larger scale it
 // is its count of one.
 TEST_F(English, AThousandIsWrittenInFull) {

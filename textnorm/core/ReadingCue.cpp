@@ -10,6 +10,7 @@
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Decimal.h"
 #include "textnorm/tn/en/Fraction.h"
+#include "textnorm/tn/en/Measure.h"
 #include "textnorm/tn/en/Money.h"
 #include "textnorm/tn/en/NumberWords.h"
 #include "textnorm/tn/en/Ordinal.h"
@@ -669,10 +670,46 @@ bool pluralShape(std::string_view word) {
 
 }  // namespace
 
+// An amount or a measure between "a" or "an" and the noun it describes is said in the singular,
+// as the adjective it is there ("a $5 fee" -> "a five dollar fee", "a 5 km run" -> "a five
+// kilometer run"); one whose last word is no plural currency or unit keeps its words ("a $5.50
+// fee"), and so does one with no noun after it ("a $5 or $10 fee", "paid a $5.").
+std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  // The words that join a second amount or a rate to the first.
+  static constexpr std::string_view kJoins[] = {"or", "and", "nor", "but", "to", "per", "plus", "minus", "each", "than"};
+  const std::string before = loweredWordBefore(tokens, start);
+  const std::string_view next = wordAfter(tokens, end);
+  if ((before != "a" && before != "an") || next.empty() || listed(kJoins, next) ||
+      !std::all_of(next.begin(), next.end(), [](char c) { return c >= 'a' && c <= 'z'; }) || is_function_word("en", next)) {
+    return std::nullopt;
+  }
+  const std::string text = join_span(tokens, start, end);
+  const auto singular = [](const std::string& said, std::string_view plural, std::string_view one) -> std::optional<std::string> {
+    if (plural == one || said.size() <= plural.size() || said.compare(said.size() - plural.size(), plural.size(), plural) != 0 ||
+        said[said.size() - plural.size() - 1] != ' ') {
+      return std::nullopt;
+    }
+    return said.substr(0, said.size() - plural.size()) + std::string(one);
+  };
+  if (const auto money = tn::en::money::parse(text)) {
+    for (const auto& currency : tn::en::money::currencies()) {
+      if (auto one = singular(*money, currency.majorOther, currency.majorOne)) return one;
+    }
+    return std::nullopt;
+  }
+  if (const auto measure = tn::en::measure::parse(text)) {
+    for (const auto& [written, unit] : tn::en::measure::UNITS()) {
+      if (auto one = singular(*measure, unit.plural, unit.singular)) return one;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   const std::string text = join_span(tokens, start, end);
   if (tn::en::allDigits(text) && digitByDigitCue(tokens, start)) return tn::en::spell_digits(text);
   if (auto two = yearThenCount(tokens, start, end)) return two;
+  if (auto one = singularBeforeItsNoun(tokens, start, end)) return one;
   if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && listed(kPlaceNouns, loweredWordBefore(tokens, start))) {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
@@ -889,6 +926,19 @@ bool telephone_cue_after(const std::vector<Pretoken>& tokens, std::size_t end) {
 }
 
 bool may_hold_cue(std::string_view text) {
+  // "a" or "an" right before an amount or a number, which a noun after may make an adjective.
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    if ((text[i] | 0x20) != 'a' || (i > 0 && isLetter(text[i - 1]))) continue;
+    std::size_t at = i + (text[i + 1] == ' ' ? 2 : text[i + 1] == 'n' && i + 2 < text.size() && text[i + 2] == ' ' ? 3 : 0);
+    if (at == i) continue;
+    for (const auto& currency : tn::en::money::currencies()) {
+      if (text.compare(at, currency.symbol.size(), currency.symbol) == 0) {
+        at += currency.symbol.size();
+        break;
+      }
+    }
+    if (at < text.size() && isDigit(text[at])) return true;
+  }
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (!isDigit(text[i])) continue;
     const std::string_view before = text.substr(0, i);

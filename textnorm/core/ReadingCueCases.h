@@ -1018,4 +1018,32 @@ inline SpokenCases digit_by_digit_cases() {
   return cases;
 }
 
+// An amount or a measure between "a" or "an" and the noun it describes is said in the singular, in
+// each frame and on each currency and unit; a second amount, a rate, cents or no noun after it keep
+// the plural, as does a count with no article.
+inline SpokenCases singular_before_noun_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"$5", "five dollar"},        {"$20", "twenty dollar"},         {"£10", "ten pound"},
+      {"€2", "two euro"},           {"₹500", "five hundred rupee"},    {"$1bn", "one billion dollar"},
+      {"$3 trillion", "three trillion dollar"}, {"5 km", "five kilometer"}, {"12 oz", "twelve ounce"},
+      {"2 kg", "two kilogram"},     {"100 m", "one hundred meter"},   {"3 mi", "three mile"}};
+  const std::pair<std::string, std::string> frames[] = {
+      {"A ", " fee applies."}, {"Get a ", " gift card."}, {"He paid a ", " fine today"}, {"(a ", " bag)"}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) cases.emplace_back(before + written + after, before + said + after);
+  }
+  cases.insert(cases.end(), {{"It costs $5 today.", "It costs five dollars today."},
+                             {"I paid a $5.", "I paid a five dollars."},
+                             {"a $5 or $10 fee", "a five dollars or ten dollars fee"},
+                             {"a $5 to $10 fee", "a five dollars to ten dollars fee"},
+                             {"a $5 per month plan", "a five dollars per month plan"},
+                             {"a $5.50 fee", "a five dollars fifty cents fee"},
+                             {"an €8 lunch", "an eight euro lunch"},
+                             {"a ¥500 coin", "a five hundred yen coin"},
+                             {"I ran 5 km today.", "I ran five kilometers today."},
+                             {"the $5 fee", "the five dollars fee"}});
+  return cases;
+}
+
 }  // namespace textnorm::testing

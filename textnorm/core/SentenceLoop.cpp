@@ -1297,8 +1297,36 @@ std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& t
   return cut;
 }
 
+namespace {
+
+// Whether the match [start, match.end) writes two digit words of an estimate as one number (see
+// `NumberPair`).
+bool twoDigitsOfAnEstimate(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           std::string_view language, const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
+  const std::string& written = match.written;
+  if (!isNumberWord || match.end != start + 2 || match.end >= tokens.size() || tokens[start + 1].separator.empty() ||
+      tokens[match.end].separator.empty() || written.size() != 2 || written[0] < '1' || written[0] > '8' ||
+      written[1] != written[0] + 1 || !numberWordAt(tokens, start, isNumberWord) || !numberWordAt(tokens, start + 1, isNumberWord)) {
+    return false;
+  }
+  // A digit said before them makes them part of a run of digits ("one two three days" ...); each
+  // word is a digit of its own ("vingt trois ans" is 23).
+  if (start > 0 && !tokens[start].separator.empty() && numberWordAt(tokens, start - 1, isNumberWord)) return false;
+  const auto digitAt = [&](std::size_t k, char digit) {
+    const auto read = classify ? classify(tokens[k].text) : std::nullopt;
+    return read && *read == std::string(1, digit);
+  };
+  if (!digitAt(start, written[0]) || !digitAt(start + 1, written[1])) return false;
+  const std::string& next = tokens[match.end].text;
+  return is_counted_noun(language, next) || is_word_of_time(language, next) ||
+         (language == "de" && is_german_counted_by_small_number(next));
+}
+
+}  // namespace
+
 NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                               std::string_view language, const NumberWordTest& isNumberWord) {
+                               std::string_view language, const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
+  if (twoDigitsOfAnEstimate(tokens, start, match, language, isNumberWord, classify)) return NumberPair::kTwoNumbersWithComma;
   const std::string& written = match.written;
   if (!isNumberWord || match.end != start + 2 || tokens[start + 1].separator.empty() || written.size() != 4 ||
       written[0] == '0' || written.find_first_not_of("0123456789") != std::string::npos || !numberWordAt(tokens, start, isNumberWord) ||
@@ -1392,7 +1420,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (match && match->end > start + 1 && commaAfterAWord(tokens, start, language, isNumberWord)) {
           match = find_best_span(tokens, start, start + 1, classify);
         }
-        if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord) : NumberPair::kOneNumber;
+        if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord, classify) : NumberPair::kOneNumber;
             pair != NumberPair::kOneNumber) {
           match = find_best_span(tokens, start, start + 1, classify);
           if (match && pair == NumberPair::kTwoNumbersWithComma) match->written += ",";

@@ -198,9 +198,12 @@ bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const
 // zwölf"), with a comma after the first where "and" or "or" and a number follow them ("ten eleven
 // and twelve") or where they are two round tens, the second larger, before a noun they count, an
 // estimate ("zwanzig dreißig leute": twenty, thirty people); else as the one number.
+// Two digit words said one after the other, the second one more than the first, before a noun
+// they count are an estimate too ("two three days", "dos tres días": two or three), written as two
+// numbers with the comma.
 enum class NumberPair { kOneNumber, kTwoNumbers, kTwoNumbersWithComma };
 NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                               std::string_view language, const NumberWordTest& isNumberWord);
+                               std::string_view language, const NumberWordTest& isNumberWord, const SpanClassifier& classify);
 
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // is a word of the sentence in `language` (none when empty): after a determiner and the

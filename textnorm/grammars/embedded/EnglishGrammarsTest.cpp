@@ -548,7 +548,7 @@ TEST(EnglishGrammars, InchesOnlyInAUnitContext) {
       {"It ended 3-2 in overtime.", "It ended three to two in overtime."},
       {"On 4 July 1976 in Boston.", "On the fourth of july nineteen seventy six in Boston."},
       {"It is 15 in.", "It is fifteen in."},
-      {"A 2.5 in pipe.", "A two point five inches pipe."},
+      {"A 2.5 in pipe.", "A two point five inch pipe."},
       {"A 5-in screen.", "A five inch screen."},
       {"It is 2 in x 4 in.", "It is two inches by four inches."},
       {"It is 2 x 4 in.", "It is two by four inches."},
@@ -944,10 +944,11 @@ TEST(EnglishGrammars, AScaleGroupedWithBlanksAndTheUnitsOfAreas) {
       {"5 km\xC2\xB2", "five square kilometers"}, {"3 m\xC2\xB3", "three cubic meters"},
       {"2 cm\xC2\xB2", "two square centimeters"}, {"90 km/h", "ninety kilometers per hour"},
       {"1 m2", "one square meter"}};
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"a ", " map"}, {"The room is ", "."}, {"It is ", " in all"}};
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"the ", " map"}, {"The room is ", "."}, {"It is ", " in all"}};
   for (const auto& [written, said] : forms) {
     for (const auto& [before, after] : frames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
   }
+  expectBothRoadsSay("a 100 m2 map", "a one hundred square meter map");
   expectBothRoadsSay("at 10:30 100 people came", "at ten thirty one hundred people came");
 }
 
