@@ -903,7 +903,9 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
                                                   "in one piece",         "cloud nine",              "the big three",
                                                   "ten four",             "my two cents",            "like a million bucks",
                                                   "like a million dollars", "a million dollar question",
-                                                  "sixty four thousand dollar question"};
+                                                  "sixty four thousand dollar question", "six feet under",
+                                                  "the whole nine yards", "a million miles away", "the seven seas",
+                                                  "the three musketeers", "the seven dwarfs"};
   for (const std::string_view said : kSayings) {
     const auto words = quillory::text::splitAtWhiteSpace(said);
     const std::size_t end = start + words.size();
