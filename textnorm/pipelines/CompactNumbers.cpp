@@ -810,7 +810,8 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
       at = groupsEnd;
       continue;
     }
-    const auto [codeStop, codeDigits] = codeEnd(at);
+    const auto codeRun = codeEnd(at);
+    const std::size_t codeStop = codeRun.first, codeDigits = codeRun.second;
     const bool decimal = codeStop + 1 < text.size() && text[codeStop] == '.' && isAsciiDigit(text[codeStop + 1]);
     const bool named = !decimal && !startsWithAny(text, codeStop, words.counted) && std::any_of(words.codes.begin(), words.codes.end(), [&](const NamedCode& code) {
       return codeDigits >= code.shortest && codeDigits <= code.longest && afterCodeWord(at, code.word);
