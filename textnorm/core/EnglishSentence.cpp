@@ -1414,7 +1414,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                              wordAt(match->end) && !is_function_word("en", lowerAt(match->end));
       if ((unit == "hour" || unit == "hours") && (minutesAfter || adjective)) match->written = count + " " + tokens[match->end - 1].text;
     }
-    const auto pair = match ? number_pair_reading(tokens, start, *match, "en", isEnglishNumberWord, written) : NumberPair::kOneNumber;
+    const auto pair = match ? number_pair_reading(tokens, start, *match, "en", isEnglishNumberWord) : NumberPair::kOneNumber;
     const bool listed = listGoesOn() || pair == NumberPair::kTwoNumbersWithComma;
     if (listed || (pair == NumberPair::kTwoNumbers && !yearCueBefore(tokens, start))) {
       match = search(tokens, start, start + 1);

@@ -447,7 +447,11 @@ TEST_F(English, NumberWordsOfARunOrAListAreEachANumber) {
   expectFramed({{"pages ", ""}, {"", " are left"}},
                {{"ten eleven and twelve", "10, 11 and 12"}, {"ten twenty or thirty", "10, 20 or 30"},
                 {"eleven fifteen and sixteen", "11, 15 and 16"}});
-  expectFramed({{"it was ", " people"}, {"", " days"}}, {{"twenty thirty", "20, 30"}, {"ten twenty", "10, 20"}});
+  expectFramed({{"it was ", " people"}, {"", " days"}, {"it takes ", " minutes"}},
+               {{"twenty thirty", "20, 30"}, {"ten twenty", "10, 20"}, {"two three", "2, 3"}, {"five six", "5, 6"},
+                {"ten fifteen", "10, 15"}, {"five ten", "5, 10"}});
+  // No estimate's step.
+  expectFramed({{"", " people came"}}, {{"twenty twenty one", "2021"}, {"nineteen eighty", "1980"}, {"twenty fifty", "2050"}});
   const std::pair<const char*, const char*> kept[] = {
       {"between ten thirty and eleven", "between 10:30 and 11"},   // the second bound is no larger
       {"ten thirty and thirty", "10:30 and 30"},                   // nor here

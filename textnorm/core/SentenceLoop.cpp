@@ -16,7 +16,10 @@
 #include "textnorm/itn/de/Whitelist.h"
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Punctuation.h"
+#include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Whitelist.h"
+#include "textnorm/itn/es/Cardinal.h"
+#include "textnorm/itn/fr/Cardinal.h"
 #include "textnorm/itn/fr/Money.h"
 #include "textnorm/itn/es/Whitelist.h"
 #include "textnorm/itn/fr/Whitelist.h"
@@ -1299,55 +1302,55 @@ std::optional<std::size_t> minor_part_counts_next(const std::vector<Pretoken>& t
 
 namespace {
 
-// Whether the match [start, match.end) writes two digit words of an estimate as one number (see
-// `NumberPair`).
-bool twoDigitsOfAnEstimate(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                           std::string_view language, const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
-  const std::string& written = match.written;
-  if (!isNumberWord || match.end != start + 2 || match.end >= tokens.size() || tokens[start + 1].separator.empty() ||
-      tokens[match.end].separator.empty() || written.size() != 2 || written[0] < '1' || written[0] > '8' ||
-      written[1] != written[0] + 1 || !numberWordAt(tokens, start, isNumberWord) || !numberWordAt(tokens, start + 1, isNumberWord)) {
-    return false;
-  }
-  // A digit said before them makes them part of a run of digits ("one two three days" ...); each
-  // word is a digit of its own ("vingt trois ans" is 23).
-  if (start > 0 && !tokens[start].separator.empty() && numberWordAt(tokens, start - 1, isNumberWord)) return false;
-  const auto digitAt = [&](std::size_t k, char digit) {
-    const auto read = classify ? classify(tokens[k].text) : std::nullopt;
-    return read && *read == std::string(1, digit);
-  };
-  if (!digitAt(start, written[0]) || !digitAt(start + 1, written[1])) return false;
-  const std::string& next = tokens[match.end].text;
-  return is_counted_noun(language, next) || is_word_of_time(language, next) ||
-         (language == "de" && is_german_counted_by_small_number(next));
+// The value of one number word of `language`, by its reader.
+std::optional<itn::en::int128> numberWordValue(std::string_view language, std::string_view word) {
+  const std::string lower = quillory::text::toLower(std::string(word));
+  if (language == "de") return itn::de::cardinal::words_to_number(lower);
+  if (language == "es") return itn::es::cardinal::words_to_number(lower);
+  if (language == "fr") return itn::fr::cardinal::words_to_number(lower);
+  return itn::en::cardinal::words_to_number(lower);
 }
 
 }  // namespace
 
 NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                               std::string_view language, const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
-  if (twoDigitsOfAnEstimate(tokens, start, match, language, isNumberWord, classify)) return NumberPair::kTwoNumbersWithComma;
+                               std::string_view language, const NumberWordTest& isNumberWord) {
   const std::string& written = match.written;
-  if (!isNumberWord || match.end != start + 2 || tokens[start + 1].separator.empty() || written.size() != 4 ||
+  if (!isNumberWord || match.end != start + 2 || tokens[start + 1].separator.empty() || written.empty() ||
       written[0] == '0' || written.find_first_not_of("0123456789") != std::string::npos || !numberWordAt(tokens, start, isNumberWord) ||
       !numberWordAt(tokens, start + 1, isNumberWord)) {
     return NumberPair::kOneNumber;
   }
+  const auto first = numberWordValue(language, tokens[start].text);
+  const auto second = numberWordValue(language, tokens[start + 1].text);
+  // Only a reading that glues the two values together ("1984", "23", "1015").
+  if (!first || !second || written != itn::en::to_decimal(*first) + itn::en::to_decimal(*second)) return NumberPair::kOneNumber;
   const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
-  if ((start > 0 && spacedAt(start) && numberWordAt(tokens, start - 1, isNumberWord)) ||
-      (spacedAt(match.end) && numberWordAt(tokens, match.end, isNumberWord))) {
+  if (written.size() == 4 && ((start > 0 && spacedAt(start) && numberWordAt(tokens, start - 1, isNumberWord)) ||
+                              (spacedAt(match.end) && numberWordAt(tokens, match.end, isNumberWord)))) {
     return NumberPair::kTwoNumbers;
   }
   if (!spacedAt(match.end)) return NumberPair::kOneNumber;
+  // A list goes on after "and" or "or" with a larger number ("zehn elf und zwölf"); a smaller one
+  // is no list of them ("neunzehn achtzig und neunzehn neunzig").
   static constexpr std::string_view kJoiners[] = {"and", "or", "und", "oder", "y", "o", "et", "ou"};
-  if (listed(kJoiners, quillory::text::toLower(tokens[match.end].text)) && spacedAt(match.end + 1) &&
-      numberWordAt(tokens, match.end + 1, isNumberWord)) {
-    return NumberPair::kTwoNumbersWithComma;
+  if (listed(kJoiners, quillory::text::toLower(tokens[match.end].text)) && spacedAt(match.end + 1)) {
+    const auto after = numberWordValue(language, tokens[match.end + 1].text);
+    if (after && *after > *second) return NumberPair::kTwoNumbersWithComma;
   }
-  const bool roundTens = written[1] == '0' && written[3] == '0' && written.compare(2, 2, written, 0, 2) > 0;
+  // An estimate goes up by one from a digit ("two three days") or by fives, by at most its first
+  // count ("ten fifteen minutes", "zwanzig dreißig leute"), before a noun they count; a year's
+  // halves go up further or by other steps ("twenty twenty one people").
+  const bool steps = (*second == *first + 1 && *second <= 10) || (*first % 5 == 0 && *second % 5 == 0);
+  // A number word said before them makes them part of a run of numbers ("one two three days").
+  const bool afterNumber = start > 0 && spacedAt(start) && numberWordAt(tokens, start - 1, isNumberWord);
+  const bool estimate = steps && *second > *first && *second <= 2 * *first && !afterNumber;
   const std::string& next = tokens[match.end].text;
   const bool counted = is_counted_noun(language, next) || (language == "de" && is_german_counted_by_small_number(next));
-  return roundTens && counted ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
+  // An English unit of time in the singular joins the second count into a compound ("two three
+  // year old kids": two of three years).
+  const bool compound = language == "en" && is_word_of_time(language, next) && next.back() != 's';
+  return estimate && counted && !compound ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
 }
 
 bool acceptable(std::string_view written, std::string_view span) {
@@ -1420,7 +1423,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (match && match->end > start + 1 && commaAfterAWord(tokens, start, language, isNumberWord)) {
           match = find_best_span(tokens, start, start + 1, classify);
         }
-        if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord, classify) : NumberPair::kOneNumber;
+        if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord) : NumberPair::kOneNumber;
             pair != NumberPair::kOneNumber) {
           match = find_best_span(tokens, start, start + 1, classify);
           if (match && pair == NumberPair::kTwoNumbersWithComma) match->written += ",";

@@ -194,16 +194,14 @@ bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const
 
 // How the match [start, match.end) that writes two number words as one number, as the two halves
 // of a year are ("neunzehn vierundachtzig" -> "1984"), is to be written by the words around it:
-// as two numbers of a run where a number word is said right before or after them ("zehn elf
-// zwölf"), with a comma after the first where "and" or "or" and a number follow them ("ten eleven
-// and twelve") or where they are two round tens, the second larger, before a noun they count, an
-// estimate ("zwanzig dreißig leute": twenty, thirty people); else as the one number.
-// Two digit words said one after the other, the second one more than the first, before a noun
-// they count are an estimate too ("two three days", "dos tres días": two or three), written as two
-// numbers with the comma.
+// as two numbers of a run where a number word is said right before or after a four-digit reading
+// ("zehn elf zwölf"), with a comma after the first where "and" or "or" and a larger number follow
+// them ("zehn elf und zwölf") or where they are an estimate before a noun they count, up by one from
+// a digit or by fives and by at most the first ("zwanzig dreißig leute": twenty, thirty people;
+// "two three days", "dos tres días"); else as the one number.
 enum class NumberPair { kOneNumber, kTwoNumbers, kTwoNumbersWithComma };
 NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                               std::string_view language, const NumberWordTest& isNumberWord, const SpanClassifier& classify);
+                               std::string_view language, const NumberWordTest& isNumberWord);
 
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // is a word of the sentence in `language` (none when empty): after a determiner and the

@@ -39,6 +39,7 @@ TEST(SlashedDate, ADayAndAMonthAfterADaysArticleAreWrittenWithTheMonthsName) {
       {"it", "ha 3/4", "ha 3/4"},
       {"hi", "30/6 तक जमा करें।", "30 जून तक जमा करें।"},
       {"hi", "1/1 को", "1 जनवरी को"},
+      {"hi", "5/6 तक।", "5 जून तक।"},
       {"hi", "5/6 हिस्सा", "5/6 हिस्सा"},
       {"de", "am 5/6", "am 5/6"},
       {"en", "on the 5/6", "on the 5/6"},

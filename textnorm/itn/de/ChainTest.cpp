@@ -298,7 +298,11 @@ TEST_F(GermanChain, ARunOfNumberWordsIsAListOfNumbers) {
       {"bis zwanzig dreißig", "bis 2030"},
       {"dreißig zwanzig leute", "3020 leute"},
       {"zimmer zwanzig eins", "zimmer 20 eins"},  // no year 2001
-      {"zwanzig fünfundzwanzig Kinder", "2025 Kinder"},
+      {"zwanzig fünfundzwanzig Kinder", "20, 25 Kinder"},
+      {"gib mir zehn fünfzehn minuten", "gib mir 10, 15 min"},
+      {"zwanzig einundzwanzig Kinder", "2021 Kinder"},             // no estimate's step
+      {"neunzehn achtzig und neunzehn neunzig", "1980 und 1990"},   // no list of them
+      {"zehn elf und zwölf", "10, 11 und 12"},
   };
   for (const auto& [text, written] : cases) EXPECT_EQ(normalize_sentence_lang_with_options(text, "de", {}), written) << text;
 }
