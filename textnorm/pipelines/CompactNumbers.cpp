@@ -445,7 +445,10 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     }
     // A point after the seconds is a stop, no decimal, where no digit follows it.
     const bool decimal = text[secondsEnd] == '.' && secondsEnd + 1 < text.size() && isAsciiDigit(text[secondsEnd + 1]);
-    const bool alone = secondsEnd == text.size() || (colonAt(secondsEnd) == 0 && !decimal && !isAsciiDigit(text[secondsEnd]));
+    // Seconds of a time taken may carry a decimal ("2:15:30.5"), nothing more after it.
+    const std::size_t fractionEnd = decimal ? digitsEnd(text, secondsEnd + 1) : secondsEnd;
+    const bool fraction = words.laps && decimal && secondsEnd > minutesEnd && (fractionEnd == text.size() || (colonAt(fractionEnd) == 0 && text[fractionEnd] != '.'));
+    const bool alone = secondsEnd == text.size() || (colonAt(secondsEnd) == 0 && (!decimal || fraction) && !isAsciiDigit(text[secondsEnd]));
     // Two parts: a length's minutes and seconds, or hours and minutes, by the word before them.
     const bool twoParts = secondsEnd == minutesEnd && minutesEnd > hoursEnd;
     const bool length = twoParts && cueBefore(at, words.minuteCues), hoursTaken = twoParts && !length && cueBefore(at, words.hourCues);
@@ -461,7 +464,11 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
         {length ? second : twoParts ? 0 : valueOf(text.substr(secondsEnd - kPartDigits, kPartDigits)), &words.seconds}};
     std::vector<std::string> said;
     for (const auto& [value, unit] : parts) {
-      if (value > 0) said.push_back(std::to_string(value) + std::string(words.apart) + std::string(value == 1 ? unit->one : unit->many));
+      const bool withFraction = fraction && unit == &words.seconds;
+      if (value > 0 || withFraction) {
+        said.push_back(std::to_string(value) + std::string(withFraction ? text.substr(secondsEnd, fractionEnd - secondsEnd) : "") + std::string(words.apart) +
+                       std::string(value == 1 && !withFraction ? unit->one : unit->many));
+      }
     }
     if (said.empty()) said.push_back("0" + std::string(words.apart) + std::string(words.seconds.many));
     for (std::size_t part = 0; part < said.size(); ++part) {
@@ -469,7 +476,7 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
       if (part > 0 && part + 1 == said.size() && !words.lastJoin.empty()) out.append(words.lastJoin).append(words.apart);
       out.append(said[part]);
     }
-    at = secondsEnd;
+    at = fractionEnd;
   }
   return out;
 }
@@ -803,7 +810,8 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
       at = groupsEnd;
       continue;
     }
-    const auto [codeStop, codeDigits] = codeEnd(at);
+    const auto codeRun = codeEnd(at);
+    const std::size_t codeStop = codeRun.first, codeDigits = codeRun.second;
     const bool decimal = codeStop + 1 < text.size() && text[codeStop] == '.' && isAsciiDigit(text[codeStop + 1]);
     const bool named = !decimal && !startsWithAny(text, codeStop, words.counted) && std::any_of(words.codes.begin(), words.codes.end(), [&](const NamedCode& code) {
       return codeDigits >= code.shortest && codeDigits <= code.longest && afterCodeWord(at, code.word);
@@ -822,6 +830,14 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
       at = secondEnd;
       continue;
     }
+    // A room's number before 室, and a year before a range word and another year of 年 ("2019至2021年").
+    static constexpr std::string_view kRoom = "室";
+    static constexpr std::string_view kYearJoins[] = {"至", "到", "和", "、"};
+    const bool room = words.lettered && startsFree(text, at) && length >= 3 && length <= 4 && text[at] != '0' && startsWith(text, end, kRoom);
+    const auto yearJoin = std::find_if(std::begin(kYearJoins), std::end(kYearJoins), [&](std::string_view j) { return startsWith(text, end, j); });
+    const std::size_t nextYear = yearJoin == std::end(kYearJoins) ? end : end + yearJoin->size();
+    const bool firstYear = words.lettered && startsFree(text, at) && length == 4 && text[at] != '0' && nextYear > end &&
+                           digitsEnd(text, nextYear) == nextYear + 4 && startsWith(text, nextYear + 4, kYear);
     const bool service = words.lettered && endsWithAny(text, at, kOpeners) && length == kServiceLine && startsWithAny(text, at, kServiceHeads) && nothingCounted(end);
     const bool year = words.lettered && endsWithAny(text, at, kEras) && length <= 4 && text[at] != '0' && startsWith(text, end, kYear);
     const bool generation = words.lettered && startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
@@ -842,7 +858,7 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
       at = codeStop;
       continue;
     }
-    out.append(service || year || generation || code ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
+    out.append(service || year || generation || code || room || firstYear ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
     at = end;
   }
   return out;

@@ -149,7 +149,8 @@ struct DurationWords {
 // left out ("1:00:05" -> 1小时5秒). Two parts after a word of a length are minutes and seconds
 // ("时长12:34" -> 时长12分34秒), after a word of a time taken that `hourCues` holds hours and minutes
 // ("所要時間1:30" -> 所要時間1時間30分). Where `laps` is set, minutes and seconds with a decimal after
-// them are a time taken too ("圈速是1:23.456" -> 圈速是1分23.456秒, "0:10.49" -> 10.49秒).
+// them are a time taken too ("圈速是1:23.456" -> 圈速是1分23.456秒, "0:10.49" -> 10.49秒), and the
+// seconds of hours, minutes and seconds after a cue may carry one ("成绩是2:15:30.5").
 std::string withDurations(std::string_view text, const DurationWords& words);
 
 // A degree sign after a number that no scale's letter follows is an angle's, said as `word`
@@ -215,8 +216,10 @@ const SpelledDigitWords& japanese_spelled_digits();
 // 九零后), a service line of five from 95 or 96 in quotation marks or brackets ("“95588”"), three to
 // five digits right after a capital letter, a code ("G1234次" -> G一二三四次, "GB2312"), which counts
 // before a scale character ("GDP1000亿") or a currency's name ("A100元"), after a currency's code
-// ("RMB100"), as a decimal ("A380.5") and as a side of a range ("A100-200元"), and a code after a
-// capital with a dash in it that counts nothing after it ("型号X1-200" -> 型号X一杠二零零).
+// ("RMB100"), as a decimal ("A380.5") and as a side of a range ("A100-200元"), a code after a
+// capital with a dash in it that counts nothing after it ("型号X1-200" -> 型号X一杠二零零), a room's
+// number of three or four digits before 室 ("501室"), and a year before 至, 到, 和 or 、 and another
+// year of 年 ("2019至2021年" -> 二零一九至2021年), which the grammars read as a year after it.
 std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& words);
 
 }  // namespace textnorm::fst

@@ -602,10 +602,15 @@ std::string with_unit_range_words(std::string_view text, std::string_view rangeW
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t mark = compact_dash_at(text, at);
-    // The character before the mark is one of three bytes after a digit (a unit: 年, 元, 月),
-    // and a digit follows the mark.
-    const bool unitBefore = mark > 0 && out.size() >= 4 && isDigit(out[out.size() - 4]) &&
-                            static_cast<unsigned char>(out[out.size() - 3]) >= 0xE0;
+    // One to three characters of three bytes each stand before the mark after a digit (a unit: 年,
+    // 元, 分钟, キロ), and a digit follows the mark.
+    constexpr std::size_t kLongestUnit = 3, kWide = 3;
+    bool unitBefore = false;
+    for (std::size_t chars = 1; mark > 0 && chars <= kLongestUnit && out.size() >= chars * kWide + 1 && !unitBefore; ++chars) {
+      const std::size_t unit = out.size() - chars * kWide;
+      if (static_cast<unsigned char>(out[unit]) < 0xE0) break;
+      unitBefore = isDigit(out[unit - 1]);
+    }
     if (unitBefore && numberAt(at + mark)) {
       out.append(rangeWord);
       at += mark;

@@ -48,8 +48,8 @@ std::string bare_word(std::string_view word);
 std::string with_words_rewritten(std::string_view text,
                                  const std::function<std::string(const std::vector<std::string_view>& words, std::size_t at)>& rewrite);
 
-// Chinese and Japanese: a dash or a wave between a number with its unit and another number
-// ("1990年-2000年", "3月~5月") written as the language's range word (`rangeWord`), which the
+// Chinese and Japanese: a dash or a wave between a number with its unit of one to three
+// characters and another number ("1990年-2000年", "3月~5月", "10分钟-20分钟") written as the language's range word (`rangeWord`), which the
 // grammars read between two counts of a unit ("1990年到2000年"), as is one before a part of the day
 // (`dayParts`) and a number, which opens the second of two clocks ("上午9点-下午5点" -> 上午9点到下午5点).
 std::string with_unit_range_words(std::string_view text, std::string_view rangeWord, const std::vector<std::string_view>& dayParts);
