@@ -61,6 +61,15 @@ TEST(CodeWord, EveryNameWithEveryJoin) {
   for (const auto& [language, words] : none) EXPECT_FALSE(names_code(language, words)) << language << ": " << words.size();
 }
 
+// A kind glued to the word for a number names a code, with a hyphen between or not.
+TEST(CodeWord, AKindGluedToTheWordForANumber) {
+  for (const char* word : {"kundennummer", "kunden-nummer", "bestellnr.", "bestell-nr."}) {
+    EXPECT_TRUE(names_code("de", {word})) << word;
+  }
+  EXPECT_FALSE(names_code("de", {"-nummer"}));
+  EXPECT_FALSE(names_code("de", {"hausnummer-"}));
+}
+
 // Each short form of the word for a number is that word written out; any other word, or a
 // language without the table, is none.
 TEST(CodeWord, ShortFormsOfTheWordForANumber) {
