@@ -219,6 +219,8 @@ TEST(WrittenToSpoken, ANumberInGluedBracketsIsPartedFromThem) {
     }
   }
   EXPECT_EQ(with_bracketed_numbers_apart("(5)"), "(" + after + "5" + before + ")");
+  EXPECT_EQ(with_bracketed_numbers_apart("(9)"), "(" + after + "9" + before + ")");
+  EXPECT_EQ(with_bracketed_numbers_apart("(0)"), "(" + after + "0" + before + ")");
   EXPECT_EQ(with_bracketed_numbers_apart("(5) und (6)"), "(" + after + "5" + before + ") und (" + after + "6" + before + ")");
   for (const char* text : {"(20 € mehr", "20 €) mehr", "(20\n€) mehr", "( 20 €) mehr", "(20 € ) mehr", "(zwanzig) mehr",
                            "[20 €) mehr", "ab(20 €) mehr", "(030) 1234567", "(030)1234567", "()", "("}) {

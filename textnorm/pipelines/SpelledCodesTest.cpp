@@ -86,6 +86,8 @@ TEST(SpelledCodes, AnIbanIsSaidCharacterByCharacter) {
       {"de", "IBAN De89 3704 0044 0532 0130 00", "IBAN De89 3704 0044 0532 0130 00"},
       {"de", "IBAN 1289 3704 0044 0532 0130 00", "IBAN 1289 3704 0044 0532 0130 00"},
       {"de", "Konto DE89 3704 0044 0532 0130 00", "Konto DE89 3704 0044 0532 0130 00"},
+      {"de", "IBAN CZ65 0800 0000 1920", "IBAN C Z sechs fünf null acht null null null null null null eins neun zwei null"},
+      {"de", "IBAN AZ65 0800 0000 192Z", "IBAN A Z sechs fünf null acht null null null null null null eins neun zwei Z"},
       // Thirty-four characters at most.
       {"it", "IBAN IT00 0000 0000 0000 0000 0000 0000 0000 00", "IBAN I T zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero"},
       {"it", "IBAN IT00 0000 0000 0000 0000 0000 0000 0000 000", "IBAN IT00 0000 0000 0000 0000 0000 0000 0000 000"},

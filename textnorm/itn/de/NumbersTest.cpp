@@ -66,6 +66,7 @@ TEST(GermanCardinal, WordsToNumber) {
       // Below a hundred a group is one word or a unit with "und" and its tens: whatever under a
       // hundred follows it starts another number ("zwölf vierunddreißig" is two, never 46).
       {"zwanzig drei", std::nullopt}, {"zwölf vier und dreißig", std::nullopt}, {"zehn elf", std::nullopt},
+      {"zwölf zwanzig", std::nullopt}, {"zehn dreißig", std::nullopt},
       {"vier und dreißig sechs und fünfzig", std::nullopt}, {"ein und zwanzig zwei", std::nullopt},
       {"elf neun und neunzig", std::nullopt}, {"hundert zwölf", 112}, {"hundert vier und dreißig", 134},
       {"zwölf hundert vier und dreißig", 1234}, {"zwölf tausend vier und dreißig", 12034},

@@ -61,17 +61,40 @@ std::optional<std::string> amount(std::u32string_view run) {
   return cardinal::zh_to_digits(run);
 }
 
+// Digits with a point or none: an amount with no 万 or 亿 left in it.
+bool isPlain(const std::string& written) {
+  return !written.empty() && std::all_of(written.begin(), written.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+}
+
 // The first side of an amount range, written as the second: a side below the number of 万 or 亿
 // the second ends in counts that unit too, since a range runs upward ("两到三万" is 2万 to 3万,
 // "一千到两万" 1000 to 20000).
+// Whether the plain amount `low` ("3", "3.5") is below `high`.
+bool below(std::string_view low, std::string_view high) {
+  const auto split = [](std::string_view written) {
+    const auto point = written.find('.');
+    return std::make_pair(written.substr(0, point), point == std::string_view::npos ? std::string_view() : written.substr(point + 1));
+  };
+  const auto [lowWhole, lowFraction] = split(low);
+  const auto [highWhole, highFraction] = split(high);
+  if (lowWhole.size() != highWhole.size()) return lowWhole.size() < highWhole.size();
+  if (lowWhole != highWhole) return lowWhole < highWhole;
+  std::string a(lowFraction), b(highFraction);
+  a.resize(std::max(a.size(), b.size()), '0');
+  b.resize(a.size(), '0');
+  return a < b;
+}
+
 std::optional<std::string> firstOfRange(std::u32string_view first, std::u32string_view second) {
   const bool big = isSmallBig(second.back()) || isLargeBig(second.back());
-  if (big && std::none_of(first.begin(), first.end(), [](char32_t c) { return isSmallBig(c) || isLargeBig(c); })) {
-    const auto low = cardinal::zh_to_number(first);
-    const auto multiplier = cardinal::zh_to_number(second.substr(0, second.size() - 1));
-    if (low && multiplier && *low < *multiplier) return amount(std::u32string(first) + second.back());
+  const auto low = amount(first);
+  if (big && low && isPlain(*low)) {
+    const auto multiplier = amount(second.substr(0, second.size() - 1));
+    if (multiplier && isPlain(*multiplier) && below(*low, *multiplier)) {
+      if (auto shared = amount(std::u32string(first) + second.back())) return shared;
+    }
   }
-  return amount(first);
+  return low;
 }
 
 bool isWhole(const std::string& written) {
