@@ -761,6 +761,7 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     for (std::size_t at = from; at < end; ++at) said += isAsciiDigit(text[at]) ? std::string(kDigitCharacters[text[at] - '0']) : std::string(words.dash);
     return said;
   };
+  const auto wholeDecimalAt = [&](std::size_t end) { return end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1]); };
   // A dash and another number after `end`: the digits are a side of a range ("A100-200元").
   const auto rangeAfter = [&](std::size_t end) {
     const std::size_t dash = compact_dash_at(text, end);
@@ -833,6 +834,10 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     // A room's number before 室, and a year before a range word and another year of 年 ("2019至2021年").
     static constexpr std::string_view kRoom = "室";
     static constexpr std::string_view kYearJoins[] = {"至", "到", "和", "、"};
+    // A number of seven digits or more after 第 is a serial's, no rank ("第2024001号").
+    static constexpr std::string_view kOrdinal = "第";
+    constexpr std::size_t kShortestSerial = 7;
+    const bool serial = endsWith(text, at, kOrdinal) && length >= kShortestSerial && !wholeDecimalAt(end);
     const bool room = words.lettered && startsFree(text, at) && length >= 3 && length <= 4 && text[at] != '0' && startsWith(text, end, kRoom);
     const auto yearJoin = std::find_if(std::begin(kYearJoins), std::end(kYearJoins), [&](std::string_view j) { return startsWith(text, end, j); });
     const std::size_t nextYear = yearJoin == std::end(kYearJoins) ? end : end + yearJoin->size();
@@ -858,7 +863,7 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
       at = codeStop;
       continue;
     }
-    out.append(service || year || generation || code || room || firstYear ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
+    out.append(service || year || generation || code || room || firstYear || serial ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
     at = end;
   }
   return out;

@@ -219,7 +219,8 @@ const SpelledDigitWords& japanese_spelled_digits();
 // ("RMB100"), as a decimal ("A380.5") and as a side of a range ("A100-200元"), a code after a
 // capital with a dash in it that counts nothing after it ("型号X1-200" -> 型号X一杠二零零), a room's
 // number of three or four digits before 室 ("501室"), and a year before 至, 到, 和 or 、 and another
-// year of 年 ("2019至2021年" -> 二零一九至2021年), which the grammars read as a year after it.
+// year of 年 ("2019至2021年" -> 二零一九至2021年), which the grammars read as a year after it. In both
+// languages a number of seven digits or more after 第 is a serial's ("第2024001号" -> 第二零二四零零一号).
 std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& words);
 
 }  // namespace textnorm::fst
