@@ -694,6 +694,19 @@ std::optional<std::string> discountDigits(const cjk::ScalarText& chars, std::siz
   return digits;
 }
 
+// Digit words said one by one from a zero are written as said, each zero kept ("零零后" "00后",
+// "房间零一" "房间01"): a number said as its value has no zero before it.
+std::optional<std::string> zeroLedDigits(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to - from < 2 || chars[from] != U'零') return std::nullopt;
+  std::string digits;
+  for (std::size_t k = from; k < to; ++k) {
+    const auto d = chars[k] == U'两' ? std::nullopt : digit_value(chars[k]);
+    if (!d) return std::nullopt;
+    digits.push_back(static_cast<char>('0' + *d));
+  }
+  return digits;
+}
+
 // A 千 that ends a run before a unit of measure is the unit's prefix, kilo: "两千克" is "2千克", "五千瓦"
 // "5千瓦", "十二千米" "12千米". Where the run reads with the 千 as a place under a larger unit ("一万两千克")
 // the 千 stays the number's.
@@ -717,6 +730,7 @@ std::string replace_zh_numbers(std::string_view text) {
     if (auto centimetres = centimetresAfterMetres(chars, from, to)) return centimetres;
     if (auto discount = discountDigits(chars, from, to)) return discount;
     if (in_word(chars, from, to)) return std::optional<std::string>();
+    if (auto digits = zeroLedDigits(chars, from, to)) return digits;
     if (auto kilo = countOfKiloUnits(chars, from, to)) return kilo;
     return format_zh_cardinal(chars.scalars(from, to));
   });

@@ -469,6 +469,17 @@ TEST(ChinesePipeline, DiscountDigitsAreWrittenAsSaid) {
   checkInFrames(frames, forms);
 }
 
+// Digit words said one by one from a zero keep every zero, two of them as more; one zero alone,
+// a decimal and a zero inside a number are values.
+TEST(ChinesePipeline, DigitsSaidFromAZeroKeepTheirZeros) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他是", "后"}, {"房间", "。"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"零零", "00"}, {"零一", "01"}, {"零九", "09"}, {"零零七", "007"}, {"零八一五", "0815"},
+      {"零点五", "0.5"}, {"一百零五", "105"}, {"零", "0"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A numeral stays as written where it names rather than counts, in every pass and frame: a tier
 // (a digit before 线 or 流), a place (a numeral, a character or two that are no counter, and a kind
 // of place), a name said after 个 with nothing counted after it, a vague amount of jieba's (一, a
