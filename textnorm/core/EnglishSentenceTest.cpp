@@ -460,6 +460,9 @@ TEST_F(English, NumberWordsOfARunOrAListAreEachANumber) {
       {"nineteen eighty people", "1980 people"},                   // no round tens
       {"it's ten thirty", "it's 10:30"},
       {"oh three oh twelve thirty four", "030 1234"},              // a number said in parts
+      // A unit of time in the singular after the second makes a compound the first counts.
+      {"i have two three year old kids", "i have 2 3 year old kids"},
+      {"five ten minute breaks", "5 10 minute breaks"},
   };
   for (const auto& [text, written] : kept) EXPECT_EQ(english(text), written) << text;
 }

@@ -1348,9 +1348,10 @@ NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t 
   const std::string& next = tokens[match.end].text;
   const bool counted = is_counted_noun(language, next) || (language == "de" && is_german_counted_by_small_number(next));
   // An English unit of time in the singular joins the second count into a compound ("two three
-  // year old kids": two of three years).
+  // year old kids": two of three years), so the first counts the compound.
   const bool compound = language == "en" && is_word_of_time(language, next) && next.back() != 's';
-  return estimate && counted && !compound ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
+  if (estimate && compound) return NumberPair::kTwoNumbers;
+  return estimate && counted ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
 }
 
 bool acceptable(std::string_view written, std::string_view span) {
