@@ -665,46 +665,39 @@ std::optional<std::string> format_zh_ordinal(std::string_view run) {
 
 namespace {
 
+// The digits of digit words said one by one, as written ("七五" "75"); none where a word is no digit
+// or is 两, which counts and is never said as a digit.
+std::optional<std::string> digitsAsSaid(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  std::string digits;
+  for (std::size_t k = from; k < to; ++k) {
+    const auto d = chars[k] == U'两' ? std::nullopt : digit_value(chars[k]);
+    if (!d) return std::nullopt;
+    digits.push_back(static_cast<char>('0' + *d));
+  }
+  return digits;
+}
+
 // Two digits said after a length in metres are its centimetres, "一米七五" (1.75 m), written as said:
 // "1米75", "两米零五" "2米05", as one digit after it is "一米八" "1米8".
 std::optional<std::string> centimetresAfterMetres(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   if (to != from + 2 || from < 2 || chars[from - 1] != U'米') return std::nullopt;
   const char32_t metres = chars[from - 2];
   if (!is_numeral(metres) && (metres < U'0' || metres > U'9')) return std::nullopt;
-  std::string digits;
-  for (std::size_t k = from; k < to; ++k) {
-    if (chars[k] == U'两') return std::nullopt;
-    const auto d = digit_value(chars[k]);
-    if (!d) return std::nullopt;
-    digits.push_back(static_cast<char>('0' + *d));
-  }
-  return digits;
+  return digitsAsSaid(chars, from, to);
 }
 
 // Two digits said one by one before 折 are a discount in tenths and hundredths of the price, written
 // as said: "打八五折" "打85折" (85 %), as one digit before it is "打八折" "打8折".
 std::optional<std::string> discountDigits(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   if (to != from + 2 || to == chars.size() || chars[to] != U'折') return std::nullopt;
-  std::string digits;
-  for (std::size_t k = from; k < to; ++k) {
-    const auto d = chars[k] == U'两' ? std::nullopt : digit_value(chars[k]);
-    if (!d) return std::nullopt;
-    digits.push_back(static_cast<char>('0' + *d));
-  }
-  return digits;
+  return digitsAsSaid(chars, from, to);
 }
 
 // Digit words said one by one from a zero are written as said, each zero kept ("零零后" "00后",
 // "房间零一" "房间01"): a number said as its value has no zero before it.
 std::optional<std::string> zeroLedDigits(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   if (to - from < 2 || chars[from] != U'零') return std::nullopt;
-  std::string digits;
-  for (std::size_t k = from; k < to; ++k) {
-    const auto d = chars[k] == U'两' ? std::nullopt : digit_value(chars[k]);
-    if (!d) return std::nullopt;
-    digits.push_back(static_cast<char>('0' + *d));
-  }
-  return digits;
+  return digitsAsSaid(chars, from, to);
 }
 
 // A 千 that ends a run before a unit of measure is the unit's prefix, kilo: "两千克" is "2千克", "五千瓦"
