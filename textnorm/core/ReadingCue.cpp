@@ -5,6 +5,7 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/WordList.h"
+#include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/tn/en/Address.h"
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Date.h"
@@ -668,19 +669,48 @@ bool pluralShape(std::string_view word) {
          std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
+// Words that follow an amount or a measure as the clause's, not as a noun it describes: words of
+// when and where ("It costs $5 today", "I ran the 5 km yesterday"), of how much more or less ("$3
+// extra", "$5 cheaper", "$5 left"), the adjectives of a size said after it ("5 km long"), and the
+// short words no list of function words holds, since they spell letters and domains too.
+constexpr std::string_view kWordsAfterAQuantity[] = {
+    "today", "tonight", "tomorrow", "yesterday", "now",    "then",    "later",   "earlier", "ago",    "away",   "apart",
+    "ahead", "back",    "home",     "here",      "there",  "more",    "less",    "extra",   "too",    "again",  "already",
+    "instead", "overall", "apiece", "total",     "long",   "tall",    "wide",    "high",    "deep",   "thick",  "old",
+    "short", "heavy",   "north",    "south",     "east",   "west",    "once",    "twice",   "last",   "next",   "up",
+    "down",  "out",     "flat",     "net",       "gross",  "cash",    "left",    "cheaper", "dearer", "longer", "shorter",
+    "higher", "lower",  "heavier",  "lighter",   "a",      "as",      "so",      "it",      "me",     "us",     "him",
+    "them",  "and",     "or",       "but",       "each",   "plus",    "minus",   "not",     "only",   "all"};
+
+// Whether `word` is a number said before an amount that counts what the amount describes ("Two $5
+// bills", "3 $20 notes").
+bool countBefore(const std::string& word) {
+  if (!word.empty() && std::all_of(word.begin(), word.end(), isDigit)) return true;
+  return !word.empty() && itn::en::cardinal::words_to_number(word).has_value();
+}
+
 }  // namespace
 
-// An amount or a measure between "a" or "an" and the noun it describes is said in the singular,
-// as the adjective it is there ("a $5 fee" -> "a five dollar fee", "a 5 km run" -> "a five
-// kilometer run"); one whose last word is no plural currency or unit keeps its words ("a $5.50
-// fee"), and so does one with no noun after it ("a $5 or $10 fee", "paid a $5.").
+// An amount or a measure between a determiner or a count and the noun it describes is said in the
+// singular, as the adjective it is there ("a $5 fee" -> "a five dollar fee", "The 5 km run" -> "The
+// five kilometer run", "Two $5 bills" -> "Two five dollar bills"), and so is an amount of money
+// with no word before it that governs it ("$20 bills are rare"); a measure needs the determiner or
+// the count, since one before a noun alone is as often a quantity of it ("Add 200 g flour", "16GB
+// RAM"). One whose last word is no plural currency or unit keeps its words ("a $5.50 fee"), and so
+// does one with no noun after it ("a $5 or $10 fee", "paid a $5.", "It costs $5 today").
 std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
-  // The words that join a second amount or a rate to the first.
-  static constexpr std::string_view kJoins[] = {"or", "and", "nor", "but", "to", "per", "plus", "minus", "each", "than"};
+  // The words that join a second amount to a first, which keeps the plural the first keeps before
+  // them ("a $5 or $10 fee").
+  static constexpr std::string_view kJoins[] = {"or", "and", "nor", "to", "than"};
   const std::string before = loweredWordBefore(tokens, start);
   const std::string_view next = wordAfter(tokens, end);
-  if ((before != "a" && before != "an") || next.empty() || listed(kJoins, next) ||
-      !std::all_of(next.begin(), next.end(), [](char c) { return c >= 'a' && c <= 'z'; }) || is_function_word("en", next)) {
+  if (listed(kJoins, before)) return std::nullopt;
+  const bool governed = before == "a" || before == "an" || before == "her" || before == "that" ||
+                        is_determiner("en", before, false) || countBefore(before);
+  const bool lowerCase = std::all_of(next.begin(), next.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  if (next.empty() || !lowerCase || listed(kWordsAfterAQuantity, next) || is_function_word("en", next) ||
+      is_preposition_before_noun("en", next) || is_copula("en", next) || is_modal("en", next) ||
+      is_perfect_auxiliary("en", next) || is_subject_pronoun("en", next)) {
     return std::nullopt;
   }
   const std::string text = join_span(tokens, start, end);
@@ -692,11 +722,16 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
     return said.substr(0, said.size() - plural.size()) + std::string(one);
   };
   if (const auto money = tn::en::money::parse(text)) {
+    // Without a word that governs it the amount is the clause's where a verb or an adverb follows
+    // it ("$5 buys a coffee", "Pay $5 monthly").
+    const bool clauseWord = is_chiefly_a_verb("en", next) || (next.size() > 4 && next.substr(next.size() - 2) == "ly");
+    if (!governed && clauseWord) return std::nullopt;
     for (const auto& currency : tn::en::money::currencies()) {
       if (auto one = singular(*money, currency.majorOther, currency.majorOne)) return one;
     }
     return std::nullopt;
   }
+  if (!governed) return std::nullopt;
   if (const auto measure = tn::en::measure::parse(text)) {
     for (const auto& [written, unit] : tn::en::measure::UNITS()) {
       if (auto one = singular(*measure, unit.plural, unit.singular)) return one;
@@ -926,18 +961,11 @@ bool telephone_cue_after(const std::vector<Pretoken>& tokens, std::size_t end) {
 }
 
 bool may_hold_cue(std::string_view text) {
-  // "a" or "an" right before an amount or a number, which a noun after may make an adjective.
-  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-    if ((text[i] | 0x20) != 'a' || (i > 0 && isLetter(text[i - 1]))) continue;
-    std::size_t at = i + (text[i + 1] == ' ' ? 2 : text[i + 1] == 'n' && i + 2 < text.size() && text[i + 2] == ' ' ? 3 : 0);
-    if (at == i) continue;
-    for (const auto& currency : tn::en::money::currencies()) {
-      if (text.compare(at, currency.symbol.size(), currency.symbol) == 0) {
-        at += currency.symbol.size();
-        break;
-      }
-    }
-    if (at < text.size() && isDigit(text[at])) return true;
+  // An amount or a measure before a word, which may make it an adjective ("a $5 fee", "The 5 km
+  // run", "$20 bills"): a digit with a word of letters after it.
+  const std::size_t firstDigit = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), isDigit) - text.begin());
+  for (std::size_t i = firstDigit; i + 1 < text.size(); ++i) {
+    if (text[i] == ' ' && isLetter(text[i + 1])) return true;
   }
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (!isDigit(text[i])) continue;

@@ -1018,20 +1018,42 @@ inline SpokenCases digit_by_digit_cases() {
   return cases;
 }
 
-// An amount or a measure between "a" or "an" and the noun it describes is said in the singular, in
-// each frame and on each currency and unit; a second amount, a rate, cents or no noun after it keep
-// the plural, as does a count with no article.
+// An amount or a measure between a determiner or a count and the noun it describes is said in the
+// singular, in each frame and on each currency and unit, and so is an amount of money before a noun
+// with no word before it; a second amount, a rate, cents, a word of the clause or no noun after it
+// keep the plural, as does a measure with no determiner or count before it.
 inline SpokenCases singular_before_noun_cases() {
-  const std::pair<std::string, std::string> forms[] = {
+  const std::pair<std::string, std::string> money[] = {
       {"$5", "five dollar"},        {"$20", "twenty dollar"},         {"£10", "ten pound"},
       {"€2", "two euro"},           {"₹500", "five hundred rupee"},    {"$1bn", "one billion dollar"},
-      {"$3 trillion", "three trillion dollar"}, {"5 km", "five kilometer"}, {"12 oz", "twelve ounce"},
-      {"2 kg", "two kilogram"},     {"100 m", "one hundred meter"},   {"3 mi", "three mile"}};
+      {"$3 trillion", "three trillion dollar"}};
+  const std::pair<std::string, std::string> measures[] = {
+      {"5 km", "five kilometer"}, {"12 oz", "twelve ounce"}, {"2 kg", "two kilogram"}, {"100 m", "one hundred meter"},
+      {"3 mi", "three mile"},     {"16GB", "sixteen gigabyte"}};
   const std::pair<std::string, std::string> frames[] = {
-      {"A ", " fee applies."}, {"Get a ", " gift card."}, {"He paid a ", " fine today"}, {"(a ", " bag)"}};
+      {"A ", " fee applies."}, {"Get a ", " gift card."}, {"He paid a ", " fine today"}, {"(a ", " bag)"},
+      {"The ", " bill is fake."}, {"My ", " bill."}, {"This ", " sprint."}, {"His ", " steak."}, {"Their ", " run"},
+      {"Two ", " bills."}, {"I bought three ", " bags."}};
   SpokenCases cases;
-  for (const auto& [written, said] : forms) {
-    for (const auto& [before, after] : frames) cases.emplace_back(before + written + after, before + said + after);
+  for (const auto& [before, after] : frames) {
+    for (const auto& [written, said] : money) cases.emplace_back(before + written + after, before + said + after);
+    for (const auto& [written, said] : measures) cases.emplace_back(before + written + after, before + said + after);
+  }
+  // With no word before it only an amount of money is an adjective: a measure is as often a
+  // quantity of the noun ("Add 200 g flour").
+  for (const auto& [written, said] : money) {
+    cases.emplace_back(written + " bills are rare.", said + " bills are rare.");
+    cases.emplace_back("Pay with " + written + " notes", "Pay with " + said + " notes");
+  }
+  cases.insert(cases.end(), {{"Add 200 g flour.", "Add two hundred grams flour."},
+                             {"It has 16GB RAM.", "It has sixteen gigabytes RAM."},
+                             {"16GB RAM.", "sixteen gigabytes RAM."}});
+  // A word of the clause after the amount keeps the plural, with a determiner before it or not.
+  for (const std::string after : {"today", "yesterday", "then", "long", "left", "extra", "cheaper", "of road", "for it",
+                                  "is yours", "was paid", "can wait", "a year", "each", "or so", "per month"}) {
+    cases.emplace_back("I paid $5 " + after, "I paid five dollars " + after);
+    cases.emplace_back("I paid the $5 " + after, "I paid the five dollars " + after);
+    cases.emplace_back("We ran the 5 km " + after, "We ran the five kilometers " + after);
   }
   cases.insert(cases.end(), {{"It costs $5 today.", "It costs five dollars today."},
                              {"I paid a $5.", "I paid a five dollars."},
@@ -1042,7 +1064,12 @@ inline SpokenCases singular_before_noun_cases() {
                              {"an €8 lunch", "an eight euro lunch"},
                              {"a ¥500 coin", "a five hundred yen coin"},
                              {"I ran 5 km today.", "I ran five kilometers today."},
-                             {"the $5 fee", "the five dollars fee"}});
+                             {"I ran 5 km then", "I ran five kilometers then"},
+                             // Without a determiner a verb or an adverb after the amount is the clause's.
+                             {"$5 buys a coffee.", "five dollars buys a coffee."},
+                             {"Pay $5 monthly.", "Pay five dollars monthly."},
+                             {"He lost $5 playing poker.", "He lost five dollars playing poker."},
+                             {"the $5 fee", "the five dollar fee"}});
   return cases;
 }
 
