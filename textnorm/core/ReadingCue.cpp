@@ -682,6 +682,15 @@ constexpr std::string_view kWordsAfterAQuantity[] = {
     "higher", "lower",  "heavier",  "lighter",   "a",      "as",      "so",      "it",      "me",     "us",     "him",
     "them",  "and",     "or",       "but",       "each",   "plus",    "minus",   "not",     "only",   "all"};
 
+// Whether `word` may be the noun a number before it describes: a word of letters in lower case
+// that is none of the clause's words above, no function word, copula, modal or pronoun.
+bool nounItDescribes(std::string_view word) {
+  const bool lowerCase = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  return !word.empty() && lowerCase && !listed(kWordsAfterAQuantity, word) && !is_function_word("en", word) &&
+         !is_preposition_before_noun("en", word) && !is_copula("en", word) && !is_modal("en", word) &&
+         !is_perfect_auxiliary("en", word) && !is_subject_pronoun("en", word);
+}
+
 // Whether `word` is a number said before an amount that counts what the amount describes ("Two $5
 // bills", "3 $20 notes").
 bool countBefore(const std::string& word) {
@@ -707,12 +716,7 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
   if (listed(kJoins, before)) return std::nullopt;
   const bool governed = before == "a" || before == "an" || before == "her" || before == "that" ||
                         is_determiner("en", before, false) || countBefore(before);
-  const bool lowerCase = std::all_of(next.begin(), next.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-  if (next.empty() || !lowerCase || listed(kWordsAfterAQuantity, next) || is_function_word("en", next) ||
-      is_preposition_before_noun("en", next) || is_copula("en", next) || is_modal("en", next) ||
-      is_perfect_auxiliary("en", next) || is_subject_pronoun("en", next)) {
-    return std::nullopt;
-  }
+  if (!nounItDescribes(next)) return std::nullopt;
   const std::string text = join_span(tokens, start, end);
   const auto singular = [](const std::string& said, std::string_view plural, std::string_view one) -> std::optional<std::string> {
     if (plural == one || said.size() <= plural.size() || said.compare(said.size() - plural.size(), plural.size(), plural) != 0 ||
@@ -802,6 +806,13 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // or between the names of two sides ("Arsenal 2-1 Chelsea").
   const bool betweenNames = start > 0 && !tokens[start].separator.empty() && capitalisedName(tokens[start - 1].text) &&
                             capitalisedName(wordAfter(tokens, end));
+  // An even pair before the noun it describes is one word of two halves ("a 50-50 split", "a 2-2
+  // draw"), said with its dash as it stands, whatever governs it.
+  if (const auto dash = text.find('-'); dashedScore(text) && text.substr(0, dash) == text.substr(dash + 1) &&
+                                        nounItDescribes(wordAfter(tokens, end))) {
+    const std::string half = *tn::en::cardinal::parse(text.substr(0, dash));
+    return half + "-" + half;
+  }
   if (dashedScore(text) && (ratioCue(tokens, start, end) || cueBefore(tokens, start, kDashedScoreWords) || betweenNames)) {
     std::string colon = text;
     colon[colon.find('-')] = ':';

@@ -442,6 +442,22 @@ inline SpokenCases dashed_pair_cases() {
     cases.emplace_back("it " + written + " Chelsea", "it " + tnPlain(written) + " Chelsea");
     cases.emplace_back("Arsenal, " + written + " Chelsea", "Arsenal, " + tnPlain(written) + " Chelsea");
   }
+  // An even pair before the noun it describes is one word of two halves, under a score word or a
+  // result noun too; with no noun after it a score word keeps the score, and an uneven pair before a
+  // result noun is a ratio.
+  const std::pair<std::string, std::string> evenPairs[] = {
+      {"50-50", "fifty-fifty"}, {"2-2", "two-two"}, {"0-0", "zero-zero"}, {"1-1", "one-one"}, {"100-100", "one hundred-one hundred"}};
+  const std::pair<std::string, std::string> nounFrames[] = {{"A ", " split."},          {"The game ended in a ", " draw."},
+                                                            {"They won a ", " tie"},     {"It is a ", " chance"},
+                                                            {"Scores ended ", " games"}, {"(", " deal)"}};
+  for (const auto& [written, said] : evenPairs) {
+    for (const auto& [before, after] : nounFrames) cases.emplace_back(before + written + after, before + said + after);
+    const std::string score = said.substr(0, said.size() / 2) + " to " + said.substr(said.size() / 2 + 1);
+    cases.emplace_back("It ended " + written + ".", "It ended " + score + ".");
+    cases.emplace_back("It ended " + written + " today.", "It ended " + score + " today.");
+    cases.emplace_back("They tied " + written + " at home", "They tied " + score + " at home");
+  }
+  cases.insert(cases.end(), {{"A 3-4 split.", "A three to four split."}, {"A 50-40 split.", "A fifty to forty split."}});
   return cases;
 }
 
