@@ -297,7 +297,7 @@ constexpr std::string_view kPeopleNouns[] = {"people", "persons", "adults", "chi
 // Words that make the digits after them a code said digit by digit ("PIN 1234", "extension
 // 4321", "ext. 4321", "CVV 123", "the last four digits 4242").
 constexpr std::string_view kDigitByDigitWords[] = {"pin", "code", "passcode", "password", "otp", "extension", "ext",
-                                                   "cvv", "cvc", "cvv2", "digits"};
+                                                   "cvv", "cvc", "cvv2", "digits", "sku", "upc", "ean", "imei"};
 
 // The nouns of a card or an account whose last digits "ending" or "ends in" gives ("Card ending in
 // 4242", "The card ends in 4242", "Account ending 4242").
@@ -369,8 +369,9 @@ constexpr std::string_view kCodeWords[] = {"order",   "orders",  "zip",       "z
 // Whether the digits at `start` are a code's: a word of a code or a telephone word right before
 // them, or before "is", "was" or ":" right before them ("My account number is 12345678", "Call
 // 12345"), one written short with its dot ("Order no. 12345", "Ref. 12345"), or a state's two
-// capitals right before them ("IL 62704").
-bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+// capitals right before them ("IL 62704"). With `namesOnly` only the names of what a code numbers
+// count ("Invoice", "Order no.").
+bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start, bool namesOnly = false) {
   std::size_t at = start;
   if (at > 0 && (lowered(tokens[at - 1]) == "is" || lowered(tokens[at - 1]) == "was" || tokens[at - 1].text == ":")) --at;
   if (at == 0) return false;
@@ -380,7 +381,9 @@ bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
     const std::string shortened = lowered(tokens[at - 2]);
     return shortened == "no" || shortened == "acct" || listed(kCodeWords, shortened);
   }
-  if (listed(kCodeWords, word) || listed(kDigitByDigitWords, word) || listed(kTelephoneWords, word)) return true;
+  if (listed(kCodeWords, word)) return true;
+  if (namesOnly) return false;
+  if (listed(kDigitByDigitWords, word) || listed(kTelephoneWords, word)) return true;
   const std::string& written = tokens[at - 1].text;
   return at == start && written.size() == 2 && std::all_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
@@ -682,6 +685,38 @@ constexpr std::string_view kWordsAfterAQuantity[] = {
     "higher", "lower",  "heavier",  "lighter",   "a",      "as",      "so",      "it",      "me",     "us",     "him",
     "them",  "and",     "or",       "but",       "each",   "plus",    "minus",   "not",     "only",   "all"};
 
+// Groups of digits joined by dashes that are a code's, each said digit by digit and parted by a
+// pause ("Invoice 2024-0001" is "two zero two four, zero zero zero one"): after the name of what a
+// code numbers ("Part no. 4711-0815"; a word of a code said by its digits or a telephone word
+// before a pair leaves it to the telephone and the range readings), or where a group after the first is of three digits or more with a
+// zero first, which no count, range or year is written with ("Case 19-0042"); a date keeps its
+// reading ("2024-01-05").
+std::optional<std::string> dashedCodeOf(const std::vector<Pretoken>& tokens, std::size_t start, const std::string& text) {
+  const auto groups = digitGroups(text, '-');
+  if (!groups || groups->size() < 2 || tn::en::date::parse(text)) return std::nullopt;
+  const bool zeroLed = std::any_of(groups->begin() + 1, groups->end(), [](std::string_view group) { return group.size() >= 3 && group[0] == '0'; });
+  if (!zeroLed && !codeBefore(tokens, start, true)) return std::nullopt;
+  std::string said;
+  for (const auto group : *groups) said += (said.empty() ? "" : ", ") + tn::en::spell_digits(group);
+  return said;
+}
+
+// Whether a name stands right before the four digits at `start`, which names the event or the plan
+// of that year ("Expo 2025 opens", "Euro 2024", "Vision 2030"): a capitalised word that is no word
+// of the clause (a function word, a pronoun, a verb of being, an adverb in "-ly": "In 2025",
+// "Only 2000"), and no word of a code, a place or a part, whose numbers are read otherwise.
+bool nameBeforeYear(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kCountWords[] = {"only", "just", "about", "around", "some", "almost", "nearly", "over", "under", "total"};
+  if (start == 0 || tokens[start].separator.empty() || !capitalisedName(tokens[start - 1].text)) return false;
+  const std::string word = lowered(tokens[start - 1]);
+  const bool clauseWord = listed(kCountWords, word) || listed(kWordsAfterAQuantity, word) || is_function_word("en", word) ||
+                          is_preposition_before_noun("en", word) || is_copula("en", word) || is_modal("en", word) ||
+                          is_subject_pronoun("en", word) || (word.size() > 4 && word.compare(word.size() - 2, 2, "ly") == 0);
+  const bool labelWord = listed(kCodeWords, word) || listed(kDigitByDigitWords, word) || listed(kPlaceNouns, word) ||
+                         listed(kCountRangeWordsBefore, word) || listed(kTelephoneWords, word);
+  return !clauseWord && !labelWord && tn::en::date::parse(join_span(tokens, start, start + 1)).has_value();
+}
+
 // Whether `word` may be the noun a number before it describes: a word of letters in lower case
 // that is none of the clause's words above, no function word, copula, modal or pronoun.
 bool nounItDescribes(std::string_view word) {
@@ -747,6 +782,7 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   const std::string text = join_span(tokens, start, end);
   if (tn::en::allDigits(text) && digitByDigitCue(tokens, start)) return tn::en::spell_digits(text);
+  if (auto code = dashedCodeOf(tokens, start, text)) return code;
   if (auto two = yearThenCount(tokens, start, end)) return two;
   if (auto one = singularBeforeItsNoun(tokens, start, end)) return one;
   if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && listed(kPlaceNouns, loweredWordBefore(tokens, start))) {
@@ -758,8 +794,8 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // A verb right before them counts them before any plural ("He scored 1904 runs").
   const std::string before = loweredWordBefore(tokens, start);
   // Four digits after the label of a part of a year are that year, before a plural too ("Q3 2024
-  // results").
-  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && periodLabel(before)) {
+  // results"), and so are those after the name of an event or a plan ("Expo 2025", "Vision 2030").
+  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && (periodLabel(before) || nameBeforeYear(tokens, start))) {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
 

@@ -587,6 +587,19 @@ inline SpokenCases clock_year_and_count_cases() {
                              {"Q3 2024 results.", "Q three twenty twenty four results."},
                              {"The H1 2024 report.", "The H1 twenty twenty four report."},
                              {"FY 2023 results.", "FY twenty twenty three results."},
+                             // The year of an event or a plan after its name; a word of the clause, a
+                             // code's or a place's before four digits is none.
+                             {"Expo 2025 opens.", "Expo twenty twenty five opens."},
+                             {"Tickets for Euro 2024 sold out", "Tickets for Euro twenty twenty four sold out"},
+                             {"Vision 2030.", "Vision twenty thirty."},
+                             {"The Expo 2010 site", "The Expo twenty ten site"},
+                             {"Windows 2000 users", "Windows two thousand users"},
+                             {"Expo 2025 tickets", "Expo twenty twenty five tickets"},
+                             {"Over 2025 people", "Over two thousand twenty five people"},
+                             {"About 2025 of them", "About twenty twenty five of them"},
+                             {"It is 2025.", "It is twenty twenty five."},
+                             {"Room 2025 is free", "Room twenty twenty five is free"},
+                             {"expo 2025 opens", "expo two thousand twenty five opens"},
                              {"The year was 2525.", "The year was twenty five twenty five."},
                              {"The cost is 2100.", "The cost is two thousand one hundred."},
                              {"Rome fell in AD 476.", "Rome fell in AD four seventy six."},
@@ -988,7 +1001,7 @@ inline SpokenCases written_sign_cases() {
 }
 
 // The digits after a word of a code ("PIN", "code", "passcode", "password", "OTP", "extension",
-// "ext.", "CVV", "digits"), right after it or after "is", "was" or ":", or after the "is" of a
+// "ext.", "CVV", "digits", "SKU", "UPC", "EAN", "IMEI"), right after it or after "is", "was" or ":", or after the "is" of a
 // clause whose subject it is with up to four words between, and after "ending", "ending in" or
 // "ends in" a card's or an account's noun at most three words back, are said one by one; before
 // it, or after another word, a fifth word between, a mark, a verb of being or a clause's join, they
@@ -1006,7 +1019,7 @@ inline SpokenCases digit_by_digit_cases() {
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
     for (const std::string word : {"PIN", "pin", "code", "Code", "passcode", "password", "OTP", "otp", "extension", "Extension",
-                                   "ext.", "Ext.", "ext", "CVV", "cvc", "CVV2", "digits"}) {
+                                   "ext.", "Ext.", "ext", "CVV", "cvc", "CVV2", "digits", "SKU", "sku", "UPC", "EAN", "IMEI"}) {
       for (const std::string joiner : {" ", " is ", ": ", " was "}) {
         cases.emplace_back("My " + word + joiner + written + " works", "My " + word + joiner + said + " works");
       }
@@ -1031,6 +1044,37 @@ inline SpokenCases digit_by_digit_cases() {
                              {"Card ending in 4242.", "Card ending in four two four two."},
                              {"The account ending in 0042 is yours.", "The account ending in zero zero four two is yours."},
                              {"Ending 4242 now", "Ending four thousand two hundred and forty two now"}});
+  return cases;
+}
+
+// Groups of digits joined by dashes after a word of a code, or with a later group of three digits
+// or more that begins with a zero, are a code's: each group said digit by digit, parted by a
+// pause. Another pair keeps its reading, and so does a date.
+inline SpokenCases dashed_code_cases() {
+  const std::pair<std::string, std::string> codes[] = {
+      {"2024-0001", "two zero two four, zero zero zero one"}, {"4711-0815", "four seven one one, zero eight one five"},
+      {"19-0042", "one nine, zero zero four two"},            {"12-345-6789", "one two, three four five, six seven eight nine"},
+      {"1-2", "one, two"}};
+  const std::pair<std::string, std::string> labels[] = {
+      {"Invoice ", " is due."}, {"Part no. ", "."}, {"Ticket ", ""}, {"Your order ", " shipped"}, {"The invoice is ", "."},
+      {"Ref. ", " today"}, {"Case: ", "."}, {"(Item ", ")"}};
+  SpokenCases cases;
+  for (const auto& [written, said] : codes) {
+    for (const auto& [before, after] : labels) cases.emplace_back(before + written + after, before + said + after);
+  }
+  // With no word of a code only a later group with a zero first of three digits or more.
+  const std::pair<std::string, std::string> zeroLed[] = {
+      {"2024-0001", "two zero two four, zero zero zero one"}, {"19-042", "one nine, zero four two"},
+      {"4711-0815-17", "four seven one one, zero eight one five, one seven"}};
+  for (const auto& [written, said] : zeroLed) {
+    for (const std::string before : {"It is ", "Use ", "We got "}) cases.emplace_back(before + written + ".", before + said + ".");
+  }
+  cases.insert(cases.end(), {{"It is 19-42.", "It is nineteen-forty two."},
+                             {"It is 19-04.", "It is nineteen-zero four."},
+                             {"Pages 100-1000 are missing.", "Pages one hundred to one thousand are missing."},
+                             {"It is 2024-01-05.", "It is january fifth twenty twenty four."},
+                             {"Invoice 2024-01-05 is due.", "Invoice january fifth twenty twenty four is due."},
+                             {"Call 555-0123 now", "Call five five five, zero one two three now"}});
   return cases;
 }
 
