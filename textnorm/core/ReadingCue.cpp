@@ -762,8 +762,10 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
   };
   if (const auto money = tn::en::money::parse(text)) {
     // Without a word that governs it the amount is the clause's where a verb or an adverb follows
-    // it ("$5 buys a coffee", "Pay $5 monthly").
-    const bool clauseWord = is_chiefly_a_verb("en", next) || (next.size() > 4 && next.substr(next.size() - 2) == "ly");
+    // it ("$5 buys a coffee", "Pay $5 monthly"), and a verb's object where one stands before it,
+    // as often before a word of the clause that is no noun of it ("It cost $3 more").
+    const bool clauseWord = is_chiefly_a_verb("en", next) || (next.size() > 4 && next.substr(next.size() - 2) == "ly") ||
+                            is_a_verb("en", before, true) || has_a_past_ending("en", before);
     if (!governed && clauseWord) return std::nullopt;
     for (const auto& currency : tn::en::money::currencies()) {
       if (auto one = singular(*money, currency.majorOther, currency.majorOne)) return one;

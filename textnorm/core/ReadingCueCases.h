@@ -956,7 +956,8 @@ inline SpokenCases long_count_cases() {
 }
 
 // The signs both roads say before they read the numbers beside them: a fraction of one character
-// at the start of a word or after a whole number, a plus-minus sign before a number, a
+// at the start of a word or after a whole number, a sign of comparison or of an approximate
+// number before a number at the start of a word, a plus-minus sign before a number, a
 // multiplication sign between two numbers, and the typographic apostrophe that begins a year
 // written short; each beside a letter, or the apostrophe opening a quote it closes, stays.
 inline SpokenCases written_sign_cases() {
@@ -981,6 +982,20 @@ inline SpokenCases written_sign_cases() {
     cases.emplace_back("size x" + written, "size x" + written);
     cases.emplace_back("A " + written + "-inch pipe", "A " + written + "-inch pipe");
   }
+  // A sign of comparison or of an approximate number glued before a number at the start of a word
+  // is said; glued after a letter or parted from the number by a blank it stays.
+  const std::pair<std::string, std::string> signs[] = {{">", "more than"}, {"<", "less than"}, {"\u2248", "approximately"},
+                                                       {"~", "about"},     {"\u2265", "at least"}, {"\u2264", "at most"}};
+  for (const auto& [sign, words] : signs) {
+    cases.emplace_back(sign + "100 users.", words + " one hundred users.");
+    cases.emplace_back("Scores " + sign + "90 pass.", "Scores " + words + " ninety pass.");
+    cases.emplace_back("Temp " + sign + "0 \u00B0C.", "Temp " + words + " zero degrees Celsius.");
+    cases.emplace_back("A " + sign + "50% drop.", "A " + words + " fifty percent drop.");
+    cases.emplace_back("(" + sign + "3 km)", "(" + words + " three kilometers)");
+    // The hand-written road says a tilde between words ("x tilde y").
+    if (sign != "~") cases.emplace_back("x" + sign + "y", "x" + sign + "y");
+  }
+  cases.insert(cases.end(), {{"x > 5", "x > five"}, {"It's +5 today.", "It's plus five today."}});
   cases.insert(cases.end(), {{"Back in \u201999 it rained.", "Back in ninety nine it rained."},
                              {"The \u201980s were loud.", "The eighties were loud."},
                              {"Summer of \u201969.", "Summer of sixty nine."},

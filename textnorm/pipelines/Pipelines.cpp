@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/LeadingSign.h"
 #include "textnorm/core/ScoreCues.h"
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
@@ -443,7 +444,9 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // its name is said digit by digit, which the grammars would weigh against a count.
   // Hours, minutes and seconds after a word of time taken are written with their units.
   const DurationWords* durations = europeanDurations(code);
-  const std::string timed = durations != nullptr ? withDurations(text, *durations) : std::string(text);
+  // A sign of comparison or of an approximate number glued before a number is said ("~50 Leute").
+  const std::string signsSaid = with_leading_signs_said(text, code);
+  const std::string timed = durations != nullptr ? withDurations(signsSaid, *durations) : signsSaid;
   // A short year with its apostrophe, the hour one after an hour's article, a day and a month
   // with a slash where a day's article names it, roman numerals and the French "2de" are written as
   // the grammars read years, clock times, dates and numbers, or said.
