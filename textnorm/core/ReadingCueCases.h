@@ -1144,6 +1144,10 @@ inline SpokenCases singular_before_noun_cases() {
                              {"$5 buys a coffee.", "five dollars buys a coffee."},
                              {"Pay $5 monthly.", "Pay five dollars monthly."},
                              {"He lost $5 playing poker.", "He lost five dollars playing poker."},
+                             // After a verb an amount with no determiner is the verb's object.
+                             {"It cost $3 bnx.", "It cost three dollars bnx."},
+                             {"I bought $20 tickets.", "I bought twenty dollars tickets."},
+                             {"I bought the $20 tickets.", "I bought the twenty dollar tickets."},
                              {"the $5 fee", "the five dollar fee"}});
   return cases;
 }
