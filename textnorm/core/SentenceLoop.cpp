@@ -692,11 +692,12 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   // A spelled letter is no verb ("she has j smith at ..."), and a subject pronoun begins no name
   // that goes on after it ("he a b at ...").
   if (quillory::text::graphemeCount(first) == 1) return false;
-  // An English word that is chiefly a verb, said to someone at the start of a clause, is no name
-  // of one word: its "at" is the sentence's ("look at cnn dot com", "please apply at jobs dot
-  // com", "pay at paypal dot com"); a noun as much stays the name ("support at acme dot io",
-  // "help at ...", "book at ...").
-  if (language == "en" && at == first.size() && opensClause(tokens, start, language) && is_chiefly_a_verb(language, first)) {
+  // An English verb said to someone at the start of a clause, a noun as much or not, is no name of
+  // one word: its "at" is the sentence's ("look at cnn dot com", "please apply at jobs dot com",
+  // "book at hotels dot com today"); a word that names a role's mailbox stays the name ("support at
+  // acme dot io", "help at ..."), as does a given name ("mark at ...").
+  if (language == "en" && at == first.size() && opensClause(tokens, start, language) && !itn::en::is_role_mailbox(first) &&
+      (is_chiefly_a_verb(language, first) || is_a_verb(language, first, false))) {
     return true;
   }
   if (is_subject_pronoun(language, first) && match.written.size() > first.size() && match.written[first.size()] != '@') {

@@ -1982,17 +1982,18 @@ TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
   expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", " merci"}}, {{"exemple point vu", "exemple.vu"}});
 }
 
-// A word that is chiefly a verb, said to someone at the start of a clause, is the verb and its
-// "at" the sentence's; a noun as much or a name there is the e-mail address's name.
+// A verb said to someone at the start of a clause, chiefly a verb or a noun as much, is the verb
+// and its "at" the sentence's; a role's mailbox or a name there is the e-mail address's name.
 TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
   const Frame frames[] = {{"", ""}, {"please ", ""}, {"ok, ", " today"}, {"", " thanks"}, {"so ", " now"}};
   for (const auto& frame : frames) {
     for (const std::string verb : {"look", "apply", "shop", "stare", "register", "glance", "work", "meet", "eat", "pay", "visit",
-                                   "download", "write"}) {
+                                   "download", "write", "book", "order", "vote", "sign", "donate", "check"}) {
       const std::string text = frame.before + verb + " at cnn dot com" + frame.after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + verb + " at cnn.com" + frame.after) << text;
     }
-    for (const std::string name : {"support", "help", "contact", "sales", "info", "book", "john", "mail", "email"}) {
+    for (const std::string name : {"support", "help", "contact", "sales", "info", "john", "mail", "email", "abuse", "press",
+                                   "service", "team", "admin", "mark", "bill"}) {
       const std::string text = frame.before + name + " at example dot com" + frame.after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + name + "@example.com" + frame.after) << text;
     }
@@ -2000,7 +2001,14 @@ TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
   expectSentences({{"en", "register at my dash event dot org", "register at my-event.org"},
                    {"en", "paste support at acme dot io into the browser", "paste support@acme.io into the browser"},
                    {"en", "i work at acme dot io.", "i work at acme.io."},
-                   {"en", "you can shop at etsy dot com", "you can shop at etsy.com"}});
+                   {"en", "you can shop at etsy dot com", "you can shop at etsy.com"},
+                   {"en", "book at hotels dot com today", "book at hotels.com today"},
+                   {"en", "order at dominos dot com", "order at dominos.com"},
+                   {"en", "vote at vote dot org", "vote at vote.org"},
+                   {"en", "sign at docusign dot com", "sign at docusign.com"},
+                   {"en", "write to book at example dot com", "write to book@example.com"},
+                   {"en", "john at gmail dot com", "john@gmail.com"},
+                   {"en", "sales at acme dot com", "sales@acme.com"}});
 }
 
 // Before more words a code that is a word ends the host where the next word cannot follow it as
