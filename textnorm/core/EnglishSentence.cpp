@@ -1414,11 +1414,15 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                              wordAt(match->end) && !is_function_word("en", lowerAt(match->end));
       if ((unit == "hour" || unit == "hours") && (minutesAfter || adjective)) match->written = count + " " + tokens[match->end - 1].text;
     }
-    const auto pair = match ? number_pair_reading(tokens, start, *match, "en", isEnglishNumberWord) : NumberPair::kOneNumber;
+    const auto pair = match ? number_pair_reading(tokens, start, *match, "en", isEnglishNumberWord, written) : NumberPair::kOneNumber;
     const bool listed = listGoesOn() || pair == NumberPair::kTwoNumbersWithComma;
     if (listed || (pair == NumberPair::kTwoNumbers && !yearCueBefore(tokens, start))) {
+      const SpanMatch said = *match;
       match = search(tokens, start, start + 1);
-      if (match && listed) match->written += ",";
+      if (match && listed) {
+        match->written = first_count_of_pair(tokens, start, said, NumberPair::kTwoNumbersWithComma, match->written, "en",
+                                             isEnglishNumberWord, written);
+      }
     }
     return match;
   };

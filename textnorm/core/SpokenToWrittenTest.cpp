@@ -4040,4 +4040,42 @@ TEST(GermanParticleInASentence, AParticleAfterAReadingEndsIt) {
                 {"ein euro", "€1"}});
 }
 
+
+// Two counts said as an estimate are two numbers before what they count, whatever it is: a noun,
+// a noun after "more", "other" or an adjective, a unit or a currency (each amount then written
+// with its currency, as a list of amounts is), in every language that says them so; a year's
+// halves before no such word stay the year.
+TEST(SpokenEstimate, TwoCountsBeforeWhatTheyCountAreTwoNumbers) {
+  expectFramed("en", {{"", ""}, {"we need ", " today"}, {"about ", " or so"}},
+               {{"two three more chairs", "2, 3 more chairs"}, {"two three other chairs", "2, 3 other chairs"},
+                {"five six extra people", "5, 6 extra people"}, {"two three big boxes", "2, 3 big boxes"},
+                {"four five dollars", "$4, $5"}, {"twenty thirty dollars", "$20, $30"}, {"ten fifteen euros", "10, 15 euros"},
+                {"twenty twenty five years old", "20, 25 years old"},
+                {"twenty twenty five years", "20, 25 years"}, {"five ten kilometers", "5, 10 km"}});
+  // No estimate: a year's halves, a step too large or the wrong way, a run of numbers.
+  expectFramed("en", {{"", ""}, {"in ", ""}, {"it was ", " again"}},
+               {{"twenty twenty five", "2025"}, {"nineteen ninety", "1990"}});
+  expectFramed("en", {{"", ""}, {"it costs ", " or so"}},
+               {{"four nine dollars", "$49"}, {"twenty one people", "21 people"}, {"two one more chairs", "21 more chairs"},
+                {"twenty fifty dollars", "$2050"}});
+  expectFramed("de", {{"so ", ""}, {"es kostet ", " oder so"}},
+               {{"zwanzig dreißig euro", "€20, €30"}, {"zehn fünfzehn euro", "€10, €15"}, {"zwanzig dreißig leute", "20, 30 leute"}});
+  expectFramed("es", {{"unos ", ""}, {"cuesta ", " más o menos"}},
+               {{"veinte treinta euros", "€20, €30"}, {"diez quince euros", "€10, €15"}, {"veinte treinta días", "20, 30 días"}});
+  expectFramed("fr", {{"", ""}, {"ça coûte ", " environ"}}, {{"vingt trente euros", "20 €, 30 €"}});
+}
+
+// A count said before a number and a unit in the singular that describe a noun counts that noun:
+// the unit of time, of money or the currency makes a compound of the number ("two three year old
+// kids", "two twenty dollar bills"). In the plural the unit is counted by the pair itself.
+TEST(SpokenEstimate, ACountBeforeANumberAndAUnitInTheSingularCountsTheNoun) {
+  expectFramed("en", {{"", ""}, {"give me ", " please"}, {"she has ", " now"}},
+               {{"two twenty dollar bills", "2 $20 bills"}, {"three five dollar bills", "3 $5 bills"},
+                {"eleven twenty dollar bills", "11 $20 bills"}, {"three fifty dollar bills", "3 $50 bills"},
+                {"twelve fifty cent coins", "12 50 cent coins"}, {"two five year olds", "2 5 year olds"},
+                {"two three year old kids", "2 3 year old kids"}, {"four ten dollar notes", "4 $10 notes"}});
+  expectFramed("en", {{"", ""}, {"give me ", " please"}},
+               {{"two twenty dollars", "$220"}, {"four fifty dollars", "$450"}, {"twenty dollar bills", "$20 bills"}});
+}
+
 }  // namespace textnorm
