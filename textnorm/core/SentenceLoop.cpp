@@ -17,6 +17,7 @@
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Punctuation.h"
 #include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/fr/Cardinal.h"
@@ -1160,8 +1161,14 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
     const std::string before = quillory::text::toLower(tokens[start - 1].text);
     const std::string after = quillory::text::toLower(tokens[match.end].text);
     if (before == "her" && !is_function_word("en", after) && !is_determiner("en", after, false)) return true;
+    // "may" before a day is the month ("tuesday comma may fifth").
+    const auto monthBeforeDay = [&] {
+      if (!itn::en::date::month_name(after) || match.end + 1 >= tokens.size() || tokens[match.end + 1].separator.empty()) return false;
+      const std::string day = quillory::text::toLower(tokens[match.end + 1].text);
+      return itn::en::date::day_of_ordinal(day).has_value() || itn::en::cardinal::words_to_number(day).has_value() || isDigits(day);
+    };
     const bool subjectsVerb = !is_discourse_word("en", after) &&
-                              (is_copula("en", after) || is_modal("en", after) || has_a_past_ending("en", after) ||
+                              (is_copula("en", after) || (is_modal("en", after) && !monthBeforeDay()) || has_a_past_ending("en", after) ||
                                (after.size() > 2 && after.back() == 's' && is_a_verb("en", after, true) &&
                                 !is_a_verb("en", after, false)));
     if (subjectsVerb && plainWordAt(start - 1) && !is_function_word("en", before) && !is_discourse_word("en", before) &&
