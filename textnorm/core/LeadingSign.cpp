@@ -31,13 +31,17 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Whether the number at `at` after a plus sign may be a telephone number's start: more digits than
-// a signed count has, or another group of digits (or a trunk zero in brackets) right after it.
+// a signed count has, or another group of digits or a trunk zero in brackets after it, glued, after
+// a dash, a slash or blanks, or after the bracket that closes the country code ("+49(0)30", "+1-555",
+// "(+34) 612").
 bool telephoneAfterPlus(std::string_view text, std::size_t at) {
   std::size_t end = at;
   while (end < text.size() && isDigit(text[end])) ++end;
   if (end - at > kMostDigitsAfterPlus) return true;
-  if (end < text.size() && text[end] == '-' && end + 1 < text.size() && isDigit(text[end + 1])) return true;
-  return end + 1 < text.size() && isBlank(text[end]) && (isDigit(text[end + 1]) || text[end + 1] == '(');
+  if (end < text.size() && text[end] == ')') ++end;
+  if (end < text.size() && (text[end] == '-' || text[end] == '/')) ++end;
+  while (end < text.size() && isBlank(text[end])) ++end;
+  return end < text.size() && (isDigit(text[end]) || text[end] == '(');
 }
 
 }  // namespace

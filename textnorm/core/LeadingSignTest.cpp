@@ -46,7 +46,8 @@ TEST(LeadingSign, APlusBeforeATelephoneNumberOrInEnglishStays) {
   // The longest count a plus sign is said before, and the first past it.
   EXPECT_EQ(with_leading_signs_said("+999 Punkte", "de"), "plus 999 Punkte");
   EXPECT_EQ(with_leading_signs_said("+1000 Punkte", "de"), "+1000 Punkte");
-  for (const std::string telephone : {"+49 30 123456", "+49 (0)30 123456", "+1-555-0100", "+33 1 23 45 67 89", "+4930123456"}) {
+  for (const std::string telephone : {"+49 30 123456", "+49 (0)30 123456", "+49(0)30123456", "(+34) 612 345 678", "+1-555-0100",
+                                      "+33 1 23 45 67 89", "+4930123456", "+39/02 1234567"}) {
     for (const std::string language : {"de", "fr", "es", "it"}) {
       EXPECT_EQ(with_leading_signs_said("Ruf " + telephone, language), "Ruf " + telephone) << language;
     }

@@ -726,6 +726,57 @@ bool nounItDescribes(std::string_view word) {
          !is_perfect_auxiliary("en", word) && !is_subject_pronoun("en", word);
 }
 
+// The units of one letter a number is written glued to ("100m", "10s", "3h", "5t", "200g"), which
+// the measure class reads only after a blank, since alone such a letter is as often a name's.
+constexpr std::string_view kGluedLetterUnits[] = {"m", "s", "h", "t", "g"};
+
+// A number of digits, commas and one point glued to a unit of one letter, with a blank put
+// between them ("100m" -> "100 m"), or nothing.
+// Whether `number` is digits with commas and one point at most inside them ("1,500", "2.5").
+bool plainNumber(std::string_view number) {
+  return !number.empty() && isDigit(number.front()) && isDigit(number.back()) && std::count(number.begin(), number.end(), '.') <= 1 &&
+         std::all_of(number.begin(), number.end(), [](char c) { return isDigit(c) || c == ',' || c == '.'; });
+}
+
+std::optional<std::string> spacedGluedUnit(std::string_view text) {
+  if (text.size() < 2 || !listed(kGluedLetterUnits, text.substr(text.size() - 1)) || !plainNumber(text.substr(0, text.size() - 1))) {
+    return std::nullopt;
+  }
+  return std::string(text.substr(0, text.size() - 1)) + " " + std::string(text.substr(text.size() - 1));
+}
+
+// The reading of a number glued to a unit of one letter or to "bn" ("He ran 100m in 10s" is "one
+// hundred meters in ten seconds", "2bn users" "two billion users"): "m" before a plural noun it
+// counts is a million ("5m people"), and a whole number of tens with "s" is a decade after a
+// determiner, a possessive or a word of a decade's part, and before the noun it describes ("in
+// her 30s", "the 80s", "early 90s", "80s music"; "Wait 30s." is seconds); four digits with "s" are
+// always one ("1930s").
+std::optional<std::string> gluedUnitReading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, const std::string& text) {
+  const auto numberWords = [](std::string_view number) {
+    return number.find('.') != std::string_view::npos ? tn::en::decimal::parse(number) : tn::en::cardinal::parse(number);
+  };
+  if (text.size() > 2 && text.compare(text.size() - 2, 2, "bn") == 0) {
+    const std::string_view number = std::string_view(text).substr(0, text.size() - 2);
+    const auto words = plainNumber(number) ? numberWords(number) : std::nullopt;
+    return words ? std::optional(*words + " billion") : std::nullopt;
+  }
+  const auto spaced = spacedGluedUnit(text);
+  if (!spaced) return std::nullopt;
+  const std::string number = spaced->substr(0, spaced->size() - 2);
+  const char unit = text.back();
+  const std::string_view next = wordAfter(tokens, end);
+  if (unit == 'm' && pluralCountedNoun(next)) {
+    const auto words = numberWords(number);
+    return words ? std::optional(*words + " million") : std::nullopt;
+  }
+  if (unit == 's' && tn::en::allDigits(number) && number.back() == '0' && number.size() >= 2) {
+    static constexpr std::string_view kDecadeParts[] = {"her", "early", "mid", "late", "their", "our", "his", "my", "your", "its", "the"};
+    const std::string before = loweredWordBefore(tokens, start);
+    if (number.size() == 4 || listed(kDecadeParts, before) || is_determiner("en", before) || nounItDescribes(next)) return std::nullopt;
+  }
+  return tn::en::measure::parse(*spaced);
+}
+
 // Whether `word` is a number said before an amount that counts what the amount describes ("Two $5
 // bills", "3 $20 notes").
 bool countBefore(const std::string& word) {
@@ -773,7 +824,7 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
     return std::nullopt;
   }
   if (!governed) return std::nullopt;
-  if (const auto measure = tn::en::measure::parse(text)) {
+  if (const auto measure = tn::en::measure::parse(spacedGluedUnit(text).value_or(text))) {
     for (const auto& [written, unit] : tn::en::measure::UNITS()) {
       if (auto one = singular(*measure, unit.plural, unit.singular)) return one;
     }
@@ -787,6 +838,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   if (auto code = dashedCodeOf(tokens, start, text)) return code;
   if (auto two = yearThenCount(tokens, start, end)) return two;
   if (auto one = singularBeforeItsNoun(tokens, start, end)) return one;
+  if (auto glued = gluedUnitReading(tokens, start, end, text)) return glued;
   if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && listed(kPlaceNouns, loweredWordBefore(tokens, start))) {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
@@ -1015,6 +1067,10 @@ bool may_hold_cue(std::string_view text) {
   const std::size_t firstDigit = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), isDigit) - text.begin());
   for (std::size_t i = firstDigit; i + 1 < text.size(); ++i) {
     if (text[i] == ' ' && isLetter(text[i + 1])) return true;
+    // A unit of one letter, or "bn", glued to a number ("100m", "2bn").
+    if (isDigit(text[i]) && isLetter(text[i + 1]) && (i + 2 == text.size() || !isLetter(text[i + 2]) || text.compare(i + 1, 2, "bn") == 0)) {
+      return true;
+    }
   }
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (!isDigit(text[i])) continue;

@@ -1062,6 +1062,51 @@ inline SpokenCases digit_by_digit_cases() {
   return cases;
 }
 
+// A number glued to a unit of one letter ("m", "s", "h", "t", "g") or to "bn" is read as the unit
+// it writes short, in each frame; "m" before a plural it counts is a million, and a whole number of
+// tens with "s" is a decade after a determiner, a possessive or a word of a decade's part and
+// before the noun it describes, as four digits with "s" always are.
+inline SpokenCases glued_unit_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"100m", "one hundred meters"}, {"1m", "one meter"},      {"1.5m", "one point five meters"},
+      {"10s", "ten seconds"},         {"45s", "forty five seconds"}, {"1s", "one second"},      {"90s", "ninety seconds"},
+      {"3h", "three hours"},          {"1h", "one hour"},       {"5t", "five tons"},             {"200g", "two hundred grams"},
+      {"2bn", "two billion"},         {"2.5bn", "two point five billion"}};
+  const std::pair<std::string, std::string> frames[] = {
+      {"He ran ", " today."}, {"Wait ", "."}, {"(", ")"}, {"It took ", ", then"}, {"", ""}, {"I did it in ", " flat"}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) cases.emplace_back(before + written + after, before + said + after);
+  }
+  cases.insert(cases.end(), {{"He ran 100m in 10s.", "He ran one hundred meters in ten seconds."},
+                             {"It is 2m tall.", "It is two meters tall."},
+                             {"Over 2bn users.", "Over two billion users."},
+                             {"2m of rope", "two meters of rope"},
+                             // "m" before a plural it counts is a million.
+                             {"Over 2m users.", "Over two million users."},
+                             {"5m people came", "five million people came"},
+                             {"1.5m people", "one point five million people"},
+                             // Before its noun after a determiner, the singular.
+                             {"A 400m race.", "A four hundred meter race."},
+                             {"The 100m sprint", "The one hundred meter sprint"},
+                             {"a 24h service", "a twenty four hour service"},
+                             // Decades.
+                             {"in the 80s", "in the eighties"},
+                             {"She is in her 30s.", "She is in her thirties."},
+                             {"in their 20s", "in their twenties"},
+                             {"the early 90s", "the early nineties"},
+                             {"in the mid 70s", "in the mid seventies"},
+                             {"in his late 60s", "in his late sixties"},
+                             {"I love 80s music", "I love eighties music"},
+                             {"the 1930s", "the nineteen thirties"},
+                             {"In 1930s Paris", "In nineteen thirties Paris"},
+                             {"It was the 1990s.", "It was the nineteen nineties."},
+                             // Letters no unit of one letter is, and a letter after a word.
+                             {"5x faster", "five x faster"},
+                             {"a 5k run", "a five k run"}});
+  return cases;
+}
+
 // Groups of digits joined by dashes after a word of a code, or with a later group of three digits
 // or more that begins with a zero, are a code's: each group said digit by digit, parted by a
 // pause. Another pair keeps its reading, and so does a date.

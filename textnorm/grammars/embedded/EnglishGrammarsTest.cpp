@@ -972,7 +972,7 @@ TEST(EnglishGrammars, HashesHeightsLitersHoursAndDecadesWithAWordBefore) {
       {"#", "hash"}, {"#tag", "hash tag"}, {"#AI", "hash AI"},
       {"5'11", "five feet eleven"}, {"6'2", "six feet two"}, {"5'0", "five feet zero"}, {"1'1", "one foot one"},
       {"5'11\"", "five feet eleven inches"},
-      {"1.5L", "one point five liters"}, {"2l", "two liters"}, {"1L", "one liter"}, {"5m", "five m"},
+      {"1.5L", "one point five liters"}, {"2l", "two liters"}, {"1L", "one liter"}, {"5m", "five meters"},
       {"5-6 pm", "five to six PM"}, {"11-12 am", "eleven to twelve AM"}, {"1-2pm", "one to two PM"},
       {"5\xE2\x80\x94" "6 pm", "five to six PM"}, {"13-14 pm", "thirteen-fourteen pm"}, {"05-6 pm", "zero five-six pm"},
       {".5 km", "zero point five kilometers"}, {"-.5 kg", "minus zero point five kilograms"},
