@@ -7,11 +7,11 @@ namespace textnorm {
 namespace {
 
 // The signs of measure a range carries on both sides, the longer of two that begin alike first.
-// Signs of one letter that as often end a decade, a code or a name ("1950s-1960s", "1A-2A") are
-// none of them.
+// Signs of one letter that as often end a decade, a code or a name ("1950s-1960s", "1A-2A"), and
+// the hour's "h", which writes a French clock ("9h-17h"), are none of them.
 constexpr std::string_view kUnitSigns[] = {
     "km/h", "m/s", "km²", "cm²", "m²", "m³", "km", "cm", "mm", "µm", "m", "kg", "mg", "g", "ml", "cl", "dl", "l", "min",
-    "ms", "h", "kWh", "kW", "MW", "mV", "mA", "GHz", "MHz", "kHz", "Hz", "TB", "GB", "MB", "KB", "kB", "mph", "ft", "lbs",
+    "ms", "kWh", "kW", "MW", "mV", "mA", "GHz", "MHz", "kHz", "Hz", "TB", "GB", "MB", "KB", "kB", "mph", "ft", "lbs",
     "lb", "oz", "mi", "yd", "gal", "ha", "kcal", "cal", "dB", "%", "‰", "°C", "°F", "°"};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
