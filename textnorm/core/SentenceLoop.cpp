@@ -280,16 +280,22 @@ bool leastNoMinus(const std::vector<Pretoken>& tokens, std::size_t start, std::s
          (language == "es" && word == "menos" && listed(kSpanish, before));
 }
 
-// Whether the German "komma" or French "virgule" at `start` is a dictated comma: a decimal begins
-// with its whole part, so after a word that is no number the word is the mark ("ja komma fünf
-// minuten" -> "ja , 5 min"), never a decimal point with nothing before it ("ja 0,5 min"); what
-// follows it is read on its own.
-bool commaAfterAWord(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
-                     const NumberWordTest& isNumberWord) {
+// Whether the German "komma" or "punkt", the French "virgule" or "point" or the Spanish "coma"
+// or "punto" at `start` is a dictated comma or full stop: a decimal begins with its whole part,
+// so after a word that is no number the word is the mark ("ja komma fünf minuten" -> "ja , 5
+// min", "estuvo bien punto tres personas" -> "estuvo bien . 3 personas"), never a decimal point
+// with nothing before it ("ja 0,5 min"); the number that follows it is read on its own.
+bool markAfterAWord(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
+                    const NumberWordTest& isNumberWord) {
   if (start == 0 || tokens[start].separator.empty() || !isNumberWord) return false;
   const std::string word = quillory::text::toLower(tokens[start].text);
-  return ((language == "de" && word == "komma") || (language == "fr" && word == "virgule")) &&
-         !numberWordAt(tokens, start - 1, isNumberWord);
+  const bool mark = (language == "de" && (word == "komma" || word == "punkt")) ||
+                    (language == "fr" && (word == "virgule" || word == "point")) ||
+                    (language == "es" && (word == "coma" || word == "punto"));
+  // Only a number after the word makes it a decimal's point: "punto final", "punto y coma" and
+  // "punkt punkt punkt" are the marks they say.
+  return mark && !numberWordAt(tokens, start - 1, isNumberWord) && start + 1 < tokens.size() &&
+         !tokens[start + 1].separator.empty() && numberWordAt(tokens, start + 1, isNumberWord);
 }
 
 // The French "moins" at `start` and the number after it, after "il est" or "il était", say the
@@ -1421,7 +1427,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         auto match = find_best_span(tokens, start, endLimit, classify);
-        if (match && match->end > start + 1 && commaAfterAWord(tokens, start, language, isNumberWord)) {
+        if (match && match->end > start + 1 && markAfterAWord(tokens, start, language, isNumberWord)) {
           match = find_best_span(tokens, start, start + 1, classify);
         }
         if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord) : NumberPair::kOneNumber;

@@ -1144,11 +1144,12 @@ TEST(SpokenMarksInASentence, AfterADeterminerAreNouns) {
   }
 }
 
-// A decimal begins with its whole part: German "komma" and French "virgule" after a word that is
-// no number are the dictated comma, and what follows is read on its own, each frame of a number
-// after it; after a number word they are the decimal point, its part after said digit by digit
-// or in numbers from ten to ninety-nine, as prices and heights are.
-TEST(SpokenMarksInASentence, ACommaAfterAWordIsTheMarkAfterANumberThePoint) {
+// A decimal begins with its whole part: German "komma" and "punkt", French "virgule" and "point"
+// and Spanish "coma" and "punto" after a word that is no number are the dictated comma or full
+// stop, and what follows is read on its own, each frame of a number after it; after a number word
+// they are the decimal point, its part after said digit by digit or in numbers from ten to
+// ninety-nine, as prices and heights are.
+TEST(SpokenMarksInASentence, AMarkAfterAWordIsTheMarkAfterANumberThePoint) {
   const struct {
     const char* language;
     const char* spoken;
@@ -1171,6 +1172,18 @@ TEST(SpokenMarksInASentence, ACommaAfterAWordIsTheMarkAfterANumberThePoint) {
       {"fr", "bon virgule trois personnes", "bon , trois personnes"},
       {"fr", "trois virgule cinq minutes", "3,5 min"},
       {"fr", "zéro virgule cinq", "0,5"},
+      {"de", "das war gut punkt drei leute kamen", "das war gut . drei leute kamen"},
+      {"de", "ja punkt fünf minuten", "ja . 5 min"},
+      {"fr", "c'était bien point trois personnes sont venues", "c'était bien . trois personnes sont venues"},
+      {"fr", "oui point deux jours", "oui . deux jours"},
+      {"es", "estuvo bien punto tres personas vinieron", "estuvo bien . tres personas vinieron"},
+      {"es", "llegamos tarde punto dos horas después salimos", "llegamos tarde . 2 h después salimos"},
+      {"es", "vale punto dos", "vale . dos"},
+      {"es", "la media es tres punto dos", "la media es 3.2"},
+      {"es", "sí coma cinco minutos", "sí , 5 min"},
+      {"es", "bueno coma diez euros", "bueno , €10"},
+      {"es", "dos coma cinco minutos", "2,5 min"},
+      {"es", "cero coma cinco por ciento", "0,5 %"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(normalize_sentence_with_max_span_lang(c.spoken, c.language, 16), c.written) << c.language << ": " << c.spoken;
