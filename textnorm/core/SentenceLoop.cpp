@@ -5,6 +5,7 @@
 #include "textnorm/core/CountGuess.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
+#include "textnorm/core/ShortPrice.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/TelephoneGroups.h"
@@ -1426,6 +1427,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (auto minutes = minutesBeforeTheHour(tokens, start, language, isNumberWord)) return minutes;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
+        if (auto price = short_price(tokens, start, endLimit, language, isNumberWord, classify)) return price;
         auto match = find_best_span(tokens, start, endLimit, classify);
         if (match && match->end > start + 1 && markAfterAWord(tokens, start, language, isNumberWord)) {
           match = find_best_span(tokens, start, start + 1, classify);

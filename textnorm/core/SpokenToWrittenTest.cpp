@@ -519,12 +519,18 @@ TEST(DictatedSentence, AGermanNumberAfterAnArticleAndAdjectiveIsANoun) {
 // A unit and a tens word said apart are two numbers of a Spanish sentence, not their digits
 // joined; at a time's article they are its hour and minutes.
 TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
-  expectFramed("es", {{"cuesta ", ""}, {"me costó ", " ayer"}, {"", "."}},
+  expectFramed("es", {{"eran ", ""}, {"dijo ", " ayer"}, {"", "."}},
                {{"tres cincuenta", "tres cincuenta"}, {"dos treinta", "dos treinta"}, {"veinte treinta", "20 30"},
                 {"las dos treinta", "las 2:30"}, {"uno dos tres", "123"}});
+  // After a verb of costing they are a price.
+  expectFramed("es", {{"cuesta ", ""}, {"me costó ", " ayer"}},
+               {{"tres cincuenta", "3,50"}, {"dos treinta", "2,30"}, {"veinte treinta", "20,30"},
+                {"las dos treinta", "las 2:30"}, {"uno dos tres", "123"}});
   // A number after one that stays a word stays a word too, in each language.
-  expectSentences({{"de", "das kostet drei fünfzig", "das kostet drei fünfzig"},
-                   {"fr", "ça coûte trois cinquante", "ça coûte trois cinquante"},
+  expectSentences({{"de", "es waren drei fünfzig", "es waren drei fünfzig"},
+                   {"fr", "c'était trois cinquante", "c'était trois cinquante"},
+                   {"de", "das kostet drei fünfzig", "das kostet 3,50"},
+                   {"fr", "ça coûte trois cinquante", "ça coûte 3,50"},
                    {"de", "das kostet dreißig euro", "das kostet €30"},
                    {"fr", "il a vingt ans", "il a 20 ans"}});
   // An amount before more hundredths than it takes stays as said, whole.
@@ -1188,6 +1194,92 @@ TEST(SpokenMarksInASentence, AMarkAfterAWordIsTheMarkAfterANumberThePoint) {
   for (const auto& c : cases) {
     EXPECT_EQ(normalize_sentence_with_max_span_lang(c.spoken, c.language, 16), c.written) << c.language << ": " << c.spoken;
   }
+}
+
+// A price is said the short way after a verb of costing or paying: the whole, then its
+// hundredths as a number from ten to ninety-nine or as zero and a digit, written with the decimal
+// comma, after every verb of each language and before what may follow it.
+TEST(SpokenPriceInASentence, TwoNumbersAfterAVerbOfCostingAreAPrice) {
+  const struct {
+    const char* language;
+    std::vector<const char*> verbs;
+    std::vector<const char*> afters;
+    std::vector<Form> forms;
+  } languages[] = {
+      {"de",
+       {"kostet", "kosten", "kostete", "kosteten", "gekostet", "zahlt", "zahle", "zahlte", "gezahlt", "bezahlt", "bezahle",
+        "bezahlte", "macht"},
+       {"", " und der kuchen auch", " bitte"},
+       {{"neunzehn neunundneunzig", "19,99"},
+        {"zwei fünfzig", "2,50"},
+        {"eins zehn", "1,10"},
+        {"neun neunzehn", "9,19"},
+        {"neunundneunzig neunundneunzig", "99,99"},
+        {"drei null fünf", "3,05"},
+        {"drei null neun", "3,09"}}},
+      {"es",
+       {"cuesta", "cuestan", "costó", "costaron", "costaba", "vale", "valen", "valió", "pagué", "pagó", "pago", "cobran",
+        "cobra", "cobró"},
+       {"", " y el pastel también", " cada uno"},
+       {{"diecinueve con noventa y nueve", "19,99"},
+        {"diecinueve noventa y nueve", "19,99"},
+        {"treinta y cinco cincuenta", "35,50"},
+        {"uno diez", "1,10"},
+        {"nueve con diecinueve", "9,19"},
+        {"noventa y nueve noventa y nueve", "99,99"},
+        {"tres cero cinco", "3,05"}}},
+      {"fr",
+       {"coûte", "coûtent", "coûtait", "coûté", "coute", "coutent", "vaut", "valent", "fait", "payé", "paye", "paie"},
+       {"", " et le gâteau aussi", " chacun"},
+       {{"dix-neuf quatre-vingt-dix-neuf", "19,99"},
+        {"vingt et un trente", "21,30"},
+        {"deux cinquante", "2,50"},
+        {"un dix", "1,10"},
+        {"neuf dix-neuf", "9,19"},
+        {"quatre-vingt-dix-neuf quatre-vingt-dix-neuf", "99,99"},
+        {"trois zéro cinq", "3,05"}}},
+  };
+  for (const auto& l : languages) {
+    for (const char* verb : l.verbs) {
+      for (const char* after : l.afters) {
+        for (const auto& form : l.forms) {
+          const std::string before = std::string("das ") + verb + " ";
+          EXPECT_EQ(normalize_sentence_with_max_span_lang(before + form.spoken + after, l.language, 16),
+                    before + form.written + after)
+              << l.language << ": " << before << form.spoken << after;
+        }
+      }
+    }
+  }
+}
+
+// A short price needs its verb, a whole of one to ninety-nine and hundredths of two digits; a
+// number word after it makes a longer number, a noun after it is counted, and a currency after it
+// is the price's.
+TEST(SpokenPriceInASentence, OtherNumbersAfterAVerbOfCostingAreNoShortPrice) {
+  expectSentences({
+      {"de", "das kostet neunzehn neunundneunzig euro", "das kostet €19,99"},
+      {"de", "das kostet neunzehn euro neunundneunzig", "das kostet €19,99"},
+      {"de", "wir waren neunzehn neunundneunzig", "wir waren 1999"},
+      {"de", "das kostet zwei tausend", "das kostet 2000"},
+      {"de", "das kostet hundert zwanzig", "das kostet 120"},
+      {"de", "das kostet zwei fünf", "das kostet zwei fünf"},
+      {"de", "das kostet zwei null null", "das kostet zwei null null"},
+      {"de", "das kostet zwanzig dreißig minuten", "das kostet 20, 30 min"},
+      {"de", "das kostet neunzehn neunundneunzig neun", "das kostet 19 99 neun"},
+      {"es", "cuesta diecinueve noventa y nueve euros", "cuesta €19,99"},
+      {"es", "cuesta diecinueve noventa y nueve dólares", "cuesta $19,99"},
+      {"es", "éramos diecinueve noventa", "éramos 19 90"},
+      {"es", "cuesta dos mil", "cuesta 2000"},
+      {"es", "cuesta cero cincuenta", "cuesta cero cincuenta"},
+      {"es", "cuesta diez veinte minutos", "cuesta 10 20 min"},
+      {"fr", "ça coûte dix-neuf quatre-vingt-dix-neuf euros", "ça coûte 19,99 €"},
+      {"fr", "nous étions dix-neuf quatre-vingt-dix", "nous étions 19 90"},
+      {"fr", "ça coûte deux mille", "ça coûte 2000"},
+      {"fr", "ça coûte zéro cinquante", "ça coûte zéro cinquante"},
+      {"fr", "il fait vingt trente degrés", "il fait 20 30 °"},
+      {"fr", "ça fait vingt ans", "ça fait 20 ans"},
+  });
 }
 
 // A name and a file extension said with a dot between them name a file, every extension of the
@@ -3504,16 +3596,25 @@ TEST(ShareOfAScaleInASentence, IsADecimalCountOfTheScale) {
 }
 
 // A units word and a tens word said apart are no number in any language, so an amount or a
-// count said right after a units word that stays a word stays a word too, never half written.
+// count said right after a units word that stays a word stays a word too, never half written;
+// after a verb of costing they are a price's whole and hundredths, and a currency after them is
+// the price's.
 TEST(DictatedSentence, AUnitsWordBeforeATensWordIsNoNumber) {
-  expectFramed("es", {{"cuesta ", ""}, {"me costó ", " ayer"}},
+  expectFramed("es", {{"eran ", ""}, {"dijo ", " ayer"}},
                {{"dos treinta euros", "dos treinta euros"}, {"tres cincuenta euros", "tres cincuenta euros"},
                 {"dos veinte kilos", "dos veinte kilos"}, {"treinta euros", "€30"}});
+  expectFramed("es", {{"cuesta ", ""}, {"me costó ", " ayer"}},
+               {{"dos treinta euros", "€2,30"}, {"tres cincuenta euros", "€3,50"},
+                {"dos veinte kilos", "dos veinte kilos"}, {"treinta euros", "€30"}});
+  expectFramed("fr", {{"il y avait ", ""}, {"j'ai vu ", " hier"}},
+               {{"trois cinquante euros", "trois cinquante euros"}, {"cinquante euros", "50 €"}});
   expectFramed("fr", {{"ça coûte ", ""}, {"j'ai payé ", " hier"}},
-               {{"trois cinquante euros", "trois cinquante euros"}, {"cinquante euros", "50 €"},
+               {{"trois cinquante euros", "3,50 €"}, {"cinquante euros", "50 €"},
                 {"soixante-dix-sept euros", "77 €"}, {"quatre-vingt-onze euros", "91 €"}, {"vingt et un euros", "21 €"}});
+  expectFramed("de", {{"es waren ", ""}, {"ich sah ", " gestern"}},
+               {{"drei zwanzig euro", "drei zwanzig euro"}, {"fünfzig euro", "€50"}});
   expectFramed("de", {{"das kostet ", ""}, {"ich zahlte ", " gestern"}},
-               {{"drei zwanzig euro", "drei zwanzig euro"}, {"dreiundzwanzig euro", "€23"}, {"fünfzig euro", "€50"}});
+               {{"drei zwanzig euro", "€3,20"}, {"dreiundzwanzig euro", "€23"}, {"fünfzig euro", "€50"}});
 }
 
 // The Swiss franc is written with its code and a blank in German and Spanish, its hundredths too,
