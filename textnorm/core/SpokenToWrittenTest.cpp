@@ -543,12 +543,54 @@ TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
                 {"tres kilos y cincuenta céntimos", "3 kg y €0,50"}});
 }
 
-// A Spanish share kept in its words keeps its unit's words, and September said "setiembre" is the
-// month.
+// The sides of a dimension before one unit are written alike, each with digits, as counts joined
+// before one unit are, in every frame and language; without a unit they stay as said.
+TEST(DictatedSentence, TheSidesOfADimensionBeforeOneUnitAreWrittenAlike) {
+  expectFramed("es", {{"", ""}, {"una habitación de ", ""}, {"mide ", " más o menos"}},
+               {{"tres por cuatro metros", "3 por 4 m"},
+                {"dos por uno metros", "2 por 1 m"},
+                {"veinte por treinta centímetros", "20 por 30 cm"},
+                {"tres por cuatro metros cuadrados", "3 por 4 m²"},
+                {"tres por cuatro", "tres por cuatro"}});
+  expectFramed("fr", {{"", ""}, {"une chambre de ", ""}, {"elle mesure ", " environ"}},
+               {{"trois sur quatre mètres", "3 sur 4 m"},
+                {"trois par quatre mètres", "3 par 4 m"},
+                {"vingt sur trente centimètres", "20 sur 30 cm"},
+                {"trois sur quatre", "trois sur quatre"}});
+  expectFramed("de", {{"", ""}, {"ein zimmer von ", ""}, {"es misst ", " ungefähr"}},
+               {{"drei mal vier meter", "3 mal 4 m"},
+                {"zwanzig mal dreißig zentimeter", "20 mal 30 cm"},
+                {"drei mal vier", "drei mal vier"}});
+  expectFramed("en", {{"", ""}, {"a room ", ""}, {"it measures ", " or so"}},
+               {{"three by four meters", "3 by 4 m"}, {"twenty by thirty centimeters", "20 by 30 cm"}});
+}
+
+// A whole and a half of a unit, the half after the unit or before it, is its decimal, in Spanish
+// as in French, for each unit and each gender of the half; an hour's article makes the half the
+// clock's thirty minutes.
+TEST(SpanishCountsInASentence, AWholeAndAHalfOfAUnitIsItsDecimal) {
+  expectFramed("es", {{"", ""}, {"tardé ", " en llegar"}, {"compré ", "."}},
+               {{"tres horas y media", "3,5 h"},
+                {"una hora y media", "1,5 h"},
+                {"dos y media horas", "2,5 h"},
+                {"dos minutos y medio", "2,5 min"},
+                {"dos kilos y medio", "2,5 kg"},
+                {"dos kilómetros y medio", "2,5 km"},
+                {"dos y medio kilómetros", "2,5 km"},
+                {"dos litros y medio", "2,5 l"},
+                {"diez metros y medio", "10,5 m"},
+                {"veinte gramos y medio", "20,5 g"}});
+  expectFramed("es", {{"son ", ""}, {"", " en punto"}}, {{"las tres y media", "las 3:30"}});
+  expectFramed("fr", {{"", ""}, {"j'ai couru ", "."}},
+               {{"trois kilomètres et demi", "3,5 km"}, {"deux kilos et demi", "2,5 kg"}});
+}
+
+// A Spanish share kept in its words keeps its unit's words, a share of an hour is said in words
+// whatever its count ("tres cuartos de hora"), and September said "setiembre" is the month.
 TEST(SpanishCountsInASentence, AShareInWordsKeepsItsUnitsWordsAndSetiembreIsAMonth) {
   expectFramed("es", {{"", ""}, {"llego en ", " más o menos"}, {"son ", "."}},
                {{"un cuarto de hora", "un cuarto de hora"}, {"un tercio de hora", "un tercio de hora"},
-                {"tres cuartos de hora", "3/4 h"}, {"dos horas", "2 h"}});
+                {"tres cuartos de hora", "tres cuartos de hora"}, {"dos horas", "2 h"}});
   expectFramed("es", {{"", ""}, {"llego el ", " por la tarde"}},
                {{"cinco de setiembre", "5 de setiembre"}, {"cinco de septiembre", "5 de septiembre"}});
 }
@@ -3753,7 +3795,7 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
 TEST(DictatedSentence, AHalfAfterAnAmountIsHalfItsMajorUnit) {
   expectFramed("es", {{"vale ", ""}, {"cuesta ", " más o menos"}},
                {{"dos euros y medio", "€2,50"}, {"un euro y medio", "€1,50"}, {"veinte dólares y medio", "$20,50"},
-                {"dos kilos y medio", "2 1/2 kg"}, {"dos euros", "€2"}});
+                {"dos kilos y medio", "2,5 kg"}, {"dos euros", "€2"}});
   expectFramed("fr", {{"ça coûte ", ""}, {"", " environ"}},
                {{"deux euros et demi", "2,50 €"}, {"un euro et demi", "1,50 €"}, {"deux ans et demi", "deux ans et demi"},
                 {"deux kilos et demi", "2,5 kg"}, {"vingt dollars canadiens", "20 $ CA"}, {"vingt dollars", "20 $"}});
