@@ -81,9 +81,16 @@ std::optional<SpanMatch> short_price(const std::vector<Pretoken>& tokens, std::s
     if (const auto amount = classify(between);
         amount && acceptable(*amount, between) && amount->find(tokens[end].text) == std::string::npos &&
         amount->find_first_not_of("0123456789,. ") != std::string::npos) {
+      // Two counts that step as an estimate does ("zwanzig dreißig", "zehn fünfzehn") before a
+      // currency are the estimate's, two amounts.
+      const int first = std::stoi(whole->first), second = std::stoi(hundredths->first);
+      const bool steps = (second == first + 1 && second <= 10) || (first % 5 == 0 && second % 5 == 0);
+      if (steps && second > first && second <= 2 * first) return std::nullopt;
       return SpanMatch{*amount, end + 1};
     }
-    if (is_counted_noun(language, next)) return std::nullopt;
+    if (is_counted_noun(language, next) || (language == "de" && is_german_counted_by_small_number(tokens[end].text))) {
+      return std::nullopt;
+    }
     // Any other reading with the word after them is theirs ("vingt trente degrés").
     const std::string longer = join_span(tokens, start, end + 1);
     if (const auto withNext = classify(longer); withNext && acceptable(*withNext, longer)) return std::nullopt;
