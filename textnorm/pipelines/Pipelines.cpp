@@ -4,6 +4,7 @@
 #include "textnorm/core/BlankGroups.h"
 #include "textnorm/core/LeadingSign.h"
 #include "textnorm/core/ScoreCues.h"
+#include "textnorm/core/UnitRange.h"
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
 #include "textnorm/pipelines/CompactNumbers.h"
@@ -16,6 +17,7 @@
 #include "textnorm/pipelines/GermanShorthand.h"
 #include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
+#include "textnorm/pipelines/SignWords.h"
 #include "textnorm/pipelines/SpelledCodes.h"
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Roman.h"
@@ -443,10 +445,15 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // glued to one is parted from it for them, and glued to its words again after. A code after
   // its name is said digit by digit, which the grammars would weigh against a count.
   // Hours, minutes and seconds after a word of time taken are written with their units.
-  const DurationWords* durations = europeanDurations(code);
-  // A sign of comparison or of an approximate number glued before a number is said ("~50 Leute").
+  // A range with its unit on both sides says it once (Hindi says it on both), and the signs the
+  // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
+  // written as their words.
+  // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
   const std::string signsSaid = with_leading_signs_said(text, code);
-  const std::string timed = durations != nullptr ? withDurations(signsSaid, *durations) : signsSaid;
+  const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid);
+  const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
+  const DurationWords* durations = europeanDurations(code);
+  const std::string timed = durations != nullptr ? withDurations(signed_, *durations) : signed_;
   // A short year with its apostrophe, the hour one after an hour's article, a day and a month
   // with a slash where a day's article names it, roman numerals and the French "2de" are written as
   // the grammars read years, clock times, dates and numbers, or said.
