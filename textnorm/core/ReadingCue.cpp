@@ -732,9 +732,11 @@ constexpr std::string_view kGluedLetterUnits[] = {"m", "s", "h", "t", "g"};
 
 // A number of digits, commas and one point glued to a unit of one letter, with a blank put
 // between them ("100m" -> "100 m"), or nothing.
-// Whether `number` is digits with commas and one point at most inside them ("1,500", "2.5").
+// Whether `number` is digits with commas and one point at most inside them ("1,500", "2.5"), no
+// zero first but before its point ("0.5"; "'00s" is a decade written short).
 bool plainNumber(std::string_view number) {
-  return !number.empty() && isDigit(number.front()) && isDigit(number.back()) && std::count(number.begin(), number.end(), '.') <= 1 &&
+  const bool zeroLed = number.size() > 1 && number[0] == '0' && number[1] != '.';
+  return !number.empty() && !zeroLed && isDigit(number.front()) && isDigit(number.back()) && std::count(number.begin(), number.end(), '.') <= 1 &&
          std::all_of(number.begin(), number.end(), [](char c) { return isDigit(c) || c == ',' || c == '.'; });
 }
 

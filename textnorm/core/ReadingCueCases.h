@@ -1101,6 +1101,8 @@ inline SpokenCases glued_unit_cases() {
                              {"the 1930s", "the nineteen thirties"},
                              {"In 1930s Paris", "In nineteen thirties Paris"},
                              {"It was the 1990s.", "It was the nineteen nineties."},
+                             {"Back in '00s", "Back in two thousands"},
+                             {"It took 0.5s", "It took zero point five seconds"},
                              // Letters no unit of one letter is, and a letter after a word.
                              {"5x faster", "five x faster"},
                              {"a 5k run", "a five k run"}});
