@@ -464,6 +464,19 @@ TEST(JapanesePipeline, TelephoneNumbersAreSaidDigitByDigitAfterATelephoneWord) {
   });
 }
 
+// After the name of a code the digits said one by one are the code, in counting order too, where there
+// are as many as such a code has (a password's 4 to 16, a postcode's 7 after 〒); too few digits, or a
+// count with no name before it, stay.
+TEST(JapanesePipeline, DigitsAfterTheNameOfACodeAreTheCode) {
+  checkInFrames({{"", ""}, {"私の", "です"}, {"えっと、", "。"}}, {
+      {"パスワードは一二三四", "パスワードは1234"}, {"パスワードは一二三四五六七八", "パスワードは12345678"},
+      {"認証コードは一二三四五六", "認証コードは123456"}, {"コード：九八七六", "コード：9876"}, {"PINは一二三四", "PINは1234"},
+      {"パスワードはいちにさんよん", "パスワードは1234"}, {"〒一二三の四五六七", "〒123-4567"},
+      {"パスワードは一二三", "パスワードは一二三"}, {"〒一二三の四五六", "〒一二三の四五六"}, {"一二三四", "一二三四"},
+      {"パスワードを三回間違えた", "パスワードを3回間違えた"},
+  });
+}
+
 TEST(JapaneseTime, WritesHoursAndMinutes) {
   check(time::process, {
       {"三時十五分", "3時15分"},
