@@ -410,6 +410,18 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     const auto join = std::find_if(words.joins.begin(), words.joins.end(), [&](std::string_view j) { return endsWith(text, at, j); });
     return join != words.joins.end() && cueEndsAt(at - join->size(), cues);
   };
+  // A word of `cuesAfter` after one blank from `end`, ending at a blank, a mark or the text's end.
+  constexpr std::string_view kDanda = "।";
+  const auto cueAfter = [&](std::size_t end) {
+    if (end >= text.size() || text[end] != ' ') return false;
+    return std::any_of(words.cuesAfter.begin(), words.cuesAfter.end(), [&](std::string_view cue) {
+      const std::size_t after = end + 1 + cue.size();
+      if (!startsWith(text, end + 1, cue)) return false;
+      if (after == text.size() || startsWith(text, after, kDanda)) return true;
+      const auto next = static_cast<unsigned char>(text[after]);
+      return next < 0x80 && !isAsciiLetter(text[after]) && !isAsciiDigit(text[after]);
+    });
+  };
   constexpr std::string_view kWideColon = "：";
   const auto colonAt = [&](std::size_t at) -> std::size_t {
     if (at < text.size() && text[at] == ':') return 1;
@@ -420,6 +432,33 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     const std::size_t part = at + colonAt(at);
     if (part == at || digitsEnd(text, part) != part + kPartDigits) return at;
     return valueOf(text.substr(part, kPartDigits)) < kSixty ? part + kPartDigits : at;
+  };
+  // The language's decimal mark with a digit after it at `at`.
+  const auto decimalAt = [&](std::size_t at) { return at + 1 < text.size() && text[at] == words.decimalMark && isAsciiDigit(text[at + 1]); };
+  // More of a number at `at`: a colon, or a point or a comma before a digit.
+  const auto moreNumberAt = [&](std::size_t at) {
+    return at < text.size() && (colonAt(at) > 0 || ((text[at] == '.' || text[at] == ',') && at + 1 < text.size() && isAsciiDigit(text[at + 1])));
+  };
+  // Hours, minutes and seconds said with their units, a part of zero left out, the seconds with
+  // their decimal (`fraction`, from its mark) where they carry one.
+  const auto say = [&](unsigned long hours, unsigned long minutes, unsigned long seconds, std::string_view fraction) {
+    const std::pair<unsigned long, const DurationUnit*> parts[] = {{hours, &words.hours}, {minutes, &words.minutes}, {seconds, &words.seconds}};
+    std::vector<std::string> said;
+    for (const auto& [value, unit] : parts) {
+      const bool withFraction = !fraction.empty() && unit == &words.seconds;
+      if (value > 0 || withFraction) {
+        said.push_back(std::to_string(value) + std::string(withFraction ? fraction : "") + std::string(words.apart) +
+                       std::string(value == 1 && !withFraction ? unit->one : unit->many));
+      }
+    }
+    if (said.empty()) said.push_back("0" + std::string(words.apart) + std::string(words.seconds.many));
+    std::string out;
+    for (std::size_t part = 0; part < said.size(); ++part) {
+      if (part > 0) out.append(words.apart);
+      if (part > 0 && part + 1 == said.size() && !words.lastJoin.empty()) out.append(words.lastJoin).append(words.apart);
+      out.append(said[part]);
+    }
+    return out;
   };
   std::string out;
   out.reserve(text.size());
@@ -432,50 +471,34 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     const std::size_t minutesEnd = partAfter(hoursEnd);
     const std::size_t secondsEnd = minutesEnd > hoursEnd ? partAfter(minutesEnd) : minutesEnd;
     // A lap: minutes and seconds with a decimal after them, and nothing more of a number.
-    if (words.laps && minutesEnd > hoursEnd && secondsEnd == minutesEnd && hoursEnd - at <= kPartDigits && minutesEnd + 1 < text.size() &&
-        text[minutesEnd] == '.' && isAsciiDigit(text[minutesEnd + 1])) {
+    if (words.laps && minutesEnd > hoursEnd && secondsEnd == minutesEnd && hoursEnd - at <= kPartDigits && decimalAt(minutesEnd)) {
       const std::size_t fractionEnd = digitsEnd(text, minutesEnd + 1);
-      if (fractionEnd == text.size() || (text[fractionEnd] != ':' && text[fractionEnd] != '.')) {
-        const unsigned long minutes = valueOf(text.substr(at, hoursEnd - at));
-        if (minutes > 0) out.append(std::to_string(minutes)).append(words.apart).append(minutes == 1 ? words.minutes.one : words.minutes.many).append(words.apart);
-        out.append(std::to_string(valueOf(text.substr(hoursEnd + 1, kPartDigits)))).append(text.substr(minutesEnd, fractionEnd - minutesEnd)).append(words.apart).append(words.seconds.many);
+      const unsigned long minutes = valueOf(text.substr(at, hoursEnd - at));
+      if (!moreNumberAt(fractionEnd) && minutes < kSixty) {
+        out.append(say(0, minutes, valueOf(text.substr(minutesEnd - kPartDigits, kPartDigits)), text.substr(minutesEnd, fractionEnd - minutesEnd)));
         at = fractionEnd;
         continue;
       }
     }
     // A point after the seconds is a stop, no decimal, where no digit follows it.
-    const bool decimal = text[secondsEnd] == '.' && secondsEnd + 1 < text.size() && isAsciiDigit(text[secondsEnd + 1]);
+    const bool decimal = decimalAt(secondsEnd);
     // Seconds of a time taken may carry a decimal ("2:15:30.5"), nothing more after it.
     const std::size_t fractionEnd = decimal ? digitsEnd(text, secondsEnd + 1) : secondsEnd;
-    const bool fraction = words.laps && decimal && secondsEnd > minutesEnd && (fractionEnd == text.size() || (colonAt(fractionEnd) == 0 && text[fractionEnd] != '.'));
-    const bool alone = secondsEnd == text.size() || (colonAt(secondsEnd) == 0 && (!decimal || fraction) && !isAsciiDigit(text[secondsEnd]));
+    const bool fraction = words.laps && decimal && secondsEnd > minutesEnd && !moreNumberAt(fractionEnd);
+    const bool alone = decimal ? fraction : !moreNumberAt(secondsEnd) && (secondsEnd == text.size() || !isAsciiDigit(text[secondsEnd]));
     // Two parts: a length's minutes and seconds, or hours and minutes, by the word before them.
     const bool twoParts = secondsEnd == minutesEnd && minutesEnd > hoursEnd;
     const bool length = twoParts && cueBefore(at, words.minuteCues), hoursTaken = twoParts && !length && cueBefore(at, words.hourCues);
-    if ((secondsEnd == minutesEnd && !length && !hoursTaken) || hoursEnd - at > kLongestHours || !alone || !(twoParts || cueBefore(at, words.cues))) {
+    const bool cued = twoParts || cueBefore(at, words.cues) || cueAfter(fractionEnd);
+    if ((secondsEnd == minutesEnd && !length && !hoursTaken) || hoursEnd - at > kLongestHours || !alone || !cued) {
       out.append(text.substr(at, hoursEnd - at));
       at = hoursEnd;
       continue;
     }
     const unsigned long first = valueOf(text.substr(at, hoursEnd - at)), second = valueOf(text.substr(minutesEnd - kPartDigits, kPartDigits));
-    const std::pair<unsigned long, const DurationUnit*> parts[] = {
-        {length ? 0 : first, &words.hours},
-        {length ? first : second, &words.minutes},
-        {length ? second : twoParts ? 0 : valueOf(text.substr(secondsEnd - kPartDigits, kPartDigits)), &words.seconds}};
-    std::vector<std::string> said;
-    for (const auto& [value, unit] : parts) {
-      const bool withFraction = fraction && unit == &words.seconds;
-      if (value > 0 || withFraction) {
-        said.push_back(std::to_string(value) + std::string(withFraction ? text.substr(secondsEnd, fractionEnd - secondsEnd) : "") + std::string(words.apart) +
-                       std::string(value == 1 && !withFraction ? unit->one : unit->many));
-      }
-    }
-    if (said.empty()) said.push_back("0" + std::string(words.apart) + std::string(words.seconds.many));
-    for (std::size_t part = 0; part < said.size(); ++part) {
-      if (part > 0) out.append(words.apart);
-      if (part > 0 && part + 1 == said.size() && !words.lastJoin.empty()) out.append(words.lastJoin).append(words.apart);
-      out.append(said[part]);
-    }
+    const unsigned long third = twoParts ? 0 : valueOf(text.substr(secondsEnd - kPartDigits, kPartDigits));
+    const std::string_view decimals = fraction ? text.substr(secondsEnd, fractionEnd - secondsEnd) : std::string_view();
+    out.append(length ? say(0, first, second, decimals) : say(first, second, third, decimals));
     at = fractionEnd;
   }
   return out;

@@ -157,6 +157,28 @@ TEST(CompactNumbers, TimesTakenAfterTheirWordAreDurations) {
   for (const auto& [written, said] : spaced) EXPECT_EQ(withDurations(written, german), said) << written;
 }
 
+// A language whose decimal mark is the comma: a lap and the seconds after a cue take that mark
+// alone, nothing more of a number after them; a word after the time makes it one taken where it
+// is whole, after one blank.
+TEST(CompactNumbers, LapsWithACommaAndWordsOfTimeTakenAfterTheTime) {
+  const DurationWords german{{"lief"}, {" "}, {"Stunde", "Stunden"}, {"Minute", "Minuten"}, {"Sekunde", "Sekunden"}, " ", "und", true, true,
+                             {}, {}, {"lang", "लगा"}, ','};
+  const std::pair<const char*, const char*> forms[] = {
+      {"1:23,456", "1 Minute und 23,456 Sekunden"},   {"war 1:23,456.", "war 1 Minute und 23,456 Sekunden."},
+      {"0:10,49", "10,49 Sekunden"},                  {"1:00,5", "1 Minute und 0,5 Sekunden"},
+      {"59:59,9", "59 Minuten und 59,9 Sekunden"},    {"60:00,5", "60:00,5"},
+      {"1:23.456", "1:23.456"},                       {"1:23,4,5", "1:23,4,5"},
+      {"1:23,4.5", "1:23,4.5"},                       {"1:23,4:5", "1:23,4:5"},
+      {"1:23,", "1:23,"},                             {"1:23, 4", "1:23, 4"},
+      {"lief 2:15:30,5", "lief 2 Stunden 15 Minuten und 30,5 Sekunden"}, {"lief 2:15:30.5", "lief 2:15:30.5"},
+      {"2:08:30 lang", "2 Stunden 8 Minuten und 30 Sekunden lang"},     {"2:08:30 lang.", "2 Stunden 8 Minuten und 30 Sekunden lang."},
+      {"2:08:30 langsam", "2:08:30 langsam"},         {"2:08:30  lang", "2:08:30  lang"},
+      {"2:08:30lang", "2:08:30lang"},                 {"2:08:30 lang5", "2:08:30 lang5"},
+      {"1:45:30 लगा।", "1 Stunde 45 Minuten und 30 Sekunden लगा।"}, {"1:45:30 लगाया", "1:45:30 लगाया"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(withDurations(written, german), said) << written;
+}
+
 // 以 before the numbers with each mark and side length at its bounds and a word after a colon or a
 // result's verb after a dash (a score cue of the grammars too); the words
 // that end in 以, the words after that make a time, nothing or no ideograph after them (the first and

@@ -3961,6 +3961,41 @@ TEST(LanguageGrammars, HoursMinutesAndSecondsAfterAWordOfTimeTakenAreADuration) 
   });
 }
 
+// Minutes and seconds with the language's decimal are a lap's time wherever they stand, and hours,
+// minutes and seconds after a verb of running or the preposition of the time a race took (or, in
+// Hindi, before a verb of taking or its postposition) are a time taken; a clock after a clock's
+// word keeps its reading, and a decimal with the other mark or a part past its bounds stays.
+TEST(LanguageGrammars, LapsAndRaceTimesAreTimesTaken) {
+  expectFramed({
+      {"de", {{"", ""}, {"Heute ", "."}},
+       {{"Rundenzeit war 1:23,456", "Rundenzeit war eine Minute und dreiundzwanzig Komma vier fünf sechs Sekunden"},
+        {"lief 100 m in 0:10,49", "lief einhundert Meter in zehn Komma vier neun Sekunden"},
+        {"Er lief den Marathon in 2:08:30", "Er lief den Marathon in zwei Stunden acht Minuten und dreißig Sekunden"},
+        {"Er rannte 2:08:00", "Er rannte zwei Stunden und acht Minuten"},
+        {"Zeit: 2:15:30,5", "Zeit: zwei Stunden fünfzehn Minuten und dreißig Komma fünf Sekunden"},
+        {"um 10:30:15", "um zehn Uhr dreißig und fünfzehn Sekunden"}, {"Runde 1:60,5", "Runde 1:60,5"}}},
+      {"es", {{"", ""}, {"Hoy ", "."}},
+       {{"Corrió en 2:08:30", "Corrió en dos horas ocho minutos y treinta segundos"},
+        {"corrió la maratón en 2:08:30", "corrió la maratón en dos horas ocho minutos y treinta segundos"},
+        {"terminó 2:08:30", "terminó dos horas ocho minutos y treinta segundos"},
+        {"su vuelta fue 1:23,456", "su vuelta fue un minuto y veintitrés coma cuatrocientos cincuenta y seis segundos"},
+        {"a las 10:30:15", "a las diez y treinta y quince segundos"}}},
+      {"fr", {{"", ""}, {"Hier ", "."}},
+       {{"Il a couru en 2:08:30", "Il a couru en deux heures huit minutes et trente secondes"},
+        {"il a bouclé le marathon en 2:08:30", "il a bouclé le marathon en deux heures huit minutes et trente secondes"},
+        {"son tour était 1:23,456", "son tour était une minute et vingt-trois virgule quatre cent cinquante-six secondes"}}},
+      {"it", {{"", ""}, {"Oggi ", "."}},
+       {{"Ha corso in 2:08:30", "Ha corso in due ore otto minuti e trenta secondi"},
+        {"ha chiuso la maratona in 2:08:30", "ha chiuso la maratona in due ore otto minuti e trenta secondi"},
+        {"il giro è 1:23,456", "il giro è un minuto e ventitré virgola quattro cinque sei secondi"},
+        {"alle 1:23:45", "alle una e ventitré e quarantacinque secondi"}}},
+      {"hi", {{"", ""}, {"आज ", "।"}},
+       {{"समय 1:45:30 लगा", "समय एक घंटा पैंतालीस मिनट तीस सेकंड लगा"},
+        {"दौड़ 2:08:30 में पूरी की", "दौड़ दो घंटे आठ मिनट तीस सेकंड में पूरी की"},
+        {"पूरे 1:45:30 लगे", "पूरे एक घंटा पैंतालीस मिनट तीस सेकंड लगे"}}},
+  });
+}
+
 // A mark beside a word of a mark or of points is said out of its whole, in each language; a
 // fraction with no such word stays a fraction.
 TEST(LanguageGrammars, MarksOutOfAWholeAreSaidSo) {
