@@ -691,9 +691,20 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
   // The names of currencies said after an amount ("A100元" is money).
   static constexpr std::string_view kCurrencyNames[] = {"元", "美元", "欧元", "英镑", "港元"};
   static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
-  // The first digits of a Chinese service line of five, a bank's or an operator's ("95588", "10086").
-  // Such a line in quotation marks or brackets is named, not counted ("“95588”是谁的号码").
+  // The first digits of a Chinese service line of five, a bank's ("95588"), and those of an
+  // operator's or a public service's ("10086", "12306"). A bank's line in quotation marks or
+  // brackets is named, not counted ("“95588”是谁的号码"), and so is any before a word of what it
+  // serves ("12306买票").
   static constexpr std::string_view kServiceHeads[] = {"95", "96"};
+  static constexpr std::string_view kPublicServiceHeads[] = {"100", "123", "1258"};
+  static constexpr std::string_view kServiceUses[] = {"买票", "订票", "购票", "抢票", "网站", "官网", "客服", "热线", "平台",
+                                                      "查询", "投诉", "举报", "App", "APP", "app"};
+  // The words of an event or a festival a number names ("618大促", "5.1劳动节", "3.15晚会"); after a
+  // month and a day with a point between, also those of a holiday and of a day of history
+  // ("5.1假期", "5.4运动").
+  static constexpr std::string_view kEvents[] = {"大促", "促销", "晚会", "购物节", "狂欢节", "庆典"};
+  static constexpr std::string_view kDayEvents[] = {"活动", "假期", "小长假", "黄金周", "纪念日", "运动", "事变", "惨案", "前后", "当天"};
+  constexpr std::string_view kFestival = "节";
   static constexpr std::string_view kOpeners[] = {"“", "「", "\"", "'", "‘", "(", "（", "『"};
   constexpr std::string_view kYear = "年", kGeneration = "后";
   // Whether `word` ends at `at`, or before one of the joins of a cue ("邮编是", "番号は").
@@ -802,6 +813,47 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
            (lead == 0xEF && second == 0xBC && at + 2 < text.size() &&
             (static_cast<unsigned char>(text[at + 2]) <= 0x8F || (static_cast<unsigned char>(text[at + 2]) >= 0x9A && static_cast<unsigned char>(text[at + 2]) <= 0xA0)));
   };
+  // Whether an ideograph of the basic block (U+4E00 to U+9FFF) starts at `at`.
+  const auto ideographAt = [&](std::size_t at) {
+    const auto lead = at + 2 < text.size() ? static_cast<unsigned char>(text[at]) : 0;
+    return lead >= 0xE4 && lead <= 0xE9;
+  };
+  // Whether the name of an event stands at `at`: a word of `kEvents` (or of `kDayEvents` after a
+  // day) or a festival's, two or three ideographs and 节 ("劳动节", "建党节"), which no word a count
+  // stands before opens ("300多节课").
+  const auto eventAt = [&](std::size_t at, bool day) {
+    if (startsWithAny(text, at, kEvents) || (day && startsWithAny(text, at, kDayEvents))) return true;
+    if (startsWithAny(text, at, words.counted)) return false;
+    constexpr std::size_t kIdeograph = 3, kFewest = 2, kMost = 3;
+    for (std::size_t count = 0, k = at; count <= kMost && ideographAt(k); ++count, k += kIdeograph) {
+      if (startsWith(text, k, kFestival)) return count >= kFewest;
+    }
+    return false;
+  };
+  // Years of four digits joined by a range word or a list's join, the last of 年: every one before
+  // the last is a year too ("2019至2021年", "2019、2020和2021年"). What a look along the joins
+  // found holds for every year it passed, so that each is looked at once.
+  static constexpr std::string_view kYearJoins[] = {"至", "到", "和", "、"};
+  std::size_t yearsLookedTo = 0;
+  bool yearsEndInYear = false;
+  const auto inListOfYears = [&](std::size_t end) {
+    if (end < yearsLookedTo) return yearsEndInYear;
+    std::size_t k = end;
+    yearsEndInYear = false;
+    while (true) {
+      const auto join = std::find_if(std::begin(kYearJoins), std::end(kYearJoins), [&](std::string_view j) { return startsWith(text, k, j); });
+      if (join == std::end(kYearJoins)) break;
+      const std::size_t year = k + join->size();
+      if (digitsEnd(text, year) != year + 4) break;
+      k = year + 4;
+      if (startsWith(text, k, kYear)) {
+        yearsEndInYear = true;
+        break;
+      }
+    }
+    yearsLookedTo = k;
+    return yearsEndInYear;
+  };
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
@@ -811,6 +863,18 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     }
     const std::size_t end = digitsEnd(text, at);
     const std::size_t length = end - at;
+    // A month and a day with a point between before the name of an event are that event's name,
+    // said digit by digit, the month ten as 十 ("5.1劳动节" -> 五一劳动节, "3.15晚会", "10.1" -> 十一).
+    if (words.lettered && startsFree(text, at) && length <= 2 && end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1])) {
+      const std::size_t dayEnd = digitsEnd(text, end + 1);
+      const unsigned long month = valueOf(text.substr(at, length)), day = valueOf(text.substr(end + 1, dayEnd - end - 1));
+      if (dayEnd - end - 1 <= 2 && text[at] != '0' && text[end + 1] != '0' && tn::en::date::is_day_of_month(static_cast<long long>(month), static_cast<long long>(day)) &&
+          eventAt(dayEnd, true)) {
+        out.append(month == 10 ? std::string("十") : spelledDigits(text.substr(at, length))).append(spelledDigits(text.substr(end + 1, dayEnd - end - 1)));
+        at = dayEnd;
+        continue;
+      }
+    }
     if (const std::size_t areaCode = internationalAreaCode(at); areaCode > at) {
       // The grammars read the country code, the area code and the line parted by blanks.
       const auto [open, close] = *std::find_if(std::begin(kBrackets), std::end(kBrackets), [&](const auto& b) { return endsWith(text, areaCode, b.first); });
@@ -854,19 +918,20 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
       at = secondEnd;
       continue;
     }
-    // A room's number before 室, and a year before a range word and another year of 年 ("2019至2021年").
+    // A room's number before 室, and a year before a range word and more years, the last of 年.
     static constexpr std::string_view kRoom = "室";
-    static constexpr std::string_view kYearJoins[] = {"至", "到", "和", "、"};
     // A number of seven digits or more after 第 is a serial's, no rank ("第2024001号").
     static constexpr std::string_view kOrdinal = "第";
     constexpr std::size_t kShortestSerial = 7;
     const bool serial = endsWith(text, at, kOrdinal) && length >= kShortestSerial && !wholeDecimalAt(end);
     const bool room = words.lettered && startsFree(text, at) && length >= 3 && length <= 4 && text[at] != '0' && startsWith(text, end, kRoom);
-    const auto yearJoin = std::find_if(std::begin(kYearJoins), std::end(kYearJoins), [&](std::string_view j) { return startsWith(text, end, j); });
-    const std::size_t nextYear = yearJoin == std::end(kYearJoins) ? end : end + yearJoin->size();
-    const bool firstYear = words.lettered && startsFree(text, at) && length == 4 && text[at] != '0' && nextYear > end &&
-                           digitsEnd(text, nextYear) == nextYear + 4 && startsWith(text, nextYear + 4, kYear);
-    const bool service = words.lettered && endsWithAny(text, at, kOpeners) && length == kServiceLine && startsWithAny(text, at, kServiceHeads) && nothingCounted(end);
+    const bool firstYear = words.lettered && startsFree(text, at) && length == 4 && text[at] != '0' && inListOfYears(end);
+    const bool bankLine = startsWithAny(text, at, kServiceHeads);
+    const bool service = words.lettered && length == kServiceLine &&
+                         ((bankLine && endsWithAny(text, at, kOpeners) && nothingCounted(end)) ||
+                          ((bankLine || startsWithAny(text, at, kPublicServiceHeads)) && startsWithAny(text, end, kServiceUses)));
+    // A number of three digits or more before the name of an event names it ("618大促").
+    const bool event = words.lettered && startsFree(text, at) && length >= 3 && !wholeDecimalAt(end) && eventAt(end, false);
     const bool year = words.lettered && endsWithAny(text, at, kEras) && length <= 4 && text[at] != '0' && startsWith(text, end, kYear);
     const bool generation = words.lettered && startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
     const bool wholeDecimal = end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1]);
@@ -886,7 +951,7 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
       at = codeStop;
       continue;
     }
-    out.append(service || year || generation || code || room || firstYear || serial ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
+    out.append(service || event || year || generation || code || room || firstYear || serial ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
     at = end;
   }
   return out;

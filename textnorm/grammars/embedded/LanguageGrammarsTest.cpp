@@ -3996,6 +3996,20 @@ TEST(LanguageGrammars, LapsAndRaceTimesAreTimesTaken) {
   });
 }
 
+// Chinese numbers used as names are said digit by digit: a dotted month and day before a festival
+// or an event, a number before an event, a service line before a word of its use, and each year
+// of a list whose last takes 年; beside them a decimal, a count and a price keep their readings.
+TEST(LanguageGrammars, ChineseNumbersThatNameAnEventAServiceOrAListOfYears) {
+  expectFramed({
+      {"zh", {{"", ""}, {"他说", "。"}},
+       {{"5.1劳动节放假", "五一劳动节放假"}, {"3.15晚会", "三一五晚会"}, {"7.1建党节", "七一建党节"}, {"10.1国庆节", "十一国庆节"},
+        {"618大促", "六一八大促"}, {"12306买票", "一二三零六买票"}, {"10086客服", "一零零八六客服"},
+        {"2019、2020和2021年", "二零一九、二零二零和二零二一年"}, {"1990、2000至2010年间", "一九九零、二零零零至二零一零年间"},
+        {"3.5折促销", "三点五折促销"}, {"共3.15元", "共三点一五元"}, {"花了12000买票", "花了一万二千买票"},
+        {"300多节课", "三百多节课"}, {"2019、2020、2021", "二千零一十九、二千零二十、二千零二十一"}}},
+  });
+}
+
 // A mark beside a word of a mark or of points is said out of its whole, in each language; a
 // fraction with no such word stays a fraction.
 TEST(LanguageGrammars, MarksOutOfAWholeAreSaidSo) {
