@@ -820,13 +820,14 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
   };
   // Whether the name of an event stands at `at`: a word of `kEvents` (or of `kDayEvents` after a
   // day) or a festival's, two or three ideographs and 节 ("劳动节", "建党节"), which no word a count
-  // stands before opens ("300多节课").
+  // stands before opens ("300多节课") and no unit of bytes is ("2.5吉字节").
+  static constexpr std::string_view kBytes = "字节";
   const auto eventAt = [&](std::size_t at, bool day) {
     if (startsWithAny(text, at, kEvents) || (day && startsWithAny(text, at, kDayEvents))) return true;
     if (startsWithAny(text, at, words.counted)) return false;
     constexpr std::size_t kIdeograph = 3, kFewest = 2, kMost = 3;
     for (std::size_t count = 0, k = at; count <= kMost && ideographAt(k); ++count, k += kIdeograph) {
-      if (startsWith(text, k, kFestival)) return count >= kFewest;
+      if (startsWith(text, k, kFestival)) return count >= kFewest && !endsWith(text, k + kFestival.size(), kBytes);
     }
     return false;
   };

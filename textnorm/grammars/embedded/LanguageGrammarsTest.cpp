@@ -1866,7 +1866,6 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
       {"10:30", "दस बजकर तीस मिनट"},
       {"9:05", "नौ बजकर पाँच मिनट"},
       {"24:00", "चौबीस बजे"},
-      {"13:10:36", "तेरह बजकर दस मिनट छत्तीस सेकंड"},
       {"01-01-2024", "एक जनवरी दो हज़ार चौबीस"},
       {"98765-43210", "नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
       {"022-1234567", "शून्य दो दो एक दो तीन चार पाँच छह सात"},
@@ -1879,6 +1878,10 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
       EXPECT_EQ(spoken(text, "hi"), std::string(before) + said + after) << text;
     }
   }
+  // Hours, minutes and seconds are a clock's but before a verb of taking, which makes them a time taken.
+  EXPECT_EQ(spoken("13:10:36", "hi"), "तेरह बजकर दस मिनट छत्तीस सेकंड");
+  EXPECT_EQ(spoken("कीमत 13:10:36 है।", "hi"), "कीमत तेरह बजकर दस मिनट छत्तीस सेकंड है।");
+  EXPECT_EQ(spoken("लगभग 13:10:36 लगे।", "hi"), "लगभग तेरह घंटे दस मिनट छत्तीस सेकंड लगे।");
 }
 
 // Hindi: a number before a currency's or a unit's name, as written, is that amount, whatever its
