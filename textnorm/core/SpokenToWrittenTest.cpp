@@ -1982,17 +1982,18 @@ TEST(SpokenAddressInASentence, ACountryCodeEndsADomainOfOneSeparator) {
   expectFramed("fr", {{"visitez ", " aujourd'hui"}, {"", " merci"}}, {{"exemple point vu", "exemple.vu"}});
 }
 
-// A word that is chiefly a verb, said to someone at the start of a clause, is the verb and its
-// "at" the sentence's; a noun as much or a name there is the e-mail address's name.
+// A verb said to someone at the start of a clause, chiefly a verb or a noun as much, is the verb
+// and its "at" the sentence's; a role's mailbox or a name there is the e-mail address's name.
 TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
   const Frame frames[] = {{"", ""}, {"please ", ""}, {"ok, ", " today"}, {"", " thanks"}, {"so ", " now"}};
   for (const auto& frame : frames) {
     for (const std::string verb : {"look", "apply", "shop", "stare", "register", "glance", "work", "meet", "eat", "pay", "visit",
-                                   "download", "write"}) {
+                                   "download", "write", "book", "order", "vote", "sign", "donate", "check"}) {
       const std::string text = frame.before + verb + " at cnn dot com" + frame.after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + verb + " at cnn.com" + frame.after) << text;
     }
-    for (const std::string name : {"support", "help", "contact", "sales", "info", "book", "john", "mail", "email"}) {
+    for (const std::string name : {"support", "help", "contact", "sales", "info", "john", "mail", "email", "abuse", "press",
+                                   "service", "team", "admin", "mark", "bill"}) {
       const std::string text = frame.before + name + " at example dot com" + frame.after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "en", 16), frame.before + name + "@example.com" + frame.after) << text;
     }
@@ -2000,7 +2001,14 @@ TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
   expectSentences({{"en", "register at my dash event dot org", "register at my-event.org"},
                    {"en", "paste support at acme dot io into the browser", "paste support@acme.io into the browser"},
                    {"en", "i work at acme dot io.", "i work at acme.io."},
-                   {"en", "you can shop at etsy dot com", "you can shop at etsy.com"}});
+                   {"en", "you can shop at etsy dot com", "you can shop at etsy.com"},
+                   {"en", "book at hotels dot com today", "book at hotels.com today"},
+                   {"en", "order at dominos dot com", "order at dominos.com"},
+                   {"en", "vote at vote dot org", "vote at vote.org"},
+                   {"en", "sign at docusign dot com", "sign at docusign.com"},
+                   {"en", "write to book at example dot com", "write to book@example.com"},
+                   {"en", "john at gmail dot com", "john@gmail.com"},
+                   {"en", "sales at acme dot com", "sales@acme.com"}});
 }
 
 // Before more words a code that is a word ends the host where the next word cannot follow it as
@@ -4030,6 +4038,44 @@ TEST(GermanParticleInASentence, AParticleAfterAReadingEndsIt) {
                 {"zwölf zu", "12 zu"}, {"zwölf vor", "12 vor"}, {"zwanzig kilogramm ein", "20 kg ein"},
                 {"hundert euro ein Kind", "€100 ein Kind"}, {"hundert euro ein und zwanzig", "€100,21"},
                 {"ein euro", "€1"}});
+}
+
+
+// Two counts said as an estimate are two numbers before what they count, whatever it is: a noun,
+// a noun after "more", "other" or an adjective, a unit or a currency (each amount then written
+// with its currency, as a list of amounts is), in every language that says them so; a year's
+// halves before no such word stay the year.
+TEST(SpokenEstimate, TwoCountsBeforeWhatTheyCountAreTwoNumbers) {
+  expectFramed("en", {{"", ""}, {"we need ", " today"}, {"about ", " or so"}},
+               {{"two three more chairs", "2, 3 more chairs"}, {"two three other chairs", "2, 3 other chairs"},
+                {"five six extra people", "5, 6 extra people"}, {"two three big boxes", "2, 3 big boxes"},
+                {"four five dollars", "$4, $5"}, {"twenty thirty dollars", "$20, $30"}, {"ten fifteen euros", "10, 15 euros"},
+                {"twenty twenty five years old", "20, 25 years old"},
+                {"twenty twenty five years", "20, 25 years"}, {"five ten kilometers", "5, 10 km"}});
+  // No estimate: a year's halves, a step too large or the wrong way, a run of numbers.
+  expectFramed("en", {{"", ""}, {"in ", ""}, {"it was ", " again"}},
+               {{"twenty twenty five", "2025"}, {"nineteen ninety", "1990"}});
+  expectFramed("en", {{"", ""}, {"it costs ", " or so"}},
+               {{"four nine dollars", "$49"}, {"twenty one people", "21 people"}, {"two one more chairs", "21 more chairs"},
+                {"twenty fifty dollars", "$2050"}});
+  expectFramed("de", {{"so ", ""}, {"es kostet ", " oder so"}},
+               {{"zwanzig dreißig euro", "€20, €30"}, {"zehn fünfzehn euro", "€10, €15"}, {"zwanzig dreißig leute", "20, 30 leute"}});
+  expectFramed("es", {{"unos ", ""}, {"cuesta ", " más o menos"}},
+               {{"veinte treinta euros", "€20, €30"}, {"diez quince euros", "€10, €15"}, {"veinte treinta días", "20, 30 días"}});
+  expectFramed("fr", {{"", ""}, {"ça coûte ", " environ"}}, {{"vingt trente euros", "20 €, 30 €"}});
+}
+
+// A count said before a number and a unit in the singular that describe a noun counts that noun:
+// the unit of time, of money or the currency makes a compound of the number ("two three year old
+// kids", "two twenty dollar bills"). In the plural the unit is counted by the pair itself.
+TEST(SpokenEstimate, ACountBeforeANumberAndAUnitInTheSingularCountsTheNoun) {
+  expectFramed("en", {{"", ""}, {"give me ", " please"}, {"she has ", " now"}},
+               {{"two twenty dollar bills", "2 $20 bills"}, {"three five dollar bills", "3 $5 bills"},
+                {"eleven twenty dollar bills", "11 $20 bills"}, {"three fifty dollar bills", "3 $50 bills"},
+                {"twelve fifty cent coins", "12 50 cent coins"}, {"two five year olds", "2 5 year olds"},
+                {"two three year old kids", "2 3 year old kids"}, {"four ten dollar notes", "4 $10 notes"}});
+  expectFramed("en", {{"", ""}, {"give me ", " please"}},
+               {{"two twenty dollars", "$220"}, {"four fifty dollars", "$450"}, {"twenty dollar bills", "$20 bills"}});
 }
 
 }  // namespace textnorm
