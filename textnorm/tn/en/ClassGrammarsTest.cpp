@@ -473,7 +473,7 @@ TEST(ClassGrammars, Time) {
   // Seconds of zero at the end are not said, nor minutes of zero before them; zeros before a
   // count that is said are.
   check(time::parse, {{"1:45:00", "one hour forty five minutes"}, {"1:01:00", "one hour one minute"},
-                      {"2:00:00", "two hours"}, {"0:00:00", "zero hours"}, {"1:00:00 pm", "one hour PM"},
+                      {"2:00:00", "two hours"}, {"0:00:00", "zero seconds"}, {"00:00:00", "zero seconds"}, {"1:00:00 pm", "one hour PM"},
                       {"1:00:05", "one hour zero minutes and five seconds"}, {"1:00:01", "one hour zero minutes and one second"}});
 }
 

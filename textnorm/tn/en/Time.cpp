@@ -42,7 +42,9 @@ std::string length_words(uint32_t count, std::string_view unit) {
 }
 
 std::string duration_words(uint32_t hours, uint32_t minutes, uint32_t seconds) {
-  // Seconds of zero at the end are not said, nor minutes of zero before them ("1:45:00", "2:00:00").
+  // Seconds of zero at the end are not said, nor minutes of zero before them ("1:45:00", "2:00:00");
+  // a time of nothing is said in seconds.
+  if (hours == 0 && minutes == 0 && seconds == 0) return length_words(0, "second");
   std::string words = length_words(hours, "hour");
   if (minutes > 0 || seconds > 0) words += " " + length_words(minutes, "minute");
   if (seconds > 0) words += " and " + length_words(seconds, "second");

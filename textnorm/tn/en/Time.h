@@ -22,7 +22,7 @@ std::string clock_words(uint32_t hour, uint32_t minute, bool oclock);
 std::string length_words(uint32_t count, std::string_view unit);
 // Hours, minutes and seconds as a time taken says them: "one hour two minutes and three seconds",
 // the seconds left out where they are zero and the minutes with them where those are too ("two
-// hours").
+// hours"), and a time of nothing in seconds ("zero seconds").
 std::string duration_words(uint32_t hours, uint32_t minutes, uint32_t seconds);
 // Minutes and seconds with a decimal ("1:23.456", "0:10.49", the minutes of zero unsaid) or hours,
 // minutes and seconds with one ("2:15:30.5"), said as a time taken, or nothing for another text.
