@@ -6,6 +6,7 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/ReadingCue.h"
+#include "textnorm/core/ShortPrice.h"
 #include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/core/SubjectPronoun.h"
@@ -268,6 +269,81 @@ bool joinsOrdinalsAt(const std::vector<Pretoken>& tokens, std::size_t k) {
   return word == "and" || word == "or" || word == "then" || word == ",";
 }
 
+// Whether the word at `k` joins the two bounds of a range of days ("between june tenth and
+// twelfth", "from the first to the third of may").
+bool joinsDaysAt(const std::vector<Pretoken>& tokens, std::size_t k) {
+  static constexpr std::string_view kJoiners[] = {"and", "to", "through", "thru", "till", "until", "or"};
+  return k < tokens.size() && !tokens[k].separator.empty() &&
+         std::find(std::begin(kJoiners), std::end(kJoiners), tn::en::lowerAscii(tokens[k].text)) != std::end(kJoiners);
+}
+
+// Where the words from `at` say a day of a month as an ordinal of one or two words ("tenth",
+// "twenty first"), the longer first: the end of those words and the day's digits.
+std::optional<std::pair<std::size_t, std::string>> ordinalDayAt(const std::vector<Pretoken>& tokens, std::size_t at) {
+  for (std::size_t end = std::min(tokens.size(), at + 2); end > at; --end) {
+    bool spaced = true;
+    for (std::size_t k = at; k < end; ++k) spaced = spaced && !tokens[k].separator.empty();
+    if (!spaced) continue;
+    if (auto day = itn::en::date::day_of_ordinal(tn::en::lowerAscii(join_span(tokens, at, end)))) {
+      return std::make_pair(end, std::move(*day));
+    }
+  }
+  return std::nullopt;
+}
+
+// The first bound of a range of days said with its article before a day of a month said with
+// its article ("from the first to the third of may", "between the tenth and the twelfth of june"):
+// it is written as that date writes its day, without the article ("from 1 to 3 may").
+std::optional<SpanMatch> dayBeforeDayOfMonth(const std::vector<Pretoken>& tokens, std::size_t start) {
+  if (start + 1 >= tokens.size() || tn::en::lowerAscii(tokens[start].text) != "the") return std::nullopt;
+  const auto first = ordinalDayAt(tokens, start + 1);
+  if (!first || !joinsDaysAt(tokens, first->first)) return std::nullopt;
+  std::size_t k = first->first + 1;
+  if (k >= tokens.size() || tn::en::lowerAscii(tokens[k].text) != "the") return std::nullopt;
+  const auto second = ordinalDayAt(tokens, k + 1);
+  if (!second || second->first + 1 >= tokens.size() || tn::en::lowerAscii(tokens[second->first].text) != "of" ||
+      !itn::en::date::month_name(tokens[second->first + 1].text)) {
+    return std::nullopt;
+  }
+  return SpanMatch{first->second, first->first, kDatePriority};
+}
+
+// The second bound of a range of days after a month and its first day, said as an ordinal alone,
+// is a day of that month, written as the first ("between june tenth and twelfth" is "june 10 and
+// 12").
+bool dayAfterMonthAndDay(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  if (match.priority != kOrdinalPriority || start < 3 || !joinsDaysAt(tokens, start - 1)) return false;
+  const auto day = ordinalDayAt(tokens, start);
+  if (!day || day->first != match.end) return false;
+  for (std::size_t from = start - 2; from >= 1 && from + 3 >= start; --from) {
+    const auto before = ordinalDayAt(tokens, from);
+    if (before && before->first == start - 1 && itn::en::date::month_name(tokens[from - 1].text)) return true;
+  }
+  return false;
+}
+
+// A day of a month said with its article and "of" right before a noun names the day the noun
+// belongs to ("the fourth of july parade", "the fifth of november celebrations"): it keeps its
+// article and "of", the day written as its ordinal. Before a verb, a preposition or the end it is
+// the date ("the fourth of july was hot" is "4 july was hot").
+std::optional<std::string> dayOfMonthBeforeNoun(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  if (match.priority != kDatePriority || match.end < start + 4 || match.end >= tokens.size() ||
+      tn::en::lowerAscii(tokens[start].text) != "the" || tn::en::lowerAscii(tokens[match.end - 2].text) != "of" ||
+      !itn::en::date::month_name(tokens[match.end - 1].text) || tokens[match.end].separator.empty()) {
+    return std::nullopt;
+  }
+  const std::string next = tn::en::lowerAscii(tokens[match.end].text);
+  if (!std::all_of(next.begin(), next.end(), [](unsigned char c) { return std::isalpha(c); }) || is_function_word("en", next) ||
+      is_preposition_before_noun("en", next) || is_subject_pronoun("en", next) || is_discourse_word("en", next) ||
+      is_chiefly_a_verb("en", next) || has_a_past_ending("en", next) || is_copula("en", next) || is_modal("en", next) ||
+      itn::en::cardinal::words_to_number(next) || itn::en::ordinal::parse(next) || itn::en::date::month_name(next)) {
+    return std::nullopt;
+  }
+  const auto ordinal = itn::en::ordinal::parse(tn::en::lowerAscii(join_span(tokens, start + 1, match.end - 2)));
+  if (!ordinal) return std::nullopt;
+  return "the " + *ordinal + " of " + tokens[match.end - 1].text;
+}
+
 // The last ordinal of the list of one-word ordinals the one at `start` is in ("first, second and
 // third").
 std::size_t last_of_ordinal_list(const std::vector<Pretoken>& tokens, std::size_t start) {
@@ -509,11 +585,9 @@ bool sideOfScore(const std::vector<Pretoken>& tokens, std::size_t start, std::si
 // written with its point; no currency is said, so none is written. Another number word, or a
 // currency or unit that reads with it, makes it no price of this kind.
 std::optional<SpanMatch> priceAfterPaying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  static constexpr std::string_view kPaying[] = {"cost", "costs", "costing", "paid", "pay", "pays", "paying",
-                                                 "charge", "charges", "charged", "priced"};
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   const auto spaced = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
-  if (start == 0 || !spaced(start) || std::find(std::begin(kPaying), std::end(kPaying), lower(start - 1)) == std::end(kPaying)) {
+  if (start == 0 || !spaced(start) || !is_price_cue("en", lower(start - 1))) {
     return std::nullopt;
   }
   for (std::size_t split = start + 1; split <= start + 2 && spaced(split); ++split) {
@@ -1108,6 +1182,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (scale_after_guess(tokens, start, "en") || (start > 0 && !numberBefore() && minus_is_no_sign(tokens, start, "en"))) {
       return std::optional<SpanMatch>();
     }
+    if (auto bound = dayBeforeDayOfMonth(tokens, start); bound && bound->end <= endLimit) return bound;
     auto match = search(tokens, start, endLimit);
     if (!match) {
       if (auto code = letterCode(tokens, start, endLimit)) return code;
@@ -1414,11 +1489,17 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                              wordAt(match->end) && !is_function_word("en", lowerAt(match->end));
       if ((unit == "hour" || unit == "hours") && (minutesAfter || adjective)) match->written = count + " " + tokens[match->end - 1].text;
     }
-    const auto pair = match ? number_pair_reading(tokens, start, *match, "en", isEnglishNumberWord) : NumberPair::kOneNumber;
+    if (match && dayAfterMonthAndDay(tokens, start, *match)) match->written = ordinalDayAt(tokens, start)->second;
+    if (auto named = match ? dayOfMonthBeforeNoun(tokens, start, *match) : std::nullopt) match->written = std::move(*named);
+    const auto pair = match ? number_pair_reading(tokens, start, *match, "en", isEnglishNumberWord, written) : NumberPair::kOneNumber;
     const bool listed = listGoesOn() || pair == NumberPair::kTwoNumbersWithComma;
     if (listed || (pair == NumberPair::kTwoNumbers && !yearCueBefore(tokens, start))) {
+      const SpanMatch said = *match;
       match = search(tokens, start, start + 1);
-      if (match && listed) match->written += ",";
+      if (match && listed) {
+        match->written = first_count_of_pair(tokens, start, said, NumberPair::kTwoNumbersWithComma, match->written, "en",
+                                             isEnglishNumberWord, written);
+      }
     }
     return match;
   };

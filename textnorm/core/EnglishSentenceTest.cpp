@@ -1216,5 +1216,54 @@ TEST_F(English, DigitsSaidInPairsMakeATelephoneNumber) {
                 {"five five five twelve thirty", "555-1230"}});
 }
 
+
+// The two bounds of a range of days are written in one form: an ordinal alone after a month and
+// its day is a day of that month, for every joiner and day; a first bound said with its article
+// before a day of a month said with its article is written as that date writes its day.
+TEST_F(English, TheBoundsOfARangeOfDaysAreWrittenAlike) {
+  Forms forms;
+  for (const char* joiner : {"and", "to", "through", "till", "until", "or"}) {
+    const std::string j = joiner;
+    forms.push_back({"june tenth " + j + " twelfth", "june 10 " + j + " 12"});
+    forms.push_back({"may first " + j + " twenty first", "may 1 " + j + " 21"});
+    forms.push_back({"the first " + j + " the third of may", "1 " + j + " 3 may"});
+    forms.push_back({"the twenty ninth " + j + " the thirty first of december", "29 " + j + " 31 december"});
+  }
+  expectFramed({{"", ""}, {"between ", ""}, {"from ", " we travel"}, {"we are away ", "."}}, forms);
+  // No range of days: an ordinal after a month that counts a noun, a first bound with no date
+  // after it, nor one not said as a day of a month.
+  expectFramed({{"", ""}, {"we met ", " again"}},
+               {{"june tenth and the twelfth time", "june 10 and the twelfth time"},
+                {"the first and the second", "the 1st and the 2nd"},
+                {"the first to the third floor", "the 1st to the 3rd floor"}});
+}
+
+// A day of a month said with its article right before a noun names the day the noun belongs to
+// and keeps its article, "of" and ordinal; before a verb, a preposition, a pronoun or the end it
+// is the date.
+TEST_F(English, ADayOfAMonthBeforeANounKeepsItsArticle) {
+  expectFramed({{"", ""}, {"we watched ", " today"}, {"after ", "."}},
+               {{"the fourth of july parade", "the 4th of july parade"},
+                {"the fifth of november celebrations", "the 5th of november celebrations"},
+                {"the twenty fifth of december dinner", "the 25th of december dinner"}});
+  expectFramed({{"", ""}, {"on ", " we met"}},
+               {{"the fourth of july", "4 july"}});
+  for (const auto& [text, written] : std::vector<std::pair<const char*, const char*>>{
+           {"the fourth of july was hot", "4 july was hot"}, {"the fourth of july at noon", "4 july at noon"},
+           {"the fourth of july we met", "4 july we met"}, {"the fourth of july twenty twenty", "4 july 2020"},
+           {"the fourth of july will come", "4 july will come"}}) {
+    EXPECT_EQ(english(text), written) << text;
+  }
+}
+
+// A dictated mark before "may" and a day is the mark, the month's date after it ("tuesday comma
+// may fifth"); "may" before a verb keeps a noun's mark a noun ("the trial period may end").
+TEST_F(English, AMarkBeforeMayAndADayIsTheMark) {
+  expectFramed({{"on ", " we meet"}, {"", ""}, {"ok ", " then"}},
+               {{"tuesday comma may fifth", "tuesday , may 5"}, {"friday comma may twenty first", "friday , may 21"},
+                {"the meeting comma may five", "the meeting , may 5"}});
+  EXPECT_EQ(english("the trial period may end"), "the trial period may end");
+}
+
 }  // namespace
 }  // namespace textnorm

@@ -5,6 +5,7 @@
 #include "textnorm/core/CountGuess.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
+#include "textnorm/core/ShortPrice.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/TelephoneGroups.h"
@@ -17,6 +18,7 @@
 #include "textnorm/itn/en/AddressParts.h"
 #include "textnorm/itn/en/Punctuation.h"
 #include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/fr/Cardinal.h"
@@ -280,16 +282,22 @@ bool leastNoMinus(const std::vector<Pretoken>& tokens, std::size_t start, std::s
          (language == "es" && word == "menos" && listed(kSpanish, before));
 }
 
-// Whether the German "komma" or French "virgule" at `start` is a dictated comma: a decimal begins
-// with its whole part, so after a word that is no number the word is the mark ("ja komma fünf
-// minuten" -> "ja , 5 min"), never a decimal point with nothing before it ("ja 0,5 min"); what
-// follows it is read on its own.
-bool commaAfterAWord(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
-                     const NumberWordTest& isNumberWord) {
+// Whether the German "komma" or "punkt", the French "virgule" or "point" or the Spanish "coma"
+// or "punto" at `start` is a dictated comma or full stop: a decimal begins with its whole part,
+// so after a word that is no number the word is the mark ("ja komma fünf minuten" -> "ja , 5
+// min", "estuvo bien punto tres personas" -> "estuvo bien . 3 personas"), never a decimal point
+// with nothing before it ("ja 0,5 min"); the number that follows it is read on its own.
+bool markAfterAWord(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
+                    const NumberWordTest& isNumberWord) {
   if (start == 0 || tokens[start].separator.empty() || !isNumberWord) return false;
   const std::string word = quillory::text::toLower(tokens[start].text);
-  return ((language == "de" && word == "komma") || (language == "fr" && word == "virgule")) &&
-         !numberWordAt(tokens, start - 1, isNumberWord);
+  const bool mark = (language == "de" && (word == "komma" || word == "punkt")) ||
+                    (language == "fr" && (word == "virgule" || word == "point")) ||
+                    (language == "es" && (word == "coma" || word == "punto"));
+  // Only a number after the word makes it a decimal's point: "punto final", "punto y coma" and
+  // "punkt punkt punkt" are the marks they say.
+  return mark && !numberWordAt(tokens, start - 1, isNumberWord) && start + 1 < tokens.size() &&
+         !tokens[start + 1].separator.empty() && numberWordAt(tokens, start + 1, isNumberWord);
 }
 
 // The French "moins" at `start` and the number after it, after "il est" or "il était", say the
@@ -364,6 +372,19 @@ bool germanPoundOfWeight(const std::vector<Pretoken>& tokens, std::size_t start,
     if (itn::de::money::is_money_word(tokens[k].text)) return false;
   }
   return true;
+}
+
+// Whether the Spanish reading [start, match.end) is a share said before "de hora": a share of an
+// hour is said in its words whatever its count ("tres cuartos de hora", as "un cuarto de hora"),
+// never written half as a fraction ("3/4 de hora").
+bool shareOfAnHour(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                   std::string_view language) {
+  if (language != "es" || match.written.find('/') == std::string::npos || match.end + 1 >= tokens.size() ||
+      tokens[match.end].separator.empty() || tokens[match.end + 1].separator.empty()) {
+    return false;
+  }
+  const std::string hour = quillory::text::toLower(tokens[match.end + 1].text);
+  return quillory::text::toLower(tokens[match.end].text) == "de" && (hour == "hora" || hour == "horas");
 }
 
 // Whether the German "punkt" at [start, match.end) says a clock time is sharp, not a full stop: the
@@ -692,11 +713,12 @@ bool verb_before_address(const std::vector<Pretoken>& tokens, std::size_t start,
   // A spelled letter is no verb ("she has j smith at ..."), and a subject pronoun begins no name
   // that goes on after it ("he a b at ...").
   if (quillory::text::graphemeCount(first) == 1) return false;
-  // An English word that is chiefly a verb, said to someone at the start of a clause, is no name
-  // of one word: its "at" is the sentence's ("look at cnn dot com", "please apply at jobs dot
-  // com", "pay at paypal dot com"); a noun as much stays the name ("support at acme dot io",
-  // "help at ...", "book at ...").
-  if (language == "en" && at == first.size() && opensClause(tokens, start, language) && is_chiefly_a_verb(language, first)) {
+  // An English verb said to someone at the start of a clause, a noun as much or not, is no name of
+  // one word: its "at" is the sentence's ("look at cnn dot com", "please apply at jobs dot com",
+  // "book at hotels dot com today"); a word that names a role's mailbox stays the name ("support at
+  // acme dot io", "help at ..."), as does a given name ("mark at ...").
+  if (language == "en" && at == first.size() && opensClause(tokens, start, language) && !itn::en::is_role_mailbox(first) &&
+      (is_chiefly_a_verb(language, first) || is_a_verb(language, first, false))) {
     return true;
   }
   if (is_subject_pronoun(language, first) && match.written.size() > first.size() && match.written[first.size()] != '@') {
@@ -1159,8 +1181,14 @@ bool names_a_mark(const std::vector<Pretoken>& tokens, std::size_t start, const 
     const std::string before = quillory::text::toLower(tokens[start - 1].text);
     const std::string after = quillory::text::toLower(tokens[match.end].text);
     if (before == "her" && !is_function_word("en", after) && !is_determiner("en", after, false)) return true;
+    // "may" before a day is the month ("tuesday comma may fifth").
+    const auto monthBeforeDay = [&] {
+      if (!itn::en::date::month_name(after) || match.end + 1 >= tokens.size() || tokens[match.end + 1].separator.empty()) return false;
+      const std::string day = quillory::text::toLower(tokens[match.end + 1].text);
+      return itn::en::date::day_of_ordinal(day).has_value() || itn::en::cardinal::words_to_number(day).has_value() || isDigits(day);
+    };
     const bool subjectsVerb = !is_discourse_word("en", after) &&
-                              (is_copula("en", after) || is_modal("en", after) || has_a_past_ending("en", after) ||
+                              (is_copula("en", after) || (is_modal("en", after) && !monthBeforeDay()) || has_a_past_ending("en", after) ||
                                (after.size() > 2 && after.back() == 's' && is_a_verb("en", after, true) &&
                                 !is_a_verb("en", after, false)));
     if (subjectsVerb && plainWordAt(start - 1) && !is_function_word("en", before) && !is_discourse_word("en", before) &&
@@ -1313,45 +1341,163 @@ std::optional<itn::en::int128> numberWordValue(std::string_view language, std::s
 
 }  // namespace
 
-NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                               std::string_view language, const NumberWordTest& isNumberWord) {
-  const std::string& written = match.written;
-  if (!isNumberWord || match.end != start + 2 || tokens[start + 1].separator.empty() || written.empty() ||
-      written[0] == '0' || written.find_first_not_of("0123456789") != std::string::npos || !numberWordAt(tokens, start, isNumberWord) ||
-      !numberWordAt(tokens, start + 1, isNumberWord)) {
-    return NumberPair::kOneNumber;
-  }
-  const auto first = numberWordValue(language, tokens[start].text);
-  const auto second = numberWordValue(language, tokens[start + 1].text);
-  // Only a reading that glues the two values together ("1984", "23", "1015").
-  if (!first || !second || written != itn::en::to_decimal(*first) + itn::en::to_decimal(*second)) return NumberPair::kOneNumber;
+namespace {
+
+// The two counts said from `start` as a match reads them: the first number word, the number words
+// after it that read as one number (the second count, up to `limit`), and the words after the second
+// count that name what they count, a unit or a currency the match took in ("four five dollars") or
+// the one after the match that the second count reads with ("zwanzig dreißig euro").
+struct PairParts {
+  itn::en::int128 first = 0;
+  itn::en::int128 second = 0;
+  std::size_t secondEnd = 0;
+  // The words [secondEnd, unitEnd) are a unit or a currency; none where unitEnd is secondEnd.
+  std::size_t unitEnd = 0;
+};
+
+// The longest second count of a pair, three words at most ("twenty five", "one hundred ten").
+constexpr std::size_t kLongestSecondCount = 3;
+
+std::optional<PairParts> pairParts(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                                   std::string_view language, const NumberWordTest& isNumberWord,
+                                   const SpanClassifier& classify) {
   const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
-  if (written.size() == 4 && ((start > 0 && spacedAt(start) && numberWordAt(tokens, start - 1, isNumberWord)) ||
-                              (spacedAt(match.end) && numberWordAt(tokens, match.end, isNumberWord)))) {
+  const auto numberAt = [&](std::size_t k) { return spacedAt(k) && numberWordAt(tokens, k, isNumberWord); };
+  if (!isNumberWord || !numberWordAt(tokens, start, isNumberWord) || !numberAt(start + 1)) return std::nullopt;
+  PairParts parts;
+  const auto first = numberWordValue(language, tokens[start].text);
+  if (!first) return std::nullopt;
+  parts.first = *first;
+  // Inside a match of two words or more, the second count ends inside it; after a lone first word
+  // it is read on its own.
+  const std::size_t limit = match.end > start + 1 ? match.end : std::min(tokens.size(), start + 1 + kLongestSecondCount);
+  for (std::size_t k = start + 2; k <= limit && numberAt(k - 1); ++k) {
+    if (const auto value = numberWordValue(language, quillory::text::toLower(join_span(tokens, start + 1, k)))) {
+      parts.second = *value;
+      parts.secondEnd = k;
+    }
+  }
+  if (parts.secondEnd == 0) return std::nullopt;
+  parts.unitEnd = parts.secondEnd;
+  // Words the match read after the second count that are no numbers are its unit or currency,
+  // where it reads an amount or a measure ("$45", "510 km"; not "12.pdf").
+  const std::string digits = itn::en::to_decimal(parts.first) + itn::en::to_decimal(parts.second);
+  const auto glued = match.written.find(digits);
+  bool unitInside = parts.secondEnd < match.end &&
+                    (writtenAsAmount(match.written) ||
+                     (glued != std::string::npos && match.written.compare(glued + digits.size(), 1, " ") == 0));
+  for (std::size_t k = parts.secondEnd; unitInside && k < match.end; ++k) {
+    unitInside = spacedAt(k) && !numberWordAt(tokens, k, isNumberWord) && quillory::text::hasLetterOrNumber(tokens[k].text);
+  }
+  if (unitInside && match.end - parts.secondEnd <= 2) {
+    parts.unitEnd = match.end;
+  } else if (parts.secondEnd == match.end || match.end == start + 1) {
+    // The word after them is one where the second count reads with it as a unit's or a currency's
+    // sign or short name ("thirty euros" -> "€30", "ten kilometers" -> "10 km").
+    if (spacedAt(parts.secondEnd) && !numberWordAt(tokens, parts.secondEnd, isNumberWord)) {
+      const std::string word = tokens[parts.secondEnd].text;
+      const std::string span = join_span(tokens, start + 1, parts.secondEnd + 1);
+      const auto written = classify(span);
+      if (written && acceptable(*written, span) && written->find(word) == std::string::npos) parts.unitEnd = parts.secondEnd + 1;
+    }
+  } else {
+    return std::nullopt;
+  }
+  return parts;
+}
+
+// Whether the match glues the pair's counts into one number: their digits one after the other
+// ("2025", "$45", "€2030") or as an hour and its minutes ("03:10", "12:50").
+bool gluesPair(const std::string& written, const PairParts& parts) {
+  const std::string first = itn::en::to_decimal(parts.first);
+  const std::string second = itn::en::to_decimal(parts.second);
+  if (written.find(first + second) != std::string::npos) return true;
+  if (parts.second < 10 || parts.second > 59) return false;
+  return written.find(first + ":" + second) != std::string::npos ||
+         (first.size() == 1 && written.find("0" + first + ":" + second) != std::string::npos);
+}
+
+// The words said between an estimate and the noun it counts ("two three more chairs", "zwei drei
+// weitere ..."), and the adjectives before that noun.
+bool between_estimate_and_noun(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kEnglish[] = {"more", "other", "extra", "additional", "new", "old", "big", "small"};
+  const std::string lower = quillory::text::toLower(std::string(word));
+  if (language == "en" && listed(kEnglish, lower)) return true;
+  return language != "fr" && is_adjective_before_noun(language, word);
+}
+
+}  // namespace
+
+NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                               std::string_view language, const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
+  const std::string& written = match.written;
+  const auto found = written.empty() ? std::nullopt : pairParts(tokens, start, match, language, isNumberWord, classify);
+  if (!found) return NumberPair::kOneNumber;
+  const PairParts& parts = *found;
+  const bool lone = match.end == start + 1;
+  // A match of two words or more only that glues the two values together ("1984", "23", "1015").
+  if (!lone && (written[0] == '0' && written.find(':') == std::string::npos)) return NumberPair::kOneNumber;
+  if (!lone && !gluesPair(written, parts)) return NumberPair::kOneNumber;
+  const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  const bool twoWords = match.end == start + 2 && parts.secondEnd == match.end && isDigits(written);
+  if (twoWords && written.size() == 4 &&
+      ((start > 0 && spacedAt(start) && numberWordAt(tokens, start - 1, isNumberWord)) ||
+       (spacedAt(match.end) && numberWordAt(tokens, match.end, isNumberWord)))) {
     return NumberPair::kTwoNumbers;
   }
-  if (!spacedAt(match.end)) return NumberPair::kOneNumber;
+  if (!spacedAt(parts.secondEnd)) return NumberPair::kOneNumber;
   // A list goes on after "and" or "or" with a larger number ("zehn elf und zwölf"); a smaller one
   // is no list of them ("neunzehn achtzig und neunzehn neunzig").
   static constexpr std::string_view kJoiners[] = {"and", "or", "und", "oder", "y", "o", "et", "ou"};
-  if (listed(kJoiners, quillory::text::toLower(tokens[match.end].text)) && spacedAt(match.end + 1)) {
+  if (twoWords && listed(kJoiners, quillory::text::toLower(tokens[match.end].text)) && spacedAt(match.end + 1)) {
     const auto after = numberWordValue(language, tokens[match.end + 1].text);
-    if (after && *after > *second) return NumberPair::kTwoNumbersWithComma;
+    if (after && *after > parts.second) return NumberPair::kTwoNumbersWithComma;
   }
   // An estimate goes up by one from a digit ("two three days") or by fives, by at most its first
-  // count ("ten fifteen minutes", "zwanzig dreißig leute"), before a noun they count; a year's
-  // halves go up further or by other steps ("twenty twenty one people").
-  const bool steps = (*second == *first + 1 && *second <= 10) || (*first % 5 == 0 && *second % 5 == 0);
+  // count ("ten fifteen minutes", "zwanzig dreißig leute"), before a noun they count or a unit or
+  // currency ("four five dollars"); a year's halves go up further or by other steps ("twenty
+  // twenty one people").
+  const itn::en::int128 first = parts.first;
+  const itn::en::int128 second = parts.second;
+  const bool steps = (second == first + 1 && second <= 10) || (first % 5 == 0 && second % 5 == 0);
   // A number word said before them makes them part of a run of numbers ("one two three days").
   const bool afterNumber = start > 0 && spacedAt(start) && numberWordAt(tokens, start - 1, isNumberWord);
-  const bool estimate = steps && *second > *first && *second <= 2 * *first && !afterNumber;
-  const std::string& next = tokens[match.end].text;
-  const bool counted = is_counted_noun(language, next) || (language == "de" && is_german_counted_by_small_number(next));
-  // An English unit of time in the singular joins the second count into a compound ("two three
-  // year old kids": two of three years), so the first counts the compound.
-  const bool compound = language == "en" && is_word_of_time(language, next) && next.back() != 's';
-  if (estimate && compound) return NumberPair::kTwoNumbers;
+  const bool estimate = steps && second > first && second <= 2 * first && !afterNumber;
+  const bool unit = parts.unitEnd > parts.secondEnd;
+  // The noun they count, after the words that may stand between ("two three more chairs").
+  std::size_t noun = parts.secondEnd;
+  while (spacedAt(noun + 1) && between_estimate_and_noun(language, tokens[noun].text)) ++noun;
+  const std::string& next = tokens[noun].text;
+  const bool counted = unit || is_counted_noun(language, next) || (language == "de" && is_german_counted_by_small_number(next));
+  // An English unit in the singular joins the second count into a compound, so the first counts
+  // the compound: a unit of time ("two three year old kids": two of three years), or another unit
+  // or a currency before the noun it describes ("two twenty dollar bills": two bills of $20,
+  // "twelve fifty cent coins").
+  const std::string said = quillory::text::toLower(tokens[parts.secondEnd].text);
+  const bool singular = language == "en" && !said.empty() && said.back() != 's';
+  const auto unitInThePlural = [&] {
+    const std::string span = join_span(tokens, start + 1, parts.secondEnd) + " " + said + "s";
+    const auto plural = classify(span);
+    return plural && acceptable(*plural, span) && plural->find(said) == std::string::npos;
+  };
+  const bool nounAfter = spacedAt(parts.secondEnd + 1) && quillory::text::isLetter(tokens[parts.secondEnd + 1].text[0]) &&
+                         !is_function_word(language, tokens[parts.secondEnd + 1].text);
+  const bool compound =
+      singular && (is_word_of_time(language, said) || ((unit || unitInThePlural()) && nounAfter && parts.unitEnd <= parts.secondEnd + 1));
+  if (compound && !lone && (estimate || is_word_of_time(language, said) || parts.first < 100)) return NumberPair::kTwoNumbers;
   return estimate && counted ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
+}
+
+std::string first_count_of_pair(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                                NumberPair pair, std::string written, std::string_view language,
+                                const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
+  if (pair != NumberPair::kTwoNumbersWithComma) return written;
+  // An estimate of money writes each count as an amount, as a list of amounts does.
+  if (const auto parts = pairParts(tokens, start, match, language, isNumberWord, classify); parts && parts->unitEnd > parts->secondEnd) {
+    const std::string span = tokens[start].text + " " + join_span(tokens, parts->secondEnd, parts->unitEnd);
+    if (const auto amount = classify(span); amount && acceptable(*amount, span) && writtenAsAmount(*amount)) written = *amount;
+  }
+  return written + ",";
 }
 
 bool acceptable(std::string_view written, std::string_view span) {
@@ -1420,14 +1566,16 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (auto minutes = minutesBeforeTheHour(tokens, start, language, isNumberWord)) return minutes;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
+        if (auto price = short_price(tokens, start, endLimit, language, isNumberWord, classify)) return price;
         auto match = find_best_span(tokens, start, endLimit, classify);
-        if (match && match->end > start + 1 && commaAfterAWord(tokens, start, language, isNumberWord)) {
+        if (match && match->end > start + 1 && markAfterAWord(tokens, start, language, isNumberWord)) {
           match = find_best_span(tokens, start, start + 1, classify);
         }
-        if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord) : NumberPair::kOneNumber;
+        if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord, classify) : NumberPair::kOneNumber;
             pair != NumberPair::kOneNumber) {
+          const SpanMatch said = *match;
           match = find_best_span(tokens, start, start + 1, classify);
-          if (match && pair == NumberPair::kTwoNumbersWithComma) match->written += ",";
+          if (match) match->written = first_count_of_pair(tokens, start, said, pair, match->written, language, isNumberWord, classify);
         }
         if (match && telephones && counts_noun_after_number(tokens, start, *match, language, isNumberWord)) {
           match = find_best_span(tokens, start, match->end - 1, classify);
@@ -1473,7 +1621,8 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       nounAfterGermanArticle(tokens, start, *match, language, isNumberWord) ||
                       asks_for_a_moment(tokens, start, match->end, language) ||
                       secondBeforeItsNoun(tokens, start, *match, language) ||
-                      germanPoundOfWeight(tokens, start, *match, language))) {
+                      germanPoundOfWeight(tokens, start, *match, language) ||
+                      shareOfAnHour(tokens, start, *match, language))) {
           match->written = join_span(tokens, start, match->end);
         }
         if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||

@@ -192,16 +192,26 @@ bool sentence_makes_no_address(const std::vector<Pretoken>& tokens, std::size_t 
 bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                    std::string_view language);
 
-// How the match [start, match.end) that writes two number words as one number, as the two halves
-// of a year are ("neunzehn vierundachtzig" -> "1984"), is to be written by the words around it:
-// as two numbers of a run where a number word is said right before or after a four-digit reading
-// ("zehn elf zwölf"), with a comma after the first where "and" or "or" and a larger number follow
-// them ("zehn elf und zwölf") or where they are an estimate before a noun they count, up by one from
-// a digit or by fives and by at most the first ("zwanzig dreißig leute": twenty, thirty people;
-// "two three days", "dos tres días"); else as the one number.
+// How the match [start, match.end) that writes two counts as one number, as the two halves of a
+// year are ("neunzehn vierundachtzig" -> "1984"), or a first number word said alone before a second
+// count, is to be written by the words around it: as two numbers of a run where a number word is
+// said right before or after a four-digit reading ("zehn elf zwölf"), or where the first counts a
+// compound of the second and an English unit in the singular ("two three year old kids", "two
+// twenty dollar bills", "twelve fifty cent coins"); with a comma after the first where "and" or
+// "or" and a larger number follow them ("zehn elf und zwölf") or where they are an estimate, up by
+// one from a digit or by fives and by at most the first, before a noun they count (past "more",
+// "other" and adjectives: "two three more chairs"), a unit or a currency ("zwanzig dreißig leute":
+// twenty, thirty people; "two three days", "four five dollars", "twenty twenty five years old");
+// else as the one number ("in twenty twenty five").
 enum class NumberPair { kOneNumber, kTwoNumbers, kTwoNumbersWithComma };
 NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                               std::string_view language, const NumberWordTest& isNumberWord);
+                               std::string_view language, const NumberWordTest& isNumberWord, const SpanClassifier& classify);
+// The first count of such a pair as the sentence writes it, from `written`, the reading of its
+// word alone: an estimate takes a comma after it, and of money, the currency the second count is
+// said with, as each amount of a list does ("four five dollars" -> "$4," before "$5").
+std::string first_count_of_pair(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                                NumberPair pair, std::string written, std::string_view language,
+                                const NumberWordTest& isNumberWord, const SpanClassifier& classify);
 
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // is a word of the sentence in `language` (none when empty): after a determiner and the

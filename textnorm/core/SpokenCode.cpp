@@ -34,20 +34,6 @@ bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start, std::str
   return names_code(language, before);
 }
 
-// The digit a word says in `language`, as a character; a German code says its one "eins", and
-// "ein" after it is the particle of the verb ("geben Sie die TAN eins zwei drei ein").
-std::optional<char> digitOf(std::string_view language, std::string_view word) {
-  if (language == "de") return word == "ein" || word == "eine" ? std::nullopt : itn::de::telephone::digit_char(word);
-  if (language == "en") return itn::en::telephone::digit_char(word);
-  if (language == "es") {
-    // "un" is the article ("un dos" is no code).
-    const auto digit = word == "un" ? std::nullopt : itn::es::cardinal::word_to_digit(word);
-    return digit ? std::optional<char>(static_cast<char>('0' + *digit)) : std::nullopt;
-  }
-  if (const auto value = itn::fr::telephone::digit_value(word)) return static_cast<char>('0' + *value);
-  return std::nullopt;
-}
-
 // How many times a word says the digit after it in `language`.
 std::size_t repeats(std::string_view language, std::string_view word) {
   if (language == "de") return word == "doppel" ? 2 : 0;
@@ -62,13 +48,24 @@ std::optional<itn::en::int128> numberOf(std::string_view language, std::string_v
   return itn::fr::cardinal::words_to_number(words);
 }
 
-// The two digits of a number from 10 to 99 said from token `k` in up to three words that begin
-// with no digit's word ("zwölf", "fünfundzwanzig", "ninety two", "treinta y cuatro",
-// "soixante-quinze", its hyphens glued tokens of it), and the tokens it takes.
-std::optional<std::pair<std::string, std::size_t>> pairAt(const std::vector<Pretoken>& tokens, std::size_t k, std::size_t endLimit,
-                                                          std::string_view language) {
+}  // namespace
+
+std::optional<char> spoken_digit(std::string_view language, std::string_view word) {
+  if (language == "de") return word == "ein" || word == "eine" ? std::nullopt : itn::de::telephone::digit_char(word);
+  if (language == "en") return itn::en::telephone::digit_char(word);
+  if (language == "es") {
+    // "un" is the article ("un dos" is no code).
+    const auto digit = word == "un" ? std::nullopt : itn::es::cardinal::word_to_digit(word);
+    return digit ? std::optional<char>(static_cast<char>('0' + *digit)) : std::nullopt;
+  }
+  if (const auto value = itn::fr::telephone::digit_value(word)) return static_cast<char>('0' + *value);
+  return std::nullopt;
+}
+
+std::optional<std::pair<std::string, std::size_t>> spoken_pair_at(const std::vector<Pretoken>& tokens, std::size_t k,
+                                                                   std::size_t endLimit, std::string_view language) {
   constexpr std::size_t kLongestPair = 3;
-  if (digitOf(language, lower(tokens[k]))) return std::nullopt;
+  if (spoken_digit(language, lower(tokens[k]))) return std::nullopt;
   std::size_t last = k + 1;
   for (std::size_t words = 1; last < endLimit; ++last) {
     if (!tokens[last].separator.empty() && ++words > kLongestPair) break;
@@ -81,8 +78,6 @@ std::optional<std::pair<std::string, std::size_t>> pairAt(const std::vector<Pret
   return std::nullopt;
 }
 
-}  // namespace
-
 std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                      std::string_view language, const NumberWordTest& isNumberWord) {
   if ((language != "de" && language != "fr" && language != "en" && language != "es") || !codeBefore(tokens, start, language)) {
@@ -94,14 +89,14 @@ std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::s
   while (apart(k)) {
     const std::string word = lower(tokens[k]);
     const std::size_t times = repeats(language, word);
-    const auto repeated = times != 0 && apart(k + 1) ? digitOf(language, lower(tokens[k + 1])) : std::nullopt;
+    const auto repeated = times != 0 && apart(k + 1) ? spoken_digit(language, lower(tokens[k + 1])) : std::nullopt;
     if (repeated) {
       digits.append(times, *repeated);
       k += 2;
-    } else if (const auto digit = digitOf(language, word)) {
+    } else if (const auto digit = spoken_digit(language, word)) {
       digits += *digit;
       ++k;
-    } else if (const auto pair = pairAt(tokens, k, endLimit, language)) {
+    } else if (const auto pair = spoken_pair_at(tokens, k, endLimit, language)) {
       // A pair among the digits, as postal codes and PINs are said ("zwölf eins drei" is 1213,
       // "soixante-quinze zéro zéro un" 75001).
       digits += pair->first;

@@ -1871,7 +1871,6 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
       {"10:30", "दस बजकर तीस मिनट"},
       {"9:05", "नौ बजकर पाँच मिनट"},
       {"24:00", "चौबीस बजे"},
-      {"13:10:36", "तेरह बजकर दस मिनट छत्तीस सेकंड"},
       {"01-01-2024", "एक जनवरी दो हज़ार चौबीस"},
       {"98765-43210", "नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
       {"022-1234567", "शून्य दो दो एक दो तीन चार पाँच छह सात"},
@@ -1884,6 +1883,10 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
       EXPECT_EQ(spoken(text, "hi"), std::string(before) + said + after) << text;
     }
   }
+  // Hours, minutes and seconds are a clock's but before a verb of taking, which makes them a time taken.
+  EXPECT_EQ(spoken("13:10:36", "hi"), "तेरह बजकर दस मिनट छत्तीस सेकंड");
+  EXPECT_EQ(spoken("कीमत 13:10:36 है।", "hi"), "कीमत तेरह बजकर दस मिनट छत्तीस सेकंड है।");
+  EXPECT_EQ(spoken("लगभग 13:10:36 लगे।", "hi"), "लगभग तेरह घंटे दस मिनट छत्तीस सेकंड लगे।");
 }
 
 // Hindi: a number before a currency's or a unit's name, as written, is that amount, whatever its
@@ -2854,6 +2857,34 @@ void expectFramed(const std::vector<FramedForms>& languages) {
   }
 }
 
+// A sign of comparison or of an approximate number, and a plus sign, glued before a number are
+// said as the language's words before the number it reads; a plus sign before a telephone number
+// stays the line's, as a sign glued after a letter does.
+TEST(LanguageGrammars, ASignGluedBeforeANumberIsSaid) {
+  expectFramed({
+      {"de", {{"", ""}, {"Es sind ", " heute."}},
+       {{"~50 Leute", "etwa fünfzig Leute"}, {"\u22483 km", "etwa drei Kilometer"}, {">100 Nutzer", "mehr als einhundert Nutzer"},
+        {"<5 Minuten", "weniger als fünf Minuten"}, {"\u226518 Jahre", "mindestens achtzehn Jahre"}, {"\u22642 Tage", "höchstens zwei Tage"},
+        {"+5 Grad", "plus fünf Grad"}, {"x>5", "x>5"}}},
+      {"fr", {{"", ""}, {"Il fait ", " ici."}},
+       {{"~50 personnes", "environ cinquante personnes"}, {">100", "plus de cent"}, {"<5", "moins de cinq"},
+        {"\u226518", "au moins dix-huit"}, {"\u22642", "au plus deux"}, {"+5 \u00B0C", "plus cinq degrés Celsius"}, {"x>5", "x>5"}}},
+      {"es", {{"", ""}, {"Hace ", " hoy."}},
+       {{"~50", "aproximadamente cincuenta"}, {">100", "más de cien"}, {"<5", "menos de cinco"}, {"\u226518", "al menos dieciocho"},
+        {"\u22642", "como máximo dos"}, {"+5 grados", "más cinco grados"}}},
+      {"it", {{"", ""}, {"Ci sono ", " oggi."}},
+       {{"~50 persone", "circa cinquanta persone"}, {">100", "più di cento"}, {"<5", "meno di cinque"}, {"\u226518", "almeno diciotto"},
+        {"\u22642", "al massimo due"}, {"+5 gradi", "più cinque gradi"}}},
+      {"hi", {{"", ""}}, {{"~50 लोग", "लगभग पचास लोग"}, {"\u22483", "लगभग तीन"}}},
+  });
+  expectFramed({
+      {"de", {{"", ""}}, {{"+49 30 123456", "plus vier neun drei null eins zwei drei vier fünf sechs"}}},
+      {"fr", {{"", ""}}, {{"+49 30 123456", "plus quarante-neuf trente un deux trois quatre cinq six"}}},
+      {"es", {{"", ""}}, {{"+49 30 123456", "más cuatro nueve tres cero uno dos tres cuatro cinco seis"}}},
+      {"it", {{"", ""}}, {{"+49 30 123456", "più quattro nove tre zero uno due tre quattro cinque sei"}}},
+  });
+}
+
 // Chinese and Japanese pairs and runs that are no count or range, in neutral frames: a minus in a
 // sum, a sign of comparison or of an approximate number before a number, a score that does not go up, a year-month, a sign before a range or a clock, an angle, a
 // decimal after 第, a rating, a line of a telephone's shape that goes down; beside them the real
@@ -3105,6 +3136,7 @@ TEST(LanguageGrammars, BlankPartedThousandsBeforeWhatTheyCountAreOneNumber) {
       {"es", "Hay 612 345 678.", "Hay seis uno dos tres cuatro cinco seis siete ocho."},
       {"es", "Es el 612 345 678 mañana.", "Es el seis uno dos tres cuatro cinco seis siete ocho mañana."},
       {"it", "Chiama il 892 892 domani.", "Chiama il otto nove due otto nove due domani."},
+      {"it", "Chiama il 803 803 domani.", "Chiama il otto zero tre otto zero tre domani."},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
@@ -3982,6 +4014,55 @@ TEST(LanguageGrammars, HoursMinutesAndSecondsAfterAWordOfTimeTakenAreADuration) 
   });
 }
 
+// Minutes and seconds with the language's decimal are a lap's time wherever they stand, and hours,
+// minutes and seconds after a verb of running or the preposition of the time a race took (or, in
+// Hindi, before a verb of taking or its postposition) are a time taken; a clock after a clock's
+// word keeps its reading, and a decimal with the other mark or a part past its bounds stays.
+TEST(LanguageGrammars, LapsAndRaceTimesAreTimesTaken) {
+  expectFramed({
+      {"de", {{"", ""}, {"Heute ", "."}},
+       {{"Rundenzeit war 1:23,456", "Rundenzeit war eine Minute und dreiundzwanzig Komma vier fünf sechs Sekunden"},
+        {"lief 100 m in 0:10,49", "lief einhundert Meter in zehn Komma vier neun Sekunden"},
+        {"Er lief den Marathon in 2:08:30", "Er lief den Marathon in zwei Stunden acht Minuten und dreißig Sekunden"},
+        {"Er rannte 2:08:00", "Er rannte zwei Stunden und acht Minuten"},
+        {"Zeit: 2:15:30,5", "Zeit: zwei Stunden fünfzehn Minuten und dreißig Komma fünf Sekunden"},
+        {"um 10:30:15", "um zehn Uhr dreißig und fünfzehn Sekunden"}, {"Runde 1:60,5", "Runde 1:60,5"}}},
+      {"es", {{"", ""}, {"Hoy ", "."}},
+       {{"Corrió en 2:08:30", "Corrió en dos horas ocho minutos y treinta segundos"},
+        {"corrió la maratón en 2:08:30", "corrió la maratón en dos horas ocho minutos y treinta segundos"},
+        {"terminó 2:08:30", "terminó dos horas ocho minutos y treinta segundos"},
+        {"su vuelta fue 1:23,456", "su vuelta fue un minuto y veintitrés coma cuatrocientos cincuenta y seis segundos"},
+        {"a las 10:30:15", "a las diez y treinta y quince segundos"}}},
+      {"fr", {{"", ""}, {"Hier ", "."}},
+       {{"Il a couru en 2:08:30", "Il a couru en deux heures huit minutes et trente secondes"},
+        {"il a bouclé le marathon en 2:08:30", "il a bouclé le marathon en deux heures huit minutes et trente secondes"},
+        {"son tour était 1:23,456", "son tour était une minute et vingt-trois virgule quatre cent cinquante-six secondes"}}},
+      {"it", {{"", ""}, {"Oggi ", "."}},
+       {{"Ha corso in 2:08:30", "Ha corso in due ore otto minuti e trenta secondi"},
+        {"ha chiuso la maratona in 2:08:30", "ha chiuso la maratona in due ore otto minuti e trenta secondi"},
+        {"il giro è 1:23,456", "il giro è un minuto e ventitré virgola quattro cinque sei secondi"},
+        {"alle 1:23:45", "alle una e ventitré e quarantacinque secondi"}}},
+      {"hi", {{"", ""}, {"आज ", "।"}},
+       {{"समय 1:45:30 लगा", "समय एक घंटा पैंतालीस मिनट तीस सेकंड लगा"},
+        {"दौड़ 2:08:30 में पूरी की", "दौड़ दो घंटे आठ मिनट तीस सेकंड में पूरी की"},
+        {"पूरे 1:45:30 लगे", "पूरे एक घंटा पैंतालीस मिनट तीस सेकंड लगे"}}},
+  });
+}
+
+// Chinese numbers used as names are said digit by digit: a dotted month and day before a festival
+// or an event, a number before an event, a service line before a word of its use, and each year
+// of a list whose last takes 年; beside them a decimal, a count and a price keep their readings.
+TEST(LanguageGrammars, ChineseNumbersThatNameAnEventAServiceOrAListOfYears) {
+  expectFramed({
+      {"zh", {{"", ""}, {"他说", "。"}},
+       {{"5.1劳动节放假", "五一劳动节放假"}, {"3.15晚会", "三一五晚会"}, {"7.1建党节", "七一建党节"}, {"10.1国庆节", "十一国庆节"},
+        {"618大促", "六一八大促"}, {"12306买票", "一二三零六买票"}, {"10086客服", "一零零八六客服"},
+        {"2019、2020和2021年", "二零一九、二零二零和二零二一年"}, {"1990、2000至2010年间", "一九九零、二零零零至二零一零年间"},
+        {"3.5折促销", "三点五折促销"}, {"共3.15元", "共三点一五元"}, {"花了12000买票", "花了一万二千买票"},
+        {"300多节课", "三百多节课"}, {"2019、2020、2021", "二千零一十九、二千零二十、二千零二十一"}}},
+  });
+}
+
 // A mark beside a word of a mark or of points is said out of its whole, in each language; a
 // fraction with no such word stays a fraction.
 TEST(LanguageGrammars, MarksOutOfAWholeAreSaidSo) {
@@ -4140,4 +4221,85 @@ TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {
 }
 
 }  // namespace
+// A range with its unit on both sides, glued or after a blank, a sign or letters, says the unit
+// once after the second number, as a range before its unit does, in each language but Hindi,
+// which says it with each number.
+TEST(LanguageGrammars, RangesWithTheUnitOnBothSidesSayItOnce) {
+  expectFramed({
+      {"de", {{"", ""}, {"Es sind ", "."}, {"Etwa ", ", sagt er"}},
+       {{"5 kg-8 kg", "fünf bis acht Kilogramm"}, {"5kg-8kg", "fünf bis acht Kilogramm"}, {"5 %-10 %", "fünf bis zehn Prozent"},
+        {"10 min-20 min", "zehn bis zwanzig Minuten"}, {"3 m-5 m", "drei bis fünf Meter"},
+        {"20 °C-30 °C", "zwanzig bis dreißig Grad Celsius"}, {"5 kg–8 kg", "fünf bis acht Kilogramm"}}},
+      {"es", {{"", ""}, {"Son ", "."}, {"Unos ", ", dice"}},
+       {{"5 kg-8 kg", "cinco a ocho kilogramos"}, {"5kg-8kg", "cinco a ocho kilogramos"}, {"5 %-10 %", "cinco a diez por ciento"},
+        {"10 min-20 min", "diez a veinte minutos"}, {"3 m-5 m", "tres a cinco metros"}}},
+      {"fr", {{"", ""}, {"Il faut ", "."}, {"Environ ", ", dit-il"}},
+       {{"5 kg-8 kg", "cinq à huit kilogrammes"}, {"5kg-8kg", "cinq à huit kilogrammes"}, {"5 %-10 %", "cinq à dix pour cent"},
+        {"10 min-20 min", "dix à vingt minutes"}, {"3 m-5 m", "trois à cinq mètres"}}},
+      {"it", {{"", ""}, {"Sono ", "."}, {"Circa ", ", dice"}},
+       {{"5 kg-8 kg", "da cinque a otto chilogrammi"}, {"5kg-8kg", "da cinque a otto chilogrammi"},
+        {"5 %-10 %", "da cinque a dieci per cento"}, {"10 min-20 min", "da dieci a venti minuti"}, {"3 m-5 m", "da tre a cinque metri"}}},
+      {"hi", {{"", ""}, {"लगभग ", " है।"}}, {{"5 kg-8 kg", "पाँच किलोग्राम से आठ किलोग्राम"}}},
+  });
+}
+
+// A degree sign after a number is a degree in every language (Spanish and Italian no longer take
+// it for an ordinal's raised o), in the singular for one, after a minus; an ordinal's marks and
+// the degree sign between an article and a word stay ordinals.
+TEST(LanguageGrammars, DegreeSignsAreDegrees) {
+  expectFramed({
+      {"de", {{"Heute sind es ", "."}, {"Es sind ", ", sagt er"}},
+       {{"30°", "dreißig Grad"}, {"1°", "ein Grad"}, {"-5°", "minus fünf Grad"}, {"180°", "einhundertachtzig Grad"}}},
+      {"es", {{"Hoy hace ", "."}, {"Un ángulo de ", ", dice"}},
+       {{"30°", "treinta grados"}, {"1°", "un grado"}, {"-5°", "menos cinco grados"}, {"180°", "ciento ochenta grados"}}},
+      {"fr", {{"Il fait ", "."}, {"Un angle de ", " environ"}},
+       {{"30°", "trente degrés"}, {"1°", "un degré"}, {"90°", "quatre-vingt-dix degrés"}, {"-5°", "moins cinq degrés"}}},
+      {"it", {{"Oggi ci sono ", "."}, {"Un angolo di ", ", dice"}},
+       {{"30°", "trenta gradi"}, {"1°", "un grado"}, {"90°", "novanta gradi"}, {"-5°", "meno cinque gradi"}}},
+      {"hi", {{"आज ", " है।"}}, {{"30°", "तीस डिग्री"}, {"1°", "एक डिग्री"}}},
+      {"es", {{"", ""}}, {{"El 1° de mayo.", "El primero de mayo."}, {"El 1º de mayo.", "El primero de mayo."}}},
+      {"it", {{"", ""}}, {{"Il 3° posto.", "Il terzo posto."}}},
+  });
+}
+
+// The number sign before a number is the word for a number in Spanish, French and Italian, as
+// German's "Nr." is, each short form of each, with its capital; before a code's digits it stays
+// the word the code is read after.
+TEST(LanguageGrammars, NumberSignsAreTheWordForANumber) {
+  expectFramed({
+      {"fr", {{"Chambre ", "."}, {"", ""}},
+       {{"n° 12", "numéro douze"}, {"nº 12", "numéro douze"}, {"n.º 5", "numéro cinq"}, {"n°12", "numéro douze"}}},
+      {"fr", {{"", " est libre."}}, {{"N° 5", "Numéro cinq"}}},
+      {"es", {{"Habitación ", "."}, {"", ""}},
+       {{"nº 12", "número doce"}, {"n.º 5", "número cinco"}, {"n° 5", "número cinco"}, {"núm. 5", "número cinco"}}},
+      {"es", {{"", " está libre."}}, {{"Nº 5", "Número cinco"}}},
+      {"it", {{"Camera ", "."}, {"", ""}}, {{"n. 12", "numero dodici"}, {"n° 12", "numero dodici"}, {"nº 3", "numero tre"}}},
+      {"it", {{"", " è libera."}}, {{"N° 5", "Numero cinque"}}},
+      {"de", {{"Zimmer ", "."}}, {{"Nr. 12", "Nummer zwölf"}}},
+      {"es", {{"", ""}}, {{"Pedido n.º 12345", "Pedido número uno dos tres cuatro cinco"}}},
+  });
+}
+
+// A price per unit says its slash as the language's one word for "per" and its unit as a word,
+// the sign after the amount or before it, glued or not, with a unit written short or a word of
+// time written out.
+TEST(LanguageGrammars, PricesPerUnitSayThePerWord) {
+  expectFramed({
+      {"de", {{"Äpfel ", ""}, {"Es kostet ", "."}},
+       {{"2,99 €/kg", "zwei Euro und neunundneunzig Cent pro Kilogramm"}, {"2,99€/kg", "zwei Euro und neunundneunzig Cent pro Kilogramm"},
+        {"800 €/Monat", "achthundert Euro pro Monat"}, {"15 €/Stunde", "fünfzehn Euro pro Stunde"}, {"15 $/h", "fünfzehn Dollar pro Stunde"}}},
+      {"es", {{"Manzanas ", ""}, {"Cuesta ", "."}},
+       {{"2,99 €/kg", "dos euros con noventa y nueve céntimos por kilo"}, {"800 €/mes", "ochocientos euros por mes"},
+        {"15 €/h", "quince euros por hora"}}},
+      {"fr", {{"Pommes ", ""}, {"Ça coûte ", "."}},
+       {{"2,99 €/kg", "deux euros et quatre-vingt-dix-neuf centimes par kilo"}, {"800 €/mois", "huit cents euros par mois"},
+        {"15 €/h", "quinze euros par heure"}}},
+      {"it", {{"Mele ", ""}, {"Costa ", "."}},
+       {{"2,99 €/kg", "due euro e novantanove centesimi per chilo"}, {"800 €/mese", "ottocento euro per mese"},
+        {"15 €/h", "quindici euro per ora"}}},
+      {"hi", {{"सेब ", ""}, {"कीमत ", " है।"}},
+       {{"₹120/किलो", "एक सौ बीस रुपये प्रति किलो"}, {"₹120/kg", "एक सौ बीस रुपये प्रति किलो"}, {"₹500/घंटा", "पाँच सौ रुपये प्रति घंटा"}}},
+  });
+}
+
 }  // namespace textnorm::grammars

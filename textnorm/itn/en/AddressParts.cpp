@@ -110,6 +110,15 @@ bool is_generic_ending(std::string_view label) {
   return std::find(std::begin(kGeneric), std::end(kGeneric), lower) != std::end(kGeneric);
 }
 
+bool is_role_mailbox(std::string_view word) {
+  static constexpr std::string_view kRoles[] = {
+      "abuse",   "admin",   "billing",  "bookings", "careers",  "contact",   "email",   "enquiries", "feedback", "hello",
+      "help",    "hostmaster", "info",  "jobs",     "legal",    "mail",      "marketing", "news",    "noreply",  "office",
+      "orders",  "postmaster", "press", "privacy",  "sales",    "security",  "service", "support",   "team",     "webmaster"};
+  const std::string lower = tn::en::lowerAscii(word);
+  return std::find(std::begin(kRoles), std::end(kRoles), lower) != std::end(kRoles);
+}
+
 bool is_file_extension(std::string_view label) {
   static constexpr std::string_view kExtensions[] = {
       "pdf", "txt", "doc", "docx", "odt", "rtf", "xls", "xlsx", "ods", "csv", "ppt", "pptx", "odp",

@@ -83,6 +83,12 @@ bool is_country_code_word(std::string_view language, std::string_view label);
 // makes no address.
 bool is_whole_address(std::string_view written);
 
+// Whether a word names a mailbox kept for a role rather than for a person ("support", "help",
+// "contact", "sales", "info", "admin", "abuse" ...): said before "at" at the start of a clause such a
+// word is the address's name, also where it is a verb; another verb there is said to someone ("book at
+// hotels dot com", "order at ...") and its "at" is the sentence's.
+bool is_role_mailbox(std::string_view word);
+
 // Whether a word said in an address is a word of the sentence around it: one of the language's
 // `sentenceWords` (its articles, pronouns, prepositions, "is": "es", "ist", "est" ...), so that
 // "mi correo es j arroba ..." is no "esj@...", unless it is a known ending said after a dot

@@ -77,18 +77,7 @@ std::optional<int64_t> yearOf(int64_t base, std::optional<int64_t> number) {
   return base + *number;
 }
 
-// The ASCII digits of a day said as an ordinal ("twenty first" -> "21"), from the first to the
-// thirty-first of a month.
-std::optional<std::string> ordinalDigits(std::string_view text) {
-  const auto written = ordinal::parse(text);
-  if (!written) return std::nullopt;
-  std::string digits;
-  for (const char c : *written) {
-    if (tn::en::isDigit(c)) digits += c;
-  }
-  if (digits.empty() || digits.size() > 2 || std::stoi(digits) < 1 || std::stoi(digits) > 31) return std::nullopt;
-  return digits;
-}
+
 
 // The month word as the user wrote it: the first word of the text that lower-cases to it.
 std::string writtenMonth(const std::vector<std::string>& original, std::string_view month) {
@@ -156,7 +145,7 @@ std::optional<std::string> dayOfMonth(std::string_view lower, const std::vector<
   const auto rest = lower.substr(4);
   const auto of = rest.find(" of ");
   if (of == std::string_view::npos) return std::nullopt;
-  const auto day = ordinalDigits(rest.substr(0, of));
+  const auto day = day_of_ordinal(rest.substr(0, of));
   if (!day) return std::nullopt;
   const auto after = tn::en::words(rest.substr(of + 4));
   if (after.empty() || !month_name(after[0])) return std::nullopt;
@@ -172,7 +161,7 @@ std::optional<std::string> monthFirst(const std::vector<std::string>& words, con
   const std::string& month = original[0];
   if (const auto year = parse_year(joined(words, 1, words.size()))) return month + " " + std::to_string(*year);
   for (std::size_t j = 1; j <= 3 && j < words.size(); ++j) {
-    const auto day = ordinalDigits(joined(words, 1, 1 + j));
+    const auto day = day_of_ordinal(joined(words, 1, 1 + j));
     if (!day) continue;
     if (1 + j == words.size()) return month + " " + *day;
     if (const auto year = parse_year(joined(words, 1 + j, words.size()))) return month + " " + *day + " " + std::to_string(*year);
@@ -190,6 +179,17 @@ std::optional<std::string> monthFirst(const std::vector<std::string>& words, con
 }
 
 }  // namespace
+
+std::optional<std::string> day_of_ordinal(std::string_view text) {
+  const auto written = ordinal::parse(text);
+  if (!written) return std::nullopt;
+  std::string digits;
+  for (const char c : *written) {
+    if (tn::en::isDigit(c)) digits += c;
+  }
+  if (digits.empty() || digits.size() > 2 || std::stoi(digits) < 1 || std::stoi(digits) > 31) return std::nullopt;
+  return digits;
+}
 
 bool month_name(std::string_view word) {
   static constexpr std::string_view kMonths[] = {"january", "february", "march",     "april",   "may",      "june",
