@@ -14,8 +14,6 @@ bool inWord(char c) {
   return tn::en::isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
-
 // The letters a word's first part begins with at `at`, up to its next hyphen or mark.
 std::size_t lettersAt(std::string_view text, std::size_t at) {
   std::size_t end = at;
@@ -67,9 +65,9 @@ std::string with_number_compounds_joined(std::string_view spoken) {
   std::size_t copied = 0;
   for (std::size_t at = spoken.find(kApart); at != std::string_view::npos; at = spoken.find(kApart, copied)) {
     std::size_t start = at;
-    while (start > copied && !isBlank(spoken[start - 1])) --start;
+    while (start > copied && spoken[start - 1] != ' ' && spoken[start - 1] != '\n') --start;
     std::size_t end = at + kApart.size();
-    while (end < spoken.size() && !isBlank(spoken[end])) ++end;
+    while (end < spoken.size() && spoken[end] != ' ' && spoken[end] != '\n') ++end;
     std::string number(spoken.substr(start, at - start));
     const std::string_view words = spoken.substr(at + kApart.size(), end - at - kApart.size());
     // A final one before a word is "ein" ("einstündig", "einundzwanzig" ends otherwise).

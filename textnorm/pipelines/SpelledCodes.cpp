@@ -83,7 +83,8 @@ std::size_t ibanEnd(std::string_view text, const std::vector<Word>& words, std::
   return characters >= kShortest && characters <= kLongest ? end : w;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+// A blank or a line break between two words.
+bool partsWords(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
 bool opensWithCapital(std::string_view word) {
   const std::u32string scalars = quillory::text::scalars(word.substr(0, 4));
@@ -144,12 +145,12 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
   if (digits == nullptr || std::none_of(text.begin(), text.end(), tn::en::isDigit)) return std::string(text);
   std::vector<Word> words;
   for (std::size_t at = 0; at < text.size();) {
-    if (isBlank(text[at])) {
+    if (partsWords(text[at])) {
       ++at;
       continue;
     }
     std::size_t end = at;
-    while (end < text.size() && !isBlank(text[end])) ++end;
+    while (end < text.size() && !partsWords(text[end])) ++end;
     words.push_back({at, end});
     at = end;
   }
