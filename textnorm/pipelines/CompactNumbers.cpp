@@ -626,13 +626,7 @@ std::string withScoresAfterYi(std::string_view text) {
 
 const SpelledDigitWords& chinese_spelled_digits() {
   static const SpelledDigitWords kChinese{
-      // A postcode ("邮编100080"), a service line's number ("客服95588"), a code sent to be typed, to
-      // fetch a parcel or to open a share, or a password ("验证码483920", "取件码是483920", "提取码1234"),
-      // a room's number ("房间1205", "房间号12-305"), and the number a call or a message goes to
-      // after its verb ("联系95588").
-      {{"邮编", 6, 6},   {"邮政编码", 6, 6}, {"客服", 5, 5},   {"验证码", 4, 8}, {"校验码", 4, 8}, {"密码", 4, 8},
-       {"取件码", 4, 8}, {"提取码", 4, 8},   {"取货码", 4, 8}, {"兑换码", 4, 12}, {"激活码", 4, 12}, {"房间", 3, 6},
-       {"房间号", 3, 6}, {"房号", 3, 6},     {"门牌号", 3, 6}, {"联系", 5, 12},  {"致电", 5, 12}},
+      {std::begin(itn::cjk::kChineseCodeNames), std::end(itn::cjk::kChineseCodeNames)},
       // The words of a telephone line, before its digits in groups ("电话 1234 5678", "分机8765-4321"); a
       // mobile number is told by its shape.
       {"电话", "热线", "分机", "传真", "座机"},
@@ -647,9 +641,7 @@ const SpelledDigitWords& chinese_spelled_digits() {
 
 const SpelledDigitWords& japanese_spelled_digits() {
   static const SpelledDigitWords kJapanese{
-      // Every number ("注文番号", "会員番号", "暗証番号", "電話番号"), code ("認証コード", "確認コード"),
-      // password and PIN, and a postcode after the post's mark ("〒123-4567").
-      {{"番号", 3, 16}, {"コード", 3, 12}, {"パスワード", 4, 16}, {"PIN", 4, 8}, {"〒", 7, 7}},
+      {std::begin(itn::cjk::kJapaneseCodeNames), std::end(itn::cjk::kJapaneseCodeNames)},
       {"電話", "TEL", "Tel", "内線", "FAX", "携帯", "お問い合わせ", "問い合わせ", "連絡先"},
       {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)},
       "",

@@ -3,6 +3,8 @@
 // grammars see the text: a grammar reads a number by its shape, and every such case it weighs
 // against every other shape of number grows it by their product. So the cases are told here, on
 // the text, and written in a form the grammars read as they stand.
+#include "textnorm/itn/cjk/CodeName.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -182,10 +184,7 @@ std::string withPricesPerUnit(std::string_view text, const std::vector<std::stri
 std::string withScoresAfterYi(std::string_view text);
 
 // A word that names a code, and the shortest and longest run of digits it names.
-struct NamedCode {
-  std::string_view word;
-  std::size_t shortest, longest;
-};
+using NamedCode = itn::cjk::CodeName;
 
 // What makes a Chinese or Japanese number a code or a telephone number said digit by digit.
 struct SpelledDigitWords {

@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
 #include "textnorm/core/ScoreCues.h"
+#include "textnorm/core/UnitRange.h"
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
 #include "textnorm/pipelines/CompactNumbers.h"
@@ -15,6 +16,7 @@
 #include "textnorm/pipelines/GermanShorthand.h"
 #include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
+#include "textnorm/pipelines/SignWords.h"
 #include "textnorm/pipelines/SpelledCodes.h"
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Roman.h"
@@ -442,8 +444,13 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // glued to one is parted from it for them, and glued to its words again after. A code after
   // its name is said digit by digit, which the grammars would weigh against a count.
   // Hours, minutes and seconds after a word of time taken are written with their units.
+  // A range with its unit on both sides says it once (Hindi says it on both), and the signs the
+  // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
+  // written as their words.
+  const std::string ranged = code == "hi" ? std::string(text) : with_unit_once_in_ranges(text);
+  const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = europeanDurations(code);
-  const std::string timed = durations != nullptr ? withDurations(text, *durations) : std::string(text);
+  const std::string timed = durations != nullptr ? withDurations(signed_, *durations) : signed_;
   // A short year with its apostrophe, the hour one after an hour's article, a day and a month
   // with a slash where a day's article names it, roman numerals and the French "2de" are written as
   // the grammars read years, clock times, dates and numbers, or said.

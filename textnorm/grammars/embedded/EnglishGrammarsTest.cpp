@@ -1057,5 +1057,23 @@ TEST(EnglishGrammars, RatesPerAUnitCentsAfterTheAmountLongFractionsAndTheRupee) 
   }
 }
 
+// A range with its unit on both sides says the unit once, after the second number, through both
+// roads, in frames; ordinals, decades and two units that differ keep their readings.
+TEST(EnglishGrammars, ARangeWithItsUnitOnBothSidesSaysItOnce) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"5kg-8kg", "five to eight kilograms"},    {"5 kg-8 kg", "five to eight kilograms"},
+      {"5%-10%", "five to ten percent"},         {"3 m-5 m", "three to five meters"},
+      {"10 min-20 min", "ten to twenty minutes"}, {"10 min\xE2\x80\x93" "20 min", "ten to twenty minutes"},
+      {"1.5kg-2.5kg", "one point five to two point five kilograms"}, {"20\xC2\xB0" "C-30\xC2\xB0" "C", "twenty to thirty degrees Celsius"},
+      {"20 m\xC2\xB2-30 m\xC2\xB2", "twenty to thirty square meters"},
+      {"10am-2pm", "ten AM to two PM"},          {"4th-5th", "fourth to fifth"},
+      {"1950s-1960s", "nineteen fifties to nineteen sixties"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"It takes ", "."}, {"(", ")"}, {"Loss of ", " a year, then."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+  }
+}
+
 }  // namespace
 }  // namespace textnorm::grammars

@@ -4119,4 +4119,85 @@ TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {
 }
 
 }  // namespace
+// A range with its unit on both sides, glued or after a blank, a sign or letters, says the unit
+// once after the second number, as a range before its unit does, in each language but Hindi,
+// which says it with each number.
+TEST(LanguageGrammars, RangesWithTheUnitOnBothSidesSayItOnce) {
+  expectFramed({
+      {"de", {{"", ""}, {"Es sind ", "."}, {"Etwa ", ", sagt er"}},
+       {{"5 kg-8 kg", "fünf bis acht Kilogramm"}, {"5kg-8kg", "fünf bis acht Kilogramm"}, {"5 %-10 %", "fünf bis zehn Prozent"},
+        {"10 min-20 min", "zehn bis zwanzig Minuten"}, {"3 m-5 m", "drei bis fünf Meter"},
+        {"20 °C-30 °C", "zwanzig bis dreißig Grad Celsius"}, {"5 kg–8 kg", "fünf bis acht Kilogramm"}}},
+      {"es", {{"", ""}, {"Son ", "."}, {"Unos ", ", dice"}},
+       {{"5 kg-8 kg", "cinco a ocho kilogramos"}, {"5kg-8kg", "cinco a ocho kilogramos"}, {"5 %-10 %", "cinco a diez por ciento"},
+        {"10 min-20 min", "diez a veinte minutos"}, {"3 m-5 m", "tres a cinco metros"}}},
+      {"fr", {{"", ""}, {"Il faut ", "."}, {"Environ ", ", dit-il"}},
+       {{"5 kg-8 kg", "cinq à huit kilogrammes"}, {"5kg-8kg", "cinq à huit kilogrammes"}, {"5 %-10 %", "cinq à dix pour cent"},
+        {"10 min-20 min", "dix à vingt minutes"}, {"3 m-5 m", "trois à cinq mètres"}}},
+      {"it", {{"", ""}, {"Sono ", "."}, {"Circa ", ", dice"}},
+       {{"5 kg-8 kg", "da cinque a otto chilogrammi"}, {"5kg-8kg", "da cinque a otto chilogrammi"},
+        {"5 %-10 %", "da cinque a dieci per cento"}, {"10 min-20 min", "da dieci a venti minuti"}, {"3 m-5 m", "da tre a cinque metri"}}},
+      {"hi", {{"", ""}, {"लगभग ", " है।"}}, {{"5 kg-8 kg", "पाँच किलोग्राम से आठ किलोग्राम"}}},
+  });
+}
+
+// A degree sign after a number is a degree in every language (Spanish and Italian no longer take
+// it for an ordinal's raised o), in the singular for one, after a minus; an ordinal's marks and
+// the degree sign between an article and a word stay ordinals.
+TEST(LanguageGrammars, DegreeSignsAreDegrees) {
+  expectFramed({
+      {"de", {{"Heute sind es ", "."}, {"Es sind ", ", sagt er"}},
+       {{"30°", "dreißig Grad"}, {"1°", "ein Grad"}, {"-5°", "minus fünf Grad"}, {"180°", "einhundertachtzig Grad"}}},
+      {"es", {{"Hoy hace ", "."}, {"Un ángulo de ", ", dice"}},
+       {{"30°", "treinta grados"}, {"1°", "un grado"}, {"-5°", "menos cinco grados"}, {"180°", "ciento ochenta grados"}}},
+      {"fr", {{"Il fait ", "."}, {"Un angle de ", " environ"}},
+       {{"30°", "trente degrés"}, {"1°", "un degré"}, {"90°", "quatre-vingt-dix degrés"}, {"-5°", "moins cinq degrés"}}},
+      {"it", {{"Oggi ci sono ", "."}, {"Un angolo di ", ", dice"}},
+       {{"30°", "trenta gradi"}, {"1°", "un grado"}, {"90°", "novanta gradi"}, {"-5°", "meno cinque gradi"}}},
+      {"hi", {{"आज ", " है।"}}, {{"30°", "तीस डिग्री"}, {"1°", "एक डिग्री"}}},
+      {"es", {{"", ""}}, {{"El 1° de mayo.", "El primero de mayo."}, {"El 1º de mayo.", "El primero de mayo."}}},
+      {"it", {{"", ""}}, {{"Il 3° posto.", "Il terzo posto."}}},
+  });
+}
+
+// The number sign before a number is the word for a number in Spanish, French and Italian, as
+// German's "Nr." is, each short form of each, with its capital; before a code's digits it stays
+// the word the code is read after.
+TEST(LanguageGrammars, NumberSignsAreTheWordForANumber) {
+  expectFramed({
+      {"fr", {{"Chambre ", "."}, {"", ""}},
+       {{"n° 12", "numéro douze"}, {"nº 12", "numéro douze"}, {"n.º 5", "numéro cinq"}, {"n°12", "numéro douze"}}},
+      {"fr", {{"", " est libre."}}, {{"N° 5", "Numéro cinq"}}},
+      {"es", {{"Habitación ", "."}, {"", ""}},
+       {{"nº 12", "número doce"}, {"n.º 5", "número cinco"}, {"n° 5", "número cinco"}, {"núm. 5", "número cinco"}}},
+      {"es", {{"", " está libre."}}, {{"Nº 5", "Número cinco"}}},
+      {"it", {{"Camera ", "."}, {"", ""}}, {{"n. 12", "numero dodici"}, {"n° 12", "numero dodici"}, {"nº 3", "numero tre"}}},
+      {"it", {{"", " è libera."}}, {{"N° 5", "Numero cinque"}}},
+      {"de", {{"Zimmer ", "."}}, {{"Nr. 12", "Nummer zwölf"}}},
+      {"es", {{"", ""}}, {{"Pedido n.º 12345", "Pedido número uno dos tres cuatro cinco"}}},
+  });
+}
+
+// A price per unit says its slash as the language's one word for "per" and its unit as a word,
+// the sign after the amount or before it, glued or not, with a unit written short or a word of
+// time written out.
+TEST(LanguageGrammars, PricesPerUnitSayThePerWord) {
+  expectFramed({
+      {"de", {{"Äpfel ", ""}, {"Es kostet ", "."}},
+       {{"2,99 €/kg", "zwei Euro und neunundneunzig Cent pro Kilogramm"}, {"2,99€/kg", "zwei Euro und neunundneunzig Cent pro Kilogramm"},
+        {"800 €/Monat", "achthundert Euro pro Monat"}, {"15 €/Stunde", "fünfzehn Euro pro Stunde"}, {"15 $/h", "fünfzehn Dollar pro Stunde"}}},
+      {"es", {{"Manzanas ", ""}, {"Cuesta ", "."}},
+       {{"2,99 €/kg", "dos euros con noventa y nueve céntimos por kilo"}, {"800 €/mes", "ochocientos euros por mes"},
+        {"15 €/h", "quince euros por hora"}}},
+      {"fr", {{"Pommes ", ""}, {"Ça coûte ", "."}},
+       {{"2,99 €/kg", "deux euros et quatre-vingt-dix-neuf centimes par kilo"}, {"800 €/mois", "huit cents euros par mois"},
+        {"15 €/h", "quinze euros par heure"}}},
+      {"it", {{"Mele ", ""}, {"Costa ", "."}},
+       {{"2,99 €/kg", "due euro e novantanove centesimi per chilo"}, {"800 €/mese", "ottocento euro per mese"},
+        {"15 €/h", "quindici euro per ora"}}},
+      {"hi", {{"सेब ", ""}, {"कीमत ", " है।"}},
+       {{"₹120/किलो", "एक सौ बीस रुपये प्रति किलो"}, {"₹120/kg", "एक सौ बीस रुपये प्रति किलो"}, {"₹500/घंटा", "पाँच सौ रुपये प्रति घंटा"}}},
+  });
+}
+
 }  // namespace textnorm::grammars
