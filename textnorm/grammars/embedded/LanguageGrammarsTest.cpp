@@ -3084,6 +3084,7 @@ TEST(LanguageGrammars, BlankPartedThousandsBeforeWhatTheyCountAreOneNumber) {
       {"es", "Hay 612 345 678.", "Hay seis uno dos tres cuatro cinco seis siete ocho."},
       {"es", "Es el 612 345 678 mañana.", "Es el seis uno dos tres cuatro cinco seis siete ocho mañana."},
       {"it", "Chiama il 892 892 domani.", "Chiama il otto nove due otto nove due domani."},
+      {"it", "Chiama il 803 803 domani.", "Chiama il otto zero tre otto zero tre domani."},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
