@@ -315,7 +315,7 @@ inline SpokenCases colon_group_cases() {
       {"1:2:3", "one to two to three"}, {"10:20:3", "ten to twenty to three"}, {"10:2:30", "ten to two to thirty"},
       {"23:59:59", "twenty three hours fifty nine minutes and fifty nine seconds"},
       {"0:00:01", "zero hours zero minutes and one second"}, {"1:02:03", "one hour two minutes and three seconds"},
-      {"00:00:00", "zero hours zero minutes and zero seconds"}, {"24:00:00", "twenty four zero zero zero zero"},
+      {"00:00:00", "zero seconds"}, {"24:00:00", "twenty four zero zero zero zero"},
       {"24:59:59", "twenty four fifty nine fifty nine"}, {"23:60:59", "twenty three sixty fifty nine"},
       {"23:59:60", "twenty three fifty nine sixty"}, {"12:61:75", "twelve sixty one seventy five"},
       {"1:05:3", "one zero five three"},

@@ -613,6 +613,35 @@ TEST(EnglishGrammars, AColonIsATimeWhereAClockWritesItElseARatio) {
   }
 }
 
+// Seconds with a decimal make a time taken, never a clock or a ratio: a lap's minutes and seconds
+// (the minutes unsaid where they are zero) or hours, minutes and seconds; a time taken does not
+// say its seconds of zero. A ratio word keeps a ratio. Each form in each frame, through both roads.
+TEST(EnglishGrammars, DecimalSecondsMakeATimeTakenAndZeroSecondsAreUnsaid) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"1:23.456", "one minute twenty three point four five six seconds"},
+      {"0:10.49", "ten point four nine seconds"},
+      {"00:09.5", "nine point five seconds"},
+      {"3:43.13", "three minutes forty three point one three seconds"},
+      {"59:59.9", "fifty nine minutes fifty nine point nine seconds"},
+      {"2:15:30.5", "two hours fifteen minutes and thirty point five seconds"},
+      {"0:45:01.25", "zero hours forty five minutes and one point two five seconds"},
+      {"1:45:00", "one hour forty five minutes"},
+      {"3:00:00", "three hours"},
+      {"2:08:30", "two hours eight minutes and thirty seconds"},
+  };
+  const std::pair<const char*, const char*> frames[] = {
+      {"His best lap was ", "."}, {"Her time: ", "."}, {"The film runs ", "."}, {"She ran the race in ", " today."}, {"", ""},
+  };
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+    }
+  }
+  expectBothRoadsSay("The ratio was 1:25.5.", "The ratio was one to twenty five point five.");
+  expectBothRoadsSay("Mix it 1:1.5 with water.", "Mix it one to one point five with water.");
+  expectBothRoadsSay("The time was 1:60.5.", "The time was one to sixty point five.");
+}
+
 // A side of a ratio is a whole number, its thousands grouped by commas or not, or a decimal; a
 // decade may be written with an apostrophe before its s. Each form in each frame, through both
 // roads.

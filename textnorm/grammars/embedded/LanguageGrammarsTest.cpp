@@ -1866,7 +1866,6 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
       {"10:30", "दस बजकर तीस मिनट"},
       {"9:05", "नौ बजकर पाँच मिनट"},
       {"24:00", "चौबीस बजे"},
-      {"13:10:36", "तेरह बजकर दस मिनट छत्तीस सेकंड"},
       {"01-01-2024", "एक जनवरी दो हज़ार चौबीस"},
       {"98765-43210", "नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
       {"022-1234567", "शून्य दो दो एक दो तीन चार पाँच छह सात"},
@@ -1879,6 +1878,10 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
       EXPECT_EQ(spoken(text, "hi"), std::string(before) + said + after) << text;
     }
   }
+  // Hours, minutes and seconds are a clock's but before a verb of taking, which makes them a time taken.
+  EXPECT_EQ(spoken("13:10:36", "hi"), "तेरह बजकर दस मिनट छत्तीस सेकंड");
+  EXPECT_EQ(spoken("कीमत 13:10:36 है।", "hi"), "कीमत तेरह बजकर दस मिनट छत्तीस सेकंड है।");
+  EXPECT_EQ(spoken("लगभग 13:10:36 लगे।", "hi"), "लगभग तेरह घंटे दस मिनट छत्तीस सेकंड लगे।");
 }
 
 // Hindi: a number before a currency's or a unit's name, as written, is that amount, whatever its
@@ -3959,6 +3962,55 @@ TEST(LanguageGrammars, HoursMinutesAndSecondsAfterAWordOfTimeTakenAreADuration) 
       {"it", {{"", ""}, {"Oggi ", "."}},
        {{"Tempo: 1:23:45", "Tempo: un'ora ventitré minuti e quarantacinque secondi"},
         {"alle 1:23:45", "alle una e ventitré e quarantacinque secondi"}}},
+  });
+}
+
+// Minutes and seconds with the language's decimal are a lap's time wherever they stand, and hours,
+// minutes and seconds after a verb of running or the preposition of the time a race took (or, in
+// Hindi, before a verb of taking or its postposition) are a time taken; a clock after a clock's
+// word keeps its reading, and a decimal with the other mark or a part past its bounds stays.
+TEST(LanguageGrammars, LapsAndRaceTimesAreTimesTaken) {
+  expectFramed({
+      {"de", {{"", ""}, {"Heute ", "."}},
+       {{"Rundenzeit war 1:23,456", "Rundenzeit war eine Minute und dreiundzwanzig Komma vier fünf sechs Sekunden"},
+        {"lief 100 m in 0:10,49", "lief einhundert Meter in zehn Komma vier neun Sekunden"},
+        {"Er lief den Marathon in 2:08:30", "Er lief den Marathon in zwei Stunden acht Minuten und dreißig Sekunden"},
+        {"Er rannte 2:08:00", "Er rannte zwei Stunden und acht Minuten"},
+        {"Zeit: 2:15:30,5", "Zeit: zwei Stunden fünfzehn Minuten und dreißig Komma fünf Sekunden"},
+        {"um 10:30:15", "um zehn Uhr dreißig und fünfzehn Sekunden"}, {"Runde 1:60,5", "Runde 1:60,5"}}},
+      {"es", {{"", ""}, {"Hoy ", "."}},
+       {{"Corrió en 2:08:30", "Corrió en dos horas ocho minutos y treinta segundos"},
+        {"corrió la maratón en 2:08:30", "corrió la maratón en dos horas ocho minutos y treinta segundos"},
+        {"terminó 2:08:30", "terminó dos horas ocho minutos y treinta segundos"},
+        {"su vuelta fue 1:23,456", "su vuelta fue un minuto y veintitrés coma cuatrocientos cincuenta y seis segundos"},
+        {"a las 10:30:15", "a las diez y treinta y quince segundos"}}},
+      {"fr", {{"", ""}, {"Hier ", "."}},
+       {{"Il a couru en 2:08:30", "Il a couru en deux heures huit minutes et trente secondes"},
+        {"il a bouclé le marathon en 2:08:30", "il a bouclé le marathon en deux heures huit minutes et trente secondes"},
+        {"son tour était 1:23,456", "son tour était une minute et vingt-trois virgule quatre cent cinquante-six secondes"}}},
+      {"it", {{"", ""}, {"Oggi ", "."}},
+       {{"Ha corso in 2:08:30", "Ha corso in due ore otto minuti e trenta secondi"},
+        {"ha chiuso la maratona in 2:08:30", "ha chiuso la maratona in due ore otto minuti e trenta secondi"},
+        {"il giro è 1:23,456", "il giro è un minuto e ventitré virgola quattro cinque sei secondi"},
+        {"alle 1:23:45", "alle una e ventitré e quarantacinque secondi"}}},
+      {"hi", {{"", ""}, {"आज ", "।"}},
+       {{"समय 1:45:30 लगा", "समय एक घंटा पैंतालीस मिनट तीस सेकंड लगा"},
+        {"दौड़ 2:08:30 में पूरी की", "दौड़ दो घंटे आठ मिनट तीस सेकंड में पूरी की"},
+        {"पूरे 1:45:30 लगे", "पूरे एक घंटा पैंतालीस मिनट तीस सेकंड लगे"}}},
+  });
+}
+
+// Chinese numbers used as names are said digit by digit: a dotted month and day before a festival
+// or an event, a number before an event, a service line before a word of its use, and each year
+// of a list whose last takes 年; beside them a decimal, a count and a price keep their readings.
+TEST(LanguageGrammars, ChineseNumbersThatNameAnEventAServiceOrAListOfYears) {
+  expectFramed({
+      {"zh", {{"", ""}, {"他说", "。"}},
+       {{"5.1劳动节放假", "五一劳动节放假"}, {"3.15晚会", "三一五晚会"}, {"7.1建党节", "七一建党节"}, {"10.1国庆节", "十一国庆节"},
+        {"618大促", "六一八大促"}, {"12306买票", "一二三零六买票"}, {"10086客服", "一零零八六客服"},
+        {"2019、2020和2021年", "二零一九、二零二零和二零二一年"}, {"1990、2000至2010年间", "一九九零、二零零零至二零一零年间"},
+        {"3.5折促销", "三点五折促销"}, {"共3.15元", "共三点一五元"}, {"花了12000买票", "花了一万二千买票"},
+        {"300多节课", "三百多节课"}, {"2019、2020、2021", "二千零一十九、二千零二十、二千零二十一"}}},
   });
 }
 
