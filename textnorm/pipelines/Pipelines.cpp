@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/LeadingSign.h"
 #include "textnorm/core/ScoreCues.h"
 #include "textnorm/core/UnitRange.h"
 #include "textnorm/core/WrittenToSpoken.h"
@@ -461,7 +462,9 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // A range with its unit on both sides says it once (Hindi says it on both), and the signs the
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
-  const std::string ranged = code == "hi" ? std::string(text) : with_unit_once_in_ranges(text);
+  // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
+  const std::string signsSaid = with_leading_signs_said(text, code);
+  const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
   const std::string timed = durations != nullptr ? withDurations(signed_, *durations) : signed_;

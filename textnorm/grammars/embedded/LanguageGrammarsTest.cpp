@@ -2838,6 +2838,34 @@ void expectFramed(const std::vector<FramedForms>& languages) {
   }
 }
 
+// A sign of comparison or of an approximate number, and a plus sign, glued before a number are
+// said as the language's words before the number it reads; a plus sign before a telephone number
+// stays the line's, as a sign glued after a letter does.
+TEST(LanguageGrammars, ASignGluedBeforeANumberIsSaid) {
+  expectFramed({
+      {"de", {{"", ""}, {"Es sind ", " heute."}},
+       {{"~50 Leute", "etwa fünfzig Leute"}, {"\u22483 km", "etwa drei Kilometer"}, {">100 Nutzer", "mehr als einhundert Nutzer"},
+        {"<5 Minuten", "weniger als fünf Minuten"}, {"\u226518 Jahre", "mindestens achtzehn Jahre"}, {"\u22642 Tage", "höchstens zwei Tage"},
+        {"+5 Grad", "plus fünf Grad"}, {"x>5", "x>5"}}},
+      {"fr", {{"", ""}, {"Il fait ", " ici."}},
+       {{"~50 personnes", "environ cinquante personnes"}, {">100", "plus de cent"}, {"<5", "moins de cinq"},
+        {"\u226518", "au moins dix-huit"}, {"\u22642", "au plus deux"}, {"+5 \u00B0C", "plus cinq degrés Celsius"}, {"x>5", "x>5"}}},
+      {"es", {{"", ""}, {"Hace ", " hoy."}},
+       {{"~50", "aproximadamente cincuenta"}, {">100", "más de cien"}, {"<5", "menos de cinco"}, {"\u226518", "al menos dieciocho"},
+        {"\u22642", "como máximo dos"}, {"+5 grados", "más cinco grados"}}},
+      {"it", {{"", ""}, {"Ci sono ", " oggi."}},
+       {{"~50 persone", "circa cinquanta persone"}, {">100", "più di cento"}, {"<5", "meno di cinque"}, {"\u226518", "almeno diciotto"},
+        {"\u22642", "al massimo due"}, {"+5 gradi", "più cinque gradi"}}},
+      {"hi", {{"", ""}}, {{"~50 लोग", "लगभग पचास लोग"}, {"\u22483", "लगभग तीन"}}},
+  });
+  expectFramed({
+      {"de", {{"", ""}}, {{"+49 30 123456", "plus vier neun drei null eins zwei drei vier fünf sechs"}}},
+      {"fr", {{"", ""}}, {{"+49 30 123456", "plus quarante-neuf trente un deux trois quatre cinq six"}}},
+      {"es", {{"", ""}}, {{"+49 30 123456", "más cuatro nueve tres cero uno dos tres cuatro cinco seis"}}},
+      {"it", {{"", ""}}, {{"+49 30 123456", "più quattro nove tre zero uno due tre quattro cinque sei"}}},
+  });
+}
+
 // Chinese and Japanese pairs and runs that are no count or range, in neutral frames: a minus in a
 // sum, a sign of comparison or of an approximate number before a number, a score that does not go up, a year-month, a sign before a range or a clock, an angle, a
 // decimal after 第, a rating, a line of a telephone's shape that goes down; beside them the real
