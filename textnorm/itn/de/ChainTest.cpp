@@ -297,7 +297,7 @@ TEST_F(GermanChain, ARunOfNumberWordsIsAListOfNumbers) {
       {"zwölf vierunddreißig", "1234"},
       {"bis zwanzig dreißig", "bis 2030"},
       {"dreißig zwanzig leute", "3020 leute"},
-      {"zimmer zwanzig eins", "zimmer 20 eins"},  // no year 2001
+      {"zimmer zwanzig eins", "zimmer 201"},  // a room's number, said as a code's: no year 2001
       {"zwanzig fünfundzwanzig Kinder", "20, 25 Kinder"},
       {"gib mir zehn fünfzehn minuten", "gib mir 10, 15 min"},
       {"zwanzig einundzwanzig Kinder", "2021 Kinder"},             // no estimate's step
