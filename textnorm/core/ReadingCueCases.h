@@ -931,7 +931,7 @@ inline SpokenCases long_count_cases() {
   const std::pair<std::string, std::string> counted[] = {
       {"I walked ", " steps today."}, {"The city has ", " people."}, {"In ", " years"}, {"the ", " runners"},
       {"Order ", " units now."}, {"", " cars"}, {"It costs ", " dollars."}, {"The stadium holds ", " fans."},
-      {"Up to ", " rpm."}, {"It has ", " mAh."}, {"A population of ", "."}, {"He earns ", " a year."},
+      {"Up to ", " rps."}, {"It has ", " VA."}, {"A population of ", "."}, {"He earns ", " a year."},
       {"Only ", " left!"}, {"There were ", "."}, {"the ", " season"}, {"We have ", "."}, {"", " left"},
       {"Your order is ", " units"}, {"We moved to ", " North Old Oak Green Hill Road."}};
   const std::pair<std::string, std::string> digits[] = {
