@@ -618,6 +618,21 @@ bool ends_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t end, st
          !quotePairs(tokens, end) && itn::en::is_whole_address(written);
 }
 
+bool word_after_spelled_ending(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written) {
+  if (end < 2 || end > tokens.size() || tokens[end - 1].separator.empty() || tokens[end - 2].separator.empty() ||
+      quillory::text::graphemeCount(tokens[end - 2].text) != 1 || quillory::text::graphemeCount(tokens[end - 1].text) < 2 ||
+      !itn::en::is_whole_address(written)) {
+    return false;
+  }
+  const std::string word = quillory::text::toLower(tokens[end - 1].text);
+  const std::string lower = quillory::text::toLower(std::string(written));
+  const auto dot = lower.rfind('.');
+  if (dot == std::string::npos || lower.find_first_of("/:@", dot) != std::string::npos) return false;
+  const std::string_view label = std::string_view(lower).substr(dot + 1);
+  return label.size() > word.size() && label.substr(label.size() - word.size()) == word &&
+         itn::en::is_known_ending(label.substr(0, label.size() - word.size()));
+}
+
 bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                         std::string_view language) {
   if (start >= tokens.size() || match.end != start + 1) return false;
@@ -1369,7 +1384,7 @@ std::optional<PairParts> pairParts(const std::vector<Pretoken>& tokens, std::siz
   for (std::size_t k = parts.secondEnd; unitInside && k < match.end; ++k) {
     unitInside = spacedAt(k) && !numberWordAt(tokens, k, isNumberWord) && quillory::text::hasLetterOrNumber(tokens[k].text);
   }
-  if (unitInside && match.end - parts.secondEnd <= 2) {
+  if (unitInside) {
     parts.unitEnd = match.end;
   } else if (parts.secondEnd == match.end || match.end == start + 1) {
     // The word after them is one where the second count reads with it as a unit's or a currency's
@@ -1569,6 +1584,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         }
         while (match && (cuts_address_number(tokens, match->end, match->written, isNumberWord, classify) ||
                          ends_inside_a_word(tokens, match->end, match->written) ||
+                         word_after_spelled_ending(tokens, match->end, match->written) ||
                          takesTheTwoOfAColon(tokens, start, match->end, language) ||
                          letterAfterEnding(tokens, start, match->end, match->written) ||
                          endsInGermanParticle(tokens, start, match->end, language, isNumberWord) ||

@@ -58,6 +58,11 @@ bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start
 // that word.
 bool ends_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written);
 
+// Whether a reading that ends before token `end` is an address whose last label is a known ending
+// spelled letter by letter and a plain word said after it ("... dot co dot u k today", "... dot c
+// o m please"): the word is the sentence's, and the address ends before it.
+bool word_after_spelled_ending(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written);
+
 // Whether a match is an e-mail address that is a web address said after "at": its domain begins
 // with "www." ("the party is at seven at w w w dot ..."), or a path follows it (a word `classify`
 // reads as "/": "register at example dot com slash signup"), which no e-mail address has. The
