@@ -614,8 +614,12 @@ std::optional<SpanMatch> priceAfterPaying(const std::vector<Pretoken>& tokens, s
         continue;
       }
       // Cents that count the noun after them are its count: the price is the dollars ("paid
-      // twelve | thirty days ago").
-      if (spaced(end) && is_counted_noun("en", lower(end))) return SpanMatch{itn::en::to_decimal(*whole), split, kMoneyPriority};
+      // twelve | thirty days ago"); two counts of an estimate are no price ("it costs ten fifteen
+      // euros").
+      if (spaced(end) && is_counted_noun("en", lower(end))) {
+        if (is_estimate_step(*whole, *cents)) return std::nullopt;
+        return SpanMatch{itn::en::to_decimal(*whole), split, kMoneyPriority};
+      }
       const std::string centDigits = (*cents < 10 ? "0" : "") + itn::en::to_decimal(*cents);
       return SpanMatch{itn::en::to_decimal(*whole) + "." + centDigits, end, kMoneyPriority};
     }

@@ -18,6 +18,7 @@
 #include "textnorm/itn/en/Punctuation.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
+#include "textnorm/itn/en/Measure.h"
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/fr/Cardinal.h"
@@ -1423,6 +1424,11 @@ bool between_estimate_and_noun(std::string_view language, std::string_view word)
 
 }  // namespace
 
+bool is_estimate_step(itn::en::int128 first, itn::en::int128 second) {
+  const bool steps = (second == first + 1 && second <= 10) || (first % 5 == 0 && second % 5 == 0);
+  return steps && second > first && second <= 2 * first;
+}
+
 NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                std::string_view language, const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
   const std::string& written = match.written;
@@ -1454,10 +1460,9 @@ NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t 
   // twenty one people").
   const itn::en::int128 first = parts.first;
   const itn::en::int128 second = parts.second;
-  const bool steps = (second == first + 1 && second <= 10) || (first % 5 == 0 && second % 5 == 0);
   // A number word said before them makes them part of a run of numbers ("one two three days").
   const bool afterNumber = start > 0 && spacedAt(start) && numberWordAt(tokens, start - 1, isNumberWord);
-  const bool estimate = steps && second > first && second <= 2 * first && !afterNumber;
+  const bool estimate = is_estimate_step(first, second) && !afterNumber;
   const bool unit = parts.unitEnd > parts.secondEnd;
   // The noun they count, after the words that may stand between ("two three more chairs").
   std::size_t noun = parts.secondEnd;
@@ -1477,8 +1482,9 @@ NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t 
   };
   const bool nounAfter = spacedAt(parts.secondEnd + 1) && quillory::text::isLetter(tokens[parts.secondEnd + 1].text[0]) &&
                          !is_function_word(language, tokens[parts.secondEnd + 1].text);
+  const bool unitWord = unit || itn::en::measure::unit_abbreviation(said) || itn::en::measure::is_amount_word(said) || unitInThePlural();
   const bool compound =
-      singular && (is_word_of_time(language, said) || ((unit || unitInThePlural()) && nounAfter && parts.unitEnd <= parts.secondEnd + 1));
+      singular && (is_word_of_time(language, said) || (unitWord && nounAfter && parts.unitEnd <= parts.secondEnd + 1));
   if (compound && !lone && (estimate || is_word_of_time(language, said) || parts.first < 100)) return NumberPair::kTwoNumbers;
   return estimate && counted ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
 }

@@ -4065,6 +4065,11 @@ TEST(SpokenEstimate, TwoCountsBeforeWhatTheyCountAreTwoNumbers) {
                 {"twenty twenty five years old", "20, 25 years old"},
                 {"twenty twenty five years", "20, 25 years"}, {"five ten kilometers", "5, 10 km"},
                 {"two three miles per hour", "2, 3 mph"}});
+  // After a verb of paying too, where two counts would otherwise be a price and its cents.
+  expectFramed("en", {{"it costs ", ""}, {"we paid ", " each"}},
+               {{"ten fifteen euros", "10, 15 euros"}, {"five ten kilometers", "5, 10 km"}, {"twenty thirty dollars", "$20, $30"},
+                {"two three days", "2, 3 days"}});
+  expectFramed("en", {{"it costs ", ""}}, {{"ten fifteen", "10.15"}, {"twelve thirty days", "12 30 days"}});
   // No estimate: a year's halves, a step too large or the wrong way, a run of numbers.
   expectFramed("en", {{"", ""}, {"in ", ""}, {"it was ", " again"}},
                {{"twenty twenty five", "2025"}, {"nineteen ninety", "1990"}});
@@ -4086,6 +4091,8 @@ TEST(SpokenEstimate, ACountBeforeANumberAndAUnitInTheSingularCountsTheNoun) {
                {{"two twenty dollar bills", "2 $20 bills"}, {"three five dollar bills", "3 $5 bills"},
                 {"eleven twenty dollar bills", "11 $20 bills"}, {"three fifty dollar bills", "3 $50 bills"},
                 {"twelve fifty cent coins", "12 50 cent coins"}, {"two five year olds", "2 5 year olds"},
+                {"four five gallon jugs", "4 5 gallon jugs"}, {"five twenty pound bags", "5 20 pound bags"},
+                {"two ten pound notes", "2 10 pound notes"}, {"six ten kilogram sacks", "6 10 kg sacks"},
                 {"two three year old kids", "2 3 year old kids"}, {"four ten dollar notes", "4 $10 notes"}});
   expectFramed("en", {{"", ""}, {"give me ", " please"}},
                {{"two twenty dollars", "$220"}, {"four fifty dollars", "$450"}, {"twenty dollar bills", "$20 bills"}});
