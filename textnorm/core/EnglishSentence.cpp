@@ -6,6 +6,7 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/ReadingCue.h"
+#include "textnorm/core/ShortPrice.h"
 #include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/core/SubjectPronoun.h"
@@ -590,11 +591,9 @@ bool sideOfScore(const std::vector<Pretoken>& tokens, std::size_t start, std::si
 // written with its point; no currency is said, so none is written. Another number word, or a
 // currency or unit that reads with it, makes it no price of this kind.
 std::optional<SpanMatch> priceAfterPaying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
-  static constexpr std::string_view kPaying[] = {"cost", "costs", "costing", "paid", "pay", "pays", "paying",
-                                                 "charge", "charges", "charged", "priced"};
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   const auto spaced = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
-  if (start == 0 || !spaced(start) || std::find(std::begin(kPaying), std::end(kPaying), lower(start - 1)) == std::end(kPaying)) {
+  if (start == 0 || !spaced(start) || !is_price_cue("en", lower(start - 1))) {
     return std::nullopt;
   }
   for (std::size_t split = start + 1; split <= start + 2 && spaced(split); ++split) {

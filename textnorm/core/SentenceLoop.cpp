@@ -5,6 +5,7 @@
 #include "textnorm/core/CountGuess.h"
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/OperatorWord.h"
+#include "textnorm/core/ShortPrice.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/TelephoneGroups.h"
@@ -282,16 +283,22 @@ bool leastNoMinus(const std::vector<Pretoken>& tokens, std::size_t start, std::s
          (language == "es" && word == "menos" && listed(kSpanish, before));
 }
 
-// Whether the German "komma" or French "virgule" at `start` is a dictated comma: a decimal begins
-// with its whole part, so after a word that is no number the word is the mark ("ja komma fünf
-// minuten" -> "ja , 5 min"), never a decimal point with nothing before it ("ja 0,5 min"); what
-// follows it is read on its own.
-bool commaAfterAWord(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
-                     const NumberWordTest& isNumberWord) {
+// Whether the German "komma" or "punkt", the French "virgule" or "point" or the Spanish "coma"
+// or "punto" at `start` is a dictated comma or full stop: a decimal begins with its whole part,
+// so after a word that is no number the word is the mark ("ja komma fünf minuten" -> "ja , 5
+// min", "estuvo bien punto tres personas" -> "estuvo bien . 3 personas"), never a decimal point
+// with nothing before it ("ja 0,5 min"); the number that follows it is read on its own.
+bool markAfterAWord(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
+                    const NumberWordTest& isNumberWord) {
   if (start == 0 || tokens[start].separator.empty() || !isNumberWord) return false;
   const std::string word = quillory::text::toLower(tokens[start].text);
-  return ((language == "de" && word == "komma") || (language == "fr" && word == "virgule")) &&
-         !numberWordAt(tokens, start - 1, isNumberWord);
+  const bool mark = (language == "de" && (word == "komma" || word == "punkt")) ||
+                    (language == "fr" && (word == "virgule" || word == "point")) ||
+                    (language == "es" && (word == "coma" || word == "punto"));
+  // Only a number after the word makes it a decimal's point: "punto final", "punto y coma" and
+  // "punkt punkt punkt" are the marks they say.
+  return mark && !numberWordAt(tokens, start - 1, isNumberWord) && start + 1 < tokens.size() &&
+         !tokens[start + 1].separator.empty() && numberWordAt(tokens, start + 1, isNumberWord);
 }
 
 // The French "moins" at `start` and the number after it, after "il est" or "il était", say the
@@ -366,6 +373,19 @@ bool germanPoundOfWeight(const std::vector<Pretoken>& tokens, std::size_t start,
     if (itn::de::money::is_money_word(tokens[k].text)) return false;
   }
   return true;
+}
+
+// Whether the Spanish reading [start, match.end) is a share said before "de hora": a share of an
+// hour is said in its words whatever its count ("tres cuartos de hora", as "un cuarto de hora"),
+// never written half as a fraction ("3/4 de hora").
+bool shareOfAnHour(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                   std::string_view language) {
+  if (language != "es" || match.written.find('/') == std::string::npos || match.end + 1 >= tokens.size() ||
+      tokens[match.end].separator.empty() || tokens[match.end + 1].separator.empty()) {
+    return false;
+  }
+  const std::string hour = quillory::text::toLower(tokens[match.end + 1].text);
+  return quillory::text::toLower(tokens[match.end].text) == "de" && (hour == "hora" || hour == "horas");
 }
 
 // Whether the German "punkt" at [start, match.end) says a clock time is sharp, not a full stop: the
@@ -1567,8 +1587,9 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (auto minutes = minutesBeforeTheHour(tokens, start, language, isNumberWord)) return minutes;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
+        if (auto price = short_price(tokens, start, endLimit, language, isNumberWord, classify)) return price;
         auto match = find_best_span(tokens, start, endLimit, classify);
-        if (match && match->end > start + 1 && commaAfterAWord(tokens, start, language, isNumberWord)) {
+        if (match && match->end > start + 1 && markAfterAWord(tokens, start, language, isNumberWord)) {
           match = find_best_span(tokens, start, start + 1, classify);
         }
         if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord, classify) : NumberPair::kOneNumber;
@@ -1622,7 +1643,8 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       nounAfterGermanArticle(tokens, start, *match, language, isNumberWord) ||
                       asks_for_a_moment(tokens, start, match->end, language) ||
                       secondBeforeItsNoun(tokens, start, *match, language) ||
-                      germanPoundOfWeight(tokens, start, *match, language))) {
+                      germanPoundOfWeight(tokens, start, *match, language) ||
+                      shareOfAnHour(tokens, start, *match, language))) {
           match->written = join_span(tokens, start, match->end);
         }
         if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||

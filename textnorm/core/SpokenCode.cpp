@@ -2,6 +2,8 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CodeWord.h"
+#include "textnorm/core/CountedNoun.h"
+#include "textnorm/core/WordList.h"
 #include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Telephone.h"
 #include "textnorm/itn/en/Cardinal.h"
@@ -34,18 +36,24 @@ bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start, std::str
   return names_code(language, before);
 }
 
-// The digit a word says in `language`, as a character; a German code says its one "eins", and
-// "ein" after it is the particle of the verb ("geben Sie die TAN eins zwei drei ein").
-std::optional<char> digitOf(std::string_view language, std::string_view word) {
-  if (language == "de") return word == "ein" || word == "eine" ? std::nullopt : itn::de::telephone::digit_char(word);
-  if (language == "en") return itn::en::telephone::digit_char(word);
-  if (language == "es") {
-    // "un" is the article ("un dos" is no code).
-    const auto digit = word == "un" ? std::nullopt : itn::es::cardinal::word_to_digit(word);
-    return digit ? std::optional<char>(static_cast<char>('0' + *digit)) : std::nullopt;
+// Whether the word right before `start` labels a room, a platform or a gate in German, Spanish or
+// French, whose number is said digit by digit or in a pair and digits as a code's is ("zimmer
+// zwanzig eins" is "zimmer 201", "chambre quatre zéro cinq" "chambre 405"; English reads its
+// labels' numbers in its classifier), or is the German article of a number said to dial after a
+// verb of calling ("ruf die eins eins null an" is "ruf die 110 an").
+bool roomOrDialBefore(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
+  if (start == 0 || tokens[start].separator.empty()) return false;
+  static constexpr std::string_view kGerman[] = {"zimmer", "raum", "büro", "gleis", "flugsteig", "sitzplatz", "zimmernummer"};
+  static constexpr std::string_view kSpanish[] = {"habitación", "sala", "oficina", "despacho", "andén", "aula"};
+  static constexpr std::string_view kFrench[] = {"chambre", "salle", "bureau", "quai", "bâtiment"};
+  const std::string before = lower(tokens[start - 1]);
+  if ((language == "de" && listed(kGerman, before)) || (language == "es" && listed(kSpanish, before)) ||
+      (language == "fr" && listed(kFrench, before))) {
+    return true;
   }
-  if (const auto value = itn::fr::telephone::digit_value(word)) return static_cast<char>('0' + *value);
-  return std::nullopt;
+  static constexpr std::string_view kDialing[] = {"ruf", "rufe", "rufen", "wähl", "wähle", "wählen", "anrufen"};
+  return language == "de" && before == "die" && start >= 2 && !tokens[start - 1].separator.empty() &&
+         listed(kDialing, lower(tokens[start - 2]));
 }
 
 // How many times a word says the digit after it in `language`.
@@ -62,13 +70,24 @@ std::optional<itn::en::int128> numberOf(std::string_view language, std::string_v
   return itn::fr::cardinal::words_to_number(words);
 }
 
-// The two digits of a number from 10 to 99 said from token `k` in up to three words that begin
-// with no digit's word ("zwölf", "fünfundzwanzig", "ninety two", "treinta y cuatro",
-// "soixante-quinze", its hyphens glued tokens of it), and the tokens it takes.
-std::optional<std::pair<std::string, std::size_t>> pairAt(const std::vector<Pretoken>& tokens, std::size_t k, std::size_t endLimit,
-                                                          std::string_view language) {
+}  // namespace
+
+std::optional<char> spoken_digit(std::string_view language, std::string_view word) {
+  if (language == "de") return word == "ein" || word == "eine" ? std::nullopt : itn::de::telephone::digit_char(word);
+  if (language == "en") return itn::en::telephone::digit_char(word);
+  if (language == "es") {
+    // "un" is the article ("un dos" is no code).
+    const auto digit = word == "un" ? std::nullopt : itn::es::cardinal::word_to_digit(word);
+    return digit ? std::optional<char>(static_cast<char>('0' + *digit)) : std::nullopt;
+  }
+  if (const auto value = itn::fr::telephone::digit_value(word)) return static_cast<char>('0' + *value);
+  return std::nullopt;
+}
+
+std::optional<std::pair<std::string, std::size_t>> spoken_pair_at(const std::vector<Pretoken>& tokens, std::size_t k,
+                                                                   std::size_t endLimit, std::string_view language) {
   constexpr std::size_t kLongestPair = 3;
-  if (digitOf(language, lower(tokens[k]))) return std::nullopt;
+  if (spoken_digit(language, lower(tokens[k]))) return std::nullopt;
   std::size_t last = k + 1;
   for (std::size_t words = 1; last < endLimit; ++last) {
     if (!tokens[last].separator.empty() && ++words > kLongestPair) break;
@@ -81,27 +100,25 @@ std::optional<std::pair<std::string, std::size_t>> pairAt(const std::vector<Pret
   return std::nullopt;
 }
 
-}  // namespace
-
 std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                      std::string_view language, const NumberWordTest& isNumberWord) {
-  if ((language != "de" && language != "fr" && language != "en" && language != "es") || !codeBefore(tokens, start, language)) {
-    return std::nullopt;
-  }
+  if (language != "de" && language != "fr" && language != "en" && language != "es") return std::nullopt;
+  const bool code = codeBefore(tokens, start, language);
+  if (!code && !roomOrDialBefore(tokens, start, language)) return std::nullopt;
   const auto apart = [&](std::size_t k) { return k < endLimit && !tokens[k].separator.empty(); };
   std::string digits;
   std::size_t k = start, said = 0, pairs = 0;
   while (apart(k)) {
     const std::string word = lower(tokens[k]);
     const std::size_t times = repeats(language, word);
-    const auto repeated = times != 0 && apart(k + 1) ? digitOf(language, lower(tokens[k + 1])) : std::nullopt;
+    const auto repeated = times != 0 && apart(k + 1) ? spoken_digit(language, lower(tokens[k + 1])) : std::nullopt;
     if (repeated) {
       digits.append(times, *repeated);
       k += 2;
-    } else if (const auto digit = digitOf(language, word)) {
+    } else if (const auto digit = spoken_digit(language, word)) {
       digits += *digit;
       ++k;
-    } else if (const auto pair = pairAt(tokens, k, endLimit, language)) {
+    } else if (const auto pair = spoken_pair_at(tokens, k, endLimit, language)) {
       // A pair among the digits, as postal codes and PINs are said ("zwölf eins drei" is 1213,
       // "soixante-quinze zéro zéro un" 75001).
       digits += pair->first;
@@ -117,6 +134,11 @@ std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::s
   // The last digit word and a word after it that say one number ("zwei hundert", "quatre vingts")
   // end no code.
   if (k < tokens.size() && !tokens[k].separator.empty() && isNumberWord(lower(tokens[k - 1]) + " " + lower(tokens[k]))) {
+    return std::nullopt;
+  }
+  // A room's last digit before a noun it counts counts that noun ("zimmer zwölf drei leute").
+  if (!code && k < tokens.size() && !tokens[k].separator.empty() &&
+      (is_counted_noun(language, lower(tokens[k])) || (language == "de" && is_german_counted_by_small_number(tokens[k].text)))) {
     return std::nullopt;
   }
   return SpanMatch{digits, k};

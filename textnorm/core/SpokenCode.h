@@ -11,10 +11,24 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace textnorm {
+
+// The digit `word` (lower case) says in `language` ("de", "fr", "es" or "en"), as a character; the
+// German "ein" and "eine" (an article, or the particle of a verb after a code: "geben Sie die TAN
+// eins zwei drei ein") and the Spanish article "un" say none.
+std::optional<char> spoken_digit(std::string_view language, std::string_view word);
+
+// The two digits of a number from 10 to 99 said from token `k` of `language` in up to three words
+// that begin with no digit's word ("zwölf", "fünfundzwanzig", "ninety two", "treinta y cuatro",
+// "soixante-quinze", its hyphens glued tokens of it), up to at most `endLimit`, and the tokens it
+// takes.
+std::optional<std::pair<std::string, std::size_t>> spoken_pair_at(const std::vector<Pretoken>& tokens, std::size_t k,
+                                                                   std::size_t endLimit, std::string_view language);
 
 // The code's digits said from token `start` up to at most `endLimit`, two or more, after a word of
 // a code of `language` ("de", "fr", "es" or "en"; any other has none), where the last and the word after them

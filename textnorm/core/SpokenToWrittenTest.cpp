@@ -519,12 +519,18 @@ TEST(DictatedSentence, AGermanNumberAfterAnArticleAndAdjectiveIsANoun) {
 // A unit and a tens word said apart are two numbers of a Spanish sentence, not their digits
 // joined; at a time's article they are its hour and minutes.
 TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
-  expectFramed("es", {{"cuesta ", ""}, {"me costó ", " ayer"}, {"", "."}},
+  expectFramed("es", {{"eran ", ""}, {"dijo ", " ayer"}, {"", "."}},
                {{"tres cincuenta", "tres cincuenta"}, {"dos treinta", "dos treinta"}, {"veinte treinta", "20 30"},
                 {"las dos treinta", "las 2:30"}, {"uno dos tres", "123"}});
+  // After a verb of costing they are a price.
+  expectFramed("es", {{"cuesta ", ""}, {"me costó ", " ayer"}},
+               {{"tres cincuenta", "3,50"}, {"dos treinta", "2,30"}, {"veinte treinta", "20,30"},
+                {"las dos treinta", "las 2:30"}, {"uno dos tres", "123"}});
   // A number after one that stays a word stays a word too, in each language.
-  expectSentences({{"de", "das kostet drei fünfzig", "das kostet drei fünfzig"},
-                   {"fr", "ça coûte trois cinquante", "ça coûte trois cinquante"},
+  expectSentences({{"de", "es waren drei fünfzig", "es waren drei fünfzig"},
+                   {"fr", "c'était trois cinquante", "c'était trois cinquante"},
+                   {"de", "das kostet drei fünfzig", "das kostet 3,50"},
+                   {"fr", "ça coûte trois cinquante", "ça coûte 3,50"},
                    {"de", "das kostet dreißig euro", "das kostet €30"},
                    {"fr", "il a vingt ans", "il a 20 ans"}});
   // An amount before more hundredths than it takes stays as said, whole.
@@ -537,12 +543,54 @@ TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
                 {"tres kilos y cincuenta céntimos", "3 kg y €0,50"}});
 }
 
-// A Spanish share kept in its words keeps its unit's words, and September said "setiembre" is the
-// month.
+// The sides of a dimension before one unit are written alike, each with digits, as counts joined
+// before one unit are, in every frame and language; without a unit they stay as said.
+TEST(DictatedSentence, TheSidesOfADimensionBeforeOneUnitAreWrittenAlike) {
+  expectFramed("es", {{"", ""}, {"una habitación de ", ""}, {"mide ", " más o menos"}},
+               {{"tres por cuatro metros", "3 por 4 m"},
+                {"dos por uno metros", "2 por 1 m"},
+                {"veinte por treinta centímetros", "20 por 30 cm"},
+                {"tres por cuatro metros cuadrados", "3 por 4 m²"},
+                {"tres por cuatro", "tres por cuatro"}});
+  expectFramed("fr", {{"", ""}, {"une chambre de ", ""}, {"elle mesure ", " environ"}},
+               {{"trois sur quatre mètres", "3 sur 4 m"},
+                {"trois par quatre mètres", "3 par 4 m"},
+                {"vingt sur trente centimètres", "20 sur 30 cm"},
+                {"trois sur quatre", "trois sur quatre"}});
+  expectFramed("de", {{"", ""}, {"ein zimmer von ", ""}, {"es misst ", " ungefähr"}},
+               {{"drei mal vier meter", "3 mal 4 m"},
+                {"zwanzig mal dreißig zentimeter", "20 mal 30 cm"},
+                {"drei mal vier", "drei mal vier"}});
+  expectFramed("en", {{"", ""}, {"a room ", ""}, {"it measures ", " or so"}},
+               {{"three by four meters", "3 by 4 m"}, {"twenty by thirty centimeters", "20 by 30 cm"}});
+}
+
+// A whole and a half of a unit, the half after the unit or before it, is its decimal, in Spanish
+// as in French, for each unit and each gender of the half; an hour's article makes the half the
+// clock's thirty minutes.
+TEST(SpanishCountsInASentence, AWholeAndAHalfOfAUnitIsItsDecimal) {
+  expectFramed("es", {{"", ""}, {"tardé ", " en llegar"}, {"compré ", "."}},
+               {{"tres horas y media", "3,5 h"},
+                {"una hora y media", "1,5 h"},
+                {"dos y media horas", "2,5 h"},
+                {"dos minutos y medio", "2,5 min"},
+                {"dos kilos y medio", "2,5 kg"},
+                {"dos kilómetros y medio", "2,5 km"},
+                {"dos y medio kilómetros", "2,5 km"},
+                {"dos litros y medio", "2,5 l"},
+                {"diez metros y medio", "10,5 m"},
+                {"veinte gramos y medio", "20,5 g"}});
+  expectFramed("es", {{"son ", ""}, {"", " en punto"}}, {{"las tres y media", "las 3:30"}});
+  expectFramed("fr", {{"", ""}, {"j'ai couru ", "."}},
+               {{"trois kilomètres et demi", "3,5 km"}, {"deux kilos et demi", "2,5 kg"}});
+}
+
+// A Spanish share kept in its words keeps its unit's words, a share of an hour is said in words
+// whatever its count ("tres cuartos de hora"), and September said "setiembre" is the month.
 TEST(SpanishCountsInASentence, AShareInWordsKeepsItsUnitsWordsAndSetiembreIsAMonth) {
   expectFramed("es", {{"", ""}, {"llego en ", " más o menos"}, {"son ", "."}},
                {{"un cuarto de hora", "un cuarto de hora"}, {"un tercio de hora", "un tercio de hora"},
-                {"tres cuartos de hora", "3/4 h"}, {"dos horas", "2 h"}});
+                {"tres cuartos de hora", "tres cuartos de hora"}, {"dos horas", "2 h"}});
   expectFramed("es", {{"", ""}, {"llego el ", " por la tarde"}},
                {{"cinco de setiembre", "5 de setiembre"}, {"cinco de septiembre", "5 de septiembre"}});
 }
@@ -1144,11 +1192,12 @@ TEST(SpokenMarksInASentence, AfterADeterminerAreNouns) {
   }
 }
 
-// A decimal begins with its whole part: German "komma" and French "virgule" after a word that is
-// no number are the dictated comma, and what follows is read on its own, each frame of a number
-// after it; after a number word they are the decimal point, its part after said digit by digit
-// or in numbers from ten to ninety-nine, as prices and heights are.
-TEST(SpokenMarksInASentence, ACommaAfterAWordIsTheMarkAfterANumberThePoint) {
+// A decimal begins with its whole part: German "komma" and "punkt", French "virgule" and "point"
+// and Spanish "coma" and "punto" after a word that is no number are the dictated comma or full
+// stop, and what follows is read on its own, each frame of a number after it; after a number word
+// they are the decimal point, its part after said digit by digit or in numbers from ten to
+// ninety-nine, as prices and heights are.
+TEST(SpokenMarksInASentence, AMarkAfterAWordIsTheMarkAfterANumberThePoint) {
   const struct {
     const char* language;
     const char* spoken;
@@ -1171,10 +1220,117 @@ TEST(SpokenMarksInASentence, ACommaAfterAWordIsTheMarkAfterANumberThePoint) {
       {"fr", "bon virgule trois personnes", "bon , trois personnes"},
       {"fr", "trois virgule cinq minutes", "3,5 min"},
       {"fr", "zéro virgule cinq", "0,5"},
+      {"de", "das war gut punkt drei leute kamen", "das war gut . drei leute kamen"},
+      {"de", "ja punkt fünf minuten", "ja . 5 min"},
+      {"fr", "c'était bien point trois personnes sont venues", "c'était bien . trois personnes sont venues"},
+      {"fr", "oui point deux jours", "oui . deux jours"},
+      {"es", "estuvo bien punto tres personas vinieron", "estuvo bien . tres personas vinieron"},
+      {"es", "llegamos tarde punto dos horas después salimos", "llegamos tarde . 2 h después salimos"},
+      {"es", "vale punto dos", "vale . dos"},
+      {"es", "la media es tres punto dos", "la media es 3.2"},
+      {"es", "sí coma cinco minutos", "sí , 5 min"},
+      {"es", "bueno coma diez euros", "bueno , €10"},
+      {"es", "dos coma cinco minutos", "2,5 min"},
+      {"es", "cero coma cinco por ciento", "0,5 %"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(normalize_sentence_with_max_span_lang(c.spoken, c.language, 16), c.written) << c.language << ": " << c.spoken;
   }
+}
+
+// A price is said the short way after a verb of costing or paying: the whole, then its
+// hundredths as a number from ten to ninety-nine or as zero and a digit, written with the decimal
+// comma, after every verb of each language and before what may follow it.
+TEST(SpokenPriceInASentence, TwoNumbersAfterAVerbOfCostingAreAPrice) {
+  const struct {
+    const char* language;
+    std::vector<const char*> verbs;
+    std::vector<const char*> afters;
+    std::vector<Form> forms;
+  } languages[] = {
+      {"de",
+       {"kostet", "kosten", "kostete", "kosteten", "gekostet", "zahlt", "zahle", "zahlte", "gezahlt", "bezahlt", "bezahle",
+        "bezahlte", "macht"},
+       {"", " und der kuchen auch", " bitte"},
+       {{"neunzehn neunundneunzig", "19,99"},
+        {"zwei fünfzig", "2,50"},
+        {"eins zehn", "1,10"},
+        {"neun neunzehn", "9,19"},
+        {"neunundneunzig neunundneunzig", "99,99"},
+        {"drei null fünf", "3,05"},
+        {"drei null neun", "3,09"}}},
+      {"es",
+       {"cuesta", "cuestan", "costó", "costaron", "costaba", "vale", "valen", "valió", "pagué", "pagó", "pago", "cobran",
+        "cobra", "cobró"},
+       {"", " y el pastel también", " cada uno"},
+       {{"diecinueve con noventa y nueve", "19,99"},
+        {"diecinueve noventa y nueve", "19,99"},
+        {"treinta y cinco cincuenta", "35,50"},
+        {"uno diez", "1,10"},
+        {"nueve con diecinueve", "9,19"},
+        {"noventa y nueve noventa y nueve", "99,99"},
+        {"tres cero cinco", "3,05"}}},
+      {"fr",
+       {"coûte", "coûtent", "coûtait", "coûté", "coute", "coutent", "vaut", "valent", "fait", "payé", "paye", "paie"},
+       {"", " et le gâteau aussi", " chacun"},
+       {{"dix-neuf quatre-vingt-dix-neuf", "19,99"},
+        {"vingt et un trente", "21,30"},
+        {"deux cinquante", "2,50"},
+        {"un dix", "1,10"},
+        {"neuf dix-neuf", "9,19"},
+        {"quatre-vingt-dix-neuf quatre-vingt-dix-neuf", "99,99"},
+        {"trois zéro cinq", "3,05"}}},
+  };
+  for (const auto& l : languages) {
+    for (const char* verb : l.verbs) {
+      for (const char* after : l.afters) {
+        for (const auto& form : l.forms) {
+          const std::string before = std::string("das ") + verb + " ";
+          EXPECT_EQ(normalize_sentence_with_max_span_lang(before + form.spoken + after, l.language, 16),
+                    before + form.written + after)
+              << l.language << ": " << before << form.spoken << after;
+        }
+      }
+    }
+  }
+}
+
+// A short price needs its verb, a whole of one to ninety-nine and hundredths of two digits; a
+// number word after it makes a longer number, a noun after it is counted, and a currency after it
+// is the price's.
+TEST(SpokenPriceInASentence, OtherNumbersAfterAVerbOfCostingAreNoShortPrice) {
+  expectSentences({
+      {"de", "das kostet neunzehn neunundneunzig euro", "das kostet €19,99"},
+      {"de", "das kostet neunzehn euro neunundneunzig", "das kostet €19,99"},
+      {"de", "wir waren neunzehn neunundneunzig", "wir waren 1999"},
+      {"de", "das kostet zwei tausend", "das kostet 2000"},
+      {"de", "das kostet hundert zwanzig", "das kostet 120"},
+      {"de", "das kostet zwei fünf", "das kostet zwei fünf"},
+      {"de", "das kostet zwei null null", "das kostet zwei null null"},
+      {"de", "das kostet zwanzig dreißig minuten", "das kostet 20, 30 min"},
+      {"de", "das kostet neunzehn neunundneunzig neun", "das kostet 19 99 neun"},
+      {"de", "das kostet zehn fünfzehn euro", "das kostet €10, €15"},
+      {"de", "das kostet zehn fünfzehn", "das kostet 10,15"},
+      // An estimate steps by fives up to twice its first count, or by one up to ten.
+      {"de", "das kostet zehn zwanzig euro", "das kostet €10, €20"},
+      {"de", "das kostet zehn fünfundzwanzig euro", "das kostet €10,25"},
+      {"de", "das kostet zwölf zwanzig euro", "das kostet €12,20"},
+      {"de", "das kostet zehn elf euro", "das kostet €10,11"},
+      {"es", "cuesta diez veinte euros", "cuesta €10, €20"},
+      {"es", "cuesta doce veinte euros", "cuesta €12,20"},
+      {"es", "cuesta diecinueve noventa y nueve euros", "cuesta €19,99"},
+      {"es", "cuesta diecinueve noventa y nueve dólares", "cuesta $19,99"},
+      {"es", "éramos diecinueve noventa", "éramos 19 90"},
+      {"es", "cuesta dos mil", "cuesta 2000"},
+      {"es", "cuesta cero cincuenta", "cuesta cero cincuenta"},
+      {"es", "cuesta diez veinte minutos", "cuesta 10, 20 min"},
+      {"fr", "ça coûte dix-neuf quatre-vingt-dix-neuf euros", "ça coûte 19,99 €"},
+      {"fr", "nous étions dix-neuf quatre-vingt-dix", "nous étions 19 90"},
+      {"fr", "ça coûte deux mille", "ça coûte 2000"},
+      {"fr", "ça coûte zéro cinquante", "ça coûte zéro cinquante"},
+      {"fr", "il fait vingt trente degrés", "il fait 20, 30 °"},
+      {"fr", "ça fait vingt ans", "ça fait 20 ans"},
+  });
 }
 
 // A name and a file extension said with a dot between them name a file, every extension of the
@@ -3511,16 +3667,25 @@ TEST(ShareOfAScaleInASentence, IsADecimalCountOfTheScale) {
 }
 
 // A units word and a tens word said apart are no number in any language, so an amount or a
-// count said right after a units word that stays a word stays a word too, never half written.
+// count said right after a units word that stays a word stays a word too, never half written;
+// after a verb of costing they are a price's whole and hundredths, and a currency after them is
+// the price's.
 TEST(DictatedSentence, AUnitsWordBeforeATensWordIsNoNumber) {
-  expectFramed("es", {{"cuesta ", ""}, {"me costó ", " ayer"}},
+  expectFramed("es", {{"eran ", ""}, {"dijo ", " ayer"}},
                {{"dos treinta euros", "dos treinta euros"}, {"tres cincuenta euros", "tres cincuenta euros"},
                 {"dos veinte kilos", "dos veinte kilos"}, {"treinta euros", "€30"}});
+  expectFramed("es", {{"cuesta ", ""}, {"me costó ", " ayer"}},
+               {{"dos treinta euros", "€2,30"}, {"tres cincuenta euros", "€3,50"},
+                {"dos veinte kilos", "dos veinte kilos"}, {"treinta euros", "€30"}});
+  expectFramed("fr", {{"il y avait ", ""}, {"j'ai vu ", " hier"}},
+               {{"trois cinquante euros", "trois cinquante euros"}, {"cinquante euros", "50 €"}});
   expectFramed("fr", {{"ça coûte ", ""}, {"j'ai payé ", " hier"}},
-               {{"trois cinquante euros", "trois cinquante euros"}, {"cinquante euros", "50 €"},
+               {{"trois cinquante euros", "3,50 €"}, {"cinquante euros", "50 €"},
                 {"soixante-dix-sept euros", "77 €"}, {"quatre-vingt-onze euros", "91 €"}, {"vingt et un euros", "21 €"}});
+  expectFramed("de", {{"es waren ", ""}, {"ich sah ", " gestern"}},
+               {{"drei zwanzig euro", "drei zwanzig euro"}, {"fünfzig euro", "€50"}});
   expectFramed("de", {{"das kostet ", ""}, {"ich zahlte ", " gestern"}},
-               {{"drei zwanzig euro", "drei zwanzig euro"}, {"dreiundzwanzig euro", "€23"}, {"fünfzig euro", "€50"}});
+               {{"drei zwanzig euro", "€3,20"}, {"dreiundzwanzig euro", "€23"}, {"fünfzig euro", "€50"}});
 }
 
 // The Swiss franc is written with its code and a blank in German and Spanish, its hundredths too,
@@ -3659,7 +3824,7 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
 TEST(DictatedSentence, AHalfAfterAnAmountIsHalfItsMajorUnit) {
   expectFramed("es", {{"vale ", ""}, {"cuesta ", " más o menos"}},
                {{"dos euros y medio", "€2,50"}, {"un euro y medio", "€1,50"}, {"veinte dólares y medio", "$20,50"},
-                {"dos kilos y medio", "2 1/2 kg"}, {"dos euros", "€2"}});
+                {"dos kilos y medio", "2,5 kg"}, {"dos euros", "€2"}});
   expectFramed("fr", {{"ça coûte ", ""}, {"", " environ"}},
                {{"deux euros et demi", "2,50 €"}, {"un euro et demi", "1,50 €"}, {"deux ans et demi", "deux ans et demi"},
                 {"deux kilos et demi", "2,5 kg"}, {"vingt dollars canadiens", "20 $ CA"}, {"vingt dollars", "20 $"}});

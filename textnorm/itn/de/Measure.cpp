@@ -99,8 +99,9 @@ std::optional<std::string> parse(std::string_view span) {
   const std::string_view rest = std::string_view(t).substr(negative ? 6 : 0);
   for (const auto& [unit, written] : kUnits) {
     if (!ends_with(rest, unit)) continue;
-    // Counts joined before one unit are each written ("ein bis zwei stunden" -> "1 bis 2 h").
-    const auto number = en::joined_days(before(rest, unit), parse_number, {" bis ", " oder ", " und "});
+    // Counts joined before one unit are each written ("ein bis zwei stunden" -> "1 bis 2 h"), the
+    // sides of a dimension too ("drei mal vier meter" -> "3 mal 4 m").
+    const auto number = en::joined_days(before(rest, unit), parse_number, {" bis ", " oder ", " und ", " mal "});
     if (!number) return std::nullopt;
     return (negative ? "-" : "") + *number + " " + std::string(written);
   }

@@ -47,8 +47,11 @@ constexpr Unit kUnits[] = {
     {" pour cent", "%"},         {" pourcent", "%"},
 };
 
-// One number, or counts joined before one unit, each written ("une à deux heures" -> "1 à 2 h").
-std::optional<std::string> counts(std::string_view text) { return en::joined_days(text, parse_number, {" à ", " ou ", " et "}); }
+// One number, or counts joined before one unit, each written ("une à deux heures" -> "1 à 2 h"),
+// the sides of a dimension too ("trois sur quatre mètres" -> "3 sur 4 m").
+std::optional<std::string> counts(std::string_view text) {
+  return en::joined_days(text, parse_number, {" à ", " ou ", " et ", " sur ", " par "});
+}
 
 template <std::size_t N>
 const Unit* endingOf(std::string_view t, const Unit (&table)[N]) {

@@ -479,6 +479,21 @@ std::optional<Exact> share_of_one(std::string_view word) {
   return std::nullopt;
 }
 
+std::size_t fraction_digits(const std::string_view* first, const std::string_view* last, std::string& digits) {
+  if (first == last) return 0;
+  if (const auto pair = word_to_value(*first); pair && *pair >= 10) {
+    digits += std::to_string(*pair);
+    return 1;
+  }
+  const std::string_view* word = first;
+  for (; word != last; ++word) {
+    const auto digit = word_to_value(*word);
+    if (!digit || *digit >= 10) break;
+    digits += static_cast<char>('0' + *digit);
+  }
+  return static_cast<std::size_t>(word - first);
+}
+
 // The most digits after the point whose power of ten fits 64 bits.
 constexpr int kMaxPlaces = 18;
 
@@ -508,14 +523,13 @@ std::optional<Exact> exact_value(const std::string_view* first, const std::strin
   const auto whole = words_to_number(first, point);
   if (!whole || *whole < 0) return std::nullopt;
   Exact exact{*whole, 0, false};
-  const std::string_view* word = point + 1;
-  for (; word != last; ++word) {
-    const auto digit = word_to_value(*word);
-    if (!digit || *digit >= 10) break;
+  std::string digits;
+  const std::string_view* word = point + 1 + fraction_digits(point + 1, last, digits);
+  for (const char digit : digits) {
     if (exact.places == kMaxPlaces) return std::nullopt;
     const auto shifted = checkedMul(exact.units, 10);
     if (!shifted) return std::nullopt;
-    exact.units = *shifted + *digit;
+    exact.units = *shifted + (digit - '0');
     ++exact.places;
   }
   if (exact.places == 0) return std::nullopt;

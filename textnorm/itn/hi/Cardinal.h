@@ -48,6 +48,11 @@ std::optional<std::int64_t> words_to_number(const std::string_view* first, const
 // scale word said again with no other scale between ("लाख लाख", "सौ सौ", "दो सौ दो सौ"), which is
 // said for its sound or for "each", never as a sum.
 std::optional<std::int64_t> one_number(const std::string_view* first, const std::string_view* last);
+// The digits the words [first, last) after "दशमलव" say, and how many words they take: digit
+// words one by one, or one number from ten to ninety-nine right after the point, as prices,
+// heights and rates are said ("दो दशमलव पंद्रह" is 2.15, "तीन दशमलव चालीस" 3.40), which no digit
+// follows ("तीन दशमलव एक दस" is 3.1 and a ten); no digits where the first word says none.
+std::size_t fraction_digits(const std::string_view* first, const std::string_view* last, std::string& digits);
 // A count said with a share of one or with decimal digits: its value is units / 10^places.
 struct Exact {
   std::int64_t units = 0;

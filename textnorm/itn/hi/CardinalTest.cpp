@@ -60,7 +60,8 @@ TEST(HindiCardinal, ExactValue) {
       {"दो दशमलव पाँच पाँच लाख", "२५५०००"}, {"नौ दशमलव पाँच सौ करोड़ अरब", std::nullopt},
       {"साढ़े", std::nullopt}, {"पौने शून्य", std::nullopt}, {"डेढ़ दो", std::nullopt}, {"ढाई तीन", std::nullopt},
       {"सौ सौ", std::nullopt}, {"दशमलव पाँच", std::nullopt}, {"दो दशमलव", std::nullopt}, {"दो दशमलव लाख", std::nullopt},
-      {"दो दशमलव पाँच किलो", std::nullopt}, {"दो दशमलव दस", std::nullopt}, {"दो दशमलव पाँच लाख तीन", std::nullopt},
+      {"दो दशमलव पाँच किलो", std::nullopt}, {"दो दशमलव दस", "२.१०"}, {"दो दशमलव निन्यानवे", "२.९९"},
+      {"दो दशमलव पंद्रह लाख", "२१५०००"}, {"दो दशमलव पंद्रह पाँच", std::nullopt}, {"दो दशमलव नौ", "२.९"}, {"दो दशमलव पाँच लाख तीन", std::nullopt},
       {"", std::nullopt},
   };
   for (const auto& c : cases) {

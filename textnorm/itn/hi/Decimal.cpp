@@ -21,13 +21,10 @@ std::string process(std::string_view text) {
     std::size_t start = d;
     while (start > floor && d - start < kMaxRunWords && cardinal::is_numberish(w[start - 1])) --start;
     const auto whole = cardinal::words_to_number(w.data() + start, w.data() + d);  // none for no words
+    std::string said;
+    const std::size_t end = d + 1 + cardinal::fraction_digits(w.data() + d + 1, w.data() + n, said);
     std::vector<int> digits;
-    std::size_t end = d + 1;
-    for (; end < n; ++end) {
-      const auto digit = cardinal::word_to_value(w[end]);
-      if (!digit || *digit >= 10) break;
-      digits.push_back(static_cast<int>(*digit));
-    }
+    for (const char digit : said) digits.push_back(digit - '0');
     if (!whole || digits.empty()) {
       pieces.emplace_back(w[d++]);
       continue;

@@ -56,6 +56,10 @@ TEST(HindiPipeline, PassesRunInOrderOnEachOthersOutput) {
       {"मकान नंबर बारह हाइफन चौंतीस", "मकान नंबर १२-३४"},
       {"मैच दो एक से खत्म हुआ", "मैच २ १ से खत्म हुआ"}, {"दो तीन लोग आए", "दो तीन लोग आए"},
       {"वजन दो दशमलव पाँच किलोग्राम है", "वजन २.५ kg है"},
+      // A number from ten to ninety-nine after the decimal word is its two digits.
+      {"दो दशमलव पंद्रह मीटर", "२.१५ m"},
+      {"ब्याज तीन दशमलव चालीस प्रतिशत है", "ब्याज ३.४० प्रतिशत है"},
+      {"कीमत दो दशमलव निन्यानवे रुपये", "कीमत ₹२.९९"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_hi(c.text), c.written) << c.text;
 }

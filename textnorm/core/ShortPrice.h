@@ -1,0 +1,30 @@
+#pragma once
+// A price said the short way after a verb of costing or paying: the whole, then its hundredths
+// as a number of their own, with no currency said ("it costs one fifty" is 1.50, "das kostet
+// neunzehn neunundneunzig" 19,99, "cuesta diecinueve con noventa y nueve" 19,99, "ça coûte
+// dix-neuf quatre-vingt-dix-neuf" 19,99). No currency is said, so none is written.
+#include "textnorm/core/Pretoken.h"
+#include "textnorm/core/SentenceLoop.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace textnorm {
+
+// Whether `word` (lower case) is a verb of costing or paying of `language` ("en", "de", "es" or
+// "fr"; any other has none) after which a price is said the short way.
+bool is_price_cue(std::string_view language, std::string_view word);
+
+// The German, Spanish or French price said from token `start` up to at most `endLimit` right after
+// a verb of costing: a whole of one to ninety-nine, then its hundredths, a number from ten to
+// ninety-nine or zero and a digit ("null fünf" is 05), the Spanish "con" between them or not,
+// written with the decimal comma. A number word after them (`isNumberWord`) makes them part of a
+// longer number, and a noun they count, a currency or a unit after them (what `classify` reads
+// with them) another reading: none there.
+std::optional<SpanMatch> short_price(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
+                                     std::string_view language, const NumberWordTest& isNumberWord,
+                                     const SpanClassifier& classify);
+
+}  // namespace textnorm

@@ -1,0 +1,38 @@
+#include "textnorm/core/UnitRange.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace textnorm {
+namespace {
+
+// Each kind of unit sign (letters, a sign, a sign with a scale's letter, a rate, a power), glued to
+// its numbers or after a blank, with a hyphen or an en dash, whole and decimal sides, in frames:
+// the unit is said once, after the second number, with the second side's blank.
+TEST(UnitRange, TheSameUnitOnBothSidesIsSaidOnceAfterTheSecond) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"5kg-8kg", "5-8kg"},           {"5 kg-8 kg", "5-8 kg"},       {"5%-10%", "5-10%"},
+      {"5 %-10 %", "5-10 %"},         {"3 m-5 m", "3-5 m"},          {"10 min-20 min", "10-20 min"},
+      {"20°C-30°C", "20-30°C"},       {"30°-40°", "30-40°"},         {"50 km/h-80 km/h", "50-80 km/h"},
+      {"20 m²-30 m²", "20-30 m²"},    {"1,5 l-2,5 l", "1,5-2,5 l"},  {"1.5kg-2.5kg", "1.5-2.5kg"},
+      {"5 kg\u20138 kg", "5\u20138 kg"}, {"5kg-8 kg", "5-8 kg"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"It takes ", "."}, {"(", ")"}, {"Etwa ", ", dann"}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(with_unit_once_in_ranges(std::string(before) + written + after), std::string(before) + said + after) << written;
+    }
+  }
+}
+
+// Units that differ, endings that are no unit's (ordinals, decades, codes), a unit that goes on
+// into a word, sides inside a longer word, blanks around the dash and one side alone stay.
+TEST(UnitRange, RangesThatAreNoneOfOneUnitStay) {
+  const char* const kept[] = {"10am-2pm", "5 kg-8 lb", "5kg-8g", "the 4th-5th", "1950s-1960s", "1990er-2000er", "Gate 1A-2A", "9h-17h",
+                              "5 kg - 8 kg", "5 kg-8 kgs", "5 m-8 min", "x5kg-8kg", "A5-8kg", "5kg-", "5kg-kg", "5 kg-8", "-8 kg"};
+  for (const char* text : kept) EXPECT_EQ(with_unit_once_in_ranges(text), text) << text;
+}
+
+}  // namespace
+}  // namespace textnorm
