@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/LeadingSign.h"
 #include "textnorm/core/ScoreCues.h"
 #include "textnorm/core/UnitRange.h"
 #include "textnorm/core/WrittenToSpoken.h"
@@ -10,6 +11,7 @@
 #include "textnorm/pipelines/DashedPair.h"
 #include "textnorm/pipelines/FrenchSecond.h"
 #include "textnorm/pipelines/MarkPair.h"
+#include "textnorm/pipelines/NumberCompound.h"
 #include "textnorm/pipelines/QuotedYear.h"
 #include "textnorm/pipelines/RomanNumeral.h"
 #include "textnorm/pipelines/SlashedDate.h"
@@ -367,9 +369,10 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  const std::string written =
-      with_read_dashed_pairs(with_joined_blank_groups(with_german_shorthand_written_out(with_day_first_dates(text, "de")), kPointGroups), "de");
-  std::string spoken = with_opened_year_joins(written, run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, written, " "));
+  const std::string written = with_number_compounds_apart(
+      with_read_dashed_pairs(with_joined_blank_groups(with_german_shorthand_written_out(with_day_first_dates(with_named_dotted_months(text), "de")), kPointGroups), "de"));
+  std::string spoken = with_number_compounds_joined(
+      with_opened_year_joins(written, run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, written, " ")));
   // A day and a month that end the sentence take its stop in ("Am 24.12."), as an abbreviation
   // that ends one does ("Es dauert 2 Std."): the stop is said again. A measure alone or in a phrase
   // ("2 Std.", "seit 1 Std.") keeps its abbreviation's dot to itself: a sentence opens with a
@@ -463,7 +466,9 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // A range with its unit on both sides says it once (Hindi says it on both), and the signs the
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
-  const std::string ranged = code == "hi" ? std::string(text) : with_unit_once_in_ranges(text);
+  // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
+  const std::string signsSaid = with_leading_signs_said(text, code);
+  const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
   const std::string timed = durations != nullptr ? withDurations(signed_, *durations) : signed_;

@@ -1007,16 +1007,27 @@ TEST(EnglishGrammars, ASlashAfterAWordOfBettingGivesTheOdds) {
 // grouped with commas; a clock's minutes before a count stay the clock's. Areas and volumes
 // written with a digit or a superscript are their square and cubic units.
 TEST(EnglishGrammars, AScaleGroupedWithBlanksAndTheUnitsOfAreas) {
-  const std::pair<const char*, const char*> forms[] = {
-      {"1:50 000", "one to fifty thousand"},     {"1:50,000", "one to fifty thousand"},
-      {"1:100 000", "one to one hundred thousand"}, {"1:1 000 000", "one to one million"},
-      {"100 m2", "one hundred square meters"},   {"100 m\xC2\xB2", "one hundred square meters"},
-      {"5 km\xC2\xB2", "five square kilometers"}, {"3 m\xC2\xB3", "three cubic meters"},
-      {"2 cm\xC2\xB2", "two square centimeters"}, {"90 km/h", "ninety kilometers per hour"},
-      {"1 m2", "one square meter"}};
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"the ", " map"}, {"The room is ", "."}, {"It is ", " in all"}};
-  for (const auto& [written, said] : forms) {
-    for (const auto& [before, after] : frames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+  struct Form {
+    const char *written, *said, *beforeNoun;  // alone; between a determiner and its noun
+  };
+  const Form forms[] = {
+      {"1:50 000", "one to fifty thousand", "one to fifty thousand"},
+      {"1:50,000", "one to fifty thousand", "one to fifty thousand"},
+      {"1:100 000", "one to one hundred thousand", "one to one hundred thousand"},
+      {"1:1 000 000", "one to one million", "one to one million"},
+      {"100 m2", "one hundred square meters", "one hundred square meter"},
+      {"100 m\xC2\xB2", "one hundred square meters", "one hundred square meter"},
+      {"5 km\xC2\xB2", "five square kilometers", "five square kilometer"},
+      {"3 m\xC2\xB3", "three cubic meters", "three cubic meter"},
+      {"2 cm\xC2\xB2", "two square centimeters", "two square centimeter"},
+      {"90 km/h", "ninety kilometers per hour", "ninety kilometer per hour"},
+      {"1 m2", "one square meter", "one square meter"}};
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"The room is ", "."}, {"It is ", " in all"}};
+  for (const auto& form : forms) {
+    for (const auto& [before, after] : frames) {
+      expectBothRoadsSay(std::string(before) + form.written + after, std::string(before) + form.said + after);
+    }
+    expectBothRoadsSay(std::string("the ") + form.written + " map", std::string("the ") + form.beforeNoun + " map");
   }
   expectBothRoadsSay("a 100 m2 map", "a one hundred square meter map");
   expectBothRoadsSay("at 10:30 100 people came", "at ten thirty one hundred people came");
@@ -1031,7 +1042,7 @@ TEST(EnglishGrammars, HashesHeightsLitersHoursAndDecadesWithAWordBefore) {
       {"#", "hash"}, {"#tag", "hash tag"}, {"#AI", "hash AI"},
       {"5'11", "five feet eleven"}, {"6'2", "six feet two"}, {"5'0", "five feet zero"}, {"1'1", "one foot one"},
       {"5'11\"", "five feet eleven inches"},
-      {"1.5L", "one point five liters"}, {"2l", "two liters"}, {"1L", "one liter"}, {"5m", "five m"},
+      {"1.5L", "one point five liters"}, {"2l", "two liters"}, {"1L", "one liter"}, {"5m", "five meters"},
       {"5-6 pm", "five to six PM"}, {"11-12 am", "eleven to twelve AM"}, {"1-2pm", "one to two PM"},
       {"5\xE2\x80\x94" "6 pm", "five to six PM"}, {"13-14 pm", "thirteen-fourteen pm"}, {"05-6 pm", "zero five-six pm"},
       {".5 km", "zero point five kilometers"}, {"-.5 kg", "minus zero point five kilograms"},
