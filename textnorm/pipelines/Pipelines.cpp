@@ -445,10 +445,11 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // its name is said digit by digit, which the grammars would weigh against a count.
   // Hours, minutes and seconds after a word of time taken are written with their units.
   // A range with its unit on both sides says it once (Hindi says it on both), and the signs the
-  // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
-  // written as their words.
+  // grammars leave or misread (a degree, a number sign, a price's slash before its unit, a sign
+  // before a number) are written as their words.
   const std::string ranged = code == "hi" ? std::string(text) : with_unit_once_in_ranges(text);
-  const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
+  const std::string signed_ =
+      with_leading_signs_said(with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code), code);
   const DurationWords* durations = europeanDurations(code);
   const std::string timed = durations != nullptr ? withDurations(signed_, *durations) : signed_;
   // A short year with its apostrophe, the hour one after an hour's article, a day and a month

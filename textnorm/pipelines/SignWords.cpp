@@ -2,6 +2,8 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CodeWord.h"
+#include "textnorm/core/TextBytes.h"
+#include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -11,13 +13,18 @@
 namespace textnorm::fst {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+using tn::en::isDigit;
+using tn::en::isLetter;
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+// A sign said before a number, and its words.
+struct LeadingSign {
+  std::string_view sign, words;
+};
+
 // The language's words for the signs: a degree in the singular and the plural, the articles after
-// which a degree sign is an ordinal's, and the word for "per" with the words of the units a price
-// is given for, in the order of `kUnitSigns`.
+// which a degree sign is an ordinal's, the word for "per" with the words of the units a price is
+// given for, in the order of `kUnitSigns`, and the signs said before a number.
 constexpr std::size_t kUnits = 12;
 struct SignWords {
   std::string_view code;
@@ -26,6 +33,7 @@ struct SignWords {
   std::vector<std::string_view> ordinalArticles;
   std::string_view per;
   std::array<std::string_view, kUnits> units;
+  std::vector<LeadingSign> leadingSigns;
 };
 
 constexpr std::array<std::string_view, kUnits> kUnitSigns = {"kg", "g", "l", "m", "km", "m²", "qm", "h", "Std.", "min", "t", "kWh"};
@@ -33,15 +41,20 @@ constexpr std::array<std::string_view, kUnits> kUnitSigns = {"kg", "g", "l", "m"
 const SignWords* wordsOf(std::string_view code) {
   static const SignWords kWords[] = {
       {"de", "Grad", "Grad", false, {}, "pro",
-       {"Kilogramm", "Gramm", "Liter", "Meter", "Kilometer", "Quadratmeter", "Quadratmeter", "Stunde", "Stunde", "Minute", "Tonne", "Kilowattstunde"}},
+       {"Kilogramm", "Gramm", "Liter", "Meter", "Kilometer", "Quadratmeter", "Quadratmeter", "Stunde", "Stunde", "Minute", "Tonne", "Kilowattstunde"},
+       {{"+", "plus"}, {"~", "etwa"}, {"≈", "etwa"}, {">", "mehr als"}, {"<", "weniger als"}, {"≥", "mindestens"}, {"≤", "höchstens"}}},
       {"es", "grado", "grados", false, {"el", "la", "los", "las", "del", "al"}, "por",
-       {"kilo", "gramo", "litro", "metro", "kilómetro", "metro cuadrado", "metro cuadrado", "hora", "hora", "minuto", "tonelada", "kilovatio hora"}},
+       {"kilo", "gramo", "litro", "metro", "kilómetro", "metro cuadrado", "metro cuadrado", "hora", "hora", "minuto", "tonelada", "kilovatio hora"},
+       {{"+", "más"}, {"~", "aproximadamente"}, {"≈", "aproximadamente"}, {">", "más de"}, {"<", "menos de"}, {"≥", "al menos"}, {"≤", "como máximo"}}},
       {"fr", "degré", "degrés", true, {}, "par",
-       {"kilo", "gramme", "litre", "mètre", "kilomètre", "mètre carré", "mètre carré", "heure", "heure", "minute", "tonne", "kilowattheure"}},
+       {"kilo", "gramme", "litre", "mètre", "kilomètre", "mètre carré", "mètre carré", "heure", "heure", "minute", "tonne", "kilowattheure"},
+       {{"+", "plus"}, {"~", "environ"}, {"≈", "environ"}, {">", "plus de"}, {"<", "moins de"}, {"≥", "au moins"}, {"≤", "au plus"}}},
       {"it", "grado", "gradi", false, {"il", "lo", "la", "l'", "i", "gli", "le", "del", "dello", "della", "dell'", "al", "allo", "alla", "all'", "nel", "nella", "nell'", "dal", "sul"}, "per",
-       {"chilo", "grammo", "litro", "metro", "chilometro", "metro quadrato", "metro quadrato", "ora", "ora", "minuto", "tonnellata", "chilowattora"}},
+       {"chilo", "grammo", "litro", "metro", "chilometro", "metro quadrato", "metro quadrato", "ora", "ora", "minuto", "tonnellata", "chilowattora"},
+       {{"+", "più"}, {"~", "circa"}, {"≈", "circa"}, {">", "più di"}, {"<", "meno di"}, {"≥", "almeno"}, {"≤", "al massimo"}}},
       {"hi", "डिग्री", "डिग्री", false, {}, "प्रति",
-       {"किलो", "ग्राम", "लीटर", "मीटर", "किलोमीटर", "वर्ग मीटर", "वर्ग मीटर", "घंटा", "घंटा", "मिनट", "टन", "किलोवाट घंटा"}},
+       {"किलो", "ग्राम", "लीटर", "मीटर", "किलोमीटर", "वर्ग मीटर", "वर्ग मीटर", "घंटा", "घंटा", "मिनट", "टन", "किलोवाट घंटा"},
+       {{"+", "प्लस"}, {"~", "लगभग"}, {"≈", "लगभग"}}},
   };
   const auto found = std::find_if(std::begin(kWords), std::end(kWords), [&](const SignWords& w) { return w.code == code; });
   return found == std::end(kWords) ? nullptr : found;
@@ -50,25 +63,34 @@ const SignWords* wordsOf(std::string_view code) {
 // Where the whole or decimal number that ends at `end` starts, with a sign before it, or `end`.
 std::size_t numberStart(std::string_view text, std::size_t end) {
   std::size_t start = end;
-  while (start > 0) {
-    const char c = text[start - 1];
-    const bool mark = (c == ',' || c == '.') && start < end && isDigit(text[start]) && start > 1 && isDigit(text[start - 2]);
+  for (;; --start) {
+    const char c = byte_before(text, start);
+    const bool mark = (c == ',' || c == '.') && start < end && isDigit(byte_at(text, start)) && isDigit(byte_before(text, start - 1));
     if (!isDigit(c) && !mark) break;
-    --start;
   }
-  if (start < end && start > 0 && (text[start - 1] == '-' || text[start - 1] == '+')) --start;
+  const char sign = byte_before(text, start);
+  if (start < end && (sign == '-' || sign == '+')) --start;
   return start;
 }
 
 // The word before the number at `at`: the one past a blank, lowered, or an elided one glued to it
 // by its apostrophe ("l'1°").
 std::string wordBefore(std::string_view text, std::size_t at) {
-  const bool elided = at > 0 && text[at - 1] == '\'';
-  if (at == 0 || (!elided && !isBlank(text[at - 1]))) return {};
+  const bool elided = byte_before(text, at) == '\'';
+  if (!elided && !isBlank(byte_before(text, at))) return {};
   const std::size_t end = elided ? at : at - 1;
   std::size_t start = end;
   while (start > 0 && !isBlank(text[start - 1])) --start;
   return quillory::text::toLower(text.substr(start, end - start));
+}
+
+// The length of the currency sign that ends right before `at`, or 0.
+std::size_t signBefore(std::string_view text, std::size_t at) {
+  static constexpr std::string_view kSigns[] = {"€", "$", "£", "₹"};
+  for (const std::string_view sign : kSigns) {
+    if (at >= sign.size() && text.compare(at - sign.size(), sign.size(), sign) == 0) return sign.size();
+  }
+  return 0;
 }
 
 }  // namespace
@@ -81,14 +103,15 @@ std::string with_degree_signs_said(std::string_view text, std::string_view code)
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t after = at + kDegree.size();
-    if (text.compare(at, kDegree.size(), kDegree) != 0 || at == 0 || !isDigit(text[at - 1]) ||
-        (after < text.size() && (isAsciiLetter(text[after]) || isDigit(text[after])))) {
+    const char next = byte_at(text, after);
+    if (text.compare(at, kDegree.size(), kDegree) != 0 || !isDigit(byte_before(text, at)) || isLetter(next) || isDigit(next)) {
       out += text[at++];
       continue;
     }
     const std::size_t start = numberStart(text, at);
     const std::string_view number = text.substr(start, at - start);
-    const bool wordAfter = after + 1 < text.size() && isBlank(text[after]) && !isDigit(text[after + 1]) && !isBlank(text[after + 1]);
+    const char wordStart = byte_at(text, after + 1);
+    const bool wordAfter = isBlank(next) && wordStart != '\0' && !isDigit(wordStart) && !isBlank(wordStart);
     const std::string article = wordBefore(text, start);
     if (wordAfter && std::find(words->ordinalArticles.begin(), words->ordinalArticles.end(), article) != words->ordinalArticles.end()) {
       out.append(kDegree);
@@ -96,9 +119,9 @@ std::string with_degree_signs_said(std::string_view text, std::string_view code)
       continue;
     }
     std::string_view whole = number;
-    if (!whole.empty() && (whole[0] == '-' || whole[0] == '+')) whole.remove_prefix(1);
-    const bool one = whole == "1" || (words->singularBelowTwo && (whole.substr(0, whole.find_first_of(",.")) == "1" ||
-                                                                   whole.substr(0, whole.find_first_of(",.")) == "0"));
+    if (whole[0] == '-' || whole[0] == '+') whole.remove_prefix(1);
+    const std::string_view units = whole.substr(0, whole.find_first_of(",."));
+    const bool one = whole == "1" || (words->singularBelowTwo && (units == "1" || units == "0"));
     out.append(" ").append(one ? words->degree : words->degrees);
     at = after;
   }
@@ -110,7 +133,8 @@ std::string with_number_signs_said(std::string_view text, std::string_view code)
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const bool startsWord = at == 0 || isBlank(text[at - 1]) || text[at - 1] == '(';
+    const char before = byte_before(text, at);
+    const bool startsWord = before == '\0' || isBlank(before) || before == '(';
     if (!startsWord || (text[at] != 'n' && text[at] != 'N')) {
       out += text[at++];
       continue;
@@ -118,8 +142,8 @@ std::string with_number_signs_said(std::string_view text, std::string_view code)
     // The short form runs up to a blank or a digit; a number follows it.
     std::size_t end = at;
     while (end < text.size() && !isBlank(text[end]) && !isDigit(text[end])) ++end;
-    const std::size_t number = end < text.size() && isBlank(text[end]) ? end + 1 : end;
-    const auto word = number < text.size() && isDigit(text[number]) ? number_word_written_out(code, text.substr(at, end - at)) : std::nullopt;
+    const std::size_t number = isBlank(byte_at(text, end)) ? end + 1 : end;
+    const auto word = isDigit(byte_at(text, number)) ? number_word_written_out(code, text.substr(at, end - at)) : std::nullopt;
     if (!word) {
       out += text[at++];
       continue;
@@ -133,34 +157,24 @@ std::string with_number_signs_said(std::string_view text, std::string_view code)
 }
 
 std::string with_prices_per_unit_said(std::string_view text, std::string_view code) {
-  static constexpr std::string_view kSigns[] = {"€", "$", "£", "₹"};
   const SignWords* words = wordsOf(code);
   if (words == nullptr || text.find('/') == std::string_view::npos) return std::string(text);
-  const auto endsWithSign = [&](std::size_t at) {
-    return std::any_of(std::begin(kSigns), std::end(kSigns), [&](std::string_view s) { return at >= s.size() && text.compare(at - s.size(), s.size(), s) == 0; });
-  };
-  const auto signLength = [&](std::size_t at) -> std::size_t {
-    for (const std::string_view s : kSigns) {
-      if (at >= s.size() && text.compare(at - s.size(), s.size(), s) == 0) return s.size();
-    }
-    return 0;
-  };
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] != '/' || at + 1 >= text.size() || isDigit(text[at + 1]) || isBlank(text[at + 1]) || text[at + 1] == '/') {
+    const char next = byte_at(text, at + 1);
+    if (text[at] != '/' || next == '\0' || isDigit(next) || isBlank(next) || next == '/') {
       out += text[at];
       continue;
     }
     // The amount before the sign ("2,99 €/kg"), or the sign before the amount ("₹120/किलो").
     bool price = false;
-    if (const std::size_t sign = signLength(at); sign > 0) {
-      std::size_t before = at - sign;
-      if (before > 0 && text[before - 1] == ' ') --before;
-      price = before > 0 && isDigit(text[before - 1]);
-    } else if (isDigit(text[at - 1])) {
+    if (const std::size_t sign = signBefore(text, at); sign > 0) {
+      const std::size_t before = at - sign;
+      price = isDigit(byte_before(text, before)) || (byte_before(text, before) == ' ' && isDigit(byte_before(text, before - 1)));
+    } else if (isDigit(byte_before(text, at))) {
       const std::size_t start = numberStart(text, at);
-      price = start > 0 && text[start] != '-' && text[start] != '+' && endsWithSign(start);
+      price = text[start] != '-' && text[start] != '+' && signBefore(text, start) > 0;
     }
     // The unit: what follows up to a blank or a mark that ends a word, an abbreviation's dot kept.
     std::size_t end = at + 1;
@@ -171,7 +185,7 @@ std::string with_prices_per_unit_said(std::string_view text, std::string_view co
       end -= 1;
     }
     const auto sign = std::find(kUnitSigns.begin(), kUnitSigns.end(), unit);
-    if (!price || unit.empty() || isDigit(unit[0])) {
+    if (!price || unit.empty()) {
       out += text[at];
       continue;
     }
@@ -180,6 +194,46 @@ std::string with_prices_per_unit_said(std::string_view text, std::string_view co
     // An abbreviation's dot that ends the text ends the sentence too ("15 €/Std.").
     if (end == text.size() && unit.back() == '.') out += '.';
     at = end - 1;
+  }
+  return out;
+}
+
+std::string with_leading_signs_said(std::string_view text, std::string_view code) {
+  const SignWords* words = wordsOf(code);
+  if (words == nullptr) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const char before = byte_before(text, at);
+    const bool startsWord = before == '\0' || isBlank(before) || before == '(';
+    const auto said = std::find_if(words->leadingSigns.begin(), words->leadingSigns.end(),
+                                   [&](const LeadingSign& s) { return text.compare(at, s.sign.size(), s.sign) == 0; });
+    const std::size_t number = said == words->leadingSigns.end() ? at : at + said->sign.size();
+    if (!startsWord || said == words->leadingSigns.end() || !isDigit(byte_at(text, number))) {
+      out += text[at++];
+      continue;
+    }
+    // A plus sign before a country's code opens a telephone number ("+49 30 123456",
+    // "+4930123456", "+1-555-0100"): it is a number's sign only before at most three digits, with
+    // a decimal part or none, that no group of digits, dash, slash or bracket follows.
+    std::size_t end = number;
+    while (isDigit(byte_at(text, end))) ++end;
+    const std::size_t whole = end - number;
+    while ((byte_at(text, end) == ',' || byte_at(text, end) == '.') && isDigit(byte_at(text, end + 1))) {
+      end += 2;
+      while (isDigit(byte_at(text, end))) ++end;
+    }
+    const char next = byte_at(text, end), afterBlank = isBlank(next) ? byte_at(text, end + 1) : '\0';
+    const bool joined = isDigit(afterBlank) || afterBlank == '(' || (next != '\0' && std::string_view("-/()").find(next) != std::string_view::npos);
+    if (said->sign == "+" && (whole > 3 || joined)) {
+      out += text[at++];
+      continue;
+    }
+    // A sign that opens the text opens its sentence: its words take the capital.
+    if (at == 0 && isLetter(said->words[0])) out.append(quillory::text::toUpper(said->words.substr(0, 1))).append(said->words.substr(1));
+    else out.append(said->words);
+    out += ' ';
+    at = number;
   }
   return out;
 }

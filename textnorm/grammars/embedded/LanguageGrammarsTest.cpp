@@ -4200,4 +4200,21 @@ TEST(LanguageGrammars, PricesPerUnitSayThePerWord) {
   });
 }
 
+// A plus sign, a sign of comparison or of an approximate number before a number is said as the
+// language's words, in frames; a telephone number's plus keeps its reading.
+TEST(LanguageGrammars, SignsBeforeANumberAreSaid) {
+  expectFramed({
+      {"de", {{"Es sind ", "."}, {"Heute ", ", sagt er"}},
+       {{"+5 Grad", "plus fünf Grad"}, {"~50 Leute", "etwa fünfzig Leute"}, {">100 Nutzer", "mehr als einhundert Nutzer"},
+        {"<0 °C", "weniger als null Grad Celsius"}, {"≥18 Jahre", "mindestens achtzehn Jahre"}}},
+      {"es", {{"Hace ", "."}, {"Hoy ", ", dice"}},
+       {{"+5 grados", "más cinco grados"}, {"~50 personas", "aproximadamente cincuenta personas"}, {"≤5 minutos", "como máximo cinco minutos"}}},
+      {"fr", {{"Il fait ", "."}, {"Hier ", ", dit-il"}},
+       {{"+5 °C", "plus cinq degrés Celsius"}, {"~50 personnes", "environ cinquante personnes"}, {"+3 %", "plus trois pour cent"}}},
+      {"it", {{"Ci sono ", "."}, {"Oggi ", ", dice"}}, {{"+5 gradi", "più cinque gradi"}, {"~50 persone", "circa cinquanta persone"}}},
+      {"hi", {{"तापमान ", " है।"}}, {{"+5 डिग्री", "प्लस पाँच डिग्री"}, {"~50 लोग", "लगभग पचास लोग"}}},
+      {"de", {{"Ruf ", " an."}}, {{"+49 30 123456", "plus vier neun drei null eins zwei drei vier fünf sechs"}}},
+  });
+}
+
 }  // namespace textnorm::grammars
