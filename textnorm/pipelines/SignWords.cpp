@@ -17,14 +17,9 @@ using tn::en::isDigit;
 using tn::en::isLetter;
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-// A sign said before a number, and its words.
-struct LeadingSign {
-  std::string_view sign, words;
-};
-
 // The language's words for the signs: a degree in the singular and the plural, the articles after
 // which a degree sign is an ordinal's, the word for "per" with the words of the units a price is
-// given for, in the order of `kUnitSigns`, and the signs said before a number.
+// given for, in the order of `kUnitSigns`.
 constexpr std::size_t kUnits = 12;
 struct SignWords {
   std::string_view code;
@@ -33,7 +28,6 @@ struct SignWords {
   std::vector<std::string_view> ordinalArticles;
   std::string_view per;
   std::array<std::string_view, kUnits> units;
-  std::vector<LeadingSign> leadingSigns;
 };
 
 constexpr std::array<std::string_view, kUnits> kUnitSigns = {"kg", "g", "l", "m", "km", "m²", "qm", "h", "Std.", "min", "t", "kWh"};
@@ -41,20 +35,15 @@ constexpr std::array<std::string_view, kUnits> kUnitSigns = {"kg", "g", "l", "m"
 const SignWords* wordsOf(std::string_view code) {
   static const SignWords kWords[] = {
       {"de", "Grad", "Grad", false, {}, "pro",
-       {"Kilogramm", "Gramm", "Liter", "Meter", "Kilometer", "Quadratmeter", "Quadratmeter", "Stunde", "Stunde", "Minute", "Tonne", "Kilowattstunde"},
-       {{"+", "plus"}, {"~", "etwa"}, {"≈", "etwa"}, {">", "mehr als"}, {"<", "weniger als"}, {"≥", "mindestens"}, {"≤", "höchstens"}}},
+       {"Kilogramm", "Gramm", "Liter", "Meter", "Kilometer", "Quadratmeter", "Quadratmeter", "Stunde", "Stunde", "Minute", "Tonne", "Kilowattstunde"}},
       {"es", "grado", "grados", false, {"el", "la", "los", "las", "del", "al"}, "por",
-       {"kilo", "gramo", "litro", "metro", "kilómetro", "metro cuadrado", "metro cuadrado", "hora", "hora", "minuto", "tonelada", "kilovatio hora"},
-       {{"+", "más"}, {"~", "aproximadamente"}, {"≈", "aproximadamente"}, {">", "más de"}, {"<", "menos de"}, {"≥", "al menos"}, {"≤", "como máximo"}}},
+       {"kilo", "gramo", "litro", "metro", "kilómetro", "metro cuadrado", "metro cuadrado", "hora", "hora", "minuto", "tonelada", "kilovatio hora"}},
       {"fr", "degré", "degrés", true, {}, "par",
-       {"kilo", "gramme", "litre", "mètre", "kilomètre", "mètre carré", "mètre carré", "heure", "heure", "minute", "tonne", "kilowattheure"},
-       {{"+", "plus"}, {"~", "environ"}, {"≈", "environ"}, {">", "plus de"}, {"<", "moins de"}, {"≥", "au moins"}, {"≤", "au plus"}}},
+       {"kilo", "gramme", "litre", "mètre", "kilomètre", "mètre carré", "mètre carré", "heure", "heure", "minute", "tonne", "kilowattheure"}},
       {"it", "grado", "gradi", false, {"il", "lo", "la", "l'", "i", "gli", "le", "del", "dello", "della", "dell'", "al", "allo", "alla", "all'", "nel", "nella", "nell'", "dal", "sul"}, "per",
-       {"chilo", "grammo", "litro", "metro", "chilometro", "metro quadrato", "metro quadrato", "ora", "ora", "minuto", "tonnellata", "chilowattora"},
-       {{"+", "più"}, {"~", "circa"}, {"≈", "circa"}, {">", "più di"}, {"<", "meno di"}, {"≥", "almeno"}, {"≤", "al massimo"}}},
+       {"chilo", "grammo", "litro", "metro", "chilometro", "metro quadrato", "metro quadrato", "ora", "ora", "minuto", "tonnellata", "chilowattora"}},
       {"hi", "डिग्री", "डिग्री", false, {}, "प्रति",
-       {"किलो", "ग्राम", "लीटर", "मीटर", "किलोमीटर", "वर्ग मीटर", "वर्ग मीटर", "घंटा", "घंटा", "मिनट", "टन", "किलोवाट घंटा"},
-       {{"+", "प्लस"}, {"~", "लगभग"}, {"≈", "लगभग"}}},
+       {"किलो", "ग्राम", "लीटर", "मीटर", "किलोमीटर", "वर्ग मीटर", "वर्ग मीटर", "घंटा", "घंटा", "मिनट", "टन", "किलोवाट घंटा"}},
   };
   const auto found = std::find_if(std::begin(kWords), std::end(kWords), [&](const SignWords& w) { return w.code == code; });
   return found == std::end(kWords) ? nullptr : found;
@@ -194,46 +183,6 @@ std::string with_prices_per_unit_said(std::string_view text, std::string_view co
     // An abbreviation's dot that ends the text ends the sentence too ("15 €/Std.").
     if (end == text.size() && unit.back() == '.') out += '.';
     at = end - 1;
-  }
-  return out;
-}
-
-std::string with_leading_signs_said(std::string_view text, std::string_view code) {
-  const SignWords* words = wordsOf(code);
-  if (words == nullptr) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const char before = byte_before(text, at);
-    const bool startsWord = before == '\0' || isBlank(before) || before == '(';
-    const auto said = std::find_if(words->leadingSigns.begin(), words->leadingSigns.end(),
-                                   [&](const LeadingSign& s) { return text.compare(at, s.sign.size(), s.sign) == 0; });
-    const std::size_t number = said == words->leadingSigns.end() ? at : at + said->sign.size();
-    if (!startsWord || said == words->leadingSigns.end() || !isDigit(byte_at(text, number))) {
-      out += text[at++];
-      continue;
-    }
-    // A plus sign before a country's code opens a telephone number ("+49 30 123456",
-    // "+4930123456", "+1-555-0100"): it is a number's sign only before at most three digits, with
-    // a decimal part or none, that no group of digits, dash, slash or bracket follows.
-    std::size_t end = number;
-    while (isDigit(byte_at(text, end))) ++end;
-    const std::size_t whole = end - number;
-    while ((byte_at(text, end) == ',' || byte_at(text, end) == '.') && isDigit(byte_at(text, end + 1))) {
-      end += 2;
-      while (isDigit(byte_at(text, end))) ++end;
-    }
-    const char next = byte_at(text, end), afterBlank = isBlank(next) ? byte_at(text, end + 1) : '\0';
-    const bool joined = isDigit(afterBlank) || afterBlank == '(' || (next != '\0' && std::string_view("-/()").find(next) != std::string_view::npos);
-    if (said->sign == "+" && (whole > 3 || joined)) {
-      out += text[at++];
-      continue;
-    }
-    // A sign that opens the text opens its sentence: its words take the capital.
-    if (at == 0 && isLetter(said->words[0])) out.append(quillory::text::toUpper(said->words.substr(0, 1))).append(said->words.substr(1));
-    else out.append(said->words);
-    out += ' ';
-    at = number;
   }
   return out;
 }

@@ -33,13 +33,4 @@ std::string with_number_signs_said(std::string_view text, std::string_view code)
 // Monat"). Any other code gets the text back unchanged.
 std::string with_prices_per_unit_said(std::string_view text, std::string_view code);
 
-// A plus sign, a sign of comparison (">", "<", "≥", "≤") or of an approximate number ("~", "≈")
-// that opens a word right before a number, said as the language's words before the number ("Es
-// sind +5 Grad." -> "Es sind plus 5 Grad.", ">100 Nutzer" -> "mehr als 100 Nutzer", "Il fait
-// +5 °C" -> "Il fait plus 5 °C"); Hindi says "+", "~" and "≈" alone, its comparison following the
-// number. A plus sign before a telephone number's country code ("+49 30 123456", "+4930123456")
-// stays, as does a sign between two numbers or glued after a word ("5>3", "x<5"). Any other code
-// gets the text back unchanged.
-std::string with_leading_signs_said(std::string_view text, std::string_view code);
-
 }  // namespace textnorm::fst

@@ -114,28 +114,5 @@ TEST(SignWords, ThePriceOfAUnitSaysItsSlashAsThePerWord) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(with_prices_per_unit_said(written, code), said) << code << ": " << written;
 }
 
-// Each sign before a number of each language, opening the text (with the capital), after a blank
-// or a bracket; a plus sign of at most three digits, with a decimal part, but not one before a
-// telephone number's groups, dash, slash or bracket or of four digits; a sign between numbers or
-// after a letter, and before no number, stays.
-TEST(SignWords, SignsBeforeANumberAreSaidAsTheLanguagesWords) {
-  const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"de", "Es sind +5 Grad.", "Es sind plus 5 Grad."},
-      {"de", "~50 Leute, >100 Nutzer, (<5 Minuten), ≈3 km, ≥18 und ≤20", "Etwa 50 Leute, mehr als 100 Nutzer, (weniger als 5 Minuten), etwa 3 km, mindestens 18 und höchstens 20"},
-      {"es", "Hace +5 grados, ~50 personas, ≈3 km, >100, <5, ≥18, ≤20", "Hace más 5 grados, aproximadamente 50 personas, aproximadamente 3 km, más de 100, menos de 5, al menos 18, como máximo 20"},
-      {"fr", "Il fait +5 °C, ~50 personnes, ≈3 km, >100, <5, ≥18, ≤20", "Il fait plus 5 °C, environ 50 personnes, environ 3 km, plus de 100, moins de 5, au moins 18, au plus 20"},
-      {"it", "Ci sono +5 gradi, ~50 persone, ≈3 km, >100, <5, ≥18, ≤20", "Ci sono più 5 gradi, circa 50 persone, circa 3 km, più di 100, meno di 5, almeno 18, al massimo 20"},
-      {"hi", "तापमान +5 डिग्री, ~50 लोग, ≈3 किमी, >100", "तापमान प्लस 5 डिग्री, लगभग 50 लोग, लगभग 3 किमी, >100"},
-      {"fr", "+1,5 °C et +120 %", "Plus 1,5 °C et plus 120 %"},
-      {"de", "+49 30 123456", "+49 30 123456"},
-      {"de", "+4930123456 und +4930", "+4930123456 und +4930"},
-      {"es", "+34 612 345 678", "+34 612 345 678"},
-      {"it", "+1-555-0100, +49 (0)30, +1/2 und +5(3)", "+1-555-0100, +49 (0)30, +1/2 und +5(3)"},
-      {"de", "5>3, x<5, a+5, + 5 und ~ 5", "5>3, x<5, a+5, + 5 und ~ 5"},
-      {"en", ">100 users", ">100 users"},
-  };
-  for (const auto& [code, written, said] : cases) EXPECT_EQ(with_leading_signs_said(written, code), said) << code << ": " << written;
-}
-
 }  // namespace
 }  // namespace textnorm::fst

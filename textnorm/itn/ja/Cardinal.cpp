@@ -39,6 +39,11 @@ constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"一", U"番"},     {U"", U"一", U"体"},     {U"", U"一", U"層"},     {U"", U"一", U"方"},
     {U"", U"一", U"部"},     {U"", U"一", U"種"},     {U"", U"一", U"段"},     {U"", U"一", U"貫"},
     {U"", U"万一", U""},     {U"", U"一", U"昨"},     {U"", U"一", U"寸"},     {U"", U"一", U"先"},
+    // 一面 "all over", "one aspect", and the words whose numeral names a kind that ipadic holds as a count and
+    // a noun, or not at all: a calico cat, a love triangle, an idiom of four characters, the imperial regalia,
+    // the dolls of the boys' festival, and the place Kujukuri.
+    {U"", U"一", U"面"},     {U"", U"三", U"毛猫"},   {U"", U"三", U"角関係"}, {U"", U"四", U"字熟語"},
+    {U"", U"三", U"種の神器"}, {U"", U"五", U"月人形"}, {U"", U"九十九", U"里"},
 };
 
 // The words of mecab-ipadic's dictionary that hold a numeral which counts nothing ("三日坊主",
@@ -52,11 +57,11 @@ constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictio
 // Sayings whose counts count nothing, said as a whole ("三度目の正直", the third time lucky), sorted by
 // their UTF-8 bytes; the same counts outside them read ("三度目に").
 constexpr std::string_view kSayingWords[] = {
-    "一か八か",         "一を聞いて十を知る",   "一姫二太郎",     "一富士二鷹三茄子",       "一寸の虫にも五分の魂",
-    "三つ子の魂百まで", "三人寄れば文殊の知恵", "三十六計逃げるに如かず", "三度目の正直", "九死に一生",
-    "二兎を追う者は一兎をも得ず", "二度あることは三度ある", "人の噂も七十五日", "仏の顔も三度", "十把一絡げ",
-    "千里の道も一歩から", "四十にして惑わず",   "悪事千里を走る", "早起きは三文の徳",       "桃栗三年柿八年",
-    "百も承知", "百聞は一見に如かず", "石の上にも三年",
+    "一か八か", "一を聞いて十を知る", "一姫二太郎", "一富士二鷹三茄子", "一寸の虫にも五分の魂", "一本取られ",
+    "一枚上手", "一足先", "一足早", "三つ子の魂百まで", "三人寄れば文殊の知恵", "三十六計逃げるに如かず",
+    "三度目の正直", "九死に一生", "二兎を追う者は一兎をも得ず", "二度あることは三度ある", "人の噂も七十五日",
+    "仏の顔も三度", "十把一絡げ", "千里の道も一歩から", "四十にして惑わず", "悪事千里を走る", "早起きは三文の徳",
+    "桃栗三年柿八年", "百も承知", "百聞は一見に如かず", "石の上にも三年",
 };
 constexpr cjk::NumeralDictionary kSayings{kSayingWords, std::size(kSayingWords), 13, is_numeral};
 
@@ -250,6 +255,38 @@ bool alone(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return startsWithAny(chars, to + 1, {U"きり", U"っきり", U"ぼっち"});
 }
 
+// 一度 and 一杯, which ipadic also lists as adverbs, say "once" and "full", "a lot", "a drink" and count
+// nothing where no noun they count follows (の and a noun: "一杯のコーヒー", "一度の失敗"), no object they
+// count stands before them (を: "水を一杯"), no ordinal's 目 follows, and 度 is no degree of heat (a word of
+// temperature before it, "気温が一度上がった"): "一度だけ行った", "お腹が一杯", "一杯やろう". Another numeral counts.
+bool adverbOfACount(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kHeat[] = {U"気温", U"温度", U"体温", U"水温", U"室温", U"熱"};
+  if (to != from + 1 || chars[from] != U'一' || to >= chars.size() || (chars[to] != U'度' && chars[to] != U'杯')) return false;
+  if (from > 0 && chars[from - 1] == U'を') return false;
+  if (to + 1 < chars.size() && (chars[to + 1] == U'の' || chars[to + 1] == U'目')) return false;
+  if (chars[to] == U'杯') return true;
+  for (std::size_t k = from; k > 0 && from - k < 4; --k) {
+    for (const std::u32string_view heat : kHeat) {
+      if (k >= heat.size() && chars.scalars(k - heat.size(), k) == heat) return false;
+    }
+  }
+  return true;
+}
+
+// 一人前 before に or な says "full-fledged": "一人前になった", "一人前に扱う", "一人前な口をきく"; before の, a
+// copula or alone it is one serving ("一人前のラーメン", "一人前です"), as "三人前" is three.
+bool fullFledged(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return to == from + 1 && chars[from] == U'一' && chars.startsWith(to, U"人前") && to + 2 < chars.size() &&
+         (chars[to + 2] == U'に' || chars[to + 2] == U'な');
+}
+
+// A lone 一 and a counter before ずつ say "one at a time", "step by step", and count nothing: "一歩ずつ進む",
+// "一人ずつ入る", "一枚ずつ"; more than one at a time is counted ("三個ずつ").
+bool oneAtATime(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return to == from + 1 && chars[from] == U'一' && to + 1 < chars.size() && isKanji(chars[to]) && !is_numeral(chars[to]) &&
+         chars.startsWith(to + 1, U"ずつ");
+}
+
 }  // namespace
 
 namespace {
@@ -273,7 +310,8 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          cjk::in_dictionary_word(chars, from, to, kSayings) ||
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
          isCountWord(chars, from, to) || nounOfOneAct(chars, from, to) || notASingleOne(chars, from, to) ||
-         allThrough(chars, from, to) || pastAnyAge(chars, from, to);
+         allThrough(chars, from, to) || pastAnyAge(chars, from, to) || adverbOfACount(chars, from, to) ||
+         fullFledged(chars, from, to) || oneAtATime(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

@@ -227,7 +227,7 @@ TEST(JapanesePipeline, PlacesNamedPastACounterStay) {
       {"十勝", "10勝"}, {"二名", "2名"}, {"三本線", "3本線"}, {"五月台風", "5月台風"}, {"東二十八条南", "東28条南"},
       {"第三条", "第3条"}, {"十日間", "10日間"},
       // A count after a word that ends in a counter, where a name of that counter and the numeral is.
-      {"毎日三回", "毎日3回"}, {"百円一個", "100円1個"}, {"毎年一度", "毎年1度"}, {"四時三十分", "4時30分"},
+      {"毎日三回", "毎日3回"}, {"百円一個", "100円1個"}, {"毎年一回", "毎年1回"}, {"四時三十分", "4時30分"},
   };
   checkInFrames(frames, forms);
 }
@@ -317,7 +317,30 @@ TEST(JapanesePipeline, CountersSaidTwiceAfterOneStay) {
   const Pairs forms = {
       {"一人一人", "一人一人"}, {"一歩一歩", "一歩一歩"}, {"一日一日", "一日一日"}, {"一枚一枚", "一枚一枚"},
       {"一回一回", "一回一回"}, {"一時一時", "一時一時"}, {"一円一円", "一円一円"}, {"一つ一つ", "一つ一つ"},
-      {"一人ずつ", "1人ずつ"}, {"二人二人", "2人2人"}, {"一人二人", "1人2人"}, {"十一人十一人", "11人11人"},
+      {"一人いる", "1人いる"}, {"二人二人", "2人2人"}, {"一人二人", "1人2人"}, {"十一人十一人", "11人11人"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A lone 一 and a counter of a set phrase stay in every frame: 一度 "once" and 一杯 "full", "a drink" with
+// no noun they count after them, no object before them and no heat for 度, 一人前 "full-fledged" before
+// に or な, a lone 一 and a counter before ずつ "one at a time", the sayings "一本取られた", "一枚上手", "一足先",
+// and the words whose numeral names a kind. Beside each, the count of the same counter.
+TEST(JapanesePipeline, OneAndACounterOfASetPhraseStay) {
+  const Pairs frames = {{"", ""}, {"彼は", "。"}, {"昨日、", "よ"}};
+  const Pairs forms = {
+      {"一度だけ行った", "一度だけ行った"}, {"もう一度", "もう一度"}, {"毎年一度", "毎年一度"}, {"一度行った", "一度行った"},
+      {"お腹が一杯", "お腹が一杯"}, {"一杯やろう", "一杯やろう"}, {"一杯飲んだ", "一杯飲んだ"}, {"一杯", "一杯"},
+      {"一杯のコーヒー", "1杯のコーヒー"}, {"水を一杯ください", "水を1杯ください"}, {"三杯飲んだ", "3杯飲んだ"},
+      {"一度の失敗", "1度の失敗"}, {"一度目", "1度目"}, {"気温が一度上がった", "気温が1度上がった"}, {"三度行った", "3度行った"},
+      {"一人前になった", "一人前になった"}, {"一人前に扱う", "一人前に扱う"}, {"一人前のラーメン", "1人前のラーメン"},
+      {"三人前になった", "3人前になった"}, {"一人前", "1人前"},
+      {"一歩ずつ進む", "一歩ずつ進む"}, {"一人ずつ入る", "一人ずつ入る"}, {"一枚ずつ", "一枚ずつ"}, {"三個ずつ", "3個ずつ"},
+      {"一本取られた", "一本取られた"}, {"一枚上手だ", "一枚上手だ"}, {"一足先に帰る", "一足先に帰る"}, {"一足早く", "一足早く"},
+      {"一本の鉛筆", "1本の鉛筆"}, {"一枚の紙", "1枚の紙"}, {"一足の靴", "1足の靴"}, {"三本取られた", "3本取られた"},
+      {"一面", "一面"}, {"一面の雪", "一面の雪"}, {"三毛猫", "三毛猫"}, {"三角関係", "三角関係"}, {"四字熟語", "四字熟語"},
+      {"三種の神器", "三種の神器"}, {"五月人形", "五月人形"}, {"九十九里", "九十九里"},
+      {"三面", "3面"}, {"三毛", "3毛"}, {"四字", "4字"}, {"三種の本", "3種の本"}, {"五月の人形", "5月の人形"}, {"九十九人", "99人"},
   };
   checkInFrames(frames, forms);
 }
@@ -461,6 +484,19 @@ TEST(JapanesePipeline, TelephoneNumbersAreSaidDigitByDigitAfterATelephoneWord) {
       // At most two joins between the word and the number.
       {"電話番号は、一二三四の五六七八", "電話番号は、1234-5678"},
       {"電話番号は、、一二三四の五六七八", "電話番号は、、一二三四の五六七八"},
+  });
+}
+
+// After the name of a code the digits said one by one are the code, in counting order too, where there
+// are as many as such a code has (a password's 4 to 16, a postcode's 7 after 〒); too few digits, or a
+// count with no name before it, stay.
+TEST(JapanesePipeline, DigitsAfterTheNameOfACodeAreTheCode) {
+  checkInFrames({{"", ""}, {"私の", "です"}, {"えっと、", "。"}}, {
+      {"パスワードは一二三四", "パスワードは1234"}, {"パスワードは一二三四五六七八", "パスワードは12345678"},
+      {"認証コードは一二三四五六", "認証コードは123456"}, {"コード：九八七六", "コード：9876"}, {"PINは一二三四", "PINは1234"},
+      {"パスワードはいちにさんよん", "パスワードは1234"}, {"〒一二三の四五六七", "〒123-4567"},
+      {"パスワードは一二三", "パスワードは一二三"}, {"〒一二三の四五六", "〒一二三の四五六"}, {"一二三四", "一二三四"},
+      {"パスワードを三回間違えた", "パスワードを3回間違えた"},
   });
 }
 

@@ -1,7 +1,10 @@
 #include "textnorm/itn/ja/Telephone.h"
 
+#include "textnorm/itn/cjk/CodeName.h"
 #include "textnorm/itn/cjk/ScalarText.h"
 #include "textnorm/itn/ja/Cardinal.h"
+
+#include "platform/text/Unicode.h"
 
 #include <algorithm>
 #include <optional>
@@ -47,6 +50,22 @@ constexpr std::size_t kFewestUncuedGroups = 3;
 constexpr std::size_t kFewestUncuedDigits = 10;
 
 bool isKana(char32_t c) { return c >= U'\u3041' && c <= U'\u30FF'; }
+
+// The names of codes said digit by digit after them, beside the telephone's words ("パスワード", "コード",
+// "PIN"): the digits after one, in counting order too, are the code where it has as many as such a code
+// has ("パスワードは一二三四です").
+struct CodeCue {
+  std::u32string word;
+  std::size_t shortest, longest;
+};
+const std::vector<CodeCue>& codeCues() {
+  static const std::vector<CodeCue> cues = [] {
+    std::vector<CodeCue> made;
+    for (const cjk::CodeName& code : cjk::kJapaneseCodeNames) made.push_back({quillory::text::scalars(code.word), code.shortest, code.longest});
+    return made;
+  }();
+  return cues;
+}
 
 // Zero said as a loanword in katakana ("ゼロ", "レイ", "マル"), which stands among digits said in
 // kanji as well as in kana ("ゼロ九ゼロ"): no particle is written in katakana.
@@ -168,6 +187,21 @@ std::string process(std::string_view text) {
   std::size_t copied = 0;
   for (std::size_t at = 0; at < chars.size(); ++at) {
     const auto cue = std::find_if(std::begin(kCues), std::end(kCues), [&](std::u32string_view word) { return chars.startsWith(at, word); });
+    const auto code = std::find_if(codeCues().begin(), codeCues().end(), [&](const CodeCue& name) { return chars.startsWith(at, name.word); });
+    if (cue == std::end(kCues) && code != codeCues().end()) {
+      for (const std::size_t start : startsAfter(chars, at + code->word.size())) {
+        const auto number = numberAt(chars, start);
+        if (!number) continue;
+        const auto digits = static_cast<std::size_t>(std::count_if(number->first.begin(), number->first.end(), [](char c) { return c != '-'; }));
+        if (digits < code->shortest || digits > code->longest) break;
+        out += chars.bytes(copied, start);
+        out += number->first;
+        copied = number->second;
+        at = copied - 1;
+        break;
+      }
+      continue;
+    }
     if (cue == std::end(kCues)) {
       if (const auto number = uncuedNumberAt(chars, at)) {
         out += chars.bytes(copied, at);

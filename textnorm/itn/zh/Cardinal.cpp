@@ -164,6 +164,11 @@ constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"八", U"卦"},   {U"", U"十", U"足"},   {U"", U"百", U"科"},   {U"", U"百", U"合"},
     {U"每", U"一", U""},  // every single one: "每一个人", "每一天"
     {U"", U"一千零一", U"夜"},  // the Arabian Nights
+    // Words whose numeral ranks or names rather than counts, which jieba lists as numbers or not at all:
+    // the head and the deputy ("一把手", "二把手"), single-minded ("一根筋"), a fool ("二货"), star anise
+    // and basil ("八角", "九层塔"), the Four Heavenly Kings ("四大天王").
+    {U"", U"一", U"把手"}, {U"", U"二", U"把手"}, {U"", U"一", U"根筋"}, {U"", U"二", U"货"},
+    {U"", U"八", U"角"},   {U"", U"九", U"层塔"}, {U"", U"四", U"大天王"},
 };
 
 // The words of python3-jieba's dictionary that hold a numeral which counts nothing ("一心一意",
@@ -494,6 +499,85 @@ bool byOneself(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          chars.startsWith(to, U"个人") && isVerb(chars, to + 2);
 }
 
+// 一 and 手 before what is learnt, told or sold say "first-hand" and count nothing: "一手资料",
+// "第一手消息", "一手房" (as jieba's "二手货"). A hand that counts has its counter: "一只手".
+bool firstHand(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kHeld[] = {U"资料", U"消息", U"信息", U"材料", U"数据", U"经验", U"货", U"房", U"车"};
+  if (to != from + 1 || chars[from] != U'一' || !chars.startsWith(to, U"手")) return false;
+  for (const std::u32string_view held : kHeld) {
+    if (chars.startsWith(to + 1, held)) return true;
+  }
+  return false;
+}
+
+// Whether nothing that a counter before `at` could count stands at `at`: the end, a mark, a particle
+// that closes the clause or an adverb that goes on with the next verb ("就", "再").
+bool nothingCountedAt(const cjk::ScalarText& chars, std::size_t at) {
+  static constexpr std::u32string_view kClosing = U"吧了吗呢啊呀嘛哦啦就再也都又才便还";
+  return at >= chars.size() || !isIdeograph(chars[at]) || kClosing.find(chars[at]) != std::u32string_view::npos;
+}
+
+// A lone 一 and the measure of an action after its verb, with nothing counted after it, say the action
+// is done once and briefly, and count nothing: "帮我一把" (give me a hand), "说一声" (let me know),
+// "看了一眼" (a glance), "喝一杯吧" (have a drink), "打了他一拳". Between the verb and the 一 may stand
+// 了 or 过 and a person, its object. A count goes on with what it counts ("喝一杯水", "买了一把椅子") or
+// has another numeral ("看了三眼", "喝了三杯").
+bool doneOnce(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kActionMeasures = U"把声眼拳掌杯";
+  if (to != from + 1 || chars[from] != U'一' || to >= chars.size() || kActionMeasures.find(chars[to]) == std::u32string_view::npos ||
+      !nothingCountedAt(chars, to + 1)) {
+    return false;
+  }
+  std::size_t verb = from;
+  if (verb > 0 && (isPersonalPronoun(chars[verb - 1]) || chars[verb - 1] == U'它')) --verb;
+  if (verb > 0 && (chars[verb - 1] == U'了' || chars[verb - 1] == U'过')) --verb;
+  // Any verb of jieba's, also one that counts ("帮"), and 喝, which jieba tags a verb's morpheme alone.
+  return verb > 0 && (kVerbs.find(chars[verb - 1]) != std::u32string_view::npos || chars[verb - 1] == U'喝');
+}
+
+// A lone 一 and a room, a table or the body taken as a measure say "a whole ... of", "all over", and
+// count nothing: "一屋子人" (a roomful of people), "一桌子菜", "一肚子火", "一脑子"; and 一 and 把 before an
+// age or a strength say "quite some": "他一把年纪了", "一大把年纪", "一把力气". Two or more of them are
+// counted ("两屋子人", "三把椅子").
+bool wholeOf(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kContainers[] = {U"屋子", U"桌子", U"肚子", U"脑子", U"院子", U"身子", U"房子"};
+  static constexpr std::u32string_view kAges[] = {U"年纪", U"岁数", U"力气", U"劲"};
+  if (to != from + 1 || chars[from] != U'一' || to >= chars.size()) return false;
+  for (const std::u32string_view container : kContainers) {
+    if (chars.startsWith(to, container)) return true;
+  }
+  const std::size_t counter = chars.startsWith(to, U"大") ? to + 1 : to;
+  if (counter >= chars.size() || chars[counter] != U'把') return false;
+  for (const std::u32string_view age : kAges) {
+    if (chars.startsWith(counter + 1, age)) return true;
+  }
+  return false;
+}
+
+// A person, 的 or not, then 一个 and a person known to them say "a ... of mine": "我一个朋友" (a friend of
+// mine), "他的一个同事", "她一个亲戚说". Two or more are counted ("我两个朋友"), as is a 一个 after other
+// words ("来了一个朋友").
+bool oneOfMine(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kAcquaintances[] = {
+      U"朋友", U"同学", U"同事", U"亲戚", U"邻居", U"熟人", U"老乡", U"哥们", U"兄弟", U"姐妹", U"表哥", U"表姐",
+      U"表弟", U"表妹", U"堂哥", U"堂姐", U"堂弟", U"堂妹", U"室友", U"网友", U"战友", U"客户", U"学生", U"老师"};
+  if (to != from + 1 || chars[from] != U'一' || !chars.startsWith(to, U"个")) return false;
+  std::size_t person = from;
+  if (person > 0 && chars[person - 1] == U'的') --person;
+  if (person == 0 || !isPersonalPronoun(chars[person - 1])) return false;
+  for (const std::u32string_view acquaintance : kAcquaintances) {
+    if (chars.startsWith(to + 1, acquaintance)) return true;
+  }
+  return false;
+}
+
+// Whether what a lone 一 and a counter describe stands at `at`: an ideograph that is no numeral, no
+// particle, and none of 的, 半 or 多, which go on with the count.
+bool describedAt(const cjk::ScalarText& chars, std::size_t at) {
+  const char32_t next = chars[at];
+  return isIdeograph(next) && !is_numeral(next) && std::u32string_view(U"的半多吧呢啊吗呀嘛了").find(next) == std::u32string_view::npos;
+}
+
 // A lone 一 and a counter after the copula 是 that follows its subject, a demonstrative or a person, and
 // before what they describe, say "a": "这是一种感觉", "他是一个好人". A count of time or a clock counts
 // ("这是一年前的事"), and so does a 一 after 是 of another word ("真是一个人"), or one that ends the
@@ -506,8 +590,14 @@ bool indefinite(const cjk::ScalarText& chars, std::size_t from, std::size_t to) 
   if (kCountingCharacters.find(chars[to]) == std::u32string_view::npos || kTimeUnits.find(chars[to]) != std::u32string_view::npos) {
     return false;
   }
-  const char32_t next = chars[to + 1];
-  return isIdeograph(next) && !is_numeral(next) && std::u32string_view(U"的半多吧呢啊吗呀嘛了").find(next) == std::u32string_view::npos;
+  return describedAt(chars, to + 1);
+}
+
+// 一种 before what it describes says "a kind of", "a", wherever it stands: "一种感觉", "有一种感觉",
+// "他给人一种亲切感". Kinds are counted by the other numerals ("三种感觉"), or where 一种 ends the clause or
+// stands before a particle, 的, 半 or 多 ("只有一种", "一种的").
+bool aKindOf(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return to == from + 1 && chars[from] == U'一' && to + 1 < chars.size() && chars[to] == U'种' && describedAt(chars, to + 1);
 }
 
 }  // namespace
@@ -532,7 +622,9 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          notASingleOne(chars, from, to) || asSoonAs(chars, from, to) || together(chars, from, to) ||
          once(chars, from, to) || namesAHoliday(chars, to) || namesACongress(chars, from, to) ||
          namesASchool(chars, from, to) || aCoupleOf(chars, from, to) || onceUponATime(chars, from, to) ||
-         byOneself(chars, from, to) || indefinite(chars, from, to);
+         byOneself(chars, from, to) || indefinite(chars, from, to) || doneOnce(chars, from, to) ||
+         wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
+         aKindOf(chars, from, to);
 }
 
 namespace {
@@ -569,7 +661,7 @@ bool in_ordinal_word(const cjk::ScalarText& chars, std::size_t from, std::size_t
   if (to >= chars.size()) return false;
   const bool numbered = kCountingCharacters.find(chars[to]) != std::u32string_view::npos ||
                         ordinalNouns().find(chars[to]) != std::u32string::npos;
-  return cjk::in_dictionary_word(chars, from, to, kDictionary, numbered ? to + 2 : to + 1);
+  return firstHand(chars, from, to) || cjk::in_dictionary_word(chars, from, to, kDictionary, numbered ? to + 2 : to + 1);
 }
 
 bool is_numeral(char32_t c) {
@@ -716,12 +808,28 @@ std::optional<std::string> countOfKiloUnits(const cjk::ScalarText& chars, std::s
   return *written + utf8Of(chars[to - 1]);
 }
 
+// A price per unit of one after a short price, an amount of 块 and the digit of its jiao or not ("两块五一斤",
+// "三块五一个", "两块一斤"): the jiao's digit is written as the price alone writes it ("三块五" "3块5"), and the 一
+// of the unit stays with it ("2块5一斤", "2块一斤").
+std::optional<std::string> unitAfterAShortPrice(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to == chars.size() || chars[to - 1] != U'一' || to - from > 2 || from < 2 || chars[from - 1] != U'块') return std::nullopt;
+  const char32_t amount = chars[from - 2];
+  if ((!is_numeral(amount) && (amount < U'0' || amount > U'9')) || kCountingCharacters.find(chars[to]) == std::u32string_view::npos) {
+    return std::nullopt;
+  }
+  if (to - from == 1) return "一";
+  const auto jiao = chars[from] == U'零' ? std::nullopt : digit_value(chars[from]);
+  if (!jiao) return std::nullopt;
+  return std::to_string(*jiao) + "一";
+}
+
 }  // namespace
 
 std::string replace_zh_numbers(std::string_view text) {
   return cjk::rewrite_runs(text, is_numeral, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
     if (auto centimetres = centimetresAfterMetres(chars, from, to)) return centimetres;
     if (auto discount = discountDigits(chars, from, to)) return discount;
+    if (auto unit = unitAfterAShortPrice(chars, from, to)) return unit;
     if (in_word(chars, from, to)) return std::optional<std::string>();
     if (auto digits = zeroLedDigits(chars, from, to)) return digits;
     if (auto kilo = countOfKiloUnits(chars, from, to)) return kilo;

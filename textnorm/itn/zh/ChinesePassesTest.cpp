@@ -236,6 +236,21 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
   }
 }
 
+// After the name of a code the digits said one by one are the code, in counting order too, where there
+// are as many as such a code has (a password's 4 to 8, a postcode's 6); without the name, or with too
+// few or too many digits, a count said in order stays.
+TEST(ChinesePipeline, DigitsAfterTheNameOfACodeAreTheCode) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"我的", "。"}, {"他说", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"密码是一二三四五六", "密码是123456"}, {"密码一二三四", "密码1234"}, {"密码：一二三四五六七八", "密码：12345678"},
+      {"验证码是一二三四", "验证码是1234"}, {"取件码一二三四五六", "取件码123456"}, {"邮编一二三四五六", "邮编123456"},
+      {"密码是八八八八", "密码是8888"}, {"验证码四八三九二零", "验证码483920"},
+      {"密码是一二三", "密码是一二三"}, {"密码是一二三四五六七八九", "密码是一二三四五六七八九"},
+      {"邮编一二三四五", "邮编一二三四五"}, {"数到一二三四五六", "数到一二三四五六"}, {"一二三四五六", "一二三四五六"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // Without a cue a run of three digit words or more said one by one is a number too, wherever it
 // stands, up to a bank card's length; a count said in order, a word of the dictionary, a run beside
 // another numeral or a point, and shorter or longer runs keep their old reading.
@@ -316,6 +331,9 @@ TEST(ChinesePipeline, MoneySaidAsSpokenReads) {
       {"三块五毛", "3块5毛"}, {"二十块五毛", "20块5毛"}, {"三块五角", "3块5角"}, {"五毛钱", "5毛钱"}, {"三角钱", "3角钱"},
       {"两块钱", "2块钱"}, {"十块钱", "10块钱"}, {"三元钱", "¥3"}, {"三元五角钱", "¥3.5"}, {"三块蛋糕", "3块蛋糕"},
       {"五毛", "五毛"}, {"一毛不拔", "一毛不拔"},
+      // A price per unit of one after a short price keeps its 一, and the price its jiao's digit.
+      {"两块五一斤", "2块5一斤"}, {"三块五一个", "3块5一个"}, {"十块八一斤", "10块8一斤"}, {"两块一斤", "2块一斤"},
+      {"三块五", "3块5"}, {"两块五", "2块5"}, {"三块两斤", "3块2斤"},
   };
   checkInFrames(frames, forms);
 }
@@ -534,7 +552,7 @@ TEST(ChinesePipeline, OneAfterTheCopulaIsAnArticle) {
       {"是一种感觉", "是一种感觉"}, {"是一个好人", "是一个好人"}, {"是一条好狗", "是一条好狗"}, {"是一位老师", "是一位老师"},
       {"是一本书", "是一本书"},
       {"是三种感觉", "是3种感觉"}, {"是一年前的事", "是1年前的事"}, {"是一点钟", "是1点钟"}, {"是一个", "是1个"},
-      {"是一个半", "是1个半"}, {"是一个的", "是1个的"}, {"有一种感觉", "有1种感觉"}, {"是十一个人", "是11个人"},
+      {"是一个半", "是1个半"}, {"是一个的", "是1个的"}, {"是十一个人", "是11个人"},
       {"是一个吧", "是1个吧"}, {"是一个呢", "是1个呢"},
   };
   checkInFrames(frames, forms);
@@ -542,6 +560,35 @@ TEST(ChinesePipeline, OneAfterTheCopulaIsAnArticle) {
       {"他是一个好人", "他是一个好人"}, {"我们是一个团队", "我们是一个团队"}, {"它是一种病", "它是一种病"},
       {"真是一个好人", "真是1个好人"}, {"是一个好人", "是1个好人"}, {"要是一个人去", "要是1个人去"},
   });
+}
+
+// A lone 一 and a measure that counts nothing stay in every frame: the measure of an action after its
+// verb with nothing counted after it, a room or the body as "a whole ... of", 把 before an age, a person's
+// 一个 and someone they know ("a friend of mine"), 一手 "first-hand", 一种 "a kind of", and the words whose
+// numeral ranks or names. Beside each, the count of the same measure: another numeral, a noun it counts
+// after it, or no verb, person or noun of its phrase.
+TEST(ChinesePipeline, OneAndAMeasureThatCountsNothingStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说", "。"}, {"后来", "，对吧"}, {"你", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"帮我一把", "帮我一把"}, {"拉他一把", "拉他一把"}, {"说一声", "说一声"}, {"说了一声就走", "说了一声就走"},
+      {"看了一眼", "看了一眼"}, {"瞪了我一眼", "瞪了我一眼"}, {"喝一杯", "喝一杯"}, {"打了他一拳", "打了他一拳"},
+      {"看过一眼", "看过一眼"}, {"拍了一掌", "拍了一掌"},
+      {"看了三眼", "看了3眼"}, {"喝了三杯", "喝了3杯"}, {"说两声", "说2声"}, {"喝一杯水", "喝1杯水"},
+      {"买了一把椅子", "买了1把椅子"}, {"一把刀", "1把刀"},
+      {"一屋子人", "一屋子人"}, {"来了一屋子人", "来了一屋子人"}, {"一桌子菜", "一桌子菜"}, {"一把年纪", "一把年纪"},
+      {"一大把年纪", "一大把年纪"}, {"一把力气", "一把力气"}, {"两屋子人", "2屋子人"}, {"三把椅子", "3把椅子"},
+      {"两把年纪", "2把年纪"},
+      {"我一个朋友", "我一个朋友"}, {"他的一个同事", "他的一个同事"}, {"她一个亲戚说", "她一个亲戚说"},
+      {"我两个朋友", "我2个朋友"}, {"来了一个朋友", "来了1个朋友"}, {"我一个苹果", "我1个苹果"},
+      {"一手资料", "一手资料"}, {"第一手资料", "第一手资料"}, {"第一手消息", "第一手消息"}, {"一手房", "一手房"},
+      {"一只手", "1只手"}, {"第一章", "第1章"}, {"两手资料", "2手资料"},
+      {"一种感觉", "一种感觉"}, {"有一种感觉", "有一种感觉"}, {"给人一种亲切感", "给人一种亲切感"},
+      {"三种感觉", "3种感觉"}, {"只有一种", "只有1种"}, {"一种的", "1种的"},
+      {"一把手", "一把手"}, {"二把手", "二把手"}, {"一根筋", "一根筋"}, {"二货", "二货"}, {"八角", "八角"},
+      {"九层塔", "九层塔"}, {"四大天王", "四大天王"},
+      {"一根绳子", "1根绳子"}, {"八角钱", "8角钱"}, {"九层楼", "9层楼"}, {"四大优势", "4大优势"}, {"三货", "3货"},
+  };
+  checkInFrames(frames, forms);
 }
 
 TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {

@@ -1,5 +1,6 @@
 #include "textnorm/itn/zh/DigitString.h"
 
+#include "textnorm/itn/cjk/CodeName.h"
 #include "textnorm/itn/cjk/ScalarText.h"
 #include "textnorm/itn/zh/Cardinal.h"
 
@@ -32,6 +33,21 @@ bool afterCue(const cjk::ScalarText& chars, std::size_t at) {
       const std::size_t start = end - cue.size();
       const bool afterNumber = start > 0 && (cardinal::is_numeral(chars[start - 1]) || (chars[start - 1] >= U'0' && chars[start - 1] <= U'9'));
       if (!afterNumber) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the name of a code that has `length` digits ends right before `at`, after one or two joins or
+// none ("密码是", "验证码"): digits said after it are the code, in counting order too ("密码是一二三四五六").
+bool afterCodeName(const cjk::ScalarText& chars, std::size_t at, std::size_t length) {
+  for (std::size_t end = chars.runStart(at, at - std::min<std::size_t>(at, 2), isJoin); end <= at; ++end) {
+    const std::string_view before = chars.bytes(0, end);
+    for (const cjk::CodeName& code : cjk::kChineseCodeNames) {
+      if (length >= code.shortest && length <= code.longest && before.size() >= code.word.size() &&
+          before.substr(before.size() - code.word.size()) == code.word) {
+        return true;
+      }
     }
   }
   return false;
@@ -111,7 +127,9 @@ std::string groupsAfterCue(std::string_view text) {
 
 std::string process(std::string_view text) {
   return cjk::rewrite_runs(groupsAfterCue(text), isDigitWord, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) -> std::optional<std::string> {
-    if (to - from < 3 || !(afterCue(chars, from) || standsAlone(chars, from, to))) return std::nullopt;
+    if (to - from < 3 || !(afterCue(chars, from) || afterCodeName(chars, from, to - from) || standsAlone(chars, from, to))) {
+      return std::nullopt;
+    }
     std::string digits;
     for (std::size_t k = from; k < to; ++k) digits.push_back(*digitOf(chars[k]));
     return digits;

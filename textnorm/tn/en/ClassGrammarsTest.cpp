@@ -225,6 +225,39 @@ TEST(ClassGrammars, Electronic) {
          {"me@cudadeveloper.com", "me at CUDA developer dot com"}, {"1.5", "-"}});
 }
 
+// An IP address, a domain or "localhost" with a port, a path or both: each host with each tail; a
+// domain or "localhost" with a path alone is the domain's reading or none, and a port past five
+// digits, a port of letters or an empty one is none.
+TEST(ClassGrammars, AHostWithAPortOrAPath) {
+  const std::pair<std::string, std::string> hosts[] = {{"10.0.0.5", "one zero dot zero dot zero dot five"},
+                                                       {"192.168.1.1", "one nine two dot one six eight dot one dot one"},
+                                                       {"example.com", "example dot com"},
+                                                       {"localhost", "localhost"},
+                                                       {"LocalHost", "localhost"}};
+  const std::pair<std::string, std::string> ports[] = {
+      {":22", " colon twenty two"}, {":8080", " colon eight thousand eighty"}, {":65535", " colon sixty five thousand five hundred thirty five"}, {":0", " colon zero"}};
+  const std::pair<std::string, std::string> paths[] = {
+      {"/admin", " slash admin"}, {"/24", " slash twenty four"}, {"/", " slash"}, {"/a/b.html", " slash a slash b dot HTML"}, {"/2024", " slash two zero two four"}};
+  for (const auto& [host, hostSaid] : hosts) {
+    for (const auto& [port, portSaid] : ports) {
+      EXPECT_EQ(electronic::parse(host + port).value_or("-"), hostSaid + portSaid) << host + port;
+      for (const auto& [path, pathSaid] : paths) {
+        EXPECT_EQ(electronic::parse(host + port + path).value_or("-"), hostSaid + portSaid + pathSaid) << host + port + path;
+      }
+    }
+    for (const std::string bad : {":", ":123456", ":ab", ":22x", "::22"}) {
+      EXPECT_FALSE(electronic::speak_host_with_port(host + bad)) << host + bad;
+    }
+  }
+  for (const auto& [path, pathSaid] : paths) {
+    EXPECT_EQ(electronic::parse("10.0.0.5" + path).value_or("-"), "one zero dot zero dot zero dot five" + pathSaid) << path;
+  }
+  EXPECT_FALSE(electronic::speak_host_with_port("localhost/admin"));
+  EXPECT_FALSE(electronic::speak_host_with_port("example.com/about"));
+  EXPECT_FALSE(electronic::speak_host_with_port("10.0.0:22"));
+  EXPECT_FALSE(electronic::speak_host_with_port("10.0.0.5"));
+}
+
 TEST(ClassGrammars, DecimalFractionOrdinal) {
   check(decimal::parse, {{"3.14", "three point one four"}, {"0.05", "zero point zero five"},
                          {"-2.5", "minus two point five"}, {".5", "point five"}, {"-.5", "minus point five"},
@@ -457,6 +490,24 @@ TEST(ClassGrammars, Time) {
   check(time::parse, {{"9:5", "-"}, {"9:5 pm", "nine oh five PM"}, {"9:5 EST", "nine oh five EST"}, {"9:005", "-"},
                       {"1:2:03", "-"}, {"1:02:3", "-"}, {"1:2:3 am", "one hour two minutes and three seconds AM"},
                       {"10:0", "-"}, {"10:0 pm", "ten PM"}, {"9: 05", "nine oh five"}});
+  // Seconds with a decimal are a time taken: a lap's minutes (none said where they are zero) or
+  // hours, minutes and seconds; each part at its limit and past it, and no half of the day then.
+  check(time::parse, {{"1:23.456", "one minute twenty three point four five six seconds"},
+                      {"0:10.49", "ten point four nine seconds"}, {"00:10.49", "ten point four nine seconds"},
+                      {"01:05.5", "one minute five point five seconds"}, {"2:00.0", "two minutes zero point zero seconds"},
+                      {"59:59.9", "fifty nine minutes fifty nine point nine seconds"}, {"60:00.5", "-"}, {"1:60.5", "-"},
+                      {"123:05.5", "-"}, {"1:5.5", "-"}, {"1:055.5", "-"}, {"1:23.", "-"}, {"1:23.4a", "-"}, {"1:23.4.5", "-"},
+                      {"1:23.456 pm", "-"}, {"1:23.456 EST", "-"},
+                      {"2:15:30.5", "two hours fifteen minutes and thirty point five seconds"},
+                      {"23:59:59.99", "twenty three hours fifty nine minutes and fifty nine point nine nine seconds"},
+                      {"0:00:01.5", "zero hours zero minutes and one point five seconds"},
+                      {"24:00:00.5", "-"}, {"1:60:00.5", "-"}, {"1:00:60.5", "-"}, {"2:5:30.5", "-"}, {"2:15:3.5", "-"},
+                      {"123:15:30.5", "-"}});
+  // Seconds of zero at the end are not said, nor minutes of zero before them; zeros before a
+  // count that is said are.
+  check(time::parse, {{"1:45:00", "one hour forty five minutes"}, {"1:01:00", "one hour one minute"},
+                      {"2:00:00", "two hours"}, {"0:00:00", "zero seconds"}, {"00:00:00", "zero seconds"}, {"1:00:00 pm", "one hour PM"},
+                      {"1:00:05", "one hour zero minutes and five seconds"}, {"1:00:01", "one hour zero minutes and one second"}});
 }
 
 // Every area and volume word after two sides, spelled out.
