@@ -265,7 +265,7 @@ TEST(ChinesePipeline, DigitsSaidOneByOneStandingAloneAreWrittenAsDigits) {
       // Kept: counting up or down, a word, beside a numeral or a point, two digits, past 20.
       {"一二三", "一二三"}, {"五四三二一", "五四三二一"}, {"九一八事变", "九一八事变"}, {"一五一十", "一五一十"},
       {"三点一四一五", "3.1415"}, {"一九二点一六八点零点一", "192.168.0.1"}, {"一二", "一二"}, {"三四个", "三四个"},
-      {ones + "一", ones + "一"}, {"二十一二三", "二十一二三"},
+      {ones + "一", ones + "一"}, {"二十一二三", "二十一二三"}, {"0三零二", "0三零二"}, {"9三零二", "9三零二"},
   };
   checkInFrames(frames, forms);
 }
@@ -392,7 +392,7 @@ TEST(ChinesePipeline, NumeralsOfAnActionOrANameStay) {
       // 一块 + verb after those who act together; money and pieces count.
       {"我们一块去", "我们一块去"}, {"咱俩一块走", "咱俩一块走"}, {"大家一块吃饭", "大家一块吃饭"},
       {"我和他一块玩", "我和他一块玩"}, {"跟朋友一块看电影", "跟朋友一块看电影"},
-      {"给我一块钱", "给我1块钱"}, {"我们一块蛋糕", "我们1块蛋糕"}, {"我们两块去", "我们2块去"},
+      {"给我一块钱", "给我1块钱"}, {"我们一块蛋糕", "我们1块蛋糕"}, {"我们两块去", "我们2块去"}, {"给他一块吃", "给他1块吃"},
       // Once: 一 before a counter of times; two or more count.
       {"再说一遍", "再说一遍"}, {"去一趟", "去一趟"}, {"打量一番", "打量一番"}, {"说了三遍", "说了3遍"}, {"去两趟", "去2趟"},
       // A holiday by its date, a congress by its number, a school by its number, a title.
